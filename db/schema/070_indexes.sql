@@ -1,0 +1,112 @@
+-- Indexes on the columns that trees, lists, statistics, the views and the delete tests
+-- filter, join and sort on.
+
+-- Equipment register and definitions
+create index IDX_AGR_PARENTID on AgrDaten (Agr_ParentId);
+create index IDX_AGR_ATPID on AgrDaten (Agr_AtpId);
+create index IDX_AGR_KONID on AgrDaten (Agr_KonId);
+create index IDX_AGR_KSTID on AgrDaten (Agr_KstId);
+create index IDX_AGR_PRIID on AgrDaten (Agr_PriId);
+create index IDX_AGR_ZSTID on AgrDaten (Agr_ZstId);
+create index IDX_AGR_ARTID on AgrDaten (Agr_ArtId);
+create index IDX_AGR_GRPID on AgrDaten (Agr_GrpId);
+create index IDX_AGR_ZTYID on AgrDaten (Agr_ZTyId);
+create index IDX_AGR_ZEINHEIT on AgrDaten (Agr_ZEinheit);
+create index IDX_AGR_BEZEICHNUNG on AgrDaten (Agr_Bezeichnung);
+create index IDX_AGR_BENADR on AgrDaten (Agr_BenAdr);
+create index IDX_AGT_AGRID on AgtDaten (Agt_AgrId);
+create index IDX_AGT_TEDID on AgtDaten (Agt_TedId);
+create index IDX_ATL_ATPID on AtlDaten (Atl_AtpId);
+create index IDX_ATL_TEDID on AtlDaten (Atl_TedId);
+create index IDX_TED_GRPID on TedDaten (Ted_GrpId);
+create index IDX_ADO_AGRID on AdoDaten (Ado_AgrId);
+create index IDX_ADO_ARTID on AdoDaten (Ado_ArtId);
+
+-- Counters and reading rounds
+create index IDX_ZWN_AGRID on ZwnDaten (Zwn_AgrId);
+create index IDX_ZWA_AGRID_DATUM on ZwaDaten (Zwa_AgrId, Zwa_Datum);
+create index IDX_ZWA_DATUM on ZwaDaten (Zwa_Datum);
+create index IDX_RID_RNDID on RidDaten (Rid_RndId);
+create index IDX_RID_AGRID on RidDaten (Rid_AgrId);
+
+-- Maintenance tasks and templates
+create index IDX_WAT_AGRID on WatDaten (Wat_AgrId);
+create index IDX_WAT_NWARTDATUM on WatDaten (Wat_NWartDatum);
+create index IDX_WAT_UWATID on WatDaten (Wat_UWatId);
+create index IDX_WAT_STSID on WatDaten (Wat_StsId);
+create index IDX_WAT_KONID on WatDaten (Wat_KonId);
+create index IDX_WAT_HRKID on WatDaten (Wat_HrkId);
+create index IDX_WAT_WPRID on WatDaten (Wat_WprId);
+create index IDX_WAA_WATID on WaaDaten (Waa_WatId);
+create index IDX_WER_WATID on WerDaten (Wer_WatId);
+create index IDX_WER_ARTID on WerDaten (Wer_ArtId);
+create index IDX_SAT_ATPID on SatDaten (Sat_AtpId);
+create index IDX_SAT_STSID on SatDaten (Sat_StsId);
+create index IDX_SAT_HRKID on SatDaten (Sat_HrkId);
+create index IDX_SAA_SATID on SaaDaten (Saa_SatId);
+create index IDX_WGA_WGEID on WgaDaten (Wga_WgeId);
+
+-- Work orders
+create index IDX_WAL_AGRID on WalDaten (Wal_AgrId);
+create index IDX_WAL_WATID on WalDaten (Wal_WatId);
+create index IDX_WAL_STATUS on WalDaten (Wal_Status);
+create index IDX_WAL_SOLLDATUM on WalDaten (Wal_SollDatum);
+create index IDX_WAL_ISTDATUM on WalDaten (Wal_IstDatum);
+create index IDX_WAL_MABID on WalDaten (Wal_MabId);
+create index IDX_WAL_KONID on WalDaten (Wal_KonId);
+create index IDX_WAL_HRKID on WalDaten (Wal_HrkId);
+create index IDX_WAL_SRKID on WalDaten (Wal_SrkId);
+create index IDX_WAL_WPRID on WalDaten (Wal_WprId);
+create index IDX_WAL_PLANSTSID on WalDaten (Wal_PlanStsId);
+create index IDX_WAL_REFERENZ on WalDaten (Wal_Referenz);
+create index IDX_WAB_WALID on WabDaten (Wab_WalId);
+create index IDX_WFB_WALID on WfbDaten (Wfb_WalId);
+create index IDX_WFD_WALID on WfdDaten (Wfd_WalId);
+create index IDX_WLA_WALID on WlaDaten (Wla_WalId);
+
+-- Articles, stock and orders
+create index IDX_ART_LKAID on ArtDaten (Art_LkaId);
+create index IDX_ART_ATPID on ArtDaten (Art_AtpId);
+create index IDX_ART_KONID on ArtDaten (Art_KonId);
+create index IDX_ART_BEZEICHNUNG on ArtDaten (Art_Bezeichnung);
+create index IDX_ARD_ARTID on ArdDaten (Ard_ArtId);
+create index IDX_ARD_TEDID on ArdDaten (Ard_TedId);
+create index IDX_ARL_AGRID on ArlDaten (Arl_AgrId);
+create index IDX_ARL_ARTID on ArlDaten (Arl_ArtId);
+create index IDX_ERS_WALID on ErsDaten (Ers_WalId);
+create index IDX_ERS_ARTID on ErsDaten (Ers_ArtId);
+create index IDX_LKA_PARENTID on LkaDaten (Lka_ParentId);
+create index IDX_LAG_ARTID on LagDaten (Lag_ArtId);
+create index IDX_LAG_LAOID on LagDaten (Lag_LaoId);
+create index IDX_LAS_LAGID on LasDaten (Las_LagId);
+create index IDX_LAS_LAOID on LasDaten (Las_LaoId);
+create index IDX_LLI_LAGID on LLIDaten (LLI_LagId);
+create index IDX_LLI_LASID_WALID on LLIDaten (LLI_LasId, LLI_WalId);
+create index IDX_LLI_WALID on LLIDaten (LLI_WalId);
+create index IDX_LLI_DATUM on LLIDaten (LLI_Datum);
+create index IDX_BST_KONID on BstDaten (Bst_KonId);
+create index IDX_BST_KOPID on BstDaten (Bst_KopId);
+create index IDX_BST_BKOID on BstDaten (Bst_BkoId);
+create index IDX_BST_STATUS on BstDaten (Bst_Status);
+create index IDX_BST_NUMMER on BstDaten (Bst_Nummer);
+create index IDX_BST_DATUM on BstDaten (Bst_Datum);
+create index IDX_BAT_BSTID on BatDaten (Bat_BstId);
+create index IDX_BAT_ARTID on BatDaten (Bat_ArtId);
+
+-- Contacts, staff and calendar
+create index IDX_KON_FIRMA on KonDaten (Kon_Firma);
+create index IDX_KOP_KONID on KopDaten (Kop_KonId);
+create index IDX_KAS_KOPID on KasDaten (Kas_KopId);
+create index IDX_KAS_KATID on KasDaten (Kas_KatId);
+create index IDX_KAF_BENID on KafDaten (Kaf_BenId);
+create index IDX_KAF_KATID on KafDaten (Kaf_KatId);
+create index IDX_LFB_KONID on LfbDaten (Lfb_KonId);
+create index IDX_MAB_GRPID on MabDaten (Mab_GrpId);
+create index IDX_MAB_STSID on MabDaten (Mab_StsId);
+create index IDX_MAB_PERNR on MabDaten (Mab_PerNr);
+create index IDX_KST_NUMMER on KstDaten (Kst_Nummer);
+create index IDX_ABS_MABID on AbsDaten (Abs_MabId);
+create index IDX_ABS_WALID on AbsDaten (Abs_WalId);
+create index IDX_ABS_FETID on AbsDaten (Abs_FetId);
+create index IDX_ABS_START on AbsDaten (Abs_Start);
+create index IDX_ABS_ENDE on AbsDaten (Abs_Ende);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+class Db;
+
+// Runs schema scripts against a fresh database. Structure statements commit one by one
+// (later statements need them); runs of data statements share one transaction.
+class SchemaBuilder
+{
+public:
+    explicit SchemaBuilder(Db &db) : m_db(db) {}
+    // Runs every script of a resource folder in name order.
+    void runFolder(const QString &folder);
+    void runScript(const QString &name, const QString &text);
+
+private:
+    Db &m_db;
+};

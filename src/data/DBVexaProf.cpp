@@ -1,0 +1,99 @@
+#include "DBVexaProf.h"
+
+#include "Clock.h"
+#include "Messages.h"
+#include "VarGlobal.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+TDM1 *DM1 = nullptr;
+
+namespace {
+// Results of the desktop hand-over, numbered as the error texts are.
+constexpr int FileNotFound = 2;
+constexpr int FolderNotFound = 3;
+constexpr int NoAssociation = 31;
+} // namespace
+
+TDM1::TDM1(const DbSettings &settings, QObject *parent) : QObject(parent)
+{
+    FmtSettings = QLocale::system();
+    DBProf = std::make_unique<Db>(settings);
+    m_ico = DBProf->rows("select * from IcoDaten order by Ico_Id");
+    m_nnj = DBProf->rows("select * from NNJDATEN order by NNJ_ID");
+    reloadSys();
+}
+
+TDM1::~TDM1()
+{
+    if (DM1 == this)
+        DM1 = nullptr;
+}
+
+void TDM1::reloadSys()
+{
+    m_sys.clear();
+    for (const DbRow &r : DBProf->rows("select Sys_Id, Sys_ParWert from SysDaten"))
+        m_sys.insert(r.at(0).toInt(), r.at(1).toString());
+}
+
+QString TDM1::ShellExecuteFehlerText(int result)
+{
+    switch (result) {
+    case 0: return "Zuwenig Speicher, ausführbare Datei war zerstört, Relokationswerte waren ungültig";
+    case 2: return "Datei wurde nicht gefunden.";
+    case 3: return "Verzeichnis wurde nicht gefunden.";
+    case 5: return "Fehler beim gemeinsamen Zugriff auf eine Datei im Netz oder Fehler beim Zugriff auf eine "
+                   "gesperrte Datei im Netz.";
+    case 6: return "Bibliothek forderte separate Datensegmente für jede Task an.";
+    case 8: return "Zuwenig Speicher, um die Anwendung zu starten.";
+    case 10: return "Falsche Windows-Version.";
+    case 11: return "Ungültige ausführbare Datei. Entweder keine Windows-Anwendung oder Fehler in der EXE-Datei.";
+    case 12: return "Anwendung für ein anderes Betriebssystem.";
+    case 13: return "Anwendung für MS-DOS 4.0.";
+    case 14: return "Typ der ausführbaren Datei unbekannt.";
+    case 15: return "Versuch, eine Real-Mode-Anwendung (für eine frühere Windows-Version) zu laden.";
+    case 16: return "Versuch, eine zweite Instanz einer ausführbaren Datei mit mehreren Datensegmenten die nicht "
+                    "als nur lesbar gekennzeichnet waren, zu laden.";
+    case 19: return "Versuch, eine komprimierte ausführbare Datei zu laden.\rDie Datei muß dekomprimiert werden, "
+                    "bevor sie geladen werden kann.";
+    case 20: return "Ungültige dynamische Linkbibliothek (DLL).\rEine der DLLs, die benötigt wurde, um die "
+                    "Anwendung auszuführen, war beschädigt.";
+    default: return "Ein Unbekannter Fehler ist aufgetreten. (" + QString::number(result) + ")";
+    }
+}
+
+void TDM1::OpenFile(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    QUrl url = QUrl(fileName, QUrl::StrictMode);
+    const bool isAddress = url.isValid() && url.scheme().size() > 1 && !url.isLocalFile();
+    int failure = 0;
+    if (!isAddress) {
+        const QFileInfo info(fileName);
+        if (!info.exists())
+            failure = info.dir().exists() ? FileNotFound : FolderNotFound;
+        url = QUrl::fromLocalFile(info.absoluteFilePath());
+    }
+    if (!failure && !QDesktopServices::openUrl(url))
+        failure = NoAssociation;
+    if (failure)
+        showMessage(ShellExecuteFehlerText(failure), MsgType::Custom, MsgButton::Ok);
+}
+
+QString TDM1::DatumStrKurz()
+{
+    const QDate d = Clock::today();
+    return QString::number(d.year()).mid(2) + QString("%1").arg(d.month(), 2, 10, QLatin1Char('0'))
+           + QString("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString TDM1::ZeitStr()
+{
+    const QTime t = Clock::now().time();
+    return QString("%1:%2:%3.%4").arg(t.hour()).arg(t.minute()).arg(t.second()).arg(t.msec());
+}

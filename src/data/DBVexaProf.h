@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Db.h"
+
+#include <QHash>
+#include <QObject>
+
+// The main data module: the process's one database connection and the lists every window
+// shares (icons, the yes/no list, the system parameters), plus a few small services.
+class TDM1 : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens the connection named in the start-up configuration; throws DbError when the
+    // database cannot be reached.
+    explicit TDM1(const DbSettings &settings, QObject *parent = nullptr);
+    ~TDM1() override;
+
+    Db &db() { return *DBProf; }
+
+    // System parameter by number; a missing row or an empty value reads as "".
+    QString sysWert(int id) const { return m_sys.value(id); }
+    void reloadSys();
+
+    const DbRows &IBQIco() const { return m_ico; }
+    const DbRows &IBQNNJ() const { return m_nnj; }
+
+    // Opens a file (or a web address) with the desktop's program for it.
+    static void OpenFile(const QString &fileName);
+    static QString ShellExecuteFehlerText(int result);
+    // Today as YYMMDD, for export file names.
+    static QString DatumStrKurz();
+    // The time as hour:minute:second.millisecond, none of them zero-filled.
+    static QString ZeitStr();
+
+private:
+    std::unique_ptr<Db> DBProf;
+    DbRows m_ico;
+    DbRows m_nnj;
+    QHash<int, QString> m_sys;
+};
+
+extern TDM1 *DM1;

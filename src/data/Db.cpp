@@ -1,0 +1,623 @@
+#include "Db.h"
+
+#include <firebird/Interface.h>
+
+#include <QProcessEnvironment>
+
+#include <cmath>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace {
+
+constexpr unsigned CharsetOctets = 1;
+constexpr unsigned CharsetUtf8 = 4;
+// Firebird counts days from 17 November 1858.
+constexpr qint64 FirebirdEpochJulianDay = 2400001;
+
+IMaster *master()
+{
+    static IMaster *m = fb_get_master_interface();
+    return m;
+}
+
+QList<long> statusCodes(IStatus *status)
+{
+    QList<long> codes;
+    const intptr_t *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = v[0];
+        if (kind == isc_arg_gds)
+            codes << long(v[1]);
+        v += (kind == isc_arg_cstring) ? 3 : 2;
+    }
+    return codes;
+}
+
+DbError toDbError(const FbException &e, const QString &sql = {})
+{
+    char buffer[2048];
+    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
+    return DbError(QString::fromUtf8(buffer).trimmed(), statusCodes(e.getStatus()), sql);
+}
+
+// Releases a reference-counted interface when the scope ends.
+template <typename T>
+struct Ref
+{
+    T *p = nullptr;
+    Ref() = default;
+    explicit Ref(T *ptr) : p(ptr) {}
+    ~Ref()
+    {
+        if (!p)
+            return;
+        if constexpr (requires { p->release(); })
+            p->release();
+        else
+            p->dispose();
+    }
+    Ref(const Ref &) = delete;
+    Ref &operator=(const Ref &) = delete;
+    T *operator->() const { return p; }
+    T *get() const { return p; }
+};
+
+ISC_DATE encodeDate(const QDate &d) { return ISC_DATE(d.toJulianDay() - FirebirdEpochJulianDay); }
+QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + FirebirdEpochJulianDay); }
+ISC_TIME encodeTime(const QTime &t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+
+} // namespace
+
+DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
+    : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes)), m_sql(sql)
+{
+}
+
+bool DbError::isLockConflict() const
+{
+    return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_lock_timeout)
+           || hasCode(isc_deadlock);
+}
+
+DbRow::DbRow(QSharedPointer<const QHash<QString, int>> index, QVariantList values)
+    : m_index(std::move(index)), m_values(std::move(values))
+{
+}
+
+QVariant DbRow::value(const QString &column) const
+{
+    if (!m_index)
+        return {};
+    const auto it = m_index->constFind(column.toUpper());
+    return it == m_index->constEnd() ? QVariant() : m_values.value(*it);
+}
+
+bool DbRow::contains(const QString &column) const
+{
+    return m_index && m_index->contains(column.toUpper());
+}
+
+DbSettings DbSettings::fromEnvironment(const QString &designation)
+{
+    const auto env = QProcessEnvironment::systemEnvironment();
+    DbSettings s;
+    s.designation = designation;
+    s.user = env.value("ISC_USER");
+    s.password = env.value("ISC_PASSWORD");
+    return s;
+}
+
+QString generatorOf(const QString &table)
+{
+    return "GEN_" + table.left(3).toUpper() + "_ID";
+}
+
+// ---------------------------------------------------------------------------------------
+
+// One attachment with its prepared statements. Statements are prepared once per SQL text
+// and run again in later transactions.
+class Connection
+{
+public:
+    Connection(const DbSettings &settings, bool create)
+        : m_status(master()->getStatus()), m_wrap(m_status)
+    {
+        try {
+            IUtil *util = master()->getUtilInterface();
+            Ref<IXpbBuilder> dpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::DPB, nullptr, 0));
+            const QByteArray user = settings.user.isEmpty() ? QByteArray("SYSDBA") : settings.user.toUtf8();
+            dpb->insertString(&m_wrap, isc_dpb_user_name, user.constData());
+            if (!settings.password.isEmpty())
+                dpb->insertString(&m_wrap, isc_dpb_password, settings.password.toUtf8().constData());
+            dpb->insertString(&m_wrap, isc_dpb_lc_ctype, "UTF8");
+            if (create) {
+                dpb->insertString(&m_wrap, isc_dpb_set_db_charset, "UTF8");
+                dpb->insertInt(&m_wrap, isc_dpb_page_size, 8192);
+                dpb->insertInt(&m_wrap, isc_dpb_sql_dialect, 3);
+            }
+            Ref<IProvider> provider(master()->getDispatcher());
+            const QByteArray name = settings.designation.toUtf8();
+            const unsigned len = dpb->getBufferLength(&m_wrap);
+            const unsigned char *buf = dpb->getBuffer(&m_wrap);
+            m_attachment = create ? provider->createDatabase(&m_wrap, name.constData(), len, buf)
+                                  : provider->attachDatabase(&m_wrap, name.constData(), len, buf);
+
+            Ref<IXpbBuilder> tpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
+            tpb->insertTag(&m_wrap, isc_tpb_write);
+            tpb->insertTag(&m_wrap, isc_tpb_read_committed);
+            tpb->insertTag(&m_wrap, isc_tpb_rec_version);
+            tpb->insertTag(&m_wrap, isc_tpb_wait);
+            tpb->insertInt(&m_wrap, isc_tpb_lock_timeout, settings.lockTimeoutSeconds);
+            const unsigned char *t = tpb->getBuffer(&m_wrap);
+            m_tpb.assign(t, t + tpb->getBufferLength(&m_wrap));
+        } catch (const FbException &e) {
+            const DbError err = toDbError(e);
+            m_status->dispose();
+            throw err;
+        }
+    }
+
+    ~Connection()
+    {
+        for (IStatement *s : std::as_const(m_statements))
+            s->release();
+        if (m_attachment) {
+            try {
+                m_attachment->detach(&m_wrap);
+            } catch (const FbException &) {
+                m_attachment->release();
+            }
+        }
+        m_status->dispose();
+    }
+
+    ITransaction *begin()
+    {
+        try {
+            return m_attachment->startTransaction(&m_wrap, unsigned(m_tpb.size()), m_tpb.data());
+        } catch (const FbException &e) {
+            throw toDbError(e);
+        }
+    }
+
+    void commit(ITransaction *tr)
+    {
+        try {
+            tr->commit(&m_wrap);
+        } catch (const FbException &e) {
+            throw toDbError(e);
+        }
+    }
+
+    void rollback(ITransaction *tr) noexcept
+    {
+        try {
+            tr->rollback(&m_wrap);
+        } catch (const FbException &) {
+            tr->release();
+        }
+    }
+
+    struct Result
+    {
+        QSharedPointer<QHash<QString, int>> index;
+        QList<QVariantList> rows;
+        qint64 affected = 0;
+    };
+
+    Result run(ITransaction *tr, const QString &sql, const QVariantList &params)
+    {
+        try {
+            IStatement *stmt = statement(tr, sql);
+            Ref<IMessageMetadata> declaredIn(stmt->getInputMetadata(&m_wrap));
+            if (declaredIn->getCount(&m_wrap) != unsigned(params.size()))
+                throw DbError(QString("Die Anweisung erwartet %1 Parameter, erhalten %2.")
+                                  .arg(declaredIn->getCount(&m_wrap))
+                                  .arg(params.size()),
+                              {}, sql);
+            Ref<IMessageMetadata> inMeta(inputMetadata(declaredIn.get(), params));
+            std::vector<unsigned char> inBuf(inMeta->getMessageLength(&m_wrap));
+            writeParams(tr, inMeta.get(), declaredIn.get(), inBuf.data(), params);
+
+            Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&m_wrap));
+            Result result;
+            result.index = columnIndex(outMeta.get());
+            std::vector<unsigned char> outBuf(outMeta->getMessageLength(&m_wrap));
+            const unsigned type = stmt->getType(&m_wrap);
+            if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
+                IResultSet *rs = stmt->openCursor(&m_wrap, tr, inMeta.get(), inBuf.data(), outMeta.get(), 0);
+                try {
+                    while (rs->fetchNext(&m_wrap, outBuf.data()) == IStatus::RESULT_OK)
+                        result.rows << readRow(tr, outMeta.get(), outBuf.data());
+                    rs->close(&m_wrap);
+                } catch (...) {
+                    rs->release();
+                    throw;
+                }
+            } else {
+                const bool hasOutput = outMeta->getCount(&m_wrap) > 0;
+                stmt->execute(&m_wrap, tr, inMeta.get(), inBuf.data(), hasOutput ? outMeta.get() : nullptr,
+                              hasOutput ? outBuf.data() : nullptr);
+                if (hasOutput)
+                    result.rows << readRow(tr, outMeta.get(), outBuf.data());
+                result.affected = qint64(stmt->getAffectedRecords(&m_wrap));
+            }
+            return result;
+        } catch (const FbException &e) {
+            throw toDbError(e, sql);
+        }
+    }
+
+private:
+    IStatement *statement(ITransaction *tr, const QString &sql)
+    {
+        if (IStatement *cached = m_statements.value(sql))
+            return cached;
+        const QByteArray text = sql.toUtf8();
+        IStatement *stmt = m_attachment->prepare(&m_wrap, tr, 0, text.constData(), SQL_DIALECT_V6,
+                                                 IStatement::PREPARE_PREFETCH_METADATA);
+        m_statements.insert(sql, stmt);
+        return stmt;
+    }
+
+    // The message is laid out after the values handed in, so that the server converts
+    // them to the columns' types: an int for a text column, a text for a number and so on.
+    IMessageMetadata *inputMetadata(IMessageMetadata *declared, const QVariantList &params)
+    {
+        Ref<IMetadataBuilder> b(declared->getBuilder(&m_wrap));
+        for (unsigned i = 0; i < unsigned(params.size()); ++i) {
+            const QVariant &v = params[int(i)];
+            const unsigned declaredType = declared->getType(&m_wrap, i) & ~1u;
+            if (v.isNull() || declaredType == SQL_BLOB)
+                continue;
+            b->setScale(&m_wrap, i, 0);
+            b->setSubType(&m_wrap, i, 0);
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                b->setType(&m_wrap, i, SQL_BOOLEAN + 1);
+                b->setLength(&m_wrap, i, sizeof(FB_BOOLEAN));
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                b->setType(&m_wrap, i, SQL_LONG + 1);
+                b->setLength(&m_wrap, i, sizeof(ISC_LONG));
+                break;
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+                b->setType(&m_wrap, i, SQL_INT64 + 1);
+                b->setLength(&m_wrap, i, sizeof(ISC_INT64));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                b->setType(&m_wrap, i, SQL_DOUBLE + 1);
+                b->setLength(&m_wrap, i, sizeof(double));
+                break;
+            case QMetaType::QDate:
+                b->setType(&m_wrap, i, SQL_TYPE_DATE + 1);
+                b->setLength(&m_wrap, i, sizeof(ISC_DATE));
+                break;
+            case QMetaType::QTime:
+                b->setType(&m_wrap, i, SQL_TYPE_TIME + 1);
+                b->setLength(&m_wrap, i, sizeof(ISC_TIME));
+                break;
+            case QMetaType::QDateTime:
+                b->setType(&m_wrap, i, SQL_TIMESTAMP + 1);
+                b->setLength(&m_wrap, i, sizeof(ISC_TIMESTAMP));
+                break;
+            case QMetaType::QByteArray:
+                b->setType(&m_wrap, i, SQL_VARYING + 1);
+                b->setCharSet(&m_wrap, i, CharsetOctets);
+                b->setLength(&m_wrap, i, std::max<unsigned>(1, unsigned(v.toByteArray().size())));
+                break;
+            default:
+                b->setType(&m_wrap, i, SQL_VARYING + 1);
+                b->setCharSet(&m_wrap, i, CharsetUtf8);
+                b->setLength(&m_wrap, i, std::max<unsigned>(1, unsigned(v.toString().toUtf8().size())));
+                break;
+            }
+        }
+        return b->getMetadata(&m_wrap);
+    }
+
+    void writeParams(ITransaction *tr, IMessageMetadata *meta, IMessageMetadata *declared, unsigned char *buf,
+                     const QVariantList &params)
+    {
+        for (unsigned i = 0; i < unsigned(params.size()); ++i) {
+            const QVariant &v = params[int(i)];
+            auto *null = reinterpret_cast<short *>(buf + meta->getNullOffset(&m_wrap, i));
+            unsigned char *p = buf + meta->getOffset(&m_wrap, i);
+            *null = v.isNull() ? -1 : 0;
+            if (v.isNull())
+                continue;
+            switch (meta->getType(&m_wrap, i) & ~1u) {
+            case SQL_BOOLEAN:
+                *reinterpret_cast<FB_BOOLEAN *>(p) = v.toBool() ? FB_TRUE : FB_FALSE;
+                break;
+            case SQL_LONG:
+                *reinterpret_cast<ISC_LONG *>(p) = ISC_LONG(v.toInt());
+                break;
+            case SQL_INT64:
+                *reinterpret_cast<ISC_INT64 *>(p) = ISC_INT64(v.toLongLong());
+                break;
+            case SQL_DOUBLE:
+                *reinterpret_cast<double *>(p) = v.toDouble();
+                break;
+            case SQL_TYPE_DATE:
+                *reinterpret_cast<ISC_DATE *>(p) = encodeDate(v.toDate());
+                break;
+            case SQL_TYPE_TIME:
+                *reinterpret_cast<ISC_TIME *>(p) = encodeTime(v.toTime());
+                break;
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.toDateTime();
+                auto *ts = reinterpret_cast<ISC_TIMESTAMP *>(p);
+                ts->timestamp_date = encodeDate(dt.date());
+                ts->timestamp_time = encodeTime(dt.time());
+                break;
+            }
+            case SQL_VARYING: {
+                const QByteArray bytes =
+                    v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                *reinterpret_cast<ISC_USHORT *>(p) = ISC_USHORT(bytes.size());
+                std::memcpy(p + sizeof(ISC_USHORT), bytes.constData(), size_t(bytes.size()));
+                break;
+            }
+            case SQL_BLOB: {
+                const bool text = declared->getSubType(&m_wrap, i) == 1;
+                const QByteArray bytes =
+                    (text || v.typeId() != QMetaType::QByteArray) ? v.toString().toUtf8() : v.toByteArray();
+                writeBlob(tr, reinterpret_cast<ISC_QUAD *>(p), bytes);
+                break;
+            }
+            default:
+                throw DbError(QString("Parameter %1 hat einen nicht unterstützten Typ.").arg(i + 1));
+            }
+        }
+    }
+
+    void writeBlob(ITransaction *tr, ISC_QUAD *id, const QByteArray &bytes)
+    {
+        IBlob *blob = m_attachment->createBlob(&m_wrap, tr, id, 0, nullptr);
+        try {
+            constexpr qsizetype Segment = 32768;
+            for (qsizetype at = 0; at < bytes.size(); at += Segment)
+                blob->putSegment(&m_wrap, unsigned(std::min(Segment, bytes.size() - at)), bytes.constData() + at);
+            blob->close(&m_wrap);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+    }
+
+    QByteArray readBlob(ITransaction *tr, ISC_QUAD *id)
+    {
+        IBlob *blob = m_attachment->openBlob(&m_wrap, tr, id, 0, nullptr);
+        QByteArray bytes;
+        try {
+            char chunk[32768];
+            for (;;) {
+                unsigned got = 0;
+                const int rc = blob->getSegment(&m_wrap, sizeof chunk, chunk, &got);
+                if (rc != IStatus::RESULT_OK && rc != IStatus::RESULT_SEGMENT)
+                    break;
+                bytes.append(chunk, got);
+            }
+            blob->close(&m_wrap);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+        return bytes;
+    }
+
+    QSharedPointer<QHash<QString, int>> columnIndex(IMessageMetadata *meta)
+    {
+        auto index = QSharedPointer<QHash<QString, int>>::create();
+        const unsigned n = meta->getCount(&m_wrap);
+        for (unsigned i = 0; i < n; ++i) {
+            const QString alias = QString::fromUtf8(meta->getAlias(&m_wrap, i)).toUpper();
+            if (!index->contains(alias))
+                index->insert(alias, int(i));
+        }
+        return index;
+    }
+
+    QVariantList readRow(ITransaction *tr, IMessageMetadata *meta, unsigned char *buf)
+    {
+        const unsigned n = meta->getCount(&m_wrap);
+        QVariantList values;
+        values.reserve(int(n));
+        for (unsigned i = 0; i < n; ++i) {
+            const unsigned type = meta->getType(&m_wrap, i) & ~1u;
+            if (*reinterpret_cast<short *>(buf + meta->getNullOffset(&m_wrap, i))) {
+                values << QVariant();
+                continue;
+            }
+            unsigned char *p = buf + meta->getOffset(&m_wrap, i);
+            const int scale = meta->getScale(&m_wrap, i);
+            auto scaled = [scale](qint64 raw) { return double(raw) * std::pow(10.0, scale); };
+            switch (type) {
+            case SQL_BOOLEAN:
+                values << QVariant(*reinterpret_cast<FB_BOOLEAN *>(p) != FB_FALSE);
+                break;
+            case SQL_SHORT: {
+                const qint64 raw = *reinterpret_cast<ISC_SHORT *>(p);
+                values << (scale ? QVariant(scaled(raw)) : QVariant(int(raw)));
+                break;
+            }
+            case SQL_LONG: {
+                const qint64 raw = *reinterpret_cast<ISC_LONG *>(p);
+                values << (scale ? QVariant(scaled(raw)) : QVariant(int(raw)));
+                break;
+            }
+            case SQL_INT64: {
+                const qint64 raw = *reinterpret_cast<ISC_INT64 *>(p);
+                values << (scale ? QVariant(scaled(raw)) : QVariant(qlonglong(raw)));
+                break;
+            }
+            case SQL_FLOAT:
+                values << QVariant(double(*reinterpret_cast<float *>(p)));
+                break;
+            case SQL_DOUBLE:
+                values << QVariant(*reinterpret_cast<double *>(p));
+                break;
+            case SQL_TYPE_DATE:
+                values << QVariant(decodeDate(*reinterpret_cast<ISC_DATE *>(p)));
+                break;
+            case SQL_TYPE_TIME:
+                values << QVariant(decodeTime(*reinterpret_cast<ISC_TIME *>(p)));
+                break;
+            case SQL_TIMESTAMP: {
+                const auto *ts = reinterpret_cast<ISC_TIMESTAMP *>(p);
+                values << QVariant(QDateTime(decodeDate(ts->timestamp_date), decodeTime(ts->timestamp_time)));
+                break;
+            }
+            case SQL_TEXT: {
+                const unsigned len = meta->getLength(&m_wrap, i);
+                const bool binary = meta->getCharSet(&m_wrap, i) == CharsetOctets;
+                const QByteArray bytes(reinterpret_cast<const char *>(p), int(len));
+                if (binary)
+                    values << QVariant(bytes);
+                else {
+                    QString s = QString::fromUtf8(bytes);
+                    while (s.endsWith(QLatin1Char(' ')))
+                        s.chop(1);
+                    values << QVariant(s);
+                }
+                break;
+            }
+            case SQL_VARYING: {
+                const ISC_USHORT len = *reinterpret_cast<ISC_USHORT *>(p);
+                const QByteArray bytes(reinterpret_cast<const char *>(p + sizeof(ISC_USHORT)), len);
+                if (meta->getCharSet(&m_wrap, i) == CharsetOctets)
+                    values << QVariant(bytes);
+                else
+                    values << QVariant(QString::fromUtf8(bytes));
+                break;
+            }
+            case SQL_BLOB: {
+                const QByteArray bytes = readBlob(tr, reinterpret_cast<ISC_QUAD *>(p));
+                if (meta->getSubType(&m_wrap, i) == 1)
+                    values << QVariant(QString::fromUtf8(bytes));
+                else
+                    values << QVariant(bytes);
+                break;
+            }
+            default:
+                values << QVariant();
+                break;
+            }
+        }
+        return values;
+    }
+
+    IStatus *m_status;
+    ThrowStatusWrapper m_wrap;
+    IAttachment *m_attachment = nullptr;
+    std::vector<unsigned char> m_tpb;
+    QHash<QString, IStatement *> m_statements;
+};
+
+// ---------------------------------------------------------------------------------------
+
+DbRows Tx::rows(const QString &sql, const QVariantList &params)
+{
+    auto result = m_connection.run(static_cast<ITransaction *>(m_transaction), sql, params);
+    DbRows out;
+    out.reserve(result.rows.size());
+    for (auto &values : result.rows)
+        out << DbRow(result.index, std::move(values));
+    return out;
+}
+
+std::optional<DbRow> Tx::row(const QString &sql, const QVariantList &params)
+{
+    DbRows all = rows(sql, params);
+    if (all.isEmpty())
+        return std::nullopt;
+    return all.first();
+}
+
+QVariant Tx::value(const QString &sql, const QVariantList &params)
+{
+    const auto r = row(sql, params);
+    return r ? r->at(0) : QVariant();
+}
+
+qint64 Tx::exec(const QString &sql, const QVariantList &params)
+{
+    return m_connection.run(static_cast<ITransaction *>(m_transaction), sql, params).affected;
+}
+
+int Tx::nextId(const QString &table)
+{
+    // The generator's name is the code's own, never input.
+    return value("select next value for " + generatorOf(table) + " from rdb$database").toInt();
+}
+
+DbRow Tx::newId(const QString &procedure, const QVariantList &params)
+{
+    QStringList marks;
+    for (int i = 0; i < params.size(); ++i)
+        marks << "?";
+    const QString sql = "execute procedure " + procedure + (marks.isEmpty() ? QString() : "(" + marks.join(',') + ")");
+    const auto r = row(sql, params);
+    return r ? *r : DbRow();
+}
+
+// ---------------------------------------------------------------------------------------
+
+Db::Db(const DbSettings &settings) : Db(settings, false) {}
+
+Db::Db(const DbSettings &settings, bool create)
+    : m_settings(settings), m_connection(std::make_unique<Connection>(settings, create))
+{
+}
+
+Db::~Db() = default;
+
+std::unique_ptr<Db> Db::create(const DbSettings &settings)
+{
+    return std::unique_ptr<Db>(new Db(settings, true));
+}
+
+void *Db::begin() { return m_connection->begin(); }
+void Db::commit(void *transaction) { m_connection->commit(static_cast<ITransaction *>(transaction)); }
+void Db::rollback(void *transaction) noexcept { m_connection->rollback(static_cast<ITransaction *>(transaction)); }
+
+DbRows Db::rows(const QString &sql, const QVariantList &params)
+{
+    return transaction([&](Tx &tx) { return tx.rows(sql, params); });
+}
+
+std::optional<DbRow> Db::row(const QString &sql, const QVariantList &params)
+{
+    return transaction([&](Tx &tx) { return tx.row(sql, params); });
+}
+
+QVariant Db::value(const QString &sql, const QVariantList &params)
+{
+    return transaction([&](Tx &tx) { return tx.value(sql, params); });
+}
+
+qint64 Db::exec(const QString &sql, const QVariantList &params)
+{
+    return transaction([&](Tx &tx) { return tx.exec(sql, params); });
+}
+
+int Db::nextId(const QString &table)
+{
+    return transaction([&](Tx &tx) { return tx.nextId(table); });
+}
+
+DbRow Db::newId(const QString &procedure, const QVariantList &params)
+{
+    return transaction([&](Tx &tx) { return tx.newId(procedure, params); });
+}

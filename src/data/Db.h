@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// A failed database call, with the server's own words and its error codes.
+class DbError : public std::runtime_error
+{
+public:
+    DbError(const QString &message, QList<long> codes = {}, const QString &sql = {});
+
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+    QList<long> codes() const { return m_codes; }
+    bool hasCode(long code) const { return m_codes.contains(code); }
+    // Another user's uncommitted change stood in the way (after the lock timeout).
+    bool isLockConflict() const;
+
+private:
+    QString m_message;
+    QList<long> m_codes;
+    QString m_sql;
+};
+
+// One fetched row. Columns are found by name without regard to case, as the server
+// upper-cases unquoted names.
+class DbRow
+{
+public:
+    DbRow() = default;
+    DbRow(QSharedPointer<const QHash<QString, int>> index, QVariantList values);
+
+    QVariant value(const QString &column) const;
+    QVariant operator[](const QString &column) const { return value(column); }
+    QVariant at(int i) const { return m_values.value(i); }
+    int size() const { return int(m_values.size()); }
+    bool contains(const QString &column) const;
+    const QVariantList &values() const { return m_values; }
+
+private:
+    QSharedPointer<const QHash<QString, int>> m_index;
+    QVariantList m_values;
+};
+using DbRows = QList<DbRow>;
+
+class Connection;
+
+// The statements of one transaction. Every value is a bound parameter.
+class Tx
+{
+public:
+    DbRows rows(const QString &sql, const QVariantList &params = {});
+    std::optional<DbRow> row(const QString &sql, const QVariantList &params = {});
+    // First column of the first row; an invalid QVariant when there is no row.
+    QVariant value(const QString &sql, const QVariantList &params = {});
+    // Runs a statement that returns no rows and tells how many rows it touched.
+    qint64 exec(const QString &sql, const QVariantList &params = {});
+    // Next value of the table's generator (GEN_ + three-letter prefix + _ID).
+    int nextId(const QString &table);
+    // Runs a new-id procedure and returns its outputs.
+    DbRow newId(const QString &procedure, const QVariantList &params = {});
+
+private:
+    friend class Db;
+    Tx(Connection &connection, void *transaction) : m_connection(connection), m_transaction(transaction) {}
+    Connection &m_connection;
+    void *m_transaction;
+};
+
+struct DbSettings
+{
+    // A local path opens the file with the embedded engine; host:path or
+    // host/port:path goes to a Firebird server.
+    QString designation;
+    // Empty for the embedded engine; a server takes them from the start-up
+    // configuration or from ISC_USER / ISC_PASSWORD.
+    QString user;
+    QString password;
+    int lockTimeoutSeconds = 5;
+
+    static DbSettings fromEnvironment(const QString &designation);
+};
+
+// The only way to the database. Read committed with record versions; a write that meets
+// another user's uncommitted change waits at most the lock timeout, then fails.
+class Db
+{
+public:
+    explicit Db(const DbSettings &settings);
+    ~Db();
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    // Creates an empty UTF8 database and returns the open connection to it.
+    static std::unique_ptr<Db> create(const DbSettings &settings);
+
+    const DbSettings &settings() const { return m_settings; }
+
+    // Each of these runs in a short transaction of its own.
+    DbRows rows(const QString &sql, const QVariantList &params = {});
+    std::optional<DbRow> row(const QString &sql, const QVariantList &params = {});
+    QVariant value(const QString &sql, const QVariantList &params = {});
+    qint64 exec(const QString &sql, const QVariantList &params = {});
+    int nextId(const QString &table);
+    DbRow newId(const QString &procedure, const QVariantList &params = {});
+
+    // Runs fn in one transaction: commits when it returns, rolls back and rethrows when
+    // it throws. The program never leaves a transaction open across user input.
+    template <typename F>
+    auto transaction(F &&fn) -> decltype(fn(std::declval<Tx &>()))
+    {
+        using R = decltype(fn(std::declval<Tx &>()));
+        void *tr = begin();
+        Tx tx(*m_connection, tr);
+        try {
+            if constexpr (std::is_void_v<R>) {
+                fn(tx);
+                commit(tr);
+            } else {
+                R result = fn(tx);
+                commit(tr);
+                return result;
+            }
+        } catch (...) {
+            rollback(tr);
+            throw;
+        }
+    }
+
+private:
+    Db(const DbSettings &settings, bool create);
+    void *begin();
+    void commit(void *transaction);
+    void rollback(void *transaction) noexcept;
+
+    DbSettings m_settings;
+    std::unique_ptr<Connection> m_connection;
+};
+
+QString generatorOf(const QString &table);

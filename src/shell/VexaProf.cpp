@@ -1,0 +1,156 @@
+#include "VexaProf.h"
+
+#include "DBVexaProf.h"
+#include "MainVexaProf.h"
+#include "Messages.h"
+#include "SingleInstance.h"
+#include "SplashVexa.h"
+#include "StandardMessageBox.h"
+#include "StartConfig.h"
+#include "VarGlobal.h"
+#include "VisualStyle.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+const char *const AppTitel = "Vexa Professional XE11";
+
+namespace {
+
+void letMessagesRun()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void waitMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+ProgramStart::ProgramStart(QStringList arguments, QObject *parent)
+    : QObject(parent), m_arguments(std::move(arguments))
+{
+}
+
+ProgramStart::~ProgramStart()
+{
+    m_dm1.reset();
+    DM1 = nullptr;
+    m_mainForm.reset();
+    MainForm = nullptr;
+}
+
+void ProgramStart::setTitel(const QString &text, bool processEvents)
+{
+    m_splash->setTitel(text);
+    emit progress(text);
+    if (processEvents)
+        letMessagesRun();
+}
+
+bool ProgramStart::fail(const QString &titel)
+{
+    setTitel(titel, true);
+    waitMs(m_errorDelayMs);
+    m_splash.reset();
+    m_exitCode = 1;
+    return false;
+}
+
+bool ProgramStart::createInstances()
+{
+    VersionDatum = QStringLiteral(" März 2023");
+    DruckTitel = QStringLiteral("Wartung / Instandhaltung");
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        applyVisualStyle(*app);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lade ") + AppTitel);
+    CfgDatei = cfgDateiAusArgumenten(m_arguments);
+
+    m_splash = std::make_unique<TSplash>();
+    if (m_splash->DBBez.isEmpty())
+        return fail(QStringLiteral(" [Fehler] DBBez ist leer!"));
+
+    AktDBBez = m_splash->DBBez;
+    setTitel(QStringLiteral(" [1] Das MMI wird vorbereitet ...."), false);
+    m_splash->show();
+    QGuiApplication::setApplicationDisplayName(AppTitel);
+    letMessagesRun();
+
+    if (PfadDB.isEmpty())
+        return fail(QStringLiteral(" [Fehler] PfadDB ist ungültig!"));
+
+    m_mainForm = std::make_unique<TMainForm>();
+    MainForm = m_mainForm.get();
+    MainForm->setWindowTitle(AppTitel);
+
+    setTitel(QStringLiteral(" [2] Datenbankverbindung wird hergestellt .."), true);
+    try {
+        m_dm1 = std::make_unique<TDM1>(DbSettings::fromEnvironment(AktDBBez));
+        DM1 = m_dm1.get();
+    } catch (const DbError &e) {
+        // Carrying on with a dead connection would only fail at every later step.
+        showMessage("Die Verbindung zur Datenbank \"" + AktDBBez + "\" konnte nicht hergestellt werden.\r\r"
+                        + e.message() + "\r\rDas Programm wird beendet.",
+                    MsgType::Error, MsgButton::Ok);
+        m_splash.reset();
+        m_exitCode = 1;
+        return false;
+    }
+    letMessagesRun();
+
+    setTitel(QStringLiteral(" [3] Aggregatetypen werden geladen..."), false);
+    setTitel(QStringLiteral(" [4] Lieferantendatenbank wird geöffnet ..."), true);
+    setTitel(QStringLiteral(" [5] Mitarbeiterdatenbank wird geöffnet ..."), false);
+    setTitel(QStringLiteral(" [6] Definitionsdatenbank wird geöffnet ..."), false);
+    setTitel(QStringLiteral(" [7] Artikeldatenbank wird geöffnet ..."), false);
+    setTitel(QStringLiteral(" [8] Wartungsdatenbank wird geöffnet ..."), false);
+    setTitel(QStringLiteral(" [9] Druckerprogramme werden initialisiert..."), false);
+    letMessagesRun();
+    return true;
+}
+
+void ProgramStart::finish()
+{
+    m_splash.reset();
+    MainForm->showMaximized();
+}
+
+int runVexa(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Vexa Professional"));
+    app.setOrganizationName(QStringLiteral("Corvane"));
+    app.setWindowIcon(applicationIcon());
+
+    SingleInstance instance(QStringLiteral("VEXAXE11"));
+    if (!instance.acquire()) {
+        if (instance.broughtToFront())
+            QApplication::beep();
+        return 0;
+    }
+    // During the splash the program has not its final title yet and is not found.
+    instance.setRaiseHandler([] {
+        if (!MainForm || QGuiApplication::applicationDisplayName() != QLatin1String(AppTitel))
+            return false;
+        MainForm->bringToFront();
+        return true;
+    });
+
+    StandardMessageBox standardBox;
+    setMessagePresenter(&standardBox);
+
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    ProgramStart start(arguments);
+    if (!start.createInstances())
+        return start.exitCode();
+    start.finish();
+    return app.exec();
+}

@@ -1,0 +1,247 @@
+#include "DBVexaProf.h"
+#include "FixedClock.h"
+#include "MessageRecorder.h"
+#include "SqlScript.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+
+#include <QElapsedTimer>
+
+class TestDb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void rolledBackTransactionLeavesNothing();
+    void lockedRowFailsWithinTimeout();
+    void errorsSayWhatFailed_data();
+    void errorsSayWhatFailed();
+    void generatorsGiveNewIds();
+};
+
+void TestDb::roundTrip_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+
+    const QString umlauts = QStringLiteral("Prüfung der Lüftungsanlage: Öl, Maß, ÄÖÜ äöü ß €");
+    QTest::newRow("integer") << "I" << QVariant(-123456);
+    QTest::newRow("64-bit integer") << "B" << QVariant(qlonglong(1) << 40);
+    QTest::newRow("double 2.5") << "D" << QVariant(2.5);
+    QTest::newRow("double tiny") << "D" << QVariant(1e-12);
+    QTest::newRow("boolean true") << "F" << QVariant(true);
+    QTest::newRow("boolean false") << "F" << QVariant(false);
+    QTest::newRow("apostrophe") << "V" << QVariant(QStringLiteral("O'Brien's Pumpe; drop table x"));
+    QTest::newRow("umlauts varchar") << "V" << QVariant(umlauts);
+    QTest::newRow("umlauts text blob") << "TB" << QVariant(umlauts);
+    QTest::newRow("long text blob") << "TB" << QVariant(umlauts.repeated(3000));
+    QTest::newRow("binary blob") << "BB" << QVariant(QByteArray("\x00\x01\xff\x7f", 4).repeated(20000));
+    QTest::newRow("date") << "DA" << QVariant(QDate(2026, 12, 10));
+    QTest::newRow("date far past") << "DA" << QVariant(QDate(1858, 11, 17));
+    QTest::newRow("timestamp") << "TS" << QVariant(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58, 123)));
+    QTest::newRow("time") << "TI" << QVariant(QTime(9, 5, 3, 70));
+    for (const char *column : {"I", "B", "D", "F", "V", "TB", "BB", "DA", "TS", "TI"})
+        QTest::newRow(qPrintable(QString("null %1").arg(column))) << column << QVariant();
+}
+
+void TestDb::roundTrip()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    TestDatabase t;
+    t.db().exec("create table T_TYPES (ID integer, I integer, B bigint, D double precision, F boolean, "
+                "V varchar(200), TB blob sub_type text, BB blob sub_type binary, DA date, TS timestamp, TI time)");
+    t.db().exec("insert into T_TYPES (ID, " + column + ") values (?, ?)", {1, value});
+
+    const QVariant back = t.db().value("select " + column + " from T_TYPES where ID = ?", {1});
+    if (value.isNull()) {
+        QVERIFY(back.isNull());
+        return;
+    }
+    QCOMPARE(back, value);
+    // The value also finds its row when it is the condition.
+    if (column != "TB" && column != "BB")
+        QCOMPARE(t.db().value("select count(*) from T_TYPES where " + column + " = ?", {value}).toInt(), 1);
+}
+
+void TestDb::rolledBackTransactionLeavesNothing()
+{
+    TestDatabase t;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.db().transaction([](Tx &tx) {
+        tx.exec("insert into NNJDATEN (NNJ_ID, NNJ_TEXT) values (?, ?)", {7, "Vielleicht"});
+        throw std::runtime_error("halfway");
+    }));
+    QCOMPARE(t.db().value("select count(*) from NNJDATEN where NNJ_ID = ?", {7}).toInt(), 0);
+
+    // A failing statement in the middle takes the earlier ones with it.
+    QVERIFY_THROWS_EXCEPTION(DbError, t.db().transaction([](Tx &tx) {
+        tx.exec("insert into NNJDATEN (NNJ_ID, NNJ_TEXT) values (?, ?)", {8, "Eins"});
+        tx.exec("insert into NNJDATEN (NNJ_ID, NNJ_TEXT) values (?, ?)", {8, "Doppelt"});
+    }));
+    QCOMPARE(t.db().value("select count(*) from NNJDATEN where NNJ_ID = ?", {8}).toInt(), 0);
+}
+
+void TestDb::lockedRowFailsWithinTimeout()
+{
+    TestDatabase t;
+    auto other = t.connect();
+    QElapsedTimer timer;
+    bool conflict = false;
+    t.db().transaction([&](Tx &tx) {
+        tx.exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"A", 10});
+        timer.start();
+        try {
+            other->exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"B", 10});
+        } catch (const DbError &e) {
+            conflict = e.isLockConflict();
+        }
+    });
+    QVERIFY(conflict);
+    QVERIFY2(timer.elapsed() < 10000, "the second writer must not hang on the lock");
+    QCOMPARE(other->value("select Sys_ParWert from SysDaten where Sys_Id = ?", {10}).toString(), QString("A"));
+}
+
+void TestDb::errorsSayWhatFailed_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unknown table") << "select * from GibtEsNicht" << QVariantList{} << "GIBTESNICHT";
+    QTest::newRow("too few parameters") << "select * from SysDaten where Sys_Id = ?" << QVariantList{}
+                                        << "Parameter";
+    QTest::newRow("text for a number") << "select * from SysDaten where Sys_Id = ?" << QVariantList{"abc"}
+                                       << "conversion";
+}
+
+void TestDb::errorsSayWhatFailed()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, expected);
+    TestDatabase t;
+    try {
+        t.db().rows(sql, params);
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains(expected, Qt::CaseInsensitive), qPrintable(e.message()));
+        QCOMPARE(e.sql(), sql);
+    }
+}
+
+void TestDb::generatorsGiveNewIds()
+{
+    TestDatabase t;
+    auto other = t.connect();
+    const int a = t.db().nextId("BenDaten");
+    const int b = other->nextId("BenDaten");
+    QVERIFY(a > 1);
+    QVERIFY(b != a);
+}
+
+class TestSqlScript : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splits();
+};
+
+void TestSqlScript::splits()
+{
+    const QString script = QStringLiteral(
+        "-- heading; with a semicolon\n"
+        "create table A (X varchar(10));\n"
+        "insert into A values ('a;b'); /* ; */ insert into A values ('it''s');\n"
+        "COMMIT;\n"
+        "SET TERM ^ ;\n"
+        "create procedure P as begin insert into A values ('x'); end^\n"
+        "SET TERM ; ^\n"
+        "insert into A values ('z');\n");
+    const QStringList s = splitSqlScript(script);
+    QCOMPARE(s.size(), 5);
+    QCOMPARE(s[1], QStringLiteral("insert into A values ('a;b')"));
+    QCOMPARE(s[2], QStringLiteral("insert into A values ('it''s')"));
+    QCOMPARE(s[3], QStringLiteral("create procedure P as begin insert into A values ('x'); end"));
+    QCOMPARE(s[4], QStringLiteral("insert into A values ('z')"));
+}
+
+class TestDM1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void datumStrKurz_data();
+    void datumStrKurz();
+    void zeitStr_data();
+    void zeitStr();
+    void systemParameters();
+    void openFile_data();
+    void openFile();
+};
+
+void TestDM1::datumStrKurz_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("new year 2030") << QDate(2030, 1, 1) << "300101";
+    QTest::newRow("december") << QDate(2026, 12, 10) << "261210";
+}
+
+void TestDM1::datumStrKurz()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, expected);
+    FixedClock clock(QDateTime(today, QTime(8, 0)));
+    QCOMPARE(TDM1::DatumStrKurz(), expected);
+}
+
+void TestDM1::zeitStr_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("full hour") << QTime(14, 0, 0, 0) << "14:0:0.0";
+    QTest::newRow("no zero fill") << QTime(9, 5, 3, 70) << "9:5:3.70";
+}
+
+void TestDM1::zeitStr()
+{
+    QFETCH(QTime, now);
+    QFETCH(QString, expected);
+    FixedClock clock(QDateTime(QDate(2026, 12, 12), now));
+    QCOMPARE(TDM1::ZeitStr(), expected);
+}
+
+void TestDM1::systemParameters()
+{
+    TestDatabase t;
+    TDM1 dm(t.settings());
+    QCOMPARE(dm.sysWert(56), QString("6"));
+    QCOMPARE(dm.sysWert(10), QString());
+    QCOMPARE(dm.sysWert(9999), QString());
+    QCOMPARE(dm.IBQNNJ().size(), 2);
+    QCOMPARE(dm.IBQNNJ().last()["NNJ_TEXT"].toString(), QString("Ja"));
+}
+
+void TestDM1::openFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty name") << "" << QStringList{};
+    QTest::newRow("missing file") << "/tmp/vexa-gibt-es-nicht.pdf" << QStringList{"Datei wurde nicht gefunden."};
+    QTest::newRow("missing folder") << "/tmp/vexa-gibt-es-nicht/plan.pdf"
+                                    << QStringList{"Verzeichnis wurde nicht gefunden."};
+}
+
+void TestDM1::openFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, expected);
+    MessageRecorder recorder;
+    TDM1::OpenFile(name);
+    QCOMPARE(recorder.texts(), expected);
+}
+
+VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1)
+#include "tst_data.moc"

@@ -1,0 +1,323 @@
+#include "DBVexaProf.h"
+#include "MainVexaProf.h"
+#include "MessBenText.h"
+#include "MessageCatalog.h"
+#include "MessageRecorder.h"
+#include "SingleInstance.h"
+#include "StartConfig.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+#include "VexaProf.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+
+namespace {
+
+void writeConfig(const QString &startFolder, const QString &name, const QByteArray &content)
+{
+    QDir(startFolder).mkpath("USER");
+    QFile f(startConfigPath(startFolder, name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// Runs a test step with the given folder as the current directory.
+class CurrentFolder
+{
+public:
+    explicit CurrentFolder(const QString &folder) : m_previous(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~CurrentFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+} // namespace
+
+class TestStartConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cfgDatei_data();
+    void cfgDatei();
+    void reading_data();
+    void reading();
+    void missingFileMessageNamesTheFile();
+};
+
+void TestStartConfig::cfgDatei_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no argument") << QStringList{} << "PfadDB.CFG";
+    QTest::newRow("empty argument") << QStringList{""} << "PfadDB.CFG";
+    QTest::newRow("named file") << QStringList{"Test.CFG"} << "Test.CFG";
+}
+
+void TestStartConfig::cfgDatei()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QCOMPARE(cfgDateiAusArgumenten(arguments), expected);
+}
+
+void TestStartConfig::reading_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("dbBez");
+    QTest::addColumn<QString>("pfadDB");
+    QTest::addColumn<QString>("zeile3");
+    QTest::addColumn<bool>("pcRemote");
+    QTest::newRow("complete") << QByteArray("srv:/db/vexa.fdb\n/daten\nX\nPC-Remote\n") << "srv:/db/vexa.fdb"
+                              << "/daten" << "X" << true;
+    QTest::newRow("one line") << QByteArray("/db/vexa.fdb\n") << "/db/vexa.fdb" << "" << "" << false;
+    QTest::newRow("leading blank in data root") << QByteArray("/db/vexa.fdb\n C:\\Daten\nX\n") << "/db/vexa.fdb"
+                                                << "" << "X" << false;
+    QTest::newRow("empty data root stops reading") << QByteArray("/db/vexa.fdb\n\nX\nPC-Remote\n")
+                                                   << "/db/vexa.fdb" << "" << "" << false;
+    QTest::newRow("remote in other case") << QByteArray("/db/vexa.fdb\n/daten\n\npc-remote\n") << "/db/vexa.fdb"
+                                          << "/daten" << "" << false;
+    QTest::newRow("windows line ends") << QByteArray("/db/vexa.fdb\r\n/daten\r\n\r\nPC-Remote\r\n")
+                                       << "/db/vexa.fdb" << "/daten" << "" << true;
+    QTest::newRow("empty file") << QByteArray() << "" << "" << "" << false;
+}
+
+void TestStartConfig::reading()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, dbBez);
+    QFETCH(QString, pfadDB);
+    QFETCH(QString, zeile3);
+    QFETCH(bool, pcRemote);
+    QTemporaryDir dir;
+    writeConfig(dir.path(), "PfadDB.CFG", content);
+    const StartConfig cfg = readStartConfig(dir.path(), "PfadDB.CFG");
+    QCOMPARE(cfg.DBBez, dbBez);
+    QCOMPARE(cfg.PfadDB, pfadDB);
+    QCOMPARE(cfg.CfgZeile3, zeile3);
+    QCOMPARE(cfg.PcRemote, pcRemote);
+}
+
+void TestStartConfig::missingFileMessageNamesTheFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(readStartConfig(dir.path(), "Fehlt.CFG").DBBez.isEmpty());
+    QCOMPARE(keinDatenbankpfadText("Fehlt.CFG"),
+             QString("Keine gültiger Datenbankpfad in Datei \\USER\\Fehlt.CFG!\rDie Programmbearbeitung wird "
+                     "abgebrochen!"));
+}
+
+class TestCatalogues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void texts_data();
+    void texts();
+};
+
+void TestCatalogues::texts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("X-22 with a parameter")
+        << MessAlgText(22, "2")
+        << "(Meldung X-22) Zurzeit greifen noch andere Benutzer (2) auf die Datenbank zu. Bereinigung nicht möglich!";
+    QTest::newRow("X-23 ignores a parameter") << MessAlgText(23, "5")
+                                              << "(Meldung X-23) Es müssen alle Fenster geschlossen werden !!";
+    QTest::newRow("X-3 carriage return")
+        << MessAlgText(3)
+        << "(Meldung X-3) Die Daten konnten nicht gespeichert werden. Falls die Probleme \rweiter bestehen ist das "
+           "Programm neu zu starten!";
+    QTest::newRow("X-21 two parameters in order")
+        << MessAlgText(21, "Muster", "Meier")
+        << "(Meldung X-21) Sind Sie sicher, dass die Absenz- und Wartungsdaten des Mitarbeiters <Muster> dem "
+           "Mitarbeiter <Meier> zugeortnet werden sollen? Diese Funktion ist unwiederuflich!";
+    QTest::newRow("X-78 quoted words")
+        << MessAlgText(78)
+        << "(Meldung X-78) Die Änderung \"Anmelden mit Login\" wird erst nach dem nächsten Programmstart aktiv!";
+    QTest::newRow("parameter holding a mark") << MessAlgText(97, "%s") << "(Meldung X-97) <%s> ist kein gültiges "
+                                                                          "Datumsformat !";
+    QTest::newRow("X unknown number") << MessAlgText(4) << "";
+    QTest::newRow("B-5") << MessBenText(5, "Technik")
+                         << "(Meldung B-5) Eine Benutzergruppe mit dem Namen <Technik> ist bereits vorhanden oder "
+                            "ungültig! \rWollen Sie die Eingabe wiederholen?";
+    QTest::newRow("B-16") << MessBenText(16) << "(Meldung B-16) Wollen Sie sich wirklich abmelden?";
+    QTest::newRow("B unknown number") << MessBenText(3) << "";
+}
+
+void TestCatalogues::texts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+class TestGlobals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void moduleTable();
+    void initialValues();
+};
+
+void TestGlobals::moduleTable()
+{
+    InitModuleTable();
+    QCOMPARE(MenTab[1].DlgName, QString("PassWortDlg"));
+    QCOMPARE(MenTab[11].DlgName, QString("AgrDatDlg"));
+    QCOMPARE(MenTab[21].DlgName, MenTab[20].DlgName);
+    QCOMPARE(MenTab[42].DlgName, QString("ArtInvDlg"));
+    for (int n : {26, 30, 31, 33, 43, 60})
+        QVERIFY(MenTab[n].DlgName.isEmpty());
+    for (int n = 1; n <= ModuleCount; ++n) {
+        QVERIFY(!MenTab[n].MenRo);
+        QVERIFY(!MenTab[n].MenRw);
+        QVERIFY(!MenTab[n].DlgCDat.isValid());
+    }
+}
+
+void TestGlobals::initialValues()
+{
+    QCOMPARE(AktBenId, -1);
+    QCOMPARE(AktSegId, -1);
+    QCOMPARE(RemoteAgrId, -1);
+    QCOMPARE(AktHelpContext, 1);
+    QCOMPARE(LaengeTechDat, 40);
+    QVERIFY(WartungAktiv);
+    QCOMPARE(FormFontName, QString("Segoe UI"));
+    QCOMPARE(FormFontSize, 10);
+    QCOMPARE(TreeFaktor, 0.35);
+}
+
+class TestProgramStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsInOrder();
+    void configurationErrors_data();
+    void configurationErrors();
+    void unreachableDatabaseEndsTheStart();
+    void secondStartEndsAtOnce();
+};
+
+void TestProgramStart::startsInOrder()
+{
+    TestDatabase t;
+    writeConfig(t.folder(), "PfadDB.CFG", (t.path() + "\n" + t.folder() + "\n").toUtf8());
+    CurrentFolder here(t.folder());
+    MessageRecorder recorder;
+    ProgramStart start({});
+    QSignalSpy progress(&start, &ProgramStart::progress);
+    QVERIFY(start.createInstances());
+    QStringList texts;
+    for (const auto &args : progress)
+        texts << args.at(0).toString();
+    QCOMPARE(texts.size(), 9);
+    for (int i = 0; i < 9; ++i)
+        QVERIFY2(texts[i].startsWith(QString(" [%1] ").arg(i + 1)), qPrintable(texts[i]));
+    QCOMPARE(VersionDatum, QString(" März 2023"));
+    QCOMPARE(DruckTitel, QString("Wartung / Instandhaltung"));
+    QCOMPARE(AktDBBez, t.path());
+    QVERIFY(DM1 && MainForm);
+    QCOMPARE(DM1->sysWert(57), QString("18"));
+    QCOMPARE(MainForm->windowTitle(), QString(AppTitel));
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void TestProgramStart::configurationErrors_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("no file") << QByteArray() << " [Fehler] DBBez ist leer!" << 1;
+    QTest::newRow("one line") << QByteArray("/db/vexa.fdb\n") << " [Fehler] PfadDB ist ungültig!" << 0;
+}
+
+void TestProgramStart::configurationErrors()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, titel);
+    QFETCH(int, messages);
+    QTemporaryDir dir;
+    if (!content.isEmpty())
+        writeConfig(dir.path(), "PfadDB.CFG", content);
+    CurrentFolder here(dir.path());
+    MessageRecorder recorder;
+    ProgramStart start({""});
+    start.setErrorDelay(0);
+    QSignalSpy progress(&start, &ProgramStart::progress);
+    QVERIFY(!start.createInstances());
+    QCOMPARE(start.exitCode(), 1);
+    QCOMPARE(progress.last().at(0).toString(), titel);
+    QCOMPARE(recorder.messages.size(), messages);
+    if (messages)
+        QVERIFY(recorder.messages.first().text.contains("\\USER\\PfadDB.CFG!"));
+    QVERIFY(!DM1);
+}
+
+void TestProgramStart::unreachableDatabaseEndsTheStart()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("gibt-es-nicht.fdb");
+    writeConfig(dir.path(), "PfadDB.CFG", (missing + "\n" + dir.path() + "\n").toUtf8());
+    CurrentFolder here(dir.path());
+    MessageRecorder recorder;
+    ProgramStart start({});
+    QVERIFY(!start.createInstances());
+    QCOMPARE(start.exitCode(), 1);
+    QCOMPARE(recorder.messages.size(), 1);
+    const Message &m = recorder.messages.first();
+    QCOMPARE(m.type, MsgType::Error);
+    QVERIFY2(m.text.contains(missing), qPrintable(m.text));
+    QVERIFY2(m.text.contains("I/O error", Qt::CaseInsensitive), qPrintable(m.text));
+    QVERIFY(!DM1);
+}
+
+void TestProgramStart::secondStartEndsAtOnce()
+{
+    TestDatabase t;
+    writeConfig(t.folder(), "PfadDB.CFG", (t.path() + "\n" + t.folder() + "\n").toUtf8());
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setWorkingDirectory(t.folder());
+    first.start(VEXA_BINARY);
+    QVERIFY(first.waitForStarted());
+    // The running program answers once its main window has its final title.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime.filePath("VEXAXE11.socket")), 20000);
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(t.folder());
+    second.start(VEXA_BINARY);
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+
+    // A lock holder without a window to show: the second start ends all the same.
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    SingleInstance holder("VEXAXE11");
+    QVERIFY(holder.acquire());
+    QProcess third;
+    third.setProcessEnvironment(env);
+    third.setWorkingDirectory(t.folder());
+    third.start(VEXA_BINARY);
+    QVERIFY(third.waitForFinished(10000));
+    QCOMPARE(third.exitCode(), 0);
+}
+
+VEXA_TEST_MAIN(TestStartConfig, TestCatalogues, TestGlobals, TestProgramStart)
+#include "tst_shell.moc"

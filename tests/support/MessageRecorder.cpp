@@ -1,0 +1,26 @@
+#include "MessageRecorder.h"
+
+#include <QStringList>
+
+MessageRecorder::MessageRecorder() : m_previous(setMessagePresenter(this)) {}
+
+MessageRecorder::~MessageRecorder()
+{
+    setMessagePresenter(m_previous);
+}
+
+MsgButton MessageRecorder::present(const Message &message)
+{
+    messages << message;
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return message.buttons.testFlag(MsgButton::Ok) ? MsgButton::Ok : MsgButton::Yes;
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const Message &m : messages)
+        out << m.text;
+    return out;
+}

@@ -1,0 +1,25 @@
+#include "TestDatabase.h"
+
+#include <QFile>
+
+TestDatabase::TestDatabase()
+{
+    m_path = m_dir.filePath(QStringLiteral("vexa.fdb"));
+    if (!QFile::copy(QStringLiteral(VEXA_TEMPLATE_DB), m_path))
+        qFatal("Template database %s cannot be copied", VEXA_TEMPLATE_DB);
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    m_db = connect();
+}
+
+DbSettings TestDatabase::settings() const
+{
+    DbSettings s;
+    s.designation = m_path;
+    s.lockTimeoutSeconds = 2;
+    return s;
+}
+
+std::unique_ptr<Db> TestDatabase::connect() const
+{
+    return std::make_unique<Db>(settings());
+}

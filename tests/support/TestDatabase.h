@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Db.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A private copy of the template database in a temporary folder, open for one test case.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+    DbSettings settings() const;
+    Db &db() { return *m_db; }
+    // A second, independent connection to the same file (another workstation).
+    std::unique_ptr<Db> connect() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<Db> m_db;
+};
