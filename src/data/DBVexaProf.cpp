@@ -40,6 +40,16 @@ void TDM1::reloadSys()
         m_sys.insert(r.at(0).toInt(), r.at(1).toString());
 }
 
+MsgButton TDM1::MessageDlgPro(const QString &msg, MsgType dlgType, MsgButtons buttons, QWidget *parentForm)
+{
+    return showMessage(Message{msg, dlgType, buttons, MsgPlacement::OnForm, parentForm});
+}
+
+MsgButton TDM1::MessageDlgMfx(const QString &msg, MsgType dlgType, MsgButtons buttons, int, const QString &)
+{
+    return showMessage(Message{msg, dlgType, buttons, MsgPlacement::InWorkArea, nullptr});
+}
+
 QString TDM1::ShellExecuteFehlerText(int result)
 {
     switch (result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Db.h"
+#include "Messages.h"
 
 #include <QHash>
 #include <QObject>
@@ -24,6 +25,11 @@ public:
 
     const DbRows &IBQIco() const { return m_ico; }
     const DbRows &IBQNNJ() const { return m_nnj; }
+
+    // The system's message box centred on a form, or in the main window's work area.
+    static MsgButton MessageDlgPro(const QString &msg, MsgType dlgType, MsgButtons buttons, QWidget *parentForm);
+    static MsgButton MessageDlgMfx(const QString &msg, MsgType dlgType, MsgButtons buttons, int helpCtx = 0,
+                                   const QString &helpFileName = {});
 
     // Opens a file (or a web address) with the desktop's program for it.
     static void OpenFile(const QString &fileName);

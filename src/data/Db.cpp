@@ -203,6 +203,7 @@ public:
 
     struct Result
     {
+        QStringList columns;
         QSharedPointer<QHash<QString, int>> index;
         QList<QVariantList> rows;
         qint64 affected = 0;
@@ -224,7 +225,7 @@ public:
 
             Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&m_wrap));
             Result result;
-            result.index = columnIndex(outMeta.get());
+            result.index = columnIndex(outMeta.get(), &result.columns);
             std::vector<unsigned char> outBuf(outMeta->getMessageLength(&m_wrap));
             const unsigned type = stmt->getType(&m_wrap);
             if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
@@ -417,12 +418,13 @@ private:
         return bytes;
     }
 
-    QSharedPointer<QHash<QString, int>> columnIndex(IMessageMetadata *meta)
+    QSharedPointer<QHash<QString, int>> columnIndex(IMessageMetadata *meta, QStringList *columns)
     {
         auto index = QSharedPointer<QHash<QString, int>>::create();
         const unsigned n = meta->getCount(&m_wrap);
         for (unsigned i = 0; i < n; ++i) {
             const QString alias = QString::fromUtf8(meta->getAlias(&m_wrap, i)).toUpper();
+            *columns << alias;
             if (!index->contains(alias))
                 index->insert(alias, int(i));
         }
@@ -527,14 +529,20 @@ private:
 
 // ---------------------------------------------------------------------------------------
 
-DbRows Tx::rows(const QString &sql, const QVariantList &params)
+DbTable Tx::table(const QString &sql, const QVariantList &params)
 {
     auto result = m_connection.run(static_cast<ITransaction *>(m_transaction), sql, params);
-    DbRows out;
-    out.reserve(result.rows.size());
+    DbTable out;
+    out.columns = result.columns;
+    out.rows.reserve(result.rows.size());
     for (auto &values : result.rows)
-        out << DbRow(result.index, std::move(values));
+        out.rows << DbRow(result.index, std::move(values));
     return out;
+}
+
+DbRows Tx::rows(const QString &sql, const QVariantList &params)
+{
+    return table(sql, params).rows;
 }
 
 std::optional<DbRow> Tx::row(const QString &sql, const QVariantList &params)
@@ -558,11 +566,18 @@ qint64 Tx::exec(const QString &sql, const QVariantList &params)
 
 int Tx::nextId(const QString &table)
 {
-    // The generator's name is the code's own, never input.
-    return value("select next value for " + generatorOf(table) + " from rdb$database").toInt();
+    // Table, key and generator names are the code's own, never input.
+    const QString generator = generatorOf(table);
+    const QString key = table.left(3) + "_Id";
+    int id = value("select next value for " + generator + " from rdb$database").toInt();
+    if (value("select count(*) from " + table + " where " + key + " = ?", {id}).toInt() > 0) {
+        const int highest = value("select max(" + key + ") from " + table).toInt();
+        id = value("select gen_id(" + generator + ", ?) from rdb$database", {highest - id + 1}).toInt();
+    }
+    return id;
 }
 
-DbRow Tx::newId(const QString &procedure, const QVariantList &params)
+DbRow Tx::call(const QString &procedure, const QVariantList &params)
 {
     QStringList marks;
     for (int i = 0; i < params.size(); ++i)
@@ -592,6 +607,11 @@ void *Db::begin() { return m_connection->begin(); }
 void Db::commit(void *transaction) { m_connection->commit(static_cast<ITransaction *>(transaction)); }
 void Db::rollback(void *transaction) noexcept { m_connection->rollback(static_cast<ITransaction *>(transaction)); }
 
+DbTable Db::table(const QString &sql, const QVariantList &params)
+{
+    return transaction([&](Tx &tx) { return tx.table(sql, params); });
+}
+
 DbRows Db::rows(const QString &sql, const QVariantList &params)
 {
     return transaction([&](Tx &tx) { return tx.rows(sql, params); });
@@ -617,7 +637,7 @@ int Db::nextId(const QString &table)
     return transaction([&](Tx &tx) { return tx.nextId(table); });
 }
 
-DbRow Db::newId(const QString &procedure, const QVariantList &params)
+DbRow Db::call(const QString &procedure, const QVariantList &params)
 {
-    return transaction([&](Tx &tx) { return tx.newId(procedure, params); });
+    return transaction([&](Tx &tx) { return tx.call(procedure, params); });
 }

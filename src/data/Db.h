@@ -53,22 +53,33 @@ private:
 };
 using DbRows = QList<DbRow>;
 
+// Rows together with the names of the columns, which a query without rows still has.
+struct DbTable
+{
+    QStringList columns;
+    DbRows rows;
+};
+
 class Connection;
 
 // The statements of one transaction. Every value is a bound parameter.
 class Tx
 {
 public:
+    DbTable table(const QString &sql, const QVariantList &params = {});
     DbRows rows(const QString &sql, const QVariantList &params = {});
     std::optional<DbRow> row(const QString &sql, const QVariantList &params = {});
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant value(const QString &sql, const QVariantList &params = {});
     // Runs a statement that returns no rows and tells how many rows it touched.
     qint64 exec(const QString &sql, const QVariantList &params = {});
-    // Next value of the table's generator (GEN_ + three-letter prefix + _ID).
+    // Next free id of the table from its generator (GEN_ + three-letter prefix + _ID).
+    // Rows inserted with ids of their own push the generator past them first.
     int nextId(const QString &table);
-    // Runs a new-id procedure and returns its outputs.
-    DbRow newId(const QString &procedure, const QVariantList &params = {});
+    // Runs an executable procedure and returns its outputs.
+    DbRow call(const QString &procedure, const QVariantList &params = {});
+    // Runs a new-id procedure (<PREFIX>_NEU) and returns its outputs Id and Bezeichnung.
+    DbRow newId(const QString &procedure) { return call(procedure); }
 
 private:
     friend class Db;
@@ -107,12 +118,14 @@ public:
     const DbSettings &settings() const { return m_settings; }
 
     // Each of these runs in a short transaction of its own.
+    DbTable table(const QString &sql, const QVariantList &params = {});
     DbRows rows(const QString &sql, const QVariantList &params = {});
     std::optional<DbRow> row(const QString &sql, const QVariantList &params = {});
     QVariant value(const QString &sql, const QVariantList &params = {});
     qint64 exec(const QString &sql, const QVariantList &params = {});
     int nextId(const QString &table);
-    DbRow newId(const QString &procedure, const QVariantList &params = {});
+    DbRow call(const QString &procedure, const QVariantList &params = {});
+    DbRow newId(const QString &procedure) { return call(procedure); }
 
     // Runs fn in one transaction: commits when it returns, rolls back and rethrows when
     // it throws. The program never leaves a transaction open across user input.

@@ -26,3 +26,18 @@ MsgButton showMessage(const QString &text, MsgType type, MsgButtons buttons)
 {
     return showMessage(Message{text, type, buttons});
 }
+
+int modalResult(MsgButton button)
+{
+    switch (button) {
+    case MsgButton::Ok: return 1;
+    case MsgButton::Cancel: return 2;
+    case MsgButton::Abort: return 3;
+    case MsgButton::Retry: return 4;
+    case MsgButton::Ignore: return 5;
+    case MsgButton::Yes: return 6;
+    case MsgButton::No: return 7;
+    case MsgButton::All: return 12;
+    default: return 0;
+    }
+}

@@ -48,6 +48,9 @@ public:
     virtual MsgButton present(const Message &message) = 0;
 };
 
+// The numeric result the system stores for an answer (OK 1, Cancel 2, ... Yes 6, No 7, All 12).
+int modalResult(MsgButton button);
+
 // Installs the presenter and returns the one it replaces (nullptr when none).
 MessagePresenter *setMessagePresenter(MessagePresenter *presenter);
 MsgButton showMessage(const Message &message);

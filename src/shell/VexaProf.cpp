@@ -5,7 +5,7 @@
 #include "Messages.h"
 #include "SingleInstance.h"
 #include "SplashVexa.h"
-#include "StandardMessageBox.h"
+#include "HelpDialog.h"
 #include "StartConfig.h"
 #include "VarGlobal.h"
 #include "VisualStyle.h"
@@ -143,8 +143,8 @@ int runVexa(int argc, char **argv)
         return true;
     });
 
-    StandardMessageBox standardBox;
-    setMessagePresenter(&standardBox);
+    HelpFormPresenter messageBox;
+    setMessagePresenter(&messageBox);
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();

@@ -1,4 +1,5 @@
 #include "DBVexaProf.h"
+#include "HelpDialog.h"
 #include "MainVexaProf.h"
 #include "MessBenText.h"
 #include "MessageCatalog.h"
@@ -319,5 +320,131 @@ void TestProgramStart::secondStartEndsAtOnce()
     QCOMPARE(third.exitCode(), 0);
 }
 
-VEXA_TEST_MAIN(TestStartConfig, TestCatalogues, TestGlobals, TestProgramStart)
+class TestHelpForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void answers_data();
+    void answers();
+    void helpKeepsTheBoxOpen();
+    void longTextWraps();
+    void centresInTheWorkArea();
+};
+
+void TestHelpForm::layout_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("gap");
+    QTest::newRow("warning yes no") << int(MsgType::Warning) << int(MsgButton::Yes | MsgButton::No) << " Warnung"
+                                    << QStringList{"Ja", "Nein"} << 15;
+    QTest::newRow("ok cancel") << int(MsgType::Confirmation) << int(MsgButton::Ok | MsgButton::Cancel)
+                               << " Bestätigen...." << QStringList{"Ok", "Abbrechen"} << 195;
+    QTest::newRow("cancel abort") << int(MsgType::Error) << int(MsgButton::Cancel | MsgButton::Abort) << " Fehler"
+                                  << QStringList{"Abbrechen", "Abbrechen"} << 15;
+    QTest::newRow("unsupported buttons left out")
+        << int(MsgType::Custom) << int(MsgButton::Ok | MsgButton::YesToAll | MsgButton::Close)
+        << " Kundenspezifisch" << QStringList{"Ok"} << 0;
+}
+
+void TestHelpForm::layout()
+{
+    QFETCH(int, type);
+    QFETCH(int, buttons);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, texts);
+    QFETCH(int, gap);
+    THelpForm box;
+    box.Msg = QStringLiteral("Soll gespeichert werden?");
+    box.DlgType = MsgType(type);
+    box.Buttons = MsgButtons::fromInt(buttons);
+    box.InitForm();
+    QCOMPARE(box.windowTitle(), caption);
+    QStringList shown;
+    for (QPushButton *b : box.buttons())
+        shown << b->text();
+    QCOMPARE(shown, texts);
+    const auto row = box.buttons();
+    if (row.size() > 1)
+        QCOMPARE(row[1]->x() - row[0]->x() - row[0]->width(), gap);
+    // The row stands in the middle of the box.
+    const int rowWidth = row.last()->geometry().right() + 1 - row.first()->x();
+    QVERIFY(qAbs(row.first()->x() - (box.width() - rowWidth) / 2) <= 1);
+    QCOMPARE(box.height(), 135);
+}
+
+void TestHelpForm::answers_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("ok") << int(MsgButton::Ok) << 1;
+    QTest::newRow("cancel") << int(MsgButton::Cancel) << 2;
+    QTest::newRow("abort") << int(MsgButton::Abort) << 3;
+    QTest::newRow("yes") << int(MsgButton::Yes) << 6;
+    QTest::newRow("no") << int(MsgButton::No) << 7;
+    QTest::newRow("all") << int(MsgButton::All) << 12;
+}
+
+void TestHelpForm::answers()
+{
+    QFETCH(int, button);
+    QFETCH(int, result);
+    THelpForm box;
+    box.Msg = QStringLiteral("Frage");
+    box.Buttons = MsgButtons::fromInt(button);
+    box.InitForm();
+    box.show();
+    box.buttons().first()->click();
+    QCOMPARE(box.result(), result);
+    QCOMPARE(int(box.answer()), button);
+    QVERIFY(!box.isVisible());
+}
+
+void TestHelpForm::helpKeepsTheBoxOpen()
+{
+    THelpForm box;
+    box.Msg = QStringLiteral("Hilfe?");
+    box.Buttons = MsgButton::Help;
+    box.InitForm();
+    box.show();
+    box.buttons().first()->click();
+    QVERIFY(box.isVisible());
+}
+
+void TestHelpForm::longTextWraps()
+{
+    THelpForm box;
+    box.Msg = QString("Die Daten konnten nicht gespeichert werden. ").repeated(4);
+    box.InitForm();
+    QCOMPARE(box.width(), 600);
+    QVERIFY(box.text()->wordWrap());
+    QCOMPARE(box.text()->height(), 40);
+
+    THelpForm shortBox;
+    shortBox.Msg = QStringLiteral("Kurz");
+    shortBox.InitForm();
+    QCOMPARE(shortBox.width(), 280);
+    QVERIFY(!shortBox.text()->wordWrap());
+}
+
+void TestHelpForm::centresInTheWorkArea()
+{
+    MdiLinks = 100;
+    MdiRechts = 1100;
+    MdiOben = 50;
+    MdiUnten = 850;
+    THelpForm box;
+    box.Msg = QStringLiteral("Mitte");
+    box.XY = true;
+    box.InitForm();
+    QCOMPARE(box.x(), 100 + (1000 - box.width()) / 2);
+    QCOMPARE(box.y(), 50 + (800 - box.height()) / 2);
+}
+
+VEXA_TEST_MAIN(TestStartConfig, TestCatalogues, TestGlobals, TestProgramStart, TestHelpForm)
 #include "tst_shell.moc"

@@ -1,0 +1,352 @@
+#include "CachedDataset.h"
+
+#include "MessageCatalog.h"
+#include "Messages.h"
+
+namespace {
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+CachedDataset::CachedDataset(Db &db, TableSpec spec, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db), m_spec(std::move(spec))
+{
+}
+
+void CachedDataset::open()
+{
+    load(m_spec.select, {});
+}
+
+void CachedDataset::open(const QString &sql, const QVariantList &params)
+{
+    load(sql, params);
+}
+
+void CachedDataset::close()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_current = -1;
+    m_open = false;
+    endResetModel();
+}
+
+void CachedDataset::refresh()
+{
+    const QVariant key = value(m_spec.key);
+    load(m_sql, m_params);
+    if (!key.isNull())
+        locate(m_spec.key, key);
+}
+
+void CachedDataset::load(const QString &sql, const QVariantList &params)
+{
+    const DbTable result = m_db.table(sql, params);
+    beginResetModel();
+    m_sql = sql;
+    m_params = params;
+    m_columns = result.columns;
+    m_columnIndex.clear();
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_columnIndex.insert(m_columns[i], i);
+    m_rows.clear();
+    m_rows.reserve(result.rows.size());
+    for (const DbRow &r : result.rows)
+        m_rows << Row{r.values(), r.values(), false};
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_open = true;
+    endResetModel();
+    emit currentRowChanged(m_current);
+}
+
+int CachedDataset::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int CachedDataset::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant CachedDataset::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_rows[index.row()].values.value(index.column());
+}
+
+bool CachedDataset::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    m_rows[index.row()].values[index.column()] = value;
+    emit dataChanged(index, index);
+    return true;
+}
+
+QVariant CachedDataset::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+        return m_columns.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags CachedDataset::flags(const QModelIndex &index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+int CachedDataset::column(const QString &name) const
+{
+    return m_columnIndex.value(name.toUpper(), -1);
+}
+
+void CachedDataset::setCurrentRow(int row)
+{
+    if (row < -1 || row >= m_rows.size() || row == m_current)
+        return;
+    m_current = row;
+    emit currentRowChanged(m_current);
+}
+
+bool CachedDataset::locate(const QString &column, const QVariant &value)
+{
+    const int c = this->column(column);
+    if (c < 0)
+        return false;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (sameValue(m_rows[r].values[c], value)
+            || (!value.isNull() && m_rows[r].values[c].toString() == value.toString())) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant CachedDataset::value(const QString &column) const
+{
+    return value(m_current, column);
+}
+
+QVariant CachedDataset::value(int row, const QString &column) const
+{
+    const int c = this->column(column);
+    if (row < 0 || row >= m_rows.size() || c < 0)
+        return {};
+    return m_rows[row].values[c];
+}
+
+void CachedDataset::setValue(const QString &column, const QVariant &value)
+{
+    const int c = this->column(column);
+    Q_ASSERT_X(c >= 0, "CachedDataset::setValue", qPrintable(column));
+    if (m_current < 0 || c < 0)
+        return;
+    setData(index(m_current, c), value);
+}
+
+CachedDataset::State CachedDataset::state() const
+{
+    if (m_current < 0)
+        return State::Browse;
+    const Row &r = m_rows[m_current];
+    if (r.isNew)
+        return State::Insert;
+    for (int c = 0; c < r.values.size(); ++c)
+        if (!sameValue(r.values[c], r.original[c]))
+            return State::Edit;
+    return State::Browse;
+}
+
+bool CachedDataset::hasPendingChanges() const
+{
+    for (const Row &r : m_rows) {
+        if (r.isNew)
+            return true;
+        for (int c = 0; c < r.values.size(); ++c)
+            if (!sameValue(r.values[c], r.original[c]))
+                return true;
+    }
+    return false;
+}
+
+bool CachedDataset::insert()
+{
+    QVariant id;
+    QVariant name;
+    try {
+        if (m_spec.ids == TableSpec::Ids::Procedure) {
+            const DbRow out = m_db.newId(m_spec.newIdProcedure);
+            id = out.value("Id");
+            name = out.value("Bezeichnung");
+        } else if (m_spec.ids == TableSpec::Ids::Generator) {
+            id = m_db.nextId(m_spec.table);
+        }
+    } catch (const DbError &e) {
+        if (m_spec.reportErrorsToCaller)
+            throw;
+        showMessage(e.message(), MsgType::Error, MsgButton::Ok);
+        return false;
+    }
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    Row r;
+    r.values = QVariantList(m_columns.size());
+    r.original = r.values;
+    r.isNew = true;
+    m_rows << r;
+    endInsertRows();
+    setCurrentRow(row);
+    if (!id.isNull())
+        setValue(m_spec.key, id);
+    if (!m_spec.nameColumn.isEmpty() && !name.isNull())
+        setValue(m_spec.nameColumn, name);
+    if (m_spec.onNewRow)
+        m_spec.onNewRow(*this);
+    return true;
+}
+
+QStringList CachedDataset::tableColumns()
+{
+    if (m_tableColumns.isEmpty()) {
+        for (const DbRow &r : m_db.rows("select trim(rdb$field_name) from rdb$relation_fields "
+                                        "where rdb$relation_name = ?",
+                                        {m_spec.table.toUpper()}))
+            m_tableColumns << r.at(0).toString();
+    }
+    return m_tableColumns;
+}
+
+void CachedDataset::writeRow(Tx &tx, const Row &row)
+{
+    const QStringList own = tableColumns();
+    QStringList written;
+    for (const QString &c : m_columns)
+        if (own.contains(c))
+            written << c;
+    const int keyColumn = column(m_spec.key);
+
+    if (row.isNew) {
+        QStringList marks;
+        QVariantList values;
+        for (const QString &c : written) {
+            marks << "?";
+            values << row.values[m_columnIndex[c]];
+        }
+        tx.exec("insert into " + m_spec.table + " (" + written.join(", ") + ") values (" + marks.join(", ") + ")",
+                values);
+        return;
+    }
+
+    QStringList changed;
+    QVariantList values;
+    for (const QString &c : written) {
+        const int i = m_columnIndex[c];
+        if (!sameValue(row.values[i], row.original[i])) {
+            changed << c + " = ?";
+            values << row.values[i];
+        }
+    }
+    if (changed.isEmpty())
+        return;
+
+    // The row as it stands now, locked until commit: another user's change since loading
+    // is a conflict, never silently overwritten.
+    const QVariant key = row.original[keyColumn];
+    const auto current = tx.row("select " + written.join(", ") + " from " + m_spec.table + " where " + m_spec.key
+                                    + " = ? with lock",
+                                {key});
+    if (!current)
+        throw DbError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht."));
+    for (const QString &c : written)
+        if (!sameValue(current->value(c), row.original[m_columnIndex[c]]))
+            throw DbError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert."));
+    values << key;
+    tx.exec("update " + m_spec.table + " set " + changed.join(", ") + " where " + m_spec.key + " = ?", values);
+}
+
+bool CachedDataset::post()
+{
+    if (m_current < 0)
+        return true;
+    if (state() == State::Browse)
+        return true;
+    try {
+        if (m_spec.beforePost)
+            m_spec.beforePost(*this);
+        Row &row = m_rows[m_current];
+        m_db.transaction([&](Tx &tx) { writeRow(tx, row); });
+        row.original = row.values;
+        row.isNew = false;
+    } catch (const DbError &e) {
+        return failed(e);
+    }
+    if (m_spec.afterSave)
+        m_spec.afterSave(*this);
+    emit saved();
+    return true;
+}
+
+bool CachedDataset::failed(const DbError &error)
+{
+    if (m_spec.reportErrorsToCaller)
+        throw error;
+    showMessage(MessAlgText(3), MsgType::Error, MsgButton::Ok);
+    return false;
+}
+
+void CachedDataset::cancel()
+{
+    if (m_current < 0)
+        return;
+    Row &row = m_rows[m_current];
+    if (row.isNew) {
+        const int r = m_current;
+        beginRemoveRows({}, r, r);
+        m_rows.removeAt(r);
+        endRemoveRows();
+        m_current = -1;
+        setCurrentRow(std::min<int>(r, int(m_rows.size()) - 1));
+        return;
+    }
+    row.values = row.original;
+    emit dataChanged(index(m_current, 0), index(m_current, int(m_columns.size()) - 1));
+}
+
+bool CachedDataset::remove()
+{
+    if (m_current < 0)
+        return true;
+    const Row &row = m_rows[m_current];
+    if (row.isNew) {
+        cancel();
+        return true;
+    }
+    try {
+        const QVariant key = row.original[column(m_spec.key)];
+        m_db.transaction([&](Tx &tx) {
+            tx.exec("delete from " + m_spec.table + " where " + m_spec.key + " = ?", {key});
+        });
+    } catch (const DbError &e) {
+        return failed(e);
+    }
+    const int r = m_current;
+    beginRemoveRows({}, r, r);
+    m_rows.removeAt(r);
+    endRemoveRows();
+    m_current = -1;
+    setCurrentRow(std::min<int>(r, int(m_rows.size()) - 1));
+    if (m_spec.afterSave)
+        m_spec.afterSave(*this);
+    emit saved();
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Db.h"
+#include "TableSpec.h"
+
+#include <QAbstractTableModel>
+
+// The rows of one table as a window edits them. A new row has its id at once; a post or
+// delete writes the row and commits in one transaction. A save that fails (the database
+// refuses it, or another user changed or deleted the row since it was loaded) shows
+// general message X-3 once and keeps the change, which the user can correct and post
+// again or cancel.
+class CachedDataset : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum class State { Browse, Insert, Edit };
+
+    CachedDataset(Db &db, TableSpec spec, QObject *parent = nullptr);
+
+    const TableSpec &spec() const { return m_spec; }
+    Db &db() { return m_db; }
+
+    // Loads the default selection, or one with a condition of the caller's.
+    void open();
+    void open(const QString &sql, const QVariantList &params = {});
+    void close();
+    bool isOpen() const { return m_open; }
+    // Loads again with the last selection and stays on the row with the same key.
+    void refresh();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    QStringList columns() const { return m_columns; }
+    int column(const QString &name) const;
+
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // Moves to the first row whose column holds the value; false (and no move) when none.
+    bool locate(const QString &column, const QVariant &value);
+
+    QVariant value(const QString &column) const;
+    QVariant value(int row, const QString &column) const;
+    void setValue(const QString &column, const QVariant &value);
+
+    State state() const;
+    bool hasPendingChanges() const;
+
+    // Appends a row with its new id (and default name) and makes it current. False when
+    // no id could be drawn; the reason has been shown.
+    bool insert();
+    // Writes the current row. False when the save failed (X-3 has been shown).
+    bool post();
+    // Drops the unsaved changes of the current row; an unsaved new row disappears.
+    void cancel();
+    // Deletes the current row from the database. False when that failed (X-3 shown).
+    bool remove();
+
+signals:
+    void currentRowChanged(int row);
+    void saved();
+
+private:
+    struct Row
+    {
+        QVariantList values;
+        QVariantList original;
+        bool isNew = false;
+    };
+
+    void load(const QString &sql, const QVariantList &params);
+    void writeRow(Tx &tx, const Row &row);
+    QStringList tableColumns();
+    bool failed(const DbError &error);
+
+    Db &m_db;
+    TableSpec m_spec;
+    QString m_sql;
+    QVariantList m_params;
+    bool m_open = false;
+    QStringList m_columns;
+    QHash<QString, int> m_columnIndex;
+    QStringList m_tableColumns;
+    QList<Row> m_rows;
+    int m_current = -1;
+};

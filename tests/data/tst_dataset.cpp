@@ -1,0 +1,260 @@
+#include "CachedDataset.h"
+#include "MessageCatalog.h"
+#include "MessageRecorder.h"
+#include "StoredTests.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+
+namespace {
+
+TableSpec atpSpec()
+{
+    return TableSpec::withProcedure("AtpDaten", "Atp_Id", "select * from AtpDaten order by Atp_Bezeichnung",
+                                    "ATP_NEU", "Atp_Bezeichnung");
+}
+
+TableSpec absSpec()
+{
+    return TableSpec::withGenerator("AbsDaten", "Abs_Id", "select * from AbsDaten order by Abs_Start");
+}
+
+int count(Db &db, const QString &table)
+{
+    return db.value("select count(*) from " + table).toInt();
+}
+
+const QString X3 = QStringLiteral("(Meldung X-3) Die Daten konnten nicht gespeichert werden. Falls die Probleme "
+                                  "\rweiter bestehen ist das Programm neu zu starten!");
+
+} // namespace
+
+class TestCachedDataset : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newRowsTakeTheirIds();
+    void postCommitsAtOnce();
+    void cancelledInsertLeavesNothing();
+    void rejectedSaveShowsX3OnceAndStaysUsable();
+    void conflictingSaveIsRefused_data();
+    void conflictingSaveIsRefused();
+    void unchangedRowWritesNothing();
+    void deleteRemovesTheRow();
+    void hooksRunAroundTheSave();
+    void errorsCanGoToTheCaller();
+};
+
+void TestCachedDataset::newRowsTakeTheirIds()
+{
+    TestDatabase t;
+    CachedDataset abs(t.db(), absSpec());
+    abs.open();
+    QVERIFY(abs.insert());
+    QCOMPARE(abs.value("Abs_Id").toInt(), 1);
+
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    QVERIFY(atp.insert());
+    const int id = atp.value("Atp_Id").toInt();
+    QVERIFY(id > 0);
+    QVERIFY(atp.value("Atp_Bezeichnung").toString().contains(QString::number(id)));
+    QCOMPARE(atp.state(), CachedDataset::State::Insert);
+
+    TableSpec art = TableSpec::withProcedure("ArtDaten", "Art_Id", "select * from ArtDaten", "ART_NEU",
+                                             "Art_Bezeichnung");
+    art.onNewRow = [](CachedDataset &ds) { ds.setValue("Art_StkEinheit", 1); };
+    CachedDataset articles(t.db(), art);
+    articles.open();
+    QVERIFY(articles.insert());
+    QCOMPARE(articles.value("Art_StkEinheit").toInt(), 1);
+}
+
+void TestCachedDataset::postCommitsAtOnce()
+{
+    TestDatabase t;
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    QVERIFY(atp.insert());
+    atp.setValue("Atp_Bezeichnung", QStringLiteral("Kältemaschine"));
+    QVERIFY(atp.post());
+    QCOMPARE(atp.state(), CachedDataset::State::Browse);
+    auto other = t.connect();
+    QCOMPARE(other->value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {atp.value("Atp_Id")}).toString(),
+             QStringLiteral("Kältemaschine"));
+}
+
+void TestCachedDataset::cancelledInsertLeavesNothing()
+{
+    TestDatabase t;
+    const int before = count(t.db(), "AtpDaten");
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    const int rows = atp.rowCount();
+    QVERIFY(atp.insert());
+    atp.setValue("Atp_Bezeichnung", QStringLiteral("Verworfen"));
+    atp.cancel();
+    QCOMPARE(atp.rowCount(), rows);
+    QVERIFY(!atp.hasPendingChanges());
+    QCOMPARE(count(t.db(), "AtpDaten"), before);
+}
+
+void TestCachedDataset::rejectedSaveShowsX3OnceAndStaysUsable()
+{
+    TestDatabase t;
+    MessageRecorder recorder;
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    QVERIFY(atp.insert());
+    atp.setValue("Atp_Bezeichnung", QString(500, 'x'));
+    QVERIFY(!atp.post());
+    QCOMPARE(recorder.texts(), QStringList{X3});
+    QCOMPARE(recorder.messages.first().type, MsgType::Error);
+    QCOMPARE(recorder.messages.first().buttons, MsgButtons(MsgButton::Ok));
+    QCOMPARE(atp.state(), CachedDataset::State::Insert);
+
+    // The user corrects the value and saves again; nothing of the failure is resent.
+    atp.setValue("Atp_Bezeichnung", QStringLiteral("Lüftung"));
+    QVERIFY(atp.post());
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(t.db().value("select count(*) from AtpDaten where Atp_Bezeichnung = ?", {"Lüftung"}).toInt(), 1);
+
+    // A failed change of an existing row can be dropped again.
+    atp.setValue("Atp_Bezeichnung", QString(500, 'y'));
+    QVERIFY(!atp.post());
+    atp.cancel();
+    QCOMPARE(atp.value("Atp_Bezeichnung").toString(), QStringLiteral("Lüftung"));
+    QVERIFY(!atp.hasPendingChanges());
+}
+
+void TestCachedDataset::conflictingSaveIsRefused_data()
+{
+    QTest::addColumn<bool>("otherDeletes");
+    QTest::newRow("changed by the other user") << false;
+    QTest::newRow("deleted by the other user") << true;
+}
+
+void TestCachedDataset::conflictingSaveIsRefused()
+{
+    QFETCH(bool, otherDeletes);
+    TestDatabase t;
+    const int id = t.db().newId("ATP_NEU").value("Id").toInt();
+    t.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)", {id, "Pumpe"});
+
+    auto otherDb = t.connect();
+    CachedDataset a(t.db(), atpSpec());
+    CachedDataset b(*otherDb, atpSpec());
+    a.open();
+    b.open();
+    QVERIFY(a.locate("Atp_Id", id));
+    QVERIFY(b.locate("Atp_Id", id));
+
+    if (otherDeletes) {
+        QVERIFY(b.remove());
+    } else {
+        b.setValue("Atp_Bezeichnung", QStringLiteral("Pumpe B"));
+        QVERIFY(b.post());
+    }
+
+    MessageRecorder recorder;
+    a.setValue("Atp_Bezeichnung", QStringLiteral("Pumpe A"));
+    QVERIFY(!a.post());
+    QCOMPARE(recorder.texts(), QStringList{X3});
+    const QVariant stored = t.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id});
+    QCOMPARE(stored, otherDeletes ? QVariant() : QVariant(QStringLiteral("Pumpe B")));
+}
+
+void TestCachedDataset::unchangedRowWritesNothing()
+{
+    TestDatabase t;
+    const int id = t.db().newId("ATP_NEU").value("Id").toInt();
+    t.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)", {id, "Filter"});
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    QVERIFY(atp.locate("Atp_Id", id));
+    atp.setValue("Atp_Bezeichnung", QStringLiteral("Filter"));
+
+    // Another user holds the row: any write would fail on the lock.
+    auto other = t.connect();
+    MessageRecorder recorder;
+    other->transaction([&](Tx &tx) {
+        tx.exec("update AtpDaten set Atp_Bezeichnung = Atp_Bezeichnung where Atp_Id = ?", {id});
+        QVERIFY(atp.post());
+    });
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void TestCachedDataset::deleteRemovesTheRow()
+{
+    TestDatabase t;
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    QVERIFY(atp.insert());
+    QVERIFY(atp.post());
+    const QVariant id = atp.value("Atp_Id");
+    QVERIFY(atp.remove());
+    QCOMPARE(t.db().value("select count(*) from AtpDaten where Atp_Id = ?", {id}).toInt(), 0);
+}
+
+void TestCachedDataset::hooksRunAroundTheSave()
+{
+    TestDatabase t;
+    TableSpec spec = atpSpec();
+    int afterSaves = 0;
+    spec.beforePost = [](CachedDataset &ds) { ds.setValue("Atp_Bezeichnung", ds.value("Atp_Bezeichnung").toString() + " *"); };
+    spec.afterSave = [&](CachedDataset &) { ++afterSaves; };
+    CachedDataset atp(t.db(), spec);
+    atp.open();
+    QVERIFY(atp.insert());
+    atp.setValue("Atp_Bezeichnung", QStringLiteral("Gestempelt"));
+    QVERIFY(atp.post());
+    QCOMPARE(afterSaves, 1);
+    QCOMPARE(t.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {atp.value("Atp_Id")}).toString(),
+             QStringLiteral("Gestempelt *"));
+}
+
+void TestCachedDataset::errorsCanGoToTheCaller()
+{
+    TestDatabase t;
+    TableSpec spec = atpSpec();
+    spec.reportErrorsToCaller = true;
+    CachedDataset atp(t.db(), spec);
+    atp.open();
+    MessageRecorder recorder;
+    QVERIFY(atp.insert());
+    atp.setValue("Atp_Bezeichnung", QString(500, 'x'));
+    QVERIFY_THROWS_EXCEPTION(DbError, atp.post());
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+class TestStoredTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deleteTestFollowsReferences();
+    void nameTestExcludesTheRowItself();
+};
+
+void TestStoredTests::deleteTestFollowsReferences()
+{
+    TestDatabase t;
+    const int atp = t.db().newId("ATP_NEU").value("Id").toInt();
+    t.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)", {atp, "Lift"});
+    QVERIFY(deleteAllowed(t.db(), "ATP_DEL_TST", atp));
+    const int agr = t.db().newId("AGR_NEU").value("Id").toInt();
+    t.db().exec("insert into AgrDaten (Agr_Id, Agr_Bezeichnung, Agr_AtpId) values (?, ?, ?)", {agr, "Lift 1", atp});
+    QVERIFY(!deleteAllowed(t.db(), "ATP_DEL_TST", atp));
+}
+
+void TestStoredTests::nameTestExcludesTheRowItself()
+{
+    TestDatabase t;
+    t.db().exec("insert into SegDaten (Seg_Id, Seg_Name) values (?, ?)", {5, "Technik"});
+    QVERIFY(nameFree(t.db(), "SEG_NAM_TST", 5, "Technik"));
+    QVERIFY(!nameFree(t.db(), "SEG_NAM_TST", 6, "technik"));
+    QVERIFY(nameFree(t.db(), "SEG_NAM_TST", 6, "Planung"));
+}
+
+VEXA_TEST_MAIN(TestCachedDataset, TestStoredTests)
+#include "tst_dataset.moc"
