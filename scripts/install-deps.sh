@@ -10,6 +10,8 @@ packages=(
   libxlsxwriter-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdg-utils
+  libcups2-dev poppler-utils
+  unzip
 )
 if [ "${1:-}" = "--server" ]; then
   packages+=(firebird3.0-server)

@@ -9,6 +9,10 @@ mkdir -p "$site/USER" "$site/Daten"
 for sub in Profiles Listen ZwImport Logfiles Vorlagen BitMap; do
   mkdir -p "$site/Daten/$sub"
 done
+# The type icons of the demo data, unless the site has icons of its own.
+if [ -z "$(ls -A "$site/Daten/BitMap")" ]; then
+  cp "$(dirname "$0")/../db/demo/BitMap/"*.bmp "$site/Daten/BitMap/"
+fi
 if [ ! -f "$site/Daten/vexa.fdb" ]; then
   "$build/db/vexa-db" create "$site/Daten/vexa.fdb" --demo
 fi

@@ -5,7 +5,9 @@
 QString subFolder(const QString &parent, const QString &name)
 {
     const QDir dir(parent);
-    for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (dir.exists(name))
+        return dir.filePath(name);
+    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     return dir.filePath(name);

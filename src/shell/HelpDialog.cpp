@@ -1,5 +1,6 @@
 #include "HelpDialog.h"
 
+#include "FmBldDialog.h"
 #include "VarGlobal.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ THelpForm::THelpForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
 
 void THelpForm::FormCreate()
 {
-    setFont(QFont(FormFontName, FormFontSize));
+    TFmBldDlg::InitFormFont(this);
 }
 
 void THelpForm::InitForm()

@@ -1,20 +1,525 @@
 #include "MainVexaProf.h"
 
+#include "DBVexaProf.h"
+#include "FmBldDialog.h"
+#include "HlpDialog.h"
+#include "MessBenText.h"
+#include "MessageCatalog.h"
+#include "ModuleRegistry.h"
+#include "ModuleRights.h"
+#include "ModuleWindow.h"
+#include "NavigationBar.h"
+#include "NavigationItems.h"
+#include "PassWortDialog.h"
+#include "Paths.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
 #include "VisualStyle.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
 
 TMainForm *MainForm = nullptr;
+
+namespace {
+
+const QString Unternehmen = QStringLiteral("Corvane");
+const QString Produkt = QStringLiteral("Vexa Professional");
+
+QString withProductFolders(const QString &base)
+{
+    const QString path = base + "/" + Unternehmen + "/" + Produkt;
+    QDir().mkpath(path);
+    return path;
+}
+
+QStringList readLines(const QString &path, bool *ok)
+{
+    QFile f(path);
+    *ok = f.open(QIODevice::ReadOnly | QIODevice::Text);
+    QStringList lines;
+    if (*ok) {
+        QTextStream in(&f);
+        while (!in.atEnd())
+            lines << in.readLine();
+    }
+    return lines;
+}
+
+bool parameterSet(const QString &value)
+{
+    return !value.isEmpty() && value != QLatin1String("0");
+}
+
+int wholeNumberOr(const QString &value, int fallback)
+{
+    bool ok = false;
+    const int n = value.trimmed().toInt(&ok);
+    return ok ? n : fallback;
+}
+
+QBrush workAreaBackground()
+{
+    QLinearGradient g(0, 0, 0, 1);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, QColor(0xDD, 0xE6, 0xEF));
+    g.setColorAt(1, QColor(0xB9, 0xC9, 0xDA));
+    return QBrush(g);
+}
+
+} // namespace
+
+QString dataRootFromDesignation(const QString &designation, const QString &configured)
+{
+    const qsizetype firstPoint = designation.indexOf('.');
+    if (firstPoint < 4)
+        return configured;
+    const qsizetype lastSeparator = std::max(designation.lastIndexOf('/'), designation.lastIndexOf('\\'));
+    return lastSeparator < 0 ? QString() : designation.left(lastSeparator);
+}
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowIcon(applicationIcon());
-    m_workArea = new QMdiArea(this);
-    m_workArea->setBackground(QColor(0xC9, 0xD5, 0xE2));
-    setCentralWidget(m_workArea);
-    statusBar();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        ScreenBreite = screen->geometry().width();
+        ScreenHoehe = screen->geometry().height();
+    }
+    const QString version = QCoreApplication::applicationVersion();
+    VersionKurz = version.section('.', 0, 2);
+    VersionProg = version;
+    FormScaled = false;
+    FormFontName = QStringLiteral("Segoe UI");
+    FormFontSize = 10;
+    RemoteAgrId = -1;
+    TFmBldDlg::InitFormFont(this);
+    ProduktName = Produkt;
+    AktHelpContext = 1;
+    WartungAktiv = true;
+    LaengeTechDat = 40;
+    GotoDefModus = GotoDefId = GotoAgrId = GotoWatId = 0;
+    TreeFaktor = 0.35;
+
+    auto *splitter = new QSplitter(this);
+    splitter->setHandleWidth(2);
+    NB1 = new NavigationBar(splitter);
+    NB1->setMinimumWidth(ScreenBreite > 0 && ScreenBreite < 1280 ? 220 : 270);
+    NB1->setMaximumWidth(NB1->minimumWidth());
+    m_workArea = new QMdiArea(splitter);
+    m_workArea->setObjectName(QStringLiteral("PM1"));
+    m_workArea->setBackground(workAreaBackground());
+    splitter->addWidget(NB1);
+    splitter->addWidget(m_workArea);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+    connect(NB1, &NavigationBar::itemChosen, this, [this](int modul) {
+        if (modul == 0)
+            closeAllWindows();
+        else
+            LadeForm(modul);
+    });
+    connect(m_workArea, &QMdiArea::subWindowActivated, this, &TMainForm::windowActivated);
+
+    AktBenId = -1;
+    AktSegId = -1;
+
+    createMenus();
+    createStatusBar();
+    deriveFolders();
+    readAnzLogin();
+    AktBenName.clear();
+    InitModuleTable();
+    PfadDB = dataRootFromDesignation(AktDBBez, PfadDB);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (m_shown && m_activatedOnce) {
+            Timer1->stop();
+            startStep();
+        }
+    });
+    Timer4 = new QTimer(this);
+    Timer4->setSingleShot(true);
+    Timer4->setInterval(500);
+    connect(Timer4, &QTimer::timeout, this, &QWidget::close);
+    NB1->applyVisibility(navigationVisibility(LoginModus));
+}
+
+TMainForm::~TMainForm()
+{
+    // The work area must not outlive its windows' bookkeeping while it is torn down.
+    const QList<QMdiSubWindow *> windows = m_workArea->subWindowList();
+    for (QMdiSubWindow *sub : windows)
+        delete sub;
+}
+
+void TMainForm::createMenus()
+{
+    QMenu *datei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    datei->addAction(QStringLiteral("&Beenden"), this, &TMainForm::Beenden);
+
+    m_passwort = menuBar()->addMenu(QStringLiteral("Passwort"));
+    m_anUndAbmelden = m_passwort->addAction(QStringLiteral("&An- und Abmelden"), this,
+                                            &TMainForm::Passworteingeben2Click);
+    m_passwort->menuAction()->setVisible(false);
+
+    QMenu *extras = menuBar()->addMenu(QStringLiteral("&Extras"));
+    m_navigation = extras->addAction(QStringLiteral("Navigationsmenü"));
+    m_navigation->setObjectName(QStringLiteral("MenNavigation"));
+    m_navigation->setCheckable(true);
+    m_navigation->setChecked(true);
+    connect(m_navigation, &QAction::triggered, this, [this] {
+        m_navigation->setChecked(!m_navigation->isChecked());
+        MenNavigationClick();
+    });
+    MnuHint = extras->addAction(QStringLiteral("Menü-Hinweise einblenden"));
+    MnuHint->setCheckable(true);
+    MnuHint->setChecked(true);
+    connect(MnuHint, &QAction::toggled, NB1, &NavigationBar::setHintsShown);
+
+    m_fenster = menuBar()->addMenu(QStringLiteral("Fenster"));
+    connect(m_fenster, &QMenu::aboutToShow, this, &TMainForm::fillWindowMenu);
+    fillWindowMenu();
+
+    QMenu *hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    hilfe->addAction(QStringLiteral("&Programminfo"), this, &TMainForm::showProgramInfo);
+    hilfe->addAction(QStringLiteral("Hilfe zum Thema"), this, &TMainForm::showHelp);
+}
+
+void TMainForm::createStatusBar()
+{
+    const int widths[] = {200, 140, 0, 100, 150, 312};
+    for (int i = 0; i < 6; ++i) {
+        auto *panel = new QLabel(this);
+        panel->setObjectName(QString("Panel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        if (widths[i])
+            panel->setMinimumWidth(widths[i]);
+        if (i == 1)
+            panel->setAlignment(Qt::AlignCenter);
+        statusBar()->addWidget(panel, i == 2 ? 1 : 0);
+        m_panels << panel;
+    }
+    m_panels[0]->setText(QStringLiteral("Benutzer: ---"));
+    m_panels[5]->setText(DruckTitel);
+}
+
+void TMainForm::deriveFolders()
+{
+    PfadProg = QDir::currentPath();
+    PfadAppData = withProductFolders(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    PfadEigeneDaten = withProductFolders(
+        CfgZeile3.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : PfadProg);
+    for (const char *sub : {"User", "Temp", "Graphic"})
+        QDir().mkpath(PfadAppData + "/" + sub);
+    for (const char *sub : {"Daten", "Daten/Export", "Daten/Import"})
+        QDir().mkpath(PfadEigeneDaten + "/" + sub);
+}
+
+void TMainForm::readAnzLogin()
+{
+    const QString path = PfadAppData + "/User/AnzLogin.Ini";
+    bool ok = false;
+    const QStringList lines = readLines(path, &ok);
+    if (!ok) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+    }
+    if (lines.isEmpty()) {
+        LoginZaehler = 1;
+        return;
+    }
+    // A counter that is not a whole number starts again at 1.
+    if (!lines[0].isEmpty())
+        LoginZaehler = wholeNumberOr(lines[0], 0) + 1;
+    if (lines.size() > 1 && lines[1] != QLatin1String("JA")) {
+        MnuHint->setChecked(false);
+        NB1->setHintsShown(false);
+    }
+}
+
+void TMainForm::FormActivate()
+{
+    if (!m_activatedOnce) {
+        Db &db = DM1->db();
+        const auto columnLength = [&](const char *table, const char *column) -> std::optional<int> {
+            try {
+                const auto r = db.row("select f.rdb$field_type, f.rdb$character_length from rdb$relation_fields rf "
+                                      "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                                      "where rf.rdb$relation_name = ? and rf.rdb$field_name = ?",
+                                      {QString(table), QString(column)});
+                // 37 varchar, 14 char: only text columns carry a length.
+                if (r && (r->at(0).toInt() == 37 || r->at(0).toInt() == 14))
+                    return r->at(1).toInt();
+            } catch (const DbError &) {
+            }
+            return std::nullopt;
+        };
+        if (const auto n = columnLength("AGTDATEN", "AGT_TECHDAT"))
+            LaengeTechDat = *n;
+        if (const auto n = columnLength("WFBDATEN", "WFB_BEZEICHNUNG"))
+            LaengeWfbBez = *n;
+
+        DM1->reloadSys();
+        DokPfad = DM1->sysWert(1);
+        AutoSichern = DM1->sysWert(43) == QLatin1String("1");
+        LoginModus = parameterSet(DM1->sysWert(200));
+        SystemLogin = parameterSet(DM1->sysWert(45));
+        MsrAusBaum = DM1->sysWert(103) == QLatin1String("1");
+        RemoteAktiv = parameterSet(DM1->sysWert(106)) && PcRemote;
+        TageAusfuehrung = wholeNumberOr(DM1->sysWert(48), 28);
+
+        m_passwort->menuAction()->setVisible(LoginModus);
+        m_panels[1]->setText("Loginzähler : " + QString::number(LoginZaehler));
+        m_panels[2]->setText("   DB = " + DM1->db().settings().designation + "   ");
+        m_panels[2]->setMinimumWidth(m_panels[2]->sizeHint().width());
+        m_activatedOnce = true;
+    }
+    for (const char *sub : {"ProFiles", "Listen", "ZwImport", "Logfiles", "Vorlagen"})
+        ensureSubFolder(PfadDB, QString::fromLatin1(sub));
+    FormResize();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        // The first activation may come late (or never, offscreen); the start step needs it.
+        if (!m_activatedOnce)
+            FormActivate();
+        Timer1->start();
+    }
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && DM1)
+        FormActivate();
+}
+
+void TMainForm::startStep()
+{
+    PasswortLesen();
+    QCoreApplication::processEvents();
+    ZeigeAktSegDaten();
+}
+
+void TMainForm::PasswortLesen()
+{
+    bool reloginEnabled = true;
+    m_panels[0]->setText(::PasswortLesen(DM1->db(), this, &reloginEnabled));
+    m_anUndAbmelden->setEnabled(reloginEnabled);
+}
+
+void TMainForm::Passworteingeben2Click()
+{
+    bool again = AktBenId == -1;
+    if (!again)
+        again = showMessage(MessBenText(16), MsgType::Confirmation, MsgButton::Yes | MsgButton::No) == MsgButton::Yes;
+    if (again) {
+        // Windows opened under the old user must not keep that user's rights.
+        if (!closeAllWindows())
+            return;
+        PasswortLesen();
+    }
+    ZeigeAktSegDaten();
+}
+
+void TMainForm::ZeigeAktSegDaten()
+{
+    loadGroupRights(DM1->db(), AktSegId);
+    NB1->applyVisibility(navigationVisibility(LoginModus));
+}
+
+void TMainForm::FormResize()
+{
+    const QRect g = geometry();
+    const int navigation = NB1->isVisible() ? NB1->width() + 2 : 10;
+    MdiOben = g.top() + 55;
+    MdiUnten = g.top() + g.height() - statusBar()->height() - 5;
+    MdiLinks = g.left() + navigation;
+    MdiRechts = g.left() + g.width();
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    FormResize();
+}
+
+void TMainForm::MenNavigationClick()
+{
+    NB1->setVisible(m_navigation->isChecked());
+    FormResize();
+}
+
+QList<ModuleWindow *> TMainForm::moduleWindows() const
+{
+    QList<ModuleWindow *> windows;
+    for (QMdiSubWindow *sub : m_workArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto *w = qobject_cast<ModuleWindow *>(sub->widget()))
+            windows << w;
+    return windows;
+}
+
+ModuleWindow *TMainForm::activeModuleWindow() const
+{
+    QMdiSubWindow *sub = m_workArea->activeSubWindow();
+    return sub ? qobject_cast<ModuleWindow *>(sub->widget()) : nullptr;
+}
+
+void TMainForm::LadeForm(int modul)
+{
+    if (modul < 1 || modul > ModuleCount)
+        return;
+    const QString name = MenTab[modul].DlgName;
+    ModuleRegistry &registry = ModuleRegistry::instance();
+    if (registry.hasDialog(modul)) {
+        openModalModule(modul);
+        return;
+    }
+    if (!name.isEmpty()) {
+        const QList<ModuleWindow *> open = moduleWindows();
+        for (auto it = open.crbegin(); it != open.crend(); ++it) {
+            if ((*it)->objectName() == name) {
+                auto *sub = qobject_cast<QMdiSubWindow *>((*it)->parentWidget());
+                m_workArea->setActiveSubWindow(sub);
+                sub->showMaximized();
+                return;
+            }
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FormResize();
+    AktModul = modul;
+    ModuleWindow *window = registry.createWindow(modul, nullptr);
+    QApplication::restoreOverrideCursor();
+    if (!window)
+        return;
+    QMdiSubWindow *sub = m_workArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    m_workArea->setActiveSubWindow(sub);
+}
+
+void TMainForm::openModalModule(int modul)
+{
+    AktModul = modul;
+    std::unique_ptr<QDialog> dialog(ModuleRegistry::instance().createDialog(modul, this));
+    if (!dialog)
+        return;
+    dialog->adjustSize();
+    const int width = dialog->width();
+    const int height = dialog->height();
+    dialog->move(MdiLinks + (MdiRechts - MdiLinks - width) / 2, MdiOben + (MdiUnten - MdiOben - height) / 3);
+    dialog->exec();
+    if (modul == 5) {
+        DM1->reloadSys();
+        const bool systemLogin = parameterSet(DM1->sysWert(45));
+        if (systemLogin != SystemLogin)
+            showMessage(MessAlgText(systemLogin ? 79 : 78), MsgType::Error, MsgButton::Ok);
+        TageAusfuehrung = wholeNumberOr(DM1->sysWert(48), 28);
+        RemoteAktiv = parameterSet(DM1->sysWert(106));
+    }
+}
+
+bool TMainForm::closeAllWindows()
+{
+    const QList<ModuleWindow *> open = moduleWindows();
+    bool allClosed = true;
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        bool canClose = true;
+        (*it)->FormCloseQuery(canClose);
+        if (canClose) {
+            (*it)->closeApproved();
+            (*it)->parentWidget()->close();
+        } else {
+            allClosed = false;
+        }
+    }
+    return allClosed;
+}
+
+void TMainForm::windowActivated(QMdiSubWindow *sub)
+{
+    if (m_lastActive == sub)
+        return;
+    if (m_lastActive)
+        if (auto *previous = qobject_cast<ModuleWindow *>(m_lastActive->widget()))
+            previous->FormDeactivate();
+    m_lastActive = sub;
+    if (sub)
+        if (auto *window = qobject_cast<ModuleWindow *>(sub->widget()))
+            window->FormActivate();
+}
+
+void TMainForm::fillWindowMenu()
+{
+    m_fenster->clear();
+    m_fenster->addAction(QStringLiteral("Uebereinander"), m_workArea, &QMdiArea::cascadeSubWindows);
+    m_fenster->addAction(QStringLiteral("Nebeneinader"), m_workArea, &QMdiArea::tileSubWindows);
+    const QList<QMdiSubWindow *> windows = m_workArea->subWindowList(QMdiArea::CreationOrder);
+    if (!windows.isEmpty())
+        m_fenster->addSeparator();
+    for (int i = 0; i < windows.size() && i < 10; ++i) {
+        QMdiSubWindow *sub = windows[i];
+        QAction *item = m_fenster->addAction(sub->windowTitle(), this, [this, sub] {
+            m_workArea->setActiveSubWindow(sub);
+            sub->showMaximized();
+        });
+        item->setObjectName(QString(i < 3 ? "Fnd%1" : "fnd%1").arg(i + 1));
+        item->setCheckable(true);
+        item->setChecked(i == 0);
+    }
+}
+
+void TMainForm::showHelp()
+{
+    const QString folder = PfadProg + "/HtmlHelp";
+    QString page = folder + "/" + QString::number(AktHelpContext) + ".html";
+    if (!QFile::exists(page))
+        page = folder + "/index.html";
+    if (QFile::exists(page))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    else
+        showMessage("Die Hilfe ist nicht installiert.\r(" + folder + ")", MsgType::Information, MsgButton::Ok);
+}
+
+void TMainForm::showProgramInfo()
+{
+    THelpDlg info(this);
+    info.exec();
+}
+
+void TMainForm::Beenden()
+{
+    if (closeAllWindows())
+        Timer4->start();
 }
 
 void TMainForm::bringToFront()
@@ -23,4 +528,14 @@ void TMainForm::bringToFront()
     show();
     raise();
     activateWindow();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    QFile f(PfadAppData + "/User/AnzLogin.Ini");
+    if (f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        QTextStream out(&f);
+        out << LoginZaehler << "\n" << (MnuHint->isChecked() ? "JA" : "NEIN") << "\n";
+    }
+    QMainWindow::closeEvent(event);
 }

@@ -1,22 +1,88 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 
+class NavigationBar;
+class ModuleWindow;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
+class QTimer;
 
-// The multiple-document frame: module windows open maximised in its work area.
+// The data root that goes with a database designation: the folder of the database file
+// when the designation's first "." stands at position 5 or later, else the configured one.
+QString dataRootFromDesignation(const QString &designation, const QString &configured);
+
+// The multiple-document frame: the navigation bar, the work area with the module windows,
+// the menus and the status bar. It opens module windows by number and logs the user in.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
 
     QMdiArea *workArea() const { return m_workArea; }
+    NavigationBar *navigation() const { return NB1; }
+    QLabel *statusPanel(int i) const { return m_panels.value(i); }
+    int loginZaehler() const { return LoginZaehler; }
+
+    // Opens the module's window, or brings its open window to the front.
+    void LadeForm(int modul);
+    // Asks every module window, last opened first, and closes those that agree. True when
+    // none is left open.
+    bool closeAllWindows();
+    QList<ModuleWindow *> moduleWindows() const;
+    ModuleWindow *activeModuleWindow() const;
+
+    void FormActivate();
+    void FormResize();
+    void ZeigeAktSegDaten();
+    // Logs the user in (start step, "An- und Abmelden").
+    void PasswortLesen();
+    void Passworteingeben2Click();
+    void MenNavigationClick();
     // Restores the window from the task bar and brings it to the front.
     void bringToFront();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void createMenus();
+    void createStatusBar();
+    void deriveFolders();
+    void readAnzLogin();
+    void openModalModule(int modul);
+    void startStep();
+    void windowActivated(QMdiSubWindow *sub);
+    void fillWindowMenu();
+    void showHelp();
+    void showProgramInfo();
+    void Beenden();
+
+    NavigationBar *NB1;
     QMdiArea *m_workArea;
+    QList<QLabel *> m_panels;
+    QMenu *m_passwort;
+    QAction *m_anUndAbmelden;
+    QAction *m_navigation;
+    QAction *MnuHint;
+    QMenu *m_fenster;
+    QTimer *Timer1;
+    QTimer *Timer4;
+    QPointer<QMdiSubWindow> m_lastActive;
+    int LoginZaehler = 1;
+    bool m_shown = false;
+    bool m_activatedOnce = false;
 };
 
 extern TMainForm *MainForm;

@@ -1,6 +1,7 @@
 #include "VexaProf.h"
 
 #include "DBVexaProf.h"
+#include "FmBldDialog.h"
 #include "MainVexaProf.h"
 #include "Messages.h"
 #include "SingleInstance.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <QTimer>
 
 const char *const AppTitel = "Vexa Professional XE11";
@@ -41,6 +43,8 @@ ProgramStart::ProgramStart(QStringList arguments, QObject *parent)
 
 ProgramStart::~ProgramStart()
 {
+    m_fmBld.reset();
+    FmBldDlg = nullptr;
     m_dm1.reset();
     DM1 = nullptr;
     m_mainForm.reset();
@@ -89,11 +93,21 @@ bool ProgramStart::createInstances()
     m_mainForm = std::make_unique<TMainForm>();
     MainForm = m_mainForm.get();
     MainForm->setWindowTitle(AppTitel);
+    if (PfadDB.isEmpty()) {
+        showMessage(QStringLiteral("Es ist kein Laufwerk zur Datenbank gemappt (min. 1 Ebene oberhalb der "
+                                   "Datenbank)!\rDas Programm wird angehalten!"),
+                    MsgType::Custom, MsgButton::Ok);
+        m_splash.reset();
+        m_exitCode = 1;
+        return false;
+    }
 
     setTitel(QStringLiteral(" [2] Datenbankverbindung wird hergestellt .."), true);
     try {
         m_dm1 = std::make_unique<TDM1>(DbSettings::fromEnvironment(AktDBBez));
         DM1 = m_dm1.get();
+        m_fmBld = std::make_unique<TFmBldDlg>(DM1->db());
+        FmBldDlg = m_fmBld.get();
     } catch (const DbError &e) {
         // Carrying on with a dead connection would only fail at every later step.
         showMessage("Die Verbindung zur Datenbank \"" + AktDBBez + "\" konnte nicht hergestellt werden.\r\r"
@@ -119,6 +133,9 @@ bool ProgramStart::createInstances()
 void ProgramStart::finish()
 {
     m_splash.reset();
+    // Without a window manager (a bare X server) maximising alone leaves the default size.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        MainForm->setGeometry(screen->availableGeometry());
     MainForm->showMaximized();
 }
 
@@ -127,6 +144,7 @@ int runVexa(int argc, char **argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Vexa Professional"));
     app.setOrganizationName(QStringLiteral("Corvane"));
+    app.setApplicationVersion(QStringLiteral(VEXA_VERSION));
     app.setWindowIcon(applicationIcon());
 
     SingleInstance instance(QStringLiteral("VEXAXE11"));

@@ -6,6 +6,7 @@
 #include <memory>
 
 class TDM1;
+class TFmBldDlg;
 class TMainForm;
 class TSplash;
 
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<TSplash> m_splash;
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TDM1> m_dm1;
+    std::unique_ptr<TFmBldDlg> m_fmBld;
 };
 
 // The whole program: single instance, start, event loop.

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
 
 // Runs several test classes in one executable, so that an area's tests build and start once.
 template <typename... Tests>
 int runTests(int argc, char **argv)
 {
+    // Per-user folders of the program go to a scratch place, never into the real home.
+    QStandardPaths::setTestModeEnabled(true);
+    // A hanging test must end rather than stop under a debugger: a stopped process can
+    // hold the database engine's shared locks and stall every other test process.
+    qputenv("QTEST_DISABLE_STACK_DUMP", "1");
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "120000");
     QApplication app(argc, argv);
     int failed = 0;
     auto run = [&](auto &&test) { failed += QTest::qExec(&test, argc, argv); };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QChartView>
+
+class QBarCategoryAxis;
+class QBarSeries;
+class QBarSet;
+class QLineSeries;
+class QValueAxis;
+
+// The bar and line charts of counters, statistics, absences and the dashboard: one category
+// axis at the bottom (labels turned by 90 degrees), one value axis on the left, bars side by
+// side per category and lines over the same categories.
+class CategoryChart : public QChartView
+{
+    Q_OBJECT
+public:
+    explicit CategoryChart(QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    void setCategories(const QStringList &labels, const QString &axisTitle = {});
+    QStringList categories() const;
+    void setValueAxisTitle(const QString &title);
+    void setValueRange(double min, double max);
+    void setValueRangeAutomatic();
+    // Values by category; a bar set of the one bar series, coloured as given or by the theme.
+    QBarSet *addBars(const QString &name, const QList<double> &values, const QColor &color = {});
+    // A line through the categories; x of a point is the category's index, so a line may
+    // leave categories out.
+    QLineSeries *addLine(const QString &name, const QList<double> &values, const QColor &color = {}, int width = 2);
+    QLineSeries *addLine(const QString &name, const QList<QPointF> &points, const QColor &color = {}, int width = 2);
+    // Removes every series; the axes and categories stay.
+    void clearSeries();
+    // Share of a category's width that its bars take, 0 to 1.
+    void setBarWidth(qreal fraction);
+    void setBarLabelsVisible(bool visible);
+    void setLegendVisible(bool visible);
+    void setBackgroundColor(const QColor &color);
+
+    QBarCategoryAxis *categoryAxis() const { return m_categories; }
+    QValueAxis *valueAxis() const { return m_values; }
+    QBarSeries *barSeries() const { return m_bars; }
+
+    // The chart as the user sees it, on white.
+    QImage toImage() const;
+    void copyToClipboard() const;
+    bool saveAsPng(const QString &fileName) const;
+    // The chart for a rectangle of a printed page given in tenths of a millimetre, at the
+    // printer's resolution: laid out as on a screen of that physical size and drawn with the
+    // printer's dots, so that texts keep their size on paper.
+    QImage renderForPage(const QRect &tenthsOfMm, int dpi) const;
+    static QSize pixelsFor(const QRect &tenthsOfMm, int dpi);
+
+private:
+    QImage render(const QSize &pixels, qreal scale) const;
+
+    QBarCategoryAxis *m_categories;
+    QValueAxis *m_values;
+    QBarSeries *m_bars;
+};

@@ -1,0 +1,31 @@
+#include "ExcelExport.h"
+
+#include "Messages.h"
+#include "XlsxWriter.h"
+
+#include <QApplication>
+#include <QDir>
+
+QString saveWorkbook(const XlsxWriter &book, const QString &fileName)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const QString written = book.save(fileName, &error);
+    QApplication::restoreOverrideCursor();
+    if (written.isEmpty())
+        showMessage("Die Excel-Datei <" + QDir::toNativeSeparators(XlsxWriter::withXlsxSuffix(fileName))
+                        + "> konnte nicht geschrieben werden.\r" + error,
+                    MsgType::Error);
+    return written;
+}
+
+QString exportGridToExcel(QWidget *parent, const ListGrid &grid, const QString &sheetName,
+                          const SaveFileRequest &request)
+{
+    const QString fileName = chooseSaveFile(parent, request);
+    if (fileName.isEmpty())
+        return {};
+    XlsxWriter book;
+    book.addSheet(sheetName, grid);
+    return saveWorkbook(book, fileName);
+}

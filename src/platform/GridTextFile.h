@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The text save format of a grid: line 1 "columns,rows"; lines "cw column,width"; one line
+// "column,row,text" per non-empty cell. A text with line breaks is stored on one line with
+// carriage return as character 9, line feed as 8 and character 0 as 1.
+struct GridText
+{
+    int columns = 0;
+    int rows = 0;
+    QHash<int, int> widths;
+    QList<QStringList> cells; // rows x columns
+
+    QString cell(int row, int column) const { return cells.value(row).value(column); }
+    void setCell(int row, int column, const QString &text);
+};
+
+namespace GridTextFile {
+bool save(const QString &fileName, const GridText &grid);
+// Missing, unreadable or empty files give nullopt and the reason in error.
+std::optional<GridText> load(const QString &fileName, QString *error = nullptr);
+// Text decoding of the files the system wrote: UTF-8, or the Windows code page of old files.
+QString decode(const QByteArray &bytes);
+} // namespace GridTextFile

@@ -1,0 +1,317 @@
+#include "ListGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+// Draws check boxes and images in the middle of their cells; a click anywhere in a check
+// box cell turns it.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *model = static_cast<const ListGridModel *>(index.model());
+        const CellKind kind = model->column(index.column()).kind;
+        if (kind == CellKind::Text) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        opt.icon = QIcon();
+        opt.features &= ~(QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (kind == CellKind::Check) {
+            if (!index.data(Qt::CheckStateRole).isValid())
+                return;
+            QStyleOptionButton box;
+            box.state = QStyle::State_Enabled
+                        | (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+            const QRect r = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, widget);
+            box.rect = QRect(option.rect.center() - QPoint(r.width() / 2, r.height() / 2), r.size());
+            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
+            return;
+        }
+        const QPixmap pixmap = index.data(Qt::DecorationRole).value<QPixmap>();
+        if (pixmap.isNull())
+            return;
+        const QSize size = pixmap.size().boundedTo(option.rect.size() - QSize(2, 2));
+        const QPixmap shown = size == pixmap.size()
+                                  ? pixmap
+                                  : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QRect target(QPoint(), shown.size() / shown.devicePixelRatio());
+        target.moveCenter(option.rect.center());
+        painter->drawPixmap(target, shown);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (!(index.flags() & Qt::ItemIsUserCheckable))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const bool click = event->type() == QEvent::MouseButtonRelease
+                           && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+                           && option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+        const bool key = event->type() == QEvent::KeyPress
+                         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
+        if (!click && !key)
+            return event->type() == QEvent::MouseButtonDblClick;
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+};
+
+} // namespace
+
+ListGrid::ListGrid(QWidget *parent)
+    : QTableView(parent), m_model(new ListGridModel(this)), m_header(new GridHeader(this))
+{
+    setHorizontalHeader(m_header);
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    m_header->setSortIndicatorShown(true);
+    m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_header->setMinimumSectionSize(0);
+    m_header->viewport()->installEventFilter(this);
+
+    connect(m_header, &QHeaderView::sectionClicked, m_model, &ListGridModel::sortByHeader);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (m_headerPressed)
+            m_resized.insert(column);
+    });
+    connect(m_model, &ListGridModel::orderChanged, this, [this] {
+        applyMerges();
+        showSortIndicator();
+    });
+    connect(m_model, &ListGridModel::checkToggled, this, &ListGrid::checkToggled);
+}
+
+void ListGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+    m_header->clearMerges();
+    for (int c = 0; c < columns.size(); ++c) {
+        const GridColumn &col = columns[c];
+        m_header->setSectionResizeMode(c, col.resizable && !col.hidden ? QHeaderView::Interactive
+                                                                        : QHeaderView::Fixed);
+        setColumnWidth(c, col.width);
+        setColumnHidden(c, col.hidden);
+    }
+    showSortIndicator();
+}
+
+void ListGrid::setHeaderRowHeight(int row, int height)
+{
+    m_header->setRowHeight(row, height);
+}
+
+int ListGrid::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void ListGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        setCurrentIndex({});
+        return;
+    }
+    int column = 0;
+    while (column < m_model->columnCount() - 1 && isColumnHidden(column))
+        ++column;
+    setCurrentIndex(m_model->index(row, column));
+    scrollTo(currentIndex());
+}
+
+void ListGrid::setBandColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::AlternateBase, color);
+    setPalette(p);
+}
+
+QColor ListGrid::bandColor() const
+{
+    return palette().color(QPalette::AlternateBase);
+}
+
+void ListGrid::setDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void ListGrid::fitColumnsToContents()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c) && column(c).resizable)
+            resizeColumnToContents(c);
+}
+
+QString ListGrid::toTabText(bool selectedOnly) const
+{
+    QList<int> columns;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            columns << c;
+    QStringList lines;
+    for (int r = 0; r < headerRowCount(); ++r) {
+        if (m_header->rowHeight(r) == 0)
+            continue;
+        QStringList cells;
+        for (int c : columns)
+            cells << headerText(r, c);
+        lines << cells.join(u'\t');
+    }
+    QList<int> rows;
+    if (selectedOnly) {
+        for (const QModelIndex &i : selectionModel()->selectedRows())
+            rows << i.row();
+        std::sort(rows.begin(), rows.end());
+    } else {
+        for (int r = 0; r < rowCount(); ++r)
+            rows << r;
+    }
+    for (int r : rows) {
+        QStringList cells;
+        for (int c : columns) {
+            // A line break inside a cell would split the row.
+            QString t = column(c).kind == CellKind::Check ? (isChecked(r, c) ? "X" : "") : text(r, c);
+            cells << t.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+        }
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+void ListGrid::copyToClipboard(bool selectedOnly) const
+{
+    QApplication::clipboard()->setText(toTabText(selectedOnly));
+}
+
+GridText ListGrid::toGridText() const
+{
+    GridText g;
+    g.columns = m_model->columnCount();
+    g.rows = headerRowCount() + rowCount();
+    for (int c = 0; c < g.columns; ++c) {
+        g.widths.insert(c, isColumnHidden(c) ? 0 : columnWidth(c));
+        for (int r = 0; r < headerRowCount(); ++r)
+            g.setCell(r, c, headerText(r, c));
+        for (int r = 0; r < rowCount(); ++r) {
+            const QVariant v = value(r, c);
+            g.setCell(headerRowCount() + r, c, column(c).kind == CellKind::Text ? text(r, c) : v.toString());
+        }
+    }
+    return g;
+}
+
+bool ListGrid::loadFromTextFile(const QString &fileName, QString *error)
+{
+    const auto g = GridTextFile::load(fileName, error);
+    if (!g)
+        return false;
+    const int columns = std::min(g->columns, m_model->columnCount());
+    for (int r = 0; r < std::min(headerRowCount(), g->rows); ++r)
+        for (int c = 0; c < columns; ++c)
+            setHeaderText(r, c, g->cell(r, c));
+    QList<GridRow> rows;
+    for (int r = headerRowCount(); r < g->rows; ++r) {
+        GridRow row;
+        for (int c = 0; c < columns; ++c) {
+            const QString t = g->cell(r, c);
+            if (column(c).kind == CellKind::Text)
+                row.cells << t;
+            else if (column(c).kind == CellKind::Check)
+                row.cells << QVariant(t == "true" || t == "1");
+            else
+                row.cells << (t.isEmpty() ? QVariant() : QVariant(t.toInt()));
+        }
+        rows << row;
+    }
+    setRows(rows);
+    return true;
+}
+
+void ListGrid::applyMerges()
+{
+    clearSpans();
+    for (int r = 0; r < rowCount(); ++r)
+        for (const GridRow::Merge &m : m_model->gridRow(r).merges)
+            if (m.count > 1)
+                setSpan(r, m.column, 1, m.count);
+}
+
+void ListGrid::showSortIndicator()
+{
+    const auto keys = sortOrder();
+    if (keys.isEmpty())
+        m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        m_header->setSortIndicator(keys.first().column, keys.first().order);
+}
+
+void ListGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copyToClipboard(true);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ListGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_dragRow = m_rowDrag && event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
+    if (m_dragRow >= 0)
+        viewport()->setCursor(Qt::DragMoveCursor);
+    QTableView::mousePressEvent(event);
+}
+
+void ListGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int from = m_dragRow;
+    m_dragRow = -1;
+    viewport()->unsetCursor();
+    const int to = rowAt(event->position().toPoint().y());
+    if (from >= 0 && to >= 0 && to != from && m_model->moveRow(from, to)) {
+        setCurrentRow(to);
+        emit rowDragged(from, to);
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+bool ListGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // Widths the user drags are reported once, when the mouse lets go of the header; widths
+    // the window sets are not.
+    if (watched == m_header->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_headerPressed = true;
+        m_resized.clear();
+    } else if (watched == m_header->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        m_headerPressed = false;
+        const QSet<int> resized = std::exchange(m_resized, {});
+        for (int c : resized)
+            emit columnWidthChanged(c, columnWidth(c));
+    }
+    return QTableView::eventFilter(watched, event);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "GridHeader.h"
+#include "GridTextFile.h"
+#include "ListGridModel.h"
+
+#include <QTableView>
+
+// The list grid of the system's windows: columns with hidden ids, check boxes and images,
+// fixed header rows with merged cells, column filters, header sorting with the sort style of
+// each column, banding, cell colours and merged cells, copy as tab-separated text and saving
+// as a text file. Row numbers are those the user sees.
+class ListGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit ListGrid(QWidget *parent = nullptr);
+
+    ListGridModel &rows() { return *m_model; }
+    const ListGridModel &rows() const { return *m_model; }
+    GridHeader &header() const { return *m_header; }
+
+    // Columns and header
+    void setColumns(const QList<GridColumn> &columns);
+    const GridColumn &column(int c) const { return m_model->column(c); }
+    int columnOfKey(const QString &key) const { return m_model->columnOfKey(key); }
+    QString columnKey(int c) const { return m_model->column(c).key; }
+    void setImages(const QList<QPixmap> &images) { m_model->setImages(images); }
+    void setHeaderRows(int rows) { m_header->setRowCount(rows); }
+    int headerRowCount() const { return m_header->rowCount(); }
+    void setHeaderRowHeight(int row, int height);
+    void setHeaderText(int row, int column, const QString &text) { m_header->setText(row, column, text); }
+    QString headerText(int row, int column) const { return m_header->text(row, column); }
+    void mergeHeader(int row, int column, int rowSpan, int columnSpan) { m_header->merge(row, column, rowSpan, columnSpan); }
+
+    // Rows (see ListGridModel)
+    void setRows(QList<GridRow> rows) { m_model->setRows(std::move(rows)); }
+    void clearRows() { m_model->clearRows(); }
+    int addRow(const GridRow &row) { return m_model->addRow(row); }
+    void updateRow(int row, const GridRow &values) { m_model->updateRow(row, values); }
+    void removeRow(int row) { m_model->removeRow(row); }
+    int rowCount() const { return m_model->rowCount(); }
+    QVariant value(int row, int column) const { return m_model->value(row, column); }
+    void setValue(int row, int column, const QVariant &value) { m_model->setValue(row, column, value); }
+    QString text(int row, int column) const { return m_model->text(row, column); }
+    bool isChecked(int row, int column) const { return m_model->isChecked(row, column); }
+    void setCellStyle(int row, int column, const CellStyle &style) { m_model->setCellStyle(row, column, style); }
+    int findRow(int column, const QVariant &value) const { return m_model->findRow(column, value); }
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    // Filters: one condition per column, used while the filter is active.
+    void setFilter(int column, const QString &condition) { m_model->setFilter(column, condition); }
+    QString filter(int column) const { return m_model->filter(column); }
+    void clearFilters() { m_model->clearFilters(); }
+    void setFilterActive(bool active) { m_model->setFilterActive(active); }
+    bool isFilterActive() const { return m_model->isFilterActive(); }
+
+    // Sorting
+    void sortBy(const QList<SortKey> &keys) { m_model->sortBy(keys); }
+    QList<SortKey> sortOrder() const { return m_model->sortOrder(); }
+    void resort() { m_model->resort(); }
+
+    // Look
+    void setBanding(bool on) { setAlternatingRowColors(on); }
+    void setBandColor(const QColor &color);
+    QColor bandColor() const;
+    void setDefaultRowHeight(int height);
+    void fitColumnsToContents();
+
+    // Rows can be dragged to another place (unsorted, unfiltered lists only).
+    void setRowDragEnabled(bool on) { m_rowDrag = on; }
+
+    // The shown cells of the visible columns as lines of tab-separated text, with the
+    // header rows; only the selected rows when selectedOnly.
+    QString toTabText(bool selectedOnly) const;
+    void copyToClipboard(bool selectedOnly = true) const;
+    // Header rows and the shown rows of every column, in the grid's text save format.
+    GridText toGridText() const;
+    bool saveToTextFile(const QString &fileName) const { return GridTextFile::save(fileName, toGridText()); }
+    // Takes header texts and rows (as text) from a text save file; the columns stay.
+    bool loadFromTextFile(const QString &fileName, QString *error = nullptr);
+
+signals:
+    // The user finished resizing a column.
+    void columnWidthChanged(int column, int width);
+    void checkToggled(int row, int column, bool checked);
+    void rowDragged(int from, int to);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyMerges();
+    void showSortIndicator();
+
+    ListGridModel *m_model;
+    GridHeader *m_header;
+    QSet<int> m_resized;
+    bool m_headerPressed = false;
+    bool m_rowDrag = false;
+    int m_dragRow = -1;
+};

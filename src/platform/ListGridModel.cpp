@@ -1,0 +1,532 @@
+#include "ListGridModel.h"
+
+#include "VarGlobal.h"
+
+#include <QFont>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+// Dates are written with the locale's short format and four-digit years.
+QString dateFormat()
+{
+    QString f = FmtSettings.dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QLatin1String("yyyy")))
+        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return f;
+}
+
+// The order of day, month and year in the locale's dates, for reading dates written as text.
+struct DateOrder
+{
+    int day = 0, month = 1, year = 2;
+};
+
+DateOrder dateOrder()
+{
+    const QString f = dateFormat();
+    const qsizetype d = f.indexOf(u'd'), m = f.indexOf(u'M'), y = f.indexOf(u'y');
+    DateOrder o;
+    if (d < 0 || m < 0 || y < 0)
+        return o;
+    o.day = int(d > m) + int(d > y);
+    o.month = int(m > d) + int(m > y);
+    o.year = int(y > d) + int(y > m);
+    return o;
+}
+
+// Milliseconds of a date written as the locale writes it ("10.12.2026", "10.12.2026 14:33:12"),
+// or of an ISO date; NaN when the text is no date. Read by hand: sorting reads every cell.
+double parseDateKey(const QString &text, const DateOrder &order)
+{
+    int numbers[6] = {0, 0, 0, 0, 0, 0};
+    int count = 0;
+    bool inNumber = false;
+    for (const QChar ch : text) {
+        if (ch.isDigit()) {
+            if (!inNumber) {
+                if (count == 6)
+                    return std::numeric_limits<double>::quiet_NaN();
+                ++count;
+                inNumber = true;
+            }
+            numbers[count - 1] = numbers[count - 1] * 10 + ch.digitValue();
+        } else {
+            inNumber = false;
+        }
+    }
+    if (count < 3)
+        return std::numeric_limits<double>::quiet_NaN();
+    const bool iso = text.trimmed().indexOf(u'-') == 4;
+    int year = iso ? numbers[0] : numbers[order.year];
+    const int month = iso ? numbers[1] : numbers[order.month];
+    const int day = iso ? numbers[2] : numbers[order.day];
+    if (year < 100)
+        year += year < 50 ? 2000 : 1900;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::numeric_limits<double>::quiet_NaN();
+    return double(date.toJulianDay()) * 86400000.0 + ((numbers[3] * 60.0 + numbers[4]) * 60.0 + numbers[5]) * 1000.0;
+}
+
+// A text's key for sorting without regard to case, with accented letters beside their base
+// letter (Ä with A, ß as ss) as a German reader expects them.
+QString textKey(const QString &text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            key += ch.toLower();
+        } else if (ch == u'ß') {
+            key += QLatin1String("ss");
+        } else {
+            const QChar folded = ch.toCaseFolded();
+            const QString decomposed = folded.decomposition();
+            key += decomposed.isEmpty() || folded.decompositionTag() != QChar::Canonical ? folded : decomposed.at(0);
+        }
+    }
+    return key;
+}
+
+double parseNumber(const QString &text)
+{
+    // Amounts carry a currency symbol or a unit around the number.
+    qsizetype b = 0, e = text.size();
+    while (b < e && !text[b].isDigit() && text[b] != u'-')
+        ++b;
+    while (e > b && !text[e - 1].isDigit())
+        --e;
+    if (b == e)
+        return -std::numeric_limits<double>::infinity();
+    const QString n = text.mid(b, e - b);
+    bool ok = false;
+    double v = FmtSettings.toDouble(n, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(n, &ok);
+    return ok ? v : -std::numeric_limits<double>::infinity();
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::Long:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ListGridModel::ListGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ListGridModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_filters = QList<GridFilter>(columns.size());
+    m_sortKeys.clear();
+    m_rows.clear();
+    m_order.clear();
+    endResetModel();
+}
+
+int ListGridModel::columnOfKey(const QString &key) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (!key.isEmpty() && m_columns[c].key.compare(key, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void ListGridModel::setImages(const QList<QPixmap> &images)
+{
+    m_images = images;
+    if (!m_order.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
+}
+
+void ListGridModel::setRows(QList<GridRow> rows)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (GridRow &r : rows)
+        m_rows.push_back(std::move(r));
+    rebuildOrder();
+    endResetModel();
+    emit orderChanged();
+}
+
+int ListGridModel::addRow(const GridRow &row)
+{
+    m_rows.push_back(row);
+    if (!passes(row))
+        return -1;
+    const int at = rowCount();
+    beginInsertRows({}, at, at);
+    m_order.push_back(int(m_rows.size()) - 1);
+    endInsertRows();
+    return at;
+}
+
+void ListGridModel::updateRow(int row, const GridRow &values)
+{
+    m_rows[m_order[row]] = values;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void ListGridModel::removeRow(int row)
+{
+    const int source = m_order[row];
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + source);
+    m_order.erase(m_order.begin() + row);
+    for (int &o : m_order)
+        if (o > source)
+            --o;
+    endRemoveRows();
+}
+
+bool ListGridModel::moveRow(int from, int to)
+{
+    const bool identity = m_order.size() == m_rows.size() && m_sortKeys.isEmpty();
+    if (!identity || from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount())
+        return false;
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    GridRow moved = std::move(m_rows[from]);
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + to, std::move(moved));
+    endMoveRows();
+    return true;
+}
+
+QVariant ListGridModel::value(int row, int column) const
+{
+    return gridRow(row).cells.value(column);
+}
+
+void ListGridModel::setValue(int row, int column, const QVariant &value)
+{
+    GridRow &r = m_rows[m_order[row]];
+    while (r.cells.size() <= column)
+        r.cells.append(QVariant());
+    r.cells[column] = value;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+QString ListGridModel::text(int row, int column) const
+{
+    return displayText(column, value(row, column));
+}
+
+void ListGridModel::setCellStyle(int row, int column, const CellStyle &style)
+{
+    m_rows[m_order[row]].styles.insert(column, style);
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+int ListGridModel::findRow(int column, const QVariant &value) const
+{
+    const QString wanted = value.toString();
+    for (int r = 0; r < rowCount(); ++r)
+        if (gridRow(r).cells.value(column).toString() == wanted)
+            return r;
+    return -1;
+}
+
+QString ListGridModel::displayText(int column, const QVariant &value) const
+{
+    if (value.isNull() || column >= m_columns.size() || m_columns[column].kind != CellKind::Text)
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QDate:
+        return FmtSettings.toString(value.toDate(), dateFormat());
+    case QMetaType::QDateTime:
+        return FmtSettings.toString(value.toDateTime(), dateFormat() + " hh:mm");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const int decimals = m_columns[column].decimals;
+        if (decimals >= 0)
+            return FmtSettings.toString(value.toDouble(), 'f', decimals);
+        QLocale plain = FmtSettings;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    default:
+        if (isNumber(value) && m_columns[column].decimals >= 0)
+            return FmtSettings.toString(value.toDouble(), 'f', m_columns[column].decimals);
+        return value.toString();
+    }
+}
+
+void ListGridModel::setFilter(int column, const QString &condition)
+{
+    m_filters[column] = GridFilter(condition);
+    if (m_filterActive) {
+        beginResetModel();
+        rebuildOrder();
+        endResetModel();
+        emit orderChanged();
+    }
+}
+
+QString ListGridModel::filter(int column) const
+{
+    return m_filters.value(column).condition();
+}
+
+void ListGridModel::clearFilters()
+{
+    for (GridFilter &f : m_filters)
+        f = GridFilter();
+    if (m_filterActive)
+        setFilterActive(true);
+}
+
+bool ListGridModel::hasFilter() const
+{
+    return std::any_of(m_filters.begin(), m_filters.end(), [](const GridFilter &f) { return !f.isEmpty(); });
+}
+
+void ListGridModel::setFilterActive(bool active)
+{
+    beginResetModel();
+    m_filterActive = active;
+    rebuildOrder();
+    endResetModel();
+    emit orderChanged();
+}
+
+bool ListGridModel::passes(const GridRow &row) const
+{
+    if (!m_filterActive)
+        return true;
+    for (int c = 0; c < m_filters.size(); ++c) {
+        const GridFilter &f = m_filters[c];
+        if (f.isEmpty())
+            continue;
+        const QVariant &v = c < row.cells.size() ? row.cells[c] : QVariant();
+        const bool match = v.typeId() == QMetaType::QString ? f.matches(*static_cast<const QString *>(v.constData()))
+                                                              : f.matches(displayText(c, v));
+        if (!match)
+            return false;
+    }
+    return true;
+}
+
+void ListGridModel::rebuildOrder()
+{
+    m_order.clear();
+    m_order.reserve(m_rows.size());
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (passes(m_rows[i]))
+            m_order.push_back(i);
+    sortOrderVector();
+}
+
+void ListGridModel::sortBy(const QList<SortKey> &keys)
+{
+    m_sortKeys.clear();
+    for (const SortKey &k : keys)
+        if (k.column >= 0 && k.column < m_columns.size() && m_columns[k.column].sort != SortStyle::None)
+            m_sortKeys << k;
+    resort();
+}
+
+void ListGridModel::resort()
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<int> sources;
+    for (const QModelIndex &i : before)
+        sources << m_order[i.row()];
+    sortOrderVector();
+    if (!before.isEmpty()) {
+        std::vector<int> where(m_rows.size(), -1);
+        for (int r = 0; r < int(m_order.size()); ++r)
+            where[m_order[r]] = r;
+        QModelIndexList after;
+        for (int i = 0; i < before.size(); ++i)
+            after << index(where[sources[i]], before[i].column());
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit orderChanged();
+}
+
+void ListGridModel::sortByHeader(int column)
+{
+    if (column < 0 || column >= m_columns.size() || m_columns[column].sort == SortStyle::None)
+        return;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (m_sortKeys.size() == 1 && m_sortKeys.first().column == column && m_sortKeys.first().order == order)
+        order = Qt::DescendingOrder;
+    sortBy({{column, order}});
+}
+
+void ListGridModel::sort(int column, Qt::SortOrder order)
+{
+    sortBy({{column, order}});
+}
+
+void ListGridModel::sortOrderVector()
+{
+    if (m_sortKeys.isEmpty() || m_order.size() < 2)
+        return;
+    // One key per shown row and sort column, computed once: comparing then costs no parsing.
+    const size_t n = m_order.size();
+    struct Keys
+    {
+        std::vector<double> numbers;
+        std::vector<QString> texts;
+    };
+    const DateOrder order = dateOrder();
+    std::vector<Keys> keys(m_sortKeys.size());
+    for (int k = 0; k < m_sortKeys.size(); ++k) {
+        const int c = m_sortKeys[k].column;
+        const GridColumn &col = m_columns[c];
+        const bool asText = col.kind == CellKind::Text && col.sort == SortStyle::Text;
+        if (asText)
+            keys[k].texts.reserve(n);
+        else
+            keys[k].numbers.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant &v = m_rows[m_order[i]].cells.value(c);
+            if (asText) {
+                keys[k].texts.push_back(textKey(displayText(c, v)));
+                continue;
+            }
+            double key = -std::numeric_limits<double>::infinity();
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+                ; // empty cells come first
+            else if (col.kind != CellKind::Text || isNumber(v) || v.typeId() == QMetaType::Bool)
+                key = v.toDouble();
+            else if (v.typeId() == QMetaType::QDate)
+                key = double(v.toDate().toJulianDay()) * 86400000.0;
+            else if (v.typeId() == QMetaType::QDateTime) {
+                const QDateTime dt = v.toDateTime();
+                key = double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
+            } else if (col.sort == SortStyle::Date) {
+                const double date = parseDateKey(v.toString(), order);
+                if (!std::isnan(date))
+                    key = date;
+            } else {
+                key = parseNumber(v.toString());
+            }
+            keys[k].numbers.push_back(key);
+        }
+    }
+    std::vector<int> positions(n);
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+        for (int k = 0; k < m_sortKeys.size(); ++k) {
+            int cmp = 0;
+            if (!keys[k].texts.empty())
+                cmp = keys[k].texts[a].compare(keys[k].texts[b]);
+            else if (keys[k].numbers[a] != keys[k].numbers[b])
+                cmp = keys[k].numbers[a] < keys[k].numbers[b] ? -1 : 1;
+            if (cmp != 0)
+                return m_sortKeys[k].order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
+        }
+        return false;
+    });
+    std::vector<int> sorted(n);
+    for (size_t i = 0; i < n; ++i)
+        sorted[i] = m_order[positions[i]];
+    m_order.swap(sorted);
+}
+
+int ListGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_order.size());
+}
+
+int ListGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant ListGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const GridRow &row = gridRow(index.row());
+    const int c = index.column();
+    const GridColumn &col = m_columns[c];
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(c, row.cells.value(c));
+    case Qt::EditRole:
+        return row.cells.value(c);
+    case Qt::CheckStateRole:
+        // An empty cell of a check box column (a heading row, say) shows no box.
+        if (col.kind == CellKind::Check && !row.cells.value(c).isNull())
+            return row.cells.value(c).toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::DecorationRole:
+        if (col.kind == CellKind::Image) {
+            const QVariant v = row.cells.value(c);
+            if (!v.isNull() && v.toInt() >= 0)
+                return m_images.value(v.toInt());
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        return int(col.alignment | Qt::AlignVCenter);
+    case Qt::BackgroundRole: {
+        const auto s = row.styles.constFind(c);
+        if (s != row.styles.cend() && s->background.isValid())
+            return s->background;
+        return col.background.isValid() ? QVariant(col.background) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const auto s = row.styles.constFind(c);
+        return s != row.styles.cend() && s->foreground.isValid() ? QVariant(s->foreground) : QVariant();
+    }
+    case Qt::FontRole: {
+        const auto s = row.styles.constFind(c);
+        if (s != row.styles.cend() && s->bold) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+bool ListGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || m_columns[index.column()].kind != CellKind::Check)
+        return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    setValue(index.row(), index.column(), checked);
+    emit checkToggled(index.row(), index.column(), checked);
+    return true;
+}
+
+Qt::ItemFlags ListGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.isValid() && m_columns[index.column()].kind == CellKind::Check
+        && !gridRow(index.row()).cells.value(index.column()).isNull())
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant ListGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns[section].caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

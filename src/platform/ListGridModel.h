@@ -1,0 +1,152 @@
+#pragma once
+
+#include "GridFilter.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QPixmap>
+
+#include <vector>
+
+// How a column's cells are ordered when the list is sorted by it. None: not sortable.
+enum class SortStyle { None, Text, Number, Date };
+
+// What a cell shows: its value as text, a check box (value bool) or an image of the grid's
+// image list (value: the image index; empty or negative shows nothing).
+enum class CellKind { Text, Check, Image };
+
+struct GridColumn
+{
+    QString caption{};
+    int width = 64;
+    // The field id of the data this column shows, for lists whose columns the user chooses.
+    QString key{};
+    CellKind kind = CellKind::Text;
+    SortStyle sort = SortStyle::Text;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    // Numbers are shown with this many decimals and thousands separators; -1 as they come.
+    int decimals = -1;
+    // Record ids and other values the list keeps but the user does not see.
+    bool hidden = false;
+    bool resizable = true;
+    QColor background{};
+};
+
+struct CellStyle
+{
+    QColor background;
+    QColor foreground;
+    bool bold = false;
+};
+
+// One list row: its values by column (QString, int, double, QDate, QDateTime, bool), the
+// look of single cells and the cells merged across columns.
+struct GridRow
+{
+    GridRow() = default;
+    GridRow(QVariantList values) : cells(std::move(values)) {}
+    GridRow(std::initializer_list<QVariant> values) : cells(values) {}
+
+    struct Merge
+    {
+        int column = 0;
+        int count = 1;
+    };
+
+    QVariantList cells;
+    QHash<int, CellStyle> styles;
+    QList<Merge> merges;
+};
+
+struct SortKey
+{
+    int column = 0;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    bool operator==(const SortKey &) const = default;
+};
+
+// The rows of a list grid with their column filters and sort order. Row numbers are those
+// the user sees (after filter and sort); the rows that a filter hides stay in the model and
+// come back when it is switched off.
+class ListGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit ListGridModel(QObject *parent = nullptr);
+
+    // Columns
+    void setColumns(const QList<GridColumn> &columns);
+    const QList<GridColumn> &columns() const { return m_columns; }
+    const GridColumn &column(int c) const { return m_columns.at(c); }
+    int columnOfKey(const QString &key) const;
+    void setImages(const QList<QPixmap> &images);
+    QPixmap image(int index) const { return m_images.value(index); }
+
+    // Rows
+    void setRows(QList<GridRow> rows);
+    void clearRows() { setRows({}); }
+    // Appends a row at the end of the list (not sorted in); returns its row, -1 when the
+    // filter hides it.
+    int addRow(const GridRow &row);
+    void updateRow(int row, const GridRow &values);
+    void removeRow(int row);
+    // Moves a row to another place; only an unsorted, unfiltered list can be reordered.
+    bool moveRow(int from, int to);
+    int totalRowCount() const { return int(m_rows.size()); }
+    const GridRow &gridRow(int row) const { return m_rows[m_order[row]]; }
+
+    QVariant value(int row, int column) const;
+    void setValue(int row, int column, const QVariant &value);
+    QString text(int row, int column) const;
+    bool isChecked(int row, int column) const { return value(row, column).toBool(); }
+    void setCellStyle(int row, int column, const CellStyle &style);
+    // The first row whose cell in the column holds the value (compared as text); -1 when none.
+    int findRow(int column, const QVariant &value) const;
+    // The text a cell shows, for any value of the column.
+    QString displayText(int column, const QVariant &value) const;
+
+    // Filters
+    void setFilter(int column, const QString &condition);
+    QString filter(int column) const;
+    void clearFilters();
+    bool hasFilter() const;
+    void setFilterActive(bool active);
+    bool isFilterActive() const { return m_filterActive; }
+
+    // Sorting
+    void sortBy(const QList<SortKey> &keys);
+    QList<SortKey> sortOrder() const { return m_sortKeys; }
+    void clearSortOrder() { m_sortKeys.clear(); }
+    // Sorts again by the current order, after rows changed.
+    void resort();
+    // A header click: sorts by that column alone, turning the order round on a second click.
+    void sortByHeader(int column);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+signals:
+    void checkToggled(int row, int column, bool checked);
+    // Filter or sort changed which rows are shown, or in which order.
+    void orderChanged();
+
+private:
+    bool passes(const GridRow &row) const;
+    void rebuildOrder();
+    void sortOrderVector();
+
+    QList<GridColumn> m_columns;
+    QList<QPixmap> m_images;
+    std::vector<GridRow> m_rows;
+    std::vector<int> m_order; // shown rows, as indexes into m_rows
+    QList<GridFilter> m_filters;
+    bool m_filterActive = false;
+    QList<SortKey> m_sortKeys;
+};

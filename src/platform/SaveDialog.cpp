@@ -1,0 +1,44 @@
+#include "SaveDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+SaveFileChooser &installedChooser()
+{
+    static SaveFileChooser chooser;
+    return chooser;
+}
+
+// "Excel|*.xlsx|Excel 2007|*.xlsx" becomes "Excel (*.xlsx);;Excel 2007 (*.xlsx)".
+QString qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + parts[i + 1] + ")";
+    return filters.join(";;");
+}
+
+} // namespace
+
+QString chooseSaveFile(QWidget *parent, const SaveFileRequest &request)
+{
+    if (installedChooser())
+        return installedChooser()(parent, request);
+    QFileDialog dialog(parent, request.title, request.folder, qtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(QDir(request.folder).filePath(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+SaveFileChooser setSaveFileChooser(SaveFileChooser chooser)
+{
+    return std::exchange(installedChooser(), std::move(chooser));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+struct SaveFileRequest
+{
+    QString title;
+    QString folder;
+    QString fileName;
+    // As the system writes it: "Excel Arbeitsmappe|*.xlsx", pairs of name and pattern.
+    QString filter;
+    QString defaultSuffix;
+};
+
+// Asks the user for a file to write, asking before an existing file is replaced. Returns
+// the chosen path, or an empty string when the user cancelled.
+QString chooseSaveFile(QWidget *parent, const SaveFileRequest &request);
+
+// Tests answer in place of the user; returns the chooser it replaces (empty: the dialog).
+using SaveFileChooser = std::function<QString(QWidget *parent, const SaveFileRequest &request)>;
+SaveFileChooser setSaveFileChooser(SaveFileChooser chooser);

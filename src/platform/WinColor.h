@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QColor>
+
+// Colour values as the system stores them (AbtDaten.Abt_Farbe, settings, template files):
+// red + 256 * green + 65536 * blue, that is 0x00BBGGRR. Values with the top byte 0x80 or
+// 0xFF name a system colour by its index (window, button face, text ...).
+QColor fromWinColor(qint64 value);
+qint64 toWinColor(const QColor &color);

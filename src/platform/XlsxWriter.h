@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class ListGrid;
+
+// Builds a whole workbook, sheet by sheet, and writes it in one go. Texts stay texts (a
+// value that starts with "=" is not a formula), numbers are numbers and dates are dates.
+class XlsxWriter
+{
+public:
+    // The grid as the user sees it: header rows with their merges, then the shown rows in
+    // their order; hidden columns and image columns are left out.
+    void addSheet(const QString &name, const ListGrid &grid);
+    // Rows of values; widths in pixels per column (empty: Excel's own).
+    void addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths = {});
+    QStringList sheetNames() const;
+
+    // Writes the workbook to fileName with ".xlsx" appended when it lacks it; an existing
+    // file is replaced only when the new one was written completely. Returns the file
+    // written, or an empty string with the reason in error.
+    QString save(const QString &fileName, QString *error = nullptr) const;
+
+    // A sheet name Excel accepts: []:*?/\ become "_", at most 31 characters, no apostrophe at
+    // either end, not empty, and numbered " (2)", " (3)" ... when taken (any case).
+    static QString validSheetName(const QString &name, const QStringList &taken);
+    static QString withXlsxSuffix(const QString &fileName);
+
+private:
+    struct Merge
+    {
+        int row, column, lastRow, lastColumn;
+    };
+    struct Sheet
+    {
+        QString name;
+        QList<QVariantList> rows;
+        QList<int> widths;
+        QList<int> decimals;
+        int headerRows = 0;
+        QList<Merge> merges;
+    };
+    QList<Sheet> m_sheets;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ListGridModel.h"
+
+#include <QList>
+#include <QString>
+
+class Db;
+
+// A column of a user's stored layout, with its catalogue entry.
+struct LayoutField
+{
+    int feldNr = 0;
+    QString feldId;
+    QString text;
+    int width = 0;
+
+    // The list column for it: caption prefix + text, the stored width, the field id as key.
+    GridColumn column(const QString &captionPrefix = QStringLiteral(" ")) const;
+};
+
+// A line of the column-view dialog: a catalogue column, whether the user chose it, its width.
+struct LayoutChoice
+{
+    bool checked = false;
+    QString text;
+    int width = 0;
+    int feldNr = 0;
+};
+
+// The column layouts of the configurable lists (TabDaten) over the column catalogue
+// (TaiDaten), for one user, list area and view type.
+class ColumnLayout
+{
+public:
+    ColumnLayout(Db &db, const QString &bereich, int typ, int benId);
+
+    // The user's columns in layout order, catalogue entries that are gone left out. A user
+    // without a layout first gets the default one: the catalogue numbers given, at positions
+    // 1, 2, 3 ... by their place in the list, with the catalogue's widths.
+    QList<LayoutField> fields(const QList<int> &defaultFeldNrs);
+    // Stores the width the user gave the column of that field id.
+    void storeWidth(const QString &feldId, int width);
+    // The catalogue's default width of a field id, 0 when the area has no such field.
+    int catalogueWidth(const QString &feldId);
+
+    // The dialog's lines: the chosen columns in layout order, then every other catalogue
+    // column in number order with its default width.
+    QList<LayoutChoice> choices();
+    // Replaces the layout by the checked lines, top to bottom at positions 0, 1, 2 ..., in
+    // one transaction. Nothing checked stores nothing and returns false.
+    bool save(const QList<LayoutChoice> &choices);
+
+private:
+    QList<LayoutField> storedFields();
+
+    Db &m_db;
+    QString m_bereich;
+    int m_typ;
+    int m_benId;
+};

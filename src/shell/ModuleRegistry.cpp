@@ -1,0 +1,19 @@
+#include "ModuleRegistry.h"
+
+ModuleRegistry &ModuleRegistry::instance()
+{
+    static ModuleRegistry registry;
+    return registry;
+}
+
+ModuleWindow *ModuleRegistry::createWindow(int module, QWidget *parent) const
+{
+    const auto it = m_windows.constFind(module);
+    return it == m_windows.constEnd() ? nullptr : (*it)(parent);
+}
+
+QDialog *ModuleRegistry::createDialog(int module, QWidget *parent) const
+{
+    const auto it = m_dialogs.constFind(module);
+    return it == m_dialogs.constEnd() ? nullptr : (*it)(parent);
+}

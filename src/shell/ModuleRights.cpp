@@ -1,0 +1,19 @@
+#include "ModuleRights.h"
+
+#include "Db.h"
+#include "VarGlobal.h"
+
+bool rightGranted(const QVariant &value)
+{
+    const QString s = value.toString();
+    return !s.isEmpty() && (s[0].toUpper() == QLatin1Char('T') || s[0].toUpper() == QLatin1Char('Y'));
+}
+
+void loadGroupRights(Db &db, int segId)
+{
+    const auto group = db.row("select * from SegDaten where Seg_Id = ?", {segId});
+    for (int n = 1; n <= ModuleCount; ++n) {
+        MenTab[n].MenRw = group && rightGranted(group->value(QString("SEG_MB%1").arg(n)));
+        MenTab[n].MenRo = group && rightGranted(group->value(QString("SEG_MR%1").arg(n)));
+    }
+}

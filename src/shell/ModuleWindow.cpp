@@ -1,0 +1,149 @@
+#include "ModuleWindow.h"
+
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "MessageCatalog.h"
+#include "ModuleIcons.h"
+#include "FmBldDialog.h"
+#include "VarGlobal.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace {
+const QString ReadOnlyMark = QStringLiteral(" (RO)");
+}
+
+ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktModul)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (m_modul >= 1 && m_modul <= ModuleCount)
+        setObjectName(MenTab[m_modul].DlgName);
+    setWindowIcon(moduleIcon(m_modul));
+    TFmBldDlg::InitFormFont(this);
+
+    m_extras = menuBar()->addMenu(QStringLiteral("&Extras"));
+    m_navigation = m_extras->addAction(QStringLiteral("Navigationsmenü"));
+    m_navigation->setCheckable(true);
+    m_autoSichern = m_extras->addAction(QStringLiteral("automatisch speichern"));
+    m_autoSichern->setCheckable(true);
+    connect(m_autoSichern, &QAction::toggled, this, [](bool on) { AutoSichern = on; });
+    connect(m_navigation, &QAction::triggered, this, [this] {
+        if (auto *main = window()->findChild<QAction *>(QStringLiteral("MenNavigation")))
+            main->trigger();
+        m_navigation->setChecked(!m_navigation->isChecked());
+    });
+}
+
+void ModuleWindow::FormActivate()
+{
+    AktHelpContext = m_helpContext;
+    m_autoSichern->setChecked(AutoSichern);
+    if (auto *main = window()->findChild<QAction *>(QStringLiteral("MenNavigation")))
+        m_navigation->setChecked(main->isChecked());
+    if (!m_activatedOnce) {
+        m_activatedOnce = true;
+        m_readOnly = m_modul >= 1 && m_modul <= ModuleCount && !MenTab[m_modul].MenRw;
+        firstActivation();
+    }
+    if (m_readOnly) {
+        if (!windowTitle().endsWith(ReadOnlyMark))
+            setWindowTitle(windowTitle() + ReadOnlyMark);
+        applyReadOnly();
+    }
+    activated();
+}
+
+void ModuleWindow::FormDeactivate()
+{
+    if (m_modul >= 1 && m_modul <= ModuleCount)
+        MenTab[m_modul].DlgDDat = Clock::now();
+}
+
+void ModuleWindow::applyReadOnly()
+{
+    for (auto *w : findChildren<QLineEdit *>())
+        w->setReadOnly(true);
+    for (auto *w : findChildren<QTextEdit *>())
+        w->setReadOnly(true);
+    for (auto *w : findChildren<QPlainTextEdit *>())
+        w->setReadOnly(true);
+    for (auto *w : findChildren<QAbstractSpinBox *>())
+        w->setReadOnly(true);
+    for (auto *w : findChildren<QCheckBox *>())
+        w->setEnabled(false);
+    for (auto *w : findChildren<QRadioButton *>())
+        w->setEnabled(false);
+    for (auto *w : findChildren<QComboBox *>())
+        w->setEnabled(false);
+    for (auto *w : findChildren<QAbstractItemView *>())
+        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+bool ModuleWindow::Speichern()
+{
+    if (m_readOnly)
+        return false;
+    if (!saveChanges())
+        return false;
+    if (m_modul >= 1 && m_modul <= ModuleCount)
+        MenTab[m_modul].DlgCDat = Clock::now();
+    return true;
+}
+
+bool ModuleWindow::dataChangedSince(int ownerModule) const
+{
+    const QDateTime changed = MenTab[ownerModule].DlgCDat;
+    const QDateTime left = MenTab[m_modul].DlgDDat;
+    return changed.isValid() && (!left.isValid() || changed > left);
+}
+
+void ModuleWindow::FormCloseQuery(bool &canClose)
+{
+    canClose = true;
+    if (m_readOnly || !hasUnsavedChanges())
+        return;
+    if (AutoSichern) {
+        canClose = Speichern();
+        return;
+    }
+    switch (TDM1::MessageDlgPro(MessAlgText(10), MsgType::Confirmation,
+                                MsgButton::Yes | MsgButton::No | MsgButton::Cancel, this)) {
+    case MsgButton::Yes:
+        canClose = Speichern();
+        break;
+    case MsgButton::No:
+        discardChanges();
+        break;
+    default:
+        canClose = false;
+        break;
+    }
+}
+
+void ModuleWindow::closeApproved()
+{
+    m_closeApproved = true;
+}
+
+void ModuleWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeApproved) {
+        bool canClose = true;
+        FormCloseQuery(canClose);
+        if (!canClose) {
+            event->ignore();
+            return;
+        }
+    }
+    AktHelpContext = 1;
+    event->accept();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QMenu;
+
+// The base of every module window: it takes its module number when it is created, shows
+// the module's icon, honours the group's rights (" (RO)" and a read-only mode that
+// writes nothing), stamps when it was left and when its data changed, and asks before
+// closing with unsaved changes.
+class ModuleWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit ModuleWindow(QWidget *parent = nullptr);
+
+    int modul() const { return m_modul; }
+    bool isReadOnly() const { return m_readOnly; }
+    int helpContext() const { return m_helpContext; }
+
+    // Called by the main window when the window comes to the front and when it is left.
+    void FormActivate();
+    void FormDeactivate();
+
+    // Always answers: true when the window may close. Asks X-10 first when there are
+    // unsaved changes, unless automatic saving is on.
+    void FormCloseQuery(bool &canClose);
+    // Closes without asking again (the close query has been answered already).
+    void closeApproved();
+
+    // Saves the window's changes; refuses in read-only mode. Stamps the module's data as
+    // changed after a successful save.
+    bool Speichern();
+
+    // True when data of the given module was saved after this window was last left.
+    bool dataChangedSince(int ownerModule) const;
+
+protected:
+    virtual bool hasUnsavedChanges() const { return false; }
+    virtual bool saveChanges() { return true; }
+    virtual void discardChanges() {}
+    // Work done once, when the window is first activated.
+    virtual void firstActivation() {}
+    // Work done at every activation (reloads that depend on other windows).
+    virtual void activated() {}
+    // Makes the window's editing controls read-only; windows disable their own save and
+    // action buttons on top of this.
+    virtual void applyReadOnly();
+
+    void setHelpContext(int context) { m_helpContext = context; }
+    // The window's "Extras" menu with "Navigationsmenü" and "automatisch speichern".
+    QMenu *extrasMenu() const { return m_extras; }
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    int m_modul;
+    int m_helpContext = 1;
+    bool m_readOnly = false;
+    bool m_activatedOnce = false;
+    bool m_closeApproved = false;
+    QMenu *m_extras;
+    QAction *m_navigation;
+    QAction *m_autoSichern;
+};

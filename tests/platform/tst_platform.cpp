@@ -1,0 +1,640 @@
+#include "CategoryChart.h"
+#include "ExcelExport.h"
+#include "GridFilter.h"
+#include "GridTextFile.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "MessageRecorder.h"
+#include "ProfileFile.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+#include "WinColor.h"
+#include "XlsxWriter.h"
+
+#include <QClipboard>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// A sheet or the workbook part of a written file, as Excel would read it.
+QString xlsxPart(const QString &file, const QString &part)
+{
+    QProcess unzip;
+    unzip.start("unzip", {"-p", file, part});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// Answers the save dialog in place of the user for the lifetime of the object.
+class ChooserAnswer
+{
+public:
+    explicit ChooserAnswer(const QString &answer)
+        : m_previous(setSaveFileChooser([answer](QWidget *, const SaveFileRequest &) { return answer; }))
+    {
+    }
+    ~ChooserAnswer() { setSaveFileChooser(m_previous); }
+
+private:
+    SaveFileChooser m_previous;
+};
+
+QList<GridColumn> articleColumns()
+{
+    return {
+        {.caption = "Typ", .width = 40, .kind = CellKind::Image, .sort = SortStyle::Number},
+        {.caption = "Bezeichnung", .width = 200, .key = "ART_BEZEICHNUNG"},
+        {.caption = "Bestand", .width = 80, .key = "LAG_BESTAND", .sort = SortStyle::Number,
+         .alignment = Qt::AlignRight, .decimals = 2},
+        {.caption = "Datum", .width = 90, .sort = SortStyle::Date},
+        {.caption = "Id", .hidden = true},
+    };
+}
+
+} // namespace
+
+class TestGridFilter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matches_data();
+    void matches();
+};
+
+void TestGridFilter::matches_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("part of a word") << "pu" << "Pumpe" << true;
+    QTest::newRow("any case") << "pu" << "KREISELPUMPE" << true;
+    QTest::newRow("not there") << "pu" << "Ventil" << false;
+    QTest::newRow("umlauts any case") << "ÖL" << "Heizöltank" << true;
+    QTest::newRow("typed text with star") << "ab*" << "xxABcd" << true;
+    QTest::newRow("star between pieces in order") << "kr*pu" << "Kreiselpumpe" << true;
+    QTest::newRow("star between pieces reversed") << "pu*kr" << "Kreiselpumpe" << false;
+    QTest::newRow("question mark one character") << "P?mpe" << "Pumpe" << true;
+    QTest::newRow("question mark needs a character") << "Pump?" << "Pump" << false;
+    QTest::newRow("empty lets all pass") << "" << "" << true;
+    QTest::newRow("stars let all pass") << "**" << "" << true;
+    QTest::newRow("first alternative") << "*-3-*^*-5-*" << "-1-3-" << true;
+    QTest::newRow("second alternative") << "*-3-*^*-5-*" << "-5-" << true;
+    QTest::newRow("no alternative") << "*-3-*^*-5-*" << "-0-" << false;
+    QTest::newRow("one alternative of stars") << "x^*" << "abc" << true;
+}
+
+void TestGridFilter::matches()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(GridFilter(condition).matches(text), expected);
+}
+
+class TestListGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void filtersCombineWithAnd();
+    void filterSwitchedOffShowsAllRows();
+    void sortStyles_data();
+    void sortStyles();
+    void headerClickTurnsOrderAndKeepsIt();
+    void reloadedRowsKeepFilterAndSort();
+    void checkBoxClickReportsToggle();
+    void userResizeIsReportedOnceWindowResizeNever();
+    void rowDragMovesRowOnlyInUnsortedList();
+    void copiesShownCellsOfVisibleColumns();
+    void textFileRoundTrip();
+    void textFileRejectsEmptyFile();
+    void initGridGivesStandardLook();
+};
+
+void TestListGrid::init()
+{
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+}
+
+void TestListGrid::filtersCombineWithAnd()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.setRows({{1, "Pumpe", 3.0, QDate(2026, 1, 5), 10},
+                  {2, "KREISELPUMPE", 12.5, QDate(2026, 2, 1), 11},
+                  {3, "Ventil", 12.0, QDate(2026, 3, 1), 12}});
+    grid.setFilterActive(true);
+    grid.setFilter(1, "pu");
+    QCOMPARE(grid.rowCount(), 2);
+    // Numbers are filtered by the text the user sees.
+    grid.setFilter(2, "12,5");
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.value(0, 4).toInt(), 11);
+    grid.setFilter(1, "");
+    grid.setFilter(2, "12");
+    grid.setFilter(3, ".03.");
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.text(0, 1), QString("Ventil"));
+}
+
+void TestListGrid::filterSwitchedOffShowsAllRows()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.setRows({{1, "Pumpe"}, {2, "Ventil"}});
+    grid.setFilter(1, "xyz");
+    QCOMPARE(grid.rowCount(), 2); // conditions wait until the filter is switched on
+    grid.setFilterActive(true);
+    QCOMPARE(grid.rowCount(), 0);
+    grid.setFilterActive(false);
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.filter(1), QString("xyz"));
+}
+
+void TestListGrid::sortStyles_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("expected");
+    const int text = int(SortStyle::Text), number = int(SortStyle::Number), date = int(SortStyle::Date);
+    QTest::newRow("text without case, umlauts beside their letter")
+        << QVariantList{"ventil", "Öltank", "Anlage", "oberteil", "Zahnrad"} << text << int(Qt::AscendingOrder)
+        << QStringList{"Anlage", "oberteil", "Öltank", "ventil", "Zahnrad"};
+    QTest::newRow("numbers written as text")
+        << QVariantList{"10", "9", "", "1.234,50", "-2"} << number << int(Qt::AscendingOrder)
+        << QStringList{"", "-2", "9", "10", "1.234,50"};
+    QTest::newRow("amounts with currency, descending")
+        << QVariantList{"CHF 5,00", "CHF 12,00", "CHF 7,50"} << number << int(Qt::DescendingOrder)
+        << QStringList{"CHF 12,00", "CHF 7,50", "CHF 5,00"};
+    QTest::newRow("dates written as text")
+        << QVariantList{"10.12.2025", "02.01.2026", "", "01.03.2024"} << date << int(Qt::AscendingOrder)
+        << QStringList{"", "01.03.2024", "10.12.2025", "02.01.2026"};
+    QTest::newRow("date values")
+        << QVariantList{QDate(2026, 1, 2), QDate(2025, 12, 10), QVariant()} << date << int(Qt::DescendingOrder)
+        << QStringList{"02.01.2026", "10.12.2025", ""};
+}
+
+void TestListGrid::sortStyles()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(int, style);
+    QFETCH(int, order);
+    QFETCH(QStringList, expected);
+    ListGrid grid;
+    grid.setColumns({{.caption = "Wert", .sort = SortStyle(style)}});
+    QList<GridRow> rows;
+    for (const QVariant &v : values)
+        rows << GridRow{v};
+    grid.setRows(rows);
+    grid.sortBy({{0, Qt::SortOrder(order)}});
+    QStringList shown;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        shown << grid.text(r, 0);
+    QCOMPARE(shown, expected);
+}
+
+void TestListGrid::headerClickTurnsOrderAndKeepsIt()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.setRows({{1, "b", 2.0, QVariant(), 10}, {2, "a", 3.0, QVariant(), 20}, {3, "c", 1.0, QVariant(), 30}});
+    grid.resize(600, 300);
+    grid.show();
+    const auto clickHeader = [&](int column) {
+        const int x = grid.header().sectionViewportPosition(column) + 10;
+        QTest::mouseClick(grid.header().viewport(), Qt::LeftButton, {}, QPoint(x, 10));
+    };
+    clickHeader(2);
+    QCOMPARE(grid.value(0, 4).toInt(), 30);
+    clickHeader(2);
+    QCOMPARE(grid.value(0, 4).toInt(), 20);
+    QCOMPARE(grid.sortOrder(), (QList<SortKey>{{2, Qt::DescendingOrder}}));
+    clickHeader(0); // the image column sorts by its image number
+    QCOMPARE(grid.value(0, 4).toInt(), 10);
+    clickHeader(4 - 1);
+    grid.setRows({{1, "x", 1.0, QDate(2026, 1, 1), 40}, {2, "y", 1.0, QDate(2025, 1, 1), 50}});
+    QCOMPARE(grid.value(0, 4).toInt(), 50); // a new load keeps the user's order
+}
+
+void TestListGrid::reloadedRowsKeepFilterAndSort()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.sortBy({{1, Qt::AscendingOrder}});
+    grid.setFilterActive(true);
+    grid.setFilter(1, "e");
+    grid.setRows({{1, "Ventil"}, {2, "Dichtung"}, {3, "Pumpe"}, {4, "Lager"}});
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.text(0, 1), QString("Lager"));
+    QCOMPARE(grid.text(2, 1), QString("Ventil"));
+}
+
+void TestListGrid::checkBoxClickReportsToggle()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = "Anwahl", .kind = CellKind::Check}, {.caption = "Text"}});
+    grid.setRows({{false, "a"}, {true, "b"}});
+    grid.resize(300, 200);
+    grid.show();
+    QSignalSpy spy(&grid, &ListGrid::checkToggled);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.rows().index(0, 0)).center());
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(grid.isChecked(0, 0));
+    QCOMPARE(spy.first().at(2).toBool(), true);
+}
+
+void TestListGrid::userResizeIsReportedOnceWindowResizeNever()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.resize(600, 300);
+    grid.show();
+    QSignalSpy spy(&grid, &ListGrid::columnWidthChanged);
+    grid.setColumnWidth(1, 150); // the window's own widths are not stored
+    QWidget *header = grid.header().viewport();
+    const int edge = grid.header().sectionViewportPosition(1) + grid.columnWidth(1) - 1;
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(edge, 10));
+    for (int dx = 5; dx <= 40; dx += 5) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge + dx, 10), header->mapToGlobal(QPointF(edge + dx, 10)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(header, &move);
+    }
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(edge + 40, 10));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().at(0).toInt(), 1);
+    QCOMPARE(spy.first().at(1).toInt(), grid.columnWidth(1));
+    QVERIFY(grid.columnWidth(1) > 150);
+}
+
+void TestListGrid::rowDragMovesRowOnlyInUnsortedList()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = "Text"}});
+    grid.setRows({{"a"}, {"b"}, {"c"}});
+    grid.setRowDragEnabled(true);
+    grid.resize(300, 200);
+    grid.show();
+    const auto drag = [&](int from, int to) {
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.rows().index(from, 0)).center());
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.rows().index(to, 0)).center());
+    };
+    drag(0, 2);
+    QCOMPARE((QStringList{grid.text(0, 0), grid.text(1, 0), grid.text(2, 0)}), (QStringList{"b", "c", "a"}));
+    grid.sortBy({{0, Qt::AscendingOrder}});
+    drag(0, 1);
+    QCOMPARE(grid.text(0, 0), QString("a"));
+}
+
+void TestListGrid::copiesShownCellsOfVisibleColumns()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.setRows({{1, "Pumpe", 1234.5, QDate(2026, 12, 10), 77}, {2, "Ventil\tneu", 2.0, QVariant(), 78}});
+    grid.selectRow(1);
+    QCOMPARE(grid.toTabText(true), QString("Typ\tBezeichnung\tBestand\tDatum\n\tVentil neu\t2,00\t\n"));
+    QCOMPARE(grid.toTabText(false).split('\n').at(1), QString("\tPumpe\t1.234,50\t10.12.2026"));
+    grid.copyToClipboard(false);
+    QCOMPARE(QApplication::clipboard()->text(), grid.toTabText(false));
+}
+
+void TestListGrid::textFileRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("liste.txt");
+    ListGrid grid;
+    grid.setColumns({{.caption = "Nr"}, {.caption = "Text, mit Komma"}});
+    grid.setRows({{"1", "Zeile eins\r\nZeile zwei"}, {"2", "a,b,c"}, {"", ""}});
+    QVERIFY(grid.saveToTextFile(file));
+    QFile raw(file);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    QVERIFY(bytes.startsWith("2,4\r\n"));
+    QVERIFY(bytes.contains("1,1,Zeile eins\t\bZeile zwei")); // carriage return 9, line feed 8
+    ListGrid back;
+    back.setColumns({{.caption = ""}, {.caption = ""}});
+    QVERIFY(back.loadFromTextFile(file));
+    QCOMPARE(back.headerText(0, 1), QString("Text, mit Komma"));
+    QCOMPARE(back.rowCount(), 3);
+    QCOMPARE(back.text(0, 1), QString("Zeile eins\r\nZeile zwei"));
+    QCOMPARE(back.text(1, 1), QString("a,b,c"));
+}
+
+void TestListGrid::textFileRejectsEmptyFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("leer.txt");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("0,0\r\n5,5,ausserhalb\r\n");
+    f.close();
+    QString error;
+    QVERIFY(!GridTextFile::load(file, &error));
+    QCOMPARE(error, "File contains no data or corrupt file " + file);
+}
+
+void TestListGrid::initGridGivesStandardLook()
+{
+    FormFontName = "DejaVu Sans";
+    FormFontSize = 11;
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    InitGrid(&grid);
+    QCOMPARE(grid.verticalHeader()->defaultSectionSize(), 27);
+    QCOMPARE(grid.header().rowHeight(0), 27);
+    QCOMPARE(grid.font().family(), QString("DejaVu Sans"));
+    QCOMPARE(grid.font().pointSize(), 11);
+    QVERIFY(!grid.header().font().bold());
+    QCOMPARE(grid.bandColor(), QColor(0xE7, 0xEF, 0xF5));
+    QVERIFY(!grid.alternatingRowColors());
+}
+
+class TestXlsxWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
+    void sheetNames_data();
+    void sheetNames();
+    void suffix_data();
+    void suffix();
+    void writesTypesAsTheyAre();
+    void writesGridAsShown();
+    void cancelledDialogWritesNothing();
+    void failureIsReportedAndLeavesNoFile();
+};
+
+void TestXlsxWriter::sheetNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("characters replaced") << "Kosten/Stelle: 2026 [alle]" << QStringList{}
+                                         << "Kosten_Stelle_ 2026 _alle_";
+    QTest::newRow("all forbidden characters") << "a[b]c:d*e?f/g\\h" << QStringList{} << "a_b_c_d_e_f_g_h";
+    QTest::newRow("cut to 31") << QString(40, 'x') << QStringList{} << QString(31, 'x');
+    QTest::newRow("duplicate numbered") << "Lager" << QStringList{"lager"} << "Lager (2)";
+    QTest::newRow("next number") << "Lager" << QStringList{"Lager", "Lager (2)"} << "Lager (3)";
+    QTest::newRow("numbered within 31") << QString(31, 'y') << QStringList{QString(31, 'y')}
+                                        << QString(27, 'y') + " (2)";
+    QTest::newRow("apostrophes at the ends") << "'Typ'" << QStringList{} << "Typ";
+    QTest::newRow("empty") << "" << QStringList{} << "Tabelle";
+    QTest::newRow("umlauts stay") << "Ölbrenner Übersicht" << QStringList{} << "Ölbrenner Übersicht";
+}
+
+void TestXlsxWriter::sheetNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, expected);
+    QCOMPARE(XlsxWriter::validSheetName(name, taken), expected);
+}
+
+void TestXlsxWriter::suffix_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << "/tmp/Export" << "/tmp/Export.xlsx";
+    QTest::newRow("has it") << "/tmp/Export.xlsx" << "/tmp/Export.xlsx";
+    QTest::newRow("upper case") << "/tmp/EXPORT.XLSX" << "/tmp/EXPORT.XLSX";
+    QTest::newRow("old extension") << "/tmp/Export.xls" << "/tmp/Export.xls.xlsx";
+    QTest::newRow("inside the name only") << "/tmp/a.xlsx.bak" << "/tmp/a.xlsx.bak.xlsx";
+}
+
+void TestXlsxWriter::suffix()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(XlsxWriter::withXlsxSuffix(name), expected);
+}
+
+void TestXlsxWriter::writesTypesAsTheyAre()
+{
+    QTemporaryDir dir;
+    XlsxWriter book;
+    book.addSheet("Kosten/Stelle: 2026 [alle]", {{"Text", "Zahl", "Datum"}, {"=x", 12.5, QDate(2026, 12, 10)}});
+    book.addSheet("Kosten/Stelle: 2026 [alle]", {{"zweite"}});
+    const QString written = book.save(dir.filePath("mappe"));
+    QCOMPARE(written, dir.filePath("mappe.xlsx"));
+    const QString workbook = xlsxPart(written, "xl/workbook.xml");
+    QVERIFY2(workbook.contains("name=\"Kosten_Stelle_ 2026 _alle_\""), qPrintable(workbook));
+    QVERIFY(workbook.contains("name=\"Kosten_Stelle_ 2026 _alle_ (2)\""));
+    const QString sheet = xlsxPart(written, "xl/worksheets/sheet1.xml");
+    const QString strings = xlsxPart(written, "xl/sharedStrings.xml");
+    QVERIFY2(!sheet.contains("<f>"), qPrintable(sheet));
+    QVERIFY(strings.contains("<t>=x</t>"));
+    QVERIFY2(sheet.contains("<c r=\"B2\"><v>12.5</v></c>"), qPrintable(sheet));
+    // 10 December 2026 is day 46366 of Excel's calendar, with a date format.
+    QVERIFY2(sheet.contains(QRegularExpression("<c r=\"C2\" s=\"\\d+\"><v>46366</v></c>")), qPrintable(sheet));
+}
+
+void TestXlsxWriter::writesGridAsShown()
+{
+    QTemporaryDir dir;
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.setHeaderRows(2);
+    grid.setHeaderText(0, 1, "Artikel");
+    grid.mergeHeader(0, 1, 1, 2);
+    grid.setRows({{1, "Pumpe", 3.0, QDate(2026, 1, 5), 10}, {2, "Ventil", 1.0, QVariant(), 11}});
+    grid.sortBy({{2, Qt::AscendingOrder}});
+    XlsxWriter book;
+    book.addSheet("Lager", grid);
+    const QString written = book.save(dir.filePath("lager.xlsx"));
+    QVERIFY(!written.isEmpty());
+    const QString sheet = xlsxPart(written, "xl/worksheets/sheet1.xml");
+    // The image and id columns stay out: the sheet starts with the text column.
+    QVERIFY2(sheet.contains("<mergeCell ref=\"A1:B1\"/>"), qPrintable(sheet));
+    QVERIFY(sheet.contains(QRegularExpression("<c r=\"B3\" s=\"\\d+\"><v>1</v></c>")));
+    QVERIFY(sheet.contains(QRegularExpression("<c r=\"B4\" s=\"\\d+\"><v>3</v></c>")));
+    QVERIFY(!sheet.contains("r=\"D"));
+}
+
+void TestXlsxWriter::cancelledDialogWritesNothing()
+{
+    QTemporaryDir dir;
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    {
+        ChooserAnswer cancel("");
+        QCOMPARE(exportGridToExcel(nullptr, grid, "Lager", {}), QString());
+    }
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    ChooserAnswer chosen(dir.filePath("Lagerliste"));
+    QCOMPARE(exportGridToExcel(nullptr, grid, "Lager", {}), dir.filePath("Lagerliste.xlsx"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lagerliste.xlsx"});
+}
+
+void TestXlsxWriter::failureIsReportedAndLeavesNoFile()
+{
+    QTemporaryDir dir;
+    MessageRecorder recorder;
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    ChooserAnswer missingFolder(dir.filePath("fehlt/Export"));
+    QCOMPARE(exportGridToExcel(nullptr, grid, "Lager", {}), QString());
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages.first().type, MsgType::Error);
+    QVERIFY(recorder.messages.first().text.contains("Export.xlsx"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("fehlt")));
+}
+
+class TestCategoryChart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageImageHasSizeOfRectangleAtDpi_data();
+    void pageImageHasSizeOfRectangleAtDpi();
+    void pageImageShowsTheChartAndLeavesTheWindowAsItWas();
+    void savesPngAndCopiesImage();
+};
+
+void TestCategoryChart::pageImageHasSizeOfRectangleAtDpi_data()
+{
+    QTest::addColumn<QRect>("tenths");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("A4 width at 300 dpi") << QRect(100, 150, 1900, 1000) << 300 << QSize(2244, 1181);
+    QTest::newRow("one inch at 600 dpi") << QRect(0, 0, 254, 254) << 600 << QSize(600, 600);
+    QTest::newRow("screen resolution") << QRect(0, 0, 2540, 1270) << 96 << QSize(960, 480);
+}
+
+void TestCategoryChart::pageImageHasSizeOfRectangleAtDpi()
+{
+    QFETCH(QRect, tenths);
+    QFETCH(int, dpi);
+    QFETCH(QSize, pixels);
+    CategoryChart chart;
+    chart.setCategories({"2022", "2023", "2024"});
+    chart.addBars("Anz. Wartungen", {3, 5, 4});
+    const QImage image = chart.renderForPage(tenths, dpi);
+    QCOMPARE(image.size(), pixels);
+    QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), dpi);
+}
+
+void TestCategoryChart::pageImageShowsTheChartAndLeavesTheWindowAsItWas()
+{
+    CategoryChart chart;
+    chart.setTitle("Durchgeführte Wartungen pro Jahr");
+    chart.setCategories({"2022", "2023", "2024"}, "Jahr");
+    chart.addBars("Anz. Wartungen", {3, 5, 4}, QColor(255, 128, 0));
+    chart.resize(400, 300);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const QRectF before = chart.chart()->geometry();
+    const QImage image = chart.renderForPage(QRect(0, 0, 1800, 1200), 300);
+    QCOMPARE(chart.chart()->geometry(), before);
+    // The orange bars are drawn across the page picture, not in a corner of it.
+    int orange = 0, right = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            if (image.pixelColor(x, y) == QColor(255, 128, 0)) {
+                ++orange;
+                right = std::max(right, x);
+            }
+    QVERIFY(orange > 1000);
+    QVERIFY(right > image.width() / 2);
+}
+
+void TestCategoryChart::savesPngAndCopiesImage()
+{
+    QTemporaryDir dir;
+    CategoryChart chart;
+    chart.setCategories({"Jan", "Feb"});
+    chart.addBars("Stunden", {1, 2});
+    chart.addLine("Summe", QList<double>{1, 2}, Qt::red);
+    chart.resize(320, 240);
+    QVERIFY(chart.saveAsPng(dir.filePath("chart.png")));
+    QCOMPARE(QImage(dir.filePath("chart.png")).size(), QSize(320, 240));
+    chart.copyToClipboard();
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(320, 240));
+}
+
+class TestProfileFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void missingOrDamagedFileGivesNothing_data();
+    void missingOrDamagedFileGivesNothing();
+    void writtenLinesComeBack();
+    void readsFilesOfTheOldSystem();
+    void winColors_data();
+    void winColors();
+};
+
+void TestProfileFiles::missingOrDamagedFileGivesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("binary garbage") << QByteArray("1\0\0\xff", 4) << true;
+}
+
+void TestProfileFiles::missingOrDamagedFileGivesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    QTemporaryDir root;
+    ProfileFile file(root.path(), "4711", "WalTree.Ini");
+    if (exists) {
+        QDir(root.path()).mkpath("Profiles");
+        QFile f(file.path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QVERIFY(!file.read());
+}
+
+void TestProfileFiles::writtenLinesComeBack()
+{
+    QTemporaryDir root;
+    const ProfileFile file(root.path(), "4711", "WalTree.Ini");
+    QVERIFY(file.write({"0,35", "-1", "", "Prüfstand"}));
+    QCOMPARE(file.path(), root.path() + "/Profiles/4711WalTree.Ini");
+    QCOMPARE(*file.read(), (QStringList{"0,35", "-1", "", "Prüfstand"}));
+}
+
+void TestProfileFiles::readsFilesOfTheOldSystem()
+{
+    // Copied from Windows: folder in capitals, file name in other case, Windows code page.
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("PROFILES");
+    QFile f(root.path() + "/PROFILES/4711walmsf.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\r\nK\xfchler*\r\n");
+    f.close();
+    AktPerNr = "4711";
+    PfadDB = root.path();
+    QCOMPARE(*ProfileFile("WalMsf.Ini").read(), (QStringList{"", "Kühler*"}));
+}
+
+void TestProfileFiles::winColors_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("band colour") << qint64(16117735) << QColor(231, 239, 245);
+    QTest::newRow("red") << qint64(255) << QColor(255, 0, 0);
+    QTest::newRow("blue") << qint64(0xFF0000) << QColor(0, 0, 255);
+    QTest::newRow("Ferien") << qint64(9498256) << QColor(0x90, 0xEE, 0x90);
+    QTest::newRow("black") << qint64(0) << QColor(0, 0, 0);
+}
+
+void TestProfileFiles::winColors()
+{
+    QFETCH(qint64, value);
+    QFETCH(QColor, color);
+    QCOMPARE(fromWinColor(value), color);
+    QCOMPARE(toWinColor(color), value);
+    QCOMPARE(fromWinColor(qint64(qint32(0x80000005))), QGuiApplication::palette().color(QPalette::Base));
+    QVERIFY(!fromWinColor(0x01000000).isValid());
+}
+
+VEXA_TEST_MAIN(TestGridFilter, TestListGrid, TestXlsxWriter, TestCategoryChart, TestProfileFiles)
+#include "tst_platform.moc"

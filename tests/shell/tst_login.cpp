@@ -1,0 +1,805 @@
+#include "Db.h"
+#include "FmBldDialog.h"
+#include "LoginCheck.h"
+#include "MessBenText.h"
+#include "MessageCatalog.h"
+#include "MessageRecorder.h"
+#include "PassWortDialog.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+// The users of every login case, beside the built-in user 1 "Sysadmin" without password.
+// The database administrator's default password of the server ("masterkey") belongs to
+// nobody.
+void insertUsers(Db &db)
+{
+    const QList<QVariantList> users = {
+        {2, "Meier", "Geheim", 3, "042"},
+        {3, "Müller", "Straße1", 4, "077"},
+    };
+    for (const QVariantList &u : users)
+        db.exec("insert into BenDaten (Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (?, ?, ?, ?, ?)",
+                u);
+}
+
+QString storedPassword(Db &db, int benId)
+{
+    return db.value("select Ben_Passwort from BenDaten where Ben_Id = ?", {benId}).toString();
+}
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+}
+
+// Saves the process-wide state a test changes and puts it back afterwards; the per-user
+// folder is a fresh temporary one.
+class Globals
+{
+public:
+    Globals()
+        : m_loginModus(LoginModus), m_systemLogin(SystemLogin), m_appData(PfadAppData), m_pfadDB(PfadDB),
+          m_fontName(FormFontName), m_fontSize(FormFontSize), m_user(qgetenv("USER"))
+    {
+        PfadAppData = m_dir.path();
+        AktBenId = AktSegId = -1;
+        AktModul = 0;
+        AktPerNr.clear();
+        LoginPerNr.clear();
+        AktBenName.clear();
+    }
+    ~Globals()
+    {
+        LoginModus = m_loginModus;
+        SystemLogin = m_systemLogin;
+        PfadAppData = m_appData;
+        PfadDB = m_pfadDB;
+        FormFontName = m_fontName;
+        FormFontSize = m_fontSize;
+        qputenv("USER", m_user);
+    }
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_loginModus, m_systemLogin;
+    QString m_appData, m_pfadDB, m_fontName;
+    int m_fontSize;
+    QByteArray m_user;
+};
+
+QString focused(const QWidget &dlg)
+{
+    return dlg.focusWidget() ? dlg.focusWidget()->objectName() : QString();
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+// Acts on the login dialog once the modal loop shows it (the test never waits on a person).
+void whenDialogShows(std::function<void(TPassWortDlg &)> act, int triesLeft = 50)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dlg = qobject_cast<TPassWortDlg *>(w); dlg && dlg->isVisible()) {
+                act(*dlg);
+                if (dlg->isVisible()) // the case went wrong: end the modal loop, the checks then fail
+                    dlg->reject();
+                return;
+            }
+        if (triesLeft > 0)
+            whenDialogShows(act, triesLeft - 1);
+    });
+}
+
+} // namespace
+
+// ---- rules -------------------------------------------------------------------------------
+
+class TestLoginCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void find_data();
+    void find();
+    void systemNameIsExact();
+    void buttons_data();
+    void buttons();
+};
+
+void TestLoginCheck::find_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("passwort");
+    QTest::addColumn<int>("benId");
+    QTest::newRow("as stored") << "Meier" << "Geheim" << 2;
+    QTest::newRow("name in other case") << "MEIER" << "Geheim" << 2;
+    QTest::newRow("password in other case") << "meier" << "gEHEIM" << 2;
+    QTest::newRow("umlauts in other case") << "MÜLLER" << "STRAßE1" << 3;
+    QTest::newRow("umlaut name, password in other case") << "mÜller" << "straße1" << 3;
+    QTest::newRow("wrong password") << "Meier" << "Geheim!" << -1;
+    QTest::newRow("password of another user") << "Meier" << "Straße1" << -1;
+    QTest::newRow("unknown name") << "Huber" << "Geheim" << -1;
+    QTest::newRow("built-in user, empty password") << "Sysadmin" << "" << -1;
+    QTest::newRow("server default password, user's name") << "Meier" << "masterkey" << -1;
+    QTest::newRow("server default password, any name") << "irgendwer" << "masterkey" << -1;
+}
+
+void TestLoginCheck::find()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, passwort);
+    QFETCH(int, benId);
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    const std::optional<BenRecord> user = LoginCheck(tdb.db()).find(name, passwort);
+    QCOMPARE(user ? user->benId : -1, benId);
+}
+
+void TestLoginCheck::systemNameIsExact()
+{
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    LoginCheck check(tdb.db());
+    const std::optional<BenRecord> meier = check.byName("Meier");
+    QVERIFY(meier);
+    QCOMPARE(meier->segId, 3);
+    QCOMPARE(meier->perNr, QString("042"));
+    QVERIFY(!check.byName("meier"));
+    QVERIFY(!check.byName("Meier "));
+}
+
+void TestLoginCheck::buttons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("passwort");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<bool>("change");
+    QTest::newRow("both typed") << "Meier" << "x" << true << true;
+    QTest::newRow("no password") << "Meier" << "" << false << false;
+    QTest::newRow("no name") << "" << "x" << false << false;
+    QTest::newRow("Sysadmin") << "Sysadmin" << "x" << true << false;
+    QTest::newRow("part of Sysadmin") << "admin" << "x" << true << false;
+    QTest::newRow("one letter of Sysadmin") << "S" << "x" << true << false;
+    QTest::newRow("Sysadmin in other case") << "sysadmin" << "x" << true << true;
+}
+
+void TestLoginCheck::buttons()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, passwort);
+    QFETCH(bool, login);
+    QFETCH(bool, change);
+    QCOMPARE(LoginCheck::canLogin(name, passwort), login);
+    QCOMPARE(LoginCheck::canChange(name, passwort), change);
+}
+
+// ---- the dialog --------------------------------------------------------------------------
+
+class TestPassWortDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void login_data();
+    void login();
+    void refusedLogin_data();
+    void refusedLogin();
+    void cancelKeepsTypedName();
+    void loginSav_data();
+    void loginSav();
+    void enterNeedsEnabledButton();
+    void changeModeLayout();
+    void changePassword_data();
+    void changePassword();
+};
+
+void TestPassWortDlg::login_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("passwort");
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("click") << "Meier" << "Geheim" << false;
+    QTest::newRow("enter, other case") << "meier" << "GEHEIM" << true;
+}
+
+void TestPassWortDlg::login()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, passwort);
+    QFETCH(bool, byEnter);
+    Globals globals;
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    MessageRecorder recorder;
+    TPassWortDlg dlg(tdb.db());
+    dlg.show();
+    QCOMPARE(AktBenId, -1);
+    typeInto(dlg.EdLogin, name);
+    typeInto(dlg.EdPasswort, passwort);
+    if (byEnter)
+        QTest::keyClick(dlg.EdPasswort, Qt::Key_Return);
+    else
+        QTest::mouseClick(dlg.BtnUebernehmen, Qt::LeftButton);
+    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(AktBenId, 2);
+    QCOMPARE(AktSegId, 3);
+    QCOMPARE(LoginPerNr, QString("042"));
+    QCOMPARE(AktPerNr, QString("042"));
+    QCOMPARE(fileText(TPassWortDlg::loginSavPath()), name + "\n");
+}
+
+void TestPassWortDlg::refusedLogin_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("passwort");
+    QTest::newRow("wrong password") << "Meier" << "falsch";
+    QTest::newRow("unknown name") << "Huber" << "Geheim";
+    QTest::newRow("server default password") << "beliebig" << "masterkey";
+}
+
+void TestPassWortDlg::refusedLogin()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, passwort);
+    Globals globals;
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    MessageRecorder recorder;
+    TPassWortDlg dlg(tdb.db());
+    dlg.show();
+    typeInto(dlg.EdLogin, name);
+    typeInto(dlg.EdPasswort, passwort);
+    QTest::mouseClick(dlg.BtnUebernehmen, Qt::LeftButton);
+    QCOMPARE(recorder.texts(), QStringList{MessBenText(10)});
+    QCOMPARE(recorder.messages[0].type, MsgType::Error);
+    QVERIFY(recorder.messages[0].buttons == MsgButtons(MsgButton::Ok));
+    QVERIFY(dlg.isVisible());
+    QVERIFY(dlg.EdPasswort->text().isEmpty());
+    QCOMPARE(dlg.EdLogin->text(), name);
+    QCOMPARE(dlg.focusWidget(), dlg.EdPasswort);
+    QVERIFY(!dlg.BtnUebernehmen->isEnabled());
+    QCOMPARE(AktBenId, -1);
+    QCOMPARE(AktSegId, -1);
+}
+
+void TestPassWortDlg::cancelKeepsTypedName()
+{
+    Globals globals;
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    TPassWortDlg dlg(tdb.db());
+    dlg.show();
+    typeInto(dlg.EdLogin, "Meier");
+    typeInto(dlg.EdPasswort, "Geheim");
+    QTest::mouseClick(dlg.BtnAbbrechen, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(AktBenId, -1);
+    QCOMPARE(AktSegId, -1);
+    QCOMPARE(fileText(TPassWortDlg::loginSavPath()), QString("Meier\n"));
+}
+
+void TestPassWortDlg::loginSav_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "-" no file
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("no file") << QByteArray("-") << "" << "EdLogin";
+    QTest::newRow("empty file") << QByteArray() << "" << "EdLogin";
+    QTest::newRow("name kept") << QByteArray("Müller\r\nRest\r\n") << "Müller" << "EdPasswort";
+}
+
+void TestPassWortDlg::loginSav()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    QFETCH(QString, focused);
+    Globals globals;
+    TestDatabase tdb;
+    if (content != "-") {
+        QFile f(TPassWortDlg::loginSavPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    TPassWortDlg dlg(tdb.db());
+    QVERIFY(QFile::exists(TPassWortDlg::loginSavPath()));
+    QCOMPARE(dlg.EdLogin->text(), name);
+    dlg.show();
+    QCOMPARE(::focused(dlg), focused);
+}
+
+void TestPassWortDlg::enterNeedsEnabledButton()
+{
+    Globals globals;
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    MessageRecorder recorder;
+    TPassWortDlg dlg(tdb.db());
+    dlg.show();
+    QVERIFY(!dlg.BtnUebernehmen->isEnabled());
+    QVERIFY(!dlg.BtnAendern->isEnabled());
+    typeInto(dlg.EdLogin, "Meier");
+    QTest::keyClick(dlg.EdLogin, Qt::Key_Return);
+    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(dlg.isVisible());
+    typeInto(dlg.EdPasswort, "x");
+    QVERIFY(dlg.BtnUebernehmen->isEnabled());
+    QVERIFY(dlg.BtnAendern->isEnabled());
+    typeInto(dlg.EdLogin, "admin");
+    QVERIFY(dlg.BtnUebernehmen->isEnabled());
+    QVERIFY(!dlg.BtnAendern->isEnabled());
+}
+
+void TestPassWortDlg::changeModeLayout()
+{
+    Globals globals;
+    TestDatabase tdb;
+    TPassWortDlg dlg(tdb.db());
+    dlg.show();
+    QCOMPARE(dlg.windowTitle(), QString(" Anmelden ....."));
+    QVERIFY(!dlg.EdPasswortneu->isVisible());
+    QVERIFY(!dlg.EdBestaetigen->isVisible());
+    // Name and password show, the buttons below them.
+    QVERIFY(dlg.BtnUebernehmen->geometry().top() > dlg.EdPasswort->geometry().bottom());
+    QVERIFY(dlg.BtnUebernehmen->geometry().bottom() < dlg.height());
+    const int loginHeight = dlg.height();
+
+    typeInto(dlg.EdLogin, "Meier");
+    typeInto(dlg.EdPasswort, "Geheim");
+    QTest::mouseClick(dlg.BtnAendern, Qt::LeftButton);
+    QVERIFY(dlg.changeMode());
+    QCOMPARE(dlg.LPasswort->text(), QString("Altes Kennwort:"));
+    QCOMPARE(dlg.LPasswortNeu->text(), QString("Neues Kennwort:"));
+    QCOMPARE(dlg.LBestaetigen->text(), QString("Kennwort bestätigen:"));
+    QVERIFY(dlg.EdPasswortneu->isVisible());
+    QVERIFY(dlg.EdBestaetigen->isVisible());
+    QVERIFY(!dlg.BtnAendern->isVisible());
+    QVERIFY(!dlg.BtnUebernehmen->isEnabled());
+    QCOMPARE(dlg.focusWidget(), dlg.EdPasswortneu);
+    QVERIFY(dlg.height() > loginHeight);
+    QVERIFY(dlg.BtnUebernehmen->geometry().top() > dlg.EdBestaetigen->geometry().bottom());
+    QVERIFY(dlg.BtnUebernehmen->geometry().bottom() < dlg.height());
+
+    typeInto(dlg.EdPasswortneu, "Neu");
+    QVERIFY(!dlg.BtnUebernehmen->isEnabled());
+    typeInto(dlg.EdBestaetigen, "Neu");
+    QVERIFY(dlg.BtnUebernehmen->isEnabled());
+}
+
+void TestPassWortDlg::changePassword_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("neu");
+    QTest::addColumn<QString>("bestaetigt");
+    QTest::addColumn<int>("message");   // catalogue B
+    QTest::addColumn<QString>("focused"); // when the dialog stays open
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("changed, name and old password in other case")
+        << "MEIER" << "geheim" << "Neu1" << "Neu1" << 15 << "" << "Neu1";
+    QTest::newRow("wrong old password") << "Meier" << "Falsch" << "Neu1" << "Neu1" << 13 << "EdPasswort" << "Geheim";
+    QTest::newRow("server default password as old one")
+        << "Meier" << "masterkey" << "Neu1" << "Neu1" << 13 << "EdPasswort" << "Geheim";
+    QTest::newRow("confirmation in other case") << "Meier" << "Geheim" << "Neu1" << "neu1" << 14 << "EdBestaetigen"
+                                                << "Geheim";
+}
+
+void TestPassWortDlg::changePassword()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, alt);
+    QFETCH(QString, neu);
+    QFETCH(QString, bestaetigt);
+    QFETCH(int, message);
+    QFETCH(QString, focused);
+    QFETCH(QString, stored);
+    Globals globals;
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    MessageRecorder recorder;
+    TPassWortDlg dlg(tdb.db());
+    dlg.show();
+    typeInto(dlg.EdLogin, name);
+    typeInto(dlg.EdPasswort, alt);
+    QTest::mouseClick(dlg.BtnAendern, Qt::LeftButton);
+    typeInto(dlg.EdPasswortneu, neu);
+    typeInto(dlg.EdBestaetigen, bestaetigt);
+    QTest::keyClick(dlg.EdBestaetigen, Qt::Key_Enter);
+
+    QCOMPARE(recorder.texts(), QStringList{MessBenText(message)});
+    QCOMPARE(storedPassword(tdb.db(), 2), stored);
+    if (message == 15) {
+        QCOMPARE(recorder.messages[0].type, MsgType::Information);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(AktBenId, 2);
+        QCOMPARE(AktSegId, 3);
+        QCOMPARE(AktPerNr, QString("042"));
+        QVERIFY(LoginCheck(tdb.db()).find("Meier", "NEU1"));
+        QVERIFY(!LoginCheck(tdb.db()).find("Meier", "Geheim"));
+    } else {
+        QCOMPARE(recorder.messages[0].type, MsgType::Error);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(::focused(dlg), focused);
+        QCOMPARE(AktBenId, -1);
+    }
+}
+
+// ---- PasswortLesen -----------------------------------------------------------------------
+
+class TestPasswortLesen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutDialog_data();
+    void withoutDialog();
+    void throughDialog_data();
+    void throughDialog();
+};
+
+void TestPasswortLesen::withoutDialog_data()
+{
+    QTest::addColumn<bool>("loginModus");
+    QTest::addColumn<bool>("user1");
+    QTest::addColumn<QString>("par19"); // "-" no row
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("benName");
+    QTest::addColumn<int>("benId");
+    QTest::addColumn<int>("segId");
+    QTest::addColumn<QString>("perNr");
+    QTest::addColumn<bool>("relogin");
+    QTest::newRow("no login mode, parameter 19")
+        << false << true << "Technik AG" << "Benutzer : Technik AG" << "Technik AG" << 1 << 1 << "999" << true;
+    QTest::newRow("no login mode, parameter 19 empty")
+        << false << true << "" << "Benutzer : Sysadmin" << "Sysadmin" << 1 << 1 << "999" << true;
+    QTest::newRow("no login mode, no parameter 19")
+        << false << true << "-" << "Benutzer : Sysadmin" << "Sysadmin" << 1 << 1 << "999" << true;
+    QTest::newRow("no login mode, no user 1")
+        << false << false << "Technik AG" << "Benutzer : Unbekannt" << "" << 1 << 1 << "999" << true;
+    QTest::newRow("system login") << true << true << "Technik AG" << "Benutzer : Meier" << "Meier" << 2 << 3 << "042"
+                                  << false;
+}
+
+void TestPasswortLesen::withoutDialog()
+{
+    QFETCH(bool, loginModus);
+    QFETCH(bool, user1);
+    QFETCH(QString, par19);
+    QFETCH(QString, status);
+    QFETCH(QString, benName);
+    QFETCH(int, benId);
+    QFETCH(int, segId);
+    QFETCH(QString, perNr);
+    QFETCH(bool, relogin);
+    Globals globals;
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    if (!user1)
+        tdb.db().exec("delete from BenDaten where Ben_Id = ?", {1});
+    if (par19 == "-")
+        tdb.db().exec("delete from SysDaten where Sys_Id = ?", {19});
+    else
+        tdb.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {par19, 19});
+    LoginModus = loginModus;
+    SystemLogin = true;
+    qputenv("USER", "Meier");
+    bool reloginEnabled = true;
+    QCOMPARE(PasswortLesen(tdb.db(), nullptr, &reloginEnabled), status);
+    QCOMPARE(AktBenId, benId);
+    QCOMPARE(AktSegId, segId);
+    QCOMPARE(AktPerNr, perNr);
+    QCOMPARE(AktBenName, benName);
+    QCOMPARE(reloginEnabled, relogin);
+}
+
+void TestPasswortLesen::throughDialog_data()
+{
+    QTest::addColumn<bool>("systemLogin");
+    QTest::addColumn<QString>("name");     // typed; empty: the dialog is cancelled
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("benId");
+    QTest::newRow("cancelled") << false << "" << "Benutzer : Unbekannt" << -1;
+    QTest::newRow("system name only in other case, cancelled") << true << "" << "Benutzer : Unbekannt" << -1;
+    QTest::newRow("logged in") << false << "mÜller" << "Benutzer : Müller" << 3;
+}
+
+void TestPasswortLesen::throughDialog()
+{
+    QFETCH(bool, systemLogin);
+    QFETCH(QString, name);
+    QFETCH(QString, status);
+    QFETCH(int, benId);
+    Globals globals;
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    tdb.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"Technik AG", 19});
+    LoginModus = true;
+    SystemLogin = systemLogin;
+    qputenv("USER", "meier");
+    AktBenId = 2; // a re-login starts from the user logged in before
+    MessageRecorder recorder;
+    int modulWhileOpen = 0;
+    whenDialogShows([&](TPassWortDlg &dlg) {
+        modulWhileOpen = AktModul;
+        if (name.isEmpty()) {
+            QTest::mouseClick(dlg.BtnAbbrechen, Qt::LeftButton);
+            return;
+        }
+        typeInto(dlg.EdLogin, name);
+        typeInto(dlg.EdPasswort, "straße1");
+        QTest::mouseClick(dlg.BtnUebernehmen, Qt::LeftButton);
+    });
+    bool reloginEnabled = false;
+    QCOMPARE(PasswortLesen(tdb.db(), nullptr, &reloginEnabled), status);
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(modulWhileOpen, 1);
+    QCOMPARE(AktBenId, benId);
+    QCOMPARE(AktBenName, benId > 0 ? QString("Müller") : QString());
+    QVERIFY(reloginEnabled);
+}
+
+// ---- the auxiliary form ------------------------------------------------------------------
+
+namespace {
+
+QImage filled(QColor color)
+{
+    QImage image(TFmBldDlg::IconSize, TFmBldDlg::IconSize, QImage::Format_RGB32);
+    image.fill(color);
+    image.setPixel(0, 0, qRgb(255, 255, 255)); // white corner: transparent in the lists
+    return image;
+}
+
+void writeBitmap(const QString &path, QColor color)
+{
+    QVERIFY(filled(color).save(path, QFileInfo(path).suffix().toUpper().toLatin1()));
+}
+
+QColor centre(const QPixmap &pm)
+{
+    return pm.toImage().pixelColor(8, 8);
+}
+
+QList<int> icoFilIds(Db &db, const QList<int> &ids)
+{
+    QList<int> out;
+    for (int id : ids)
+        out << db.value("select Ico_FilId from IcoDaten where Ico_Id = ?", {id}).toInt();
+    return out;
+}
+
+} // namespace
+
+class TestFmBldDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noBitmapFolder();
+    void iconTablePrepared();
+    void fullIconTableIsLeftAlone();
+    void ladeLas_data();
+    void ladeLas();
+    void formFont_data();
+    void formFont();
+    void scratchTreeSorted();
+};
+
+void TestFmBldDlg::noBitmapFolder()
+{
+    Globals globals;
+    TestDatabase tdb;
+    PfadDB = globals.folder();
+    QDir(PfadDB).mkdir("BitMap");
+    writeBitmap(PfadDB + "/BitMap/_017.bmp", Qt::red);
+    TFmBldDlg fm(tdb.db());
+    QCOMPARE(fm.StartImage, TFmBldDlg::FixedImageCount);
+    QCOMPARE(fm.IlAtpTree.count(), TFmBldDlg::FixedImageCount);
+    QCOMPARE(fm.IL1.count(), 0);
+    QCOMPARE(tdb.db().value("select count(*) from IcoDaten").toInt(), 0);
+}
+
+void TestFmBldDlg::iconTablePrepared()
+{
+    Globals globals;
+    TestDatabase tdb;
+    PfadDB = globals.folder();
+    QDir(PfadDB).mkdir("bitmap"); // the folder's name in another case
+    const QString dir = PfadDB + "/bitmap/";
+    writeBitmap(dir + "_000.BMP", Qt::green);
+    writeBitmap(dir + "_017.bmp", Qt::red);
+    writeBitmap(dir + "_18.bmp", Qt::blue); // two digits: no icon file
+    QFile broken(dir + "_019.bmp");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("kein Bild");
+    broken.close();
+
+    TFmBldDlg fm(tdb.db());
+    QCOMPARE(tdb.db().value("select count(*) from IcoDaten").toInt(), 1000);
+    QCOMPARE(tdb.db().value("select min(Ico_Id) || '-' || max(Ico_Id) from IcoDaten").toString(), QString("0-999"));
+    QCOMPARE(tdb.db().value("select Ico_Name from IcoDaten where Ico_Id = 500").toString(), QString("Standard"));
+    QCOMPARE(icoFilIds(tdb.db(), {0, 17, 18, 19}), (QList<int>{0, 17, 0, 0}));
+    QCOMPARE(fm.IL1.count(), 1000);
+    QCOMPARE(fm.IlAtpTree.count(), fm.StartImage + 1000);
+    QCOMPARE(centre(fm.IL1.image(17)), QColor(Qt::red));
+    QCOMPARE(centre(fm.IL1.image(18)), QColor(Qt::green));
+    QCOMPARE(centre(fm.IlAtpTree.image(fm.StartImage + 17)), QColor(Qt::red));
+    QCOMPARE(fm.IL1.image(17).toImage().pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(fm.IlAtpTree.overlays, (std::array<int, 4>{5, 17, 27, 28}));
+    // Overlay 1 (image 17) marks a corner of the node's image and leaves the rest.
+    const QImage plain = fm.IlAtpTree.image(fm.StartImage + 18).toImage();
+    const QImage marked = fm.IlAtpTree.withOverlay(fm.StartImage + 18, 1).toImage();
+    QCOMPARE(marked.pixelColor(8, 8), plain.pixelColor(8, 8));
+    QVERIFY(marked.pixelColor(12, 12) != plain.pixelColor(12, 12));
+
+    // The icon picker's reload takes a file added meanwhile.
+    writeBitmap(dir + "_020.png", Qt::blue);
+    fm.BitmapReload();
+    QCOMPARE(icoFilIds(tdb.db(), {20}), QList<int>{20});
+    QCOMPARE(centre(fm.IlAtpTree.image(fm.StartImage + 20)), QColor(Qt::blue));
+    QCOMPARE(fm.IlAtpTree.count(), fm.StartImage + 1000);
+}
+
+void TestFmBldDlg::fullIconTableIsLeftAlone()
+{
+    Globals globals;
+    TestDatabase tdb;
+    PfadDB = globals.folder();
+    QDir(PfadDB).mkdir("BitMap");
+    writeBitmap(PfadDB + "/BitMap/_000.bmp", Qt::green);
+    writeBitmap(PfadDB + "/BitMap/_017.bmp", Qt::red);
+    QByteArray yellow;
+    QBuffer buffer(&yellow);
+    buffer.open(QIODevice::WriteOnly);
+    filled(Qt::yellow).save(&buffer, "BMP");
+    tdb.db().transaction([&](Tx &tx) {
+        for (int id = 0; id < 1000; ++id)
+            tx.exec("insert into IcoDaten (Ico_Id, Ico_FilId, Ico_Name, Ico_Bild) values (?, ?, ?, ?)",
+                    {id, 0, "Standard", yellow});
+    });
+    TFmBldDlg fm(tdb.db());
+    QCOMPARE(icoFilIds(tdb.db(), {17}), QList<int>{0});
+    QCOMPARE(fm.IL1.count(), 1000);
+    QCOMPARE(centre(fm.IlAtpTree.image(fm.StartImage + 17)), QColor(Qt::yellow));
+    QCOMPARE(fm.IlAtpTree.overlays, (std::array<int, 4>{5, 17, 27, 28}));
+}
+
+void TestFmBldDlg::ladeLas_data()
+{
+    QTest::addColumn<int>("lagId");
+    QTest::addColumn<QString>("lasIds");
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<double>("anzahl");
+    QTest::addColumn<QString>("output");
+    // Stock entry 7: location 4 has no storage place (no name), the others in name order
+    // 3 Archiv, 7 Keller, 12 Regal B.
+    QTest::newRow("no list: by name") << 7 << "" << QList<int>{4, 3, 7, 12} << 5.5 << "Archiv; Keller; Regal B; ";
+    QTest::newRow("listed first") << 7 << "12;7;" << QList<int>{12, 7, 4, 3} << 5.5 << "Regal B; Keller; Archiv; ";
+    QTest::newRow("text after the last separator") << 7 << "12;7;3" << QList<int>{12, 7, 4, 3} << 5.5
+                                                   << "Regal B; Keller; Archiv; ";
+    QTest::newRow("tenth listed still before the others")
+        << 7 << "91;92;93;94;95;96;97;98;99;3;" << QList<int>{3, 4, 7, 12} << 5.5 << "Archiv; Keller; Regal B; ";
+    QTest::newRow("no locations") << 99 << "12;" << QList<int>{} << 0.0 << "";
+}
+
+void TestFmBldDlg::ladeLas()
+{
+    QFETCH(int, lagId);
+    QFETCH(QString, lasIds);
+    QFETCH(QList<int>, order);
+    QFETCH(double, anzahl);
+    QFETCH(QString, output);
+    Globals globals;
+    TestDatabase tdb;
+    Db &db = tdb.db();
+    for (const QVariantList &lao : QList<QVariantList>{{1, "Regal B"}, {2, "Keller"}, {3, "Archiv"}})
+        db.exec("insert into LaoDaten (Lao_Id, Lao_Bezeichnung) values (?, ?)", lao);
+    for (const QVariantList &las : QList<QVariantList>{{12, 7, 1, 5.0}, {7, 7, 2, -2.0}, {3, 7, 3, 1.5},
+                                                       {4, 7, QVariant(), 1.0}, {20, 8, 1, 9.0}})
+        db.exec("insert into LasDaten (Las_Id, Las_LagId, Las_LaoId, Las_Bestand) values (?, ?, ?, ?)", las);
+    PfadDB = globals.folder();
+    TFmBldDlg fm(db);
+    const LasResult r = fm.LadeLas(lagId, lasIds);
+    QList<int> ids;
+    for (const LasRow &row : r.rows)
+        ids << row.Las_Id;
+    QCOMPARE(ids, order);
+    QCOMPARE(r.Anzahl, anzahl);
+    QCOMPARE(r.OutputStr, output);
+}
+
+void TestFmBldDlg::formFont_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("shown"); // acceptable installed families
+    QTest::newRow("default") << "Segoe UI" << 10 << QStringList{"Segoe UI", "Selawik", "Liberation Sans"};
+    QTest::newRow("installed family") << "DejaVu Serif" << 12 << QStringList{"DejaVu Serif"};
+    QTest::newRow("unknown family") << "Gibt Es Nicht" << 9 << QStringList{"Liberation Sans"};
+}
+
+void TestFmBldDlg::formFont()
+{
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(QStringList, shown);
+    Globals globals;
+    FormFontName = name;
+    FormFontSize = size;
+    QWidget form;
+    auto *label = new QLabel("Bezeichnung:", &form);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    auto *panel = new QWidget(&form);
+    auto *edit = new QLineEdit(panel);
+    auto *button = new QPushButton("Ok", panel);
+    auto *tree = new QTreeWidget(&form);
+    auto *grid = new QTableWidget(&form);
+    auto *list = new QListWidget(&form);
+    const QFont own("DejaVu Sans Mono", 7);
+    grid->setFont(own);
+    list->setFont(own);
+
+    TFmBldDlg::InitFormFont(&form);
+    for (QWidget *w : QList<QWidget *>{&form, label, edit, button, tree}) {
+        QCOMPARE(w->font().family(), name);
+        QCOMPARE(w->font().pointSize(), size);
+        QVERIFY2(shown.contains(QFontInfo(w->font()).family()), qPrintable(QFontInfo(w->font()).family()));
+    }
+    QVERIFY(label->font().bold());
+    QVERIFY(!edit->font().bold());
+    QCOMPARE(grid->font(), own);
+    QCOMPARE(list->font(), own);
+}
+
+void TestFmBldDlg::scratchTreeSorted()
+{
+    const QLocale previous = FmtSettings;
+    FmtSettings = QLocale(QLocale::German, QLocale::Switzerland);
+    ScratchTree tk;
+    FmtSettings = previous;
+    QCOMPARE(ScratchTree::caption("", "Pumpe"), QString("Pumpe"));
+    QCOMPARE(ScratchTree::caption("P-01", "Pumpe"), QString("P-01~Pumpe"));
+    const int top = tk.add(-1, {10, 1, 5, "A~Anlage"});
+    const int lueftung = tk.add(top, {12, 10, -1, "Lüftung"});
+    tk.add(top, {11, 10, 3, "Heizung"});
+    tk.add(top, {13, 10, 3, "ablauf"});
+    tk.add(lueftung, {14, 12, 7, "Zuluft"});
+    tk.add(lueftung, {15, 12, 7, "Abluft"});
+    QStringList captions;
+    for (int h : tk.preOrder())
+        captions << tk.node(h).caption;
+    QCOMPARE(captions, (QStringList{"A~Anlage", "ablauf", "Heizung", "Lüftung", "Abluft", "Zuluft"}));
+    QCOMPARE(tk.node(tk.find(15)).parentId, 12);
+    QCOMPARE(tk.parent(tk.find(15)), lueftung);
+    tk.clear();
+    QVERIFY(tk.isEmpty());
+    QCOMPARE(tk.find(10), -1);
+}
+
+VEXA_TEST_MAIN(TestLoginCheck, TestPassWortDlg, TestPasswortLesen, TestFmBldDlg)
+#include "tst_login.moc"

@@ -1,0 +1,279 @@
+#include "DBVexaProf.h"
+#include "MainVexaProf.h"
+#include "MessageRecorder.h"
+#include "ModuleRegistry.h"
+#include "ModuleRights.h"
+#include "ModuleWindow.h"
+#include "NavigationBar.h"
+#include "NavigationItems.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+namespace {
+
+// A module window with one edit field whose text counts as unsaved until saved.
+class SampleWindow : public ModuleWindow
+{
+public:
+    explicit SampleWindow(QWidget *parent = nullptr) : ModuleWindow(parent)
+    {
+        setWindowTitle(QStringLiteral("Aggregate"));
+        edit = new QLineEdit(this);
+        setCentralWidget(edit);
+    }
+    QLineEdit *edit;
+    bool dirty = false;
+    int saves = 0;
+
+protected:
+    bool hasUnsavedChanges() const override { return dirty; }
+    bool saveChanges() override
+    {
+        ++saves;
+        dirty = false;
+        return true;
+    }
+    void discardChanges() override { dirty = false; }
+};
+
+void grant(int modul, bool read, bool edit)
+{
+    MenTab[modul].MenRo = read;
+    MenTab[modul].MenRw = edit;
+}
+
+void clearRights()
+{
+    for (int n = 1; n <= ModuleCount; ++n)
+        grant(n, false, false);
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void dataRoot_data();
+    void dataRoot();
+    void rights_data();
+    void rights();
+    void groupRightsFromTheDatabase();
+    void navigationFollowsRights();
+    void loginModeShowsUsersAndGroups();
+    void choosingAnOpenModuleBringsItForward();
+    void readOnlyWindowsWriteNothing();
+    void closeAllAsksLastOpenedFirst();
+    void automaticSavingSavesWithoutAsking();
+    void reloginWaitsForWindowsToClose();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+void TestMainForm::initTestCase()
+{
+    ModuleRegistry::instance().addWindow(11, [](QWidget *parent) { return new SampleWindow(parent); });
+    ModuleRegistry::instance().addWindow(12, [](QWidget *parent) { return new SampleWindow(parent); });
+}
+
+void TestMainForm::init()
+{
+    m_form.reset();
+    m_dm.reset();
+    m_db = std::make_unique<TestDatabase>();
+    m_dm = std::make_unique<TDM1>(m_db->settings());
+    DM1 = m_dm.get();
+    PfadDB = m_db->folder();
+    m_form = std::make_unique<TMainForm>();
+    m_form->resize(1200, 800);
+    clearRights();
+    AutoSichern = false;
+    LoginModus = false;
+}
+
+void TestMainForm::dataRoot_data()
+{
+    QTest::addColumn<QString>("designation");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("numeric server address") << "192.168.1.5:D:\\Daten\\X.FDB" << "/konfiguriert";
+    QTest::newRow("named server") << "server:D:\\Daten\\X.FDB" << "server:D:\\Daten";
+    QTest::newRow("local file") << "/srv/vexa/daten/vexa.fdb" << "/srv/vexa/daten";
+    QTest::newRow("no folder") << "vexadb.fdb" << "";
+}
+
+void TestMainForm::dataRoot()
+{
+    QFETCH(QString, designation);
+    QFETCH(QString, expected);
+    QCOMPARE(dataRootFromDesignation(designation, "/konfiguriert"), expected);
+}
+
+void TestMainForm::rights_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("T") << QVariant("T") << true;
+    QTest::newRow("t lower") << QVariant("true") << true;
+    QTest::newRow("Y") << QVariant("Y") << true;
+    QTest::newRow("y lower") << QVariant("yes") << true;
+    QTest::newRow("F") << QVariant("F") << false;
+    QTest::newRow("empty") << QVariant("") << false;
+    QTest::newRow("null") << QVariant() << false;
+}
+
+void TestMainForm::rights()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, granted);
+    QCOMPARE(rightGranted(value), granted);
+}
+
+void TestMainForm::groupRightsFromTheDatabase()
+{
+    TestDatabase t;
+    t.db().exec("insert into SegDaten (Seg_Id, Seg_Name, SEG_MR11, SEG_MB11, SEG_MR12) values (?, ?, ?, ?, ?)",
+                {7, "Technik", "Y", "t", "T"});
+    loadGroupRights(t.db(), 7);
+    QVERIFY(MenTab[11].MenRo && MenTab[11].MenRw);
+    QVERIFY(MenTab[12].MenRo && !MenTab[12].MenRw);
+    QVERIFY(!MenTab[13].MenRo && !MenTab[13].MenRw);
+    loadGroupRights(t.db(), 999);
+    for (int n = 1; n <= ModuleCount; ++n)
+        QVERIFY(!MenTab[n].MenRo && !MenTab[n].MenRw);
+}
+
+void TestMainForm::navigationFollowsRights()
+{
+    // No rights at all: only "Alle Fenster schliessen" remains.
+    QHash<QString, bool> visible = navigationVisibility(false);
+    for (const NavGroup &g : navigationGroups())
+        for (const NavItem &item : g.items)
+            QCOMPARE(visible[item.name], item.name == "G1_1");
+
+    grant(7, true, false);
+    grant(43, true, true);
+    grant(11, false, true);
+    visible = navigationVisibility(false);
+    QVERIFY(visible["G1_3"] && visible["SepLieferanten"]);
+    QVERIFY(visible["G1_4"]);
+    QVERIFY(visible["G4_4"] && visible["SepTool"]);
+    m_form->navigation()->applyVisibility(visible);
+    QVERIFY(!m_form->navigation()->item("G4_4")->isEnabled());
+    QVERIFY(m_form->navigation()->item("G1_4")->isEnabled());
+    // Modules without a window yet are offered disabled.
+    QVERIFY(!m_form->navigation()->item("G1_3")->isEnabled());
+}
+
+void TestMainForm::loginModeShowsUsersAndGroups()
+{
+    grant(3, true, true);
+    grant(5, true, true);
+    QHash<QString, bool> visible = navigationVisibility(false);
+    QVERIFY(!visible["G4_1"]);
+    QVERIFY(visible["G4_2"]);
+    QVERIFY(!visible["SepMulti"]);
+    visible = navigationVisibility(true);
+    QVERIFY(visible["G4_1"]);
+    QVERIFY(visible["SepMulti"]);
+}
+
+void TestMainForm::choosingAnOpenModuleBringsItForward()
+{
+    grant(11, true, true);
+    grant(12, true, true);
+    m_form->show();
+    m_form->LadeForm(11);
+    m_form->LadeForm(12);
+    QCOMPARE(m_form->moduleWindows().size(), 2);
+    QCOMPARE(m_form->activeModuleWindow()->objectName(), QString("ArtDatDlg"));
+    m_form->LadeForm(11);
+    QCOMPARE(m_form->moduleWindows().size(), 2);
+    QCOMPARE(m_form->activeModuleWindow()->objectName(), QString("AgrDatDlg"));
+    QCOMPARE(m_form->activeModuleWindow()->modul(), 11);
+    QCOMPARE(AktModul, 12);
+}
+
+void TestMainForm::readOnlyWindowsWriteNothing()
+{
+    grant(11, true, false);
+    m_form->show();
+    m_form->LadeForm(11);
+    auto *w = static_cast<SampleWindow *>(m_form->activeModuleWindow());
+    QVERIFY(w->isReadOnly());
+    QVERIFY(w->edit->isReadOnly());
+    m_form->LadeForm(11);
+    w->FormActivate();
+    QCOMPARE(w->windowTitle(), QString("Aggregate (RO)"));
+    w->dirty = true;
+    QVERIFY(!w->Speichern());
+    QCOMPARE(w->saves, 0);
+    QVERIFY(!MenTab[11].DlgCDat.isValid());
+}
+
+void TestMainForm::closeAllAsksLastOpenedFirst()
+{
+    grant(11, true, true);
+    grant(12, true, true);
+    m_form->show();
+    m_form->LadeForm(11);
+    m_form->LadeForm(12);
+    auto windows = m_form->moduleWindows();
+    auto *first = static_cast<SampleWindow *>(windows[0]);
+    auto *second = static_cast<SampleWindow *>(windows[1]);
+    first->dirty = true;
+    second->dirty = true;
+
+    MessageRecorder recorder;
+    recorder.answerWith(MsgButton::Yes);    // the last opened window saves and closes
+    recorder.answerWith(MsgButton::Cancel); // the first one stays
+    QVERIFY(!m_form->closeAllWindows());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(recorder.messages.size(), 2);
+    QVERIFY(recorder.messages[0].text.startsWith("(Meldung X-10)"));
+    QCOMPARE(m_form->moduleWindows(), QList<ModuleWindow *>{first});
+    QVERIFY(MenTab[12].DlgCDat.isValid());
+}
+
+void TestMainForm::automaticSavingSavesWithoutAsking()
+{
+    grant(11, true, true);
+    m_form->show();
+    m_form->LadeForm(11);
+    auto *w = static_cast<SampleWindow *>(m_form->activeModuleWindow());
+    w->dirty = true;
+    AutoSichern = true;
+    MessageRecorder recorder;
+    QVERIFY(m_form->closeAllWindows());
+    QCOMPARE(w->saves, 1);
+    QVERIFY(recorder.messages.isEmpty());
+}
+
+void TestMainForm::reloginWaitsForWindowsToClose()
+{
+    grant(11, true, true);
+    m_form->show();
+    m_form->LadeForm(11);
+    static_cast<SampleWindow *>(m_form->activeModuleWindow())->dirty = true;
+    AktBenId = -1;
+    MessageRecorder recorder;
+    recorder.answerWith(MsgButton::Cancel);
+    m_form->Passworteingeben2Click();
+    // The window refused to close: no login ran, and it keeps the rights it was opened with.
+    QCOMPARE(m_form->moduleWindows().size(), 1);
+    QCOMPARE(recorder.messages.size(), 1);
+}
+
+VEXA_TEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"
