@@ -427,16 +427,34 @@ void TMainForm::LadeForm(int modul)
     m_workArea->setActiveSubWindow(sub);
 }
 
+int connectedUsers(Db &db)
+{
+    return db.value("select count(*) from mon$attachments where mon$system_flag = 0").toInt();
+}
+
 void TMainForm::openModalModule(int modul)
 {
+    // The clean-up rewrites data under everyone's feet: only when no window is open and
+    // nobody else is connected.
+    if (modul == 30) {
+        const int users = connectedUsers(DM1->db());
+        if (!moduleWindows().isEmpty() || users > 1) {
+            TDM1::MessageDlgMfx(users > 1 ? MessAlgText(22, QString::number(users - 1)) : MessAlgText(23),
+                                MsgType::Confirmation, MsgButton::Ok);
+            return;
+        }
+    }
     AktModul = modul;
     std::unique_ptr<QDialog> dialog(ModuleRegistry::instance().createDialog(modul, this));
     if (!dialog)
         return;
+    FormResize();
     dialog->adjustSize();
-    const int width = dialog->width();
-    const int height = dialog->height();
-    dialog->move(MdiLinks + (MdiRechts - MdiLinks - width) / 2, MdiOben + (MdiUnten - MdiOben - height) / 3);
+    if (modul == 30)
+        dialog->setGeometry(MdiLinks + 10, MdiOben + 10, MdiRechts - MdiLinks - 30, MdiUnten - MdiOben - 20);
+    else
+        dialog->move(MdiLinks + (MdiRechts - MdiLinks - dialog->width()) / 2,
+                     MdiOben + (MdiUnten - MdiOben - dialog->height()) / 3);
     dialog->exec();
     if (modul == 5) {
         DM1->reloadSys();

@@ -17,6 +17,10 @@ class QTimer;
 // when the designation's first "." stands at position 5 or later, else the configured one.
 QString dataRootFromDesignation(const QString &designation, const QString &configured);
 
+class Db;
+// How many connections the database has now, this one included.
+int connectedUsers(Db &db);
+
 // The multiple-document frame: the navigation bar, the work area with the module windows,
 // the menus and the status bar. It opens module windows by number and logs the user in.
 class TMainForm : public QMainWindow

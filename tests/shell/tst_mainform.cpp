@@ -75,6 +75,9 @@ private slots:
     void closeAllAsksLastOpenedFirst();
     void automaticSavingSavesWithoutAsking();
     void reloginWaitsForWindowsToClose();
+    void navigationItemsOpenTheirModule();
+    void cleanUpWaitsForOtherUsers_data();
+    void cleanUpWaitsForOtherUsers();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -273,6 +276,55 @@ void TestMainForm::reloginWaitsForWindowsToClose()
     // The window refused to close: no login ran, and it keeps the rights it was opened with.
     QCOMPARE(m_form->moduleWindows().size(), 1);
     QCOMPARE(recorder.messages.size(), 1);
+}
+
+void TestMainForm::navigationItemsOpenTheirModule()
+{
+    grant(11, true, true);
+    m_form->show();
+    m_form->navigation()->applyVisibility(navigationVisibility(false));
+    QTest::mouseClick(m_form->navigation()->item("G1_4"), Qt::LeftButton);
+    QCOMPARE(m_form->moduleWindows().size(), 1);
+    QCOMPARE(m_form->activeModuleWindow()->modul(), 11);
+    QTest::mouseClick(m_form->navigation()->item("G1_1"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_form->moduleWindows().isEmpty());
+}
+
+void TestMainForm::cleanUpWaitsForOtherUsers_data()
+{
+    QTest::addColumn<bool>("windowOpen");
+    QTest::addColumn<bool>("otherUser");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another user connected") << false << true
+                                            << "(Meldung X-22) Zurzeit greifen noch andere Benutzer (1) auf die "
+                                               "Datenbank zu. Bereinigung nicht möglich!";
+    QTest::newRow("a window open") << true << false << "(Meldung X-23) Es müssen alle Fenster geschlossen werden !!";
+}
+
+void TestMainForm::cleanUpWaitsForOtherUsers()
+{
+    QFETCH(bool, windowOpen);
+    QFETCH(bool, otherUser);
+    QFETCH(QString, message);
+    bool opened = false;
+    ModuleRegistry::instance().addDialog(30, [&](QWidget *parent) {
+        opened = true;
+        return new QDialog(parent);
+    });
+    grant(11, true, true);
+    m_form->show();
+    if (windowOpen)
+        m_form->LadeForm(11);
+    m_db->disconnect();
+    std::unique_ptr<Db> other;
+    if (otherUser)
+        other = m_db->connect();
+    MessageRecorder recorder;
+    m_form->LadeForm(30);
+    QVERIFY(!opened);
+    QCOMPARE(recorder.texts(), QStringList{message});
+    QCOMPARE(recorder.messages.first().placement, MsgPlacement::InWorkArea);
 }
 
 VEXA_TEST_MAIN(TestMainForm)

@@ -17,6 +17,8 @@ public:
     Db &db() { return *m_db; }
     // A second, independent connection to the same file (another workstation).
     std::unique_ptr<Db> connect() const;
+    // Closes the fixture's own connection, so that only the program's connections remain.
+    void disconnect() { m_db.reset(); }
 
 private:
     QTemporaryDir m_dir;
