@@ -265,7 +265,8 @@ end^
 -- Holiday absences are generated from the holiday calendar for staff with time
 -- capture. They follow their holiday and their staff member: a deleted or moved
 -- holiday takes its absences along (the planner creates them anew at the new date),
--- and so does a staff member who is deleted or loses time capture.
+-- and so does a staff member who is deleted or loses time capture. A renamed holiday
+-- keeps its past absences as they were; the planner renames the coming ones.
 create trigger FetDaten_AUD for FetDaten
 active after update or delete position 0
 as
@@ -274,8 +275,7 @@ begin
       or new.Fet_Id is distinct from old.Fet_Id
       or new.Fet_Jahr is distinct from old.Fet_Jahr
       or new.Fet_Monat is distinct from old.Fet_Monat
-      or new.Fet_Tag is distinct from old.Fet_Tag
-      or new.Fet_Bezeichnung is distinct from old.Fet_Bezeichnung) then
+      or new.Fet_Tag is distinct from old.Fet_Tag) then
     delete from AbsDaten where Abs_FetId = old.Fet_Id;
 end^
 

@@ -58,7 +58,9 @@ create index IDX_WAL_HRKID on WalDaten (Wal_HrkId);
 create index IDX_WAL_SRKID on WalDaten (Wal_SrkId);
 create index IDX_WAL_WPRID on WalDaten (Wal_WprId);
 create index IDX_WAL_PLANSTSID on WalDaten (Wal_PlanStsId);
-create index IDX_WAL_REFERENZ on WalDaten (Wal_Referenz);
+-- References are counted per year by whichever workstation creates the order (counter rows
+-- in WrfDaten); the database keeps two orders from sharing one.
+create unique index IDX_WAL_REFERENZ on WalDaten (Wal_Referenz);
 create index IDX_WAB_WALID on WabDaten (Wab_WalId);
 create index IDX_WFB_WALID on WfbDaten (Wfb_WalId);
 create index IDX_WFD_WALID on WfdDaten (Wfd_WalId);
@@ -88,7 +90,9 @@ create index IDX_BST_KONID on BstDaten (Bst_KonId);
 create index IDX_BST_KOPID on BstDaten (Bst_KopId);
 create index IDX_BST_BKOID on BstDaten (Bst_BkoId);
 create index IDX_BST_STATUS on BstDaten (Bst_Status);
-create index IDX_BST_NUMMER on BstDaten (Bst_Nummer);
+-- Order numbers are counted per day by whichever workstation creates the order; the
+-- database keeps two of them from taking the same number.
+create unique index IDX_BST_NUMMER on BstDaten (Bst_Nummer);
 create index IDX_BST_DATUM on BstDaten (Bst_Datum);
 create index IDX_BAT_BSTID on BatDaten (Bat_BstId);
 create index IDX_BAT_ARTID on BatDaten (Bat_ArtId);

@@ -310,12 +310,7 @@ void CachedDataset::cancel()
         return;
     Row &row = m_rows[m_current];
     if (row.isNew) {
-        const int r = m_current;
-        beginRemoveRows({}, r, r);
-        m_rows.removeAt(r);
-        endRemoveRows();
-        m_current = -1;
-        setCurrentRow(std::min<int>(r, int(m_rows.size()) - 1));
+        dropCurrentRow();
         return;
     }
     row.values = row.original;
@@ -339,14 +334,19 @@ bool CachedDataset::remove()
     } catch (const DbError &e) {
         return failed(e);
     }
+    dropCurrentRow();
+    if (m_spec.afterSave)
+        m_spec.afterSave(*this);
+    emit saved();
+    return true;
+}
+
+void CachedDataset::dropCurrentRow()
+{
     const int r = m_current;
     beginRemoveRows({}, r, r);
     m_rows.removeAt(r);
     endRemoveRows();
     m_current = -1;
     setCurrentRow(std::min<int>(r, int(m_rows.size()) - 1));
-    if (m_spec.afterSave)
-        m_spec.afterSave(*this);
-    emit saved();
-    return true;
 }

@@ -78,6 +78,8 @@ private:
     void writeRow(Tx &tx, const Row &row);
     QStringList tableColumns();
     bool failed(const DbError &error);
+    // Takes the current row out of the model; the next row (or the last) becomes current.
+    void dropCurrentRow();
 
     Db &m_db;
     TableSpec m_spec;

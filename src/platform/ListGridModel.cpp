@@ -1,3 +1,4 @@
+#include "VariantKind.h"
 #include "ListGridModel.h"
 
 #include "VarGlobal.h"
@@ -109,17 +110,6 @@ double parseNumber(const QString &text)
     if (!ok)
         v = QLocale::c().toDouble(n, &ok);
     return ok ? v : -std::numeric_limits<double>::infinity();
-}
-
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::Long:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "VariantKind.h"
 #include "XlsxWriter.h"
 
 #include "ListGrid.h"
@@ -23,17 +24,6 @@ lxw_datetime toLxw(const QDateTime &dt)
     const QDate d = dt.date();
     const QTime t = dt.time();
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
-}
-
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::Long:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace

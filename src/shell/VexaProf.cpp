@@ -1,6 +1,14 @@
 #include "VexaProf.h"
 
 #include "DBVexaProf.h"
+#include "DmArtDb.h"
+#include "DmDefDb.h"
+#include "DmKonDb.h"
+#include "DmMabDb.h"
+#include "DmWatDb.h"
+#include "LogoDialog.h"
+#include "PrnLbDialog.h"
+#include "PrnPrevDialog.h"
 #include "FmBldDialog.h"
 #include "MainVexaProf.h"
 #include "Messages.h"
@@ -43,12 +51,20 @@ ProgramStart::ProgramStart(QStringList arguments, QObject *parent)
 
 ProgramStart::~ProgramStart()
 {
+    m_wat.reset();
+    m_art.reset();
+    m_def.reset();
+    m_mab.reset();
+    m_kon.reset();
     m_fmBld.reset();
     FmBldDlg = nullptr;
     m_dm1.reset();
     DM1 = nullptr;
     m_mainForm.reset();
     MainForm = nullptr;
+    PrnPrevDlg = nullptr;
+    PrnLbDlg = nullptr;
+    LogoDlg = nullptr;
 }
 
 void ProgramStart::setTitel(const QString &text, bool processEvents)
@@ -102,12 +118,31 @@ bool ProgramStart::createInstances()
         return false;
     }
 
-    setTitel(QStringLiteral(" [2] Datenbankverbindung wird hergestellt .."), true);
     try {
+        setTitel(QStringLiteral(" [2] Datenbankverbindung wird hergestellt .."), true);
         m_dm1 = std::make_unique<TDM1>(DbSettings::fromEnvironment(AktDBBez));
         DM1 = m_dm1.get();
+        letMessagesRun();
         m_fmBld = std::make_unique<TFmBldDlg>(DM1->db());
         FmBldDlg = m_fmBld.get();
+
+        setTitel(QStringLiteral(" [3] Aggregatetypen werden geladen..."), false);
+        setTitel(QStringLiteral(" [4] Lieferantendatenbank wird geöffnet ..."), false);
+        m_kon = std::make_unique<TDBKon>(DM1->db());
+        DBKon = m_kon.get();
+        letMessagesRun();
+        setTitel(QStringLiteral(" [5] Mitarbeiterdatenbank wird geöffnet ..."), false);
+        m_mab = std::make_unique<TDBMab>(DM1->db());
+        DBMab = m_mab.get();
+        setTitel(QStringLiteral(" [6] Definitionsdatenbank wird geöffnet ..."), false);
+        m_def = std::make_unique<TDBDef>(DM1->db());
+        DBDef = m_def.get();
+        setTitel(QStringLiteral(" [7] Artikeldatenbank wird geöffnet ..."), false);
+        m_art = std::make_unique<TDBArt>(DM1->db());
+        DBArt = m_art.get();
+        setTitel(QStringLiteral(" [8] Wartungsdatenbank wird geöffnet ..."), false);
+        m_wat = std::make_unique<TDBWat>(DM1->db());
+        DBWat = m_wat.get();
     } catch (const DbError &e) {
         // Carrying on with a dead connection would only fail at every later step.
         showMessage("Die Verbindung zur Datenbank \"" + AktDBBez + "\" konnte nicht hergestellt werden.\r\r"
@@ -117,15 +152,11 @@ bool ProgramStart::createInstances()
         m_exitCode = 1;
         return false;
     }
-    letMessagesRun();
 
-    setTitel(QStringLiteral(" [3] Aggregatetypen werden geladen..."), false);
-    setTitel(QStringLiteral(" [4] Lieferantendatenbank wird geöffnet ..."), true);
-    setTitel(QStringLiteral(" [5] Mitarbeiterdatenbank wird geöffnet ..."), false);
-    setTitel(QStringLiteral(" [6] Definitionsdatenbank wird geöffnet ..."), false);
-    setTitel(QStringLiteral(" [7] Artikeldatenbank wird geöffnet ..."), false);
-    setTitel(QStringLiteral(" [8] Wartungsdatenbank wird geöffnet ..."), false);
     setTitel(QStringLiteral(" [9] Druckerprogramme werden initialisiert..."), false);
+    PrnPrevDlg = new TPrnPrevDlg(MainForm);
+    PrnLbDlg = new TPrnLbDlg(MainForm);
+    LogoDlg = new TLogoDlg(MainForm);
     letMessagesRun();
     return true;
 }

@@ -7,6 +7,11 @@
 
 class TDM1;
 class TFmBldDlg;
+class TDBArt;
+class TDBDef;
+class TDBKon;
+class TDBMab;
+class TDBWat;
 class TMainForm;
 class TSplash;
 
@@ -42,6 +47,11 @@ private:
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TDM1> m_dm1;
     std::unique_ptr<TFmBldDlg> m_fmBld;
+    std::unique_ptr<TDBKon> m_kon;
+    std::unique_ptr<TDBMab> m_mab;
+    std::unique_ptr<TDBDef> m_def;
+    std::unique_ptr<TDBArt> m_art;
+    std::unique_ptr<TDBWat> m_wat;
 };
 
 // The whole program: single instance, start, event loop.

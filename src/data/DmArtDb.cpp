@@ -1,0 +1,464 @@
+#include "DmArtDb.h"
+
+#include "Clock.h"
+#include "Paths.h"
+#include "VarGlobal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <ibase.h>
+
+#include <optional>
+
+TDBArt *DBArt = nullptr;
+
+namespace {
+
+// Quantities are doubles with at most a few decimals; sums of them are compared with
+// this tolerance so that 0.1 + 0.2 serves a reservation of 0.3.
+constexpr double Epsilon = 1e-9;
+constexpr int MaxAncestors = 100;
+constexpr int LbnLength = 80;
+constexpr int Attempts = 3;
+
+const QString BstSelect = QStringLiteral("select * from BstDaten");
+// Delivered orders pile up over the years; the ones still in work are those the
+// windows edit.
+const QString BstInWork = QStringLiteral(" where coalesce(Bst_Status, 0) < 3");
+
+TableSpec artSpec()
+{
+    TableSpec spec = TableSpec::withProcedure("ArtDaten", "Art_Id", "select * from ArtDaten", "ART_NEU",
+                                              "Art_Bezeichnung");
+    spec.onNewRow = [](CachedDataset &ds) { ds.setValue("Art_StkEinheit", 1); };
+    // The article windows show the server's own words for a refused article.
+    spec.reportErrorsToCaller = true;
+    return spec;
+}
+
+// Another workstation committed the rows this transaction was about to decide on (the
+// same location, the same order number): running it again sees them.
+bool lostRace(const DbError &e)
+{
+    if (e.hasCode(isc_lock_timeout))
+        return false;
+    return e.hasCode(isc_update_conflict) || e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup);
+}
+
+template <typename F>
+auto retrying(Db &db, F &&fn) -> decltype(db.transaction(fn))
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return db.transaction(fn);
+        } catch (const DbError &e) {
+            if (attempt >= Attempts || !lostRace(e))
+                throw;
+        }
+    }
+}
+
+struct Location
+{
+    int lasId = 0;
+    int lagId = 0;
+    QVariant artId;
+    double bestand = 0;
+    QString lagerort;
+};
+
+std::optional<Location> loadLocation(Tx &tx, int lasId)
+{
+    // Locked until commit, so that two bookings on one location follow each other and
+    // neither computes its stock from a value the other is changing.
+    const auto las =
+        tx.row("select Las_LagId, Las_LaoId, Las_Bestand from LasDaten where Las_Id = ? with lock", {lasId});
+    if (!las)
+        return std::nullopt;
+    const auto lag = tx.row("select Lag_ArtId from LagDaten where Lag_Id = ?", {las->value("Las_LagId")});
+    const auto lao = tx.row("select Lao_Bezeichnung from LaoDaten where Lao_Id = ?", {las->value("Las_LaoId")});
+    if (!lag || !lao)
+        return std::nullopt;
+    return Location{lasId, las->value("Las_LagId").toInt(), lag->value("Lag_ArtId"),
+                    las->value("Las_Bestand").toDouble(), lao->value("Lao_Bezeichnung").toString()};
+}
+
+// A work order has one journal row per location holding the net quantity it took from
+// there; bookings without a work order get a row each.
+void journal(Tx &tx, const Location &loc, double anzahl, int walId, const QString &text, bool umBuchen,
+             const QDateTime &now)
+{
+    if (walId >= 1) {
+        const auto row = tx.row("select first 1 LLI_Id, LLI_AnzAus from LLIDaten "
+                                "where LLI_LasId = ? and LLI_WalId = ? order by LLI_Id",
+                                {loc.lasId, walId});
+        if (row) {
+            const double aus = row->value("LLI_AnzAus").toDouble();
+            if (anzahl > 0 && qAbs(anzahl - aus) < Epsilon)
+                tx.exec("delete from LLIDaten where LLI_Id = ?", {row->value("LLI_Id")});
+            else
+                tx.exec("update LLIDaten set LLI_AnzAus = ?, LLI_Datum = ? where LLI_Id = ?",
+                        {aus - anzahl, now, row->value("LLI_Id")});
+            return;
+        }
+    }
+    const double ein = umBuchen ? anzahl : (anzahl >= 0 ? anzahl : 0.0);
+    const double aus = umBuchen ? anzahl : (anzahl >= 0 ? 0.0 : -anzahl);
+    tx.exec("insert into LLIDaten (LLI_Id, LLI_LagId, LLI_WalId, LLI_LasId, LLI_AnzEin, LLI_AnzAus, LLI_Datum, "
+            "LLi_Lagerort, LLi_Text) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {tx.nextId("LLIDaten"), loc.lagId, walId, loc.lasId, ein, aus, now, loc.lagerort, text});
+}
+
+struct Served
+{
+    int walId;
+    double anzahl;
+};
+
+// Serves the open reservations of other work orders, lowest work order first, from the
+// quantity `c`; returns what each order received.
+QList<Served> serveReservations(Tx &tx, const Location &loc, int walId, double &c)
+{
+    QList<Served> served;
+    const DbRows reservations =
+        tx.rows("select Ers_Id, Ers_WalId, Ers_Anzahl, Ers_Lager, Ers_Reserviert from ErsDaten "
+                "where Ers_ArtId = ? and Ers_WalId <> ? and Ers_Reserviert > 0 order by Ers_WalId, Ers_Id with lock",
+                {loc.artId, walId});
+    for (const DbRow &ers : reservations) {
+        if (c <= Epsilon)
+            break;
+        const double r = ers.value("Ers_Reserviert").toDouble();
+        double lager;
+        double reserviert;
+        double taken;
+        if (c >= r - Epsilon) {
+            lager = ers.value("Ers_Anzahl").toDouble();
+            reserviert = 0;
+            taken = r;
+        } else {
+            lager = ers.value("Ers_Lager").toDouble() + c;
+            reserviert = r - c;
+            taken = c;
+        }
+        c = qMax(0.0, c - taken);
+        tx.exec("update ErsDaten set Ers_Lager = ?, Ers_Reserviert = ? where Ers_Id = ?",
+                {lager, reserviert, ers.value("Ers_Id")});
+        served << Served{ers.value("Ers_WalId").toInt(), taken};
+    }
+    return served;
+}
+
+// The file of the user's greeting in the data root's profiles folder; both folder and
+// file were named on Windows, where case does not count.
+QString greetingFile()
+{
+    if (PfadDB.isEmpty())
+        return {};
+    const QDir profiles(subFolder(PfadDB, QStringLiteral("Profiles")));
+    const QString name = AktPerNr + QStringLiteral("BstGruss.Ini");
+    for (const QString &entry : profiles.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return profiles.filePath(entry);
+    return {};
+}
+
+QString greetingText()
+{
+    QFile file(greetingFile());
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QStringList{QStringLiteral("Besten Dank für die prompte Erledigung der Bestellung."), QString(),
+                           QStringLiteral("Freundliche Grüsse"), QString(), QString(), AktBenName}
+            .join(u'\n');
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    // Files written by older programs are in the Windows code page.
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines.join(u'\n');
+}
+
+// "Vexa-" + the day + "-" + the first counter of the day (two digits at least) that no
+// order has, as the database holds them now.
+QString freeOrderNumber(Tx &tx, const QDate &day)
+{
+    const QString prefix = QStringLiteral("Vexa-") + day.toString(QStringLiteral("yyyyMMdd")) + u'-';
+    QSet<QString> taken;
+    for (const DbRow &r : tx.rows("select Bst_Nummer from BstDaten where Bst_Nummer starting with ?", {prefix}))
+        taken.insert(r.at(0).toString());
+    for (int n = 1;; ++n) {
+        const QString candidate = prefix + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+BookingResult book(Tx &tx, double anzahl, int lasId, int walId, const QString &bText, bool umBuchen)
+{
+    BookingResult result;
+    const auto loc = loadLocation(tx, lasId);
+    if (!loc)
+        return result;
+    const QDateTime now = Clock::now();
+
+    double c = loc->bestand + anzahl;
+    const QList<Served> served = anzahl >= 0 ? serveReservations(tx, *loc, walId, c) : QList<Served>();
+    tx.exec("update LasDaten set Las_Bestand = ? where Las_Id = ?", {c, lasId});
+
+    journal(tx, *loc, anzahl, walId, bText, umBuchen, now);
+    // What a reservation received leaves the stock for its work order: journaled under
+    // that order, so that booking the part back later finds what was taken for it.
+    for (const Served &s : served) {
+        const QString referenz =
+            tx.value("select Wal_Referenz from WalDaten where Wal_Id = ?", {s.walId}).toString();
+        journal(tx, *loc, -s.anzahl, s.walId, QStringLiteral("Wartung ") + referenz, false, now);
+        result.servedOrders << s.walId;
+    }
+
+    // A move leaves the item's total as it is, unless reservations took from it.
+    if (!umBuchen || !served.isEmpty()) {
+        const QVariant sum =
+            tx.value("select coalesce(sum(Las_Bestand), 0) from LasDaten where Las_LagId = ?", {loc->lagId});
+        tx.exec("update LagDaten set Lag_Bestand = ? where Lag_Id = ?", {sum.toDouble(), loc->lagId});
+    }
+    result.booked = true;
+    result.bestand = c;
+    return result;
+}
+
+OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
+{
+    OrderResult result;
+    const QVariant open = tx.value("select first 1 Bst_Id from BstDaten where Bst_KonId = ? and Bst_Status = ? "
+                                   "order by Bst_Id",
+                                   {konId, 0});
+    if (!open.isNull()) {
+        result.bstId = open.toInt();
+    } else {
+        result.neu = true;
+        const QDateTime now = Clock::now();
+        const QString nummer = freeOrderNumber(tx, now.date());
+        const QString knr = tx.value("select Kon_Knr from KonDaten where Kon_Id = ?", {konId}).toString();
+        result.bstId = tx.newId("BST_NEU").value("Id").toInt();
+        tx.exec("insert into BstDaten (Bst_Id, Bst_Datum, Bst_Status, Bst_MitPreis, Bst_Knr, Bst_Info, Bst_Nummer, "
+                "Bst_KonId, Bst_Bearbeiter, Bst_Liefertermin) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {result.bstId, now, 0, 0, knr, greetingText(), nummer, konId, AktBenName,
+                 QStringLiteral("Sofort")});
+    }
+    if (artId <= 0)
+        return result;
+
+    const auto art = tx.row("select Art_Bezeichnung, Art_TechBez, Art_BstNummer, Art_Einheit, Art_StkEinheit, "
+                            "Art_LZeit, Art_PreisEinheit from ArtDaten where Art_Id = ?",
+                            {artId});
+    const auto field = [&](const char *column) { return art ? art->value(QString::fromLatin1(column)) : QVariant(); };
+    const double preis = field("Art_PreisEinheit").toDouble();
+    const QString bezeichnung =
+        field("Art_Bezeichnung").toString() + QLatin1Char('\r') + field("Art_TechBez").toString();
+
+    const QVariant line = tx.value("select first 1 Bat_Id from BatDaten where Bat_BstId = ? and Bat_ArtId = ? "
+                                   "order by Bat_Id",
+                                   {result.bstId, artId});
+    if (line.isNull()) {
+        tx.exec("insert into BatDaten (Bat_Id, Bat_BstId, Bat_ArtId, Bat_Anzahl, Bat_ArtPreis, Bat_ArtBezeichnung, "
+                "Bat_ArtBstNummer, Bat_ArtEinheit, Bat_StkEinheit, Bat_ArtLieferzeit) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {tx.newId("BAT_NEU").value("Id"), result.bstId, artId, anz, preis, bezeichnung,
+                 field("Art_BstNummer"), field("Art_Einheit"), field("Art_StkEinheit"), field("Art_LZeit")});
+    } else {
+        tx.exec("update BatDaten set Bat_Anzahl = coalesce(Bat_Anzahl, 0) + ?, Bat_ArtPreis = ?, "
+                "Bat_ArtBezeichnung = ?, Bat_ArtBstNummer = ?, Bat_ArtEinheit = ?, Bat_StkEinheit = ?, "
+                "Bat_ArtLieferzeit = ? where Bat_Id = ?",
+                {anz, preis, bezeichnung, field("Art_BstNummer"), field("Art_Einheit"), field("Art_StkEinheit"),
+                 field("Art_LZeit"), line});
+    }
+    return result;
+}
+
+} // namespace
+
+TDBArt::TDBArt(Db &db, QObject *parent)
+    : QObject(parent),
+      IBQArt(db, artSpec()),
+      IBQAgr(db, TableSpec::withProcedure("AgrDaten", "Agr_Id", "select * from AgrDaten", "AGR_NEU",
+                                          "Agr_Bezeichnung")),
+      IBQLka(db, TableSpec::withProcedure("LkaDaten", "Lka_Id", "select * from LkaDaten", "LKA_NEU",
+                                          "Lka_Bezeichnung")),
+      IBQLag(db, TableSpec::withProcedure("LagDaten", "Lag_Id", "select * from LagDaten", "LAG_NEU")),
+      IBQBst(db, TableSpec::withProcedure("BstDaten", "Bst_Id", BstSelect + BstInWork, "BST_NEU")),
+      IBQBat(db, TableSpec::withProcedure("BatDaten", "Bat_Id", "select * from BatDaten", "BAT_NEU")),
+      IBQLbn(db, TableSpec::keyedByWindow("LbnDaten", "Lbn_Id", "select * from LbnDaten")),
+      m_db(db)
+{
+    IBQArt.open();
+    IBQAgr.open();
+    IBQLka.open();
+    IBQLbn.open();
+    IBQLag.open();
+    IBQBst.open();
+}
+
+TDBArt::~TDBArt()
+{
+    if (DBArt == this)
+        DBArt = nullptr;
+}
+
+BookingResult TDBArt::LagBuchen(double anzahl, int lasId, int walId, const QString &bText, bool umBuchen)
+{
+    const QVariant lagId = m_db.value("select Las_LagId from LasDaten where Las_Id = ?", {lasId});
+    saveLagRow(lagId);
+    const BookingResult result =
+        retrying(m_db, [&](Tx &tx) { return book(tx, anzahl, lasId, walId, bText, umBuchen); });
+    if (result.booked)
+        reloadLag(lagId);
+    return result;
+}
+
+// The stock item editor keeps an edit of the item open while the user books; the
+// booking saves it first, so that the item's row can then be read anew with its total.
+void TDBArt::saveLagRow(const QVariant &lagId)
+{
+    if (IBQLag.isOpen() && !lagId.isNull() && IBQLag.locate("Lag_Id", lagId)
+        && IBQLag.state() != CachedDataset::State::Browse)
+        IBQLag.post();
+}
+
+void TDBArt::reloadLag(const QVariant &lagId)
+{
+    if (!IBQLag.isOpen() || IBQLag.hasPendingChanges())
+        return;
+    IBQLag.refresh();
+    IBQLag.locate("Lag_Id", lagId);
+}
+
+OrderResult TDBArt::ArtBestellen(int konId, int artId, double anz)
+{
+    // Two workstations ordering at the same moment would take the same number; the
+    // database refuses the second, which then finds the first one's order or number.
+    const OrderResult result = retrying(m_db, [&](Tx &tx) { return addToOrder(tx, konId, artId, anz); });
+    reloadOrders(result, artId);
+    return result;
+}
+
+// The order dataset stands on a new order, as the order window expects when it adds its
+// node; open order lines show the added line. Datasets holding unsaved edits are left
+// as they are.
+void TDBArt::reloadOrders(const OrderResult &result, int artId)
+{
+    if (IBQBst.isOpen() && !IBQBst.hasPendingChanges()) {
+        IBQBst.refresh();
+        if (result.neu)
+            IBQBst.locate("Bst_Id", result.bstId);
+    }
+    if (artId > 0 && IBQBat.isOpen() && !IBQBat.hasPendingChanges())
+        IBQBat.refresh();
+}
+
+bool TDBArt::locateOrder(int bstId)
+{
+    if (IBQBst.isOpen() && IBQBst.locate("Bst_Id", bstId))
+        return true;
+    if (IBQBst.hasPendingChanges())
+        return false;
+    IBQBst.open(BstSelect + BstInWork + " or Bst_Id = ?", {bstId});
+    return IBQBst.locate("Bst_Id", bstId);
+}
+
+int TDBArt::RefreshLBenadr()
+{
+    // Two workstations refreshing at once meet on the new rows; the later one runs again.
+    const int written = retrying(m_db, [&](Tx &tx) {
+        tx.exec("insert into LbnDaten (Lbn_Id) select a.Agr_Id from AgrDaten a "
+                "where not exists (select 1 from LbnDaten l where l.Lbn_Id = a.Agr_Id)");
+
+        struct Item
+        {
+            int parent;
+            QString benAdr;
+            QString stored;
+        };
+        QHash<int, Item> items;
+        QList<int> order;
+        for (const DbRow &r : tx.rows("select a.Agr_Id, a.Agr_ParentId, a.Agr_BenAdr, l.Lbn_Bezeichnung "
+                                      "from AgrDaten a join LbnDaten l on l.Lbn_Id = a.Agr_Id order by a.Agr_Id")) {
+            const int id = r.at(0).toInt();
+            items.insert(id, {r.at(1).toInt(), r.at(2).toString(), r.at(3).toString()});
+            order << id;
+        }
+
+        int count = 0;
+        for (const int id : order) {
+            const Item &item = items[id];
+            QString text = item.benAdr;
+            // Two users moving items into each other's branches can leave a cycle of
+            // parents: the walk ends where it would come round again.
+            QSet<int> seen{id};
+            int a = item.parent;
+            for (int taken = 0; a > 0 && taken < MaxAncestors && !seen.contains(a); ++taken) {
+                const auto it = items.constFind(a);
+                if (it == items.constEnd())
+                    break;
+                seen.insert(a);
+                text.prepend(it->benAdr);
+                a = it->parent;
+            }
+            text.truncate(LbnLength);
+            if (text != item.stored) {
+                tx.exec("update LbnDaten set Lbn_Bezeichnung = ? where Lbn_Id = ?", {text, id});
+                ++count;
+            }
+        }
+        return count;
+    });
+    if (IBQLbn.isOpen())
+        IBQLbn.refresh();
+    else
+        IBQLbn.open();
+    return written;
+}
+
+void TDBArt::LadeDelArt()
+{
+    QSet<int> ids;
+    for (const DbRow &r : m_db.rows("select Agr_ArtId from AgrDaten where Agr_ArtId is not null "
+                                    "union select Arl_ArtId from ArlDaten where Arl_ArtId is not null "
+                                    "union select Ers_ArtId from ErsDaten where Ers_ArtId is not null "
+                                    "union select Lag_ArtId from LagDaten where Lag_ArtId is not null "
+                                    "union select Wer_ArtId from WerDaten where Wer_ArtId is not null"))
+        ids.insert(r.at(0).toInt());
+    m_lbArt = std::move(ids);
+}
+
+int TDBArt::ArtVerwendet(int artId) const
+{
+    return m_lbArt.contains(artId) ? 1 : -1;
+}
+
+QString TDBArt::LadeDelArtId(int artId)
+{
+    static const QStringList prefixes{"Agr", "Arl", "Ers", "Lag", "Wer"};
+    QStringList counts;
+    QVariantList params;
+    for (const QString &p : prefixes) {
+        counts << "(select count(*) from " + p + "Daten where " + p + "_ArtId = ?)";
+        params << artId;
+    }
+    const auto row = m_db.row("select " + counts.join(", ") + " from rdb$database", params);
+    QString result;
+    for (int i = 0; i < prefixes.size(); ++i) {
+        const int n = row->at(i).toInt();
+        if (n > 0)
+            result += prefixes[i] + u'=' + QString::number(n) + u';';
+    }
+    return result;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "CachedDataset.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+// What one stock booking did.
+struct BookingResult
+{
+    bool booked = false;        // false: the location row (or its stock item or location) does not exist
+    double bestand = 0;         // the location's stock after the booking
+    QList<int> servedOrders;    // work orders whose reservations the booking served, in order
+};
+
+// The supplier's open purchase order that ArtBestellen used.
+struct OrderResult
+{
+    int bstId = 0;
+    bool neu = false; // the order was created by this call
+};
+
+// The articles data module: articles, equipment items, article categories, stock items
+// and purchase orders, with the shared operations on them: stock booking, adding an
+// article to a supplier's open order, the long MSR numbers, and the articles in use.
+class TDBArt : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens articles, equipment items, categories, long MSR numbers, stock items and the
+    // purchase orders not yet delivered. Order lines are opened by their users.
+    explicit TDBArt(Db &db, QObject *parent = nullptr);
+    ~TDBArt() override;
+
+    // Books `anzahl` (positive into stock, negative out of it) on the location row
+    // `lasId` for work order `walId` (below 1: none) with the journal text `bText`;
+    // `umBuchen` marks one half of a move between two locations of one stock item.
+    // A booking into stock first serves open reservations of other work orders, each
+    // journaled as taken out for its order. One transaction; throws DbError and
+    // changes nothing when the database refuses.
+    BookingResult LagBuchen(double anzahl, int lasId, int walId, const QString &bText, bool umBuchen);
+
+    // Adds `anz` of article `artId` to the open order of supplier `konId`, creating the
+    // order when there is none; `artId` 0 or below only finds or creates the order. One
+    // transaction; throws DbError and changes nothing when the database refuses.
+    OrderResult ArtBestellen(int konId, int artId, double anz);
+
+    // Brings the long MSR number of every equipment item up to date and returns how
+    // many were written. One transaction.
+    int RefreshLBenadr();
+
+    // Reloads the articles that equipment items, parts lists, work-order spare parts,
+    // stock items or planned spare parts of tasks refer to.
+    void LadeDelArt();
+    const QSet<int> &LBArt() const { return m_lbArt; }
+    // 1 when the article is in the list of LadeDelArt, otherwise -1.
+    int ArtVerwendet(int artId) const;
+    // The references to one article per table, as "Arl=2;Ers=1;".
+    QString LadeDelArtId(int artId);
+
+    // Positions IBQBst on the order, loading it when it is not among the rows held
+    // (delivered orders are not loaded at start). False when there is no such order.
+    bool locateOrder(int bstId);
+
+    CachedDataset IBQArt; // a failed save reaches the caller as DbError
+    CachedDataset IBQAgr;
+    CachedDataset IBQLka;
+    CachedDataset IBQLag;
+    CachedDataset IBQBst;
+    CachedDataset IBQBat;
+    CachedDataset IBQLbn; // read only
+
+private:
+    void saveLagRow(const QVariant &lagId);
+    void reloadLag(const QVariant &lagId);
+    void reloadOrders(const OrderResult &result, int artId);
+
+    Db &m_db;
+    QSet<int> m_lbArt;
+};
+
+extern TDBArt *DBArt;

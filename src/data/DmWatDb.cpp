@@ -1,0 +1,418 @@
+#include "DmWatDb.h"
+
+#include "Clock.h"
+#include "MessageCatalog.h"
+#include "Messages.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+
+TDBWat *DBWat = nullptr;
+
+namespace {
+
+TableSpec named(const QString &prefix, const QString &select)
+{
+    return TableSpec::withProcedure(prefix + "Daten", prefix + "_Id", select, prefix.toUpper() + "_NEU",
+                                    prefix + "_Bezeichnung");
+}
+
+TableSpec numbered(const QString &prefix, const QString &select)
+{
+    return TableSpec::withGenerator(prefix + "Daten", prefix + "_Id", select);
+}
+
+TableSpec readOnly(const QString &prefix, const QString &select)
+{
+    return TableSpec::keyedByWindow(prefix + "Daten", prefix + "_Id", select);
+}
+
+QString allOf(const QString &prefix)
+{
+    return "select * from " + prefix + "Daten";
+}
+
+// Growing tables start empty; their users open them on the rows they need. The key is
+// never empty, so its index answers at once (a condition such as 1 = 0 would read the
+// whole table).
+QString noneOf(const QString &prefix)
+{
+    return allOf(prefix) + " where " + prefix + "_Id is null";
+}
+
+bool isSet(const QVariant &id)
+{
+    return !id.isNull() && id.toInt() > 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Transactions that meet another workstation's work
+
+constexpr int Attempts = 10;
+
+// Two workstations that draw the first reference of a year at the same moment both insert
+// the year's counter row; the second insert fails once the first commits, and running the
+// whole transaction again finds the row and takes its turn. The same holds for any other
+// key or row that both wrote at once. A lock held beyond the lock timeout is not waited
+// for again.
+bool worthRetrying(const DbError &e)
+{
+    if (e.hasCode(isc_lock_timeout))
+        return false;
+    return e.isLockConflict() || e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup);
+}
+
+template <typename F>
+auto retriedTransaction(Db &db, F &&fn)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return db.transaction(fn);
+        } catch (const DbError &e) {
+            if (attempt >= Attempts || !worthRetrying(e))
+                throw;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// References
+
+QString formatReference(const QString &prefix, qint64 number)
+{
+    return prefix
+           + (number < 10000 ? QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0')) : QString::number(number));
+}
+
+// The number that the leading digits of the text stand for; 0 when there are none.
+qint64 leadingNumber(QStringView text)
+{
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9')
+        ++digits;
+    bool ok = false;
+    const qint64 n = text.left(digits).toLongLong(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+// The highest number among the stored references of the year, compared as numbers: in
+// text order "2026-9999" would follow "2026-10000".
+qint64 highestStored(Tx &tx, const QString &prefix)
+{
+    qint64 highest = 0;
+    for (const DbRow &r : tx.rows("select Wal_Referenz from WalDaten where Wal_Referenz starting with ?", {prefix}))
+        highest = std::max(highest, leadingNumber(QStringView(r.at(0).toString()).mid(prefix.size())));
+    return highest;
+}
+
+// The year's counter row holds the last number drawn. Locking it makes a second
+// workstation wait until this transaction ends and then read the number drawn here, so no
+// number is drawn twice. The first draw of a year starts after the references already
+// stored; a reference stored without the counter (imported rows) that the next number
+// would meet makes the counter jump past the stored ones.
+QString drawReference(Tx &tx, int jahr)
+{
+    const QString prefix = QString::number(jahr) + "-";
+    const auto counter = tx.row("select Wrf_Nummer from WrfDaten where Wrf_Jahr = ? with lock", {jahr});
+    if (!counter) {
+        const qint64 number = highestStored(tx, prefix) + 1;
+        tx.exec("insert into WrfDaten (Wrf_Jahr, Wrf_Nummer) values (?, ?)", {jahr, number});
+        return formatReference(prefix, number);
+    }
+    qint64 number = counter->at(0).toLongLong() + 1;
+    if (tx.value("select count(*) from WalDaten where Wal_Referenz = ?", {formatReference(prefix, number)}).toInt() > 0)
+        number = std::max(number, highestStored(tx, prefix) + 1);
+    tx.exec("update WrfDaten set Wrf_Nummer = ? where Wrf_Jahr = ?", {number, jahr});
+    return formatReference(prefix, number);
+}
+
+// ---------------------------------------------------------------------------------------
+// Work-order creation
+
+// Driven by the task's orders: a join lets the server start from the staff members and
+// read every order of each.
+const QString LetzterMaSql = QStringLiteral(
+    "select first 1 w.Wal_MabId from WalDaten w where w.Wal_WatId = ? and exists "
+    "(select 1 from MabDaten m where m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = 1) order by w.Wal_Id desc");
+
+constexpr int DefaultDays = 28;
+
+// System parameter 41 "0" proposes a staff member; 48 is the default number of days
+// allowed for the execution.
+struct Defaults
+{
+    bool proposeStaff = false;
+    int days = DefaultDays;
+};
+
+Defaults readDefaults(Tx &tx)
+{
+    QHash<int, QString> values;
+    for (const DbRow &r : tx.rows("select Sys_Id, Sys_ParWert from SysDaten where Sys_Id in (?, ?)", {41, 48}))
+        values.insert(r.at(0).toInt(), r.at(1).toString().trimmed());
+    Defaults d;
+    bool ok = false;
+    const int staff = values.value(41).toInt(&ok);
+    d.proposeStaff = ok && staff == 0;
+    const int days = values.value(48).toInt(&ok);
+    if (ok && days >= 1)
+        d.days = days;
+    return d;
+}
+
+// The task's own number of days; empty, not a number or negative means the default.
+int allowedDays(const QVariant &taskDays, const Defaults &defaults)
+{
+    bool ok = false;
+    const int days = taskDays.toString().trimmed().toInt(&ok);
+    return ok && days >= 0 ? days : defaults.days;
+}
+
+QVariant proposedStaff(Tx &tx, int watId, const QVariant &stsId, bool letzterMa)
+{
+    if (letzterMa) {
+        const int last = tx.value(LetzterMaSql, {watId}).toInt();
+        if (last >= 1)
+            return last;
+    }
+    return tx.value("select first 1 Mab_Id from MabDaten where Mab_StdErfass = 1 and Mab_StsId = ? "
+                    "order by Mab_Name, Mab_Id",
+                    {stsId});
+}
+
+// Copies the task's planned spare parts to the order and returns what the priced ones cost.
+double copySpareParts(Tx &tx, int watId, int walId)
+{
+    double costs = 0;
+    for (const DbRow &part :
+         tx.rows("select r.Wer_ArtId, r.Wer_Anzahl, a.Art_PreisEinheit from WerDaten r "
+                 "left join ArtDaten a on a.Art_Id = r.Wer_ArtId "
+                 "where r.Wer_WatId = ? and r.Wer_ArtId > 0 order by r.Wer_Id",
+                 {watId})) {
+        const QVariant price = part["Art_PreisEinheit"];
+        if (!price.isNull())
+            costs += part["Wer_Anzahl"].toDouble() * price.toDouble();
+        tx.exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl, Ers_Status, Ers_Preis) "
+                "values (?, ?, ?, ?, ?, ?)",
+                {tx.nextId("ErsDaten"), walId, part["Wer_ArtId"], part["Wer_Anzahl"], 0,
+                 price.isNull() ? 0.0 : price.toDouble()});
+    }
+    return costs;
+}
+
+void copyInstructions(Tx &tx, int watId, int walId)
+{
+    for (const DbRow &waa : tx.rows("select Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei from WaaDaten "
+                                    "where Waa_WatId = ? order by Waa_Nummer, Waa_Id",
+                                    {watId})) {
+        const DbRow fresh = tx.newId("WLA_NEU");
+        const QString text = waa["Waa_Bezeichnung"].toString();
+        const QString info = waa["Waa_InfoDatei"].toString();
+        tx.exec("insert into WlaDaten (Wla_Id, Wla_WalId, Wla_Nummer, Wla_Bezeichnung, Wla_InfoDatei) "
+                "values (?, ?, ?, ?, ?)",
+                {fresh["Id"], walId, waa["Waa_Nummer"], text.isEmpty() ? fresh["Bezeichnung"] : QVariant(text),
+                 info.isEmpty() ? QVariant() : QVariant(info)});
+    }
+}
+
+int createWartung(Tx &tx, int watId, bool neu, bool letzterMa, bool istDatum)
+{
+    const auto task = tx.row("select w.*, s.Sts_Ansatz from WatDaten w left join StsDaten s on s.Sts_Id = w.Wat_StsId "
+                             "where w.Wat_Id = ?",
+                             {watId});
+    if (!task)
+        return -1;
+    const DbRow &wat = *task;
+    const Defaults defaults = readDefaults(tx);
+    const QDateTime now = Clock::now();
+    const int walId = tx.nextId("WalDaten");
+
+    QStringList columns;
+    QVariantList values;
+    auto set = [&](const QString &column, const QVariant &value) {
+        columns << column;
+        values << value;
+    };
+    set("Wal_Id", walId);
+    set("Wal_WatId", watId);
+    set("Wal_Status", 1);
+    set("Wal_Bezeichnung", "[" + wat["Wat_Nummer"].toString() + "] " + wat["Wat_Bezeichnung"].toString());
+    set("Wal_AgrId", wat["Wat_AgrId"]);
+    set("Wal_Herkunft", 1);
+
+    // A counter-only task is due now, whatever dates it carries.
+    const QVariant base = neu ? wat["Wat_NWartDatum"] : wat["Wat_LWartDatum"];
+    const QDateTime soll = base.isNull() || wat["Wat_IntvTyp"].toInt() <= 1 ? now : base.toDateTime();
+    set("Wal_SollDatum", soll);
+    if (wat["Wat_UbwMax"].toString().trimmed() == QLatin1String("1"))
+        set("Wal_MaxDatum", soll.addDays(allowedDays(wat["Wat_UbwTage"], defaults)));
+    if (istDatum)
+        set("Wal_IstDatum", soll);
+    if (isSet(wat["Wat_KonId"]))
+        set("Wal_KonId", wat["Wat_KonId"]);
+
+    double rate = 0;
+    if (isSet(wat["Wat_StsId"])) {
+        set("Wal_PlanStsId", wat["Wat_StsId"]);
+        rate = wat["Sts_Ansatz"].toDouble();
+        if (defaults.proposeStaff) {
+            const QVariant mab = proposedStaff(tx, watId, wat["Wat_StsId"], letzterMa);
+            if (!mab.isNull())
+                set("Wal_MabId", mab);
+        }
+    }
+    const double hours = wat["Wat_IntStd"].toDouble();
+    if (!wat["Wat_IntStd"].isNull())
+        set("Wal_PlanStd", hours);
+    const double external = wat["Wat_ExtKosten"].toDouble();
+    if (!wat["Wat_ExtKosten"].isNull())
+        set("Wal_PlanExtKosten", external);
+    if (isSet(wat["Wat_WprId"]))
+        set("Wal_WprId", wat["Wat_WprId"]);
+    if (isSet(wat["Wat_HrkId"]))
+        set("Wal_HrkId", wat["Wat_HrkId"]);
+    if (const auto reading = tx.row("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? "
+                                    "order by Zwn_Datum desc nulls last, Zwn_Id desc",
+                                    {wat["Wat_AgrId"]}))
+        set("Wal_Zaehlerstand", reading->at(0));
+
+    const double parts = copySpareParts(tx, watId, walId);
+    const double internal = hours * rate;
+    if (internal > 0)
+        set("Wal_PlanIntKosten", internal);
+    if (parts > 0) {
+        set("Wal_PlanErsKosten", parts);
+        set("Wal_FbErsKosten", parts);
+        set("Wal_FbTotKosten", parts);
+    }
+    const double total = internal + external + parts;
+    if (total > 0)
+        set("Wal_PlanTotKosten", total);
+
+    tx.exec("insert into WfbDaten (Wfb_Id, Wfb_WalId) values (?, ?)", {tx.nextId("WfbDaten"), walId});
+    copyInstructions(tx, watId, walId);
+
+    // Drawn last, so that the year's counter stays locked only for the final insert.
+    set("Wal_Referenz", drawReference(tx, now.date().year()));
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << "?";
+    tx.exec("insert into WalDaten (" + columns.join(", ") + ") values (" + marks.join(", ") + ")", values);
+    return walId;
+}
+
+} // namespace
+
+TDBWat::TDBWat(Db &db, QObject *parent)
+    : QObject(parent),
+      IBQWat(db, named("Wat", noneOf("Wat"))),
+      IBQWaa(db, named("Waa", noneOf("Waa"))),
+      IBQWpr(db, named("Wpr", allOf("Wpr") + " order by Wpr_Id")),
+      IBQWal(db, numbered("Wal", noneOf("Wal"))),
+      IBQWab(db, numbered("Wab", noneOf("Wab"))),
+      IBQWfb(db, numbered("Wfb", noneOf("Wfb"))),
+      IBQWfd(db, named("Wfd", noneOf("Wfd"))),
+      IBQWla(db, named("Wla", noneOf("Wla"))),
+      IBQSat(db, named("Sat", allOf("Sat") + " order by Sat_Bezeichnung")),
+      IBQSaa(db, named("Saa", allOf("Saa"))),
+      IBQZei(db, named("Zei", allOf("Zei") + " order by Zei_Bezeichnung")),
+      IBQZwn(db, numbered("Zwn", noneOf("Zwn"))),
+      IBQZwa(db, numbered("Zwa", noneOf("Zwa"))),
+      IBQRnd(db, numbered("Rnd", noneOf("Rnd"))),
+      IBQRid(db, numbered("Rid", noneOf("Rid"))),
+      IBQWst(db, readOnly("Wst", allOf("Wst"))),
+      IBQWes(db, readOnly("Wes", allOf("Wes"))),
+      IBQZin(db, readOnly("ZIn", allOf("ZIn") + " order by ZIn_Intervall")),
+      IBQZTy(db, readOnly("ZTy", allOf("ZTy") + " order by ZTy_Bezeichnung")),
+      IBQZer(db, readOnly("Zer", allOf("Zer") + " order by Zer_Bezeichnung")),
+      m_db(db)
+{
+    for (CachedDataset *ds : {&IBQWat, &IBQWpr, &IBQWal, &IBQWab, &IBQWfb, &IBQZei, &IBQZin, &IBQZTy, &IBQZer,
+                              &IBQZwn, &IBQZwa, &IBQWst, &IBQWes, &IBQSat, &IBQSaa, &IBQWfd, &IBQWaa, &IBQWla,
+                              &IBQRnd, &IBQRid})
+        ds->open();
+}
+
+TDBWat::~TDBWat()
+{
+    if (DBWat == this)
+        DBWat = nullptr;
+}
+
+int TDBWat::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
+{
+    try {
+        return retriedTransaction(m_db, [&](Tx &tx) { return createWartung(tx, WatId, Neu, LetzterMa, Istdatum); });
+    } catch (const DbError &) {
+        showMessage(MessAlgText(3), MsgType::Error, MsgButton::Ok);
+        return -1;
+    }
+}
+
+QString TDBWat::CreateWalRef(int Jahr)
+{
+    return retriedTransaction(m_db, [&](Tx &tx) { return drawReference(tx, Jahr); });
+}
+
+int TDBWat::WatLetzterMa(int WatId)
+{
+    const QVariant mab = m_db.value(LetzterMaSql, {WatId});
+    return mab.isNull() ? -1 : mab.toInt();
+}
+
+QString TDBWat::ZeigeUWat(int WatId)
+{
+    if (WatId < 0)
+        return {};
+    const auto wat = m_db.row("select Wat_Nummer, Wat_Bezeichnung from WatDaten where Wat_Id = ?", {WatId});
+    if (!wat)
+        return {};
+    return "[" + wat->value("Wat_Nummer").toString() + "] " + wat->value("Wat_Bezeichnung").toString();
+}
+
+bool TDBWat::openWorkOrder(int walId)
+{
+    IBQWal.open("select * from WalDaten where Wal_Id = ?", {walId});
+    return !IBQWal.isEmpty();
+}
+
+void TDBWat::openWorkOrderDetails(int walId)
+{
+    IBQWab.open("select * from WabDaten where Wab_WalId = ? order by Wab_Id", {walId});
+    IBQWfb.open("select * from WfbDaten where Wfb_WalId = ? order by Wfb_Id", {walId});
+    IBQWla.open("select * from WlaDaten where Wla_WalId = ? order by Wla_Nummer, Wla_Id", {walId});
+    IBQWfd.open("select * from WfdDaten where Wfd_WalId = ? order by Wfd_Nummer, Wfd_Id", {walId});
+}
+
+bool TDBWat::openTask(int watId)
+{
+    IBQWat.open("select * from WatDaten where Wat_Id = ?", {watId});
+    return !IBQWat.isEmpty();
+}
+
+void TDBWat::openTasksOf(int agrId)
+{
+    IBQWat.open("select * from WatDaten where Wat_AgrId = ? order by Wat_Bezeichnung", {agrId});
+}
+
+void TDBWat::openTaskInstructions(int watId)
+{
+    IBQWaa.open("select * from WaaDaten where Waa_WatId = ? order by Waa_Nummer, Waa_Id", {watId});
+}
+
+void TDBWat::openReadingsOf(int agrId)
+{
+    IBQZwn.open("select * from ZwnDaten where Zwn_AgrId = ?", {agrId});
+    IBQZwa.open("select * from ZwaDaten where Zwa_AgrId = ? order by Zwa_Datum", {agrId});
+}
+
+void TDBWat::openRounds()
+{
+    IBQRnd.open("select * from RndDaten order by Rnd_Bezeichnung");
+}
+
+void TDBWat::openRoundStops(int rndId)
+{
+    IBQRid.open("select * from RidDaten where Rid_RndId = ? order by Rid_Pos", {rndId});
+}

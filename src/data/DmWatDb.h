@@ -1,0 +1,90 @@
+#pragma once
+
+#include "CachedDataset.h"
+
+#include <QObject>
+
+// The maintenance data module: tasks and their instructions, work orders with their text,
+// feedback, instructions and documents, templates, priorities, counter readings and units,
+// reading rounds, and the creation of work orders from tasks.
+//
+// Work orders and the other tables that grow with the years (feedback, instructions,
+// readings, rounds) are never loaded whole: their datasets start empty and a window opens
+// them on the rows it needs, by key or by condition. So the start takes the same time on
+// a site with 500 work orders as on one with 500,000.
+class TDBWat : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens the small master lists; the other datasets open empty.
+    explicit TDBWat(Db &db, QObject *parent = nullptr);
+    ~TDBWat() override;
+
+    // Creates a work order from the task WatId in one transaction: the order (status 1
+    // "Offen", origin 1) with its reference, due and latest date, planned hours and
+    // costs, proposed staff member and counter reading, its spare parts, its feedback row
+    // and its instructions. Neu takes the due date from the task's next due date, else
+    // from its last maintenance; LetzterMa prefers the staff member of the task's latest
+    // order; Istdatum also sets the execution date to the due date. Returns the new
+    // Wal_Id, or -1 when the task does not exist (nothing reported) or the database
+    // refused (general message X-3 shown, nothing written).
+    int CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum);
+
+    // Draws the next reference of the year, "2026-0001": the number counts per year from
+    // 1 with at least four digits. The number is reserved at once, so no other workstation
+    // draws it, also when the caller stores the order later. Throws DbError when the
+    // database refuses.
+    QString CreateWalRef(int Jahr);
+
+    // The staff member with time capture of the task's latest work order, or -1.
+    int WatLetzterMa(int WatId);
+
+    // "[" + Wat_Nummer + "] " + Wat_Bezeichnung, or "" when WatId is negative or the task
+    // does not exist.
+    QString ZeigeUWat(int WatId);
+
+    // IBQWal on the one work order; true when it exists (it is then the current row).
+    bool openWorkOrder(int walId);
+    // IBQWab, IBQWfb, IBQWla and IBQWfd on the rows of one work order.
+    void openWorkOrderDetails(int walId);
+    // IBQWat on the one task; true when it exists.
+    bool openTask(int watId);
+    // IBQWat on the tasks of an equipment item.
+    void openTasksOf(int agrId);
+    // IBQWaa on the instructions of a task, by position.
+    void openTaskInstructions(int watId);
+    // IBQZwn and IBQZwa on the readings of an equipment item, the earlier ones by date.
+    void openReadingsOf(int agrId);
+    // IBQRnd on every reading round.
+    void openRounds();
+    // IBQRid on the stops of a round, by position.
+    void openRoundStops(int rndId);
+
+    CachedDataset IBQWat;
+    CachedDataset IBQWaa;
+    CachedDataset IBQWpr;
+    CachedDataset IBQWal;
+    CachedDataset IBQWab;
+    CachedDataset IBQWfb;
+    CachedDataset IBQWfd;
+    CachedDataset IBQWla;
+    CachedDataset IBQSat;
+    CachedDataset IBQSaa;
+    CachedDataset IBQZei;
+    CachedDataset IBQZwn;
+    CachedDataset IBQZwa;
+    CachedDataset IBQRnd;
+    CachedDataset IBQRid;
+
+    // Read-only lists.
+    CachedDataset IBQWst;
+    CachedDataset IBQWes;
+    CachedDataset IBQZin;
+    CachedDataset IBQZTy;
+    CachedDataset IBQZer;
+
+private:
+    Db &m_db;
+};
+
+extern TDBWat *DBWat;

@@ -1,0 +1,239 @@
+#include "PageRenderer.h"
+
+#include "VarGlobal.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+namespace {
+
+QRectF areaOf(const QRect &r)
+{
+    return QRectF(r.x(), r.y(), r.width(), r.height());
+}
+
+QPen toQPen(const PrnPen &pen, double devicePerUnit, double minPixels)
+{
+    if (pen.style == Qt::NoPen)
+        return QPen(Qt::NoPen);
+    QPen q(pen.color);
+    q.setStyle(pen.style);
+    q.setCapStyle(Qt::FlatCap);
+    q.setJoinStyle(Qt::MiterJoin);
+    if (pen.width <= 0) {
+        q.setWidthF(minPixels > 0 ? minPixels : 0); // the device's thinnest line
+        q.setCosmetic(true);
+    } else if (pen.width * devicePerUnit < minPixels) {
+        q.setWidthF(minPixels);
+        q.setCosmetic(true);
+    } else {
+        q.setWidthF(pen.width);
+    }
+    return q;
+}
+
+QBrush toQBrush(const PrnBrush &brush)
+{
+    return brush.style == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(brush.color, brush.style);
+}
+
+void drawText(QPainter &p, const PageItem &item)
+{
+    if (item.text.isEmpty())
+        return;
+    p.save();
+    if (item.clipped)
+        p.setClipRect(areaOf(item.clip), Qt::IntersectClip);
+    if (item.brush.style != Qt::NoBrush)
+        p.fillRect(areaOf(item.rect), toQBrush(item.brush));
+    p.translate(item.rect.left(), item.rect.top() + PrintFonts::ascent(item.font));
+    p.scale(1.0 / PrintFonts::TextUnits, 1.0 / PrintFonts::TextUnits);
+    p.setFont(PrintFonts::qfont(item.font));
+    p.setPen(item.font.color);
+    p.drawText(QPointF(0, 0), item.text);
+    p.restore();
+}
+
+QPageSize pageSizeOf(const Page &page)
+{
+    const QSizeF mm(std::min(page.paper.width(), page.paper.height()) / 10.0,
+                    std::max(page.paper.width(), page.paper.height()) / 10.0);
+    return QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+}
+
+} // namespace
+
+void renderPage(QPainter &p, const Page &page, const QRectF &target, const RenderOptions &options)
+{
+    if (page.paper.isEmpty())
+        return;
+    p.save();
+    p.translate(target.topLeft());
+    const double sx = target.width() / page.paper.width();
+    const double sy = target.height() / page.paper.height();
+    p.scale(sx, sy);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    const double devicePerUnit = std::min(sx, sy);
+
+    for (const PageItem &item : page.items) {
+        switch (item.kind) {
+        case PageItemKind::Text:
+            drawText(p, item);
+            break;
+        case PageItemKind::Line:
+            p.setPen(toQPen(item.pen, devicePerUnit, options.minLinePixels));
+            p.drawLine(QLineF(item.line));
+            break;
+        case PageItemKind::Rect:
+            p.setPen(toQPen(item.pen, devicePerUnit, options.minLinePixels));
+            p.setBrush(toQBrush(item.brush));
+            p.drawRect(areaOf(item.rect));
+            break;
+        case PageItemKind::Ellipse:
+            p.setPen(toQPen(item.pen, devicePerUnit, options.minLinePixels));
+            p.setBrush(toQBrush(item.brush));
+            p.drawEllipse(areaOf(item.rect));
+            break;
+        case PageItemKind::Picture:
+            p.drawImage(areaOf(item.rect), item.picture);
+            break;
+        }
+    }
+
+    if (options.annotation && !options.printable.isNull()) {
+        QPen dotted(QColor(192, 192, 192), 0, Qt::DotLine);
+        dotted.setCosmetic(true);
+        p.setPen(dotted);
+        const QRectF b = areaOf(options.printable);
+        const double w = page.paper.width();
+        const double h = page.paper.height();
+        p.drawLine(QLineF(b.left(), 0, b.left(), h));
+        p.drawLine(QLineF(b.right(), 0, b.right(), h));
+        p.drawLine(QLineF(0, b.top(), w, b.top()));
+        p.drawLine(QLineF(0, b.bottom(), w, b.bottom()));
+    }
+    p.restore();
+}
+
+QImage renderPageImage(const Page &page, double dpi, const RenderOptions &options)
+{
+    const int w = std::max(1, int(std::ceil(page.paper.width() * dpi / 254.0)));
+    const int h = std::max(1, int(std::ceil(page.paper.height() * dpi / 254.0)));
+    QImage image(w, h, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    renderPage(p, page, QRectF(0, 0, page.paper.width() * dpi / 254.0, page.paper.height() * dpi / 254.0),
+               options);
+    return image;
+}
+
+// ---- PdfOutput -------------------------------------------------------------------------
+
+PdfOutput::PdfOutput(const QString &fileName, int dpi) : m_fileName(fileName), m_dpi(dpi) {}
+
+PdfOutput::PdfOutput(QIODevice *device, int dpi) : m_device(device), m_dpi(dpi) {}
+
+PdfOutput::~PdfOutput()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+bool PdfOutput::begin(const QString &title)
+{
+    m_writer = m_device ? std::make_unique<QPdfWriter>(m_device) : std::make_unique<QPdfWriter>(m_fileName);
+    m_writer->setResolution(m_dpi);
+    m_writer->setTitle(title);
+    m_writer->setCreator(ProduktName.isEmpty() ? QStringLiteral("Vexa Professional") : ProduktName);
+    m_pages = 0;
+    return true;
+}
+
+bool PdfOutput::addPage(const Page &page)
+{
+    if (!m_writer) {
+        m_error = QStringLiteral("Der Druckauftrag wurde nicht begonnen.");
+        return false;
+    }
+    const QPageLayout layout(pageSizeOf(page), page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    m_writer->setPageLayout(layout);
+    if (m_pages == 0) {
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_writer.get())) {
+            m_error = m_fileName.isEmpty() ? QStringLiteral("Die PDF-Ausgabe konnte nicht begonnen werden.")
+                                           : "Die Datei \"" + m_fileName + "\" kann nicht geschrieben werden.";
+            m_painter.reset();
+            return false;
+        }
+    } else if (!m_writer->newPage()) {
+        m_error = QStringLiteral("Die PDF-Ausgabe konnte keine neue Seite beginnen.");
+        return false;
+    }
+    const double scale = m_dpi / 254.0;
+    renderPage(*m_painter, page, QRectF(0, 0, page.paper.width() * scale, page.paper.height() * scale));
+    ++m_pages;
+    return true;
+}
+
+bool PdfOutput::end()
+{
+    if (!m_painter) {
+        m_error = QStringLiteral("Es gibt keine Seiten.");
+        return false;
+    }
+    const bool ok = m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    if (!ok) {
+        m_error = QStringLiteral("Die PDF-Ausgabe konnte nicht abgeschlossen werden.");
+        return false;
+    }
+    return true;
+}
+
+void PdfOutput::abort()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    if (!m_fileName.isEmpty())
+        QFile::remove(m_fileName);
+}
+
+// ---- jobs ------------------------------------------------------------------------------
+
+PrintResult printPages(PageOutput &output, const QString &title, const QList<Page> &pages, int from, int to)
+{
+    from = std::max(from, 1);
+    to = std::min(to, int(pages.size()));
+    if (from > to)
+        return {};
+    if (!output.begin(title))
+        return {0, output.errorString()};
+    for (int n = from; n <= to; ++n) {
+        if (!output.addPage(pages.at(n - 1))) {
+            const QString error = output.errorString();
+            output.abort();
+            return {0, error};
+        }
+    }
+    if (!output.end())
+        return {0, output.errorString()};
+    return {to - from + 1, {}};
+}
+
+PrintResult savePdf(const PageStore &store, const QString &fileName, int from, int to)
+{
+    if (to <= 0)
+        to = int(store.pages().size());
+    if (std::max(from, 1) > std::min(to, int(store.pages().size())))
+        return {0, QStringLiteral("Es gibt keine Seiten.")};
+    PdfOutput output(fileName);
+    return printPages(output, store.title(), store.pages(), from, to);
+}

@@ -1,0 +1,315 @@
+#include "PrnStandard.h"
+
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "LogoDialog.h"
+#include "PrinterSystem.h"
+#include "PrnLbDialog.h"
+#include "PrnPrevDialog.h"
+#include "VarGlobal.h"
+
+#include <cmath>
+
+int PrnTextBreite = 0;
+int PrnTextHoehe = 0;
+
+namespace {
+
+std::function<QString(int)> &parameterSource()
+{
+    static std::function<QString(int)> source;
+    return source;
+}
+
+PageStore &store()
+{
+    if (!PrnPrevDlg)
+        qFatal("Druckausgabe ohne Druckvorschau (PrnPrevDlg ist nicht angelegt)");
+    return *PrnPrevDlg->PP1;
+}
+
+void chopLast(QString &text)
+{
+    const qsizetype n = text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1;
+    text.chop(n);
+}
+
+// `text` cut from its end until it is no wider than `limit` in the canvas's font.
+QString cutToWidth(const PageCanvas &canvas, const QString &text, int limit)
+{
+    if (canvas.textWidth(text) <= limit)
+        return text;
+    // Widths grow with every character, so the longest fitting start is found by halving.
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (high - low > 1) {
+        const qsizetype mid = (low + high) / 2;
+        if (canvas.textWidth(text.left(mid)) <= limit)
+            low = mid;
+        else
+            high = mid;
+    }
+    QString cut = text.left(low);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        chopLast(cut);
+    return cut;
+}
+
+void drawMeasured(PageCanvas &canvas, int x, int y, const QString &text, int align)
+{
+    PrnTextBreite = canvas.textWidth(text);
+    PrnTextHoehe = canvas.textHeight(text);
+    canvas.textOut(x, y, text, align);
+}
+
+void printBlock(int X, int &Y, int Breite, const PrnBlockArt &Art, int memoWidth)
+{
+    if (!PrnLbDlg)
+        qFatal("PrnBlock ohne Druckformular (PrnLbDlg ist nicht angelegt)");
+    WrapMemo &memo = PrnLbDlg->Memo1;
+    const int savedWidth = memo.width();
+    const double savedSize = memo.fontSize();
+    memo.setWidth(memoWidth);
+    memo.setFontSize(Art.Groesse);
+    const QStringList lines = memo.lines();
+    memo.setWidth(savedWidth);
+    memo.setFontSize(savedSize);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            Y += Art.Zeilenabstand;
+        if (Art.AlsFeld)
+            PrnFeld(X, Y, Art.Groesse, Breite, 0, lines.at(i), Art.Ausrichtung);
+        else
+            PrnText(X, Y, Art.Groesse, 0, lines.at(i), Art.Ausrichtung);
+    }
+}
+
+} // namespace
+
+void setPrintParameterSource(std::function<QString(int id)> source)
+{
+    parameterSource() = std::move(source);
+}
+
+QString printParameter(int id)
+{
+    if (parameterSource())
+        return parameterSource()(id);
+    return DM1 ? DM1->sysWert(id) : QString();
+}
+
+PageCanvas &printCanvas()
+{
+    return store().canvas();
+}
+
+void PrnSeiteInit(int Orientierung, const QString &Titel)
+{
+    PageStore &pp = store();
+    PrnPrevDlg->setZoom(50);
+    const auto orientation = Orientierung == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    CurrentPrinter &printer = currentPrinter();
+    printer.orientation = orientation;
+    pp.setOrientation(orientation);
+    pp.setPaperSize(printer.paperSize());
+    PrnPapierHoehe = pp.PaperHeight();
+    PrnPapierBreite = pp.PaperWidth();
+    pp.setTitle(Titel);
+
+    const QRect printable = printer.printableArea();
+    pp.setPrinterPageBounds(printable);
+    const int left = printable.left();
+    const int top = printable.top();
+    const int right = printable.left() + printable.width();
+    const int bottom = printable.top() + printable.height();
+    const int minLeft = orientation == QPageLayout::Portrait ? 180 : 120;
+    PrnLinks = left > minLeft ? left : minLeft;
+    PrnRechts = right < PrnPapierBreite - 100 ? right - 10 : PrnPapierBreite - 100;
+    PrnOben = top < 100 ? 100 : top;
+    PrnUnten = bottom;
+}
+
+void PrnKopf()
+{
+    const QString line1 = printParameter(80);
+    const QString line2 = printParameter(81);
+    const QString line3 = printParameter(82);
+    const int Y = PrnOben + (line3.isEmpty() ? 70 : 35);
+    PrnText(PrnLinks, Y, 12, fsBold, line1, 0);
+    PrnText(PrnLinks, Y + 50, 11, 0, line2, 0);
+    PrnText(PrnLinks, Y + 100, 11, 0, line3, 0);
+    PrnText(PrnRechts, Y, 11, fsBold, DruckTitel, 1);
+}
+
+void PrnLogo(int Position)
+{
+    const QString file = printParameter(90).trimmed();
+    if (file.isEmpty())
+        return;
+    QImage picture;
+    if (LogoDlg) {
+        // A picture that cannot be loaded is left out, without a message.
+        if (!LogoDlg->Im1->loadFromFile(file))
+            return;
+        picture = LogoDlg->Im1->picture();
+    } else {
+        picture.load(file);
+    }
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return;
+    const int pw = picture.width();
+    const int ph = picture.height();
+    int w = 0;
+    int h = 0;
+    if (pw <= 2 * ph) {
+        h = 250;
+        w = int(qint64(pw) * 250 / ph);
+    } else {
+        w = 500;
+        h = int(qint64(ph) * 500 / pw);
+    }
+    int left = 0;
+    if (Position == 0)
+        left = 150;
+    else if (Position == 1)
+        left = PrnLinks + (PrnRechts - PrnLinks) / 2 - w / 2;
+    else
+        left = PrnPapierBreite - 150 - w;
+    printCanvas().stretchDraw(left, PrnOben, left + w, PrnOben + h, picture);
+}
+
+void PrnBriefkopf(const QString &Titel, int &Y)
+{
+    // The settings offer the logo position 0 "Oben Links" and 1 "Oben Rechts", so every
+    // value other than 0 puts the logo on the right (PrnLogo itself would centre it for 1).
+    bool isNumber = false;
+    const int position = printParameter(91).trimmed().toInt(&isNumber);
+    PrnLogo(isNumber && position != 0 ? 2 : 0);
+
+    PageCanvas &canvas = printCanvas();
+    Y = PrnOben + 320;
+    canvas.pen.color = QColor(128, 128, 128);
+    PrnLinieH(PrnLinks, Y, PrnRechts, 2);
+    PrnLinieH(PrnLinks, Y + 90, PrnRechts, 2);
+    PrnText(PrnLinks, Y + 20, 12, fsBold, Titel, 0);
+
+    int x = PrnRechts;
+    for (const int id : {12, 11, 10}) {
+        const QString part = printParameter(id);
+        if (part.isEmpty())
+            continue;
+        if (x != PrnRechts) {
+            PrnLinieV(x - 15, Y + 20, Y + 70, 1);
+            x -= 30;
+        }
+        int width = 0;
+        PrnTextUnivers(x, Y + 30, 8, id == 10, part, 1, width);
+        x -= width;
+    }
+    canvas.pen.color = Qt::black;
+    Y += 120;
+}
+
+void PrnFuss(int Seite)
+{
+    PageStore &pp = store();
+    const int Y = PrnUnten - 50;
+    PrnText(PrnLinks, Y, 7, 0, ProduktName + " " + VersionProg + "  " + VersionDatum, 0);
+    // In direct print the footer stands on the page being built, which the count of
+    // finished pages does not yet include; a total is not known yet.
+    const QString page = pp.DirectPrint()
+                             ? QStringLiteral("Seite ") + " " + QString::number(pp.TotalPages() + 1)
+                             : QStringLiteral("Seite ") + " " + QString::number(Seite) + "/" + QString::number(pp.TotalPages());
+    PrnText(PrnLinks + (PrnRechts - PrnLinks) / 2, Y, 7, 0, page, 2);
+    PrnText(PrnRechts, Y, 7, 0, "Druckdatum: " + FmtSettings.toString(Clock::today(), QLocale::ShortFormat), 1);
+}
+
+void PrnText(int X, int Y, int Groesse, int Stil, const QString &Text, int Ausrichtung)
+{
+    PageCanvas &canvas = printCanvas();
+    canvas.font.name = QStringLiteral("Arial");
+    canvas.font.size = Groesse;
+    canvas.font.style = Stil;
+    drawMeasured(canvas, X, Y, Text, Ausrichtung);
+}
+
+void PrnTextUnivers(int X, int Y, int Groesse, bool Fett, const QString &Text, int Ausrichtung, int &Breite)
+{
+    PageCanvas &canvas = printCanvas();
+    canvas.font.name = Fett ? QStringLiteral("Univers") : QStringLiteral("Univers 45 Light");
+    canvas.font.size = Groesse;
+    canvas.font.style = 0;
+    drawMeasured(canvas, X, Y, Text, Ausrichtung);
+    Breite = PrnTextBreite;
+}
+
+void PrnTextKurz(int X, int Y, int Groesse, int MaxBreite, int Stil, const QString &Text, int Ausrichtung)
+{
+    PageCanvas &canvas = printCanvas();
+    canvas.font.size = Groesse;
+    canvas.font.style = Stil;
+    drawMeasured(canvas, X, Y, cutToWidth(canvas, Text, std::max(MaxBreite, 5)), Ausrichtung);
+}
+
+void PrnFeld(int X, int Y, int Groesse, int Breite, int Stil, const QString &Text, int Ausrichtung)
+{
+    if (Breite < 5)
+        Breite = 5;
+    const int start = Ausrichtung == 1 ? X - Breite : (Ausrichtung == 2 ? X - Breite / 2 : X);
+    PageCanvas &canvas = printCanvas();
+
+    // The row of full stops (488 at most) is cut to the field; only the dots that show are kept.
+    const int dotsY = Y + 3 * (Groesse - 6);
+    canvas.font.name = QStringLiteral("Arial");
+    canvas.font.size = 6;
+    canvas.font.style = 0;
+    static const int dotWidth = std::max(1, canvas.textWidth(QStringLiteral("..........")) / 10);
+    const QString dots(std::min(488, Breite / dotWidth + 2), QLatin1Char('.'));
+    canvas.textRect(QRect(start, Y + 20, Breite, dotsY + 25 - (Y + 20)), start, dotsY, dots);
+
+    // The text stands on a white cell over the dots, so the dotted line shows only where
+    // the text leaves the field empty.
+    canvas.font.size = Groesse;
+    canvas.font.style = Stil;
+    const PrnBrush brush = canvas.brush;
+    canvas.brush = PrnBrush{Qt::white, Qt::SolidPattern};
+    drawMeasured(canvas, X, Y, cutToWidth(canvas, Text, Breite), Ausrichtung);
+    canvas.brush = brush;
+}
+
+void PrnLinieH(int X1, int Y, int X2, int Dicke)
+{
+    PageCanvas &canvas = printCanvas();
+    for (int i = 0; i < Dicke; ++i)
+        canvas.line(X1, Y + i, X2, Y + i);
+}
+
+void PrnLinieV(int X, int Y1, int Y2, int Dicke)
+{
+    PageCanvas &canvas = printCanvas();
+    for (int i = 0; i < Dicke; ++i)
+        canvas.line(X + i, Y1, X + i, Y2);
+}
+
+void PrnBlock(int X, int &Y, int Breite, const PrnBlockArt &Art)
+{
+    printBlock(X, Y, Breite, Art, int(std::trunc((Breite / 10.0 - 15) / 25.4 * 96)));
+}
+
+void PrnBlockBreit(int X, int &Y, int Breite, const PrnBlockArt &Art)
+{
+    printBlock(X, Y, Breite, Art, int(std::trunc((Breite - 10) / 10.0 * 3.779527559055118)));
+}
+
+void addPageFooters()
+{
+    PageStore &pp = store();
+    if (pp.DirectPrint())
+        return;
+    for (int page = 1; page <= pp.TotalPages(); ++page) {
+        if (pp.BeginEdit(page)) {
+            PrnFuss(page);
+            pp.EndEdit(true);
+        }
+    }
+}

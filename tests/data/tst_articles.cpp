@@ -1,0 +1,734 @@
+#include "DmArtDb.h"
+#include "FixedClock.h"
+#include "MessageRecorder.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+
+#include <QDir>
+#include <QSemaphore>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+QDateTime at(int y, int m, int d, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(hour, minute));
+}
+
+// One stocked article with one storage location.
+struct Stock
+{
+    int artId;
+    int lagId;
+    int lasId;
+};
+
+int addLocation(Db &db, int lagId, const QString &lagerort, double bestand)
+{
+    const int laoId = db.nextId("LaoDaten");
+    db.exec("insert into LaoDaten (Lao_Id, Lao_Bezeichnung) values (?, ?)", {laoId, lagerort});
+    const int lasId = db.nextId("LasDaten");
+    db.exec("insert into LasDaten (Las_Id, Las_LagId, Las_LaoId, Las_Bestand) values (?, ?, ?, ?)",
+            {lasId, lagId, laoId, bestand});
+    return lasId;
+}
+
+Stock addStock(Db &db, double bestand, double lagBestand = -1)
+{
+    const int artId = db.nextId("ArtDaten");
+    db.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung) values (?, ?)", {artId, QStringLiteral("Keilriemen")});
+    const int lagId = db.nextId("LagDaten");
+    db.exec("insert into LagDaten (Lag_Id, Lag_ArtId, Lag_Bestand, Lag_MBestand) values (?, ?, ?, 1)",
+            {lagId, artId, lagBestand < 0 ? bestand : lagBestand});
+    return {artId, lagId, addLocation(db, lagId, QStringLiteral("Regal A"), bestand)};
+}
+
+void addWorkOrder(Db &db, int walId, const QString &referenz)
+{
+    db.exec("insert into WalDaten (Wal_Id, Wal_Referenz, Wal_Status) values (?, ?, 2)", {walId, referenz});
+}
+
+int addSparePart(Db &db, int walId, int artId, double anzahl, double lager, double reserviert)
+{
+    const int id = db.nextId("ErsDaten");
+    db.exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl, Ers_Lager, Ers_Reserviert) "
+            "values (?, ?, ?, ?, ?, ?)",
+            {id, walId, artId, anzahl, lager, reserviert});
+    return id;
+}
+
+void addJournal(Db &db, const Stock &s, int walId, double aus, const QString &text)
+{
+    db.exec("insert into LLIDaten (LLI_Id, LLI_LagId, LLI_WalId, LLI_LasId, LLI_AnzEin, LLI_AnzAus, LLI_Datum, "
+            "LLi_Lagerort, LLi_Text) values (?, ?, ?, ?, 0, ?, ?, 'Regal A', ?)",
+            {db.nextId("LLIDaten"), s.lagId, walId, s.lasId, aus, at(2026, 1, 5, 8), text});
+}
+
+// The journal as lines "order in out location text date", in the order written.
+QStringList journal(Db &db)
+{
+    QStringList lines;
+    for (const DbRow &r : db.rows("select LLI_WalId, LLI_AnzEin, LLI_AnzAus, LLi_Lagerort, LLi_Text, LLI_Datum "
+                                  "from LLIDaten order by LLI_Id"))
+        lines << QString("%1 %2 %3 %4 %5 %6")
+                     .arg(r.at(0).toInt())
+                     .arg(r.at(1).toDouble())
+                     .arg(r.at(2).toDouble())
+                     .arg(r.at(3).toString(), r.at(4).toString(),
+                          r.at(5).toDateTime().toString("dd.MM.yyyy hh:mm"));
+    return lines;
+}
+
+double number(Db &db, const QString &sql, const QVariantList &params)
+{
+    return db.value(sql, params).toDouble();
+}
+
+QString sparePart(Db &db, int ersId)
+{
+    const auto r = db.row("select Ers_Lager, Ers_Reserviert from ErsDaten where Ers_Id = ?", {ersId});
+    return QString("%1/%2").arg(r->at(0).toDouble()).arg(r->at(1).toDouble());
+}
+
+// Another workstation's transaction: it does its work, stays open a moment while this
+// workstation goes ahead, then commits.
+class OtherWorkstation
+{
+public:
+    OtherWorkstation(const TestDatabase &t, std::function<void(Tx &)> work) : m_db(t.connect())
+    {
+        m_thread = std::thread([this, work] {
+            try {
+                m_db->transaction([&](Tx &tx) {
+                    work(tx);
+                    m_started.release();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                });
+            } catch (...) {
+                m_started.release();
+            }
+        });
+        m_started.acquire();
+    }
+    ~OtherWorkstation() { m_thread.join(); }
+
+private:
+    std::unique_ptr<Db> m_db;
+    QSemaphore m_started;
+    std::thread m_thread;
+};
+
+} // namespace
+
+class TestLagBuchen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_clock = std::make_unique<FixedClock>(at(2026, 12, 10, 14, 30)); }
+    void cleanup() { m_clock.reset(); }
+
+    void bookingInServesReservations();
+    void servedOrderCanBookBack();
+    void journal_data();
+    void journal();
+    void total_data();
+    void total();
+    void missingLocationBooksNothing();
+    void failureHalfwayChangesNothing();
+    void concurrentBookingsAddUp();
+    void stockItemEditKeptAcrossBooking();
+
+private:
+    std::unique_ptr<FixedClock> m_clock;
+};
+
+void TestLagBuchen::bookingInServesReservations()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    const Stock s = addStock(db, 0, 7);
+    addLocation(db, s.lagId, "Regal B", 7);
+    addWorkOrder(db, 10, "2026-0010");
+    addWorkOrder(db, 11, "2026-0011");
+    const int ers10 = addSparePart(db, 10, s.artId, 3, 0, 3);
+    const int ers11 = addSparePart(db, 11, s.artId, 6, 2, 4);
+    const int own = addSparePart(db, 12, s.artId, 1, 0, 1);
+    TDBArt art(db);
+
+    const BookingResult r = art.LagBuchen(5, s.lasId, 12, "Lieferung", false);
+
+    QVERIFY(r.booked);
+    QCOMPARE(r.bestand, 0.0);
+    QCOMPARE(r.servedOrders, QList<int>({10, 11}));
+    QCOMPARE(sparePart(db, ers10), QString("3/0"));
+    QCOMPARE(sparePart(db, ers11), QString("4/2"));
+    QCOMPARE(sparePart(db, own), QString("0/1")); // the booking's own order is not served from it
+    QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 0.0);
+    QCOMPARE(number(db, "select Lag_Bestand from LagDaten where Lag_Id = ?", {s.lagId}), 7.0);
+    QCOMPARE(::journal(db), QStringList({"12 5 0 Regal A Lieferung 10.12.2026 14:30",
+                                         "10 0 3 Regal A Wartung 2026-0010 10.12.2026 14:30",
+                                         "11 0 2 Regal A Wartung 2026-0011 10.12.2026 14:30"}));
+}
+
+void TestLagBuchen::servedOrderCanBookBack()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    const Stock s = addStock(db, 0);
+    addWorkOrder(db, 10, "2026-0010");
+    addSparePart(db, 10, s.artId, 3, 0, 3);
+    TDBArt art(db);
+    art.LagBuchen(3, s.lasId, -1, "Lieferung", false);
+
+    art.LagBuchen(3, s.lasId, 10, "Falschbuchung", false);
+
+    QCOMPARE(::journal(db), QStringList({"-1 3 0 Regal A Lieferung 10.12.2026 14:30"}));
+    QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 3.0);
+}
+
+void TestLagBuchen::journal_data()
+{
+    QTest::addColumn<double>("taken");      // what order 7 has taken from the location; 0: no row yet
+    QTest::addColumn<double>("anzahl");
+    QTest::addColumn<int>("walId");
+    QTest::addColumn<bool>("umBuchen");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString earlier = QStringLiteral("7 0 3 Regal A 2026-0007 05.01.2026 08:00");
+    QTest::newRow("out for an order adds to its row")
+        << 3.0 << -2.0 << 7 << false << "2026-0007" << QStringList{"7 0 5 Regal A 2026-0007 10.12.2026 14:30"};
+    QTest::newRow("first withdrawal of an order")
+        << 0.0 << -2.0 << 7 << false << "2026-0007" << QStringList{"7 0 2 Regal A 2026-0007 10.12.2026 14:30"};
+    QTest::newRow("all taken booked back deletes the row")
+        << 3.0 << 3.0 << 7 << false << "Falschbuchung" << QStringList{};
+    QTest::newRow("part booked back lowers the row")
+        << 3.0 << 1.0 << 7 << false << "Falschbuchung" << QStringList{"7 0 2 Regal A 2026-0007 10.12.2026 14:30"};
+    QTest::newRow("move: one row, equal in and out")
+        << 0.0 << 4.0 << -1 << true << "Umgebucht von \"Regal B\""
+        << QStringList{"-1 4 4 Regal A Umgebucht von \"Regal B\" 10.12.2026 14:30"};
+    QTest::newRow("apostrophe and decimals as typed")
+        << 0.0 << 2.5 << -1 << false << "Lieferung O'Neil"
+        << QStringList{"-1 2.5 0 Regal A Lieferung O'Neil 10.12.2026 14:30"};
+    QTest::newRow("bookings without order get a row each")
+        << 3.0 << -1.0 << -1 << false << "Buchung durch Meier"
+        << QStringList{earlier, "-1 0 1 Regal A Buchung durch Meier 10.12.2026 14:30"};
+}
+
+void TestLagBuchen::journal()
+{
+    QFETCH(double, taken);
+    QFETCH(double, anzahl);
+    QFETCH(int, walId);
+    QFETCH(bool, umBuchen);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    TestDatabase t;
+    const Stock s = addStock(t.db(), 10);
+    if (taken > 0)
+        addJournal(t.db(), s, 7, taken, "2026-0007");
+    TDBArt art(t.db());
+
+    art.LagBuchen(anzahl, s.lasId, walId, text, umBuchen);
+
+    QCOMPARE(::journal(t.db()), expected);
+    QCOMPARE(number(t.db(), "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 10 + anzahl);
+}
+
+void TestLagBuchen::total_data()
+{
+    QTest::addColumn<double>("reserviert");
+    QTest::addColumn<double>("afterMove");
+    QTest::addColumn<double>("afterBooking");
+
+    // Location A holds 10, B 0; 4 are moved from A to B, then 1 is booked out of A.
+    QTest::newRow("plain move leaves the total") << 0.0 << 10.0 << 9.0;
+    QTest::newRow("move serving a reservation lowers it") << 3.0 << 7.0 << 6.0;
+}
+
+void TestLagBuchen::total()
+{
+    QFETCH(double, reserviert);
+    QFETCH(double, afterMove);
+    QFETCH(double, afterBooking);
+    TestDatabase t;
+    Db &db = t.db();
+    const Stock s = addStock(db, 10);
+    const int b = addLocation(db, s.lagId, "Regal B", 0);
+    if (reserviert > 0) {
+        addWorkOrder(db, 20, "2026-0020");
+        addSparePart(db, 20, s.artId, reserviert, 0, reserviert);
+    }
+    TDBArt art(db);
+    const auto total = [&] { return number(db, "select Lag_Bestand from LagDaten where Lag_Id = ?", {s.lagId}); };
+
+    art.LagBuchen(-4, s.lasId, -1, "Umgebucht nach \"Regal B\"", true);
+    QCOMPARE(total(), 10.0);
+    art.LagBuchen(4, b, -1, "Umgebucht von \"Regal A\"", true);
+    QCOMPARE(total(), afterMove);
+    art.LagBuchen(-1, s.lasId, -1, "Buchung durch Meier", false);
+    QCOMPARE(total(), afterBooking);
+}
+
+void TestLagBuchen::missingLocationBooksNothing()
+{
+    TestDatabase t;
+    const Stock s = addStock(t.db(), 10);
+    t.db().exec("delete from LaoDaten");
+    TDBArt art(t.db());
+
+    QVERIFY(!art.LagBuchen(5, s.lasId, -1, "Lieferung", false).booked);
+    QVERIFY(!art.LagBuchen(5, s.lasId + 100, -1, "Lieferung", false).booked);
+    QCOMPARE(number(t.db(), "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 10.0);
+    QVERIFY(::journal(t.db()).isEmpty());
+}
+
+void TestLagBuchen::failureHalfwayChangesNothing()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    const Stock s = addStock(db, 1);
+    addWorkOrder(db, 10, "2026-0010");
+    const int ers = addSparePart(db, 10, s.artId, 3, 0, 3);
+    TDBArt art(db);
+
+    // The journal refuses the text after the reservation and the location were written.
+    QVERIFY_THROWS_EXCEPTION(DbError, art.LagBuchen(5, s.lasId, -1, QString(300, u'x'), false));
+
+    QCOMPARE(sparePart(db, ers), QString("0/3"));
+    QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 1.0);
+    QCOMPARE(number(db, "select Lag_Bestand from LagDaten where Lag_Id = ?", {s.lagId}), 1.0);
+    QVERIFY(::journal(db).isEmpty());
+}
+
+void TestLagBuchen::concurrentBookingsAddUp()
+{
+    TestDatabase t;
+    const Stock s = addStock(t.db(), 10);
+    TDBArt art(t.db());
+    {
+        OtherWorkstation other(t, [&](Tx &tx) {
+            tx.exec("update LasDaten set Las_Bestand = Las_Bestand + 5 where Las_Id = ?", {s.lasId});
+        });
+        art.LagBuchen(2, s.lasId, -1, "Lieferung", false);
+    }
+    QCOMPARE(number(t.db(), "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 17.0);
+}
+
+void TestLagBuchen::stockItemEditKeptAcrossBooking()
+{
+    TestDatabase t;
+    MessageRecorder messages;
+    const Stock s = addStock(t.db(), 10);
+    TDBArt art(t.db());
+    QVERIFY(art.IBQLag.locate("Lag_Id", s.lagId));
+    art.IBQLag.setValue("Lag_MBestand", 4.0);
+
+    art.LagBuchen(2, s.lasId, -1, "Lieferung", false);
+
+    QCOMPARE(art.IBQLag.value("Lag_Id").toInt(), s.lagId);
+    QCOMPARE(art.IBQLag.value("Lag_Bestand").toDouble(), 12.0);
+    QCOMPARE(art.IBQLag.state(), CachedDataset::State::Browse);
+    QCOMPARE(number(t.db(), "select Lag_MBestand from LagDaten where Lag_Id = ?", {s.lagId}), 4.0);
+    art.IBQLag.setValue("Lag_MBestand", 5.0);
+    QVERIFY(art.IBQLag.post());
+    QVERIFY(messages.messages.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+int addSupplier(Db &db, const QString &firma, const QVariant &knr)
+{
+    const int id = db.nextId("KonDaten");
+    db.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_Knr) values (?, ?, ?)", {id, firma, knr});
+    return id;
+}
+
+int addArticle(Db &db, int konId)
+{
+    const int id = db.nextId("ArtDaten");
+    db.exec("insert into ArtDaten (Art_Id, Art_KonId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Art_Einheit, "
+            "Art_StkEinheit, Art_LZeit, Art_PreisEinheit) values (?, ?, 'Filter O''Neil', 'F7 592x592', 'F-77', "
+            "'Stk', 4, '5 Tage', 12.5)",
+            {id, konId});
+    return id;
+}
+
+void addOrder(Db &db, int konId, const QString &nummer, int status)
+{
+    db.exec("insert into BstDaten (Bst_Id, Bst_KonId, Bst_Nummer, Bst_Status) values (?, ?, ?, ?)",
+            {db.nextId("BstDaten"), konId, nummer, status});
+}
+
+QStringList orderLines(Db &db, int bstId)
+{
+    QStringList lines;
+    for (const DbRow &r : db.rows("select Bat_ArtId, Bat_Anzahl, Bat_ArtPreis, Bat_ArtBezeichnung, Bat_ArtBstNummer, "
+                                  "Bat_ArtEinheit, Bat_StkEinheit, Bat_ArtLieferzeit from BatDaten "
+                                  "where Bat_BstId = ? order by Bat_Id",
+                                  {bstId})) {
+        QStringList cells;
+        for (const QVariant &v : r.values())
+            cells << v.toString();
+        lines << cells.join(u'|');
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestArtBestellen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstOrderOfTheDay();
+    void orderNumber_data();
+    void orderNumber();
+    void greetingFromTheProfilesFolder();
+    void concurrentOrders_data();
+    void concurrentOrders();
+
+private:
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void TestArtBestellen::init()
+{
+    m_clock = std::make_unique<FixedClock>(at(2026, 12, 10, 9, 15));
+    m_root = std::make_unique<QTemporaryDir>();
+    PfadDB = m_root->path();
+    AktPerNr = "4711";
+    AktBenName = "Meier";
+}
+
+void TestArtBestellen::cleanup()
+{
+    m_clock.reset();
+    m_root.reset();
+    PfadDB.clear();
+    AktPerNr.clear();
+    AktBenName.clear();
+}
+
+void TestArtBestellen::firstOrderOfTheDay()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    QDir(PfadDB).mkdir("Profiles");
+    const int kon = addSupplier(db, "Luftbau AG", "K-4711");
+    const int art = addArticle(db, kon);
+    addOrder(db, kon, "Vexa-20261201-01", 1);
+    TDBArt dbArt(db);
+
+    const OrderResult first = dbArt.ArtBestellen(kon, art, 2);
+
+    QVERIFY(first.neu);
+    const auto bst = db.row("select * from BstDaten where Bst_Id = ?", {first.bstId});
+    QCOMPARE(bst->value("Bst_Nummer").toString(), QString("Vexa-20261210-01"));
+    QCOMPARE(bst->value("Bst_Status").toInt(), 0);
+    QCOMPARE(bst->value("Bst_MitPreis").toInt(), 0);
+    QCOMPARE(bst->value("Bst_KonId").toInt(), kon);
+    QCOMPARE(bst->value("Bst_Knr").toString(), QString("K-4711"));
+    QCOMPARE(bst->value("Bst_Liefertermin").toString(), QString("Sofort"));
+    QCOMPARE(bst->value("Bst_Bearbeiter").toString(), QString("Meier"));
+    QCOMPARE(bst->value("Bst_Datum").toDateTime(), at(2026, 12, 10, 9, 15));
+    QCOMPARE(bst->value("Bst_Info").toString(),
+             QString("Besten Dank für die prompte Erledigung der Bestellung.\n\nFreundliche Grüsse\n\n\nMeier"));
+    QCOMPARE(orderLines(db, first.bstId), QStringList{QString("%1|2|12.5|Filter O'Neil\rF7 592x592|F-77|Stk|4|5 Tage")
+                                                          .arg(art)});
+    QCOMPARE(dbArt.IBQBst.value("Bst_Id").toInt(), first.bstId);
+
+    const OrderResult again = dbArt.ArtBestellen(kon, art, 3);
+    QVERIFY(!again.neu);
+    QCOMPARE(again.bstId, first.bstId);
+    QCOMPARE(orderLines(db, first.bstId), QStringList{QString("%1|5|12.5|Filter O'Neil\rF7 592x592|F-77|Stk|4|5 Tage")
+                                                          .arg(art)});
+
+    const OrderResult onlyOrder = dbArt.ArtBestellen(kon, 0, 1);
+    QVERIFY(!onlyOrder.neu);
+    QCOMPARE(onlyOrder.bstId, first.bstId);
+    QCOMPARE(orderLines(db, first.bstId).size(), 1);
+
+    const int other = addSupplier(db, "Nobody GmbH", QVariant());
+    const OrderResult empty = dbArt.ArtBestellen(other, 0, 1);
+    QVERIFY(empty.neu);
+    QCOMPARE(db.value("select Bst_Nummer from BstDaten where Bst_Id = ?", {empty.bstId}).toString(),
+             QString("Vexa-20261210-02"));
+    QCOMPARE(db.value("select Bst_Knr from BstDaten where Bst_Id = ?", {empty.bstId}).toString(), QString());
+    QVERIFY(orderLines(db, empty.bstId).isEmpty());
+}
+
+void TestArtBestellen::orderNumber_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("expected");
+
+    QStringList ninetyNine;
+    for (int n = 1; n <= 99; ++n)
+        ninetyNine << QString("Vexa-20261210-%1").arg(n, 2, 10, QLatin1Char('0'));
+    QTest::newRow("third of the day") << QStringList{"Vexa-20261210-01", "Vexa-20261210-02"} << "Vexa-20261210-03";
+    QTest::newRow("gap is filled") << QStringList{"Vexa-20261210-02"} << "Vexa-20261210-01";
+    QTest::newRow("other days do not count") << QStringList{"Vexa-20261209-01", "Vexa-20261211-01"}
+                                             << "Vexa-20261210-01";
+    QTest::newRow("past 99") << ninetyNine << "Vexa-20261210-100";
+}
+
+void TestArtBestellen::orderNumber()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, expected);
+    TestDatabase t;
+    const int done = addSupplier(t.db(), "Erledigt AG", "1");
+    for (const QString &nummer : existing)
+        addOrder(t.db(), done, nummer, 3);
+    const int kon = addSupplier(t.db(), "Luftbau AG", "2");
+    TDBArt art(t.db());
+
+    const OrderResult r = art.ArtBestellen(kon, 0, 1);
+
+    QCOMPARE(t.db().value("select Bst_Nummer from BstDaten where Bst_Id = ?", {r.bstId}).toString(), expected);
+}
+
+void TestArtBestellen::greetingFromTheProfilesFolder()
+{
+    TestDatabase t;
+    QDir root(PfadDB);
+    root.mkdir("PROFILES");
+    QFile file(root.filePath("PROFILES/4711BstGruss.Ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString("Mit freundlichen Grüssen\r\n\r\nHans Meier\r\n").toUtf8());
+    file.close();
+    const int kon = addSupplier(t.db(), "Luftbau AG", "1");
+    TDBArt art(t.db());
+
+    const OrderResult r = art.ArtBestellen(kon, 0, 1);
+
+    QCOMPARE(t.db().value("select Bst_Info from BstDaten where Bst_Id = ?", {r.bstId}).toString(),
+             QString("Mit freundlichen Grüssen\n\nHans Meier"));
+}
+
+void TestArtBestellen::concurrentOrders_data()
+{
+    QTest::addColumn<bool>("sameSupplier");
+    QTest::addColumn<bool>("neu");
+    QTest::addColumn<QString>("nummer");
+
+    QTest::newRow("other supplier takes the next number") << false << true << "Vexa-20261210-02";
+    QTest::newRow("same supplier takes the other's order") << true << false << "Vexa-20261210-01";
+}
+
+void TestArtBestellen::concurrentOrders()
+{
+    QFETCH(bool, sameSupplier);
+    QFETCH(bool, neu);
+    QFETCH(QString, nummer);
+    TestDatabase t;
+    const int first = addSupplier(t.db(), "Luftbau AG", "1");
+    const int second = addSupplier(t.db(), "Pumpen AG", "2");
+    const int bstId = t.db().nextId("BstDaten");
+    TDBArt art(t.db());
+
+    OrderResult r;
+    {
+        // The other workstation has just created its order and not yet committed.
+        OtherWorkstation other(t, [&](Tx &tx) {
+            tx.exec("insert into BstDaten (Bst_Id, Bst_KonId, Bst_Nummer, Bst_Status) values (?, ?, ?, 0)",
+                    {bstId, first, QString("Vexa-20261210-01")});
+        });
+        r = art.ArtBestellen(sameSupplier ? first : second, 0, 1);
+    }
+
+    QCOMPARE(r.neu, neu);
+    QCOMPARE(r.bstId == bstId, !neu);
+    QCOMPARE(t.db().value("select Bst_Nummer from BstDaten where Bst_Id = ?", {r.bstId}).toString(), nummer);
+    QCOMPARE(t.db().value("select count(*) from BstDaten").toInt(), neu ? 2 : 1);
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+void addItem(Db &db, int id, int parentId, const QVariant &benAdr)
+{
+    db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr) values (?, ?, 'Anlage', ?)",
+            {id, parentId, benAdr});
+}
+
+QString longNumber(Db &db, int agrId)
+{
+    return db.value("select Lbn_Bezeichnung from LbnDaten where Lbn_Id = ?", {agrId}).toString();
+}
+
+} // namespace
+
+class TestRefreshLBenadr : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void composesAlongTheChain();
+    void cutsAndClears();
+    void deepTreesAndCycles();
+};
+
+void TestRefreshLBenadr::composesAlongTheChain()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    addItem(db, 11, -1, "A1");
+    addItem(db, 12, 11, "B2");
+    addItem(db, 13, 12, "C3");
+    addItem(db, 14, 12, "D'4");
+    addItem(db, 15, 99, "E5"); // its parent does not exist
+    db.exec("insert into LbnDaten (Lbn_Id, Lbn_Bezeichnung) values (13, 'alt')");
+    TDBArt art(db);
+
+    QCOMPARE(art.RefreshLBenadr(), 5);
+
+    QCOMPARE(longNumber(db, 11), QString("A1"));
+    QCOMPARE(longNumber(db, 12), QString("A1B2"));
+    QCOMPARE(longNumber(db, 13), QString("A1B2C3"));
+    QCOMPARE(longNumber(db, 14), QString("A1B2D'4"));
+    QCOMPARE(longNumber(db, 15), QString("E5"));
+    QCOMPARE(db.value("select count(*) from AgrDaten a where not exists "
+                      "(select 1 from LbnDaten l where l.Lbn_Id = a.Agr_Id)").toInt(), 0);
+    QVERIFY(art.IBQLbn.locate("Lbn_Id", 13));
+    QCOMPARE(art.IBQLbn.value("Lbn_Bezeichnung").toString(), QString("A1B2C3"));
+    QCOMPARE(art.RefreshLBenadr(), 0);
+}
+
+void TestRefreshLBenadr::cutsAndClears()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    addItem(db, 11, -1, QString(50, u'a'));
+    addItem(db, 12, 11, QString(40, u'b'));
+    addItem(db, 13, -1, "X9");
+    TDBArt art(db);
+    art.RefreshLBenadr();
+    QCOMPARE(longNumber(db, 12), QString(50, u'a') + QString(30, u'b'));
+    QCOMPARE(longNumber(db, 13), QString("X9"));
+
+    db.exec("update AgrDaten set Agr_BenAdr = null where Agr_Id = 13");
+    QCOMPARE(art.RefreshLBenadr(), 1);
+    QCOMPARE(longNumber(db, 13), QString());
+}
+
+void TestRefreshLBenadr::deepTreesAndCycles()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    // 102 levels: the deepest item has 101 ancestors, of which the topmost is too far.
+    addItem(db, 1001, -1, "T");
+    for (int id = 1002; id <= 1102; ++id)
+        addItem(db, id, id - 1, QString::number(id % 10));
+    // Two items moved into each other's branches.
+    addItem(db, 200, 201, "P1");
+    addItem(db, 201, 200, "Q2");
+    TDBArt art(db);
+
+    art.RefreshLBenadr();
+
+    QString expected;
+    for (int id = 1002; id <= 1081; ++id)
+        expected += QString::number(id % 10);
+    QCOMPARE(longNumber(db, 1102), expected);
+    QCOMPARE(longNumber(db, 1101).left(1), QString("T"));
+    QCOMPARE(longNumber(db, 200), QString("Q2P1"));
+    QCOMPARE(longNumber(db, 201), QString("P1Q2"));
+}
+
+// ---------------------------------------------------------------------------------------
+
+class TestArticleData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void creationOpensTheLists();
+    void articleSaveErrorReachesTheCaller();
+    void articlesInUse();
+};
+
+void TestArticleData::creationOpensTheLists()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    const int kon = addSupplier(db, "Luftbau AG", "1");
+    addOrder(db, kon, "Vexa-20260101-01", 3);
+    addOrder(db, kon, "Vexa-20260102-01", 2);
+    addOrder(db, kon, "Vexa-20260103-01", 0);
+    TDBArt art(db);
+
+    for (CachedDataset *ds : {&art.IBQArt, &art.IBQAgr, &art.IBQLka, &art.IBQLbn, &art.IBQLag, &art.IBQBst})
+        QVERIFY(ds->isOpen());
+    QVERIFY(!art.IBQBat.isOpen());
+    QCOMPARE(art.IBQAgr.rowCount(), db.value("select count(*) from AgrDaten").toInt());
+    QCOMPARE(art.IBQBst.rowCount(), 2);
+
+    const int delivered = db.value("select Bst_Id from BstDaten where Bst_Status = 3").toInt();
+    QVERIFY(art.locateOrder(delivered));
+    QCOMPARE(art.IBQBst.value("Bst_Nummer").toString(), QString("Vexa-20260101-01"));
+    QCOMPARE(art.IBQBst.rowCount(), 3);
+    QVERIFY(!art.locateOrder(delivered + 100));
+}
+
+void TestArticleData::articleSaveErrorReachesTheCaller()
+{
+    TestDatabase t;
+    MessageRecorder messages;
+    TDBArt art(t.db());
+
+    QVERIFY(art.IBQArt.insert());
+    QCOMPARE(art.IBQArt.value("Art_StkEinheit").toInt(), 1);
+    QVERIFY(!art.IBQArt.value("Art_Bezeichnung").toString().isEmpty());
+    art.IBQArt.setValue("Art_Bezeichnung", QString(300, u'x'));
+
+    QVERIFY_THROWS_EXCEPTION(DbError, art.IBQArt.post());
+    QVERIFY(messages.messages.isEmpty());
+    art.IBQArt.setValue("Art_Bezeichnung", QStringLiteral("Keilriemen SPA 1250"));
+    QVERIFY(art.IBQArt.post());
+}
+
+void TestArticleData::articlesInUse()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_ArtId) values (2, 1, 11)");
+    db.exec("insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId) values (1, 1, 12)");
+    db.exec("insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId) values (2, 2, 12)");
+    db.exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId) values (1, 5, 12)");
+    db.exec("insert into LagDaten (Lag_Id, Lag_ArtId) values (1, 13)");
+    db.exec("insert into WerDaten (Wer_Id, Wer_WatId, Wer_ArtId) values (1, 1, 14)");
+    db.exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId) values (2, 5, null)");
+    TDBArt art(db);
+
+    art.LadeDelArt();
+
+    QCOMPARE(art.LBArt(), QSet<int>({11, 12, 13, 14}));
+    QCOMPARE(art.ArtVerwendet(12), 1);
+    QCOMPARE(art.ArtVerwendet(15), -1);
+    QCOMPARE(art.LadeDelArtId(12), QString("Arl=2;Ers=1;"));
+    QCOMPARE(art.LadeDelArtId(11), QString("Agr=1;"));
+    QCOMPARE(art.LadeDelArtId(15), QString());
+
+    db.exec("delete from LagDaten");
+    art.LadeDelArt();
+    QCOMPARE(art.ArtVerwendet(13), -1);
+}
+
+VEXA_TEST_MAIN(TestLagBuchen, TestArtBestellen, TestRefreshLBenadr, TestArticleData)
+
+#include "tst_articles.moc"

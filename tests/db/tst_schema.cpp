@@ -1,0 +1,357 @@
+#include "DBVexaProf.h"
+#include "StoredTests.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <latch>
+#include <thread>
+
+namespace {
+
+// Every new-id procedure of the schema; its table is the prefix + "Daten", its key prefix + "_Id".
+const QStringList NewIdPrefixes = {"AGR", "ART", "ATL", "ATP", "BAT", "BEN", "BKO", "BST", "GRP", "HRK", "KAT",
+                                   "KON", "KOP", "KST", "LAG", "LAO", "LKA", "MAB", "PRI", "SAA", "SAT", "SEG",
+                                   "SRK", "STS", "TED", "WAA", "WAT", "WFD", "WLA", "WPR", "ZEI", "ZST"};
+
+QString tableOf(const QString &prefix) { return prefix + "Daten"; }
+QString keyOf(const QString &prefix) { return prefix + "_Id"; }
+
+int newId(Db &db, const QString &prefix)
+{
+    return db.newId(prefix + "_NEU").value("ID").toInt();
+}
+
+void addNewIdRows()
+{
+    QTest::addColumn<QString>("prefix");
+    for (const QString &prefix : NewIdPrefixes)
+        QTest::newRow(qPrintable(prefix + "_NEU")) << prefix;
+}
+
+// The tables, views and procedures that the program relies on.
+const QStringList Tables = {
+    "SYSDATEN", "BENDATEN", "SEGDATEN", "ICODATEN", "IDXDATEN", "NNJDATEN", "TABDATEN", "TAIDATEN", "PLZDATEN",
+    "AGRDATEN", "AGTDATEN", "ATPDATEN", "ATLDATEN", "TEDDATEN", "PRIDATEN", "ZSTDATEN", "LBNDATEN", "ADODATEN",
+    "ZWNDATEN", "ZWADATEN", "RNDDATEN", "RIDDATEN", "ZEIDATEN", "ZERDATEN", "ZINDATEN", "ZTYDATEN",
+    "WATDATEN", "WAADATEN", "WERDATEN", "WALDATEN", "WABDATEN", "WFBDATEN", "WFDDATEN", "WLADATEN", "SATDATEN",
+    "SAADATEN", "WPRDATEN", "WSTDATEN", "WESDATEN", "HRKDATEN", "SRKDATEN", "WGEDATEN", "WGADATEN",
+    "ARTDATEN", "ARDDATEN", "ARLDATEN", "ERSDATEN", "LKADATEN", "LAGDATEN", "LASDATEN", "LAODATEN", "LLIDATEN",
+    "BSTDATEN", "BATDATEN", "BKODATEN",
+    "KONDATEN", "KOPDATEN", "KATDATEN", "KASDATEN", "KAFDATEN", "LFBDATEN", "LFEDATEN", "LFIDATEN", "LFKDATEN",
+    "LFQDATEN", "LFRDATEN", "LFSDATEN", "LFTDATEN", "LFUDATEN", "MABDATEN", "GRPDATEN", "STSDATEN", "KSTDATEN",
+    "ABSDATEN", "ABTDATEN", "FETDATEN"};
+const QStringList Views = {"WALOFFEN", "WALGEPLANT", "WALGEDRUCKT", "WALERLEDIGT", "WALGESAMT", "ABSWALOFFEN",
+                           "KONLFB", "KONLFBKOP", "KAT_TXT", "LAO_TXT", "LAGARTATP", "ERS_RES", "BST_OFF",
+                           "KON_DEL_SEL"};
+
+QStringList procedures()
+{
+    QStringList names;
+    for (const QString &prefix : NewIdPrefixes)
+        names << prefix + "_NEU";
+    for (const char *prefix : {"ATP", "BKO", "HRK", "KON", "KOP", "KST", "LAO", "MAB", "PRI", "SRK", "STS", "TED",
+                               "ZST"})
+        names << QString(prefix) + "_DEL_TST";
+    names << "BEN_NAM_TST" << "GRP_NAM_TST" << "KAT_NAM_TST" << "SEG_NAM_TST" << "MAB_DAT_TST" << "TAB_INS"
+          << "TAB_UPD";
+    return names;
+}
+
+QSet<QString> names(Db &db, const QString &sql)
+{
+    QSet<QString> result;
+    for (const DbRow &r : db.rows(sql))
+        result.insert(r.at(0).toString());
+    return result;
+}
+
+QSet<QString> tables(Db &db)
+{
+    return names(db, "select trim(rdb$relation_name) from rdb$relations "
+                     "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null");
+}
+
+QSet<QString> views(Db &db)
+{
+    return names(db, "select trim(rdb$relation_name) from rdb$relations "
+                     "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is not null");
+}
+
+QSet<QString> storedProcedures(Db &db)
+{
+    return names(db, "select trim(rdb$procedure_name) from rdb$procedures where coalesce(rdb$system_flag, 0) = 0");
+}
+
+// Every table, view and procedure of the program's contract is there, and no view or
+// procedure beyond it.
+void verifyObjects(Db &db)
+{
+    const QSet<QString> missing = QSet<QString>(Tables.begin(), Tables.end()) - tables(db);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringList(missing.begin(), missing.end()).join(", ")));
+    QCOMPARE(Tables.size(), 76);
+    QCOMPARE(views(db), QSet<QString>(Views.begin(), Views.end()));
+    const QStringList expected = procedures();
+    QCOMPARE(expected.size(), 52);
+    QCOMPARE(storedProcedures(db), QSet<QString>(expected.begin(), expected.end()));
+}
+
+} // namespace
+
+class TestSchemaObjects : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void objects();
+    void booleanComparesWithTrueAndFalse();
+};
+
+void TestSchemaObjects::objects()
+{
+    TestDatabase t;
+    verifyObjects(t.db());
+}
+
+// The program's SQL text compares the truth columns with the words True and False.
+void TestSchemaObjects::booleanComparesWithTrueAndFalse()
+{
+    TestDatabase t;
+    t.db().exec("insert into TedDaten (Ted_Id, Ted_Bezeichnung, Ted_GrpId, Ted_Grp) values (?, ?, ?, ?)",
+                {1, "Elektrische Daten", 0, true});
+    t.db().exec("insert into TedDaten (Ted_Id, Ted_Bezeichnung, Ted_GrpId, Ted_Grp) values (?, ?, ?, ?)",
+                {2, "Nennspannung", 1, false});
+    const DbRows groups = t.db().rows("Select * from TedDaten where Ted_Grp=True");
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first()["TED_ID"].toInt(), 1);
+    QCOMPARE(t.db().value("Select Ted_Id from TedDaten where Ted_Grp=False").toInt(), 2);
+}
+
+class TestNewIdProcedures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoConnectionsAtOnceGetDifferentIds_data() { addNewIdRows(); }
+    void twoConnectionsAtOnceGetDifferentIds();
+    void stepsOverRowsStoredWithTheirOwnId_data() { addNewIdRows(); }
+    void stepsOverRowsStoredWithTheirOwnId();
+};
+
+// Two workstations draw an id while both their transactions are open.
+void TestNewIdProcedures::twoConnectionsAtOnceGetDifferentIds()
+{
+    QFETCH(QString, prefix);
+    TestDatabase t;
+    auto other = t.connect();
+    std::latch bothDrawn(2);
+    int ids[2] = {0, 0};
+    QString failures[2];
+    auto draw = [&](Db &db, int i) {
+        bool arrived = false;
+        try {
+            db.transaction([&](Tx &tx) {
+                ids[i] = tx.newId(prefix + "_NEU").value("ID").toInt();
+                arrived = true;
+                bothDrawn.arrive_and_wait();
+            });
+        } catch (const DbError &e) {
+            failures[i] = e.message();
+            if (!arrived)
+                bothDrawn.count_down();
+        }
+    };
+    std::thread second([&] { draw(*other, 1); });
+    draw(t.db(), 0);
+    second.join();
+    QVERIFY2(failures[0].isEmpty() && failures[1].isEmpty(), qPrintable(failures[0] + failures[1]));
+    QVERIFY(ids[0] > 0 && ids[1] > 0);
+    QVERIFY(ids[0] != ids[1]);
+}
+
+// A copied branch stores rows with the highest id + 1, which is the id the generator would hand
+// out next: the procedure must step over it.
+void TestNewIdProcedures::stepsOverRowsStoredWithTheirOwnId()
+{
+    QFETCH(QString, prefix);
+    TestDatabase t;
+    Db &db = t.db();
+    const int highest = std::max(db.value("select gen_id(" + generatorOf(tableOf(prefix)) + ", 0) from rdb$database")
+                                     .toInt(),
+                                 db.value("select coalesce(max(" + keyOf(prefix) + "), 0) from " + tableOf(prefix))
+                                     .toInt());
+    const QString insert = "insert into " + tableOf(prefix) + " (" + keyOf(prefix) + ") values (?)";
+    db.exec(insert, {highest + 1});
+
+    const int id = newId(db, prefix);
+    QVERIFY(id > highest + 1);
+    db.exec(insert, {id});
+}
+
+class TestDeleteAndNameTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deleteTestFollowsReference_data();
+    void deleteTestFollowsReference();
+    void nameTestCountsOnlyOtherRows_data();
+    void nameTestCountsOnlyOtherRows();
+    void staffTestChecksNameAndPersonnelNumber();
+};
+
+void TestDeleteAndNameTests::deleteTestFollowsReference_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("referrer");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("inUse");
+
+    const QList<std::tuple<QString, QString, QString>> references = {
+        {"ATP", "AGR", "Agr_AtpId"}, {"ATP", "ART", "Art_AtpId"}, {"ATP", "ATL", "Atl_AtpId"},
+        {"ATP", "SAT", "Sat_AtpId"}, {"BKO", "BST", "Bst_BkoId"}, {"HRK", "WAT", "Wat_HrkId"},
+        {"HRK", "WAL", "Wal_HrkId"}, {"HRK", "SAT", "Sat_HrkId"}, {"KON", "AGR", "Agr_KonId"},
+        {"KON", "ART", "Art_KonId"}, {"KON", "BST", "Bst_KonId"}, {"KON", "WAT", "Wat_KonId"},
+        {"KON", "WAL", "Wal_KonId"}, {"KOP", "BST", "Bst_KopId"}, {"KST", "AGR", "Agr_KstId"},
+        {"LAO", "LAS", "Las_LaoId"}, {"LAO", "LAG", "Lag_LaoId"}, {"MAB", "WAL", "Wal_MabId"},
+        {"MAB", "ABS", "Abs_MabId"}, {"PRI", "AGR", "Agr_PriId"}, {"SRK", "WAL", "Wal_SrkId"},
+        {"STS", "WAT", "Wat_StsId"}, {"STS", "WAL", "Wal_PlanStsId"}, {"STS", "SAT", "Sat_StsId"},
+        {"STS", "MAB", "Mab_StsId"}, {"TED", "ATL", "Atl_TedId"}, {"TED", "AGT", "Agt_TedId"},
+        {"TED", "ARD", "Ard_TedId"}, {"TED", "TED", "Ted_GrpId"}, {"ZST", "AGR", "Agr_ZstId"},
+    };
+    for (const auto &[prefix, referrer, column] : references)
+        QTest::newRow(qPrintable(prefix + "_DEL_TST " + column)) << prefix << referrer << column << true;
+    // Holiday absences are generated for every staff member with time capture and go with him.
+    QTest::newRow("MAB_DEL_TST holiday absence") << "MAB" << "ABS" << "Abs_MabId, Abs_FetId" << false;
+}
+
+void TestDeleteAndNameTests::deleteTestFollowsReference()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, referrer);
+    QFETCH(QString, column);
+    QFETCH(bool, inUse);
+    TestDatabase t;
+    Db &db = t.db();
+    const int id = db.nextId(tableOf(prefix));
+    db.exec("insert into " + tableOf(prefix) + " (" + keyOf(prefix) + ") values (?)", {id});
+    QVERIFY(deleteAllowed(db, prefix + "_DEL_TST", id));
+
+    const QStringList columns = column.split(", ");
+    QVariantList values = {db.nextId(tableOf(referrer)), id};
+    if (columns.size() > 1)
+        values << 7;
+    db.exec("insert into " + tableOf(referrer) + " (" + keyOf(referrer) + ", " + column + ") values ("
+                + QStringList(values.size(), "?").join(", ") + ")",
+            values);
+    QCOMPARE(deleteAllowed(db, prefix + "_DEL_TST", id), !inUse);
+}
+
+void TestDeleteAndNameTests::nameTestCountsOnlyOtherRows_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("nameColumn");
+    QTest::newRow("BEN_NAM_TST") << "BEN" << "Ben_Name";
+    QTest::newRow("GRP_NAM_TST") << "GRP" << "Grp_Name";
+    QTest::newRow("KAT_NAM_TST") << "KAT" << "Kat_Name";
+    QTest::newRow("SEG_NAM_TST") << "SEG" << "Seg_Name";
+}
+
+// A new row comes with the default name of its new-id procedure; saving it tests that name.
+void TestDeleteAndNameTests::nameTestCountsOnlyOtherRows()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, nameColumn);
+    TestDatabase t;
+    Db &db = t.db();
+    const QString test = prefix + "_NAM_TST";
+    const DbRow fresh = db.newId(prefix + "_NEU");
+    const int id = fresh.value("ID").toInt();
+    const QString name = fresh.value("BEZEICHNUNG").toString();
+    QVERIFY(!name.isEmpty());
+    QVERIFY(nameFree(db, test, id, name));
+
+    db.exec("insert into " + tableOf(prefix) + " (" + keyOf(prefix) + ", " + nameColumn + ") values (?, ?)",
+            {id, name});
+    QVERIFY(nameFree(db, test, id, name));
+    QVERIFY(!nameFree(db, test, id + 1, name.toUpper()));
+}
+
+void TestDeleteAndNameTests::staffTestChecksNameAndPersonnelNumber()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    const DbRow fresh = db.newId("MAB_NEU");
+    const int id = fresh.value("ID").toInt();
+    const QString name = fresh.value("BEZEICHNUNG").toString();
+    QCOMPARE(MAB_DAT_TST(db, id, name, "2001"), 0);
+    db.exec("insert into MabDaten (Mab_Id, Mab_Name, Mab_PerNr) values (?, ?, ?)", {id, name, "2001"});
+    QCOMPARE(MAB_DAT_TST(db, id, name, "2001"), 0);
+    QCOMPARE(MAB_DAT_TST(db, id + 1, name, "2002"), 1);
+    QCOMPARE(MAB_DAT_TST(db, id + 1, "Anna Muster", "2001"), 2);
+    QCOMPARE(MAB_DAT_TST(db, id + 1, name, "2001"), 3);
+}
+
+class TestDemoDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void opensInTheProgram();
+    void everyViewHasRows();
+    void newIdsLieBeyondTheStoredRows();
+
+private:
+    QTemporaryDir m_dir;
+    DbSettings m_settings;
+};
+
+// Each case works on its own copy of the demo database built with the project.
+void TestDemoDatabase::init()
+{
+    const QString path = m_dir.filePath(QString(QTest::currentTestFunction()) + ".fdb");
+    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    m_settings = DbSettings();
+    m_settings.designation = path;
+}
+
+void TestDemoDatabase::opensInTheProgram()
+{
+    TDM1 dm(m_settings);
+    QCOMPARE(dm.sysWert(10), QString("Kreisklinikum Neckartal gGmbH"));
+    verifyObjects(dm.db());
+}
+
+void TestDemoDatabase::everyViewHasRows()
+{
+    Db db(m_settings);
+    for (const QString &view : Views)
+        QVERIFY2(db.value("select count(*) from " + view).toInt() > 0, qPrintable(view + " is empty"));
+}
+
+// The demo rows carry ids of their own; ids drawn afterwards must not meet them.
+void TestDemoDatabase::newIdsLieBeyondTheStoredRows()
+{
+    Db db(m_settings);
+    const DbRows tables = db.rows(
+        "select trim(r.rdb$relation_name) from rdb$relations r "
+        "where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is null "
+        "and exists (select 1 from rdb$generators g "
+        "            where g.rdb$generator_name = 'GEN_' || left(r.rdb$relation_name, 3) || '_ID') "
+        "and exists (select 1 from rdb$relation_fields f where f.rdb$relation_name = r.rdb$relation_name "
+        "            and f.rdb$field_name = left(r.rdb$relation_name, 3) || '_ID')");
+    QVERIFY(tables.size() > 60);
+    for (const DbRow &row : tables) {
+        const QString table = row.at(0).toString();
+        const int highest = db.value("select coalesce(max(" + table.left(3) + "_ID), 0) from " + table).toInt();
+        QVERIFY2(db.nextId(table) > highest, qPrintable(table));
+    }
+}
+
+VEXA_TEST_MAIN(TestSchemaObjects, TestNewIdProcedures, TestDeleteAndNameTests, TestDemoDatabase)
+#include "tst_schema.moc"
