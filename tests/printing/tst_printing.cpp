@@ -4,7 +4,9 @@
 #include "MailHandOver.h"
 #include "MessageRecorder.h"
 #include "PageRenderer.h"
+#include "CategoryChart.h"
 #include "PageStore.h"
+#include "ChartOnPage.h"
 #include "PrinterSystem.h"
 #include "PrnFrame.h"
 #include "PrnLbDialog.h"
@@ -158,6 +160,7 @@ private slots:
     void canvasStateStaysFromPageToPage();
     void directPrintSendsPagesAndKeepsNone();
     void orientationAndPaper();
+    void chartTakesItsRectangle();
 };
 
 void TestPageStore::buildsPages()
@@ -181,6 +184,23 @@ void TestPageStore::buildsPages()
     QCOMPARE(store.TotalPages(), 1);
     store.Clear();
     QCOMPARE(store.TotalPages(), 0);
+}
+
+void TestPageStore::chartTakesItsRectangle()
+{
+    CategoryChart chart;
+    chart.setCategories({"KW 1", "KW 2", "KW 3"}, QStringLiteral("Woche"));
+    chart.addBars(QStringLiteral("Stunden"), {4, 7.5, 2});
+    PageStore store;
+    store.BeginDoc();
+    const QRect area(150, 400, 1800, 900);
+    drawChart(store.canvas(), area, chart);
+    store.EndDoc();
+    QCOMPARE(count(store.page(1), PageItemKind::Picture), 1);
+    const PageItem &item = store.page(1).items.first();
+    QCOMPARE(item.rect.topLeft(), area.topLeft());
+    QVERIFY(qAbs(item.rect.width() - area.width()) <= 1 && qAbs(item.rect.height() - area.height()) <= 1);
+    QCOMPARE(item.picture.size(), CategoryChart::pixelsFor(area, ChartPrintDpi));
 }
 
 void TestPageStore::editingFinishedPages()

@@ -1,0 +1,10 @@
+#include "ChartOnPage.h"
+
+#include "CategoryChart.h"
+#include "PageStore.h"
+
+void drawChart(PageCanvas &canvas, const QRect &tenthsOfMm, const CategoryChart &chart)
+{
+    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(),
+                       chart.renderForPage(tenthsOfMm, ChartPrintDpi));
+}

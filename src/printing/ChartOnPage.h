@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QRect>
+
+class CategoryChart;
+class PageCanvas;
+
+// Resolution at which charts are put on paper: fine enough for any office printer.
+constexpr int ChartPrintDpi = 300;
+
+// Draws a chart into a rectangle of the page (tenths of a millimetre), as it stands in its
+// window but laid out for the size on paper.
+void drawChart(PageCanvas &canvas, const QRect &tenthsOfMm, const CategoryChart &chart);
