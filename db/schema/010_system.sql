@@ -230,7 +230,7 @@ INSERT INTO SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) VALUES (91, 'Firm
 INSERT INTO SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) VALUES (100, 'Artikelbezeichnung eindeutig', '0');
 INSERT INTO SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) VALUES (101, 'Artikelnummer/Typ eindeutig', '0');
 INSERT INTO SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) VALUES (102, 'MSR-Bezeichnung eindeutig', '0');
-INSERT INTO SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) VALUES (103, '', '');
+INSERT INTO SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) VALUES (103, '', '0');
 INSERT INTO SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) VALUES (104, 'MSR-Trennzeichen', '');
 INSERT INTO SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) VALUES (105, 'Baumsortierung', '0');
 INSERT INTO SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) VALUES (106, 'Remotzugriff', '0');

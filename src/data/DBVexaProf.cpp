@@ -18,10 +18,14 @@ constexpr int FolderNotFound = 3;
 constexpr int NoAssociation = 31;
 } // namespace
 
-TDM1::TDM1(const DbSettings &settings, QObject *parent) : QObject(parent)
+TDM1::TDM1(const DbSettings &settings, QObject *parent)
+    : QObject(parent), DBProf(std::make_unique<Db>(settings)),
+      IBQSeg(*DBProf, TableSpec::withProcedure("SegDaten", "Seg_Id", "select * from SegDaten order by Seg_Name",
+                                               "SEG_NEU", "Seg_Name")),
+      IBQBen(*DBProf, TableSpec::withProcedure("BenDaten", "Ben_Id", "select * from BenDaten order by Ben_Name",
+                                               "BEN_NEU", "Ben_Name"))
 {
     FmtSettings = QLocale::system();
-    DBProf = std::make_unique<Db>(settings);
     m_ico = DBProf->rows("select * from IcoDaten order by Ico_Id");
     m_nnj = DBProf->rows("select * from NNJDATEN order by NNJ_ID");
     reloadSys();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CachedDataset.h"
 #include "Db.h"
 #include "Messages.h"
 
@@ -11,6 +12,9 @@
 class TDM1 : public QObject
 {
     Q_OBJECT
+    // First, because the datasets below are built on it.
+    std::unique_ptr<Db> DBProf;
+
 public:
     // Opens the connection named in the start-up configuration; throws DbError when the
     // database cannot be reached.
@@ -25,6 +29,9 @@ public:
 
     const DbRows &IBQIco() const { return m_ico; }
     const DbRows &IBQNNJ() const { return m_nnj; }
+    // Users and user groups; created closed, opened by the windows that edit them.
+    CachedDataset IBQSeg;
+    CachedDataset IBQBen;
 
     // The system's message box centred on a form, or in the main window's work area.
     static MsgButton MessageDlgPro(const QString &msg, MsgType dlgType, MsgButtons buttons, QWidget *parentForm);
@@ -40,7 +47,6 @@ public:
     static QString ZeitStr();
 
 private:
-    std::unique_ptr<Db> DBProf;
     DbRows m_ico;
     DbRows m_nnj;
     QHash<int, QString> m_sys;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SortKey.h"
+
 #include "GridFilter.h"
 
 #include <QAbstractTableModel>
@@ -57,13 +59,6 @@ struct GridRow
     QVariantList cells;
     QHash<int, CellStyle> styles;
     QList<Merge> merges;
-};
-
-struct SortKey
-{
-    int column = 0;
-    Qt::SortOrder order = Qt::AscendingOrder;
-    bool operator==(const SortKey &) const = default;
 };
 
 // The rows of a list grid with their column filters and sort order. Row numbers are those

@@ -134,7 +134,7 @@ void StringGrid::sort(const QList<SortKey> &keys)
                 c = collator.compare(a.cells.value(key.column), b.cells.value(key.column));
             }
             if (c != 0)
-                return key.ascending ? c < 0 : c > 0;
+                return key.order == Qt::AscendingOrder ? c < 0 : c > 0;
         }
         return false;
     });

@@ -5,17 +5,13 @@
 // ways of handing an e-mail to the user's mail program. Created once at start, never shown.
 // Every printout fills what it reads: nothing is cleared between printouts.
 
+#include "SortKey.h"
+
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-
-struct SortKey
-{
-    int column = 0;
-    bool ascending = true;
-};
 
 // Rows of text cells. Date columns sort by date (cells in the user's short date format or
 // day.month.year, a time after the date being ignored; unreadable cells first), the others
@@ -43,7 +39,7 @@ public:
     int fixedRows = 0;
     // Stable: rows equal in every key keep their order.
     void sort(const QList<SortKey> &keys);
-    void sortByColumn(int column, bool ascending = true) { sort({{column, ascending}}); }
+    void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder) { sort({{column, order}}); }
     bool isDateColumn(int column) const { return m_dateColumns.contains(column); }
 
     static QDate parseDate(const QString &text);

@@ -33,7 +33,7 @@ ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktMo
     m_extras = menuBar()->addMenu(QStringLiteral("&Extras"));
     m_navigation = m_extras->addAction(QStringLiteral("Navigationsmenü"));
     m_navigation->setCheckable(true);
-    m_autoSichern = m_extras->addAction(QStringLiteral("automatisch speichern"));
+    m_autoSichern = m_extras->addAction(QStringLiteral("Autosichern"));
     m_autoSichern->setCheckable(true);
     connect(m_autoSichern, &QAction::toggled, this, [](bool on) { AutoSichern = on; });
     connect(m_navigation, &QAction::triggered, this, [this] {

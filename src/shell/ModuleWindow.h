@@ -49,7 +49,7 @@ protected:
     virtual void applyReadOnly();
 
     void setHelpContext(int context) { m_helpContext = context; }
-    // The window's "Extras" menu with "Navigationsmenü" and "automatisch speichern".
+    // The window's "Extras" menu with "Navigationsmenü" and "Autosichern".
     QMenu *extrasMenu() const { return m_extras; }
 
     void closeEvent(QCloseEvent *event) override;

@@ -12,6 +12,7 @@
 #include "FmBldDialog.h"
 #include "MainVexaProf.h"
 #include "Messages.h"
+#include "ShellModules.h"
 #include "SingleInstance.h"
 #include "SplashVexa.h"
 #include "HelpDialog.h"
@@ -194,6 +195,7 @@ int runVexa(int argc, char **argv)
 
     HelpFormPresenter messageBox;
     setMessagePresenter(&messageBox);
+    registerShellModules();
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();

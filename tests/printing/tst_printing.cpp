@@ -1440,7 +1440,7 @@ void TestWorkForm::sortsByKeys()
     grid.appendRow({"01.01.2024", "2", "", "Adler", "", "", "999998"});
     grid.appendRow({"01.01.2024", "3", "", "Meier", "", "", "999997"});
     grid.appendRow({"01.01.2024", "4", "", "Adler", "", "", "999996"});
-    grid.sort({{3, true}, {6, false}});
+    grid.sort({{3, Qt::AscendingOrder}, {6, Qt::DescendingOrder}});
     QStringList ids;
     for (int r = 0; r < grid.rowCount(); ++r)
         ids << grid.cell(1, r);

@@ -1,0 +1,92 @@
+#include "PrinterSegDialog.h"
+
+#include "Db.h"
+#include "FmBldDialog.h"
+#include "ModuleIcons.h"
+#include "PrnFrame.h"
+#include "PrnPrevDialog.h"
+#include "SegDrucken.h"
+#include "VarGlobal.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPrinterSegDlg::TPrinterSegDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
+{
+    FormCreate();
+}
+
+void TPrinterSegDlg::FormCreate()
+{
+    setObjectName(QStringLiteral("PrinterSegDlg"));
+    setWindowTitle(QStringLiteral("Benutzer / Benutzergruppen drucken"));
+    setWindowIcon(parentWidget() ? parentWidget()->windowIcon() : moduleIcon(AktModul));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Druckbereich"), this);
+    const int groups = m_db.value("select count(Seg_Id) from SegDaten where Seg_Id > 1").toInt();
+    const int users = m_db.value("select count(Ben_Id) from BenDaten where Ben_Id > 1").toInt();
+    CB0 = new QCheckBox(QString("   Benutzergruppen (%1) drucken").arg(groups), GroupBox1);
+    CB1 = new QCheckBox(QString("   Benutzerdaten (%1) drucken").arg(users), GroupBox1);
+    CB0->setEnabled(false);
+    CB1->setEnabled(false);
+    auto *boxes = new QVBoxLayout(GroupBox1);
+    boxes->addWidget(CB0);
+    boxes->addWidget(CB1);
+
+    PrnAuswahl1 = new TPrnAuswahl(this);
+    PrnAuswahl1->setObjectName(QStringLiteral("PrnAuswahl1"));
+
+    BtnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
+    BtnVorschau = new QPushButton(QStringLiteral("Vorschau"), this);
+    BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    connect(BtnDrucken, &QPushButton::clicked, this, &TPrinterSegDlg::BtnDruckenClick);
+    connect(BtnVorschau, &QPushButton::clicked, this, &TPrinterSegDlg::BtnVorschauClick);
+    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnDrucken);
+    buttons->addWidget(BtnVorschau);
+    buttons->addWidget(BtnAbbrechen);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(PrnAuswahl1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    PrnAuswahl1->InitFrame(QStringLiteral("SegDrucken"));
+    TFmBldDlg::InitFormFont(this);
+}
+
+void TPrinterSegDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TPrinterSegDlg::FormActivate()
+{
+    const bool groups = AnzTyp == 0 || AnzTyp == 1;
+    const bool users = AnzTyp == 0 || AnzTyp == 2;
+    CB0->setEnabled(groups);
+    CB0->setChecked(groups);
+    CB1->setEnabled(users);
+    CB1->setChecked(users);
+    BtnVorschau->setFocus();
+}
+
+void TPrinterSegDlg::BtnDruckenClick()
+{
+    PrnPrevDlg->printDirectly([this] { SegDatenDrucken(m_db, CB0->isChecked(), CB1->isChecked()); });
+    accept();
+}
+
+void TPrinterSegDlg::BtnVorschauClick()
+{
+    PrnPrevDlg->showPreview(QStringLiteral("Benutzer/Benutzergruppen"),
+                            [this] { SegDatenDrucken(m_db, CB0->isChecked(), CB1->isChecked()); });
+    accept();
+}
