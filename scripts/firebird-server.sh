@@ -9,6 +9,13 @@ security=/var/lib/firebird/3.0/system/security3.fdb
 
 user=SYSDBA
 password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 16)
+marker=/var/lib/firebird/3.0/vexa-test-server
+
+# A server that these tests did not start may be a site's own: leave it alone (CI machines
+# have none of that kind).
+if pgrep -x firebird >/dev/null && [ ! -f "$marker" ] && [ "${CI:-}" != "true" ]; then
+  exit 1
+fi
 
 # A running server holds the security database: stop it, set the user, start it again.
 pkill -x fbguard 2>/dev/null || true
@@ -20,6 +27,7 @@ create or alter user $user password '$password' using plugin Srp;
 SQL
 chown firebird:firebird "$security" 2>/dev/null || true
 
+touch "$marker"
 if id firebird >/dev/null 2>&1; then
   runuser -u firebird -- /usr/sbin/fbguard -daemon -forever
 else
