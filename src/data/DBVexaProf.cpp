@@ -25,7 +25,12 @@ TDM1::TDM1(const DbSettings &settings, QObject *parent)
       IBQBen(*DBProf, TableSpec::withProcedure("BenDaten", "Ben_Id", "select * from BenDaten order by Ben_Name",
                                                "BEN_NEU", "Ben_Name"))
 {
+    // The program speaks German: a workstation set to another language still gets German
+    // dates and numbers, as on every window of the program.
     FmtSettings = QLocale::system();
+    if (FmtSettings.language() != QLocale::German)
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(FmtSettings);
     m_ico = DBProf->rows("select * from IcoDaten order by Ico_Id");
     m_nnj = DBProf->rows("select * from NNJDATEN order by NNJ_ID");
     reloadSys();

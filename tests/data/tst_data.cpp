@@ -1,4 +1,5 @@
 #include "DBVexaProf.h"
+#include "VarGlobal.h"
 #include "FixedClock.h"
 #include "MessageRecorder.h"
 #include "SqlScript.h"
@@ -222,6 +223,9 @@ void TestDM1::systemParameters()
     QCOMPARE(dm.sysWert(9999), QString());
     QCOMPARE(dm.IBQNNJ().size(), 2);
     QCOMPARE(dm.IBQNNJ().last()["NNJ_TEXT"].toString(), QString("Ja"));
+    // Tests run in the C locale; the program's dates and numbers are German all the same.
+    QCOMPARE(FmtSettings.toString(QDate(2026, 12, 10), QLocale::ShortFormat), QString("10.12.26"));
+    QCOMPARE(FmtSettings.toString(2.5, 'f', 1), QString("2,5"));
 }
 
 void TestDM1::openFile_data()
