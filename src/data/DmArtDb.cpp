@@ -2,12 +2,11 @@
 
 #include "Clock.h"
 #include "Paths.h"
+#include "TextFile.h"
 #include "VarGlobal.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QStringDecoder>
 
 #include <ibase.h>
 
@@ -167,24 +166,13 @@ QString greetingFile()
 
 QString greetingText()
 {
-    QFile file(greetingFile());
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+    const QString file = greetingFile();
+    const std::optional<QStringList> lines = file.isEmpty() ? std::nullopt : TextFile::readLines(file, SettingsFileLimits);
+    if (!lines)
         return QStringList{QStringLiteral("Besten Dank für die prompte Erledigung der Bestellung."), QString(),
                            QStringLiteral("Freundliche Grüsse"), QString(), QString(), AktBenName}
             .join(u'\n');
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    // Files written by older programs are in the Windows code page.
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    QStringList lines = text.split(u'\n');
-    for (QString &line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(u'\n');
+    return lines->join(u'\n');
 }
 
 // "Vexa-" + the day + "-" + the first counter of the day (two digits at least) that no

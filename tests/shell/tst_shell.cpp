@@ -46,6 +46,7 @@ private slots:
     void cfgDatei();
     void reading_data();
     void reading();
+    void damagedFileMessageNamesTheLine();
     void missingFileMessageNamesTheFile();
 };
 
@@ -84,6 +85,13 @@ void TestStartConfig::reading_data()
     QTest::newRow("windows line ends") << QByteArray("/db/vexa.fdb\r\n/daten\r\n\r\nPC-Remote\r\n")
                                        << "/db/vexa.fdb" << "/daten" << "" << true;
     QTest::newRow("empty file") << QByteArray() << "" << "" << "" << false;
+    QTest::newRow("endless first line") << QByteArray(64 << 20, 'x') << "" << "" << "" << false;
+    QTest::newRow("damaged third line keeps the lines before it")
+        << QByteArray("/db/vexa.fdb\n/daten\n") + QByteArray(64 << 20, 'x') << "/db/vexa.fdb" << "/daten" << ""
+        << false;
+    QTest::newRow("lines after the fourth are not read")
+        << QByteArray("/db/vexa.fdb\n/daten\n\nPC-Remote\n") + QByteArray(64 << 20, 'x') << "/db/vexa.fdb"
+        << "/daten" << "" << true;
 }
 
 void TestStartConfig::reading()
@@ -100,6 +108,19 @@ void TestStartConfig::reading()
     QCOMPARE(cfg.PfadDB, pfadDB);
     QCOMPARE(cfg.CfgZeile3, zeile3);
     QCOMPARE(cfg.PcRemote, pcRemote);
+}
+
+void TestStartConfig::damagedFileMessageNamesTheLine()
+{
+    QTemporaryDir dir;
+    writeConfig(dir.path(), "PfadDB.CFG", QByteArray(8 << 20, '/'));
+    const StartConfig cfg = readStartConfig(dir.path(), "PfadDB.CFG");
+    QVERIFY(cfg.DBBez.isEmpty());
+    QVERIFY2(cfg.damage.contains(startConfigPath(dir.path(), "PfadDB.CFG")) && cfg.damage.contains("Zeile 1:"),
+             qPrintable(cfg.damage));
+    QCOMPARE(keinDatenbankpfadText("PfadDB.CFG", cfg.damage),
+             keinDatenbankpfadText("PfadDB.CFG") + "\r\r" + cfg.damage);
+    QVERIFY(readStartConfig(dir.path(), "Fehlt.CFG").damage.isEmpty());
 }
 
 void TestStartConfig::missingFileMessageNamesTheFile()
