@@ -69,6 +69,8 @@ QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + FirebirdE
 ISC_TIME encodeTime(const QTime &t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
 QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
 
+Db::StatementObserver statementObserver;
+
 } // namespace
 
 DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
@@ -211,6 +213,8 @@ public:
 
     Result run(ITransaction *tr, const QString &sql, const QVariantList &params)
     {
+        if (statementObserver)
+            statementObserver(sql, params);
         try {
             IStatement *stmt = statement(tr, sql);
             Ref<IMessageMetadata> declaredIn(stmt->getInputMetadata(&m_wrap));
@@ -601,6 +605,11 @@ Db::~Db() = default;
 std::unique_ptr<Db> Db::create(const DbSettings &settings)
 {
     return std::unique_ptr<Db>(new Db(settings, true));
+}
+
+void Db::setStatementObserver(StatementObserver observer)
+{
+    statementObserver = std::move(observer);
 }
 
 void *Db::begin() { return m_connection->begin(); }

@@ -117,6 +117,11 @@ public:
 
     const DbSettings &settings() const { return m_settings; }
 
+    // Sees every statement before it runs, on any connection: the benchmarks learn from it
+    // which SQL a window needs. Empty: none.
+    using StatementObserver = std::function<void(const QString &sql, const QVariantList &params)>;
+    static void setStatementObserver(StatementObserver observer);
+
     // Each of these runs in a short transaction of its own.
     DbTable table(const QString &sql, const QVariantList &params = {});
     DbRows rows(const QString &sql, const QVariantList &params = {});
