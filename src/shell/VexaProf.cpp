@@ -12,7 +12,6 @@
 #include "FmBldDialog.h"
 #include "MainVexaProf.h"
 #include "Messages.h"
-#include "ShellModules.h"
 #include "SingleInstance.h"
 #include "SplashVexa.h"
 #include "HelpDialog.h"
@@ -195,7 +194,6 @@ int runVexa(int argc, char **argv)
 
     HelpFormPresenter messageBox;
     setMessagePresenter(&messageBox);
-    registerShellModules();
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();
