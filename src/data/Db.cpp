@@ -13,6 +13,7 @@ namespace {
 
 constexpr unsigned CharsetOctets = 1;
 constexpr unsigned CharsetUtf8 = 4;
+constexpr unsigned Utf8MaxBytes = 4;
 // Firebird counts days from 17 November 1858.
 constexpr qint64 FirebirdEpochJulianDay = 2400001;
 
@@ -70,6 +71,86 @@ ISC_TIME encodeTime(const QTime &t) { return ISC_TIME(t.msecsSinceStartOfDay()) 
 QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
 
 Db::StatementObserver statementObserver;
+
+// A cleared date or time in a form is a null QDate/QTime/QDateTime: it is stored as NULL.
+bool isNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return v.toTime().isNull();
+    case QMetaType::QDateTime: return v.toDateTime().isNull();
+    default: return false;
+    }
+}
+
+// The longest text the engine takes as a VARCHAR value; longer texts go to blobs.
+constexpr qsizetype MaxVarcharBytes = 32765;
+constexpr double IntegralTolerance = 1e-9;
+
+bool isIntegerType(unsigned type)
+{
+    return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number a value stands for, when it is one written in the program's own notation
+// ("12.5"); texts such as "12,5" or "abc" are left to the server, which refuses them.
+std::optional<double> numericValue(const QVariant &v)
+{
+    if (isNumber(v))
+        return v.toDouble();
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// Whether the number fits the column's decimals exactly: the server would round it.
+bool fitsScale(double d, int scale)
+{
+    const double shifted = d * std::pow(10.0, -scale);
+    return std::abs(shifted - std::round(shifted)) <= IntegralTolerance * std::max(1.0, std::abs(shifted));
+}
+
+// Values of every other type go to the server as text (see inputMetadata).
+bool sentAsText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return false;
+    default:
+        return !isNumber(v);
+    }
+}
+
+QByteArray bytesOf(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
 
 } // namespace
 
@@ -223,6 +304,7 @@ public:
                                   .arg(declaredIn->getCount(&m_wrap))
                                   .arg(params.size()),
                               {}, sql);
+            checkParams(declaredIn.get(), params, sql);
             Ref<IMessageMetadata> inMeta(inputMetadata(declaredIn.get(), params));
             std::vector<unsigned char> inBuf(inMeta->getMessageLength(&m_wrap));
             writeParams(tr, inMeta.get(), declaredIn.get(), inBuf.data(), params);
@@ -268,6 +350,69 @@ private:
         return stmt;
     }
 
+    // A value is stored as sent or refused before it is sent: never cut to its column,
+    // rounded to an integer, or turned into NULL on the way.
+    void checkParams(IMessageMetadata *declared, const QVariantList &params, const QString &sql)
+    {
+        for (unsigned i = 0; i < unsigned(params.size()); ++i) {
+            const QVariant &v = params[int(i)];
+            if (isNullValue(v))
+                continue;
+            const unsigned type = declared->getType(&m_wrap, i) & ~1u;
+            const QString name = parameterName(declared, i);
+            auto refuse = [&](const QString &why) { throw DbError(name + ": " + why, {}, sql); };
+
+            if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
+                refuse(QStringLiteral("Der Wert ist keine endliche Zahl und kann nicht gespeichert werden."));
+            if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+                const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+                if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+                    refuse(QStringLiteral("Das Datum ist ungültig."));
+            }
+            if (v.typeId() == QMetaType::QTime && !v.toTime().isValid())
+                refuse(QStringLiteral("Die Zeit ist ungültig."));
+
+            if (type == SQL_BLOB)
+                continue;
+            const int scale = declared->getScale(&m_wrap, i);
+            if (isIntegerType(type)) {
+                const auto number = numericValue(v);
+                if (number && !fitsScale(*number, scale))
+                    refuse(scale == 0 ? QStringLiteral("\"%1\" ist keine ganze Zahl.").arg(v.toString())
+                                      : QStringLiteral("\"%1\" hat mehr als %2 Nachkommastellen.")
+                                            .arg(v.toString())
+                                            .arg(-scale));
+            }
+            if (!sentAsText(v))
+                continue;
+            const bool text = type == SQL_VARYING || type == SQL_TEXT;
+            if (text && (declared->getCharSet(&m_wrap, i) & 0xFF) == CharsetUtf8
+                && v.typeId() != QMetaType::QByteArray) {
+                const qsizetype chars = v.toString().toUcs4().size();
+                const qsizetype maxChars = qsizetype(declared->getLength(&m_wrap, i)) / Utf8MaxBytes;
+                if (chars > maxChars)
+                    refuse(QStringLiteral("Der Text ist zu lang (%1 Zeichen, höchstens %2 Zeichen möglich).")
+                               .arg(chars)
+                               .arg(maxChars));
+            }
+            const qsizetype bytes = bytesOf(v).size();
+            const qsizetype limit = text ? qsizetype(declared->getLength(&m_wrap, i)) : MaxVarcharBytes;
+            if (bytes > limit)
+                refuse(QStringLiteral("Der Text ist zu lang (%1 Bytes, höchstens %2 Bytes möglich).")
+                           .arg(bytes)
+                           .arg(limit));
+        }
+    }
+
+    QString parameterName(IMessageMetadata *declared, unsigned i)
+    {
+        const QString field = QString::fromUtf8(declared->getField(&m_wrap, i)).trimmed();
+        const QString relation = QString::fromUtf8(declared->getRelation(&m_wrap, i)).trimmed();
+        if (field.isEmpty())
+            return QStringLiteral("Parameter %1").arg(i + 1);
+        return relation.isEmpty() ? field : relation + "." + field;
+    }
+
     // The message is laid out after the values handed in, so that the server converts
     // them to the columns' types: an int for a text column, a text for a number and so on.
     IMessageMetadata *inputMetadata(IMessageMetadata *declared, const QVariantList &params)
@@ -276,7 +421,7 @@ private:
         for (unsigned i = 0; i < unsigned(params.size()); ++i) {
             const QVariant &v = params[int(i)];
             const unsigned declaredType = declared->getType(&m_wrap, i) & ~1u;
-            if (v.isNull() || declaredType == SQL_BLOB)
+            if (isNullValue(v) || declaredType == SQL_BLOB)
                 continue;
             b->setScale(&m_wrap, i, 0);
             b->setSubType(&m_wrap, i, 0);
@@ -338,8 +483,8 @@ private:
             const QVariant &v = params[int(i)];
             auto *null = reinterpret_cast<short *>(buf + meta->getNullOffset(&m_wrap, i));
             unsigned char *p = buf + meta->getOffset(&m_wrap, i);
-            *null = v.isNull() ? -1 : 0;
-            if (v.isNull())
+            *null = isNullValue(v) ? -1 : 0;
+            if (isNullValue(v))
                 continue;
             switch (meta->getType(&m_wrap, i) & ~1u) {
             case SQL_BOOLEAN:
@@ -368,8 +513,7 @@ private:
                 break;
             }
             case SQL_VARYING: {
-                const QByteArray bytes =
-                    v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                const QByteArray bytes = bytesOf(v);
                 *reinterpret_cast<ISC_USHORT *>(p) = ISC_USHORT(bytes.size());
                 std::memcpy(p + sizeof(ISC_USHORT), bytes.constData(), size_t(bytes.size()));
                 break;
