@@ -285,6 +285,8 @@ TDBArt::TDBArt(Db &db, QObject *parent)
       IBQBst(db, TableSpec::withProcedure("BstDaten", "Bst_Id", BstSelect + BstInWork, "BST_NEU")),
       IBQBat(db, TableSpec::withProcedure("BatDaten", "Bat_Id", "select * from BatDaten", "BAT_NEU")),
       IBQLbn(db, TableSpec::keyedByWindow("LbnDaten", "Lbn_Id", "select * from LbnDaten")),
+      IBQLeb(db, TableSpec::readOnlyList("select Agr_Id, Agr_ParentId, Agr_BenAdr from AgrDaten")),
+      IBQAnzAgr(db, TableSpec::readOnlyList("select count(Agr_Id) from AgrDaten")),
       m_db(db)
 {
     IBQArt.open();

@@ -70,6 +70,10 @@ public:
     CachedDataset IBQBst;
     CachedDataset IBQBat;
     CachedDataset IBQLbn; // read only
+    // Equipment items with their parent and MSR number, and their count for the title of
+    // the tree; both read only and opened by their users.
+    CachedDataset IBQLeb;
+    CachedDataset IBQAnzAgr;
 
 private:
     void saveLagRow(const QVariant &lagId);

@@ -660,6 +660,7 @@ private slots:
     void creationOpensTheLists();
     void articleSaveErrorReachesTheCaller();
     void articlesInUse();
+    void equipmentListsForTheTreeTitle();
 };
 
 void TestArticleData::creationOpensTheLists()
@@ -727,6 +728,30 @@ void TestArticleData::articlesInUse()
     db.exec("delete from LagDaten");
     art.LadeDelArt();
     QCOMPARE(art.ArtVerwendet(13), -1);
+}
+
+void TestArticleData::equipmentListsForTheTreeTitle()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_BenAdr) values (2, 1, 'L01')");
+    db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_BenAdr) values (3, 2, 'P02')");
+    TDBArt art(db);
+    QVERIFY(!art.IBQLeb.isOpen());
+    QVERIFY(!art.IBQAnzAgr.isOpen());
+
+    art.IBQAnzAgr.open();
+    QCOMPARE(art.IBQAnzAgr.value(0, "Count").toInt(), db.value("select count(*) from AgrDaten").toInt());
+
+    art.IBQLeb.open();
+    QCOMPARE(art.IBQLeb.columns(), QStringList({"AGR_ID", "AGR_PARENTID", "AGR_BENADR"}));
+    QVERIFY(art.IBQLeb.locate("Agr_Id", 3));
+    QCOMPARE(art.IBQLeb.value("Agr_ParentId").toInt(), 2);
+    // Read only: nothing of it can be changed, added or deleted.
+    art.IBQLeb.setValue("Agr_BenAdr", QStringLiteral("X"));
+    QCOMPARE(art.IBQLeb.value("Agr_BenAdr").toString(), QStringLiteral("P02"));
+    QVERIFY(!art.IBQLeb.insert());
+    QVERIFY(!art.IBQLeb.remove());
 }
 
 VEXA_TEST_MAIN(TestLagBuchen, TestArtBestellen, TestRefreshLBenadr, TestArticleData)
