@@ -11,8 +11,8 @@ namespace {
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
+    if (isNullValue(a) || isNullValue(b))
+        return isNullValue(a) == isNullValue(b);
     return a == b;
 }
 

@@ -72,19 +72,6 @@ QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10
 
 Db::StatementObserver statementObserver;
 
-// A cleared date or time in a form is a null QDate/QTime/QDateTime: it is stored as NULL.
-bool isNullValue(const QVariant &v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().isNull();
-    case QMetaType::QTime: return v.toTime().isNull();
-    case QMetaType::QDateTime: return v.toDateTime().isNull();
-    default: return false;
-    }
-}
-
 // The longest text the engine takes as a VARCHAR value; longer texts go to blobs.
 constexpr qsizetype MaxVarcharBytes = 32765;
 constexpr double IntegralTolerance = 1e-9;
@@ -191,6 +178,18 @@ DbSettings DbSettings::fromEnvironment(const QString &designation)
     s.user = env.value("ISC_USER");
     s.password = env.value("ISC_PASSWORD");
     return s;
+}
+
+bool isNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return v.toTime().isNull();
+    case QMetaType::QDateTime: return v.toDateTime().isNull();
+    default: return false;
+    }
 }
 
 QString generatorOf(const QString &table)

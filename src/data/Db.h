@@ -166,3 +166,7 @@ private:
 };
 
 QString generatorOf(const QString &table);
+
+// Whether a value is stored as NULL: an empty QVariant, and a cleared date or time (a null
+// QDate, QTime or QDateTime) as a form hands it over.
+bool isNullValue(const QVariant &v);

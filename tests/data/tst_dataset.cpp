@@ -56,6 +56,7 @@ private slots:
     void leavingAModifiedRowPostsIt_data();
     void leavingAModifiedRowPostsIt();
     void failedPostKeepsTheCursor();
+    void clearedDateIsSavedAsNull();
     void unchangedRowWritesNothing();
     void deleteRemovesTheRow();
     void hooksRunAroundTheSave();
@@ -278,6 +279,23 @@ void TestCachedDataset::failedPostKeepsTheCursor()
     QCOMPARE(atp.state(), CachedDataset::State::Edit);
     QCOMPARE(recorder.messages.size(), 3);
     QCOMPARE(storedName(t.db(), first), QVariant(QStringLiteral("Alpha")));
+}
+
+void TestCachedDataset::clearedDateIsSavedAsNull()
+{
+    TestDatabase t;
+    CachedDataset abs(t.db(), absSpec());
+    abs.open();
+    QVERIFY(abs.insert());
+    abs.setValue("Abs_Start", QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    QVERIFY(abs.post());
+    // A date edit that was cleared hands over a null date.
+    abs.setValue("Abs_Start", QDateTime());
+    QCOMPARE(abs.state(), CachedDataset::State::Edit);
+    QVERIFY(abs.post());
+    QVERIFY(t.db().value("select Abs_Start from AbsDaten where Abs_Id = ?", {abs.value("Abs_Id")}).isNull());
+    abs.setValue("Abs_Ende", QDateTime());
+    QCOMPARE(abs.state(), CachedDataset::State::Browse);
 }
 
 void TestCachedDataset::unchangedRowWritesNothing()
