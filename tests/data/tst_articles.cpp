@@ -245,13 +245,13 @@ void TestLagBuchen::move_data()
     QTest::addColumn<double>("expectedB");
     QTest::addColumn<QStringList>("expectedJournal");
 
-    // Location A holds 5, B holds 1.
+    // Location A holds 5, B nothing.
     const QString moved = QStringLiteral("-1 %1 %1 Regal B Umgebucht von \"Regal A\" 10.12.2026 14:30");
     const QString served = QStringLiteral("20 0 2 Regal B Wartung 2026-0020 10.12.2026 14:30");
-    QTest::newRow("all, A removed") << 0.0 << -1.0 << -1.0 << 6.0 << QStringList{moved.arg(5)};
-    QTest::newRow("all, serving a reservation") << 2.0 << -1.0 << -1.0 << 4.0 << QStringList{moved.arg(5), served};
-    QTest::newRow("part, A keeps the rest") << 0.0 << 3.0 << 2.0 << 4.0 << QStringList{moved.arg(3)};
-    QTest::newRow("part, serving a reservation") << 2.0 << 3.0 << 2.0 << 2.0 << QStringList{moved.arg(3), served};
+    QTest::newRow("all, A removed") << 0.0 << -1.0 << -1.0 << 5.0 << QStringList{moved.arg(5)};
+    QTest::newRow("all, serving a reservation") << 2.0 << -1.0 << -1.0 << 3.0 << QStringList{moved.arg(5), served};
+    QTest::newRow("part, A keeps the rest") << 0.0 << 3.0 << 2.0 << 3.0 << QStringList{moved.arg(3)};
+    QTest::newRow("part, serving a reservation") << 2.0 << 3.0 << 2.0 << 1.0 << QStringList{moved.arg(3), served};
 }
 
 void TestLagBuchen::move()
@@ -263,8 +263,8 @@ void TestLagBuchen::move()
     QFETCH(QStringList, expectedJournal);
     TestDatabase t;
     Db &db = t.db();
-    const Stock s = addStock(db, 5, 6);
-    const int b = addLocation(db, s.lagId, "Regal B", 1);
+    const Stock s = addStock(db, 5);
+    const int b = addLocation(db, s.lagId, "Regal B", 0);
     if (reserviert > 0) {
         addWorkOrder(db, 20, "2026-0020");
         addSparePart(db, 20, s.artId, reserviert, 0, reserviert);
