@@ -6,13 +6,10 @@
 // Without VEXA_SERVER every case is skipped.
 
 #include "CachedDataset.h"
-#include "DmArtDb.h"
-#include "DmWatDb.h"
 #include "FixedClock.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "TestMain.h"
-#include "VarGlobal.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -413,7 +410,7 @@ private:
 
 int summaryValue(const QString &summary, const QString &key)
 {
-    const auto m = QRegularExpression(key + "=(\\d+)").match(summary);
+    const auto m = QRegularExpression("\\b" + key + "=(\\d+)").match(summary);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -425,7 +422,6 @@ struct Race
 {
     int clients = 2;
     int rounds = Rounds;
-    int opsPerRound = 1;
     std::function<void(Module &, int client, int round)> step;
     // Runs on each client before it waits for the next round to start.
     std::function<void(Module &)> prepare;
@@ -493,7 +489,7 @@ struct Race
 
     void report(const char *scenario, int conflicts) const
     {
-        const int ops = roundsRun * clients * opsPerRound;
+        const int ops = roundsRun * clients;
         qInfo("%s: %d Clients x %d Runden, %d Operationen in %.1f s = %.1f Op/s, Konflikte: %d", scenario, clients,
               roundsRun, ops, seconds, seconds > 0 ? ops / seconds : 0.0, conflicts);
     }
