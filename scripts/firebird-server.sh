@@ -44,7 +44,7 @@ if [ "${1:-}" = "restart" ]; then
   guard=$(awk '/^PPid:/ {print $2}' "/proc/$server/status")
   ended() { ! [ -d "/proc/$server" ] && ! [ -d "/proc/$guard" ]; }
   kill -TERM "$server"
-  for _ in $(seq 100); do
+  for _ in $(seq 50); do
     ended && break
     sleep 0.1
   done

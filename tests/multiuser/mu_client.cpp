@@ -102,8 +102,11 @@ int main(int argc, char **argv)
         attempt(counts, true, [&] { art->LagUmBuchen(into, outOf, 1.0); });
         attempt(counts, false, [&] {
             const OrderResult order = art->ArtBestellen(kon, artId, 1);
+            // Sent as the order window does it; another workstation may be sending it too.
             if (round % 3 == 2)
-                db->exec("update BstDaten set Bst_Status = 1 where Bst_Id = ? and Bst_Status = 0", {order.bstId});
+                db->retrying([&](Tx &tx) {
+                    tx.exec("update BstDaten set Bst_Status = 1 where Bst_Id = ? and Bst_Status = 0", {order.bstId});
+                });
         });
         const bool ok = counts.refused + presenter.shown == before;
         std::printf("runde %d %s\n", round + 1, ok ? "ok" : "verweigert");

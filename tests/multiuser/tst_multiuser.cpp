@@ -330,6 +330,8 @@ public:
 
     void markRounds()
     {
+        // Lines the clients wrote while this test waited are read first.
+        QTest::qWait(50);
         pump();
         for (auto &c : m_clients)
             c->mark = c->roundsOk;
