@@ -2,7 +2,6 @@
 
 #include <firebird/Interface.h>
 
-#include <QDateTime>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 
@@ -700,7 +699,11 @@ namespace {
 constexpr qint64 RetryBudgetMs = 1000;
 constexpr int LongestPauseMs = 80;
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
