@@ -3,9 +3,12 @@
 #include <firebird/Interface.h>
 
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace Firebird;
 
@@ -146,10 +149,39 @@ DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
 {
 }
 
+DbError DbError::outcomeUnknown(const DbError &lost)
+{
+    DbError e(QStringLiteral("Die Verbindung zur Datenbank ist abgebrochen, während die Änderungen gespeichert "
+                             "wurden: ob sie gespeichert sind, ist unbekannt.\n")
+                  + lost.message(),
+              lost.codes(), lost.sql());
+    e.m_outcomeUnknown = true;
+    return e;
+}
+
 bool DbError::isLockConflict() const
 {
     return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_lock_timeout)
            || hasCode(isc_deadlock);
+}
+
+bool DbError::isLostRace() const
+{
+    if (hasCode(isc_lock_timeout))
+        return false;
+    return isLockConflict() || hasCode(isc_unique_key_violation) || hasCode(isc_no_dup);
+}
+
+bool DbError::isConnectionLost() const
+{
+    static const QList<long> lost{isc_network_error, isc_net_read_err,        isc_net_write_err,
+                                  isc_net_connect_err, isc_net_server_shutdown, isc_conn_lost,
+                                  isc_lost_db_connection, isc_att_shutdown,      isc_shutdown,
+                                  isc_shutinprog};
+    for (const long code : m_codes)
+        if (lost.contains(code))
+            return true;
+    return false;
 }
 
 DbRow::DbRow(QSharedPointer<const QHash<QString, int>> index, QVariantList values)
@@ -242,6 +274,9 @@ public:
         }
     }
 
+    // The server is gone for this attachment: it and its statements are of no further use.
+    bool lost() const { return m_lost; }
+
     ~Connection()
     {
         for (IStatement *s : std::as_const(m_statements))
@@ -261,7 +296,7 @@ public:
         try {
             return m_attachment->startTransaction(&m_wrap, unsigned(m_tpb.size()), m_tpb.data());
         } catch (const FbException &e) {
-            throw toDbError(e);
+            throw failure(e);
         }
     }
 
@@ -270,7 +305,7 @@ public:
         try {
             tr->commit(&m_wrap);
         } catch (const FbException &e) {
-            throw toDbError(e);
+            throw failure(e);
         }
     }
 
@@ -333,11 +368,19 @@ public:
             }
             return result;
         } catch (const FbException &e) {
-            throw toDbError(e, sql);
+            throw failure(e, sql);
         }
     }
 
 private:
+    DbError failure(const FbException &e, const QString &sql = {})
+    {
+        DbError error = toDbError(e, sql);
+        if (error.isConnectionLost())
+            m_lost = true;
+        return error;
+    }
+
     IStatement *statement(ITransaction *tr, const QString &sql)
     {
         if (IStatement *cached = m_statements.value(sql))
@@ -672,6 +715,7 @@ private:
     IAttachment *m_attachment = nullptr;
     std::vector<unsigned char> m_tpb;
     QHash<QString, IStatement *> m_statements;
+    bool m_lost = false;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -755,9 +799,73 @@ void Db::setStatementObserver(StatementObserver observer)
     statementObserver = std::move(observer);
 }
 
-void *Db::begin() { return m_connection->begin(); }
-void Db::commit(void *transaction) { m_connection->commit(static_cast<ITransaction *>(transaction)); }
+Connection &Db::connection()
+{
+    // A lost attachment is dropped with its prepared statements; the server that came
+    // back knows neither.
+    if (!m_connection || m_connection->lost()) {
+        m_connection.reset();
+        m_connection = std::make_unique<Connection>(m_settings, false);
+    }
+    return *m_connection;
+}
+
+void *Db::begin()
+{
+    const bool fresh = !m_connection || m_connection->lost();
+    try {
+        return connection().begin();
+    } catch (const DbError &e) {
+        // Nothing has been done yet: an attachment that the server dropped while the
+        // program was idle is replaced at once.
+        if (fresh || !e.isConnectionLost())
+            throw;
+        return connection().begin();
+    }
+}
+
+void Db::commit(void *transaction)
+{
+    try {
+        m_connection->commit(static_cast<ITransaction *>(transaction));
+    } catch (const DbError &e) {
+        if (e.isConnectionLost())
+            throw DbError::outcomeUnknown(e);
+        throw;
+    }
+}
+
 void Db::rollback(void *transaction) noexcept { m_connection->rollback(static_cast<ITransaction *>(transaction)); }
+
+namespace {
+
+constexpr qint64 RetryBudgetMs = 1000;
+constexpr int LongestPauseMs = 80;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+Db::RetryBudget::RetryBudget() : m_started(nowMs()) {}
+
+bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
+{
+    // A commit cut off may have been stored: running it again could store it twice.
+    const bool worthIt = e.isLostRace() || (e.isConnectionLost() && !e.isOutcomeUnknown());
+    if (!worthIt || nowMs() - m_started >= RetryBudgetMs)
+        return false;
+    ++m_attempts;
+    // Workstations that collided wait different random times, longer after each attempt,
+    // so that they do not meet again at once.
+    const int longest = std::min(LongestPauseMs, 10 * m_attempts);
+    const int pause = int(QRandomGenerator::global()->bounded(longest / 2, longest + 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    return true;
+}
 
 DbTable Db::table(const QString &sql, const QVariantList &params)
 {
