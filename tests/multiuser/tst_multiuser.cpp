@@ -106,6 +106,7 @@ private:
     QStringList m_texts;
 };
 
+// A refused save shows X-3 with its reason under it.
 QString x3()
 {
     return MessAlgText(3);
@@ -695,7 +696,9 @@ void TestMultiUser::savingTheSameRow()
     QVERIFY(race.roundsRun > 0);
     QCOMPARE(outcomes.size(), race.roundsRun * 2);
     // Every refused save was told to its user, and the last winner's text is stored.
-    QCOMPARE(messages.texts(), QStringList(conflicts, x3()));
+    QCOMPARE(messages.texts().size(), conflicts);
+    for (const QString &text : messages.texts())
+        QVERIFY2(text.startsWith(x3()), qPrintable(text));
     const auto check = server.connect();
     QCOMPARE(check->value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id}).toString(), lastWinner);
 }
@@ -729,7 +732,8 @@ void TestMultiUser::lockedRowFailsWithinTheTimeout()
     }
     qInfo("Gesperrte Zeile: Speichern nach %lld ms abgewiesen (Sperrfrist %d s)", waited, LockTimeoutSeconds);
     QVERIFY(!saved);
-    QCOMPARE(messages.texts(), QStringList{x3()});
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(messages.texts().first().startsWith(x3()), qPrintable(messages.texts().first()));
     QVERIFY2(waited < LockTimeoutSeconds * 1000 + 3000, "das Speichern darf nicht an der Sperre hängen bleiben");
     // Once the other user has let go, the kept change can be saved.
     QVERIFY(window.post());
