@@ -454,6 +454,7 @@ end^
 
 -- Delete tests: OK = 1 when no other row refers to the row, 0 when it is in use.
 
+-- A type's technical-data lines belong to it and are deleted with it.
 create procedure ATP_DEL_TST (ID integer)
 returns (OK integer)
 as
@@ -461,7 +462,6 @@ begin
   OK = 1;
   if (exists(select 1 from AgrDaten where Agr_AtpId = :ID)
       or exists(select 1 from ArtDaten where Art_AtpId = :ID)
-      or exists(select 1 from AtlDaten where Atl_AtpId = :ID)
       or exists(select 1 from SatDaten where Sat_AtpId = :ID)) then
     OK = 0;
 end^

@@ -1,8 +1,10 @@
 #include "Modules.h"
 
+#include "DefinitionModules.h"
 #include "ShellModules.h"
 
 void registerModules()
 {
     registerShellModules();
+    registerDefinitionModules();
 }

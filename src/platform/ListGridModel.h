@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPixmap>
 
+#include <functional>
 #include <vector>
 
 // How a column's cells are ordered when the list is sorted by it. None: not sortable.
@@ -77,6 +78,9 @@ public:
     int columnOfKey(const QString &key) const;
     void setImages(const QList<QPixmap> &images);
     QPixmap image(int index) const { return m_images.value(index); }
+    // Text cells the user may edit in place; none while unset.
+    using EditableCell = std::function<bool(int row, int column)>;
+    void setEditableCells(EditableCell test) { m_editable = std::move(test); }
 
     // Rows
     void setRows(QList<GridRow> rows);
@@ -129,6 +133,8 @@ public:
 
 signals:
     void checkToggled(int row, int column, bool checked);
+    // The user changed a cell's text in place; `before` is what it held.
+    void cellEdited(int row, int column, const QVariant &before);
     // Filter or sort changed which rows are shown, or in which order.
     void orderChanged();
 
@@ -144,4 +150,5 @@ private:
     QList<GridFilter> m_filters;
     bool m_filterActive = false;
     QList<SortKey> m_sortKeys;
+    EditableCell m_editable;
 };

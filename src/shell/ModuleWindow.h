@@ -24,8 +24,9 @@ public:
     void FormDeactivate();
 
     // Always answers: true when the window may close. Asks X-10 first when there are
-    // unsaved changes, unless automatic saving is on.
-    void FormCloseQuery(bool &canClose);
+    // unsaved changes, unless automatic saving is on. Windows with save points of their own
+    // answer through them.
+    virtual void FormCloseQuery(bool &canClose);
     // Closes without asking again (the close query has been answered already).
     void closeApproved();
 

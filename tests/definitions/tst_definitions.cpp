@@ -1,0 +1,929 @@
+#include "CachedDataset.h"
+#include "DBVexaProf.h"
+#include "DefDatDialog.h"
+#include "DefDrucken.h"
+#include "DefLists.h"
+#include "DmDefDb.h"
+#include "DmMabDb.h"
+#include "DmWatDb.h"
+#include "ListGrid.h"
+#include "LogoDialog.h"
+#include "MessDefText.h"
+#include "MessageCatalog.h"
+#include "MessageRecorder.h"
+#include "PrinterSystem.h"
+#include "PrnLbDialog.h"
+#include "PrnPrevDialog.h"
+#include "SaveDialog.h"
+#include "StoredTests.h"
+#include "TemplateRules.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "TypeLines.h"
+#include "TypeOperations.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+// A private database with the data modules the definitions use, every right, automatic
+// saving off and a recorder in place of the message box; the globals are put back afterwards.
+class DefFixture
+{
+public:
+    DefFixture()
+        : dm(std::make_unique<TDM1>(testDb.settings())), mab(dm->db()), def(dm->db()), wat(dm->db()),
+          m_menTab(MenTab), m_autoSichern(AutoSichern)
+    {
+        DM1 = dm.get();
+        DBMab = &mab;
+        DBDef = &def;
+        DBWat = &wat;
+        for (int n = 1; n <= ModuleCount; ++n)
+            MenTab[n].MenRo = MenTab[n].MenRw = true;
+        AutoSichern = false;
+        GotoDefModus = GotoDefId = 0;
+    }
+    ~DefFixture()
+    {
+        DM1 = nullptr;
+        DBMab = nullptr;
+        DBDef = nullptr;
+        DBWat = nullptr;
+        MenTab = m_menTab;
+        AutoSichern = m_autoSichern;
+        GotoDefModus = GotoDefId = 0;
+    }
+    DefFixture(const DefFixture &) = delete;
+    DefFixture &operator=(const DefFixture &) = delete;
+
+    Db &db() { return dm->db(); }
+
+    int type(const QString &name, const QVariant &icon = {})
+    {
+        const int id = db().newId("ATP_NEU").value("Id").toInt();
+        db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon) values (?, ?, ?)", {id, name, icon});
+        return id;
+    }
+    int item(const QString &name, const QString &unit = {}, int group = 0)
+    {
+        const int id = db().newId("TED_NEU").value("Id").toInt();
+        db().exec("insert into TedDaten (Ted_Id, Ted_Bezeichnung, Ted_Einheit, Ted_GrpId, Ted_Grp) "
+                  "values (?, ?, ?, ?, ?)",
+                  {id, name, unit, group, false});
+        return id;
+    }
+    int group(const QString &name)
+    {
+        const int id = db().newId("TED_NEU").value("Id").toInt();
+        db().exec("insert into TedDaten (Ted_Id, Ted_Bezeichnung, Ted_Einheit, Ted_Grp) values (?, ?, 'TITEL', ?)",
+                  {id, name, true});
+        return id;
+    }
+    void line(int atpId, int tedId, int pos)
+    {
+        db().exec("insert into AtlDaten (Atl_Id, Atl_AtpId, Atl_TedId, Atl_GPos) values (?, ?, ?, ?)",
+                  {db().call("ATL_NEU").value("ID"), atpId, tedId, pos});
+    }
+    int equipment(const QString &column, const QVariant &value)
+    {
+        const int id = db().newId("AGR_NEU").value("Id").toInt();
+        db().exec("insert into AgrDaten (Agr_Id, Agr_Bezeichnung, " + column + ") values (?, ?, ?)",
+                  {id, "Anlage", value});
+        return id;
+    }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().value(sql, params).toInt(); }
+    // Every delete of AtpDaten is refused by the database.
+    void refuseTypeDeletes()
+    {
+        db().exec("create exception E_TEST_REFUSED 'refused'");
+        db().exec("create trigger ATP_TEST_BD for AtpDaten before delete as begin exception E_TEST_REFUSED; end");
+    }
+
+    TestDatabase testDb;
+    std::unique_ptr<TDM1> dm;
+    TDBMab mab;
+    TDBDef def;
+    TDBWat wat;
+    MessageRecorder messages;
+
+private:
+    ModuleTable m_menTab;
+    bool m_autoSichern;
+};
+
+} // namespace
+
+// ---- rules ---------------------------------------------------------------------------------
+
+class TestDefRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void catalogue();
+    void copyName_data();
+    void copyName();
+    void copyTakesIconAndLinesWithIdsFromTheirProcedure();
+    void namesWithQuotesAreValues();
+    void typeWithOnlyItsLinesIsDeletedWithThem();
+    void failedTypeDeleteKeepsItsLines();
+    void typeThatCameIntoUseIsNotDeleted();
+    void onlyChangedRowsAreWritten();
+    void newRowTakesItsNewId();
+    void counterUnitInUse();
+    void deleteTestsReadOkOne();
+    void rowThatCameIntoUseIsNotDeleted();
+    void typeLinesKeepGaps();
+    void typeLinesSaveInOneTransaction();
+    void intervalBoxes_data();
+    void intervalBoxes();
+    void nextAfterDelete_data();
+    void nextAfterDelete();
+    void templateGoesWithItsInstructions();
+};
+
+void TestDefRules::catalogue()
+{
+    QCOMPARE(MessDefText(1), QString("(Meldung D-1) Ein Aggregatetyp mit dieser Bezeichnung besteht bereits!"));
+    QCOMPARE(MessDefText(6, "LAGERORT X", "nicht"),
+             QString("(Meldung D-6) Soll die <LAGERORT X> wirklich unwiederruflich gelöscht werden ?"));
+    QCOMPARE(MessDefText(2), QString());
+}
+
+void TestDefRules::copyName_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first copy") << "Pumpe" << QStringList{} << "Kopie von Pumpe";
+    QTest::newRow("second copy") << "Pumpe" << QStringList{"Kopie von Pumpe"} << "Kopie 1 von Pumpe";
+    QTest::newRow("third copy") << "Pumpe" << QStringList{"Kopie von Pumpe", "Kopie 1 von Pumpe"}
+                                << "Kopie 2 von Pumpe";
+    const QString long25 = "Lüftungsgerät Dachzentral"; // 25 characters
+    QTest::newRow("cut to 30") << long25 << QStringList{} << ("Kopie von " + long25).left(30);
+    QTest::newRow("cut, then numbered") << long25 << QStringList{("Kopie von " + long25).left(30)}
+                                        << ("Kopie 1 von " + long25).left(30);
+}
+
+void TestDefRules::copyName()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, expected);
+    const QString name = TypeOperations::copyName(source, [&](const QString &n) { return taken.contains(n); });
+    QCOMPARE(name, expected);
+    QVERIFY(name.size() <= TypeOperations::NameLength);
+}
+
+void TestDefRules::copyTakesIconAndLinesWithIdsFromTheirProcedure()
+{
+    DefFixture f;
+    const int source = f.type("Pumpe", 7);
+    const int a = f.item("Förderhöhe", "m"), b = f.item("Leistung", "kW");
+    f.line(source, a, 0);
+    f.line(source, b, 2);
+    // A line stored with an id of its own lies ahead of the generator: "highest id + 1" and
+    // the generator give different ids.
+    f.db().exec("insert into AtlDaten (Atl_Id, Atl_AtpId, Atl_TedId, Atl_GPos) values (900, -99, ?, 0)", {a});
+    f.db().exec("alter sequence GEN_ATL_ID restart with 5000");
+
+    TypeOperations ops(f.db());
+    const auto first = ops.copyType(source);
+    const auto second = ops.copyType(source);
+    QCOMPARE(first.name, QString("Kopie von Pumpe"));
+    QCOMPARE(second.name, QString("Kopie 1 von Pumpe"));
+    for (const auto &copy : {first, second}) {
+        QCOMPARE(f.db().value("select Atp_Icon from AtpDaten where Atp_Id = ?", {copy.atpId}).toInt(), 7);
+        const DbRows lines =
+            f.db().rows("select Atl_Id, Atl_TedId, Atl_GPos from AtlDaten where Atl_AtpId = ? order by Atl_GPos",
+                        {copy.atpId});
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].at(1).toInt(), a);
+        QCOMPARE(lines[0].at(2).toInt(), 0);
+        QCOMPARE(lines[1].at(1).toInt(), b);
+        QCOMPARE(lines[1].at(2).toInt(), 2);
+        for (const DbRow &l : lines)
+            QVERIFY2(l.at(0).toInt() >= 5000, "line ids come from ATL_NEU");
+    }
+}
+
+void TestDefRules::namesWithQuotesAreValues()
+{
+    DefFixture f;
+    const int id = f.type("O'Neil");
+    TypeOperations ops(f.db());
+    QVERIFY(ops.nameTaken("O'Neil", id + 1));
+    QVERIFY(!ops.nameTaken("O'Neil", id));
+    QCOMPARE(ops.copyType(id).name, QString("Kopie von O'Neil"));
+
+    QList<DefZeile> rows{DefZeile{}};
+    rows[0].f1 = "O'Neil";
+    QVERIFY(DefLists(f.db()).write(*defListe(18), 0, rows));
+    QCOMPARE(f.count("select count(*) from LaoDaten where Lao_Bezeichnung = ?", {"O'Neil"}), 1);
+
+    const int group = f.group("Gruppe O'Neil");
+    f.item("Maß 'a'", "mm", group);
+    QCOMPARE(DefLists(f.db()).load(*defListe(21), group).size(), 1);
+    QCOMPARE(DefLists(f.db()).moveTargets(0).last().second, QString("Gruppe O'Neil"));
+}
+
+void TestDefRules::typeWithOnlyItsLinesIsDeletedWithThem()
+{
+    DefFixture f;
+    const int type = f.type("Ventil");
+    for (int pos = 0; pos < 3; ++pos)
+        f.line(type, f.item("Item " + QString::number(pos)), pos);
+    TypeOperations ops(f.db());
+    QVERIFY(ops.deletableTypes({type}).contains(type));
+    QVERIFY(ops.deleteType(type));
+    QCOMPARE(f.count("select count(*) from AtpDaten where Atp_Id = ?", {type}), 0);
+    QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 0);
+}
+
+void TestDefRules::failedTypeDeleteKeepsItsLines()
+{
+    DefFixture f;
+    const int type = f.type("Ventil");
+    for (int pos = 0; pos < 3; ++pos)
+        f.line(type, f.item("Item " + QString::number(pos)), pos);
+    f.refuseTypeDeletes();
+    QVERIFY_THROWS_EXCEPTION(DbError, TypeOperations(f.db()).deleteType(type));
+    // A later, unrelated commit does not take the lines with it.
+    f.db().exec("insert into LaoDaten (Lao_Id, Lao_Bezeichnung) values (77, 'Keller')");
+    QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 3);
+    QCOMPARE(f.count("select count(*) from AtpDaten where Atp_Id = ?", {type}), 1);
+}
+
+void TestDefRules::typeThatCameIntoUseIsNotDeleted()
+{
+    DefFixture f;
+    const int type = f.type("Ventil");
+    f.line(type, f.item("Item"), 0);
+    TypeOperations ops(f.db());
+    QVERIFY(ops.deletableTypes({type}).contains(type));
+    auto other = f.testDb.connect(); // another workstation uses the type meanwhile
+    other->exec("insert into AgrDaten (Agr_Id, Agr_Bezeichnung, Agr_AtpId) values (?, 'Ventil 1', ?)",
+                {other->newId("AGR_NEU").value("Id"), type});
+    QVERIFY(!ops.deleteType(type));
+    QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 1);
+}
+
+void TestDefRules::onlyChangedRowsAreWritten()
+{
+    DefFixture f;
+    for (int id : {1, 2, 3})
+        f.db().exec("insert into PriDaten (Pri_Id, Pri_KZeichen, Pri_Bezeichnung) values (?, ?, ?)",
+                    {id, QString(QChar('A' + id)), "Stufe " + QString::number(id)});
+    f.def.IBQPri.refresh();
+    const auto versions = [&] {
+        QHash<int, qint64> v;
+        for (const DbRow &r : f.db().rows("select Pri_Id, rdb$record_version from PriDaten"))
+            v.insert(r.at(0).toInt(), r.at(1).toLongLong());
+        return v;
+    };
+    const QHash<int, qint64> before = versions();
+    DefLists lists(f.db());
+    QList<DefZeile> rows = lists.load(*defListe(13), 0);
+    QCOMPARE(rows.size(), 3);
+    rows[1].f1 = "X";
+    rows << DefZeile{}; // an empty row without id is no change
+    QVERIFY(lists.write(*defListe(13), 0, rows));
+    const QHash<int, qint64> after = versions();
+    QCOMPARE(f.db().value("select Pri_KZeichen from PriDaten where Pri_Id = 2").toString(), QString("X"));
+    QCOMPARE(after[1], before[1]);
+    QCOMPARE(after[3], before[3]);
+    QVERIFY(after[2] != before[2]);
+    QCOMPARE(f.count("select count(*) from PriDaten"), 3);
+    QCOMPARE(rows[1].loaded1, QString("X"));
+}
+
+void TestDefRules::newRowTakesItsNewId()
+{
+    DefFixture f;
+    f.db().exec("alter sequence GEN_SRK_ID restart with 400");
+    DefLists lists(f.db());
+    QList<DefZeile> rows = lists.load(*defListe(16), 0);
+    QVERIFY(rows.isEmpty());
+    DefZeile z;
+    z.f1 = "Verschleiss";
+    rows << z;
+    QVERIFY(lists.write(*defListe(16), 0, rows));
+    QVERIFY(rows[0].id.toInt() >= 400);
+    QCOMPARE(f.db().value("select Srk_Bezeichnung from SrkDaten where Srk_Id = ?", {rows[0].id}).toString(),
+             QString("Verschleiss"));
+
+    const int group = f.group("Elektrik");
+    QList<DefZeile> items{DefZeile{}};
+    items[0].f1 = "Spannung";
+    items[0].f2 = "V";
+    QVERIFY(lists.write(*defListe(21), group, items));
+    QCOMPARE(f.db().value("select Ted_GrpId from TedDaten where Ted_Id = ?", {items[0].id}).toInt(), group);
+}
+
+void TestDefRules::counterUnitInUse()
+{
+    DefFixture f;
+    f.db().exec("insert into ZeiDaten (Zei_Id, Zei_Bezeichnung) values (1, 'kWh')");
+    f.db().exec("insert into ZeiDaten (Zei_Id, Zei_Bezeichnung) values (2, 'h')");
+    f.equipment("Agr_ZEinheit", 1);
+    DefLists lists(f.db());
+    const QList<DefZeile> rows = lists.load(*defListe(50), 0);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].f1, QString("h"));
+    QCOMPARE(rows[0].status, DefZeile::Free);
+    QCOMPARE(rows[1].status, DefZeile::InUse);
+    QVERIFY(!lists.deleteRow(*defListe(50), 1));
+    QVERIFY(lists.deleteRow(*defListe(50), 2));
+    QCOMPARE(f.count("select count(*) from ZeiDaten"), 1);
+}
+
+void TestDefRules::deleteTestsReadOkOne()
+{
+    DefFixture f;
+    f.db().exec("insert into HrkDaten (Hrk_Id, Hrk_Bezeichnung) values (5, 'Frei')");
+    f.db().exec("insert into HrkDaten (Hrk_Id, Hrk_Bezeichnung) values (6, 'Benutzt')");
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung, Sat_HrkId) values (1, 'Vorlage', 6)");
+    const QList<DefZeile> rows = DefLists(f.db()).load(*defListe(15), 0);
+    QCOMPARE(rows[0].f1, QString("Benutzt"));
+    QCOMPARE(rows[0].status, DefZeile::InUse);
+    QCOMPARE(rows[1].status, DefZeile::Free);
+    QCOMPARE(deleteAllowed(f.db(), "HRK_DEL_TST", 5), true);
+}
+
+void TestDefRules::rowThatCameIntoUseIsNotDeleted()
+{
+    DefFixture f;
+    f.db().exec("insert into LaoDaten (Lao_Id, Lao_Bezeichnung) values (3, 'Halle')");
+    DefLists lists(f.db());
+    QCOMPARE(lists.load(*defListe(18), 0)[0].status, DefZeile::Free);
+    f.db().exec("insert into LasDaten (Las_Id, Las_LaoId) values (1, 3)");
+    QVERIFY(!lists.deleteRow(*defListe(18), 3));
+    QCOMPARE(f.count("select count(*) from LaoDaten"), 1);
+
+    const int group = f.group("Leer");
+    QVERIFY(lists.load(*defListe(21), group).isEmpty());
+    f.item("Neu dazu", {}, group);
+    QVERIFY(!lists.deleteGroup(group));
+    QCOMPARE(f.count("select count(*) from TedDaten where Ted_Id = ?", {group}), 1);
+}
+
+void TestDefRules::typeLinesKeepGaps()
+{
+    DefFixture f;
+    const int type = f.type("Kessel");
+    const int grp = f.group("Wärme");
+    const int t = f.item("Kenndaten", "TITEL", grp), a = f.item("Leistung", "kW", grp), b = f.item("Inhalt", "l");
+    f.line(type, t, 0);
+    f.line(type, a, 1);
+    f.line(type, b, 3);
+    const QList<TypeLine> lines = TypeLines(f.db()).load(type);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0].shownName(), QString("Kenndaten"));
+    QCOMPARE(lines[1].shownName(), QString("    Leistung"));
+    QCOMPARE(lines[1].groupName, QString("Wärme"));
+    QVERIFY(lines[2].isBlank());
+    QCOMPARE(lines[3].groupName, QString("--"));
+}
+
+void TestDefRules::typeLinesSaveInOneTransaction()
+{
+    DefFixture f;
+    const int type = f.type("Kessel");
+    const int a = f.item("A"), b = f.item("B"), c = f.item("C");
+    f.line(type, a, 0);
+    f.line(type, b, 1);
+    TypeLines store(f.db());
+    QList<TypeLine> lines = store.load(type);
+    const qint64 versionA = f.db().value("select rdb$record_version from AtlDaten where Atl_TedId = ?", {a}).toLongLong();
+    // B moves up, two blank lines, then a new line C.
+    lines.move(1, 0);
+    lines << TypeLine{} << TypeLine{};
+    TypeLine added;
+    added.tedId = c;
+    lines << added;
+    store.save(type, lines);
+    QVERIFY(lines[4].atlId != 0);
+    QCOMPARE(f.db().value("select Atl_GPos from AtlDaten where Atl_TedId = ?", {b}).toInt(), 0);
+    QCOMPARE(f.db().value("select Atl_GPos from AtlDaten where Atl_TedId = ?", {a}).toInt(), 1);
+    QCOMPARE(f.db().value("select Atl_GPos from AtlDaten where Atl_TedId = ?", {c}).toInt(), 4);
+    QVERIFY(f.db().value("select rdb$record_version from AtlDaten where Atl_TedId = ?", {a}).toLongLong() != versionA);
+
+    // A failure halfway writes nothing.
+    QList<TypeLine> broken = store.load(type);
+    broken.move(0, 1);
+    TypeLine bad;
+    bad.tedId = c;
+    broken << bad;
+    f.db().exec("create exception E_TEST_REFUSED 'refused'");
+    f.db().exec("create trigger ATL_TEST_BI for AtlDaten before insert as begin exception E_TEST_REFUSED; end");
+    QVERIFY_THROWS_EXCEPTION(DbError, store.save(type, broken));
+    QCOMPARE(f.db().value("select Atl_GPos from AtlDaten where Atl_TedId = ?", {b}).toInt(), 0);
+}
+
+void TestDefRules::intervalBoxes_data()
+{
+    QTest::addColumn<QVariant>("kindBefore");
+    QTest::addColumn<QVariant>("hoursBefore");
+    QTest::addColumn<bool>("hours");
+    QTest::addColumn<bool>("time");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVariant>("intvStd");
+    QTest::addColumn<QVariant>("intvZeit");
+    QTest::newRow("hours box") << QVariant() << QVariant() << true << false << 1 << QVariant(1000) << QVariant();
+    QTest::newRow("both boxes") << QVariant(1) << QVariant(500) << true << true << 3 << QVariant(500) << QVariant(30);
+    QTest::newRow("time box") << QVariant(0) << QVariant() << false << true << 2 << QVariant() << QVariant(30);
+    QTest::newRow("neither") << QVariant(3) << QVariant(500) << false << false << 0 << QVariant(500) << QVariant();
+}
+
+void TestDefRules::intervalBoxes()
+{
+    QFETCH(QVariant, kindBefore);
+    QFETCH(QVariant, hoursBefore);
+    QFETCH(bool, hours);
+    QFETCH(bool, time);
+    QFETCH(int, kind);
+    QFETCH(QVariant, intvStd);
+    QFETCH(QVariant, intvZeit);
+    DefFixture f;
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung, Sat_IntvTyp, Sat_IntvStd) values (1, 'V', ?, ?)",
+                {kindBefore, hoursBefore});
+    CachedDataset &sat = f.wat.IBQSat;
+    sat.refresh();
+    QVERIFY(sat.locate("Sat_Id", 1));
+    QVERIFY(TemplateRules::applyIntervalKind(sat, hours, time));
+    QVERIFY(sat.post());
+    const auto row = f.db().row("select Sat_IntvTyp, Sat_IntvStd, Sat_IntvZeit from SatDaten where Sat_Id = 1");
+    QCOMPARE(row->at(0).toInt(), kind);
+    QCOMPARE(row->at(1).isNull(), intvStd.isNull());
+    QCOMPARE(row->at(2).isNull(), intvZeit.isNull());
+    if (!intvStd.isNull())
+        QCOMPARE(row->at(1).toInt(), intvStd.toInt());
+    if (!intvZeit.isNull())
+        QCOMPARE(row->at(2).toInt(), intvZeit.toInt());
+}
+
+void TestDefRules::nextAfterDelete_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("next");
+    QTest::newRow("first of three") << QList<int>{7, 8, 9} << 0 << 8;
+    QTest::newRow("middle") << QList<int>{7, 8, 9} << 1 << 7;
+    QTest::newRow("last") << QList<int>{7, 8, 9} << 2 << 8;
+    QTest::newRow("only one") << QList<int>{7} << 0 << -1;
+}
+
+void TestDefRules::nextAfterDelete()
+{
+    QFETCH(QList<int>, ids);
+    QFETCH(int, deleted);
+    QFETCH(int, next);
+    QCOMPARE(TemplateRules::nextAfterDelete(ids, deleted), next);
+}
+
+void TestDefRules::templateGoesWithItsInstructions()
+{
+    DefFixture f;
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (1, 'Filter wechseln')");
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (2, 'Andere')");
+    for (int i = 1; i <= 3; ++i)
+        f.db().exec("insert into SaaDaten (Saa_Id, Saa_SatId, Saa_Nummer, Saa_Bezeichnung) values (?, ?, ?, 'x')",
+                    {i, i == 3 ? 2 : 1, i});
+    TemplateRules::deleteTemplate(f.db(), 1);
+    QCOMPARE(f.count("select count(*) from SatDaten"), 1);
+    QCOMPARE(f.count("select count(*) from SaaDaten"), 1);
+}
+
+// ---- printouts -----------------------------------------------------------------------------
+
+class TestDefDrucken : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void preselection_data();
+    void preselection();
+    void allListsEachFromANewPage();
+    void originCountsTasksAndWorkOrders();
+    void typeLinesWithAGap();
+    void templates();
+    void writesAPdf();
+
+private:
+    std::unique_ptr<TPrnPrevDlg> m_preview;
+    std::unique_ptr<TPrnLbDlg> m_work;
+    std::unique_ptr<TLogoDlg> m_logo;
+    std::unique_ptr<PrinterSystem> m_previousPrinters;
+};
+
+void TestDefDrucken::init()
+{
+    m_previousPrinters = setPrinterSystem(std::make_unique<VirtualPrinterSystem>(
+        QList<VirtualPrinterSystem::Printer>{{"Büro", VirtualMargins, {}}}, "Büro"));
+    m_preview = std::make_unique<TPrnPrevDlg>();
+    m_work = std::make_unique<TPrnLbDlg>();
+    m_logo = std::make_unique<TLogoDlg>();
+    PrnPrevDlg = m_preview.get();
+    PrnLbDlg = m_work.get();
+    LogoDlg = m_logo.get();
+}
+
+void TestDefDrucken::cleanup()
+{
+    PrnPrevDlg = nullptr;
+    PrnLbDlg = nullptr;
+    LogoDlg = nullptr;
+    m_preview.reset();
+    m_work.reset();
+    m_logo.reset();
+    setPrinterSystem(std::move(m_previousPrinters));
+}
+
+void TestDefDrucken::preselection_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QList<int>>("checked");
+    QTest::newRow("root") << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("AGGREGATE / ARTIKEL") << 1 << QList<int>{1, 2, 3};
+    QTest::newRow("WARTUNG / STOERUNG") << 6 << QList<int>{4, 5, 9};
+    QTest::newRow("BESTELLWESEN") << 2 << QList<int>{};
+    QTest::newRow("a type") << 120 << QList<int>{1};
+    QTest::newRow("a group") << 21 << QList<int>{6};
+    QTest::newRow("counter units") << 50 << QList<int>{10};
+    QTest::newRow("templates") << 140 << QList<int>{9};
+}
+
+void TestDefDrucken::preselection()
+{
+    QFETCH(int, code);
+    QFETCH(QList<int>, checked);
+    const DefListFlags flags = DefDruckVorwahl(code == 0, code == 1, code == 6, DefDruckNr(code));
+    QList<int> numbers;
+    for (int i = 0; i < DefListCount; ++i)
+        if (flags[size_t(i)])
+            numbers << i + 1;
+    QCOMPARE(numbers, checked);
+}
+
+namespace {
+
+QStringList pageTitles(const PageStore &pages)
+{
+    QStringList titles;
+    for (int p = 1; p <= pages.TotalPages(); ++p)
+        if (const PageItem *t = pages.page(p).findTextStarting("Liste der"))
+            titles << t->text;
+    return titles;
+}
+
+} // namespace
+
+void TestDefDrucken::allListsEachFromANewPage()
+{
+    DefFixture f;
+    DefListFlags all;
+    all.fill(true);
+    DefinitionenDrucken(f.db(), all);
+    QCOMPARE(pageTitles(*PrnPrevDlg->PP1),
+             (QStringList{"Liste der Aggregate- Artikeltypen:", "Liste der Aggregateprioritäten:",
+                          "Liste der Aggregatezustände:", "Liste der Wartungsherkünfte:",
+                          "Liste der Störungsherkünfte:", "Liste der technische Daten:",
+                          "Liste der Bestellungs-Kommisionsnummern:", "Liste der Zählereinheiten:",
+                          "Liste der Lagerorte:", "Liste der Wartungsvorlagen:"}));
+    QVERIFY(PrnPrevDlg->PP1->page(6).findText("Ohne Gruppe"));
+    QVERIFY(PrnPrevDlg->PP1->page(1).findTextStarting("Seite  1/10"));
+}
+
+void TestDefDrucken::originCountsTasksAndWorkOrders()
+{
+    DefFixture f;
+    f.db().exec("insert into HrkDaten (Hrk_Id, Hrk_Bezeichnung) values (1, 'Revision')");
+    f.db().exec("insert into HrkDaten (Hrk_Id, Hrk_Bezeichnung) values (2, 'Kontrolle')");
+    const int agr = f.equipment("Agr_PriId", QVariant());
+    for (int i = 1; i <= 2; ++i)
+        f.db().exec("insert into WatDaten (Wat_Id, Wat_AgrId, Wat_HrkId) values (?, ?, 1)", {i, agr});
+    for (int i = 1; i <= 3; ++i)
+        f.db().exec("insert into WalDaten (Wal_Id, Wal_AgrId, Wal_HrkId) values (?, ?, 1)", {i, agr});
+    f.db().exec("insert into WatDaten (Wat_Id, Wat_AgrId, Wat_HrkId) values (3, ?, 2)", {agr});
+    f.db().exec("insert into WatDaten (Wat_Id, Wat_AgrId, Wat_HrkId) values (4, ?, 2)", {agr});
+    DefListFlags flags{};
+    flags[3] = true;
+    DefinitionenDrucken(f.db(), flags);
+    const Page &page = PrnPrevDlg->PP1->page(1);
+    QVERIFY(page.findText("Revision (5)"));
+    QVERIFY(page.findText("Kontrolle (2)"));
+}
+
+void TestDefDrucken::typeLinesWithAGap()
+{
+    DefFixture f;
+    const int type = f.type("Pumpe");
+    f.line(type, f.item("Erste", "m"), 0);
+    f.line(type, f.item("Zweite", "m"), 1);
+    f.line(type, f.item("Dritte", "m"), 3);
+    DefListFlags flags{};
+    flags[0] = true;
+    DefinitionenDrucken(f.db(), flags);
+    const Page &page = PrnPrevDlg->PP1->page(1);
+    QVERIFY(page.findText("Pumpe (0)"));
+    const int y1 = page.findText("Erste")->rect.top(), y2 = page.findText("Zweite")->rect.top(),
+              y3 = page.findText("Dritte")->rect.top();
+    QCOMPARE(y2 - y1, 50);
+    QCOMPARE(y3 - y2, 100); // one empty line between the second and the third
+}
+
+void TestDefDrucken::templates()
+{
+    DefFixture f;
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung, Sat_IntvTyp, Sat_IntvStd, Sat_IntvZeit) "
+                "values (1, 'Ohne Typ', 3, 1000, 30)");
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung, Sat_IntvTyp) values (2, 'Zweite', 1)");
+    f.db().exec("insert into SaaDaten (Saa_Id, Saa_SatId, Saa_Nummer, Saa_Bezeichnung) values (1, 2, 1, 'Prüfen')");
+    DefListFlags flags{};
+    flags[8] = true;
+    DefinitionenDrucken(f.db(), flags);
+    const Page &page = PrnPrevDlg->PP1->page(1);
+    QVERIFY(page.findText("Ohne Typ (ohne Aggregatetyp)"));
+    QVERIFY(page.findText("1000 Std."));
+    QVERIFY(page.findText("30 Tage"));
+    int ja = 0, anweisungen = 0;
+    for (const PageItem *t : page.texts()) {
+        ja += t->text == QLatin1String("Ja");
+        anweisungen += t->text == QLatin1String("Anweisungen:");
+    }
+    QCOMPARE(ja, 3); // both for interval kind 3, one for kind 1
+    QCOMPARE(anweisungen, 1);
+    QVERIFY(!page.findText("Infodateien:"));
+}
+
+void TestDefDrucken::writesAPdf()
+{
+    DefFixture f;
+    f.db().exec("insert into LaoDaten (Lao_Id, Lao_Bezeichnung) values (1, 'Hauptlager')");
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Definitionsdaten.pdf");
+    const SaveFileChooser previous = setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return file; });
+    DefListFlags flags{};
+    flags[7] = true;
+    QVERIFY(PrnPrevDlg->saveAsPdf("Definitionsdaten", [&] { DefinitionenDrucken(f.db(), flags); }));
+    setSaveFileChooser(previous);
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+}
+
+// ---- window --------------------------------------------------------------------------------
+
+class TestDefWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void treeFollowsTheFilter();
+    void requests_data();
+    void requests();
+    void clashingTypeNameBlocksLeavingTheNode();
+    void noDropsAPendingGroupName_data();
+    void noDropsAPendingGroupName();
+    void typeDeleteFromTheTree();
+    void listRowsAreSavedAndDeleted();
+    void deletingTheFirstOfThreeTemplates();
+    void intervalBoxesOnThePage();
+    void readOnlyWithoutTheRight();
+
+private:
+    std::unique_ptr<TDefDatDlg> open();
+};
+
+std::unique_ptr<TDefDatDlg> TestDefWindow::open()
+{
+    AktModul = 27;
+    auto dlg = std::make_unique<TDefDatDlg>();
+    dlg->resize(1200, 800);
+    dlg->show();
+    dlg->FormActivate();
+    return dlg;
+}
+
+void TestDefWindow::treeFollowsTheFilter()
+{
+    DefFixture f;
+    auto dlg = open();
+    QTreeWidgetItem *root = dlg->TV1->topLevelItem(0);
+    QCOMPARE(root->childCount(), 6);
+    dlg->CB0->setCurrentIndex(3);
+    root = dlg->TV1->topLevelItem(0);
+    QCOMPARE(root->childCount(), 1);
+    QCOMPARE(root->child(0)->text(0), QString("ZÄHLER"));
+    QCOMPARE(root->child(0)->child(0)->text(0), QString("Einheiten Zähler"));
+    dlg->BtnNeuClick(); // "Neu" on the root does nothing
+    QCOMPARE(f.count("select count(*) from ZeiDaten"), 0);
+}
+
+void TestDefWindow::requests_data()
+{
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<int>("defId");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("commission numbers") << 17 << 0 << 2 << int(TDefDatDlg::Kommisionen);
+    QTest::newRow("unknown type") << 12 << 9999 << 1 << int(TDefDatDlg::Typen);
+    QTest::newRow("a type") << 12 << -1 << 1 << int(TDefDatDlg::Typ);
+    QTest::newRow("states") << 14 << 0 << 1 << int(TDefDatDlg::Zustaende);
+}
+
+void TestDefWindow::requests()
+{
+    QFETCH(int, modus);
+    QFETCH(int, defId);
+    QFETCH(int, filter);
+    QFETCH(int, selected);
+    DefFixture f;
+    const int type = f.type("Pumpe");
+    auto dlg = open();
+    GotoDefModus = modus;
+    GotoDefId = defId < 0 ? type : defId;
+    dlg->FormActivate();
+    QCOMPARE(GotoDefModus, 0);
+    QCOMPARE(dlg->CB0->currentIndex(), filter);
+    QCOMPARE(dlg->selectedCode(), selected);
+    if (modus == 12)
+        QVERIFY(dlg->findNode(TDefDatDlg::Typen)->isExpanded());
+    // A later activation without a request keeps the selection.
+    dlg->FormActivate();
+    QCOMPARE(dlg->selectedCode(), selected);
+}
+
+void TestDefWindow::clashingTypeNameBlocksLeavingTheNode()
+{
+    DefFixture f;
+    f.type("Pumpe");
+    const int ventil = f.type("Ventil");
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Typ, ventil));
+    QCOMPARE(dlg->DBEdit1->text(), QString("Ventil"));
+    dlg->DBEdit1->selectAll();
+    QTest::keyClicks(dlg->DBEdit1, "Pumpe");
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Prioritaeten));
+    QCOMPARE(f.messages.texts(), QStringList{MessDefText(1)});
+    QCOMPARE(f.messages.messages[0].placement, MsgPlacement::Standard);
+    QCOMPARE(dlg->selectedCode(), int(TDefDatDlg::Typ));
+    QVERIFY(!dlg->DatenSichern(false));
+
+    dlg->DBEdit1->selectAll();
+    QTest::keyClicks(dlg->DBEdit1, "Ventil (neu)");
+    f.messages.answerWith(MsgButton::Yes);
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Prioritaeten));
+    QCOMPARE(dlg->selectedCode(), int(TDefDatDlg::Prioritaeten));
+    QCOMPARE(f.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {ventil}).toString(),
+             QString("Ventil [neu]"));
+}
+
+void TestDefWindow::noDropsAPendingGroupName_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("list save") << "save";
+    QTest::newRow("row move") << "move";
+}
+
+void TestDefWindow::noDropsAPendingGroupName()
+{
+    QFETCH(QString, then);
+    DefFixture f;
+    const int group = f.group("Elektrik");
+    const int other = f.group("Mechanik");
+    const int item = f.item("Spannung", "V", group);
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Gruppe, group));
+    QTest::keyClicks(dlg->EdGruppe, " neu");
+    f.messages.answerWith(MsgButton::No);
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Gruppe, other));
+    QCOMPARE(f.messages.texts(), QStringList{MessAlgText(10)});
+    QVERIFY(!f.def.IBQTed.hasPendingChanges());
+
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Gruppe, group));
+    QCOMPARE(dlg->EdGruppe->text(), QString("Elektrik"));
+    if (then == "save") {
+        dlg->SgDat->rows().setData(dlg->SgDat->rows().index(0, TDefDatDlg::ColField2), "kV", Qt::EditRole);
+        QVERIFY(dlg->ListeGeaendert);
+        QVERIFY(dlg->DatenSichern(false));
+        QCOMPARE(f.db().value("select Ted_Einheit from TedDaten where Ted_Id = ?", {item}).toString(), QString("kV"));
+    } else {
+        dlg->SgDat->setCurrentRow(0);
+        dlg->Verschieben(other);
+        QCOMPARE(f.db().value("select Ted_GrpId from TedDaten where Ted_Id = ?", {item}).toInt(), other);
+    }
+    QCOMPARE(f.db().value("select Ted_Bezeichnung from TedDaten where Ted_Id = ?", {group}).toString(),
+             QString("Elektrik"));
+}
+
+void TestDefWindow::typeDeleteFromTheTree()
+{
+    DefFixture f;
+    const int used = f.type("Benutzt");
+    const int free = f.type("Frei");
+    for (int pos = 0; pos < 3; ++pos)
+        f.line(free, f.item("Item " + QString::number(pos)), pos);
+    f.equipment("Agr_AtpId", used);
+    auto dlg = open();
+    QTreeWidgetItem *freeNode = dlg->findNode(TDefDatDlg::Typ, free);
+    QCOMPARE(freeNode->data(0, TDefDatDlg::OverlayRole).toInt(), -1);
+    QCOMPARE(dlg->findNode(TDefDatDlg::Typ, used)->data(0, TDefDatDlg::OverlayRole).toInt(), 1);
+    dlg->selectNode(freeNode);
+    QVERIFY(dlg->BtnLoeschen->isEnabled());
+    dlg->TypLoeschen(); // D-5 answered Yes
+    QCOMPARE(f.messages.texts(), QStringList{MessDefText(5, "AGGREGATETYP Frei")});
+    QVERIFY(!dlg->findNode(TDefDatDlg::Typ, free));
+    QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {free}), 0);
+
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Typ, used));
+    QVERIFY(!dlg->BtnLoeschen->isEnabled());
+}
+
+void TestDefWindow::listRowsAreSavedAndDeleted()
+{
+    DefFixture f;
+    f.db().exec("insert into LaoDaten (Lao_Id, Lao_Bezeichnung) values (1, 'Keller')");
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Lagerorte));
+    QCOMPARE(dlg->TitelRechts->text().startsWith("Lagerorte bearbeiten"), true);
+    dlg->NeueZeile();
+    QCOMPARE(dlg->SgDat->rowCount(), 2);
+    auto &model = dlg->SgDat->rows();
+    model.setData(model.index(dlg->SgDat->currentRow(), TDefDatDlg::ColField1), "O'Neil Halle", Qt::EditRole);
+    QVERIFY(dlg->BtnUndo->isEnabled());
+    dlg->BtnSichernClick();
+    QCOMPARE(f.count("select count(*) from LaoDaten where Lao_Bezeichnung = ?", {"O'Neil Halle"}), 1);
+
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Prioritaeten));
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Lagerorte));
+    const int row = dlg->SgDat->findRow(TDefDatDlg::ColField1, "Keller");
+    dlg->SgDat->setCurrentIndex(model.index(row, TDefDatDlg::ColField1));
+    f.messages.messages.clear();
+    dlg->ZeileLoeschen();
+    QCOMPARE(f.messages.texts(), QStringList{MessDefText(5, "LAGERORT Keller")});
+    QCOMPARE(f.count("select count(*) from LaoDaten where Lao_Id = 1"), 0);
+    QCOMPARE(dlg->SgDat->rowCount(), 1);
+}
+
+void TestDefWindow::deletingTheFirstOfThreeTemplates()
+{
+    DefFixture f;
+    for (int i = 1; i <= 3; ++i)
+        f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (?, ?)", {i, "Vorlage " + QString::number(i)});
+    f.db().exec("insert into SaaDaten (Saa_Id, Saa_SatId, Saa_Nummer, Saa_Bezeichnung) values (1, 1, 1, 'x')");
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Vorlagen));
+    QCOMPARE(dlg->SgWat->rowCount(), 3);
+    QCOMPARE(dlg->AktSatId, 1);
+    dlg->VorlageLoeschen(); // D-9 answered Yes
+    QCOMPARE(f.messages.texts(), QStringList{MessDefText(9, "Vorlage 1")});
+    QCOMPARE(dlg->SgWat->rowCount(), 2);
+    QCOMPARE(dlg->AktSatId, 2);
+    QCOMPARE(f.count("select count(*) from SaaDaten"), 0);
+}
+
+void TestDefWindow::intervalBoxesOnThePage()
+{
+    DefFixture f;
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (1, 'Vorlage')");
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Vorlagen));
+    dlg->CBStd->setChecked(true);
+    dlg->IntervallClick();
+    QCOMPARE(dlg->EdIntvStd->text(), QString("1000"));
+    QCOMPARE(dlg->SgWat->text(0, TDefDatDlg::ColStd), QString("x"));
+    dlg->CBZeit->setChecked(true);
+    dlg->IntervallClick();
+    QCOMPARE(dlg->EdIntvZeit->text(), QString("30"));
+    QVERIFY(dlg->DatenSichern(false));
+    const auto row = f.db().row("select Sat_IntvTyp, Sat_IntvStd, Sat_IntvZeit from SatDaten where Sat_Id = 1");
+    QCOMPARE(row->at(0).toInt(), 3);
+    QCOMPARE(row->at(1).toInt(), 1000);
+    QCOMPARE(row->at(2).toInt(), 30);
+}
+
+void TestDefWindow::readOnlyWithoutTheRight()
+{
+    DefFixture f;
+    MenTab[27].MenRw = false;
+    auto dlg = open();
+    QVERIFY(dlg->windowTitle().endsWith(" (RO)"));
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Typen));
+    QVERIFY(!dlg->BtnNeu->isEnabled());
+    dlg->BtnNeuClick();
+    QCOMPARE(f.count("select count(*) from AtpDaten"), 0);
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Prioritaeten));
+    QVERIFY(!dlg->BtnLoeschen->isEnabled());
+}
+
+VEXA_TEST_MAIN(TestDefRules, TestDefDrucken, TestDefWindow)
+#include "tst_definitions.moc"
