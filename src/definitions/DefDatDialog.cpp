@@ -898,6 +898,16 @@ void TDefDatDlg::resizeEvent(QResizeEvent *event)
     ModuleWindow::resizeEvent(event);
     m_splitter->setSizes({int(width() * TreeFaktor), width() - int(width() * TreeFaktor)});
     listColumnWidths();
+    typeColumnWidths();
+}
+
+void TDefDatDlg::typeColumnWidths()
+{
+    const int w = Sg1->viewport()->width();
+    const int c0 = int(w * 0.55 + 0.5), c1 = int(w * 0.2 + 0.5);
+    Sg1->setColumnWidth(0, c0);
+    Sg1->setColumnWidth(1, c1);
+    Sg1->setColumnWidth(2, std::max(10, w - c0 - c1 - 1));
 }
 
 // ---- commands ------------------------------------------------------------------------------
@@ -1016,6 +1026,7 @@ void TDefDatDlg::showType(QTreeWidgetItem *node)
     setDeleteEnabled(canEdit() && node->data(0, OverlayRole).toInt() < 0, QStringLiteral("Aggregatetyp löschen"));
     m_loading = false;
     LadeTypDaten();
+    typeColumnWidths();
 }
 
 void TDefDatDlg::showIcon()

@@ -181,6 +181,7 @@ private:
     // type page
     void showType(QTreeWidgetItem *node);
     void LadeTypDaten();
+    void typeColumnWidths();
     void showIcon();
     int typeImage(const QVariant &icon) const;
     bool typWrite();

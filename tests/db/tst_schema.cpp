@@ -212,8 +212,8 @@ void TestDeleteAndNameTests::deleteTestFollowsReference_data()
     QTest::addColumn<bool>("inUse");
 
     const QList<std::tuple<QString, QString, QString>> references = {
-        {"ATP", "AGR", "Agr_AtpId"}, {"ATP", "ART", "Art_AtpId"}, {"ATP", "ATL", "Atl_AtpId"},
-        {"ATP", "SAT", "Sat_AtpId"}, {"BKO", "BST", "Bst_BkoId"}, {"HRK", "WAT", "Wat_HrkId"},
+        {"ATP", "AGR", "Agr_AtpId"}, {"ATP", "ART", "Art_AtpId"}, {"ATP", "SAT", "Sat_AtpId"},
+        {"BKO", "BST", "Bst_BkoId"}, {"HRK", "WAT", "Wat_HrkId"},
         {"HRK", "WAL", "Wal_HrkId"}, {"HRK", "SAT", "Sat_HrkId"}, {"KON", "AGR", "Agr_KonId"},
         {"KON", "ART", "Art_KonId"}, {"KON", "BST", "Bst_KonId"}, {"KON", "WAT", "Wat_KonId"},
         {"KON", "WAL", "Wal_KonId"}, {"KOP", "BST", "Bst_KopId"}, {"KST", "AGR", "Agr_KstId"},
@@ -227,6 +227,8 @@ void TestDeleteAndNameTests::deleteTestFollowsReference_data()
         QTest::newRow(qPrintable(prefix + "_DEL_TST " + column)) << prefix << referrer << column << true;
     // Holiday absences are generated for every staff member with time capture and go with him.
     QTest::newRow("MAB_DEL_TST holiday absence") << "MAB" << "ABS" << "Abs_MabId, Abs_FetId" << false;
+    // A type's technical-data lines go with the type.
+    QTest::newRow("ATP_DEL_TST own technical-data line") << "ATP" << "ATL" << "Atl_AtpId" << false;
 }
 
 void TestDeleteAndNameTests::deleteTestFollowsReference()
