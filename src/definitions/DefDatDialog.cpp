@@ -62,18 +62,6 @@ const QStringList FilterItems = {"Alle Definitionen", "Aggregatedefinitionen", "
                                  "Wartungsdefinitionen"};
 constexpr int TypeOverlayInUse = 1;
 
-QLabel *titlePanel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAutoFillBackground(true);
-    label->setMargin(6);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, TitelFarbe);
-    pal.setColor(QPalette::WindowText, TitelFarbe.lightness() < 128 ? Qt::white : Qt::black);
-    label->setPalette(pal);
-    return label;
-}
-
 // Status pictures of the list grid: 0 free to delete, 1 in use, 2 the header's.
 QList<QPixmap> statusImages()
 {

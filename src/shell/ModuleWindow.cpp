@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -86,6 +87,18 @@ void ModuleWindow::applyReadOnly()
         w->setEnabled(false);
     for (auto *w : findChildren<QAbstractItemView *>())
         w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+QLabel *ModuleWindow::titlePanel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAutoFillBackground(true);
+    label->setMargin(6);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, TitelFarbe);
+    pal.setColor(QPalette::WindowText, TitelFarbe.lightness() < 128 ? Qt::white : Qt::black);
+    label->setPalette(pal);
+    return label;
 }
 
 bool ModuleWindow::Speichern()

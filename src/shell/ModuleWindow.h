@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QLabel;
 class QMenu;
 
 // The base of every module window: it takes its module number when it is created, shows
@@ -50,6 +51,8 @@ protected:
     virtual void applyReadOnly();
 
     void setHelpContext(int context) { m_helpContext = context; }
+    // A title panel above a module window's tree or pages, in the title colour.
+    static QLabel *titlePanel(const QString &text, QWidget *parent);
     // The window's "Extras" menu with "Navigationsmenü" and "Autosichern".
     QMenu *extrasMenu() const { return m_extras; }
 

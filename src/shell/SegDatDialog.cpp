@@ -126,18 +126,6 @@ int areaNumber(const NavGroup &group, int position)
     return group.name.size() == 2 ? group.name.mid(1).toInt() : position + 1;
 }
 
-QLabel *titlePanel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAutoFillBackground(true);
-    label->setMargin(6);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, TitelFarbe);
-    pal.setColor(QPalette::WindowText, TitelFarbe.lightness() < 128 ? Qt::white : Qt::black);
-    label->setPalette(pal);
-    return label;
-}
-
 QString quoted(const QString &name)
 {
     return "\"" + name.toHtmlEscaped() + "\"";

@@ -11,7 +11,7 @@
 #include "MessDefText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
-#include "PrinterSystem.h"
+#include "PrintForms.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
 #include "SaveDialog.h"
@@ -518,33 +518,17 @@ private slots:
     void writesAPdf();
 
 private:
-    std::unique_ptr<TPrnPrevDlg> m_preview;
-    std::unique_ptr<TPrnLbDlg> m_work;
-    std::unique_ptr<TLogoDlg> m_logo;
-    std::unique_ptr<PrinterSystem> m_previousPrinters;
+    std::unique_ptr<PrintForms> m_forms;
 };
 
 void TestDefDrucken::init()
 {
-    m_previousPrinters = setPrinterSystem(std::make_unique<VirtualPrinterSystem>(
-        QList<VirtualPrinterSystem::Printer>{{"Büro", VirtualMargins, {}}}, "Büro"));
-    m_preview = std::make_unique<TPrnPrevDlg>();
-    m_work = std::make_unique<TPrnLbDlg>();
-    m_logo = std::make_unique<TLogoDlg>();
-    PrnPrevDlg = m_preview.get();
-    PrnLbDlg = m_work.get();
-    LogoDlg = m_logo.get();
+    m_forms = std::make_unique<PrintForms>();
 }
 
 void TestDefDrucken::cleanup()
 {
-    PrnPrevDlg = nullptr;
-    PrnLbDlg = nullptr;
-    LogoDlg = nullptr;
-    m_preview.reset();
-    m_work.reset();
-    m_logo.reset();
-    setPrinterSystem(std::move(m_previousPrinters));
+    m_forms.reset();
 }
 
 void TestDefDrucken::preselection_data()

@@ -10,6 +10,7 @@
 #include "NavigationItems.h"
 #include "PasswordHash.h"
 #include "PrinterSegDialog.h"
+#include "PrintForms.h"
 #include "PrinterSystem.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
@@ -786,34 +787,17 @@ private slots:
     void dialogOffersWhatTheWindowShowed();
 
 private:
-    // The three print forms and a virtual printer, as the program creates them at start.
-    std::unique_ptr<TPrnPrevDlg> m_preview;
-    std::unique_ptr<TPrnLbDlg> m_work;
-    std::unique_ptr<TLogoDlg> m_logo;
-    std::unique_ptr<PrinterSystem> m_previousPrinters;
+    std::unique_ptr<PrintForms> m_forms;
 };
 
 void TestSegDrucken::init()
 {
-    m_previousPrinters = setPrinterSystem(std::make_unique<VirtualPrinterSystem>(
-        QList<VirtualPrinterSystem::Printer>{{"Büro", VirtualMargins, {}}}, "Büro"));
-    m_preview = std::make_unique<TPrnPrevDlg>();
-    m_work = std::make_unique<TPrnLbDlg>();
-    m_logo = std::make_unique<TLogoDlg>();
-    PrnPrevDlg = m_preview.get();
-    PrnLbDlg = m_work.get();
-    LogoDlg = m_logo.get();
+    m_forms = std::make_unique<PrintForms>();
 }
 
 void TestSegDrucken::cleanup()
 {
-    PrnPrevDlg = nullptr;
-    PrnLbDlg = nullptr;
-    LogoDlg = nullptr;
-    m_preview.reset();
-    m_work.reset();
-    m_logo.reset();
-    setPrinterSystem(std::move(m_previousPrinters));
+    m_forms.reset();
 }
 
 namespace {
