@@ -16,6 +16,7 @@
 #include "PrnPrevDialog.h"
 #include "SaveDialog.h"
 #include "StoredTests.h"
+#include "TedCopDialog.h"
 #include "TemplateRules.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -681,6 +682,7 @@ private slots:
     void listRowsAreSavedAndDeleted();
     void deletingTheFirstOfThreeTemplates();
     void intervalBoxesOnThePage();
+    void technicalDataOfAType();
     void readOnlyWithoutTheRight();
 
 private:
@@ -893,6 +895,35 @@ void TestDefWindow::intervalBoxesOnThePage()
     QCOMPARE(row->at(0).toInt(), 3);
     QCOMPARE(row->at(1).toInt(), 1000);
     QCOMPARE(row->at(2).toInt(), 30);
+}
+
+void TestDefWindow::technicalDataOfAType()
+{
+    DefFixture f;
+    const int type = f.type("Kessel");
+    const int a = f.item("Leistung", "kW"), b = f.item("Inhalt", "l");
+    TTedCopDlg dlg(f.db());
+    dlg.AtpId = QString::number(type);
+    dlg.AgrTyp = "Kessel";
+    dlg.show();
+    QCOMPARE(dlg.Sg1->rowCount(), 1);
+    dlg.dropItem(a, 0); // fills the blank first line of the empty list
+    QCOMPARE(dlg.Sg1->rowCount(), 1);
+    QCOMPARE(dlg.libraryNode(a)->data(0, TTedCopDlg::CodeRole).toInt(), int(TTedCopDlg::Zugeordnet));
+    dlg.dropItem(a, -1); // carried already: not offered again
+    dlg.dropItem(b, -1);
+    QCOMPARE(dlg.Sg1->rowCount(), 2);
+    dlg.ZuordnungSpeichern();
+    QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 2);
+
+    dlg.removeLine(0); // a written line goes at once
+    QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 1);
+    QCOMPARE(dlg.libraryNode(a)->data(0, TTedCopDlg::CodeRole).toInt(), int(TTedCopDlg::Frei));
+    f.messages.answerWith(MsgButton::No);
+    dlg.reject();
+    QCOMPARE(f.messages.texts(), QStringList{MessAlgText(10)});
+    QCOMPARE(dlg.result(), int(QDialog::Accepted)); // something was written while it was open
+    QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 1);
 }
 
 void TestDefWindow::readOnlyWithoutTheRight()
