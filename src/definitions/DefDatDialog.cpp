@@ -1568,17 +1568,12 @@ bool TDefDatDlg::templateWrite(bool ask_)
         return true;
     const bool yes = AutoSichern || !ask_
                      || ask(MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No) == MsgButton::Yes;
-    if (yes) {
-        for (int r = 0; r < sat.rowCount(); ++r) {
-            sat.setCurrentRow(r);
-            if (sat.state() != CachedDataset::State::Browse)
-                sat.post();
-        }
-    } else {
-        for (int r = 0; r < sat.rowCount(); ++r) {
-            sat.setCurrentRow(r);
+    // Every edit of the page goes to the template AktSatId.
+    if (sat.locate("Sat_Id", AktSatId)) {
+        if (yes)
+            sat.post();
+        else
             sat.cancel();
-        }
     }
     return true;
 }

@@ -682,6 +682,7 @@ private slots:
     void listRowsAreSavedAndDeleted();
     void deletingTheFirstOfThreeTemplates();
     void intervalBoxesOnThePage();
+    void noDropsTheTemplateChange();
     void technicalDataOfAType();
     void readOnlyWithoutTheRight();
 
@@ -895,6 +896,24 @@ void TestDefWindow::intervalBoxesOnThePage()
     QCOMPARE(row->at(0).toInt(), 3);
     QCOMPARE(row->at(1).toInt(), 1000);
     QCOMPARE(row->at(2).toInt(), 30);
+}
+
+void TestDefWindow::noDropsTheTemplateChange()
+{
+    DefFixture f;
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (1, 'Erste')");
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (2, 'Zweite')");
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Vorlagen));
+    QCOMPARE(dlg->AktSatId, 1);
+    dlg->CBStd->setChecked(true);
+    dlg->IntervallClick();
+    f.messages.answerWith(MsgButton::No);
+    dlg->VorlageWaehlen(1);
+    QCOMPARE(f.messages.texts(), QStringList{MessAlgText(10)});
+    QCOMPARE(dlg->AktSatId, 2);
+    QVERIFY(f.db().value("select Sat_IntvTyp from SatDaten where Sat_Id = 1").isNull());
+    QVERIFY(!f.wat.IBQSat.hasPendingChanges());
 }
 
 void TestDefWindow::technicalDataOfAType()
