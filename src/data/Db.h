@@ -92,6 +92,8 @@ public:
     DbRow call(const QString &procedure, const QVariantList &params = {});
     // Runs a new-id procedure (<PREFIX>_NEU) and returns its outputs Id and Bezeichnung.
     DbRow newId(const QString &procedure) { return call(procedure); }
+    // How the server would run the statement: its detailed plan, one step a line.
+    QString plan(const QString &sql);
 
 private:
     friend class Db;
@@ -143,6 +145,7 @@ public:
     int nextId(const QString &table);
     DbRow call(const QString &procedure, const QVariantList &params = {});
     DbRow newId(const QString &procedure) { return call(procedure); }
+    QString plan(const QString &sql);
 
     // Runs fn in one transaction: commits when it returns, rolls back and rethrows when
     // it throws. The program never leaves a transaction open across user input. A call
