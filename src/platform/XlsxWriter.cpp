@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -151,8 +153,12 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
     temp.close();
     const QByteArray tempPath = QFile::encodeName(temp.fileName());
 
+    // Rows go out in order, so the library keeps one row in memory at a time and streams
+    // the rest through a temporary file instead of holding the whole sheet.
+    const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char *>(tmpDir.constData());
     lxw_workbook *book = workbook_new_opt(tempPath.constData(), &options);
     if (!book)
         return fail(QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden."));
@@ -185,43 +191,76 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
         }
         for (int c = 0; c < s.widths.size(); ++c)
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), s.widths[c] / 7.0, nullptr);
+        QList<lxw_format *> columnFormats;
+        for (int decimals : s.decimals)
+            columnFormats << numberFormat(decimals);
+
+        // A merge is registered with the library once its last row is reached, since a
+        // row once left cannot be written again. The cells of a header merge are written
+        // with its format row by row before that: its text in the first, blanks in the rest.
+        QMultiHash<int, const Merge *> mergesEndingAt;
+        QSet<QPair<int, int>> coveredHeaderCells;
+        for (const Merge &m : s.merges) {
+            mergesEndingAt.insert(m.lastRow, &m);
+            if (m.row < s.headerRows)
+                for (int r = m.row; r <= m.lastRow; ++r)
+                    for (int c = m.column; c <= m.lastColumn; ++c)
+                        if (r != m.row || c != m.column)
+                            coveredHeaderCells.insert({r, c});
+        }
+
         for (int r = 0; r < s.rows.size(); ++r) {
             const bool header = r < s.headerRows;
+            const auto row = lxw_row_t(r);
             const QVariantList &cells = s.rows[r];
             for (int c = 0; c < cells.size(); ++c) {
                 const QVariant &v = cells[c];
-                const auto row = lxw_row_t(r);
                 const auto col = lxw_col_t(c);
+                if (header && coveredHeaderCells.contains({r, c})) {
+                    worksheet_write_blank(sheet, row, col, headerFormat);
+                    continue;
+                }
                 // An invalid date shows as an empty cell in the grid, and so it is in the sheet.
                 if (v.isNull() || ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
                                    && !v.toDateTime().isValid()))
                     continue;
-                if (v.typeId() == QMetaType::Bool) {
+                switch (v.typeId()) {
+                case QMetaType::Bool:
                     worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
-                } else if (v.typeId() == QMetaType::QDate) {
+                    break;
+                case QMetaType::QDate: {
                     lxw_datetime dt = toLxw(v.toDate().startOfDay());
                     worksheet_write_datetime(sheet, row, col, &dt, dateFormat);
-                } else if (v.typeId() == QMetaType::QDateTime) {
+                    break;
+                }
+                case QMetaType::QDateTime: {
                     lxw_datetime dt = toLxw(v.toDateTime());
                     worksheet_write_datetime(sheet, row, col, &dt, dateTimeFormat);
-                } else if (isNumber(v)) {
-                    const double d = v.toDouble();
-                    if (std::isfinite(d))
-                        worksheet_write_number(sheet, row, col, d, numberFormat(s.decimals.value(c, -1)));
-                } else {
+                    break;
+                }
+                default:
+                    if (isNumber(v)) {
+                        const double d = v.toDouble();
+                        if (std::isfinite(d))
+                            worksheet_write_number(sheet, row, col, d, columnFormats.value(c));
+                        break;
+                    }
                     const QString text = v.toString();
                     if (text.isEmpty())
-                        continue;
+                        break;
                     const QByteArray utf8 = text.left(MaxCellText).toUtf8();
                     worksheet_write_string(sheet, row, col, utf8.constData(), header ? headerFormat : nullptr);
                 }
             }
-        }
-        for (const Merge &m : s.merges) {
-            const QByteArray text = s.rows.value(m.row).value(m.column).toString().toUtf8();
-            worksheet_merge_range(sheet, lxw_row_t(m.row), lxw_col_t(m.column), lxw_row_t(m.lastRow),
-                                  lxw_col_t(m.lastColumn), text.constData(),
-                                  m.row < s.headerRows ? headerFormat : nullptr);
+            // An empty text without a format writes no cell, so a data row's merge keeps the
+            // value written above as it is typed.
+            for (auto it = mergesEndingAt.constFind(r); it != mergesEndingAt.constEnd() && it.key() == r; ++it) {
+                const Merge &m = **it;
+                const bool headerMerge = m.row < s.headerRows;
+                const QByteArray text = headerMerge ? s.rows.value(m.row).value(m.column).toString().toUtf8() : "";
+                worksheet_merge_range(sheet, lxw_row_t(m.row), lxw_col_t(m.column), row, lxw_col_t(m.lastColumn),
+                                      text.constData(), headerMerge ? headerFormat : nullptr);
+            }
         }
     }
     const lxw_error closed = workbook_close(book);
