@@ -21,10 +21,8 @@ namespace {
 constexpr int MaxSheetName = 31;
 constexpr int MaxCellText = 32767;
 
-lxw_datetime toLxw(const QDateTime &dt)
+lxw_datetime toLxw(const QDate &d, const QTime &t = QTime(0, 0))
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
@@ -71,6 +69,7 @@ void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &rows, 
     Sheet s;
     s.name = validSheetName(name, sheetNames());
     s.rows = rows;
+    s.rowCount = int(rows.size());
     s.widths = widths;
     m_sheets << s;
 }
@@ -118,11 +117,18 @@ void XlsxWriter::addSheet(const QString &name, const ListGrid &grid)
             s.merges << Merge{top, first, bottom, last};
         }
     }
+    // The shown rows are read from the grid while the file is written, not copied first.
+    QList<bool> checks;
+    for (int c : columns)
+        checks << (grid.column(c).kind == CellKind::Check);
+    s.rowCount = s.headerRows + grid.rowCount();
+    s.cell = [&grid, columns, checks, first = s.headerRows](int row, int column) {
+        const int r = row - first;
+        const int c = columns[column];
+        return checks[column] ? QVariant(grid.isChecked(r, c)) : grid.value(r, c);
+    };
     for (int r = 0; r < grid.rowCount(); ++r) {
-        QVariantList cells;
-        for (int c : columns)
-            cells << (grid.column(c).kind == CellKind::Check ? QVariant(grid.isChecked(r, c)) : grid.value(r, c));
-        s.rows << cells;
+        const int sheetRow = s.headerRows + r;
         for (const GridRow::Merge &m : grid.rows().gridRow(r).merges) {
             int first = -1, last = -1;
             for (int c = m.column; c < m.column + m.count; ++c)
@@ -132,7 +138,7 @@ void XlsxWriter::addSheet(const QString &name, const ListGrid &grid)
                     last = exported[c];
                 }
             if (first >= 0 && last > first)
-                s.merges << Merge{int(s.rows.size()) - 1, first, int(s.rows.size()) - 1, last};
+                s.merges << Merge{sheetRow, first, sheetRow, last};
         }
     }
     m_sheets << s;
@@ -209,48 +215,59 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
                             coveredHeaderCells.insert({r, c});
         }
 
-        for (int r = 0; r < s.rows.size(); ++r) {
+        const auto write = [&](lxw_row_t row, lxw_col_t col, const QVariant &v, bool header) {
+            if (v.isNull())
+                return;
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
+                return;
+            // An invalid date shows as an empty cell in the grid, and so it is in the sheet.
+            case QMetaType::QDate: {
+                const QDate day = v.toDate();
+                if (!day.isValid())
+                    return;
+                lxw_datetime dt = toLxw(day);
+                worksheet_write_datetime(sheet, row, col, &dt, dateFormat);
+                return;
+            }
+            case QMetaType::QDateTime: {
+                const QDateTime at = v.toDateTime();
+                if (!at.isValid())
+                    return;
+                lxw_datetime dt = toLxw(at.date(), at.time());
+                worksheet_write_datetime(sheet, row, col, &dt, dateTimeFormat);
+                return;
+            }
+            default:
+                if (isNumber(v)) {
+                    const double d = v.toDouble();
+                    if (std::isfinite(d))
+                        worksheet_write_number(sheet, row, col, d, columnFormats.value(col));
+                    return;
+                }
+                const QString text = v.toString();
+                if (text.isEmpty())
+                    return;
+                const QByteArray utf8 = text.left(MaxCellText).toUtf8();
+                worksheet_write_string(sheet, row, col, utf8.constData(), header ? headerFormat : nullptr);
+            }
+        };
+        const int columnCount = int(s.rows.isEmpty() ? s.widths.size() : s.rows.first().size());
+        for (int r = 0; r < s.rowCount; ++r) {
             const bool header = r < s.headerRows;
             const auto row = lxw_row_t(r);
-            const QVariantList &cells = s.rows[r];
-            for (int c = 0; c < cells.size(); ++c) {
-                const QVariant &v = cells[c];
-                const auto col = lxw_col_t(c);
-                if (header && coveredHeaderCells.contains({r, c})) {
-                    worksheet_write_blank(sheet, row, col, headerFormat);
-                    continue;
+            if (r < s.rows.size()) {
+                const QVariantList &cells = s.rows[r];
+                for (int c = 0; c < cells.size(); ++c) {
+                    if (header && coveredHeaderCells.contains({r, c}))
+                        worksheet_write_blank(sheet, row, lxw_col_t(c), headerFormat);
+                    else
+                        write(row, lxw_col_t(c), cells[c], header);
                 }
-                // An invalid date shows as an empty cell in the grid, and so it is in the sheet.
-                if (v.isNull() || ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-                                   && !v.toDateTime().isValid()))
-                    continue;
-                switch (v.typeId()) {
-                case QMetaType::Bool:
-                    worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
-                    break;
-                case QMetaType::QDate: {
-                    lxw_datetime dt = toLxw(v.toDate().startOfDay());
-                    worksheet_write_datetime(sheet, row, col, &dt, dateFormat);
-                    break;
-                }
-                case QMetaType::QDateTime: {
-                    lxw_datetime dt = toLxw(v.toDateTime());
-                    worksheet_write_datetime(sheet, row, col, &dt, dateTimeFormat);
-                    break;
-                }
-                default:
-                    if (isNumber(v)) {
-                        const double d = v.toDouble();
-                        if (std::isfinite(d))
-                            worksheet_write_number(sheet, row, col, d, columnFormats.value(c));
-                        break;
-                    }
-                    const QString text = v.toString();
-                    if (text.isEmpty())
-                        break;
-                    const QByteArray utf8 = text.left(MaxCellText).toUtf8();
-                    worksheet_write_string(sheet, row, col, utf8.constData(), header ? headerFormat : nullptr);
-                }
+            } else {
+                for (int c = 0; c < columnCount; ++c)
+                    write(row, lxw_col_t(c), s.cell(r, c), false);
             }
             // An empty text without a format writes no cell, so a data row's merge keeps the
             // value written above as it is typed.
