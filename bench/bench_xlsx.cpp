@@ -7,6 +7,7 @@
 
 #include "BenchTiming.h"
 #include "ListGrid.h"
+#include "SiteWords.h"
 #include "VarGlobal.h"
 #include "XlsxWriter.h"
 
@@ -41,9 +42,8 @@ QList<GridColumn> columns()
 
 QList<GridRow> site()
 {
-    const QStringList kinds{"Pumpe", "Kreiselpumpe", "Ventil", "Lüftungsanlage", "Kältemaschine", "Heizkessel",
-                            "Brandschutzklappe", "Aufzug", "Ölabscheider", "Druckluftkompressor"};
-    const QStringList places{"Gebäude A", "Gebäude B", "Halle 3", "Technikzentrale", "Dach Nord"};
+    const QStringList &kinds = bench::EquipmentKinds;
+    const QStringList &places = bench::Places;
     QRandomGenerator random(42);
     QList<GridRow> rows;
     rows.reserve(Rows);

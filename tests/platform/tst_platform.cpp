@@ -632,13 +632,10 @@ void TestXlsxWriter::streamsHeaderMergesAndFormats()
              QSet<QString>({"A1:A3", "B1:B2", "C1:D1", "B103:D103"}));
     for (const char *cell : {"A1", "B1", "C1", "E1", "C2", "D2", "B3", "C3", "D3"})
         QVERIFY2(sheet.bold.contains(cell), cell);
-    QCOMPARE(sheet.values.value("A1"), QString("Nr."));
-    QCOMPARE(sheet.values.value("B1"), QString("Wartung"));
-    QCOMPARE(sheet.values.value("C1"), QString("Kosten"));
-    QCOMPARE(sheet.values.value("C2"), QString("Soll"));
-    QCOMPARE(sheet.values.value("D2"), QString("Ist"));
-    QCOMPARE(sheet.values.value("B3"), QString("Text"));
-    QCOMPARE(sheet.values.value("D3"), QString("EUR"));
+    const QHash<QString, QString> headerTexts{{"A1", "Nr."},  {"B1", "Wartung"}, {"C1", "Kosten"}, {"C2", "Soll"},
+                                              {"D2", "Ist"},  {"B3", "Text"},    {"D3", "EUR"}};
+    for (auto it = headerTexts.begin(); it != headerTexts.end(); ++it)
+        QCOMPARE(sheet.values.value(it.key()), it.value());
     // The cells a merge covers are blank in the merge's look.
     for (const char *cell : {"A2", "A3", "B2", "D1"}) {
         QVERIFY2(!sheet.values.contains(cell), cell);
@@ -647,9 +644,9 @@ void TestXlsxWriter::streamsHeaderMergesAndFormats()
 
     QCOMPARE(sheet.values.value("A4"), QString("1"));
     QCOMPARE(sheet.values.value("C4"), QString("1.25"));
-    QCOMPARE(sheet.formats.value("C4"), QString("#,##0.00"));
-    QCOMPARE(sheet.formats.value("D4"), QString("#,##0"));
-    QCOMPARE(sheet.formats.value("E4"), QString("dd.mm.yyyy"));
+    // Each column keeps its format: two decimals, none, a date.
+    QCOMPARE(QStringList({sheet.formats.value("C4"), sheet.formats.value("D4"), sheet.formats.value("E4")}),
+             QStringList({"#,##0.00", "#,##0", "dd.mm.yyyy"}));
     QVERIFY(!sheet.bold.contains("B4"));
     QCOMPARE(sheet.values.value("B103"), QString("Zwischensumme"));
     const QString last = QString::number(Rows + 3);
