@@ -457,13 +457,15 @@ void TestQueryPlans::runDataModules(TDM1 &dm)
     art.openLongNumber(agrId);
     const auto location = db.row("select first 1 Las_Id from LasDaten order by Las_Id");
     QVERIFY(location);
-    art.LagBuchen(-1, location->at(0).toInt(), walId, QStringLiteral("Entnahme"), false);
-    art.LagBuchen(1, location->at(0).toInt(), walId, QStringLiteral("Rückgabe"), false);
+    art.LagBuchen(-1, location->at(0).toInt(), walId, QStringLiteral("Entnahme"));
+    art.LagBuchen(1, location->at(0).toInt(), walId, QStringLiteral("Rückgabe"));
     art.ArtBestellen(db.value("select min(Kon_Id) from KonDaten").toInt(),
                      db.value("select min(Art_Id) from ArtDaten").toInt(), 1);
     art.LadeDelArt();
-    // The list of open appointments that the planner shows.
-    db.table("select * from ABSWALOFFEN order by Abs_Start");
+    // The open appointments the planner shows, and the manual order of a tree level.
+    dm.openAAbs();
+    dm.openAAbs(db.value("select first 1 Mab_PerNr from MabDaten where Mab_PerNr is not null").toString());
+    dm.openIdxOfChildren(agrId);
 }
 
 void TestQueryPlans::dataModulesReadGrowingTablesByIndex()
