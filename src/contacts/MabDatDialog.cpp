@@ -15,6 +15,7 @@
 #include "PrinterMabDialog.h"
 #include "ShellModules.h"
 #include "StoredTests.h"
+#include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -41,8 +42,6 @@
 namespace {
 
 const QString TitleEnd = QStringLiteral("<P align=\"center\"></P>");
-const QColor TreeColour = fromWinColor(0xF5EFE7);
-const QColor SplitterColour = fromWinColor(0xBEA48D);
 const QStringList Beschaeftigung = {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10"};
 
 QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
@@ -73,18 +72,6 @@ QIcon nodeIcon(TMabDatDlg::NodeKind kind, int overlay, const QStyle *style)
     return QIcon(pm);
 }
 
-QLabel *titlePanel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAutoFillBackground(true);
-    label->setMargin(6);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, TitelFarbe);
-    pal.setColor(QPalette::WindowText, TitelFarbe.lightness() < 128 ? Qt::white : Qt::black);
-    label->setPalette(pal);
-    return label;
-}
-
 QLineEdit *field(QWidget *parent, const char *name, int maxLength)
 {
     auto *edit = new QLineEdit(parent);
@@ -112,26 +99,11 @@ TMabDatDlg::TMabDatDlg(QWidget *parent)
     createMenus();
     createToolBar();
 
-    Splitter1 = new QSplitter(this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(4);
-    Splitter1->setStyleSheet(QString("QSplitter::handle { background-color: %1; }").arg(SplitterColour.name()));
-    Splitter1->addWidget(createTreePanel());
-    Splitter1->addWidget(createPages());
-    Splitter1->setStretchFactor(1, 1);
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
-        if (width() > 0)
-            TreeFaktor = double(TV1->parentWidget()->width()) / width();
-    });
+    QWidget *tree = createTreePanel();
+    Splitter1 = treeSplitter(this, tree, createPages());
     setCentralWidget(Splitter1);
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(50);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (m_focusAfterCheck)
-            m_focusAfterCheck->setFocus();
-    });
+    Timer1 = refocusTimer(this, [this] { return m_focusAfterCheck; });
 
     IBQGrp.refresh();
     IBQMab.refresh();
@@ -178,16 +150,9 @@ void TMabDatDlg::createToolBar()
     connect(CB0, &QComboBox::currentIndexChanged, this, &TMabDatDlg::CB0Change);
     bar->addWidget(CB0);
     bar->addSeparator();
-    const auto button = [&](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
-                            const std::function<void()> &handler) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(name);
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, handler);
-        bar->addWidget(b);
-        return b;
+    const auto button = [bar](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+                              const std::function<void()> &handler) {
+        return addToolButton(bar, name, hint, icon, handler);
     };
     BtnNeu = button("BtnNeu", "Neu", QStyle::SP_FileIcon, [this] { BtnNeuClick(); });
     BtnSichern = button("BtnSichern", "Daten sichern", QStyle::SP_DialogSaveButton, [this] { BtnSichernClick(); });
@@ -202,21 +167,9 @@ void TMabDatDlg::createToolBar()
 
 QWidget *TMabDatDlg::createTreePanel()
 {
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("PTree"));
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    PTreeTitel = titlePanel(QStringLiteral("Organisation"), panel);
-    TV1 = new OrgTree(panel);
-    TV1->setObjectName(QStringLiteral("TV1"));
-    TV1->setHeaderHidden(true);
-    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
+    TV1 = new OrgTree;
+    QWidget *panel = treePanel(QStringLiteral("Organisation"), TV1, PopupTree);
     TV1->setDragDropMode(QAbstractItemView::InternalMove);
-    QPalette pal = TV1->palette();
-    pal.setColor(QPalette::Base, TreeColour);
-    TV1->setPalette(pal);
     TV1->setDropHandlers(
         [this](QTreeWidgetItem *dragged, QTreeWidgetItem *target) {
             return canEdit() && !isReadOnly() && kindOf(dragged) == StaffMember && target
@@ -224,10 +177,6 @@ QWidget *TMabDatDlg::createTreePanel()
         },
         [this](QTreeWidgetItem *dragged, QTreeWidgetItem *target) { MabVerschieben(dragged, target); });
     connect(TV1, &QTreeWidget::currentItemChanged, this, &TMabDatDlg::TV1Changed);
-    connect(TV1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupTree->exec(TV1->viewport()->mapToGlobal(pos)); });
-    layout->addWidget(PTreeTitel);
-    layout->addWidget(TV1);
     return panel;
 }
 
@@ -287,15 +236,7 @@ QWidget *TMabDatDlg::createStaffPage()
 
 QWidget *TMabDatDlg::createPages()
 {
-    auto *right = new QWidget;
-    auto *layout = new QVBoxLayout(right);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    TitelRechts = titlePanel({}, right);
-    TitelRechts->setObjectName(QStringLiteral("TitelRechts"));
-    TitelRechts->setTextFormat(Qt::RichText);
-    PC1 = new QStackedWidget(right);
-    PC1->setObjectName(QStringLiteral("PC1"));
+    QWidget *right = pagesPanel(TitelRechts, PC1);
 
     TSLeer = new QWidget;
     TSLeer->setObjectName(QStringLiteral("TSLeer"));
@@ -342,8 +283,6 @@ QWidget *TMabDatDlg::createPages()
 
     for (QWidget *page : {TSLeer, TSGrp, createStaffPage(), TSGrid})
         PC1->addWidget(page);
-    layout->addWidget(TitelRechts);
-    layout->addWidget(PC1);
     return right;
 }
 
@@ -936,8 +875,7 @@ void TMabDatDlg::applyReadOnly()
 void TMabDatDlg::resizeEvent(QResizeEvent *event)
 {
     ModuleWindow::resizeEvent(event);
-    const int tree = int(TreeFaktor * width());
-    Splitter1->setSizes({tree, std::max(0, Splitter1->width() - tree)});
+    keepTreeFaktor(Splitter1, width());
 }
 
 bool TMabDatDlg::eventFilter(QObject *watched, QEvent *event)

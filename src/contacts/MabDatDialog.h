@@ -58,7 +58,6 @@ public:
     // Drops a staff member on a node: only a department takes it.
     void MabVerschieben(QTreeWidgetItem *staff, QTreeWidgetItem *target);
 
-    QLabel *PTreeTitel;
     OrgTree *TV1;
     QSplitter *Splitter1;
     QLabel *TitelRechts;

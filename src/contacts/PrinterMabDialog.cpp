@@ -4,7 +4,7 @@
 #include "FmBldDialog.h"
 #include "MabDrucken.h"
 #include "ModuleIcons.h"
-#include "PrnFrame.h"
+#include "PrintOptionsLayout.h"
 #include "PrnPrevDialog.h"
 #include "VarGlobal.h"
 
@@ -41,28 +41,13 @@ TPrinterMabDlg::TPrinterMabDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(
     for (QCheckBox *cb : {CB0, CB3, CB4, CB1, CB2})
         boxes->addWidget(cb);
 
-    PrnAuswahl1 = new TPrnAuswahl(this);
-    PrnAuswahl1->setObjectName(QStringLiteral("PrnAuswahl1"));
-
-    BtnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
-    BtnVorschau = new QPushButton(QStringLiteral("Vorschau"), this);
-    BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    const PrintOptionsParts parts = layOutPrintOptions(this, box, QStringLiteral("MabDrucken"));
+    PrnAuswahl1 = parts.frame;
+    BtnDrucken = parts.drucken;
+    BtnVorschau = parts.vorschau;
+    BtnAbbrechen = parts.abbrechen;
     connect(BtnDrucken, &QPushButton::clicked, this, &TPrinterMabDlg::BtnDruckenClick);
     connect(BtnVorschau, &QPushButton::clicked, this, &TPrinterMabDlg::BtnVorschauClick);
-    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtnDrucken);
-    buttons->addWidget(BtnVorschau);
-    buttons->addWidget(BtnAbbrechen);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(box);
-    layout->addWidget(PrnAuswahl1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    PrnAuswahl1->InitFrame(QStringLiteral("MabDrucken"));
     TFmBldDlg::InitFormFont(this);
 }
 

@@ -13,6 +13,7 @@
 #include "PageRenderer.h"
 #include "PrinterMabDialog.h"
 #include "PrinterSystem.h"
+#include "PrintForms.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
 #include "PrnStandard.h"
@@ -610,47 +611,18 @@ private slots:
     void organisationToPdf();
 
 private:
-    std::unique_ptr<TPrnPrevDlg> m_preview;
-    std::unique_ptr<TPrnLbDlg> m_work;
-    std::unique_ptr<TLogoDlg> m_logo;
-    std::unique_ptr<PrinterSystem> m_previousPrinters;
+    std::unique_ptr<PrintForms> m_printForms;
 };
 
 void TestMabDrucken::init()
 {
-    m_previousPrinters = setPrinterSystem(std::make_unique<VirtualPrinterSystem>(
-        QList<VirtualPrinterSystem::Printer>{{"Büro", VirtualMargins, {}}}, "Büro"));
-    m_preview = std::make_unique<TPrnPrevDlg>();
-    m_work = std::make_unique<TPrnLbDlg>();
-    m_logo = std::make_unique<TLogoDlg>();
-    PrnPrevDlg = m_preview.get();
-    PrnLbDlg = m_work.get();
-    LogoDlg = m_logo.get();
+    m_printForms = std::make_unique<PrintForms>();
 }
 
 void TestMabDrucken::cleanup()
 {
-    PrnPrevDlg = nullptr;
-    PrnLbDlg = nullptr;
-    LogoDlg = nullptr;
-    m_preview.reset();
-    m_work.reset();
-    m_logo.reset();
-    setPrinterSystem(std::move(m_previousPrinters));
+    m_printForms.reset();
 }
-
-namespace {
-
-QStringList textsAt(const Page &page, int x)
-{
-    QStringList texts;
-    for (const PageItem *item : page.texts())
-        if (item->x == x && !item->clipped && item->rect.top() >= 400 && item->rect.top() < PrnUnten - 100)
-            texts << item->text;
-    return texts;
-}
-
-} // namespace
 
 void TestMabDrucken::staffByDepartment()
 {
@@ -752,11 +724,6 @@ void TestMabDrucken::organisationToPdf()
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
-    const QString keep = qEnvironmentVariable("VEXA_KEEP_PDF");
-    if (!keep.isEmpty()) {
-        QFile::remove(keep);
-        QFile::copy(file, keep);
-    }
 }
 
 VEXA_TEST_MAIN(TestOrgGrid, TestOrgRules, TestMabDat, TestMabDrucken)

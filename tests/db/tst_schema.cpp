@@ -96,7 +96,7 @@ void verifyObjects(Db &db)
     QCOMPARE(Tables.size(), 76);
     QCOMPARE(views(db), QSet<QString>(Views.begin(), Views.end()));
     const QStringList expected = procedures();
-    QCOMPARE(expected.size(), 52);
+    QCOMPARE(expected.size(), 53);
     QCOMPARE(storedProcedures(db), QSet<QString>(expected.begin(), expected.end()));
 }
 
