@@ -258,7 +258,7 @@ void TestOrgGrid::newRowsAndClearedRows()
     OrgGrid grid(f.db(), model);
     grid.load(OrgGrid::Stundensaetze);
     const int row = grid.appendRow();
-    type(model, row, OrgGrid::Col1, "Meister");
+    type(model, row, OrgGrid::Col1, "Meister's");
     type(model, row, OrgGrid::Col2, "2,5");
     const int helfer = rowOf(grid, "Helfer");
     type(model, helfer, OrgGrid::Col1, "");
@@ -266,7 +266,7 @@ void TestOrgGrid::newRowsAndClearedRows()
 
     grid.save();
 
-    const int id = f.value("select Sts_Id from StsDaten where Sts_Name = 'Meister'").toInt();
+    const int id = f.value("select Sts_Id from StsDaten where Sts_Name = ?", {"Meister's"}).toInt();
     QVERIFY(id > 0);
     QCOMPARE(f.value("select Sts_Ansatz from StsDaten where Sts_Id = ?", {id}).toDouble(), 2.5);
     QCOMPARE(grid.text(row, OrgGrid::ColId), QString::number(id));
@@ -424,6 +424,7 @@ private slots:
     void emptyPersonnelNumberGivesM9();
     void duplicateDepartmentNameRetryKeepsSelection();
     void newStaffMemberInDepartment();
+    void readOnlyWindowWritesNothing();
 };
 
 namespace {
@@ -592,6 +593,24 @@ void TestMabDat::newStaffMemberInDepartment()
     const int id = current->data(0, TMabDatDlg::IdRole).toInt();
     QCOMPARE(f.value("select Mab_GrpId from MabDaten where Mab_Id = ?", {id}).toInt(), 2);
     QCOMPARE(current->text(0), f.value("select Mab_Name from MabDaten where Mab_Id = ?", {id}).toString());
+}
+
+void TestMabDat::readOnlyWindowWritesNothing()
+{
+    OrgFixture f;
+    MenTab[6].MenRw = false;
+    auto dlg = f.openWindow();
+    QVERIFY(dlg->windowTitle().endsWith(" (RO)"));
+    select(*dlg, TMabDatDlg::Rates);
+    QVERIFY(!dlg->BtnNeu->isEnabled());
+    QCOMPARE(dlg->SgDat->editTriggers(), QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
+    type(dlg->SgDat->rows(), 0, OrgGrid::Col1, "Geändert");
+    dlg->BtnNeuClick();
+    dlg->BtnSichernClick();
+    dlg->MabVerschieben(dlg->node(TMabDatDlg::StaffMember, 1), dlg->node(TMabDatDlg::Department, 2));
+    QCOMPARE(f.value("select count(*) from StsDaten where Sts_Name = 'Geändert'").toInt(), 0);
+    QCOMPARE(f.value("select Mab_GrpId from MabDaten where Mab_Id = 1").toInt(), 1);
+    QCOMPARE(f.value("select count(*) from StsDaten").toInt(), 2);
 }
 
 // ---- printouts -------------------------------------------------------------------------------
