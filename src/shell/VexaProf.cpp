@@ -17,6 +17,7 @@
 #include "HelpDialog.h"
 #include "StartConfig.h"
 #include "VarGlobal.h"
+#include "VexaApplication.h"
 #include "VisualStyle.h"
 
 #include <QApplication>
@@ -172,7 +173,7 @@ void ProgramStart::finish()
 
 int runVexa(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    VexaApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Vexa Professional"));
     app.setOrganizationName(QStringLiteral("Corvane"));
     app.setApplicationVersion(QStringLiteral(VEXA_VERSION));

@@ -9,6 +9,7 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
+#include "VexaApplication.h"
 #include "VexaProf.h"
 
 #include <QProcess>
@@ -467,5 +468,65 @@ void TestHelpForm::centresInTheWorkArea()
     QCOMPARE(box.y(), 50 + (800 - box.height()) / 2);
 }
 
-VEXA_TEST_MAIN(TestStartConfig, TestCatalogues, TestGlobals, TestProgramStart, TestHelpForm)
+// A window whose slot fails as a database call does.
+class FailingSlot : public QObject
+{
+    Q_OBJECT
+public:
+    std::function<void()> fail;
+    int calls = 0;
+
+signals:
+    void clicked();
+
+public slots:
+    void onClicked()
+    {
+        ++calls;
+        if (calls == 1)
+            fail();
+    }
+};
+
+class TestEventLoopErrors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorInSlotIsShown_data();
+    void errorInSlotIsShown();
+};
+
+void TestEventLoopErrors::errorInSlotIsShown_data()
+{
+    QTest::addColumn<bool>("database");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("database error") << true << "connection shutdown";
+    QTest::newRow("other error") << false << "Datei nicht lesbar";
+}
+
+void TestEventLoopErrors::errorInSlotIsShown()
+{
+    QFETCH(bool, database);
+    QFETCH(QString, reason);
+    QVERIFY(qobject_cast<VexaApplication *>(QCoreApplication::instance()));
+    MessageRecorder recorder;
+    FailingSlot window;
+    window.fail = [&] {
+        if (database)
+            throw DbError(reason);
+        throw std::runtime_error(reason.toStdString());
+    };
+    connect(&window, &FailingSlot::clicked, &window, &FailingSlot::onClicked, Qt::QueuedConnection);
+    emit window.clicked();
+    emit window.clicked();
+    QTRY_COMPARE(window.calls, 2);
+
+    // The program is still running: the box showed the error, the next event was delivered.
+    QCOMPARE(recorder.texts(), QStringList{withReason(MessAlgText(3), reason)});
+    QCOMPARE(recorder.messages.first().type, MsgType::Error);
+}
+
+VEXA_TEST_MAIN_WITH_APP(VexaApplication, TestStartConfig, TestCatalogues, TestGlobals, TestProgramStart, TestHelpForm,
+                        TestEventLoopErrors)
 #include "tst_shell.moc"
