@@ -1,8 +1,10 @@
 #include "Modules.h"
 
+#include "ContactsModules.h"
 #include "ShellModules.h"
 
 void registerModules()
 {
     registerShellModules();
+    registerContactsModules();
 }

@@ -33,6 +33,9 @@ struct GridColumn
     bool hidden = false;
     bool resizable = true;
     QColor background{};
+    // The user may type into the column's text cells, at most maxLength characters (0: any).
+    bool editable = false;
+    int maxLength = 0;
 };
 
 struct CellStyle
@@ -129,6 +132,8 @@ public:
 
 signals:
     void checkToggled(int row, int column, bool checked);
+    // The user typed a new value into an editable cell; `before` is what it held.
+    void cellEdited(int row, int column, const QVariant &before);
     // Filter or sort changed which rows are shown, or in which order.
     void orderChanged();
 

@@ -16,6 +16,7 @@
 #include "SegDrucken.h"
 #include "ShellModules.h"
 #include "StoredTests.h"
+#include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -49,8 +50,6 @@ constexpr int SegNameLength = 60;
 constexpr int BenNameLength = 60;
 constexpr int PerNrLength = 20;
 const QString TitleEnd = QStringLiteral("<P align=\"center\"></P>");
-const QColor TreeColour = fromWinColor(0xF5EFE7);
-const QColor SplitterColour = fromWinColor(0xBEA48D);
 const QColor NoRightColour = fromWinColor(0x808080);
 
 // The look of a rights row: grey while the group has no right for the module.
@@ -126,18 +125,6 @@ int areaNumber(const NavGroup &group, int position)
     return group.name.size() == 2 ? group.name.mid(1).toInt() : position + 1;
 }
 
-QLabel *titlePanel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAutoFillBackground(true);
-    label->setMargin(6);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, TitelFarbe);
-    pal.setColor(QPalette::WindowText, TitelFarbe.lightness() < 128 ? Qt::white : Qt::black);
-    label->setPalette(pal);
-    return label;
-}
-
 QString quoted(const QString &name)
 {
     return "\"" + name.toHtmlEscaped() + "\"";
@@ -158,26 +145,11 @@ void TSegDatDlg::FormCreate()
     createMenus();
     createToolBar();
 
-    Splitter1 = new QSplitter(this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(4);
-    Splitter1->setStyleSheet(QString("QSplitter::handle { background-color: %1; }").arg(SplitterColour.name()));
-    Splitter1->addWidget(createTreePanel());
-    Splitter1->addWidget(createPages());
-    Splitter1->setStretchFactor(1, 1);
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
-        if (width() > 0)
-            TreeFaktor = double(PTree->width()) / width();
-    });
+    QWidget *tree = createTreePanel();
+    Splitter1 = treeSplitter(this, tree, createPages());
     setCentralWidget(Splitter1);
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(50);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (m_rejected)
-            m_rejected->setFocus();
-    });
+    Timer1 = refocusTimer(this, [this] { return m_rejected; });
 
     IBQSeg.close();
     IBQSeg.open();
@@ -219,16 +191,9 @@ void TSegDatDlg::createToolBar()
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto button = [&](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
-                            const std::function<void()> &handler) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(name);
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, handler);
-        bar->addWidget(b);
-        return b;
+    const auto button = [bar](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+                              const std::function<void()> &handler) {
+        return addToolButton(bar, name, hint, icon, handler);
     };
     BtnNeu = button("BtnNeu", "Neues Objekt", QStyle::SP_FileIcon, [this] { BtnNeuClick(); });
     BtnSichern = button("BtnSichern", "Daten sichern", QStyle::SP_DialogSaveButton, [this] { BtnSichernClick(); });
@@ -248,40 +213,16 @@ void TSegDatDlg::createToolBar()
 
 QWidget *TSegDatDlg::createTreePanel()
 {
-    PTree = new QWidget;
-    PTree->setObjectName(QStringLiteral("PTree"));
-    auto *layout = new QVBoxLayout(PTree);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    PTreeTitel = titlePanel(QStringLiteral("Übersicht Benutzer / Gruppen"), PTree);
-    PTreeTitel->setObjectName(QStringLiteral("PTreeTitel"));
-    TV1 = new QTreeWidget(PTree);
-    TV1->setObjectName(QStringLiteral("TV1"));
-    TV1->setHeaderHidden(true);
-    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette pal = TV1->palette();
-    pal.setColor(QPalette::Base, TreeColour);
-    TV1->setPalette(pal);
+    TV1 = new QTreeWidget;
+    PTree = treePanel(QStringLiteral("Übersicht Benutzer / Gruppen"), TV1, PopupTree);
+    PTreeTitel = PTree->findChild<QLabel *>(QStringLiteral("PTreeTitel"));
     connect(TV1, &QTreeWidget::currentItemChanged, this, &TSegDatDlg::TV1Changed);
-    connect(TV1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupTree->exec(TV1->viewport()->mapToGlobal(pos)); });
-    layout->addWidget(PTreeTitel);
-    layout->addWidget(TV1);
     return PTree;
 }
 
 QWidget *TSegDatDlg::createPages()
 {
-    auto *right = new QWidget;
-    auto *layout = new QVBoxLayout(right);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    TitelRechts = titlePanel({}, right);
-    TitelRechts->setObjectName(QStringLiteral("TitelRechts"));
-    TitelRechts->setTextFormat(Qt::RichText);
-    PC1 = new QStackedWidget(right);
-    PC1->setObjectName(QStringLiteral("PC1"));
+    QWidget *right = pagesPanel(TitelRechts, PC1);
 
     TSLeer = new QWidget;
     TSLeer->setObjectName(QStringLiteral("TSLeer"));
@@ -367,8 +308,6 @@ QWidget *TSegDatDlg::createPages()
 
     for (QWidget *page : {TSLeer, TSGrp, TSMenu, TSBen})
         PC1->addWidget(page);
-    layout->addWidget(TitelRechts);
-    layout->addWidget(PC1);
     return right;
 }
 
@@ -936,8 +875,7 @@ void TSegDatDlg::closeEvent(QCloseEvent *event)
 void TSegDatDlg::resizeEvent(QResizeEvent *event)
 {
     ModuleWindow::resizeEvent(event);
-    const int tree = int(TreeFaktor * width());
-    Splitter1->setSizes({tree, std::max(0, Splitter1->width() - tree)});
+    keepTreeFaktor(Splitter1, width());
 }
 
 bool TSegDatDlg::eventFilter(QObject *watched, QEvent *event)

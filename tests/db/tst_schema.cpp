@@ -61,7 +61,7 @@ QStringList procedures()
     QStringList names;
     for (const QString &prefix : NewIdPrefixes)
         names << prefix + "_NEU";
-    for (const char *prefix : {"ATP", "BKO", "HRK", "KON", "KOP", "KST", "LAO", "MAB", "PRI", "SRK", "STS", "TED",
+    for (const char *prefix : {"ATP", "BKO", "GRP", "HRK", "KON", "KOP", "KST", "LAO", "MAB", "PRI", "SRK", "STS", "TED",
                                "ZST"})
         names << QString(prefix) + "_DEL_TST";
     names << "BEN_NAM_TST" << "GRP_NAM_TST" << "KAT_NAM_TST" << "SEG_NAM_TST" << "MAB_DAT_TST" << "TAB_INS"
@@ -103,7 +103,7 @@ void verifyObjects(Db &db)
     QCOMPARE(Tables.size(), 76);
     QCOMPARE(views(db), QSet<QString>(Views.begin(), Views.end()));
     const QStringList expected = procedures();
-    QCOMPARE(expected.size(), 52);
+    QCOMPARE(expected.size(), 53);
     QCOMPARE(storedProcedures(db), QSet<QString>(expected.begin(), expected.end()));
 }
 
@@ -220,7 +220,8 @@ void TestDeleteAndNameTests::deleteTestFollowsReference_data()
 
     const QList<std::tuple<QString, QString, QString>> references = {
         {"ATP", "AGR", "Agr_AtpId"}, {"ATP", "ART", "Art_AtpId"}, {"ATP", "ATL", "Atl_AtpId"},
-        {"ATP", "SAT", "Sat_AtpId"}, {"BKO", "BST", "Bst_BkoId"}, {"HRK", "WAT", "Wat_HrkId"},
+        {"ATP", "SAT", "Sat_AtpId"}, {"BKO", "BST", "Bst_BkoId"}, {"GRP", "MAB", "Mab_GrpId"},
+        {"GRP", "AGR", "Agr_GrpId"}, {"HRK", "WAT", "Wat_HrkId"},
         {"HRK", "WAL", "Wal_HrkId"}, {"HRK", "SAT", "Sat_HrkId"}, {"KON", "AGR", "Agr_KonId"},
         {"KON", "ART", "Art_KonId"}, {"KON", "BST", "Bst_KonId"}, {"KON", "WAT", "Wat_KonId"},
         {"KON", "WAL", "Wal_KonId"}, {"KOP", "BST", "Bst_KopId"}, {"KST", "AGR", "Agr_KstId"},
@@ -234,6 +235,8 @@ void TestDeleteAndNameTests::deleteTestFollowsReference_data()
         QTest::newRow(qPrintable(prefix + "_DEL_TST " + column)) << prefix << referrer << column << true;
     // Holiday absences are generated for every staff member with time capture and go with him.
     QTest::newRow("MAB_DEL_TST holiday absence") << "MAB" << "ABS" << "Abs_MabId, Abs_FetId" << false;
+    // A generation run keeps its departments as history.
+    QTest::newRow("GRP_DEL_TST generation run") << "GRP" << "WGA" << "Wga_GrpId" << false;
 }
 
 void TestDeleteAndNameTests::deleteTestFollowsReference()

@@ -11,6 +11,7 @@
 #include "PasswordHash.h"
 #include "PrinterSegDialog.h"
 #include "PrinterSystem.h"
+#include "PrintForms.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
 #include "SegDatDialog.h"
@@ -786,34 +787,17 @@ private slots:
     void dialogOffersWhatTheWindowShowed();
 
 private:
-    // The three print forms and a virtual printer, as the program creates them at start.
-    std::unique_ptr<TPrnPrevDlg> m_preview;
-    std::unique_ptr<TPrnLbDlg> m_work;
-    std::unique_ptr<TLogoDlg> m_logo;
-    std::unique_ptr<PrinterSystem> m_previousPrinters;
+    std::unique_ptr<PrintForms> m_printForms;
 };
 
 void TestSegDrucken::init()
 {
-    m_previousPrinters = setPrinterSystem(std::make_unique<VirtualPrinterSystem>(
-        QList<VirtualPrinterSystem::Printer>{{"Büro", VirtualMargins, {}}}, "Büro"));
-    m_preview = std::make_unique<TPrnPrevDlg>();
-    m_work = std::make_unique<TPrnLbDlg>();
-    m_logo = std::make_unique<TLogoDlg>();
-    PrnPrevDlg = m_preview.get();
-    PrnLbDlg = m_work.get();
-    LogoDlg = m_logo.get();
+    m_printForms = std::make_unique<PrintForms>();
 }
 
 void TestSegDrucken::cleanup()
 {
-    PrnPrevDlg = nullptr;
-    PrnLbDlg = nullptr;
-    LogoDlg = nullptr;
-    m_preview.reset();
-    m_work.reset();
-    m_logo.reset();
-    setPrinterSystem(std::move(m_previousPrinters));
+    m_printForms.reset();
 }
 
 namespace {
@@ -826,17 +810,6 @@ void seeModules(const QList<int> &modules)
 }
 
 const QList<int> SomeModules = {3, 5, 6, 7, 11, 12, 13, 25};
-
-// The texts of a page body drawn at x (form fields and centred texts keep the x they were
-// placed at), without the dotted lines of the form fields, the company header and the footer.
-QStringList textsAt(const Page &page, int x)
-{
-    QStringList texts;
-    for (const PageItem *item : page.texts())
-        if (item->x == x && !item->clipped && item->rect.top() >= 400 && item->rect.top() < PrnUnten - 100)
-            texts << item->text;
-    return texts;
-}
 
 } // namespace
 
