@@ -2,7 +2,7 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
-#include "ModuleIcons.h"
+#include "ThemeIcons.h"
 #include "PrnFrame.h"
 #include "PrnPrevDialog.h"
 #include "SegDrucken.h"
