@@ -591,6 +591,11 @@ DbRow Tx::call(const QString &procedure, const QVariantList &params)
 
 Db::Db(const DbSettings &settings) : Db(settings, false) {}
 
+void Db::shutdownEngine(int waitMs)
+{
+    fb_shutdown(unsigned(waitMs), fb_shutrsn_app_stopped);
+}
+
 Db::Db(const DbSettings &settings, bool create)
     : m_settings(settings), m_connection(std::make_unique<Connection>(settings, create))
 {
