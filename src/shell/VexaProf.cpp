@@ -216,13 +216,17 @@ int runVexa(int argc, char **argv)
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     ProgramStart start(arguments);
-    if (!start.createInstances())
-        return start.exitCode();
-    termination.install();
-    if (termination.requested())
-        return 0;
-    start.finish();
-    const int exitCode = app.exec();
+    // The database engine puts in a signal handler of its own when the start opens the
+    // database: take the signal back after every step.
+    QObject::connect(&start, &ProgramStart::progress, &termination, &TerminationWatcher::install);
+    int exitCode = 0;
+    if (!start.createInstances()) {
+        exitCode = start.exitCode();
+    } else if (!termination.requested()) {
+        termination.install();
+        start.finish();
+        exitCode = app.exec();
+    }
     // After SIGTERM the embedded database engine no longer lets go of its connections on its
     // own (the process would wait for it for ever); stopping it first ends them at once.
     if (termination.requested())

@@ -364,7 +364,8 @@ void TestProgramStart::sigtermEndsAsBeenden()
     program.setWorkingDirectory(site.path());
     program.start(VEXA_BINARY);
     QVERIFY(program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath("VEXAXE11.socket")), 20000);
+    // The main window's first activation lays out the data root's folders.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(site.filePath("Logfiles")), 20000);
     // Past the start step: the user is logged in, or the login dialog waits.
     QTest::qWait(1500);
     QCOMPARE(program.state(), QProcess::Running);
