@@ -228,7 +228,7 @@ void TMainForm::createStatusBar()
         panel->setObjectName(QString("Panel%1").arg(i));
         if (i == 1)
             panel->setAlignment(Qt::AlignCenter);
-        statusBar()->addWidget(panel, i == 2 ? 1 : 0);
+        statusBar()->addWidget(panel);
         m_panels << panel;
     }
     m_panels[0]->setText(QStringLiteral("Benutzer: ---"));
