@@ -35,7 +35,8 @@ QString StatusPanel::shownText() const
 
 QSize StatusPanel::sizeHint() const
 {
-    const int textWidth = fontMetrics().horizontalAdvance(m_text) + 2 * Padding + 2 * frameWidth();
+    // One pixel more than the text's advance: eliding measures in fractions of a pixel.
+    const int textWidth = fontMetrics().horizontalAdvance(m_text) + 1 + 2 * Padding + 2 * frameWidth();
     return {m_usualWidth > 0 ? m_usualWidth : textWidth, fontMetrics().height() + 2 * frameWidth() + 2};
 }
 
