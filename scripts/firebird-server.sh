@@ -2,14 +2,69 @@
 # Starts a Firebird 3 server on the loopback address for the multi-user tests, with an
 # administrator password made up for this run. Prints the settings as shell assignments
 # (VEXA_SERVER, ISC_USER, ISC_PASSWORD); prints nothing and fails when no server can run.
+#
+# firebird-server.sh restart: stops the server that this script started and starts it
+# again with the same users (the multi-user tests restart it under load). Fails, leaving
+# everything as it is, when the running server is not one this script started.
 set -euo pipefail
 
 security=/var/lib/firebird/3.0/system/security3.fdb
 [ -x /usr/sbin/fbguard ] && [ -f "$security" ] || exit 1
 
+marker=/var/lib/firebird/3.0/vexa-test-server
+pidfile=/run/firebird3.0/vexa-fbguard.pid
+
+start_guard() {
+  mkdir -p "$(dirname "$pidfile")"
+  if id firebird >/dev/null 2>&1; then
+    chown firebird:firebird "$(dirname "$pidfile")"
+    runuser -u firebird -- /usr/sbin/fbguard -daemon -forever -pidfile "$pidfile"
+  else
+    /usr/sbin/fbguard -daemon -forever -pidfile "$pidfile"
+  fi
+}
+
+listening() {
+  (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null
+}
+
+wait_until_listening() {
+  for _ in $(seq 100); do
+    listening && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+if [ "${1:-}" = "restart" ]; then
+  # The guard writes the pid of its server; ending the server ends the guard as well.
+  [ -f "$marker" ] && [ -s "$pidfile" ] || exit 1
+  server=$(cat "$pidfile")
+  [ "$(cat "/proc/$server/comm" 2>/dev/null)" = "firebird" ] || exit 1
+  guard=$(awk '/^PPid:/ {print $2}' "/proc/$server/status")
+  ended() { ! [ -d "/proc/$server" ] && ! [ -d "/proc/$guard" ]; }
+  kill -TERM "$server"
+  for _ in $(seq 50); do
+    ended && break
+    sleep 0.1
+  done
+  # A server that is just starting may not heed the request: end both at once.
+  ended || kill -KILL "$guard" "$server" 2>/dev/null || true
+  for _ in $(seq 50); do
+    ended && break
+    sleep 0.1
+  done
+  for _ in $(seq 100); do
+    listening || break
+    sleep 0.1
+  done
+  start_guard
+  wait_until_listening
+  exit $?
+fi
+
 user=SYSDBA
 password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 16)
-marker=/var/lib/firebird/3.0/vexa-test-server
 
 # A server that these tests did not start may be a site's own: leave it alone (CI machines
 # have none of that kind).
@@ -28,20 +83,12 @@ SQL
 chown firebird:firebird "$security" 2>/dev/null || true
 
 touch "$marker"
-if id firebird >/dev/null 2>&1; then
-  runuser -u firebird -- /usr/sbin/fbguard -daemon -forever
-else
-  /usr/sbin/fbguard -daemon -forever
-fi
+start_guard
 
-for _ in $(seq 100); do
-  if echo "select 1 from rdb\$database;" | isql-fb -q -user "$user" -password "$password" \
-       "localhost:employee" >/dev/null 2>&1 || (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
-    echo "VEXA_SERVER=localhost"
-    echo "ISC_USER=$user"
-    echo "ISC_PASSWORD=$password"
-    exit 0
-  fi
-  sleep 0.1
-done
+if wait_until_listening; then
+  echo "VEXA_SERVER=localhost"
+  echo "ISC_USER=$user"
+  echo "ISC_PASSWORD=$password"
+  exit 0
+fi
 exit 1

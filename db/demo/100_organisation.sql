@@ -51,8 +51,9 @@ end^
 
 set term ; ^
 
-insert into BenDaten (Ben_Id, BEN_IDOLD, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (2, 0, 'mbecker', 'demo', 2, '1003');
-insert into BenDaten (Ben_Id, BEN_IDOLD, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (3, 0, 'akrause', 'demo', 3, '1002');
+-- The password of both users is "demo", stored as its salted hash.
+insert into BenDaten (Ben_Id, BEN_IDOLD, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (2, 0, 'mbecker', '$p5$WkbcpPsrFHpU92kq$CBXGBu/9p4T4Yv3TM8Wp3zVQO0Z24rp4', 2, '1003');
+insert into BenDaten (Ben_Id, BEN_IDOLD, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (3, 0, 'akrause', '$p5$8HmBPhQwvR4gwuV1$12oNlHh+YmUFFhMhuJ+S89TmzzkYkKoZ', 3, '1002');
 
 insert into GrpDaten (Grp_Id, GRP_IDOLD, Grp_Name, Grp_Leiter) values (1, 0, 'Elektrotechnik', 'Jürgen Schulz');
 insert into GrpDaten (Grp_Id, GRP_IDOLD, Grp_Name, Grp_Leiter) values (2, 0, 'Heizung, Lüftung, Sanitär', 'Michael Becker');

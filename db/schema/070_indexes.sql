@@ -90,9 +90,9 @@ create index IDX_BST_KONID on BstDaten (Bst_KonId);
 create index IDX_BST_KOPID on BstDaten (Bst_KopId);
 create index IDX_BST_BKOID on BstDaten (Bst_BkoId);
 create index IDX_BST_STATUS on BstDaten (Bst_Status);
--- Order numbers are counted per day by whichever workstation creates the order; the
--- database keeps two of them from taking the same number.
-create unique index IDX_BST_NUMMER on BstDaten (Bst_Nummer);
+-- Not unique: the user may edit an order's number or leave it empty. Numbers that the
+-- program draws are kept apart by the drawing itself (see BnrDaten).
+create index IDX_BST_NUMMER on BstDaten (Bst_Nummer);
 create index IDX_BST_DATUM on BstDaten (Bst_Datum);
 create index IDX_BAT_BSTID on BatDaten (Bat_BstId);
 create index IDX_BAT_ARTID on BatDaten (Bat_ArtId);

@@ -14,7 +14,9 @@ int usage()
 {
     QTextStream(stderr) << "Aufruf: vexa-db create DATEI|HOST:PFAD [--demo] [--scale N]\n"
                            "  --demo     mit dem Demo-Datenbestand\n"
-                           "  --scale N  dazu ein generierter Standort für Benchmarks, N-mal 10 000 Aggregate\n";
+                           "  --scale N  dazu ein generierter Standort für Benchmarks, N-mal 10 000 Aggregate\n"
+                           "       vexa-db login DATEI|HOST:PFAD on|off\n"
+                           "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus\n";
     return 2;
 }
 
@@ -23,10 +25,18 @@ struct Options
     QString target;
     bool demo = false;
     std::optional<double> scale;
+    std::optional<bool> loginModus;
 };
 
 std::optional<Options> parse(const QStringList &args)
 {
+    if (args.size() == 3 && args[0] == QLatin1String("login")
+        && (args[2] == QLatin1String("on") || args[2] == QLatin1String("off"))) {
+        Options o;
+        o.target = args[1];
+        o.loginModus = args[2] == QLatin1String("on");
+        return o;
+    }
     if (args.size() < 2 || args[0] != QLatin1String("create"))
         return std::nullopt;
     Options o;
@@ -48,6 +58,21 @@ std::optional<Options> parse(const QStringList &args)
     return o;
 }
 
+// System parameter 200 switches the login; the program's settings dialog leaves it alone.
+void switchLoginModus(Db &db, bool on)
+{
+    const QString value = on ? QStringLiteral("1") : QStringLiteral("0");
+    db.transaction([&](Tx &tx) {
+        if (tx.exec(QStringLiteral("update SysDaten set Sys_ParWert = ? where Sys_Id = 200"), {value}) == 0)
+            tx.exec(QStringLiteral("insert into SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) values (200, ?, ?)"),
+                    {QStringLiteral("Anmelden mit Login"), value});
+    });
+    QTextStream out(stdout);
+    out << (on ? "Login-Modus eingeschaltet.\n" : "Login-Modus ausgeschaltet.\n");
+    if (on && db.value(QStringLiteral("select count(*) from BenDaten where Ben_Id > 1")).toInt() == 0)
+        out << "Achtung: es gibt noch keinen Benutzer, der sich anmelden kann.\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -58,6 +83,11 @@ int main(int argc, char **argv)
         return usage();
 
     try {
+        if (options->loginModus) {
+            Db db(DbSettings::fromEnvironment(options->target));
+            switchLoginModus(db, *options->loginModus);
+            return 0;
+        }
         auto db = Db::create(DbSettings::fromEnvironment(options->target));
         SchemaBuilder builder(*db);
         builder.runFolder(QStringLiteral(":/schema"));

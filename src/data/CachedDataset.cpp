@@ -3,16 +3,63 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 
+#include <QRegularExpression>
+
+#include <ibase.h>
+
 namespace {
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
+    if (isNullValue(a) || isNullValue(b))
+        return isNullValue(a) == isNullValue(b);
     return a == b;
 }
 
+// The server names what a unique rule found twice as
+//   Problematic key value is ("BST_NUMMER" = 'Vexa-20261212-01')
+// and the user is told which value is taken, not which index refused it.
+QString takenValueText(const DbError &error)
+{
+    static const QString Marker = QStringLiteral("Problematic key value is (");
+    const QString &message = error.message();
+    const qsizetype at = message.indexOf(Marker);
+    if (at < 0)
+        return QStringLiteral("Ein eingegebener Wert ist bereits vergeben.");
+    QString key = message.mid(at + Marker.size());
+    key = key.left(key.indexOf('\n') < 0 ? key.size() : key.indexOf('\n')).trimmed();
+    if (key.endsWith(')'))
+        key.chop(1);
+
+    // The values are written without escaping, so each one reaches up to the next name.
+    static const QRegularExpression Name(QStringLiteral("\"([^\"]+)\" = "));
+    QStringList columns;
+    QStringList values;
+    QList<QRegularExpressionMatch> names;
+    for (auto it = Name.globalMatch(key); it.hasNext();)
+        names << it.next();
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const qsizetype from = names[n].capturedEnd();
+        const qsizetype to = n + 1 < names.size() ? names[n + 1].capturedStart() : key.size();
+        QString value = key.mid(from, to - from).trimmed();
+        if (value.endsWith(','))
+            value.chop(1);
+        if (value.size() >= 2 && value.startsWith('\'') && value.endsWith('\''))
+            value = value.mid(1, value.size() - 2);
+        columns << names[n].captured(1);
+        values << value;
+    }
+    return QStringLiteral("Der Wert \"%1\" ist bereits vergeben (%2).")
+        .arg(values.join(QStringLiteral(" / ")), columns.join(QStringLiteral(", ")));
+}
+
 } // namespace
+
+QString saveFailureText(const DbError &error)
+{
+    const bool taken = error.hasCode(isc_unique_key_violation) || error.hasCode(isc_no_dup);
+    return withReason(MessAlgText(3), taken ? takenValueText(error) : error.message());
+}
 
 CachedDataset::CachedDataset(Db &db, TableSpec spec, QObject *parent)
     : QAbstractTableModel(parent), m_db(db), m_spec(std::move(spec))
@@ -85,7 +132,7 @@ QVariant CachedDataset::data(const QModelIndex &index, int role) const
 
 bool CachedDataset::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid() || role != Qt::EditRole || m_spec.readOnly)
         return false;
     m_rows[index.row()].values[index.column()] = value;
     emit dataChanged(index, index);
@@ -101,6 +148,8 @@ QVariant CachedDataset::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags CachedDataset::flags(const QModelIndex &index) const
 {
+    if (m_spec.readOnly)
+        return QAbstractTableModel::flags(index);
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
@@ -109,12 +158,18 @@ int CachedDataset::column(const QString &name) const
     return m_columnIndex.value(name.toUpper(), -1);
 }
 
-void CachedDataset::setCurrentRow(int row)
+bool CachedDataset::setCurrentRow(int row)
 {
-    if (row < -1 || row >= m_rows.size() || row == m_current)
-        return;
+    if (row < -1 || row >= m_rows.size())
+        return false;
+    if (row == m_current)
+        return true;
+    // Leaving a modified row saves it; when that fails the user stays on it.
+    if (!post())
+        return false;
     m_current = row;
     emit currentRowChanged(m_current);
+    return true;
 }
 
 bool CachedDataset::locate(const QString &column, const QVariant &value)
@@ -124,10 +179,8 @@ bool CachedDataset::locate(const QString &column, const QVariant &value)
         return false;
     for (int r = 0; r < m_rows.size(); ++r) {
         if (sameValue(m_rows[r].values[c], value)
-            || (!value.isNull() && m_rows[r].values[c].toString() == value.toString())) {
-            setCurrentRow(r);
-            return true;
-        }
+            || (!value.isNull() && m_rows[r].values[c].toString() == value.toString()))
+            return setCurrentRow(r);
     }
     return false;
 }
@@ -181,6 +234,8 @@ bool CachedDataset::hasPendingChanges() const
 
 bool CachedDataset::insert()
 {
+    if (m_spec.readOnly || !post())
+        return false;
     QVariant id;
     QVariant name;
     try {
@@ -226,19 +281,26 @@ QStringList CachedDataset::tableColumns()
     return m_tableColumns;
 }
 
-void CachedDataset::writeRow(Tx &tx, const Row &row)
+QStringList CachedDataset::changedColumns(const Row &row) const
+{
+    QStringList changed;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (!sameValue(row.values[i], row.original[i]))
+            changed << m_columns[i];
+    return changed;
+}
+
+void CachedDataset::writeRow(Tx &tx, const Row &row, const QStringList &userChanged)
 {
     const QStringList own = tableColumns();
-    QStringList written;
-    for (const QString &c : m_columns)
-        if (own.contains(c))
-            written << c;
-    const int keyColumn = column(m_spec.key);
-
     if (row.isNew) {
+        QStringList written;
         QStringList marks;
         QVariantList values;
-        for (const QString &c : written) {
+        for (const QString &c : m_columns) {
+            if (!own.contains(c))
+                continue;
+            written << c;
             marks << "?";
             values << row.values[m_columnIndex[c]];
         }
@@ -247,31 +309,36 @@ void CachedDataset::writeRow(Tx &tx, const Row &row)
         return;
     }
 
-    QStringList changed;
+    QStringList assignments;
     QVariantList values;
-    for (const QString &c : written) {
-        const int i = m_columnIndex[c];
-        if (!sameValue(row.values[i], row.original[i])) {
-            changed << c + " = ?";
-            values << row.values[i];
+    for (const QString &c : changedColumns(row)) {
+        if (own.contains(c)) {
+            assignments << c + " = ?";
+            values << row.values[m_columnIndex[c]];
         }
     }
-    if (changed.isEmpty())
+    if (assignments.isEmpty())
         return;
 
-    // The row as it stands now, locked until commit: another user's change since loading
-    // is a conflict, never silently overwritten.
-    const QVariant key = row.original[keyColumn];
-    const auto current = tx.row("select " + written.join(", ") + " from " + m_spec.table + " where " + m_spec.key
-                                    + " = ? with lock",
-                                {key});
+    // The row as it stands now, locked until commit. Only the columns the user changed
+    // are guarded: another user's change of one of them since loading is a conflict,
+    // never silently overwritten; changes of other columns stay as they are.
+    QStringList guarded;
+    for (const QString &c : userChanged)
+        if (own.contains(c))
+            guarded << c;
+    const QVariant key = row.original[column(m_spec.key)];
+    const QString selected = guarded.isEmpty() ? m_spec.key : guarded.join(", ");
+    const auto current =
+        tx.row("select " + selected + " from " + m_spec.table + " where " + m_spec.key + " = ? with lock", {key});
     if (!current)
         throw DbError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht."));
-    for (const QString &c : written)
+    for (const QString &c : guarded)
         if (!sameValue(current->value(c), row.original[m_columnIndex[c]]))
-            throw DbError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert."));
+            throw DbError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert (%1).")
+                              .arg(c));
     values << key;
-    tx.exec("update " + m_spec.table + " set " + changed.join(", ") + " where " + m_spec.key + " = ?", values);
+    tx.exec("update " + m_spec.table + " set " + assignments.join(", ") + " where " + m_spec.key + " = ?", values);
 }
 
 bool CachedDataset::post()
@@ -281,10 +348,12 @@ bool CachedDataset::post()
     if (state() == State::Browse)
         return true;
     try {
+        Row &row = m_rows[m_current];
+        // Stamps written by the hook are not the user's change: they never make a conflict.
+        const QStringList userChanged = changedColumns(row);
         if (m_spec.beforePost)
             m_spec.beforePost(*this);
-        Row &row = m_rows[m_current];
-        m_db.transaction([&](Tx &tx) { writeRow(tx, row); });
+        m_db.transaction([&](Tx &tx) { writeRow(tx, row, userChanged); });
         row.original = row.values;
         row.isNew = false;
     } catch (const DbError &e) {
@@ -300,7 +369,7 @@ bool CachedDataset::failed(const DbError &error)
 {
     if (m_spec.reportErrorsToCaller)
         throw error;
-    showMessage(MessAlgText(3), MsgType::Error, MsgButton::Ok);
+    showMessage(saveFailureText(error), MsgType::Error, MsgButton::Ok);
     return false;
 }
 
@@ -319,6 +388,8 @@ void CachedDataset::cancel()
 
 bool CachedDataset::remove()
 {
+    if (m_spec.readOnly)
+        return false;
     if (m_current < 0)
         return true;
     const Row &row = m_rows[m_current];
@@ -378,5 +449,14 @@ TableSpec TableSpec::keyedByWindow(QString table, QString key, QString select)
 {
     TableSpec s = withGenerator(std::move(table), std::move(key), std::move(select));
     s.ids = Ids::None;
+    return s;
+}
+
+TableSpec TableSpec::readOnlyList(QString select)
+{
+    TableSpec s;
+    s.select = std::move(select);
+    s.ids = Ids::None;
+    s.readOnly = true;
     return s;
 }

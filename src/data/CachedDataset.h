@@ -8,6 +8,10 @@
 
 class CachedDataset;
 
+// General message X-3 with the reason under it: the server's words, or which value a
+// unique rule found already taken.
+QString saveFailureText(const DbError &error);
+
 // What a dataset needs to know of its table: key, default selection, where new ids come
 // from, and the few table-specific steps around saving.
 struct TableSpec
@@ -25,6 +29,8 @@ struct TableSpec
 
     // A failed save goes to the caller as DbError instead of the X-3 box.
     bool reportErrorsToCaller = false;
+    // A list that is only read: its rows take no edits, new rows or deletes.
+    bool readOnly = false;
 
     std::function<void(CachedDataset &)> onNewRow;   // after the new row has its id
     std::function<void(CachedDataset &)> beforePost; // stamps written with the row
@@ -34,12 +40,14 @@ struct TableSpec
                                    QString nameColumn = {});
     static TableSpec withGenerator(QString table, QString key, QString select);
     static TableSpec keyedByWindow(QString table, QString key, QString select);
+    static TableSpec readOnlyList(QString select);
 };
 
 // The rows of one table as a window edits them. A new row has its id at once; a post or
-// delete writes the row and commits in one transaction. A save that fails (the database
-// refuses it, or another user changed or deleted the row since it was loaded) shows
-// general message X-3 once and keeps the change, which the user can correct and post
+// delete writes the row and commits in one transaction; a post writes only the changed
+// columns. A save that fails (the database refuses it, or another user changed one of
+// those columns or deleted the row since it was loaded) shows general message X-3 once
+// with the reason under it and keeps the change, which the user can correct and post
 // again or cancel.
 class CachedDataset : public QAbstractTableModel
 {
@@ -71,9 +79,11 @@ public:
     int column(const QString &name) const;
 
     int currentRow() const { return m_current; }
-    void setCurrentRow(int row);
+    // Leaving a modified row posts it first; false (and no move) when that save failed.
+    bool setCurrentRow(int row);
     bool isEmpty() const { return m_rows.isEmpty(); }
-    // Moves to the first row whose column holds the value; false (and no move) when none.
+    // Moves to the first row whose column holds the value; false (and no move) when none,
+    // or when the modified row being left could not be saved.
     bool locate(const QString &column, const QVariant &value);
 
     QVariant value(const QString &column) const;
@@ -83,8 +93,9 @@ public:
     State state() const;
     bool hasPendingChanges() const;
 
-    // Appends a row with its new id (and default name) and makes it current. False when
-    // no id could be drawn; the reason has been shown.
+    // Saves a modified current row, appends a row with its new id (and default name) and
+    // makes it current. False when that save failed or no id could be drawn; the reason
+    // has been shown.
     bool insert();
     // Writes the current row. False when the save failed (X-3 has been shown).
     bool post();
@@ -106,7 +117,8 @@ private:
     };
 
     void load(const QString &sql, const QVariantList &params);
-    void writeRow(Tx &tx, const Row &row);
+    QStringList changedColumns(const Row &row) const;
+    void writeRow(Tx &tx, const Row &row, const QStringList &userChanged);
     QStringList tableColumns();
     bool failed(const DbError &error);
     // Takes the current row out of the model; the next row (or the last) becomes current.

@@ -23,7 +23,10 @@ TDM1::TDM1(const DbSettings &settings, QObject *parent)
       IBQSeg(*DBProf, TableSpec::withProcedure("SegDaten", "Seg_Id", "select * from SegDaten order by Seg_Name",
                                                "SEG_NEU", "Seg_Name")),
       IBQBen(*DBProf, TableSpec::withProcedure("BenDaten", "Ben_Id", "select * from BenDaten order by Ben_Name",
-                                               "BEN_NEU", "Ben_Name"))
+                                               "BEN_NEU", "Ben_Name")),
+      IBQIco(*DBProf, TableSpec::keyedByWindow("IcoDaten", "Ico_Id", "select * from IcoDaten order by Ico_Id")),
+      IBQIdx(*DBProf, TableSpec::keyedByWindow("IdxDaten", "Idx_Id", "select * from IdxDaten")),
+      IBQAAbs(*DBProf, TableSpec::readOnlyList("select * from ABSWALOFFEN order by Abs_Start"))
 {
     // The program speaks German: a workstation set to another language still gets German
     // dates and numbers, as on every window of the program.
@@ -31,7 +34,7 @@ TDM1::TDM1(const DbSettings &settings, QObject *parent)
     if (FmtSettings.language() != QLocale::German)
         FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     QLocale::setDefault(FmtSettings);
-    m_ico = DBProf->rows("select * from IcoDaten order by Ico_Id");
+    IBQIco.open();
     m_nnj = DBProf->rows("select * from NNJDATEN order by NNJ_ID");
     reloadSys();
 }
@@ -47,6 +50,20 @@ void TDM1::reloadSys()
     m_sys.clear();
     for (const DbRow &r : DBProf->rows("select Sys_Id, Sys_ParWert from SysDaten"))
         m_sys.insert(r.at(0).toInt(), r.at(1).toString());
+}
+
+void TDM1::openIdxOfChildren(int agrParentId)
+{
+    IBQIdx.open("select i.* from IdxDaten i join AgrDaten a on a.Agr_Id = i.Idx_AgrId where a.Agr_ParentId = ?",
+                {agrParentId});
+}
+
+void TDM1::openAAbs(const QString &mabPerNr)
+{
+    if (mabPerNr.isEmpty())
+        IBQAAbs.open();
+    else
+        IBQAAbs.open("select * from ABSWALOFFEN where Mab_PerNr = ? order by Abs_Start", {mabPerNr});
 }
 
 MsgButton TDM1::MessageDlgPro(const QString &msg, MsgType dlgType, MsgButtons buttons, QWidget *parentForm)

@@ -27,11 +27,20 @@ public:
     QString sysWert(int id) const { return m_sys.value(id); }
     void reloadSys();
 
-    const DbRows &IBQIco() const { return m_ico; }
     const DbRows &IBQNNJ() const { return m_nnj; }
     // Users and user groups; created closed, opened by the windows that edit them.
     CachedDataset IBQSeg;
     CachedDataset IBQBen;
+    // The icons of equipment and article types, opened at start; icons are renamed
+    // through it.
+    CachedDataset IBQIco;
+    // The manual order of sibling equipment items, opened for one parent's children.
+    CachedDataset IBQIdx;
+    void openIdxOfChildren(int agrParentId);
+    // Planner appointments of work orders not yet done, opened by the windows that list
+    // them: one staff member's (by personnel number) or, with an empty number, everyone's.
+    CachedDataset IBQAAbs;
+    void openAAbs(const QString &mabPerNr = {});
 
     // The system's message box centred on a form, or in the main window's work area.
     static MsgButton MessageDlgPro(const QString &msg, MsgType dlgType, MsgButtons buttons, QWidget *parentForm);
@@ -47,7 +56,6 @@ public:
     static QString ZeitStr();
 
 private:
-    DbRows m_ico;
     DbRows m_nnj;
     QHash<int, QString> m_sys;
 };

@@ -3,9 +3,12 @@
 #include <firebird/Interface.h>
 
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace Firebird;
 
@@ -13,6 +16,7 @@ namespace {
 
 constexpr unsigned CharsetOctets = 1;
 constexpr unsigned CharsetUtf8 = 4;
+constexpr unsigned Utf8MaxBytes = 4;
 // Firebird counts days from 17 November 1858.
 constexpr qint64 FirebirdEpochJulianDay = 2400001;
 
@@ -69,6 +73,75 @@ QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + FirebirdE
 ISC_TIME encodeTime(const QTime &t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
 QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
 
+Db::StatementObserver statementObserver;
+
+// The longest text the engine takes as a VARCHAR value; longer texts go to blobs.
+constexpr qsizetype MaxVarcharBytes = 32765;
+constexpr double IntegralTolerance = 1e-9;
+
+bool isIntegerType(unsigned type)
+{
+    return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number a value stands for, when it is one written in the program's own notation
+// ("12.5"); texts such as "12,5" or "abc" are left to the server, which refuses them.
+std::optional<double> numericValue(const QVariant &v)
+{
+    if (isNumber(v))
+        return v.toDouble();
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// Whether the number fits the column's decimals exactly: the server would round it.
+bool fitsScale(double d, int scale)
+{
+    const double shifted = d * std::pow(10.0, -scale);
+    return std::abs(shifted - std::round(shifted)) <= IntegralTolerance * std::max(1.0, std::abs(shifted));
+}
+
+// Values of every other type go to the server as text (see inputMetadata).
+bool sentAsText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return false;
+    default:
+        return !isNumber(v);
+    }
+}
+
+QByteArray bytesOf(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
 } // namespace
 
 DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
@@ -76,10 +149,39 @@ DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
 {
 }
 
+DbError DbError::outcomeUnknown(const DbError &lost)
+{
+    DbError e(QStringLiteral("Die Verbindung zur Datenbank ist abgebrochen, während die Änderungen gespeichert "
+                             "wurden: ob sie gespeichert sind, ist unbekannt.\n")
+                  + lost.message(),
+              lost.codes(), lost.sql());
+    e.m_outcomeUnknown = true;
+    return e;
+}
+
 bool DbError::isLockConflict() const
 {
     return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_lock_timeout)
            || hasCode(isc_deadlock);
+}
+
+bool DbError::isLostRace() const
+{
+    if (hasCode(isc_lock_timeout))
+        return false;
+    return isLockConflict() || hasCode(isc_unique_key_violation) || hasCode(isc_no_dup);
+}
+
+bool DbError::isConnectionLost() const
+{
+    static const QList<long> lost{isc_network_error, isc_net_read_err,        isc_net_write_err,
+                                  isc_net_connect_err, isc_net_server_shutdown, isc_conn_lost,
+                                  isc_lost_db_connection, isc_att_shutdown,      isc_shutdown,
+                                  isc_shutinprog};
+    for (const long code : m_codes)
+        if (lost.contains(code))
+            return true;
+    return false;
 }
 
 DbRow::DbRow(QSharedPointer<const QHash<QString, int>> index, QVariantList values)
@@ -108,6 +210,18 @@ DbSettings DbSettings::fromEnvironment(const QString &designation)
     s.user = env.value("ISC_USER");
     s.password = env.value("ISC_PASSWORD");
     return s;
+}
+
+bool isNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return v.toTime().isNull();
+    case QMetaType::QDateTime: return v.toDateTime().isNull();
+    default: return false;
+    }
 }
 
 QString generatorOf(const QString &table)
@@ -160,6 +274,9 @@ public:
         }
     }
 
+    // The server is gone for this attachment: it and its statements are of no further use.
+    bool lost() const { return m_lost; }
+
     ~Connection()
     {
         for (IStatement *s : std::as_const(m_statements))
@@ -179,7 +296,7 @@ public:
         try {
             return m_attachment->startTransaction(&m_wrap, unsigned(m_tpb.size()), m_tpb.data());
         } catch (const FbException &e) {
-            throw toDbError(e);
+            throw failure(e);
         }
     }
 
@@ -188,7 +305,7 @@ public:
         try {
             tr->commit(&m_wrap);
         } catch (const FbException &e) {
-            throw toDbError(e);
+            throw failure(e);
         }
     }
 
@@ -211,6 +328,8 @@ public:
 
     Result run(ITransaction *tr, const QString &sql, const QVariantList &params)
     {
+        if (statementObserver)
+            statementObserver(sql, params);
         try {
             IStatement *stmt = statement(tr, sql);
             Ref<IMessageMetadata> declaredIn(stmt->getInputMetadata(&m_wrap));
@@ -219,6 +338,7 @@ public:
                                   .arg(declaredIn->getCount(&m_wrap))
                                   .arg(params.size()),
                               {}, sql);
+            checkParams(declaredIn.get(), params, sql);
             Ref<IMessageMetadata> inMeta(inputMetadata(declaredIn.get(), params));
             std::vector<unsigned char> inBuf(inMeta->getMessageLength(&m_wrap));
             writeParams(tr, inMeta.get(), declaredIn.get(), inBuf.data(), params);
@@ -248,11 +368,19 @@ public:
             }
             return result;
         } catch (const FbException &e) {
-            throw toDbError(e, sql);
+            throw failure(e, sql);
         }
     }
 
 private:
+    DbError failure(const FbException &e, const QString &sql = {})
+    {
+        DbError error = toDbError(e, sql);
+        if (error.isConnectionLost())
+            m_lost = true;
+        return error;
+    }
+
     IStatement *statement(ITransaction *tr, const QString &sql)
     {
         if (IStatement *cached = m_statements.value(sql))
@@ -264,6 +392,69 @@ private:
         return stmt;
     }
 
+    // A value is stored as sent or refused before it is sent: never cut to its column,
+    // rounded to an integer, or turned into NULL on the way.
+    void checkParams(IMessageMetadata *declared, const QVariantList &params, const QString &sql)
+    {
+        for (unsigned i = 0; i < unsigned(params.size()); ++i) {
+            const QVariant &v = params[int(i)];
+            if (isNullValue(v))
+                continue;
+            const unsigned type = declared->getType(&m_wrap, i) & ~1u;
+            const QString name = parameterName(declared, i);
+            auto refuse = [&](const QString &why) { throw DbError(name + ": " + why, {}, sql); };
+
+            if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
+                refuse(QStringLiteral("Der Wert ist keine endliche Zahl und kann nicht gespeichert werden."));
+            if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+                const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+                if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+                    refuse(QStringLiteral("Das Datum ist ungültig."));
+            }
+            if (v.typeId() == QMetaType::QTime && !v.toTime().isValid())
+                refuse(QStringLiteral("Die Zeit ist ungültig."));
+
+            if (type == SQL_BLOB)
+                continue;
+            const int scale = declared->getScale(&m_wrap, i);
+            if (isIntegerType(type)) {
+                const auto number = numericValue(v);
+                if (number && !fitsScale(*number, scale))
+                    refuse(scale == 0 ? QStringLiteral("\"%1\" ist keine ganze Zahl.").arg(v.toString())
+                                      : QStringLiteral("\"%1\" hat mehr als %2 Nachkommastellen.")
+                                            .arg(v.toString())
+                                            .arg(-scale));
+            }
+            if (!sentAsText(v))
+                continue;
+            const bool text = type == SQL_VARYING || type == SQL_TEXT;
+            if (text && (declared->getCharSet(&m_wrap, i) & 0xFF) == CharsetUtf8
+                && v.typeId() != QMetaType::QByteArray) {
+                const qsizetype chars = v.toString().toUcs4().size();
+                const qsizetype maxChars = qsizetype(declared->getLength(&m_wrap, i)) / Utf8MaxBytes;
+                if (chars > maxChars)
+                    refuse(QStringLiteral("Der Text ist zu lang (%1 Zeichen, höchstens %2 Zeichen möglich).")
+                               .arg(chars)
+                               .arg(maxChars));
+            }
+            const qsizetype bytes = bytesOf(v).size();
+            const qsizetype limit = text ? qsizetype(declared->getLength(&m_wrap, i)) : MaxVarcharBytes;
+            if (bytes > limit)
+                refuse(QStringLiteral("Der Text ist zu lang (%1 Bytes, höchstens %2 Bytes möglich).")
+                           .arg(bytes)
+                           .arg(limit));
+        }
+    }
+
+    QString parameterName(IMessageMetadata *declared, unsigned i)
+    {
+        const QString field = QString::fromUtf8(declared->getField(&m_wrap, i)).trimmed();
+        const QString relation = QString::fromUtf8(declared->getRelation(&m_wrap, i)).trimmed();
+        if (field.isEmpty())
+            return QStringLiteral("Parameter %1").arg(i + 1);
+        return relation.isEmpty() ? field : relation + "." + field;
+    }
+
     // The message is laid out after the values handed in, so that the server converts
     // them to the columns' types: an int for a text column, a text for a number and so on.
     IMessageMetadata *inputMetadata(IMessageMetadata *declared, const QVariantList &params)
@@ -272,7 +463,7 @@ private:
         for (unsigned i = 0; i < unsigned(params.size()); ++i) {
             const QVariant &v = params[int(i)];
             const unsigned declaredType = declared->getType(&m_wrap, i) & ~1u;
-            if (v.isNull() || declaredType == SQL_BLOB)
+            if (isNullValue(v) || declaredType == SQL_BLOB)
                 continue;
             b->setScale(&m_wrap, i, 0);
             b->setSubType(&m_wrap, i, 0);
@@ -334,8 +525,8 @@ private:
             const QVariant &v = params[int(i)];
             auto *null = reinterpret_cast<short *>(buf + meta->getNullOffset(&m_wrap, i));
             unsigned char *p = buf + meta->getOffset(&m_wrap, i);
-            *null = v.isNull() ? -1 : 0;
-            if (v.isNull())
+            *null = isNullValue(v) ? -1 : 0;
+            if (isNullValue(v))
                 continue;
             switch (meta->getType(&m_wrap, i) & ~1u) {
             case SQL_BOOLEAN:
@@ -364,8 +555,7 @@ private:
                 break;
             }
             case SQL_VARYING: {
-                const QByteArray bytes =
-                    v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                const QByteArray bytes = bytesOf(v);
                 *reinterpret_cast<ISC_USHORT *>(p) = ISC_USHORT(bytes.size());
                 std::memcpy(p + sizeof(ISC_USHORT), bytes.constData(), size_t(bytes.size()));
                 break;
@@ -525,6 +715,7 @@ private:
     IAttachment *m_attachment = nullptr;
     std::vector<unsigned char> m_tpb;
     QHash<QString, IStatement *> m_statements;
+    bool m_lost = false;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -608,9 +799,78 @@ std::unique_ptr<Db> Db::create(const DbSettings &settings)
     return std::unique_ptr<Db>(new Db(settings, true));
 }
 
-void *Db::begin() { return m_connection->begin(); }
-void Db::commit(void *transaction) { m_connection->commit(static_cast<ITransaction *>(transaction)); }
+void Db::setStatementObserver(StatementObserver observer)
+{
+    statementObserver = std::move(observer);
+}
+
+Connection &Db::connection()
+{
+    // A lost attachment is dropped with its prepared statements; the server that came
+    // back knows neither.
+    if (!m_connection || m_connection->lost()) {
+        m_connection.reset();
+        m_connection = std::make_unique<Connection>(m_settings, false);
+    }
+    return *m_connection;
+}
+
+void *Db::begin()
+{
+    const bool fresh = !m_connection || m_connection->lost();
+    try {
+        return connection().begin();
+    } catch (const DbError &e) {
+        // Nothing has been done yet: an attachment that the server dropped while the
+        // program was idle is replaced at once.
+        if (fresh || !e.isConnectionLost())
+            throw;
+        return connection().begin();
+    }
+}
+
+void Db::commit(void *transaction)
+{
+    try {
+        m_connection->commit(static_cast<ITransaction *>(transaction));
+    } catch (const DbError &e) {
+        if (e.isConnectionLost())
+            throw DbError::outcomeUnknown(e);
+        throw;
+    }
+}
+
 void Db::rollback(void *transaction) noexcept { m_connection->rollback(static_cast<ITransaction *>(transaction)); }
+
+namespace {
+
+constexpr qint64 RetryBudgetMs = 1000;
+constexpr int LongestPauseMs = 80;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+Db::RetryBudget::RetryBudget() : m_started(nowMs()) {}
+
+bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
+{
+    // A commit cut off may have been stored: running it again could store it twice.
+    const bool worthIt = e.isLostRace() || (e.isConnectionLost() && !e.isOutcomeUnknown());
+    if (!worthIt || nowMs() - m_started >= RetryBudgetMs)
+        return false;
+    ++m_attempts;
+    // Workstations that collided wait different random times, longer after each attempt,
+    // so that they do not meet again at once.
+    const int longest = std::min(LongestPauseMs, 10 * m_attempts);
+    const int pause = int(QRandomGenerator::global()->bounded(longest / 2, longest + 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    return true;
+}
 
 DbTable Db::table(const QString &sql, const QVariantList &params)
 {

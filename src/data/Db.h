@@ -19,15 +19,27 @@ class DbError : public std::runtime_error
 public:
     DbError(const QString &message, QList<long> codes = {}, const QString &sql = {});
 
+    // The connection dropped while a commit was on its way: the changes may or may not
+    // be stored. Carries the server's words of the lost connection.
+    static DbError outcomeUnknown(const DbError &lost);
+
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
     QList<long> codes() const { return m_codes; }
     bool hasCode(long code) const { return m_codes.contains(code); }
     // Another user's uncommitted change stood in the way (after the lock timeout).
     bool isLockConflict() const;
+    // Another workstation got there first (a deadlock, an update conflict, a key it has
+    // just taken): the same work run again sees what it did. A lock held beyond the lock
+    // timeout is not such a race.
+    bool isLostRace() const;
+    // The server went away (restarted, shut down, network gone); the next call attaches again.
+    bool isConnectionLost() const;
+    bool isOutcomeUnknown() const { return m_outcomeUnknown; }
 
 private:
     QString m_message;
+    bool m_outcomeUnknown = false;
     QList<long> m_codes;
     QString m_sql;
 };
@@ -120,6 +132,11 @@ public:
 
     const DbSettings &settings() const { return m_settings; }
 
+    // Sees every statement before it runs, on any connection: the benchmarks learn from it
+    // which SQL a window needs. Empty: none.
+    using StatementObserver = std::function<void(const QString &sql, const QVariantList &params)>;
+    static void setStatementObserver(StatementObserver observer);
+
     // Each of these runs in a short transaction of its own.
     DbTable table(const QString &sql, const QVariantList &params = {});
     DbRows rows(const QString &sql, const QVariantList &params = {});
@@ -131,13 +148,15 @@ public:
     DbRow newId(const QString &procedure) { return call(procedure); }
 
     // Runs fn in one transaction: commits when it returns, rolls back and rethrows when
-    // it throws. The program never leaves a transaction open across user input.
+    // it throws. The program never leaves a transaction open across user input. A call
+    // after a lost connection attaches again; a commit cut off by the lost connection
+    // throws DbError::outcomeUnknown.
     template <typename F>
     auto transaction(F &&fn) -> decltype(fn(std::declval<Tx &>()))
     {
         using R = decltype(fn(std::declval<Tx &>()));
         void *tr = begin();
-        Tx tx(*m_connection, tr);
+        Tx tx(connection(), tr);
         try {
             if constexpr (std::is_void_v<R>) {
                 fn(tx);
@@ -153,14 +172,51 @@ public:
         }
     }
 
+    // Runs fn like transaction(), and runs it again after a short random pause when it
+    // lost a race to another workstation or the connection dropped before its commit,
+    // for up to about a second; then the last error is reported. fn must be safe to run
+    // again from the start.
+    template <typename F>
+    auto retrying(F &&fn) -> decltype(fn(std::declval<Tx &>()))
+    {
+        RetryBudget budget;
+        for (;;) {
+            try {
+                return transaction(fn);
+            } catch (const DbError &e) {
+                if (!budget.pauseBeforeRetry(e))
+                    throw;
+            }
+        }
+    }
+
 private:
+    // The time left for running a transaction again, and the pause before each attempt.
+    class RetryBudget
+    {
+    public:
+        RetryBudget();
+        // Waits a random moment and returns true when `e` is worth another attempt and
+        // time is left.
+        bool pauseBeforeRetry(const DbError &e);
+
+    private:
+        qint64 m_started;
+        int m_attempts = 0;
+    };
+
     Db(const DbSettings &settings, bool create);
     void *begin();
     void commit(void *transaction);
     void rollback(void *transaction) noexcept;
+    Connection &connection();
 
     DbSettings m_settings;
     std::unique_ptr<Connection> m_connection;
 };
 
 QString generatorOf(const QString &table);
+
+// Whether a value is stored as NULL: an empty QVariant, and a cleared date or time (a null
+// QDate, QTime or QDateTime) as a form hands it over.
+bool isNullValue(const QVariant &v);

@@ -2,14 +2,11 @@
 
 #include "Clock.h"
 #include "Paths.h"
+#include "TextFile.h"
 #include "VarGlobal.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QStringDecoder>
-
-#include <ibase.h>
 
 #include <optional>
 
@@ -22,7 +19,6 @@ namespace {
 constexpr double Epsilon = 1e-9;
 constexpr int MaxAncestors = 100;
 constexpr int LbnLength = 80;
-constexpr int Attempts = 3;
 
 const QString BstSelect = QStringLiteral("select * from BstDaten");
 // Delivered orders pile up over the years; the ones still in work are those the
@@ -39,28 +35,6 @@ TableSpec artSpec()
     return spec;
 }
 
-// Another workstation committed the rows this transaction was about to decide on (the
-// same location, the same order number): running it again sees them.
-bool lostRace(const DbError &e)
-{
-    if (e.hasCode(isc_lock_timeout))
-        return false;
-    return e.hasCode(isc_update_conflict) || e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup);
-}
-
-template <typename F>
-auto retrying(Db &db, F &&fn) -> decltype(db.transaction(fn))
-{
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return db.transaction(fn);
-        } catch (const DbError &e) {
-            if (attempt >= Attempts || !lostRace(e))
-                throw;
-        }
-    }
-}
-
 struct Location
 {
     int lasId = 0;
@@ -70,10 +44,27 @@ struct Location
     QString lagerort;
 };
 
+// The stock item of location rows, locked until commit: every booking on the item's
+// locations goes through it, so that they follow each other and each computes the
+// stock and the total from committed values. Empty when a row is gone or the rows
+// belong to different items.
+std::optional<int> lockStockItem(Tx &tx, std::initializer_list<int> lasIds)
+{
+    std::optional<int> lagId;
+    for (const int lasId : lasIds) {
+        const QVariant lag = tx.value("select Las_LagId from LasDaten where Las_Id = ?", {lasId});
+        if (lag.isNull() || (lagId && *lagId != lag.toInt()))
+            return std::nullopt;
+        lagId = lag.toInt();
+    }
+    if (!lagId || !tx.row("select Lag_Id from LagDaten where Lag_Id = ? with lock", {*lagId}))
+        return std::nullopt;
+    return lagId;
+}
+
+// Locks the location row; its stock item must be locked already.
 std::optional<Location> loadLocation(Tx &tx, int lasId)
 {
-    // Locked until commit, so that two bookings on one location follow each other and
-    // neither computes its stock from a value the other is changing.
     const auto las =
         tx.row("select Las_LagId, Las_LaoId, Las_Bestand from LasDaten where Las_Id = ? with lock", {lasId});
     if (!las)
@@ -167,30 +158,21 @@ QString greetingFile()
 
 QString greetingText()
 {
-    QFile file(greetingFile());
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+    const QString file = greetingFile();
+    const std::optional<QStringList> lines = file.isEmpty() ? std::nullopt : TextFile::readLines(file, SettingsFileLimits);
+    if (!lines)
         return QStringList{QStringLiteral("Besten Dank für die prompte Erledigung der Bestellung."), QString(),
                            QStringLiteral("Freundliche Grüsse"), QString(), QString(), AktBenName}
             .join(u'\n');
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    // Files written by older programs are in the Windows code page.
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    QStringList lines = text.split(u'\n');
-    for (QString &line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(u'\n');
+    return lines->join(u'\n');
 }
 
 // "Vexa-" + the day + "-" + the first counter of the day (two digits at least) that no
-// order has, as the database holds them now.
+// order has. The day's row in BnrDaten stays locked until the order is committed, so a
+// second workstation drawing a number of the same day waits and then sees this one.
 QString freeOrderNumber(Tx &tx, const QDate &day)
 {
+    tx.exec("update or insert into BnrDaten (Bnr_Tag) values (?) matching (Bnr_Tag)", {day});
     const QString prefix = QStringLiteral("Vexa-") + day.toString(QStringLiteral("yyyyMMdd")) + u'-';
     QSet<QString> taken;
     for (const DbRow &r : tx.rows("select Bst_Nummer from BstDaten where Bst_Nummer starting with ?", {prefix}))
@@ -202,42 +184,44 @@ QString freeOrderNumber(Tx &tx, const QDate &day)
     }
 }
 
-BookingResult book(Tx &tx, double anzahl, int lasId, int walId, const QString &bText, bool umBuchen)
+// Books `anzahl` on the locked location: a booking in first serves the reservations of
+// other work orders; returns the location's new stock and the orders served.
+BookingResult bookOn(Tx &tx, const Location &loc, double anzahl, int walId, const QString &bText, bool umBuchen)
 {
     BookingResult result;
-    const auto loc = loadLocation(tx, lasId);
-    if (!loc)
-        return result;
     const QDateTime now = Clock::now();
+    double c = loc.bestand + anzahl;
+    const QList<Served> served = anzahl >= 0 ? serveReservations(tx, loc, walId, c) : QList<Served>();
+    tx.exec("update LasDaten set Las_Bestand = ? where Las_Id = ?", {c, loc.lasId});
 
-    double c = loc->bestand + anzahl;
-    const QList<Served> served = anzahl >= 0 ? serveReservations(tx, *loc, walId, c) : QList<Served>();
-    tx.exec("update LasDaten set Las_Bestand = ? where Las_Id = ?", {c, lasId});
-
-    journal(tx, *loc, anzahl, walId, bText, umBuchen, now);
+    journal(tx, loc, anzahl, walId, bText, umBuchen, now);
     // What a reservation received leaves the stock for its work order: journaled under
     // that order, so that booking the part back later finds what was taken for it.
     for (const Served &s : served) {
         const QString referenz =
             tx.value("select Wal_Referenz from WalDaten where Wal_Id = ?", {s.walId}).toString();
-        journal(tx, *loc, -s.anzahl, s.walId, QStringLiteral("Wartung ") + referenz, false, now);
+        journal(tx, loc, -s.anzahl, s.walId, QStringLiteral("Wartung ") + referenz, false, now);
         result.servedOrders << s.walId;
-    }
-
-    // A move leaves the item's total as it is, unless reservations took from it.
-    if (!umBuchen || !served.isEmpty()) {
-        const QVariant sum =
-            tx.value("select coalesce(sum(Las_Bestand), 0) from LasDaten where Las_LagId = ?", {loc->lagId});
-        tx.exec("update LagDaten set Lag_Bestand = ? where Lag_Id = ?", {sum.toDouble(), loc->lagId});
     }
     result.booked = true;
     result.bestand = c;
     return result;
 }
 
+// The item's total is the sum of its locations, written after all of them were.
+void updateTotal(Tx &tx, int lagId)
+{
+    tx.exec("update LagDaten set Lag_Bestand = (select coalesce(sum(Las_Bestand), 0) from LasDaten "
+            "where Las_LagId = ?) where Lag_Id = ?",
+            {lagId, lagId});
+}
+
 OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
 {
     OrderResult result;
+    // The supplier's row stays locked until the order is committed: a second workstation
+    // ordering from the same supplier waits, then finds the order made here.
+    const auto supplier = tx.row("select Kon_Knr from KonDaten where Kon_Id = ? with lock", {konId});
     const QVariant open = tx.value("select first 1 Bst_Id from BstDaten where Bst_KonId = ? and Bst_Status = ? "
                                    "order by Bst_Id",
                                    {konId, 0});
@@ -247,7 +231,7 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
         result.neu = true;
         const QDateTime now = Clock::now();
         const QString nummer = freeOrderNumber(tx, now.date());
-        const QString knr = tx.value("select Kon_Knr from KonDaten where Kon_Id = ?", {konId}).toString();
+        const QString knr = supplier ? supplier->value("Kon_Knr").toString() : QString();
         result.bstId = tx.newId("BST_NEU").value("Id").toInt();
         tx.exec("insert into BstDaten (Bst_Id, Bst_Datum, Bst_Status, Bst_MitPreis, Bst_Knr, Bst_Info, Bst_Nummer, "
                 "Bst_KonId, Bst_Bearbeiter, Bst_Liefertermin) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -297,6 +281,8 @@ TDBArt::TDBArt(Db &db, QObject *parent)
       IBQBst(db, TableSpec::withProcedure("BstDaten", "Bst_Id", BstSelect + BstInWork, "BST_NEU")),
       IBQBat(db, TableSpec::withProcedure("BatDaten", "Bat_Id", "select * from BatDaten", "BAT_NEU")),
       IBQLbn(db, TableSpec::keyedByWindow("LbnDaten", "Lbn_Id", "select * from LbnDaten")),
+      IBQLeb(db, TableSpec::readOnlyList("select Agr_Id, Agr_ParentId, Agr_BenAdr from AgrDaten")),
+      IBQAnzAgr(db, TableSpec::readOnlyList("select count(Agr_Id) from AgrDaten")),
       m_db(db)
 {
     IBQArt.open();
@@ -313,15 +299,72 @@ TDBArt::~TDBArt()
         DBArt = nullptr;
 }
 
-BookingResult TDBArt::LagBuchen(double anzahl, int lasId, int walId, const QString &bText, bool umBuchen)
+BookingResult TDBArt::LagBuchen(double anzahl, int lasId, int walId, const QString &bText)
 {
-    const QVariant lagId = m_db.value("select Las_LagId from LasDaten where Las_Id = ?", {lasId});
+    const QVariant lagId = stockItemOf(lasId);
     saveLagRow(lagId);
-    const BookingResult result =
-        retrying(m_db, [&](Tx &tx) { return book(tx, anzahl, lasId, walId, bText, umBuchen); });
+    const BookingResult result = m_db.retrying([&](Tx &tx) { return LagBuchen(tx, anzahl, lasId, walId, bText); });
     if (result.booked)
         reloadLag(lagId);
     return result;
+}
+
+BookingResult TDBArt::LagBuchen(Tx &tx, double anzahl, int lasId, int walId, const QString &bText)
+{
+    const auto lagId = lockStockItem(tx, {lasId});
+    const auto loc = lagId ? loadLocation(tx, lasId) : std::nullopt;
+    if (!loc)
+        return {};
+    const BookingResult result = bookOn(tx, *loc, anzahl, walId, bText, false);
+    updateTotal(tx, *lagId);
+    return result;
+}
+
+BookingResult TDBArt::LagUmBuchen(int vonLasId, int nachLasId, std::optional<double> anzahl)
+{
+    const QVariant lagId = stockItemOf(vonLasId);
+    saveLagRow(lagId);
+    const BookingResult result =
+        m_db.retrying([&](Tx &tx) { return LagUmBuchen(tx, vonLasId, nachLasId, anzahl); });
+    if (result.booked)
+        reloadLag(lagId);
+    return result;
+}
+
+BookingResult TDBArt::LagUmBuchen(Tx &tx, int vonLasId, int nachLasId, std::optional<double> anzahl)
+{
+    if (vonLasId == nachLasId)
+        return {};
+    const auto lagId = lockStockItem(tx, {vonLasId, nachLasId});
+    if (!lagId) {
+        const QVariant von = tx.value("select Las_LagId from LasDaten where Las_Id = ?", {vonLasId});
+        const QVariant nach = tx.value("select Las_LagId from LasDaten where Las_Id = ?", {nachLasId});
+        if (!von.isNull() && !nach.isNull() && von != nach)
+            throw DbError(QStringLiteral("Umbuchen geht nur zwischen Lagerorten desselben Lagerartikels."));
+        return {};
+    }
+    // Both rows in the order of their ids, as every move locks them.
+    const auto first = loadLocation(tx, std::min(vonLasId, nachLasId));
+    const auto second = loadLocation(tx, std::max(vonLasId, nachLasId));
+    if (!first || !second)
+        return {};
+    const Location &von = vonLasId < nachLasId ? *first : *second;
+    const Location &nach = vonLasId < nachLasId ? *second : *first;
+
+    const double menge = anzahl.value_or(von.bestand);
+    if (anzahl)
+        tx.exec("update LasDaten set Las_Bestand = ? where Las_Id = ?", {von.bestand - menge, vonLasId});
+    else
+        tx.exec("delete from LasDaten where Las_Id = ?", {vonLasId});
+    const BookingResult result =
+        bookOn(tx, nach, menge, -1, QStringLiteral("Umgebucht von \"%1\"").arg(von.lagerort), true);
+    updateTotal(tx, *lagId);
+    return result;
+}
+
+QVariant TDBArt::stockItemOf(int lasId)
+{
+    return m_db.value("select Las_LagId from LasDaten where Las_Id = ?", {lasId});
 }
 
 // The stock item editor keeps an edit of the item open while the user books; the
@@ -343,11 +386,14 @@ void TDBArt::reloadLag(const QVariant &lagId)
 
 OrderResult TDBArt::ArtBestellen(int konId, int artId, double anz)
 {
-    // Two workstations ordering at the same moment would take the same number; the
-    // database refuses the second, which then finds the first one's order or number.
-    const OrderResult result = retrying(m_db, [&](Tx &tx) { return addToOrder(tx, konId, artId, anz); });
+    const OrderResult result = m_db.retrying([&](Tx &tx) { return ArtBestellen(tx, konId, artId, anz); });
     reloadOrders(result, artId);
     return result;
+}
+
+OrderResult TDBArt::ArtBestellen(Tx &tx, int konId, int artId, double anz)
+{
+    return addToOrder(tx, konId, artId, anz);
 }
 
 // The order dataset stands on a new order, as the order window expects when it adds its
@@ -377,7 +423,7 @@ bool TDBArt::locateOrder(int bstId)
 int TDBArt::RefreshLBenadr()
 {
     // Two workstations refreshing at once meet on the new rows; the later one runs again.
-    const int written = retrying(m_db, [&](Tx &tx) {
+    const int written = m_db.retrying([&](Tx &tx) {
         tx.exec("insert into LbnDaten (Lbn_Id) select a.Agr_Id from AgrDaten a "
                 "where not exists (select 1 from LbnDaten l where l.Lbn_Id = a.Agr_Id)");
 

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <optional>
+
 // What one stock booking did.
 struct BookingResult
 {
@@ -34,17 +36,31 @@ public:
     ~TDBArt() override;
 
     // Books `anzahl` (positive into stock, negative out of it) on the location row
-    // `lasId` for work order `walId` (below 1: none) with the journal text `bText`;
-    // `umBuchen` marks one half of a move between two locations of one stock item.
+    // `lasId` for work order `walId` (below 1: none) with the journal text `bText`.
     // A booking into stock first serves open reservations of other work orders, each
-    // journaled as taken out for its order. One transaction; throws DbError and
-    // changes nothing when the database refuses.
-    BookingResult LagBuchen(double anzahl, int lasId, int walId, const QString &bText, bool umBuchen);
+    // journaled as taken out for its order. One transaction, run again when another
+    // workstation got there first; throws DbError and changes nothing when the database
+    // refuses.
+    BookingResult LagBuchen(double anzahl, int lasId, int walId, const QString &bText);
+    // The same inside the caller's transaction (which the caller runs with Db::retrying);
+    // the module's datasets are left as they are.
+    static BookingResult LagBuchen(Tx &tx, double anzahl, int lasId, int walId, const QString &bText);
+
+    // Moves stock from the location row `vonLasId` to `nachLasId` of the same stock item:
+    // `anzahl` of it, or without a quantity all of it, and the emptied source row is then
+    // removed. The stock moved in first serves open reservations; the target's journal
+    // row carries the quantity both in and out, "Umgebucht von" the source. One
+    // transaction; booked is false when either row is gone. Throws DbError for rows of
+    // two stock items.
+    BookingResult LagUmBuchen(int vonLasId, int nachLasId, std::optional<double> anzahl = std::nullopt);
+    static BookingResult LagUmBuchen(Tx &tx, int vonLasId, int nachLasId,
+                                     std::optional<double> anzahl = std::nullopt);
 
     // Adds `anz` of article `artId` to the open order of supplier `konId`, creating the
     // order when there is none; `artId` 0 or below only finds or creates the order. One
     // transaction; throws DbError and changes nothing when the database refuses.
     OrderResult ArtBestellen(int konId, int artId, double anz);
+    static OrderResult ArtBestellen(Tx &tx, int konId, int artId, double anz);
 
     // Brings the long MSR number of every equipment item up to date and returns how
     // many were written. One transaction.
@@ -70,9 +86,14 @@ public:
     CachedDataset IBQBst;
     CachedDataset IBQBat;
     CachedDataset IBQLbn; // read only
+    // Equipment items with their parent and MSR number, and their count for the title of
+    // the tree; both read only and opened by their users.
+    CachedDataset IBQLeb;
+    CachedDataset IBQAnzAgr;
 
 private:
     void saveLagRow(const QVariant &lagId);
+    QVariant stockItemOf(int lasId);
     void reloadLag(const QVariant &lagId);
     void reloadOrders(const OrderResult &result, int artId);
 

@@ -204,16 +204,7 @@ bool TDBMab::openAppointmentOf(int walId)
 
 AbsPruefenResult TDBMab::AbsPruefen()
 {
-    AbsPruefenResult result;
-    // Two workstations checking at the same moment meet on the holiday rows' lock; the
-    // later one then runs again and finds the rows the first one created.
-    try {
-        result = runAbsPruefen();
-    } catch (const DbError &e) {
-        if (!e.isLockConflict())
-            throw;
-        result = runAbsPruefen();
-    }
+    const AbsPruefenResult result = runAbsPruefen();
     if ((result.created || result.deleted || result.renamed) && IBQAbs.isOpen() && !IBQAbs.hasPendingChanges())
         IBQAbs.refresh();
     return result;
@@ -223,7 +214,9 @@ AbsPruefenResult TDBMab::runAbsPruefen()
 {
     const QDateTime now = Clock::now();
     const QDateTime expired = now.addDays(-366);
-    return m_db.transaction([&](Tx &tx) {
+    // Two workstations checking at the same moment meet on the holiday rows' lock; the
+    // later one then runs again and finds the rows the first one created.
+    return m_db.retrying([&](Tx &tx) {
         // The lock keeps a second workstation from creating the same rows meanwhile.
         QList<Holiday> holidays;
         for (const DbRow &f : tx.rows("select Fet_Id, Fet_Bezeichnung, Fet_Jahr, Fet_Monat, Fet_Tag "

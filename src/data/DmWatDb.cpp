@@ -4,7 +4,6 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 
-#include <ibase.h>
 
 #include <algorithm>
 
@@ -44,36 +43,6 @@ QString noneOf(const QString &prefix)
 bool isSet(const QVariant &id)
 {
     return !id.isNull() && id.toInt() > 0;
-}
-
-// ---------------------------------------------------------------------------------------
-// Transactions that meet another workstation's work
-
-constexpr int Attempts = 10;
-
-// Two workstations that draw the first reference of a year at the same moment both insert
-// the year's counter row; the second insert fails once the first commits, and running the
-// whole transaction again finds the row and takes its turn. The same holds for any other
-// key or row that both wrote at once. A lock held beyond the lock timeout is not waited
-// for again.
-bool worthRetrying(const DbError &e)
-{
-    if (e.hasCode(isc_lock_timeout))
-        return false;
-    return e.isLockConflict() || e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup);
-}
-
-template <typename F>
-auto retriedTransaction(Db &db, F &&fn)
-{
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return db.transaction(fn);
-        } catch (const DbError &e) {
-            if (attempt >= Attempts || !worthRetrying(e))
-                throw;
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -343,16 +312,17 @@ TDBWat::~TDBWat()
 int TDBWat::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
 {
     try {
-        return retriedTransaction(m_db, [&](Tx &tx) { return createWartung(tx, WatId, Neu, LetzterMa, Istdatum); });
-    } catch (const DbError &) {
-        showMessage(MessAlgText(3), MsgType::Error, MsgButton::Ok);
+        return m_db.retrying([&](Tx &tx) { return createWartung(tx, WatId, Neu, LetzterMa, Istdatum); });
+    } catch (const DbError &e) {
+        // After a commit cut off the order may exist: "not saved" would mislead.
+        showMessage(e.isOutcomeUnknown() ? e.message() : MessAlgText(3), MsgType::Error, MsgButton::Ok);
         return -1;
     }
 }
 
 QString TDBWat::CreateWalRef(int Jahr)
 {
-    return retriedTransaction(m_db, [&](Tx &tx) { return drawReference(tx, Jahr); });
+    return m_db.retrying([&](Tx &tx) { return drawReference(tx, Jahr); });
 }
 
 int TDBWat::WatLetzterMa(int WatId)

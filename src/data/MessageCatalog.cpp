@@ -60,3 +60,8 @@ QString MessAlgText(int nr, const QString &p1, const QString &p2)
     });
     return catalog.text(nr, p1, p2);
 }
+
+QString withReason(const QString &text, const QString &reason)
+{
+    return reason.isEmpty() ? text : text + "\r\r" + reason;
+}

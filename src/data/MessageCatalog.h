@@ -18,3 +18,6 @@ private:
 
 // The general catalogue (X).
 QString MessAlgText(int nr, const QString &p1 = {}, const QString &p2 = {});
+
+// A message with the reason (the server's words, a conflict) under it.
+QString withReason(const QString &text, const QString &reason);

@@ -1,8 +1,9 @@
 #include "GridTextFile.h"
 
+#include "TextFile.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 void GridText::setCell(int row, int column, const QString &text)
 {
@@ -17,6 +18,14 @@ void GridText::setCell(int row, int column, const QString &text)
 namespace GridTextFile {
 
 namespace {
+
+// What the lists of the system hold, with room to spare: templates and instruction blocks
+// have a few hundred rows, exported lists some hundred thousand.
+constexpr int MaxColumns = 1000;
+constexpr int MaxRows = 1000000;
+constexpr qint64 MaxCells = 4000000;
+constexpr qsizetype MaxLineLength = 1 << 20;
+constexpr qint64 MaxFileSize = qint64(256) << 20;
 
 QString encode(QString text)
 {
@@ -40,13 +49,6 @@ QString decodeCell(QString text)
 
 } // namespace
 
-QString decode(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
 bool save(const QString &fileName, const GridText &grid)
 {
     QStringList lines;
@@ -68,44 +70,61 @@ bool save(const QString &fileName, const GridText &grid)
 
 std::optional<GridText> load(const QString &fileName, QString *error)
 {
-    const QString corrupt = "File contains no data or corrupt file " + fileName;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto fail = [&](const QString &reason) -> std::optional<GridText> {
         if (error)
-            *error = file.errorString();
+            *error = reason;
         return std::nullopt;
-    }
-    QStringList lines = decode(file.readAll()).split(u'\n');
-    for (QString &l : lines)
-        if (l.endsWith(u'\r'))
-            l.chop(1);
+    };
+    TextFileReader reader(fileName, {.maxLineLength = MaxLineLength, .maxFileSize = MaxFileSize});
+    if (!reader.open())
+        return fail(reader.error());
+    const std::optional<QString> first = reader.nextLine();
+    if (!first && !reader.error().isEmpty())
+        return fail(reader.error());
     GridText grid;
-    const QStringList size = lines.value(0).split(u',');
+    const QStringList size = first.value_or(QString()).split(u',');
     grid.columns = size.value(0).trimmed().toInt();
     grid.rows = size.value(1).trimmed().toInt();
-    if (grid.columns <= 0 || grid.rows <= 0) {
-        if (error)
-            *error = corrupt;
-        return std::nullopt;
+    if (grid.columns <= 0 || grid.rows <= 0)
+        return fail("File contains no data or corrupt file " + fileName);
+    if (grid.columns > MaxColumns || grid.rows > MaxRows || qint64(grid.columns) * grid.rows > MaxCells) {
+        reader.setLineError(QStringLiteral("%1 Spalten und %2 Zeilen; das Format fasst höchstens %3 Spalten, "
+                                           "%4 Zeilen und %5 Zellen.")
+                                .arg(grid.columns)
+                                .arg(grid.rows)
+                                .arg(MaxColumns)
+                                .arg(MaxRows)
+                                .arg(MaxCells));
+        return fail(reader.error());
     }
-    grid.cells = QList<QStringList>(grid.rows, QStringList(grid.columns));
-    for (int i = 1; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        if (line.startsWith(QLatin1String("cw "))) {
-            const QStringList cw = line.mid(3).split(u',');
-            grid.widths.insert(cw.value(0).toInt(), cw.value(1).toInt());
+    grid.cells = QList<QStringList>(grid.rows);
+    // One line per column width and per cell is all the format holds.
+    const qint64 maxLines = 1 + grid.columns + qint64(grid.columns) * grid.rows;
+    while (reader.lineNumber() < maxLines) {
+        const std::optional<QString> line = reader.nextLine();
+        if (!line)
+            break;
+        if (line->startsWith(QLatin1String("cw "))) {
+            const QStringList cw = line->mid(3).split(u',');
+            bool okColumn = false, okWidth = false;
+            const int column = cw.value(0).toInt(&okColumn);
+            const int width = cw.value(1).toInt(&okWidth);
+            if (okColumn && okWidth && column >= 0 && column < grid.columns)
+                grid.widths.insert(column, width);
             continue;
         }
-        const qsizetype first = line.indexOf(u',');
-        const qsizetype second = first < 0 ? -1 : line.indexOf(u',', first + 1);
+        const qsizetype firstComma = line->indexOf(u',');
+        const qsizetype second = firstComma < 0 ? -1 : line->indexOf(u',', firstComma + 1);
         if (second < 0)
             continue;
         bool okColumn = false, okRow = false;
-        const int column = line.left(first).toInt(&okColumn);
-        const int row = line.mid(first + 1, second - first - 1).toInt(&okRow);
+        const int column = line->left(firstComma).toInt(&okColumn);
+        const int row = line->mid(firstComma + 1, second - firstComma - 1).toInt(&okRow);
         if (okColumn && okRow && column >= 0 && column < grid.columns && row >= 0 && row < grid.rows)
-            grid.cells[row][column] = decodeCell(line.mid(second + 1));
+            grid.setCell(row, column, decodeCell(line->mid(second + 1)));
     }
+    if (!reader.error().isEmpty())
+        return fail(reader.error());
     return grid;
 }
 

@@ -23,8 +23,7 @@ struct GridText
 
 namespace GridTextFile {
 bool save(const QString &fileName, const GridText &grid);
-// Missing, unreadable or empty files give nullopt and the reason in error.
+// Missing, unreadable, empty or damaged files give nullopt and the reason in error, which
+// names the file and, for a damaged one, the line and what is wrong with it.
 std::optional<GridText> load(const QString &fileName, QString *error = nullptr);
-// Text decoding of the files the system wrote: UTF-8, or the Windows code page of old files.
-QString decode(const QByteArray &bytes);
 } // namespace GridTextFile

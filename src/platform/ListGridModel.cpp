@@ -189,6 +189,16 @@ bool ListGridModel::moveRow(int from, int to)
     const bool identity = m_order.size() == m_rows.size() && m_sortKeys.isEmpty();
     if (!identity || from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount())
         return false;
+    // A cleared sort order leaves the rows in the order they were shown: that order becomes
+    // the rows' own before one of them moves.
+    if (!std::is_sorted(m_order.begin(), m_order.end())) {
+        std::vector<GridRow> shown;
+        shown.reserve(m_rows.size());
+        for (int source : m_order)
+            shown.push_back(std::move(m_rows[source]));
+        m_rows.swap(shown);
+        std::iota(m_order.begin(), m_order.end(), 0);
+    }
     beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
     GridRow moved = std::move(m_rows[from]);
     m_rows.erase(m_rows.begin() + from);

@@ -1,11 +1,10 @@
 #include "ProfileFile.h"
 
-#include "GridTextFile.h"
 #include "Paths.h"
+#include "TextFile.h"
 #include "VarGlobal.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
 
 ProfileFile::ProfileFile(const QString &name) : ProfileFile(PfadDB, AktPerNr, name) {}
@@ -22,20 +21,7 @@ QString ProfileFile::folder(const QString &dataRoot)
 
 std::optional<QStringList> ProfileFile::read() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    // A text file holds no NUL: such a file was cut off or overwritten by something else.
-    if (file.error() != QFileDevice::NoError || bytes.contains('\0'))
-        return std::nullopt;
-    QStringList lines = GridTextFile::decode(bytes).split(u'\n');
-    for (QString &l : lines)
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return TextFile::readLines(m_path, SettingsFileLimits);
 }
 
 bool ProfileFile::write(const QStringList &lines) const

@@ -192,7 +192,9 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
                 const QVariant &v = cells[c];
                 const auto row = lxw_row_t(r);
                 const auto col = lxw_col_t(c);
-                if (v.isNull())
+                // An invalid date shows as an empty cell in the grid, and so it is in the sheet.
+                if (v.isNull() || ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+                                   && !v.toDateTime().isValid()))
                     continue;
                 if (v.typeId() == QMetaType::Bool) {
                     worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);

@@ -41,7 +41,11 @@ MailHandOverResult XdgEmailClient::handOver(const MailMessage &mail)
         arguments << QStringLiteral("--body") << mail.body;
     for (const QString &file : mail.attachments)
         arguments << QStringLiteral("--attach") << file;
-    arguments << mail.to;
+    // Each address as the value of "--to": one that begins with "-" is then no option, and
+    // xdg-email encodes it, so that "?" or "&" in it cannot add fields to the message.
+    for (const QString &address : mail.to)
+        if (!address.isEmpty())
+            arguments << QStringLiteral("--to") << address;
 
     auto *process = new QProcess;
     process->start(program, arguments);

@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "Paths.h"
+#include "TextFile.h"
 #include "VarGlobal.h"
 
 #include <QApplication>
@@ -26,18 +27,6 @@ QString userFolder()
     return subFolder(PfadAppData.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                            : PfadAppData,
                      QStringLiteral("USER"));
-}
-
-QStringList readLines(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine();
-    return lines;
 }
 
 } // namespace
@@ -121,7 +110,8 @@ void TPrnAuswahl::InitFrame(const QString &FBez)
         return;
     }
 
-    LBPrn = readLines(settingsFile());
+    // Printer, paper bin and quality: all the file holds.
+    LBPrn = TextFile::readLines(settingsFile(), {.maxLineLength = 4096, .maxLines = 3}).value_or(QStringList());
     CurrentPrinter &printer = currentPrinter();
     const bool storedPrinterFound = !LBPrn.isEmpty() && printers.contains(LBPrn.at(0));
     QString chosen = storedPrinterFound ? LBPrn.at(0) : printer.name;

@@ -3,13 +3,12 @@
 #include "MailHandOver.h"
 #include "Messages.h"
 #include "PrintFonts.h"
+#include "TextFile.h"
 #include "VarGlobal.h"
 
 #include <QCollator>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <exception>
@@ -161,17 +160,10 @@ void WrapMemo::append(const QString &line)
 
 bool WrapMemo::loadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QStringList> lines = TextFile::readLines(fileName, SettingsFileLimits);
+    if (!lines)
         return false;
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
-    setText(text);
+    setText(lines->join(QLatin1Char('\n')));
     return true;
 }
 

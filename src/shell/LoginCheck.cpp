@@ -1,13 +1,13 @@
 #include "LoginCheck.h"
 
 #include "Db.h"
+#include "PasswordHash.h"
 
 #include <functional>
 
 namespace {
 
-const QString SelectUsers = QStringLiteral(
-    "select Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr from BenDaten order by Ben_Name");
+const QString SelectUser = QStringLiteral("select Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr from BenDaten ");
 
 BenRecord record(const DbRow &r)
 {
@@ -15,10 +15,11 @@ BenRecord record(const DbRow &r)
                      r["Ben_Name"].toString(), r["Ben_Passwort"].toString()};
 }
 
-std::optional<BenRecord> firstUser(Db &db, const QString &sql, const QVariantList &params,
+// The server's comparison also ignores trailing blanks: the rows it finds are checked here.
+std::optional<BenRecord> firstUser(Db &db, const QString &where, const QVariantList &params,
                                    const std::function<bool(const BenRecord &)> &matches)
 {
-    for (const DbRow &r : db.rows(sql, params)) {
+    for (const DbRow &r : db.rows(SelectUser + where, params)) {
         BenRecord user = record(r);
         if (matches(user))
             return user;
@@ -26,51 +27,64 @@ std::optional<BenRecord> firstUser(Db &db, const QString &sql, const QVariantLis
     return std::nullopt;
 }
 
-bool sameIgnoringCase(const QString &a, const QString &b)
+// Only the rows of the typed name are read, in any letter case.
+std::optional<BenRecord> userWithPassword(Db &db, const QString &name, const QString &passwort)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (name.isEmpty() || passwort.isEmpty())
+        return std::nullopt;
+    return firstUser(db, QStringLiteral("where Ben_Name collate UNICODE_CI = ? order by Ben_Name"), {name},
+                     [&](const BenRecord &u) {
+                         return u.name.compare(name, Qt::CaseInsensitive) == 0
+                             && PasswordHash::matches(u.passwort, passwort);
+                     });
 }
 
 } // namespace
 
-std::optional<BenRecord> LoginCheck::find(const QString &name, const QString &passwort) const
+std::optional<BenRecord> LoginCheck::login(const QString &name, const QString &passwort)
 {
-    if (name.isEmpty() || passwort.isEmpty())
-        return std::nullopt;
-    return firstUser(m_db, SelectUsers, {}, [&](const BenRecord &u) {
-        return sameIgnoringCase(u.name, name) && sameIgnoringCase(u.passwort, passwort);
-    });
+    std::optional<BenRecord> user = userWithPassword(m_db, name, passwort);
+    if (user && !PasswordHash::isHash(user->passwort)) {
+        // Clear text from a database of elsewhere: from now on only its hash is kept. Should
+        // the update fail, the login stands and the next one tries again.
+        const QString hashed = PasswordHash::hash(passwort);
+        try {
+            m_db.exec(QStringLiteral("update BenDaten set Ben_Passwort = ? where Ben_Id = ? and Ben_Passwort = ?"),
+                      {hashed, user->benId, user->passwort});
+            user->passwort = hashed;
+        } catch (const DbError &) {
+        }
+    }
+    return user;
 }
 
 std::optional<BenRecord> LoginCheck::byName(const QString &name) const
 {
-    // Compared here rather than in SQL: the server's equality ignores trailing blanks.
-    return firstUser(m_db, SelectUsers, {}, [&](const BenRecord &u) { return u.name == name; });
+    return firstUser(m_db, QStringLiteral("where Ben_Name = ? order by Ben_Name"), {name},
+                     [&](const BenRecord &u) { return u.name == name; });
 }
 
 std::optional<BenRecord> LoginCheck::byId(int benId) const
 {
-    return firstUser(m_db,
-                     QStringLiteral("select Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr from BenDaten "
-                                    "where Ben_Id = ?"),
-                     {benId}, [](const BenRecord &) { return true; });
+    return firstUser(m_db, QStringLiteral("where Ben_Id = ?"), {benId}, [](const BenRecord &) { return true; });
 }
 
 LoginCheck::Change LoginCheck::changePassword(const QString &name, const QString &oldPasswort,
                                               const QString &newPasswort, const QString &confirmation,
                                               BenRecord *user)
 {
-    const std::optional<BenRecord> found = find(name, oldPasswort);
+    const std::optional<BenRecord> found = userWithPassword(m_db, name, oldPasswort);
     if (!found)
         return Change::WrongOldPassword;
     if (newPasswort != confirmation)
         return Change::ConfirmationDiffers;
+    const QString hashed = PasswordHash::hash(newPasswort);
     try {
         // The stored password in the condition refuses a change that another workstation
         // made since the row was read.
         const qint64 changed = m_db.transaction([&](Tx &tx) {
             return tx.exec(QStringLiteral("update BenDaten set Ben_Passwort = ? where Ben_Id = ? and Ben_Passwort = ?"),
-                           {newPasswort, found->benId, found->passwort});
+                           {hashed, found->benId, found->passwort});
         });
         if (changed != 1)
             return Change::SaveFailed;
@@ -79,7 +93,7 @@ LoginCheck::Change LoginCheck::changePassword(const QString &name, const QString
     }
     if (user) {
         *user = *found;
-        user->passwort = newPasswort;
+        user->passwort = hashed;
     }
     return Change::Changed;
 }

@@ -13,7 +13,7 @@ struct BenRecord
     int segId = -1;
     QString perNr;
     QString name;
-    QString passwort;
+    QString passwort; // as stored: a hash, or clear text from a database of elsewhere
 };
 
 // The rules that decide a login and a change of password. Users are looked up in
@@ -23,9 +23,10 @@ class LoginCheck
 public:
     explicit LoginCheck(Db &db) : m_db(db) {}
 
-    // The first user in name order whose name and password equal the typed ones,
-    // both compared without regard to letter case.
-    std::optional<BenRecord> find(const QString &name, const QString &passwort) const;
+    // The first user in name order whose name and password equal the typed ones, both
+    // compared without regard to letter case. A password still stored in clear text is
+    // replaced by its hash.
+    std::optional<BenRecord> login(const QString &name, const QString &passwort);
     // The first user in name order whose name equals exactly (the operating-system login).
     std::optional<BenRecord> byName(const QString &name) const;
     std::optional<BenRecord> byId(int benId) const;

@@ -14,6 +14,7 @@
 #include "PassWortDialog.h"
 #include "StatusPanel.h"
 #include "Paths.h"
+#include "TextFile.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "VisualStyle.h"
@@ -47,19 +48,6 @@ QString withProductFolders(const QString &base)
     const QString path = base + "/" + Unternehmen + "/" + Produkt;
     QDir().mkpath(path);
     return path;
-}
-
-QStringList readLines(const QString &path, bool *ok)
-{
-    QFile f(path);
-    *ok = f.open(QIODevice::ReadOnly | QIODevice::Text);
-    QStringList lines;
-    if (*ok) {
-        QTextStream in(&f);
-        while (!in.atEnd())
-            lines << in.readLine();
-    }
-    return lines;
 }
 
 bool parameterSet(const QString &value)
@@ -250,9 +238,10 @@ void TMainForm::deriveFolders()
 void TMainForm::readAnzLogin()
 {
     const QString path = PfadAppData + "/User/AnzLogin.Ini";
-    bool ok = false;
-    const QStringList lines = readLines(path, &ok);
-    if (!ok) {
+    // The counter and the hint switch: all the file holds.
+    const std::optional<QStringList> read = TextFile::readLines(path, {.maxLineLength = 64, .maxLines = 2});
+    const QStringList lines = read.value_or(QStringList());
+    if (!read) {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
     }

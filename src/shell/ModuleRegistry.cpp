@@ -1,5 +1,7 @@
 #include "ModuleRegistry.h"
 
+#include <algorithm>
+
 ModuleRegistry &ModuleRegistry::instance()
 {
     static ModuleRegistry registry;
@@ -16,4 +18,12 @@ QDialog *ModuleRegistry::createDialog(int module, QWidget *parent) const
 {
     const auto it = m_dialogs.constFind(module);
     return it == m_dialogs.constEnd() ? nullptr : (*it)(parent);
+}
+
+QList<int> ModuleRegistry::modules() const
+{
+    QList<int> all = m_windows.keys() + m_dialogs.keys();
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
 }

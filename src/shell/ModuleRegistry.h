@@ -24,6 +24,8 @@ public:
     bool hasWindow(int module) const { return m_windows.contains(module); }
     bool hasDialog(int module) const { return m_dialogs.contains(module); }
     bool offers(int module) const { return hasWindow(module) || hasDialog(module); }
+    // Every module number that opens a window or a dialog, in ascending order.
+    QList<int> modules() const;
 
     ModuleWindow *createWindow(int module, QWidget *parent) const;
     QDialog *createDialog(int module, QWidget *parent) const;

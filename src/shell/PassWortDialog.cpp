@@ -5,6 +5,7 @@
 #include "MessBenText.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "TextFile.h"
 #include "VarGlobal.h"
 #include "VisualStyle.h"
 
@@ -162,16 +163,16 @@ void TPassWortDlg::layoutUpTo(QLineEdit *lastEdit)
 
 void TPassWortDlg::readLoginSav()
 {
-    QFile file(loginSavPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // One line: the name typed last.
+    const std::optional<QStringList> lines = TextFile::readLines(loginSavPath(), {.maxLineLength = 4096, .maxLines = 1});
+    if (!lines) {
         QFile empty(loginSavPath());
         if (empty.open(QIODevice::WriteOnly | QIODevice::Truncate))
             empty.close();
         return;
     }
-    const QString content = QString::fromUtf8(file.readAll());
-    if (!content.isEmpty())
-        EdLogin->setText(content.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r')));
+    if (!lines->isEmpty())
+        EdLogin->setText(lines->first());
 }
 
 void TPassWortDlg::showEvent(QShowEvent *event)
@@ -232,7 +233,7 @@ void TPassWortDlg::BtnUebernehmenClick()
 
 void TPassWortDlg::anmelden()
 {
-    const std::optional<BenRecord> user = m_check.find(EdLogin->text(), EdPasswort->text());
+    const std::optional<BenRecord> user = m_check.login(EdLogin->text(), EdPasswort->text());
     if (!user) {
         showMessage(MessBenText(10), MsgType::Error, MsgButton::Ok);
         EdPasswort->clear();

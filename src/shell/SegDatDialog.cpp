@@ -11,6 +11,7 @@
 #include "ThemeIcons.h"
 #include "ModuleRights.h"
 #include "NavigationItems.h"
+#include "PasswordHash.h"
 #include "PrinterSegDialog.h"
 #include "SegDrucken.h"
 #include "ShellModules.h"
@@ -573,10 +574,12 @@ void TSegDatDlg::fillGroupList()
 
 void TSegDatDlg::showPassword()
 {
-    const QString passwort = IBQBen.value("Ben_Passwort").toString();
-    EdBenPasswort->setText(passwort);
-    EdBenPasswort->setEchoMode(passwort == IBQBen.value("Ben_Name").toString() ? QLineEdit::Normal
-                                                                               : QLineEdit::Password);
+    // Only a password that is still the login name may be seen; no other is known here.
+    const QString name = IBQBen.value("Ben_Name").toString();
+    const QString stored = IBQBen.value("Ben_Passwort").toString();
+    const bool isLoginName = PasswordHash::matches(stored, name);
+    EdBenPasswort->setText(isLoginName ? name : stored.isEmpty() ? QString() : QStringLiteral("************"));
+    EdBenPasswort->setEchoMode(isLoginName ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void TSegDatDlg::LadeRechte(QTreeWidgetItem *area)
@@ -862,7 +865,7 @@ void TSegDatDlg::SB1Click()
 {
     if (IBQBen.currentRow() < 0 || kindOf(TV1->currentItem()) != User)
         return;
-    IBQBen.setValue("Ben_Passwort", IBQBen.value("Ben_Name"));
+    IBQBen.setValue("Ben_Passwort", PasswordHash::hash(IBQBen.value("Ben_Name").toString()));
     showPassword();
 }
 
@@ -871,7 +874,7 @@ void TSegDatDlg::EdBenLoginExit()
     if (IBQBen.currentRow() < 0 || kindOf(TV1->currentItem()) != User || isReadOnly())
         return;
     if (IBQBen.value("Ben_Passwort").toString().isEmpty()) {
-        IBQBen.setValue("Ben_Passwort", IBQBen.value("Ben_Name"));
+        IBQBen.setValue("Ben_Passwort", PasswordHash::hash(IBQBen.value("Ben_Name").toString()));
         showPassword();
     }
 }

@@ -4,6 +4,7 @@
 #include "ThemeIcons.h"
 #include "ModuleRights.h"
 #include "NavigationItems.h"
+#include "PasswordHash.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
 #include "PrnStandard.h"
@@ -140,9 +141,9 @@ void benutzerDrucken(Db &db)
             y = benutzerKopf();
         }
         const QString name = user.value("Ben_Name").toString();
-        const QString passwort = user.value("Ben_Passwort").toString();
+        const bool isLoginName = PasswordHash::matches(user.value("Ben_Passwort").toString(), name);
         PrnFeld(PrnLinks, y, 8, 500, 0, name, 0);
-        PrnFeld(PrnLinks + 650, y, 8, 500, 0, passwort == name ? passwort : Verdeckt, 0);
+        PrnFeld(PrnLinks + 650, y, 8, 500, 0, isLoginName ? name : Verdeckt, 0);
         PrnFeld(PrnLinks + 1250, y, 8, 500, 0, user.value("Seg_Name").toString(), 0);
         y += 50;
     }

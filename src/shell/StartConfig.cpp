@@ -1,7 +1,6 @@
 #include "StartConfig.h"
 
-#include <QFile>
-#include <QTextStream>
+#include "TextFile.h"
 
 QString cfgDateiAusArgumenten(const QStringList &arguments)
 {
@@ -18,17 +17,15 @@ QString startConfigPath(const QString &startFolder, const QString &cfgDatei)
 StartConfig readStartConfig(const QString &startFolder, const QString &cfgDatei)
 {
     StartConfig cfg;
-    QFile file(startConfigPath(startFolder, cfgDatei));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return cfg;
+    // Four lines of paths and switches are all the file holds; a damaged line ends the
+    // reading and keeps what was read before it.
+    TextFileReader reader(startConfigPath(startFolder, cfgDatei), {.maxLineLength = 4096, .maxLines = 4});
     QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine();
-    // A file written on Windows keeps its carriage returns out of the values.
-    for (QString &line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
+    if (reader.open()) {
+        while (const std::optional<QString> line = reader.nextLine())
+            lines << *line;
+        cfg.damage = reader.error();
+    }
 
     if (lines.size() >= 1)
         cfg.DBBez = lines[0];
@@ -43,7 +40,8 @@ StartConfig readStartConfig(const QString &startFolder, const QString &cfgDatei)
     return cfg;
 }
 
-QString keinDatenbankpfadText(const QString &cfgDatei)
+QString keinDatenbankpfadText(const QString &cfgDatei, const QString &damage)
 {
-    return "Keine gültiger Datenbankpfad in Datei \\USER\\" + cfgDatei + "!\rDie Programmbearbeitung wird abgebrochen!";
+    const QString text = "Keine gültiger Datenbankpfad in Datei \\USER\\" + cfgDatei + "!\rDie Programmbearbeitung wird abgebrochen!";
+    return damage.isEmpty() ? text : text + "\r\r" + damage;
 }

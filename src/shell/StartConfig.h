@@ -12,6 +12,8 @@ struct StartConfig
     QString PfadDB;
     QString CfgZeile3;
     bool PcRemote = false;
+    // Which line of the file is damaged and why; empty when it was read whole or is missing.
+    QString damage;
 };
 
 // The first argument when it is not empty, otherwise "PfadDB.CFG".
@@ -19,5 +21,5 @@ QString cfgDateiAusArgumenten(const QStringList &arguments);
 QString startConfigPath(const QString &startFolder, const QString &cfgDatei);
 // Reads what can be read; a missing or unreadable file leaves everything empty.
 StartConfig readStartConfig(const QString &startFolder, const QString &cfgDatei);
-// Shown when no database designation could be read.
-QString keinDatenbankpfadText(const QString &cfgDatei);
+// Shown when no database designation could be read, with the damage when the file is damaged.
+QString keinDatenbankpfadText(const QString &cfgDatei, const QString &damage = {});

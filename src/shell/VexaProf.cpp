@@ -12,7 +12,6 @@
 #include "FmBldDialog.h"
 #include "MainVexaProf.h"
 #include "Messages.h"
-#include "ShellModules.h"
 #include "SingleInstance.h"
 #include "QtTranslation.h"
 #include "SplashVexa.h"
@@ -21,6 +20,7 @@
 #include "TerminationWatcher.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
+#include "VexaApplication.h"
 #include "VisualStyle.h"
 
 #include <QApplication>
@@ -183,7 +183,7 @@ void ProgramStart::finish()
 
 int runVexa(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    VexaApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Vexa Professional"));
     app.setOrganizationName(QStringLiteral("Corvane"));
     app.setApplicationVersion(QStringLiteral(VEXA_VERSION));
@@ -211,7 +211,6 @@ int runVexa(int argc, char **argv)
 
     HelpFormPresenter messageBox;
     setMessagePresenter(&messageBox);
-    registerShellModules();
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();

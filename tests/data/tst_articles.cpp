@@ -136,8 +136,10 @@ private slots:
     void servedOrderCanBookBack();
     void journal_data();
     void journal();
-    void total_data();
-    void total();
+    void move_data();
+    void move();
+    void moveRefusals();
+    void moveWaitsForABookingOnTheSource();
     void missingLocationBooksNothing();
     void failureHalfwayChangesNothing();
     void concurrentBookingsAddUp();
@@ -160,7 +162,7 @@ void TestLagBuchen::bookingInServesReservations()
     const int own = addSparePart(db, 12, s.artId, 1, 0, 1);
     TDBArt art(db);
 
-    const BookingResult r = art.LagBuchen(5, s.lasId, 12, "Lieferung", false);
+    const BookingResult r = art.LagBuchen(5, s.lasId, 12, "Lieferung");
 
     QVERIFY(r.booked);
     QCOMPARE(r.bestand, 0.0);
@@ -183,9 +185,9 @@ void TestLagBuchen::servedOrderCanBookBack()
     addWorkOrder(db, 10, "2026-0010");
     addSparePart(db, 10, s.artId, 3, 0, 3);
     TDBArt art(db);
-    art.LagBuchen(3, s.lasId, -1, "Lieferung", false);
+    art.LagBuchen(3, s.lasId, -1, "Lieferung");
 
-    art.LagBuchen(3, s.lasId, 10, "Falschbuchung", false);
+    art.LagBuchen(3, s.lasId, 10, "Falschbuchung");
 
     QCOMPARE(::journal(db), QStringList({"-1 3 0 Regal A Lieferung 10.12.2026 14:30"}));
     QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 3.0);
@@ -196,27 +198,23 @@ void TestLagBuchen::journal_data()
     QTest::addColumn<double>("taken");      // what order 7 has taken from the location; 0: no row yet
     QTest::addColumn<double>("anzahl");
     QTest::addColumn<int>("walId");
-    QTest::addColumn<bool>("umBuchen");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");
 
     const QString earlier = QStringLiteral("7 0 3 Regal A 2026-0007 05.01.2026 08:00");
     QTest::newRow("out for an order adds to its row")
-        << 3.0 << -2.0 << 7 << false << "2026-0007" << QStringList{"7 0 5 Regal A 2026-0007 10.12.2026 14:30"};
+        << 3.0 << -2.0 << 7 << "2026-0007" << QStringList{"7 0 5 Regal A 2026-0007 10.12.2026 14:30"};
     QTest::newRow("first withdrawal of an order")
-        << 0.0 << -2.0 << 7 << false << "2026-0007" << QStringList{"7 0 2 Regal A 2026-0007 10.12.2026 14:30"};
+        << 0.0 << -2.0 << 7 << "2026-0007" << QStringList{"7 0 2 Regal A 2026-0007 10.12.2026 14:30"};
     QTest::newRow("all taken booked back deletes the row")
-        << 3.0 << 3.0 << 7 << false << "Falschbuchung" << QStringList{};
+        << 3.0 << 3.0 << 7 << "Falschbuchung" << QStringList{};
     QTest::newRow("part booked back lowers the row")
-        << 3.0 << 1.0 << 7 << false << "Falschbuchung" << QStringList{"7 0 2 Regal A 2026-0007 10.12.2026 14:30"};
-    QTest::newRow("move: one row, equal in and out")
-        << 0.0 << 4.0 << -1 << true << "Umgebucht von \"Regal B\""
-        << QStringList{"-1 4 4 Regal A Umgebucht von \"Regal B\" 10.12.2026 14:30"};
+        << 3.0 << 1.0 << 7 << "Falschbuchung" << QStringList{"7 0 2 Regal A 2026-0007 10.12.2026 14:30"};
     QTest::newRow("apostrophe and decimals as typed")
-        << 0.0 << 2.5 << -1 << false << "Lieferung O'Neil"
+        << 0.0 << 2.5 << -1 << "Lieferung O'Neil"
         << QStringList{"-1 2.5 0 Regal A Lieferung O'Neil 10.12.2026 14:30"};
     QTest::newRow("bookings without order get a row each")
-        << 3.0 << -1.0 << -1 << false << "Buchung durch Meier"
+        << 3.0 << -1.0 << -1 << "Buchung durch Meier"
         << QStringList{earlier, "-1 0 1 Regal A Buchung durch Meier 10.12.2026 14:30"};
 }
 
@@ -225,7 +223,6 @@ void TestLagBuchen::journal()
     QFETCH(double, taken);
     QFETCH(double, anzahl);
     QFETCH(int, walId);
-    QFETCH(bool, umBuchen);
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
     TestDatabase t;
@@ -234,45 +231,93 @@ void TestLagBuchen::journal()
         addJournal(t.db(), s, 7, taken, "2026-0007");
     TDBArt art(t.db());
 
-    art.LagBuchen(anzahl, s.lasId, walId, text, umBuchen);
+    art.LagBuchen(anzahl, s.lasId, walId, text);
 
     QCOMPARE(::journal(t.db()), expected);
     QCOMPARE(number(t.db(), "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 10 + anzahl);
 }
 
-void TestLagBuchen::total_data()
+void TestLagBuchen::move_data()
 {
-    QTest::addColumn<double>("reserviert");
-    QTest::addColumn<double>("afterMove");
-    QTest::addColumn<double>("afterBooking");
+    QTest::addColumn<double>("reserviert"); // order 20 waits for this much of the article
+    QTest::addColumn<double>("anzahl");     // below 0: the whole stock of A
+    QTest::addColumn<double>("expectedA");  // below 0: the row is gone
+    QTest::addColumn<double>("expectedB");
+    QTest::addColumn<QStringList>("expectedJournal");
 
-    // Location A holds 10, B 0; 4 are moved from A to B, then 1 is booked out of A.
-    QTest::newRow("plain move leaves the total") << 0.0 << 10.0 << 9.0;
-    QTest::newRow("move serving a reservation lowers it") << 3.0 << 7.0 << 6.0;
+    // Location A holds 5, B nothing.
+    const QString moved = QStringLiteral("-1 %1 %1 Regal B Umgebucht von \"Regal A\" 10.12.2026 14:30");
+    const QString served = QStringLiteral("20 0 2 Regal B Wartung 2026-0020 10.12.2026 14:30");
+    QTest::newRow("all, A removed") << 0.0 << -1.0 << -1.0 << 5.0 << QStringList{moved.arg(5)};
+    QTest::newRow("all, serving a reservation") << 2.0 << -1.0 << -1.0 << 3.0 << QStringList{moved.arg(5), served};
+    QTest::newRow("part, A keeps the rest") << 0.0 << 3.0 << 2.0 << 3.0 << QStringList{moved.arg(3)};
+    QTest::newRow("part, serving a reservation") << 2.0 << 3.0 << 2.0 << 1.0 << QStringList{moved.arg(3), served};
 }
 
-void TestLagBuchen::total()
+void TestLagBuchen::move()
 {
     QFETCH(double, reserviert);
-    QFETCH(double, afterMove);
-    QFETCH(double, afterBooking);
+    QFETCH(double, anzahl);
+    QFETCH(double, expectedA);
+    QFETCH(double, expectedB);
+    QFETCH(QStringList, expectedJournal);
     TestDatabase t;
     Db &db = t.db();
-    const Stock s = addStock(db, 10);
+    const Stock s = addStock(db, 5);
     const int b = addLocation(db, s.lagId, "Regal B", 0);
     if (reserviert > 0) {
         addWorkOrder(db, 20, "2026-0020");
         addSparePart(db, 20, s.artId, reserviert, 0, reserviert);
     }
     TDBArt art(db);
-    const auto total = [&] { return number(db, "select Lag_Bestand from LagDaten where Lag_Id = ?", {s.lagId}); };
 
-    art.LagBuchen(-4, s.lasId, -1, "Umgebucht nach \"Regal B\"", true);
-    QCOMPARE(total(), 10.0);
-    art.LagBuchen(4, b, -1, "Umgebucht von \"Regal A\"", true);
-    QCOMPARE(total(), afterMove);
-    art.LagBuchen(-1, s.lasId, -1, "Buchung durch Meier", false);
-    QCOMPARE(total(), afterBooking);
+    const BookingResult r = art.LagUmBuchen(s.lasId, b, anzahl < 0 ? std::nullopt : std::optional<double>(anzahl));
+
+    QVERIFY(r.booked);
+    QCOMPARE(r.bestand, expectedB);
+    const QVariant a = db.value("select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId});
+    QCOMPARE(a.isNull() ? -1.0 : a.toDouble(), expectedA);
+    QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {b}), expectedB);
+    // The total is the sum of the locations after the move, never counted with the
+    // source still holding its stock.
+    QCOMPARE(number(db, "select Lag_Bestand from LagDaten where Lag_Id = ?", {s.lagId}),
+             qMax(expectedA, 0.0) + expectedB);
+    QCOMPARE(::journal(db), expectedJournal);
+    QCOMPARE(art.IBQLag.value("Lag_Bestand").toDouble(), qMax(expectedA, 0.0) + expectedB);
+}
+
+void TestLagBuchen::moveRefusals()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    const Stock s = addStock(db, 5);
+    const int b = addLocation(db, s.lagId, "Regal B", 0);
+    const Stock other = addStock(db, 2);
+    TDBArt art(db);
+
+    QVERIFY(!art.LagUmBuchen(s.lasId, s.lasId).booked);
+    QVERIFY(!art.LagUmBuchen(s.lasId, b + 100).booked);
+    QVERIFY(!art.LagUmBuchen(b + 100, s.lasId).booked);
+    QVERIFY_THROWS_EXCEPTION(DbError, art.LagUmBuchen(s.lasId, other.lasId));
+    QCOMPARE(number(db, "select sum(Las_Bestand) from LasDaten", {}), 7.0);
+    QVERIFY(::journal(db).isEmpty());
+}
+
+void TestLagBuchen::moveWaitsForABookingOnTheSource()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    const Stock s = addStock(db, 5);
+    const int b = addLocation(db, s.lagId, "Regal B", 0);
+    TDBArt art(db);
+    {
+        // Another workstation books 3 into A and has not committed yet.
+        OtherWorkstation other(t, [&](Tx &tx) { TDBArt::LagBuchen(tx, 3, s.lasId, -1, "Lieferung"); });
+        QVERIFY(art.LagUmBuchen(s.lasId, b).booked);
+    }
+    QCOMPARE(db.value("select count(*) from LasDaten where Las_Id = ?", {s.lasId}).toInt(), 0);
+    QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {b}), 8.0);
+    QCOMPARE(number(db, "select Lag_Bestand from LagDaten where Lag_Id = ?", {s.lagId}), 8.0);
 }
 
 void TestLagBuchen::missingLocationBooksNothing()
@@ -282,8 +327,8 @@ void TestLagBuchen::missingLocationBooksNothing()
     t.db().exec("delete from LaoDaten");
     TDBArt art(t.db());
 
-    QVERIFY(!art.LagBuchen(5, s.lasId, -1, "Lieferung", false).booked);
-    QVERIFY(!art.LagBuchen(5, s.lasId + 100, -1, "Lieferung", false).booked);
+    QVERIFY(!art.LagBuchen(5, s.lasId, -1, "Lieferung").booked);
+    QVERIFY(!art.LagBuchen(5, s.lasId + 100, -1, "Lieferung").booked);
     QCOMPARE(number(t.db(), "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 10.0);
     QVERIFY(::journal(t.db()).isEmpty());
 }
@@ -298,7 +343,7 @@ void TestLagBuchen::failureHalfwayChangesNothing()
     TDBArt art(db);
 
     // The journal refuses the text after the reservation and the location were written.
-    QVERIFY_THROWS_EXCEPTION(DbError, art.LagBuchen(5, s.lasId, -1, QString(300, u'x'), false));
+    QVERIFY_THROWS_EXCEPTION(DbError, art.LagBuchen(5, s.lasId, -1, QString(300, u'x')));
 
     QCOMPARE(sparePart(db, ers), QString("0/3"));
     QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 1.0);
@@ -315,7 +360,7 @@ void TestLagBuchen::concurrentBookingsAddUp()
         OtherWorkstation other(t, [&](Tx &tx) {
             tx.exec("update LasDaten set Las_Bestand = Las_Bestand + 5 where Las_Id = ?", {s.lasId});
         });
-        art.LagBuchen(2, s.lasId, -1, "Lieferung", false);
+        art.LagBuchen(2, s.lasId, -1, "Lieferung");
     }
     QCOMPARE(number(t.db(), "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 17.0);
 }
@@ -329,7 +374,7 @@ void TestLagBuchen::stockItemEditKeptAcrossBooking()
     QVERIFY(art.IBQLag.locate("Lag_Id", s.lagId));
     art.IBQLag.setValue("Lag_MBestand", 4.0);
 
-    art.LagBuchen(2, s.lasId, -1, "Lieferung", false);
+    art.LagBuchen(2, s.lasId, -1, "Lieferung");
 
     QCOMPARE(art.IBQLag.value("Lag_Id").toInt(), s.lagId);
     QCOMPARE(art.IBQLag.value("Lag_Bestand").toDouble(), 12.0);
@@ -398,6 +443,7 @@ private slots:
     void greetingFromTheProfilesFolder();
     void concurrentOrders_data();
     void concurrentOrders();
+    void numbersAsTheUserEnters();
 
 private:
     std::unique_ptr<FixedClock> m_clock;
@@ -537,16 +583,13 @@ void TestArtBestellen::concurrentOrders()
     TestDatabase t;
     const int first = addSupplier(t.db(), "Luftbau AG", "1");
     const int second = addSupplier(t.db(), "Pumpen AG", "2");
-    const int bstId = t.db().nextId("BstDaten");
     TDBArt art(t.db());
 
     OrderResult r;
+    int bstId = 0;
     {
         // The other workstation has just created its order and not yet committed.
-        OtherWorkstation other(t, [&](Tx &tx) {
-            tx.exec("insert into BstDaten (Bst_Id, Bst_KonId, Bst_Nummer, Bst_Status) values (?, ?, ?, 0)",
-                    {bstId, first, QString("Vexa-20261210-01")});
-        });
+        OtherWorkstation other(t, [&](Tx &tx) { bstId = TDBArt::ArtBestellen(tx, first, 0, 1).bstId; });
         r = art.ArtBestellen(sameSupplier ? first : second, 0, 1);
     }
 
@@ -554,6 +597,32 @@ void TestArtBestellen::concurrentOrders()
     QCOMPARE(r.bstId == bstId, !neu);
     QCOMPARE(t.db().value("select Bst_Nummer from BstDaten where Bst_Id = ?", {r.bstId}).toString(), nummer);
     QCOMPARE(t.db().value("select count(*) from BstDaten").toInt(), neu ? 2 : 1);
+}
+
+void TestArtBestellen::numbersAsTheUserEnters()
+{
+    TestDatabase t;
+    MessageRecorder messages;
+    const int kon = addSupplier(t.db(), "Luftbau AG", "1");
+    addOrder(t.db(), kon, "Vexa-20261210-01", 3);
+    TDBArt art(t.db());
+
+    // New orders left without number, and a number typed that another order has.
+    for (const QString &nummer : {QStringLiteral(""), QStringLiteral(""), QStringLiteral("Vexa-20261210-01")}) {
+        QVERIFY(art.IBQBst.insert());
+        art.IBQBst.setValue("Bst_KonId", kon);
+        art.IBQBst.setValue("Bst_Status", 1);
+        art.IBQBst.setValue("Bst_Nummer", nummer);
+        QVERIFY(art.IBQBst.post());
+    }
+
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(t.db().value("select count(*) from BstDaten where Bst_Nummer = ''").toInt(), 2);
+    QCOMPARE(t.db().value("select count(*) from BstDaten where Bst_Nummer = 'Vexa-20261210-01'").toInt(), 2);
+    // A drawn number still skips every number taken.
+    const OrderResult r = art.ArtBestellen(kon, 0, 1);
+    QCOMPARE(t.db().value("select Bst_Nummer from BstDaten where Bst_Id = ?", {r.bstId}).toString(),
+             QString("Vexa-20261210-02"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -660,6 +729,7 @@ private slots:
     void creationOpensTheLists();
     void articleSaveErrorReachesTheCaller();
     void articlesInUse();
+    void equipmentListsForTheTreeTitle();
 };
 
 void TestArticleData::creationOpensTheLists()
@@ -727,6 +797,30 @@ void TestArticleData::articlesInUse()
     db.exec("delete from LagDaten");
     art.LadeDelArt();
     QCOMPARE(art.ArtVerwendet(13), -1);
+}
+
+void TestArticleData::equipmentListsForTheTreeTitle()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_BenAdr) values (2, 1, 'L01')");
+    db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_BenAdr) values (3, 2, 'P02')");
+    TDBArt art(db);
+    QVERIFY(!art.IBQLeb.isOpen());
+    QVERIFY(!art.IBQAnzAgr.isOpen());
+
+    art.IBQAnzAgr.open();
+    QCOMPARE(art.IBQAnzAgr.value(0, "Count").toInt(), db.value("select count(*) from AgrDaten").toInt());
+
+    art.IBQLeb.open();
+    QCOMPARE(art.IBQLeb.columns(), QStringList({"AGR_ID", "AGR_PARENTID", "AGR_BENADR"}));
+    QVERIFY(art.IBQLeb.locate("Agr_Id", 3));
+    QCOMPARE(art.IBQLeb.value("Agr_ParentId").toInt(), 2);
+    // Read only: nothing of it can be changed, added or deleted.
+    art.IBQLeb.setValue("Agr_BenAdr", QStringLiteral("X"));
+    QCOMPARE(art.IBQLeb.value("Agr_BenAdr").toString(), QStringLiteral("P02"));
+    QVERIFY(!art.IBQLeb.insert());
+    QVERIFY(!art.IBQLeb.remove());
 }
 
 VEXA_TEST_MAIN(TestLagBuchen, TestArtBestellen, TestRefreshLBenadr, TestArticleData)

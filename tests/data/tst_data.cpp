@@ -8,6 +8,9 @@
 
 #include <QElapsedTimer>
 
+#include <cmath>
+#include <limits>
+
 class TestDb : public QObject
 {
     Q_OBJECT
@@ -15,6 +18,9 @@ class TestDb : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void storedAsSentOrRefused_data();
+    void storedAsSentOrRefused();
+    void tooLongTextNamesItsLimit();
     void rolledBackTransactionLeavesNothing();
     void lockedRowFailsWithinTimeout();
     void errorsSayWhatFailed_data();
@@ -65,6 +71,70 @@ void TestDb::roundTrip()
     // The value also finds its row when it is the condition.
     if (column != "TB" && column != "BB")
         QCOMPARE(t.db().value("select count(*) from T_TYPES where " + column + " = ?", {value}).toInt(), 1);
+}
+
+void TestDb::storedAsSentOrRefused_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QVariant>("stored");
+    const double inf = std::numeric_limits<double>::infinity();
+
+    QTest::newRow("text beyond 65,535 bytes") << "VL" << QVariant(QString(70000, 'x')) << true << QVariant();
+    QTest::newRow("text beyond its column") << "VL" << QVariant(QString(8001, 'x')) << true << QVariant();
+    QTest::newRow("umlauts beyond its column") << "V" << QVariant(QStringLiteral("ÄÖÜäöüßÄÖÜx")) << true << QVariant();
+    QTest::newRow("umlauts filling its column")
+        << "V" << QVariant(QStringLiteral("ÄÖÜäöüßÄÖÜ")) << false << QVariant(QStringLiteral("ÄÖÜäöüßÄÖÜ"));
+    QTest::newRow("long text into a blob")
+        << "TB" << QVariant(QString(100000, 'y')) << false << QVariant(QString(100000, 'y'));
+    QTest::newRow("12.5 into an integer") << "I" << QVariant(QStringLiteral("12.5")) << true << QVariant();
+    QTest::newRow("12,5 into an integer") << "I" << QVariant(QStringLiteral("12,5")) << true << QVariant();
+    QTest::newRow("double 12.5 into an integer") << "I" << QVariant(12.5) << true << QVariant();
+    QTest::newRow("12 as text into an integer") << "I" << QVariant(QStringLiteral("12")) << false << QVariant(12);
+    QTest::newRow("12.0 into an integer") << "I" << QVariant(12.0) << false << QVariant(12);
+    QTest::newRow("NaN") << "D" << QVariant(std::nan("")) << true << QVariant();
+    QTest::newRow("+Inf") << "D" << QVariant(inf) << true << QVariant();
+    QTest::newRow("-Inf") << "D" << QVariant(-inf) << true << QVariant();
+    QTest::newRow("cleared date and time") << "TS" << QVariant(QDateTime()) << false << QVariant();
+    QTest::newRow("cleared date") << "DA" << QVariant(QDate()) << false << QVariant();
+}
+
+void TestDb::storedAsSentOrRefused()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(bool, refused);
+    QFETCH(QVariant, stored);
+    TestDatabase t;
+    t.db().exec("create table T_VALUES (ID integer, I integer, D double precision, V varchar(10), "
+                "VL varchar(8000), TB blob sub_type text, DA date, TS timestamp)");
+    const QString insert = "insert into T_VALUES (ID, " + column + ") values (?, ?)";
+    try {
+        t.db().exec(insert, {1, value});
+        QVERIFY2(!refused, "stored instead of refused");
+    } catch (const DbError &e) {
+        QVERIFY2(refused, qPrintable(e.message()));
+        QCOMPARE(t.db().value("select count(*) from T_VALUES").toInt(), 0);
+        return;
+    }
+    const QVariant back = t.db().value("select " + column + " from T_VALUES where ID = ?", {1});
+    QCOMPARE(back.isNull(), stored.isNull());
+    if (!stored.isNull())
+        QCOMPARE(back, stored);
+}
+
+void TestDb::tooLongTextNamesItsLimit()
+{
+    TestDatabase t;
+    try {
+        t.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {QString(70000, 'x'), 10});
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains("70000") && e.message().contains("Parameter 1"), qPrintable(e.message()));
+    }
+    // The statement still runs with a value that fits.
+    QCOMPARE(t.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"A", 10}), 1);
 }
 
 void TestDb::rolledBackTransactionLeavesNothing()
@@ -180,6 +250,9 @@ private slots:
     void systemParameters();
     void openFile_data();
     void openFile();
+    void iconsAreRenamedThroughIBQIco();
+    void manualOrderOfOneParentsChildren();
+    void openAppointmentsOfWorkOrders();
 };
 
 void TestDM1::datumStrKurz_data()
@@ -245,6 +318,76 @@ void TestDM1::openFile()
     MessageRecorder recorder;
     TDM1::OpenFile(name);
     QCOMPARE(recorder.texts(), expected);
+}
+
+void TestDM1::iconsAreRenamedThroughIBQIco()
+{
+    TestDatabase t;
+    t.db().exec("insert into IcoDaten (Ico_Id, Ico_FilId, Ico_Name) values (?, ?, ?)", {7, 7, "Standard"});
+    TDM1 dm(t.settings());
+    QVERIFY(dm.IBQIco.isOpen());
+    QVERIFY(dm.IBQIco.locate("Ico_Id", 7));
+    dm.IBQIco.setValue("Ico_Name", QStringLiteral("Pumpe"));
+    QVERIFY(dm.IBQIco.post());
+    QCOMPARE(t.db().value("select Ico_Name from IcoDaten where Ico_Id = ?", {7}).toString(), QStringLiteral("Pumpe"));
+}
+
+void TestDM1::manualOrderOfOneParentsChildren()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    for (int id : {2, 3, 4})
+        db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId) values (?, ?)", {id, 1});
+    db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId) values (?, ?)", {5, 2});
+    for (int id : {2, 3, 5})
+        db.exec("insert into IdxDaten (Idx_Id, Idx_AgrId, Idx_Pos) values (?, ?, ?)", {id, id, id});
+    TDM1 dm(t.settings());
+    QVERIFY(!dm.IBQIdx.isOpen());
+
+    dm.openIdxOfChildren(1);
+    QCOMPARE(dm.IBQIdx.rowCount(), 2);
+    QVERIFY(!dm.IBQIdx.locate("Idx_AgrId", 5));
+    QVERIFY(dm.IBQIdx.locate("Idx_AgrId", 3));
+    dm.IBQIdx.setValue("Idx_Pos", 1);
+    QVERIFY(dm.IBQIdx.insert());
+    dm.IBQIdx.setValue("Idx_Id", 4);
+    dm.IBQIdx.setValue("Idx_AgrId", 4);
+    dm.IBQIdx.setValue("Idx_Pos", 2);
+    QVERIFY(dm.IBQIdx.post());
+    const DbRows rows = db.rows("select Idx_AgrId, Idx_Pos from IdxDaten order by Idx_AgrId");
+    QStringList order;
+    for (const DbRow &r : rows)
+        order << QString("%1:%2").arg(r.at(0).toInt()).arg(r.at(1).toInt());
+    QCOMPARE(order, QStringList({"2:2", "3:1", "4:2", "5:5"}));
+}
+
+void TestDM1::openAppointmentsOfWorkOrders()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    db.exec("insert into MabDaten (Mab_Id, Mab_Name, Mab_PerNr) values (?, ?, ?)", {1, "Meier", "P1"});
+    db.exec("insert into MabDaten (Mab_Id, Mab_Name, Mab_PerNr) values (?, ?, ?)", {2, "Huber", "P2"});
+    const QList<std::tuple<int, int, int, QDateTime>> orders = {
+        {1, 2, 1, QDateTime(QDate(2026, 12, 14), QTime(8, 0))},
+        {2, 4, 1, QDateTime(QDate(2026, 12, 13), QTime(8, 0))}, // done: not listed
+        {3, 2, 2, QDateTime(QDate(2026, 12, 12), QTime(8, 0))},
+    };
+    for (const auto &[walId, status, mabId, start] : orders) {
+        db.exec("insert into WalDaten (Wal_Id, Wal_Status) values (?, ?)", {walId, status});
+        db.exec("insert into AbsDaten (Abs_Id, Abs_MabId, Abs_WalId, Abs_Start, Abs_Typ) values (?, ?, ?, ?, 15)",
+                {walId, mabId, walId, start});
+    }
+    TDM1 dm(t.settings());
+    QVERIFY(!dm.IBQAAbs.isOpen());
+
+    dm.openAAbs();
+    QCOMPARE(dm.IBQAAbs.rowCount(), 2);
+    QCOMPARE(dm.IBQAAbs.value(0, "Wal_Id").toInt(), 3);
+    QCOMPARE(dm.IBQAAbs.value(1, "Wal_Id").toInt(), 1);
+    dm.openAAbs("P1");
+    QCOMPARE(dm.IBQAAbs.rowCount(), 1);
+    QCOMPARE(dm.IBQAAbs.value("Mab_Name").toString(), QStringLiteral("Meier"));
+    QVERIFY(!(dm.IBQAAbs.flags(dm.IBQAAbs.index(0, 0)) & Qt::ItemIsEditable));
 }
 
 VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1)

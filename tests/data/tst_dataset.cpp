@@ -26,6 +26,18 @@ int count(Db &db, const QString &table)
 const QString X3 = QStringLiteral("(Meldung X-3) Die Daten konnten nicht gespeichert werden. Falls die Probleme "
                                   "\rweiter bestehen ist das Programm neu zu starten!");
 
+int addType(Db &db, const QString &name, int icon = 0)
+{
+    const int id = db.newId("ATP_NEU").value("Id").toInt();
+    db.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon) values (?, ?, ?)", {id, name, icon});
+    return id;
+}
+
+QVariant storedName(Db &db, int atpId)
+{
+    return db.value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {atpId});
+}
+
 } // namespace
 
 class TestCachedDataset : public QObject
@@ -39,6 +51,12 @@ private slots:
     void rejectedSaveShowsX3OnceAndStaysUsable();
     void conflictingSaveIsRefused_data();
     void conflictingSaveIsRefused();
+    void otherUsersChangeOfAnotherColumnStays();
+    void takenValueIsNamed();
+    void leavingAModifiedRowPostsIt_data();
+    void leavingAModifiedRowPostsIt();
+    void failedPostKeepsTheCursor();
+    void clearedDateIsSavedAsNull();
     void unchangedRowWritesNothing();
     void deleteRemovesTheRow();
     void hooksRunAroundTheSave();
@@ -108,7 +126,9 @@ void TestCachedDataset::rejectedSaveShowsX3OnceAndStaysUsable()
     QVERIFY(atp.insert());
     atp.setValue("Atp_Bezeichnung", QString(500, 'x'));
     QVERIFY(!atp.post());
-    QCOMPARE(recorder.texts(), QStringList{X3});
+    QCOMPARE(recorder.messages.size(), 1);
+    QVERIFY(recorder.texts().first().startsWith(X3 + "\r\r"));
+    QVERIFY2(recorder.texts().first().contains("höchstens 120 Zeichen"), qPrintable(recorder.texts().first()));
     QCOMPARE(recorder.messages.first().type, MsgType::Error);
     QCOMPARE(recorder.messages.first().buttons, MsgButtons(MsgButton::Ok));
     QCOMPARE(atp.state(), CachedDataset::State::Insert);
@@ -130,13 +150,17 @@ void TestCachedDataset::rejectedSaveShowsX3OnceAndStaysUsable()
 void TestCachedDataset::conflictingSaveIsRefused_data()
 {
     QTest::addColumn<bool>("otherDeletes");
-    QTest::newRow("changed by the other user") << false;
-    QTest::newRow("deleted by the other user") << true;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("changed by the other user")
+        << false << "Der Datensatz wurde inzwischen von einem anderen Benutzer geändert (ATP_BEZEICHNUNG).";
+    QTest::newRow("deleted by the other user")
+        << true << "Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht.";
 }
 
 void TestCachedDataset::conflictingSaveIsRefused()
 {
     QFETCH(bool, otherDeletes);
+    QFETCH(QString, reason);
     TestDatabase t;
     const int id = t.db().newId("ATP_NEU").value("Id").toInt();
     t.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)", {id, "Pumpe"});
@@ -159,9 +183,119 @@ void TestCachedDataset::conflictingSaveIsRefused()
     MessageRecorder recorder;
     a.setValue("Atp_Bezeichnung", QStringLiteral("Pumpe A"));
     QVERIFY(!a.post());
-    QCOMPARE(recorder.texts(), QStringList{X3});
+    QCOMPARE(recorder.texts(), QStringList{withReason(X3, reason)});
     const QVariant stored = t.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id});
     QCOMPARE(stored, otherDeletes ? QVariant() : QVariant(QStringLiteral("Pumpe B")));
+}
+
+void TestCachedDataset::otherUsersChangeOfAnotherColumnStays()
+{
+    TestDatabase t;
+    const int id = addType(t.db(), "Pumpe", 1);
+    auto otherDb = t.connect();
+    CachedDataset a(t.db(), atpSpec());
+    CachedDataset b(*otherDb, atpSpec());
+    a.open();
+    b.open();
+    QVERIFY(a.locate("Atp_Id", id));
+    QVERIFY(b.locate("Atp_Id", id));
+    b.setValue("Atp_Icon", 5);
+    QVERIFY(b.post());
+
+    MessageRecorder recorder;
+    a.setValue("Atp_Bezeichnung", QStringLiteral("Umwälzpumpe"));
+    QVERIFY(a.post());
+    QVERIFY(recorder.messages.isEmpty());
+    const auto row = t.db().row("select Atp_Bezeichnung, Atp_Icon from AtpDaten where Atp_Id = ?", {id});
+    QCOMPARE(row->at(0).toString(), QStringLiteral("Umwälzpumpe"));
+    QCOMPARE(row->at(1).toInt(), 5);
+}
+
+void TestCachedDataset::takenValueIsNamed()
+{
+    TestDatabase t;
+    t.db().exec("alter table AtpDaten add constraint UQ_TEST_ATP_NAME unique (Atp_Bezeichnung)");
+    addType(t.db(), "O'Neil Pumpe");
+    MessageRecorder recorder;
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    QVERIFY(atp.insert());
+    atp.setValue("Atp_Bezeichnung", QStringLiteral("O'Neil Pumpe"));
+    QVERIFY(!atp.post());
+    QCOMPARE(recorder.texts(),
+             QStringList{withReason(X3, "Der Wert \"O'Neil Pumpe\" ist bereits vergeben (ATP_BEZEICHNUNG).")});
+}
+
+void TestCachedDataset::leavingAModifiedRowPostsIt_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::newRow("another row becomes current") << "setCurrentRow";
+    QTest::newRow("locate") << "locate";
+    QTest::newRow("insert") << "insert";
+}
+
+void TestCachedDataset::leavingAModifiedRowPostsIt()
+{
+    QFETCH(QString, move);
+    TestDatabase t;
+    const int first = addType(t.db(), "Alpha");
+    const int second = addType(t.db(), "Beta");
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    QVERIFY(atp.locate("Atp_Id", first));
+    atp.setValue("Atp_Bezeichnung", QStringLiteral("Alpha neu"));
+
+    if (move == "setCurrentRow")
+        QVERIFY(atp.setCurrentRow(atp.currentRow() == 0 ? 1 : 0));
+    else if (move == "locate")
+        QVERIFY(atp.locate("Atp_Id", second));
+    else
+        QVERIFY(atp.insert());
+
+    QCOMPARE(storedName(t.db(), first), QVariant(QStringLiteral("Alpha neu")));
+    QVERIFY(atp.value("Atp_Id").toInt() != first);
+    // Editing the next row and posting it leaves nothing pending.
+    atp.setValue("Atp_Bezeichnung", QStringLiteral("Zweite"));
+    QVERIFY(atp.post());
+    QVERIFY(!atp.hasPendingChanges());
+}
+
+void TestCachedDataset::failedPostKeepsTheCursor()
+{
+    TestDatabase t;
+    const int first = addType(t.db(), "Alpha");
+    const int second = addType(t.db(), "Beta");
+    MessageRecorder recorder;
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    QVERIFY(atp.locate("Atp_Id", first));
+    const int row = atp.currentRow();
+    atp.setValue("Atp_Bezeichnung", QString(200, 'x'));
+
+    QVERIFY(!atp.locate("Atp_Id", second));
+    QVERIFY(!atp.setCurrentRow(row == 0 ? 1 : 0));
+    QVERIFY(!atp.insert());
+    QCOMPARE(atp.currentRow(), row);
+    QCOMPARE(atp.state(), CachedDataset::State::Edit);
+    QCOMPARE(recorder.messages.size(), 3);
+    QCOMPARE(storedName(t.db(), first), QVariant(QStringLiteral("Alpha")));
+}
+
+void TestCachedDataset::clearedDateIsSavedAsNull()
+{
+    TestDatabase t;
+    CachedDataset abs(t.db(), absSpec());
+    abs.open();
+    QVERIFY(abs.insert());
+    abs.setValue("Abs_Start", QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    QVERIFY(abs.post());
+    // A date edit that was cleared hands over a null date.
+    abs.setValue("Abs_Start", QDateTime());
+    QCOMPARE(abs.state(), CachedDataset::State::Edit);
+    QVERIFY(abs.post());
+    QVERIFY(t.db().value("select Abs_Start from AbsDaten where Abs_Id = ?", {abs.value("Abs_Id")}).isNull());
+    abs.setValue("Abs_Ende", QDateTime());
+    QCOMPARE(abs.state(), CachedDataset::State::Browse);
 }
 
 void TestCachedDataset::unchangedRowWritesNothing()

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -304,6 +305,7 @@ private slots:
     void opensInTheProgram();
     void everyViewHasRows();
     void newIdsLieBeyondTheStoredRows();
+    void loginModeIsSwitchedByTheTool();
 
 private:
     QTemporaryDir m_dir;
@@ -351,6 +353,28 @@ void TestDemoDatabase::newIdsLieBeyondTheStoredRows()
         const int highest = db.value("select coalesce(max(" + table.left(3) + "_ID), 0) from " + table).toInt();
         QVERIFY2(db.nextId(table) > highest, qPrintable(table));
     }
+}
+
+void TestDemoDatabase::loginModeIsSwitchedByTheTool()
+{
+    const auto tool = [&](const QString &state) {
+        QProcess p;
+        p.start(QStringLiteral(VEXA_DB_TOOL), {"login", m_settings.designation, state});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    };
+    const auto loginModus = [&] {
+        return Db(m_settings).value("select Sys_ParWert from SysDaten where Sys_Id = 200").toString();
+    };
+    QCOMPARE(loginModus(), QString("0"));
+    tool("on");
+    QCOMPARE(loginModus(), QString("1"));
+    tool("off");
+    QCOMPARE(loginModus(), QString("0"));
+    QProcess wrong;
+    wrong.start(QStringLiteral(VEXA_DB_TOOL), {"login", m_settings.designation, "ja"});
+    QVERIFY(wrong.waitForFinished(60000));
+    QCOMPARE(wrong.exitCode(), 2);
 }
 
 VEXA_TEST_MAIN(TestSchemaObjects, TestNewIdProcedures, TestDeleteAndNameTests, TestDemoDatabase)

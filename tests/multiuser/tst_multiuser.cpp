@@ -1,23 +1,22 @@
-// Several workstations on one database of a Firebird server: clients on threads of their
-// own (each with its own connection and data module) or in a process of its own run the
-// shared operations at the same moment; afterwards a fresh connection checks that the
-// data still hold together. Needs a server: VEXA_SERVER names its host, ISC_USER and
-// ISC_PASSWORD its user (./test.sh starts one). Without VEXA_SERVER every case is skipped.
+// Several workstations on one database of a Firebird server: client processes (mu_client)
+// run the shared operations at the same moment, are killed in the middle of them, or lose
+// the server while it restarts; afterwards a fresh connection checks that the data still
+// hold together. Two users saving one row run on threads of this process. Needs a server:
+// VEXA_SERVER names its host, ISC_USER and ISC_PASSWORD its user (./test.sh starts one).
+// Without VEXA_SERVER every case is skipped.
 
 #include "CachedDataset.h"
-#include "DmArtDb.h"
-#include "DmWatDb.h"
 #include "FixedClock.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "TestMain.h"
-#include "VarGlobal.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -26,11 +25,17 @@
 #include <functional>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
-constexpr int Rounds = 30;                // per client and scenario
-constexpr qint64 TimeLimitMs = 20000;     // a scenario stops after this, whatever its rounds
+constexpr int Rounds = 30;                 // per client and scenario
+constexpr qint64 TimeLimitMs = 20000;      // a scenario stops after this, whatever its rounds
 constexpr int LockTimeoutSeconds = 2;
+constexpr int Workstations = 8;            // client processes at once
+constexpr int ClientRounds = 20;           // per client process when they all run to the end
+constexpr qint64 ClientTimeLimitMs = 60000; // for the clients to reach what a case waits for
+constexpr qint64 KillingMs = 5000;         // how long clients are killed and replaced
 
 const QDateTime Now(QDate(2026, 12, 10), QTime(9, 30));
 
@@ -101,6 +106,7 @@ private:
     QStringList m_texts;
 };
 
+// A refused save shows X-3 with its reason under it.
 QString x3()
 {
     return MessAlgText(3);
@@ -149,17 +155,21 @@ struct Task
     }
 };
 
-// One stocked article on two storage locations, and a work order waiting for 30 of it.
-struct Stock
+// One stocked article on two storage locations, its stock journaled in, and a work order
+// waiting for 30 of it; three suppliers and an article to order from them.
+struct Site
 {
     static constexpr double Start = 50;
     static constexpr double Reserved = 30;
+    Task task;
     int lagId = 0;
     int lasA = 0;
     int lasB = 0;
     int walId = 0;
+    QList<int> suppliers;
+    int orderedArtId = 0;
 
-    explicit Stock(Db &db)
+    explicit Site(Db &db) : task(db)
     {
         const int artId = insertRow(db, "ArtDaten", {"Art_Bezeichnung"}, {"Keilriemen"});
         lagId = insertRow(db, "LagDaten", {"Lag_ArtId", "Lag_Bestand", "Lag_MBestand"}, {artId, 2 * Start, 1});
@@ -168,15 +178,244 @@ struct Stock
         walId = insertRow(db, "WalDaten", {"Wal_Referenz", "Wal_Status"}, {"2026-9000", 2});
         insertRow(db, "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Lager", "Ers_Reserviert"},
                   {walId, artId, Reserved, 0.0, Reserved});
+        for (int k = 1; k <= 3; ++k)
+            suppliers << insertRow(db, "KonDaten", {"Kon_Firma", "Kon_Knr"}, {QString("Lieferant %1").arg(k), k});
+        orderedArtId = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Filter", 12.5});
+    }
+
+    QStringList clientArguments(const QString &designation, int rounds) const
+    {
+        QStringList konIds;
+        for (const int k : suppliers)
+            konIds << QString::number(k);
+        return {designation,          QString::number(task.watId), QString::number(lasA), QString::number(lasB),
+                konIds.join(u','), QString::number(orderedArtId), QString::number(rounds)};
     }
 
 private:
     int location(Db &db, const QString &name)
     {
         const int laoId = insertRow(db, "LaoDaten", {"Lao_Bezeichnung"}, {name});
-        return insertRow(db, "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {lagId, laoId, Start});
+        const int lasId =
+            insertRow(db, "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {lagId, laoId, Start});
+        insertRow(db, "LLIDaten",
+                  {"LLI_LagId", "LLI_WalId", "LLI_LasId", "LLI_AnzEin", "LLI_AnzAus", "LLI_Datum", "LLi_Lagerort",
+                   "LLi_Text"},
+                  {lagId, -1, lasId, Start, 0.0, Now, name, "Anfangsbestand"});
+        return lasId;
     }
 };
+
+// What must hold however the clients' work was cut: every broken rule as a line.
+QStringList brokenInvariants(Db &db, const Site &site)
+{
+    QStringList broken;
+    const auto expect = [&](bool holds, const QString &what) {
+        if (!holds)
+            broken << what;
+    };
+    for (const DbRow &r : db.rows("select Wal_Referenz, count(*) from WalDaten group by Wal_Referenz "
+                                  "having count(*) > 1"))
+        broken << "doppelte Referenz " + r.at(0).toString();
+    for (const DbRow &r : db.rows("select Bst_Nummer, count(*) from BstDaten where Bst_Nummer <> '' "
+                                  "group by Bst_Nummer having count(*) > 1"))
+        broken << "doppelte Bestellnummer " + r.at(0).toString();
+    for (const DbRow &r : db.rows("select Bst_KonId, count(*) from BstDaten where Bst_Status = 0 "
+                                  "group by Bst_KonId having count(*) > 1"))
+        broken << QString("Lieferant %1 mit %2 offenen Bestellungen").arg(r.at(0).toInt()).arg(r.at(1).toInt());
+
+    for (const DbRow &r : db.rows("select l.Lag_Id, l.Lag_Bestand, "
+                                  "(select coalesce(sum(s.Las_Bestand), 0) from LasDaten s where s.Las_LagId = l.Lag_Id), "
+                                  "(select coalesce(sum(j.LLI_AnzEin - j.LLI_AnzAus), 0) from LLIDaten j "
+                                  "where j.LLI_LagId = l.Lag_Id) from LagDaten l")) {
+        const double total = r.at(1).toDouble();
+        const double locations = r.at(2).toDouble();
+        const double journal = r.at(3).toDouble();
+        expect(qFuzzyCompare(1 + total, 1 + locations) && qFuzzyCompare(1 + total, 1 + journal),
+               QString("Lagerartikel %1: Bestand %2, Lagerorte %3, Journal %4")
+                   .arg(r.at(0).toInt())
+                   .arg(total)
+                   .arg(locations)
+                   .arg(journal));
+    }
+    const auto ers = db.row("select Ers_Lager, Ers_Reserviert from ErsDaten where Ers_WalId = ?", {site.walId});
+    const double lager = ers ? ers->at(0).toDouble() : -1;
+    const double reserviert = ers ? ers->at(1).toDouble() : -1;
+    const double taken = db.value("select coalesce(sum(LLI_AnzAus - LLI_AnzEin), 0) from LLIDaten where LLI_WalId = ?",
+                                  {site.walId})
+                             .toDouble();
+    expect(reserviert >= 0 && qFuzzyCompare(lager + reserviert, Site::Reserved) && qFuzzyCompare(1 + taken, 1 + lager),
+           QString("Reservation: %1 erhalten, %2 reserviert, %3 im Journal").arg(lager).arg(reserviert).arg(taken));
+
+    // Work orders whole: exactly the task's parts, one feedback row, three instructions.
+    for (const DbRow &o : db.rows("select w.Wal_Id, "
+                                  "(select count(*) from ErsDaten e where e.Ers_WalId = w.Wal_Id), "
+                                  "(select count(*) from WfbDaten f where f.Wfb_WalId = w.Wal_Id), "
+                                  "(select count(*) from WlaDaten a where a.Wla_WalId = w.Wal_Id) "
+                                  "from WalDaten w where w.Wal_WatId = ?",
+                                  {site.task.watId}))
+        expect(o.at(1).toInt() == site.task.parts.size() && o.at(2).toInt() == 1 && o.at(3).toInt() == 3,
+               QString("Auftrag %1 unvollständig").arg(o.at(0).toInt()));
+    for (const QString &table : {QStringLiteral("ErsDaten"), QStringLiteral("WfbDaten"), QStringLiteral("WlaDaten")}) {
+        const QString p = table.left(3);
+        expect(db.value("select count(*) from " + table + " d where not exists (select 1 from WalDaten w where "
+                        "w.Wal_Id = d." + p + "_WalId)")
+                       .toInt()
+                   == 0,
+               table + " ohne Auftrag");
+    }
+    return broken;
+}
+
+// Client processes on the server, each a workstation of its own. Reads what they print;
+// what they refused goes to this test's output when `showRefusals` (while the server
+// restarts every client refuses many times over).
+class Clients
+{
+public:
+    Clients(const Site &site, QString designation, bool showRefusals)
+        : m_site(site), m_designation(std::move(designation)), m_showRefusals(showRefusals)
+    {
+    }
+    ~Clients()
+    {
+        for (auto &c : m_clients)
+            stop(*c);
+    }
+
+    void start(int count, int rounds)
+    {
+        for (int i = 0; i < count; ++i)
+            m_clients.push_back(launch(rounds));
+    }
+
+    // Kills client i at whatever it is doing and starts another workstation in its place.
+    void replace(int i)
+    {
+        stop(*m_clients[size_t(i)]);
+        m_killed += 1;
+        m_clients[size_t(i)] = launch(0);
+    }
+
+    int size() const { return int(m_clients.size()); }
+    int killed() const { return m_killed; }
+
+    // Reads what arrived; true once every client satisfies `done`.
+    template <typename Pred>
+    bool waitUntil(qint64 timeoutMs, Pred done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            pump();
+            bool all = true;
+            for (const auto &c : m_clients)
+                all = all && done(*c);
+            if (all)
+                return true;
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QTest::qWait(20);
+        }
+    }
+
+    struct Client
+    {
+        std::unique_ptr<QProcess> process;
+        int roundsOk = 0;
+        int roundsRefused = 0;
+        int mark = 0;    // rounds done when markRounds() was called
+        QString summary; // the "fertig" line
+    };
+    const std::vector<std::unique_ptr<Client>> &clients() const { return m_clients; }
+
+    void markRounds()
+    {
+        // Lines the clients wrote while this test waited are read first.
+        QTest::qWait(50);
+        pump();
+        for (auto &c : m_clients)
+            c->mark = c->roundsOk;
+    }
+
+    void stopAll()
+    {
+        for (auto &c : m_clients)
+            stop(*c);
+    }
+
+    // Rounds done and refused by all clients, also the killed ones.
+    int roundsOk() const { return m_roundsOkGone + sum(&Client::roundsOk); }
+    int roundsRefused() const { return m_roundsRefusedGone + sum(&Client::roundsRefused); }
+
+private:
+    std::unique_ptr<Client> launch(int rounds)
+    {
+        auto c = std::make_unique<Client>();
+        c->process = std::make_unique<QProcess>();
+        if (m_showRefusals)
+            c->process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        else
+            c->process->setStandardErrorFile(QProcess::nullDevice());
+        c->process->start(QStringLiteral(VEXA_MU_CLIENT), m_site.clientArguments(m_designation, rounds));
+        if (!c->process->waitForStarted(5000))
+            qFatal("mu_client does not start: %s", qPrintable(c->process->errorString()));
+        return c;
+    }
+
+    void stop(Client &c)
+    {
+        if (c.process->state() != QProcess::NotRunning) {
+            c.process->kill();
+            c.process->waitForFinished(5000);
+        }
+        read(c);
+        m_roundsOkGone += c.roundsOk;
+        m_roundsRefusedGone += c.roundsRefused;
+        c.roundsOk = c.roundsRefused = 0;
+    }
+
+    void pump()
+    {
+        for (auto &c : m_clients)
+            read(*c);
+    }
+
+    static void read(Client &c)
+    {
+        while (c.process->canReadLine()) {
+            const QString line = QString::fromUtf8(c.process->readLine()).trimmed();
+            if (line.endsWith(QLatin1String(" ok")))
+                ++c.roundsOk;
+            else if (line.endsWith(QLatin1String(" verweigert")))
+                ++c.roundsRefused;
+            else if (line.startsWith(QLatin1String("fertig")))
+                c.summary = line;
+        }
+    }
+
+    int sum(int Client::*field) const
+    {
+        int n = 0;
+        for (const auto &c : m_clients)
+            n += (*c).*field;
+        return n;
+    }
+
+    const Site &m_site;
+    QString m_designation;
+    bool m_showRefusals;
+    std::vector<std::unique_ptr<Client>> m_clients;
+    int m_killed = 0;
+    int m_roundsOkGone = 0;
+    int m_roundsRefusedGone = 0;
+};
+
+int summaryValue(const QString &summary, const QString &key)
+{
+    const auto m = QRegularExpression("\\b" + key + "=(\\d+)").match(summary);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
 
 // Runs `clients` threads, each with its own connection and data module, in lockstep
 // rounds: every round starts on all threads at once. A round that throws is recorded
@@ -186,7 +425,6 @@ struct Race
 {
     int clients = 2;
     int rounds = Rounds;
-    int opsPerRound = 1;
     std::function<void(Module &, int client, int round)> step;
     // Runs on each client before it waits for the next round to start.
     std::function<void(Module &)> prepare;
@@ -254,67 +492,11 @@ struct Race
 
     void report(const char *scenario, int conflicts) const
     {
-        const int ops = roundsRun * clients * opsPerRound;
+        const int ops = roundsRun * clients;
         qInfo("%s: %d Clients x %d Runden, %d Operationen in %.1f s = %.1f Op/s, Konflikte: %d", scenario, clients,
               roundsRun, ops, seconds, seconds > 0 ? ops / seconds : 0.0, conflicts);
     }
 };
-
-// Work orders: own reference each, references unique within their year, and exactly the
-// task's parts, one feedback row and three instructions; no detail row without its order.
-void checkWorkOrders(Db &db, const Task &task, int expected)
-{
-    const DbRows orders = db.rows("select Wal_Id, Wal_Referenz from WalDaten where Wal_WatId = ?", {task.watId});
-    if (expected >= 0)
-        QCOMPARE(orders.size(), expected);
-    QSet<QString> references;
-    for (const DbRow &o : orders) {
-        const QString ref = o.at(1).toString();
-        QVERIFY2(QRegularExpression("^\\d{4}-\\d{4,}$").match(ref).hasMatch(), qPrintable(ref));
-        QVERIFY2(!references.contains(ref), qPrintable("doppelte Referenz " + ref));
-        references.insert(ref);
-        const QVariant walId = o.at(0);
-        QStringList parts;
-        for (const DbRow &p : db.rows("select Ers_ArtId, Ers_Anzahl from ErsDaten where Ers_WalId = ?", {walId}))
-            parts << QString("%1 x%2").arg(p.at(0).toInt()).arg(p.at(1).toDouble());
-        parts.sort();
-        QCOMPARE(parts, task.parts);
-        QCOMPARE(db.value("select count(*) from WfbDaten where Wfb_WalId = ?", {walId}).toInt(), 1);
-        QCOMPARE(db.value("select count(*) from WlaDaten where Wla_WalId = ?", {walId}).toInt(), 3);
-    }
-    for (const QString &table : {QStringLiteral("ErsDaten"), QStringLiteral("WfbDaten"), QStringLiteral("WlaDaten")}) {
-        const QString p = table.left(3);
-        QCOMPARE(db.value("select count(*) from " + table + " d where not exists (select 1 from WalDaten w where "
-                          "w.Wal_Id = d." + p + "_WalId)")
-                     .toInt(),
-                 0);
-    }
-}
-
-// Stock: every location holds its start plus its journal, the item the sum of its
-// locations; the reservation never below zero, and what it received is journaled out
-// under its work order.
-void checkStock(Db &db, const Stock &s)
-{
-    for (const int las : {s.lasA, s.lasB}) {
-        const double bestand = db.value("select Las_Bestand from LasDaten where Las_Id = ?", {las}).toDouble();
-        const double journal =
-            db.value("select coalesce(sum(LLI_AnzEin - LLI_AnzAus), 0) from LLIDaten where LLI_LasId = ?", {las})
-                .toDouble();
-        QCOMPARE(bestand, Stock::Start + journal);
-    }
-    QCOMPARE(db.value("select Lag_Bestand from LagDaten where Lag_Id = ?", {s.lagId}).toDouble(),
-             db.value("select sum(Las_Bestand) from LasDaten where Las_LagId = ?", {s.lagId}).toDouble());
-    const auto ers = db.row("select Ers_Lager, Ers_Reserviert from ErsDaten where Ers_WalId = ?", {s.walId});
-    QVERIFY(ers);
-    const double lager = ers->at(0).toDouble();
-    const double reserviert = ers->at(1).toDouble();
-    QVERIFY2(reserviert >= 0, qPrintable(QString::number(reserviert)));
-    QCOMPARE(lager + reserviert, Stock::Reserved);
-    QCOMPARE(db.value("select coalesce(sum(LLI_AnzAus - LLI_AnzEin), 0) from LLIDaten where LLI_WalId = ?", {s.walId})
-                 .toDouble(),
-             lager);
-}
 
 } // namespace
 
@@ -326,12 +508,11 @@ private slots:
     void init();
     void cleanup();
 
-    void workOrdersFromBothSides();
-    void bookingsOnTheSameLocations();
-    void ordersForTheSameSupplier();
+    void eightWorkstationsAtOnce();
+    void killedClientsLeaveNothingHalfWritten();
+    void everyClientWorksAgainAfterAServerRestart();
     void savingTheSameRow();
     void lockedRowFailsWithinTheTimeout();
-    void killedClientLeavesNothingHalfWritten();
 
 private:
     std::unique_ptr<FixedClock> m_clock;
@@ -347,104 +528,106 @@ void TestMultiUser::cleanup()
     m_clock.reset();
 }
 
-void TestMultiUser::workOrdersFromBothSides()
+void TestMultiUser::eightWorkstationsAtOnce()
 {
     REQUIRE_SERVER();
     ServerDatabase server;
-    const Task task(server.db());
-    SharedRecorder messages;
+    const Site site(server.db());
 
-    QMutex mutex;
-    QList<int> ids;
-    Race<TDBWat> race;
-    race.clients = 3;
-    race.step = [&](TDBWat &wat, int, int) {
-        const int id = wat.CreateWartung(task.watId, true, false, false);
-        QMutexLocker lock(&mutex);
-        ids << id;
-    };
-    race.run(server);
-    race.report("CreateWartung", int(messages.texts().size()));
+    QElapsedTimer timer;
+    timer.start();
+    Clients clients(site, server.designation(), true);
+    clients.start(Workstations, ClientRounds);
+    QVERIFY(clients.waitUntil(ClientTimeLimitMs, [](const Clients::Client &c) { return !c.summary.isEmpty(); }));
+    const double seconds = timer.elapsed() / 1000.0;
 
-    QVERIFY2(race.errors.isEmpty(), qPrintable(race.errors.join('\n')));
-    QCOMPARE(messages.texts(), QStringList());
-    QVERIFY(race.roundsRun > 0);
-    QCOMPARE(ids.size(), race.roundsRun * race.clients);
-    QVERIFY(!ids.contains(-1));
-    QCOMPARE(QSet<int>(ids.cbegin(), ids.cend()).size(), ids.size());
-    const auto check = server.connect();
-    checkWorkOrders(*check, task, int(ids.size()));
-}
-
-void TestMultiUser::bookingsOnTheSameLocations()
-{
-    REQUIRE_SERVER();
-    ServerDatabase server;
-    const Stock stock(server.db());
-
-    Race<TDBArt> race;
-    race.opsPerRound = 4;
-    // Into one location and out of the other, crosswise between the two clients, so that
-    // both meet on each location and on the item's total; bookings in serve the order.
-    race.step = [&](TDBArt &art, int client, int) {
-        const int first = client == 0 ? stock.lasA : stock.lasB;
-        const int second = client == 0 ? stock.lasB : stock.lasA;
-        for (const int las : {first, second}) {
-            if (!art.LagBuchen(3, las, -1, QStringLiteral("Zugang"), false).booked)
-                throw DbError("nicht gebucht");
-            if (!art.LagBuchen(-2, las, -1, QStringLiteral("Entnahme"), false).booked)
-                throw DbError("nicht gebucht");
-        }
-    };
-    race.run(server);
-    race.report("LagBuchen", int(race.errors.size()));
-
-    QVERIFY2(race.errors.isEmpty(), qPrintable(race.errors.join('\n')));
-    QVERIFY(race.roundsRun > 0);
-    const auto check = server.connect();
-    checkStock(*check, stock);
-    // Every booking arrived: each round adds 2 x (3 - 2) per client and location pair.
-    const double total = check->value("select Lag_Bestand from LagDaten where Lag_Id = ?", {stock.lagId}).toDouble();
-    const double served = check->value("select Ers_Lager from ErsDaten where Ers_WalId = ?", {stock.walId}).toDouble();
-    QCOMPARE(total + served, 2 * Stock::Start + race.roundsRun * race.clients * 2.0);
-}
-
-void TestMultiUser::ordersForTheSameSupplier()
-{
-    REQUIRE_SERVER();
-    ServerDatabase server;
-    Db &db = server.db();
-    // A supplier of its own for each round: both clients race to open its order, and all
-    // of them race for the day's numbers.
-    QList<int> suppliers;
-    for (int r = 1; r <= Rounds; ++r)
-        suppliers << insertRow(db, "KonDaten", {"Kon_Firma", "Kon_Knr"}, {QString("Lieferant %1").arg(r), r});
-    const int artId = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Filter", 12.5});
-    AktBenName = QStringLiteral("Meier");
-
-    Race<TDBArt> race;
-    race.step = [&](TDBArt &art, int, int round) { art.ArtBestellen(suppliers[round - 1], artId, 1); };
-    race.run(server);
-    race.report("ArtBestellen", int(race.errors.size()));
-    AktBenName.clear();
-
-    QVERIFY2(race.errors.isEmpty(), qPrintable(race.errors.join('\n')));
-    QVERIFY(race.roundsRun > 0);
-    const auto check = server.connect();
-    QCOMPARE(check->value("select count(*) from (select Bst_Nummer from BstDaten group by Bst_Nummer "
-                          "having count(*) > 1)")
-                 .toInt(),
-             0);
-    for (int r = 0; r < race.roundsRun; ++r) {
-        const DbRows open = check->rows("select Bst_Id from BstDaten where Bst_KonId = ? and Bst_Status = 0",
-                                        {suppliers[r]});
-        QCOMPARE(open.size(), 1);
-        // Nothing lost: the one line holds what both clients ordered.
-        const DbRows lines = check->rows("select Bat_Anzahl from BatDaten where Bat_BstId = ? and Bat_ArtId = ?",
-                                         {open[0].at(0), artId});
-        QCOMPARE(lines.size(), 1);
-        QCOMPARE(lines[0].at(0).toDouble(), double(race.clients));
+    int bookingsRefused = 0;
+    int refused = 0;
+    for (const auto &c : clients.clients()) {
+        QCOMPARE(summaryValue(c->summary, "runden"), ClientRounds);
+        bookingsRefused += summaryValue(c->summary, "buchungen_verweigert");
+        refused += summaryValue(c->summary, "verweigert");
     }
+    const auto check = server.connect();
+    const QStringList broken = brokenInvariants(*check, site);
+    qInfo("%d Clients x %d Runden in %.1f s = %.1f Runden/s; Buchungen verweigert: %d von %d; "
+          "Operationen verweigert: %d; Invarianten verletzt: %d",
+          Workstations, ClientRounds, seconds, Workstations * ClientRounds / seconds, bookingsRefused,
+          Workstations * ClientRounds * 3,
+          refused, int(broken.size()));
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+    QCOMPARE(bookingsRefused, 0);
+    QCOMPARE(refused, 0);
+    QCOMPARE(check->value("select count(*) from WalDaten where Wal_WatId = ?", {site.task.watId}).toInt(),
+             Workstations * ClientRounds);
+    // Nothing ordered was lost: every round added one to an order line of the article.
+    QCOMPARE(check->value("select sum(Bat_Anzahl) from BatDaten where Bat_ArtId = ?", {site.orderedArtId}).toInt(),
+             Workstations * ClientRounds);
+}
+
+void TestMultiUser::killedClientsLeaveNothingHalfWritten()
+{
+    REQUIRE_SERVER();
+    ServerDatabase server;
+    const Site site(server.db());
+
+    Clients clients(site, server.designation(), true);
+    clients.start(Workstations, 0);
+    QVERIFY(clients.waitUntil(ClientTimeLimitMs, [](const Clients::Client &c) { return c.roundsOk > 0; }));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < KillingMs) {
+        QTest::qWait(int(QRandomGenerator::global()->bounded(100, 400)));
+        clients.replace(int(QRandomGenerator::global()->bounded(clients.size())));
+    }
+    clients.stopAll();
+
+    // The server notices the dead attachments and rolls their work back; a fresh
+    // connection sees only whole operations.
+    const auto check = server.connect();
+    const QStringList broken = brokenInvariants(*check, site);
+    qInfo("Abgebrochene Clients: %d Mal getötet, %d Runden ganz, Invarianten verletzt: %d", clients.killed(),
+          clients.roundsOk(), int(broken.size()));
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+    QVERIFY(clients.killed() > Workstations);
+}
+
+void TestMultiUser::everyClientWorksAgainAfterAServerRestart()
+{
+    REQUIRE_SERVER();
+    if (geteuid() != 0)
+        QSKIP("Neustart des Servers braucht root: übersprungen");
+    ServerDatabase server;
+    const Site site(server.db());
+    Clients clients(site, server.designation(), false);
+    clients.start(Workstations, 0);
+    QVERIFY(clients.waitUntil(ClientTimeLimitMs, [](const Clients::Client &c) { return c.roundsOk >= 2; }));
+
+    QElapsedTimer timer;
+    timer.start();
+    const int restarted = QProcess::execute(QStringLiteral(VEXA_SERVER_SCRIPT), {QStringLiteral("restart")});
+    if (restarted != 0) {
+        clients.stopAll();
+        QSKIP("Der Server lässt sich nicht neu starten (nicht von scripts/firebird-server.sh gestartet): übersprungen");
+    }
+    const qint64 restartMs = timer.elapsed();
+    // Every client gets through whole rounds again on the restarted server.
+    clients.markRounds();
+    QElapsedTimer back;
+    back.start();
+    const bool everyClient = clients.waitUntil(ClientTimeLimitMs, [](const Clients::Client &c) {
+        return c.roundsOk >= c.mark + 2;
+    });
+    const qint64 recoveredMs = back.elapsed();
+    clients.stopAll();
+
+    const auto check = server.connect();
+    const QStringList broken = brokenInvariants(*check, site);
+    qInfo("Server-Neustart in %lld ms; alle Clients nach %lld ms wieder an der Arbeit; Runden verweigert: %d; "
+          "Invarianten verletzt: %d",
+          restartMs, recoveredMs, clients.roundsRefused(), int(broken.size()));
+    QVERIFY2(everyClient, "nicht jeder Client arbeitet nach dem Neustart wieder");
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
 }
 
 namespace {
@@ -513,7 +696,9 @@ void TestMultiUser::savingTheSameRow()
     QVERIFY(race.roundsRun > 0);
     QCOMPARE(outcomes.size(), race.roundsRun * 2);
     // Every refused save was told to its user, and the last winner's text is stored.
-    QCOMPARE(messages.texts(), QStringList(conflicts, x3()));
+    QCOMPARE(messages.texts().size(), conflicts);
+    for (const QString &text : messages.texts())
+        QVERIFY2(text.startsWith(x3()), qPrintable(text));
     const auto check = server.connect();
     QCOMPARE(check->value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id}).toString(), lastWinner);
 }
@@ -547,48 +732,13 @@ void TestMultiUser::lockedRowFailsWithinTheTimeout()
     }
     qInfo("Gesperrte Zeile: Speichern nach %lld ms abgewiesen (Sperrfrist %d s)", waited, LockTimeoutSeconds);
     QVERIFY(!saved);
-    QCOMPARE(messages.texts(), QStringList{x3()});
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(messages.texts().first().startsWith(x3()), qPrintable(messages.texts().first()));
     QVERIFY2(waited < LockTimeoutSeconds * 1000 + 3000, "das Speichern darf nicht an der Sperre hängen bleiben");
     // Once the other user has let go, the kept change can be saved.
     QVERIFY(window.post());
     QCOMPARE(server.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id}).toString(),
              QStringLiteral("Pumpe A"));
-}
-
-void TestMultiUser::killedClientLeavesNothingHalfWritten()
-{
-    REQUIRE_SERVER();
-    ServerDatabase server;
-    const Task task(server.db());
-    const Stock stock(server.db());
-
-    int kills = 0;
-    for (const int runMs : {700, 1100, 1500}) {
-        QProcess client;
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(QStringLiteral(VEXA_MU_CLIENT), {server.designation(), QString::number(task.watId),
-                                                      QString::number(stock.lasA), QString::number(stock.lasB)});
-        QVERIFY2(client.waitForStarted(5000), qPrintable(client.errorString()));
-        QElapsedTimer timer;
-        timer.start();
-        while (!client.canReadLine() && client.state() == QProcess::Running && timer.elapsed() < 15000)
-            client.waitForReadyRead(200);
-        QVERIFY2(client.canReadLine(), "the client did not get through its first round");
-        QTest::qWait(runMs);
-        QCOMPARE(client.state(), QProcess::Running);
-        client.kill();
-        QVERIFY(client.waitForFinished(5000));
-        ++kills;
-    }
-
-    // The server notices the dead attachments and rolls their work back; a fresh
-    // connection sees only whole operations.
-    const auto check = server.connect();
-    const int orders = check->value("select count(*) from WalDaten where Wal_WatId = ?", {task.watId}).toInt();
-    qInfo("Abgebrochener Client: %d Mal getötet, %d Aufträge vollständig geprüft", kills, orders);
-    QVERIFY(orders > 0);
-    checkWorkOrders(*check, task, -1);
-    checkStock(*check, stock);
 }
 
 VEXA_TEST_MAIN(TestMultiUser)

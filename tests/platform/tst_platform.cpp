@@ -109,6 +109,7 @@ private slots:
     void checkBoxClickReportsToggle();
     void userResizeIsReportedOnceWindowResizeNever();
     void rowDragMovesRowOnlyInUnsortedList();
+    void rowDragAfterClearedSortMovesTheRowShown();
     void copiesShownCellsOfVisibleColumns();
     void textFileRoundTrip();
     void textFileRejectsEmptyFile();
@@ -290,6 +291,31 @@ void TestListGrid::rowDragMovesRowOnlyInUnsortedList()
     QCOMPARE(grid.text(0, 0), QString("a"));
 }
 
+void TestListGrid::rowDragAfterClearedSortMovesTheRowShown()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = "Text"}});
+    grid.setRows({{"a"}, {"b"}, {"c"}, {"d"}});
+    grid.setRowDragEnabled(true);
+    grid.resize(300, 200);
+    grid.show();
+    grid.sortBy({{0, Qt::DescendingOrder}});
+    grid.sortBy({});
+    QCOMPARE(grid.sortOrder().size(), 0);
+    const auto shown = [&] {
+        QStringList texts;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            texts << grid.text(r, 0);
+        return texts;
+    };
+    QCOMPARE(shown(), (QStringList{"d", "c", "b", "a"}));
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.rows().index(0, 0)).center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.rows().index(2, 0)).center());
+    QCOMPARE(shown(), (QStringList{"c", "b", "d", "a"}));
+    grid.resort();
+    QCOMPARE(shown(), (QStringList{"c", "b", "d", "a"}));
+}
+
 void TestListGrid::copiesShownCellsOfVisibleColumns()
 {
     ListGrid grid;
@@ -364,6 +390,7 @@ private slots:
     void suffix_data();
     void suffix();
     void writesTypesAsTheyAre();
+    void invalidDateIsAnEmptyCell();
     void writesGridAsShown();
     void cancelledDialogWritesNothing();
     void failureIsReportedAndLeavesNoFile();
@@ -431,6 +458,23 @@ void TestXlsxWriter::writesTypesAsTheyAre()
     QVERIFY2(sheet.contains("<c r=\"B2\"><v>12.5</v></c>"), qPrintable(sheet));
     // 10 December 2026 is day 46366 of Excel's calendar, with a date format.
     QVERIFY2(sheet.contains(QRegularExpression("<c r=\"C2\" s=\"\\d+\"><v>46366</v></c>")), qPrintable(sheet));
+}
+
+void TestXlsxWriter::invalidDateIsAnEmptyCell()
+{
+    QTemporaryDir dir;
+    ListGrid grid;
+    grid.setColumns({{.caption = "Fällig", .sort = SortStyle::Date}, {.caption = "Erledigt", .sort = SortStyle::Date},
+                     {.caption = "Nr"}});
+    grid.setRows({{QDate(), QDateTime(), "W-1"}, {QDate(2026, 12, 10), QDateTime(QDate(2026, 12, 10), QTime(8, 0)), "W-2"}});
+    QCOMPARE(grid.text(0, 0), QString());
+    XlsxWriter book;
+    book.addSheet("Wartungen", grid);
+    const QString written = book.save(dir.filePath("wartungen.xlsx"));
+    const QString sheet = xlsxPart(written, "xl/worksheets/sheet1.xml");
+    QVERIFY2(!sheet.contains("r=\"A2\"") && !sheet.contains("r=\"B2\""), qPrintable(sheet));
+    QVERIFY(sheet.contains("r=\"C2\""));
+    QVERIFY(sheet.contains(QRegularExpression("<c r=\"A3\" s=\"\\d+\"><v>46366</v></c>")));
 }
 
 void TestXlsxWriter::writesGridAsShown()
@@ -636,5 +680,84 @@ void TestProfileFiles::winColors()
     QVERIFY(!fromWinColor(0x01000000).isValid());
 }
 
-VEXA_TEST_MAIN(TestGridFilter, TestListGrid, TestXlsxWriter, TestCategoryChart, TestProfileFiles)
+// Files chosen by users or copied from elsewhere: a damaged one gives a message that names
+// the file and the line, never a crash or the memory of its whole size.
+class TestTextFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void damagedGridFile_data();
+    void damagedGridFile();
+    void windowsCodePage();
+    void oversizedProfileFileGivesDefaults();
+};
+
+void TestTextFiles::damagedGridFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("rows beyond any list") << QByteArray("3,2000000000\r\n0,0,a\r\n") << "Zeile 1:";
+    QTest::newRow("columns beyond any list") << QByteArray("2000000000,3\r\n") << "Zeile 1:";
+    QTest::newRow("too many cells") << QByteArray("1000,1000000\r\n") << "Zeile 1:";
+    QTest::newRow("endless first line") << QByteArray(3 << 20, '7') << "Zeile 1:";
+    QTest::newRow("endless cell") << QByteArray("2,2\r\n0,0,") + QByteArray(3 << 20, 'x') << "Zeile 2:";
+    QTest::newRow("binary cell") << QByteArray("2,2\r\ncw 0,40\r\n0,0,a\0b\r\n", 23) << "Zeile 3:";
+}
+
+void TestTextFiles::damagedGridFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, where);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Bestellung.VRL");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    QString error;
+    QVERIFY(!GridTextFile::load(file, &error));
+    QVERIFY2(error.contains(file) && error.contains(where), qPrintable(error));
+    ListGrid grid;
+    grid.setColumns({{.caption = "A"}, {.caption = "B"}});
+    QVERIFY(!grid.loadFromTextFile(file));
+    QCOMPARE(grid.rowCount(), 0);
+}
+
+void TestTextFiles::windowsCodePage()
+{
+    // Written by the old program in the Windows code page: euro sign, German quotes, dashes.
+    QTemporaryDir dir;
+    const QByteArray text("\x80 100 \x84gepr\xfc" "ft\x93 \x96 \x97");
+    const QString expected = QString::fromUtf8("€ 100 „geprüft“ – —");
+    QFile grid(dir.filePath("block.waa"));
+    QVERIFY(grid.open(QIODevice::WriteOnly));
+    grid.write("1,1\r\n0,0," + text + "\r\n");
+    grid.close();
+    QCOMPARE(GridTextFile::load(grid.fileName())->cell(0, 0), expected);
+
+    QDir(dir.path()).mkpath("Profiles");
+    const ProfileFile profile(dir.path(), "4711", "BstGruss.Ini");
+    QFile f(profile.path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text + "\r\n");
+    f.close();
+    QCOMPARE(*profile.read(), QStringList{expected});
+}
+
+void TestTextFiles::oversizedProfileFileGivesDefaults()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Profiles");
+    const ProfileFile profile(dir.path(), "4711", "WalTree.Ini");
+    QFile f(profile.path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray line("0,35\r\n");
+    for (int i = 0; i < (4 << 20) / line.size(); ++i)
+        f.write(line);
+    f.close();
+    QVERIFY(!profile.read());
+}
+
+VEXA_TEST_MAIN(TestGridFilter, TestListGrid, TestXlsxWriter, TestCategoryChart, TestProfileFiles, TestTextFiles)
 #include "tst_platform.moc"

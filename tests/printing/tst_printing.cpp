@@ -1602,7 +1602,54 @@ void TestWorkForm::sendEMailFailures()
     QCOMPARE(messages.messages.size(), 1);
 }
 
+// The desktop's xdg-email, replaced by a script that writes down its arguments, one a line.
+class TestXdgEmail : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addressesAreNeverOptions_data();
+    void addressesAreNeverOptions();
+};
+
+void TestXdgEmail::addressesAreNeverOptions_data()
+{
+    QTest::addColumn<QStringList>("to");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("plain") << QStringList{"einkauf@lieferant.de"} << QStringList{"--to", "einkauf@lieferant.de"};
+    QTest::newRow("leading dash") << QStringList{"--help@lieferant.de", "-x@y.de"}
+                                  << QStringList{"--to", "--help@lieferant.de", "--to", "-x@y.de"};
+    QTest::newRow("empty address left out") << QStringList{"", "a@b.de"} << QStringList{"--to", "a@b.de"};
+}
+
+void TestXdgEmail::addressesAreNeverOptions()
+{
+    QFETCH(QStringList, to);
+    QFETCH(QStringList, expected);
+    QTemporaryDir bin;
+    const QString log = bin.filePath("args.txt");
+    const auto script = [&](const QString &name, const QByteArray &body) {
+        QFile f(bin.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    };
+    script("xdg-email", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log.toUtf8() + "'\n");
+    script("xdg-mime", "echo thunderbird.desktop\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    XdgEmailClient client;
+    const MailHandOverResult result = client.handOver({.to = to, .subject = "Bestellung", .body = {}, .attachments = {}});
+    qputenv("PATH", path);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList args = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(args, QStringList({"--utf8", "--subject", "Bestellung"}) + expected);
+}
+
 VEXA_TEST_MAIN(TestPageStore, TestPageGeometry, TestPrimitives, TestRendering, TestPreview, TestPrinterFrame,
-               TestWorkForm)
+               TestWorkForm, TestXdgEmail)
 
 #include "tst_printing.moc"

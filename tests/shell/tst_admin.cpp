@@ -8,6 +8,7 @@
 #include "ModuleRegistry.h"
 #include "NavigationBar.h"
 #include "NavigationItems.h"
+#include "PasswordHash.h"
 #include "PrinterSegDialog.h"
 #include "PrinterSystem.h"
 #include "PrnLbDialog.h"
@@ -79,7 +80,7 @@ public:
 
     // Groups 2 "Technik" (may edit module 11, read module 12) and 3 "Verwaltung" (reads
     // everything); users "meier" and "huber" in "Technik", "huber" with his login name as
-    // password.
+    // password; both passwords stored as hashes.
     void addGroupsAndUsers()
     {
         db().exec("insert into SegDaten (Seg_Id, Seg_Name, SEG_MB11, SEG_MR12) values (2, 'Technik', 'T', 'Y')");
@@ -87,9 +88,11 @@ public:
         for (int n = 1; n <= ModuleCount; ++n)
             db().exec(QString("update SegDaten set SEG_MR%1 = 'Y' where Seg_Id = 3").arg(n));
         db().exec("insert into BenDaten (Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) "
-                  "values (2, 'meier', 'Geheim', 2, '042')");
+                  "values (2, 'meier', ?, 2, '042')",
+                  {PasswordHash::hash("Geheim")});
         db().exec("insert into BenDaten (Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) "
-                  "values (3, 'huber', 'huber', 2, '043')");
+                  "values (3, 'huber', ?, 2, '043')",
+                  {PasswordHash::hash("huber")});
     }
 
     QString sys(int id)
@@ -668,17 +671,21 @@ void TestSegDat::newUserGetsLoginAsPassword()
 
     const auto row = f.db().row("select Ben_Name, Ben_Passwort from BenDaten where Ben_Id = ?", {id});
     QCOMPARE(row->value("Ben_Name").toString(), QString("schulz"));
-    QCOMPARE(row->value("Ben_Passwort").toString(), QString("schulz"));
+    const QString stored = row->value("Ben_Passwort").toString();
+    QVERIFY2(PasswordHash::isHash(stored) && PasswordHash::matches(stored, "schulz"), qPrintable(stored));
     QCOMPARE(dlg->userNode(id)->text(0), QString("schulz"));
 
-    // A user with a password of his own keeps it; the reset gives the login name again.
+    // A user with a password of his own keeps it, unseen; the reset gives the login name again.
     dlg->TV1->setCurrentItem(dlg->userNode(2));
     QCOMPARE(dlg->EdBenPasswort->echoMode(), QLineEdit::Password);
     leave(dlg->EdBenLogin);
-    QCOMPARE(dlg->EdBenPasswort->text(), QString("Geheim"));
+    QCOMPARE(dlg->EdBenPasswort->text(), QString("************"));
+    QVERIFY(PasswordHash::matches(f.db().value("select Ben_Passwort from BenDaten where Ben_Id = 2").toString(), "Geheim"));
     QTest::mouseClick(dlg->SB1, Qt::LeftButton);
+    QCOMPARE(dlg->EdBenPasswort->text(), QString("meier"));
     QTest::mouseClick(dlg->BtnSichern, Qt::LeftButton);
-    QCOMPARE(f.db().value("select Ben_Passwort from BenDaten where Ben_Id = 2").toString(), QString("meier"));
+    const QString reset = f.db().value("select Ben_Passwort from BenDaten where Ben_Id = 2").toString();
+    QVERIFY(PasswordHash::isHash(reset) && PasswordHash::matches(reset, "meier"));
 }
 
 void TestSegDat::duplicateLoginName()

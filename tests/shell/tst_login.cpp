@@ -5,6 +5,7 @@
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "PassWortDialog.h"
+#include "PasswordHash.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
@@ -122,6 +123,11 @@ class TestLoginCheck : public QObject
 private slots:
     void find_data();
     void find();
+    void clearTextIsReplacedByItsHashAtLogin();
+    void hashesAreSaltedAndFoldCase();
+    void hashFitsTheColumn();
+    void loginReadsOnlyTheTypedName();
+    void demoUsersLogInWithTheirPassword();
     void systemNameIsExact();
     void buttons_data();
     void buttons();
@@ -152,8 +158,81 @@ void TestLoginCheck::find()
     QFETCH(int, benId);
     TestDatabase tdb;
     insertUsers(tdb.db());
-    const std::optional<BenRecord> user = LoginCheck(tdb.db()).find(name, passwort);
+    const std::optional<BenRecord> user = LoginCheck(tdb.db()).login(name, passwort);
     QCOMPARE(user ? user->benId : -1, benId);
+}
+
+void TestLoginCheck::clearTextIsReplacedByItsHashAtLogin()
+{
+    TestDatabase tdb;
+    insertUsers(tdb.db()); // clear text, as a database of elsewhere holds it
+    LoginCheck check(tdb.db());
+    QVERIFY(!check.login("Meier", "falsch"));
+    QCOMPARE(storedPassword(tdb.db(), 2), QString("Geheim"));
+    QVERIFY(check.login("meier", "GEHEIM"));
+    const QString stored = storedPassword(tdb.db(), 2);
+    QVERIFY2(PasswordHash::isHash(stored), qPrintable(stored));
+    QVERIFY(!stored.contains("Geheim", Qt::CaseInsensitive));
+    QCOMPARE(check.login("MEIER", "geheim")->benId, 2);
+    QVERIFY(!check.login("Meier", stored)); // the stored value is no password
+    QCOMPARE(storedPassword(tdb.db(), 2), stored);
+}
+
+void TestLoginCheck::hashesAreSaltedAndFoldCase()
+{
+    const QString a = PasswordHash::hash("Straße1");
+    const QString b = PasswordHash::hash("Straße1");
+    QVERIFY(a != b);
+    for (const QString &stored : {a, b}) {
+        QVERIFY(PasswordHash::isHash(stored));
+        QVERIFY(PasswordHash::matches(stored, "STRAßE1"));
+        QVERIFY(!PasswordHash::matches(stored, "Strasse1"));
+        QVERIFY(!PasswordHash::matches(stored, ""));
+    }
+    QVERIFY(!PasswordHash::isHash("Geheim"));
+    QVERIFY(!PasswordHash::isHash("$p5$kaputt$"));
+}
+
+void TestLoginCheck::hashFitsTheColumn()
+{
+    TestDatabase tdb;
+    const int length = tdb.db()
+                           .value("select f.rdb$character_length from rdb$relation_fields r "
+                                  "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                                  "where r.rdb$relation_name = 'BENDATEN' and r.rdb$field_name = 'BEN_PASSWORT'")
+                           .toInt();
+    QVERIFY(PasswordHash::hash("ein ziemlich langes Kennwort mit Umlauten äöü").size() <= length);
+}
+
+void TestLoginCheck::loginReadsOnlyTheTypedName()
+{
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    QStringList userReads;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &params) {
+        if (sql.contains("BenDaten", Qt::CaseInsensitive) && !sql.startsWith("update", Qt::CaseInsensitive))
+            userReads << sql + " | " + (params.isEmpty() ? QString() : params.first().toString());
+    });
+    const std::optional<BenRecord> user = LoginCheck(tdb.db()).login("MÜLLER", "straße1");
+    Db::setStatementObserver({});
+    QCOMPARE(user ? user->benId : -1, 3);
+    QVERIFY(!userReads.isEmpty());
+    for (const QString &read : userReads)
+        QVERIFY2(read.contains(" where Ben_Name", Qt::CaseInsensitive) && read.endsWith(" | MÜLLER"), qPrintable(read));
+}
+
+void TestLoginCheck::demoUsersLogInWithTheirPassword()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("demo.fdb");
+    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    Db db(DbSettings{path});
+    for (const QString &name : {"mbecker", "akrause"}) {
+        QVERIFY(PasswordHash::isHash(db.value("select Ben_Passwort from BenDaten where Ben_Name = ?", {name}).toString()));
+        QVERIFY(LoginCheck(db).login(name, "Demo"));
+        QVERIFY(!LoginCheck(db).login(name, name));
+    }
 }
 
 void TestLoginCheck::systemNameIsExact()
@@ -429,16 +508,17 @@ void TestPassWortDlg::changePassword()
     QTest::keyClick(dlg.EdBestaetigen, Qt::Key_Enter);
 
     QCOMPARE(recorder.texts(), QStringList{MessBenText(message)});
-    QCOMPARE(storedPassword(tdb.db(), 2), stored);
+    QVERIFY(PasswordHash::matches(storedPassword(tdb.db(), 2), stored));
     if (message == 15) {
+        QVERIFY(PasswordHash::isHash(storedPassword(tdb.db(), 2)));
         QCOMPARE(recorder.messages[0].type, MsgType::Information);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(AktBenId, 2);
         QCOMPARE(AktSegId, 3);
         QCOMPARE(AktPerNr, QString("042"));
-        QVERIFY(LoginCheck(tdb.db()).find("Meier", "NEU1"));
-        QVERIFY(!LoginCheck(tdb.db()).find("Meier", "Geheim"));
+        QVERIFY(LoginCheck(tdb.db()).login("Meier", "NEU1"));
+        QVERIFY(!LoginCheck(tdb.db()).login("Meier", "Geheim"));
     } else {
         QCOMPARE(recorder.messages[0].type, MsgType::Error);
         QVERIFY(dlg.isVisible());

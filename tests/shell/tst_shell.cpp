@@ -9,6 +9,7 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
+#include "VexaApplication.h"
 #include "VexaProf.h"
 
 #include <QLabel>
@@ -50,6 +51,7 @@ private slots:
     void cfgDatei();
     void reading_data();
     void reading();
+    void damagedFileMessageNamesTheLine();
     void missingFileMessageNamesTheFile();
 };
 
@@ -88,6 +90,13 @@ void TestStartConfig::reading_data()
     QTest::newRow("windows line ends") << QByteArray("/db/vexa.fdb\r\n/daten\r\n\r\nPC-Remote\r\n")
                                        << "/db/vexa.fdb" << "/daten" << "" << true;
     QTest::newRow("empty file") << QByteArray() << "" << "" << "" << false;
+    QTest::newRow("endless first line") << QByteArray(64 << 20, 'x') << "" << "" << "" << false;
+    QTest::newRow("damaged third line keeps the lines before it")
+        << QByteArray("/db/vexa.fdb\n/daten\n") + QByteArray(64 << 20, 'x') << "/db/vexa.fdb" << "/daten" << ""
+        << false;
+    QTest::newRow("lines after the fourth are not read")
+        << QByteArray("/db/vexa.fdb\n/daten\n\nPC-Remote\n") + QByteArray(64 << 20, 'x') << "/db/vexa.fdb"
+        << "/daten" << "" << true;
 }
 
 void TestStartConfig::reading()
@@ -104,6 +113,19 @@ void TestStartConfig::reading()
     QCOMPARE(cfg.PfadDB, pfadDB);
     QCOMPARE(cfg.CfgZeile3, zeile3);
     QCOMPARE(cfg.PcRemote, pcRemote);
+}
+
+void TestStartConfig::damagedFileMessageNamesTheLine()
+{
+    QTemporaryDir dir;
+    writeConfig(dir.path(), "PfadDB.CFG", QByteArray(8 << 20, '/'));
+    const StartConfig cfg = readStartConfig(dir.path(), "PfadDB.CFG");
+    QVERIFY(cfg.DBBez.isEmpty());
+    QVERIFY2(cfg.damage.contains(startConfigPath(dir.path(), "PfadDB.CFG")) && cfg.damage.contains("Zeile 1:"),
+             qPrintable(cfg.damage));
+    QCOMPARE(keinDatenbankpfadText("PfadDB.CFG", cfg.damage),
+             keinDatenbankpfadText("PfadDB.CFG") + "\r\r" + cfg.damage);
+    QVERIFY(readStartConfig(dir.path(), "Fehlt.CFG").damage.isEmpty());
 }
 
 void TestStartConfig::missingFileMessageNamesTheFile()
@@ -565,5 +587,65 @@ void TestHelpForm::centresInTheWorkArea()
     QCOMPARE(box.y(), 50 + (800 - box.height()) / 2);
 }
 
-VEXA_TEST_MAIN(TestStartConfig, TestCatalogues, TestGlobals, TestProgramStart, TestHelpForm)
+// A window whose slot fails as a database call does.
+class FailingSlot : public QObject
+{
+    Q_OBJECT
+public:
+    std::function<void()> fail;
+    int calls = 0;
+
+signals:
+    void clicked();
+
+public slots:
+    void onClicked()
+    {
+        ++calls;
+        if (calls == 1)
+            fail();
+    }
+};
+
+class TestEventLoopErrors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorInSlotIsShown_data();
+    void errorInSlotIsShown();
+};
+
+void TestEventLoopErrors::errorInSlotIsShown_data()
+{
+    QTest::addColumn<bool>("database");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("database error") << true << "connection shutdown";
+    QTest::newRow("other error") << false << "Datei nicht lesbar";
+}
+
+void TestEventLoopErrors::errorInSlotIsShown()
+{
+    QFETCH(bool, database);
+    QFETCH(QString, reason);
+    QVERIFY(qobject_cast<VexaApplication *>(QCoreApplication::instance()));
+    MessageRecorder recorder;
+    FailingSlot window;
+    window.fail = [&] {
+        if (database)
+            throw DbError(reason);
+        throw std::runtime_error(reason.toStdString());
+    };
+    connect(&window, &FailingSlot::clicked, &window, &FailingSlot::onClicked, Qt::QueuedConnection);
+    emit window.clicked();
+    emit window.clicked();
+    QTRY_COMPARE(window.calls, 2);
+
+    // The program is still running: the box showed the error, the next event was delivered.
+    QCOMPARE(recorder.texts(), QStringList{withReason(MessAlgText(3), reason)});
+    QCOMPARE(recorder.messages.first().type, MsgType::Error);
+}
+
+VEXA_TEST_MAIN_WITH_APP(VexaApplication, TestStartConfig, TestCatalogues, TestGlobals, TestProgramStart, TestHelpForm,
+                        TestEventLoopErrors)
 #include "tst_shell.moc"

@@ -7,8 +7,8 @@
 #include <QTest>
 
 // Runs several test classes in one executable, so that an area's tests build and start once.
-template <typename... Tests>
-int runTests(int argc, char **argv)
+template <typename App, typename... Tests>
+int runTestsWith(int argc, char **argv)
 {
     // Per-user folders of the program go to a scratch place, never into the real home.
     QStandardPaths::setTestModeEnabled(true);
@@ -17,7 +17,7 @@ int runTests(int argc, char **argv)
     qputenv("QTEST_DISABLE_STACK_DUMP", "1");
     if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", "120000");
-    QApplication app(argc, argv);
+    App app(argc, argv);
     useIconTheme();
     int failed = 0;
     auto run = [&](auto &&test) { failed += QTest::qExec(&test, argc, argv); };
@@ -26,4 +26,8 @@ int runTests(int argc, char **argv)
 }
 
 #define VEXA_TEST_MAIN(...)                                                                                            \
-    int main(int argc, char **argv) { return runTests<__VA_ARGS__>(argc, argv); }
+    int main(int argc, char **argv) { return runTestsWith<QApplication, __VA_ARGS__>(argc, argv); }
+
+// The same under the program's own application object, for tests of its event dispatch.
+#define VEXA_TEST_MAIN_WITH_APP(App, ...)                                                                              \
+    int main(int argc, char **argv) { return runTestsWith<App, __VA_ARGS__>(argc, argv); }

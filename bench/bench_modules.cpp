@@ -1,0 +1,177 @@
+// Opens every module window the navigation offers, on a generated site, as a click in the
+// navigation bar does, and prints the time of each next to the time of the bare SQL that
+// the window's first view runs. Goal: every window within 300 ms.
+//
+//   bench_modules DATABASE      (vexa-db create DATABASE --scale 1; the windows only read)
+
+#include "DBVexaProf.h"
+#include "Db.h"
+#include "MainVexaProf.h"
+#include "ModuleRegistry.h"
+#include "ModuleRights.h"
+#include "ModuleWindow.h"
+#include "Modules.h"
+#include "NavigationBar.h"
+#include "NavigationItems.h"
+#include "StartConfig.h"
+#include "VarGlobal.h"
+#include "VexaProf.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+struct Statement
+{
+    QString sql;
+    QVariantList params;
+};
+
+void letEventsRun(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Ends any modal dialog as soon as it shows: a login at start, or a module's own dialog,
+// whose time ends when it is shown.
+class ModalCloser
+{
+public:
+    ModalCloser()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                shownAfterNs = clock.nsecsElapsed();
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    QElapsedTimer clock;
+    qint64 shownAfterNs = -1;
+
+private:
+    QTimer m_timer;
+};
+
+QToolButton *navigationItemOf(int modul)
+{
+    const QList<NavGroup> &groups = navigationGroups();
+    for (int g = 0; g < groups.size(); ++g)
+        for (const NavItem &item : groups[g].items)
+            if (item.module == modul) {
+                MainForm->navigation()->groups()->setCurrentIndex(g);
+                return MainForm->navigation()->item(item.name);
+            }
+    return nullptr;
+}
+
+// Clicks the module's item and returns the time until its window is shown (ms).
+double openModule(QToolButton *item, bool modal)
+{
+    ModalCloser closer;
+    closer.clock.start();
+    item->click();
+    if (modal)
+        return closer.shownAfterNs / 1e6;
+    QApplication::processEvents();
+    return closer.clock.nsecsElapsed() / 1e6;
+}
+
+void closeAll()
+{
+    MainForm->navigation()->item("G1_1")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+double bareSql(Db &db, const QList<Statement> &statements)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const Statement &s : statements)
+        db.rows(s.sql, s.params);
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "Aufruf: bench_modules DATENBANK\n");
+        return 2;
+    }
+    const QString database = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    registerModules();
+
+    QTemporaryDir site;
+    QDir(site.path()).mkpath("USER");
+    QFile config(startConfigPath(site.path(), "PfadDB.CFG"));
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write((database + "\n" + site.path() + "\n").toUtf8());
+    config.close();
+    QDir::setCurrent(site.path());
+
+    QElapsedTimer startTimer;
+    startTimer.start();
+    ProgramStart start({});
+    if (!start.createInstances())
+        return start.exitCode();
+    start.finish();
+    {
+        ModalCloser loginCancelled;
+        letEventsRun(1000);
+    }
+    std::printf("program start (with 1 s for the start step): %.0f ms\n\n", startTimer.nsecsElapsed() / 1e6);
+    for (int n = 1; n <= ModuleCount; ++n)
+        MenTab[n].MenRo = MenTab[n].MenRw = true;
+    LoginModus = true;
+    MainForm->navigation()->applyVisibility(navigationVisibility(true));
+
+    std::printf("%-8s %-14s %12s %12s %10s %7s\n", "module", "window", "open ms", "bare SQL ms", "statements",
+                "ratio");
+    for (int modul : ModuleRegistry::instance().modules()) {
+        QToolButton *item = navigationItemOf(modul);
+        if (!item) {
+            std::printf("%-8d has no navigation item\n", modul);
+            continue;
+        }
+        const bool modal = ModuleRegistry::instance().hasDialog(modul);
+        // A first opening warms the caches and tells which statements the window runs.
+        QList<Statement> statements;
+        Db::setStatementObserver([&](const QString &sql, const QVariantList &params) {
+            if (sql.trimmed().startsWith("select", Qt::CaseInsensitive))
+                statements.append({sql, params});
+        });
+        openModule(item, modal);
+        Db::setStatementObserver({});
+        const QString name = modal ? QStringLiteral("(Dialog)") : MainForm->activeModuleWindow()
+                                                                      ? MainForm->activeModuleWindow()->objectName()
+                                                                      : QStringLiteral("-");
+        closeAll();
+
+        const double sql = bareSql(DM1->db(), statements);
+        const double open = openModule(item, modal);
+        closeAll();
+        std::printf("%-8d %-14s %12.1f %12.1f %10lld %7.2f%s\n", modul, qPrintable(name), open, sql,
+                    qlonglong(statements.size()), sql > 0 ? open / sql : 0.0, open > 300 ? "  > 300 ms" : "");
+    }
+    return 0;
+}

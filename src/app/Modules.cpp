@@ -1,0 +1,8 @@
+#include "Modules.h"
+
+#include "ShellModules.h"
+
+void registerModules()
+{
+    registerShellModules();
+}

@@ -1,0 +1,109 @@
+#include "TextFile.h"
+
+#include <QDir>
+#include <QStringDecoder>
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F; the five bytes Windows leaves
+// undefined there keep their Latin-1 control characters.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+} // namespace
+
+namespace TextFile {
+
+QString decode(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? fromWindows1252(bytes) : text;
+}
+
+QString damagedText(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("Die Datei <%1> ist beschädigt: %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+std::optional<QStringList> readLines(const QString &fileName, const TextFileLimits &limits, QString *error)
+{
+    TextFileReader reader(fileName, limits);
+    QStringList lines;
+    if (reader.open())
+        while (const std::optional<QString> line = reader.nextLine())
+            lines << *line;
+    if (error)
+        *error = reader.error();
+    if (!reader.error().isEmpty())
+        return std::nullopt;
+    return lines;
+}
+
+} // namespace TextFile
+
+TextFileReader::TextFileReader(const QString &fileName, const TextFileLimits &limits)
+    : m_file(fileName), m_limits(limits)
+{
+}
+
+bool TextFileReader::open()
+{
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("Die Datei <%1> kann nicht gelesen werden: %2")
+                      .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+        return false;
+    }
+    if (m_limits.maxFileSize >= 0 && m_file.size() > m_limits.maxFileSize) {
+        m_error = QStringLiteral("Die Datei <%1> ist zu gross: %2 Bytes, ihr Format fasst höchstens %3.")
+                      .arg(QDir::toNativeSeparators(m_file.fileName()))
+                      .arg(m_file.size())
+                      .arg(m_limits.maxFileSize);
+        m_file.close();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> TextFileReader::nextLine()
+{
+    if (!m_file.isOpen() || !m_error.isEmpty() || m_file.atEnd()
+        || (m_limits.maxLines >= 0 && m_lineNumber >= m_limits.maxLines))
+        return std::nullopt;
+    // Room for the line, its CR LF and one byte more that tells a line that is too long.
+    QByteArray bytes = m_file.readLine(m_limits.maxLineLength + 3);
+    ++m_lineNumber;
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    if (bytes.size() > m_limits.maxLineLength) {
+        setLineError(QStringLiteral("länger als %1 Zeichen.").arg(m_limits.maxLineLength));
+        return std::nullopt;
+    }
+    // A text file holds no NUL: such a file was cut off or overwritten by something else.
+    if (bytes.contains('\0')) {
+        setLineError(QStringLiteral("enthält Binärdaten."));
+        return std::nullopt;
+    }
+    return TextFile::decode(bytes);
+}
+
+void TextFileReader::setLineError(const QString &reason)
+{
+    m_error = TextFile::damagedText(m_file.fileName(), QStringLiteral("Zeile %1: %2").arg(m_lineNumber).arg(reason));
+    m_file.close();
+}

@@ -1,0 +1,158 @@
+// The database facade after a lost connection and after lost races. A connection is cut
+// the way a server restart cuts it for the program: another attachment removes it.
+
+#include "TestDatabase.h"
+#include "TestMain.h"
+
+#include <QElapsedTimer>
+
+#include <ibase.h>
+
+#include <thread>
+
+namespace {
+
+int attachmentOf(Db &db)
+{
+    return db.value("select current_connection from rdb$database").toInt();
+}
+
+// Removes the attachment; its next call meets "connection shutdown".
+void cut(Db &killer, int attachment)
+{
+    killer.exec("delete from mon$attachments where mon$attachment_id = ?", {attachment});
+}
+
+int count(Db &db, const QString &text)
+{
+    return db.value("select count(*) from NNJDaten where NNJ_Text = ?", {text}).toInt();
+}
+
+} // namespace
+
+class TestConnectionRecovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void idleConnectionIsReplacedUnnoticed();
+    void cutDuringTheWorkFailsThenAttachesAgain();
+    void cutDuringCommitLeavesTheOutcomeUnknown();
+    void retryingRunsAgainAfterACut();
+    void lostRaceIsRunAgain();
+    void retryingGivesUpAfterAboutASecond();
+};
+
+void TestConnectionRecovery::idleConnectionIsReplacedUnnoticed()
+{
+    TestDatabase t;
+    auto mine = t.connect();
+    const int before = attachmentOf(*mine);
+    cut(t.db(), before);
+
+    QCOMPARE(mine->value("select count(*) from NNJDaten where NNJ_Id = ?", {1}).toInt(), 1);
+    QVERIFY(attachmentOf(*mine) != before);
+}
+
+void TestConnectionRecovery::cutDuringTheWorkFailsThenAttachesAgain()
+{
+    TestDatabase t;
+    auto mine = t.connect();
+    try {
+        mine->transaction([&](Tx &tx) {
+            tx.exec("insert into NNJDaten (NNJ_Id, NNJ_Text) values (?, ?)", {90, "Halb"});
+            cut(t.db(), tx.value("select current_connection from rdb$database").toInt());
+            tx.exec("insert into NNJDaten (NNJ_Id, NNJ_Text) values (?, ?)", {91, "Halb"});
+        });
+        QFAIL("the cut connection went unnoticed");
+    } catch (const DbError &e) {
+        QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+        QVERIFY(!e.isOutcomeUnknown());
+    }
+    QCOMPARE(count(t.db(), "Halb"), 0);
+    // The next call attaches again, with its statements prepared anew.
+    mine->exec("insert into NNJDaten (NNJ_Id, NNJ_Text) values (?, ?)", {92, "Ganz"});
+    QCOMPARE(count(*mine, "Ganz"), 1);
+}
+
+void TestConnectionRecovery::cutDuringCommitLeavesTheOutcomeUnknown()
+{
+    TestDatabase t;
+    auto mine = t.connect();
+    try {
+        mine->transaction([&](Tx &tx) {
+            tx.exec("insert into NNJDaten (NNJ_Id, NNJ_Text) values (?, ?)", {90, "Gesendet"});
+            cut(t.db(), tx.value("select current_connection from rdb$database").toInt());
+        });
+        QFAIL("the cut commit went unnoticed");
+    } catch (const DbError &e) {
+        QVERIFY2(e.isOutcomeUnknown(), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("unbekannt"), qPrintable(e.message()));
+    }
+    QCOMPARE(mine->value("select count(*) from NNJDaten where NNJ_Id = ?", {1}).toInt(), 1);
+}
+
+void TestConnectionRecovery::retryingRunsAgainAfterACut()
+{
+    TestDatabase t;
+    auto mine = t.connect();
+    int attempts = 0;
+    mine->retrying([&](Tx &tx) {
+        tx.exec("insert into NNJDaten (NNJ_Id, NNJ_Text) values (?, ?)", {90, "Einmal"});
+        if (++attempts == 1) {
+            cut(t.db(), tx.value("select current_connection from rdb$database").toInt());
+            tx.value("select count(*) from NNJDaten");
+        }
+    });
+    QCOMPARE(attempts, 2);
+    QCOMPARE(count(t.db(), "Einmal"), 1);
+}
+
+void TestConnectionRecovery::lostRaceIsRunAgain()
+{
+    TestDatabase t;
+    auto other = t.connect();
+    // The other workstation changes the row and commits while this one waits for it.
+    std::thread writer([&] {
+        other->transaction([&](Tx &tx) {
+            tx.exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"B", 10});
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int attempts = 0;
+    t.db().retrying([&](Tx &tx) {
+        ++attempts;
+        const QString seen = tx.value("select Sys_ParWert from SysDaten where Sys_Id = ?", {10}).toString();
+        tx.exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {seen + "A", 10});
+    });
+    writer.join();
+    QVERIFY(attempts >= 2);
+    // Nothing lost: this workstation's change stands on the other's.
+    QCOMPARE(t.db().value("select Sys_ParWert from SysDaten where Sys_Id = ?", {10}).toString(), QString("BA"));
+}
+
+void TestConnectionRecovery::retryingGivesUpAfterAboutASecond()
+{
+    TestDatabase t;
+    int attempts = 0;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY_THROWS_EXCEPTION(DbError, t.db().retrying([&](Tx &) {
+        ++attempts;
+        throw DbError("deadlock", {isc_deadlock});
+    }));
+    QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(attempts > 3);
+
+    // What is not a lost race is reported at once.
+    attempts = 0;
+    QVERIFY_THROWS_EXCEPTION(DbError, t.db().retrying([&](Tx &) {
+        ++attempts;
+        throw DbError("refused", {isc_lock_timeout, isc_deadlock});
+    }));
+    QCOMPARE(attempts, 1);
+}
+
+VEXA_TEST_MAIN(TestConnectionRecovery)
+#include "tst_connection.moc"

@@ -1,0 +1,155 @@
+// Opens every module that the navigation offers, on a fresh copy of the demo site, as a
+// user's click does. A module joins this test by registering its window.
+
+#include "MainVexaProf.h"
+#include "MessageRecorder.h"
+#include "ModuleRegistry.h"
+#include "ModuleRights.h"
+#include "ModuleWindow.h"
+#include "Modules.h"
+#include "NavigationBar.h"
+#include "NavigationItems.h"
+#include "StartConfig.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+#include "VexaProf.h"
+
+#include <QDir>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
+
+namespace {
+
+struct NavPlace
+{
+    int group = -1;
+    QString item;
+};
+
+NavPlace navigationPlaceOf(int modul)
+{
+    const QList<NavGroup> &groups = navigationGroups();
+    for (int g = 0; g < groups.size(); ++g)
+        for (const NavItem &item : groups[g].items)
+            if (item.module == modul)
+                return {g, item.name};
+    return {};
+}
+
+// Ends the modal dialog of a module once it shows, as its "Abbrechen" would.
+void closeModalDialogWhenShown(bool *shown, int triesLeft = 200)
+{
+    QTimer::singleShot(20, [shown, triesLeft] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            *shown = true;
+            dialog->reject();
+        } else if (triesLeft > 0) {
+            closeModalDialogWhenShown(shown, triesLeft - 1);
+        }
+    });
+}
+
+} // namespace
+
+class TestModuleWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyModuleOpens_data();
+    void everyModuleOpens();
+    void cleanupTestCase();
+
+private:
+    QTemporaryDir m_site;
+    QString m_previousFolder;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<ProgramStart> m_start;
+};
+
+void TestModuleWindows::initTestCase()
+{
+    registerModules();
+    const QString database = m_site.filePath("vexa.fdb");
+    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), database));
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    QDir(m_site.path()).mkpath("USER");
+    QFile config(startConfigPath(m_site.path(), "PfadDB.CFG"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write((database + "\n" + m_site.path() + "\n").toUtf8());
+    config.close();
+
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(m_site.path());
+    m_messages = std::make_unique<MessageRecorder>();
+    m_start = std::make_unique<ProgramStart>(QStringList{});
+    QVERIFY(m_start->createInstances());
+    m_start->finish();
+    // The start step logs the built-in user in; then every module is granted, and login
+    // mode shows the administrator's items too.
+    QTRY_COMPARE(AktBenId, 1);
+    for (int n = 1; n <= ModuleCount; ++n)
+        MenTab[n].MenRo = MenTab[n].MenRw = true;
+    LoginModus = true;
+    MainForm->navigation()->applyVisibility(navigationVisibility(true));
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+}
+
+void TestModuleWindows::everyModuleOpens_data()
+{
+    QTest::addColumn<int>("modul");
+    for (int modul : ModuleRegistry::instance().modules())
+        QTest::addRow("module %d", modul) << modul;
+}
+
+void TestModuleWindows::everyModuleOpens()
+{
+    QFETCH(int, modul);
+    const NavPlace place = navigationPlaceOf(modul);
+    QVERIFY2(!place.item.isEmpty(), "the module has no item in the navigation bar");
+    NavigationBar *navigation = MainForm->navigation();
+    navigation->groups()->setCurrentIndex(place.group);
+    QToolButton *item = navigation->item(place.item);
+    QVERIFY(item->isVisible() && item->isEnabled());
+
+    m_messages->messages.clear();
+    const bool modal = ModuleRegistry::instance().hasDialog(modul);
+    bool dialogShown = false;
+    if (modal)
+        closeModalDialogWhenShown(&dialogShown);
+    try {
+        QTest::mouseClick(item, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+    if (modal) {
+        QVERIFY(dialogShown);
+        return;
+    }
+    ModuleWindow *window = MainForm->activeModuleWindow();
+    QVERIFY(window);
+    QCOMPARE(window->modul(), modul);
+    QVERIFY(window->isVisible());
+
+    QTest::mouseClick(navigation->item("G1_1"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(MainForm->moduleWindows().isEmpty());
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+}
+
+void TestModuleWindows::cleanupTestCase()
+{
+    m_start.reset();
+    m_messages.reset();
+    if (!m_previousFolder.isEmpty())
+        QDir::setCurrent(m_previousFolder);
+}
+
+VEXA_TEST_MAIN(TestModuleWindows)
+#include "tst_modulewindows.moc"
