@@ -1,6 +1,7 @@
 #include "KonAusDialog.h"
 
 #include "DBVexaProf.h"
+#include "ThemeIcons.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
@@ -81,7 +82,7 @@ TKonAusDlg::TKonAusDlg(QWidget *parent) : QDialog(parent), m_db(DM1->db())
     groupLayout->addWidget(Sg1);
     groupLayout->addLayout(footer);
 
-    BtnSuchen = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Suchen"),
+    BtnSuchen = new QPushButton(commandIcon(Command::Search), QStringLiteral("Suchen"),
                                 this);
     BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
     connect(BtnSuchen, &QPushButton::clicked, this, &TKonAusDlg::Suchen);

@@ -8,7 +8,7 @@
 #include "ListGrid.h"
 #include "MessMabText.h"
 #include "MessageCatalog.h"
-#include "ModuleIcons.h"
+#include "ThemeIcons.h"
 #include "OrgGrid.h"
 #include "OrgRules.h"
 #include "OrgTree.h"
@@ -44,22 +44,17 @@ namespace {
 const QString TitleEnd = QStringLiteral("<P align=\"center\"></P>");
 const QStringList Beschaeftigung = {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10"};
 
-QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
-{
-    return QIcon::fromTheme(QLatin1String(name), style->standardIcon(fallback));
-}
-
 // A node's picture, with a red mark when the record is in use.
 QIcon nodeIcon(TMabDatDlg::NodeKind kind, int overlay, const QStyle *style)
 {
     QIcon icon;
     switch (kind) {
     case TMabDatDlg::Root: icon = moduleIcon(6); break;
-    case TMabDatDlg::DepartmentsFolder: icon = style->standardIcon(QStyle::SP_DirIcon); break;
-    case TMabDatDlg::Department: icon = themed("system-users", QStyle::SP_DirHomeIcon, style); break;
-    case TMabDatDlg::StaffMember: icon = themed("user-identity", QStyle::SP_FileIcon, style); break;
-    case TMabDatDlg::Rates: icon = themed("accessories-calculator", QStyle::SP_FileDialogDetailedView, style); break;
-    case TMabDatDlg::CostCentres: icon = themed("x-office-spreadsheet", QStyle::SP_FileDialogListView, style); break;
+    case TMabDatDlg::DepartmentsFolder: icon = commandIcon(Command::Folder); break;
+    case TMabDatDlg::Department: icon = commandIcon(Command::Group); break;
+    case TMabDatDlg::StaffMember: icon = commandIcon(Command::User); break;
+    case TMabDatDlg::Rates: icon = commandIcon(Command::Rates); break;
+    case TMabDatDlg::CostCentres: icon = commandIcon(Command::CostCentres); break;
     }
     QPixmap pm = icon.pixmap(20, 20);
     if (overlay >= 0) {
@@ -150,19 +145,19 @@ void TMabDatDlg::createToolBar()
     connect(CB0, &QComboBox::currentIndexChanged, this, &TMabDatDlg::CB0Change);
     bar->addWidget(CB0);
     bar->addSeparator();
-    const auto button = [bar](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+    const auto button = [bar](const QString &name, const QString &hint, Command icon,
                               const std::function<void()> &handler) {
         return addToolButton(bar, name, hint, icon, handler);
     };
-    BtnNeu = button("BtnNeu", "Neu", QStyle::SP_FileIcon, [this] { BtnNeuClick(); });
-    BtnSichern = button("BtnSichern", "Daten sichern", QStyle::SP_DialogSaveButton, [this] { BtnSichernClick(); });
-    BtnLoeschen = button("BtnLoeschen", "Daten löschen", QStyle::SP_TrashIcon, [this] { BtnLoeschenClick(); });
-    BtnUndo = button("BtnUndo", "Rückgängig machen", QStyle::SP_ArrowBack, [this] { BtnUndoClick(); });
+    BtnNeu = button("BtnNeu", "Neu", Command::New, [this] { BtnNeuClick(); });
+    BtnSichern = button("BtnSichern", "Daten sichern", Command::Save, [this] { BtnSichernClick(); });
+    BtnLoeschen = button("BtnLoeschen", "Daten löschen", Command::Delete, [this] { BtnLoeschenClick(); });
+    BtnUndo = button("BtnUndo", "Rückgängig machen", Command::Undo, [this] { BtnUndoClick(); });
     BtnUndo->setEnabled(false);
     bar->addSeparator();
-    BtnDrucken = button("BtnDrucken", "Daten drucken", QStyle::SP_FileDialogDetailedView, [this] { BtnDruckenClick(); });
-    BtnHelp = button("BtnHelp", "Hilfe zum Thema", QStyle::SP_DialogHelpButton, [] { showHelpTopic(5); });
-    BtnClose = button("BtnClose", "Fenster schliessen", QStyle::SP_DialogCloseButton, [this] { close(); });
+    BtnDrucken = button("BtnDrucken", "Daten drucken", Command::Print, [this] { BtnDruckenClick(); });
+    BtnHelp = button("BtnHelp", "Hilfe zum Thema", Command::Help, [] { showHelpTopic(5); });
+    BtnClose = button("BtnClose", "Fenster schliessen", Command::Close, [this] { close(); });
 }
 
 QWidget *TMabDatDlg::createTreePanel()
@@ -260,9 +255,8 @@ QWidget *TMabDatDlg::createPages()
     m_grid = new OrgGrid(m_db, SgDat->rows(), this);
     SgDat->setColumns(OrgGrid::columns(OrgGrid::Stundensaetze));
     InitGrid(SgDat);
-    SgDat->setImages({style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16),
-                      style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16),
-                      style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16)});
+    SgDat->setImages({commandIcon(Command::Free).pixmap(16, 16), commandIcon(Command::InUse).pixmap(16, 16),
+                      commandIcon(Command::Info).pixmap(16, 16)});
     SgDat->installEventFilter(this);
     SgDat->viewport()->installEventFilter(this);
     connect(m_grid, &OrgGrid::edited, this, [this] { BtnUndo->setEnabled(canEdit() && m_grid->canUndo()); });

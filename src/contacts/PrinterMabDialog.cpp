@@ -3,7 +3,7 @@
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "MabDrucken.h"
-#include "ModuleIcons.h"
+#include "ThemeIcons.h"
 #include "PrintOptionsLayout.h"
 #include "PrnPrevDialog.h"
 #include "VarGlobal.h"

@@ -796,6 +796,11 @@ QString Tx::plan(const QString &sql)
 
 Db::Db(const DbSettings &settings) : Db(settings, false) {}
 
+void Db::shutdownEngine(int waitMs)
+{
+    fb_shutdown(unsigned(waitMs), fb_shutrsn_app_stopped);
+}
+
 Db::Db(const DbSettings &settings, bool create)
     : m_settings(settings), m_connection(std::make_unique<Connection>(settings, create))
 {

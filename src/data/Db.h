@@ -128,6 +128,9 @@ public:
 
     // Creates an empty UTF8 database and returns the open connection to it.
     static std::unique_ptr<Db> create(const DbSettings &settings);
+    // Ends every connection of this process and stops the embedded engine, waiting at most
+    // the given time; connections cannot be used afterwards.
+    static void shutdownEngine(int waitMs);
 
     const DbSettings &settings() const { return m_settings; }
 

@@ -28,6 +28,9 @@ public:
     void FormCloseQuery(bool &canClose);
     // Closes without asking again (the close query has been answered already).
     void closeApproved();
+    // Gets ready to close without a question: saves under automatic saving, otherwise (or
+    // when that save fails) drops the unsaved changes.
+    void closeUnattended();
 
     // Saves the window's changes; refuses in read-only mode. Stamps the module's data as
     // changed after a successful save.

@@ -2,8 +2,8 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
-#include "ModuleIcons.h"
 #include "PrintOptionsLayout.h"
+#include "ThemeIcons.h"
 #include "PrnPrevDialog.h"
 #include "SegDrucken.h"
 #include "VarGlobal.h"

@@ -8,7 +8,7 @@
 #include "MainVexaProf.h"
 #include "MessBenText.h"
 #include "MessageCatalog.h"
-#include "ModuleIcons.h"
+#include "ThemeIcons.h"
 #include "ModuleRights.h"
 #include "NavigationItems.h"
 #include "PasswordHash.h"
@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QSet>
 #include <QSplitter>
@@ -61,43 +60,24 @@ CellStyle rightsStyle(bool anyRight)
     return style;
 }
 
-void person(QPainter &p, const QPointF &at, double size, const QColor &colour)
-{
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(at.x() + size * 0.3, at.y(), size * 0.4, size * 0.4));
-    QPainterPath body;
-    body.addRoundedRect(QRectF(at.x() + size * 0.1, at.y() + size * 0.45, size * 0.8, size * 0.55), size * 0.3,
-                        size * 0.3);
-    p.drawPath(body);
-}
-
 // The pictures of the tree: 0 the root, 1 the groups folder, 2 the users folder, 3 a
 // group, 4 a user or a module area.
-QPixmap treeImage(int index, const QStyle *style)
+QPixmap treeImage(int index)
 {
     constexpr int S = 20;
-    if (index == 0)
-        return moduleIcon(3).pixmap(S, S);
-    if (index == 1 || index == 2)
-        return style->standardIcon(QStyle::SP_DirIcon).pixmap(S, S);
-    QPixmap pm(S, S);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    if (index == 3) {
-        person(p, {0, 3}, 13, QColor(0x5A, 0x7A, 0xA8));
-        person(p, {7, 5}, 13, QColor(0x3D, 0x5A, 0x85));
-    } else {
-        person(p, {3, 2}, 15, QColor(0x4E, 0x7F, 0x5A));
+    switch (index) {
+    case 0: return moduleIcon(3).pixmap(S, S);
+    case 1:
+    case 2: return commandIcon(Command::Folder).pixmap(S, S);
+    case 3: return commandIcon(Command::Group).pixmap(S, S);
+    default: return commandIcon(Command::User).pixmap(S, S);
     }
-    return pm;
 }
 
 // A node's picture with the mark of a group in use or of the logged-in user.
-QIcon nodeIcon(int image, int overlay, const QStyle *style)
+QIcon nodeIcon(int image, int overlay)
 {
-    QPixmap pm = treeImage(image, style);
+    QPixmap pm = treeImage(image);
     if (overlay >= 0) {
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
@@ -191,18 +171,18 @@ void TSegDatDlg::createToolBar()
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto button = [bar](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+    const auto button = [bar](const QString &name, const QString &hint, Command icon,
                               const std::function<void()> &handler) {
         return addToolButton(bar, name, hint, icon, handler);
     };
-    BtnNeu = button("BtnNeu", "Neues Objekt", QStyle::SP_FileIcon, [this] { BtnNeuClick(); });
-    BtnSichern = button("BtnSichern", "Daten sichern", QStyle::SP_DialogSaveButton, [this] { BtnSichernClick(); });
-    BtnAusschneiden = button("BtnAusschneiden", "Objekt löschen", QStyle::SP_TrashIcon,
+    BtnNeu = button("BtnNeu", "Neues Objekt", Command::New, [this] { BtnNeuClick(); });
+    BtnSichern = button("BtnSichern", "Daten sichern", Command::Save, [this] { BtnSichernClick(); });
+    BtnAusschneiden = button("BtnAusschneiden", "Objekt löschen", Command::Delete,
                              [this] { BtnAusschneidenClick(); });
     bar->addSeparator();
-    BtnDrucken = button("BtnDrucken", "Daten drucken", QStyle::SP_FileDialogDetailedView,
+    BtnDrucken = button("BtnDrucken", "Daten drucken", Command::Print,
                         [this] { BtnDruckenClick(); });
-    BtnHelp = button("BtnHelp", "Hilfe zum Thema", QStyle::SP_DialogHelpButton, [] { showHelpTopic(17); });
+    BtnHelp = button("BtnHelp", "Hilfe zum Thema", Command::Help, [] { showHelpTopic(17); });
     bar->addSeparator();
     CB0 = new QComboBox(bar);
     CB0->setObjectName(QStringLiteral("CB0"));
@@ -334,7 +314,7 @@ QTreeWidgetItem *TSegDatDlg::addNode(QTreeWidgetItem *parent, NodeKind kind, con
 void TSegDatDlg::setOverlay(QTreeWidgetItem *node, Overlay overlay)
 {
     node->setData(0, OverlayRole, int(overlay));
-    node->setIcon(0, nodeIcon(imageOf(kindOf(node)), overlay, style()));
+    node->setIcon(0, nodeIcon(imageOf(kindOf(node)), overlay));
 }
 
 QTreeWidgetItem *TSegDatDlg::groupNode(int segId) const

@@ -25,13 +25,13 @@ QLabel *titlePanel(const QString &text, QWidget *parent)
     return label;
 }
 
-QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, Command icon,
                            const std::function<void()> &handler)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(name);
     b->setToolTip(hint);
-    b->setIcon(bar->style()->standardIcon(icon));
+    b->setIcon(commandIcon(icon));
     b->setAutoRaise(true);
     QObject::connect(b, &QToolButton::clicked, bar, handler);
     bar->addWidget(b);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyle>
+#include "ThemeIcons.h"
 
 #include <functional>
 
@@ -21,7 +21,7 @@ class QWidget;
 QLabel *titlePanel(const QString &text, QWidget *parent);
 
 // A tool-bar button named `name` with its hint and icon that runs `handler`.
-QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, Command icon,
                            const std::function<void()> &handler);
 
 // The left side: a title panel over the tree, which is drawn in the tree colour, reads only,
