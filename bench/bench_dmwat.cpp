@@ -1,77 +1,108 @@
-// The start of the maintenance data module on databases of different size: it must take the
-// same time on a site with 500 work orders as on one with 500,000. Prints, per database, the
-// time of the module's creation next to the time of the bare SQL it runs, the time of opening
-// one work order as a window does, and for comparison what reading every work order costs.
+// Opening work orders on databases of different size: it must take the same time on a site
+// with 500 work orders as on one with 500,000. For each database: the creation of the
+// maintenance data module next to the bare SQL of its start selects, and the opening of a
+// work order as its window does (the order, its text, feedback, instructions, documents and
+// its appointment) next to the bare SQL of those reads, averaged over orders spread across
+// the whole id range; at the end each figure next to that of the first database.
 //
-//   bench_dmwat SMALL.fdb LARGE.fdb     (e.g. demo.fdb and one from vexa-db create --scale 1)
+//   bench_dmwat SMALL.fdb LARGE.fdb ...     (e.g. the demo site and vexa-db create --scale N)
 
+#include "BenchTiming.h"
+#include "DmMabDb.h"
 #include "DmWatDb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-constexpr int Runs = 5;
+constexpr int Orders = 200;
 
-double millis(const std::function<void()> &work)
+struct Figures
 {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
+    qint64 orders = 0;
+    double start = 0;
+    double startBare = 0;
+    double open = 0;
+    double openBare = 0;
+};
+
+// Orders spread evenly over the id range, so that the reads meet old and new pages alike.
+QList<int> sampleOrders(Db &db)
+{
+    const auto range = db.row("select min(Wal_Id), max(Wal_Id) from WalDaten");
+    const int low = range->at(0).toInt();
+    const int high = range->at(1).toInt();
+    QList<int> ids;
+    for (int i = 0; i < Orders; ++i) {
+        const QVariant id = db.value("select first 1 Wal_Id from WalDaten where Wal_Id >= ? order by Wal_Id",
+                                     {low + int(qint64(high - low) * i / Orders)});
+        if (id.isValid())
+            ids << id.toInt();
+    }
+    return ids;
 }
 
-// The median of several runs after a first one that prepares the statements.
-double median(const std::function<void()> &work)
+// What opening a work order reads, as bare statements.
+void readOrderBare(Db &db, int walId)
 {
-    work();
-    QList<double> times;
-    for (int i = 0; i < Runs; ++i)
-        times << millis(work);
-    std::sort(times.begin(), times.end());
-    return times[Runs / 2];
+    static const QStringList selects{
+        "select * from WalDaten where Wal_Id = ?",
+        "select * from WabDaten where Wab_WalId = ? order by Wab_Id",
+        "select * from WfbDaten where Wfb_WalId = ? order by Wfb_Id",
+        "select * from WlaDaten where Wla_WalId = ? order by Wla_Nummer, Wla_Id",
+        "select * from WfdDaten where Wfd_WalId = ? order by Wfd_Nummer, Wfd_Id",
+        "select * from AbsDaten where Abs_WalId = ? order by Abs_Id",
+    };
+    for (const QString &sql : selects)
+        db.table(sql, {walId});
 }
 
-void measure(const QString &path)
+Figures measure(const QString &path)
 {
     DbSettings settings;
     settings.designation = path;
     Db db(settings);
-    const qint64 orders = db.value("select count(*) from WalDaten").toLongLong();
-    const int someOrder = db.value("select max(Wal_Id) from WalDaten").toInt();
+    Figures f;
+    f.orders = db.value("select count(*) from WalDaten").toLongLong();
 
-    const double first = millis([&] { TDBWat wat(db); });
-    const double start = median([&] { TDBWat wat(db); });
-
+    f.start = bench::median([&] { TDBWat wat(db); });
     TDBWat wat(db);
+    TDBMab mab(db);
     QStringList selects;
     for (const CachedDataset *ds :
          {&wat.IBQWat, &wat.IBQWaa, &wat.IBQWpr, &wat.IBQWal, &wat.IBQWab, &wat.IBQWfb, &wat.IBQWfd, &wat.IBQWla,
           &wat.IBQSat, &wat.IBQSaa, &wat.IBQZei, &wat.IBQZwn, &wat.IBQZwa, &wat.IBQRnd, &wat.IBQRid, &wat.IBQWst,
           &wat.IBQWes, &wat.IBQZin, &wat.IBQZTy, &wat.IBQZer})
         selects << ds->spec().select;
-    const double bare = median([&] {
+    f.startBare = bench::median([&] {
         for (const QString &sql : selects)
             db.table(sql);
     });
-    const double open = median([&] {
-        wat.openWorkOrder(someOrder);
-        wat.openWorkOrderDetails(someOrder);
-    });
-    const double everything = millis([&] { db.table("select * from WalDaten"); });
+
+    const QList<int> ids = sampleOrders(db);
+    f.open = bench::median([&] {
+                 for (const int id : ids) {
+                     wat.openWorkOrder(id);
+                     wat.openWorkOrderDetails(id);
+                     mab.openAppointmentOf(id);
+                 }
+             })
+             / ids.size();
+    f.openBare = bench::median([&] {
+                     for (const int id : ids)
+                         readOrderBare(db, id);
+                 })
+                 / ids.size();
 
     std::printf("%s\n", qPrintable(path));
-    std::printf("  %-46s %10lld\n", "work orders", orders);
-    std::printf("  %-46s %10.1f ms\n", "TDBWat created, first time", first);
-    std::printf("  %-46s %10.1f ms\n", "TDBWat created (median)", start);
-    std::printf("  %-46s %10.1f ms\n", "  bare SQL of its start selects", bare);
-    std::printf("  %-46s %10.1f ms\n", "one work order with its details opened", open);
-    std::printf("  %-46s %10.1f ms\n", "for comparison: every work order read", everything);
+    std::printf("  %-50s %10lld\n", "work orders", f.orders);
+    std::printf("  %-50s %10.2f ms\n", "TDBWat created (median)", f.start);
+    std::printf("  %-50s %10.2f ms\n", "  bare SQL of its start selects", f.startBare);
+    std::printf("  %-50s %10.3f ms\n", "one work order with its details opened (mean)", f.open);
+    std::printf("  %-50s %10.3f ms\n", "  bare SQL of those reads", f.openBare);
+    return f;
 }
 
 } // namespace
@@ -84,13 +115,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Aufruf: bench_dmwat DATENBANK [DATENBANK ...]\n");
         return 2;
     }
+    QList<Figures> all;
     for (const QString &path : paths) {
         try {
-            measure(path);
+            all << measure(path);
         } catch (const DbError &e) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(e.message()));
             return 1;
         }
     }
+    std::printf("\n%-34s %12s %12s %10s %12s %10s\n", "database", "work orders", "open ms", "x first", "x bare SQL",
+                "start ms");
+    for (int i = 0; i < all.size(); ++i)
+        std::printf("%-34s %12lld %12.3f %10.2f %12.2f %10.2f\n", qPrintable(paths[i]), all[i].orders, all[i].open,
+                    all[i].open / all[0].open, all[i].open / all[i].openBare, all[i].start);
     return 0;
 }

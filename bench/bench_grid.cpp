@@ -2,6 +2,7 @@
 // list of a large site would hold them. Prints the time of each step with the view showing.
 
 #include "InitGrid.h"
+#include "SiteWords.h"
 #include "ListGrid.h"
 #include "VarGlobal.h"
 
@@ -17,9 +18,8 @@ constexpr int Rows = 100000;
 
 QList<GridRow> site()
 {
-    const QStringList kinds{"Pumpe", "Kreiselpumpe", "Ventil", "Lüftungsanlage", "Kältemaschine", "Heizkessel",
-                            "Brandschutzklappe", "Aufzug", "Ölabscheider", "Druckluftkompressor"};
-    const QStringList places{"Gebäude A", "Gebäude B", "Halle 3", "Technikzentrale", "Dach Nord"};
+    const QStringList &kinds = bench::EquipmentKinds;
+    const QStringList &places = bench::Places;
     QRandomGenerator random(42);
     QList<GridRow> rows;
     rows.reserve(Rows);

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdg-utils
   libcups2-dev poppler-utils
   unzip
+  qt6-translations-l10n adwaita-icon-theme
 )
 if [ "${1:-}" = "--server" ]; then
   packages+=(firebird3.0-server)

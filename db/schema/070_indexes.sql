@@ -2,7 +2,8 @@
 -- filter, join and sort on.
 
 -- Equipment register and definitions
-create index IDX_AGR_PARENTID on AgrDaten (Agr_ParentId);
+-- A tree level is read by its parent in the order of the ids.
+create index IDX_AGR_PARENTID_ID on AgrDaten (Agr_ParentId, Agr_Id);
 create index IDX_AGR_ATPID on AgrDaten (Agr_AtpId);
 create index IDX_AGR_KONID on AgrDaten (Agr_KonId);
 create index IDX_AGR_KSTID on AgrDaten (Agr_KstId);
@@ -26,7 +27,7 @@ create index IDX_ADO_ARTID on AdoDaten (Ado_ArtId);
 create index IDX_ZWN_AGRID on ZwnDaten (Zwn_AgrId);
 create index IDX_ZWA_AGRID_DATUM on ZwaDaten (Zwa_AgrId, Zwa_Datum);
 create index IDX_ZWA_DATUM on ZwaDaten (Zwa_Datum);
-create index IDX_RID_RNDID on RidDaten (Rid_RndId);
+create index IDX_RID_RNDID_POS on RidDaten (Rid_RndId, Rid_Pos);
 create index IDX_RID_AGRID on RidDaten (Rid_AgrId);
 
 -- Maintenance tasks and templates
@@ -37,8 +38,8 @@ create index IDX_WAT_STSID on WatDaten (Wat_StsId);
 create index IDX_WAT_KONID on WatDaten (Wat_KonId);
 create index IDX_WAT_HRKID on WatDaten (Wat_HrkId);
 create index IDX_WAT_WPRID on WatDaten (Wat_WprId);
-create index IDX_WAA_WATID on WaaDaten (Waa_WatId);
-create index IDX_WER_WATID on WerDaten (Wer_WatId);
+create index IDX_WAA_WATID_NUMMER on WaaDaten (Waa_WatId, Waa_Nummer, Waa_Id);
+create index IDX_WER_WATID_ID on WerDaten (Wer_WatId, Wer_Id);
 create index IDX_WER_ARTID on WerDaten (Wer_ArtId);
 create index IDX_SAT_ATPID on SatDaten (Sat_AtpId);
 create index IDX_SAT_STSID on SatDaten (Sat_StsId);
@@ -61,10 +62,12 @@ create index IDX_WAL_PLANSTSID on WalDaten (Wal_PlanStsId);
 -- References are counted per year by whichever workstation creates the order (counter rows
 -- in WrfDaten); the database keeps two orders from sharing one.
 create unique index IDX_WAL_REFERENZ on WalDaten (Wal_Referenz);
-create index IDX_WAB_WALID on WabDaten (Wab_WalId);
-create index IDX_WFB_WALID on WfbDaten (Wfb_WalId);
-create index IDX_WFD_WALID on WfdDaten (Wfd_WalId);
-create index IDX_WLA_WALID on WlaDaten (Wla_WalId);
+-- A work order's details are read by the order in their own order: one index serves
+-- both, so that the server reads the order's few rows instead of walking the whole key.
+create index IDX_WAB_WALID_ID on WabDaten (Wab_WalId, Wab_Id);
+create index IDX_WFB_WALID_ID on WfbDaten (Wfb_WalId, Wfb_Id);
+create index IDX_WFD_WALID_NUMMER on WfdDaten (Wfd_WalId, Wfd_Nummer, Wfd_Id);
+create index IDX_WLA_WALID_NUMMER on WlaDaten (Wla_WalId, Wla_Nummer, Wla_Id);
 
 -- Articles, stock and orders
 create index IDX_ART_LKAID on ArtDaten (Art_LkaId);
@@ -76,14 +79,15 @@ create index IDX_ARD_TEDID on ArdDaten (Ard_TedId);
 create index IDX_ARL_AGRID on ArlDaten (Arl_AgrId);
 create index IDX_ARL_ARTID on ArlDaten (Arl_ArtId);
 create index IDX_ERS_WALID on ErsDaten (Ers_WalId);
-create index IDX_ERS_ARTID on ErsDaten (Ers_ArtId);
+-- Booking into stock looks for the open reservations of one article.
+create index IDX_ERS_ARTID_RESERVIERT on ErsDaten (Ers_ArtId, Ers_Reserviert);
 create index IDX_LKA_PARENTID on LkaDaten (Lka_ParentId);
 create index IDX_LAG_ARTID on LagDaten (Lag_ArtId);
 create index IDX_LAG_LAOID on LagDaten (Lag_LaoId);
 create index IDX_LAS_LAGID on LasDaten (Las_LagId);
 create index IDX_LAS_LAOID on LasDaten (Las_LaoId);
 create index IDX_LLI_LAGID on LLIDaten (LLI_LagId);
-create index IDX_LLI_LASID_WALID on LLIDaten (LLI_LasId, LLI_WalId);
+create index IDX_LLI_LASID_WALID_ID on LLIDaten (LLI_LasId, LLI_WalId, LLI_Id);
 create index IDX_LLI_WALID on LLIDaten (LLI_WalId);
 create index IDX_LLI_DATUM on LLIDaten (LLI_Datum);
 create index IDX_BST_KONID on BstDaten (Bst_KonId);
@@ -94,7 +98,7 @@ create index IDX_BST_STATUS on BstDaten (Bst_Status);
 -- program draws are kept apart by the drawing itself (see BnrDaten).
 create index IDX_BST_NUMMER on BstDaten (Bst_Nummer);
 create index IDX_BST_DATUM on BstDaten (Bst_Datum);
-create index IDX_BAT_BSTID on BatDaten (Bat_BstId);
+create index IDX_BAT_BSTID_ID on BatDaten (Bat_BstId, Bat_Id);
 create index IDX_BAT_ARTID on BatDaten (Bat_ArtId);
 
 -- Contacts, staff and calendar
@@ -110,7 +114,9 @@ create index IDX_MAB_STSID on MabDaten (Mab_StsId);
 create index IDX_MAB_PERNR on MabDaten (Mab_PerNr);
 create index IDX_KST_NUMMER on KstDaten (Kst_Nummer);
 create index IDX_ABS_MABID on AbsDaten (Abs_MabId);
-create index IDX_ABS_WALID on AbsDaten (Abs_WalId);
+create index IDX_ABS_WALID_ID on AbsDaten (Abs_WalId, Abs_Id);
 create index IDX_ABS_FETID on AbsDaten (Abs_FetId);
-create index IDX_ABS_START on AbsDaten (Abs_Start);
+-- No index on the start: a list ordered by start would walk every appointment of the
+-- site's years through it. The planner's period is found by its end, the open
+-- appointments through their work orders, and the few rows are then sorted.
 create index IDX_ABS_ENDE on AbsDaten (Abs_Ende);

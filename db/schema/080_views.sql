@@ -54,7 +54,9 @@ select w.*,
   left join MabDaten m on m.Mab_Id = w.Wal_MabId
   left join GrpDaten g on g.Grp_Id = a.Agr_GrpId;
 
--- Planner appointments of work orders that are not done yet.
+-- Planner appointments of work orders that are not done yet. Found from the open work
+-- orders through the appointments' index on the work order: the "+ 0" keeps the server
+-- from starting at the appointments instead, all of which a site keeps for years.
 create view ABSWALOFFEN as
 select s.Abs_Id, s.Abs_MabId, s.Abs_Typ, s.Abs_WalId, s.Abs_Text, s.Abs_Start, s.Abs_Ende,
        s.Abs_Titel,
@@ -63,7 +65,7 @@ select s.Abs_Id, s.Abs_MabId, s.Abs_Typ, s.Abs_WalId, s.Abs_Text, s.Abs_Start, s
        w.Wal_Bezeichnung, w.Wal_SollDatum, w.Wal_MaxDatum, w.Wal_WprId,
        p.Wpr_Bezeichnung
   from AbsDaten s
-  join WalDaten w on w.Wal_Id = s.Abs_WalId
+  join WalDaten w on w.Wal_Id + 0 = s.Abs_WalId
   left join MabDaten m on m.Mab_Id = s.Abs_MabId
   left join WprDaten p on p.Wpr_Id = w.Wal_WprId
  where w.Wal_Status < 4;

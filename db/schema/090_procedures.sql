@@ -475,6 +475,19 @@ begin
     OK = 0;
 end^
 
+-- A department is in use while staff members belong to it or equipment items name it
+-- (work orders are generated per department of the item). Generation runs keep the
+-- departments they covered as history only.
+create procedure GRP_DEL_TST (ID integer)
+returns (OK integer)
+as
+begin
+  OK = 1;
+  if (exists(select 1 from MabDaten where Mab_GrpId = :ID)
+      or exists(select 1 from AgrDaten where Agr_GrpId = :ID)) then
+    OK = 0;
+end^
+
 create procedure HRK_DEL_TST (ID integer)
 returns (OK integer)
 as

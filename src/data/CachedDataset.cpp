@@ -460,3 +460,10 @@ TableSpec TableSpec::readOnlyList(QString select)
     s.readOnly = true;
     return s;
 }
+
+QString TableSpec::noRows(const QString &table, const QString &key)
+{
+    // The key is never empty, so its index answers at once; a condition such as 1 = 0
+    // would read the whole table.
+    return "select * from " + table + " where " + key + " is null";
+}

@@ -41,6 +41,9 @@ struct TableSpec
     static TableSpec withGenerator(QString table, QString key, QString select);
     static TableSpec keyedByWindow(QString table, QString key, QString select);
     static TableSpec readOnlyList(QString select);
+    // The selection of a dataset over a table that grows with the site: it opens with no
+    // rows, and its users open it on the rows they need.
+    static QString noRows(const QString &table, const QString &key);
 };
 
 // The rows of one table as a window edits them. A new row has its id at once; a post or

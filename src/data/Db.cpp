@@ -372,6 +372,15 @@ public:
         }
     }
 
+    QString plan(ITransaction *tr, const QString &sql)
+    {
+        try {
+            return QString::fromUtf8(statement(tr, sql)->getPlan(&m_wrap, true));
+        } catch (const FbException &e) {
+            throw toDbError(e, sql);
+        }
+    }
+
 private:
     DbError failure(const FbException &e, const QString &sql = {})
     {
@@ -778,9 +787,19 @@ DbRow Tx::call(const QString &procedure, const QVariantList &params)
     return r ? *r : DbRow();
 }
 
+QString Tx::plan(const QString &sql)
+{
+    return m_connection.plan(static_cast<ITransaction *>(m_transaction), sql);
+}
+
 // ---------------------------------------------------------------------------------------
 
 Db::Db(const DbSettings &settings) : Db(settings, false) {}
+
+void Db::shutdownEngine(int waitMs)
+{
+    fb_shutdown(unsigned(waitMs), fb_shutrsn_app_stopped);
+}
 
 Db::Db(const DbSettings &settings, bool create)
     : m_settings(settings), m_connection(std::make_unique<Connection>(settings, create))
@@ -900,4 +919,9 @@ int Db::nextId(const QString &table)
 DbRow Db::call(const QString &procedure, const QVariantList &params)
 {
     return transaction([&](Tx &tx) { return tx.call(procedure, params); });
+}
+
+QString Db::plan(const QString &sql)
+{
+    return transaction([&](Tx &tx) { return tx.plan(sql); });
 }

@@ -92,6 +92,8 @@ public:
     DbRow call(const QString &procedure, const QVariantList &params = {});
     // Runs a new-id procedure (<PREFIX>_NEU) and returns its outputs Id and Bezeichnung.
     DbRow newId(const QString &procedure) { return call(procedure); }
+    // How the server would run the statement: its detailed plan, one step a line.
+    QString plan(const QString &sql);
 
 private:
     friend class Db;
@@ -126,6 +128,9 @@ public:
 
     // Creates an empty UTF8 database and returns the open connection to it.
     static std::unique_ptr<Db> create(const DbSettings &settings);
+    // Ends every connection of this process and stops the embedded engine, waiting at most
+    // the given time; connections cannot be used afterwards.
+    static void shutdownEngine(int waitMs);
 
     const DbSettings &settings() const { return m_settings; }
 
@@ -143,6 +148,7 @@ public:
     int nextId(const QString &table);
     DbRow call(const QString &procedure, const QVariantList &params = {});
     DbRow newId(const QString &procedure) { return call(procedure); }
+    QString plan(const QString &sql);
 
     // Runs fn in one transaction: commits when it returns, rolls back and rethrows when
     // it throws. The program never leaves a transaction open across user input. A call

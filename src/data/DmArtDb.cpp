@@ -273,14 +273,14 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
 TDBArt::TDBArt(Db &db, QObject *parent)
     : QObject(parent),
       IBQArt(db, artSpec()),
-      IBQAgr(db, TableSpec::withProcedure("AgrDaten", "Agr_Id", "select * from AgrDaten", "AGR_NEU",
+      IBQAgr(db, TableSpec::withProcedure("AgrDaten", "Agr_Id", TableSpec::noRows("AgrDaten", "Agr_Id"), "AGR_NEU",
                                           "Agr_Bezeichnung")),
       IBQLka(db, TableSpec::withProcedure("LkaDaten", "Lka_Id", "select * from LkaDaten", "LKA_NEU",
                                           "Lka_Bezeichnung")),
       IBQLag(db, TableSpec::withProcedure("LagDaten", "Lag_Id", "select * from LagDaten", "LAG_NEU")),
       IBQBst(db, TableSpec::withProcedure("BstDaten", "Bst_Id", BstSelect + BstInWork, "BST_NEU")),
       IBQBat(db, TableSpec::withProcedure("BatDaten", "Bat_Id", "select * from BatDaten", "BAT_NEU")),
-      IBQLbn(db, TableSpec::keyedByWindow("LbnDaten", "Lbn_Id", "select * from LbnDaten")),
+      IBQLbn(db, TableSpec::keyedByWindow("LbnDaten", "Lbn_Id", TableSpec::noRows("LbnDaten", "Lbn_Id"))),
       IBQLeb(db, TableSpec::readOnlyList("select Agr_Id, Agr_ParentId, Agr_BenAdr from AgrDaten")),
       IBQAnzAgr(db, TableSpec::readOnlyList("select count(Agr_Id) from AgrDaten")),
       m_db(db)
@@ -410,6 +410,23 @@ void TDBArt::reloadOrders(const OrderResult &result, int artId)
         IBQBat.refresh();
 }
 
+bool TDBArt::openItem(int agrId)
+{
+    IBQAgr.open("select * from AgrDaten where Agr_Id = ?", {agrId});
+    return !IBQAgr.isEmpty();
+}
+
+void TDBArt::openChildrenOf(int parentId)
+{
+    IBQAgr.open("select * from AgrDaten where Agr_ParentId = ? order by Agr_Id", {parentId});
+}
+
+bool TDBArt::openLongNumber(int agrId)
+{
+    IBQLbn.open("select * from LbnDaten where Lbn_Id = ?", {agrId});
+    return !IBQLbn.isEmpty();
+}
+
 bool TDBArt::locateOrder(int bstId)
 {
     if (IBQBst.isOpen() && IBQBst.locate("Bst_Id", bstId))
@@ -475,12 +492,15 @@ int TDBArt::RefreshLBenadr()
 
 void TDBArt::LadeDelArt()
 {
+    // Asked article by article, so that each question is one look into an index instead of
+    // reading every spare part and parts list of the site.
     QSet<int> ids;
-    for (const DbRow &r : m_db.rows("select Agr_ArtId from AgrDaten where Agr_ArtId is not null "
-                                    "union select Arl_ArtId from ArlDaten where Arl_ArtId is not null "
-                                    "union select Ers_ArtId from ErsDaten where Ers_ArtId is not null "
-                                    "union select Lag_ArtId from LagDaten where Lag_ArtId is not null "
-                                    "union select Wer_ArtId from WerDaten where Wer_ArtId is not null"))
+    for (const DbRow &r : m_db.rows("select a.Art_Id from ArtDaten a where"
+                                    " exists (select 1 from AgrDaten where Agr_ArtId = a.Art_Id)"
+                                    " or exists (select 1 from ArlDaten where Arl_ArtId = a.Art_Id)"
+                                    " or exists (select 1 from ErsDaten where Ers_ArtId = a.Art_Id)"
+                                    " or exists (select 1 from LagDaten where Lag_ArtId = a.Art_Id)"
+                                    " or exists (select 1 from WerDaten where Wer_ArtId = a.Art_Id)"))
         ids.insert(r.at(0).toInt());
     m_lbArt = std::move(ids);
 }

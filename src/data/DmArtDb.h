@@ -30,8 +30,10 @@ class TDBArt : public QObject
 {
     Q_OBJECT
 public:
-    // Opens articles, equipment items, categories, long MSR numbers, stock items and the
-    // purchase orders not yet delivered. Order lines are opened by their users.
+    // Opens articles, categories, stock items and the purchase orders not yet delivered.
+    // Equipment items and their long MSR numbers grow with the site: their datasets open
+    // empty, and a window opens them on the items it shows. Order lines are opened by
+    // their users.
     explicit TDBArt(Db &db, QObject *parent = nullptr);
     ~TDBArt() override;
 
@@ -74,6 +76,13 @@ public:
     int ArtVerwendet(int artId) const;
     // The references to one article per table, as "Arl=2;Ers=1;".
     QString LadeDelArtId(int artId);
+
+    // IBQAgr on one equipment item; true when it exists (it is then the current row).
+    bool openItem(int agrId);
+    // IBQAgr on the items directly below parentId, by id.
+    void openChildrenOf(int parentId);
+    // IBQLbn on the long MSR number of one item; true when it has one.
+    bool openLongNumber(int agrId);
 
     // Positions IBQBst on the order, loading it when it is not among the rows held
     // (delivered orders are not loaded at start). False when there is no such order.

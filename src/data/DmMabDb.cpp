@@ -157,7 +157,7 @@ TDBMab::TDBMab(Db &db, QObject *parent)
                                       "cast(null as varchar(1)) as Anzeige from KstDaten order by Kst_Nummer",
                                       "KST_NEU", "Kst_Name"),
              "Anzeige", kstAnzeige),
-      IBQAbs(db, TableSpec::withGenerator("AbsDaten", "Abs_Id", AbsSelect)),
+      IBQAbs(db, TableSpec::withGenerator("AbsDaten", "Abs_Id", TableSpec::noRows("AbsDaten", "Abs_Id"))),
       IBQAbt(db, withAfterSave(TableSpec::keyedByWindow("AbtDaten", "Abt_Id", "select * from AbtDaten"),
                                [this](CachedDataset &) { refreshIfOpen(IBQAAbt); })),
       IBQFet(db, TableSpec::withGenerator("FetDaten", "Fet_Id",
@@ -172,7 +172,7 @@ TDBMab::TDBMab(Db &db, QObject *parent)
     IBQMab.open();
     IBQFet.open();
     IBQAMab.open();
-    openAbsences(Clock::today());
+    IBQAbs.open();
     IBQAbt.open();
     IBQAAbt.open();
     IBQGrp.open();

@@ -21,7 +21,8 @@ class TDBMab : public QObject
 {
     Q_OBJECT
 public:
-    // Opens the lists a window may need at once; absences only from today on.
+    // Opens the lists a window may need at once. Absences and appointments grow with the
+    // site: their dataset opens empty, and a window opens it on its period or work order.
     explicit TDBMab(Db &db, QObject *parent = nullptr);
     ~TDBMab() override;
 

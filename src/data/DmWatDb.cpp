@@ -32,12 +32,9 @@ QString allOf(const QString &prefix)
     return "select * from " + prefix + "Daten";
 }
 
-// Growing tables start empty; their users open them on the rows they need. The key is
-// never empty, so its index answers at once (a condition such as 1 = 0 would read the
-// whole table).
 QString noneOf(const QString &prefix)
 {
-    return allOf(prefix) + " where " + prefix + "_Id is null";
+    return TableSpec::noRows(prefix + "Daten", prefix + "_Id");
 }
 
 bool isSet(const QVariant &id)

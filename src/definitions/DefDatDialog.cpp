@@ -11,13 +11,14 @@
 #include "IcoAusDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "MessDefText.h"
 #include "MessageCatalog.h"
+#include "MessDefText.h"
 #include "PrinterDefDialog.h"
 #include "SatDatDialog.h"
 #include "SaveDialog.h"
 #include "TedCopDialog.h"
 #include "TemplateRules.h"
+#include "TreeWindowParts.h"
 #include "TypeLines.h"
 #include "TypeOperations.h"
 #include "VarGlobal.h"
@@ -233,34 +234,24 @@ void TDefDatDlg::createToolBar()
 {
     QToolBar *bar = addToolBar(QStringLiteral("AD1"));
     bar->setMovable(false);
-    const auto button = [&](const QString &hint, QStyle::StandardPixmap icon, void (TDefDatDlg::*slot)()) {
-        auto *b = new QToolButton(bar);
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
-        connect(b, &QToolButton::clicked, this, slot);
-        bar->addWidget(b);
-        return b;
+    const auto button = [this, bar](const QString &name, const QString &hint, Command icon,
+                                    void (TDefDatDlg::*slot)()) {
+        return addToolButton(bar, name, hint, icon, [this, slot] { (this->*slot)(); });
     };
-    auto *hilfe = new QToolButton(bar);
-    hilfe->setToolTip(QStringLiteral("Hilfe zum Thema"));
-    hilfe->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(hilfe, &QToolButton::clicked, this, [] {
+    addToolButton(bar, QStringLiteral("BtnHilfe"), QStringLiteral("Hilfe zum Thema"), Command::Help, [] {
         if (auto *main = QApplication::activeWindow())
             if (auto *help = main->findChild<QAction *>(QStringLiteral("Hilfethemen1")))
                 help->trigger();
     });
-    bar->addWidget(hilfe);
-    BtnNeu = button(NeuesObjekt, QStyle::SP_FileIcon, &TDefDatDlg::BtnNeuClick);
-    BtnSichern = button(QStringLiteral("Daten sichern"), QStyle::SP_DialogSaveButton, &TDefDatDlg::BtnSichernClick);
-    BtnLoeschen = button(ObjektLoeschen, QStyle::SP_TrashIcon, &TDefDatDlg::BtnLoeschenClick);
-    BtnUndo = button(QStringLiteral("Undo Last"), QStyle::SP_ArrowBack, &TDefDatDlg::BtnUndoClick);
-    BtnDrucken = button(QStringLiteral("Ausdruck von Listen"), QStyle::SP_FileDialogDetailedView,
+    BtnNeu = button(QStringLiteral("BtnNeu"), NeuesObjekt, Command::New, &TDefDatDlg::BtnNeuClick);
+    BtnSichern = button(QStringLiteral("BtnSichern"), QStringLiteral("Daten sichern"), Command::Save,
+                        &TDefDatDlg::BtnSichernClick);
+    BtnLoeschen = button(QStringLiteral("BtnLoeschen"), ObjektLoeschen, Command::Delete, &TDefDatDlg::BtnLoeschenClick);
+    BtnUndo = button(QStringLiteral("BtnUndo"), QStringLiteral("Undo Last"), Command::Undo, &TDefDatDlg::BtnUndoClick);
+    BtnDrucken = button(QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
                         &TDefDatDlg::BtnDruckenClick);
-    BtnSchliessen = new QToolButton(bar);
-    BtnSchliessen->setToolTip(QStringLiteral("Schliessen"));
-    BtnSchliessen->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    connect(BtnSchliessen, &QToolButton::clicked, this, &QWidget::close);
-    bar->addWidget(BtnSchliessen);
+    BtnSchliessen = addToolButton(bar, QStringLiteral("BtnSchliessen"), QStringLiteral("Schliessen"), Command::Close,
+                                  [this] { close(); });
     bar->addSeparator();
     CB0 = new QComboBox(bar);
     CB0->setObjectName(QStringLiteral("CB0"));
@@ -349,8 +340,8 @@ QWidget *TDefDatDlg::createListPage()
     SgDat = new ListGrid(page);
     SgDat->setObjectName(QStringLiteral("SgDat"));
     SgDat->setColumns({{{}, 40, {}, CellKind::Image, SortStyle::None, Qt::AlignCenter},
-                       {{}, 200},
-                       {{}, 200},
+                       {.caption = {}, .width = 200, .editable = true},
+                       {.caption = {}, .width = 200, .editable = true},
                        {"Verknüpfungen", 0, {}, CellKind::Text, SortStyle::None, Qt::AlignLeft, -1, true},
                        {{}, 0, {}, CellKind::Text, SortStyle::None, Qt::AlignLeft, -1, true},
                        {{}, 0, {}, CellKind::Text, SortStyle::None, Qt::AlignLeft, -1, true},

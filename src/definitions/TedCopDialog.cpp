@@ -8,6 +8,7 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -59,17 +60,15 @@ TTedCopDlg::TTedCopDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db), m_l
     layout->setMenuBar(menu);
 
     auto *bar = new QToolBar(this);
-    const auto button = [&](const QString &hint, QStyle::StandardPixmap icon, void (TTedCopDlg::*slot)()) {
-        auto *b = new QToolButton(bar);
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
-        connect(b, &QToolButton::clicked, this, slot);
-        bar->addWidget(b);
-        return b;
+    const auto button = [this, bar](const QString &name, const QString &hint, Command icon,
+                                    void (TTedCopDlg::*slot)()) {
+        return addToolButton(bar, name, hint, icon, [this, slot] { (this->*slot)(); });
     };
-    BtnNeu = button(QStringLiteral("Neue technische Daten"), QStyle::SP_FileIcon, &TTedCopDlg::NeueTechnischeDaten);
-    BtnSichern = button(QStringLiteral("Daten sichern"), QStyle::SP_DialogSaveButton, &TTedCopDlg::ZuordnungSpeichern);
-    BtnEdit = button(QStringLiteral("Text editieren"), QStyle::SP_FileDialogContentsView,
+    BtnNeu = button(QStringLiteral("BtnNeu"), QStringLiteral("Neue technische Daten"), Command::New,
+                    &TTedCopDlg::NeueTechnischeDaten);
+    BtnSichern = button(QStringLiteral("BtnSichern"), QStringLiteral("Daten sichern"), Command::Save,
+                        &TTedCopDlg::ZuordnungSpeichern);
+    BtnEdit = button(QStringLiteral("BtnEdit"), QStringLiteral("Text editieren"), Command::Edit,
                      &TTedCopDlg::TechnischeDatenEditieren);
     layout->addWidget(bar);
 

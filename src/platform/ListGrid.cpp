@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -54,6 +55,15 @@ public:
         QRect target(QPoint(), shown.size() / shown.devicePixelRatio());
         target.moveCenter(option.rect.center());
         painter->drawPixmap(target, shown);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const int maxLength = static_cast<const ListGridModel *>(index.model())->column(index.column()).maxLength;
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && maxLength > 0)
+            line->setMaxLength(maxLength);
+        return editor;
     }
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,

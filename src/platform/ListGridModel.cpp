@@ -507,15 +507,17 @@ QVariant ListGridModel::data(const QModelIndex &index, int role) const
 
 bool ListGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (index.isValid() && role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable)) {
+    if (!index.isValid())
+        return false;
+    if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable)) {
         const QVariant before = this->value(index.row(), index.column());
         if (before.toString() == value.toString())
             return true;
-        setValue(index.row(), index.column(), value.toString());
+        setValue(index.row(), index.column(), value);
         emit cellEdited(index.row(), index.column(), before);
         return true;
     }
-    if (!index.isValid() || role != Qt::CheckStateRole || m_columns[index.column()].kind != CellKind::Check)
+    if (role != Qt::CheckStateRole || m_columns[index.column()].kind != CellKind::Check)
         return false;
     const bool checked = value.toInt() == Qt::Checked;
     setValue(index.row(), index.column(), checked);
@@ -529,8 +531,8 @@ Qt::ItemFlags ListGridModel::flags(const QModelIndex &index) const
     if (index.isValid() && m_columns[index.column()].kind == CellKind::Check
         && !gridRow(index.row()).cells.value(index.column()).isNull())
         f |= Qt::ItemIsUserCheckable;
-    if (index.isValid() && m_columns[index.column()].kind == CellKind::Text && m_editable
-        && m_editable(index.row(), index.column()))
+    if (index.isValid() && m_columns[index.column()].editable && m_columns[index.column()].kind == CellKind::Text
+        && (!m_editable || m_editable(index.row(), index.column())))
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -34,6 +34,9 @@ struct GridColumn
     bool hidden = false;
     bool resizable = true;
     QColor background{};
+    // The user may type into the column's text cells, at most maxLength characters (0: any).
+    bool editable = false;
+    int maxLength = 0;
 };
 
 struct CellStyle
@@ -78,7 +81,8 @@ public:
     int columnOfKey(const QString &key) const;
     void setImages(const QList<QPixmap> &images);
     QPixmap image(int index) const { return m_images.value(index); }
-    // Text cells the user may edit in place; none while unset.
+    // Narrows the editable columns to the cells the user may edit now (a row's state, a
+    // right); every cell of an editable column while unset.
     using EditableCell = std::function<bool(int row, int column)>;
     void setEditableCells(EditableCell test) { m_editable = std::move(test); }
 
@@ -133,7 +137,7 @@ public:
 
 signals:
     void checkToggled(int row, int column, bool checked);
-    // The user changed a cell's text in place; `before` is what it held.
+    // The user typed a new value into an editable cell; `before` is what it held.
     void cellEdited(int row, int column, const QVariant &before);
     // Filter or sort changed which rows are shown, or in which order.
     void orderChanged();

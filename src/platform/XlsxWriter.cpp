@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -19,10 +21,8 @@ namespace {
 constexpr int MaxSheetName = 31;
 constexpr int MaxCellText = 32767;
 
-lxw_datetime toLxw(const QDateTime &dt)
+lxw_datetime toLxw(const QDate &d, const QTime &t = QTime(0, 0))
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
@@ -69,6 +69,7 @@ void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &rows, 
     Sheet s;
     s.name = validSheetName(name, sheetNames());
     s.rows = rows;
+    s.rowCount = int(rows.size());
     s.widths = widths;
     m_sheets << s;
 }
@@ -116,11 +117,18 @@ void XlsxWriter::addSheet(const QString &name, const ListGrid &grid)
             s.merges << Merge{top, first, bottom, last};
         }
     }
+    // The shown rows are read from the grid while the file is written, not copied first.
+    QList<bool> checks;
+    for (int c : columns)
+        checks << (grid.column(c).kind == CellKind::Check);
+    s.rowCount = s.headerRows + grid.rowCount();
+    s.cell = [&grid, columns, checks, first = s.headerRows](int row, int column) {
+        const int r = row - first;
+        const int c = columns[column];
+        return checks[column] ? QVariant(grid.isChecked(r, c)) : grid.value(r, c);
+    };
     for (int r = 0; r < grid.rowCount(); ++r) {
-        QVariantList cells;
-        for (int c : columns)
-            cells << (grid.column(c).kind == CellKind::Check ? QVariant(grid.isChecked(r, c)) : grid.value(r, c));
-        s.rows << cells;
+        const int sheetRow = s.headerRows + r;
         for (const GridRow::Merge &m : grid.rows().gridRow(r).merges) {
             int first = -1, last = -1;
             for (int c = m.column; c < m.column + m.count; ++c)
@@ -130,7 +138,7 @@ void XlsxWriter::addSheet(const QString &name, const ListGrid &grid)
                     last = exported[c];
                 }
             if (first >= 0 && last > first)
-                s.merges << Merge{int(s.rows.size()) - 1, first, int(s.rows.size()) - 1, last};
+                s.merges << Merge{sheetRow, first, sheetRow, last};
         }
     }
     m_sheets << s;
@@ -151,8 +159,12 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
     temp.close();
     const QByteArray tempPath = QFile::encodeName(temp.fileName());
 
+    // Rows go out in order, so the library keeps one row in memory at a time and streams
+    // the rest through a temporary file instead of holding the whole sheet.
+    const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char *>(tmpDir.constData());
     lxw_workbook *book = workbook_new_opt(tempPath.constData(), &options);
     if (!book)
         return fail(QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden."));
@@ -185,43 +197,87 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
         }
         for (int c = 0; c < s.widths.size(); ++c)
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), s.widths[c] / 7.0, nullptr);
-        for (int r = 0; r < s.rows.size(); ++r) {
-            const bool header = r < s.headerRows;
-            const QVariantList &cells = s.rows[r];
-            for (int c = 0; c < cells.size(); ++c) {
-                const QVariant &v = cells[c];
-                const auto row = lxw_row_t(r);
-                const auto col = lxw_col_t(c);
-                // An invalid date shows as an empty cell in the grid, and so it is in the sheet.
-                if (v.isNull() || ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-                                   && !v.toDateTime().isValid()))
-                    continue;
-                if (v.typeId() == QMetaType::Bool) {
-                    worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
-                } else if (v.typeId() == QMetaType::QDate) {
-                    lxw_datetime dt = toLxw(v.toDate().startOfDay());
-                    worksheet_write_datetime(sheet, row, col, &dt, dateFormat);
-                } else if (v.typeId() == QMetaType::QDateTime) {
-                    lxw_datetime dt = toLxw(v.toDateTime());
-                    worksheet_write_datetime(sheet, row, col, &dt, dateTimeFormat);
-                } else if (isNumber(v)) {
+        QList<lxw_format *> columnFormats;
+        for (int decimals : s.decimals)
+            columnFormats << numberFormat(decimals);
+
+        // A merge is registered with the library once its last row is reached, since a
+        // row once left cannot be written again. The cells of a header merge are written
+        // with its format row by row before that: its text in the first, blanks in the rest.
+        QMultiHash<int, const Merge *> mergesEndingAt;
+        QSet<QPair<int, int>> coveredHeaderCells;
+        for (const Merge &m : s.merges) {
+            mergesEndingAt.insert(m.lastRow, &m);
+            if (m.row < s.headerRows)
+                for (int r = m.row; r <= m.lastRow; ++r)
+                    for (int c = m.column; c <= m.lastColumn; ++c)
+                        if (r != m.row || c != m.column)
+                            coveredHeaderCells.insert({r, c});
+        }
+
+        const auto write = [&](lxw_row_t row, lxw_col_t col, const QVariant &v, bool header) {
+            if (v.isNull())
+                return;
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
+                return;
+            // An invalid date shows as an empty cell in the grid, and so it is in the sheet.
+            case QMetaType::QDate: {
+                const QDate day = v.toDate();
+                if (!day.isValid())
+                    return;
+                lxw_datetime dt = toLxw(day);
+                worksheet_write_datetime(sheet, row, col, &dt, dateFormat);
+                return;
+            }
+            case QMetaType::QDateTime: {
+                const QDateTime at = v.toDateTime();
+                if (!at.isValid())
+                    return;
+                lxw_datetime dt = toLxw(at.date(), at.time());
+                worksheet_write_datetime(sheet, row, col, &dt, dateTimeFormat);
+                return;
+            }
+            default:
+                if (isNumber(v)) {
                     const double d = v.toDouble();
                     if (std::isfinite(d))
-                        worksheet_write_number(sheet, row, col, d, numberFormat(s.decimals.value(c, -1)));
-                } else {
-                    const QString text = v.toString();
-                    if (text.isEmpty())
-                        continue;
-                    const QByteArray utf8 = text.left(MaxCellText).toUtf8();
-                    worksheet_write_string(sheet, row, col, utf8.constData(), header ? headerFormat : nullptr);
+                        worksheet_write_number(sheet, row, col, d, columnFormats.value(col));
+                    return;
                 }
+                const QString text = v.toString();
+                if (text.isEmpty())
+                    return;
+                const QByteArray utf8 = text.left(MaxCellText).toUtf8();
+                worksheet_write_string(sheet, row, col, utf8.constData(), header ? headerFormat : nullptr);
             }
-        }
-        for (const Merge &m : s.merges) {
-            const QByteArray text = s.rows.value(m.row).value(m.column).toString().toUtf8();
-            worksheet_merge_range(sheet, lxw_row_t(m.row), lxw_col_t(m.column), lxw_row_t(m.lastRow),
-                                  lxw_col_t(m.lastColumn), text.constData(),
-                                  m.row < s.headerRows ? headerFormat : nullptr);
+        };
+        const int columnCount = int(s.rows.isEmpty() ? s.widths.size() : s.rows.first().size());
+        for (int r = 0; r < s.rowCount; ++r) {
+            const bool header = r < s.headerRows;
+            const auto row = lxw_row_t(r);
+            if (r < s.rows.size()) {
+                const QVariantList &cells = s.rows[r];
+                for (int c = 0; c < cells.size(); ++c) {
+                    if (header && coveredHeaderCells.contains({r, c}))
+                        worksheet_write_blank(sheet, row, lxw_col_t(c), headerFormat);
+                    else
+                        write(row, lxw_col_t(c), cells[c], header);
+                }
+            } else {
+                for (int c = 0; c < columnCount; ++c)
+                    write(row, lxw_col_t(c), s.cell(r, c), false);
+            }
+            // An empty text without a format writes no cell, so a data row's merge keeps the
+            // value written above as it is typed.
+            for (auto it = mergesEndingAt.constFind(r); it != mergesEndingAt.constEnd() && it.key() == r; ++it) {
+                const Merge &m = **it;
+                const bool headerMerge = m.row < s.headerRows;
+                const QByteArray text = headerMerge ? s.rows.value(m.row).value(m.column).toString().toUtf8() : "";
+                worksheet_merge_range(sheet, lxw_row_t(m.row), lxw_col_t(m.column), row, lxw_col_t(m.lastColumn),
+                                      text.constData(), headerMerge ? headerFormat : nullptr);
+            }
         }
     }
     const lxw_error closed = workbook_close(book);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class ListGrid;
 
 // Builds a whole workbook, sheet by sheet, and writes it in one go. Texts stay texts (a
@@ -13,7 +15,8 @@ class XlsxWriter
 {
 public:
     // The grid as the user sees it: header rows with their merges, then the shown rows in
-    // their order; hidden columns and image columns are left out.
+    // their order; hidden columns and image columns are left out. The rows are read while
+    // the file is written: the grid must stay as it is until then.
     void addSheet(const QString &name, const ListGrid &grid);
     // Rows of values; widths in pixels per column (empty: Excel's own).
     void addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths = {});
@@ -37,7 +40,10 @@ private:
     struct Sheet
     {
         QString name;
-        QList<QVariantList> rows;
+        QList<QVariantList> rows; // every row, or a grid's header rows
+        int rowCount = 0;
+        // The rows below those held above, read from their source as they are written.
+        std::function<QVariant(int row, int column)> cell;
         QList<int> widths;
         QList<int> decimals;
         int headerRows = 0;

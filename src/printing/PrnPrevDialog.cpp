@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "PrinterSystem.h"
 #include "SaveDialog.h"
+#include "ThemeIcons.h"
 #include "VarGlobal.h"
 
 #include <QAbstractListModel>
@@ -27,6 +28,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <optional>
 
 TPrnPrevDlg *PrnPrevDlg = nullptr;
 
@@ -263,19 +265,20 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget *parent) : QDialog(parent), PP1(new PageStore(t
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto button = [&](const char *name, const QString &text, const QString &hint, const char *icon) {
+    auto button = [&](const char *name, const QString &text, const QString &hint, std::optional<Command> icon) {
         auto *b = new QToolButton(bar);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setToolTip(hint);
-        b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+        if (icon)
+            b->setIcon(commandIcon(*icon));
         b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         bar->addWidget(b);
         return b;
     };
-    SB1 = button("SB1", QStringLiteral("Drucken"), QStringLiteral("Drucken"), "document-print");
-    SBPdf = button("SBPdf", QStringLiteral("PDF"), QStringLiteral("Als PDF speichern"), "document-save-as");
+    SB1 = button("SB1", QStringLiteral("Drucken"), QStringLiteral("Drucken"), Command::Print);
+    SBPdf = button("SBPdf", QStringLiteral("PDF"), QStringLiteral("Als PDF speichern"), Command::SavePdf);
     bar->addSeparator();
     RB1 = new QRadioButton(QStringLiteral("Drucken alles"), bar);
     RB1->setObjectName(QStringLiteral("RB1"));
@@ -294,19 +297,19 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget *parent) : QDialog(parent), PP1(new PageStore(t
     Ed1 = edit("Ed1", QStringLiteral("Startseite"));
     ED2 = edit("ED2", QStringLiteral("Letzte Seite"));
     bar->addSeparator();
-    SB10 = button("SB10", QStringLiteral("Seite"), QStringLiteral("Ganzes Formular"), "zoom-fit-best");
-    SB11 = button("SB11", QStringLiteral("Höhe"), QStringLiteral("Ganze Höhe"), "zoom-fit-height");
-    SB12 = button("SB12", QStringLiteral("Breite"), QStringLiteral("Ganze Breite"), "zoom-fit-width");
-    SB13 = button("SB13", QStringLiteral("+"), QStringLiteral("Zoom +"), "zoom-in");
-    SB14 = button("SB14", QStringLiteral("–"), QStringLiteral("Zoom --"), "zoom-out");
+    SB10 = button("SB10", QStringLiteral("Seite"), QStringLiteral("Ganzes Formular"), Command::WholePage);
+    SB11 = button("SB11", QStringLiteral("Höhe"), QStringLiteral("Ganze Höhe"), std::nullopt);
+    SB12 = button("SB12", QStringLiteral("Breite"), QStringLiteral("Ganze Breite"), std::nullopt);
+    SB13 = button("SB13", QStringLiteral("+"), QStringLiteral("Zoom +"), Command::ZoomIn);
+    SB14 = button("SB14", QStringLiteral("–"), QStringLiteral("Zoom --"), Command::ZoomOut);
     bar->addSeparator();
-    oxGraphicButton7 = button("oxGraphicButton7", QStringLiteral("◀"), QStringLiteral("Vorherige Seite"), "go-previous");
+    oxGraphicButton7 = button("oxGraphicButton7", QStringLiteral("◀"), QStringLiteral("Vorherige Seite"), Command::PreviousPage);
     PSeite = new QLabel(bar);
     PSeite->setObjectName(QStringLiteral("PSeite"));
     PSeite->setAlignment(Qt::AlignCenter);
     PSeite->setMinimumWidth(110);
     bar->addWidget(PSeite);
-    oxGraphicButton8 = button("oxGraphicButton8", QStringLiteral("▶"), QStringLiteral("Nächste Seite"), "go-next");
+    oxGraphicButton8 = button("oxGraphicButton8", QStringLiteral("▶"), QStringLiteral("Nächste Seite"), Command::NextPage);
     for (QToolButton *b : {oxGraphicButton7, oxGraphicButton8})
         b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     SB1->setShortcut(QKeySequence::Print);

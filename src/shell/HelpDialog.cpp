@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 namespace {
@@ -28,6 +30,16 @@ constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 constexpr int TextLeft = 72;
 constexpr int BoxHeight = 135;
+// Space kept between the text and the button row.
+constexpr int TextGap = 8;
+
+// The tallest the text may stand before it scrolls, so that the buttons stay on the screen.
+int tallestText()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->availableGeometry().height() : 768;
+    return std::max(40, screenHeight - BoxHeight - 120);
+}
 
 QIcon typeIcon(MsgType type)
 {
@@ -99,10 +111,15 @@ void THelpForm::InitForm()
         width = textNeeds;
         if (width > 600) {
             LText->setWordWrap(true);
-            LText->setGeometry(TextLeft, 8, 580 - TextLeft, 40);
+            const int wrapWidth = 580 - TextLeft;
+            LText->setGeometry(TextLeft, 8, wrapWidth, std::max(40, LText->heightForWidth(wrapWidth)));
             width = 600;
         }
     }
+    width = std::max(width, fitText());
+    // A text taller than the room above the buttons moves them, and the box grows with it.
+    const int grow = std::max(0, textArea()->geometry().bottom() + 1 + TextGap - ButtonTop);
+    const int buttonTop = ButtonTop + grow;
 
     if (!m_buttons.isEmpty()) {
         const QFontMetrics fm(font());
@@ -120,12 +137,32 @@ void THelpForm::InitForm()
             left = 8;
         }
         for (QPushButton *b : std::as_const(m_buttons)) {
-            b->setGeometry(left, ButtonTop, common, ButtonHeight);
+            b->setGeometry(left, buttonTop, common, ButtonHeight);
             left += common + gap;
         }
     }
-    setFixedSize(width, BoxHeight);
+    setFixedSize(width, BoxHeight + grow);
     place();
+}
+
+int THelpForm::fitText()
+{
+    if (LText->height() <= tallestText())
+        return 0;
+    // Too tall for the screen: the text scrolls in its place, the box keeps its buttons.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QRect place = LText->geometry();
+    const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
+    m_scroll->setGeometry(place.left(), place.top(), place.width() + bar, tallestText());
+    m_scroll->setWidget(LText);
+    return m_scroll->geometry().right() + 1 + 20;
+}
+
+QWidget *THelpForm::textArea() const
+{
+    return m_scroll ? static_cast<QWidget *>(m_scroll) : LText;
 }
 
 void THelpForm::place()

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // The system's own message box: German captions and buttons, centred on a form, a frame,
 // the main window's work area or the desktop.
@@ -33,9 +34,15 @@ public:
 private:
     void FormCreate();
     void place();
+    // Puts a text too tall for the screen into a scrolling area; returns the box width it
+    // needs then, or 0.
+    int fitText();
+    // The text, or the area it scrolls in.
+    QWidget *textArea() const;
 
     QLabel *Im1;
     QLabel *LText;
+    QScrollArea *m_scroll = nullptr;
     QList<QPushButton *> m_buttons;
     MsgButton m_answer = MsgButton::Cancel;
 };

@@ -4,6 +4,7 @@
 #include "FmBldDialog.h"
 #include "HlpDialog.h"
 #include "MessBenText.h"
+#include "MenuMerge.h"
 #include "MessageCatalog.h"
 #include "ModuleRegistry.h"
 #include "ModuleRights.h"
@@ -11,6 +12,7 @@
 #include "NavigationBar.h"
 #include "NavigationItems.h"
 #include "PassWortDialog.h"
+#include "StatusPanel.h"
 #include "Paths.h"
 #include "TextFile.h"
 #include "VarGlobal.h"
@@ -22,7 +24,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -31,6 +32,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -68,6 +70,20 @@ QBrush workAreaBackground()
     g.setColorAt(1, QColor(0xB9, 0xC9, 0xDA));
     return QBrush(g);
 }
+
+// Answers for a user who is no longer there: no to every question, so nothing is done that
+// nobody confirmed, and the first offered answer where there is no question.
+class UnattendedAnswers : public MessagePresenter
+{
+public:
+    MsgButton present(const Message &message) override
+    {
+        for (MsgButton b : {MsgButton::No, MsgButton::Cancel, MsgButton::Ok})
+            if (message.buttons.testFlag(b))
+                return b;
+        return MsgButton::None;
+    }
+};
 
 } // namespace
 
@@ -146,7 +162,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     Timer4 = new QTimer(this);
     Timer4->setSingleShot(true);
     Timer4->setInterval(500);
-    connect(Timer4, &QTimer::timeout, this, &QWidget::close);
+    connect(Timer4, &QTimer::timeout, this, [this] {
+        if (close() && m_quitOnClose)
+            QCoreApplication::quit();
+    });
     NB1->applyVisibility(navigationVisibility(LoginModus));
 }
 
@@ -173,10 +192,7 @@ void TMainForm::createMenus()
     m_navigation->setObjectName(QStringLiteral("MenNavigation"));
     m_navigation->setCheckable(true);
     m_navigation->setChecked(true);
-    connect(m_navigation, &QAction::triggered, this, [this] {
-        m_navigation->setChecked(!m_navigation->isChecked());
-        MenNavigationClick();
-    });
+    connect(m_navigation, &QAction::toggled, this, &TMainForm::MenNavigationClick);
     MnuHint = extras->addAction(QStringLiteral("Menü-Hinweise einblenden"));
     MnuHint->setCheckable(true);
     MnuHint->setChecked(true);
@@ -189,20 +205,18 @@ void TMainForm::createMenus()
     QMenu *hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     hilfe->addAction(QStringLiteral("&Programminfo"), this, &TMainForm::showProgramInfo);
     hilfe->addAction(QStringLiteral("Hilfe zum Thema"), this, &TMainForm::showHelp);
+    m_menuMerge = std::make_unique<MenuMerge>(menuBar());
 }
 
 void TMainForm::createStatusBar()
 {
     const int widths[] = {200, 140, 0, 100, 150, 312};
     for (int i = 0; i < 6; ++i) {
-        auto *panel = new QLabel(this);
+        auto *panel = new StatusPanel(widths[i], this);
         panel->setObjectName(QString("Panel%1").arg(i));
-        panel->setFrameShape(QFrame::StyledPanel);
-        if (widths[i])
-            panel->setMinimumWidth(widths[i]);
         if (i == 1)
             panel->setAlignment(Qt::AlignCenter);
-        statusBar()->addWidget(panel, i == 2 ? 1 : 0);
+        statusBar()->addWidget(panel);
         m_panels << panel;
     }
     m_panels[0]->setText(QStringLiteral("Benutzer: ---"));
@@ -278,7 +292,6 @@ void TMainForm::FormActivate()
         m_passwort->menuAction()->setVisible(LoginModus);
         m_panels[1]->setText("Loginzähler : " + QString::number(LoginZaehler));
         m_panels[2]->setText("   DB = " + DM1->db().settings().designation + "   ");
-        m_panels[2]->setMinimumWidth(m_panels[2]->sizeHint().width());
         m_activatedOnce = true;
     }
     for (const char *sub : {"ProFiles", "Listen", "ZwImport", "Logfiles", "Vorlagen"})
@@ -342,7 +355,7 @@ void TMainForm::ZeigeAktSegDaten()
 void TMainForm::FormResize()
 {
     const QRect g = geometry();
-    const int navigation = NB1->isVisible() ? NB1->width() + 2 : 10;
+    const int navigation = NB1->isHidden() ? 10 : NB1->width() + 2;
     MdiOben = g.top() + 55;
     MdiUnten = g.top() + g.height() - statusBar()->height() - 5;
     MdiLinks = g.left() + navigation;
@@ -412,6 +425,7 @@ void TMainForm::LadeForm(int modul)
         return;
     QMdiSubWindow *sub = m_workArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { m_menuMerge->follow(activeModuleWindow()); });
     sub->showMaximized();
     m_workArea->setActiveSubWindow(sub);
 }
@@ -474,6 +488,7 @@ bool TMainForm::closeAllWindows()
 
 void TMainForm::windowActivated(QMdiSubWindow *sub)
 {
+    m_menuMerge->follow(activeModuleWindow());
     if (m_lastActive == sub)
         return;
     if (m_lastActive)
@@ -527,6 +542,30 @@ void TMainForm::Beenden()
 {
     if (closeAllWindows())
         Timer4->start();
+}
+
+void TMainForm::endUnattended()
+{
+    static UnattendedAnswers answers;
+    setMessagePresenter(&answers);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    // A dialog's own event loop is still on the stack until this returns: its window must
+    // not be closed under it.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(50, this, &TMainForm::endUnattended);
+        return;
+    }
+    const QList<ModuleWindow *> open = moduleWindows();
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        (*it)->closeUnattended();
+        (*it)->parentWidget()->close();
+    }
+    m_quitOnClose = true;
+    Timer4->start();
 }
 
 void TMainForm::bringToFront()

@@ -4,9 +4,12 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <memory>
+
+class MenuMerge;
 class NavigationBar;
 class ModuleWindow;
-class QLabel;
+class StatusPanel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -32,7 +35,7 @@ public:
 
     QMdiArea *workArea() const { return m_workArea; }
     NavigationBar *navigation() const { return NB1; }
-    QLabel *statusPanel(int i) const { return m_panels.value(i); }
+    StatusPanel *statusPanel(int i) const { return m_panels.value(i); }
     int loginZaehler() const { return LoginZaehler; }
 
     // Opens the module's window, or brings its open window to the front.
@@ -50,6 +53,10 @@ public:
     void PasswortLesen();
     void Passworteingeben2Click();
     void MenNavigationClick();
+    // Ends the program as "Beenden" does, for a user who cannot answer (SIGTERM at logout):
+    // open dialogs are cancelled, no question is asked, module windows save only under
+    // automatic saving and drop their changes otherwise.
+    void endUnattended();
     // Restores the window from the task bar and brings it to the front.
     void bringToFront();
 
@@ -75,7 +82,7 @@ private:
 
     NavigationBar *NB1;
     QMdiArea *m_workArea;
-    QList<QLabel *> m_panels;
+    QList<StatusPanel *> m_panels;
     QMenu *m_passwort;
     QAction *m_anUndAbmelden;
     QAction *m_navigation;
@@ -84,9 +91,11 @@ private:
     QTimer *Timer1;
     QTimer *Timer4;
     QPointer<QMdiSubWindow> m_lastActive;
+    std::unique_ptr<MenuMerge> m_menuMerge;
     int LoginZaehler = 1;
     bool m_shown = false;
     bool m_activatedOnce = false;
+    bool m_quitOnClose = false;
 };
 
 extern TMainForm *MainForm;

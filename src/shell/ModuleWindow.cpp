@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "MessageCatalog.h"
-#include "ModuleIcons.h"
+#include "ThemeIcons.h"
 #include "FmBldDialog.h"
 #include "VarGlobal.h"
 
@@ -37,10 +37,9 @@ ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktMo
     m_autoSichern = m_extras->addAction(QStringLiteral("Autosichern"));
     m_autoSichern->setCheckable(true);
     connect(m_autoSichern, &QAction::toggled, this, [](bool on) { AutoSichern = on; });
-    connect(m_navigation, &QAction::triggered, this, [this] {
+    connect(m_navigation, &QAction::triggered, this, [this](bool shown) {
         if (auto *main = window()->findChild<QAction *>(QStringLiteral("MenNavigation")))
-            main->trigger();
-        m_navigation->setChecked(!m_navigation->isChecked());
+            main->setChecked(shown);
     });
 }
 
@@ -89,18 +88,6 @@ void ModuleWindow::applyReadOnly()
         w->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-QLabel *ModuleWindow::titlePanel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAutoFillBackground(true);
-    label->setMargin(6);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, TitelFarbe);
-    pal.setColor(QPalette::WindowText, TitelFarbe.lightness() < 128 ? Qt::white : Qt::black);
-    label->setPalette(pal);
-    return label;
-}
-
 bool ModuleWindow::Speichern()
 {
     if (m_readOnly)
@@ -145,6 +132,13 @@ void ModuleWindow::FormCloseQuery(bool &canClose)
 void ModuleWindow::closeApproved()
 {
     m_closeApproved = true;
+}
+
+void ModuleWindow::closeUnattended()
+{
+    if (!m_readOnly && hasUnsavedChanges() && !(AutoSichern && Speichern()))
+        discardChanges();
+    closeApproved();
 }
 
 void ModuleWindow::closeEvent(QCloseEvent *event)

@@ -30,6 +30,9 @@ public:
     virtual void FormCloseQuery(bool &canClose);
     // Closes without asking again (the close query has been answered already).
     void closeApproved();
+    // Gets ready to close without a question: saves under automatic saving, otherwise (or
+    // when that save fails) drops the unsaved changes.
+    void closeUnattended();
 
     // Saves the window's changes; refuses in read-only mode. Stamps the module's data as
     // changed after a successful save.
@@ -51,8 +54,6 @@ protected:
     virtual void applyReadOnly();
 
     void setHelpContext(int context) { m_helpContext = context; }
-    // A title panel above a module window's tree or pages, in the title colour.
-    static QLabel *titlePanel(const QString &text, QWidget *parent);
     // The window's "Extras" menu with "Navigationsmenü" and "Autosichern".
     QMenu *extrasMenu() const { return m_extras; }
 

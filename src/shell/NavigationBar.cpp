@@ -1,6 +1,6 @@
 #include "NavigationBar.h"
 
-#include "ModuleIcons.h"
+#include "ThemeIcons.h"
 #include "ModuleRegistry.h"
 #include "NavigationItems.h"
 

@@ -2,8 +2,8 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
-#include "ModuleIcons.h"
-#include "PrnFrame.h"
+#include "PrintOptionsLayout.h"
+#include "ThemeIcons.h"
 #include "PrnPrevDialog.h"
 #include "SegDrucken.h"
 #include "VarGlobal.h"
@@ -36,28 +36,13 @@ void TPrinterSegDlg::FormCreate()
     boxes->addWidget(CB0);
     boxes->addWidget(CB1);
 
-    PrnAuswahl1 = new TPrnAuswahl(this);
-    PrnAuswahl1->setObjectName(QStringLiteral("PrnAuswahl1"));
-
-    BtnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
-    BtnVorschau = new QPushButton(QStringLiteral("Vorschau"), this);
-    BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    const PrintOptionsParts parts = layOutPrintOptions(this, GroupBox1, QStringLiteral("SegDrucken"));
+    PrnAuswahl1 = parts.frame;
+    BtnDrucken = parts.drucken;
+    BtnVorschau = parts.vorschau;
+    BtnAbbrechen = parts.abbrechen;
     connect(BtnDrucken, &QPushButton::clicked, this, &TPrinterSegDlg::BtnDruckenClick);
     connect(BtnVorschau, &QPushButton::clicked, this, &TPrinterSegDlg::BtnVorschauClick);
-    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtnDrucken);
-    buttons->addWidget(BtnVorschau);
-    buttons->addWidget(BtnAbbrechen);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(PrnAuswahl1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    PrnAuswahl1->InitFrame(QStringLiteral("SegDrucken"));
     TFmBldDlg::InitFormFont(this);
 }
 

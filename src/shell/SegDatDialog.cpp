@@ -8,7 +8,7 @@
 #include "MainVexaProf.h"
 #include "MessBenText.h"
 #include "MessageCatalog.h"
-#include "ModuleIcons.h"
+#include "ThemeIcons.h"
 #include "ModuleRights.h"
 #include "NavigationItems.h"
 #include "PasswordHash.h"
@@ -16,6 +16,7 @@
 #include "SegDrucken.h"
 #include "ShellModules.h"
 #include "StoredTests.h"
+#include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QSet>
 #include <QSplitter>
@@ -49,8 +49,6 @@ constexpr int SegNameLength = 60;
 constexpr int BenNameLength = 60;
 constexpr int PerNrLength = 20;
 const QString TitleEnd = QStringLiteral("<P align=\"center\"></P>");
-const QColor TreeColour = fromWinColor(0xF5EFE7);
-const QColor SplitterColour = fromWinColor(0xBEA48D);
 const QColor NoRightColour = fromWinColor(0x808080);
 
 // The look of a rights row: grey while the group has no right for the module.
@@ -62,43 +60,24 @@ CellStyle rightsStyle(bool anyRight)
     return style;
 }
 
-void person(QPainter &p, const QPointF &at, double size, const QColor &colour)
-{
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(at.x() + size * 0.3, at.y(), size * 0.4, size * 0.4));
-    QPainterPath body;
-    body.addRoundedRect(QRectF(at.x() + size * 0.1, at.y() + size * 0.45, size * 0.8, size * 0.55), size * 0.3,
-                        size * 0.3);
-    p.drawPath(body);
-}
-
 // The pictures of the tree: 0 the root, 1 the groups folder, 2 the users folder, 3 a
 // group, 4 a user or a module area.
-QPixmap treeImage(int index, const QStyle *style)
+QPixmap treeImage(int index)
 {
     constexpr int S = 20;
-    if (index == 0)
-        return moduleIcon(3).pixmap(S, S);
-    if (index == 1 || index == 2)
-        return style->standardIcon(QStyle::SP_DirIcon).pixmap(S, S);
-    QPixmap pm(S, S);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    if (index == 3) {
-        person(p, {0, 3}, 13, QColor(0x5A, 0x7A, 0xA8));
-        person(p, {7, 5}, 13, QColor(0x3D, 0x5A, 0x85));
-    } else {
-        person(p, {3, 2}, 15, QColor(0x4E, 0x7F, 0x5A));
+    switch (index) {
+    case 0: return moduleIcon(3).pixmap(S, S);
+    case 1:
+    case 2: return commandIcon(Command::Folder).pixmap(S, S);
+    case 3: return commandIcon(Command::Group).pixmap(S, S);
+    default: return commandIcon(Command::User).pixmap(S, S);
     }
-    return pm;
 }
 
 // A node's picture with the mark of a group in use or of the logged-in user.
-QIcon nodeIcon(int image, int overlay, const QStyle *style)
+QIcon nodeIcon(int image, int overlay)
 {
-    QPixmap pm = treeImage(image, style);
+    QPixmap pm = treeImage(image);
     if (overlay >= 0) {
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
@@ -146,26 +125,11 @@ void TSegDatDlg::FormCreate()
     createMenus();
     createToolBar();
 
-    Splitter1 = new QSplitter(this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setHandleWidth(4);
-    Splitter1->setStyleSheet(QString("QSplitter::handle { background-color: %1; }").arg(SplitterColour.name()));
-    Splitter1->addWidget(createTreePanel());
-    Splitter1->addWidget(createPages());
-    Splitter1->setStretchFactor(1, 1);
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
-        if (width() > 0)
-            TreeFaktor = double(PTree->width()) / width();
-    });
+    QWidget *tree = createTreePanel();
+    Splitter1 = treeSplitter(this, tree, createPages());
     setCentralWidget(Splitter1);
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(50);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (m_rejected)
-            m_rejected->setFocus();
-    });
+    Timer1 = refocusTimer(this, [this] { return m_rejected; });
 
     IBQSeg.close();
     IBQSeg.open();
@@ -207,25 +171,18 @@ void TSegDatDlg::createToolBar()
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto button = [&](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
-                            const std::function<void()> &handler) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(name);
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, handler);
-        bar->addWidget(b);
-        return b;
+    const auto button = [bar](const QString &name, const QString &hint, Command icon,
+                              const std::function<void()> &handler) {
+        return addToolButton(bar, name, hint, icon, handler);
     };
-    BtnNeu = button("BtnNeu", "Neues Objekt", QStyle::SP_FileIcon, [this] { BtnNeuClick(); });
-    BtnSichern = button("BtnSichern", "Daten sichern", QStyle::SP_DialogSaveButton, [this] { BtnSichernClick(); });
-    BtnAusschneiden = button("BtnAusschneiden", "Objekt löschen", QStyle::SP_TrashIcon,
+    BtnNeu = button("BtnNeu", "Neues Objekt", Command::New, [this] { BtnNeuClick(); });
+    BtnSichern = button("BtnSichern", "Daten sichern", Command::Save, [this] { BtnSichernClick(); });
+    BtnAusschneiden = button("BtnAusschneiden", "Objekt löschen", Command::Delete,
                              [this] { BtnAusschneidenClick(); });
     bar->addSeparator();
-    BtnDrucken = button("BtnDrucken", "Daten drucken", QStyle::SP_FileDialogDetailedView,
+    BtnDrucken = button("BtnDrucken", "Daten drucken", Command::Print,
                         [this] { BtnDruckenClick(); });
-    BtnHelp = button("BtnHelp", "Hilfe zum Thema", QStyle::SP_DialogHelpButton, [] { showHelpTopic(17); });
+    BtnHelp = button("BtnHelp", "Hilfe zum Thema", Command::Help, [] { showHelpTopic(17); });
     bar->addSeparator();
     CB0 = new QComboBox(bar);
     CB0->setObjectName(QStringLiteral("CB0"));
@@ -236,40 +193,16 @@ void TSegDatDlg::createToolBar()
 
 QWidget *TSegDatDlg::createTreePanel()
 {
-    PTree = new QWidget;
-    PTree->setObjectName(QStringLiteral("PTree"));
-    auto *layout = new QVBoxLayout(PTree);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    PTreeTitel = titlePanel(QStringLiteral("Übersicht Benutzer / Gruppen"), PTree);
-    PTreeTitel->setObjectName(QStringLiteral("PTreeTitel"));
-    TV1 = new QTreeWidget(PTree);
-    TV1->setObjectName(QStringLiteral("TV1"));
-    TV1->setHeaderHidden(true);
-    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette pal = TV1->palette();
-    pal.setColor(QPalette::Base, TreeColour);
-    TV1->setPalette(pal);
+    TV1 = new QTreeWidget;
+    PTree = treePanel(QStringLiteral("Übersicht Benutzer / Gruppen"), TV1, PopupTree);
+    PTreeTitel = PTree->findChild<QLabel *>(QStringLiteral("PTreeTitel"));
     connect(TV1, &QTreeWidget::currentItemChanged, this, &TSegDatDlg::TV1Changed);
-    connect(TV1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupTree->exec(TV1->viewport()->mapToGlobal(pos)); });
-    layout->addWidget(PTreeTitel);
-    layout->addWidget(TV1);
     return PTree;
 }
 
 QWidget *TSegDatDlg::createPages()
 {
-    auto *right = new QWidget;
-    auto *layout = new QVBoxLayout(right);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    TitelRechts = titlePanel({}, right);
-    TitelRechts->setObjectName(QStringLiteral("TitelRechts"));
-    TitelRechts->setTextFormat(Qt::RichText);
-    PC1 = new QStackedWidget(right);
-    PC1->setObjectName(QStringLiteral("PC1"));
+    QWidget *right = pagesPanel(TitelRechts, PC1);
 
     TSLeer = new QWidget;
     TSLeer->setObjectName(QStringLiteral("TSLeer"));
@@ -355,8 +288,6 @@ QWidget *TSegDatDlg::createPages()
 
     for (QWidget *page : {TSLeer, TSGrp, TSMenu, TSBen})
         PC1->addWidget(page);
-    layout->addWidget(TitelRechts);
-    layout->addWidget(PC1);
     return right;
 }
 
@@ -383,7 +314,7 @@ QTreeWidgetItem *TSegDatDlg::addNode(QTreeWidgetItem *parent, NodeKind kind, con
 void TSegDatDlg::setOverlay(QTreeWidgetItem *node, Overlay overlay)
 {
     node->setData(0, OverlayRole, int(overlay));
-    node->setIcon(0, nodeIcon(imageOf(kindOf(node)), overlay, style()));
+    node->setIcon(0, nodeIcon(imageOf(kindOf(node)), overlay));
 }
 
 QTreeWidgetItem *TSegDatDlg::groupNode(int segId) const
@@ -924,8 +855,7 @@ void TSegDatDlg::closeEvent(QCloseEvent *event)
 void TSegDatDlg::resizeEvent(QResizeEvent *event)
 {
     ModuleWindow::resizeEvent(event);
-    const int tree = int(TreeFaktor * width());
-    Splitter1->setSizes({tree, std::max(0, Splitter1->width() - tree)});
+    keepTreeFaktor(Splitter1, width());
 }
 
 bool TSegDatDlg::eventFilter(QObject *watched, QEvent *event)

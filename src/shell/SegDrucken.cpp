@@ -1,7 +1,7 @@
 #include "SegDrucken.h"
 
 #include "Db.h"
-#include "ModuleIcons.h"
+#include "ThemeIcons.h"
 #include "ModuleRights.h"
 #include "NavigationItems.h"
 #include "PasswordHash.h"

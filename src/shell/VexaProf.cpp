@@ -13,9 +13,12 @@
 #include "MainVexaProf.h"
 #include "Messages.h"
 #include "SingleInstance.h"
+#include "QtTranslation.h"
 #include "SplashVexa.h"
 #include "HelpDialog.h"
 #include "StartConfig.h"
+#include "TerminationWatcher.h"
+#include "ThemeIcons.h"
 #include "VarGlobal.h"
 #include "VexaApplication.h"
 #include "VisualStyle.h"
@@ -28,6 +31,10 @@
 const char *const AppTitel = "Vexa Professional XE11";
 
 namespace {
+
+// The application's own title, by which a second start finds the running one. It is not
+// Qt's display name: that would be appended to the title of every window.
+QString applicationTitle;
 
 void letMessagesRun()
 {
@@ -89,9 +96,12 @@ bool ProgramStart::createInstances()
 {
     VersionDatum = QStringLiteral(" März 2023");
     DruckTitel = QStringLiteral("Wartung / Instandhaltung");
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         applyVisualStyle(*app);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lade ") + AppTitel);
+        installQtTranslation(*app);
+        useIconTheme();
+    }
+    applicationTitle = QStringLiteral("Lade ") + AppTitel;
     CfgDatei = cfgDateiAusArgumenten(m_arguments);
 
     m_splash = std::make_unique<TSplash>();
@@ -101,7 +111,7 @@ bool ProgramStart::createInstances()
     AktDBBez = m_splash->DBBez;
     setTitel(QStringLiteral(" [1] Das MMI wird vorbereitet ...."), false);
     m_splash->show();
-    QGuiApplication::setApplicationDisplayName(AppTitel);
+    applicationTitle = AppTitel;
     letMessagesRun();
 
     if (PfadDB.isEmpty())
@@ -187,10 +197,16 @@ int runVexa(int argc, char **argv)
     }
     // During the splash the program has not its final title yet and is not found.
     instance.setRaiseHandler([] {
-        if (!MainForm || QGuiApplication::applicationDisplayName() != QLatin1String(AppTitel))
+        if (!MainForm || applicationTitle != QLatin1String(AppTitel))
             return false;
         MainForm->bringToFront();
         return true;
+    });
+
+    TerminationWatcher termination;
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, [] {
+        if (MainForm)
+            MainForm->endUnattended();
     });
 
     HelpFormPresenter messageBox;
@@ -199,8 +215,20 @@ int runVexa(int argc, char **argv)
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     ProgramStart start(arguments);
-    if (!start.createInstances())
-        return start.exitCode();
-    start.finish();
-    return app.exec();
+    // The database engine puts in a signal handler of its own when the start opens the
+    // database: take the signal back after every step.
+    QObject::connect(&start, &ProgramStart::progress, &termination, &TerminationWatcher::install);
+    int exitCode = 0;
+    if (!start.createInstances()) {
+        exitCode = start.exitCode();
+    } else if (!termination.requested()) {
+        termination.install();
+        start.finish();
+        exitCode = app.exec();
+    }
+    // After SIGTERM the embedded database engine no longer lets go of its connections on its
+    // own (the process would wait for it for ever); stopping it first ends them at once.
+    if (termination.requested())
+        Db::shutdownEngine(5000);
+    return exitCode;
 }

@@ -2,7 +2,7 @@
 
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
-#include "ModuleIcons.h"
+#include "ThemeIcons.h"
 #include "ShellModules.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"

@@ -663,6 +663,7 @@ void TestRefreshLBenadr::composesAlongTheChain()
     addItem(db, 15, 99, "E5"); // its parent does not exist
     db.exec("insert into LbnDaten (Lbn_Id, Lbn_Bezeichnung) values (13, 'alt')");
     TDBArt art(db);
+    QVERIFY(art.openLongNumber(13));
 
     QCOMPARE(art.RefreshLBenadr(), 5);
 
@@ -673,7 +674,7 @@ void TestRefreshLBenadr::composesAlongTheChain()
     QCOMPARE(longNumber(db, 15), QString("E5"));
     QCOMPARE(db.value("select count(*) from AgrDaten a where not exists "
                       "(select 1 from LbnDaten l where l.Lbn_Id = a.Agr_Id)").toInt(), 0);
-    QVERIFY(art.IBQLbn.locate("Lbn_Id", 13));
+    // The long number a window shows follows the refresh.
     QCOMPARE(art.IBQLbn.value("Lbn_Bezeichnung").toString(), QString("A1B2C3"));
     QCOMPARE(art.RefreshLBenadr(), 0);
 }
@@ -740,12 +741,25 @@ void TestArticleData::creationOpensTheLists()
     addOrder(db, kon, "Vexa-20260101-01", 3);
     addOrder(db, kon, "Vexa-20260102-01", 2);
     addOrder(db, kon, "Vexa-20260103-01", 0);
+    addItem(db, 21, 20, "L");
+    addItem(db, 22, 20, "H");
     TDBArt art(db);
 
     for (CachedDataset *ds : {&art.IBQArt, &art.IBQAgr, &art.IBQLka, &art.IBQLbn, &art.IBQLag, &art.IBQBst})
         QVERIFY(ds->isOpen());
     QVERIFY(!art.IBQBat.isOpen());
-    QCOMPARE(art.IBQAgr.rowCount(), db.value("select count(*) from AgrDaten").toInt());
+    // Equipment items grow with the site: none is read at start, a window opens its own.
+    QCOMPARE(art.IBQAgr.rowCount(), 0);
+    QCOMPARE(art.IBQLbn.rowCount(), 0);
+    const auto child = db.row("select first 1 Agr_Id, Agr_ParentId from AgrDaten where Agr_ParentId > 0");
+    QVERIFY(child);
+    QVERIFY(art.openItem(child->at(0).toInt()));
+    QCOMPARE(art.IBQAgr.value("Agr_Id"), child->at(0));
+    QVERIFY(!art.openItem(-5));
+    art.openChildrenOf(child->at(1).toInt());
+    QCOMPARE(art.IBQAgr.rowCount(),
+             db.value("select count(*) from AgrDaten where Agr_ParentId = ?", {child->at(1)}).toInt());
+    QVERIFY(art.IBQAgr.locate("Agr_Id", child->at(0)));
     QCOMPARE(art.IBQBst.rowCount(), 2);
 
     const int delivered = db.value("select Bst_Id from BstDaten where Bst_Status = 3").toInt();
@@ -776,6 +790,8 @@ void TestArticleData::articlesInUse()
 {
     TestDatabase t;
     Db &db = t.db();
+    for (int artId = 11; artId <= 15; ++artId)
+        db.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung) values (?, ?)", {artId, "Artikel"});
     db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_ArtId) values (2, 1, 11)");
     db.exec("insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId) values (1, 1, 12)");
     db.exec("insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId) values (2, 2, 12)");

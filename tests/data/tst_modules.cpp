@@ -84,7 +84,7 @@ class TestDBMab : public QObject
 private slots:
     void cleanup() { FmtSettings = QLocale(); }
 
-    void creationLeavesPastAbsencesUnread();
+    void absencesOpenByPeriodOrWorkOrder();
     void displayColumns_data();
     void displayColumns();
     void savingStaffRefreshesTheTimeCaptureList();
@@ -95,7 +95,7 @@ private slots:
     void absPruefenIsOneTransaction();
 };
 
-void TestDBMab::creationLeavesPastAbsencesUnread()
+void TestDBMab::absencesOpenByPeriodOrWorkOrder()
 {
     TestDatabase t;
     FixedClock clock(at(2026, 3, 15, 10));
@@ -113,6 +113,10 @@ void TestDBMab::creationLeavesPastAbsencesUnread()
     QCOMPARE(column(mab.IBQMab, "Mab_Name"), QStringList({"Keller", "Meier"}));
     QCOMPARE(column(mab.IBQAMab, "Mab_Name"), QStringList({"Meier"}));
     QCOMPARE(column(mab.IBQAAbt, "Abt_Id"), QStringList({"0", "1", "2", "3", "4", "5"}));
+    // Absences grow with the site: none is read at start; the planner opens its period.
+    QVERIFY(mab.IBQAbs.isOpen());
+    QCOMPARE(mab.IBQAbs.rowCount(), 0);
+    mab.openAbsences(Clock::today());
     QCOMPARE(column(mab.IBQAbs, "Abs_Id"), QStringList({QString::number(current), QString::number(coming)}));
 
     // An appointment is found by its work order, however old it is.
@@ -300,6 +304,7 @@ void TestDBMab::absPruefenIsOneTransaction()
                     .arg(meier));
 
     TDBMab mab(t.db());
+    mab.openAbsences(QDate(2025, 1, 1));
     const QStringList before = absences(t.db());
     const int abs = mab.IBQAbs.rowCount();
     QVERIFY_THROWS_EXCEPTION(DbError, mab.AbsPruefen());

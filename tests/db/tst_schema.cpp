@@ -1,10 +1,17 @@
 #include "DBVexaProf.h"
+#include "DmArtDb.h"
+#include "DmDefDb.h"
+#include "DmKonDb.h"
+#include "DmMabDb.h"
+#include "DmWatDb.h"
+#include "MessageRecorder.h"
 #include "StoredTests.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -54,7 +61,7 @@ QStringList procedures()
     QStringList names;
     for (const QString &prefix : NewIdPrefixes)
         names << prefix + "_NEU";
-    for (const char *prefix : {"ATP", "BKO", "HRK", "KON", "KOP", "KST", "LAO", "MAB", "PRI", "SRK", "STS", "TED",
+    for (const char *prefix : {"ATP", "BKO", "GRP", "HRK", "KON", "KOP", "KST", "LAO", "MAB", "PRI", "SRK", "STS", "TED",
                                "ZST"})
         names << QString(prefix) + "_DEL_TST";
     names << "BEN_NAM_TST" << "GRP_NAM_TST" << "KAT_NAM_TST" << "SEG_NAM_TST" << "MAB_DAT_TST" << "TAB_INS"
@@ -96,7 +103,7 @@ void verifyObjects(Db &db)
     QCOMPARE(Tables.size(), 76);
     QCOMPARE(views(db), QSet<QString>(Views.begin(), Views.end()));
     const QStringList expected = procedures();
-    QCOMPARE(expected.size(), 52);
+    QCOMPARE(expected.size(), 53);
     QCOMPARE(storedProcedures(db), QSet<QString>(expected.begin(), expected.end()));
 }
 
@@ -213,7 +220,8 @@ void TestDeleteAndNameTests::deleteTestFollowsReference_data()
 
     const QList<std::tuple<QString, QString, QString>> references = {
         {"ATP", "AGR", "Agr_AtpId"}, {"ATP", "ART", "Art_AtpId"}, {"ATP", "SAT", "Sat_AtpId"},
-        {"BKO", "BST", "Bst_BkoId"}, {"HRK", "WAT", "Wat_HrkId"},
+        {"BKO", "BST", "Bst_BkoId"}, {"GRP", "MAB", "Mab_GrpId"}, {"GRP", "AGR", "Agr_GrpId"},
+        {"HRK", "WAT", "Wat_HrkId"},
         {"HRK", "WAL", "Wal_HrkId"}, {"HRK", "SAT", "Sat_HrkId"}, {"KON", "AGR", "Agr_KonId"},
         {"KON", "ART", "Art_KonId"}, {"KON", "BST", "Bst_KonId"}, {"KON", "WAT", "Wat_KonId"},
         {"KON", "WAL", "Wal_KonId"}, {"KOP", "BST", "Bst_KopId"}, {"KST", "AGR", "Agr_KstId"},
@@ -227,6 +235,8 @@ void TestDeleteAndNameTests::deleteTestFollowsReference_data()
         QTest::newRow(qPrintable(prefix + "_DEL_TST " + column)) << prefix << referrer << column << true;
     // Holiday absences are generated for every staff member with time capture and go with him.
     QTest::newRow("MAB_DEL_TST holiday absence") << "MAB" << "ABS" << "Abs_MabId, Abs_FetId" << false;
+    // A generation run keeps its departments as history.
+    QTest::newRow("GRP_DEL_TST generation run") << "GRP" << "WGA" << "Wga_GrpId" << false;
     // A type's technical-data lines go with the type.
     QTest::newRow("ATP_DEL_TST own technical-data line") << "ATP" << "ATL" << "Atl_AtpId" << false;
 }
@@ -379,5 +389,130 @@ void TestDemoDatabase::loginModeIsSwitchedByTheTool()
     QCOMPARE(wrong.exitCode(), 2);
 }
 
-VEXA_TEST_MAIN(TestSchemaObjects, TestNewIdProcedures, TestDeleteAndNameTests, TestDemoDatabase)
+// The data modules' reads of the tables that grow with the site must find their rows through
+// an index: a table read whole, or an index walked from end to end to deliver rows in order,
+// takes longer with every year of work orders. The server's own plans say which it does.
+class TestQueryPlans : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dataModulesReadGrowingTablesByIndex();
+
+private:
+    // Runs what the windows ask of the data modules, so that their statements are prepared.
+    static void runDataModules(TDM1 &dm);
+    // The plan lines of a statement that read a growing table from end to end.
+    static QStringList fullScans(const QString &plan, const QHash<QString, QString> &tableOfIndex);
+};
+
+// The tables that a site's years of work fill: equipment, tasks, work orders with their
+// details and appointments, spare parts, readings, the stock journal and order lines.
+const QSet<QString> GrowingTables = {"AGRDATEN", "LBNDATEN", "AGTDATEN", "WATDATEN", "WAADATEN", "WERDATEN",
+                                     "WALDATEN", "WABDATEN", "WFBDATEN", "WFDDATEN", "WLADATEN", "ERSDATEN",
+                                     "ABSDATEN", "ZWADATEN", "ZWNDATEN", "LLIDATEN", "BATDATEN"};
+
+QStringList TestQueryPlans::fullScans(const QString &plan, const QHash<QString, QString> &tableOfIndex)
+{
+    static const QRegularExpression table(QStringLiteral(R"re(Table "(\w+)"(?: as "[^"]*")* Full Scan)re"));
+    static const QRegularExpression index(QStringLiteral(R"re(Index "(\w+)" Full Scan)re"));
+    QStringList found;
+    for (const QString &line : plan.split(u'\n')) {
+        const auto t = table.match(line);
+        const auto i = index.match(line);
+        if ((t.hasMatch() && GrowingTables.contains(t.captured(1)))
+            || (i.hasMatch() && GrowingTables.contains(tableOfIndex.value(i.captured(1)))))
+            found << line.trimmed();
+    }
+    return found;
+}
+
+void TestQueryPlans::runDataModules(TDM1 &dm)
+{
+    Db &db = dm.db();
+    TDBKon kon(db);
+    TDBMab mab(db);
+    TDBDef def(db);
+    TDBArt art(db);
+    TDBWat wat(db);
+    const auto order = db.row("select first 1 Wal_Id, Wal_WatId, Wal_AgrId from WalDaten "
+                              "where Wal_WatId > 0 and exists (select 1 from AbsDaten where Abs_WalId = Wal_Id) "
+                              "order by Wal_Id desc");
+    QVERIFY(order);
+    const int walId = order->at(0).toInt();
+    const int watId = order->at(1).toInt();
+    const int agrId = order->at(2).toInt();
+    QVERIFY(wat.openWorkOrder(walId));
+    wat.openWorkOrderDetails(walId);
+    QVERIFY(mab.openAppointmentOf(walId));
+    mab.openAbsences(QDate::currentDate());
+    mab.openAbsences(QDate::currentDate().addDays(-30), QDate::currentDate());
+    mab.AbsPruefen();
+    QVERIFY(wat.openTask(watId));
+    wat.openTasksOf(agrId);
+    wat.openTaskInstructions(watId);
+    wat.openReadingsOf(agrId);
+    wat.openRounds();
+    wat.openRoundStops(db.value("select min(Rnd_Id) from RndDaten").toInt());
+    wat.WatLetzterMa(watId);
+    wat.ZeigeUWat(watId);
+    QVERIFY(wat.CreateWartung(watId, true, true, false) > 0);
+    QVERIFY(art.openItem(agrId));
+    art.openChildrenOf(agrId);
+    art.openLongNumber(agrId);
+    const auto location = db.row("select first 1 Las_Id from LasDaten order by Las_Id");
+    QVERIFY(location);
+    art.LagBuchen(-1, location->at(0).toInt(), walId, QStringLiteral("Entnahme"));
+    art.LagBuchen(1, location->at(0).toInt(), walId, QStringLiteral("Rückgabe"));
+    art.ArtBestellen(db.value("select min(Kon_Id) from KonDaten").toInt(),
+                     db.value("select min(Art_Id) from ArtDaten").toInt(), 1);
+    art.LadeDelArt();
+    // The open appointments the planner shows, and the manual order of a tree level.
+    dm.openAAbs();
+    dm.openAAbs(db.value("select first 1 Mab_PerNr from MabDaten where Mab_PerNr is not null").toString());
+    dm.openIdxOfChildren(agrId);
+}
+
+void TestQueryPlans::dataModulesReadGrowingTablesByIndex()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plans.fdb");
+    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    DbSettings settings;
+    settings.designation = path;
+    MessageRecorder messages;
+    TDM1 dm(settings);
+    runDataModules(dm);
+    QVERIFY(messages.messages.isEmpty());
+
+    Db &db = dm.db();
+    QHash<QString, QString> tableOfIndex;
+    for (const DbRow &r : db.rows("select trim(rdb$index_name), trim(rdb$relation_name) from rdb$indices"))
+        tableOfIndex.insert(r.at(0).toString(), r.at(1).toString());
+    // Every statement this connection prepared: those of the data modules and the lines above.
+    const DbRows statements = db.rows("select mon$sql_text from mon$statements "
+                                      "where mon$attachment_id = current_connection and mon$sql_text is not null");
+    static const QRegularExpression growing("\\b(" + QStringList(GrowingTables.begin(), GrowingTables.end()).join('|')
+                                                + "|ABSWALOFFEN)\\b",
+                                            QRegularExpression::CaseInsensitiveOption);
+    int checked = 0;
+    QStringList failures;
+    for (const DbRow &r : statements) {
+        const QString sql = r.at(0).toString();
+        if (sql.contains("mon$", Qt::CaseInsensitive) || !growing.match(sql).hasMatch())
+            continue;
+        ++checked;
+        const QString plan = db.plan(sql);
+        const QStringList scans = fullScans(plan, tableOfIndex);
+        if (!scans.isEmpty()) {
+            qWarning("%s\n%s\n", qPrintable(sql), qPrintable(plan));
+            failures << scans.join(", ");
+        }
+    }
+    QVERIFY2(checked > 30, qPrintable(QString::number(checked)));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
+}
+
+VEXA_TEST_MAIN(TestSchemaObjects, TestNewIdProcedures, TestDeleteAndNameTests, TestDemoDatabase, TestQueryPlans)
 #include "tst_schema.moc"

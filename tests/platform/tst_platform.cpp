@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -25,6 +26,86 @@ QString xlsxPart(const QString &file, const QString &part)
     unzip.start("unzip", {"-p", file, part});
     unzip.waitForFinished();
     return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// One sheet of a written file as a reader other than the writer finds it: each cell's value
+// (shared and inline texts resolved), the number format and boldness of its style, the
+// merged ranges and the column widths.
+struct ReadSheet
+{
+    QHash<QString, QString> values; // "B3" -> "12.5" or the text
+    QHash<QString, QString> formats;
+    QSet<QString> bold;
+    QSet<QString> cells; // every cell written, blank ones too
+    QStringList merges;
+    QHash<int, double> widths; // column from 1
+};
+
+ReadSheet readSheet(const QString &file, int sheet = 1)
+{
+    ReadSheet result;
+    // Number formats that Excel knows by their id alone.
+    QHash<int, QString> numFmts{{0, "General"}, {3, "#,##0"}, {4, "#,##0.00"}, {14, "m/d/yyyy"}};
+    QList<bool> boldFonts;
+    QList<QPair<int, int>> xfs; // number format, font
+    QXmlStreamReader styles(xlsxPart(file, "xl/styles.xml"));
+    bool inCellXfs = false;
+    bool inFont = false;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        const QXmlStreamAttributes a = styles.attributes();
+        if (styles.isStartElement() && styles.name() == u"numFmt")
+            numFmts.insert(a.value("numFmtId").toInt(), a.value("formatCode").toString());
+        else if (styles.isStartElement() && styles.name() == u"font") {
+            inFont = true;
+            boldFonts << false;
+        } else if (styles.isEndElement() && styles.name() == u"font")
+            inFont = false;
+        else if (styles.isStartElement() && styles.name() == u"b" && inFont)
+            boldFonts.last() = true;
+        else if (styles.name() == u"cellXfs")
+            inCellXfs = styles.isStartElement();
+        else if (styles.isStartElement() && styles.name() == u"xf" && inCellXfs)
+            xfs << qMakePair(a.value("numFmtId").toInt(), a.value("fontId").toInt());
+    }
+
+    QStringList shared;
+    QXmlStreamReader sst(xlsxPart(file, "xl/sharedStrings.xml"));
+    while (!sst.atEnd())
+        if (sst.readNext() == QXmlStreamReader::StartElement && sst.name() == u"t")
+            shared << sst.readElementText();
+
+    QXmlStreamReader xml(xlsxPart(file, QString("xl/worksheets/sheet%1.xml").arg(sheet)));
+    QString ref;
+    QString type;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"c") {
+            ref = a.value("r").toString();
+            type = a.value("t").toString();
+            result.cells.insert(ref);
+            const auto xf = xfs.value(a.value("s").toInt());
+            if (a.hasAttribute("s")) {
+                result.formats.insert(ref, numFmts.value(xf.first));
+                if (boldFonts.value(xf.second))
+                    result.bold.insert(ref);
+            }
+        } else if (xml.name() == u"v") {
+            const QString v = xml.readElementText();
+            result.values.insert(ref, type == "s" ? shared.value(v.toInt()) : v);
+        } else if (xml.name() == u"t" && type == "inlineStr") {
+            result.values.insert(ref, xml.readElementText());
+        } else if (xml.name() == u"mergeCell") {
+            result.merges << a.value("ref").toString();
+        } else if (xml.name() == u"col") {
+            for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
+                result.widths.insert(c, a.value("width").toDouble());
+        }
+    }
+    return result;
 }
 
 // Answers the save dialog in place of the user for the lifetime of the object.
@@ -392,6 +473,7 @@ private slots:
     void writesTypesAsTheyAre();
     void invalidDateIsAnEmptyCell();
     void writesGridAsShown();
+    void streamsHeaderMergesAndFormats();
     void cancelledDialogWritesNothing();
     void failureIsReportedAndLeavesNoFile();
 };
@@ -451,13 +533,15 @@ void TestXlsxWriter::writesTypesAsTheyAre()
     const QString workbook = xlsxPart(written, "xl/workbook.xml");
     QVERIFY2(workbook.contains("name=\"Kosten_Stelle_ 2026 _alle_\""), qPrintable(workbook));
     QVERIFY(workbook.contains("name=\"Kosten_Stelle_ 2026 _alle_ (2)\""));
-    const QString sheet = xlsxPart(written, "xl/worksheets/sheet1.xml");
-    const QString strings = xlsxPart(written, "xl/sharedStrings.xml");
-    QVERIFY2(!sheet.contains("<f>"), qPrintable(sheet));
-    QVERIFY(strings.contains("<t>=x</t>"));
-    QVERIFY2(sheet.contains("<c r=\"B2\"><v>12.5</v></c>"), qPrintable(sheet));
+    QVERIFY2(!xlsxPart(written, "xl/worksheets/sheet1.xml").contains("<f>"), "a text became a formula");
+    const ReadSheet sheet = readSheet(written);
+    QCOMPARE(sheet.values.value("A2"), QString("=x"));
+    QCOMPARE(sheet.values.value("B2"), QString("12.5"));
+    QVERIFY(!sheet.formats.contains("B2"));
     // 10 December 2026 is day 46366 of Excel's calendar, with a date format.
-    QVERIFY2(sheet.contains(QRegularExpression("<c r=\"C2\" s=\"\\d+\"><v>46366</v></c>")), qPrintable(sheet));
+    QCOMPARE(sheet.values.value("C2"), QString("46366"));
+    QCOMPARE(sheet.formats.value("C2"), QString("dd.mm.yyyy"));
+    QCOMPARE(readSheet(written, 2).values.value("A1"), QString("zweite"));
 }
 
 void TestXlsxWriter::invalidDateIsAnEmptyCell()
@@ -491,12 +575,86 @@ void TestXlsxWriter::writesGridAsShown()
     book.addSheet("Lager", grid);
     const QString written = book.save(dir.filePath("lager.xlsx"));
     QVERIFY(!written.isEmpty());
-    const QString sheet = xlsxPart(written, "xl/worksheets/sheet1.xml");
+    const ReadSheet sheet = readSheet(written);
     // The image and id columns stay out: the sheet starts with the text column.
-    QVERIFY2(sheet.contains("<mergeCell ref=\"A1:B1\"/>"), qPrintable(sheet));
-    QVERIFY(sheet.contains(QRegularExpression("<c r=\"B3\" s=\"\\d+\"><v>1</v></c>")));
-    QVERIFY(sheet.contains(QRegularExpression("<c r=\"B4\" s=\"\\d+\"><v>3</v></c>")));
-    QVERIFY(!sheet.contains("r=\"D"));
+    QCOMPARE(sheet.merges, QStringList{"A1:B1"});
+    QCOMPARE(sheet.values.value("A1"), QString("Artikel"));
+    QCOMPARE(sheet.values.value("A3"), QString("Ventil"));
+    QCOMPARE(sheet.values.value("B3"), QString("1"));
+    QCOMPARE(sheet.values.value("B4"), QString("3"));
+    QCOMPARE(sheet.formats.value("B4"), QString("#,##0.00"));
+    for (const QString &cell : std::as_const(sheet.cells))
+        QVERIFY2(!cell.startsWith(u'D'), qPrintable(cell));
+}
+
+// The rows are streamed to the file one after the other: header rows with cells merged across
+// rows and columns, merged data rows and the column formats must come out as a grid shows them,
+// down to the last of many rows.
+void TestXlsxWriter::streamsHeaderMergesAndFormats()
+{
+    QTemporaryDir dir;
+    ListGrid grid;
+    grid.setColumns({
+        {.caption = "Nr.", .width = 42},
+        {.caption = "Bezeichnung", .width = 210},
+        {.caption = "Soll", .width = 70, .sort = SortStyle::Number, .decimals = 2},
+        {.caption = "Ist", .width = 70, .sort = SortStyle::Number, .decimals = 0},
+        {.caption = "Datum", .width = 90, .sort = SortStyle::Date},
+    });
+    grid.setHeaderRows(3);
+    grid.setHeaderText(0, 0, "Nr.");
+    grid.mergeHeader(0, 0, 3, 1); // down all three header rows
+    grid.setHeaderText(0, 1, "Wartung");
+    grid.mergeHeader(0, 1, 2, 1); // down two rows
+    grid.setHeaderText(2, 1, "Text");
+    grid.setHeaderText(0, 2, "Kosten");
+    grid.mergeHeader(0, 2, 1, 2); // across two columns
+    grid.setHeaderText(1, 2, "Soll");
+    grid.setHeaderText(1, 3, "Ist");
+    grid.setHeaderText(2, 2, "EUR");
+    grid.setHeaderText(2, 3, "EUR");
+    grid.setHeaderText(0, 4, "Datum");
+    constexpr int Rows = 3000;
+    QList<GridRow> rows;
+    for (int i = 1; i <= Rows; ++i)
+        rows << GridRow{i, QString("Pumpe %1").arg(i), i * 1.25, double(i), QDate(2026, 1, 1).addDays(i % 365)};
+    rows[99].cells[1] = "Zwischensumme";
+    rows[99].merges << GridRow::Merge{1, 3};
+    grid.setRows(rows);
+
+    XlsxWriter book;
+    book.addSheet("Wartungen", grid);
+    const QString written = book.save(dir.filePath("wartungen.xlsx"));
+    QVERIFY(!written.isEmpty());
+    const ReadSheet sheet = readSheet(written);
+
+    QCOMPARE(QSet<QString>(sheet.merges.begin(), sheet.merges.end()),
+             QSet<QString>({"A1:A3", "B1:B2", "C1:D1", "B103:D103"}));
+    for (const char *cell : {"A1", "B1", "C1", "E1", "C2", "D2", "B3", "C3", "D3"})
+        QVERIFY2(sheet.bold.contains(cell), cell);
+    const QHash<QString, QString> headerTexts{{"A1", "Nr."},  {"B1", "Wartung"}, {"C1", "Kosten"}, {"C2", "Soll"},
+                                              {"D2", "Ist"},  {"B3", "Text"},    {"D3", "EUR"}};
+    for (auto it = headerTexts.begin(); it != headerTexts.end(); ++it)
+        QCOMPARE(sheet.values.value(it.key()), it.value());
+    // The cells a merge covers are blank in the merge's look.
+    for (const char *cell : {"A2", "A3", "B2", "D1"}) {
+        QVERIFY2(!sheet.values.contains(cell), cell);
+        QVERIFY2(sheet.bold.contains(cell), cell);
+    }
+
+    QCOMPARE(sheet.values.value("A4"), QString("1"));
+    QCOMPARE(sheet.values.value("C4"), QString("1.25"));
+    // Each column keeps its format: two decimals, none, a date.
+    QCOMPARE(QStringList({sheet.formats.value("C4"), sheet.formats.value("D4"), sheet.formats.value("E4")}),
+             QStringList({"#,##0.00", "#,##0", "dd.mm.yyyy"}));
+    QVERIFY(!sheet.bold.contains("B4"));
+    QCOMPARE(sheet.values.value("B103"), QString("Zwischensumme"));
+    const QString last = QString::number(Rows + 3);
+    QCOMPARE(sheet.values.value("A" + last), QString::number(Rows));
+    QCOMPARE(sheet.values.value("B" + last), QString("Pumpe %1").arg(Rows));
+    QCOMPARE(sheet.values.value("C" + last), QString::number(Rows * 1.25));
+    // 210 pixels: 30 characters, which Excel stores with its padding.
+    QVERIFY2(qAbs(sheet.widths.value(2) - 30.71) < 0.01, qPrintable(QString::number(sheet.widths.value(2))));
 }
 
 void TestXlsxWriter::cancelledDialogWritesNothing()

@@ -12,6 +12,7 @@
 #include "PrinterSegDialog.h"
 #include "PrintForms.h"
 #include "PrinterSystem.h"
+#include "PrintForms.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
 #include "SegDatDialog.h"
@@ -787,17 +788,17 @@ private slots:
     void dialogOffersWhatTheWindowShowed();
 
 private:
-    std::unique_ptr<PrintForms> m_forms;
+    std::unique_ptr<PrintForms> m_printForms;
 };
 
 void TestSegDrucken::init()
 {
-    m_forms = std::make_unique<PrintForms>();
+    m_printForms = std::make_unique<PrintForms>();
 }
 
 void TestSegDrucken::cleanup()
 {
-    m_forms.reset();
+    m_printForms.reset();
 }
 
 namespace {
@@ -810,17 +811,6 @@ void seeModules(const QList<int> &modules)
 }
 
 const QList<int> SomeModules = {3, 5, 6, 7, 11, 12, 13, 25};
-
-// The texts of a page body drawn at x (form fields and centred texts keep the x they were
-// placed at), without the dotted lines of the form fields, the company header and the footer.
-QStringList textsAt(const Page &page, int x)
-{
-    QStringList texts;
-    for (const PageItem *item : page.texts())
-        if (item->x == x && !item->clipped && item->rect.top() >= 400 && item->rect.top() < PrnUnten - 100)
-            texts << item->text;
-    return texts;
-}
 
 } // namespace
 

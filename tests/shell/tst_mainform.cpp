@@ -6,13 +6,17 @@
 #include "ModuleWindow.h"
 #include "NavigationBar.h"
 #include "NavigationItems.h"
+#include "StatusPanel.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ThemeIcons.h"
 #include "VarGlobal.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace {
@@ -26,6 +30,11 @@ public:
         setWindowTitle(QStringLiteral("Aggregate"));
         edit = new QLineEdit(this);
         setCentralWidget(edit);
+        auto *datei = new QMenu(QStringLiteral("&Datei"), this);
+        datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
+        menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
+        menuBar()->insertMenu(extrasMenu()->menuAction(), new QMenu(QStringLiteral("Bearbeiten"), this));
+        menuBar()->addMenu(new QMenu(QStringLiteral("Drucken"), this));
     }
     QLineEdit *edit;
     bool dirty = false;
@@ -54,6 +63,16 @@ void clearRights()
         grant(n, false, false);
 }
 
+// The menus the main window's bar shows, by title.
+QStringList menuTitles(QMenuBar *bar)
+{
+    QStringList titles;
+    for (QAction *a : bar->actions())
+        if (a->isVisible())
+            titles << QString(a->text()).remove('&');
+    return titles;
+}
+
 } // namespace
 
 class TestMainForm : public QObject
@@ -78,6 +97,14 @@ private slots:
     void navigationItemsOpenTheirModule();
     void cleanUpWaitsForOtherUsers_data();
     void cleanUpWaitsForOtherUsers();
+    void navigationMenuHidesTheBar();
+    void maximisedWindowMergesItsMenus();
+    void statusPanelsGiveWay_data();
+    void statusPanelsGiveWay();
+    void unattendedEndAsksNothing_data();
+    void unattendedEndAsksNothing();
+    void unattendedEndCancelsOpenDialogs();
+    void iconsComeFromTheTheme();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -325,6 +352,160 @@ void TestMainForm::cleanUpWaitsForOtherUsers()
     QVERIFY(!opened);
     QCOMPARE(recorder.texts(), QStringList{message});
     QCOMPARE(recorder.messages.first().placement, MsgPlacement::InWorkArea);
+}
+
+void TestMainForm::navigationMenuHidesTheBar()
+{
+    grant(11, true, true);
+    m_form->show();
+    QAction *item = m_form->findChild<QAction *>("MenNavigation");
+    item->trigger();
+    QVERIFY(!item->isChecked());
+    QVERIFY(m_form->navigation()->isHidden());
+    QCOMPARE(MdiLinks, m_form->geometry().left() + 10);
+    item->trigger();
+    QVERIFY(item->isChecked());
+    QVERIFY(!m_form->navigation()->isHidden());
+
+    // The module window's own item does the same.
+    m_form->LadeForm(11);
+    ModuleWindow *w = m_form->activeModuleWindow();
+    w->FormActivate();
+    QAction *own = nullptr;
+    for (QAction *a : w->findChildren<QAction *>())
+        if (a->text() == QString("Navigationsmenü"))
+            own = a;
+    QVERIFY(own && own->isChecked());
+    own->trigger();
+    QVERIFY(m_form->navigation()->isHidden());
+    QVERIFY(!item->isChecked());
+}
+
+void TestMainForm::maximisedWindowMergesItsMenus()
+{
+    grant(11, true, true);
+    m_form->show();
+    const QStringList own = menuTitles(m_form->menuBar());
+    QCOMPARE(own, (QStringList{"Datei", "Extras", "Fenster", "Hilfe"}));
+
+    m_form->LadeForm(11);
+    ModuleWindow *w = m_form->activeModuleWindow();
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QVERIFY(sub->isMaximized());
+    // One row of menus: the window's "Datei" and "Extras" stand in place of the main ones.
+    QCOMPARE(menuTitles(m_form->menuBar()),
+             (QStringList{"Datei", "Bearbeiten", "Extras", "Drucken", "Fenster", "Hilfe"}));
+    QVERIFY(w->menuBar()->isHidden());
+    QVERIFY(m_form->menuBar()->actions().contains(w->menuBar()->actions().first()));
+
+    sub->showNormal();
+    QCOMPARE(menuTitles(m_form->menuBar()), own);
+    QVERIFY(!w->menuBar()->isHidden());
+
+    sub->showMaximized();
+    QCOMPARE(menuTitles(m_form->menuBar()).size(), 6);
+    QVERIFY(m_form->closeAllWindows());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(menuTitles(m_form->menuBar()), own);
+}
+
+void TestMainForm::statusPanelsGiveWay_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("800 pixels") << 800;
+    QTest::newRow("full screen") << 1920;
+}
+
+void TestMainForm::statusPanelsGiveWay()
+{
+    QFETCH(int, width);
+    m_form->FormActivate();
+    m_form->statusPanel(0)->setText("Benutzer : Michael Becker");
+    m_form->resize(width, 600);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QList<StatusPanel *> panels;
+    for (int i = 0; i < 6; ++i)
+        panels << m_form->statusPanel(i);
+    for (int i = 0; i < 6; ++i) {
+        StatusPanel *panel = panels[i];
+        QVERIFY2(panel->geometry().right() < m_form->statusBar()->width(), qPrintable(panel->objectName()));
+        if (i < 5)
+            QVERIFY2(panel->geometry().right() < panels[i + 1]->geometry().left(), qPrintable(panel->objectName()));
+        QVERIFY(panel->fontMetrics().horizontalAdvance(panel->shownText()) <= panel->contentsRect().width());
+    }
+    if (width >= 1920) {
+        for (StatusPanel *panel : panels)
+            QCOMPARE(panel->shownText(), panel->text());
+        QCOMPARE(panels[0]->width(), 200);
+    } else {
+        QVERIFY(panels[0]->shownText().endsWith(QString("…")) || panels[2]->shownText().endsWith(QString("…")));
+    }
+}
+
+void TestMainForm::unattendedEndAsksNothing_data()
+{
+    QTest::addColumn<bool>("autoSichern");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("automatic saving saves") << true << 1;
+    QTest::newRow("otherwise the changes are dropped") << false << 0;
+}
+
+void TestMainForm::unattendedEndAsksNothing()
+{
+    QFETCH(bool, autoSichern);
+    QFETCH(int, saves);
+    grant(11, true, true);
+    m_form->show();
+    m_form->LadeForm(11);
+    auto *w = static_cast<SampleWindow *>(m_form->activeModuleWindow());
+    w->dirty = true;
+    AutoSichern = autoSichern;
+    QPointer<SampleWindow> window(w);
+    {
+        MessageRecorder recorder;
+        w->closeUnattended();
+        QCOMPARE(w->saves, saves);
+        QVERIFY(!w->dirty);
+        QVERIFY(recorder.messages.isEmpty());
+    }
+    w->dirty = true;
+    m_form->endUnattended();
+    QCOMPARE(w->saves, 2 * saves);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+    QTRY_VERIFY(!m_form->isVisible());
+}
+
+void TestMainForm::unattendedEndCancelsOpenDialogs()
+{
+    grant(11, true, true);
+    m_form->show();
+    m_form->LadeForm(11);
+    int result = -1;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        QDialog dialog(m_form->activeModuleWindow());
+        QTimer::singleShot(0, m_form.get(), [&] { m_form->endUnattended(); });
+        result = dialog.exec();
+    });
+    QTRY_COMPARE(result, int(QDialog::Rejected));
+    QTRY_VERIFY(m_form->moduleWindows().isEmpty());
+    QTRY_VERIFY(!m_form->isVisible());
+}
+
+void TestMainForm::iconsComeFromTheTheme()
+{
+    for (const NavGroup &group : navigationGroups()) {
+        for (const NavItem &entry : group.items) {
+            const QString name = moduleIconName(entry.module);
+            QVERIFY2(QIcon::hasThemeIcon(name), qPrintable(entry.caption + ": " + name));
+            const QIcon shown = m_form->navigation()->item(entry.name)->icon();
+            QCOMPARE(shown.name(), name);
+            QVERIFY(!shown.pixmap(28, 28).isNull());
+        }
+    }
+    for (int c = int(Command::New); c <= int(Command::User); ++c)
+        QVERIFY2(QIcon::hasThemeIcon(commandIconName(Command(c))), qPrintable(commandIconName(Command(c))));
 }
 
 VEXA_TEST_MAIN(TestMainForm)

@@ -12,7 +12,11 @@
 #include "VexaApplication.h"
 #include "VexaProf.h"
 
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 
 namespace {
@@ -227,6 +231,8 @@ private slots:
     void configurationErrors();
     void unreachableDatabaseEndsTheStart();
     void secondStartEndsAtOnce();
+    void sigtermEndsAsBeenden_data();
+    void sigtermEndsAsBeenden();
 };
 
 void TestProgramStart::startsInOrder()
@@ -250,6 +256,11 @@ void TestProgramStart::startsInOrder()
     QVERIFY(DM1 && MainForm);
     QCOMPARE(DM1->sysWert(57), QString("18"));
     QCOMPARE(MainForm->windowTitle(), QString(AppTitel));
+    // Qt would append its display name to the title of every window.
+    QVERIFY(QGuiApplication::applicationDisplayName() != QLatin1String(AppTitel));
+    // Qt's own dialogs and menus speak German.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QString("&Rückgängig"));
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -342,6 +353,58 @@ void TestProgramStart::secondStartEndsAtOnce()
     QCOMPARE(third.exitCode(), 0);
 }
 
+void TestProgramStart::sigtermEndsAsBeenden_data()
+{
+    QTest::addColumn<bool>("loginModus");
+    QTest::newRow("idle") << false;
+    // Nobody is there to answer the login dialog.
+    QTest::newRow("login dialog open") << true;
+}
+
+void TestProgramStart::sigtermEndsAsBeenden()
+{
+    QFETCH(bool, loginModus);
+    QTemporaryDir site;
+    const QString database = site.filePath("vexa.fdb");
+    QVERIFY(QFile::copy(VEXA_DEMO_DB, database));
+    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        DbSettings settings;
+        settings.designation = database;
+        Db db(settings);
+        db.exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {loginModus ? "1" : "0", 200});
+    }
+    writeConfig(site.path(), "PfadDB.CFG", (database + "\n" + site.path() + "\n").toUtf8());
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(site.path());
+    program.start(VEXA_BINARY);
+    QVERIFY(program.waitForStarted());
+    // The main window's first activation lays out the data root's folders.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(site.filePath("Logfiles")), 20000);
+    // Past the start step: the user is logged in, or the login dialog waits.
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    program.terminate();
+    const bool ended = program.waitForFinished(15000);
+    if (!ended)
+        program.kill();
+    QVERIFY(ended);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    // The main window closed as after "Beenden": the login counter is written.
+    QFile counter(home.filePath("data/Corvane/Vexa Professional/User/AnzLogin.Ini"));
+    QVERIFY(counter.open(QIODevice::ReadOnly));
+    QCOMPARE(counter.readAll(), QByteArray("1\nJA\n"));
+}
+
 class TestHelpForm : public QObject
 {
     Q_OBJECT
@@ -353,6 +416,9 @@ private slots:
     void answers();
     void helpKeepsTheBoxOpen();
     void longTextWraps();
+    void growsWithItsText_data();
+    void growsWithItsText();
+    void textTallerThanTheScreenScrolls();
     void centresInTheWorkArea();
 };
 
@@ -441,17 +507,70 @@ void TestHelpForm::helpKeepsTheBoxOpen()
 void TestHelpForm::longTextWraps()
 {
     THelpForm box;
-    box.Msg = QString("Die Daten konnten nicht gespeichert werden. ").repeated(4);
+    // One line too wide for the box that wraps into two.
+    box.Msg = QString("Die Daten konnten nicht gespeichert werden. ").repeated(2);
     box.InitForm();
     QCOMPARE(box.width(), 600);
     QVERIFY(box.text()->wordWrap());
     QCOMPARE(box.text()->height(), 40);
+    QCOMPARE(box.height(), 135);
 
     THelpForm shortBox;
     shortBox.Msg = QStringLiteral("Kurz");
     shortBox.InitForm();
     QCOMPARE(shortBox.width(), 280);
     QVERIFY(!shortBox.text()->wordWrap());
+}
+
+void TestHelpForm::growsWithItsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("six lines") << "Zeile 1\rZeile 2\rZeile 3\rZeile 4\rZeile 5\rZeile 6";
+    QTest::newRow("long paragraph") << QString("Die Daten konnten nicht gespeichert werden. ").repeated(12);
+    QTest::newRow("server reason")
+        << "Die Verbindung zur Datenbank \"/srv/vexa/daten/vexa.fdb\" konnte nicht hergestellt werden.\r\r"
+           "I/O error during \"open\" operation for file \"/srv/vexa/daten/vexa.fdb\"\r"
+           "-Error while trying to open file\r-No such file or directory\r\rDas Programm wird beendet.";
+}
+
+void TestHelpForm::growsWithItsText()
+{
+    QFETCH(QString, text);
+    THelpForm box;
+    box.Msg = text;
+    box.Buttons = MsgButton::Yes | MsgButton::No;
+    box.InitForm();
+    QLabel *label = box.text();
+    // All of the text is there: the label is as tall as its lines need.
+    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+    QVERIFY2(label->height() >= needed, qPrintable(QString("%1 < %2").arg(label->height()).arg(needed)));
+    // The buttons stand below the text, inside the box.
+    for (QPushButton *b : box.buttons()) {
+        QVERIFY(b->y() > label->geometry().bottom());
+        QVERIFY(b->geometry().bottom() < box.height());
+    }
+    QVERIFY(box.height() > 135);
+    // The row keeps its gap and stays centred.
+    const auto row = box.buttons();
+    QCOMPARE(row[1]->x() - row[0]->x() - row[0]->width(), 15);
+    QCOMPARE(row[0]->y(), row[1]->y());
+}
+
+void TestHelpForm::textTallerThanTheScreenScrolls()
+{
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << QString("Datei %1 konnte nicht gelesen werden.").arg(i);
+    THelpForm box;
+    box.Msg = lines.join('\r');
+    box.InitForm();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(box.height() < screen.height());
+    QVERIFY(box.buttons().first()->geometry().bottom() < box.height());
+    auto *scroll = qobject_cast<QScrollArea *>(box.text()->parentWidget()->parentWidget());
+    QVERIFY(scroll);
+    QVERIFY(scroll->geometry().bottom() < box.buttons().first()->y());
+    QCOMPARE(box.text()->height(), box.text()->sizeHint().height());
 }
 
 void TestHelpForm::centresInTheWorkArea()

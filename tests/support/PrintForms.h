@@ -5,10 +5,14 @@
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
 
+#include "VarGlobal.h"
+
+#include <QStringList>
+
 #include <memory>
 
 // The three print forms and a virtual printer "Büro", as the program creates them at start,
-// for the lifetime of the object; the globals are put back afterwards.
+// for the lifetime of the object.
 class PrintForms
 {
 public:
@@ -41,3 +45,14 @@ private:
     std::unique_ptr<TPrnLbDlg> m_work;
     std::unique_ptr<TLogoDlg> m_logo;
 };
+
+// The texts of a page body drawn at x (form fields and centred texts keep the x they were
+// placed at), without the dotted lines of the form fields, the company header and the footer.
+inline QStringList textsAt(const Page &page, int x)
+{
+    QStringList texts;
+    for (const PageItem *item : page.texts())
+        if (item->x == x && !item->clipped && item->rect.top() >= 400 && item->rect.top() < PrnUnten - 100)
+            texts << item->text;
+    return texts;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThemeIcons.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTest>
@@ -16,6 +18,7 @@ int runTestsWith(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", "120000");
     App app(argc, argv);
+    useIconTheme();
     int failed = 0;
     auto run = [&](auto &&test) { failed += QTest::qExec(&test, argc, argv); };
     (run(Tests{}), ...);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+
+#include <algorithm>
+#include <functional>
+
+// Timing helpers of the benchmarks: figures are medians, so that one run disturbed by the
+// machine does not count.
+namespace bench {
+
+inline double millis(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+inline double medianOf(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.isEmpty() ? 0.0 : times[times.size() / 2];
+}
+
+// The median of several runs after a first one that prepares the statements.
+inline double median(const std::function<void()> &work, int runs = 5)
+{
+    work();
+    QList<double> times;
+    for (int i = 0; i < runs; ++i)
+        times << millis(work);
+    return medianOf(times);
+}
+
+} // namespace bench

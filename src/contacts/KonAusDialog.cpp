@@ -1,0 +1,229 @@
+#include "KonAusDialog.h"
+
+#include "DBVexaProf.h"
+#include "ThemeIcons.h"
+#include "FmBldDialog.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "VarGlobal.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const double ColumnShares[] = {0.20, 0.20, 0.15, 0.07, 0.12, 0.12};
+
+} // namespace
+
+TKonAusDlg::Auswahl TKonAusDlg::Auswaehlen(int KonId, QWidget *owner)
+{
+    TKonAusDlg dialog(owner);
+    dialog.KonId = KonId;
+    const int result = dialog.exec();
+    return {result == Gewaehlt ? int(Gewaehlt) : int(Abgebrochen), dialog.KonId};
+}
+
+TKonAusDlg::TKonAusDlg(QWidget *parent) : QDialog(parent), m_db(DM1->db())
+{
+    setObjectName(QStringLiteral("KonAusDlg"));
+    setWindowTitle(QStringLiteral("Lieferant auswählen"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Lieferantenauswahl (mit Doppelklick)"), this);
+    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox { color: navy; text-decoration: underline; }"));
+    Sg1 = new ListGrid(GroupBox1);
+    Sg1->setObjectName(QStringLiteral("Sg1"));
+    Sg1->setColumns({{.caption = " Firma"},
+                     {.caption = " Zusatz"},
+                     {.caption = " Strasse"},
+                     {.caption = " PLZ"},
+                     {.caption = " Ort"},
+                     {.caption = " Telefon"},
+                     {.caption = " Fax"},
+                     {.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true}});
+    Sg1->setSelectionMode(QAbstractItemView::SingleSelection);
+    InitGrid(Sg1);
+    Sg1->viewport()->installEventFilter(this);
+    connect(Sg1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            Sg1DblClick(index.row());
+    });
+
+    EdSuche = new QLineEdit(GroupBox1);
+    EdSuche->setObjectName(QStringLiteral("EdSuche"));
+    auto *vor = new QPushButton(QStringLiteral("Vorwärts"), GroupBox1);
+    vor->setToolTip(QStringLiteral("Nächster Datensatz"));
+    auto *zurueck = new QPushButton(QStringLiteral("Rückwärts"), GroupBox1);
+    zurueck->setToolTip(QStringLiteral("Vorhergender Datensatz"));
+    auto *markieren = new QPushButton(QStringLiteral("Markieren"), GroupBox1);
+    markieren->setToolTip(QStringLiteral("Ergebnisse markieren"));
+    LSuchErgebnis = new QLabel(GroupBox1);
+    connect(vor, &QPushButton::clicked, this, &TKonAusDlg::SucheVorwaerts);
+    connect(zurueck, &QPushButton::clicked, this, &TKonAusDlg::SucheRueckwaerts);
+    connect(markieren, &QPushButton::clicked, this, &TKonAusDlg::SucheMarkieren);
+    connect(EdSuche, &QLineEdit::returnPressed, this, &TKonAusDlg::SucheVorwaerts);
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(EdSuche, 1);
+    footer->addWidget(vor);
+    footer->addWidget(zurueck);
+    footer->addWidget(markieren);
+    footer->addWidget(LSuchErgebnis);
+    auto *groupLayout = new QVBoxLayout(GroupBox1);
+    groupLayout->addWidget(Sg1);
+    groupLayout->addLayout(footer);
+
+    BtnSuchen = new QPushButton(commandIcon(Command::Search), QStringLiteral("Suchen"),
+                                this);
+    BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    connect(BtnSuchen, &QPushButton::clicked, this, &TKonAusDlg::Suchen);
+    connect(BtnAbbrechen, &QPushButton::clicked, this, &TKonAusDlg::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BtnSuchen);
+    buttons->addStretch();
+    buttons->addWidget(BtnAbbrechen);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1, 1);
+    layout->addLayout(buttons);
+    TFmBldDlg::InitFormFont(this);
+
+    LadeDaten();
+    Sg1->sortBy({{ColFirma, Qt::AscendingOrder}, {ColZusatz, Qt::AscendingOrder}});
+    if (MdiRechts - MdiLinks > 80 && MdiUnten - MdiOben > 80)
+        setGeometry(MdiLinks + 40, MdiOben + 40, MdiRechts - MdiLinks - 80, MdiUnten - MdiOben - 80);
+    else
+        resize(900, 600);
+}
+
+void TKonAusDlg::LadeDaten()
+{
+    QList<GridRow> rows;
+    for (const DbRow &r : m_db.rows("select Kon_Firma, Kon_Zusatz, Kon_Strasse, Kon_PLZ, Kon_Ort, Kon_Tel, "
+                                    "Kon_Fax, Kon_Id from KonDaten order by Kon_Firma, Kon_Strasse")) {
+        GridRow row;
+        for (int c = ColFirma; c <= ColKonId; ++c)
+            row.cells << r.at(c).toString();
+        rows << row;
+    }
+    Sg1->setRows(rows);
+}
+
+void TKonAusDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TKonAusDlg::FormActivate()
+{
+    int row = KonId > 0 ? Sg1->findRow(ColKonId, QString::number(KonId)) : -1;
+    if (row < 0)
+        row = 0;
+    Sg1->setCurrentRow(row);
+    Sg1->setFocus();
+}
+
+void TKonAusDlg::Sg1DblClick(int row)
+{
+    if (row < 0 || row >= Sg1->rowCount() || Sg1->text(row, ColKonId).isEmpty())
+        return;
+    const QString id = Sg1->text(row, ColKonId);
+    KonId = id.toInt();
+    done(Gewaehlt);
+}
+
+void TKonAusDlg::reject()
+{
+    done(Abgebrochen);
+}
+
+void TKonAusDlg::Suchen()
+{
+    EdSuche->setVisible(true);
+    EdSuche->setFocus();
+}
+
+QList<int> TKonAusDlg::matchingRows() const
+{
+    QList<int> rows;
+    const QString wanted = EdSuche->text().trimmed();
+    if (wanted.isEmpty())
+        return rows;
+    for (int r = 0; r < Sg1->rowCount(); ++r)
+        for (int c = ColFirma; c < ColKonId; ++c)
+            if (Sg1->text(r, c).contains(wanted, Qt::CaseInsensitive)) {
+                rows << r;
+                break;
+            }
+    return rows;
+}
+
+void TKonAusDlg::showMatch(int step)
+{
+    const QList<int> rows = matchingRows();
+    if (rows.isEmpty()) {
+        LSuchErgebnis->setText(QStringLiteral("(0 of 0)"));
+        return;
+    }
+    const int current = Sg1->currentRow();
+    int at = step > 0 ? 0 : int(rows.size()) - 1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const int k = step > 0 ? i : int(rows.size()) - 1 - i;
+        if (step > 0 ? rows[k] > current : rows[k] < current) {
+            at = k;
+            break;
+        }
+    }
+    Sg1->setCurrentRow(rows[at]);
+    LSuchErgebnis->setText(QString("(%1 of %2)").arg(at + 1).arg(rows.size()));
+}
+
+void TKonAusDlg::SucheVorwaerts()
+{
+    showMatch(1);
+}
+
+void TKonAusDlg::SucheRueckwaerts()
+{
+    showMatch(-1);
+}
+
+void TKonAusDlg::SucheMarkieren()
+{
+    const QList<int> rows = matchingRows();
+    Sg1->setSelectionMode(QAbstractItemView::MultiSelection);
+    Sg1->clearSelection();
+    for (int r : rows)
+        Sg1->selectRow(r);
+    Sg1->setSelectionMode(QAbstractItemView::SingleSelection);
+    LSuchErgebnis->setText(QString("(%1 of %1)").arg(rows.size()));
+}
+
+void TKonAusDlg::Sg1Resize()
+{
+    const int width = Sg1->viewport()->width();
+    int used = 0;
+    for (int c = ColFirma; c <= ColTel; ++c) {
+        const int w = int(std::lround(width * ColumnShares[c]));
+        Sg1->setColumnWidth(c, w);
+        used += w;
+    }
+    Sg1->setColumnWidth(ColFax, std::max(2, width - used));
+}
+
+bool TKonAusDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        Sg1Resize();
+    return QDialog::eventFilter(watched, event);
+}

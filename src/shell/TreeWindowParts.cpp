@@ -1,0 +1,114 @@
+#include "TreeWindowParts.h"
+
+#include "VarGlobal.h"
+#include "WinColor.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QLabel *titlePanel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAutoFillBackground(true);
+    label->setMargin(6);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, TitelFarbe);
+    pal.setColor(QPalette::WindowText, TitelFarbe.lightness() < 128 ? Qt::white : Qt::black);
+    label->setPalette(pal);
+    return label;
+}
+
+QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, Command icon,
+                           const std::function<void()> &handler)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setIcon(commandIcon(icon));
+    b->setAutoRaise(true);
+    QObject::connect(b, &QToolButton::clicked, bar, handler);
+    bar->addWidget(b);
+    return b;
+}
+
+QWidget *treePanel(const QString &title, QTreeWidget *tree, QMenu *popup)
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("PTree"));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QLabel *label = titlePanel(title, panel);
+    label->setObjectName(QStringLiteral("PTreeTitel"));
+    tree->setParent(panel);
+    tree->setObjectName(QStringLiteral("TV1"));
+    tree->setHeaderHidden(true);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette pal = tree->palette();
+    pal.setColor(QPalette::Base, fromWinColor(0xF5EFE7));
+    tree->setPalette(pal);
+    QObject::connect(tree, &QWidget::customContextMenuRequested, popup,
+                     [tree, popup](const QPoint &pos) { popup->exec(tree->viewport()->mapToGlobal(pos)); });
+    layout->addWidget(label);
+    layout->addWidget(tree);
+    return panel;
+}
+
+QWidget *pagesPanel(QLabel *&title, QStackedWidget *&pages)
+{
+    auto *right = new QWidget;
+    auto *layout = new QVBoxLayout(right);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    title = titlePanel({}, right);
+    title->setObjectName(QStringLiteral("TitelRechts"));
+    title->setTextFormat(Qt::RichText);
+    pages = new QStackedWidget(right);
+    pages->setObjectName(QStringLiteral("PC1"));
+    layout->addWidget(title);
+    layout->addWidget(pages);
+    return right;
+}
+
+QSplitter *treeSplitter(QWidget *window, QWidget *tree, QWidget *pages)
+{
+    auto *splitter = new QSplitter(window);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setHandleWidth(4);
+    splitter->setStyleSheet(
+        QString("QSplitter::handle { background-color: %1; }").arg(fromWinColor(0xBEA48D).name()));
+    splitter->addWidget(tree);
+    splitter->addWidget(pages);
+    splitter->setStretchFactor(1, 1);
+    QObject::connect(splitter, &QSplitter::splitterMoved, window, [window, tree] {
+        if (window->width() > 0)
+            TreeFaktor = double(tree->width()) / window->width();
+    });
+    return splitter;
+}
+
+void keepTreeFaktor(QSplitter *splitter, int windowWidth)
+{
+    const int tree = int(TreeFaktor * windowWidth);
+    splitter->setSizes({tree, std::max(0, splitter->width() - tree)});
+}
+
+QTimer *refocusTimer(QObject *owner, const std::function<QWidget *()> &target)
+{
+    auto *timer = new QTimer(owner);
+    timer->setSingleShot(true);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, owner, [target] {
+        if (QWidget *w = target())
+            w->setFocus();
+    });
+    return timer;
+}
