@@ -1,5 +1,6 @@
 #include "DmArtDb.h"
 #include "FixedClock.h"
+#include "MessArtText.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -839,6 +840,50 @@ void TestArticleData::equipmentListsForTheTreeTitle()
     QVERIFY(!art.IBQLeb.remove());
 }
 
-VEXA_TEST_MAIN(TestLagBuchen, TestArtBestellen, TestRefreshLBenadr, TestArticleData)
+class TestMessArtText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void text_data();
+    void text();
+};
+
+void TestMessArtText::text_data()
+{
+    QTest::addColumn<int>("nr");
+    QTest::addColumn<QString>("p1");
+    QTest::addColumn<QString>("p2");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one argument") << 13 << "X" << ""
+                                  << "(Meldung L-13) Soll der Artikel <X> wirklich gelöscht werden ?";
+    QTest::newRow("two arguments in order") << 114 << "Pumpe 1" << "12"
+                                            << "(Meldung L-114) Soll das Aggregat <Pumpe 1> mit allen 12 "
+                                               "untergeordneten Objekten wirklich gelöscht werden!";
+    QTest::newRow("carriage returns around the argument")
+        << 65 << "Dichtung" << ""
+        << "(Meldung L-65) Soll manuelle Artikel\r<Dichtung>\rwirklich aus der Bestellung gelöscht werden?";
+    QTest::newRow("empty argument") << 118 << "" << ""
+                                    << "(Meldung L-118) Die Benutzeradresse <> existiert bereits";
+    QTest::newRow("quotes kept, arguments swapped into place")
+        << 53 << "Muster AG" << "Filter"
+        << "(Meldung L-53) Die offene Bestellung an die Firma <Muster AG> wurde mit \"1 x Filter\" ergänzt "
+           "(Bestellabwicklung)";
+    QTest::newRow("no arguments") << 64 << "" << ""
+                                  << "(Meldung L-64) Aufgrund der aktiven Filteranzeige kann das gewünschte "
+                                     "Aggregat nicht angezeigt werden!";
+    QTest::newRow("not in the catalogue") << 7 << "x" << "" << "";
+}
+
+void TestMessArtText::text()
+{
+    QFETCH(int, nr);
+    QFETCH(QString, p1);
+    QFETCH(QString, p2);
+    QFETCH(QString, expected);
+    QCOMPARE(MessArtText(nr, p1, p2), expected);
+}
+
+VEXA_TEST_MAIN(TestLagBuchen, TestArtBestellen, TestRefreshLBenadr, TestArticleData, TestMessArtText)
 
 #include "tst_articles.moc"
