@@ -1,0 +1,52 @@
+#pragma once
+
+#include "TreeData.h"
+#include "TreeRules.h"
+
+#include <QIcon>
+#include <QTreeWidget>
+
+// The equipment register as a tree, read lazily: a node's children are read when it is
+// expanded for the first time; until then a "Dummy" child marks that it can be expanded.
+class EquipmentTree : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int PlaceholderId = -10;
+    static constexpr int IdRole = Qt::UserRole;
+    static constexpr int PosRole = Qt::UserRole + 1;
+
+    EquipmentTree(Db &db, QWidget *parent = nullptr);
+
+    TreeData &data() { return m_data; }
+    // The equipment-type icons by their index.
+    void setTypeIcons(const QList<QIcon> &icons) { m_icons = icons; }
+    void setAnzeigeModus(AnzeigeModus mode);
+    AnzeigeModus anzeigeModus() const { return m_mode; }
+    bool alphaSortierung() const { return m_alpha; }
+
+    // Clears the tree and shows the root with its children.
+    void BaumLaden();
+    // Replaces the placeholder of a node by its children.
+    void KnotenErweitern(QTreeWidgetItem *node);
+    // Opens the path to an item and selects it; false when it cannot be shown.
+    bool GeheZu(int agrId);
+    // Recaptions every loaded node and sorts the tree again.
+    void KnotenTexteNeu();
+    // Numbers the children of a node 1..n in their present order and stores that order.
+    void IdxSpeichern(QTreeWidgetItem *parent);
+    QTreeWidgetItem *findNode(int agrId) const;
+    static int idOf(const QTreeWidgetItem *node) { return node->data(0, IdRole).toInt(); }
+
+private:
+    QTreeWidgetItem *nodeFor(const TreeItem &item);
+    void addPlaceholder(QTreeWidgetItem *node);
+    void sortChildren(QTreeWidgetItem *node);
+    bool lessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const;
+
+    TreeData m_data;
+    QList<QIcon> m_icons;
+    AnzeigeModus m_mode = AnzeigeModus::Bezeichnung;
+    bool m_alpha = true;
+};

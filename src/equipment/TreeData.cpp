@@ -1,0 +1,157 @@
+#include "TreeData.h"
+
+#include "Db.h"
+
+#include <QSet>
+
+namespace {
+
+TreeItem itemOf(const DbRow &r)
+{
+    TreeItem item;
+    item.id = r.value("Agr_Id").toInt();
+    item.parentId = r.value("Agr_ParentId").toInt();
+    item.benAdr = r.value("Agr_BenAdr").toString();
+    item.bezeichnung = r.value("Agr_Bezeichnung").toString();
+    item.atpId = r.value("Agr_AtpId").isNull() ? -1 : r.value("Agr_AtpId").toInt();
+    item.icon = r.value("Atp_Icon").toInt();
+    if (r.contains("Idx_Pos"))
+        item.pos = r.value("Idx_Pos").toInt();
+    return item;
+}
+
+const QString ItemColumns = QStringLiteral(
+    "select a.Agr_Id, a.Agr_ParentId, a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_AtpId, t.Atp_Icon ");
+
+} // namespace
+
+bool TreeData::manualOrder()
+{
+    return m_db.value("select Sys_ParWert from SysDaten where Sys_Id = ?", {105}).toString() == QLatin1String("1");
+}
+
+QString TreeData::filterCondition(QVariantList &params, const QString &column) const
+{
+    if (m_excluded.isEmpty())
+        return {};
+    QStringList marks;
+    for (int type : m_excluded) {
+        marks.append(QStringLiteral("?"));
+        params.append(type);
+    }
+    // An item without a type is of no excluded type.
+    return QStringLiteral(" and (%1 is null or %1 not in (%2))").arg(column, marks.join(QStringLiteral(", ")));
+}
+
+std::optional<TreeItem> TreeData::root()
+{
+    const auto r = m_db.row(ItemColumns + "from AgrDaten a left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
+                                          "where a.Agr_ParentId < 0 order by a.Agr_Id");
+    return r ? std::optional<TreeItem>(itemOf(*r)) : std::nullopt;
+}
+
+QList<TreeItem> TreeData::children(int parentId)
+{
+    QVariantList params{parentId};
+    const QString filter = filterCondition(params);
+    const DbRows rows = m_db.rows(ItemColumns + ", i.Idx_Pos from AgrDaten a "
+                                                "left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
+                                                "left join IdxDaten i on i.Idx_AgrId = a.Agr_Id "
+                                                "where a.Agr_ParentId = ?" + filter,
+                                  params);
+    QList<TreeItem> items;
+    items.reserve(rows.size());
+    for (const DbRow &r : rows)
+        items.append(itemOf(r));
+    return items;
+}
+
+QHash<int, int> TreeData::grandchildCounts(int parentId)
+{
+    QVariantList params{parentId};
+    const QString childFilter = filterCondition(params);
+    const QString grandchildFilter = filterCondition(params, QStringLiteral("g.Agr_AtpId"));
+    const DbRows rows = m_db.rows("select g.Agr_ParentId, count(*) from AgrDaten g "
+                                  "where g.Agr_ParentId in (select a.Agr_Id from AgrDaten a where a.Agr_ParentId = ?" +
+                                      childFilter + ")" + grandchildFilter + " group by g.Agr_ParentId",
+                                  params);
+    QHash<int, int> counts;
+    for (const DbRow &r : rows)
+        counts.insert(r.at(0).toInt(), r.at(1).toInt());
+    return counts;
+}
+
+std::optional<QList<int>> TreeData::ancestors(int agrId)
+{
+    auto parentOf = [this](int id) -> std::optional<int> {
+        const QVariant parent = m_db.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {id});
+        return parent.isValid() ? std::optional<int>(parent.isNull() ? -1 : parent.toInt()) : std::nullopt;
+    };
+    auto parent = parentOf(agrId);
+    if (!parent)
+        return std::nullopt;
+    QList<int> chain;
+    QSet<int> seen{agrId};
+    while (*parent >= 0) {
+        if (seen.contains(*parent))
+            return std::nullopt;
+        seen.insert(*parent);
+        chain.prepend(*parent);
+        parent = parentOf(*parent);
+        if (!parent)
+            return std::nullopt;
+    }
+    return chain;
+}
+
+QList<TreeItem> TreeData::branch(int agrId)
+{
+    const QString byParent = ItemColumns + "from AgrDaten a left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
+                                           "where a.Agr_ParentId = ? order by a.Agr_Id";
+    const auto top = m_db.row(ItemColumns + "from AgrDaten a left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
+                                            "where a.Agr_Id = ?",
+                              {agrId});
+    if (!top)
+        return {};
+    QList<TreeItem> ordered;
+    QSet<int> seen{agrId};
+    QList<TreeItem> pending{itemOf(*top)};
+    while (!pending.isEmpty()) {
+        const TreeItem item = pending.takeLast();
+        ordered.append(item);
+        const DbRows rows = m_db.rows(byParent, {item.id});
+        // Pushed last-first, so that the first child is walked next: pre-order.
+        for (auto r = rows.crbegin(); r != rows.crend(); ++r) {
+            const TreeItem child = itemOf(*r);
+            if (!seen.contains(child.id)) {
+                seen.insert(child.id);
+                pending.append(child);
+            }
+        }
+    }
+    return ordered;
+}
+
+void TreeData::saveOrder(const QList<int> &childIds)
+{
+    m_db.transaction([&](Tx &tx) {
+        for (int n = 0; n < childIds.size(); ++n) {
+            const int id = childIds[n];
+            const QVariant pos = tx.value("select Idx_Pos from IdxDaten where Idx_AgrId = ?", {id});
+            if (!pos.isValid())
+                tx.exec("insert into IdxDaten (Idx_Id, Idx_AgrId, Idx_Pos) values (?, ?, ?)", {id, id, n + 1});
+            else if (pos.isNull() || pos.toInt() != n + 1)
+                tx.exec("update IdxDaten set Idx_Pos = ? where Idx_AgrId = ?", {n + 1, id});
+        }
+    });
+}
+
+int TreeData::itemCount()
+{
+    return m_db.value("select count(Agr_Id) from AgrDaten").toInt();
+}
+
+bool TreeData::exists(int agrId)
+{
+    return m_db.value("select 1 from AgrDaten where Agr_Id = ?", {agrId}).isValid();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// How a node of the equipment tree is captioned.
+enum class AnzeigeModus { Bezeichnung = 0, BenAdr = 1, Kombiniert = 2 };
+
+// The mode stored as a number; a number outside the three modes counts as the description.
+AnzeigeModus anzeigeModusFromInt(int mode);
+// The caption of an item: its description, its MSR number, or "[MSR number] description".
+QString KnotenText(AnzeigeModus mode, const QString &benAdr, const QString &bezeichnung);
+// Sibling order by caption: the user's locale, ignoring case ("Ä" sorts with "A").
+int compareCaptions(const QString &a, const QString &b);
+
+// The per-user tree settings ("AggrTree.Ini"), one value a line. A missing file or a line
+// that cannot be read keeps what was read before it and the defaults for the rest, except
+// the selected item, the mode and the tab, which then fall back to their defaults.
+struct AggrTreeSettings
+{
+    static constexpr double DefaultTreeFaktor = 0.3;
+    static constexpr double MinTreeFaktor = 0.05;
+    static constexpr int LebColumns = 10;
+
+    int letzterKnoten = -1;
+    AnzeigeModus anzeigeModus = AnzeigeModus::Bezeichnung;
+    int tab = 0;
+    double treeFaktor = DefaultTreeFaktor;
+    QList<int> lebColumnWidths;
+
+    static AggrTreeSettings parse(const std::optional<QStringList> &lines);
+    QStringList lines() const;
+};
+
+// The excluded equipment types of the tree filter ("AggrFil.Ini"), one type id a line.
+QList<int> parseTypeFilter(const std::optional<QStringList> &lines);
+QStringList typeFilterLines(const QList<int> &types);

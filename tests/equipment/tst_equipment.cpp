@@ -1,0 +1,338 @@
+#include "EquipmentTree.h"
+#include "MessArtText.h"
+#include "MessageRecorder.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "TreeRules.h"
+
+#include <QLocale>
+
+Q_DECLARE_METATYPE(AnzeigeModus)
+
+namespace {
+
+QStringList childCaptions(const QTreeWidgetItem *node)
+{
+    QStringList captions;
+    for (int i = 0; i < node->childCount(); ++i)
+        captions << node->child(i)->text(0);
+    return captions;
+}
+
+// A register under the template's root (1):
+//   10 Zeta (type 1) > 11 Kind > 12 Tief > 13 Ganz tief
+//   20 Ärger (type 2) > 21 Unter Ärger
+//   30 alpha (type 1) > 31 nur Typ 2 (type 2)
+//   40 Blatt
+//   50 and 51: parents of each other, cut off from the root
+class Register
+{
+public:
+    Register()
+    {
+        Db &db = t.db();
+        db.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon) values (?, ?, ?)", {1, "Pumpe", 3});
+        db.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon) values (?, ?, ?)", {2, "Motor", 4});
+        const QList<QVariantList> items{
+            {10, 1, "Zeta", "Z-1", 1},    {11, 10, "Kind", "K-1", QVariant()},
+            {12, 11, "Tief", "T-1", QVariant()}, {13, 12, "Ganz tief", "T-2", QVariant()},
+            {20, 1, "Ärger", "A-2", 2},   {21, 20, "Unter Ärger", "U-1", QVariant()},
+            {30, 1, "alpha", "A-1", 1},   {31, 30, "nur Typ 2", "N-1", 2},
+            {40, 1, "Blatt", "B-1", QVariant()}, {50, 51, "Kreis A", "C-1", QVariant()},
+            {51, 50, "Kreis B", "C-2", QVariant()}};
+        for (const QVariantList &item : items)
+            db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr, Agr_AtpId) "
+                    "values (?, ?, ?, ?, ?)",
+                    item);
+    }
+    Db &db() { return t.db(); }
+    void setManualOrder()
+    {
+        db().exec("update or insert into SysDaten (Sys_Id, Sys_ParWert) values (?, ?) matching (Sys_Id)", {105, "1"});
+    }
+
+private:
+    TestDatabase t;
+};
+
+QStringList statementsDuring(const std::function<void()> &work)
+{
+    QStringList statements;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) { statements << sql; });
+    work();
+    Db::setStatementObserver({});
+    return statements;
+}
+
+} // namespace
+
+class TestTreeRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void caption_data();
+    void caption();
+    void order_data();
+    void order();
+    void settings_data();
+    void settings();
+    void narrowTreeWrittenBackAtTheMinimum();
+    void typeFilterFile();
+};
+
+void TestTreeRules::caption_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("description") << 0 << "Pumpe";
+    QTest::newRow("MSR number") << 1 << "P-01";
+    QTest::newRow("both") << 2 << "[P-01] Pumpe";
+    QTest::newRow("unknown mode counts as description") << 7 << "Pumpe";
+}
+
+void TestTreeRules::caption()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, expected);
+    QCOMPARE(KnotenText(anzeigeModusFromInt(mode), "P-01", "Pumpe"), expected);
+}
+
+void TestTreeRules::order_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("umlaut with its letter") << "Ärger" << "Bank" << -1;
+    QTest::newRow("case ignored") << "pumpe" << "Pumpe" << 0;
+    QTest::newRow("lower case before upper later letter") << "alpha" << "Zeta" << -1;
+    QTest::newRow("later letter") << "Zeta" << "ärger" << 1;
+}
+
+void TestTreeRules::order()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    const int result = compareCaptions(a, b);
+    QCOMPARE((result > 0) - (result < 0), sign);
+}
+
+void TestTreeRules::settings_data()
+{
+    const QStringList widths{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
+    QTest::addColumn<std::optional<QStringList>>("lines");
+    QTest::addColumn<int>("knoten");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<double>("faktor");
+    QTest::addColumn<int>("widthsRead");
+    QTest::newRow("missing") << std::optional<QStringList>() << -1 << 0 << 0 << 0.3 << 0;
+    QTest::newRow("complete") << std::optional<QStringList>(QStringList{"13", "2", "3", "0,4"} + widths) << 13 << 2
+                              << 3 << 0.4 << 10;
+    QTest::newRow("mode out of range") << std::optional<QStringList>(QStringList{"13", "5", "1", "0,4"} + widths)
+                                       << 13 << 0 << 1 << 0.4 << 10;
+    QTest::newRow("bad mode line") << std::optional<QStringList>(QStringList{"13", "x", "1", "0,4"} + widths) << -1
+                                   << 0 << 0 << 0.3 << 0;
+    QTest::newRow("bad factor") << std::optional<QStringList>(QStringList{"13", "1", "2", "breit"} + widths) << -1
+                                << 0 << 0 << 0.3 << 0;
+    QTest::newRow("bad width keeps factor")
+        << std::optional<QStringList>(QStringList{"13", "1", "2", "0,6", "10", "zz"}) << -1 << 0 << 0 << 0.6 << 1;
+    QTest::newRow("tiny factor used") << std::optional<QStringList>(QStringList{"13", "1", "2", "0,01"} + widths)
+                                      << 13 << 1 << 2 << 0.01 << 10;
+}
+
+void TestTreeRules::settings()
+{
+    QFETCH(std::optional<QStringList>, lines);
+    const AggrTreeSettings s = AggrTreeSettings::parse(lines);
+    QTEST(s.letzterKnoten, "knoten");
+    QTEST(int(s.anzeigeModus), "mode");
+    QTEST(s.tab, "tab");
+    QTEST(s.treeFaktor, "faktor");
+    QTEST(int(s.lebColumnWidths.size()), "widthsRead");
+}
+
+void TestTreeRules::narrowTreeWrittenBackAtTheMinimum()
+{
+    AggrTreeSettings s;
+    s.treeFaktor = 0.01;
+    QCOMPARE(s.lines().at(3), QStringLiteral("0,05"));
+    QCOMPARE(AggrTreeSettings::parse(s.lines()).treeFaktor, 0.05);
+}
+
+void TestTreeRules::typeFilterFile()
+{
+    QCOMPARE(parseTypeFilter(std::nullopt), QList<int>());
+    QCOMPARE(parseTypeFilter(QStringList{"3", "", "x", " 7 ", "3"}), QList<int>({3, 7}));
+    QCOMPARE(parseTypeFilter(typeFilterLines({4, 9})), QList<int>({4, 9}));
+}
+
+class TestEquipmentTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void opensRootWithSortedChildren();
+    void expandingReadsOnceWithOneGroupedCount();
+    void typeFilterHidesBranches();
+    void manualOrderKeptAfterSaving();
+    void displayModeRecaptions();
+    void goesToDeepItem();
+    void goToStopsOnParentCycle();
+    void goToBelowFilteredItem();
+    void branchCopyStopsOnParentCycle();
+};
+
+void TestEquipmentTree::opensRootWithSortedChildren()
+{
+    Register r;
+    EquipmentTree tree(r.db());
+    QPixmap pump(4, 4);
+    pump.fill(Qt::red);
+    const QIcon pumpIcon(pump);
+    tree.setTypeIcons({QIcon(), QIcon(), QIcon(), pumpIcon});
+    tree.BaumLaden();
+    QCOMPARE(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree.topLevelItem(0);
+    QCOMPARE(EquipmentTree::idOf(root), 1);
+    QCOMPARE(childCaptions(root), QStringList({"alpha", "Ärger", "Blatt", "Zeta"}));
+    QCOMPARE(childCaptions(root->child(0)), QStringList({"Dummy"}));
+    QCOMPARE(root->child(2)->childCount(), 0); // a leaf shows no expand sign
+    QCOMPARE(root->child(3)->icon(0).cacheKey(), pumpIcon.cacheKey());
+    QVERIFY(root->child(2)->icon(0).isNull());
+}
+
+void TestEquipmentTree::expandingReadsOnceWithOneGroupedCount()
+{
+    Register r;
+    EquipmentTree tree(r.db());
+    tree.BaumLaden();
+    QTreeWidgetItem *zeta = tree.findNode(10);
+    const QStringList first = statementsDuring([&] { zeta->setExpanded(true); });
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(first.filter("group by", Qt::CaseInsensitive).size(), 1);
+    QCOMPARE(childCaptions(zeta), QStringList({"Kind"}));
+    QCOMPARE(childCaptions(zeta->child(0)), QStringList({"Dummy"}));
+    zeta->setExpanded(false);
+    QVERIFY(statementsDuring([&] { zeta->setExpanded(true); }).isEmpty());
+    QCOMPARE(zeta->childCount(), 1);
+}
+
+void TestEquipmentTree::typeFilterHidesBranches()
+{
+    Register r;
+    EquipmentTree tree(r.db());
+    tree.data().setTypeFilter({2});
+    tree.BaumLaden();
+    QCOMPARE(childCaptions(tree.topLevelItem(0)), QStringList({"alpha", "Blatt", "Zeta"}));
+    // Every child of "alpha" is of the excluded type: no expand sign.
+    QCOMPARE(tree.findNode(30)->childCount(), 0);
+    // Items without a type stay.
+    tree.findNode(10)->setExpanded(true);
+    QCOMPARE(childCaptions(tree.findNode(10)), QStringList({"Kind"}));
+}
+
+void TestEquipmentTree::manualOrderKeptAfterSaving()
+{
+    Register r;
+    r.setManualOrder();
+    r.db().exec("insert into IdxDaten (Idx_Id, Idx_AgrId, Idx_Pos) values (?, ?, ?)", {10, 10, 1});
+    r.db().exec("insert into IdxDaten (Idx_Id, Idx_AgrId, Idx_Pos) values (?, ?, ?)", {40, 40, 2});
+    EquipmentTree tree(r.db());
+    QVERIFY(!tree.alphaSortierung());
+    tree.BaumLaden();
+    QTreeWidgetItem *root = tree.topLevelItem(0);
+    // Items without a position come first, in the order read.
+    QCOMPARE(childCaptions(root).mid(2), QStringList({"Zeta", "Blatt"}));
+
+    // Drop "Blatt" to the top and store the order shown.
+    QTreeWidgetItem *blatt = root->takeChild(3);
+    root->insertChild(0, blatt);
+    const QStringList shown = childCaptions(root);
+    tree.IdxSpeichern(root);
+    QCOMPARE(r.db().value("select Idx_Pos from IdxDaten where Idx_AgrId = ?", {40}).toInt(), 1);
+    QCOMPARE(r.db().value("select count(*) from IdxDaten").toInt(), 4);
+
+    EquipmentTree reloaded(r.db());
+    reloaded.BaumLaden();
+    QCOMPARE(childCaptions(reloaded.topLevelItem(0)), shown);
+}
+
+void TestEquipmentTree::displayModeRecaptions()
+{
+    Register r;
+    EquipmentTree tree(r.db());
+    tree.BaumLaden();
+    tree.setAnzeigeModus(AnzeigeModus::BenAdr);
+    QTreeWidgetItem *root = tree.topLevelItem(0);
+    QCOMPARE(childCaptions(root), QStringList({"A-1", "A-2", "B-1", "Z-1"}));
+    QCOMPARE(childCaptions(tree.findNode(10)), QStringList({"Dummy"}));
+    tree.setAnzeigeModus(AnzeigeModus::Kombiniert);
+    QCOMPARE(tree.findNode(20)->text(0), QStringLiteral("[A-2] Ärger"));
+}
+
+void TestEquipmentTree::goesToDeepItem()
+{
+    Register r;
+    EquipmentTree tree(r.db());
+    tree.BaumLaden();
+    QVERIFY(tree.GeheZu(13));
+    QCOMPARE(EquipmentTree::idOf(tree.currentItem()), 13);
+    QVERIFY(tree.findNode(12)->isExpanded());
+}
+
+void TestEquipmentTree::goToStopsOnParentCycle()
+{
+    Register r;
+    MessageRecorder messages;
+    EquipmentTree tree(r.db());
+    tree.BaumLaden();
+    tree.setCurrentItem(tree.findNode(40));
+    QVERIFY(!tree.GeheZu(50));
+    QCOMPARE(EquipmentTree::idOf(tree.currentItem()), 1);
+    QVERIFY(!tree.GeheZu(999)); // gone: the selection stays
+    QCOMPARE(EquipmentTree::idOf(tree.currentItem()), 1);
+    QVERIFY(messages.texts().isEmpty());
+}
+
+void TestEquipmentTree::goToBelowFilteredItem()
+{
+    Register r;
+    MessageRecorder messages;
+    EquipmentTree tree(r.db());
+    tree.data().setTypeFilter({2});
+    tree.BaumLaden();
+    QVERIFY(!tree.GeheZu(21));
+    QCOMPARE(EquipmentTree::idOf(tree.currentItem()), 1);
+    QCOMPARE(messages.texts(), QStringList({MessArtText(64)}));
+
+    tree.data().setTypeFilter({});
+    tree.BaumLaden();
+    QVERIFY(tree.GeheZu(21));
+    QCOMPARE(EquipmentTree::idOf(tree.currentItem()), 21);
+}
+
+void TestEquipmentTree::branchCopyStopsOnParentCycle()
+{
+    Register r;
+    TreeData data(r.db());
+    data.setTypeFilter({2});
+    QList<int> ids;
+    for (const TreeItem &item : data.branch(10))
+        ids << item.id;
+    QCOMPARE(ids, QList<int>({10, 11, 12, 13}));
+    ids.clear();
+    for (const TreeItem &item : data.branch(50))
+        ids << item.id;
+    QCOMPARE(ids, QList<int>({50, 51}));
+    QCOMPARE(data.branch(40).size(), 1);
+    QCOMPARE(data.branch(20).size(), 2); // the type filter does not apply
+    QVERIFY(!data.ancestors(50));
+}
+
+VEXA_TEST_MAIN(TestTreeRules, TestEquipmentTree)
+
+#include "tst_equipment.moc"
