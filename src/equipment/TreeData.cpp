@@ -71,9 +71,11 @@ QHash<int, int> TreeData::grandchildCounts(int parentId)
     QVariantList params{parentId};
     const QString childFilter = filterCondition(params);
     const QString grandchildFilter = filterCondition(params, QStringLiteral("g.Agr_AtpId"));
-    const DbRows rows = m_db.rows("select g.Agr_ParentId, count(*) from AgrDaten g "
-                                  "where g.Agr_ParentId in (select a.Agr_Id from AgrDaten a where a.Agr_ParentId = ?" +
-                                      childFilter + ")" + grandchildFilter + " group by g.Agr_ParentId",
+    // "+ 0" keeps the server from walking all of AgrDaten in parent order for the grouping:
+    // it reads the few children first, then the children of each by index.
+    const DbRows rows = m_db.rows("select g.Agr_ParentId, count(*) from AgrDaten a "
+                                  "join AgrDaten g on g.Agr_ParentId = a.Agr_Id + 0 where a.Agr_ParentId = ?" +
+                                      childFilter + grandchildFilter + " group by g.Agr_ParentId",
                                   params);
     QHash<int, int> counts;
     for (const DbRow &r : rows)

@@ -1,0 +1,69 @@
+// Opening the equipment tree and expanding its widest node (below the root): on a site with
+// 10,000 items both must take about as long as the bare SQL of that level. Prints the
+// tree's figures next to the bare reads of the same rows (the children with their type
+// icons, and the grouped counts of their children).
+//
+//   bench_tree DATABASE
+
+#include "BenchTiming.h"
+#include "Db.h"
+#include "EquipmentTree.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+void readLevelBare(Db &db, int parentId)
+{
+    db.table("select a.Agr_Id, a.Agr_ParentId, a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_AtpId, t.Atp_Icon "
+             "from AgrDaten a left join AtpDaten t on t.Atp_Id = a.Agr_AtpId where a.Agr_ParentId = ?",
+             {parentId});
+    db.table("select g.Agr_ParentId, count(*) from AgrDaten a join AgrDaten g on g.Agr_ParentId = a.Agr_Id + 0 "
+             "where a.Agr_ParentId = ? group by g.Agr_ParentId",
+             {parentId});
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().size() < 2) {
+        std::fprintf(stderr, "Aufruf: bench_tree DATENBANK\n");
+        return 2;
+    }
+    DbSettings settings;
+    settings.designation = app.arguments().at(1);
+    Db db(settings);
+    const int rootId = db.value("select first 1 Agr_Id from AgrDaten where Agr_ParentId < 0").toInt();
+    // Below the root, which opening the tree already expands.
+    const auto widest = db.row("select first 1 Agr_ParentId, count(*) from AgrDaten where Agr_ParentId >= 0 "
+                               "and Agr_ParentId <> ? group by Agr_ParentId order by 2 desc",
+                               {rootId});
+    const int widestId = widest->at(0).toInt();
+
+    EquipmentTree tree(db);
+    const double open = bench::median([&] { tree.BaumLaden(); });
+    const double openBare = bench::median([&] { readLevelBare(db, rootId); });
+    // Each run expands a freshly loaded node: only the first expansion reads.
+    QList<double> expandTimes;
+    for (int run = 0; run < 6; ++run) {
+        tree.BaumLaden();
+        tree.GeheZu(widestId);
+        QTreeWidgetItem *node = tree.findNode(widestId);
+        node->setExpanded(false);
+        const double ms = bench::millis([&] { node->setExpanded(true); });
+        if (run > 0)
+            expandTimes << ms;
+    }
+    const double expand = bench::medianOf(expandTimes);
+    const double expandBare = bench::median([&] { readLevelBare(db, widestId); });
+
+    std::printf("%lld Aggregate; breitester Knoten %d mit %lld Kindern\n",
+                db.value("select count(*) from AgrDaten").toLongLong(), widestId, widest->at(1).toLongLong());
+    std::printf("Baum öffnen:         %8.2f ms   nacktes SQL der Ebene %8.2f ms\n", open, openBare);
+    std::printf("Knoten erweitern:    %8.2f ms   nacktes SQL der Ebene %8.2f ms\n", expand, expandBare);
+    return 0;
+}
