@@ -79,6 +79,11 @@ AggrTreeSettings AggrTreeSettings::parse(const std::optional<QStringList> &lines
     return s;
 }
 
+AggrTreeSettings AggrTreeSettings::load(const ProfileFile &file)
+{
+    return parse(file.read());
+}
+
 QStringList AggrTreeSettings::lines() const
 {
     QStringList out{QString::number(letzterKnoten), QString::number(int(anzeigeModus)), QString::number(tab),

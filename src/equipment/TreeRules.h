@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProfileFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,8 +35,15 @@ struct AggrTreeSettings
 
     static AggrTreeSettings parse(const std::optional<QStringList> &lines);
     QStringList lines() const;
+
+    // A missing or damaged file gives the defaults.
+    static AggrTreeSettings load(const ProfileFile &file);
+    bool save(const ProfileFile &file) const { return file.write(lines()); }
 };
 
 // The excluded equipment types of the tree filter ("AggrFil.Ini"), one type id a line.
 QList<int> parseTypeFilter(const std::optional<QStringList> &lines);
 QStringList typeFilterLines(const QList<int> &types);
+
+inline const QString AggrTreeFile = QStringLiteral("AggrTree.Ini");
+inline const QString AggrFilFile = QStringLiteral("AggrFil.Ini");

@@ -3,9 +3,12 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "TextFile.h"
 #include "TreeRules.h"
 
+#include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(AnzeigeModus)
 
@@ -80,6 +83,7 @@ private slots:
     void settings();
     void narrowTreeWrittenBackAtTheMinimum();
     void typeFilterFile();
+    void settingsFileRoundTrip();
 };
 
 void TestTreeRules::caption_data()
@@ -167,6 +171,34 @@ void TestTreeRules::typeFilterFile()
     QCOMPARE(parseTypeFilter(std::nullopt), QList<int>());
     QCOMPARE(parseTypeFilter(QStringList{"3", "", "x", " 7 ", "3"}), QList<int>({3, 7}));
     QCOMPARE(parseTypeFilter(typeFilterLines({4, 9})), QList<int>({4, 9}));
+}
+
+void TestTreeRules::settingsFileRoundTrip()
+{
+    QTemporaryDir root;
+    const ProfileFile file(root.path(), "4711", AggrTreeFile);
+    QCOMPARE(AggrTreeSettings::load(file).treeFaktor, AggrTreeSettings::DefaultTreeFaktor);
+    AggrTreeSettings s;
+    s.letzterKnoten = 13;
+    s.anzeigeModus = AnzeigeModus::Kombiniert;
+    s.tab = 2;
+    s.treeFaktor = 0.25;
+    s.lebColumnWidths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QVERIFY(s.save(file));
+    QVERIFY(QFileInfo(file.path()).fileName().startsWith("4711"));
+    const AggrTreeSettings read = AggrTreeSettings::load(file);
+    QCOMPARE(read.letzterKnoten, 13);
+    QCOMPARE(read.anzeigeModus, AnzeigeModus::Kombiniert);
+    QCOMPARE(read.tab, 2);
+    QCOMPARE(read.treeFaktor, 0.25);
+    QCOMPARE(read.lebColumnWidths, s.lebColumnWidths);
+
+    // A line longer than a settings file holds: the file is damaged and not read.
+    QFile damaged(file.path());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("13\r\n" + QByteArray(SettingsFileLimits.maxLineLength + 1, '2') + "\r\n");
+    damaged.close();
+    QCOMPARE(AggrTreeSettings::load(file).letzterKnoten, -1);
 }
 
 class TestEquipmentTree : public QObject
