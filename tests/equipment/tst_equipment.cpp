@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "TextFile.h"
 #include "TreeRules.h"
+#include "TypeChoice.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -365,6 +366,73 @@ void TestEquipmentTree::branchCopyStopsOnParentCycle()
     QVERIFY(!data.ancestors(50));
 }
 
-VEXA_TEST_MAIN(TestTreeRules, TestEquipmentTree)
+class TestTypeChoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void filterListsUsedTypesOnly();
+    void changed_data();
+    void changed();
+    void pickerPreselection_data();
+    void pickerPreselection();
+};
+
+void TestTypeChoice::filterListsUsedTypesOnly()
+{
+    Register r;
+    r.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon, Atp_Ebene) values (?, ?, ?, ?)",
+                {3, "Ebene", 1, 1});
+    r.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)", {4, "Ungenutzt"});
+    r.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_AtpId) values (?, ?, ?, ?)",
+                {60, 1, "Halle", 3});
+    const QList<FilterableType> types = filterableTypes(r.db());
+    QCOMPARE(types.size(), 2);
+    QCOMPARE(types[0].bezeichnung, QStringLiteral("Motor"));
+    QCOMPARE(types[0].itemCount, 2);
+    QCOMPARE(types[1].bezeichnung, QStringLiteral("Pumpe"));
+    QCOMPARE(types[1].icon, 3);
+    // Type 4 was excluded but no item uses it: saving drops it.
+    QCOMPARE(excludedTypes(types, {1}), QList<int>({2}));
+}
+
+void TestTypeChoice::changed_data()
+{
+    QTest::addColumn<QList<int>>("in");
+    QTest::addColumn<QList<int>>("out");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("same") << QList<int>{2, 5} << QList<int>{2, 5} << false;
+    QTest::newRow("same, other order") << QList<int>{5, 2} << QList<int>{2, 5} << false;
+    QTest::newRow("one more") << QList<int>{2} << QList<int>{2, 5} << true;
+    QTest::newRow("one exchanged") << QList<int>{2, 4} << QList<int>{2, 5} << true;
+    QTest::newRow("dropped") << QList<int>{2, 4} << QList<int>{2} << true;
+}
+
+void TestTypeChoice::changed()
+{
+    QFETCH(QList<int>, in);
+    QFETCH(QList<int>, out);
+    QTEST(exclusionsChanged(in, out), "changed");
+}
+
+void TestTypeChoice::pickerPreselection_data()
+{
+    QTest::addColumn<int>("itemType");
+    QTest::addColumn<std::optional<QStringList>>("file");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("no type, remembered") << 0 << std::optional<QStringList>(QStringList{"7"}) << 7;
+    QTest::newRow("own type wins") << 3 << std::optional<QStringList>(QStringList{"7"}) << 3;
+    QTest::newRow("no file") << 0 << std::optional<QStringList>() << 0;
+    QTest::newRow("empty file") << 0 << std::optional<QStringList>(QStringList{""}) << 0;
+}
+
+void TestTypeChoice::pickerPreselection()
+{
+    QFETCH(int, itemType);
+    QFETCH(std::optional<QStringList>, file);
+    QTEST(preselectedType(itemType, rememberedType(file)), "expected");
+}
+
+VEXA_TEST_MAIN(TestTreeRules, TestEquipmentTree, TestTypeChoice)
 
 #include "tst_equipment.moc"
