@@ -1,4 +1,6 @@
+#include "AgrFilDialog.h"
 #include "EquipmentTree.h"
+#include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
@@ -376,6 +378,7 @@ private slots:
     void changed();
     void pickerPreselection_data();
     void pickerPreselection();
+    void filterDialog();
 };
 
 void TestTypeChoice::filterListsUsedTypesOnly()
@@ -431,6 +434,35 @@ void TestTypeChoice::pickerPreselection()
     QFETCH(int, itemType);
     QFETCH(std::optional<QStringList>, file);
     QTEST(preselectedType(itemType, rememberedType(file)), "expected");
+}
+
+void TestTypeChoice::filterDialog()
+{
+    Register r;
+    {
+        AgrFilDialog unchanged(r.db(), {2, 99});
+        QCOMPARE(unchanged.grid()->rowCount(), 2);
+        QVERIFY(!unchanged.grid()->isChecked(0, 0)); // Motor, excluded
+        QVERIFY(unchanged.grid()->isChecked(1, 0));
+        unchanged.sichern()->click();
+        QCOMPARE(unchanged.result(), int(QDialog::Accepted));
+        // The type no item uses is dropped, which is a change.
+        QCOMPARE(unchanged.filterOut(), QList<int>({2}));
+        QVERIFY(unchanged.mody());
+    }
+    AgrFilDialog dialog(r.db(), {2});
+    dialog.setAll(false);
+    QTRY_VERIFY(!dialog.sichern()->isEnabled());
+    ListGridModel &model = dialog.grid()->rows();
+    model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    QTRY_VERIFY(dialog.sichern()->isEnabled());
+    dialog.sichern()->click();
+    QCOMPARE(dialog.filterOut(), QList<int>({1}));
+    QVERIFY(dialog.mody());
+
+    AgrFilDialog same(r.db(), {2});
+    same.sichern()->click();
+    QVERIFY(!same.mody());
 }
 
 VEXA_TEST_MAIN(TestTreeRules, TestEquipmentTree, TestTypeChoice)
