@@ -1,5 +1,6 @@
 #include "AgrFilDialog.h"
 
+#include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
 
@@ -29,6 +30,8 @@ AgrFilDialog::AgrFilDialog(Db &db, const QList<int> &filterIn, QWidget *parent)
          .alignment = Qt::AlignCenter},
         {.hidden = true},
     });
+    if (FmBldDlg)
+        m_grid->setImages(FmBldDlg->IL1.images);
     QList<GridRow> rows;
     for (const FilterableType &type : m_types)
         rows.append({!filterIn.contains(type.atpId), type.icon >= 0 ? QVariant(type.icon) : QVariant(),

@@ -1,4 +1,5 @@
 #include "AgrFilDialog.h"
+#include "AtpAusDialog.h"
 #include "EquipmentTree.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
@@ -10,6 +11,7 @@
 #include "TypeChoice.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -379,6 +381,7 @@ private slots:
     void pickerPreselection_data();
     void pickerPreselection();
     void filterDialog();
+    void typePicker();
 };
 
 void TestTypeChoice::filterListsUsedTypesOnly()
@@ -463,6 +466,30 @@ void TestTypeChoice::filterDialog()
     AgrFilDialog same(r.db(), {2});
     same.sichern()->click();
     QVERIFY(!same.mody());
+}
+
+void TestTypeChoice::typePicker()
+{
+    Register r;
+    QTemporaryDir root;
+    const ProfileFile memory(root.path(), "4711", AtpAusFilFile);
+    auto chosenRowId = [](const AtpAusDialog &d) { return d.grid()->value(d.grid()->currentRow(), 2).toInt(); };
+    {
+        AtpAusDialog picker(r.db(), 2, memory);
+        QCOMPARE(chosenRowId(picker), 2);
+        picker.nameFilter()->setText("UMP");
+        QCOMPARE(picker.grid()->rowCount(), 1);
+        picker.grid()->setCurrentRow(0);
+        picker.choose();
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(picker.atpId(), 1);
+    }
+    QCOMPARE(memory.read(), std::optional<QStringList>(QStringList{"1"}));
+    // An item without type: the type chosen last is proposed.
+    AtpAusDialog again(r.db(), 0, memory);
+    QCOMPARE(chosenRowId(again), 1);
+    again.reject();
+    QCOMPARE(again.atpId(), 1);
 }
 
 VEXA_TEST_MAIN(TestTreeRules, TestEquipmentTree, TestTypeChoice)
