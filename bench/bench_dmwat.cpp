@@ -44,19 +44,25 @@ QList<int> sampleOrders(Db &db)
     return ids;
 }
 
-// What opening a work order reads, as bare statements.
-void readOrderBare(Db &db, int walId)
+void openOrder(TDBWat &wat, TDBMab &mab, int walId)
 {
-    static const QStringList selects{
-        "select * from WalDaten where Wal_Id = ?",
-        "select * from WabDaten where Wab_WalId = ? order by Wab_Id",
-        "select * from WfbDaten where Wfb_WalId = ? order by Wfb_Id",
-        "select * from WlaDaten where Wla_WalId = ? order by Wla_Nummer, Wla_Id",
-        "select * from WfdDaten where Wfd_WalId = ? order by Wfd_Nummer, Wfd_Id",
-        "select * from AbsDaten where Abs_WalId = ? order by Abs_Id",
-    };
-    for (const QString &sql : selects)
-        db.table(sql, {walId});
+    wat.openWorkOrder(walId);
+    wat.openWorkOrderDetails(walId);
+    mab.openAppointmentOf(walId);
+}
+
+// What opening a work order reads, learned from the data modules as they send it, so that
+// the bare figure runs the very statements the modules run.
+QStringList statementsOfOpening(TDBWat &wat, TDBMab &mab, int walId)
+{
+    QStringList selects;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &params) {
+        if (params == QVariantList{walId})
+            selects << sql;
+    });
+    openOrder(wat, mab, walId);
+    Db::setStatementObserver({});
+    return selects;
 }
 
 Figures measure(const QString &path)
@@ -83,16 +89,15 @@ Figures measure(const QString &path)
 
     const QList<int> ids = sampleOrders(db);
     f.open = bench::median([&] {
-                 for (const int id : ids) {
-                     wat.openWorkOrder(id);
-                     wat.openWorkOrderDetails(id);
-                     mab.openAppointmentOf(id);
-                 }
+                 for (const int id : ids)
+                     openOrder(wat, mab, id);
              })
              / ids.size();
+    const QStringList orderSelects = statementsOfOpening(wat, mab, ids.value(0));
     f.openBare = bench::median([&] {
                      for (const int id : ids)
-                         readOrderBare(db, id);
+                         for (const QString &sql : orderSelects)
+                             db.table(sql, {id});
                  })
                  / ids.size();
 
