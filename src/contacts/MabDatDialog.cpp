@@ -30,7 +30,6 @@
 #include <QPainter>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,7 +44,7 @@ const QString TitleEnd = QStringLiteral("<P align=\"center\"></P>");
 const QStringList Beschaeftigung = {"100", "90", "80", "70", "60", "50", "40", "30", "20", "10"};
 
 // A node's picture, with a red mark when the record is in use.
-QIcon nodeIcon(TMabDatDlg::NodeKind kind, int overlay, const QStyle *style)
+QIcon nodeIcon(TMabDatDlg::NodeKind kind, int overlay)
 {
     QIcon icon;
     switch (kind) {
@@ -322,7 +321,7 @@ QTreeWidgetItem *TMabDatDlg::addNode(QTreeWidgetItem *parent, NodeKind kind, con
 void TMabDatDlg::setOverlay(QTreeWidgetItem *item, Overlay overlay)
 {
     item->setData(0, OverlayRole, int(overlay));
-    item->setIcon(0, nodeIcon(kindOf(item), overlay, style()));
+    item->setIcon(0, nodeIcon(kindOf(item), overlay));
 }
 
 void TMabDatDlg::BaumLaden()
