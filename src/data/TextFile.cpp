@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -23,9 +24,42 @@ QString fromWindows1252(const QByteArray &bytes)
     return text;
 }
 
+char windows1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int i = 0; i < 32; ++i)
+        if (Cp1252High[i] == c)
+            return char(0x80 + i);
+    return '?';
+}
+
 } // namespace
 
 namespace TextFile {
+
+QByteArray toWindows1252(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text)
+        *out++ = windows1252Byte(c.unicode());
+    return bytes;
+}
+
+bool writeWindows1252(const QString &fileName, const QStringList &lines, QString *error)
+{
+    QSaveFile file(fileName);
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += toWindows1252(line) + "\r\n";
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("Die Datei <%1> kann nicht geschrieben werden: %2")
+                     .arg(QDir::toNativeSeparators(fileName), file.errorString());
+    return false;
+}
 
 QString decode(const QByteArray &bytes)
 {

@@ -53,6 +53,12 @@ std::optional<QStringList> readLines(const QString &fileName, const TextFileLimi
                                      QString *error = nullptr);
 // UTF-8, or the Windows code page (Windows-1252) when the bytes are no valid UTF-8.
 QString decode(const QByteArray &bytes);
+// The text in the Windows code page (Windows-1252) that text files for other programs of the
+// site are written in; a character the code page lacks becomes "?".
+QByteArray toWindows1252(const QString &text);
+// Writes the lines in Windows-1252, each ended by CR LF, replacing the file as a whole or
+// leaving the old one; false with the reason in error when it cannot be written.
+bool writeWindows1252(const QString &fileName, const QStringList &lines, QString *error = nullptr);
 // The text as a file of the system: "Die Datei <name> ist beschädigt: ..." .
 QString damagedText(const QString &fileName, const QString &reason);
 } // namespace TextFile

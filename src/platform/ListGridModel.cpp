@@ -493,9 +493,10 @@ QVariant ListGridModel::data(const QModelIndex &index, int role) const
     }
     case Qt::FontRole: {
         const auto s = row.styles.constFind(c);
-        if (s != row.styles.cend() && s->bold) {
+        if (s != row.styles.cend() && (s->bold || s->underline)) {
             QFont f;
-            f.setBold(true);
+            f.setBold(s->bold);
+            f.setUnderline(s->underline);
             return f;
         }
         return {};

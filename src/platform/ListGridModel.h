@@ -44,6 +44,7 @@ struct CellStyle
     QColor background;
     QColor foreground;
     bool bold = false;
+    bool underline = false;
 };
 
 // One list row: its values by column (QString, int, double, QDate, QDateTime, bool), the

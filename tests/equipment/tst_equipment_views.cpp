@@ -1,0 +1,334 @@
+#include "EdiTedFrame.h"
+#include "ListGrid.h"
+#include "MessageRecorder.h"
+#include "SaveDialog.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList statementsDuring(const std::function<void()> &work)
+{
+    QStringList statements;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) { statements << sql; });
+    work();
+    Db::setStatementObserver({});
+    return statements;
+}
+
+// Type 5 lists a heading at position 0, "Leistung" (kW) at 1 and "Drehzahl" (1/min) at 4;
+// item 10 is of type 5, item 11 of type 5 linked to article 70, which has values of its own.
+class TedFixture
+{
+public:
+    TedFixture()
+    {
+        Db &db = t.db();
+        db.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)", {5, "Pumpe"});
+        db.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)", {6, "Leer"});
+        const QList<QVariantList> items{{100, "Antrieb", "TITEL"}, {101, "Leistung", "kW"}, {102, "Drehzahl", "1/min"}};
+        for (const QVariantList &item : items)
+            db.exec("insert into TedDaten (Ted_Id, Ted_Bezeichnung, Ted_Einheit) values (?, ?, ?)", item);
+        const QList<QVariantList> lines{{1, 5, 100, 0}, {2, 5, 101, 1}, {3, 5, 102, 4}};
+        for (const QVariantList &line : lines)
+            db.exec("insert into AtlDaten (Atl_Id, Atl_AtpId, Atl_TedId, Atl_GPos) values (?, ?, ?, ?)", line);
+        db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_AtpId) values (?, ?, ?, ?)",
+                {10, 1, "Pumpe 1", 5});
+        db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_AtpId, Agr_ArtId) "
+                "values (?, ?, ?, ?, ?)",
+                {11, 1, "Pumpe 2", 5, 70});
+        db.exec("insert into AgtDaten (Agt_Id, Agt_AgrId, Agt_TedId, Agt_TechDat) values (?, ?, ?, ?)",
+                {7, 10, 101, "5,5"});
+        db.exec("insert into ArdDaten (Ard_Id, Ard_ArtId, Ard_TedId, Ard_TechDat) values (?, ?, ?, ?)",
+                {3, 70, 102, "2900"});
+    }
+    Db &db() { return t.db(); }
+    QString stored(int agrId, int tedId)
+    {
+        return db().value("select Agt_TechDat from AgtDaten where Agt_AgrId = ? and Agt_TedId = ?", {agrId, tedId})
+            .toString();
+    }
+
+private:
+    TestDatabase t;
+};
+
+bool edit(TEdiTedFrm &frame, int row, const QString &value)
+{
+    ListGridModel &model = frame.grid()->rows();
+    return model.setData(model.index(row, 1), value, Qt::EditRole);
+}
+
+} // namespace
+
+class TestTechData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsByPosition();
+    void linkedItemShowsArticleValuesReadOnly();
+    void typeWithoutDataSavesNothing();
+    void savesOnceThenUpdatesByStoredId();
+    void newIdsComeFromTheGenerator();
+    void valuesAreStoredAsTyped_data();
+    void valuesAreStoredAsTyped();
+    void saveIsOneTransaction();
+    void hostTransactionRolledBackKeepsEdits();
+    void typeChange_data();
+    void typeChange();
+    void exportToChosenFile();
+    void exportFailureIsReported();
+};
+
+void TestTechData::rowsByPosition()
+{
+    TedFixture f;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(10, 0, 5);
+    ListGrid *grid = frame.grid();
+    QCOMPARE(grid->rowCount(), 5);
+    QCOMPARE(grid->text(0, 0), QStringLiteral("Antrieb"));
+    QCOMPARE(grid->text(0, 2), QString());
+    QCOMPARE(grid->text(1, 0), QStringLiteral("   Leistung"));
+    QCOMPARE(grid->text(1, 1), QStringLiteral("5,5"));
+    QCOMPARE(grid->text(1, 2), QStringLiteral("kW"));
+    QCOMPARE(grid->text(4, 0), QStringLiteral("   Drehzahl"));
+    QCOMPARE(grid->headerText(0, 1), QStringLiteral(" Spezifikationen"));
+    QVERIFY(!edit(frame, 2, "x")); // an empty position
+    QVERIFY(!edit(frame, 3, "x"));
+    QVERIFY(!frame.TedModi());
+    QVERIFY(edit(frame, 4, "1450"));
+    QVERIFY(frame.TedModi());
+}
+
+void TestTechData::linkedItemShowsArticleValuesReadOnly()
+{
+    TedFixture f;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(11, 70, 5);
+    QCOMPARE(frame.grid()->text(4, 1), QStringLiteral("2900"));
+    QCOMPARE(frame.grid()->headerText(0, 1), QStringLiteral(" Spezifikationen (RO)"));
+    QCOMPARE(frame.grid()->toolTip(), QStringLiteral("Nur lesbar da es sich um eine Artikelverknüpfung handelt"));
+    for (int row = 0; row < frame.grid()->rowCount(); ++row)
+        QVERIFY(!edit(frame, row, "x"));
+    QVERIFY(!frame.TedModi());
+
+    TEdiTedFrm noRight(f.db());
+    noRight.ReadOnly = true;
+    noRight.LadeDaten(10, 0, 5);
+    QVERIFY(!edit(noRight, 1, "x"));
+}
+
+void TestTechData::typeWithoutDataSavesNothing()
+{
+    TedFixture f;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(10, 0, 6);
+    QCOMPARE(frame.grid()->rowCount(), 0);
+    QVERIFY(frame.sheet().isEmpty());
+    frame.LadeDaten(10, 0, 0); // no type
+    QVERIFY(frame.sheet().isEmpty());
+    const QStringList statements = statementsDuring([&] { QVERIFY(frame.Speichern()); });
+    QVERIFY(statements.filter("AgtDaten", Qt::CaseInsensitive).isEmpty());
+}
+
+void TestTechData::savesOnceThenUpdatesByStoredId()
+{
+    TedFixture f;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(10, 0, 5);
+    QVERIFY(edit(frame, 4, "1450"));
+    QStringList statements = statementsDuring([&] { QVERIFY(frame.Speichern()); });
+    QCOMPARE(statements.filter("insert into AgtDaten", Qt::CaseInsensitive).size(), 1);
+    QCOMPARE(f.stored(10, 102), QStringLiteral("1450"));
+    QVERIFY(!frame.TedModi());
+
+    statements = statementsDuring([&] { QVERIFY(frame.Speichern()); });
+    QVERIFY(statements.filter("AgtDaten", Qt::CaseInsensitive).isEmpty());
+
+    QVERIFY(edit(frame, 4, "1500"));
+    statements = statementsDuring([&] { QVERIFY(frame.Speichern()); });
+    QCOMPARE(statements.filter("insert", Qt::CaseInsensitive).size(), 0);
+    QCOMPARE(statements.filter("update AgtDaten", Qt::CaseInsensitive).size(), 1);
+    QCOMPARE(f.db().value("select count(*) from AgtDaten where Agt_AgrId = ?", {10}).toInt(), 2);
+    QCOMPARE(f.stored(10, 102), QStringLiteral("1500"));
+}
+
+void TestTechData::newIdsComeFromTheGenerator()
+{
+    TedFixture f;
+    // Another workstation drew ids it has not written yet: the highest id + 1 (8) would be
+    // one of them.
+    const int drawn = f.db().value("select gen_id(GEN_AGT_ID, 50) from rdb$database").toInt();
+    f.db().exec("insert into ArdDaten (Ard_Id, Ard_ArtId, Ard_TedId, Ard_TechDat) values (?, ?, ?, ?)",
+                {40, 71, 101, "x"});
+    TEdiTedFrm item(f.db());
+    item.LadeDaten(10, 0, 5);
+    QVERIFY(edit(item, 4, "1450"));
+    QVERIFY(item.Speichern());
+    const int id = f.db().value("select Agt_Id from AgtDaten where Agt_TedId = ?", {102}).toInt();
+    QVERIFY2(id > drawn, qPrintable(QString::number(id)));
+
+    TEdiTedFrm article(f.db());
+    article.LadeDaten(0, 70, 5);
+    QVERIFY(edit(article, 1, "7,5"));
+    QVERIFY(article.Speichern());
+    QCOMPARE(f.db().value("select Ard_Id from ArdDaten where Ard_ArtId = ? and Ard_TedId = ?", {70, 101}).toInt(),
+             f.db().value("select gen_id(GEN_ARD_ID, 0) from rdb$database").toInt());
+}
+
+void TestTechData::valuesAreStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("quote") << "5' 3\"";
+    QTest::newRow("statement in a value") << "x'); delete from AgtDaten where ('1'='1";
+    QTest::newRow("umlaut and euro") << "Größe 12 €";
+    QTest::newRow("emptied") << "";
+    QTest::newRow("as long as the column") << QString(80, u'W');
+}
+
+void TestTechData::valuesAreStoredAsTyped()
+{
+    QFETCH(QString, value);
+    TedFixture f;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(10, 0, 5);
+    QVERIFY(edit(frame, 1, value)); // updates the stored "5,5"
+    QVERIFY(edit(frame, 4, value.isEmpty() ? "1" : value));
+    QStringList texts;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) { texts << sql; });
+    const bool saved = frame.Speichern();
+    Db::setStatementObserver({});
+    QVERIFY(saved);
+    for (const QString &sql : texts)
+        QVERIFY2(value.isEmpty() || !sql.contains(value), qPrintable(sql));
+    const QVariant stored =
+        f.db().value("select Agt_TechDat from AgtDaten where Agt_AgrId = ? and Agt_TedId = ?", {10, 101});
+    QVERIFY(!stored.isNull()); // an emptied value is an empty text
+    QCOMPARE(stored.toString(), value);
+    QCOMPARE(f.db().value("select count(*) from AgtDaten").toInt(), 2);
+}
+
+void TestTechData::saveIsOneTransaction()
+{
+    TedFixture f;
+    MessageRecorder messages;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(10, 0, 5);
+    QVERIFY(edit(frame, 1, "6,0"));  // the stored value, written first
+    QVERIFY(edit(frame, 4, "1450")); // a new one, which another user stored meanwhile
+    f.db().exec("insert into AgtDaten (Agt_Id, Agt_AgrId, Agt_TedId, Agt_TechDat) values (?, ?, ?, ?)",
+                {8, 10, 102, "1480"});
+    QVERIFY(!frame.Speichern());
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(messages.texts().first().contains("Drehzahl"));
+    // Nothing of the save is stored, the other user's value stays, the edits stay pending.
+    QCOMPARE(f.stored(10, 101), QStringLiteral("5,5"));
+    QCOMPARE(f.db().value("select count(*) from AgtDaten").toInt(), 2);
+    QVERIFY(frame.TedModi());
+
+    // A stored value that another user changed meanwhile is not overwritten either.
+    TEdiTedFrm again(f.db());
+    again.LadeDaten(10, 0, 5);
+    QVERIFY(edit(again, 1, "6,0"));
+    f.db().exec("update AgtDaten set Agt_TechDat = ? where Agt_Id = ?", {"5,7", 7});
+    QVERIFY(!again.Speichern());
+    QCOMPARE(f.stored(10, 101), QStringLiteral("5,7"));
+}
+
+void TestTechData::hostTransactionRolledBackKeepsEdits()
+{
+    TedFixture f;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(10, 0, 5);
+    QVERIFY(edit(frame, 4, "1450"));
+    QVERIFY_THROWS_EXCEPTION(DbError, f.db().transaction([&](Tx &tx) {
+        frame.Speichern(tx);
+        throw DbError("another part of the save failed");
+    }));
+    QCOMPARE(f.db().value("select count(*) from AgtDaten").toInt(), 1);
+    QVERIFY(frame.TedModi());
+
+    const TedSaved saved = f.db().transaction([&](Tx &tx) { return frame.Speichern(tx); });
+    frame.markSaved(saved);
+    QVERIFY(!frame.TedModi());
+    QCOMPARE(f.stored(10, 102), QStringLiteral("1450"));
+}
+
+void TestTechData::typeChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("unchanged") << "" << false;
+    QTest::newRow("item moved to another position")
+        << "update AtlDaten set Atl_GPos = 3 where Atl_Id = 3" << true;
+    QTest::newRow("item added") << "insert into AtlDaten (Atl_Id, Atl_AtpId, Atl_TedId, Atl_GPos) values (9, 5, 102, 6)"
+                                << true;
+    QTest::newRow("item removed") << "delete from AtlDaten where Atl_Id = 2" << true;
+}
+
+void TestTechData::typeChange()
+{
+    QFETCH(QString, change);
+    TedFixture f;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(10, 0, 5);
+    if (!change.isEmpty())
+        f.db().exec(change);
+    QTEST(frame.AtpMod(5), "modified");
+}
+
+void TestTechData::exportToChosenFile()
+{
+    TedFixture f;
+    f.db().exec("update TedDaten set Ted_Bezeichnung = ? where Ted_Id = ?", {"Förderhöhe", 102});
+    QTemporaryDir dir;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(10, 0, 5);
+    QVERIFY(edit(frame, 4, "32 m €"));
+    QCOMPARE(frame.exportAction()->text(), QStringLiteral("Technische Daten in Textdatei exportieren …"));
+    QVERIFY(frame.grid()->actions().contains(frame.exportAction()));
+
+    SaveFileRequest asked;
+    const QString target = dir.filePath("Technik.txt");
+    QString answer;
+    const auto previous = setSaveFileChooser([&](QWidget *, const SaveFileRequest &request) {
+        asked = request;
+        return answer;
+    });
+    QVERIFY(!frame.exportieren()); // cancelled: no file
+    QCOMPARE(asked.fileName, QStringLiteral("Input.txt"));
+    answer = target;
+    frame.exportAction()->trigger();
+    setSaveFileChooser(previous);
+
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray expected = QByteArray("Antrieb:  \r\n") + "   Leistung:  5,5\r\n" + ":  \r\n" + ":  \r\n"
+                                + "   F\xF6rderh\xF6he:  32 m \x80\r\n" + "Homepage Corvane: www.corvane.de\r\n";
+    QCOMPARE(file.readAll(), expected);
+}
+
+void TestTechData::exportFailureIsReported()
+{
+    TedFixture f;
+    MessageRecorder messages;
+    QTemporaryDir dir;
+    TEdiTedFrm frame(f.db());
+    frame.LadeDaten(10, 0, 5);
+    const QString target = dir.filePath("fehlt/Input.txt");
+    const auto previous = setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return target; });
+    QVERIFY(!frame.exportieren());
+    setSaveFileChooser(previous);
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(messages.texts().first().contains("Input.txt"));
+}
+
+VEXA_TEST_MAIN(TestTechData)
+
+#include "tst_equipment_views.moc"
