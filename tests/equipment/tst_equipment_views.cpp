@@ -1,11 +1,15 @@
+#include "AgrAusDialog.h"
 #include "EdiTedFrame.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "SaveDialog.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "TextFile.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -329,6 +333,207 @@ void TestTechData::exportFailureIsReported()
     QVERIFY(messages.texts().first().contains("Input.txt"));
 }
 
-VEXA_TEST_MAIN(TestTechData)
+// Under the root "Gesamtanlage" (1): the building 20 (structure level 1) with the pump 21
+// (department 3, long MSR number "HALLE-P1"), the floor 22 (level 2), an item without
+// description 23 and the fan 24 (department 4, machine number "M-24").
+class PickerFixture
+{
+public:
+    PickerFixture()
+    {
+        Db &db = t.db();
+        db.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon, Atp_Ebene) values (?, ?, ?, ?)",
+                {1, "Pumpe", 3, QVariant()});
+        db.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon, Atp_Ebene) values (?, ?, ?, ?)",
+                {2, "Gebäude", 5, 1});
+        db.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon, Atp_Ebene) values (?, ?, ?, ?)",
+                {3, "Etage", 6, 2});
+        db.exec("insert into GrpDaten (Grp_Id, Grp_Name) values (?, ?)", {3, "Technik"});
+        const QList<QVariantList> items{{20, 1, "Halle", "H", QVariant(), 2, QVariant()},
+                                        {21, 20, "Pumpe", "P1", "M-21", 1, 3},
+                                        {22, 20, "Etage 1", "E1", QVariant(), 3, QVariant()},
+                                        {23, 20, "", "X", QVariant(), 1, 3},
+                                        {24, 1, "Lüfter", "L1", "M-24", QVariant(), 4}};
+        for (const QVariantList &item : items)
+            db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr, Agr_MaschNr, "
+                    "Agr_AtpId, Agr_GrpId) values (?, ?, ?, ?, ?, ?, ?)",
+                    item);
+        db.exec("insert into LbnDaten (Lbn_Id, Lbn_Bezeichnung) values (?, ?)", {21, "HALLE-P1"});
+    }
+    Db &db() { return t.db(); }
+
+private:
+    TestDatabase t;
+};
+
+QStringList column(const ListGrid *grid, int c)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        texts << grid->text(row, c);
+    return texts;
+}
+
+class TestAgrAus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shows_data();
+    void shows();
+    void memory_data();
+    void memory();
+    void listAndCaption();
+    void longMsrNumbers();
+    void filtersStayWithTheirColumns();
+    void department();
+    void choosing();
+};
+
+void TestAgrAus::shows_data()
+{
+    QTest::addColumn<bool>("hideLevels");
+    QTest::addColumn<bool>("onlyDepartment");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("default: no structure levels") << true << false << QList<int>{1, 21, 24};
+    QTest::newRow("levels shown: level 1 only") << false << false << QList<int>{20};
+    QTest::newRow("department 3") << true << true << QList<int>{21};
+}
+
+void TestAgrAus::shows()
+{
+    QFETCH(bool, hideLevels);
+    QFETCH(bool, onlyDepartment);
+    QFETCH(QList<int>, expected);
+    PickerFixture f;
+    QList<int> shown;
+    for (const AgrAusItem &item : readAgrAusItems(f.db(), false))
+        if (agrAusShows(item, {hideLevels, onlyDepartment, 3, false}))
+            shown << item.agrId;
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(shown, expected);
+}
+
+void TestAgrAus::memory_data()
+{
+    QTest::addColumn<std::optional<QStringList>>("lines");
+    QTest::addColumn<bool>("maschNr");
+    QTest::newRow("missing") << std::optional<QStringList>() << false;
+    QTest::newRow("JA") << std::optional<QStringList>(QStringList{"JA"}) << true;
+    QTest::newRow("NEIN") << std::optional<QStringList>(QStringList{"NEIN"}) << false;
+    QTest::newRow("empty") << std::optional<QStringList>(QStringList{}) << false;
+    QTest::newRow("something else") << std::optional<QStringList>(QStringList{"ja bitte", "JA"}) << false;
+}
+
+void TestAgrAus::memory()
+{
+    QFETCH(std::optional<QStringList>, lines);
+    QTEST(agrAusMaschNr(lines), "maschNr");
+}
+
+void TestAgrAus::listAndCaption()
+{
+    PickerFixture f;
+    QTemporaryDir root;
+    const ProfileFile memory(root.path(), "4711", AgrAusFilFile);
+    // A damaged memory file is not read: the list starts as on a first use.
+    QVERIFY(memory.write({"JA", QString(SettingsFileLimits.maxLineLength + 1, u'J')}));
+    TAgrAusDlg picker(f.db(), -1, memory);
+    QVERIFY(!picker.maschNr()->isChecked());
+    ListGrid *grid = picker.grid();
+    QCOMPARE(grid->headerText(0, 1), QStringLiteral(" Übergeortnetes Aggregat"));
+    QCOMPARE(column(grid, 1), QStringList({"*kein Aggregat", "Gesamtanlage", "Halle"}));
+    QCOMPARE(column(grid, 2), QStringList({"Gesamtanlage", "Lüfter", "Pumpe"}));
+    QCOMPARE(column(grid, 3), QStringList({"", "L1", "P1"}));
+    QCOMPARE(grid->value(2, 0).toInt(), 3); // the type's icon
+    // Shown against read, the skipped items included.
+    QCOMPARE(picker.windowTitle(), QStringLiteral("Aggregat auswählen.... 3 von 6 Datensätze sind geladen"));
+    picker.filterEdit(1)->setText("pUM");
+    QCOMPARE(picker.windowTitle(), QStringLiteral("Aggregat auswählen.... 1 von 6 Datensätze sind geladen"));
+
+    picker.strukturAusblenden()->setChecked(false);
+    QCOMPARE(column(grid, 2), QStringList());
+    picker.filterEdit(1)->clear();
+    QCOMPARE(column(grid, 2), QStringList({"Halle"}));
+}
+
+void TestAgrAus::longMsrNumbers()
+{
+    PickerFixture f;
+    QMap<int, QString> msr;
+    for (const AgrAusItem &item : readAgrAusItems(f.db(), true))
+        msr.insert(item.agrId, item.msr);
+    QCOMPARE(msr.value(21), QStringLiteral("HALLE-P1"));
+    QCOMPARE(msr.value(24), QString()); // no long number built yet
+    for (const AgrAusItem &item : readAgrAusItems(f.db(), false))
+        msr.insert(item.agrId, item.msr);
+    QCOMPARE(msr.value(21), QStringLiteral("P1"));
+}
+
+void TestAgrAus::filtersStayWithTheirColumns()
+{
+    PickerFixture f;
+    QTemporaryDir root;
+    const ProfileFile memory(root.path(), "4711", AgrAusFilFile);
+    {
+        TAgrAusDlg picker(f.db(), -1, memory);
+        picker.filterEdit(0)->setText("Halle");
+        picker.filterEdit(1)->setText("pum");
+        picker.filterEdit(2)->setText("P");
+        picker.maschNr()->setChecked(true);
+        QCOMPARE(picker.grid()->headerText(0, 3), QStringLiteral(" Maschinennummer"));
+        QCOMPARE(picker.filterEdit(0)->text(), QStringLiteral("pum"));
+        QCOMPARE(picker.filterEdit(1)->text(), QStringLiteral("P"));
+        QCOMPARE(picker.filterEdit(2)->text(), QString()); // the new column starts unfiltered
+        QCOMPARE(column(picker.grid(), 3), QStringList({"M-21"}));
+        picker.maschNr()->setChecked(false);
+        QCOMPARE(picker.filterEdit(0)->text(), QString());
+        QCOMPARE(picker.filterEdit(1)->text(), QStringLiteral("pum"));
+        QCOMPARE(picker.filterEdit(2)->text(), QStringLiteral("P"));
+        picker.maschNr()->setChecked(true);
+        picker.reject();
+    }
+    QCOMPARE(memory.read(), std::optional<QStringList>(QStringList{"JA"}));
+    // Only the machine-number choice is remembered: the filters start empty.
+    TAgrAusDlg again(f.db(), -1, memory);
+    QVERIFY(again.maschNr()->isChecked());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(again.filterEdit(i)->text().isEmpty());
+    QCOMPARE(again.grid()->rowCount(), 3);
+}
+
+void TestAgrAus::department()
+{
+    PickerFixture f;
+    QTemporaryDir root;
+    const ProfileFile memory(root.path(), "4711", AgrAusFilFile);
+    TAgrAusDlg none(f.db(), -1, memory);
+    QVERIFY(!none.nurAbteilung()->isEnabled());
+    TAgrAusDlg technik(f.db(), 3, memory);
+    QVERIFY(technik.nurAbteilung()->isEnabled());
+    QCOMPARE(technik.nurAbteilung()->text(), QStringLiteral("Nur Objekte der Abteilung \"Technik\" laden"));
+    technik.nurAbteilung()->setChecked(true);
+    QCOMPARE(column(technik.grid(), 2), QStringList({"Pumpe"}));
+}
+
+void TestAgrAus::choosing()
+{
+    PickerFixture f;
+    QTemporaryDir root;
+    const ProfileFile memory(root.path(), "4711", AgrAusFilFile);
+    TAgrAusDlg picker(f.db(), -1, memory);
+    picker.choose(2);
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    QCOMPARE(picker.AgrId(), 21);
+    QCOMPARE(picker.AgrBez(), QStringLiteral("Pumpe"));
+
+    TAgrAusDlg empty(f.db(), -1, memory);
+    empty.choose(-1); // the header or below the last row
+    QCOMPARE(empty.result(), int(QDialog::Accepted));
+    QCOMPARE(empty.AgrId(), 0);
+    QVERIFY(empty.AgrBez().isEmpty());
+}
+
+VEXA_TEST_MAIN(TestTechData, TestAgrAus)
 
 #include "tst_equipment_views.moc"
