@@ -1,4 +1,5 @@
 #include "AgrAusDialog.h"
+#include "AgrTabDialog.h"
 #include "EdiTedFrame.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
@@ -10,7 +11,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -534,6 +539,130 @@ void TestAgrAus::choosing()
     QVERIFY(empty.AgrBez().isEmpty());
 }
 
-VEXA_TEST_MAIN(TestTechData, TestAgrAus)
+class TestRegisteransicht : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void columnWidths_data();
+    void columnWidths();
+    void damagedFileShowsEverything();
+    void dialogShowsAndSavesTheFile();
+    void okNeedsATabAndAColumn_data();
+    void okNeedsATabAndAColumn();
+};
+
+void TestRegisteransicht::parse_data()
+{
+    QTest::addColumn<std::optional<QStringList>>("file");
+    QTest::addColumn<QList<bool>>("tabs");
+    QTest::addColumn<QList<bool>>("display"); // word wrap, feedback, horizontal, vertical, one-page editor
+    QTest::addColumn<QStringList>("saved");
+    const QList<bool> allTabs(7, true);
+    const QList<bool> defaults{true, true, true, true, false};
+    QTest::newRow("missing") << std::optional<QStringList>() << allTabs << defaults << QStringList();
+    QTest::newRow("tasks tab hidden") << std::optional<QStringList>(QStringList{"3"})
+                                      << QList<bool>{true, true, true, false, true, true, true} << defaults
+                                      << QStringList{"3"};
+    QTest::newRow("display codes") << std::optional<QStringList>(QStringList{"24", "20", "22"}) << allTabs
+                                   << QList<bool>{false, true, false, true, true} << QStringList{"20", "22", "24"};
+    QTest::newRow("unknown codes ignored and dropped")
+        << std::optional<QStringList>(QStringList{"7", "99", "-1", "x", "", " 6 ", "9", "18", "25", "23"})
+        << QList<bool>{true, true, true, true, true, true, false} << QList<bool>{true, true, true, false, false}
+        << QStringList{"6", "23"};
+}
+
+void TestRegisteransicht::parse()
+{
+    QFETCH(std::optional<QStringList>, file);
+    QFETCH(QList<bool>, tabs);
+    QFETCH(QList<bool>, display);
+    const Registeransicht view = Registeransicht::parse(file);
+    for (int tab = 0; tab < 7; ++tab)
+        QCOMPARE(view.tabVisible(tab), tabs[tab]);
+    QCOMPARE(QList<bool>({view.wordWrap(), view.feedbackText(), view.horizontalLines(), view.verticalLines(),
+                          view.einseitigerEditor()}),
+             display);
+    QTEST(view.lines(), "saved");
+}
+
+void TestRegisteransicht::columnWidths_data()
+{
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<QList<int>>("widths"); // columns 1 to 11
+    QTest::newRow("missing") << QStringList() << QList<int>{60, 80, 80, 80, 80, 80, 360, 120, 0, 0, 0};
+    QTest::newRow("status and text hidden") << QStringList{"10", "16"}
+                                            << QList<int>{0, 80, 80, 80, 80, 80, 0, 120, 0, 0, 0};
+    QTest::newRow("all hidden") << QStringList{"10", "11", "12", "13", "14", "15", "16", "17"} << QList<int>(11, 0);
+}
+
+void TestRegisteransicht::columnWidths()
+{
+    QFETCH(QStringList, file);
+    QFETCH(QList<int>, widths);
+    const Registeransicht view = Registeransicht::parse(file);
+    for (int column = 1; column <= 11; ++column)
+        QCOMPARE(view.lebColumnWidth(column), widths[column - 1]);
+}
+
+void TestRegisteransicht::damagedFileShowsEverything()
+{
+    QTemporaryDir root;
+    const ProfileFile file(root.path(), "4711", AggrTabFile);
+    QFile damaged(file.path());
+    QVERIFY(QDir().mkpath(QFileInfo(file.path()).absolutePath()));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("3\r\n5\0\r\n", 7));
+    damaged.close();
+    const Registeransicht view = AnsichtLaden(file);
+    QVERIFY(view.codes.isEmpty());
+}
+
+void TestRegisteransicht::dialogShowsAndSavesTheFile()
+{
+    QTemporaryDir root;
+    const ProfileFile file(root.path(), "4711", AggrTabFile);
+    QVERIFY(file.write({"3", "42", "16", "24"}));
+    TAgrTabDlg dialog(file);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Registeransicht anpassen"));
+    QVERIFY(!dialog.box(3)->isChecked());
+    QCOMPARE(dialog.box(3)->text(), QStringLiteral("Wartungen"));
+    QVERIFY(dialog.box(4)->isChecked() && dialog.box(4)->isEnabled());
+    QVERIFY(!dialog.box(16)->isChecked());
+    QVERIFY(dialog.onePageEditor()->isChecked());
+    QVERIFY(dialog.ok()->isEnabled());
+
+    dialog.box(3)->setChecked(true);
+    dialog.box(1)->setChecked(false);
+    dialog.box(22)->setChecked(false);
+    dialog.tabbedEditor()->setChecked(true);
+    dialog.ok()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(file.read(), std::optional<QStringList>(QStringList{"1", "16", "22"}));
+}
+
+void TestRegisteransicht::okNeedsATabAndAColumn_data()
+{
+    QTest::addColumn<QList<int>>("unchecked");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("all tabs off") << QList<int>{0, 1, 2, 3, 4, 5, 6} << false;
+    QTest::newRow("all columns off") << QList<int>{10, 11, 12, 13, 14, 15, 16, 17} << false;
+    QTest::newRow("one tab left") << QList<int>{0, 1, 2, 3, 4, 6} << true;
+    QTest::newRow("display off does not matter") << QList<int>{20, 21, 22, 23} << true;
+}
+
+void TestRegisteransicht::okNeedsATabAndAColumn()
+{
+    QFETCH(QList<int>, unchecked);
+    QTemporaryDir root;
+    TAgrTabDlg dialog(ProfileFile(root.path(), "4711", AggrTabFile));
+    for (int code : unchecked)
+        dialog.box(code)->setChecked(false);
+    QTEST(dialog.ok()->isEnabled(), "enabled");
+}
+
+VEXA_TEST_MAIN(TestTechData, TestAgrAus, TestRegisteransicht)
 
 #include "tst_equipment_views.moc"
