@@ -174,3 +174,36 @@ void EquipmentTree::IdxSpeichern(QTreeWidgetItem *parent)
     }
     m_data.saveOrder(ids);
 }
+
+void EquipmentTree::IconsLaden(int agrId)
+{
+    if (agrId >= 0) {
+        const QHash<int, int> icons = m_data.icons({agrId});
+        if (currentItem() && icons.contains(agrId))
+            currentItem()->setIcon(0, m_icons.value(icons.value(agrId)));
+        return;
+    }
+    QList<QTreeWidgetItem *> nodes;
+    QList<int> ids;
+    QList<QTreeWidgetItem *> pending;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        pending.append(topLevelItem(i));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *node = pending.takeLast();
+        if (idOf(node) != PlaceholderId) {
+            nodes.append(node);
+            ids.append(idOf(node));
+        }
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append(node->child(i));
+    }
+    const QHash<int, int> icons = m_data.icons(ids);
+    for (QTreeWidgetItem *node : nodes)
+        if (icons.contains(idOf(node)))
+            node->setIcon(0, m_icons.value(icons.value(idOf(node))));
+}
+
+QString EquipmentTree::BaumTitel()
+{
+    return QStringLiteral("Aggregatebaum (%1 Objekte)").arg(m_data.itemCount());
+}

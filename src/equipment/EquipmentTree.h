@@ -36,6 +36,11 @@ public:
     void KnotenTexteNeu();
     // Numbers the children of a node 1..n in their present order and stores that order.
     void IdxSpeichern(QTreeWidgetItem *parent);
+    // agrId < 0: gives every loaded node the icon of its item's type again (the types
+    // changed); otherwise the selected node the icon of item agrId.
+    void IconsLaden(int agrId);
+    // The title over the tree: every item of the register, whatever the filter shows.
+    QString BaumTitel();
     QTreeWidgetItem *findNode(int agrId) const;
     static int idOf(const QTreeWidgetItem *node) { return node->data(0, IdRole).toInt(); }
 

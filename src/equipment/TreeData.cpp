@@ -148,6 +148,28 @@ void TreeData::saveOrder(const QList<int> &childIds)
     });
 }
 
+QHash<int, int> TreeData::icons(const QList<int> &agrIds)
+{
+    // The loaded nodes only, a few hundred ids at a time: never the whole register.
+    constexpr int Chunk = 500;
+    QHash<int, int> icons;
+    for (qsizetype from = 0; from < agrIds.size(); from += Chunk) {
+        const QList<int> ids = agrIds.mid(from, Chunk);
+        QStringList marks;
+        QVariantList params;
+        for (int id : ids) {
+            marks << QStringLiteral("?");
+            params << id;
+        }
+        for (const DbRow &r : m_db.rows("select a.Agr_Id, t.Atp_Icon from AgrDaten a "
+                                        "left join AtpDaten t on t.Atp_Id = a.Agr_AtpId where a.Agr_Id in (" +
+                                            marks.join(QStringLiteral(", ")) + ")",
+                                        params))
+            icons.insert(r.at(0).toInt(), r.at(1).toInt());
+    }
+    return icons;
+}
+
 int TreeData::itemCount()
 {
     return m_db.value("select count(Agr_Id) from AgrDaten").toInt();

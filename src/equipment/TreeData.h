@@ -45,6 +45,8 @@ public:
     QList<TreeItem> branch(int agrId);
     // Numbers the given siblings 1..n in IdxDaten, in one transaction.
     void saveOrder(const QList<int> &childIds);
+    // The type icons of the given items (0 without type or icon); items gone are missing.
+    QHash<int, int> icons(const QList<int> &agrIds);
     int itemCount();
     bool exists(int agrId);
 

@@ -221,6 +221,7 @@ private slots:
     void goToStopsOnParentCycle();
     void goToBelowFilteredItem();
     void branchCopyStopsOnParentCycle();
+    void iconsAndTitle();
 };
 
 void TestEquipmentTree::opensRootWithSortedChildren()
@@ -368,6 +369,39 @@ void TestEquipmentTree::branchCopyStopsOnParentCycle()
     QCOMPARE(data.branch(40).size(), 1);
     QCOMPARE(data.branch(20).size(), 2); // the type filter does not apply
     QVERIFY(!data.ancestors(50));
+}
+
+void TestEquipmentTree::iconsAndTitle()
+{
+    Register r;
+    EquipmentTree tree(r.db());
+    QList<QIcon> icons;
+    for (int i = 0; i < 6; ++i) {
+        QPixmap pixmap(4, 4);
+        pixmap.fill(QColor::fromHsv(i * 50, 200, 200));
+        icons << QIcon(pixmap);
+    }
+    tree.setTypeIcons(icons);
+    tree.data().setTypeFilter({2});
+    tree.BaumLaden();
+    // Every item, the root and those the filter hides included.
+    QCOMPARE(tree.BaumTitel(), QStringLiteral("Aggregatebaum (12 Objekte)"));
+
+    // The definitions gave type 1 another icon, and another user gave "Blatt" type 1.
+    r.db().exec("update AtpDaten set Atp_Icon = ? where Atp_Id = ?", {5, 1});
+    r.db().exec("update AgrDaten set Agr_AtpId = ? where Agr_Id = ?", {1, 40});
+    const QStringList statements = statementsDuring([&] { tree.IconsLaden(-1); });
+    QCOMPARE(statements.size(), 1);
+    QVERIFY(statements.first().contains("in (", Qt::CaseInsensitive)); // the loaded nodes only
+    for (int id : {10, 30, 40})
+        QCOMPARE(tree.findNode(id)->icon(0).cacheKey(), icons[5].cacheKey());
+    QCOMPARE(tree.findNode(1)->icon(0).cacheKey(), icons[0].cacheKey());
+
+    r.db().exec("update AgrDaten set Agr_AtpId = ? where Agr_Id = ?", {2, 40});
+    tree.setCurrentItem(tree.findNode(40));
+    tree.IconsLaden(40);
+    QCOMPARE(tree.findNode(40)->icon(0).cacheKey(), icons[4].cacheKey());
+    QCOMPARE(tree.findNode(10)->icon(0).cacheKey(), icons[5].cacheKey());
 }
 
 class TestTypeChoice : public QObject
