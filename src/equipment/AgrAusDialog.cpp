@@ -151,13 +151,9 @@ bool TAgrAusDlg::eventFilter(QObject *watched, QEvent *event)
         choose(m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).row());
         return true;
     }
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
     return QDialog::eventFilter(watched, event);
-}
-
-void TAgrAusDlg::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    layoutColumns();
 }
 
 void TAgrAusDlg::layoutColumns()

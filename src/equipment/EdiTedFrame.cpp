@@ -67,6 +67,7 @@ TEdiTedFrm::TEdiTedFrm(Db &db, QWidget *parent)
             m_grid->setCurrentIndex(current.siblingAtColumn(Wert));
     });
 
+    m_grid->viewport()->installEventFilter(this);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->addAction(m_export);
     connect(m_export, &QAction::triggered, this, &TEdiTedFrm::exportieren);
@@ -152,10 +153,11 @@ bool TEdiTedFrm::exportieren()
     return false;
 }
 
-void TEdiTedFrm::resizeEvent(QResizeEvent *event)
+bool TEdiTedFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    layoutColumns();
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TEdiTedFrm::layoutColumns()
