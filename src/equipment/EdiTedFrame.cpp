@@ -42,11 +42,6 @@ TEdiTedFrm::TEdiTedFrm(Db &db, QWidget *parent)
 {
     setObjectName(QStringLiteral("EdiTedFrm"));
     m_grid->setObjectName(QStringLiteral("Sg"));
-    m_grid->setColumns({
-        {.caption = QStringLiteral(" Technische Daten"), .sort = SortStyle::None},
-        {.caption = QStringLiteral(" Spezifikationen"), .sort = SortStyle::None, .editable = true},
-        {.caption = QStringLiteral("Einheit"), .sort = SortStyle::None, .alignment = Qt::AlignCenter},
-    });
     InitGrid(m_grid);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -76,6 +71,7 @@ TEdiTedFrm::TEdiTedFrm(Db &db, QWidget *parent)
     layout->setContentsMargins(0, 0, 16, 0);
     layout->addWidget(m_grid);
     TFmBldDlg::InitFormFont(this);
+    showSheet();
 }
 
 void TEdiTedFrm::LadeDaten(int agrId, int artId, int atpId)

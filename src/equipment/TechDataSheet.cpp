@@ -70,8 +70,9 @@ TechDataSheet TechDataSheet::load(Db &db, int agrId, int artId, int atpId, bool 
         return sheet;
 
     for (const DbRow &r : db.rows(TypeList, {atpId})) {
-        const int pos = r.value("Atl_GPos").toInt();
-        if (pos < 0 || r.value("Atl_GPos").isNull())
+        const QVariant gpos = r.value("Atl_GPos");
+        const int pos = gpos.toInt();
+        if (gpos.isNull() || pos < 0)
             continue;
         if (sheet.rows.size() <= pos)
             sheet.rows.resize(pos + 1);
