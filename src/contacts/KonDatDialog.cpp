@@ -13,7 +13,6 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "MessKonText.h"
-#include "ModuleIcons.h"
 #include "Paths.h"
 #include "PrinterKonDialog.h"
 #include "PrnLbDialog.h"
@@ -141,30 +140,64 @@ void TKonDatDlg::createToolBar()
         LadeDaten();
     });
     bar->addWidget(CB0);
-    const auto button = [bar](const QString &name, const QString &hint, QStyle::StandardPixmap icon,
+    const auto button = [bar](const QString &name, const QString &hint, Command icon,
                               const std::function<void()> &handler) {
         return addToolButton(bar, name, hint, icon, handler);
     };
-    button("BtnSpalten", "Anzeigespalten definieren", QStyle::SP_FileDialogListView, [this] { SpaltenDialog(); });
-    BtnSuche = button("BtnSuche", "Suchmaske einblenden", QStyle::SP_FileDialogContentsView, [] {});
+    button("BtnSpalten", "Anzeigespalten definieren", Command::Columns, [this] { SpaltenDialog(); });
+    BtnSuche = button("BtnSuche", "Suchmaske einblenden", Command::Search, [] {});
     BtnSuche->setCheckable(true);
     bar->addSeparator();
-    button("BtnNeuKon", "Neue Firma erfassen", QStyle::SP_FileIcon, [this] { NeueFirma(); });
-    BtnNeuKop = button("BtnNeuKop", "Neuer Mitarbeiter einer Firma erfassen", QStyle::SP_FileLinkIcon,
+    button("BtnNeuKon", "Neue Firma erfassen", Command::New, [this] { NeueFirma(); });
+    BtnNeuKop = button("BtnNeuKop", "Neuer Mitarbeiter einer Firma erfassen", Command::NewPerson,
                        [this] { NeuerSachbearbeiter(); });
-    BtnLoeschen = button("BtnLoeschen", "Löschen", QStyle::SP_TrashIcon, [this] { Loeschen(); });
+    BtnLoeschen = button("BtnLoeschen", "Löschen", Command::Delete, [this] { Loeschen(); });
     bar->addSeparator();
-    button("BtnOptimieren", "Spalten Optimieren", QStyle::SP_ToolBarHorizontalExtensionButton,
-           [this] { Sg1->fitColumnsToContents(); });
+    button("BtnSeitenbreite", "Spalten auf Seitenbreite anpassen", Command::FitWidth, [this] { SpaltenAufSeitenbreite(); });
+    button("BtnOptimieren", "Spalten Optimieren", Command::FitContents, [this] { Sg1->fitColumnsToContents(); });
+    button("BtnOriginalbreite", "Spalten in Originalbreite darstellen", Command::OriginalWidth,
+           [this] { SpaltenInOriginalbreite(); });
     bar->addSeparator();
-    BtnFilter = button("BtnFilter", "Anzeigefilter ein-/ ausblenden", QStyle::SP_FileDialogDetailedView, [] {});
+    button("BtnFilterPanel", "Anzeigefilter einblenden", Command::FilterPanel, [this] { PFilter->show(); });
+    BtnFilter = button("BtnFilter", "Anzeigefilter ein-/ ausblenden", Command::Filter, [] {});
     BtnFilter->setCheckable(true);
     connect(BtnFilter, &QToolButton::toggled, this, &TKonDatDlg::FilterUmschalten);
     bar->addSeparator();
-    button("BtnExcel", "Export ins Excel", QStyle::SP_DialogSaveButton, [this] { ExcelExport(); });
-    button("BtnDrucken", "Drucken", QStyle::SP_FileDialogInfoView, [this] { Drucken(); });
-    button("BtnHelp", "Hilfe zum Thema", QStyle::SP_DialogHelpButton, [] { showHelpTopic(AktHelpContext); });
-    button("BtnClose", "Fenster schliessen", QStyle::SP_DialogCloseButton, [this] { close(); });
+    button("BtnExcel", "Export ins Excel", Command::Export, [this] { ExcelExport(); });
+    button("BtnDrucken", "Drucken", Command::Print, [this] { Drucken(); });
+    button("BtnHelp", "Hilfe zum Thema", Command::Help, [] { showHelpTopic(AktHelpContext); });
+    button("BtnClose", "Fenster schliessen", Command::Close, [this] { close(); });
+}
+
+void TKonDatDlg::SpaltenAufSeitenbreite()
+{
+    int summe = 0;
+    for (int c = 2; c < m_datenSpalten + 2; ++c)
+        summe += Sg1->columnWidth(c);
+    if (summe <= 0)
+        return;
+    const double faktor = double(Sg1->viewport()->width() - 57) / summe;
+    ColumnLayout layout(m_db, QStringLiteral("KON"), CB0->currentIndex(), AktBenId);
+    for (int c = 2; c < m_datenSpalten + 2; ++c) {
+        const int breite = qRound(Sg1->columnWidth(c) * faktor);
+        const QSignalBlocker block(Sg1);
+        Sg1->setColumnWidth(c, breite);
+        layout.storeWidth(m_felder[c - 2].feldId, breite);
+    }
+}
+
+void TKonDatDlg::SpaltenInOriginalbreite()
+{
+    ColumnLayout layout(m_db, QStringLiteral("KON"), CB0->currentIndex(), AktBenId);
+    for (int c = 2; c < m_datenSpalten + 2; ++c) {
+        const QString &feldId = m_felder[c - 2].feldId;
+        const int breite = layout.catalogueWidth(feldId);
+        if (feldId.isEmpty() || breite <= 0)
+            continue;
+        const QSignalBlocker block(Sg1);
+        Sg1->setColumnWidth(c, breite);
+        layout.storeWidth(feldId, breite);
+    }
 }
 
 QWidget *TKonDatDlg::createFilterPanel()

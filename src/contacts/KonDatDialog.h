@@ -44,6 +44,10 @@ public:
     void AdresseKopieren();
     void ExcelExport();
     void Drucken();
+    // Stretches the data columns over the grid's width; stores the widths.
+    void SpaltenAufSeitenbreite();
+    // Gives the data columns their catalogue widths again; stores them.
+    void SpaltenInOriginalbreite();
     // Switches the display filter on or off.
     void FilterUmschalten(bool an);
     // Checks or unchecks every category of the filter list, then applies it.

@@ -334,10 +334,10 @@ void TestKonData::deletingCategoryDeletesItsRows()
 void TestKonData::filterValuesAreBound()
 {
     KonFixture f;
-    f.exec("insert into PLZDaten (Plz_Nr, Plz_Ort) values (?, 'Irgendwo')", {"30' or ''='"});
+    f.exec("insert into PLZDaten (Plz_Nr, Plz_Ort) values (?, 'Irgendwo')", {"3' or ''='"});
     f.exec("insert into PLZDaten (Plz_Nr, Plz_Ort) values ('4000', 'Basel')");
     f.exec("insert into PLZDaten (Plz_Nr, Plz_Ort) values ('4000', 'Basel Stadt')");
-    QCOMPARE(orteZurPlz(f.db(), "30' or ''='"), QStringList{"Irgendwo"});
+    QCOMPARE(orteZurPlz(f.db(), "3' or ''='"), QStringList{"Irgendwo"});
     QCOMPARE(orteZurPlz(f.db(), "4000").size(), 2);
     QCOMPARE(orteZurPlz(f.db(), "9999"), QStringList{});
     kategorieFilterSetzen(f.db(), 1, 7, false);
@@ -415,7 +415,8 @@ void TestKonWindow::categoryFilterKeepsMatchingRows()
     auto w = f.openWindow();
     w->AlleKategorien(false);
     QCOMPARE(w->Sg1->filter(w->katNrSpalte()), "");
-    QCOMPARE(f.count("select count(*) from KafDaten where Kaf_BenId = 1"), 3);
+    // The three categories and the database's own "Ohne Kategorie".
+    QCOMPARE(f.count("select count(*) from KafDaten where Kaf_BenId = 1"), 4);
     for (int i = 0; i < w->CLB1->count(); ++i)
         if (w->CLB1->item(i)->text() == "Wartung")
             w->CLB1->item(i)->setCheckState(Qt::Checked);
