@@ -6,6 +6,7 @@
 #include "EdiKonDialog.h"
 #include "ExcelExport.h"
 #include "FmBldDialog.h"
+#include "GridSearchFooter.h"
 #include "InitGrid.h"
 #include "KonBilder.h"
 #include "KonTabDialog.h"
@@ -84,8 +85,17 @@ TKonDatDlg::TKonDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
     connect(Sg1, &ListGrid::columnWidthChanged, this, &TKonDatDlg::spaltenbreiteGeaendert);
     connect(Sg1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { befehleSetzen(); });
 
+    SuchFuss = new GridSearchFooter(Sg1, {QStringLiteral("nächster Datensatz"), QStringLiteral("vorhergehender Datensatz"),
+                                          QStringLiteral("Markieren der Ergebnissse")});
+    SuchFuss->hide();
+    connect(BtnSuche, &QToolButton::toggled, SuchFuss, &QWidget::setVisible);
+    auto *liste = new QWidget;
+    auto *listenLayout = new QVBoxLayout(liste);
+    listenLayout->setContentsMargins(0, 0, 0, 0);
+    listenLayout->addWidget(Sg1, 1);
+    listenLayout->addWidget(SuchFuss);
     auto *splitter = new QSplitter(this);
-    splitter->addWidget(Sg1);
+    splitter->addWidget(liste);
     splitter->addWidget(createFilterPanel());
     splitter->setStretchFactor(0, 1);
     setCentralWidget(splitter);
@@ -205,6 +215,8 @@ QWidget *TKonDatDlg::createFilterPanel()
     PFilter = new QWidget;
     PFilter->setObjectName(QStringLiteral("PFilter"));
     auto *layout = new QVBoxLayout(PFilter);
+    LFilterTitel = titlePanel(QStringLiteral(" Filter (passiv)"), PFilter);
+    layout->addWidget(LFilterTitel);
     GBSpalten = new QGroupBox(QStringLiteral("Spaltenfilter:"), PFilter);
     new QGridLayout(GBSpalten);
     auto *scroll = new QScrollArea(PFilter);
@@ -297,8 +309,8 @@ void TKonDatDlg::titelSetzen()
     BtnFilter->setToolTip(BtnFilter->isChecked()
                               ? QStringLiteral("Filter ist aktiviert! Knopf drücken um den Filter zu deaktivieren")
                               : QStringLiteral("Filter ist deaktiviert! Knopf drücken um den Filter zu aktivieren"));
-    PFilter->setWindowTitle(BtnFilter->isChecked() ? QStringLiteral(" Filter (aktiv)")
-                                                   : QStringLiteral(" Filter (passiv)"));
+    LFilterTitel->setText(BtnFilter->isChecked() ? QStringLiteral(" Filter (aktiv)")
+                                                 : QStringLiteral(" Filter (passiv)"));
 }
 
 void TKonDatDlg::befehleSetzen()

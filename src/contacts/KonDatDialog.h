@@ -6,10 +6,12 @@
 
 class Db;
 class DbRow;
+class GridSearchFooter;
 class ListGrid;
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -61,7 +63,9 @@ public:
 
     QComboBox *CB0;
     ListGrid *Sg1;
+    GridSearchFooter *SuchFuss;
     QWidget *PFilter;
+    QLabel *LFilterTitel;
     QGroupBox *GBSpalten;
     QListWidget *CLB1;
     QList<QLineEdit *> FilterEdits;

@@ -2,6 +2,7 @@
 #include "Db.h"
 #include "DmKonDb.h"
 #include "EdiKonDialog.h"
+#include "GridSearchFooter.h"
 #include "FixedClock.h"
 #include "KatFilDialog.h"
 #include "KonDatDialog.h"
@@ -17,6 +18,8 @@
 #include "VarGlobal.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -355,7 +358,9 @@ void TestKonData::expiredEvaluations()
     f.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status, Lfb_NDatum) values (1, 1, 3, ?)", {QDate(2026, 6, 14)});
     f.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status, Lfb_NDatum) values (2, 2, 3, ?)", {QDate(2026, 6, 15)});
     f.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (3, 3, 1)");
-    QCOMPARE(verfalleneBeurteilungen(f.db(), Clock::today()), QList<int>{1});
+    const QList<DbRow> rows = verfalleneBeurteilungen(f.db(), Clock::today());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("Kon_Id").toInt(), 1);
 }
 
 // ---- the window, the editor and the category dialog ----------------------------------------
@@ -375,6 +380,8 @@ private slots:
     void categoryDialogWritesOnClose_data();
     void categoryDialogWritesOnClose();
     void printHandOverTakesShownRows();
+    void searchFooterFindsRows();
+    void otherPersonChosenByName();
 };
 
 void TestKonWindow::newViewGetsDefaultColumns()
@@ -546,6 +553,40 @@ void TestKonWindow::printHandOverTakesShownRows()
     QCOMPARE(sg.cell(3, 1), "Beta GmbH");
 }
 
+void TestKonWindow::searchFooterFindsRows()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    QVERIFY(w->SuchFuss->isHidden());
+    w->findChild<QToolButton *>("BtnSuche")->click();
+    QVERIFY(w->SuchFuss->isVisible());
+    w->SuchFuss->edit()->setText("huber");
+    w->SuchFuss->forward();
+    QCOMPARE(w->kopIdDerZeile(w->Sg1->currentRow()), 12);
+    QCOMPARE(w->SuchFuss->result()->text(), "(1 of 1)");
+}
+
+void TestKonWindow::otherPersonChosenByName()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    bool shown = false;
+    whenShown<TEdiKonDlg>([&shown](TEdiKonDlg &dlg) {
+        shown = true;
+        dlg.AndererSachbearbeiter();
+        dlg.CBAuswahl->hidePopup();
+        QCOMPARE(dlg.CBAuswahl->count(), 2);
+        QCOMPARE(dlg.CBAuswahl->itemText(0), "Huber");
+        dlg.PersonWaehlen(dlg.CBAuswahl->itemData(1).toInt());
+        QCOMPARE(dlg.AktKopId, 11);
+        QCOMPARE(dlg.Felder.value("KOP_NAME")->text(), "Meier");
+        QCOMPARE(dlg.EdKategorien->text(), "Service, Wartung");
+        dlg.SpeichernSchliessen();
+    });
+    w->DatenBearbeiten(1, 0, false);
+    QVERIFY(shown);
+}
+
 // ---- the printouts -------------------------------------------------------------------------
 
 class TestKonDrucken : public QObject
@@ -648,10 +689,10 @@ void TestKonDrucken::addressListToPdf()
     const QString pdf = dir.filePath("adressliste.pdf");
     savePdf(*PrnPrevDlg->PP1, pdf);
     QVERIFY(QFileInfo(pdf).size() > 1000);
-    if (qEnvironmentVariableIsSet("ADDRESS_PDF_COPY"))
-        QFile::copy(pdf, qEnvironmentVariable("ADDRESS_PDF_COPY"));
 }
 
+
 VEXA_TEST_MAIN(TestKonRules, TestKonData, TestKonWindow, TestKonDrucken)
+
 
 #include "tst_addresses.moc"
