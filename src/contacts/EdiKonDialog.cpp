@@ -4,6 +4,8 @@
 #include "Db.h"
 #include "DmKonDb.h"
 #include "FmBldDialog.h"
+#include "ShellModules.h"
+#include "ThemeIcons.h"
 #include "InitGrid.h"
 #include "KatFilDialog.h"
 #include "KonRules.h"
@@ -12,7 +14,10 @@
 #include "Messages.h"
 #include "VarGlobal.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -86,18 +91,36 @@ TEdiKonDlg::TEdiKonDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
     bar->addAction(QStringLiteral("Speichern und schliessen"), this, &TEdiKonDlg::SpeichernSchliessen);
     bar->addAction(QStringLiteral(" Speichern und neue Firma"), this, &TEdiKonDlg::NeueFirma);
     bar->addAction(QStringLiteral("Speichern und neuer Sachberabeiter"), this, &TEdiKonDlg::NeuerSachbearbeiter);
+    bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"), this,
+                   [] { showHelpTopic(AktHelpContext); });
+    auto *menu = new QMenuBar(this);
+    QMenu *datei = menu->addMenu(QStringLiteral("&Datei"));
+    m_neuAktionen << datei->addAction(QStringLiteral("&Neue Firma"), this, &TEdiKonDlg::NeueFirma)
+                  << datei->addAction(QStringLiteral("Neuer &Sachbearbeiter"), this, &TEdiKonDlg::NeuerSachbearbeiter);
+    datei->addAction(QStringLiteral("Daten &Speichern"), this, &TEdiKonDlg::DatenSpeichern);
+    datei->addAction(QStringLiteral("&Beenden"), this, &TEdiKonDlg::SpeichernSchliessen);
+    menu->addMenu(QStringLiteral("Hilfe"))->addAction(QStringLiteral("zum Thema"), this,
+                                                        [] { showHelpTopic(AktHelpContext); });
+    layout->setMenuBar(menu);
     layout->addWidget(bar);
+    m_neuAktionen << bar->actions().mid(1, 2);
     PC1 = new QTabWidget(this);
     PC1->addTab(adressSeite(), QStringLiteral("Adressdaten"));
     PC1->addTab(beurteilungSeite(), QStringLiteral("Beurteilung"));
     Sg = new ListGrid;
     Sg->setObjectName(QStringLiteral("Sg"));
     InitGrid(Sg);
-    Sg->setColumns({{.caption = {}, .width = 30}, {.caption = {}, .width = 220}, {.caption = {}, .width = 170},
+    Sg->setColumns({{.caption = {}, .width = 30, .kind = CellKind::Image},
+                    {.caption = {}, .width = 220},
+                    {.caption = {}, .width = 170},
                     {.caption = {}, .width = 270}});
+    Sg->setHeaderRowHeight(0, 0);
+    if (FmBldDlg)
+        Sg->setImages(FmBldDlg->IlAtpTree.images);
+    Sg->installEventFilter(this);
     PC1->addTab(Sg, QStringLiteral("Verwendet in.."));
-    connect(PC1, &QTabWidget::currentChanged, this, [this, bar](int index) {
-        for (QAction *a : bar->actions().mid(1))
+    connect(PC1, &QTabWidget::currentChanged, this, [this](int index) {
+        for (QAction *a : std::as_const(m_neuAktionen))
             a->setEnabled(index == 0 && !ReadOnly);
         AktHelpContext = index == 0 ? 34 : 35;
         if (index == 2)
@@ -105,6 +128,7 @@ TEdiKonDlg::TEdiKonDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
     });
     layout->addWidget(PC1);
     TFmBldDlg::InitFormFont(this);
+    resize(640, 760);
 }
 
 QLineEdit *TEdiKonDlg::feld(QWidget *parent, const QString &column, CachedDataset &ds)
@@ -157,8 +181,29 @@ QWidget *TEdiKonDlg::adressSeite()
 
     GBPerson = new QGroupBox(QStringLiteral("Sachbearbeiter"), page);
     auto *person = new QFormLayout(GBPerson);
-    for (const auto &f : PersonFelder)
-        person->addRow(QString::fromUtf8(f[0]), feld(GBPerson, QString::fromUtf8(f[1]), DBKon->IBQKop));
+    for (const auto &f : PersonFelder) {
+        QLineEdit *edit = feld(GBPerson, QString::fromUtf8(f[1]), DBKon->IBQKop);
+        if (edit != Felder.value("KOP_NAME")) {
+            person->addRow(QString::fromUtf8(f[0]), edit);
+            continue;
+        }
+        CBAuswahl = new QComboBox(GBPerson);
+        CBAuswahl->setObjectName(QStringLiteral("CBAuswahl"));
+        CBAuswahl->hide();
+        connect(CBAuswahl, &QComboBox::activated, this, [this](int index) {
+            PersonWaehlen(CBAuswahl->itemData(index).toInt());
+        });
+        auto *andere = new QToolButton(GBPerson);
+        andere->setObjectName(QStringLiteral("BtnAndererSachbearbeiter"));
+        andere->setText(QStringLiteral("..."));
+        andere->setToolTip(QStringLiteral("Anderer Sachbearbeiter auswählen"));
+        connect(andere, &QToolButton::clicked, this, &TEdiKonDlg::AndererSachbearbeiter);
+        auto *name = new QHBoxLayout;
+        name->addWidget(edit, 1);
+        name->addWidget(CBAuswahl, 1);
+        name->addWidget(andere);
+        person->addRow(QString::fromUtf8(f[0]), name);
+    }
     auto *kategorien = new QHBoxLayout;
     EdKategorien = new QLineEdit(GBPerson);
     EdKategorien->setObjectName(QStringLiteral("EdKategorien"));
@@ -170,6 +215,8 @@ QWidget *TEdiKonDlg::adressSeite()
     kategorien->addWidget(auswahl);
     person->addRow(QStringLiteral("Kategorien :"), kategorien);
     layout->addWidget(GBPerson);
+    for (const char *column : {"KON_EMAIL", "KOP_EMAIL", "KON_URL"})
+        Felder.value(column)->installEventFilter(this);
     return page;
 }
 
@@ -366,6 +413,54 @@ void TEdiKonDlg::KategorienAuswaehlen()
     }
 }
 
+void TEdiKonDlg::AndererSachbearbeiter()
+{
+    if (!ReadOnly && DBKon->IBQKop.hasPendingChanges() && DBKon->IBQKop.post())
+        KopMod = true;
+    CBAuswahl->clear();
+    for (const DbRow &r : m_db.rows("select Kop_Name, Kop_Id from KopDaten where Kop_KonId = ? order by Kop_Name",
+                                    {AktKonId}))
+        CBAuswahl->addItem(r.at(0).toString(), r.at(1).toInt());
+    CBAuswahl->setCurrentIndex(CBAuswahl->findData(AktKopId));
+    Felder.value("KOP_NAME")->hide();
+    CBAuswahl->show();
+    CBAuswahl->showPopup();
+}
+
+void TEdiKonDlg::PersonWaehlen(int kopId)
+{
+    CBAuswahl->hide();
+    Felder.value("KOP_NAME")->show();
+    if (kopId > 0 && DBKon->IBQKop.locate("Kop_Id", kopId)) {
+        AktKopId = kopId;
+        anzeigen();
+    }
+}
+
+bool TEdiKonDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg && event->type() == QEvent::Resize) {
+        const int breite = (Sg->viewport()->width() - 30) / 3;
+        Sg->setColumnWidth(1, breite);
+        Sg->setColumnWidth(2, breite - 50);
+        Sg->setColumnWidth(3, breite + 53);
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        const QString text = static_cast<QLineEdit *>(watched)->text();
+        if (watched == Felder.value("KON_URL") && !text.isEmpty())
+            oeffnen("Http://" + text);
+        else if (watched != Felder.value("KON_URL") && istMailLink(text))
+            oeffnen("MailTo:" + text);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TEdiKonDlg::oeffnen(const QString &adresse)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TDM1::OpenFile(adresse);
+    QApplication::restoreOverrideCursor();
+}
+
 void TEdiKonDlg::VerwendungLaden()
 {
     if (m_verwendungGeladen)
@@ -379,40 +474,50 @@ void TEdiKonDlg::VerwendungLaden()
     };
     static const Abschnitt abschnitte[] = {
         {"Lieferant der folgenden Aggregaten:",
-         "select * from AgrDaten where Agr_KonId = ? order by Agr_Bezeichnung",
+         "select * from AgrDaten left outer join AtpDaten on Agr_AtpId = Atp_Id where Agr_KonId = ? "
+         "order by Agr_Bezeichnung",
          {"Agr_Bezeichnung", "Agr_Benadr", ""}},
         {"Unterstützung bei Wartungen:",
-         "select * from WatDaten, AgrDaten where Wat_KonId = ? and Wat_AgrId = Agr_Id order by Agr_Bezeichnung",
+         "select * from WatDaten, AgrDaten left outer join AtpDaten on Agr_AtpId = Atp_Id where Wat_KonId = ? "
+         "and Wat_AgrId = Agr_Id order by Agr_Bezeichnung",
          {"Agr_Bezeichnung", "Agr_Benadr", "Wat_Bezeichnung"}},
         {"Unterstützung bei erledigten Wartungen:",
-         "select * from WalDaten, AgrDaten where Wal_KonId = ? and Wal_AgrId = Agr_Id order by Agr_Bezeichnung",
+         "select * from WalDaten, AgrDaten left outer join AtpDaten on Agr_AtpId = Atp_Id where Wal_KonId = ? "
+         "and Wal_AgrId = Agr_Id order by Agr_Bezeichnung",
          {"Agr_Bezeichnung", "Agr_Benadr", "Wal_Bezeichnung"}},
         {"Lieferant von folgenden Artikeln:",
-         "select * from ArtDaten where Art_KonId = ? order by Art_Bezeichnung",
+         "select * from ArtDaten left outer join AtpDaten on Art_AtpId = Atp_Id where Art_KonId = ? "
+         "order by Art_Bezeichnung",
          {"Art_Bezeichnung", "Art_Techbez", ""}},
         {"Lieferantenbestellungen:", "select * from BstDaten where Bst_KonId = ? order by Bst_Datum",
          {"Bst_Nummer", "Bst_Datum", ""}},
     };
+    const int start = FmBldDlg ? FmBldDlg->StartImage : 0;
     QList<GridRow> rows;
     for (const Abschnitt &a : abschnitte) {
         const DbRows treffer = m_db.rows(QString::fromUtf8(a.sql), {AktKonId});
         if (treffer.isEmpty())
             continue;
         if (!rows.isEmpty())
-            rows << GridRow{QString(), QString(), QString(), QString()};
-        GridRow kopf{QString::fromUtf8(a.titel), QString(), QString(), QString()};
-        kopf.merges << GridRow::Merge{0, 4};
-        kopf.styles.insert(0, CellStyle{QColor(0x8D, 0xA5, 0xBE), Qt::white, true});
+            rows << GridRow{QVariant(), QString(), QString(), QString()};
+        GridRow kopf{QVariant(), QString::fromUtf8(a.titel), QString(), QString()};
+        kopf.merges << GridRow::Merge{1, 3};
+        kopf.styles.insert(1, CellStyle{QColor(0x8D, 0xA5, 0xBE), Qt::white, true});
         rows << kopf;
         for (const DbRow &r : treffer) {
-            QVariantList cells{QString()};
-            for (const char *s : a.spalten)
-                cells << (*s ? r.value(QString::fromLatin1(s)).toString() : QString());
+            const QVariant icon = r.value("Atp_Icon");
+            QVariantList cells{icon.isNull() ? QVariant() : QVariant(icon.toInt() + start)};
+            for (const char *s : a.spalten) {
+                const QVariant v = *s ? r.value(QString::fromLatin1(s)) : QVariant();
+                cells << (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime
+                              ? FmtSettings.toString(v.toDate(), QLocale::ShortFormat)
+                              : v.toString());
+            }
             rows << GridRow(cells);
         }
     }
     if (rows.isEmpty())
-        rows << GridRow{QString(), QString(), QString(), QString()};
+        rows << GridRow{QVariant(), QString(), QString(), QString()};
     Sg->setRows(rows);
     Sg->setFocus();
 }

@@ -6,6 +6,7 @@
 class CachedDataset;
 class Db;
 class ListGrid;
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -41,6 +42,9 @@ public:
     void NeueFirma();
     void NeuerSachbearbeiter();
     void KategorienAuswaehlen();
+    // "Anderer Sachbearbeiter auswählen": offers the company's persons by name.
+    void AndererSachbearbeiter();
+    void PersonWaehlen(int kopId);
     // Looks the postcode up when the town is empty.
     void PlzSuchen();
     void VerwendungLaden();
@@ -49,6 +53,7 @@ public:
     QGroupBox *GBFirma;
     QGroupBox *GBPerson;
     QHash<QString, QLineEdit *> Felder; // by column, company and person
+    QComboBox *CBAuswahl;
     QPlainTextEdit *EdInfo;
     QLineEdit *EdKategorien;
     QListWidget *LBPlz;
@@ -59,6 +64,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *adressSeite();
@@ -70,8 +76,10 @@ private:
     void linksSetzen();
     bool geaendert() const;
     void posten();
+    void oeffnen(const QString &adresse);
 
     Db &m_db;
+    QList<QAction *> m_neuAktionen;
     bool m_verwendungGeladen = false;
     bool m_geschlossen = false;
 };

@@ -8,8 +8,10 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "MessKonText.h"
+#include "ShellModules.h"
 #include "VarGlobal.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +34,8 @@ TKatFilDlg::TKatFilDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
                      {.caption = {}, .width = 60, .alignment = Qt::AlignCenter},
                      {.caption = {}, .width = 0, .hidden = true},
                      {.caption = {}, .width = 0, .hidden = true}});
+    Sg1->setHeaderRowHeight(0, 0);
+    Sg1->installEventFilter(this);
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *popup = new QMenu(this);
     popup->addAction(QStringLiteral("Neue Kategorie"), this, &TKatFilDlg::NeueKategorie);
@@ -66,15 +70,30 @@ TKatFilDlg::TKatFilDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
 
     auto *buttons = new QHBoxLayout;
     BtnSpeichern = new QPushButton(QStringLiteral("Speichern/Beenden"), this);
+    auto *hilfe = new QPushButton(QStringLiteral("Hilfe"), this);
+    connect(hilfe, &QPushButton::clicked, this, [] { showHelpTopic(AktHelpContext); });
     BtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
     connect(BtnSpeichern, &QPushButton::clicked, this, [this] { done(SpeichernBeenden); });
     connect(BtnAbbrechen, &QPushButton::clicked, this, [this] { done(Abbrechen); });
     buttons->addStretch();
     buttons->addWidget(BtnSpeichern);
+    buttons->addWidget(hilfe);
     buttons->addWidget(BtnAbbrechen);
     layout->addLayout(buttons);
     TFmBldDlg::InitFormFont(this);
+    resize(460, 380);
     laden();
+}
+
+bool TKatFilDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg1 && event->type() == QEvent::Resize) {
+        const int breite = Sg1->viewport()->width();
+        Sg1->setColumnWidth(ColCheck, int(breite * 0.15));
+        Sg1->setColumnWidth(ColName, int(breite * 0.6));
+        Sg1->setColumnWidth(ColAnzahl, breite - int(breite * 0.15) - int(breite * 0.6));
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TKatFilDlg::laden()

@@ -320,6 +320,9 @@ QList<std::pair<DbRow, std::optional<DbRow>>> mitBeurteilung(const DbRows &rows)
 
 void BeurteilungFilterDrucken(Db &db)
 {
+    QHash<int, DbRow> firmen;
+    for (const DbRow &r : db.rows("select * from KonDaten left outer join LfbDaten on Lfb_KonId = Kon_Id"))
+        firmen.insert(r.value("Kon_Id").toInt(), r);
     QList<std::pair<DbRow, std::optional<DbRow>>> zeilen;
     const StringGrid &sg = sgDat();
     QString vorher;
@@ -328,9 +331,9 @@ void BeurteilungFilterDrucken(Db &db)
         if (konId == vorher)
             continue;
         vorher = konId;
-        const auto k = db.row("select * from KonDaten where Kon_Id = ?", {konId.toInt()});
-        if (k)
-            zeilen << std::pair{*k, db.row("select * from LfbDaten where Lfb_KonId = ?", {konId.toInt()})};
+        const auto k = firmen.constFind(konId.toInt());
+        if (k != firmen.cend())
+            zeilen << std::pair{*k, k->value("Lfb_KonId").isNull() ? std::nullopt : std::optional<DbRow>(*k)};
     }
     beurteilungsListe(QStringLiteral("Status der Lieferanten (Bildschirmfilter):"), zeilen, 95);
 }
@@ -345,11 +348,8 @@ void BeurteilungStatusDrucken(Db &db)
 
 void BeurteilungVerfallenDrucken(Db &db)
 {
-    QList<std::pair<DbRow, std::optional<DbRow>>> zeilen;
-    for (int konId : verfalleneBeurteilungen(db, Clock::today()))
-        zeilen << std::pair{*db.row("select * from KonDaten where Kon_Id = ?", {konId}),
-                            db.row("select * from LfbDaten where Lfb_KonId = ?", {konId})};
-    beurteilungsListe(QStringLiteral("Verfallene Lieferantenbeurteilungen:"), zeilen, 90);
+    beurteilungsListe(QStringLiteral("Verfallene Lieferantenbeurteilungen:"),
+                      mitBeurteilung(verfalleneBeurteilungen(db, Clock::today())), 90);
 }
 
 void BeurteilungDetailDrucken(Db &db, int KonId)

@@ -172,14 +172,10 @@ QString kriteriumText(const QVariant &id, const QList<std::pair<int, QString>> &
     return QStringLiteral("--");
 }
 
-QList<int> verfalleneBeurteilungen(Db &db, const QDate &heute)
+QList<DbRow> verfalleneBeurteilungen(Db &db, const QDate &heute)
 {
-    QList<int> ids;
-    for (const DbRow &r : db.rows("select k.Kon_Id from KonDaten k join LfbDaten b on k.Kon_Id = b.Lfb_KonId "
-                                  "where b.Lfb_NDatum < ? order by k.Kon_Firma",
-                                  {heute}))
-        ids << r.at(0).toInt();
-    return ids;
+    return db.rows("select * from KonDaten, LfbDaten where Kon_Id = Lfb_KonId and Lfb_NDatum < ? order by Kon_Firma",
+                   {heute});
 }
 
 EtikettenBogen::EtikettenBogen(int zeilen, int spalten, const Marken &marken)

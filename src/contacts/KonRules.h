@@ -10,6 +10,7 @@
 #include <optional>
 
 class Db;
+class DbRow;
 class QDate;
 
 // The address register's rules that hold beside its windows.
@@ -75,8 +76,8 @@ bool zuordnungenSchreiben(Db &db, int kopId, const QList<Zuordnung> &zeilen);
 // is empty or not in the list.
 QString kriteriumText(const QVariant &id, const QList<std::pair<int, QString>> &liste);
 
-// Companies whose next evaluation is due before `heute`, by firm.
-QList<int> verfalleneBeurteilungen(Db &db, const QDate &heute);
+// Companies with their evaluation whose next evaluation was due before `heute`, by firm.
+QList<DbRow> verfalleneBeurteilungen(Db &db, const QDate &heute);
 
 // The slots of an address-label sheet (rows 1..10, columns 1..3) and the job's walk over
 // them. Marked slots of the first sheet are used already: they are skipped and their mark
