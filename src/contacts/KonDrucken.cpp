@@ -46,12 +46,28 @@ QString datumText(const QVariant &v)
     return v.isNull() ? QString() : FmtSettings.toString(v.toDate(), QLocale::ShortFormat);
 }
 
-std::optional<DbRow> adresse(Db &db, int konId, int kopId)
+// The companies and their contact persons of the register, read at once for a whole list:
+// by (company, 0) the company alone, by (company, person) the company with that person.
+class Adressen
 {
-    if (kopId > 0)
-        return db.row("select * from KonDaten, KopDaten where Kop_KonId = Kon_Id and Kop_Id = ?", {kopId});
-    return db.row("select * from KonDaten where Kon_Id = ?", {konId});
-}
+public:
+    explicit Adressen(Db &db)
+    {
+        for (const DbRow &r : db.rows("select * from KonDaten"))
+            m_zeilen.insert({r.value("Kon_Id").toInt(), 0}, r);
+        for (const DbRow &r : db.rows("select * from KonDaten, KopDaten where Kop_KonId = Kon_Id"))
+            m_zeilen.insert({r.value("Kon_Id").toInt(), r.value("Kop_Id").toInt()}, r);
+    }
+    // A row whose company or person no longer exists has none.
+    std::optional<DbRow> zu(int konId, int kopId) const
+    {
+        const auto it = m_zeilen.constFind({konId, qMax(kopId, 0)});
+        return it == m_zeilen.cend() ? std::nullopt : std::optional<DbRow>(*it);
+    }
+
+private:
+    QHash<std::pair<int, int>, DbRow> m_zeilen;
+};
 
 // The company block of the contact list and the detailed evaluation.
 void firmenBlock(const DbRow &k, int links, int mitte, int wert, int maxBreite, int breiteKurz, int breiteLang, int y)
@@ -159,6 +175,7 @@ void KontaktlisteDrucken(Db &db, const QString &Titel)
     const int m = PrnPapierBreite / 2;
     const int v = m + 300;
     int letzteFirma = 0;
+    const Adressen adressen(db);
     const StringGrid &sg = sgDat();
     for (int r = 1; r < sg.rowCount(); ++r) {
         if (y + 500 > PrnPapierHoehe) {
@@ -167,7 +184,7 @@ void KontaktlisteDrucken(Db &db, const QString &Titel)
             y = 570;
         }
         const int kopId = sg.cell(1, r).toInt();
-        const auto k = adresse(db, sg.cell(0, r).toInt(), kopId);
+        const auto k = adressen.zu(sg.cell(0, r).toInt(), kopId);
         if (!k)
             continue;
         if (k->value("Kon_Id").toInt() != letzteFirma) {
@@ -210,9 +227,10 @@ void AdressKleberDrucken(Db &db, int Zeilen, int Spalten, int Kopien, EtikettenB
     EtikettenBogen bogen(Zeilen, Spalten, Marken);
     int seite = 1;
     bool fertig = false;
+    const Adressen adressen(db);
     const StringGrid &sg = sgDat();
     for (int r = 1; r < sg.rowCount() && !fertig; ++r) {
-        const auto k = adresse(db, sg.cell(0, r).toInt(), sg.cell(1, r).toInt());
+        const auto k = adressen.zu(sg.cell(0, r).toInt(), sg.cell(1, r).toInt());
         if (!k)
             continue;
         const QString zusatz = k->value("Kon_Zusatz").toString();

@@ -11,6 +11,7 @@
 #include "ListGrid.h"
 #include "MessKonText.h"
 #include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
 #include "PageRenderer.h"
 #include "PrintForms.h"
 #include "TestDatabase.h"
@@ -68,15 +69,7 @@ public:
     void exec(const QString &sql, const QVariantList &params = {}) { db().exec(sql, params); }
     int count(const QString &sql, const QVariantList &params = {}) { return db().value(sql, params).toInt(); }
 
-    std::unique_ptr<TKonDatDlg> openWindow()
-    {
-        AktModul = 7;
-        auto dlg = std::make_unique<TKonDatDlg>();
-        dlg->resize(1200, 800);
-        dlg->show();
-        dlg->FormActivate();
-        return dlg;
-    }
+    std::unique_ptr<TKonDatDlg> openWindow() { return openModuleWindow<TKonDatDlg>(7); }
 
     TestDatabase testDb;
     std::unique_ptr<TDM1> dm;
@@ -657,7 +650,8 @@ void TestKonDrucken::labelsSkipMarkedRow()
 void TestKonDrucken::twoCopiesPerAddress()
 {
     KonFixture f;
-    handOver({{"1", "11", "2", "Alpha AG", "Bern"}, {"2", "", "2", "Beta GmbH", "Chur"}});
+    // A company deleted since the list was shown gets no label.
+    handOver({{"1", "11", "2", "Alpha AG", "Bern"}, {"99", "", "2", "Weg AG", "Chur"}, {"2", "", "2", "Beta GmbH", "Chur"}});
     EtikettenBogen::Marken marken{};
     AdressKleberDrucken(f.db(), 8, 3, 2, marken);
     QStringList firms;
