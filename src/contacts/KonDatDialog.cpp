@@ -260,6 +260,9 @@ void TKonDatDlg::SpaltenLaden()
     for (const QString &key : {QStringLiteral("KATNR"), QStringLiteral("Kon_Id"), QStringLiteral("Kop_Id")})
         columns << GridColumn{.caption = {}, .width = 0, .key = key, .hidden = true};
     Sg1->setColumns(columns);
+    const QList<QPixmap> bilder = adressBilder();
+    Sg1->header().setIcon(0, 0, QIcon(bilder.value(11)));
+    Sg1->header().setIcon(0, 1, QIcon(bilder.value(5)));
     Sg1->clearFilters();
     FilterAufbauen();
 }
@@ -530,8 +533,11 @@ void TKonDatDlg::Loeschen()
             != MsgButton::Yes)
             return;
         try {
-            if (!firmaLoeschen(m_db, konId))
+            if (!firmaLoeschen(m_db, konId)) {
+                // Taken into use since the marks were last read: the list shows it now.
+                VerwendungAktualisieren();
                 return;
+            }
         } catch (const DbError &) {
             showMessage(MessAlgText(3), MsgType::Error);
             return;

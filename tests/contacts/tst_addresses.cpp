@@ -367,6 +367,7 @@ private slots:
     void companyViewHasNoCategories();
     void categoryFilterKeepsMatchingRows();
     void companyInUseCannotBeDeleted();
+    void deleteRefusedWhenTakenIntoUse();
     void deletePersonAsksA4();
     void openingCreatesEvaluation();
     void readOnlyOpeningWritesNothing();
@@ -448,6 +449,24 @@ void TestKonWindow::companyInUseCannotBeDeleted()
     QCOMPARE(f.count("select count(*) from KonDaten where Kon_Id = 1"), 0);
     QCOMPARE(w->windowTitle(), "Adresskartei (1)");
     QCOMPARE(w->Sg1->currentRow(), 0);
+}
+
+void TestKonWindow::deleteRefusedWhenTakenIntoUse()
+{
+    KonFixture f;
+    f.exec("insert into TabDaten (Tab_BenId, Tab_Bereich, Tab_Typ, Tab_FeldPos, Tab_TaiFeldNr, Tab_FeldBreite) "
+           "values (1, 'KON', 1, 1, 1, 200)");
+    auto w = f.openWindow();
+    w->CB0->setCurrentIndex(1);
+    w->Sg1->setCurrentRow(rowOfKon(*w, 1));
+    QVERIFY(w->MnuLoeschen->isEnabled());
+    // Another workstation gives Alpha an article after the marks were read.
+    f.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (2, 'Riemen', 1)");
+    f.messages.answerWith(MsgButton::Yes);
+    w->Loeschen();
+    QCOMPARE(f.count("select count(*) from KonDaten where Kon_Id = 1"), 1);
+    QCOMPARE(w->Sg1->value(rowOfKon(*w, 1), 0).toInt(), 1);
+    QVERIFY(!w->MnuLoeschen->isEnabled());
 }
 
 void TestKonWindow::deletePersonAsksA4()
