@@ -70,6 +70,15 @@ public:
     int count(const QString &sql, const QVariantList &params = {}) { return db().value(sql, params).toInt(); }
 
     std::unique_ptr<TKonDatDlg> openWindow() { return openModuleWindow<TKonDatDlg>(7); }
+    // The window on the user's second view, which lists the companies alone by firm.
+    std::unique_ptr<TKonDatDlg> openCompanyView()
+    {
+        exec("insert into TabDaten (Tab_BenId, Tab_Bereich, Tab_Typ, Tab_FeldPos, Tab_TaiFeldNr, Tab_FeldBreite) "
+             "values (1, 'KON', 1, 1, 1, 200)");
+        auto w = openWindow();
+        w->CB0->setCurrentIndex(1);
+        return w;
+    }
 
     TestDatabase testDb;
     std::unique_ptr<TDM1> dm;
@@ -431,10 +440,7 @@ void TestKonWindow::categoryFilterKeepsMatchingRows()
 void TestKonWindow::companyInUseCannotBeDeleted()
 {
     KonFixture f;
-    f.exec("insert into TabDaten (Tab_BenId, Tab_Bereich, Tab_Typ, Tab_FeldPos, Tab_TaiFeldNr, Tab_FeldBreite) "
-           "values (1, 'KON', 1, 1, 1, 200)");
-    auto w = f.openWindow();
-    w->CB0->setCurrentIndex(1);
+    auto w = f.openCompanyView();
     const int row = rowOfKon(*w, 2);
     QCOMPARE(w->Sg1->value(row, 0).toInt(), 1);
     w->Sg1->setCurrentRow(row);
@@ -454,10 +460,7 @@ void TestKonWindow::companyInUseCannotBeDeleted()
 void TestKonWindow::deleteRefusedWhenTakenIntoUse()
 {
     KonFixture f;
-    f.exec("insert into TabDaten (Tab_BenId, Tab_Bereich, Tab_Typ, Tab_FeldPos, Tab_TaiFeldNr, Tab_FeldBreite) "
-           "values (1, 'KON', 1, 1, 1, 200)");
-    auto w = f.openWindow();
-    w->CB0->setCurrentIndex(1);
+    auto w = f.openCompanyView();
     w->Sg1->setCurrentRow(rowOfKon(*w, 1));
     QVERIFY(w->MnuLoeschen->isEnabled());
     // Another workstation gives Alpha an article after the marks were read.
