@@ -96,6 +96,11 @@ bool TKatFilDlg::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+GridRow TKatFilDlg::leereZeile()
+{
+    return GridRow{false, QString(), QString(), 0, 0};
+}
+
 void TKatFilDlg::laden()
 {
     QList<GridRow> rows;
@@ -103,6 +108,8 @@ void TKatFilDlg::laden()
                                     "KasDaten s on s.Kas_KatId = k.Kat_Id where k.Kat_Id > 0 "
                                     "group by k.Kat_Id, k.Kat_Name"))
         rows << GridRow{false, r.at(1).toString(), "(" + r.at(2).toString() + ")", r.at(0).toInt(), 0};
+    if (rows.isEmpty())
+        rows << leereZeile();
     Sg1->setRows(rows);
     Sg1->sortBy({{ColName, Qt::AscendingOrder}});
 }
@@ -167,7 +174,11 @@ void TKatFilDlg::NeueKategorie()
     if (ReadOnly || !NameSpeichern() || !DBKon->IBQKat.insert() || !DBKon->IBQKat.post())
         return;
     const int id = DBKon->IBQKat.value("Kat_Id").toInt();
-    Sg1->addRow(GridRow{false, DBKon->IBQKat.value("Kat_Name").toString(), QStringLiteral("(0)"), id, 0});
+    const GridRow zeile{false, DBKon->IBQKat.value("Kat_Name").toString(), QStringLiteral("(0)"), id, 0};
+    if (Sg1->rowCount() == 1 && Sg1->value(0, ColKatId).toInt() <= 0)
+        Sg1->updateRow(0, zeile);
+    else
+        Sg1->addRow(zeile);
     Sg1->resort();
     KatMod = true;
     Sg1->setCurrentRow(Sg1->findRow(ColKatId, id));
@@ -193,7 +204,10 @@ void TKatFilDlg::KategorieLoeschen()
         return;
     KatMod = true;
     m_katId = 0;
-    Sg1->removeRow(row);
+    if (Sg1->rowCount() == 1)
+        Sg1->updateRow(0, leereZeile());
+    else
+        Sg1->removeRow(row);
     zeileBetreten();
 }
 

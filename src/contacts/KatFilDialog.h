@@ -6,6 +6,7 @@
 
 class Db;
 class ListGrid;
+struct GridRow;
 class QLineEdit;
 class QPushButton;
 
@@ -45,6 +46,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The grid's only row while there is no category.
+    static GridRow leereZeile();
     void laden();
     void zeileBetreten();
 

@@ -382,6 +382,7 @@ private slots:
     void readOnlyOpeningWritesNothing();
     void categoryDialogWritesOnClose_data();
     void categoryDialogWritesOnClose();
+    void categoryDialogWithoutCategories();
     void printHandOverTakesShownRows();
     void searchFooterFindsRows();
     void otherPersonChosenByName();
@@ -547,6 +548,30 @@ void TestKonWindow::categoryDialogWritesOnClose()
     dlg.done(result);
     QCOMPARE(f.count("select count(*) from KasDaten where Kas_KopId = 12"), rows);
     QCOMPARE(dlg.KatMod, rows > 0);
+}
+
+void TestKonWindow::categoryDialogWithoutCategories()
+{
+    KonFixture f;
+    f.exec("delete from KatDaten where Kat_Id > 0");
+    TKatFilDlg dlg(f.db());
+    dlg.AktKopId = 12;
+    dlg.show();
+    QCOMPARE(dlg.Sg1->rowCount(), 1);
+    QCOMPARE(dlg.Sg1->text(0, TKatFilDlg::ColName), "");
+    dlg.NeueKategorie();
+    QCOMPARE(dlg.Sg1->rowCount(), 1);
+    const int katId = dlg.Sg1->value(0, TKatFilDlg::ColKatId).toInt();
+    QCOMPARE(f.count("select count(*) from KatDaten where Kat_Id = ?", {katId}), 1);
+    QCOMPARE(dlg.Sg1->text(0, TKatFilDlg::ColAnzahl), "(0)");
+    QVERIFY(dlg.EdKatName->isEnabled());
+    const QString name = dlg.Sg1->text(0, TKatFilDlg::ColName);
+    f.messages.answerWith(MsgButton::Yes);
+    dlg.KategorieLoeschen();
+    QCOMPARE(f.messages.texts(), QStringList{MessKonText(3, name)});
+    QCOMPARE(dlg.Sg1->rowCount(), 1);
+    QCOMPARE(dlg.Sg1->value(0, TKatFilDlg::ColKatId).toInt(), 0);
+    QCOMPARE(f.count("select count(*) from KatDaten where Kat_Id = ?", {katId}), 0);
 }
 
 void TestKonWindow::printHandOverTakesShownRows()
