@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -59,6 +61,31 @@ void EtikettenBild::mousePressEvent(QMouseEvent *event)
     }
 }
 
+SeitenMuster::SeitenMuster(QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(130, 130);
+}
+
+void SeitenMuster::setQuer(bool quer)
+{
+    m_quer = quer;
+    update();
+}
+
+void SeitenMuster::paintEvent(QPaintEvent *)
+{
+    // An A4 sheet in the chosen orientation with grey lines where the list's rows go.
+    QPainter p(this);
+    const QSize blatt = m_quer ? QSize(120, 85) : QSize(85, 120);
+    const QRect seite(QPoint((width() - blatt.width()) / 2, (height() - blatt.height()) / 2), blatt);
+    p.fillRect(seite, Qt::white);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(seite);
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));
+    for (int y = seite.top() + 12; y < seite.bottom() - 6; y += 6)
+        p.drawLine(seite.left() + 8, y, seite.right() - 8, y);
+}
+
 TPrinterKonDlg::TPrinterKonDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
 {
     setObjectName(QStringLiteral("PrinterKonDlg"));
@@ -68,7 +95,8 @@ TPrinterKonDlg::TPrinterKonDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(
     PC1 = new QTabWidget(this);
 
     auto *adressen = new QWidget;
-    auto *aLayout = new QFormLayout(adressen);
+    auto *optionen = new QGroupBox(QStringLiteral("Druckoptionen"), adressen);
+    auto *aLayout = new QFormLayout(optionen);
     RBQuer = new QRadioButton(QStringLiteral("Adressliste A4-Querformat"), adressen);
     RBHoch = new QRadioButton(QStringLiteral("Adressliste A4-Hochformat"), adressen);
     RBKontakt = new QRadioButton(QStringLiteral("Kontaktliste A4-Hochformat"), adressen);
@@ -83,6 +111,11 @@ TPrinterKonDlg::TPrinterKonDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(
     aLayout->addRow(CBStatus);
     LAnzahl = new QLabel(adressen);
     aLayout->addRow(QStringLiteral("Anz. Kontakte:"), LAnzahl);
+    auto *muster = new SeitenMuster(adressen);
+    connect(RBQuer, &QRadioButton::toggled, muster, &SeitenMuster::setQuer);
+    auto *adressLayout = new QHBoxLayout(adressen);
+    adressLayout->addWidget(optionen, 1);
+    adressLayout->addWidget(muster, 0, Qt::AlignTop);
     PC1->addTab(adressen, QStringLiteral("Adressdaten"));
 
     auto *kleber = new QWidget;

@@ -30,6 +30,21 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 
+// The sample page of the address list: landscape for the first choice, portrait for the others.
+class SeitenMuster : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SeitenMuster(QWidget *parent = nullptr);
+    void setQuer(bool quer);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_quer = true;
+};
+
 // "Kontaktinformation Drucken": address list, contact list, labels and the supplier
 // evaluation printouts of the rows the address register handed over.
 class TPrinterKonDlg : public QDialog
