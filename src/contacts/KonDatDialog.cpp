@@ -120,6 +120,10 @@ void TKonDatDlg::createMenus()
     ansicht->addAction(QStringLiteral("Aktuelle Ansicht anpassen"), this, &TKonDatDlg::SpaltenDialog);
     QMenu *export_ = new QMenu(QStringLiteral("Export"), this);
     export_->addAction(QStringLiteral("Datentabelle exportieren"), this, &TKonDatDlg::ExcelExport);
+    MnuExcelOeffnen = export_->addMenu(QStringLiteral("Exporteinstellungen"))
+                          ->addAction(QStringLiteral("Beim Export Excel öffnen"));
+    MnuExcelOeffnen->setCheckable(true);
+    MnuExcelOeffnen->setChecked(true);
     QMenu *drucken = new QMenu(QStringLiteral("Drucken"), this);
     drucken->addAction(QStringLiteral("Daten drucken"), this, &TKonDatDlg::Drucken);
 
@@ -583,12 +587,14 @@ void TKonDatDlg::AdresseKopieren()
 
 void TKonDatDlg::ExcelExport()
 {
-    exportGridToExcel(this, *Sg1, QStringLiteral("Lieferanten"),
+    const QString datei = exportGridToExcel(this, *Sg1, QStringLiteral("Lieferanten"),
                       {.title = {},
                        .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
                        .fileName = QStringLiteral("Adressen"),
                        .filter = QStringLiteral("Excel|*.xlsx"),
                        .defaultSuffix = QStringLiteral("xlsx")});
+    if (!datei.isEmpty() && MnuExcelOeffnen->isChecked())
+        TDM1::OpenFile(datei);
 }
 
 void TKonDatDlg::Drucken()

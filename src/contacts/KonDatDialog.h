@@ -78,6 +78,8 @@ public:
     QAction *PopNeuKop;
     QAction *PopLoeschen;
     QAction *PopZwischenablage;
+    // "Beim Export Excel öffnen": the written workbook is opened after the export.
+    QAction *MnuExcelOeffnen;
 
 protected:
     void firstActivation() override;

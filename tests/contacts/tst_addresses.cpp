@@ -9,6 +9,7 @@
 #include "KonDrucken.h"
 #include "KonRules.h"
 #include "ListGrid.h"
+#include "SaveDialog.h"
 #include "MessKonText.h"
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
@@ -19,6 +20,7 @@
 #include "VarGlobal.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QLineEdit>
@@ -385,6 +387,8 @@ private slots:
     void categoryDialogWithoutCategories();
     void printHandOverTakesShownRows();
     void searchFooterFindsRows();
+    void excelExportNamesTheWorkbook_data();
+    void excelExportNamesTheWorkbook();
     void otherPersonChosenByName();
 };
 
@@ -604,6 +608,30 @@ void TestKonWindow::searchFooterFindsRows()
     w->SuchFuss->forward();
     QCOMPARE(w->kopIdDerZeile(w->Sg1->currentRow()), 12);
     QCOMPARE(w->SuchFuss->result()->text(), "(1 of 1)");
+}
+
+void TestKonWindow::excelExportNamesTheWorkbook_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "Adressen" << "Adressen.xlsx";
+    QTest::newRow("extension in capitals") << "Adressen.XLSX" << "Adressen.XLSX";
+}
+
+void TestKonWindow::excelExportNamesTheWorkbook()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    KonFixture f;
+    QTemporaryDir dir;
+    const SaveFileChooser previous =
+        setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return dir.filePath(chosen); });
+    auto w = f.openWindow();
+    w->MnuExcelOeffnen->setChecked(false);
+    w->ExcelExport();
+    setSaveFileChooser(previous);
+    QVERIFY(QFileInfo(dir.filePath(written)).size() > 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 void TestKonWindow::otherPersonChosenByName()
