@@ -3,6 +3,7 @@
 #include "DBVexaProf.h"
 #include "ThemeIcons.h"
 #include "FmBldDialog.h"
+#include "GridSearchFooter.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "VarGlobal.h"
@@ -59,28 +60,14 @@ TKonAusDlg::TKonAusDlg(QWidget *parent) : QDialog(parent), m_db(DM1->db())
             Sg1DblClick(index.row());
     });
 
-    EdSuche = new QLineEdit(GroupBox1);
-    EdSuche->setObjectName(QStringLiteral("EdSuche"));
-    auto *vor = new QPushButton(QStringLiteral("Vorwärts"), GroupBox1);
-    vor->setToolTip(QStringLiteral("Nächster Datensatz"));
-    auto *zurueck = new QPushButton(QStringLiteral("Rückwärts"), GroupBox1);
-    zurueck->setToolTip(QStringLiteral("Vorhergender Datensatz"));
-    auto *markieren = new QPushButton(QStringLiteral("Markieren"), GroupBox1);
-    markieren->setToolTip(QStringLiteral("Ergebnisse markieren"));
-    LSuchErgebnis = new QLabel(GroupBox1);
-    connect(vor, &QPushButton::clicked, this, &TKonAusDlg::SucheVorwaerts);
-    connect(zurueck, &QPushButton::clicked, this, &TKonAusDlg::SucheRueckwaerts);
-    connect(markieren, &QPushButton::clicked, this, &TKonAusDlg::SucheMarkieren);
-    connect(EdSuche, &QLineEdit::returnPressed, this, &TKonAusDlg::SucheVorwaerts);
-    auto *footer = new QHBoxLayout;
-    footer->addWidget(EdSuche, 1);
-    footer->addWidget(vor);
-    footer->addWidget(zurueck);
-    footer->addWidget(markieren);
-    footer->addWidget(LSuchErgebnis);
+    SuchFuss = new GridSearchFooter(Sg1, {QStringLiteral("Nächster Datensatz"), QStringLiteral("Vorhergender Datensatz"),
+                                          QStringLiteral("Ergebnisse markieren")},
+                                    GroupBox1);
+    EdSuche = SuchFuss->edit();
+    LSuchErgebnis = SuchFuss->result();
     auto *groupLayout = new QVBoxLayout(GroupBox1);
     groupLayout->addWidget(Sg1);
-    groupLayout->addLayout(footer);
+    groupLayout->addWidget(SuchFuss);
 
     BtnSuchen = new QPushButton(commandIcon(Command::Search), QStringLiteral("Suchen"),
                                 this);
@@ -153,60 +140,19 @@ void TKonAusDlg::Suchen()
     EdSuche->setFocus();
 }
 
-QList<int> TKonAusDlg::matchingRows() const
-{
-    QList<int> rows;
-    const QString wanted = EdSuche->text().trimmed();
-    if (wanted.isEmpty())
-        return rows;
-    for (int r = 0; r < Sg1->rowCount(); ++r)
-        for (int c = ColFirma; c < ColKonId; ++c)
-            if (Sg1->text(r, c).contains(wanted, Qt::CaseInsensitive)) {
-                rows << r;
-                break;
-            }
-    return rows;
-}
-
-void TKonAusDlg::showMatch(int step)
-{
-    const QList<int> rows = matchingRows();
-    if (rows.isEmpty()) {
-        LSuchErgebnis->setText(QStringLiteral("(0 of 0)"));
-        return;
-    }
-    const int current = Sg1->currentRow();
-    int at = step > 0 ? 0 : int(rows.size()) - 1;
-    for (int i = 0; i < rows.size(); ++i) {
-        const int k = step > 0 ? i : int(rows.size()) - 1 - i;
-        if (step > 0 ? rows[k] > current : rows[k] < current) {
-            at = k;
-            break;
-        }
-    }
-    Sg1->setCurrentRow(rows[at]);
-    LSuchErgebnis->setText(QString("(%1 of %2)").arg(at + 1).arg(rows.size()));
-}
-
 void TKonAusDlg::SucheVorwaerts()
 {
-    showMatch(1);
+    SuchFuss->forward();
 }
 
 void TKonAusDlg::SucheRueckwaerts()
 {
-    showMatch(-1);
+    SuchFuss->backward();
 }
 
 void TKonAusDlg::SucheMarkieren()
 {
-    const QList<int> rows = matchingRows();
-    Sg1->setSelectionMode(QAbstractItemView::MultiSelection);
-    Sg1->clearSelection();
-    for (int r : rows)
-        Sg1->selectRow(r);
-    Sg1->setSelectionMode(QAbstractItemView::SingleSelection);
-    LSuchErgebnis->setText(QString("(%1 of %1)").arg(rows.size()));
+    SuchFuss->markAll();
 }
 
 void TKonAusDlg::Sg1Resize()

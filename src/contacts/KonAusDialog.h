@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class Db;
+class GridSearchFooter;
 class ListGrid;
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,7 @@ public:
 
     QGroupBox *GroupBox1;
     ListGrid *Sg1;
+    GridSearchFooter *SuchFuss;
     QLineEdit *EdSuche;
     QLabel *LSuchErgebnis;
     QPushButton *BtnSuchen;
@@ -57,8 +59,6 @@ protected:
 private:
     void FormActivate();
     void Sg1Resize();
-    QList<int> matchingRows() const;
-    void showMatch(int step);
 
     Db &m_db;
 };

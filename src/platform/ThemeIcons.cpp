@@ -79,6 +79,14 @@ constexpr struct
     {Command::InUse, "dialog-warning"},
     {Command::Info, "dialog-information"},
     {Command::Edit, "accessories-text-editor"},
+    {Command::Columns, "format-justify-left"},
+    {Command::NewPerson, "contact-new"},
+    {Command::FitWidth, "format-justify-fill"},
+    {Command::FitContents, "format-indent-more"},
+    {Command::OriginalWidth, "zoom-original"},
+    {Command::FilterPanel, "view-restore"},
+    {Command::Filter, "edit-select-all"},
+    {Command::Export, "x-office-spreadsheet"},
 };
 
 } // namespace

@@ -28,6 +28,14 @@ enum class Command {
     InUse,
     Info,
     Edit,
+    Columns,
+    NewPerson,
+    FitWidth,
+    FitContents,
+    OriginalWidth,
+    FilterPanel,
+    Filter,
+    Export,
 };
 
 // Icons come from a freedesktop icon theme that the distribution ships, chosen by name, so

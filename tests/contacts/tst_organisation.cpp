@@ -7,6 +7,7 @@
 #include "MessMabText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
 #include "OrgGrid.h"
 #include "OrgRules.h"
 #include "OrgTree.h"
@@ -70,15 +71,7 @@ public:
     Db &db() { return dm->db(); }
     QVariant value(const QString &sql, const QVariantList &params = {}) { return db().value(sql, params); }
 
-    std::unique_ptr<TMabDatDlg> openWindow()
-    {
-        AktModul = 6;
-        auto dlg = std::make_unique<TMabDatDlg>();
-        dlg->resize(1200, 800);
-        dlg->show();
-        dlg->FormActivate();
-        return dlg;
-    }
+    std::unique_ptr<TMabDatDlg> openWindow() { return openModuleWindow<TMabDatDlg>(6); }
 
     TestDatabase testDb;
     std::unique_ptr<TDM1> dm;

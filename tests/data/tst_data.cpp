@@ -26,6 +26,7 @@ private slots:
     void errorsSayWhatFailed_data();
     void errorsSayWhatFailed();
     void generatorsGiveNewIds();
+    void generatorCatchesUpWithRowsBesideIt();
 };
 
 void TestDb::roundTrip_data()
@@ -209,6 +210,15 @@ void TestDb::generatorsGiveNewIds()
     const int b = other->nextId("BenDaten");
     QVERIFY(a > 1);
     QVERIFY(b != a);
+}
+
+void TestDb::generatorCatchesUpWithRowsBesideIt()
+{
+    TestDatabase t;
+    const int next = t.db().nextId("KatDaten") + 1;
+    t.db().exec("insert into KatDaten (Kat_Id, Kat_Name) values (?, 'a')", {next});
+    t.db().exec("insert into KatDaten (Kat_Id, Kat_Name) values (?, 'b')", {next + 5});
+    QCOMPARE(t.db().nextId("KatDaten"), next + 6);
 }
 
 class TestSqlScript : public QObject

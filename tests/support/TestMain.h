@@ -20,7 +20,16 @@ int runTestsWith(int argc, char **argv)
     App app(argc, argv);
     useIconTheme();
     int failed = 0;
-    auto run = [&](auto &&test) { failed += QTest::qExec(&test, argc, argv); };
+    // Qt Test passes an exception on after failing the test; caught here it ends this test
+    // class, where escaping main it would abort the process inside the database engine.
+    auto run = [&](auto &&test) {
+        try {
+            failed += QTest::qExec(&test, argc, argv);
+        } catch (const std::exception &e) {
+            qCritical("Test ended by an exception: %s", e.what());
+            ++failed;
+        }
+    };
     (run(Tests{}), ...);
     return failed;
 }

@@ -1,0 +1,767 @@
+#include "DBVexaProf.h"
+#include "Db.h"
+#include "DmKonDb.h"
+#include "EdiKonDialog.h"
+#include "GridSearchFooter.h"
+#include "FixedClock.h"
+#include "KatFilDialog.h"
+#include "KonDatDialog.h"
+#include "KonDrucken.h"
+#include "KonRules.h"
+#include "ListGrid.h"
+#include "SaveDialog.h"
+#include "MessKonText.h"
+#include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
+#include "PageRenderer.h"
+#include "PrintForms.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace KonRegeln;
+
+namespace {
+
+// A private database with the main and the contacts data module: companies 1 "Alpha AG"
+// (persons 11 Meier with categories 3 and 7, 12 Huber) and 2 "Beta GmbH" (no persons, an
+// article of it makes it in use); categories 3 "Service", 7 "Wartung", 8 "Einkauf".
+class KonFixture
+{
+public:
+    KonFixture() : dm(std::make_unique<TDM1>(testDb.settings())), m_menTab(MenTab)
+    {
+        DM1 = dm.get();
+        for (int n = 1; n <= ModuleCount; ++n)
+            MenTab[n].MenRo = MenTab[n].MenRw = true;
+        PfadDB = m_folder.path();
+        AktBenId = 1;
+        exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_Ort, Kon_Plz) values (1, 'Alpha AG', 'Bern', '3000')");
+        exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_Ort) values (2, 'Beta GmbH', 'Chur')");
+        exec("insert into KopDaten (Kop_Id, Kop_KonId, Kop_Name) values (11, 1, 'Meier')");
+        exec("insert into KopDaten (Kop_Id, Kop_KonId, Kop_Name) values (12, 1, 'Huber')");
+        exec("insert into KatDaten (Kat_Id, Kat_Name) values (3, 'Service')");
+        exec("insert into KatDaten (Kat_Id, Kat_Name) values (7, 'Wartung')");
+        exec("insert into KatDaten (Kat_Id, Kat_Name) values (8, 'Einkauf')");
+        exec("insert into KasDaten (Kas_Id, Kas_KopId, Kas_KatId) values (1, 11, 3)");
+        exec("insert into KasDaten (Kas_Id, Kas_KopId, Kas_KatId) values (2, 11, 7)");
+        exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (1, 'Filter', 2)");
+        kon = std::make_unique<TDBKon>(db());
+        DBKon = kon.get();
+    }
+    ~KonFixture()
+    {
+        DBKon = nullptr;
+        DM1 = nullptr;
+        MenTab = m_menTab;
+    }
+    KonFixture(const KonFixture &) = delete;
+    KonFixture &operator=(const KonFixture &) = delete;
+
+    Db &db() { return dm->db(); }
+    void exec(const QString &sql, const QVariantList &params = {}) { db().exec(sql, params); }
+    int count(const QString &sql, const QVariantList &params = {}) { return db().value(sql, params).toInt(); }
+
+    std::unique_ptr<TKonDatDlg> openWindow() { return openModuleWindow<TKonDatDlg>(7); }
+    // The window on the user's second view, which lists the companies alone by firm.
+    std::unique_ptr<TKonDatDlg> openCompanyView()
+    {
+        exec("insert into TabDaten (Tab_BenId, Tab_Bereich, Tab_Typ, Tab_FeldPos, Tab_TaiFeldNr, Tab_FeldBreite) "
+             "values (1, 'KON', 1, 1, 1, 200)");
+        auto w = openWindow();
+        w->CB0->setCurrentIndex(1);
+        return w;
+    }
+
+    TestDatabase testDb;
+    std::unique_ptr<TDM1> dm;
+    std::unique_ptr<TDBKon> kon;
+    MessageRecorder messages;
+
+private:
+    QTemporaryDir m_folder;
+    ModuleTable m_menTab;
+};
+
+// Closes the next modal dialog as soon as it shows, after `step` ran on it.
+template <typename Dialog>
+void whenShown(const std::function<void(Dialog &)> &step)
+{
+    QTimer::singleShot(0, [step] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dlg = qobject_cast<Dialog *>(w); dlg && dlg->isVisible()) {
+                step(*dlg);
+                return;
+            }
+    });
+}
+
+int rowOfKon(const TKonDatDlg &w, int konId, int kopId = 0)
+{
+    for (int r = 0; r < w.Sg1->rowCount(); ++r)
+        if (w.konIdDerZeile(r) == konId && w.kopIdDerZeile(r) == kopId)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+// ---- rules without a window ----------------------------------------------------------------
+
+class TestKonRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void categoryCondition_data();
+    void categoryCondition();
+    void mailAndWebLinks_data();
+    void mailAndWebLinks();
+    void images();
+    void messages();
+    void labelSlots_data();
+    void labelSlots();
+    void labelJobEndsWhenNoSlotFits();
+    void profileFile();
+};
+
+void TestKonRules::categoryCondition_data()
+{
+    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("two in list order") << QList<int>{3, 7} << "*-3-*^*-7-*";
+    QTest::newRow("one") << QList<int>{8} << "*-8-*";
+    QTest::newRow("none") << QList<int>{} << "";
+}
+
+void TestKonRules::categoryCondition()
+{
+    QFETCH(QList<int>, checked);
+    QFETCH(QString, condition);
+    QCOMPARE(kategorieBedingung(checked), condition);
+    QCOMPARE(katNr(""), "-0-");
+    QCOMPARE(katNr("-3-7-"), "-3-7-");
+}
+
+void TestKonRules::mailAndWebLinks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("mail");
+    QTest::addColumn<bool>("web");
+    QTest::newRow("x@") << "x@" << false << false;
+    QTest::newRow("x@y") << "x@y" << true << false;
+    QTest::newRow("@ only") << "@" << false << false;
+    QTest::newRow("no @") << "info.ch" << false << false;
+    QTest::newRow("www lower") << "www.alpha.ch" << false << true;
+    QTest::newRow("http") << "http://alpha.ch" << false << false;
+}
+
+void TestKonRules::mailAndWebLinks()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, mail);
+    QFETCH(bool, web);
+    QCOMPARE(istMailLink(text), mail);
+    QCOMPARE(istWebLink(text), web);
+}
+
+void TestKonRules::images()
+{
+    QCOMPARE(statusBild(QVariant()), 2);
+    QCOMPARE(statusBild(0), 2);
+    QCOMPARE(statusBild(3), 5);
+    QCOMPARE(verwendungsBild(false, false), -1);
+    QCOMPARE(verwendungsBild(true, false), 1);
+    QCOMPARE(verwendungsBild(true, true), 20);
+    QVERIFY(!loeschbar(true, false, false, false));
+    QVERIFY(loeschbar(true, true, true, false));
+    QVERIFY(!loeschbar(false, false, false, true));
+    QVERIFY(istPersonenAnsicht({"KON_FIRMA", "KOP_NAME"}));
+    QVERIFY(!istPersonenAnsicht({"KON_FIRMA", "KATEGORIE"}));
+    QCOMPARE(standardFeldNrs(), (QList<int>{1, 11, 3, 4, 5, 6, 7}));
+}
+
+void TestKonRules::messages()
+{
+    QCOMPARE(MessKonText(4, "Meier", "Alpha AG"),
+             "(Meldung A-4) Soll der Sachbearbeiter <Meier>  der Firma <Alpha AG> wirklich gelöscht werden?");
+    QCOMPARE(MessKonText(2, "Service", "(3)"),
+             "(Meldung A-2) Soll die Kategorie <Service> mit ihren (3) Zuordnungen wirklich unwiederruflich "
+             "gelöscht werden?");
+    QCOMPARE(MessKonText(9), QString());
+}
+
+void TestKonRules::labelSlots_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("firstRowMarked");
+    QTest::addColumn<int>("label");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("first after marked row") << 3 << true << 1 << 1 << 2 << 1;
+    QTest::newRow("21st is last of sheet 1") << 3 << true << 21 << 1 << 8 << 3;
+    QTest::newRow("22nd starts sheet 2") << 3 << true << 22 << 2 << 1 << 1;
+    QTest::newRow("sheet 2 has no marks") << 3 << true << 24 << 2 << 1 << 3;
+    QTest::newRow("one column: next row") << 1 << false << 2 << 1 << 2 << 1;
+}
+
+void TestKonRules::labelSlots()
+{
+    QFETCH(int, columns);
+    QFETCH(bool, firstRowMarked);
+    QFETCH(int, label);
+    QFETCH(int, page);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    EtikettenBogen::Marken marken{};
+    for (int c = 0; c < 3; ++c)
+        marken[c][0] = firstRowMarked;
+    EtikettenBogen bogen(8, columns, marken);
+    std::optional<EtikettPlatz> platz;
+    for (int i = 0; i < label; ++i)
+        platz = bogen.naechster([](int, int) { return true; });
+    QVERIFY(platz);
+    QCOMPARE(platz->seite, page);
+    QCOMPARE(platz->zeile, row);
+    QCOMPARE(platz->spalte, column);
+}
+
+void TestKonRules::labelJobEndsWhenNoSlotFits()
+{
+    EtikettenBogen bogen(8, 3, {});
+    int tried = 0;
+    QVERIFY(!bogen.naechster([&tried](int, int) {
+        ++tried;
+        return false;
+    }));
+    QCOMPARE(tried, 24);
+}
+
+void TestKonRules::profileFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("KON1000.ini");
+    QCOMPARE(profilLesen(file).filter, false);
+    QVERIFY(QFile::exists(file)); // a missing file is replaced by an empty one
+    profilSchreiben(file, {true, false});
+    const Profil p = profilLesen(file);
+    QVERIFY(p.filter);
+    QVERIFY(!p.suche);
+}
+
+// ---- operations on the database ------------------------------------------------------------
+
+class TestKonData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deleteChecksUseInItsTransaction();
+    void deleteRemovesPersonsEvaluationAndAssignments();
+    void evaluationRowCreatedOnce();
+    void assignmentsWrittenInOneGo();
+    void deletingCategoryDeletesItsRows();
+    void filterValuesAreBound();
+    void expiredEvaluations();
+};
+
+void TestKonData::deleteChecksUseInItsTransaction()
+{
+    KonFixture f;
+    // In use since the marks were loaded: the delete itself refuses.
+    f.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (2, 'Riemen', 1)");
+    QVERIFY(!f.kon->LBKon().contains(1));
+    QVERIFY(!firmaLoeschen(f.db(), 1));
+    QCOMPARE(f.count("select count(*) from KonDaten where Kon_Id = 1"), 1);
+    QCOMPARE(f.count("select count(*) from KopDaten where Kop_KonId = 1"), 2);
+}
+
+void TestKonData::deleteRemovesPersonsEvaluationAndAssignments()
+{
+    KonFixture f;
+    beurteilungSicherstellen(f.db(), 1);
+    QVERIFY(firmaLoeschen(f.db(), 1));
+    QCOMPARE(f.count("select count(*) from KonDaten where Kon_Id = 1"), 0);
+    QCOMPARE(f.count("select count(*) from KopDaten where Kop_KonId = 1"), 0);
+    QCOMPARE(f.count("select count(*) from LfbDaten where Lfb_KonId = 1"), 0);
+    QCOMPARE(f.count("select count(*) from KasDaten where Kas_KopId = 11"), 0);
+}
+
+void TestKonData::evaluationRowCreatedOnce()
+{
+    KonFixture f;
+    QVERIFY(beurteilungSicherstellen(f.db(), 2));
+    QVERIFY(!beurteilungSicherstellen(f.db(), 2));
+    QCOMPARE(f.count("select count(*) from LfbDaten where Lfb_KonId = 2 and Lfb_Id = 2 and Lfb_Status = 0"), 1);
+}
+
+void TestKonData::assignmentsWrittenInOneGo()
+{
+    KonFixture f;
+    // The generator lags behind the rows: new ids still never collide.
+    QVERIFY(zuordnungenSchreiben(f.db(), 12, {{3, 0, true}, {7, 0, true}, {8, 0, false}}));
+    const DbRows rows = f.db().rows("select Kas_Id from KasDaten where Kas_KopId = 12 order by Kas_Id");
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows.at(0).at(0).toInt() > 2);
+    QCOMPARE(rows.at(1).at(0).toInt(), rows.at(0).at(0).toInt() + 1);
+    QVERIFY(zuordnungenSchreiben(f.db(), 11, {{3, 1, false}, {7, 2, true}}));
+    QCOMPARE(f.count("select count(*) from KasDaten where Kas_KopId = 11"), 1);
+    QCOMPARE(f.count("select count(*) from KasDaten where Kas_Id = 2"), 1);
+    QVERIFY(!zuordnungenSchreiben(f.db(), 11, {{7, 2, true}}));
+}
+
+void TestKonData::deletingCategoryDeletesItsRows()
+{
+    KonFixture f;
+    kategorieFilterSetzen(f.db(), 1, 3, false);
+    QCOMPARE(f.count("select count(*) from KafDaten where Kaf_KatId = 3"), 1);
+    f.messages.answerWith(MsgButton::Yes);
+    TKatFilDlg dlg(f.db());
+    dlg.AktKopId = 12;
+    dlg.show();
+    dlg.Sg1->setCurrentRow(dlg.Sg1->findRow(TKatFilDlg::ColKatId, 3));
+    dlg.KategorieLoeschen();
+    QCOMPARE(f.messages.texts(), QStringList{MessKonText(2, "Service", "(1)")});
+    QCOMPARE(f.count("select count(*) from KatDaten where Kat_Id = 3"), 0);
+    QCOMPARE(f.count("select count(*) from KasDaten where Kas_KatId = 3"), 0);
+    QCOMPARE(f.count("select count(*) from KafDaten where Kaf_KatId = 3"), 0);
+    QVERIFY(dlg.KatMod);
+}
+
+void TestKonData::filterValuesAreBound()
+{
+    KonFixture f;
+    f.exec("insert into PLZDaten (Plz_Nr, Plz_Ort) values (?, 'Irgendwo')", {"3' or ''='"});
+    f.exec("insert into PLZDaten (Plz_Nr, Plz_Ort) values ('4000', 'Basel')");
+    f.exec("insert into PLZDaten (Plz_Nr, Plz_Ort) values ('4000', 'Basel Stadt')");
+    QCOMPARE(orteZurPlz(f.db(), "3' or ''='"), QStringList{"Irgendwo"});
+    QCOMPARE(orteZurPlz(f.db(), "4000").size(), 2);
+    QCOMPARE(orteZurPlz(f.db(), "9999"), QStringList{});
+    kategorieFilterSetzen(f.db(), 1, 7, false);
+    kategorieFilterSetzen(f.db(), 1, 7, false);
+    QCOMPARE(f.count("select count(*) from KafDaten where Kaf_BenId = 1 and Kaf_KatId = 7"), 1);
+    kategorieFilterSetzen(f.db(), 1, 7, true);
+    QCOMPARE(f.count("select count(*) from KafDaten"), 0);
+}
+
+void TestKonData::expiredEvaluations()
+{
+    KonFixture f;
+    FixedClock clock(QDateTime(QDate(2026, 6, 15), QTime(9, 0)));
+    f.exec("insert into KonDaten (Kon_Id, Kon_Firma) values (3, 'Gamma')");
+    f.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status, Lfb_NDatum) values (1, 1, 3, ?)", {QDate(2026, 6, 14)});
+    f.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status, Lfb_NDatum) values (2, 2, 3, ?)", {QDate(2026, 6, 15)});
+    f.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (3, 3, 1)");
+    const QList<DbRow> rows = verfalleneBeurteilungen(f.db(), Clock::today());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("Kon_Id").toInt(), 1);
+}
+
+// ---- the window, the editor and the category dialog ----------------------------------------
+
+class TestKonWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newViewGetsDefaultColumns();
+    void companyViewHasNoCategories();
+    void categoryFilterKeepsMatchingRows();
+    void companyInUseCannotBeDeleted();
+    void deleteRefusedWhenTakenIntoUse();
+    void deletePersonAsksA4();
+    void openingCreatesEvaluation();
+    void readOnlyOpeningWritesNothing();
+    void categoryDialogWritesOnClose_data();
+    void categoryDialogWritesOnClose();
+    void categoryDialogWithoutCategories();
+    void printHandOverTakesShownRows();
+    void searchFooterFindsRows();
+    void excelExportNamesTheWorkbook_data();
+    void excelExportNamesTheWorkbook();
+    void otherPersonChosenByName();
+};
+
+void TestKonWindow::newViewGetsDefaultColumns()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    const DbRows rows = f.db().rows("select Tab_TaiFeldNr from TabDaten where Tab_Bereich = 'KON' and Tab_BenId = 1 "
+                                    "and Tab_Typ = 0 order by Tab_FeldPos");
+    QList<int> nrs;
+    for (const DbRow &r : rows)
+        nrs << r.at(0).toInt();
+    QCOMPARE(nrs, (QList<int>{1, 11, 3, 4, 5, 6, 7}));
+    QVERIFY(w->personenAnsicht());
+    // Alpha with two persons, Beta alone.
+    QCOMPARE(w->windowTitle(), "Adresskartei (3)");
+    QCOMPARE(w->Sg1->text(rowOfKon(*w, 1, 11), w->katNrSpalte()), "-3-7-");
+    QCOMPARE(w->Sg1->text(rowOfKon(*w, 1, 12), w->katNrSpalte()), "-0-");
+}
+
+void TestKonWindow::companyViewHasNoCategories()
+{
+    KonFixture f;
+    f.exec("insert into TabDaten (Tab_BenId, Tab_Bereich, Tab_Typ, Tab_FeldPos, Tab_TaiFeldNr, Tab_FeldBreite) "
+           "values (1, 'KON', 1, 1, 1, 200)");
+    f.exec("insert into TabDaten (Tab_BenId, Tab_Bereich, Tab_Typ, Tab_FeldPos, Tab_TaiFeldNr, Tab_FeldBreite) "
+           "values (1, 'KON', 1, 2, 17, 100)");
+    auto w = f.openWindow();
+    w->CB0->setCurrentIndex(1);
+    QVERIFY(!w->personenAnsicht());
+    QCOMPARE(w->windowTitle(), "Adresskartei (2)");
+    for (int r = 0; r < w->Sg1->rowCount(); ++r)
+        QCOMPARE(w->Sg1->text(r, w->katNrSpalte()), "-0-");
+}
+
+void TestKonWindow::categoryFilterKeepsMatchingRows()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    w->AlleKategorien(false);
+    QCOMPARE(w->Sg1->filter(w->katNrSpalte()), "");
+    // The three categories and the database's own "Ohne Kategorie".
+    QCOMPARE(f.count("select count(*) from KafDaten where Kaf_BenId = 1"), 4);
+    for (int i = 0; i < w->CLB1->count(); ++i)
+        if (w->CLB1->item(i)->text() == "Wartung")
+            w->CLB1->item(i)->setCheckState(Qt::Checked);
+    QCOMPARE(w->Sg1->filter(w->katNrSpalte()), "*-7-*");
+    w->FilterUmschalten(true);
+    QCOMPARE(w->Sg1->rowCount(), 1);
+    QCOMPARE(w->kopIdDerZeile(0), 11);
+    QCOMPARE(w->windowTitle(), "Adresskartei (1)");
+}
+
+void TestKonWindow::companyInUseCannotBeDeleted()
+{
+    KonFixture f;
+    auto w = f.openCompanyView();
+    const int row = rowOfKon(*w, 2);
+    QCOMPARE(w->Sg1->value(row, 0).toInt(), 1);
+    w->Sg1->setCurrentRow(row);
+    QVERIFY(!w->MnuLoeschen->isEnabled());
+    const int unused = rowOfKon(*w, 1);
+    QCOMPARE(w->Sg1->value(unused, 0).toInt(), -1);
+    w->Sg1->setCurrentRow(unused);
+    QVERIFY(w->MnuLoeschen->isEnabled());
+    f.messages.answerWith(MsgButton::Yes);
+    w->Loeschen();
+    QCOMPARE(f.messages.texts(), QStringList{MessKonText(5, "Alpha AG", "2")});
+    QCOMPARE(f.count("select count(*) from KonDaten where Kon_Id = 1"), 0);
+    QCOMPARE(w->windowTitle(), "Adresskartei (1)");
+    QCOMPARE(w->Sg1->currentRow(), 0);
+}
+
+void TestKonWindow::deleteRefusedWhenTakenIntoUse()
+{
+    KonFixture f;
+    auto w = f.openCompanyView();
+    w->Sg1->setCurrentRow(rowOfKon(*w, 1));
+    QVERIFY(w->MnuLoeschen->isEnabled());
+    // Another workstation gives Alpha an article after the marks were read.
+    f.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (2, 'Riemen', 1)");
+    f.messages.answerWith(MsgButton::Yes);
+    w->Loeschen();
+    QCOMPARE(f.count("select count(*) from KonDaten where Kon_Id = 1"), 1);
+    QCOMPARE(w->Sg1->value(rowOfKon(*w, 1), 0).toInt(), 1);
+    QVERIFY(!w->MnuLoeschen->isEnabled());
+}
+
+void TestKonWindow::deletePersonAsksA4()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    w->Sg1->setCurrentRow(rowOfKon(*w, 1, 12));
+    f.messages.answerWith(MsgButton::No);
+    w->Loeschen();
+    QCOMPARE(f.messages.texts(), QStringList{MessKonText(4, "Huber", "Alpha AG")});
+    QCOMPARE(f.count("select count(*) from KopDaten where Kop_Id = 12"), 1);
+    f.messages.answerWith(MsgButton::Yes);
+    w->Loeschen();
+    QCOMPARE(f.count("select count(*) from KopDaten where Kop_Id = 12"), 0);
+    QCOMPARE(f.count("select count(*) from KonDaten where Kon_Id = 1"), 1);
+}
+
+void TestKonWindow::openingCreatesEvaluation()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    whenShown<TEdiKonDlg>([](TEdiKonDlg &dlg) {
+        QCOMPARE(dlg.AktKopId, 12); // the first person in name order
+        QCOMPARE(dlg.Kriterien.value("LFB_STATUS")->currentData().toInt(), 0);
+        dlg.SpeichernSchliessen();
+    });
+    w->DatenBearbeiten(1, 0, false);
+    QCOMPARE(f.count("select count(*) from LfbDaten where Lfb_Id = 1 and Lfb_KonId = 1 and Lfb_Status = 0"), 1);
+}
+
+void TestKonWindow::readOnlyOpeningWritesNothing()
+{
+    KonFixture f;
+    MenTab[7].MenRw = false;
+    auto w = f.openWindow();
+    QVERIFY(w->windowTitle().endsWith(" (RO)"));
+    QVERIFY(!w->MnuNeuKop->isEnabled());
+    bool shown = false;
+    whenShown<TEdiKonDlg>([&shown](TEdiKonDlg &dlg) {
+        shown = true;
+        QVERIFY(dlg.ReadOnly);
+        QCOMPARE(dlg.Kriterien.value("LFB_STATUS")->currentData().toInt(), 0);
+        dlg.Felder.value("KON_FIRMA")->setText("Neu");
+        dlg.close();
+    });
+    w->DatenBearbeiten(1, 0, false);
+    QVERIFY(shown);
+    QCOMPARE(f.count("select count(*) from LfbDaten"), 0);
+    QCOMPARE(f.db().value("select Kon_Firma from KonDaten where Kon_Id = 1").toString(), "Alpha AG");
+    QCOMPARE(f.messages.texts(), QStringList{});
+}
+
+void TestKonWindow::categoryDialogWritesOnClose_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("Speichern/Beenden") << int(TKatFilDlg::SpeichernBeenden) << 2;
+    QTest::newRow("close box") << int(QDialog::Rejected) << 2;
+    QTest::newRow("Abbrechen") << int(TKatFilDlg::Abbrechen) << 0;
+}
+
+void TestKonWindow::categoryDialogWritesOnClose()
+{
+    QFETCH(int, result);
+    QFETCH(int, rows);
+    KonFixture f;
+    TKatFilDlg dlg(f.db());
+    dlg.AktKopId = 12;
+    dlg.show();
+    for (int r = 0; r < dlg.Sg1->rowCount(); ++r)
+        QVERIFY(!dlg.Sg1->isChecked(r, TKatFilDlg::ColCheck));
+    QCOMPARE(dlg.Sg1->text(dlg.Sg1->findRow(TKatFilDlg::ColKatId, 3), TKatFilDlg::ColAnzahl), "(1)");
+    dlg.Sg1->setValue(dlg.Sg1->findRow(TKatFilDlg::ColKatId, 3), TKatFilDlg::ColCheck, true);
+    dlg.Sg1->setValue(dlg.Sg1->findRow(TKatFilDlg::ColKatId, 8), TKatFilDlg::ColCheck, true);
+    dlg.done(result);
+    QCOMPARE(f.count("select count(*) from KasDaten where Kas_KopId = 12"), rows);
+    QCOMPARE(dlg.KatMod, rows > 0);
+}
+
+void TestKonWindow::categoryDialogWithoutCategories()
+{
+    KonFixture f;
+    f.exec("delete from KatDaten where Kat_Id > 0");
+    TKatFilDlg dlg(f.db());
+    dlg.AktKopId = 12;
+    dlg.show();
+    QCOMPARE(dlg.Sg1->rowCount(), 1);
+    QCOMPARE(dlg.Sg1->text(0, TKatFilDlg::ColName), "");
+    dlg.NeueKategorie();
+    QCOMPARE(dlg.Sg1->rowCount(), 1);
+    const int katId = dlg.Sg1->value(0, TKatFilDlg::ColKatId).toInt();
+    QCOMPARE(f.count("select count(*) from KatDaten where Kat_Id = ?", {katId}), 1);
+    QCOMPARE(dlg.Sg1->text(0, TKatFilDlg::ColAnzahl), "(0)");
+    QVERIFY(dlg.EdKatName->isEnabled());
+    const QString name = dlg.Sg1->text(0, TKatFilDlg::ColName);
+    f.messages.answerWith(MsgButton::Yes);
+    dlg.KategorieLoeschen();
+    QCOMPARE(f.messages.texts(), QStringList{MessKonText(3, name)});
+    QCOMPARE(dlg.Sg1->rowCount(), 1);
+    QCOMPARE(dlg.Sg1->value(0, TKatFilDlg::ColKatId).toInt(), 0);
+    QCOMPARE(f.count("select count(*) from KatDaten where Kat_Id = ?", {katId}), 0);
+}
+
+void TestKonWindow::printHandOverTakesShownRows()
+{
+    KonFixture f;
+    PrintForms forms;
+    auto w = f.openWindow();
+    w->FilterEdits.first()->setText("Beta");
+    emit w->FilterEdits.first()->textEdited("Beta");
+    QCOMPARE(w->Sg1->rowCount(), 1);
+    whenShown<QDialog>([](QDialog &dlg) { dlg.reject(); });
+    w->Drucken();
+    const StringGrid &sg = PrnLbDlg->SgDat;
+    QCOMPARE(sg.rowCount(), 2);
+    QCOMPARE(sg.cell(2, 0), "Status");
+    QCOMPARE(sg.cell(3, 0), "Firma");
+    QCOMPARE(sg.cell(0, 1), "2");
+    QCOMPARE(sg.cell(2, 1), "2");
+    QCOMPARE(sg.cell(3, 1), "Beta GmbH");
+}
+
+void TestKonWindow::searchFooterFindsRows()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    QVERIFY(w->SuchFuss->isHidden());
+    w->findChild<QToolButton *>("BtnSuche")->click();
+    QVERIFY(w->SuchFuss->isVisible());
+    w->SuchFuss->edit()->setText("huber");
+    w->SuchFuss->forward();
+    QCOMPARE(w->kopIdDerZeile(w->Sg1->currentRow()), 12);
+    QCOMPARE(w->SuchFuss->result()->text(), "(1 of 1)");
+}
+
+void TestKonWindow::excelExportNamesTheWorkbook_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "Adressen" << "Adressen.xlsx";
+    QTest::newRow("extension in capitals") << "Adressen.XLSX" << "Adressen.XLSX";
+}
+
+void TestKonWindow::excelExportNamesTheWorkbook()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    KonFixture f;
+    QTemporaryDir dir;
+    const SaveFileChooser previous =
+        setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return dir.filePath(chosen); });
+    auto w = f.openWindow();
+    w->MnuExcelOeffnen->setChecked(false);
+    w->ExcelExport();
+    setSaveFileChooser(previous);
+    QVERIFY(QFileInfo(dir.filePath(written)).size() > 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestKonWindow::otherPersonChosenByName()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    bool shown = false;
+    whenShown<TEdiKonDlg>([&shown](TEdiKonDlg &dlg) {
+        shown = true;
+        dlg.AndererSachbearbeiter();
+        dlg.CBAuswahl->hidePopup();
+        QCOMPARE(dlg.CBAuswahl->count(), 2);
+        QCOMPARE(dlg.CBAuswahl->itemText(0), "Huber");
+        dlg.PersonWaehlen(dlg.CBAuswahl->itemData(1).toInt());
+        QCOMPARE(dlg.AktKopId, 11);
+        QCOMPARE(dlg.Felder.value("KOP_NAME")->text(), "Meier");
+        QCOMPARE(dlg.EdKategorien->text(), "Service, Wartung");
+        dlg.SpeichernSchliessen();
+    });
+    w->DatenBearbeiten(1, 0, false);
+    QVERIFY(shown);
+}
+
+// ---- the printouts -------------------------------------------------------------------------
+
+class TestKonDrucken : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void labelsSkipMarkedRow();
+    void twoCopiesPerAddress();
+    void detailWithoutEvaluation();
+    void addressListToPdf();
+
+private:
+    void handOver(const QList<QStringList> &rows);
+    std::unique_ptr<PrintForms> m_printForms;
+};
+
+void TestKonDrucken::init()
+{
+    m_printForms = std::make_unique<PrintForms>();
+}
+
+void TestKonDrucken::cleanup()
+{
+    m_printForms.reset();
+}
+
+void TestKonDrucken::handOver(const QList<QStringList> &rows)
+{
+    StringGrid &sg = PrnLbDlg->SgDat;
+    sg.clear();
+    sg.setColumnCount(5);
+    sg.appendRow({"", "", "Status", "Firma", "Ort"});
+    for (const QStringList &r : rows)
+        sg.appendRow(r);
+}
+
+void TestKonDrucken::labelsSkipMarkedRow()
+{
+    KonFixture f;
+    QList<QStringList> rows;
+    for (int i = 0; i < 22; ++i)
+        rows << QStringList{"2", "", "2", "Beta GmbH", "Chur"};
+    handOver(rows);
+    EtikettenBogen::Marken marken{};
+    for (auto &spalte : marken)
+        spalte[0] = true;
+    AdressKleberDrucken(f.db(), 8, 3, 1, marken);
+    const PageStore &pp = *PrnPrevDlg->PP1;
+    QCOMPARE(pp.TotalPages(), 2);
+    const auto firms = [&pp](int page) {
+        QList<const PageItem *> items;
+        for (const PageItem *t : pp.page(page).texts())
+            if (t->text == "Beta GmbH")
+                items << t;
+        return items;
+    };
+    QCOMPARE(firms(1).size(), 21);
+    QCOMPARE(firms(2).size(), 1);
+    const int rowHeight = qRound(PrnPapierHoehe / 8.0);
+    QVERIFY(firms(1).first()->rect.top() > rowHeight);       // row 2
+    QVERIFY(firms(2).first()->rect.top() < rowHeight);       // sheet 2 starts at row 1
+    QCOMPARE(marken[0][0], false);                           // marks are consumed
+}
+
+void TestKonDrucken::twoCopiesPerAddress()
+{
+    KonFixture f;
+    // A company deleted since the list was shown gets no label.
+    handOver({{"1", "11", "2", "Alpha AG", "Bern"}, {"99", "", "2", "Weg AG", "Chur"}, {"2", "", "2", "Beta GmbH", "Chur"}});
+    EtikettenBogen::Marken marken{};
+    AdressKleberDrucken(f.db(), 8, 3, 2, marken);
+    QStringList firms;
+    for (const PageItem *t : PrnPrevDlg->PP1->page(1).texts())
+        if (t->text.endsWith("AG") || t->text.endsWith("GmbH"))
+            firms << t->text;
+    QCOMPARE(firms, (QStringList{"Alpha AG", "Alpha AG", "Beta GmbH", "Beta GmbH"}));
+}
+
+void TestKonDrucken::detailWithoutEvaluation()
+{
+    KonFixture f;
+    BeurteilungDetailDrucken(f.db(), 2);
+    const Page &page = PrnPrevDlg->PP1->page(1);
+    const QStringList values = textsAt(page, 700);
+    QCOMPARE(values.count("--"), 13);
+    QVERIFY(textsAt(page, 180).contains("Lieferantenbeurteilung von Beta GmbH"));
+}
+
+void TestKonDrucken::addressListToPdf()
+{
+    KonFixture f;
+    handOver({{"1", "11", "5", "Alpha AG", "Bern"}, {"2", "", "2", "Beta GmbH", "Chur"}});
+    AdresslisteDrucken(f.db(), "Lieferantenliste:", true, true);
+    const Page &page = PrnPrevDlg->PP1->page(1);
+    QVERIFY(page.paper.width() > page.paper.height());
+    QVERIFY(textsAt(page, 100).contains("Lieferantenliste:"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("adressliste.pdf");
+    savePdf(*PrnPrevDlg->PP1, pdf);
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+}
+
+
+VEXA_TEST_MAIN(TestKonRules, TestKonData, TestKonWindow, TestKonDrucken)
+
+
+#include "tst_addresses.moc"
