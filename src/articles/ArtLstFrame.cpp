@@ -11,9 +11,9 @@
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
 
-#include <QContextMenuEvent>
-#include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -56,6 +56,7 @@ TArtLstFrm::TArtLstFrm(QWidget *parent) : QWidget(parent), m_db(DM1->db())
             PmArtCheckListeClick();
     });
     connect(Sg, &QWidget::customContextMenuRequested, this, &TArtLstFrm::showMenu);
+    Sg->viewport()->installEventFilter(this);
 
     PMartikel = new QMenu(this);
     PmArtCheckListe = PMartikel->addAction(QStringLiteral("mehrere Artikel auswählen (Checkboxliste)"), this,
@@ -154,7 +155,7 @@ void TArtLstFrm::fillRow(int row, const ArtListLine &line)
     if (line.reserviert > 0) {
         r.cells[ColReserviert] = line.reserviert;
         for (int c = ColAnzahl; c <= ColPreis; ++c)
-            r.styles.insert(c, CellStyle{.foreground = Qt::red});
+            r.styles.insert(c, CellStyle{{}, Qt::red, false});
     }
     if (line.lagId > 0)
         r.cells[ColLagId] = line.lagId;
@@ -222,6 +223,28 @@ double TArtLstFrm::GesamtPreis() const
     for (const ArtListEntry &e : Eintraege())
         sum += e.anzahl * e.preis;
     return sum;
+}
+
+QString TArtLstFrm::Hinweis(int row, int column) const
+{
+    if (column < ColEinheit || ArtIdAt(row) <= 0 || Sg->value(row, ColReserviert).isNull())
+        return {};
+    return QStringLiteral("Reserviert : ") + Sg->text(row, ColReserviert);
+}
+
+bool TArtLstFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg->viewport() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = Sg->indexAt(help->pos());
+        const QString hint = index.isValid() ? Hinweis(index.row(), index.column()) : QString();
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), hint, Sg);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TArtLstFrm::setAnzahl(int row, const QString &text)

@@ -77,6 +77,8 @@ public:
     void ArtikelGewaehlt(int artId);
     void UnterlagerteGewaehlt(const QList<ArtMenge> &mengen);
     void LagerortReihenfolgeGewaehlt(const QString &lasIds);
+    // The hint of a data cell: "Reserviert : " and the quantity on a row with a reservation.
+    QString Hinweis(int row, int column) const;
     // Sets the quantity of a row as the user types it ("2,5" in a German locale).
     bool setAnzahl(int row, const QString &text);
 
@@ -92,6 +94,9 @@ public:
 signals:
     // The user changed the list.
     void modified();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ArtListTyp typ() const;

@@ -70,7 +70,7 @@ TLaoReiDlg::TLaoReiDlg(int lagId, const QString &lasIds, QWidget *parent) : QDia
     Sg1->setRows(rows);
     const QColor grey(0x80, 0x80, 0x80);
     for (int r = 3; r < Sg1->rowCount(); ++r)
-        Sg1->setCellStyle(r, ColBezeichnung, CellStyle{.foreground = grey});
+        Sg1->setCellStyle(r, ColBezeichnung, CellStyle{{}, grey, false});
     if (Sg1->rowCount() > 0)
         Sg1->setCurrentRow(0);
     BtnSichern->setEnabled(false);
@@ -88,7 +88,7 @@ void TLaoReiDlg::verschieben(int step)
     for (int r = 0; r < Sg1->rowCount(); ++r) {
         Sg1->setValue(r, ColNr, r + 1);
         changed = changed || Sg1->value(r, ColStart).toInt() != r + 1;
-        Sg1->setCellStyle(r, ColBezeichnung, CellStyle{.foreground = r < 3 ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80)});
+        Sg1->setCellStyle(r, ColBezeichnung, CellStyle{{}, r < 3 ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80), false});
     }
     Sg1->setCurrentRow(to);
     BtnSichern->setEnabled(changed);

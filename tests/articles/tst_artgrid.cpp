@@ -98,6 +98,8 @@ private slots:
     void readOnlyListOffersNothing();
     void saveInsideTheOwnersTransaction();
     void checkListReplacesTheRows();
+    void reservedRowIsRedWithItsHint();
+    void subEquipmentChoiceSetsQuantitiesAndRemoves();
 };
 
 void TestArtLstFrm::emptyListThenOneArticle()
@@ -252,6 +254,49 @@ void TestArtLstFrm::checkListReplacesTheRows()
         ids << e.artId;
     QCOMPARE(ids, QList<int>({b, c}));
     QCOMPARE(frame.Eintraege()[0].anzahl, 2.0); // kept rows keep their quantity
+}
+
+void TestArtLstFrm::reservedRowIsRedWithItsHint()
+{
+    Fixture f;
+    const int art = f.article("Keilriemen", {}, 1, 4);
+    f.db().exec("insert into LagDaten (Lag_Id, Lag_ArtId) values (1, ?)", {art});
+    f.db().exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl, Ers_Lager, Ers_Reserviert) "
+                "values (1, 10, ?, 10, 8, 2)",
+                {art});
+    TArtLstFrm frame;
+    frame.Typ = "ERS";
+    frame.Init();
+    frame.LadeDaten(10);
+
+    const QModelIndex cell = frame.Sg->model()->index(0, TArtLstFrm::ColBezeichnung);
+    QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(frame.Sg->isChecked(0, TArtLstFrm::ColLager));
+    QCOMPARE(frame.Hinweis(0, TArtLstFrm::ColBezeichnung), QString("Reserviert : 2"));
+    QCOMPARE(frame.Hinweis(0, TArtLstFrm::ColAnzahl), QString());
+}
+
+void TestArtLstFrm::subEquipmentChoiceSetsQuantitiesAndRemoves()
+{
+    Fixture f;
+    const int a = f.article("Aa");
+    const int b = f.article("Bb");
+    const int c = f.article("Cc");
+    const int d = f.article("Dd");
+    for (const auto &[art, n] : QList<std::pair<int, double>>{{a, 1}, {b, 1}, {c, 1}})
+        f.db().exec("insert into WerDaten (Wer_Id, Wer_WatId, Wer_ArtId, Wer_Anzahl) values (?, 3, ?, ?)",
+                    {f.db().nextId("WerDaten"), art, n});
+    TArtLstFrm frame;
+    frame.Typ = "WER";
+    frame.Init();
+    frame.LadeDaten(3);
+
+    frame.UnterlagerteGewaehlt({{a, 5}, {b, -1}, {d, 2}});
+
+    QStringList rows;
+    for (const ArtListEntry &e : frame.Eintraege())
+        rows << QString("%1:%2").arg(e.artId - a).arg(e.anzahl);
+    QCOMPARE(rows, QStringList({"0:5", "2:1", "3:2"})); // b unchecked goes, c untouched, d added
 }
 
 // ---------------------------------------------------------------------------------------
