@@ -1,6 +1,7 @@
 #include "ArtAusDialog.h"
 
 #include "DBVexaProf.h"
+#include "DmKonDb.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
@@ -8,10 +9,13 @@
 #include "VarGlobal.h"
 
 #include <QCollator>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -50,9 +54,61 @@ TArtAusFrm::TArtAusFrm(Db &db, QWidget *parent) : QWidget(parent), m_db(db)
     TV1->setObjectName(QStringLiteral("TV1"));
     TV1->setHeaderLabel(QStringLiteral(" Artikelstamm (nur lesen)"));
     connect(TV1, &QTreeWidget::itemExpanded, this, &TArtAusFrm::expandCategory);
+    connect(TV1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { TV1SelectionChanged(item); });
+
+    PFenster = new QGroupBox(QStringLiteral("Artikel auswählen ......"), this);
+    TitelRechts = new QLabel(PFenster);
+    PDaten = new QWidget(PFenster);
+    auto *form = new QFormLayout(PDaten);
+    for (const char *label : {"Artikelbezeichnung:", "Spezifikation:", "Aggregate/Artikeltyp:", "Zusatzinformation:",
+                              "Lieferantenfirma:", "Bestellnummer:", "Lieferung:", "Preis :", "Lieferzeit:"}) {
+        auto *field = new QLineEdit(PDaten);
+        field->setReadOnly(true);
+        form->addRow(QString::fromUtf8(label), field);
+        Felder << field;
+    }
+    auto *right = new QVBoxLayout(PFenster);
+    right->addWidget(TitelRechts);
+    right->addWidget(PDaten);
+    right->addStretch();
+    PDaten->hide();
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(TV1);
+    splitter->addWidget(PFenster);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(TV1);
+    layout->addWidget(splitter);
+}
+
+void TArtAusFrm::TV1SelectionChanged(QTreeWidgetItem *item)
+{
+    const bool artikel = item && item->data(0, KindRole).toInt() == KindArtikel;
+    const auto art = artikel ? m_db.row("select a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Bezeichnung, a.Art_Bemerkung, "
+                                        "a.Art_KonId, a.Art_BstNummer, a.Art_StkEinheit, a.Art_Einheit, a.Art_Preis, "
+                                        "a.Art_LZeit from ArtDaten a left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId "
+                                        "where a.Art_Id = ?",
+                                        {item->data(0, StateRole)})
+                             : std::nullopt;
+    PDaten->setVisible(artikel);
+    PFenster->setTitle(artikel ? QString() : QStringLiteral("Artikel im Baum auswählen"));
+    TitelRechts->setText(artikel ? QStringLiteral("Artikeldaten") : QString());
+    if (!artikel)
+        return;
+    const auto text = [&](const char *column) { return art ? art->value(QString::fromLatin1(column)).toString() : QString(); };
+    const int konId = art ? art->value("Art_KonId").toInt() : 0;
+    const QStringList values{
+        text("Art_Bezeichnung"), text("Art_TechBez"), text("Atp_Bezeichnung"), text("Art_Bemerkung"),
+        konId > 0 && DBKon ? DBKon->LieferantenText(konId).text : QString(), text("Art_BstNummer"),
+        (text("Art_StkEinheit") + u' ' + text("Art_Einheit")).trimmed(),
+        art && !art->value("Art_Preis").isNull()
+            ? FmtSettings.toString(art->value("Art_Preis").toDouble(), 'f', 2) + QStringLiteral(" pro Verpackungseinheit")
+            : QString(),
+        text("Art_LZeit").isEmpty() ? QString() : text("Art_LZeit") + QStringLiteral(" in Tage")};
+    for (int i = 0; i < Felder.size(); ++i)
+        Felder[i]->setText(values.value(i));
 }
 
 void TArtAusFrm::LadeDaten(const ArtAusSettings &state)

@@ -8,6 +8,7 @@
 
 class Db;
 class ListGrid;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -38,9 +39,16 @@ public:
     QTreeWidgetItem *artikel(int artId) const;
 
     QTreeWidget *TV1;
+    QGroupBox *PFenster;
+    QLabel *TitelRechts;
+    QWidget *PDaten;
+    // The read-only fields of the data panel, in the order shown.
+    QList<QLineEdit *> Felder;
 
 private:
     void expandCategory(QTreeWidgetItem *item);
+    // Shows the article of an article node in the data panel; hides it on other nodes.
+    void TV1SelectionChanged(QTreeWidgetItem *item);
 
     Db &m_db;
     QTreeWidgetItem *m_root = nullptr;

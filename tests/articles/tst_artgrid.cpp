@@ -13,6 +13,8 @@
 #include "WhereUsed.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -460,8 +462,15 @@ void TestArtAusDlg::treeDoubleClickOnCategoryDoesNothing()
     dlg.Baumansicht();
     QVERIFY(dlg.ArtAusFrm->GeheZu(art));
 
+    QVERIFY(dlg.ArtAusFrm->PDaten->isVisibleTo(dlg.ArtAusFrm));
+    QCOMPARE(dlg.ArtAusFrm->Felder[0]->text(), QString("Keilriemen"));
+    dlg.ArtAusFrm->TV1->setCurrentItem(dlg.ArtAusFrm->kategorie(2));
+    QVERIFY(!dlg.ArtAusFrm->PDaten->isVisibleTo(dlg.ArtAusFrm));
+    QCOMPARE(dlg.ArtAusFrm->PFenster->title(), QString("Artikel im Baum auswählen"));
+
     dlg.TV1DblClick(dlg.ArtAusFrm->kategorie(2));
     QCOMPARE(dlg.ArtId, 0);
+    dlg.ArtAusFrm->GeheZu(art);
     dlg.TV1DblClick(dlg.ArtAusFrm->TV1->currentItem());
     QCOMPARE(dlg.ArtId, art);
 }
