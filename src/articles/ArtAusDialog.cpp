@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QColor BandColor(0xE7, 0xEF, 0xF5);
@@ -60,6 +62,7 @@ TArtAusFrm::TArtAusFrm(Db &db, QWidget *parent) : QWidget(parent), m_db(db)
     TitelRechts = new QLabel(PFenster);
     PDaten = new QWidget(PFenster);
     auto *form = new QFormLayout(PDaten);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (const char *label : {"Artikelbezeichnung:", "Spezifikation:", "Aggregate/Artikeltyp:", "Zusatzinformation:",
                               "Lieferantenfirma:", "Bestellnummer:", "Lieferung:", "Preis :", "Lieferzeit:"}) {
         auto *field = new QLineEdit(PDaten);
@@ -78,6 +81,7 @@ TArtAusFrm::TArtAusFrm(Db &db, QWidget *parent) : QWidget(parent), m_db(db)
     splitter->addWidget(PFenster);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({500, 500});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -292,13 +296,16 @@ TArtAusDlg::TArtAusDlg(QWidget *parent) : QDialog(parent), m_db(DM1->db())
         if (index.isValid())
             Sg1DblClick(index.row());
     });
+    Sg1->viewport()->installEventFilter(this);
     auto *filters = new QHBoxLayout;
+    filters->setSpacing(0);
     for (int i = 0; i < ArtAusSettings::FilterCount; ++i) {
         Fs[i] = new QLineEdit(listPage);
         Fs[i]->setObjectName(QStringLiteral("Fs%1").arg(i + 1));
         connect(Fs[i], &QLineEdit::textChanged, this, &TArtAusDlg::FilterAnwenden);
         filters->addWidget(Fs[i]);
     }
+    filters->addStretch();
     LStatus = new QLabel(listPage);
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -373,6 +380,28 @@ void TArtAusDlg::FilterAnwenden()
         Sg1->setFilter(i, Fs[i]->text());
     Sg1->setFilterActive(true);
     updateStatus();
+}
+
+void TArtAusDlg::Sg1Resize()
+{
+    const int width = Sg1->viewport()->width();
+    const double shares[] = {0.18, 0.20, 0.20, 0.20};
+    int used = 0;
+    for (int c = ColKategorie; c < ColLieferant; ++c) {
+        const int w = int(std::lround(width * shares[c]));
+        Sg1->setColumnWidth(c, w);
+        used += w;
+    }
+    Sg1->setColumnWidth(ColLieferant, std::max(3, width - used));
+    for (int c = ColKategorie; c <= ColLieferant; ++c)
+        Fs[c]->setFixedWidth(Sg1->columnWidth(c) + (c == ColKategorie ? 1 : 0));
+}
+
+bool TArtAusDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        Sg1Resize();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TArtAusDlg::updateStatus()

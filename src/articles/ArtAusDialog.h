@@ -95,8 +95,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Column 0 takes 18 % of the width, columns 1 to 3 20 % each, column 4 the rest; each
+    // filter edit lies under its column.
+    void Sg1Resize();
     void zeigeModus();
     void updateStatus();
     ArtAusSettings currentSettings() const;
