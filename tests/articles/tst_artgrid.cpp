@@ -1,5 +1,6 @@
 #include "ArtAgrDialog.h"
 #include "ArtAusDialog.h"
+#include "ArtChkDialog.h"
 #include "ArtLstFrame.h"
 #include "ArtNacFrame.h"
 #include "DBVexaProf.h"
@@ -486,6 +487,8 @@ private slots:
     void subEquipmentSums();
     void subEquipmentWalkStopsOnACycle();
     void locationOrderKeepsTwo();
+    void checkListFromAnEmptyGrid();
+    void checkListFiltersAndChecks();
 };
 
 void TestGridPickers::subEquipmentSums_data()
@@ -553,6 +556,41 @@ void TestGridPickers::locationOrderKeepsTwo()
     QVERIFY(dlg.BtnSichern->isEnabled());
     dlg.sichern();
     QCOMPARE(dlg.LasIds, QString("13;11;"));
+}
+
+void TestGridPickers::checkListFromAnEmptyGrid()
+{
+    Fixture f;
+    f.article("Zahnrad");
+    f.article("Achse");
+    f.article(""); // neither description nor type: not offered
+    TArtChkDlg dlg({}, {});
+    QCOMPARE(dlg.Sg1->rowCount(), 2);
+    QCOMPARE(dlg.Sg1->text(0, TArtChkDlg::ColBezeichnung), QString("Achse"));
+    QVERIFY(!dlg.Sg1->isChecked(0, TArtChkDlg::ColCheck) && !dlg.Sg1->isChecked(1, TArtChkDlg::ColCheck));
+    QCOMPARE(dlg.EdAnzahl->text(), QString("0"));
+}
+
+void TestGridPickers::checkListFiltersAndChecks()
+{
+    Fixture f;
+    f.category(1, -1, "Antrieb");
+    f.category(2, -1, "Lüftung");
+    const int a = f.article("Keilriemen", {}, 1);
+    f.article("Keilriemen", {}, 2);
+    const int c = f.article("Zahnriemen", {}, 1);
+    TArtChkDlg dlg("(Aggregat bestehend aus)", {c});
+    QCOMPARE(dlg.windowTitle(), QString("Artikel auswählen (Aggregat bestehend aus)"));
+    QCOMPARE(dlg.Sg1->value(0, TArtChkDlg::ColArtId).toInt(), c); // checked rows first
+
+    dlg.Fs[0]->setText("ANTR");
+    dlg.Fs[1]->setText("keil");
+    QCOMPARE(dlg.Sg1->rowCount(), 1);
+    QCOMPARE(dlg.Sg1->value(0, TArtChkDlg::ColArtId).toInt(), a);
+    dlg.setChecked(0, true);
+
+    QCOMPARE(dlg.ArtIds, QList<int>({c, a}));
+    QCOMPARE(dlg.EdAnzahl->text(), QString("2"));
 }
 
 // ---------------------------------------------------------------------------------------
