@@ -505,6 +505,11 @@ void TFmBldDlg::fillImageLists()
 
 LasResult TFmBldDlg::LadeLas(int lagId, const QString &lasIds)
 {
+    return m_db.transaction([&](Tx &tx) { return LadeLas(tx, lagId, lasIds); });
+}
+
+LasResult TFmBldDlg::LadeLas(Tx &tx, int lagId, const QString &lasIds, bool lock)
+{
     // The k-th id of the list "id;id;...;" takes location k; text after the last ";" is
     // no entry.
     QHash<int, int> listed;
@@ -518,7 +523,9 @@ LasResult TFmBldDlg::LadeLas(int lagId, const QString &lasIds)
     }
 
     LasResult result;
-    const DbRows rows = m_db.rows(QStringLiteral("select Las_Id, Las_Bestand, Lao_Bezeichnung from LasDaten "
+    if (lock)
+        tx.rows(QStringLiteral("select Las_Id from LasDaten where Las_LagId = ? order by Las_Id with lock"), {lagId});
+    const DbRows rows = tx.rows(QStringLiteral("select Las_Id, Las_Bestand, Lao_Bezeichnung from LasDaten "
                                                  "left outer join LaoDaten on Las_LaoId = Lao_Id "
                                                  "where Las_LagId = ? order by Lao_Bezeichnung"),
                                   {lagId});

@@ -11,6 +11,7 @@
 
 class Db;
 class QWidget;
+class Tx;
 
 // Images by index, with up to four overlay masks that a tree node can show over its image.
 struct ImageList
@@ -113,7 +114,12 @@ public:
     // Loads every "_NNN.ext" file of the bitmap folder into the IcoDaten row NNN and
     // rebuilds IL1 and the icon part of IlAtpTree.
     void BitmapReload();
+    // The locations of a stock item in withdrawal order: the listed ones ("id;id;") first in
+    // list order, the others by name.
     LasResult LadeLas(int lagId, const QString &lasIds);
+    // The same inside the caller's transaction; with `lock` the location rows stay locked
+    // until it ends, so that no other booking changes the stock it was read with.
+    static LasResult LadeLas(Tx &tx, int lagId, const QString &lasIds, bool lock = false);
     // The desktop's icon for a file's type.
     QIcon fileIcon(const QString &fileName) const;
 

@@ -1,0 +1,156 @@
+#include "SparePartStock.h"
+
+#include "Db.h"
+#include "DmArtDb.h"
+#include "FmBldDialog.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// Quantities are entered with two decimals; what is left of them after a few subtractions
+// counts as nothing below this.
+constexpr double Epsilon = 1e-9;
+
+bool positive(double v)
+{
+    return v > Epsilon;
+}
+
+const QString ReturnText = QStringLiteral("Falschbuchung");
+
+} // namespace
+
+bool StoredErs::booked() const
+{
+    return positive(lager) || positive(reserviert);
+}
+
+SparePartStock::SparePartStock(Tx &tx, int walId) : m_tx(tx), m_walId(walId)
+{
+    const QString referenz = tx.value("select Wal_Referenz from WalDaten where Wal_Id = ?", {walId}).toString();
+    m_entnahmeText = QStringLiteral("Wartung <") + referenz + u'>';
+}
+
+void SparePartStock::sperren(QList<int> lagIds)
+{
+    std::sort(lagIds.begin(), lagIds.end());
+    lagIds.erase(std::unique(lagIds.begin(), lagIds.end()), lagIds.end());
+    for (const int lagId : lagIds)
+        if (lagId > 0)
+            locations(lagId, {});
+}
+
+LasResult SparePartStock::locations(int lagId, const QString &lasIds)
+{
+    m_tx.rows("select Lag_Id from LagDaten where Lag_Id = ? with lock", {lagId});
+    return TFmBldDlg::LadeLas(m_tx, lagId, lasIds, true);
+}
+
+bool SparePartStock::isChanged(const StoredErs &stored, double q, int lagId, bool lager)
+{
+    if (qAbs(q - stored.anzahl) > Epsilon)
+        return true;
+    if (lagId <= 0)
+        return false;
+    return stored.booked() != lager;
+}
+
+ErsStock SparePartStock::newRow(double q, int lagId, const QString &lasIds, bool lager)
+{
+    if (!lager || lagId <= 0)
+        return {};
+    const double shortfall = entnehmen(lagId, lasIds, q);
+    return {q - shortfall, shortfall};
+}
+
+ErsStock SparePartStock::changedRow(const StoredErs &stored, double q, int lagId, const QString &lasIds, bool lager)
+{
+    if (!lager || lagId <= 0) {
+        if (positive(stored.anzahl) && lagId > 0)
+            Zurueckbuchen(lagId, lasIds, stored.lager);
+        return {};
+    }
+    if (!stored.booked())
+        return newRow(q, lagId, lasIds, lager);
+
+    const LasResult las = locations(lagId, lasIds);
+    const double d = q - (stored.lager + stored.reserviert);
+    if (positive(d)) {
+        // An open reservation already waits for deliveries: more of the part waits behind it.
+        if (!positive(stored.reserviert) && positive(las.Anzahl)) {
+            const double shortfall = entnehmen(las, d);
+            return {stored.anzahl + d - shortfall, shortfall};
+        }
+        return {stored.lager, stored.reserviert + q - stored.anzahl};
+    }
+    // Less is needed: the reservation goes first, then parts go back.
+    ErsStock values{stored.lager, 0};
+    double zurueck = 0;
+    if (!positive(stored.reserviert))
+        zurueck = -d;
+    else if (stored.reserviert + d <= Epsilon)
+        zurueck = -(stored.reserviert + d);
+    else
+        values.reserviert = stored.reserviert + d;
+    if (positive(zurueck)) {
+        values.lager = q;
+        Zurueckbuchen(lagId, lasIds, zurueck);
+    }
+    return values;
+}
+
+void SparePartStock::removedRow(const StoredErs &stored, int lagId)
+{
+    if (lagId > 0 && positive(stored.lager))
+        Zurueckbuchen(lagId, stored.lasIds, stored.lager);
+}
+
+double SparePartStock::entnehmen(int lagId, const QString &lasIds, double r)
+{
+    return entnehmen(locations(lagId, lasIds), r);
+}
+
+double SparePartStock::entnehmen(const LasResult &las, double r)
+{
+    for (const LasRow &loc : las.rows) {
+        if (!positive(r))
+            break;
+        // Locations at zero or below have nothing to give.
+        if (!positive(loc.Las_Bestand))
+            continue;
+        const double t = std::min(loc.Las_Bestand, r);
+        r -= t;
+        TDBArt::LagBuchen(m_tx, -t, loc.Las_Id, m_walId, m_entnahmeText);
+    }
+    return positive(r) ? r : 0.0;
+}
+
+void SparePartStock::Zurueckbuchen(int lagId, const QString &lasIds, double menge)
+{
+    if (!positive(menge))
+        return;
+    // The newest journal row of each location tells what the work order holds from there.
+    QHash<int, double> taken;
+    for (const DbRow &r : m_tx.rows("select LLI_LasId, LLI_AnzAus from LLIDaten where LLI_WalId = ? "
+                                    "and LLI_LagId = ? order by LLI_Datum desc, LLI_Id desc",
+                                    {m_walId, lagId})) {
+        const int lasId = r.at(0).toInt();
+        if (!taken.contains(lasId))
+            taken.insert(lasId, r.at(1).toDouble());
+    }
+    const LasResult las = locations(lagId, lasIds);
+    QList<std::pair<int, double>> zurueck;
+    for (auto it = las.rows.crbegin(); it != las.rows.crend() && positive(menge); ++it) {
+        const double aus = taken.value(it->Las_Id, 0);
+        if (!positive(aus))
+            continue;
+        const double t = std::min(menge, aus);
+        menge -= t;
+        zurueck.prepend({it->Las_Id, t});
+    }
+    for (const auto &[lasId, t] : zurueck)
+        TDBArt::LagBuchen(m_tx, t, lasId, m_walId, ReturnText);
+}
