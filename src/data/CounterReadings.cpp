@@ -1,0 +1,147 @@
+#include "CounterReadings.h"
+
+#include "Db.h"
+
+#include <cmath>
+
+namespace {
+
+Zaehlwert readingOf(const DbRow &r, const QString &prefix)
+{
+    Zaehlwert z;
+    z.id = r[prefix + "_Id"].toInt();
+    z.agrId = r[prefix + "_AgrId"].toInt();
+    z.zaehler = r[prefix + "_Zaehler"].toDouble();
+    z.delta = r[prefix + "_Delta"].toDouble();
+    z.datum = r[prefix + "_Datum"].toDateTime();
+    z.status = r[prefix + "_Status"].toInt();
+    return z;
+}
+
+// Newest first. The outside collector may have left more than one row of an item; the
+// newest of them is the current reading.
+QList<Zaehlwert> currentRows(Tx &tx, int agrId)
+{
+    QList<Zaehlwert> rows;
+    for (const DbRow &r : tx.rows("select * from ZwnDaten where Zwn_AgrId = ? "
+                                  "order by Zwn_Datum desc nulls last, Zwn_Id desc",
+                                  {agrId}))
+        rows << readingOf(r, "Zwn");
+    return rows;
+}
+
+void archive(Tx &tx, const Zaehlwert &z)
+{
+    tx.exec("insert into ZwaDaten (Zwa_Id, Zwa_Zaehler, Zwa_Delta, Zwa_Datum, Zwa_AgrId, Zwa_Status) "
+            "select ?, Zwn_Zaehler, Zwn_Delta, Zwn_Datum, Zwn_AgrId, Zwn_Status from ZwnDaten where Zwn_Id = ?",
+            {tx.nextId("ZwaDaten"), z.id});
+    tx.exec("delete from ZwnDaten where Zwn_Id = ?", {z.id});
+}
+
+bool given(const std::optional<double> &v)
+{
+    return v && std::isfinite(*v);
+}
+
+} // namespace
+
+ZaehlwertEingabe ZaehlwertEingabe::ausDialog(double absWert, double absDelta, const QDateTime &datum, int status)
+{
+    auto value = [](double v) { return v == -1 ? std::nullopt : std::optional(v); };
+    return {value(absWert), value(absDelta), datum, status};
+}
+
+CounterReadings::CounterReadings(Db &db) : m_db(db) {}
+
+std::optional<Zaehlwert> CounterReadings::aktuell(int agrId)
+{
+    return m_db.transaction([&](Tx &tx) { return aktuell(tx, agrId); });
+}
+
+std::optional<Zaehlwert> CounterReadings::aktuell(Tx &tx, int agrId)
+{
+    const QList<Zaehlwert> rows = currentRows(tx, agrId);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+ZaehlwertErgebnis CounterReadings::ZaehlwertSpeichern(int agrId, const ZaehlwertEingabe &eingabe)
+{
+    return m_db.retrying([&](Tx &tx) { return ZaehlwertSpeichern(tx, agrId, eingabe); });
+}
+
+ZaehlwertErgebnis CounterReadings::ZaehlwertSpeichern(Tx &tx, int agrId, const ZaehlwertEingabe &eingabe)
+{
+    const bool hasWert = given(eingabe.absWert);
+    const bool hasDelta = given(eingabe.absDelta);
+    if ((!hasWert && eingabe.absWert) || (!hasDelta && eingabe.absDelta) || (!hasWert && !hasDelta))
+        return ZaehlwertErgebnis::OhneWert;
+    if (!eingabe.datum.isValid())
+        return ZaehlwertErgebnis::OhneDatum;
+
+    // The item's row is the lock of its readings: a second workstation storing a reading
+    // of the same item waits here, then finds the reading stored first, so an item never
+    // gets two current readings.
+    if (!tx.row("select Agr_Id from AgrDaten where Agr_Id = ? with lock", {agrId}))
+        return ZaehlwertErgebnis::OhneAggregat;
+
+    QList<Zaehlwert> rows = currentRows(tx, agrId);
+    const std::optional<Zaehlwert> current = rows.isEmpty() ? std::nullopt : std::optional(rows.first());
+    const QDate day = eingabe.datum.date();
+    const QDate currentDay = current ? current->datum.date() : QDate();
+    if (currentDay.isValid() && day < currentDay)
+        return ZaehlwertErgebnis::VorAktuellem;
+
+    const double w = current ? current->zaehler : 0;
+    const double d = current ? current->delta : 0;
+    if (current && day == currentDay) {
+        // A correction counts from the reading before the current one.
+        const double before = w - d;
+        const double zaehler = hasWert ? *eingabe.absWert : before + *eingabe.absDelta;
+        const double delta = hasDelta ? *eingabe.absDelta : *eingabe.absWert - before;
+        rows.removeFirst();
+        for (const Zaehlwert &older : rows)
+            archive(tx, older);
+        tx.exec("update ZwnDaten set Zwn_Zaehler = ?, Zwn_Delta = ?, Zwn_Datum = ?, Zwn_Status = ? "
+                "where Zwn_Id = ?",
+                {zaehler, delta, eingabe.datum, eingabe.status, current->id});
+        return ZaehlwertErgebnis::Korrigiert;
+    }
+
+    for (const Zaehlwert &older : rows)
+        archive(tx, older);
+    const double zaehler = hasWert ? *eingabe.absWert : w + *eingabe.absDelta;
+    const double delta = hasDelta ? *eingabe.absDelta : *eingabe.absWert - w;
+    tx.exec("insert into ZwnDaten (Zwn_Id, Zwn_AgrId, Zwn_Zaehler, Zwn_Delta, Zwn_Datum, Zwn_Status) "
+            "values (?, ?, ?, ?, ?, ?)",
+            {tx.nextId("ZwnDaten"), agrId, zaehler, delta, eingabe.datum, eingabe.status});
+    return ZaehlwertErgebnis::Neu;
+}
+
+void CounterReadings::ZaehlwertArchivieren(Tx &tx, int agrId)
+{
+    for (const Zaehlwert &z : currentRows(tx, agrId))
+        archive(tx, z);
+}
+
+void CounterReadings::ZaehlerdatenLoeschen(int agrId)
+{
+    m_db.retrying([&](Tx &tx) {
+        tx.exec("delete from ZwnDaten where Zwn_AgrId = ?", {agrId});
+        tx.exec("delete from ZwaDaten where Zwa_AgrId = ?", {agrId});
+        tx.exec("update AgrDaten set Agr_ZTyId = null, Agr_ZSPSName = null, Agr_ZFaktor = null, "
+                "Agr_ZEinheit = null, Agr_ZIntervall = null, Agr_ZErfassung = null where Agr_Id = ?",
+                {agrId});
+    });
+}
+
+QList<Zaehlwert> CounterReadings::verlaufAb(int agrId, const QDateTime &von)
+{
+    QList<Zaehlwert> rows;
+    for (const DbRow &r : m_db.rows("select * from ZwaDaten where Zwa_AgrId = ? and Zwa_Datum >= ? "
+                                    "order by Zwa_Datum, Zwa_Id",
+                                    {agrId, von}))
+        rows << readingOf(r, "Zwa");
+    return rows;
+}
