@@ -1,0 +1,100 @@
+#include "TimeBarChart.h"
+
+#include "VarGlobal.h"
+
+#include <QAreaSeries>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+constexpr qreal MsPerDay = 24.0 * 60 * 60 * 1000;
+} // namespace
+
+TimeBarChart::TimeBarChart(const QString &seriesName, QWidget *parent)
+    : QChartView(new QChart, parent), m_time(new QDateTimeAxis), m_values(new QValueAxis), m_upper(new QLineSeries),
+      m_lower(new QLineSeries), m_area(new QAreaSeries(m_upper, m_lower))
+{
+    setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
+    QChart *c = chart();
+    c->setBackgroundRoundness(0);
+    c->setLocalizeNumbers(true);
+    c->setLocale(FmtSettings);
+    c->legend()->setVisible(false);
+    m_time->setFormat(QStringLiteral("dd.MM.yy"));
+    m_time->setLabelsAngle(-90);
+    c->addAxis(m_time, Qt::AlignBottom);
+    c->addAxis(m_values, Qt::AlignLeft);
+    m_area->setName(seriesName);
+    c->addSeries(m_area);
+    m_area->attachAxis(m_time);
+    m_area->attachAxis(m_values);
+    setValueRangeAutomatic();
+}
+
+void TimeBarChart::setTitle(const QString &title)
+{
+    chart()->setTitle(title);
+}
+
+QString TimeBarChart::title() const
+{
+    return chart()->title();
+}
+
+void TimeBarChart::setTimeRange(const QDateTime &from, const QDateTime &to)
+{
+    m_time->setRange(from, to);
+}
+
+void TimeBarChart::setValueRange(double min, double max)
+{
+    m_automatic = false;
+    m_values->setRange(min, max);
+}
+
+void TimeBarChart::setValueRangeAutomatic()
+{
+    m_automatic = true;
+    redraw();
+}
+
+void TimeBarChart::setBarWidth(qreal dayFraction)
+{
+    m_barWidth = std::clamp(dayFraction, 0.01, 1.0);
+    redraw();
+}
+
+void TimeBarChart::setBars(const QList<Bar> &bars)
+{
+    m_bars = bars;
+    std::sort(m_bars.begin(), m_bars.end(), [](const Bar &a, const Bar &b) { return a.at < b.at; });
+    redraw();
+}
+
+void TimeBarChart::redraw()
+{
+    QList<QPointF> upper;
+    QList<QPointF> lower;
+    const qreal half = m_barWidth * MsPerDay / 2;
+    double min = 0;
+    double max = 0;
+    for (const Bar &bar : m_bars) {
+        const qreal x = qreal(bar.at.toMSecsSinceEpoch());
+        upper << QPointF(x - half, 0) << QPointF(x - half, bar.value) << QPointF(x + half, bar.value)
+              << QPointF(x + half, 0);
+        min = std::min(min, bar.value);
+        max = std::max(max, bar.value);
+    }
+    for (const QPointF &p : upper)
+        lower << QPointF(p.x(), 0);
+    m_upper->replace(upper);
+    m_lower->replace(lower);
+    if (m_automatic) {
+        m_values->setRange(min, max > min ? max : min + 1);
+        m_values->applyNiceNumbers();
+    }
+}
