@@ -19,16 +19,22 @@ namespace {
 constexpr qreal LayoutDpi = 96.0;
 } // namespace
 
+void applyChartLook(QChartView *view)
+{
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFrameShape(QFrame::NoFrame);
+    QChart *c = view->chart();
+    c->setBackgroundRoundness(0);
+    c->setLocalizeNumbers(true);
+    c->setLocale(FmtSettings);
+}
+
 CategoryChart::CategoryChart(QWidget *parent)
     : QChartView(new QChart, parent), m_categories(new QBarCategoryAxis), m_values(new QValueAxis),
       m_bars(new QBarSeries)
 {
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::NoFrame);
+    applyChartLook(this);
     QChart *c = chart();
-    c->setBackgroundRoundness(0);
-    c->setLocalizeNumbers(true);
-    c->setLocale(FmtSettings);
     c->legend()->setAlignment(Qt::AlignBottom);
     c->addAxis(m_categories, Qt::AlignBottom);
     c->addAxis(m_values, Qt::AlignLeft);

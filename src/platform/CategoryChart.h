@@ -8,6 +8,10 @@ class QBarSet;
 class QLineSeries;
 class QValueAxis;
 
+// The look every chart of the program shares: smooth, without frame or rounded corners,
+// numbers in the user's format.
+void applyChartLook(QChartView *view);
+
 // The bar and line charts of counters, statistics, absences and the dashboard: one category
 // axis at the bottom (labels turned by 90 degrees), one value axis on the left, bars side by
 // side per category and lines over the same categories.

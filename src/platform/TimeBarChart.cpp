@@ -1,6 +1,6 @@
 #include "TimeBarChart.h"
 
-#include "VarGlobal.h"
+#include "CategoryChart.h"
 
 #include <QAreaSeries>
 #include <QDateTimeAxis>
@@ -17,12 +17,8 @@ TimeBarChart::TimeBarChart(const QString &seriesName, QWidget *parent)
     : QChartView(new QChart, parent), m_time(new QDateTimeAxis), m_values(new QValueAxis), m_upper(new QLineSeries),
       m_lower(new QLineSeries), m_area(new QAreaSeries(m_upper, m_lower))
 {
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::NoFrame);
+    applyChartLook(this);
     QChart *c = chart();
-    c->setBackgroundRoundness(0);
-    c->setLocalizeNumbers(true);
-    c->setLocale(FmtSettings);
     c->legend()->setVisible(false);
     m_time->setFormat(QStringLiteral("dd.MM.yy"));
     m_time->setLabelsAngle(-90);
