@@ -92,7 +92,7 @@ CounterTab::CounterTab(Db &db, TDBWat &wat, QWidget *parent, const ProfileFile &
     SgZaehl->setSelectionMode(QAbstractItemView::NoSelection);
     SgZaehl->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SgZaehl->setFocusPolicy(Qt::NoFocus);
-    SgZaehl->setFixedHeight(3 * 27);
+    SgZaehl->setFixedHeight(2 * 27 + 2 * SgZaehl->frameWidth());
 
     auto *left = new QVBoxLayout;
     left->addLayout(form);

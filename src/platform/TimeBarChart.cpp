@@ -5,6 +5,7 @@
 #include <QAreaSeries>
 #include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QPen>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -25,6 +26,11 @@ TimeBarChart::TimeBarChart(const QString &seriesName, QWidget *parent)
     c->addAxis(m_time, Qt::AlignBottom);
     c->addAxis(m_values, Qt::AlignLeft);
     m_area->setName(seriesName);
+    // Bars of a fraction of a day are narrow on an axis of months: the border keeps each
+    // one visible.
+    const QColor bar(0x1f, 0x5f, 0xa8);
+    m_area->setColor(bar);
+    m_area->setPen(QPen(bar, 2));
     c->addSeries(m_area);
     m_area->attachAxis(m_time);
     m_area->attachAxis(m_values);

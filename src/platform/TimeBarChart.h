@@ -50,6 +50,6 @@ private:
     QLineSeries *m_lower;
     QAreaSeries *m_area;
     QList<Bar> m_bars;
-    qreal m_barWidth = 0.2;
+    qreal m_barWidth = 0.8;
     bool m_automatic = true;
 };
