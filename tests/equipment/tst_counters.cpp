@@ -691,6 +691,24 @@ private slots:
         QCOMPARE(stored(f.t.db()).current.size(), 1);
     }
 
+    // Without the edit right the counter can neither be edited nor deleted.
+    void readOnlyWritesNothing()
+    {
+        Fixture f;
+        MessageRecorder messages;
+        insertCurrent(f.t.db(), 1000, 20, day(-2));
+        CounterTab tab(f.t.db(), f.wat, nullptr, f.option);
+        tab.setReadOnly(true);
+        tab.setItem(Item);
+        tab.show();
+        QVERIFY(!tab.BtnDelZaehler->isEnabled());
+        QVERIFY(!tab.DBLookupZErfassung->isEnabled());
+        QVERIFY(tab.DBEditZSPS->isReadOnly());
+        tab.ZaehlerdatenLoeschen();
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(stored(f.t.db()).current.size(), 1);
+    }
+
     void chartOptionFile_data()
     {
         QTest::addColumn<QByteArray>("content");
