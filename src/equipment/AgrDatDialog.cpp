@@ -10,6 +10,7 @@
 #include "EdiDokFrame.h"
 #include "EquipmentTree.h"
 #include "KonAusDialog.h"
+#include "ListGridModel.h"
 #include "MessArtText.h"
 #include "TreeRules.h"
 #include "TreeWindowParts.h"
@@ -170,7 +171,8 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     ensureRoot(DBArt->IBQAgr);
     fillLookups();
 
-    const AggrTreeSettings settings = AggrTreeSettings::load(ProfileFile(AggrTreeFile));
+    m_treeSettings = AggrTreeSettings::load(ProfileFile(AggrTreeFile));
+    const AggrTreeSettings &settings = m_treeSettings;
     LetzterKnoten = settings.letzterKnoten;
     // A remote request that came while no equipment window was open is served by this one.
     if (RemoteAgrId >= 0) {
@@ -468,13 +470,13 @@ void TAgrDatDlg::enableItemButtons()
 
 void TAgrDatDlg::knotenWechsel(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
-    if (m_reverting)
+    if (m_quiet)
         return;
     // The item being left is saved first; while that fails, the selection stays on it.
     if (previous && previous != current && !Speichern(true)) {
-        m_reverting = true;
+        m_quiet = true;
         TV1->setCurrentItem(previous);
-        m_reverting = false;
+        m_quiet = false;
         return;
     }
     if (!ErsteAktivierung)
@@ -599,7 +601,10 @@ void TAgrDatDlg::FormCloseQuery(bool &canClose)
 
 void TAgrDatDlg::saveProfiles()
 {
-    AggrTreeSettings settings;
+    AggrTreeSettings settings = m_treeSettings;
+    // The life-record columns keep their widths; without a file they start at the grid's width.
+    if (settings.lebColumnWidths.size() != AggrTreeSettings::LebColumns)
+        settings.lebColumnWidths = QList<int>(AggrTreeSettings::LebColumns, GridColumn().width);
     QTreeWidgetItem *node = TV1->currentItem();
     settings.letzterKnoten = node ? EquipmentTree::idOf(node) : -1;
     settings.anzeigeModus = TV1->anzeigeModus();
@@ -651,8 +656,9 @@ void TAgrDatDlg::activated()
         GeheZu(LetzterKnoten);
     } else if (ErsteAktivierung && TV1->topLevelItemCount() > 0) {
         ErsteAktivierung = false;
-        const QSignalBlocker quiet(TV1);
+        m_quiet = true;
         TV1->setCurrentItem(TV1->topLevelItem(0));
+        m_quiet = false;
         auswahlGeaendert();
     }
     GotoAgrId = GotoWatId = -1;
@@ -663,10 +669,9 @@ void TAgrDatDlg::GeheZu(int agrId)
 {
     if (!Speichern(true))
         return;
-    {
-        const QSignalBlocker quiet(TV1);
-        TV1->GeheZu(agrId);
-    }
+    m_quiet = true;
+    TV1->GeheZu(agrId);
+    m_quiet = false;
     ErsteAktivierung = false;
     auswahlGeaendert();
 }

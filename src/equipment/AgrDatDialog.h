@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EquipmentSave.h"
+#include "TreeRules.h"
 #include "ModuleWindow.h"
 
 #include <QList>
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<DokPart> m_dokPart;
     std::unique_ptr<EquipmentSave> m_save;
     QList<int> m_typeFilter;
+    AggrTreeSettings m_treeSettings;
 
     QString AktAgrId = QStringLiteral("-1");
     QString GrunddatenFuer = QStringLiteral("-1");
@@ -130,5 +132,6 @@ private:
     bool LangeMsr = false;
     int AusschneidenAgrId = -1;
     bool m_loading = false;
-    bool m_reverting = false;
+    // The window moves the selection itself: the tree's change event neither saves nor loads.
+    bool m_quiet = false;
 };
