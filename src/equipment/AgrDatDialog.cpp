@@ -7,9 +7,14 @@
 #include "DmKonDb.h"
 #include "DmMabDb.h"
 #include "DmWatDb.h"
+#include "AgrAusDialog.h"
+#include "AgrTabDialog.h"
 #include "EdiDokFrame.h"
+#include "EdiTedFrame.h"
+#include "FmBldDialog.h"
 #include "EquipmentTree.h"
 #include "KonAusDialog.h"
+#include "Registeransicht.h"
 #include "ListGridModel.h"
 #include "MessArtText.h"
 #include "TreeRules.h"
@@ -104,6 +109,23 @@ private:
     TEdiDokFrm *m_frame;
 };
 
+// The technical data as one part of the window's save.
+class TAgrDatDlg::TedPart : public SavePart
+{
+public:
+    explicit TedPart(TEdiTedFrm *frame) : m_frame(frame) {}
+    bool modified() const override { return m_frame->TedModi(); }
+    std::function<void()> write(Tx &tx, int) override
+    {
+        const TedSaved saved = m_frame->Speichern(tx);
+        return [frame = m_frame, saved] { frame->markSaved(saved); };
+    }
+    void discard() override { m_frame->verwerfen(); }
+
+private:
+    TEdiTedFrm *m_frame;
+};
+
 TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
 {
     setWindowTitle(QStringLiteral("Aggregatedaten bearbeiten"));
@@ -132,6 +154,9 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     }
     EdiDokFrm1 = new TEdiDokFrm;
     m_tabs[TabDokumentation]->layout()->addWidget(EdiDokFrm1);
+    EdiTedFrm1 = new TEdiTedFrm(DM1->db());
+    EdiTedFrm1->setObjectName(QStringLiteral("EdiTedFrm1"));
+    m_tabs[TabTechDaten]->layout()->addWidget(EdiTedFrm1);
     connect(PC1, &QTabWidget::currentChanged, this, &TAgrDatDlg::tabGezeigt);
 
     auto *right = new QWidget;
@@ -165,8 +190,18 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
 
     EdiDokFrm1->Init(!Schreibrecht);
     EdiDokFrm1->PForm = this;
+    EdiTedFrm1->ReadOnly = !Schreibrecht;
     m_dokPart = std::make_unique<DokPart>(EdiDokFrm1);
-    m_save = std::make_unique<EquipmentSave>(DM1->db(), DBArt->IBQAgr, &DBWat->IBQWat, QList<SavePart *>{m_dokPart.get()});
+    m_tedPart = std::make_unique<TedPart>(EdiTedFrm1);
+    m_save = std::make_unique<EquipmentSave>(DM1->db(), DBArt->IBQAgr, &DBWat->IBQWat,
+                                             QList<SavePart *>{m_dokPart.get(), m_tedPart.get()});
+    AnsichtAnwenden();
+    if (FmBldDlg) {
+        QList<QIcon> icons;
+        for (const QPixmap &image : FmBldDlg->IL1.images)
+            icons << QIcon(image);
+        TV1->setTypeIcons(icons);
+    }
 
     ensureRoot(DBArt->IBQAgr);
     fillLookups();
@@ -219,8 +254,7 @@ void TAgrDatDlg::buildToolBar()
         AktHelpContext = 2;
     });
     BtnUebernehmen = addToolButton(bar, "BtnUebernehmen", "Daten sichern", Command::Save, [this] { BtnUebernehmenClick(); });
-    BtnSuchen = addToolButton(bar, "BtnSuchen", "Aggregat suchen", Command::Search, [] {});
-    BtnSuchen->setEnabled(false);
+    BtnSuchen = addToolButton(bar, "BtnSuchen", "Aggregat suchen", Command::Search, [this] { BtnSuchenClick(); });
     bar->addSeparator();
     const QStringList modes{"Anzeige Aggregateklartext", "Anzeige MSR-Adresse", "Anzeige MSR-Adresse / Klartext"};
     const QStringList names{"BtnKlartext", "BtnMsrAdresse", "BtnKombiniert"};
@@ -238,6 +272,7 @@ void TAgrDatDlg::buildToolBar()
     });
     BtnFilter->setCheckable(true);
     BtnAbbrechen = addToolButton(bar, "BtnAbbrechen", "Eingabe abbrechen", Command::Undo, [this] { BtnAbbrechenClick(); });
+    addToolButton(bar, "BtnAnpassen", "Aktuelle Registeransicht anpassen", Command::Edit, [this] { BtnAnpassenClick(); });
     bar->addSeparator();
     BtnRemote = bar->addAction(commandIcon(Command::Search), QStringLiteral("Aggregat remote nachschlagen"), this,
                                &TAgrDatDlg::BtnRemoteClick);
@@ -510,7 +545,10 @@ void TAgrDatDlg::tabGezeigt(int index)
         }
         break;
     case TabTechDaten:
-        TechDatenFuer = AktAgrId;
+        if (TechDatenFuer != AktAgrId) {
+            TechDatenLaden();
+            TechDatenFuer = AktAgrId;
+        }
         break;
     case TabArtikel:
         StuecklisteGeladen = true;
@@ -531,6 +569,49 @@ void TAgrDatDlg::tabGezeigt(int index)
     default:
         break;
     }
+}
+
+void TAgrDatDlg::TechDatenLaden()
+{
+    const int agrId = AktAgrId.toInt();
+    const int artId = agrId > 0 ? agrValue("Agr_ArtId") : 0;
+    int atpId = agrId > 0 ? agrValue("Agr_AtpId") : 0;
+    if (artId > 0)
+        atpId = DM1->db().value("select Art_AtpId from ArtDaten where Art_Id = ?", {artId}).toInt();
+    EdiTedFrm1->LadeDaten(agrId > 0 ? agrId : 0, artId, atpId);
+}
+
+void TAgrDatDlg::AnsichtAnwenden()
+{
+    const Registeransicht ansicht = AnsichtLaden(ProfileFile(AggrTabFile));
+    for (int tab = 0; tab < Registeransicht::TabCount; ++tab)
+        PC1->setTabVisible(tab, ansicht.tabVisible(tab));
+}
+
+void TAgrDatDlg::BtnAnpassenClick()
+{
+    TAgrTabDlg dialog(ProfileFile(AggrTabFile), this);
+    if (dialog.exec() == QDialog::Accepted)
+        AnsichtAnwenden();
+}
+
+void TAgrDatDlg::BtnSuchenClick()
+{
+    if (!Speichern(true))
+        return;
+    if (MsrAusBaum && m_save->msrNeuBilden()) {
+        TimLBenadr->stop();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        DBArt->RefreshLBenadr();
+        m_save->setMsrNeuBilden(false);
+        QApplication::restoreOverrideCursor();
+    }
+    TAgrAusDlg dialog(DM1->db(), -1, ProfileFile(AgrAusFilFile), this);
+    dialog.adjustSize();
+    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
+                MdiOben + (MdiUnten - MdiOben - dialog.height()) / 2);
+    if (dialog.exec() == QDialog::Accepted && dialog.AgrId() != 0)
+        GeheZu(dialog.AgrId());
 }
 
 SaveSettings TAgrDatDlg::saveSettings() const
@@ -590,6 +671,7 @@ void TAgrDatDlg::discardChanges()
     DBArt->IBQAgr.cancel();
     DBWat->IBQWat.cancel();
     m_dokPart->discard();
+    m_tedPart->discard();
 }
 
 void TAgrDatDlg::FormCloseQuery(bool &canClose)
@@ -626,10 +708,13 @@ void TAgrDatDlg::activated()
         TimLBenadr->start();
 
     if (!ErsteAktivierung) {
-        if (dataChangedSince(27)) {
+        const bool definitionen = dataChangedSince(27);
+        const bool artikel = dataChangedSince(12);
+        if (definitionen) {
             DBDef->IBQPri.refresh();
             DBDef->IBQZst.refresh();
             fillLookups();
+            TV1->IconsLaden(-1);
             GrunddatenFuer = QStringLiteral("-1");
         }
         if (AktAgrId != QLatin1String("-1") && DBArt->IBQAgr.value("Agr_Id").toString() != AktAgrId)
@@ -639,6 +724,16 @@ void TAgrDatDlg::activated()
         if (dataChangedSince(7))
             LieferantAnzeigen();
         ArtLinkAnzeigen();
+        if ((PC1->currentIndex() == TabTechDaten || TechDatenFuer == AktAgrId) && (artikel || definitionen)
+            && AktAgrId != QLatin1String("-1")) {
+            const int atpId = agrValue("Agr_AtpId");
+            if (agrValue("Agr_ArtId") <= 0 && EdiTedFrm1->TedModi() && atpId > 0 && EdiTedFrm1->AtpMod(atpId)
+                && TDM1::MessageDlgPro(MessArtText(1), MsgType::Confirmation, MsgButton::Yes | MsgButton::No, this)
+                       == MsgButton::Yes)
+                Speichern(false);
+            TechDatenLaden();
+            TechDatenFuer = AktAgrId;
+        }
         if ((PC1->currentIndex() == TabDokumentation || !DokumenteGeladen) && agrValue("Agr_ArtId") > 0
             && AktAgrId != QLatin1String("-1")) {
             EdiDokFrm1->LadeDaten(AktAgrId.toInt(), agrValue("Agr_ArtId"));
@@ -662,6 +757,7 @@ void TAgrDatDlg::activated()
         auswahlGeaendert();
     }
     GotoAgrId = GotoWatId = -1;
+    PTreeTitel->setText(TV1->BaumTitel());
     ErsteAktivierung = false;
 }
 
@@ -732,6 +828,7 @@ void TAgrDatDlg::BtnNeuClick()
     node->setExpanded(true);
     TV1->setCurrentItem(child);
     enableItemButtons();
+    PTreeTitel->setText(TV1->BaumTitel());
 }
 
 void TAgrDatDlg::BtnBenAdrClick()
@@ -769,6 +866,7 @@ void TAgrDatDlg::BtnUebernehmenClick()
 {
     TV1->setFocus();
     Speichern(false);
+    PTreeTitel->setText(TV1->BaumTitel());
 }
 
 void TAgrDatDlg::BtnAbbrechenClick()

@@ -19,11 +19,12 @@ class QTimer;
 class QToolButton;
 class QTreeWidgetItem;
 class TEdiDokFrm;
+class TEdiTedFrm;
 
 // The equipment register's module window: the tree on the left and the selected item's
 // record on seven tabs, each loaded when it is shown. Other windows ask it to show an item
-// through GotoAgrId and GotoWatId; the tabs of the tasks, the counter and the life record,
-// the parts list and the technical data are hosts into which their frames plug.
+// through GotoAgrId and GotoWatId; the tabs of the tasks, the counter, the life record and
+// the parts list are hosts into which their frames plug.
 class TAgrDatDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -48,12 +49,16 @@ public:
     void BtnAbbrechenClick();
     void BtnIBSDatumClick();
     void BtnRemoteClick();
+    void BtnSuchenClick();
+    void BtnAnpassenClick();
 
     EquipmentTree *tree() const { return TV1; }
     QTabWidget *pages() const { return PC1; }
     // The empty page of a tab whose frame another part of the program provides.
     QWidget *tabHost(Tab tab) const;
     TEdiDokFrm *dokFrame() const { return EdiDokFrm1; }
+    TEdiTedFrm *tedFrame() const { return EdiTedFrm1; }
+    QLabel *treeTitle() const { return PTreeTitel; }
     QString aktAgrId() const { return AktAgrId; }
     bool msrNeuBilden() const { return m_save->msrNeuBilden(); }
 
@@ -78,6 +83,7 @@ public:
 
 private:
     class DokPart;
+    class TedPart;
     struct Binding
     {
         QWidget *control;
@@ -100,6 +106,9 @@ private:
     void KnotenNachSpeichern();
     void setAnzeigeModus(int mode);
     void saveProfiles();
+    void TechDatenLaden();
+    // Shows the tabs the user's view (AggrTab.Ini) keeps.
+    void AnsichtAnwenden();
     SaveSettings saveSettings() const;
     int agrValue(const QString &column) const;
 
@@ -109,10 +118,12 @@ private:
     QTabWidget *PC1;
     QList<QWidget *> m_tabs;
     TEdiDokFrm *EdiDokFrm1;
+    TEdiTedFrm *EdiTedFrm1;
     QTimer *TimEdit;
     QTimer *TimLBenadr;
     QList<Binding> m_bindings;
     std::unique_ptr<DokPart> m_dokPart;
+    std::unique_ptr<TedPart> m_tedPart;
     std::unique_ptr<EquipmentSave> m_save;
     QList<int> m_typeFilter;
     AggrTreeSettings m_treeSettings;

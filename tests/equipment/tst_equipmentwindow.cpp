@@ -7,12 +7,14 @@
 #include "DmWatDb.h"
 #include "DocumentLinks.h"
 #include "EdiDokFrame.h"
+#include "EdiTedFrame.h"
 #include "EquipmentSave.h"
 #include "EquipmentTree.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "Registeransicht.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
@@ -281,6 +283,7 @@ private slots:
     void newItemUnderACollapsedParent();
     void duplicateMsrKeepsTheSelection();
     void itemAndDocumentsSavedTogether();
+    void hiddenTabsFromTheUsersView();
     void articleLinkedItemShowsTheArticlesDocuments();
 };
 
@@ -377,9 +380,17 @@ void TestAgrDatDlg::duplicateMsrKeepsTheSelection()
 void TestAgrDatDlg::itemAndDocumentsSavedTogether()
 {
     Site site;
+    site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (5, 'Pumpe')");
+    site.db().exec("insert into TedDaten (Ted_Id, Ted_Bezeichnung, Ted_Einheit) values (101, 'Leistung', 'kW')");
+    site.db().exec("insert into AtlDaten (Atl_Id, Atl_AtpId, Atl_TedId, Atl_GPos) values (1, 5, 101, 0)");
+    site.db().exec("update AgrDaten set Agr_AtpId = 5 where Agr_Id = 40");
     auto dlg = site.openWindow();
     dlg->GeheZu(40);
     QTest::keyClicks(dlg->ED1, " Nord");
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabTechDaten);
+    ListGridModel &tech = dlg->tedFrame()->grid()->rows();
+    QVERIFY(tech.setData(tech.index(0, 1), "5,5", Qt::EditRole));
+    QVERIFY(dlg->tedFrame()->TedModi());
     dlg->pages()->setCurrentIndex(TAgrDatDlg::TabDokumentation);
     TEdiDokFrm *docs = dlg->dokFrame();
     docs->NeuesDokument();
@@ -387,7 +398,9 @@ void TestAgrDatDlg::itemAndDocumentsSavedTogether()
     QVERIFY(!dlg->Speichern(false));
     QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt"));
     QCOMPARE(site.value("select count(*) from AdoDaten").toInt(), 0);
+    QCOMPARE(site.value("select count(*) from AgtDaten").toInt(), 0);
     QVERIFY(docs->DokModi);
+    QVERIFY(dlg->tedFrame()->TedModi());
     // The selection stays while the save fails.
     dlg->tree()->setCurrentItem(dlg->tree()->findNode(10));
     QCOMPARE(currentId(*dlg), 40);
@@ -399,6 +412,8 @@ void TestAgrDatDlg::itemAndDocumentsSavedTogether()
     QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt Nord"));
     QCOMPARE(site.value("select Ado_LinkDatei from AdoDaten where Ado_AgrId = 40").toString(), QString("C:\\Temp\\x.pdf"));
     QVERIFY(!docs->DokModi);
+    QCOMPARE(site.value("select Agt_TechDat from AgtDaten where Agt_AgrId = 40").toString(), QString("5,5"));
+    QVERIFY(!dlg->tedFrame()->TedModi());
     QCOMPARE(dlg->tree()->findNode(40)->text(0), QString("Blatt Nord"));
     QVERIFY(MenTab[11].DlgCDat.isValid());
 }
@@ -419,6 +434,19 @@ void TestAgrDatDlg::articleLinkedItemShowsTheArticlesDocuments()
     QCOMPARE(dlg->dokFrame()->rows().size(), 1);
     QVERIFY(dlg->Speichern(false));
     QCOMPARE(site.value("select count(*) from AdoDaten").toInt(), 1);
+}
+
+void TestAgrDatDlg::hiddenTabsFromTheUsersView()
+{
+    Site site;
+    ProfileFile(AggrTabFile).write({"2", "5"});
+    auto dlg = site.openWindow();
+    QStringList shown;
+    for (int i = 0; i < dlg->pages()->count(); ++i)
+        if (dlg->pages()->isTabVisible(i))
+            shown << dlg->pages()->tabText(i);
+    QCOMPARE(shown, (QStringList{"Grunddaten", "Tech. Daten", "Wartungen", "Zähler", "Dokumentation"}));
+    QVERIFY(dlg->treeTitle()->text().contains("Aggregatebaum (5 Objekte)"));
 }
 
 VEXA_TEST_MAIN(TestEquipmentSave, TestAgrDatDlg)
