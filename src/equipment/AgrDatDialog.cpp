@@ -215,7 +215,7 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
         RemoteAgrId = -1;
     }
     TreeFaktor = settings.treeFaktor;
-    TV1->setAnzeigeModus(settings.anzeigeModus);
+    setAnzeigeModus(int(settings.anzeigeModus));
     m_typeFilter = parseTypeFilter(ProfileFile(AggrFilFile).read());
     TV1->BaumLaden();
     {
@@ -258,9 +258,10 @@ void TAgrDatDlg::buildToolBar()
     bar->addSeparator();
     const QStringList modes{"Anzeige Aggregateklartext", "Anzeige MSR-Adresse", "Anzeige MSR-Adresse / Klartext"};
     const QStringList names{"BtnKlartext", "BtnMsrAdresse", "BtnKombiniert"};
+    const QStringList labels{"Text", "MSR", "MSR / Text"};
     for (int mode = 0; mode < 3; ++mode) {
         QToolButton *b = addToolButton(bar, names[mode], modes[mode], Command::Info, [this, mode] { setAnzeigeModus(mode); });
-        b->setText(QString::number(mode));
+        b->setText(labels[mode]);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setCheckable(true);
     }
@@ -271,6 +272,8 @@ void TAgrDatDlg::buildToolBar()
             TV1->setCurrentItem(TV1->topLevelItem(0));
     });
     BtnFilter->setCheckable(true);
+    BtnFilter->setText(QStringLiteral("Filter"));
+    BtnFilter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BtnAbbrechen = addToolButton(bar, "BtnAbbrechen", "Eingabe abbrechen", Command::Undo, [this] { BtnAbbrechenClick(); });
     addToolButton(bar, "BtnAnpassen", "Aktuelle Registeransicht anpassen", Command::Edit, [this] { BtnAnpassenClick(); });
     bar->addSeparator();
@@ -871,8 +874,7 @@ void TAgrDatDlg::BtnUebernehmenClick()
 
 void TAgrDatDlg::BtnAbbrechenClick()
 {
-    DBArt->IBQAgr.cancel();
-    DBWat->IBQWat.cancel();
+    discardChanges();
     auswahlGeaendert();
 }
 

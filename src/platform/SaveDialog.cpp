@@ -53,7 +53,7 @@ QString chooseOpenFile(QWidget *parent, const OpenFileRequest &request)
 {
     if (installedOpenChooser())
         return installedOpenChooser()(parent, request);
-    QFileDialog dialog(parent, request.title, request.folder);
+    QFileDialog dialog(parent, request.title, request.folder, qtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontResolveSymlinks);

@@ -24,12 +24,8 @@ QString chooseSaveFile(QWidget *parent, const SaveFileRequest &request);
 using SaveFileChooser = std::function<QString(QWidget *parent, const SaveFileRequest &request)>;
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser);
 
-struct OpenFileRequest
-{
-    QString title;
-    QString folder;
-    QString fileName;
-};
+// A file to read is asked for with the same request; its filter narrows the files offered.
+using OpenFileRequest = SaveFileRequest;
 
 // Asks the user for an existing file to read or link (hidden files shown, a link file taken
 // as itself). Returns the chosen path, or an empty string when the user cancelled.
