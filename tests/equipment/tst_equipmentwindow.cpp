@@ -284,6 +284,8 @@ private slots:
     void duplicateMsrKeepsTheSelection();
     void itemAndDocumentsSavedTogether();
     void hiddenTabsFromTheUsersView();
+    void leavingTheWindowSavesWithoutAsking();
+    void readOnlyWindowWritesNothing();
     void articleLinkedItemShowsTheArticlesDocuments();
 };
 
@@ -447,6 +449,35 @@ void TestAgrDatDlg::hiddenTabsFromTheUsersView()
             shown << dlg->pages()->tabText(i);
     QCOMPARE(shown, (QStringList{"Grunddaten", "Tech. Daten", "Wartungen", "Zähler", "Dokumentation"}));
     QVERIFY(dlg->treeTitle()->text().contains("Aggregatebaum (5 Objekte)"));
+}
+
+void TestAgrDatDlg::leavingTheWindowSavesWithoutAsking()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    dlg->GeheZu(40);
+    QTest::keyClicks(dlg->ED1, " Sued");
+    dlg->FormDeactivate();
+    QVERIFY(site.messages.messages.isEmpty());
+    QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt Sued"));
+    QVERIFY(MenTab[11].DlgDDat.isValid());
+}
+
+void TestAgrDatDlg::readOnlyWindowWritesNothing()
+{
+    Site site;
+    MenTab[11].MenRw = false;
+    auto dlg = site.openWindow();
+    QVERIFY(dlg->windowTitle().endsWith(" (RO)"));
+    dlg->GeheZu(40);
+    QVERIFY(dlg->ED1->isReadOnly());
+    QVERIFY(!dlg->BtnEdit->isEnabled() && !dlg->BtnNeu->isEnabled() && !dlg->BtnBenAdr->isEnabled());
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabDokumentation);
+    QVERIFY(dlg->dokFrame()->isViewOnly());
+    bool canClose = false;
+    dlg->FormCloseQuery(canClose);
+    QVERIFY(canClose);
+    QVERIFY(site.messages.messages.isEmpty());
 }
 
 VEXA_TEST_MAIN(TestEquipmentSave, TestAgrDatDlg)
