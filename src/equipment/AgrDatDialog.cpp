@@ -266,10 +266,17 @@ void TAgrDatDlg::buildToolBar()
         b->setCheckable(true);
     }
     BtnFilter = addToolButton(bar, "BtnFilter", "Filter aktivieren", Command::Search, [this] {
+        if (!Speichern(true)) {
+            BtnFilter->setChecked(!BtnFilter->isChecked());
+            return;
+        }
         TV1->data().setTypeFilter(BtnFilter->isChecked() ? m_typeFilter : QList<int>());
+        m_quiet = true;
         TV1->BaumLaden();
         if (TV1->topLevelItemCount() > 0)
             TV1->setCurrentItem(TV1->topLevelItem(0));
+        m_quiet = false;
+        auswahlGeaendert();
     });
     BtnFilter->setCheckable(true);
     BtnFilter->setText(QStringLiteral("Filter"));
@@ -421,7 +428,7 @@ void TAgrDatDlg::writeControl(const Binding &b)
     }
     agr.setValue(b.column, value);
     if (b.control == DBEdit1 || b.control == ED1)
-        TitelRechts->setText(agr.value("Agr_Bezeichnung").toString() + "   " + agr.value("Agr_BenAdr").toString());
+        TitelZeigen();
 }
 
 void TAgrDatDlg::fillLookups()
@@ -457,8 +464,13 @@ void TAgrDatDlg::showItemValues()
                 e->setText(v.toString());
         }
     }
-    TitelRechts->setText(agr.value("Agr_Bezeichnung").toString() + "   " + agr.value("Agr_BenAdr").toString());
     m_loading = false;
+}
+
+void TAgrDatDlg::TitelZeigen()
+{
+    const CachedDataset &agr = DBArt->IBQAgr;
+    TitelRechts->setText(agr.value("Agr_Bezeichnung").toString() + "   " + agr.value("Agr_BenAdr").toString());
 }
 
 void TAgrDatDlg::ArtLinkAnzeigen()
@@ -530,6 +542,7 @@ void TAgrDatDlg::auswahlGeaendert()
         AktAgrId = QStringLiteral("-1");
     GrunddatenFuer = TechDatenFuer = ZaehlerFuer = LebenslaufFuer = QStringLiteral("-1");
     StuecklisteGeladen = DokumenteGeladen = false;
+    TitelZeigen();
     enableItemButtons();
     tabGezeigt(PC1->currentIndex());
 }

@@ -98,6 +98,8 @@ private:
     void showItemValues();
     void writeControl(const Binding &b);
     void ArtLinkAnzeigen();
+    // The item's description and MSR number over the tabs.
+    void TitelZeigen();
     void LieferantAnzeigen();
     void enableItemButtons();
     void auswahlGeaendert();
