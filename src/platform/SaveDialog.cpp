@@ -27,21 +27,29 @@ QString qtFilter(const QString &filter)
     return filters.join(";;");
 }
 
+// The file dialog for the request, set up by `prepare`; the chosen path, empty when cancelled.
+QString askFile(QWidget *parent, const SaveFileRequest &request, const std::function<void(QFileDialog &)> &prepare)
+{
+    QFileDialog dialog(parent, request.title, request.folder, qtFilter(request.filter));
+    prepare(dialog);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(QDir(request.folder).filePath(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 } // namespace
 
 QString chooseSaveFile(QWidget *parent, const SaveFileRequest &request)
 {
     if (installedChooser())
         return installedChooser()(parent, request);
-    QFileDialog dialog(parent, request.title, request.folder, qtFilter(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(QDir(request.folder).filePath(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    return askFile(parent, request, [&](QFileDialog &dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    });
 }
 
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser)
@@ -53,16 +61,12 @@ QString chooseOpenFile(QWidget *parent, const OpenFileRequest &request)
 {
     if (installedOpenChooser())
         return installedOpenChooser()(parent, request);
-    QFileDialog dialog(parent, request.title, request.folder, qtFilter(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontResolveSymlinks);
-    dialog.setFilter(dialog.filter() | QDir::Hidden);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    return askFile(parent, request, [](QFileDialog &dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontResolveSymlinks);
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
+    });
 }
 
 OpenFileChooser setOpenFileChooser(OpenFileChooser chooser)
