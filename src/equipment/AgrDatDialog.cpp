@@ -9,6 +9,7 @@
 #include "DmWatDb.h"
 #include "AgrAusDialog.h"
 #include "AgrTabDialog.h"
+#include "ArtLstFrame.h"
 #include "EdiDokFrame.h"
 #include "EdiTedFrame.h"
 #include "FmBldDialog.h"
@@ -109,6 +110,23 @@ private:
     TEdiDokFrm *m_frame;
 };
 
+// The parts list as one part of the window's save.
+class TAgrDatDlg::ArlPart : public SavePart
+{
+public:
+    explicit ArlPart(TArtLstFrm *frame) : m_frame(frame) {}
+    bool modified() const override { return m_frame->Modify; }
+    std::function<void()> write(Tx &tx, int agrId) override
+    {
+        m_frame->Speichern(tx, agrId);
+        return [frame = m_frame] { frame->Modify = false; };
+    }
+    void discard() override { m_frame->Modify = false; }
+
+private:
+    TArtLstFrm *m_frame;
+};
+
 // The technical data as one part of the window's save.
 class TAgrDatDlg::TedPart : public SavePart
 {
@@ -154,6 +172,9 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     }
     EdiDokFrm1 = new TEdiDokFrm;
     m_tabs[TabDokumentation]->layout()->addWidget(EdiDokFrm1);
+    ArtLstFrm1 = new TArtLstFrm;
+    ArtLstFrm1->setObjectName(QStringLiteral("ArtLstFrm1"));
+    m_tabs[TabArtikel]->layout()->addWidget(ArtLstFrm1);
     EdiTedFrm1 = new TEdiTedFrm(DM1->db());
     EdiTedFrm1->setObjectName(QStringLiteral("EdiTedFrm1"));
     m_tabs[TabTechDaten]->layout()->addWidget(EdiTedFrm1);
@@ -191,10 +212,15 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     EdiDokFrm1->Init(!Schreibrecht);
     EdiDokFrm1->PForm = this;
     EdiTedFrm1->ReadOnly = !Schreibrecht;
+    ArtLstFrm1->Typ = QStringLiteral("ARL");
+    ArtLstFrm1->RW = Schreibrecht;
+    ArtLstFrm1->Init();
+    ArtLstFrm1->Modify = false;
+    m_arlPart = std::make_unique<ArlPart>(ArtLstFrm1);
     m_dokPart = std::make_unique<DokPart>(EdiDokFrm1);
     m_tedPart = std::make_unique<TedPart>(EdiTedFrm1);
     m_save = std::make_unique<EquipmentSave>(DM1->db(), DBArt->IBQAgr, &DBWat->IBQWat,
-                                             QList<SavePart *>{m_dokPart.get(), m_tedPart.get()});
+                                             QList<SavePart *>{m_arlPart.get(), m_dokPart.get(), m_tedPart.get()});
     AnsichtAnwenden();
     if (FmBldDlg) {
         QList<QIcon> icons;
@@ -567,7 +593,10 @@ void TAgrDatDlg::tabGezeigt(int index)
         }
         break;
     case TabArtikel:
-        StuecklisteGeladen = true;
+        if (!StuecklisteGeladen) {
+            ArtLstFrm1->LadeDaten(AktAgrId.toInt());
+            StuecklisteGeladen = true;
+        }
         break;
     case TabZaehler:
         ZaehlerFuer = AktAgrId;
@@ -686,6 +715,7 @@ void TAgrDatDlg::discardChanges()
 {
     DBArt->IBQAgr.cancel();
     DBWat->IBQWat.cancel();
+    m_arlPart->discard();
     m_dokPart->discard();
     m_tedPart->discard();
 }
@@ -739,6 +769,8 @@ void TAgrDatDlg::activated()
             LebenslaufFuer = QStringLiteral("-1");
         if (dataChangedSince(7))
             LieferantAnzeigen();
+        if (artikel)
+            ArtLstFrm1->DatenRefresh();
         ArtLinkAnzeigen();
         if ((PC1->currentIndex() == TabTechDaten || TechDatenFuer == AktAgrId) && (artikel || definitionen)
             && AktAgrId != QLatin1String("-1")) {

@@ -18,13 +18,14 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidgetItem;
+class TArtLstFrm;
 class TEdiDokFrm;
 class TEdiTedFrm;
 
 // The equipment register's module window: the tree on the left and the selected item's
 // record on seven tabs, each loaded when it is shown. Other windows ask it to show an item
-// through GotoAgrId and GotoWatId; the tabs of the tasks, the counter, the life record and
-// the parts list are hosts into which their frames plug.
+// through GotoAgrId and GotoWatId; the tabs of the tasks, the counter and the life record
+// are hosts into which their frames plug.
 class TAgrDatDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -58,6 +59,7 @@ public:
     QWidget *tabHost(Tab tab) const;
     TEdiDokFrm *dokFrame() const { return EdiDokFrm1; }
     TEdiTedFrm *tedFrame() const { return EdiTedFrm1; }
+    TArtLstFrm *artLstFrame() const { return ArtLstFrm1; }
     QLabel *treeTitle() const { return PTreeTitel; }
     QString aktAgrId() const { return AktAgrId; }
     bool msrNeuBilden() const { return m_save->msrNeuBilden(); }
@@ -82,6 +84,7 @@ public:
     void FormCloseQuery(bool &canClose) override;
 
 private:
+    class ArlPart;
     class DokPart;
     class TedPart;
     struct Binding
@@ -119,11 +122,13 @@ private:
     QLabel *TitelRechts;
     QTabWidget *PC1;
     QList<QWidget *> m_tabs;
+    TArtLstFrm *ArtLstFrm1;
     TEdiDokFrm *EdiDokFrm1;
     TEdiTedFrm *EdiTedFrm1;
     QTimer *TimEdit;
     QTimer *TimLBenadr;
     QList<Binding> m_bindings;
+    std::unique_ptr<ArlPart> m_arlPart;
     std::unique_ptr<DokPart> m_dokPart;
     std::unique_ptr<TedPart> m_tedPart;
     std::unique_ptr<EquipmentSave> m_save;

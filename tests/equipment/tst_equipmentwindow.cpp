@@ -1,4 +1,5 @@
 #include "AgrDatDialog.h"
+#include "ArtLstFrame.h"
 #include "DBVexaProf.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
@@ -282,7 +283,7 @@ private slots:
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
     void duplicateMsrKeepsTheSelection();
-    void itemAndDocumentsSavedTogether();
+    void itemAndItsFramesSavedTogether();
     void hiddenTabsFromTheUsersView();
     void leavingTheWindowSavesWithoutAsking();
     void readOnlyWindowWritesNothing();
@@ -379,16 +380,20 @@ void TestAgrDatDlg::duplicateMsrKeepsTheSelection()
     QCOMPARE(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = 11").toString(), QString("M-11"));
 }
 
-void TestAgrDatDlg::itemAndDocumentsSavedTogether()
+void TestAgrDatDlg::itemAndItsFramesSavedTogether()
 {
     Site site;
     site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (5, 'Pumpe')");
     site.db().exec("insert into TedDaten (Ted_Id, Ted_Bezeichnung, Ted_Einheit) values (101, 'Leistung', 'kW')");
     site.db().exec("insert into AtlDaten (Atl_Id, Atl_AtpId, Atl_TedId, Atl_GPos) values (1, 5, 101, 0)");
     site.db().exec("update AgrDaten set Agr_AtpId = 5 where Agr_Id = 40");
+    site.db().exec("insert into ArtDaten (Art_Id, Art_Bezeichnung) values (9, 'Dichtung')");
     auto dlg = site.openWindow();
     dlg->GeheZu(40);
     QTest::keyClicks(dlg->ED1, " Nord");
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabArtikel);
+    dlg->artLstFrame()->ArtikelGewaehlt(9);
+    QVERIFY(dlg->artLstFrame()->Modify);
     dlg->pages()->setCurrentIndex(TAgrDatDlg::TabTechDaten);
     ListGridModel &tech = dlg->tedFrame()->grid()->rows();
     QVERIFY(tech.setData(tech.index(0, 1), "5,5", Qt::EditRole));
@@ -401,6 +406,8 @@ void TestAgrDatDlg::itemAndDocumentsSavedTogether()
     QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt"));
     QCOMPARE(site.value("select count(*) from AdoDaten").toInt(), 0);
     QCOMPARE(site.value("select count(*) from AgtDaten").toInt(), 0);
+    QCOMPARE(site.value("select count(*) from ArlDaten").toInt(), 0);
+    QVERIFY(dlg->artLstFrame()->Modify);
     QVERIFY(docs->DokModi);
     QVERIFY(dlg->tedFrame()->TedModi());
     // The selection stays while the save fails.
@@ -416,6 +423,8 @@ void TestAgrDatDlg::itemAndDocumentsSavedTogether()
     QVERIFY(!docs->DokModi);
     QCOMPARE(site.value("select Agt_TechDat from AgtDaten where Agt_AgrId = 40").toString(), QString("5,5"));
     QVERIFY(!dlg->tedFrame()->TedModi());
+    QCOMPARE(site.value("select Arl_ArtId from ArlDaten where Arl_AgrId = 40").toInt(), 9);
+    QVERIFY(!dlg->artLstFrame()->Modify);
     QCOMPARE(dlg->tree()->findNode(40)->text(0), QString("Blatt Nord"));
     QVERIFY(MenTab[11].DlgCDat.isValid());
 }
