@@ -2,6 +2,7 @@
 
 #include "ContactsModules.h"
 #include "DefinitionModules.h"
+#include "EquipmentModules.h"
 #include "ShellModules.h"
 
 void registerModules()
@@ -9,4 +10,5 @@ void registerModules()
     registerShellModules();
     registerContactsModules();
     registerDefinitionModules();
+    registerEquipmentModules();
 }

@@ -365,6 +365,37 @@ bool CachedDataset::post()
     return true;
 }
 
+std::function<void()> CachedDataset::postIn(Tx &tx)
+{
+    if (m_current < 0 || state() == State::Browse)
+        return [] {};
+    Row &row = m_rows[m_current];
+    const QStringList userChanged = changedColumns(row);
+    if (m_spec.beforePost)
+        m_spec.beforePost(*this);
+    writeRow(tx, row, userChanged);
+    const int written = m_current;
+    const QVariantList values = row.values;
+    return [this, written, values] {
+        if (written >= int(m_rows.size()))
+            return;
+        m_rows[written].original = values;
+        m_rows[written].isNew = false;
+        if (m_spec.afterSave)
+            m_spec.afterSave(*this);
+        emit saved();
+    };
+}
+
+bool CachedDataset::isModified(const QString &column) const
+{
+    const int c = m_columnIndex.value(column.toUpper(), -1);
+    if (m_current < 0 || c < 0)
+        return false;
+    const Row &r = m_rows[m_current];
+    return r.isNew ? !isNullValue(r.values[c]) : !sameValue(r.values[c], r.original[c]);
+}
+
 bool CachedDataset::failed(const DbError &error)
 {
     if (m_spec.reportErrorsToCaller)

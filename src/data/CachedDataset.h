@@ -102,6 +102,12 @@ public:
     bool insert();
     // Writes the current row. False when the save failed (X-3 has been shown).
     bool post();
+    // The current row's save as one step of a larger save: writes the row in the caller's
+    // transaction (throwing DbError when refused) and returns what takes the written row as
+    // stored once that transaction committed. Nothing is written for an unmodified row.
+    std::function<void()> postIn(Tx &tx);
+    // Whether the current row's column differs from what was loaded or saved.
+    bool isModified(const QString &column) const;
     // Drops the unsaved changes of the current row; an unsaved new row disappears.
     void cancel();
     // Deletes the current row from the database. False when that failed (X-3 shown).

@@ -42,6 +42,21 @@ QTreeWidgetItem *EquipmentTree::nodeFor(const TreeItem &item)
     return node;
 }
 
+QTreeWidgetItem *EquipmentTree::addChildNode(QTreeWidgetItem *parent, const TreeItem &item)
+{
+    QTreeWidgetItem *node = nodeFor(item);
+    parent->addChild(node);
+    sortChildren(parent);
+    return node;
+}
+
+void EquipmentTree::KnotenAktualisieren(QTreeWidgetItem *node, const QString &benAdr, const QString &bezeichnung)
+{
+    node->setData(0, BenAdrRole, benAdr);
+    node->setData(0, BezeichnungRole, bezeichnung);
+    node->setText(0, KnotenText(m_mode, benAdr, bezeichnung));
+}
+
 void EquipmentTree::addPlaceholder(QTreeWidgetItem *node)
 {
     auto *dummy = new QTreeWidgetItem(node, {QStringLiteral("Dummy")});

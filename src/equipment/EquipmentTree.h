@@ -42,6 +42,12 @@ public:
     // The title over the tree: every item of the register, whatever the filter shows.
     QString BaumTitel();
     QTreeWidgetItem *findNode(int agrId) const;
+    // Adds a node for a new item below `parent`, where it sorts.
+    QTreeWidgetItem *addChildNode(QTreeWidgetItem *parent, const TreeItem &item);
+    // Captions a node again after its item's MSR number or description changed.
+    void KnotenAktualisieren(QTreeWidgetItem *node, const QString &benAdr, const QString &bezeichnung);
+    // The node's icon: that of the type's icon index.
+    void setNodeIcon(QTreeWidgetItem *node, int icon) { node->setIcon(0, m_icons.value(icon)); }
     static int idOf(const QTreeWidgetItem *node) { return node->data(0, IdRole).toInt(); }
 
 private:

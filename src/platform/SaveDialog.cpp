@@ -11,6 +11,12 @@ SaveFileChooser &installedChooser()
     return chooser;
 }
 
+OpenFileChooser &installedOpenChooser()
+{
+    static OpenFileChooser chooser;
+    return chooser;
+}
+
 // "Excel|*.xlsx|Excel 2007|*.xlsx" becomes "Excel (*.xlsx);;Excel 2007 (*.xlsx)".
 QString qtFilter(const QString &filter)
 {
@@ -21,16 +27,11 @@ QString qtFilter(const QString &filter)
     return filters.join(";;");
 }
 
-} // namespace
-
-QString chooseSaveFile(QWidget *parent, const SaveFileRequest &request)
+// The file dialog for the request, set up by `prepare`; the chosen path, empty when cancelled.
+QString askFile(QWidget *parent, const SaveFileRequest &request, const std::function<void(QFileDialog &)> &prepare)
 {
-    if (installedChooser())
-        return installedChooser()(parent, request);
     QFileDialog dialog(parent, request.title, request.folder, qtFilter(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
+    prepare(dialog);
     if (!request.fileName.isEmpty())
         dialog.selectFile(QDir(request.folder).filePath(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -38,7 +39,37 @@ QString chooseSaveFile(QWidget *parent, const SaveFileRequest &request)
     return dialog.selectedFiles().first();
 }
 
+} // namespace
+
+QString chooseSaveFile(QWidget *parent, const SaveFileRequest &request)
+{
+    if (installedChooser())
+        return installedChooser()(parent, request);
+    return askFile(parent, request, [&](QFileDialog &dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    });
+}
+
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser)
 {
     return std::exchange(installedChooser(), std::move(chooser));
+}
+
+QString chooseOpenFile(QWidget *parent, const OpenFileRequest &request)
+{
+    if (installedOpenChooser())
+        return installedOpenChooser()(parent, request);
+    return askFile(parent, request, [](QFileDialog &dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontResolveSymlinks);
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
+    });
+}
+
+OpenFileChooser setOpenFileChooser(OpenFileChooser chooser)
+{
+    return std::exchange(installedOpenChooser(), std::move(chooser));
 }

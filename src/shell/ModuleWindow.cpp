@@ -66,6 +66,8 @@ void ModuleWindow::FormDeactivate()
 {
     if (m_modul >= 1 && m_modul <= ModuleCount)
         MenTab[m_modul].DlgDDat = Clock::now();
+    if (!m_readOnly)
+        deactivated();
 }
 
 void ModuleWindow::applyReadOnly()

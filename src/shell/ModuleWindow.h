@@ -49,6 +49,8 @@ protected:
     virtual void firstActivation() {}
     // Work done at every activation (reloads that depend on other windows).
     virtual void activated() {}
+    // Work done when the window is left for another one.
+    virtual void deactivated() {}
     // Makes the window's editing controls read-only; windows disable their own save and
     // action buttons on top of this.
     virtual void applyReadOnly();

@@ -1,0 +1,930 @@
+#include "AgrDatDialog.h"
+
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "DmArtDb.h"
+#include "DmDefDb.h"
+#include "DmKonDb.h"
+#include "DmMabDb.h"
+#include "DmWatDb.h"
+#include "AgrAusDialog.h"
+#include "AgrTabDialog.h"
+#include "ArtLstFrame.h"
+#include "EdiDokFrame.h"
+#include "EdiTedFrame.h"
+#include "FmBldDialog.h"
+#include "EquipmentTree.h"
+#include "KonAusDialog.h"
+#include "Registeransicht.h"
+#include "ListGridModel.h"
+#include "MessArtText.h"
+#include "TreeRules.h"
+#include "TreeWindowParts.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd.MM.yyyy");
+const QString KeinLink = QStringLiteral("kein Link vorhanden");
+
+QLineEdit *lineEdit(const QString &name, int maxLength = 0)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox *lookupBox(const QString &name)
+{
+    auto *b = new QComboBox;
+    b->setObjectName(name);
+    return b;
+}
+
+QToolButton *fieldButton(const QString &name, const QString &hint)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setText(QStringLiteral("…"));
+    return b;
+}
+
+QWidget *withButton(QWidget *field, QToolButton *button)
+{
+    auto *w = new QWidget;
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(field, 1);
+    l->addWidget(button);
+    return w;
+}
+
+// The ids and texts of a list, with an empty first entry for "none".
+void fillBox(QComboBox *box, const CachedDataset &ds, const QString &idColumn,
+             const std::function<QString(int row)> &text)
+{
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItem(QString(), QVariant());
+    for (int r = 0; r < ds.rowCount(); ++r)
+        box->addItem(text(r), ds.value(r, idColumn));
+}
+
+} // namespace
+
+// The document links as one part of the window's save.
+class TAgrDatDlg::DokPart : public SavePart
+{
+public:
+    explicit DokPart(TEdiDokFrm *frame) : m_frame(frame) {}
+    bool modified() const override { return m_frame->mustWrite(); }
+    std::function<void()> write(Tx &tx, int agrId) override
+    {
+        const QList<int> ids = m_frame->schreiben(tx, agrId, 0);
+        return [frame = m_frame, ids] { frame->gespeichert(ids); };
+    }
+    void discard() override { m_frame->DokModi = false; }
+
+private:
+    TEdiDokFrm *m_frame;
+};
+
+// The parts list as one part of the window's save.
+class TAgrDatDlg::ArlPart : public SavePart
+{
+public:
+    explicit ArlPart(TArtLstFrm *frame) : m_frame(frame) {}
+    bool modified() const override { return m_frame->Modify; }
+    std::function<void()> write(Tx &tx, int agrId) override
+    {
+        m_frame->Speichern(tx, agrId);
+        return [frame = m_frame] { frame->Modify = false; };
+    }
+    void discard() override { m_frame->Modify = false; }
+
+private:
+    TArtLstFrm *m_frame;
+};
+
+// The technical data as one part of the window's save.
+class TAgrDatDlg::TedPart : public SavePart
+{
+public:
+    explicit TedPart(TEdiTedFrm *frame) : m_frame(frame) {}
+    bool modified() const override { return m_frame->TedModi(); }
+    std::function<void()> write(Tx &tx, int) override
+    {
+        const TedSaved saved = m_frame->Speichern(tx);
+        return [frame = m_frame, saved] { frame->markSaved(saved); };
+    }
+    void discard() override { m_frame->verwerfen(); }
+
+private:
+    TEdiTedFrm *m_frame;
+};
+
+TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Aggregatedaten bearbeiten"));
+    setHelpContext(2);
+    EigenesModul = modul();
+    Schreibrecht = EigenesModul >= 1 && EigenesModul <= ModuleCount && MenTab[EigenesModul].MenRw;
+
+    TV1 = new EquipmentTree(DM1->db());
+    TV1->setObjectName(QStringLiteral("TV1"));
+    buildToolBar();
+    buildMenus();
+
+    PC1 = new QTabWidget;
+    PC1->setObjectName(QStringLiteral("PC1"));
+    const QList<QPair<QString, QString>> sheets{
+        {"tsgrunddaten", "Grunddaten"},   {"tsTechdaten", "Tech. Daten"}, {"tsArtikel", "Bestehend aus"},
+        {"tsWartungen", "Wartungen"},     {"tszaehler", "Zähler"},        {"tsLebenslauf", "Lebenslauf"},
+        {"tsDokumentation", "Dokumentation"}};
+    for (const auto &[name, caption] : sheets) {
+        QWidget *sheet = name == QLatin1String("tsgrunddaten") ? buildGrunddaten() : new QWidget;
+        sheet->setObjectName(name);
+        if (!sheet->layout())
+            new QVBoxLayout(sheet);
+        m_tabs << sheet;
+        PC1->addTab(sheet, caption);
+    }
+    EdiDokFrm1 = new TEdiDokFrm;
+    m_tabs[TabDokumentation]->layout()->addWidget(EdiDokFrm1);
+    ArtLstFrm1 = new TArtLstFrm;
+    ArtLstFrm1->setObjectName(QStringLiteral("ArtLstFrm1"));
+    m_tabs[TabArtikel]->layout()->addWidget(ArtLstFrm1);
+    EdiTedFrm1 = new TEdiTedFrm(DM1->db());
+    EdiTedFrm1->setObjectName(QStringLiteral("EdiTedFrm1"));
+    m_tabs[TabTechDaten]->layout()->addWidget(EdiTedFrm1);
+    connect(PC1, &QTabWidget::currentChanged, this, &TAgrDatDlg::tabGezeigt);
+
+    auto *right = new QWidget;
+    right->setObjectName(QStringLiteral("PFenster"));
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    TitelRechts = titlePanel(QString(), right);
+    TitelRechts->setObjectName(QStringLiteral("TitelRechts"));
+    rightLayout->addWidget(TitelRechts);
+    rightLayout->addWidget(PC1, 1);
+    QWidget *treeSide = treePanel(QStringLiteral("Aggregatebaum"), TV1, nullptr);
+    PTreeTitel = treeSide->findChild<QLabel *>(QStringLiteral("PTreeTitel"));
+    setCentralWidget(treeSplitter(this, treeSide, right));
+
+    TimEdit = new QTimer(this);
+    TimEdit->setSingleShot(true);
+    TimEdit->setInterval(100);
+    connect(TimEdit, &QTimer::timeout, this, [this] {
+        if (PC1->currentIndex() == TabGrunddaten)
+            DBEdit1->setFocus();
+    });
+    TimLBenadr = new QTimer(this);
+    TimLBenadr->setSingleShot(true);
+    TimLBenadr->setInterval(500);
+    connect(TimLBenadr, &QTimer::timeout, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        DBArt->RefreshLBenadr();
+        m_save->setMsrNeuBilden(false);
+        QApplication::restoreOverrideCursor();
+    });
+
+    EdiDokFrm1->Init(!Schreibrecht);
+    EdiDokFrm1->PForm = this;
+    EdiTedFrm1->ReadOnly = !Schreibrecht;
+    ArtLstFrm1->Typ = QStringLiteral("ARL");
+    ArtLstFrm1->RW = Schreibrecht;
+    ArtLstFrm1->Init();
+    ArtLstFrm1->Modify = false;
+    m_arlPart = std::make_unique<ArlPart>(ArtLstFrm1);
+    m_dokPart = std::make_unique<DokPart>(EdiDokFrm1);
+    m_tedPart = std::make_unique<TedPart>(EdiTedFrm1);
+    m_save = std::make_unique<EquipmentSave>(DM1->db(), DBArt->IBQAgr, &DBWat->IBQWat,
+                                             QList<SavePart *>{m_arlPart.get(), m_dokPart.get(), m_tedPart.get()});
+    AnsichtAnwenden();
+    if (FmBldDlg) {
+        QList<QIcon> icons;
+        for (const QPixmap &image : FmBldDlg->IL1.images)
+            icons << QIcon(image);
+        TV1->setTypeIcons(icons);
+    }
+
+    ensureRoot(DBArt->IBQAgr);
+    fillLookups();
+
+    m_treeSettings = AggrTreeSettings::load(ProfileFile(AggrTreeFile));
+    const AggrTreeSettings &settings = m_treeSettings;
+    LetzterKnoten = settings.letzterKnoten;
+    // A remote request that came while no equipment window was open is served by this one.
+    if (RemoteAgrId >= 0) {
+        LetzterKnoten = RemoteAgrId;
+        RemoteAgrId = -1;
+    }
+    TreeFaktor = settings.treeFaktor;
+    setAnzeigeModus(int(settings.anzeigeModus));
+    m_typeFilter = parseTypeFilter(ProfileFile(AggrFilFile).read());
+    TV1->BaumLaden();
+    {
+        const QSignalBlocker quiet(PC1);
+        PC1->setCurrentIndex(std::clamp(settings.tab, 0, int(TabDokumentation)));
+    }
+    connect(TV1, &QTreeWidget::currentItemChanged, this, &TAgrDatDlg::knotenWechsel);
+    BtnRemote->setVisible(RemoteAktiv);
+    BtnRemote->setEnabled(false);
+    enableItemButtons();
+}
+
+TAgrDatDlg::~TAgrDatDlg() = default;
+
+QWidget *TAgrDatDlg::tabHost(Tab tab) const
+{
+    return m_tabs.value(tab);
+}
+
+void TAgrDatDlg::buildToolBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("AdvToolBar1"));
+    bar->setObjectName(QStringLiteral("AdvToolBar1"));
+    bar->setMovable(false);
+    BtnEdit = addToolButton(bar, "BtnEdit", "Freigabe Editieren Aggregatebaum", Command::Edit, [this] {
+        BtnNeu->setEnabled(BtnEdit->isChecked() && Schreibrecht);
+    });
+    BtnEdit->setCheckable(true);
+    BtnEdit->setEnabled(Schreibrecht);
+    BtnNeu = addToolButton(bar, "BtnNeu", "Aggregat einfügen", Command::New, [this] { BtnNeuClick(); });
+    BtnNeu->setEnabled(false);
+    BtnDrucken = addToolButton(bar, "BtnDrucken", "Ausdruck von Listen", Command::Print, [] {});
+    BtnDrucken->setEnabled(false);
+    addToolButton(bar, "BtnHelp", "Hilfe zum Thema", Command::Help, [this] {
+        PC1->setFocus();
+        AktHelpContext = 2;
+    });
+    BtnUebernehmen = addToolButton(bar, "BtnUebernehmen", "Daten sichern", Command::Save, [this] { BtnUebernehmenClick(); });
+    BtnSuchen = addToolButton(bar, "BtnSuchen", "Aggregat suchen", Command::Search, [this] { BtnSuchenClick(); });
+    bar->addSeparator();
+    const QStringList modes{"Anzeige Aggregateklartext", "Anzeige MSR-Adresse", "Anzeige MSR-Adresse / Klartext"};
+    const QStringList names{"BtnKlartext", "BtnMsrAdresse", "BtnKombiniert"};
+    const QStringList labels{"Text", "MSR", "MSR / Text"};
+    for (int mode = 0; mode < 3; ++mode) {
+        QToolButton *b = addToolButton(bar, names[mode], modes[mode], Command::Info, [this, mode] { setAnzeigeModus(mode); });
+        b->setText(labels[mode]);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setCheckable(true);
+    }
+    BtnFilter = addToolButton(bar, "BtnFilter", "Filter aktivieren", Command::Search, [this] {
+        if (!Speichern(true)) {
+            BtnFilter->setChecked(!BtnFilter->isChecked());
+            return;
+        }
+        TV1->data().setTypeFilter(BtnFilter->isChecked() ? m_typeFilter : QList<int>());
+        m_quiet = true;
+        TV1->BaumLaden();
+        if (TV1->topLevelItemCount() > 0)
+            TV1->setCurrentItem(TV1->topLevelItem(0));
+        m_quiet = false;
+        auswahlGeaendert();
+    });
+    BtnFilter->setCheckable(true);
+    BtnFilter->setText(QStringLiteral("Filter"));
+    BtnFilter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BtnAbbrechen = addToolButton(bar, "BtnAbbrechen", "Eingabe abbrechen", Command::Undo, [this] { BtnAbbrechenClick(); });
+    addToolButton(bar, "BtnAnpassen", "Aktuelle Registeransicht anpassen", Command::Edit, [this] { BtnAnpassenClick(); });
+    bar->addSeparator();
+    BtnRemote = bar->addAction(commandIcon(Command::Search), QStringLiteral("Aggregat remote nachschlagen"), this,
+                               &TAgrDatDlg::BtnRemoteClick);
+    BtnRemote->setObjectName(QStringLiteral("BtnRemote"));
+}
+
+void TAgrDatDlg::buildMenus()
+{
+    QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
+    datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
+    QMenu *anzeige = new QMenu(QStringLiteral("&Anzeige"), this);
+    const QStringList modes{"Aggregatebezeichnung", "MSR-Nummer", "MSR-Nr. / Aggregatebezeichnung"};
+    for (int mode = 0; mode < 3; ++mode) {
+        QAction *a = anzeige->addAction(modes[mode], this, [this, mode] { setAnzeigeModus(mode); });
+        a->setObjectName(QString("MnuAnzeige%1").arg(mode));
+        a->setCheckable(true);
+    }
+    menuBar()->insertMenu(extrasMenu()->menuAction(), anzeige);
+    // The printouts come with the equipment print dialog.
+    QMenu *drucken = menuBar()->addMenu(QStringLiteral("Drucken"));
+    drucken->addAction(QStringLiteral("Aggregatedaten drucken"))->setEnabled(false);
+    drucken->addAction(QStringLiteral("Aggregatezweig drucken"))->setEnabled(false);
+}
+
+QWidget *TAgrDatDlg::buildGrunddaten()
+{
+    auto *page = new QWidget;
+    auto *columns = new QHBoxLayout(page);
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+
+    CB10 = lookupBox("CB10");
+    ED1 = lineEdit("ED1", 120);
+    DBEdit1 = lineEdit("DBEdit1", 80);
+    BtnBenAdr = fieldButton("BtnBenAdr", "Voreinstellung übernehmen");
+    EdArtLink = lineEdit("EdArtLink");
+    EdArtLink->setReadOnly(true);
+    BtnArtLink = fieldButton("BtnArtLink", "Artikellink definieren / nachschlagen");
+    BtnArtLink->setEnabled(false);
+    DBEdit5 = lineEdit("DBEdit5", 60);
+    EdLieferant = lineEdit("EdLieferant");
+    EdLieferant->setReadOnly(true);
+    BtnAggrLieferant = fieldButton("BtnAggrLieferant", "Lieferant auswählen");
+    DBMemo1 = new QPlainTextEdit;
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    left->addRow(QStringLiteral("Aggr.-Typ :"), CB10);
+    left->addRow(QStringLiteral("Bezeichnung :"), ED1);
+    left->addRow(QStringLiteral("MSR-Nummer:"), withButton(DBEdit1, BtnBenAdr));
+    left->addRow(QStringLiteral("Artikellink:"), withButton(EdArtLink, BtnArtLink));
+    left->addRow(QStringLiteral("Bestell-Nr.:"), DBEdit5);
+    left->addRow(QStringLiteral("Lieferant:"), withButton(EdLieferant, BtnAggrLieferant));
+    left->addRow(QStringLiteral("Bemerkung :"), DBMemo1);
+
+    CB11 = lookupBox("CB11");
+    CB12 = lookupBox("CB12");
+    DBLookupComboBox1 = lookupBox("DBLookupComboBox1");
+    DBEdit2 = lineEdit("DBEdit2", 60);
+    DBEdit4 = lineEdit("DBEdit4", 10);
+    DBEdit4->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+    BtnIBSDatum = fieldButton("BtnIBSDatum", "Aktuelles Datum eintragen");
+    DBEDIT7 = lineEdit("DBEDIT7");
+    DBEDIT7->setValidator(new QDoubleValidator(DBEDIT7));
+    CB13 = lookupBox("CB13");
+    DBAdvEdit2 = lineEdit("DBAdvEdit2");
+    DBAdvEdit2->setValidator(new QDoubleValidator(DBAdvEdit2));
+    BtnPreis = fieldButton("BtnPreis", "Aktueller Preis laden");
+    BtnPreis->setEnabled(false);
+    right->addRow(QStringLiteral("Aggr.-Priorität :"), CB11);
+    right->addRow(QStringLiteral("Aggr.-Zustand :"), CB12);
+    right->addRow(QStringLiteral("Zuständig. Abt.:"), DBLookupComboBox1);
+    right->addRow(QStringLiteral("Masch. Nr. :"), DBEdit2);
+    right->addRow(QStringLiteral("IBS Datum :"), withButton(DBEdit4, BtnIBSDatum));
+    auto *dauer = new QWidget;
+    auto *dauerLayout = new QHBoxLayout(dauer);
+    dauerLayout->setContentsMargins(0, 0, 0, 0);
+    dauerLayout->addWidget(DBEDIT7, 1);
+    dauerLayout->addWidget(new QLabel(QStringLiteral("Jahre")));
+    right->addRow(QStringLiteral("Lebensdauer :"), dauer);
+    right->addRow(QStringLiteral("Kostenstelle :"), CB13);
+    right->addRow(QStringLiteral("Beschaff.Preis :"), withButton(DBAdvEdit2, BtnPreis));
+
+    bind(CB10, "Agr_AtpId");
+    bind(ED1, "Agr_Bezeichnung");
+    bind(DBEdit1, "Agr_BenAdr");
+    bind(DBEdit5, "Agr_BstNummer");
+    bind(DBMemo1, "Agr_Info");
+    bind(CB11, "Agr_PriId");
+    bind(CB12, "Agr_ZstId");
+    bind(DBLookupComboBox1, "Agr_GrpId");
+    bind(DBEdit2, "Agr_MaschNr");
+    bind(DBEdit4, "Agr_IBSDatum");
+    bind(DBEDIT7, "Agr_LDauer");
+    bind(CB13, "Agr_KstId");
+    bind(DBAdvEdit2, "Agr_Preis");
+    connect(BtnBenAdr, &QToolButton::clicked, this, &TAgrDatDlg::BtnBenAdrClick);
+    connect(BtnAggrLieferant, &QToolButton::clicked, this, &TAgrDatDlg::BtnAggrLieferantClick);
+    connect(BtnIBSDatum, &QToolButton::clicked, this, &TAgrDatDlg::BtnIBSDatumClick);
+    connect(CB10, &QComboBox::activated, this, [this] { TechDatenFuer = QStringLiteral("-1"); });
+    return page;
+}
+
+void TAgrDatDlg::bind(QWidget *control, const QString &column)
+{
+    const Binding b{control, column};
+    m_bindings << b;
+    const auto changed = [this, b] {
+        if (!m_loading && Schreibrecht && AktAgrId != QLatin1String("-1"))
+            writeControl(b);
+    };
+    if (auto *e = qobject_cast<QLineEdit *>(control))
+        connect(e, &QLineEdit::textEdited, this, changed);
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(control))
+        connect(m, &QPlainTextEdit::textChanged, this, changed);
+    else if (auto *c = qobject_cast<QComboBox *>(control))
+        connect(c, &QComboBox::activated, this, changed);
+}
+
+void TAgrDatDlg::writeControl(const Binding &b)
+{
+    CachedDataset &agr = DBArt->IBQAgr;
+    QVariant value;
+    if (auto *c = qobject_cast<QComboBox *>(b.control)) {
+        value = c->currentData();
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(b.control)) {
+        value = m->toPlainText();
+    } else if (auto *e = qobject_cast<QLineEdit *>(b.control)) {
+        const QString text = e->text().trimmed();
+        if (b.control == DBEdit4) {
+            const QDate date = QDate::fromString(text, DateFormat);
+            if (!text.isEmpty() && !date.isValid())
+                return;
+            value = date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant();
+        } else if (b.control == DBEDIT7 || b.control == DBAdvEdit2) {
+            bool ok = false;
+            const double number = QLocale().toDouble(text, &ok);
+            value = ok ? QVariant(number) : QVariant();
+        } else {
+            value = e->text();
+        }
+    }
+    agr.setValue(b.column, value);
+    if (b.control == DBEdit1 || b.control == ED1)
+        TitelZeigen();
+}
+
+void TAgrDatDlg::fillLookups()
+{
+    fillBox(CB10, DBDef->IBQAtp, "Atp_Id", [](int r) { return DBDef->IBQAtp.value(r, "Atp_Bezeichnung").toString(); });
+    fillBox(CB11, DBDef->IBQPri, "Pri_Id", [](int r) { return DBDef->IBQPri.display(r); });
+    fillBox(CB12, DBDef->IBQZst, "Zst_Id", [](int r) { return DBDef->IBQZst.display(r); });
+    fillBox(DBLookupComboBox1, DBMab->IBQAGrp, "Grp_Id", [](int r) { return DBMab->IBQAGrp.value(r, "Grp_Name").toString(); });
+    fillBox(CB13, DBMab->IBQKst, "Kst_Id", [](int r) { return DBMab->IBQKst.display(r); });
+}
+
+int TAgrDatDlg::agrValue(const QString &column) const
+{
+    return DBArt->IBQAgr.value(column).toInt();
+}
+
+void TAgrDatDlg::showItemValues()
+{
+    m_loading = true;
+    const CachedDataset &agr = DBArt->IBQAgr;
+    for (const Binding &b : m_bindings) {
+        const QVariant v = agr.value(b.column);
+        if (auto *c = qobject_cast<QComboBox *>(b.control)) {
+            c->setCurrentIndex(std::max(0, isNullValue(v) ? 0 : c->findData(v.toInt())));
+        } else if (auto *m = qobject_cast<QPlainTextEdit *>(b.control)) {
+            m->setPlainText(v.toString());
+        } else if (auto *e = qobject_cast<QLineEdit *>(b.control)) {
+            if (b.control == DBEdit4)
+                e->setText(v.toDate().toString(DateFormat));
+            else if (b.control == DBEDIT7 || b.control == DBAdvEdit2)
+                e->setText(isNullValue(v) ? QString() : QLocale().toString(v.toDouble()));
+            else
+                e->setText(v.toString());
+        }
+    }
+    m_loading = false;
+}
+
+void TAgrDatDlg::TitelZeigen()
+{
+    const CachedDataset &agr = DBArt->IBQAgr;
+    TitelRechts->setText(agr.value("Agr_Bezeichnung").toString() + "   " + agr.value("Agr_BenAdr").toString());
+}
+
+void TAgrDatDlg::ArtLinkAnzeigen()
+{
+    const int artId = agrValue("Agr_ArtId");
+    EdArtLink->setText(KeinLink);
+    EdArtLink->setToolTip(QString());
+    DBEdit5->setReadOnly(!Schreibrecht);
+    CB10->setEnabled(Schreibrecht);
+    if (AktAgrId == QLatin1String("-1") || artId <= 0)
+        return;
+    const auto art = DM1->db().row("select Art_Bezeichnung, Art_TechBez, Art_BstNummer, Art_AtpId, Art_KonId "
+                                   "from ArtDaten where Art_Id = ?",
+                                   {artId});
+    if (!art)
+        return;
+    // A linked item shows the article's order number and type.
+    m_loading = true;
+    EdArtLink->setText(art->value("Art_Bezeichnung").toString() + "  // " + art->value("Art_TechBez").toString());
+    DBEdit5->setText(art->value("Art_BstNummer").toString());
+    DBEdit5->setReadOnly(true);
+    CB10->setCurrentIndex(std::max(0, CB10->findData(art->value("Art_AtpId").toInt())));
+    CB10->setEnabled(false);
+    m_loading = false;
+    const int konId = art->value("Art_KonId").toInt();
+    if (konId > 0)
+        if (const QVariant firma = DM1->db().value("select Kon_Firma from KonDaten where Kon_Id = ?", {konId}); firma.isValid())
+            EdArtLink->setToolTip(art->value("Art_Bezeichnung").toString() + "\n" + art->value("Art_TechBez").toString()
+                                  + "\n" + firma.toString());
+}
+
+void TAgrDatDlg::LieferantAnzeigen()
+{
+    const QVariant konId = DBArt->IBQAgr.value("Agr_KonId");
+    EdLieferant->setText(isNullValue(konId) ? QString() : DBKon->LieferantenText(konId.toInt()).text);
+}
+
+void TAgrDatDlg::enableItemButtons()
+{
+    const bool item = AktAgrId != QLatin1String("-1");
+    BtnBenAdr->setEnabled(item && Schreibrecht && DBArt->IBQAgr.value("Agr_BenAdr").toString().isEmpty()
+                          && agrValue("Agr_ParentId") >= 1);
+    BtnPreis->setEnabled(item && Schreibrecht && !isNullValue(DBArt->IBQAgr.value("Agr_ArtId")));
+    BtnAggrLieferant->setEnabled(item && Schreibrecht);
+    BtnIBSDatum->setEnabled(item && Schreibrecht);
+}
+
+void TAgrDatDlg::knotenWechsel(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    if (m_quiet)
+        return;
+    // The item being left is saved first; while that fails, the selection stays on it.
+    if (previous && previous != current && !Speichern(true)) {
+        m_quiet = true;
+        TV1->setCurrentItem(previous);
+        m_quiet = false;
+        return;
+    }
+    if (!ErsteAktivierung)
+        auswahlGeaendert();
+}
+
+void TAgrDatDlg::auswahlGeaendert()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    const int id = node ? EquipmentTree::idOf(node) : -1;
+    AktAgrId = id > 0 || (node && id == 0) ? QString::number(id) : QStringLiteral("-1");
+    if (id == EquipmentTree::PlaceholderId || !DBArt->openItem(id))
+        AktAgrId = QStringLiteral("-1");
+    GrunddatenFuer = TechDatenFuer = ZaehlerFuer = LebenslaufFuer = QStringLiteral("-1");
+    StuecklisteGeladen = DokumenteGeladen = false;
+    TitelZeigen();
+    enableItemButtons();
+    tabGezeigt(PC1->currentIndex());
+}
+
+void TAgrDatDlg::tabGezeigt(int index)
+{
+    if (ErsteAktivierung)
+        return;
+    switch (index) {
+    case TabGrunddaten:
+        if (GrunddatenFuer != AktAgrId) {
+            showItemValues();
+            ArtLinkAnzeigen();
+            LieferantAnzeigen();
+            GrunddatenFuer = AktAgrId;
+        }
+        break;
+    case TabTechDaten:
+        if (TechDatenFuer != AktAgrId) {
+            TechDatenLaden();
+            TechDatenFuer = AktAgrId;
+        }
+        break;
+    case TabArtikel:
+        if (!StuecklisteGeladen) {
+            ArtLstFrm1->LadeDaten(AktAgrId.toInt());
+            StuecklisteGeladen = true;
+        }
+        break;
+    case TabZaehler:
+        ZaehlerFuer = AktAgrId;
+        break;
+    case TabLebenslauf:
+        LebenslaufFuer = AktAgrId;
+        break;
+    case TabDokumentation:
+        if (!DokumenteGeladen) {
+            const int agrId = AktAgrId.toInt();
+            EdiDokFrm1->LadeDaten(agrId > 0 ? agrId : 0, agrId > 0 ? agrValue("Agr_ArtId") : 0);
+            DokumenteGeladen = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TAgrDatDlg::TechDatenLaden()
+{
+    const int agrId = AktAgrId.toInt();
+    const int artId = agrId > 0 ? agrValue("Agr_ArtId") : 0;
+    int atpId = agrId > 0 ? agrValue("Agr_AtpId") : 0;
+    if (artId > 0)
+        atpId = DM1->db().value("select Art_AtpId from ArtDaten where Art_Id = ?", {artId}).toInt();
+    EdiTedFrm1->LadeDaten(agrId > 0 ? agrId : 0, artId, atpId);
+}
+
+void TAgrDatDlg::AnsichtAnwenden()
+{
+    const Registeransicht ansicht = AnsichtLaden(ProfileFile(AggrTabFile));
+    for (int tab = 0; tab < Registeransicht::TabCount; ++tab)
+        PC1->setTabVisible(tab, ansicht.tabVisible(tab));
+}
+
+void TAgrDatDlg::BtnAnpassenClick()
+{
+    TAgrTabDlg dialog(ProfileFile(AggrTabFile), this);
+    if (dialog.exec() == QDialog::Accepted)
+        AnsichtAnwenden();
+}
+
+void TAgrDatDlg::BtnSuchenClick()
+{
+    if (!Speichern(true))
+        return;
+    if (MsrAusBaum && m_save->msrNeuBilden()) {
+        TimLBenadr->stop();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        DBArt->RefreshLBenadr();
+        m_save->setMsrNeuBilden(false);
+        QApplication::restoreOverrideCursor();
+    }
+    TAgrAusDlg dialog(DM1->db(), -1, ProfileFile(AgrAusFilFile), this);
+    dialog.adjustSize();
+    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
+                MdiOben + (MdiUnten - MdiOben - dialog.height()) / 2);
+    if (dialog.exec() == QDialog::Accepted && dialog.AgrId() != 0)
+        GeheZu(dialog.AgrId());
+}
+
+SaveSettings TAgrDatDlg::saveSettings() const
+{
+    return {MsrEindeutig, LangeMsr, MsrAusBaum, AutoSichern};
+}
+
+bool TAgrDatDlg::Speichern(bool Fragen)
+{
+    if (!Schreibrecht)
+        return true;
+    const bool captionChanged = DBArt->IBQAgr.isModified("Agr_Bezeichnung") || DBArt->IBQAgr.isModified("Agr_BenAdr");
+    const bool typeChanged = DBArt->IBQAgr.isModified("Agr_AtpId");
+    const EquipmentSave::Outcome outcome = m_save->Speichern(Fragen, saveSettings(), this);
+    switch (outcome) {
+    case EquipmentSave::Outcome::DuplicateMsr:
+        TimEdit->start();
+        return false;
+    case EquipmentSave::Outcome::Failed:
+        return false;
+    case EquipmentSave::Outcome::Saved:
+        MenTab[EigenesModul].DlgCDat = Clock::now();
+        if (captionChanged || typeChanged)
+            KnotenNachSpeichern();
+        return true;
+    case EquipmentSave::Outcome::Discarded:
+        GrunddatenFuer = QStringLiteral("-1");
+        return true;
+    case EquipmentSave::Outcome::NothingToSave:
+        return true;
+    }
+    return true;
+}
+
+void TAgrDatDlg::KnotenNachSpeichern()
+{
+    QTreeWidgetItem *node = TV1->findNode(AktAgrId.toInt());
+    if (!node)
+        return;
+    const CachedDataset &agr = DBArt->IBQAgr;
+    TV1->KnotenAktualisieren(node, agr.value("Agr_BenAdr").toString(), agr.value("Agr_Bezeichnung").toString());
+    const QVariant atpId = agr.value("Agr_AtpId");
+    int icon = 0;
+    for (int r = 0; r < DBDef->IBQAtp.rowCount(); ++r)
+        if (!isNullValue(atpId) && DBDef->IBQAtp.value(r, "Atp_Id").toInt() == atpId.toInt())
+            icon = DBDef->IBQAtp.value(r, "Atp_Icon").toInt();
+    TV1->setNodeIcon(node, icon);
+}
+
+bool TAgrDatDlg::hasUnsavedChanges() const
+{
+    return m_save->hasChanges();
+}
+
+void TAgrDatDlg::discardChanges()
+{
+    DBArt->IBQAgr.cancel();
+    DBWat->IBQWat.cancel();
+    m_arlPart->discard();
+    m_dokPart->discard();
+    m_tedPart->discard();
+}
+
+void TAgrDatDlg::FormCloseQuery(bool &canClose)
+{
+    canClose = isReadOnly() || Speichern(true);
+    if (canClose)
+        saveProfiles();
+}
+
+void TAgrDatDlg::saveProfiles()
+{
+    AggrTreeSettings settings = m_treeSettings;
+    // The life-record columns keep their widths; without a file they start at the grid's width.
+    if (settings.lebColumnWidths.size() != AggrTreeSettings::LebColumns)
+        settings.lebColumnWidths = QList<int>(AggrTreeSettings::LebColumns, GridColumn().width);
+    QTreeWidgetItem *node = TV1->currentItem();
+    settings.letzterKnoten = node ? EquipmentTree::idOf(node) : -1;
+    settings.anzeigeModus = TV1->anzeigeModus();
+    settings.tab = PC1->currentIndex();
+    settings.treeFaktor = TreeFaktor;
+    settings.save(ProfileFile(AggrTreeFile));
+    ProfileFile(AggrFilFile).write(typeFilterLines(m_typeFilter));
+}
+
+void TAgrDatDlg::activated()
+{
+    MsrEindeutig = DM1->sysWert(102) == QLatin1String("1");
+    LangeMsr = DM1->sysWert(103) == QLatin1String("1");
+    // The first activation after long MSR numbers were switched on builds them all.
+    if (LangeMsr
+        && DM1->db().exec("update SysDaten set Sys_ParBezeichnung = ? where Sys_Id = ? and Sys_ParBezeichnung is null",
+                          {QLocale().toString(Clock::today(), QLocale::ShortFormat), 103})
+               > 0)
+        TimLBenadr->start();
+
+    if (!ErsteAktivierung) {
+        const bool definitionen = dataChangedSince(27);
+        const bool artikel = dataChangedSince(12);
+        if (definitionen) {
+            DBDef->IBQPri.refresh();
+            DBDef->IBQZst.refresh();
+            fillLookups();
+            TV1->IconsLaden(-1);
+            GrunddatenFuer = QStringLiteral("-1");
+        }
+        if (AktAgrId != QLatin1String("-1") && DBArt->IBQAgr.value("Agr_Id").toString() != AktAgrId)
+            DBArt->openItem(AktAgrId.toInt());
+        if (AgrWatNeuLaden)
+            LebenslaufFuer = QStringLiteral("-1");
+        if (dataChangedSince(7))
+            LieferantAnzeigen();
+        if (artikel)
+            ArtLstFrm1->DatenRefresh();
+        ArtLinkAnzeigen();
+        if ((PC1->currentIndex() == TabTechDaten || TechDatenFuer == AktAgrId) && (artikel || definitionen)
+            && AktAgrId != QLatin1String("-1")) {
+            const int atpId = agrValue("Agr_AtpId");
+            if (agrValue("Agr_ArtId") <= 0 && EdiTedFrm1->TedModi() && atpId > 0 && EdiTedFrm1->AtpMod(atpId)
+                && TDM1::MessageDlgPro(MessArtText(1), MsgType::Confirmation, MsgButton::Yes | MsgButton::No, this)
+                       == MsgButton::Yes)
+                Speichern(false);
+            TechDatenLaden();
+            TechDatenFuer = AktAgrId;
+        }
+        if ((PC1->currentIndex() == TabDokumentation || !DokumenteGeladen) && agrValue("Agr_ArtId") > 0
+            && AktAgrId != QLatin1String("-1")) {
+            EdiDokFrm1->LadeDaten(AktAgrId.toInt(), agrValue("Agr_ArtId"));
+            DokumenteGeladen = true;
+        }
+        ZaehlerFuer = QStringLiteral("-1");
+    }
+    AgrWatNeuLaden = false;
+
+    if (GotoAgrId > 0) {
+        GeheZu(GotoAgrId);
+        if (GotoWatId > 0)
+            PC1->setCurrentIndex(TabWartungen);
+    } else if (ErsteAktivierung && LetzterKnoten > 0) {
+        GeheZu(LetzterKnoten);
+    } else if (ErsteAktivierung && TV1->topLevelItemCount() > 0) {
+        ErsteAktivierung = false;
+        m_quiet = true;
+        TV1->setCurrentItem(TV1->topLevelItem(0));
+        m_quiet = false;
+        auswahlGeaendert();
+    }
+    GotoAgrId = GotoWatId = -1;
+    PTreeTitel->setText(TV1->BaumTitel());
+    ErsteAktivierung = false;
+}
+
+void TAgrDatDlg::GeheZu(int agrId)
+{
+    if (!Speichern(true))
+        return;
+    m_quiet = true;
+    TV1->GeheZu(agrId);
+    m_quiet = false;
+    ErsteAktivierung = false;
+    auswahlGeaendert();
+}
+
+void TAgrDatDlg::deactivated()
+{
+    Speichern(false);
+    if (m_save->msrNeuBilden())
+        TimLBenadr->start();
+}
+
+void TAgrDatDlg::applyReadOnly()
+{
+    ModuleWindow::applyReadOnly();
+    for (QToolButton *b : {BtnBenAdr, BtnArtLink, BtnAggrLieferant, BtnIBSDatum, BtnPreis, BtnEdit, BtnNeu, BtnUebernehmen})
+        b->setEnabled(false);
+}
+
+void TAgrDatDlg::setAnzeigeModus(int mode)
+{
+    TV1->setAnzeigeModus(anzeigeModusFromInt(mode));
+    for (int m = 0; m < 3; ++m) {
+        if (auto *b = findChild<QToolButton *>(QStringList{"BtnKlartext", "BtnMsrAdresse", "BtnKombiniert"}[m]))
+            b->setChecked(m == mode);
+        if (auto *a = findChild<QAction *>(QString("MnuAnzeige%1").arg(m)))
+            a->setChecked(m == mode);
+    }
+}
+
+void TAgrDatDlg::BtnNeuClick()
+{
+    AusschneidenAgrId = -1;
+    Speichern(true);
+    QTreeWidgetItem *node = TV1->currentItem();
+    if (!node) {
+        TDM1::MessageDlgPro(MessArtText(110), MsgType::Error, MsgButton::Ok, this);
+        return;
+    }
+    const int parentId = EquipmentTree::idOf(node);
+    if (parentId <= 0 || !Schreibrecht)
+        return;
+    // Loading the parent's children first keeps the new node from being read a second time.
+    if (!node->isExpanded() && node->childCount() > 0)
+        node->setExpanded(true);
+    CachedDataset &agr = DBArt->IBQAgr;
+    if (!agr.insert())
+        return;
+    agr.setValue("Agr_ParentId", parentId);
+    if (!agr.post()) {
+        agr.cancel();
+        return;
+    }
+    TreeItem item;
+    item.id = agr.value("Agr_Id").toInt();
+    item.parentId = parentId;
+    item.bezeichnung = agr.value("Agr_Bezeichnung").toString();
+    QTreeWidgetItem *child = TV1->addChildNode(node, item);
+    node->setExpanded(true);
+    TV1->setCurrentItem(child);
+    enableItemButtons();
+    PTreeTitel->setText(TV1->BaumTitel());
+}
+
+void TAgrDatDlg::BtnBenAdrClick()
+{
+    DBEdit1->setFocus();
+    if (const int parentId = agrValue("Agr_ParentId"); parentId > 0)
+        if (const std::optional<QString> msr = msrVoreinstellung(DM1->db(), parentId)) {
+            DBArt->IBQAgr.setValue("Agr_BenAdr", *msr);
+            const QSignalBlocker quiet(DBEdit1);
+            DBEdit1->setText(*msr);
+        }
+    enableItemButtons();
+    DBEdit1->end(false);
+}
+
+void TAgrDatDlg::BtnAggrLieferantClick()
+{
+    PC1->setCurrentIndex(TabGrunddaten);
+    const QVariant konId = DBArt->IBQAgr.value("Agr_KonId");
+    const TKonAusDlg::Auswahl wahl = TKonAusDlg::Auswaehlen(isNullValue(konId) ? 0 : konId.toInt(), this);
+    if (wahl.ModalResult != TKonAusDlg::Gewaehlt)
+        return;
+    DBArt->IBQAgr.setValue("Agr_KonId", wahl.KonId);
+    LieferantAnzeigen();
+}
+
+void TAgrDatDlg::BtnIBSDatumClick()
+{
+    PC1->setCurrentIndex(TabGrunddaten);
+    DBArt->IBQAgr.setValue("Agr_IBSDatum", QDateTime(Clock::today(), QTime()));
+    DBEdit4->setText(Clock::today().toString(DateFormat));
+}
+
+void TAgrDatDlg::BtnUebernehmenClick()
+{
+    TV1->setFocus();
+    Speichern(false);
+    PTreeTitel->setText(TV1->BaumTitel());
+}
+
+void TAgrDatDlg::BtnAbbrechenClick()
+{
+    discardChanges();
+    auswahlGeaendert();
+}
+
+void TAgrDatDlg::BtnRemoteClick()
+{
+    GeheZu(RemoteAgrId);
+    BtnRemote->setEnabled(false);
+}

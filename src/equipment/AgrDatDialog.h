@@ -1,0 +1,155 @@
+#pragma once
+
+#include "EquipmentSave.h"
+#include "TreeRules.h"
+#include "ModuleWindow.h"
+
+#include <QList>
+
+#include <memory>
+
+class EquipmentTree;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidgetItem;
+class TArtLstFrm;
+class TEdiDokFrm;
+class TEdiTedFrm;
+
+// The equipment register's module window: the tree on the left and the selected item's
+// record on seven tabs, each loaded when it is shown. Other windows ask it to show an item
+// through GotoAgrId and GotoWatId; the tabs of the tasks, the counter and the life record
+// are hosts into which their frames plug.
+class TAgrDatDlg : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    enum Tab { TabGrunddaten, TabTechDaten, TabArtikel, TabWartungen, TabZaehler, TabLebenslauf, TabDokumentation };
+
+    explicit TAgrDatDlg(QWidget *parent = nullptr);
+    ~TAgrDatDlg() override;
+
+    // Save-all of the item, its task and the tabs' frames, in one transaction. Asks X-10
+    // first when `Fragen` and not saving automatically. False when nothing was saved and the
+    // selection or the window must stay (a duplicate MSR number, a refused write).
+    bool Speichern(bool Fragen);
+    // Expands the path to the item and selects it.
+    void GeheZu(int agrId);
+
+    // Commands
+    void BtnNeuClick();
+    void BtnBenAdrClick();
+    void BtnAggrLieferantClick();
+    void BtnUebernehmenClick();
+    void BtnAbbrechenClick();
+    void BtnIBSDatumClick();
+    void BtnRemoteClick();
+    void BtnSuchenClick();
+    void BtnAnpassenClick();
+
+    EquipmentTree *tree() const { return TV1; }
+    QTabWidget *pages() const { return PC1; }
+    // The empty page of a tab whose frame another part of the program provides.
+    QWidget *tabHost(Tab tab) const;
+    TEdiDokFrm *dokFrame() const { return EdiDokFrm1; }
+    TEdiTedFrm *tedFrame() const { return EdiTedFrm1; }
+    TArtLstFrm *artLstFrame() const { return ArtLstFrm1; }
+    QLabel *treeTitle() const { return PTreeTitel; }
+    QString aktAgrId() const { return AktAgrId; }
+    bool msrNeuBilden() const { return m_save->msrNeuBilden(); }
+
+    // The master-data controls.
+    QComboBox *CB10, *CB11, *CB12, *CB13, *DBLookupComboBox1;
+    QLineEdit *ED1, *DBEdit1, *EdArtLink, *DBEdit5, *EdLieferant, *DBEdit2, *DBEdit4, *DBEDIT7, *DBAdvEdit2;
+    QPlainTextEdit *DBMemo1;
+    QToolButton *BtnBenAdr, *BtnArtLink, *BtnAggrLieferant, *BtnIBSDatum, *BtnPreis;
+    QToolButton *BtnEdit, *BtnNeu, *BtnDrucken, *BtnUebernehmen, *BtnSuchen, *BtnAbbrechen, *BtnFilter;
+    QAction *BtnRemote;
+
+protected:
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override { return Speichern(false); }
+    void discardChanges() override;
+    void activated() override;
+    void deactivated() override;
+    void applyReadOnly() override;
+
+public:
+    void FormCloseQuery(bool &canClose) override;
+
+private:
+    class ArlPart;
+    class DokPart;
+    class TedPart;
+    struct Binding
+    {
+        QWidget *control;
+        QString column;
+    };
+
+    void buildToolBar();
+    void buildMenus();
+    QWidget *buildGrunddaten();
+    void bind(QWidget *control, const QString &column);
+    void fillLookups();
+    void showItemValues();
+    void writeControl(const Binding &b);
+    void ArtLinkAnzeigen();
+    // The item's description and MSR number over the tabs.
+    void TitelZeigen();
+    void LieferantAnzeigen();
+    void enableItemButtons();
+    void auswahlGeaendert();
+    void knotenWechsel(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void tabGezeigt(int index);
+    void KnotenNachSpeichern();
+    void setAnzeigeModus(int mode);
+    void saveProfiles();
+    void TechDatenLaden();
+    // Shows the tabs the user's view (AggrTab.Ini) keeps.
+    void AnsichtAnwenden();
+    SaveSettings saveSettings() const;
+    int agrValue(const QString &column) const;
+
+    EquipmentTree *TV1;
+    QLabel *PTreeTitel;
+    QLabel *TitelRechts;
+    QTabWidget *PC1;
+    QList<QWidget *> m_tabs;
+    TArtLstFrm *ArtLstFrm1;
+    TEdiDokFrm *EdiDokFrm1;
+    TEdiTedFrm *EdiTedFrm1;
+    QTimer *TimEdit;
+    QTimer *TimLBenadr;
+    QList<Binding> m_bindings;
+    std::unique_ptr<ArlPart> m_arlPart;
+    std::unique_ptr<DokPart> m_dokPart;
+    std::unique_ptr<TedPart> m_tedPart;
+    std::unique_ptr<EquipmentSave> m_save;
+    QList<int> m_typeFilter;
+    AggrTreeSettings m_treeSettings;
+
+    QString AktAgrId = QStringLiteral("-1");
+    QString GrunddatenFuer = QStringLiteral("-1");
+    QString TechDatenFuer = QStringLiteral("-1");
+    QString ZaehlerFuer = QStringLiteral("-1");
+    QString LebenslaufFuer = QStringLiteral("-1");
+    bool StuecklisteGeladen = false;
+    bool DokumenteGeladen = false;
+    bool Schreibrecht = false;
+    int EigenesModul = 0;
+    bool ErsteAktivierung = true;
+    int LetzterKnoten = -1;
+    bool MsrEindeutig = false;
+    bool LangeMsr = false;
+    int AusschneidenAgrId = -1;
+    bool m_loading = false;
+    // The window moves the selection itself: the tree's change event neither saves nor loads.
+    bool m_quiet = false;
+};

@@ -1,0 +1,493 @@
+#include "AgrDatDialog.h"
+#include "ArtLstFrame.h"
+#include "DBVexaProf.h"
+#include "DmArtDb.h"
+#include "DmDefDb.h"
+#include "DmKonDb.h"
+#include "DmMabDb.h"
+#include "DmWatDb.h"
+#include "DocumentLinks.h"
+#include "EdiDokFrame.h"
+#include "EdiTedFrame.h"
+#include "EquipmentSave.h"
+#include "EquipmentTree.h"
+#include "ListGrid.h"
+#include "MessArtText.h"
+#include "MessageCatalog.h"
+#include "MessageRecorder.h"
+#include "Registeransicht.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+// The data modules on a private database under the template's root (1):
+//   10 Pumpe "P-10" > 11 Motor (no MSR) > 12 Lager;  40 Blatt "B-40"
+// every right, no automatic saving, and a recorder in place of the message box.
+class Site
+{
+public:
+    Site() : m_menTab(MenTab)
+    {
+        DM1 = dm.get();
+        db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr) values (10, 1, 'Pumpe', 'P-10')");
+        db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung) values (11, 10, 'Motor')");
+        db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung) values (12, 11, 'Lager')");
+        db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr) values (40, 1, 'Blatt', 'B-40')");
+        db().exec("select gen_id(GEN_AGR_ID, 100) from rdb$database");
+        openModules();
+        for (int n = 1; n <= ModuleCount; ++n)
+            MenTab[n].MenRo = MenTab[n].MenRw = true;
+        AutoSichern = false;
+        MsrAusBaum = false;
+        PfadDB = m_folder.path();
+        AktPerNr = "999";
+        GotoAgrId = GotoWatId = -1;
+        RemoteAgrId = -1;
+    }
+    ~Site()
+    {
+        DBWat = nullptr;
+        DBArt = nullptr;
+        DBDef = nullptr;
+        DBMab = nullptr;
+        DBKon = nullptr;
+        DM1 = nullptr;
+        MenTab = m_menTab;
+    }
+    Site(const Site &) = delete;
+    Site &operator=(const Site &) = delete;
+
+    void openModules()
+    {
+        wat.reset();
+        art.reset();
+        def.reset();
+        mab.reset();
+        kon.reset();
+        kon = std::make_unique<TDBKon>(db());
+        DBKon = kon.get();
+        mab = std::make_unique<TDBMab>(db());
+        DBMab = mab.get();
+        def = std::make_unique<TDBDef>(db());
+        DBDef = def.get();
+        art = std::make_unique<TDBArt>(db());
+        DBArt = art.get();
+        wat = std::make_unique<TDBWat>(db());
+        DBWat = wat.get();
+    }
+
+    Db &db() { return dm->db(); }
+    QVariant value(const QString &sql, const QVariantList &params = {}) { return db().value(sql, params); }
+    void setSys(int id, const QString &value)
+    {
+        db().exec("update or insert into SysDaten (Sys_Id, Sys_ParWert) values (?, ?) matching (Sys_Id)", {id, value});
+        dm->reloadSys();
+    }
+
+    std::unique_ptr<TAgrDatDlg> openWindow()
+    {
+        AktModul = 11;
+        auto dlg = std::make_unique<TAgrDatDlg>();
+        dlg->resize(1200, 800);
+        dlg->show();
+        dlg->FormActivate();
+        return dlg;
+    }
+
+    TestDatabase t;
+    std::unique_ptr<TDM1> dm = std::make_unique<TDM1>(t.settings());
+    std::unique_ptr<TDBKon> kon;
+    std::unique_ptr<TDBMab> mab;
+    std::unique_ptr<TDBDef> def;
+    std::unique_ptr<TDBArt> art;
+    std::unique_ptr<TDBWat> wat;
+    MessageRecorder messages;
+
+private:
+    QTemporaryDir m_folder;
+    ModuleTable m_menTab;
+};
+
+int currentId(const TAgrDatDlg &dlg)
+{
+    return dlg.tree()->currentItem() ? EquipmentTree::idOf(dlg.tree()->currentItem()) : -1;
+}
+
+// A frame whose write does what the test asks, to see how the save treats it.
+class FakePart : public SavePart
+{
+public:
+    explicit FakePart(std::function<void(Tx &)> work) : m_work(std::move(work)) {}
+    bool modified() const override { return flag; }
+    std::function<void()> write(Tx &tx, int) override
+    {
+        m_work(tx);
+        return [this] { flag = false; };
+    }
+    void discard() override { flag = false; }
+    bool flag = true;
+
+private:
+    std::function<void(Tx &)> m_work;
+};
+
+} // namespace
+
+// ---- the save-all and the rules around it, without a window --------------------------------------
+
+class TestEquipmentSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void duplicateMsr_data();
+    void duplicateMsr();
+    void aFailingFrameStopsTheSaveAndKeepsEverything();
+    void answeringNoDropsEveryChange();
+    void msrDefaultFromTheNearestAncestor_data();
+    void msrDefaultFromTheNearestAncestor();
+    void rootOnlyInAnEmptyRegister();
+};
+
+void TestEquipmentSave::duplicateMsr_data()
+{
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<bool>("unique");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("taken, check on") << "P-10" << "P-10" << true << false;
+    QTest::newRow("taken, check off") << "P-10" << "P-10" << false << true;
+    QTest::newRow("free") << "P-10" << "P-11" << true << true;
+    QTest::newRow("quote in the number, taken") << "A'1" << "A'1" << true << false;
+    QTest::newRow("quote in the number, free") << "A'1" << "x' or '1'='1" << true << true;
+}
+
+void TestEquipmentSave::duplicateMsr()
+{
+    QFETCH(QString, taken);
+    QFETCH(QString, entered);
+    QFETCH(bool, unique);
+    QFETCH(bool, saved);
+    Site site;
+    site.db().exec("update AgrDaten set Agr_BenAdr = ? where Agr_Id = 10", {taken});
+    FakePart part([](Tx &) {});
+    EquipmentSave save(site.db(), DBArt->IBQAgr, nullptr, {&part});
+    QVERIFY(DBArt->openItem(40));
+    DBArt->IBQAgr.setValue("Agr_BenAdr", entered);
+    const auto outcome = save.Speichern(false, {.msrEindeutig = unique});
+    QCOMPARE(EquipmentSave::succeeded(outcome), saved);
+    QCOMPARE(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = 40").toString(), saved ? entered : QString("B-40"));
+    QCOMPARE(part.flag, !saved);
+    if (!saved) {
+        QCOMPARE(site.messages.texts(), QStringList{MessArtText(118, entered)});
+        QCOMPARE(DBArt->IBQAgr.value("Agr_BenAdr").toString(), entered);
+    }
+}
+
+void TestEquipmentSave::aFailingFrameStopsTheSaveAndKeepsEverything()
+{
+    Site site;
+    FakePart written([](Tx &tx) {
+        tx.exec("insert into AdoDaten (Ado_Id, Ado_AgrId, Ado_Bezeichnung) values (?, ?, ?)", {900, 40, "Blatt"});
+    });
+    FakePart refused([](Tx &tx) { tx.exec("insert into AdoDaten (Ado_Id, Ado_LinkDatei) values (?, ?)", {901, QString(501, u'x')}); });
+    FakePart after([](Tx &) {});
+    EquipmentSave save(site.db(), DBArt->IBQAgr, nullptr, {&written, &refused, &after});
+    QVERIFY(DBArt->openItem(40));
+    DBArt->IBQAgr.setValue("Agr_Bezeichnung", "Blatt neu");
+    QCOMPARE(save.Speichern(false, {}), EquipmentSave::Outcome::Failed);
+    QCOMPARE(site.messages.messages.size(), 1);
+    QVERIFY(site.messages.texts().first().startsWith(MessAlgText(3)));
+    // Nothing of the save reached the database, and nothing counts as saved.
+    QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt"));
+    QCOMPARE(site.value("select count(*) from AdoDaten").toInt(), 0);
+    QVERIFY(written.flag && refused.flag && after.flag);
+    QCOMPARE(DBArt->IBQAgr.state(), CachedDataset::State::Edit);
+    QVERIFY(save.hasChanges());
+
+    refused = FakePart([](Tx &) {});
+    EquipmentSave again(site.db(), DBArt->IBQAgr, nullptr, {&written, &refused, &after});
+    QCOMPARE(again.Speichern(false, {}), EquipmentSave::Outcome::Saved);
+    QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt neu"));
+    QCOMPARE(site.value("select count(*) from AdoDaten").toInt(), 1);
+    QVERIFY(!written.flag && !after.flag);
+    QCOMPARE(DBArt->IBQAgr.state(), CachedDataset::State::Browse);
+}
+
+void TestEquipmentSave::answeringNoDropsEveryChange()
+{
+    Site site;
+    site.messages.answerWith(MsgButton::No);
+    FakePart part([](Tx &) { QFAIL("nothing may be written"); });
+    EquipmentSave save(site.db(), DBArt->IBQAgr, nullptr, {&part});
+    QVERIFY(DBArt->openItem(40));
+    DBArt->IBQAgr.setValue("Agr_Bezeichnung", "weg");
+    QCOMPARE(save.Speichern(true, {}), EquipmentSave::Outcome::Discarded);
+    QCOMPARE(site.messages.texts(), QStringList{MessAlgText(10)});
+    QCOMPARE(DBArt->IBQAgr.value("Agr_Bezeichnung").toString(), QString("Blatt"));
+    QVERIFY(!part.flag);
+    QVERIFY(!save.hasChanges());
+}
+
+void TestEquipmentSave::msrDefaultFromTheNearestAncestor_data()
+{
+    QTest::addColumn<int>("levelsUp");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("parent") << 1 << "M-1";
+    QTest::newRow("30 levels up") << 30 << "M-1";
+    QTest::newRow("31 levels up") << 31 << "";
+}
+
+void TestEquipmentSave::msrDefaultFromTheNearestAncestor()
+{
+    QFETCH(int, levelsUp);
+    QFETCH(QString, expected);
+    TestDatabase t;
+    // A chain below the root: 1000 carries the number, then levelsUp - 1 items without one.
+    t.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_BenAdr) values (1000, 1, 'M-1')");
+    for (int i = 1; i < levelsUp; ++i)
+        t.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_BenAdr) values (?, ?, '')", {1000 + i, 999 + i});
+    QCOMPARE(msrVoreinstellung(t.db(), 999 + levelsUp).value_or(QString()), expected);
+    QVERIFY(!msrVoreinstellung(t.db(), 5000));
+}
+
+void TestEquipmentSave::rootOnlyInAnEmptyRegister()
+{
+    Site site;
+    QVERIFY(!ensureRoot(DBArt->IBQAgr));
+    site.db().exec("delete from AgrDaten");
+    QVERIFY(ensureRoot(DBArt->IBQAgr));
+    const DbRows rows = site.db().rows("select Agr_ParentId, Agr_Bezeichnung from AgrDaten");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0]["Agr_ParentId"].toInt(), -1);
+    QCOMPARE(rows[0]["Agr_Bezeichnung"].toString(), QString("root"));
+}
+
+// ---- the window, driven as a user does -----------------------------------------------------------
+
+class TestAgrDatDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tabsAndDisabledPrintouts();
+    void jumpRequestIsServedOnce();
+    void remoteRequestWaitsForTheNextWindow();
+    void newItemUnderACollapsedParent();
+    void duplicateMsrKeepsTheSelection();
+    void itemAndItsFramesSavedTogether();
+    void hiddenTabsFromTheUsersView();
+    void leavingTheWindowSavesWithoutAsking();
+    void readOnlyWindowWritesNothing();
+    void articleLinkedItemShowsTheArticlesDocuments();
+};
+
+void TestAgrDatDlg::tabsAndDisabledPrintouts()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    QStringList captions;
+    for (int i = 0; i < dlg->pages()->count(); ++i)
+        captions << dlg->pages()->tabText(i);
+    QCOMPARE(captions, (QStringList{"Grunddaten", "Tech. Daten", "Bestehend aus", "Wartungen", "Zähler", "Lebenslauf",
+                                    "Dokumentation"}));
+    QVERIFY(!dlg->BtnDrucken->isEnabled());
+    QCOMPARE(dlg->windowTitle(), QString("Aggregatedaten bearbeiten"));
+}
+
+void TestAgrDatDlg::jumpRequestIsServedOnce()
+{
+    Site site;
+    GotoAgrId = 12;
+    GotoWatId = 5;
+    auto dlg = site.openWindow();
+    QCOMPARE(currentId(*dlg), 12);
+    QCOMPARE(dlg->aktAgrId(), QString("12"));
+    QCOMPARE(dlg->pages()->currentIndex(), int(TAgrDatDlg::TabWartungen));
+    QCOMPARE(GotoAgrId, -1);
+    QCOMPARE(GotoWatId, -1);
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(40));
+    dlg->FormDeactivate();
+    dlg->FormActivate();
+    QCOMPARE(currentId(*dlg), 40);
+}
+
+void TestAgrDatDlg::remoteRequestWaitsForTheNextWindow()
+{
+    Site site;
+    RemoteAktiv = true;
+    RemoteAgrId = 12;
+    auto dlg = site.openWindow();
+    QCOMPARE(currentId(*dlg), 12);
+    QCOMPARE(RemoteAgrId, -1);
+    QVERIFY(dlg->BtnRemote->isVisible() && !dlg->BtnRemote->isEnabled());
+    dlg->close();
+    dlg = site.openWindow();
+    QCOMPARE(currentId(*dlg), 12); // the last selection, kept in the profile
+    RemoteAktiv = false;
+}
+
+void TestAgrDatDlg::newItemUnderACollapsedParent()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    QTreeWidgetItem *pumpe = dlg->tree()->findNode(10);
+    QVERIFY(!pumpe->isExpanded());
+    dlg->tree()->setCurrentItem(pumpe);
+    QTest::mouseClick(dlg->BtnEdit, Qt::LeftButton);
+    QVERIFY(dlg->BtnNeu->isEnabled());
+    QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
+    QCOMPARE(pumpe->childCount(), 2);
+    const int neu = currentId(*dlg);
+    QVERIFY(neu > 100);
+    QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {neu}).toInt(), 10);
+    QCOMPARE(dlg->aktAgrId(), QString::number(neu));
+    // The new item takes its MSR number from the nearest ancestor that has one.
+    QVERIFY(dlg->BtnBenAdr->isEnabled());
+    dlg->BtnBenAdrClick();
+    QCOMPARE(dlg->DBEdit1->text(), QString("P-10"));
+    QVERIFY(dlg->Speichern(false));
+    QCOMPARE(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = ?", {neu}).toString(), QString("P-10"));
+}
+
+void TestAgrDatDlg::duplicateMsrKeepsTheSelection()
+{
+    Site site;
+    site.setSys(102, "1");
+    auto dlg = site.openWindow();
+    dlg->GeheZu(11);
+    QCOMPARE(dlg->pages()->currentIndex(), int(TAgrDatDlg::TabGrunddaten));
+    QTest::keyClicks(dlg->DBEdit1, "B-40");
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(40));
+    QCOMPARE(currentId(*dlg), 11);
+    QCOMPARE(site.messages.texts(), QStringList{MessArtText(118, "B-40")});
+    QVERIFY(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = 11").isNull());
+    // Corrected, the change is asked for and saved, and the selection moves on.
+    site.messages.messages.clear();
+    dlg->DBEdit1->clear();
+    QTest::keyClicks(dlg->DBEdit1, "M-11");
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(40));
+    QCOMPARE(site.messages.texts(), QStringList{MessAlgText(10)});
+    QCOMPARE(currentId(*dlg), 40);
+    QCOMPARE(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = 11").toString(), QString("M-11"));
+}
+
+void TestAgrDatDlg::itemAndItsFramesSavedTogether()
+{
+    Site site;
+    site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (5, 'Pumpe')");
+    site.db().exec("insert into TedDaten (Ted_Id, Ted_Bezeichnung, Ted_Einheit) values (101, 'Leistung', 'kW')");
+    site.db().exec("insert into AtlDaten (Atl_Id, Atl_AtpId, Atl_TedId, Atl_GPos) values (1, 5, 101, 0)");
+    site.db().exec("update AgrDaten set Agr_AtpId = 5 where Agr_Id = 40");
+    site.db().exec("insert into ArtDaten (Art_Id, Art_Bezeichnung) values (9, 'Dichtung')");
+    auto dlg = site.openWindow();
+    dlg->GeheZu(40);
+    QTest::keyClicks(dlg->ED1, " Nord");
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabArtikel);
+    dlg->artLstFrame()->ArtikelGewaehlt(9);
+    QVERIFY(dlg->artLstFrame()->Modify);
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabTechDaten);
+    ListGridModel &tech = dlg->tedFrame()->grid()->rows();
+    QVERIFY(tech.setData(tech.index(0, 1), "5,5", Qt::EditRole));
+    QVERIFY(dlg->tedFrame()->TedModi());
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabDokumentation);
+    TEdiDokFrm *docs = dlg->dokFrame();
+    docs->NeuesDokument();
+    docs->grid()->setValue(0, TEdiDokFrm::ColLink, QString(501, u'x'));
+    QVERIFY(!dlg->Speichern(false));
+    QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt"));
+    QCOMPARE(site.value("select count(*) from AdoDaten").toInt(), 0);
+    QCOMPARE(site.value("select count(*) from AgtDaten").toInt(), 0);
+    QCOMPARE(site.value("select count(*) from ArlDaten").toInt(), 0);
+    QVERIFY(dlg->artLstFrame()->Modify);
+    QVERIFY(docs->DokModi);
+    QVERIFY(dlg->tedFrame()->TedModi());
+    // The selection stays while the save fails.
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(10));
+    QCOMPARE(currentId(*dlg), 40);
+
+    docs->grid()->setValue(0, TEdiDokFrm::ColLink, QString("C:\\Temp\\x.pdf"));
+    site.messages.messages.clear();
+    QVERIFY(dlg->Speichern(false));
+    QVERIFY(site.messages.messages.isEmpty());
+    QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt Nord"));
+    QCOMPARE(site.value("select Ado_LinkDatei from AdoDaten where Ado_AgrId = 40").toString(), QString("C:\\Temp\\x.pdf"));
+    QVERIFY(!docs->DokModi);
+    QCOMPARE(site.value("select Agt_TechDat from AgtDaten where Agt_AgrId = 40").toString(), QString("5,5"));
+    QVERIFY(!dlg->tedFrame()->TedModi());
+    QCOMPARE(site.value("select Arl_ArtId from ArlDaten where Arl_AgrId = 40").toInt(), 9);
+    QVERIFY(!dlg->artLstFrame()->Modify);
+    QCOMPARE(dlg->tree()->findNode(40)->text(0), QString("Blatt Nord"));
+    QVERIFY(MenTab[11].DlgCDat.isValid());
+}
+
+void TestAgrDatDlg::articleLinkedItemShowsTheArticlesDocuments()
+{
+    Site site;
+    site.db().exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_TechBez, Art_BstNummer) values (9, 'Lager 6204', '2RS', 'B-6204')");
+    site.db().exec("update AgrDaten set Agr_ArtId = 9 where Agr_Id = 12");
+    site.db().exec("insert into AdoDaten (Ado_Id, Ado_ArtId, Ado_Bezeichnung, Ado_Pos) values (5, 9, 'Datenblatt', 1)");
+    auto dlg = site.openWindow();
+    dlg->GeheZu(12);
+    QCOMPARE(dlg->EdArtLink->text(), QString("Lager 6204  // 2RS"));
+    QCOMPARE(dlg->DBEdit5->text(), QString("B-6204"));
+    QVERIFY(dlg->DBEdit5->isReadOnly());
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabDokumentation);
+    QVERIFY(dlg->dokFrame()->isViewOnly());
+    QCOMPARE(dlg->dokFrame()->rows().size(), 1);
+    QVERIFY(dlg->Speichern(false));
+    QCOMPARE(site.value("select count(*) from AdoDaten").toInt(), 1);
+}
+
+void TestAgrDatDlg::hiddenTabsFromTheUsersView()
+{
+    Site site;
+    ProfileFile(AggrTabFile).write({"2", "5"});
+    auto dlg = site.openWindow();
+    QStringList shown;
+    for (int i = 0; i < dlg->pages()->count(); ++i)
+        if (dlg->pages()->isTabVisible(i))
+            shown << dlg->pages()->tabText(i);
+    QCOMPARE(shown, (QStringList{"Grunddaten", "Tech. Daten", "Wartungen", "Zähler", "Dokumentation"}));
+    QVERIFY(dlg->treeTitle()->text().contains("Aggregatebaum (5 Objekte)"));
+}
+
+void TestAgrDatDlg::leavingTheWindowSavesWithoutAsking()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    dlg->GeheZu(40);
+    QTest::keyClicks(dlg->ED1, " Sued");
+    dlg->FormDeactivate();
+    QVERIFY(site.messages.messages.isEmpty());
+    QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt Sued"));
+    QVERIFY(MenTab[11].DlgDDat.isValid());
+}
+
+void TestAgrDatDlg::readOnlyWindowWritesNothing()
+{
+    Site site;
+    MenTab[11].MenRw = false;
+    auto dlg = site.openWindow();
+    QVERIFY(dlg->windowTitle().endsWith(" (RO)"));
+    dlg->GeheZu(40);
+    QVERIFY(dlg->ED1->isReadOnly());
+    QVERIFY(!dlg->BtnEdit->isEnabled() && !dlg->BtnNeu->isEnabled() && !dlg->BtnBenAdr->isEnabled());
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabDokumentation);
+    QVERIFY(dlg->dokFrame()->isViewOnly());
+    bool canClose = false;
+    dlg->FormCloseQuery(canClose);
+    QVERIFY(canClose);
+    QVERIFY(site.messages.messages.isEmpty());
+}
+
+VEXA_TEST_MAIN(TestEquipmentSave, TestAgrDatDlg)
+#include "tst_equipmentwindow.moc"
