@@ -772,7 +772,7 @@ int Tx::nextId(const QString &table)
     int id = value("select next value for " + generator + " from rdb$database").toInt();
     if (value("select count(*) from " + table + " where " + key + " = ?", {id}).toInt() > 0) {
         const int highest = value("select max(" + key + ") from " + table).toInt();
-        id = value("select gen_id(" + generator + ", ?) from rdb$database", {highest - id + 1}).toInt();
+        id = value("select gen_id(" + generator + ", cast(? as bigint)) from rdb$database", {highest - id + 1}).toInt();
     }
     return id;
 }

@@ -11,6 +11,12 @@ SaveFileChooser &installedChooser()
     return chooser;
 }
 
+OpenFileChooser &installedOpenChooser()
+{
+    static OpenFileChooser chooser;
+    return chooser;
+}
+
 // "Excel|*.xlsx|Excel 2007|*.xlsx" becomes "Excel (*.xlsx);;Excel 2007 (*.xlsx)".
 QString qtFilter(const QString &filter)
 {
@@ -41,4 +47,25 @@ QString chooseSaveFile(QWidget *parent, const SaveFileRequest &request)
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser)
 {
     return std::exchange(installedChooser(), std::move(chooser));
+}
+
+QString chooseOpenFile(QWidget *parent, const OpenFileRequest &request)
+{
+    if (installedOpenChooser())
+        return installedOpenChooser()(parent, request);
+    QFileDialog dialog(parent, request.title, request.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+OpenFileChooser setOpenFileChooser(OpenFileChooser chooser)
+{
+    return std::exchange(installedOpenChooser(), std::move(chooser));
 }

@@ -23,3 +23,17 @@ QString chooseSaveFile(QWidget *parent, const SaveFileRequest &request);
 // Tests answer in place of the user; returns the chooser it replaces (empty: the dialog).
 using SaveFileChooser = std::function<QString(QWidget *parent, const SaveFileRequest &request)>;
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser);
+
+struct OpenFileRequest
+{
+    QString title;
+    QString folder;
+    QString fileName;
+};
+
+// Asks the user for an existing file to read or link (hidden files shown, a link file taken
+// as itself). Returns the chosen path, or an empty string when the user cancelled.
+QString chooseOpenFile(QWidget *parent, const OpenFileRequest &request);
+
+using OpenFileChooser = std::function<QString(QWidget *parent, const OpenFileRequest &request)>;
+OpenFileChooser setOpenFileChooser(OpenFileChooser chooser);

@@ -1,0 +1,472 @@
+#include "EdiDokFrame.h"
+
+#include "CachedDataset.h"
+#include "DBVexaProf.h"
+#include "FmBldDialog.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "MenLinkDialog.h"
+#include "SaveDialog.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor BandColor(231, 239, 245);
+const QString WebLinkType = QStringLiteral("Web-Link");
+
+} // namespace
+
+TEdiDokFrm::TEdiDokFrm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EdiDokFrm1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Sg = new ListGrid(this);
+    Sg->setObjectName(QStringLiteral("Sg"));
+    Sg->setColumns({
+        {.caption = "Link", .width = 80, .kind = CellKind::Image, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
+        {.caption = " Dokumenttyp", .sort = SortStyle::None, .editable = true, .maxLength = 50},
+        {.caption = " Infotext", .sort = SortStyle::None, .editable = true, .maxLength = 50},
+        {.caption = "Datei-Verweis", .width = 160, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
+        {.sort = SortStyle::None, .hidden = true},
+        {.sort = SortStyle::None, .hidden = true},
+        {.sort = SortStyle::None, .hidden = true},
+    });
+    Sg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Sg->setSelectionMode(QAbstractItemView::SingleSelection);
+    Sg->rows().setEditableCells([this](int, int column) { return !m_viewOnly && (column == ColTyp || column == ColInfo); });
+    Sg->installEventFilter(this);
+    layout->addWidget(Sg);
+    connect(&Sg->rows(), &ListGridModel::cellEdited, this, [this] {
+        if (!m_loading)
+            DokModi = true;
+    });
+    connect(Sg, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.column() == ColIcon)
+            Oeffnen(index.row());
+    });
+    connect(Sg, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == ColButton && !m_viewOnly)
+            DateiVerweis(index.row());
+    });
+
+    PmGrid = new QMenu(this);
+    const auto add = [this](const char *name, const QString &text, const std::function<void()> &handler) {
+        QAction *action = PmGrid->addAction(text, this, handler);
+        action->setObjectName(QString::fromLatin1(name));
+        m_actions.insert(action->objectName(), action);
+        PmGrid->addSeparator();
+    };
+    add("MnuNeuesDokument", QStringLiteral("Neues Dokument"), [this] { NeuesDokument(); });
+    add("MnuNeuerWeblink", QStringLiteral("Neuer Weblink"), [this] { NeuerWeblink(); });
+    add("MnuLinkAendern", QStringLiteral("Bestehender Link ändern"), [this] { LinkAendern(); });
+    add("MnuLadeDokliste", QStringLiteral("Liste Dokumenttypen anzeigen (Refresh)"), [this] { MnuLadeDoklisteClick(); });
+    add("MnuAenderungsdatum", QStringLiteral("Änderungsdatum eintragen"), [this] { AenderungsdatumEintragen(); });
+    add("MnuLinkEntfernen", QStringLiteral("Link zum Dokument enfernen"), [this] { LinkEntfernen(); });
+    add("MnuDokumentEntfernen", QStringLiteral("Dokument entfernen"), [this] { DokumentEntfernen(); });
+    add("MnuNachOben", QStringLiteral("Dokument verschieben [F1]"), [this] { Verschieben(true); });
+    add("MnuNachUnten", QStringLiteral("Dokument verschieben [F2]"), [this] { Verschieben(false); });
+    connect(PmGrid, &QMenu::aboutToShow, this, &TEdiDokFrm::MenueAnpassen);
+    Sg->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Sg, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PmGrid->popup(Sg->viewport()->mapToGlobal(pos)); });
+
+    TextPanel = new QFrame(this);
+    TextPanel->setObjectName(QStringLiteral("TextPanel"));
+    TextPanel->setFrameShape(QFrame::StyledPanel);
+    TextPanel->setAutoFillBackground(true);
+    auto *panelLayout = new QVBoxLayout(TextPanel);
+    auto *title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("  Liste der Dokumenttypen"), TextPanel), 1);
+    auto *close = new QToolButton(TextPanel);
+    close->setText(QStringLiteral("×"));
+    connect(close, &QToolButton::clicked, TextPanel, &QWidget::hide);
+    title->addWidget(close);
+    panelLayout->addLayout(title);
+    LB0 = new QListWidget(TextPanel);
+    LB0->setObjectName(QStringLiteral("LB0"));
+    panelLayout->addWidget(LB0);
+    connect(LB0, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { TypUebernehmen(item->text()); });
+    TextPanel->setGeometry(40, 40, 240, 260);
+    TextPanel->hide();
+}
+
+void TEdiDokFrm::Init(bool ro)
+{
+    m_firstBrowse = true;
+    m_readOnly = ro;
+    TFmBldDlg::InitFormFont(this);
+    InitGrid(Sg);
+    Sg->setBanding(true);
+    Sg->setBandColor(BandColor);
+    LB0->setStyleSheet(QStringLiteral("background-color: rgb(231, 239, 245);"));
+}
+
+void TEdiDokFrm::LadeDaten(int agrId, int artId)
+{
+    m_viewOnly = (agrId != 0 && artId != 0) || m_readOnly;
+    setRows(DocumentLinkStore(DM1->db()).load({agrId, artId}));
+    if (Sg->rowCount() > 0 && currentColumn() == ColIcon)
+        setCurrent(Sg->currentRow() < 0 ? 0 : Sg->currentRow(), ColTyp);
+    applyHeaders();
+    if (m_viewOnly)
+        TextPanel->hide();
+    DokModi = false;
+    applyWidths();
+}
+
+void TEdiDokFrm::setRows(const QList<DocumentRow> &rows)
+{
+    m_loading = true;
+    QList<GridRow> gridRows;
+    for (const DocumentRow &r : rows)
+        gridRows << GridRow{QVariant(), r.bezeichnung, r.referenz, QString(), r.link, QString::number(r.id), QString()};
+    Sg->setRows(gridRows);
+    for (int row = 0; row < Sg->rowCount(); ++row)
+        ZeileAktualisieren(row);
+    m_loading = false;
+}
+
+QList<DocumentRow> TEdiDokFrm::rows() const
+{
+    QList<DocumentRow> list;
+    for (int row = 0; row < Sg->rowCount(); ++row)
+        list << DocumentRow{Sg->text(row, ColTyp), Sg->text(row, ColInfo), Sg->text(row, ColLink),
+                            Sg->text(row, ColId).toInt()};
+    return list;
+}
+
+bool TEdiDokFrm::Speichern(int agrId, int artId)
+{
+    if (!mustWrite()) {
+        DokModi = false;
+        return true;
+    }
+    try {
+        gespeichert(DocumentLinkStore(DM1->db()).save({agrId, artId}, rows()));
+        return true;
+    } catch (const DbError &e) {
+        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        return false;
+    }
+}
+
+QList<int> TEdiDokFrm::schreiben(Tx &tx, int agrId, int artId) const
+{
+    if (!mustWrite())
+        return {};
+    return DocumentLinkStore::save(tx, {agrId, artId}, rows());
+}
+
+void TEdiDokFrm::gespeichert(const QList<int> &ids)
+{
+    if (ids.size() == Sg->rowCount())
+        for (int row = 0; row < ids.size(); ++row)
+            Sg->setValue(row, ColId, QString::number(ids[row]));
+    DokModi = false;
+}
+
+QString TEdiDokFrm::linkOf(int row) const
+{
+    return row >= 0 && row < Sg->rowCount() ? Sg->text(row, ColLink) : QString();
+}
+
+int TEdiDokFrm::iconIndex(const QString &iconFile)
+{
+    if (const auto found = m_iconIndex.constFind(iconFile); found != m_iconIndex.constEnd())
+        return *found;
+    QList<QPixmap> images;
+    for (int i = 0; i < m_iconIndex.size(); ++i)
+        images << Sg->rows().image(i);
+    images << QFileIconProvider().icon(QFileInfo(iconFile)).pixmap(16, 16);
+    Sg->setImages(images);
+    const int index = int(images.size()) - 1;
+    m_iconIndex.insert(iconFile, index);
+    return index;
+}
+
+void TEdiDokFrm::ZeileAktualisieren(int row)
+{
+    const QString link = linkOf(row);
+    if (link.isEmpty()) {
+        Sg->setValue(row, ColButton, QStringLiteral("Neu"));
+        Sg->setValue(row, ColIcon, QVariant());
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Sg->setValue(row, ColButton, QStringLiteral("Ändern"));
+    const QString file = DocumentLink::isWebLink(link) ? PfadProg + "/Standard.htm" : DocumentLink::localPath(link, DokPfad);
+    const bool known = DocumentLink::isWebLink(link) || QFileInfo::exists(file);
+    Sg->setValue(row, ColIcon, known ? QVariant(iconIndex(file)) : QVariant());
+    QApplication::restoreOverrideCursor();
+}
+
+void TEdiDokFrm::setCurrent(int row, int column)
+{
+    Sg->setCurrentIndex(Sg->rows().index(row, column));
+}
+
+int TEdiDokFrm::currentColumn() const
+{
+    return Sg->currentIndex().isValid() ? Sg->currentIndex().column() : ColIcon;
+}
+
+int TEdiDokFrm::insertRowBelowCurrent()
+{
+    const GridRow empty{QVariant(), QString(), QString(), QString(), QString(), QString(), QString()};
+    const int current = Sg->currentRow();
+    const int last = Sg->addRow(empty);
+    if (current < 0 || current + 1 >= last)
+        return last;
+    Sg->rows().moveRow(last, current + 1);
+    return current + 1;
+}
+
+void TEdiDokFrm::NeuesDokument()
+{
+    if (m_viewOnly)
+        return;
+    const int column = currentColumn();
+    const int row = insertRowBelowCurrent();
+    ZeileAktualisieren(row);
+    setCurrent(row, column == ColIcon ? ColTyp : column);
+    DokModi = true;
+}
+
+std::optional<QString> TEdiDokFrm::askAddress(const QString &current)
+{
+    if (m_askAddress)
+        return m_askAddress(current);
+    TMenLinkDlg dialog(this);
+    dialog.Adresse = current;
+    dialog.adjustSize();
+    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
+                MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+    if (dialog.exec() != TMenLinkDlg::Uebernommen)
+        return std::nullopt;
+    return dialog.Adresse;
+}
+
+void TEdiDokFrm::setWebLink(int row, const QString &address)
+{
+    Sg->setValue(row, ColLink, address);
+    Sg->setValue(row, ColTyp, WebLinkType);
+    Sg->setValue(row, ColInfo, DocumentLink::infoTextForAddress(address));
+    ZeileAktualisieren(row);
+    DokModi = true;
+}
+
+void TEdiDokFrm::NeuerWeblink()
+{
+    if (m_viewOnly)
+        return;
+    const std::optional<QString> address = askAddress(QString());
+    if (!address)
+        return;
+    const int column = currentColumn();
+    const int row = insertRowBelowCurrent();
+    setWebLink(row, *address);
+    setCurrent(row, column == ColIcon ? ColTyp : column);
+}
+
+void TEdiDokFrm::LinkAendern()
+{
+    const int row = Sg->currentRow();
+    if (m_viewOnly || linkOf(row).isEmpty())
+        return;
+    DateiVerweis(row);
+}
+
+void TEdiDokFrm::DateiVerweis(int row)
+{
+    if (m_viewOnly || row < 0 || row >= Sg->rowCount())
+        return;
+    const QString link = linkOf(row);
+    if (link.isEmpty() || !DocumentLink::isWebLink(link)) {
+        chooseFile(row);
+        return;
+    }
+    const std::optional<QString> address = askAddress(link);
+    if (address && *address != link)
+        setWebLink(row, *address);
+}
+
+void TEdiDokFrm::chooseFile(int row)
+{
+    const QString link = linkOf(row);
+    OpenFileRequest request;
+    request.folder = m_startFolder;
+    if (link.isEmpty()) {
+        request.title = QStringLiteral("Neuer Dokumentlink");
+        if (!DokPfad.isEmpty() && m_firstBrowse) {
+            request.folder = DocumentLink::localPath(DocumentLink::Placeholder, DokPfad);
+            m_firstBrowse = false;
+        }
+    } else {
+        request.title = QStringLiteral("Dokumentlink ändern");
+        request.fileName = link.startsWith(DocumentLink::Placeholder + "\\", Qt::CaseInsensitive)
+                               ? DocumentLink::localPath(link, DokPfad)
+                               : link;
+    }
+    const QString chosen = chooseOpenFile(this, request);
+    if (chosen.isEmpty())
+        return;
+    m_startFolder = chosen.left(std::max(chosen.lastIndexOf(u'\\'), chosen.lastIndexOf(u'/')));
+    Sg->setValue(row, ColLink, DocumentLink::storedForm(chosen, DokPfad));
+    ZeileAktualisieren(row);
+    DokModi = true;
+}
+
+void TEdiDokFrm::Oeffnen(int row)
+{
+    if (row < 0 || row >= Sg->rowCount())
+        return;
+    const QString link = linkOf(row);
+    if (link.isEmpty()) {
+        if (!m_viewOnly)
+            chooseFile(row);
+        return;
+    }
+    TDM1::OpenFile(DocumentLink::isWebLink(link) ? DocumentLink::expanded(link, DokPfad)
+                                                  : DocumentLink::localPath(link, DokPfad));
+}
+
+void TEdiDokFrm::AenderungsdatumEintragen()
+{
+    const int row = Sg->currentRow();
+    const QString link = linkOf(row);
+    if (m_viewOnly || link.isEmpty() || DocumentLink::isWebLink(link))
+        return;
+    const std::optional<QDateTime> written = DocumentLink::lastWriteTime(DocumentLink::localPath(link, DokPfad));
+    if (!written)
+        return;
+    const QLocale locale;
+    Sg->setValue(row, ColInfo, "L. Änderung " + locale.toString(written->date(), QLocale::ShortFormat) + " "
+                                   + written->time().toString(QStringLiteral("hh:mm:ss")));
+    setCurrent(row, ColTyp);
+    setCurrent(row, ColInfo);
+    DokModi = true;
+}
+
+void TEdiDokFrm::LinkEntfernen()
+{
+    const int row = Sg->currentRow();
+    if (m_viewOnly || row < 0)
+        return;
+    Sg->setValue(row, ColLink, QString());
+    ZeileAktualisieren(row);
+    DokModi = true;
+}
+
+void TEdiDokFrm::DokumentEntfernen()
+{
+    const int row = Sg->currentRow();
+    if (m_viewOnly || row < 0)
+        return;
+    if (Sg->text(row, ColId).toInt() != 0)
+        DokModi = true;
+    Sg->removeRow(row);
+}
+
+void TEdiDokFrm::Verschieben(bool nachOben)
+{
+    const int row = Sg->currentRow();
+    if (m_viewOnly || row < 0)
+        return;
+    const int target = nachOben ? row - 1 : row + 1;
+    if (target < 0 || target >= Sg->rowCount())
+        return;
+    setCurrent(row, ColIcon);
+    setCurrent(row, ColTyp);
+    Sg->rows().moveRow(row, target);
+    setCurrent(target, ColTyp);
+    DokModi = true;
+}
+
+void TEdiDokFrm::MnuLadeDoklisteClick()
+{
+    LB0->clear();
+    LB0->addItems(DocumentLinkStore(DM1->db()).documentTypes());
+    TextPanel->show();
+    TextPanel->raise();
+}
+
+void TEdiDokFrm::TypUebernehmen(const QString &typ)
+{
+    TextPanel->hide();
+    const int row = Sg->currentRow();
+    if (m_viewOnly || row < 0)
+        return;
+    Sg->setValue(row, ColTyp, typ);
+    DokModi = true;
+}
+
+void TEdiDokFrm::MenueAnpassen()
+{
+    const DocumentMenu menu = documentMenu(
+        {m_viewOnly, Sg->rowCount(), Sg->currentRow(), currentColumn(), linkOf(Sg->currentRow())});
+    const auto apply = [this](const char *name, MenuItemState state) {
+        QAction *action = m_actions.value(QString::fromLatin1(name));
+        action->setVisible(state.shown);
+        action->setEnabled(state.enabled);
+    };
+    apply("MnuNeuesDokument", menu.neuesDokument);
+    apply("MnuNeuerWeblink", menu.neuerWeblink);
+    apply("MnuLinkAendern", menu.linkAendern);
+    apply("MnuLadeDokliste", menu.typListe);
+    apply("MnuAenderungsdatum", menu.aenderungsdatum);
+    apply("MnuLinkEntfernen", menu.linkEntfernen);
+    apply("MnuDokumentEntfernen", menu.dokumentEntfernen);
+    apply("MnuNachOben", menu.nachOben);
+    apply("MnuNachUnten", menu.nachUnten);
+}
+
+bool TEdiDokFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_F1 || key == Qt::Key_F2) {
+            Verschieben(key == Qt::Key_F1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TEdiDokFrm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyWidths();
+}
+
+void TEdiDokFrm::applyHeaders()
+{
+    const QString ro = m_viewOnly ? QStringLiteral(" (RO)") : QString();
+    Sg->setHeaderText(0, ColTyp, " Dokumenttyp" + ro);
+    Sg->setHeaderText(0, ColInfo, " Infotext" + ro);
+    Sg->setSelectionMode(m_viewOnly ? QAbstractItemView::NoSelection : QAbstractItemView::SingleSelection);
+}
+
+void TEdiDokFrm::applyWidths()
+{
+    const int button = m_viewOnly ? 0 : 160;
+    Sg->setColumnHidden(ColButton, m_viewOnly);
+    Sg->setColumnWidth(ColIcon, 80);
+    Sg->setColumnWidth(ColButton, button);
+    const int rest = std::max(0, (Sg->viewport()->width() - 80 - button) / 2);
+    Sg->setColumnWidth(ColTyp, rest);
+    Sg->setColumnWidth(ColInfo, rest);
+}

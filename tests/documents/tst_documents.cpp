@@ -1,0 +1,466 @@
+#include "DBVexaProf.h"
+#include "DocumentLinks.h"
+#include "EdiDokFrame.h"
+#include "ListGrid.h"
+#include "MessageRecorder.h"
+#include "SaveDialog.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarVexaProf.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <ctime>
+
+namespace {
+
+QStringList writesDuring(const std::function<void()> &work)
+{
+    QStringList writes;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
+        const QString s = sql.trimmed().toLower();
+        if (s.startsWith("insert") || s.startsWith("update") || s.startsWith("delete"))
+            writes << sql;
+    });
+    work();
+    Db::setStatementObserver({});
+    return writes;
+}
+
+void storeRows(Db &db, int agrId, const QList<DocumentRow> &rows)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        db.exec("insert into AdoDaten (Ado_Id, Ado_AgrId, Ado_Bezeichnung, Ado_Referenz, Ado_LinkDatei, Ado_Pos) "
+                "values (?, ?, ?, ?, ?, ?)",
+                {rows[i].id, agrId, rows[i].bezeichnung, rows[i].referenz, rows[i].link, i + 1});
+}
+
+QStringList typesOf(const QList<DocumentRow> &rows)
+{
+    QStringList types;
+    for (const DocumentRow &r : rows)
+        types << r.bezeichnung;
+    return types;
+}
+
+const QList<DocumentRow> ThreeRows{{"Datenblatt", "A", "[DOKPFAD]\\a.pdf", 1},
+                                   {"Elektroschema", "B", "C:\\Temp\\b.pdf", 2},
+                                   {"Web-Link", "C", "https://example.org", 3}};
+
+} // namespace
+
+// ---- the stored form of links, without a database --------------------------------------------
+
+class TestDocumentLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storedForm_data();
+    void storedForm();
+    void expanded_data();
+    void expanded();
+    void webLink_data();
+    void webLink();
+    void infoTextOfAddress_data();
+    void infoTextOfAddress();
+    void lastWriteTimeWithDaylightSaving();
+    void menu_data();
+    void menu();
+};
+
+void TestDocumentLink::storedForm_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("below the root, other case") << "D:\\Doku" << "d:\\doku\\a.pdf" << "[DOKPFAD]\\a.pdf";
+    QTest::newRow("outside the root") << "D:\\Doku" << "C:\\Temp\\x.pdf" << "C:\\Temp\\x.pdf";
+    QTest::newRow("plain text prefix") << "D:\\Dok" << "D:\\Dokumente\\b.pdf" << "[DOKPFAD]umente\\b.pdf";
+    QTest::newRow("root with trailing backslash") << "D:\\Doku\\" << "D:\\Doku\\Pumpen\\P1.pdf" << "[DOKPFAD]Pumpen\\P1.pdf";
+    QTest::newRow("no root") << "" << "D:\\Doku\\a.pdf" << "D:\\Doku\\a.pdf";
+    QTest::newRow("unix root") << "/srv/doku" << "/srv/doku/p/a.pdf" << "[DOKPFAD]/p/a.pdf";
+}
+
+void TestDocumentLink::storedForm()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, path);
+    QFETCH(QString, stored);
+    QCOMPARE(DocumentLink::storedForm(path, root), stored);
+}
+
+void TestDocumentLink::expanded_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("full");
+    QTest::newRow("below the root") << "D:\\Doku" << "[DOKPFAD]\\Pumpen\\P1.pdf" << "D:\\Doku\\Pumpen\\P1.pdf";
+    QTest::newRow("after the root moved") << "E:\\Archiv" << "[DOKPFAD]\\Pumpen\\P1.pdf" << "E:\\Archiv\\Pumpen\\P1.pdf";
+    QTest::newRow("prefix cut inside a name") << "D:\\Dok" << "[DOKPFAD]umente\\b.pdf" << "D:\\Dokumente\\b.pdf";
+    QTest::newRow("placeholder in lower case") << "D:\\Doku" << "[dokpfad]\\a.pdf" << "D:\\Doku\\a.pdf";
+    QTest::newRow("full path") << "D:\\Doku" << "C:\\Temp\\x.pdf" << "C:\\Temp\\x.pdf";
+    QTest::newRow("no root") << "" << "[DOKPFAD]\\a.pdf" << "[DOKPFAD]\\a.pdf";
+}
+
+void TestDocumentLink::expanded()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, stored);
+    QFETCH(QString, full);
+    QCOMPARE(DocumentLink::expanded(stored, root), full);
+}
+
+void TestDocumentLink::webLink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("web");
+    QTest::newRow("https address") << "https://example.org/x" << true;
+    QTest::newRow("www without scheme") << "www.example.org" << true;
+    QTest::newRow("folder named httpd") << "C:\\httpd\\c.pdf" << true;
+    QTest::newRow("file") << "D:\\Doku\\a.pdf" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestDocumentLink::webLink()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, web);
+    QCOMPARE(DocumentLink::isWebLink(link), web);
+}
+
+void TestDocumentLink::infoTextOfAddress_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("infoLength");
+    QTest::newRow("49 whole") << 49 << 49;
+    QTest::newRow("50 cut") << 50 << 49;
+    QTest::newRow("80 cut") << 80 << 49;
+}
+
+void TestDocumentLink::infoTextOfAddress()
+{
+    QFETCH(int, length);
+    QFETCH(int, infoLength);
+    const QString address = "https://" + QString(length - 8, u'x');
+    QCOMPARE(DocumentLink::infoTextForAddress(address), address.left(infoLength));
+}
+
+void TestDocumentLink::lastWriteTimeWithDaylightSaving()
+{
+    const QByteArray previous = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.pdf");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.setFileTime(QDateTime(QDate(2026, 7, 1), QTime(10, 0), Qt::UTC), QFileDevice::FileModificationTime));
+    f.close();
+    const auto written = DocumentLink::lastWriteTime(file);
+    QVERIFY(written);
+    // Summer time: two hours ahead of UTC, not only the standard one.
+    QCOMPARE(written->time(), QTime(12, 0));
+    QVERIFY(!DocumentLink::lastWriteTime(dir.filePath("missing.pdf")));
+    qputenv("TZ", previous);
+    tzset();
+}
+
+void TestDocumentLink::menu_data()
+{
+    QTest::addColumn<bool>("viewOnly");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("link");
+    // shown and enabled of: new, change link, remove link, remove row, up, down, change date
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("view-only") << true << 2 << 0 << 2 << "D:\\a.pdf" << "-e s- -- -- -e -e s-";
+    QTest::newRow("empty list") << false << 0 << -1 << 0 << "" << "se s- s- s- -e -e s-";
+    QTest::newRow("file link in column 2, first row") << false << 2 << 0 << 2 << "D:\\a.pdf" << "se se se se -e se se";
+    QTest::newRow("web link, last row") << false << 2 << 1 << 2 << "C:\\httpd\\c.pdf" << "se se s- se se -e s-";
+    QTest::newRow("file link in column 1") << false << 3 << 1 << 1 << "D:\\a.pdf" << "se se se se se se s-";
+}
+
+void TestDocumentLink::menu()
+{
+    QFETCH(bool, viewOnly);
+    QFETCH(int, rows);
+    QFETCH(int, current);
+    QFETCH(int, column);
+    QFETCH(QString, link);
+    QFETCH(QString, expected);
+    const DocumentMenu m = documentMenu({viewOnly, rows, current, column, link});
+    QStringList got;
+    for (const MenuItemState &s : {m.neuesDokument, m.linkAendern, m.linkEntfernen, m.dokumentEntfernen, m.nachOben,
+                                   m.nachUnten, m.aenderungsdatum})
+        got << QString(s.shown ? "s" : "-") + (s.enabled ? "e" : "-");
+    QCOMPARE(got.join(' '), expected);
+}
+
+// ---- writing an owner's list -------------------------------------------------------------------
+
+class TestDocumentStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newRowsTakeConsecutiveIdsFromTheGenerator();
+    void swappingTwoRowsRewritesOnlyThem();
+    void removingEveryRowDeletesThemAll();
+    void emptyAndUnchangedListsWriteNothing();
+    void aRefusedRowLeavesTheWholeListAsItWas();
+    void articleAndItemListsAreSeparate();
+};
+
+void TestDocumentStore::newRowsTakeConsecutiveIdsFromTheGenerator()
+{
+    TestDatabase t;
+    storeRows(t.db(), 1, {{"Alt", "", "", 3}});
+    t.db().value("select gen_id(GEN_ADO_ID, 500) from rdb$database");
+    DocumentLinkStore store(t.db());
+    const QList<int> ids = store.save({1, 0}, {{"Alt", "", "", 3}, {"Neu 1", "", "", 0}, {"Neu 2", "", "", 0}});
+    QCOMPARE(ids, (QList<int>{3, 501, 502}));
+    QCOMPARE(typesOf(store.load({1, 0})), (QStringList{"Alt", "Neu 1", "Neu 2"}));
+}
+
+void TestDocumentStore::swappingTwoRowsRewritesOnlyThem()
+{
+    TestDatabase t;
+    storeRows(t.db(), 1, ThreeRows);
+    DocumentLinkStore store(t.db());
+    const QStringList writes = writesDuring([&] { store.save({1, 0}, {ThreeRows[1], ThreeRows[0], ThreeRows[2]}); });
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(typesOf(store.load({1, 0})), (QStringList{"Elektroschema", "Datenblatt", "Web-Link"}));
+}
+
+void TestDocumentStore::removingEveryRowDeletesThemAll()
+{
+    TestDatabase t;
+    storeRows(t.db(), 1, ThreeRows);
+    storeRows(t.db(), 2, {{"Fremd", "", "", 10}});
+    DocumentLinkStore store(t.db());
+    const QStringList writes = writesDuring([&] { store.save({1, 0}, {}); });
+    QCOMPARE(writes.size(), 3);
+    for (const QString &sql : writes)
+        QVERIFY2(sql.trimmed().toLower().startsWith("delete"), qPrintable(sql));
+    QVERIFY(store.load({1, 0}).isEmpty());
+    QCOMPARE(store.load({2, 0}).size(), 1);
+}
+
+void TestDocumentStore::emptyAndUnchangedListsWriteNothing()
+{
+    TestDatabase t;
+    storeRows(t.db(), 1, ThreeRows);
+    DocumentLinkStore store(t.db());
+    QVERIFY(writesDuring([&] { store.save({2, 0}, {}); }).isEmpty());
+    QVERIFY(writesDuring([&] { store.save({1, 0}, store.load({1, 0})); }).isEmpty());
+}
+
+void TestDocumentStore::aRefusedRowLeavesTheWholeListAsItWas()
+{
+    TestDatabase t;
+    storeRows(t.db(), 1, ThreeRows);
+    DocumentLinkStore store(t.db());
+    QList<DocumentRow> rows{ThreeRows[2], ThreeRows[0]};
+    rows[1].referenz = "geändert";
+    rows << DocumentRow{"Zu lang", "", QString(501, u'x'), 0};
+    QVERIFY_THROWS_EXCEPTION(DbError, store.save({1, 0}, rows));
+    QCOMPARE(store.load({1, 0}).size(), 3);
+    QCOMPARE(store.load({1, 0})[0].referenz, QString("A"));
+}
+
+void TestDocumentStore::articleAndItemListsAreSeparate()
+{
+    TestDatabase t;
+    DocumentLinkStore store(t.db());
+    store.save({0, 7}, {{"Artikel", "", "", 0}});
+    store.save({5, 0}, {{"Aggregat", "", "", 0}});
+    QCOMPARE(typesOf(store.load({0, 7})), QStringList{"Artikel"});
+    QCOMPARE(typesOf(store.load({5, 7})), QStringList{"Artikel"});
+    QCOMPARE(typesOf(store.load({5, 0})), QStringList{"Aggregat"});
+}
+
+// ---- the frame, driven as a user does -------------------------------------------------------------
+
+class TestEdiDokFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void viewOnlyForAnItemWithArticleLink();
+    void webLinkTakesTypeAndShortInfo();
+    void sameWebAddressChangesNothing();
+    void chosenFileStoredBelowTheRoot();
+    void movedRowsSavedWithTheirPositions();
+    void removedUnsavedRowWritesNothing();
+    void failedSaveKeepsListAndFlag();
+    void typeListOffersTypesInUse();
+
+private:
+    std::unique_ptr<TestDatabase> m_t;
+    std::unique_ptr<TDM1> m_dm;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<TEdiDokFrm> m_frame;
+    QString m_dokPfad;
+};
+
+void TestEdiDokFrm::init()
+{
+    m_t = std::make_unique<TestDatabase>();
+    m_dm = std::make_unique<TDM1>(m_t->settings());
+    DM1 = m_dm.get();
+    m_messages = std::make_unique<MessageRecorder>();
+    m_dokPfad = DokPfad;
+    DokPfad = "D:\\Doku";
+    storeRows(m_dm->db(), 1, ThreeRows);
+    m_frame = std::make_unique<TEdiDokFrm>();
+    m_frame->Init(false);
+    m_frame->resize(800, 400);
+}
+
+void TestEdiDokFrm::cleanup()
+{
+    setOpenFileChooser({});
+    m_frame.reset();
+    m_messages.reset();
+    DM1 = nullptr;
+    m_dm.reset();
+    m_t.reset();
+    DokPfad = m_dokPfad;
+}
+
+void TestEdiDokFrm::viewOnlyForAnItemWithArticleLink()
+{
+    m_dm->db().exec("insert into AdoDaten (Ado_Id, Ado_ArtId, Ado_Bezeichnung, Ado_Pos) values (20, 9, 'Artikelblatt', 1)");
+    m_frame->LadeDaten(1, 9);
+    QVERIFY(m_frame->isViewOnly());
+    QCOMPARE(typesOf(m_frame->rows()), QStringList{"Artikelblatt"});
+    QCOMPARE(m_frame->grid()->headerText(0, TEdiDokFrm::ColTyp), QString(" Dokumenttyp (RO)"));
+    QVERIFY(m_frame->grid()->isColumnHidden(TEdiDokFrm::ColButton));
+    m_frame->MenueAnpassen();
+    QStringList shown;
+    for (QAction *a : m_frame->popupMenu()->actions())
+        if (!a->isSeparator() && a->isVisible()) {
+            shown << a->text();
+            QVERIFY(!a->isEnabled());
+        }
+    QCOMPARE(shown, (QStringList{"Bestehender Link ändern", "Änderungsdatum eintragen"}));
+    m_frame->NeuesDokument();
+    m_frame->DokumentEntfernen();
+    QVERIFY(!m_frame->DokModi);
+    QVERIFY(writesDuring([&] { QVERIFY(m_frame->Speichern(1, 0)); }).isEmpty());
+}
+
+void TestEdiDokFrm::webLinkTakesTypeAndShortInfo()
+{
+    m_frame->LadeDaten(1, 0);
+    QVERIFY(!m_frame->DokModi);
+    const QString address = "https://example.org/" + QString(30, u'a');
+    QCOMPARE(address.size(), 50);
+    m_frame->setAddressAsker([&](const QString &current) -> std::optional<QString> {
+        return current.isEmpty() ? std::optional<QString>(address) : std::nullopt;
+    });
+    m_frame->grid()->setCurrentRow(0);
+    m_frame->NeuerWeblink();
+    QVERIFY(m_frame->DokModi);
+    QCOMPARE(m_frame->grid()->currentRow(), 1);
+    QVERIFY2(m_frame->Speichern(1, 0), qPrintable(m_messages->texts().join('|')));
+    QVERIFY(!m_frame->DokModi);
+    const QList<DocumentRow> stored = DocumentLinkStore(m_dm->db()).load({1, 0});
+    QCOMPARE(stored.size(), 4);
+    QCOMPARE(stored[1].bezeichnung, QString("Web-Link"));
+    QCOMPARE(stored[1].link, address);
+    QCOMPARE(stored[1].referenz.size(), 49);
+    QCOMPARE(m_frame->rows()[1].id, stored[1].id);
+}
+
+void TestEdiDokFrm::sameWebAddressChangesNothing()
+{
+    m_frame->LadeDaten(1, 0);
+    m_frame->setAddressAsker([](const QString &current) -> std::optional<QString> { return current; });
+    m_frame->grid()->setCurrentRow(2);
+    m_frame->LinkAendern();
+    QVERIFY(!m_frame->DokModi);
+}
+
+void TestEdiDokFrm::chosenFileStoredBelowTheRoot()
+{
+    m_frame->LadeDaten(1, 0);
+    QStringList asked;
+    setOpenFileChooser([&](QWidget *, const OpenFileRequest &r) {
+        asked << r.title + "|" + r.folder + "|" + r.fileName;
+        return QString("d:\\doku\\Pumpen\\neu.pdf");
+    });
+    m_frame->grid()->setCurrentRow(0);
+    m_frame->NeuesDokument();
+    m_frame->DateiVerweis(1);
+    m_frame->DateiVerweis(0);
+    QCOMPARE(asked, (QStringList{"Neuer Dokumentlink|D:/Doku|", "Dokumentlink ändern|d:\\doku\\Pumpen|D:/Doku/a.pdf"}));
+    QCOMPARE(m_frame->rows()[1].link, QString("[DOKPFAD]\\Pumpen\\neu.pdf"));
+    QCOMPARE(m_frame->rows()[1].bezeichnung, QString());
+    QVERIFY(m_frame->DokModi);
+}
+
+void TestEdiDokFrm::movedRowsSavedWithTheirPositions()
+{
+    m_frame->LadeDaten(1, 0);
+    m_frame->grid()->setCurrentRow(1);
+    QTest::keyClick(m_frame->grid(), Qt::Key_F1);
+    QCOMPARE(m_frame->grid()->currentRow(), 0);
+    QVERIFY(m_frame->DokModi);
+    const QStringList writes = writesDuring([&] { QVERIFY(m_frame->Speichern(1, 0)); });
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(typesOf(DocumentLinkStore(m_dm->db()).load({1, 0})), (QStringList{"Elektroschema", "Datenblatt", "Web-Link"}));
+}
+
+void TestEdiDokFrm::removedUnsavedRowWritesNothing()
+{
+    m_frame->LadeDaten(1, 0);
+    m_frame->grid()->setCurrentRow(2);
+    m_frame->NeuesDokument();
+    m_frame->DokModi = false;
+    m_frame->DokumentEntfernen();
+    QVERIFY(!m_frame->DokModi);
+    m_frame->grid()->setCurrentRow(0);
+    m_frame->DokumentEntfernen();
+    QVERIFY(m_frame->DokModi);
+}
+
+void TestEdiDokFrm::failedSaveKeepsListAndFlag()
+{
+    m_frame->LadeDaten(1, 0);
+    m_frame->grid()->setCurrentRow(2);
+    m_frame->NeuesDokument();
+    m_frame->grid()->setValue(3, TEdiDokFrm::ColLink, QString(501, u'x'));
+    m_frame->grid()->setCurrentRow(0);
+    m_frame->DokumentEntfernen();
+    QVERIFY(!m_frame->Speichern(1, 0));
+    QCOMPARE(m_messages->messages.size(), 1);
+    QVERIFY(m_frame->DokModi);
+    QCOMPARE(m_frame->rows().size(), 3);
+    QCOMPARE(DocumentLinkStore(m_dm->db()).load({1, 0}).size(), 3);
+}
+
+void TestEdiDokFrm::typeListOffersTypesInUse()
+{
+    m_frame->LadeDaten(1, 0);
+    m_frame->MnuLadeDoklisteClick();
+    QStringList types;
+    for (int i = 0; i < m_frame->typeList()->count(); ++i)
+        types << m_frame->typeList()->item(i)->text();
+    QCOMPARE(types, (QStringList{"Datenblatt", "Elektroschema", "Grundrissplan", "Web-Link"}));
+    m_frame->grid()->setCurrentRow(2);
+    m_frame->TypUebernehmen("Grundrissplan");
+    QVERIFY(m_frame->typePanel()->isHidden());
+    QCOMPARE(m_frame->rows()[2].bezeichnung, QString("Grundrissplan"));
+    QVERIFY(m_frame->DokModi);
+}
+
+VEXA_TEST_MAIN(TestDocumentLink, TestDocumentStore, TestEdiDokFrm)
+#include "tst_documents.moc"
