@@ -28,6 +28,18 @@ void StatusPanel::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+void StatusPanel::setIcon(const QIcon &icon)
+{
+    m_icon = icon;
+    update();
+}
+
+void StatusPanel::mousePressEvent(QMouseEvent *event)
+{
+    QFrame::mousePressEvent(event);
+    emit clicked();
+}
+
 QString StatusPanel::shownText() const
 {
     return fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width() - 2 * Padding);
@@ -50,7 +62,13 @@ void StatusPanel::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter p(this);
-    p.drawText(contentsRect().adjusted(Padding, 0, -Padding, 0), int(m_alignment), shownText());
+    QRect text = contentsRect().adjusted(Padding, 0, -Padding, 0);
+    if (!m_icon.isNull()) {
+        const int side = text.height();
+        m_icon.paint(&p, QRect(text.left(), text.top(), side, side));
+        text.setLeft(text.left() + side + Padding);
+    }
+    p.drawText(text, int(m_alignment), shownText());
 }
 
 void StatusPanel::resizeEvent(QResizeEvent *event)

@@ -12,9 +12,12 @@
 #include "NavigationBar.h"
 #include "NavigationItems.h"
 #include "PassWortDialog.h"
+#include "ProgramUpdate.h"
+#include "RemoteRequest.h"
 #include "StatusPanel.h"
 #include "Paths.h"
 #include "TextFile.h"
+#include "ThemeIcons.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "VisualStyle.h"
@@ -166,6 +169,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         if (close() && m_quitOnClose)
             QCoreApplication::quit();
     });
+    TimerRemote = new QTimer(this);
+    TimerRemote->setInterval(1500);
+    connect(TimerRemote, &QTimer::timeout, this, &TMainForm::TestRemote);
     NB1->applyVisibility(navigationVisibility(LoginModus));
 }
 
@@ -216,6 +222,7 @@ void TMainForm::createStatusBar()
         panel->setObjectName(QString("Panel%1").arg(i));
         if (i == 1)
             panel->setAlignment(Qt::AlignCenter);
+        connect(panel, &StatusPanel::clicked, this, [this, i] { StatuslinePanelClick(i); });
         statusBar()->addWidget(panel);
         m_panels << panel;
     }
@@ -323,6 +330,82 @@ void TMainForm::startStep()
     PasswortLesen();
     QCoreApplication::processEvents();
     ZeigeAktSegDaten();
+    CheckProgramUpdate();
+    OpenRemoteRequest();
+    if (RemoteAktiv)
+        TimerRemote->start();
+}
+
+void TMainForm::CheckProgramUpdate()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PfadUpdate = DM1->sysWert(2);
+    m_pfadProgBeimTest = PfadProg;
+    // Without a version file in the start folder the running program's own version counts.
+    const QString installed = ProgramUpdate::versionIn(PfadProg);
+    VersionProg = installed.isEmpty() ? QCoreApplication::applicationVersion() : installed;
+    VersionUpdate = PfadProg.isEmpty() ? QString() : ProgramUpdate::versionIn(PfadUpdate);
+    m_panels[4]->setIcon(ProgramUpdate::isNewer(VersionUpdate, VersionProg) ? commandIcon(Command::Info) : QIcon());
+    QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::StatuslinePanelClick(int panel)
+{
+    if (panel != 4 || !m_panels[4]->hasIcon())
+        return;
+    if (showMessage(MessAlgText(1), MsgType::Confirmation, MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
+        return;
+    if (!moduleWindows().isEmpty()) {
+        if (showMessage(MessAlgText(2), MsgType::Confirmation, MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
+            return;
+        if (!closeAllWindows())
+            return;
+    }
+    const QStringList arguments = ProgramUpdate::updaterArguments(PfadUpdate, m_pfadProgBeimTest, PfadProg);
+    if (!ProgramUpdate::startUpdater(PfadProg, arguments)) {
+        showMessage("Das Updateprogramm <" + PfadProg + "/" + ProgramUpdate::UpdaterFile
+                        + "> konnte nicht gestartet werden. Das Programm bleibt geöffnet.",
+                    MsgType::Error, MsgButton::Ok);
+        return;
+    }
+    Timer4->start();
+}
+
+void TMainForm::OpenRemoteRequest()
+{
+    if (!RemoteAktiv)
+        return;
+    const std::optional<QString> benAdr = RemoteRequest(RemoteRequest::defaultFileName()).take();
+    if (!benAdr)
+        return;
+    try {
+        const std::optional<int> agrId = RemoteRequest::itemOf(DM1->db(), *benAdr);
+        RemoteAgrId = agrId.value_or(-1);
+        if (agrId)
+            LadeForm(11);
+    } catch (const DbError &) {
+        // The next poll tries again; a request is not worth a message.
+    }
+}
+
+void TMainForm::TestRemote()
+{
+    TimerRemote->stop();
+    if (const std::optional<QString> benAdr = RemoteRequest(RemoteRequest::defaultFileName()).take()) {
+        try {
+            if (const std::optional<int> agrId = RemoteRequest::itemOf(DM1->db(), *benAdr)) {
+                RemoteAgrId = *agrId;
+                for (ModuleWindow *w : moduleWindows())
+                    if (w->objectName() == MenTab[11].DlgName)
+                        if (auto *button = w->findChild<QAction *>(QStringLiteral("BtnRemote"))) {
+                            button->setEnabled(true);
+                            QApplication::beep();
+                        }
+            }
+        } catch (const DbError &) {
+        }
+    }
+    TimerRemote->start();
 }
 
 void TMainForm::PasswortLesen()

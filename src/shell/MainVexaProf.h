@@ -60,6 +60,17 @@ public:
     // Restores the window from the task bar and brings it to the front.
     void bringToFront();
 
+    // Compares the program's version with the one in the update folder (system parameter 2)
+    // and shows the update image in status panel 4 when that one is later.
+    void CheckProgramUpdate();
+    // At start: opens the equipment window on a pending remote-open request.
+    void OpenRemoteRequest();
+    // One poll of the remote-open request file.
+    void TestRemote();
+    // A click on a status panel: panel 4 with its image starts the update.
+    void StatuslinePanelClick(int panel);
+    QTimer *timerRemote() const { return TimerRemote; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -90,6 +101,9 @@ private:
     QMenu *m_fenster;
     QTimer *Timer1;
     QTimer *Timer4;
+    QTimer *TimerRemote;
+    QString PfadUpdate;
+    QString m_pfadProgBeimTest;
     QPointer<QMdiSubWindow> m_lastActive;
     std::unique_ptr<MenuMerge> m_menuMerge;
     int LoginZaehler = 1;

@@ -1,18 +1,23 @@
 #include "DBVexaProf.h"
 #include "MainVexaProf.h"
+#include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "ModuleRegistry.h"
 #include "ModuleRights.h"
 #include "ModuleWindow.h"
 #include "NavigationBar.h"
 #include "NavigationItems.h"
+#include "ProgramUpdate.h"
+#include "RemoteRequest.h"
 #include "StatusPanel.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -50,6 +55,19 @@ protected:
     }
     void discardChanges() override { dirty = false; }
 };
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
 
 void grant(int modul, bool read, bool edit)
 {
@@ -105,8 +123,15 @@ private slots:
     void unattendedEndAsksNothing();
     void unattendedEndCancelsOpenDialogs();
     void iconsComeFromTheTheme();
+    void updateImageWhenTheUpdateIsNewer_data();
+    void updateImageWhenTheUpdateIsNewer();
+    void failedUpdaterStartIsReportedAndTheProgramStays();
+    void remoteRequestEnablesTheOpenEquipmentWindow_data();
+    void remoteRequestEnablesTheOpenEquipmentWindow();
+    void remoteRequestAtStartOpensTheEquipmentWindow();
 
 private:
+    void setSys(int id, const QString &value);
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TDM1> m_dm;
     std::unique_ptr<TMainForm> m_form;
@@ -506,6 +531,132 @@ void TestMainForm::iconsComeFromTheTheme()
     }
     for (int c = int(Command::New); c <= int(Command::User); ++c)
         QVERIFY2(QIcon::hasThemeIcon(commandIconName(Command(c))), qPrintable(commandIconName(Command(c))));
+}
+
+void TestMainForm::setSys(int id, const QString &value)
+{
+    m_dm->db().exec("update or insert into SysDaten (Sys_Id, Sys_ParWert) values (?, ?) matching (Sys_Id)", {id, value});
+    m_dm->reloadSys();
+}
+
+void TestMainForm::updateImageWhenTheUpdateIsNewer_data()
+{
+    QTest::addColumn<QByteArray>("installed");
+    QTest::addColumn<QByteArray>("update");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("ten after nine") << QByteArray("1.0.9.0\n") << QByteArray("1.0.10.0\n") << true;
+    QTest::newRow("build number") << QByteArray("1.0.9.0") << QByteArray("1.0.9.1") << true;
+    QTest::newRow("same") << QByteArray("1.0.9.0") << QByteArray("1.0.9.0") << false;
+    QTest::newRow("older") << QByteArray("2.0.0.0") << QByteArray("1.9.9.9") << false;
+    QTest::newRow("no version in the update folder") << QByteArray("1.0.9.0") << QByteArray() << false;
+    QTest::newRow("damaged version") << QByteArray("1.0.9.0") << QByteArray("1.0.x.0") << false;
+}
+
+void TestMainForm::updateImageWhenTheUpdateIsNewer()
+{
+    QFETCH(QByteArray, installed);
+    QFETCH(QByteArray, update);
+    QFETCH(bool, shown);
+    QTemporaryDir prog, upd;
+    writeFile(prog.filePath(ProgramUpdate::VersionFile), installed);
+    if (!update.isEmpty())
+        writeFile(upd.filePath(ProgramUpdate::VersionFile), update);
+    // A program file in the update folder is never run to learn its version.
+    writeFile(upd.filePath(ProgramUpdate::ProgramFile), "#!/bin/sh\ntouch " + upd.filePath("ran").toUtf8() + "\n");
+    QFile::setPermissions(upd.filePath(ProgramUpdate::ProgramFile), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PfadProg = prog.path();
+    setSys(2, upd.path());
+    m_form->CheckProgramUpdate();
+    QCOMPARE(m_form->statusPanel(4)->hasIcon(), shown);
+    QCOMPARE(VersionProg, QString(installed).trimmed());
+    QVERIFY(!QFile::exists(upd.filePath("ran")));
+}
+
+void TestMainForm::failedUpdaterStartIsReportedAndTheProgramStays()
+{
+    QTemporaryDir prog, upd;
+    writeFile(prog.filePath(ProgramUpdate::VersionFile), "1.0.9.0");
+    writeFile(upd.filePath(ProgramUpdate::VersionFile), "1.0.10.0");
+    PfadProg = prog.path();
+    setSys(2, upd.path());
+    m_form->show();
+    m_form->CheckProgramUpdate();
+    MessageRecorder messages;
+    messages.answerWith(MsgButton::Yes);
+    m_form->StatuslinePanelClick(4);
+    QCOMPARE(messages.messages.size(), 2);
+    QCOMPARE(messages.messages[0].text, MessAlgText(1));
+    QCOMPARE(messages.messages[1].type, MsgType::Error);
+    QTest::qWait(700);
+    QVERIFY(m_form->isVisible());
+
+    // With an updater in place it gets the four arguments as they are, quotes and all.
+    const QString recorded = prog.filePath("args");
+    writeFile(prog.filePath(ProgramUpdate::UpdaterFile),
+              "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + recorded.toUtf8() + "'; done\n");
+    QFile::setPermissions(prog.filePath(ProgramUpdate::UpdaterFile), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString oddFolder = upd.path() + "/a \"b\" $(touch x); c";
+    QVERIFY(ProgramUpdate::startUpdater(prog.path(), ProgramUpdate::updaterArguments(oddFolder, prog.path(), prog.path())));
+    QTRY_VERIFY(QFile(recorded).size() > 0);
+    QTRY_COMPARE(QString::fromUtf8(fileContent(recorded)).split('\n', Qt::SkipEmptyParts),
+                 (QStringList{oddFolder, prog.path(), prog.path() + "/" + ProgramUpdate::ProgramFile, prog.path()}));
+}
+
+void TestMainForm::remoteRequestEnablesTheOpenEquipmentWindow_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("remoteAgrId");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("known MSR address") << QByteArray("P-01\r\nweitere Zeile\r\n") << 42 << true;
+    QTest::newRow("unknown MSR address") << QByteArray("X-99\n") << 7 << false;
+    QTest::newRow("quotes are part of the address") << QByteArray("x' or '1'='1\n") << 7 << false;
+}
+
+void TestMainForm::remoteRequestEnablesTheOpenEquipmentWindow()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, remoteAgrId);
+    QFETCH(bool, enabled);
+    QTemporaryDir appData;
+    PfadAppData = appData.path();
+    m_dm->db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr) values (42, 1, 'Pumpe', 'P-01')");
+    grant(11, true, true);
+    m_form->show();
+    m_form->LadeForm(11);
+    auto *remote = new QAction(QStringLiteral("Aggregat remote nachschlagen"), m_form->moduleWindows().first());
+    remote->setObjectName(QStringLiteral("BtnRemote"));
+    remote->setEnabled(false);
+    RemoteAgrId = 7;
+    writeFile(RemoteRequest::defaultFileName(), request);
+    m_form->TestRemote();
+    QCOMPARE(RemoteAgrId, remoteAgrId);
+    QCOMPARE(remote->isEnabled(), enabled);
+    QCOMPARE(fileContent(RemoteRequest::defaultFileName()), QByteArray());
+    QVERIFY(m_form->timerRemote()->isActive());
+    RemoteAgrId = -1;
+}
+
+void TestMainForm::remoteRequestAtStartOpensTheEquipmentWindow()
+{
+    QTemporaryDir appData;
+    PfadAppData = appData.path();
+    m_dm->db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr) values (42, 1, 'Pumpe', 'P-01')");
+    grant(11, true, true);
+    m_form->show();
+    RemoteAktiv = false;
+    writeFile(RemoteRequest::defaultFileName(), "P-01\n");
+    m_form->OpenRemoteRequest();
+    QVERIFY(m_form->moduleWindows().isEmpty());
+    RemoteAktiv = true;
+    m_form->OpenRemoteRequest();
+    QCOMPARE(RemoteAgrId, 42);
+    QCOMPARE(m_form->moduleWindows().size(), 1);
+    QCOMPARE(m_form->moduleWindows().first()->modul(), 11);
+    writeFile(RemoteRequest::defaultFileName(), "X-99\n");
+    m_form->OpenRemoteRequest();
+    QCOMPARE(RemoteAgrId, -1);
+    QCOMPARE(fileContent(RemoteRequest::defaultFileName()), QByteArray());
+    RemoteAktiv = false;
 }
 
 VEXA_TEST_MAIN(TestMainForm)
