@@ -82,8 +82,9 @@ void TEdiWaaFrm::Init(const QString &Tabelle, bool RO, bool Check)
 {
     Typ = Tabelle;
     ReadOnly = RO;
-    CBox = Check;
     m_kind = InstructionKind::of(Tabelle);
+    // Only a work order's instructions have done marks to show.
+    CBox = Check && m_kind && m_kind->doneOnInsert;
     const bool feedback = m_kind && m_kind->typ == QLatin1String("WFD");
     Sg->setColumns({
         {.caption = "L-Nr.", .width = 30, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
@@ -93,12 +94,12 @@ void TEdiWaaFrm::Init(const QString &Tabelle, bool RO, bool Check)
          .maxLength = MaxTextLength},
         {.caption = "Link", .width = 35, .kind = CellKind::Image, .sort = SortStyle::None,
          .alignment = Qt::AlignHCenter | Qt::AlignTop},
-        {.caption = Check ? "Erl." : "Info Datei", .width = 100, .kind = Check ? CellKind::Check : CellKind::Text,
+        {.caption = CBox ? "Erl." : "Info Datei", .width = 100, .kind = CBox ? CellKind::Check : CellKind::Text,
          .sort = SortStyle::None, .alignment = Qt::AlignHCenter | Qt::AlignTop},
         {.sort = SortStyle::None, .hidden = true},
         {.sort = SortStyle::None, .hidden = true},
     });
-    m_rows.setOptions(RO, Check);
+    m_rows.setOptions(RO, CBox);
     m_actions["PmNeueAnweisung"]->setText(feedback ? QStringLiteral("Neue Linkdatei einfügen")
                                                    : QStringLiteral("Neue Anweisung Einfügen"));
     m_actions["PmAnweisungLoeschen"]->setText(feedback ? QStringLiteral("Eintrag löschen")

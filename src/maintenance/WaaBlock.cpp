@@ -3,13 +3,15 @@
 #include "GridTextFile.h"
 #include "Paths.h"
 
+#include <algorithm>
+
 namespace WaaBlock {
 
-bool save(const QString &fileName, const QStringList &texts)
+bool save(const QString &fileName, const QStringList &texts, int offered)
 {
     GridText grid;
     grid.columns = Columns;
-    grid.rows = int(texts.size());
+    grid.rows = std::max(int(texts.size()), offered);
     for (int row = 0; row < texts.size(); ++row)
         grid.setCell(row, 0, texts[row]);
     return GridTextFile::save(fileName, grid);

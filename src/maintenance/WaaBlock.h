@@ -12,8 +12,9 @@ namespace WaaBlock {
 
 inline constexpr int Columns = 7;
 
-// Writes the texts, rows 0 ... in order. False when the file cannot be written.
-bool save(const QString &fileName, const QStringList &texts);
+// Writes the texts, rows 0 ... in order, in a grid of as many rows as texts were offered
+// for saving (line 1 tells that count). False when the file cannot be written.
+bool save(const QString &fileName, const QStringList &texts, int offered);
 // The non-empty texts of column 0 in row order; nullopt with the reason when the file is
 // missing, unreadable, empty or damaged.
 std::optional<QStringList> load(const QString &fileName, QString *error = nullptr);

@@ -111,7 +111,7 @@ void TWaaSavDlg::SichernClick()
     if (texts.isEmpty())
         return;
     const QString fileName = WaaBlock::fileName(chosen);
-    if (!WaaBlock::save(fileName, texts)) {
+    if (!WaaBlock::save(fileName, texts, Sg->rowCount())) {
         showMessage(Message{QStringLiteral("Die Datei <%1> kann nicht geschrieben werden.")
                                 .arg(QDir::toNativeSeparators(fileName)),
                             MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
