@@ -328,6 +328,9 @@ void TEdiWaaFrm::MenueAnpassen()
 
 bool TEdiWaaFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    // The text takes the rest of the grid's width, whenever that changes.
+    if (watched == Sg->viewport() && event->type() == QEvent::Resize)
+        applyWidths();
     if (watched == Sg && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_F1 || key == Qt::Key_F2) {
@@ -360,12 +363,6 @@ bool TEdiWaaFrm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TEdiWaaFrm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyWidths();
 }
 
 void TEdiWaaFrm::applyWidths()
