@@ -99,6 +99,8 @@ TWalInfDlg::TWalInfDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_d
     connect(BtnSpeichern, &QPushButton::clicked, this, [this] { InfoSpeichern(false); });
     connect(BtnBeenden, &QPushButton::clicked, this, &QDialog::reject);
     connect(SBDatum, &QToolButton::clicked, this, [this] {
+        if (!m_entry)
+            return;
         m_entry->setDatumJetzt();
         m_loading = true;
         EdDatum->setText(m_entry->value("Wal_IstDatum").toDateTime().toString(DateFormat));
