@@ -14,6 +14,7 @@
 #include "MessageCatalog.h"
 #include "MessDefText.h"
 #include "PrinterDefDialog.h"
+#include "EdiWaaFrame.h"
 #include "SatDatDialog.h"
 #include "SaveDialog.h"
 #include "TedCopDialog.h"
@@ -475,10 +476,14 @@ QWidget *TDefDatDlg::createTemplatePage()
     lookup(CBWpr, "Sat_WprId");
     lookup(CBSts, "Sat_StsId");
     PCWart->addTab(allgemein, QStringLiteral("Allgemein"));
-    // The instructions of a template are kept by the instruction-list frame, which is not
-    // part of the program yet: the page stays disabled.
-    PCWart->addTab(new QWidget(PCWart), QStringLiteral("Anweisungen"));
+    EdiWaaFrm1 = new TEdiWaaFrm(PCWart);
+    EdiWaaFrm1->Init(QStringLiteral("SAA"), !canEdit(), false);
+    PCWart->addTab(EdiWaaFrm1, QStringLiteral("Anweisungen"));
     PCWart->setTabEnabled(1, false);
+    connect(PCWart, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            showInstructions();
+    });
     layout->addWidget(PCWart);
     return page;
 }
@@ -736,7 +741,7 @@ MsgButton TDefDatDlg::ask(const QString &text, MsgType type, MsgButtons buttons)
 bool TDefDatDlg::hasPendingChanges() const
 {
     return DBDef->IBQAtp.hasPendingChanges() || ListeGeaendert || DBDef->IBQTed.hasPendingChanges()
-           || DBWat->IBQSat.hasPendingChanges();
+           || DBWat->IBQSat.hasPendingChanges() || EdiWaaFrm1->WaaModi;
 }
 
 bool TDefDatDlg::DatenSichern(bool Fragen)
@@ -1475,6 +1480,7 @@ void TDefDatDlg::LadeVorlagen(int SatId)
         SgWat->setCurrentRow(row);
         AktSatId = SgWat->value(row, ColSatId).toInt();
     }
+    m_instructionsLoaded = false;
     m_loading = false;
 }
 
@@ -1486,6 +1492,7 @@ void TDefDatDlg::ZeigeVorlage(int SatId)
     m_loading = true;
     const bool found = SatId > 0 && sat.locate("Sat_Id", SatId);
     PCWart->widget(0)->setEnabled(found);
+    PCWart->setTabEnabled(1, found);
     if (!found) {
         CBStd->setChecked(false);
         CBZeit->setChecked(false);
@@ -1498,6 +1505,18 @@ void TDefDatDlg::ZeigeVorlage(int SatId)
         fillTemplateFields();
     }
     m_loading = false;
+    if (found && PCWart->currentIndex() == 1) {
+        EdiWaaFrm1->LadeDaten(SatId);
+        m_instructionsLoaded = true;
+    }
+}
+
+void TDefDatDlg::showInstructions()
+{
+    if (!m_instructionsLoaded || EdiWaaFrm1->ownerId() != AktSatId) {
+        EdiWaaFrm1->LadeDaten(AktSatId);
+        m_instructionsLoaded = true;
+    }
 }
 
 void TDefDatDlg::fillTemplateFields()
@@ -1555,17 +1574,22 @@ void TDefDatDlg::IntervallClick()
 bool TDefDatDlg::templateWrite(bool ask_)
 {
     CachedDataset &sat = DBWat->IBQSat;
-    if (!sat.hasPendingChanges())
+    if (!sat.hasPendingChanges() && !EdiWaaFrm1->WaaModi)
         return true;
     const bool yes = AutoSichern || !ask_
                      || ask(MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No) == MsgButton::Yes;
     // Every edit of the page goes to the template AktSatId.
-    if (sat.locate("Sat_Id", AktSatId)) {
+    if (sat.hasPendingChanges() && sat.locate("Sat_Id", AktSatId)) {
         if (yes)
             sat.post();
         else
             sat.cancel();
     }
+    if (yes && EdiWaaFrm1->WaaModi)
+        EdiWaaFrm1->Speichern(EdiWaaFrm1->ownerId());
+    else if (EdiWaaFrm1->WaaModi && EdiWaaFrm1->ownerId() > 0)
+        EdiWaaFrm1->LadeDaten(EdiWaaFrm1->ownerId());
+    EdiWaaFrm1->WaaModi = false;
     return true;
 }
 

@@ -21,6 +21,7 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TEdiWaaFrm;
 
 // "Definitionen": the master lists every other window chooses from, in one tree by area,
 // with a page for the selected node: a type, a list in the grid, or the maintenance
@@ -148,6 +149,7 @@ public:
     QLineEdit *EdVWZStd;
     QLineEdit *EdIntvZeit;
     QLineEdit *EdVWZZeit;
+    TEdiWaaFrm *EdiWaaFrm1;
 
 protected:
     void FormCloseQuery(bool &canClose) override;
@@ -210,6 +212,7 @@ private:
     void fillTemplateFields();
     void templateFieldEdited(const QString &column, const QString &text);
     bool templateWrite(bool ask);
+    void showInstructions();
 
     bool canEdit() const { return m_rw; }
     MsgButton ask(const QString &text, MsgType type, MsgButtons buttons);
@@ -221,6 +224,8 @@ private:
     bool m_reverting = false;
     bool m_loading = false;
     bool m_typeNameEdited = false;
+    // The instructions page holds the instructions of AktSatId.
+    bool m_instructionsLoaded = false;
     int m_filter = 0;
     int m_listCode = 0;
     int m_groupId = 0;

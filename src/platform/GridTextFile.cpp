@@ -26,11 +26,18 @@ constexpr int MaxRows = 1000000;
 constexpr qint64 MaxCells = 4000000;
 constexpr qsizetype MaxLineLength = 1 << 20;
 constexpr qint64 MaxFileSize = qint64(256) << 20;
+// The width of a column the grid was given none for.
+constexpr int DefaultColumnWidth = 64;
 
+// Every line break is written as CR LF: an editor hands over bare line feeds, and a line
+// feed written as it is would end the file's line in the middle of the cell.
 QString encode(QString text)
 {
     if (!text.contains(u'\r') && !text.contains(u'\n'))
         return text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     text.replace(u'\r', QChar(9));
     text.replace(u'\n', QChar(8));
     text.replace(QChar(0), QChar(1));
@@ -53,8 +60,8 @@ bool save(const QString &fileName, const GridText &grid)
 {
     QStringList lines;
     lines << QString::number(grid.columns) + "," + QString::number(grid.rows);
-    for (auto it = grid.widths.cbegin(); it != grid.widths.cend(); ++it)
-        lines << "cw " + QString::number(it.key()) + "," + QString::number(it.value());
+    for (int c = 0; c < grid.columns; ++c)
+        lines << "cw " + QString::number(c) + "," + QString::number(grid.widths.value(c, DefaultColumnWidth));
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
             const QString text = grid.cell(r, c);
@@ -64,7 +71,7 @@ bool save(const QString &fileName, const GridText &grid)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write((lines.join("\r\n") + "\r\n").toUtf8());
+    file.write("\xEF\xBB\xBF" + (lines.join("\r\n") + "\r\n").toUtf8());
     return file.commit();
 }
 

@@ -7,9 +7,10 @@
 
 #include <optional>
 
-// The text save format of a grid: line 1 "columns,rows"; lines "cw column,width"; one line
+// The text save format of a grid, UTF-8 with a byte-order mark and CR LF line ends: line 1
+// "columns,rows"; one line "cw column,width" for every column in order; one line
 // "column,row,text" per non-empty cell. A text with line breaks is stored on one line with
-// carriage return as character 9, line feed as 8 and character 0 as 1.
+// each break as CR LF, carriage return as character 9, line feed as 8 and character 0 as 1.
 struct GridText
 {
     int columns = 0;

@@ -6,6 +6,7 @@
 #include "DmDefDb.h"
 #include "DmMabDb.h"
 #include "DmWatDb.h"
+#include "EdiWaaFrame.h"
 #include "ListGrid.h"
 #include "LogoDialog.h"
 #include "MessDefText.h"
@@ -683,6 +684,8 @@ private slots:
     void deletingTheFirstOfThreeTemplates();
     void intervalBoxesOnThePage();
     void noDropsTheTemplateChange();
+    void instructionsOfTheTemplates_data();
+    void instructionsOfTheTemplates();
     void technicalDataOfAType();
     void readOnlyWithoutTheRight();
 
@@ -914,6 +917,50 @@ void TestDefWindow::noDropsTheTemplateChange()
     QCOMPARE(dlg->AktSatId, 2);
     QVERIFY(f.db().value("select Sat_IntvTyp from SatDaten where Sat_Id = 1").isNull());
     QVERIFY(!f.wat.IBQSat.hasPendingChanges());
+}
+
+void TestDefWindow::instructionsOfTheTemplates_data()
+{
+    QTest::addColumn<MsgButton>("answer");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("Yes writes the instructions") << MsgButton::Yes << QStringList{"Prüfen", "Schmieren"};
+    QTest::newRow("No drops them") << MsgButton::No << QStringList{"Prüfen"};
+}
+
+void TestDefWindow::instructionsOfTheTemplates()
+{
+    QFETCH(MsgButton, answer);
+    QFETCH(QStringList, stored);
+    DefFixture f;
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (1, 'Erste')");
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (2, 'Zweite')");
+    f.db().exec("insert into SaaDaten (Saa_Id, Saa_SatId, Saa_Nummer, Saa_Bezeichnung) values (1, 1, 1, 'Prüfen')");
+    f.db().exec("insert into SaaDaten (Saa_Id, Saa_SatId, Saa_Nummer, Saa_Bezeichnung) values (2, 2, 1, 'Zweite Anweisung')");
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Vorlagen));
+    QVERIFY(dlg->PCWart->isTabEnabled(1));
+    dlg->PCWart->setCurrentIndex(1);
+    QCOMPARE(dlg->EdiWaaFrm1->rows().first().text, QString("Prüfen"));
+    dlg->EdiWaaFrm1->grid()->setCurrentRow(0);
+    dlg->EdiWaaFrm1->NeueAnweisung();
+    dlg->EdiWaaFrm1->grid()->setValue(0, 1, QString("Schmieren"));
+    dlg->EdiWaaFrm1->grid()->setCurrentRow(0);
+    dlg->EdiWaaFrm1->Verschieben(false);
+    QVERIFY(dlg->hasPendingChanges());
+    f.messages.answerWith(answer);
+    dlg->VorlageWaehlen(1);
+    QCOMPARE(f.messages.texts(), QStringList{MessAlgText(10)});
+    QStringList texts;
+    for (const DbRow &r : f.db().rows("select Saa_Bezeichnung from SaaDaten where Saa_SatId = 1 order by Saa_Nummer"))
+        texts << r.at(0).toString();
+    QCOMPARE(texts, stored);
+    QVERIFY(!dlg->EdiWaaFrm1->WaaModi);
+    // Back on the general page, another template: its instructions when the page shows again.
+    dlg->PCWart->setCurrentIndex(0);
+    QCOMPARE(dlg->AktSatId, 2);
+    dlg->PCWart->setCurrentIndex(1);
+    QCOMPARE(dlg->EdiWaaFrm1->ownerId(), 2);
+    QCOMPARE(dlg->EdiWaaFrm1->rows().first().text, QString("Zweite Anweisung"));
 }
 
 void TestDefWindow::technicalDataOfAType()

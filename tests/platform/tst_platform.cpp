@@ -420,7 +420,7 @@ void TestListGrid::textFileRoundTrip()
     QFile raw(file);
     QVERIFY(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
-    QVERIFY(bytes.startsWith("2,4\r\n"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "2,4\r\ncw 0,"));
     QVERIFY(bytes.contains("1,1,Zeile eins\t\bZeile zwei")); // carriage return 9, line feed 8
     ListGrid back;
     back.setColumns({{.caption = ""}, {.caption = ""}});
