@@ -10,6 +10,7 @@
 #include "AgrAusDialog.h"
 #include "AgrTabDialog.h"
 #include "ArtLstFrame.h"
+#include "CounterTab.h"
 #include "EdiDokFrame.h"
 #include "EdiTedFrame.h"
 #include "FmBldDialog.h"
@@ -144,6 +145,24 @@ private:
     TEdiTedFrm *m_frame;
 };
 
+// The counter settings as one part of the window's save.
+class TAgrDatDlg::ZaePart : public SavePart
+{
+public:
+    explicit ZaePart(CounterTab *tab) : m_tab(tab) {}
+    bool modified() const override { return m_tab->isModified(); }
+    std::function<void()> write(Tx &tx, int) override
+    {
+        m_tab->writeChanges(tx);
+        return [tab = m_tab] { tab->changesSaved(); };
+    }
+    // Setting the item again drops the edited settings.
+    void discard() override { m_tab->setItem(m_tab->item()); }
+
+private:
+    CounterTab *m_tab;
+};
+
 TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
 {
     setWindowTitle(QStringLiteral("Aggregatedaten bearbeiten"));
@@ -178,6 +197,12 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     EdiTedFrm1 = new TEdiTedFrm(DM1->db());
     EdiTedFrm1->setObjectName(QStringLiteral("EdiTedFrm1"));
     m_tabs[TabTechDaten]->layout()->addWidget(EdiTedFrm1);
+    ZaehlerTab = new CounterTab(DM1->db(), *DBWat);
+    ZaehlerTab->setObjectName(QStringLiteral("ZaehlerTab"));
+    m_tabs[TabZaehler]->layout()->addWidget(ZaehlerTab);
+    ZaehlerTab->BtnDelZaehler->setIcon(commandIcon(Command::Delete));
+    findChild<QToolBar *>(QStringLiteral("AdvToolBar1"))->addAction(ZaehlerTab->BtnDelZaehler);
+    connect(ZaehlerTab, &CounterTab::zaehlerdatenGeloescht, this, [this] { AusschneidenAgrId = -1; });
     connect(PC1, &QTabWidget::currentChanged, this, &TAgrDatDlg::tabGezeigt);
 
     auto *right = new QWidget;
@@ -219,8 +244,11 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     m_arlPart = std::make_unique<ArlPart>(ArtLstFrm1);
     m_dokPart = std::make_unique<DokPart>(EdiDokFrm1);
     m_tedPart = std::make_unique<TedPart>(EdiTedFrm1);
-    m_save = std::make_unique<EquipmentSave>(DM1->db(), DBArt->IBQAgr, &DBWat->IBQWat,
-                                             QList<SavePart *>{m_arlPart.get(), m_dokPart.get(), m_tedPart.get()});
+    ZaehlerTab->setReadOnly(!Schreibrecht);
+    m_zaePart = std::make_unique<ZaePart>(ZaehlerTab);
+    m_save = std::make_unique<EquipmentSave>(
+        DM1->db(), DBArt->IBQAgr, &DBWat->IBQWat,
+        QList<SavePart *>{m_arlPart.get(), m_dokPart.get(), m_tedPart.get(), m_zaePart.get()});
     AnsichtAnwenden();
     if (FmBldDlg) {
         QList<QIcon> icons;
@@ -599,7 +627,10 @@ void TAgrDatDlg::tabGezeigt(int index)
         }
         break;
     case TabZaehler:
-        ZaehlerFuer = AktAgrId;
+        if (ZaehlerFuer != AktAgrId) {
+            ZaehlerTab->setItem(AktAgrId.toInt());
+            ZaehlerFuer = AktAgrId;
+        }
         break;
     case TabLebenslauf:
         LebenslaufFuer = AktAgrId;
@@ -718,6 +749,7 @@ void TAgrDatDlg::discardChanges()
     m_arlPart->discard();
     m_dokPart->discard();
     m_tedPart->discard();
+    m_zaePart->discard();
 }
 
 void TAgrDatDlg::FormCloseQuery(bool &canClose)
@@ -788,6 +820,8 @@ void TAgrDatDlg::activated()
             DokumenteGeladen = true;
         }
         ZaehlerFuer = QStringLiteral("-1");
+        if (PC1->currentIndex() == TabZaehler)
+            tabGezeigt(TabZaehler);
     }
     AgrWatNeuLaden = false;
 

@@ -18,6 +18,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidgetItem;
+class CounterTab;
 class TArtLstFrm;
 class TEdiDokFrm;
 class TEdiTedFrm;
@@ -60,6 +61,7 @@ public:
     TEdiDokFrm *dokFrame() const { return EdiDokFrm1; }
     TEdiTedFrm *tedFrame() const { return EdiTedFrm1; }
     TArtLstFrm *artLstFrame() const { return ArtLstFrm1; }
+    CounterTab *counterTab() const { return ZaehlerTab; }
     QLabel *treeTitle() const { return PTreeTitel; }
     QString aktAgrId() const { return AktAgrId; }
     bool msrNeuBilden() const { return m_save->msrNeuBilden(); }
@@ -87,6 +89,7 @@ private:
     class ArlPart;
     class DokPart;
     class TedPart;
+    class ZaePart;
     struct Binding
     {
         QWidget *control;
@@ -125,12 +128,14 @@ private:
     TArtLstFrm *ArtLstFrm1;
     TEdiDokFrm *EdiDokFrm1;
     TEdiTedFrm *EdiTedFrm1;
+    CounterTab *ZaehlerTab;
     QTimer *TimEdit;
     QTimer *TimLBenadr;
     QList<Binding> m_bindings;
     std::unique_ptr<ArlPart> m_arlPart;
     std::unique_ptr<DokPart> m_dokPart;
     std::unique_ptr<TedPart> m_tedPart;
+    std::unique_ptr<ZaePart> m_zaePart;
     std::unique_ptr<EquipmentSave> m_save;
     QList<int> m_typeFilter;
     AggrTreeSettings m_treeSettings;

@@ -1,5 +1,6 @@
 #include "AgrDatDialog.h"
 #include "ArtLstFrame.h"
+#include "CounterTab.h"
 #include "DBVexaProf.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
@@ -284,6 +285,7 @@ private slots:
     void newItemUnderACollapsedParent();
     void duplicateMsrKeepsTheSelection();
     void itemAndItsFramesSavedTogether();
+    void counterSettingsSavedWithTheItem();
     void hiddenTabsFromTheUsersView();
     void leavingTheWindowSavesWithoutAsking();
     void readOnlyWindowWritesNothing();
@@ -427,6 +429,33 @@ void TestAgrDatDlg::itemAndItsFramesSavedTogether()
     QVERIFY(!dlg->artLstFrame()->Modify);
     QCOMPARE(dlg->tree()->findNode(40)->text(0), QString("Blatt Nord"));
     QVERIFY(MenTab[11].DlgCDat.isValid());
+}
+
+void TestAgrDatDlg::counterSettingsSavedWithTheItem()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    dlg->GeheZu(40);
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabZaehler);
+    CounterTab *counter = dlg->counterTab();
+    QCOMPARE(counter->item(), 40);
+    QTest::keyClicks(counter->DBEditZSPS, "SPS 'K4'");
+    QTest::keyClicks(dlg->ED1, " Nord");
+    QVERIFY(dlg->Speichern(false));
+    QVERIFY(!counter->isModified());
+    QCOMPARE(site.value("select Agr_ZSpsName from AgrDaten where Agr_Id = 40").toString(), QString("SPS 'K4'"));
+    QCOMPARE(site.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = 40").toString(), QString("Blatt Nord"));
+
+    // "Eingabe abbrechen" drops the edited setting with the rest.
+    QTest::keyClicks(counter->DBEditZSPS, "X");
+    QVERIFY(counter->isModified());
+    dlg->BtnAbbrechenClick();
+    QVERIFY(!counter->isModified());
+    QCOMPARE(counter->DBEditZSPS->text(), QString("SPS 'K4'"));
+    // Another item is loaded when the tab shows it.
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(10));
+    QCOMPARE(counter->item(), 10);
+    QVERIFY(counter->DBEditZSPS->text().isEmpty());
 }
 
 void TestAgrDatDlg::articleLinkedItemShowsTheArticlesDocuments()
