@@ -1,13 +1,9 @@
 #include "ArtListStore.h"
 #include "FixedClock.h"
+#include "OtherWorkstation.h"
 #include "SparePartStock.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
-
-#include <QSemaphore>
-
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -83,34 +79,6 @@ struct Store
     int lagId = 0;
     int lasA = 0;
     int lasB = 0;
-};
-
-// Another workstation's transaction: it does its work, stays open a moment while this
-// workstation goes ahead, then commits.
-class OtherWorkstation
-{
-public:
-    OtherWorkstation(const TestDatabase &t, std::function<void(Tx &)> work) : m_db(t.connect())
-    {
-        m_thread = std::thread([this, work] {
-            try {
-                m_db->transaction([&](Tx &tx) {
-                    work(tx);
-                    m_started.release();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                });
-            } catch (...) {
-                m_started.release();
-            }
-        });
-        m_started.acquire();
-    }
-    ~OtherWorkstation() { m_thread.join(); }
-
-private:
-    std::unique_ptr<Db> m_db;
-    QSemaphore m_started;
-    std::thread m_thread;
 };
 
 int count(Db &db, const QString &table)

@@ -2,16 +2,13 @@
 #include "FixedClock.h"
 #include "MessArtText.h"
 #include "MessageRecorder.h"
+#include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
 
 #include <QDir>
-#include <QSemaphore>
 #include <QTemporaryDir>
-
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -94,34 +91,6 @@ QString sparePart(Db &db, int ersId)
     const auto r = db.row("select Ers_Lager, Ers_Reserviert from ErsDaten where Ers_Id = ?", {ersId});
     return QString("%1/%2").arg(r->at(0).toDouble()).arg(r->at(1).toDouble());
 }
-
-// Another workstation's transaction: it does its work, stays open a moment while this
-// workstation goes ahead, then commits.
-class OtherWorkstation
-{
-public:
-    OtherWorkstation(const TestDatabase &t, std::function<void(Tx &)> work) : m_db(t.connect())
-    {
-        m_thread = std::thread([this, work] {
-            try {
-                m_db->transaction([&](Tx &tx) {
-                    work(tx);
-                    m_started.release();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                });
-            } catch (...) {
-                m_started.release();
-            }
-        });
-        m_started.acquire();
-    }
-    ~OtherWorkstation() { m_thread.join(); }
-
-private:
-    std::unique_ptr<Db> m_db;
-    QSemaphore m_started;
-    std::thread m_thread;
-};
 
 } // namespace
 
