@@ -1,0 +1,398 @@
+#include "DBVexaProf.h"
+#include "DmArtDb.h"
+#include "FixedClock.h"
+#include "LagBuchDialog.h"
+#include "LaoAusDialog.h"
+#include "ListGrid.h"
+#include "MessageCatalog.h"
+#include "MessageRecorder.h"
+#include "StockLocations.h"
+#include "StockRules.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The data modules of the program on a fresh database, with a stock item whose locations
+// were filled through the booking operation, so that its journal accounts for its stock.
+class Fixture
+{
+public:
+    Fixture() : dm(std::make_unique<TDM1>(testDb.settings())), art(std::make_unique<TDBArt>(dm->db()))
+    {
+        DM1 = dm.get();
+        DBArt = art.get();
+        AktBenName.clear();
+    }
+    ~Fixture()
+    {
+        art.reset();
+        DM1 = nullptr;
+        AktBenName.clear();
+    }
+    Fixture(const Fixture &) = delete;
+    Fixture &operator=(const Fixture &) = delete;
+
+    Db &db() { return dm->db(); }
+
+    int location(const QString &name)
+    {
+        const int id = db().nextId("LaoDaten");
+        db().exec("insert into LaoDaten (Lao_Id, Lao_Bezeichnung) values (?, ?)", {id, name});
+        return id;
+    }
+
+    // A stock item of a new article with one row per location, each booked in.
+    int stockItem(const QList<std::pair<QString, double>> &locations)
+    {
+        artId = db().nextId("ArtDaten");
+        db().exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_Einheit) values (?, 'Keilriemen', 'Stk')",
+                  {artId});
+        lagId = db().nextId("LagDaten");
+        db().exec("insert into LagDaten (Lag_Id, Lag_ArtId, Lag_Bestand, Lag_MBestand) values (?, ?, 0, 0)",
+                  {lagId, artId});
+        lasIds.clear();
+        for (const auto &[name, bestand] : locations) {
+            const int lasId = StockLocations::addLocationRow(db(), lagId, location(name)).lasId;
+            if (bestand > 0)
+                art->LagBuchen(bestand, lasId, -1, QStringLiteral("Anfangsbestand"));
+            lasIds << lasId;
+        }
+        return lagId;
+    }
+
+    double bestand(int lasId) { return db().value("select Las_Bestand from LasDaten where Las_Id = ?", {lasId}).toDouble(); }
+
+    // The item's total, the sum of its locations and the sum of its journal agree.
+    void checkTotals(int lag)
+    {
+        const double total = db().value("select Lag_Bestand from LagDaten where Lag_Id = ?", {lag}).toDouble();
+        const double locations =
+            db().value("select coalesce(sum(Las_Bestand), 0) from LasDaten where Las_LagId = ?", {lag}).toDouble();
+        const double journal =
+            db().value("select coalesce(sum(LLI_AnzEin - LLI_AnzAus), 0) from LLIDaten where LLI_LagId = ?", {lag})
+                .toDouble();
+        QCOMPARE(locations, total);
+        QCOMPARE(journal, total);
+    }
+
+    QStringList journal(int lag, int fromId = 0)
+    {
+        QStringList lines;
+        for (const DbRow &r : db().rows("select LLI_AnzEin, LLI_AnzAus, LLI_Lagerort, LLI_Text from LLIDaten "
+                                        "where LLI_LagId = ? and LLI_Id > ? order by LLI_Id",
+                                        {lag, fromId}))
+            lines << QString("%1/%2 %3 [%4]").arg(r.at(0).toDouble()).arg(r.at(1).toDouble()).arg(
+                         r.at(2).toString(), r.at(3).toString());
+        return lines;
+    }
+
+    int lastJournalId() { return db().value("select coalesce(max(LLI_Id), 0) from LLIDaten").toInt(); }
+
+    TestDatabase testDb;
+    std::unique_ptr<TDM1> dm;
+    std::unique_ptr<TDBArt> art;
+    int artId = 0;
+    int lagId = 0;
+    QList<int> lasIds;
+};
+
+} // namespace
+
+class TestStockRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parseQuantity_data();
+    void parseQuantity();
+    void canBook_data();
+    void canBook();
+    void bookingText_data();
+    void bookingText();
+    void duplicateName_data();
+    void duplicateName();
+};
+
+void TestStockRules::parseQuantity_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("value");
+    QTest::newRow("decimal comma") << "1,5" << true << 1.5;
+    QTest::newRow("decimal point") << "2.25" << true << 2.25;
+    QTest::newRow("blanks around") << " 3 " << true << 3.0;
+    QTest::newRow("empty is nothing") << "" << true << 0.0;
+    QTest::newRow("negative") << "-1,5" << true << -1.5;
+    QTest::newRow("two separators") << "1,2,3" << false << 0.0;
+    QTest::newRow("letters") << "zwei" << false << 0.0;
+}
+
+void TestStockRules::parseQuantity()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, value);
+    const auto parsed = StockRules::parseQuantity(text);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, value);
+}
+
+void TestStockRules::canBook_data()
+{
+    QTest::addColumn<bool>("einBuchen");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<double>("newStock");
+    QTest::newRow("in 3 onto 2") << true << 3.0 << 2.0 << true << 5.0;
+    QTest::newRow("in 0") << true << 0.0 << 2.0 << false << 2.0;
+    QTest::newRow("in negative") << true << -1.0 << 2.0 << false << 1.0;
+    QTest::newRow("out all") << false << 2.0 << 2.0 << true << 0.0;
+    QTest::newRow("out part") << false << 0.5 << 2.0 << true << 1.5;
+    QTest::newRow("out more than held") << false << 2.01 << 2.0 << false << -0.01;
+    QTest::newRow("out 0") << false << 0.0 << 2.0 << false << 2.0;
+    QTest::newRow("out of empty") << false << 1.0 << 0.0 << false << -1.0;
+}
+
+void TestStockRules::canBook()
+{
+    QFETCH(bool, einBuchen);
+    QFETCH(double, quantity);
+    QFETCH(double, stock);
+    QFETCH(bool, allowed);
+    QFETCH(double, newStock);
+    QCOMPARE(StockRules::canBook(einBuchen, quantity, stock), allowed);
+    QVERIFY(qFuzzyCompare(1 + StockRules::newStock(einBuchen, quantity, stock), 1 + newStock));
+}
+
+void TestStockRules::bookingText_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("preset");
+    QTest::newRow("named user") << "Anna Meier" << "Buchung durch Anna Meier";
+    QTest::newRow("user without name") << "" << "Buchung durch Bediener";
+}
+
+void TestStockRules::bookingText()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, preset);
+    QCOMPARE(StockRules::presetBookingText(user), preset);
+    QCOMPARE(StockRules::journalText(preset), preset + " ");
+}
+
+void TestStockRules::duplicateName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("duplicate");
+    QTest::addColumn<bool>("canAdd");
+    QTest::newRow("same name") << "Regal A" << true << false;
+    QTest::newRow("other case") << "REGAL a" << true << false;
+    QTest::newRow("umlaut in other case") << "KÜHLRAUM" << true << false;
+    QTest::newRow("new name") << "Regal B" << false << true;
+    QTest::newRow("empty") << "" << false << false;
+}
+
+void TestStockRules::duplicateName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, duplicate);
+    QFETCH(bool, canAdd);
+    const QStringList names{"Regal A", "Kühlraum"};
+    QCOMPARE(StockRules::isDuplicateName(names, name), duplicate);
+    QCOMPARE(StockRules::canAddLocation(names, name), canAdd);
+}
+
+class TestLagBuchDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 10), QTime(14, 30))); }
+    void cleanup() { m_clock.reset(); }
+    void books_data();
+    void books();
+    void outBeyondStockStaysDisabled();
+    void failedBookingIsReported();
+
+private:
+    std::unique_ptr<FixedClock> m_clock;
+};
+
+void TestLagBuchDlg::books_data()
+{
+    QTest::addColumn<bool>("einBuchen");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("shownNew");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("in 3 onto 2, no user name")
+        << true << "3" << "" << "5.00" << 5.0 << "3/0 Regal A [Buchung durch Bediener ]";
+    QTest::newRow("out all, decimal comma")
+        << false << "2,0" << "Anna" << "0.00" << 0.0 << "0/2 Regal A [Buchung durch Anna ]";
+    QTest::newRow("out part") << false << "0,5" << "Anna" << "1.50" << 1.5 << "0/0.5 Regal A [Buchung durch Anna ]";
+}
+
+void TestLagBuchDlg::books()
+{
+    QFETCH(bool, einBuchen);
+    QFETCH(QString, typed);
+    QFETCH(QString, user);
+    QFETCH(QString, shownNew);
+    QFETCH(double, stored);
+    QFETCH(QString, journal);
+    Fixture f;
+    AktBenName = user;
+    const int lag = f.stockItem({{"Regal A", 2}});
+    const int before = f.lastJournalId();
+    TLagBuchDlg dlg;
+    dlg.EinBuchen = einBuchen;
+    dlg.AktAnzahl = 2;
+    dlg.LasId = f.lasIds[0];
+    dlg.LagerOrt = QStringLiteral("Regal A");
+    dlg.fill();
+    QVERIFY(!dlg.BtnBuchen->isEnabled());
+    dlg.Ed6->clear();
+    QTest::keyClicks(dlg.Ed6, typed);
+    QCOMPARE(dlg.Ed7->text(), shownNew);
+    QVERIFY(dlg.BtnBuchen->isEnabled());
+    dlg.BtnBuchen->click();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(f.bestand(f.lasIds[0]), stored);
+    QCOMPARE(f.journal(lag, before), QStringList{journal});
+    f.checkTotals(lag);
+}
+
+void TestLagBuchDlg::outBeyondStockStaysDisabled()
+{
+    Fixture f;
+    f.stockItem({{"Regal A", 2}});
+    TLagBuchDlg dlg;
+    dlg.EinBuchen = false;
+    dlg.AktAnzahl = 2;
+    dlg.LasId = f.lasIds[0];
+    dlg.fill();
+    dlg.Ed6->clear();
+    QTest::keyClicks(dlg.Ed6, "2,5");
+    QVERIFY(!dlg.BtnBuchen->isEnabled());
+    dlg.BtnBuchen->click();
+    QCOMPARE(f.bestand(f.lasIds[0]), 2.0);
+}
+
+void TestLagBuchDlg::failedBookingIsReported()
+{
+    Fixture f;
+    MessageRecorder messages;
+    const int lag = f.stockItem({{"Regal A", 2}, {"Regal B", 0}});
+    TLagBuchDlg dlg;
+    dlg.EinBuchen = true;
+    dlg.LasId = f.lasIds[1];
+    dlg.fill();
+    // Another workstation removed the row while the dialog was open.
+    f.db().exec("delete from LasDaten where Las_Id = ?", {f.lasIds[1]});
+    dlg.Ed6->setText("4");
+    dlg.BtnBuchen->click();
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(messages.messages[0].text.startsWith(MessAlgText(3)));
+    QVERIFY(dlg.result() != int(QDialog::Accepted));
+    f.checkTotals(lag);
+}
+
+class TestLaoAusDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nameInOtherCaseIsRefused_data();
+    void nameInOtherCaseIsRefused();
+    void newLocationIsListedNotChosen();
+    void duplicateEnteredElsewhereIsNotInserted();
+    void emptyTableTakesANewName();
+    void doubleClickChooses();
+};
+
+void TestLaoAusDlg::nameInOtherCaseIsRefused_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("typed") << false;
+    QTest::newRow("pasted with the mouse") << true;
+}
+
+void TestLaoAusDlg::nameInOtherCaseIsRefused()
+{
+    QFETCH(bool, byMouse);
+    Fixture f;
+    f.location("Regal A");
+    TLaoAusDlg dlg;
+    if (byMouse) {
+        dlg.EdOrt->setText("regal a");
+        QTest::mouseClick(dlg.EdOrt, Qt::LeftButton);
+    } else {
+        QTest::keyClicks(dlg.EdOrt, "regal a");
+    }
+    QVERIFY(!dlg.BtnErfassen->isEnabled());
+    QCOMPARE(dlg.EdOrt->palette().color(QPalette::Text), QColor(Qt::red));
+    dlg.BtnErfassen->click();
+    QCOMPARE(f.db().value("select count(*) from LaoDaten").toInt(), 1);
+}
+
+void TestLaoAusDlg::newLocationIsListedNotChosen()
+{
+    Fixture f;
+    f.location("Regal A");
+    TLaoAusDlg dlg;
+    QTest::keyClicks(dlg.EdOrt, "Regal B");
+    QVERIFY(dlg.BtnErfassen->isEnabled());
+    dlg.BtnErfassen->click();
+    QCOMPARE(dlg.Sg->rowCount(), 2);
+    QCOMPARE(dlg.Sg->text(1, 0), QStringLiteral("Regal B"));
+    QVERIFY(dlg.EdOrt->text().isEmpty());
+    QVERIFY(!dlg.BtnErfassen->isEnabled());
+    QCOMPARE(dlg.result(), 0);
+    // Its id came from the generator: the next one drawn follows it.
+    const int laoId = f.db().value("select Lao_Id from LaoDaten where Lao_Bezeichnung = 'Regal B'").toInt();
+    QVERIFY(f.db().nextId("LaoDaten") > laoId);
+}
+
+void TestLaoAusDlg::duplicateEnteredElsewhereIsNotInserted()
+{
+    Fixture f;
+    TLaoAusDlg dlg;
+    f.location("KELLER");
+    QTest::keyClicks(dlg.EdOrt, "Keller");
+    QVERIFY(dlg.BtnErfassen->isEnabled());
+    dlg.BtnErfassen->click();
+    QCOMPARE(f.db().value("select count(*) from LaoDaten").toInt(), 1);
+    QCOMPARE(dlg.Sg->rowCount(), 1);
+    QVERIFY(!dlg.BtnErfassen->isEnabled());
+}
+
+void TestLaoAusDlg::emptyTableTakesANewName()
+{
+    Fixture f;
+    TLaoAusDlg dlg;
+    QCOMPARE(dlg.Sg->rowCount(), 0);
+    QVERIFY(!dlg.BtnErfassen->isEnabled());
+    QTest::keyClicks(dlg.EdOrt, "Keller");
+    dlg.BtnErfassen->click();
+    QCOMPARE(dlg.Sg->rowCount(), 1);
+}
+
+void TestLaoAusDlg::doubleClickChooses()
+{
+    Fixture f;
+    f.location("Regal B");
+    const int a = f.location("Regal A");
+    TLaoAusDlg dlg;
+    dlg.waehlen(0);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.AktLaoId, a);
+}
+
+
+VEXA_TEST_MAIN(TestStockRules, TestLagBuchDlg, TestLaoAusDlg)
+#include "tst_stock.moc"
