@@ -1,5 +1,6 @@
 #include "DBVexaProf.h"
 #include "DmArtDb.h"
+#include "EdiLagDialog.h"
 #include "FixedClock.h"
 #include "LagBuchDialog.h"
 #include "LaoAusDialog.h"
@@ -12,7 +13,10 @@
 #include "TestMain.h"
 #include "VarGlobal.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <QPushButton>
 
 namespace {
@@ -394,5 +398,233 @@ void TestLaoAusDlg::doubleClickChooses()
 }
 
 
-VEXA_TEST_MAIN(TestStockRules, TestLagBuchDlg, TestLaoAusDlg)
+namespace {
+
+void openEditor(TEdiLagDlg &dlg, Fixture &f, int lag)
+{
+    dlg.AktLagId = lag;
+    dlg.AktArtId = f.artId;
+    dlg.laden();
+}
+
+// Answers the next modal dialog of type D as a user would, once it is shown.
+template <typename D>
+void answerDialog(std::function<void(D &)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
+            answer(*d);
+    });
+}
+
+} // namespace
+
+class TestEdiLagDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 10), QTime(14, 30))); }
+    void cleanup() { m_clock.reset(); }
+    void bookingReloadsTheGrid();
+    void move_data();
+    void move();
+    void removeOnlyEmptyRows_data();
+    void removeOnlyEmptyRows();
+    void removeReReadsTheStock();
+    void addLocationRow();
+    void minimumStockOnClose_data();
+    void minimumStockOnClose();
+    void readOnlyChangesNothing();
+
+private:
+    std::unique_ptr<FixedClock> m_clock;
+};
+
+void TestEdiLagDlg::bookingReloadsTheGrid()
+{
+    Fixture f;
+    const int lag = f.stockItem({{"Regal A", 2}});
+    TEdiLagDlg dlg;
+    openEditor(dlg, f, lag);
+    QCOMPARE(dlg.Sg->text(0, TEdiLagDlg::ColBestand), QStringLiteral(" 2.00 Stk  "));
+    answerDialog<TLagBuchDlg>([](TLagBuchDlg &d) {
+        QCOMPARE(d.Ed5->text(), QStringLiteral("2.00"));
+        d.Ed6->setText("1,5");
+        d.BtnBuchen->click();
+    });
+    dlg.buchen(0, false);
+    QVERIFY(dlg.LagMod);
+    QCOMPARE(dlg.Sg->text(0, TEdiLagDlg::ColBestand), QStringLiteral(" 0.50 Stk  "));
+    QCOMPARE(dlg.EdBestand->text(), QStringLiteral("0.50"));
+    f.checkTotals(lag);
+}
+
+void TestEdiLagDlg::move_data()
+{
+    QTest::addColumn<double>("reserved");
+    QTest::addColumn<double>("atB");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QStringList>("journal");
+    QTest::newRow("no reservation") << 0.0 << 5.0 << 5.0 << QStringList{"5/5 B [Umgebucht von \"A\"]"};
+    QTest::newRow("serves order W first")
+        << 2.0 << 3.0 << 3.0 << QStringList{"5/5 B [Umgebucht von \"A\"]", "0/2 B [Wartung R]"};
+}
+
+void TestEdiLagDlg::move()
+{
+    QFETCH(double, reserved);
+    QFETCH(double, atB);
+    QFETCH(double, total);
+    QFETCH(QStringList, journal);
+    Fixture f;
+    const int lag = f.stockItem({{"A", 5}, {"B", 0}});
+    const int ersId = f.db().nextId("ErsDaten");
+    if (reserved > 0) {
+        f.db().exec("insert into WalDaten (Wal_Id, Wal_Referenz, Wal_Status) values (77, 'R', 2)");
+        f.db().exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl, Ers_Lager, Ers_Reserviert) "
+                    "values (?, 77, ?, ?, 0, ?)",
+                    {ersId, f.artId, reserved, reserved});
+    }
+    const int before = f.lastJournalId();
+    TEdiLagDlg dlg;
+    openEditor(dlg, f, lag);
+    dlg.Sg->setCurrentRow(0);
+    dlg.verschieben(f.lasIds[1]);
+    QVERIFY(dlg.LagMod);
+    QCOMPARE(dlg.Sg->rowCount(), 1);
+    QCOMPARE(f.db().value("select count(*) from LasDaten where Las_Id = ?", {f.lasIds[0]}).toInt(), 0);
+    QCOMPARE(f.bestand(f.lasIds[1]), atB);
+    QCOMPARE(f.journal(lag, before), journal);
+    QCOMPARE(f.db().value("select Lag_Bestand from LagDaten where Lag_Id = ?", {lag}).toDouble(), total);
+    if (reserved > 0) {
+        const auto ers = f.db().row("select Ers_Lager, Ers_Reserviert from ErsDaten where Ers_Id = ?", {ersId});
+        QCOMPARE(ers->at(0).toDouble(), reserved);
+        QCOMPARE(ers->at(1).toDouble(), 0.0);
+    }
+    f.checkTotals(lag);
+}
+
+void TestEdiLagDlg::removeOnlyEmptyRows_data()
+{
+    QTest::addColumn<QList<double>>("stocks");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("removable");
+    QTest::newRow("empty row of two") << QList<double>{3, 0} << 1 << true;
+    QTest::newRow("row with stock") << QList<double>{3, 0} << 0 << false;
+    QTest::newRow("single empty row") << QList<double>{0} << 0 << false;
+}
+
+void TestEdiLagDlg::removeOnlyEmptyRows()
+{
+    QFETCH(QList<double>, stocks);
+    QFETCH(int, row);
+    QFETCH(bool, removable);
+    Fixture f;
+    QList<std::pair<QString, double>> locations;
+    for (int i = 0; i < stocks.size(); ++i)
+        locations << std::pair{QStringLiteral("Regal %1").arg(QChar(u'A' + i)), stocks[i]};
+    const int lag = f.stockItem(locations);
+    TEdiLagDlg dlg;
+    openEditor(dlg, f, lag);
+    dlg.Sg->setCurrentRow(row);
+    dlg.PC1->setCurrentIndex(TEdiLagDlg::PageLager);
+    emit dlg.Sg->clicked(dlg.Sg->model()->index(row, TEdiLagDlg::ColLagerort));
+    QCOMPARE(dlg.BtnLoeschen->isEnabled(), removable);
+    dlg.lagerortLoeschen();
+    QCOMPARE(dlg.Sg->rowCount(), removable ? int(stocks.size()) - 1 : int(stocks.size()));
+    QCOMPARE(dlg.LagMod, removable);
+    f.checkTotals(lag);
+}
+
+void TestEdiLagDlg::removeReReadsTheStock()
+{
+    Fixture f;
+    const int lag = f.stockItem({{"Regal A", 3}, {"Regal B", 0}});
+    TEdiLagDlg dlg;
+    openEditor(dlg, f, lag);
+    dlg.Sg->setCurrentRow(1);
+    // Another workstation books into the row the editor still shows empty.
+    f.art->LagBuchen(2, f.lasIds[1], -1, QStringLiteral("Buchung durch Max "));
+    dlg.lagerortLoeschen();
+    QCOMPARE(f.bestand(f.lasIds[1]), 2.0);
+    QCOMPARE(dlg.Sg->rowCount(), 2);
+    QCOMPARE(dlg.Sg->text(1, TEdiLagDlg::ColBestand), QStringLiteral(" 2.00 Stk  "));
+    f.checkTotals(lag);
+}
+
+void TestEdiLagDlg::addLocationRow()
+{
+    Fixture f;
+    const int lag = f.stockItem({{"Regal A", 1}});
+    const int keller = f.location("Keller");
+    TEdiLagDlg dlg;
+    openEditor(dlg, f, lag);
+    dlg.lagerortHinzufuegen(keller);
+    QVERIFY(dlg.LagMod);
+    QCOMPARE(dlg.Sg->rowCount(), 2);
+    QCOMPARE(dlg.Sg->text(dlg.Sg->currentRow(), TEdiLagDlg::ColLagerort), QStringLiteral("Keller"));
+    const int lasId = dlg.Sg->value(dlg.Sg->currentRow(), TEdiLagDlg::ColLasId).toInt();
+    QVERIFY(f.db().nextId("LasDaten") > lasId);
+
+    dlg.LagMod = false;
+    dlg.Sg->setCurrentRow(1);
+    dlg.lagerortHinzufuegen(keller);
+    QVERIFY(!dlg.LagMod);
+    QCOMPARE(dlg.Sg->rowCount(), 2);
+    QCOMPARE(dlg.Sg->text(dlg.Sg->currentRow(), TEdiLagDlg::ColLagerort), QStringLiteral("Keller"));
+    f.checkTotals(lag);
+}
+
+void TestEdiLagDlg::minimumStockOnClose_data()
+{
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("auto-save") << true << false << false << 4.5;
+    QTest::newRow("asked, yes") << false << true << true << 4.5;
+    QTest::newRow("asked, no") << false << false << true << 0.0;
+}
+
+void TestEdiLagDlg::minimumStockOnClose()
+{
+    QFETCH(bool, autoSave);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, asked);
+    QFETCH(double, stored);
+    Fixture f;
+    MessageRecorder messages;
+    messages.answerWith(answerYes ? MsgButton::Yes : MsgButton::No);
+    AutoSichern = autoSave;
+    const int lag = f.stockItem({{"Regal A", 1}});
+    f.art->IBQLag.refresh();
+    TEdiLagDlg dlg;
+    openEditor(dlg, f, lag);
+    dlg.EdMBestand->setText("4,5");
+    dlg.reject();
+    AutoSichern = false;
+    QCOMPARE(messages.texts().contains(MessAlgText(10)), asked);
+    QCOMPARE(f.db().value("select Lag_MBestand from LagDaten where Lag_Id = ?", {lag}).toDouble(), stored);
+    QCOMPARE(dlg.LagMod, stored > 0);
+}
+
+void TestEdiLagDlg::readOnlyChangesNothing()
+{
+    Fixture f;
+    const int lag = f.stockItem({{"Regal A", 3}, {"Regal B", 0}});
+    TEdiLagDlg dlg;
+    dlg.ReadOnly = true;
+    openEditor(dlg, f, lag);
+    QVERIFY(dlg.windowTitle().endsWith(" (RO)"));
+    QVERIFY(!dlg.BtnNeu->isEnabled());
+    dlg.buchen(0, true);
+    dlg.verschieben(f.lasIds[1]);
+    dlg.Sg->setCurrentRow(1);
+    dlg.lagerortLoeschen();
+    QCOMPARE(f.bestand(f.lasIds[0]), 3.0);
+    QCOMPARE(dlg.Sg->rowCount(), 2);
+    QVERIFY(!dlg.LagMod);
+}
+
+VEXA_TEST_MAIN(TestStockRules, TestLagBuchDlg, TestLaoAusDlg, TestEdiLagDlg)
 #include "tst_stock.moc"
