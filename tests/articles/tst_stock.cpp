@@ -1,5 +1,9 @@
 #include "DBVexaProf.h"
+#include "BstTeilDialog.h"
+#include "DeliveryReceipt.h"
 #include "DmArtDb.h"
+#include "LagZuwDialog.h"
+#include "MessArtText.h"
 #include "EdiLagDialog.h"
 #include "FixedClock.h"
 #include "LagBuchDialog.h"
@@ -626,5 +630,310 @@ void TestEdiLagDlg::readOnlyChangesNothing()
     QVERIFY(!dlg.LagMod);
 }
 
-VEXA_TEST_MAIN(TestStockRules, TestLagBuchDlg, TestLaoAusDlg, TestEdiLagDlg)
+class TestDeliveryRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void orderStatus_data();
+    void orderStatus();
+    void needsConfirmation_data();
+    void needsConfirmation();
+    void spreadComplete_data();
+    void spreadComplete();
+};
+
+using Lines = QList<std::pair<double, double>>;
+
+void TestDeliveryRules::orderStatus_data()
+{
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no lines") << Lines{} << 3;
+    QTest::newRow("all delivered") << Lines{{10, 10}, {2, 3}} << 3;
+    QTest::newRow("one partly") << Lines{{10, 10}, {2, 1}} << 2;
+    QTest::newRow("one untouched") << Lines{{10, 0}, {2, 2}} << 2;
+    QTest::newRow("nothing delivered") << Lines{{10, 0}, {2, 0}} << 1;
+}
+
+void TestDeliveryRules::orderStatus()
+{
+    QFETCH(Lines, lines);
+    QFETCH(int, status);
+    QCOMPARE(DeliveryRules::orderStatus(lines), status);
+}
+
+void TestDeliveryRules::needsConfirmation_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("entered");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("complete") << 4.0 << 10.0 << false;
+    QTest::newRow("over-delivery entered") << 4.0 << 12.0 << true;
+    QTest::newRow("over-delivery stored already") << 12.0 << 12.0 << false;
+    QTest::newRow("over-delivery raised") << 12.0 << 13.0 << true;
+}
+
+void TestDeliveryRules::needsConfirmation()
+{
+    QFETCH(double, stored);
+    QFETCH(double, entered);
+    QFETCH(bool, asked);
+    DeliveryLine line;
+    line.bestellt = 10;
+    line.geliefert = stored;
+    line.eingegeben = entered;
+    QCOMPARE(DeliveryRules::needsConfirmation({line}), asked);
+}
+
+void TestDeliveryRules::spreadComplete_data()
+{
+    QTest::addColumn<QList<double>>("parts");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("all at the first") << QList<double>{5, 0} << true;
+    QTest::newRow("three and two") << QList<double>{3, 2} << true;
+    QTest::newRow("too little") << QList<double>{3, 1} << false;
+    QTest::newRow("too much") << QList<double>{5, 1} << false;
+    QTest::newRow("negative part") << QList<double>{6, -1} << false;
+    QTest::newRow("decimals") << QList<double>{0.1, 4.9} << true;
+}
+
+void TestDeliveryRules::spreadComplete()
+{
+    QFETCH(QList<double>, parts);
+    QFETCH(bool, complete);
+    QCOMPARE(DeliveryRules::spreadComplete(parts, 5), complete);
+}
+
+class TestBstTeilDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 10), QTime(14, 30))); }
+    void cleanup() { m_clock.reset(); }
+    void completesALine();
+    void overDelivery_data();
+    void overDelivery();
+    void overDeliveryStoredIsNotAskedAgain();
+    void spreadOverTwoLocations_data();
+    void spreadOverTwoLocations();
+    void statusFollowsTheStoredLines_data();
+    void statusFollowsTheStoredLines();
+    void secondWorkstationBooksOnce();
+    void spreadingDialogAcceptsOnlyTheWhole();
+
+private:
+    // An order "Vexa-20261210-01" with one line of 10 of the fixture's article, 4 delivered.
+    int order(Fixture &f, double geliefert = 4, int status = 2)
+    {
+        f.db().exec("insert into BstDaten (Bst_Id, Bst_Nummer, Bst_Status) values (500, 'Vexa-20261210-01', ?)",
+                    {status});
+        f.db().exec("insert into BatDaten (Bat_Id, Bat_BstId, Bat_ArtId, Bat_Anzahl, Bat_Geliefert, "
+                    "Bat_ArtBezeichnung, Bat_ArtPreis) values (600, 500, ?, 10, ?, 'Keilriemen', 2.5)",
+                    {f.artId, geliefert});
+        return 500;
+    }
+    static void openDialog(TBstTeilDlg &dlg, int bstId)
+    {
+        dlg.BstNr = bstId;
+        dlg.BstNummer = QStringLiteral("Vexa-20261210-01");
+        dlg.laden();
+    }
+    static void enter(TBstTeilDlg &dlg, const QString &quantity)
+    {
+        dlg.Sg1->model()->setData(dlg.Sg1->model()->index(0, TBstTeilDlg::ColGeliefert), quantity);
+    }
+    static QString line(Fixture &f)
+    {
+        const auto r = f.db().row("select Bat_Geliefert, Bat_LDatum from BatDaten where Bat_Id = 600");
+        return QString("%1 %2").arg(r->at(0).toDouble()).arg(r->at(1).toDate().toString("dd.MM.yyyy"));
+    }
+    static int status(Fixture &f) { return f.db().value("select Bst_Status from BstDaten where Bst_Id = 500").toInt(); }
+
+    std::unique_ptr<FixedClock> m_clock;
+};
+
+void TestBstTeilDlg::completesALine()
+{
+    Fixture f;
+    const int lag = f.stockItem({{"Regal A", 1}});
+    const int before = f.lastJournalId();
+    TBstTeilDlg dlg;
+    openDialog(dlg, order(f));
+    QCOMPARE(dlg.Sg1->value(0, TBstTeilDlg::ColStatus).toInt(), 1);
+    QCOMPARE(dlg.PSumme->text().trimmed().isEmpty(), false);
+    enter(dlg, "10");
+    QCOMPARE(dlg.Sg1->value(0, TBstTeilDlg::ColStatus).toInt(), 2);
+    dlg.speichern();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(f.journal(lag, before), QStringList{"6/0 Regal A [Bestelleingang <Vexa-20261210-01>]"});
+    QCOMPARE(line(f), QStringLiteral("10 10.12.2026"));
+    QCOMPARE(status(f), 3);
+    QCOMPARE(dlg.Status, 3);
+    f.checkTotals(lag);
+}
+
+void TestBstTeilDlg::overDelivery_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("refused") << false;
+}
+
+void TestBstTeilDlg::overDelivery()
+{
+    QFETCH(bool, yes);
+    Fixture f;
+    MessageRecorder messages;
+    messages.answerWith(yes ? MsgButton::Yes : MsgButton::No);
+    const int lag = f.stockItem({{"Regal A", 1}});
+    TBstTeilDlg dlg;
+    openDialog(dlg, order(f));
+    enter(dlg, "12");
+    QCOMPARE(dlg.Sg1->rows().data(dlg.Sg1->model()->index(0, TBstTeilDlg::ColGeliefert), Qt::ForegroundRole)
+                 .value<QColor>(),
+             QColor(Qt::red));
+    dlg.speichern();
+    QCOMPARE(messages.texts(), QStringList{MessArtText(40)});
+    QCOMPARE(dlg.result() == QDialog::Accepted, yes);
+    QCOMPARE(f.bestand(f.lasIds[0]), yes ? 9.0 : 1.0);
+    QCOMPARE(line(f).section(' ', 0, 0), yes ? QStringLiteral("12") : QStringLiteral("4"));
+    QCOMPARE(status(f), yes ? 3 : 2);
+    f.checkTotals(lag);
+}
+
+void TestBstTeilDlg::overDeliveryStoredIsNotAskedAgain()
+{
+    Fixture f;
+    MessageRecorder messages;
+    const int lag = f.stockItem({{"Regal A", 1}});
+    TBstTeilDlg dlg;
+    openDialog(dlg, order(f, 12, 3));
+    dlg.speichern();
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(f.bestand(f.lasIds[0]), 1.0);
+    f.checkTotals(lag);
+}
+
+void TestBstTeilDlg::spreadOverTwoLocations_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("three and two")
+        << true
+        << QStringList{"3/0 A [Bestelleingang <Vexa-20261210-01>]", "2/0 B [Bestelleingang <Vexa-20261210-01>]"}
+        << "5 10.12.2026";
+    QTest::newRow("cancelled") << false << QStringList{} << "0 ";
+}
+
+void TestBstTeilDlg::spreadOverTwoLocations()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, journal);
+    QFETCH(QString, line);
+    Fixture f;
+    MessageRecorder messages;
+    const int lag = f.stockItem({{"B", 1}, {"A", 0}});
+    const int before = f.lastJournalId();
+    const int bstId = order(f, 0, 1);
+    f.db().exec("update BatDaten set Bat_Anzahl = 5 where Bat_Id = 600");
+    TBstTeilDlg dlg;
+    openDialog(dlg, bstId);
+    enter(dlg, "5");
+    answerDialog<TLagZuwDlg>([accepted](TLagZuwDlg &z) {
+        QCOMPARE(z.Sg->text(0, TLagZuwDlg::ColEinbuchen), QStringLiteral("5.00"));
+        QVERIFY(z.BtnUebernehmen->isEnabled());
+        if (!accepted) {
+            z.reject();
+            return;
+        }
+        z.Sg->model()->setData(z.Sg->model()->index(0, TLagZuwDlg::ColEinbuchen), "3");
+        QVERIFY(!z.BtnUebernehmen->isEnabled());
+        z.Sg->model()->setData(z.Sg->model()->index(1, TLagZuwDlg::ColEinbuchen), "2");
+        QVERIFY(z.BtnUebernehmen->isEnabled());
+        z.BtnUebernehmen->click();
+    });
+    dlg.speichern();
+    QCOMPARE(f.journal(lag, before), journal);
+    QCOMPARE(messages.texts().contains(MessArtText(41)), !accepted);
+    QCOMPARE(TestBstTeilDlg::line(f), line);
+    // A cancelled spread leaves the order as the stored lines make it.
+    QCOMPARE(status(f), accepted ? 3 : 1);
+    f.checkTotals(lag);
+}
+
+void TestBstTeilDlg::statusFollowsTheStoredLines_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<int>("storedStatus");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<int>("status");
+    QTest::newRow("lowered quantity") << 10.0 << 3 << "5" << 3;
+    QTest::newRow("all 0") << 0.0 << 2 << "0" << 1;
+}
+
+void TestBstTeilDlg::statusFollowsTheStoredLines()
+{
+    QFETCH(double, stored);
+    QFETCH(int, storedStatus);
+    QFETCH(QString, entered);
+    QFETCH(int, status);
+    Fixture f;
+    const int lag = f.stockItem({{"Regal A", 1}});
+    TBstTeilDlg dlg;
+    openDialog(dlg, order(f, stored, storedStatus));
+    enter(dlg, entered);
+    dlg.speichern();
+    QCOMPARE(TestBstTeilDlg::status(f), status);
+    QCOMPARE(line(f).section(' ', 0, 0).toDouble(), stored);
+    QCOMPARE(f.bestand(f.lasIds[0]), 1.0);
+    f.checkTotals(lag);
+}
+
+void TestBstTeilDlg::secondWorkstationBooksOnce()
+{
+    Fixture f;
+    const int lag = f.stockItem({{"Regal A", 1}});
+    TBstTeilDlg dlg;
+    openDialog(dlg, order(f));
+    enter(dlg, "10");
+    // The other workstation loaded the same delivery and saves it first.
+    const auto other = f.testDb.connect();
+    DeliveryLine entry;
+    entry.batId = 600;
+    entry.artId = f.artId;
+    entry.bestellt = 10;
+    entry.geliefert = 4;
+    entry.eingegeben = 10;
+    DeliveryReceipt(*other, 500, QStringLiteral("Vexa-20261210-01")).save({entry}, {});
+    dlg.speichern();
+    QCOMPARE(f.bestand(f.lasIds[0]), 7.0);
+    QCOMPARE(status(f), 3);
+    f.checkTotals(lag);
+}
+
+void TestBstTeilDlg::spreadingDialogAcceptsOnlyTheWhole()
+{
+    Fixture f;
+    MessageRecorder messages;
+    f.stockItem({{"A", 1}, {"B", 2}});
+    DeliveryReceipt receipt(f.db(), 0, QString());
+    TLagZuwDlg dlg(receipt.locations(f.artId));
+    dlg.Anzahl = 5;
+    dlg.ArtId = f.artId;
+    dlg.fill();
+    QCOMPARE(dlg.Sg->rowCount(), 2);
+    QCOMPARE(dlg.Sg->text(1, TLagZuwDlg::ColBestand), QStringLiteral("2.00"));
+    dlg.Sg->model()->setData(dlg.Sg->model()->index(1, TLagZuwDlg::ColEinbuchen), "1,5");
+    QVERIFY(!dlg.BtnUebernehmen->isEnabled());
+    dlg.Sg->model()->setData(dlg.Sg->model()->index(0, TLagZuwDlg::ColEinbuchen), "3,5");
+    QVERIFY(dlg.BtnUebernehmen->isEnabled());
+    dlg.BtnUebernehmen->click();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.Verteilung.size(), 2);
+    QCOMPARE(dlg.Verteilung[1].anzahl, 1.5);
+    QVERIFY(messages.texts().isEmpty());
+}
+
+VEXA_TEST_MAIN(TestStockRules, TestLagBuchDlg, TestLaoAusDlg, TestEdiLagDlg, TestDeliveryRules, TestBstTeilDlg)
 #include "tst_stock.moc"
