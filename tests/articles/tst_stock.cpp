@@ -719,6 +719,7 @@ private slots:
     void statusFollowsTheStoredLines_data();
     void statusFollowsTheStoredLines();
     void secondWorkstationBooksOnce();
+    void spreadTrimmedToWhatIsMissing();
     void spreadingDialogAcceptsOnlyTheWhole();
 
 private:
@@ -909,6 +910,27 @@ void TestBstTeilDlg::secondWorkstationBooksOnce()
     dlg.speichern();
     QCOMPARE(f.bestand(f.lasIds[0]), 7.0);
     QCOMPARE(status(f), 3);
+    f.checkTotals(lag);
+}
+
+void TestBstTeilDlg::spreadTrimmedToWhatIsMissing()
+{
+    Fixture f;
+    const int lag = f.stockItem({{"A", 0}, {"B", 0}});
+    order(f, 0, 1);
+    // Spread for 5 at this workstation while another one stored 1 of the delivery.
+    f.db().exec("update BatDaten set Bat_Geliefert = 1 where Bat_Id = 600");
+    DeliveryLine entry;
+    entry.batId = 600;
+    entry.artId = f.artId;
+    entry.bestellt = 10;
+    entry.eingegeben = 5;
+    const int status = DeliveryReceipt(f.db(), 500, QStringLiteral("Vexa-20261210-01"))
+                           .save({entry}, {{600, {{f.lasIds[0], 3}, {f.lasIds[1], 2}}}});
+    QCOMPARE(status, 2);
+    QCOMPARE(f.bestand(f.lasIds[0]), 3.0);
+    QCOMPARE(f.bestand(f.lasIds[1]), 1.0);
+    QCOMPARE(line(f).section(' ', 0, 0), QStringLiteral("5"));
     f.checkTotals(lag);
 }
 
