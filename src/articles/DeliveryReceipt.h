@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Db;
+class Tx;
+
+// What a purchase-order line was delivered as: the stored state and what the user entered.
+struct DeliveryLine
+{
+    int batId = 0;
+    int artId = 0;
+    double bestellt = 0;
+    double geliefert = 0;          // stored when the lines were loaded
+    double eingegeben = 0;         // entered now
+    std::optional<QDate> datum;    // entered delivery date, none when empty or not a date
+};
+
+// Part of a delivered quantity booked at one location row.
+struct SpreadPart
+{
+    int lasId = 0;
+    double anzahl = 0;
+};
+
+// A location row of a stocked article, as the spreading offers it.
+struct SpreadLocation
+{
+    int lasId = 0;
+    QString lagerort;
+    double bestand = 0;
+};
+
+// The rules of receiving the goods of a purchase order.
+namespace DeliveryRules {
+
+// 0 nothing delivered, 1 partly, 2 completely (also over-delivered).
+int lineState(double bestellt, double geliefert);
+// 3 when every line is delivered completely (also an order without lines), else 2 when
+// anything was delivered, else 1.
+int orderStatus(const QList<std::pair<double, double>> &bestelltGeliefert);
+// An over-delivery is confirmed once: when it is entered, not when it is stored already.
+bool needsConfirmation(const QList<DeliveryLine> &lines);
+// A spread is accepted when its parts are not negative and add up to the quantity.
+bool spreadComplete(const QList<double> &parts, double anzahl);
+// The booking text of a delivery: the order number in angle brackets.
+QString bookingText(const QString &bstNummer);
+
+} // namespace DeliveryRules
+
+// Books a delivery into stock and stores it in the order's lines and status, as one
+// transaction.
+class DeliveryReceipt
+{
+public:
+    DeliveryReceipt(Db &db, int bstId, QString bstNummer);
+
+    // The location rows of the article's stock item by location name.
+    QList<SpreadLocation> locations(int artId);
+
+    // Stores the lines. Each line's delivered quantity and the order are read again under a
+    // lock, so that the increase counted is the one no other workstation booked already.
+    // `spreads` holds, by Bat_Id, how an increase is spread over several locations; an
+    // article held at one location gets it there, one without location no booking. Returns
+    // the order's new status.
+    int save(const QList<DeliveryLine> &lines, const QHash<int, QList<SpreadPart>> &spreads);
+
+    // Books a spread quantity inside the caller's transaction.
+    static void bookSpread(Tx &tx, const QList<SpreadPart> &spread, double anzahl, const QString &text);
+
+private:
+    Db &m_db;
+    int m_bstId;
+    QString m_bstNummer;
+};
