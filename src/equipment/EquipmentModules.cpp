@@ -2,8 +2,10 @@
 
 #include "AgrDatDialog.h"
 #include "ModuleRegistry.h"
+#include "ZwlDatDialog.h"
 
 void registerEquipmentModules()
 {
     ModuleRegistry::instance().addWindow(11, [](QWidget *parent) { return new TAgrDatDlg(parent); });
+    ModuleRegistry::instance().addWindow(10, [](QWidget *parent) { return new TZwlDatDlg(parent); });
 }
