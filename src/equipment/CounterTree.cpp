@@ -41,6 +41,16 @@ ZaehlerStatus ZaehlerStatusVon(const ZaehlerEintrag &eintrag, const QDateTime &j
     return jetzt <= eintrag.wert->datum.addDays(2 + tage) ? StatusGueltig : StatusUeberschritten;
 }
 
+bool langeMsrNummern(Db &db)
+{
+    return db.value("select Sys_ParWert from SysDaten where Sys_Id = ?", {103}).toString().trimmed() == QLatin1String("1");
+}
+
+QString msrText(const QVariant &lbnBezeichnung, const QVariant &benAdr, bool lange)
+{
+    return (lange && !lbnBezeichnung.isNull() ? lbnBezeichnung : benAdr).toString();
+}
+
 namespace {
 
 Zaehlwert readingOf(const DbRow &r)

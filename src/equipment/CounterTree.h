@@ -59,6 +59,11 @@ struct ZaehlerBaum
     QHash<int, QList<ZaehlerKnoten>> kinder;
 };
 
+// The MSR column of the counter lists: the long MSR number where the site uses them
+// (system parameter 103) and the item has one, else its own MSR number.
+bool langeMsrNummern(Db &db);
+QString msrText(const QVariant &lbnBezeichnung, const QVariant &benAdr, bool lange);
+
 // Builds the counter window's tree with a few set-based queries.
 class CounterTree
 {

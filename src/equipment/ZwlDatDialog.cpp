@@ -8,6 +8,7 @@
 #include "TreeData.h"
 #include "TreeRules.h"
 #include "VarGlobal.h"
+#include "ZhdDatDialog.h"
 #include "ZwlInfDialog.h"
 #include "ZwndatDialog.h"
 
@@ -98,6 +99,10 @@ TZwlDatDlg::TZwlDatDlg(QWidget *parent)
     QAction *search = menu->addAction(QStringLiteral("Zähler suchen"));
     bar->addAction(search);
     connect(search, &QAction::triggered, this, &TZwlDatDlg::ZaehlerSuchen);
+    QAction *rounds = menu->addAction(QStringLiteral("Rondendaten eintragen"));
+    rounds->setToolTip(QStringLiteral("Rundgangdaten eintragen"));
+    bar->addAction(rounds);
+    connect(rounds, &QAction::triggered, this, &TZwlDatDlg::RundgangdatenEintragen);
     QAction *close = menu->addAction(QStringLiteral("Beenden"));
     connect(close, &QAction::triggered, this, &QWidget::close);
 
@@ -263,4 +268,13 @@ void TZwlDatDlg::ZaehlerSuchen()
         TV1->setCurrentItem(line);
         TV1->scrollToItem(line);
     }
+}
+
+void TZwlDatDlg::RundgangdatenEintragen()
+{
+    {
+        TZhdDatDlg dialog(m_db, this);
+        dialog.exec();
+    }
+    buildTree();
 }

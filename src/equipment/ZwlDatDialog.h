@@ -29,6 +29,7 @@ public:
     // Takes a reading of the line's counter with the reading dialog.
     void ZaehlwertEingeben(QTreeWidgetItem *line);
     void ZaehlerSuchen();
+    void RundgangdatenEintragen();
 
 protected:
     void firstActivation() override;

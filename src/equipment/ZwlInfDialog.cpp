@@ -1,5 +1,6 @@
 #include "ZwlInfDialog.h"
 
+#include "CounterTree.h"
 #include "Db.h"
 #include "GridSearchFooter.h"
 #include "ListGrid.h"
@@ -35,8 +36,7 @@ TZwlInfDlg::TZwlInfDlg(Db &db, const QList<int> &agrIds, int anzTyp, QWidget *pa
                      {.caption = QStringLiteral(" MSR-Adresse"), .width = 250},
                      {.caption = QStringLiteral(" SPS-Adresse"), .width = 250},
                      {.caption = QStringLiteral("Id"), .hidden = true}});
-    const bool langeMsr = db.value("select Sys_ParWert from SysDaten where Sys_Id = ?", {103}).toString().trimmed()
-                          == QLatin1String("1");
+    const bool langeMsr = langeMsrNummern(db);
     const QSet<int> wanted(agrIds.begin(), agrIds.end());
     QList<GridRow> rows;
     for (const DbRow &r : db.rows("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_ZSpsName, l.Lbn_Bezeichnung "
@@ -44,8 +44,7 @@ TZwlInfDlg::TZwlInfDlg(Db &db, const QList<int> &agrIds, int anzTyp, QWidget *pa
                                   "where a.Agr_ZtyId > 0 order by a.Agr_Bezeichnung")) {
         if (!wanted.contains(r["Agr_Id"].toInt()))
             continue;
-        const QVariant msr = langeMsr && !r["Lbn_Bezeichnung"].isNull() ? r["Lbn_Bezeichnung"] : r["Agr_BenAdr"];
-        rows.append(GridRow({r["Agr_Bezeichnung"], msr, r["Agr_ZSpsName"], r["Agr_Id"]}));
+        rows.append(GridRow({r["Agr_Bezeichnung"], msrText(r["Lbn_Bezeichnung"], r["Agr_BenAdr"], langeMsr), r["Agr_ZSpsName"], r["Agr_Id"]}));
     }
     Sg1->setRows(rows);
     footer = new GridSearchFooter(Sg1, {QStringLiteral("Vorwärts"), QStringLiteral("Rückwärts"), QStringLiteral("Markieren")},

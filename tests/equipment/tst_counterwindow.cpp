@@ -3,7 +3,11 @@
 #include "FixedClock.h"
 #include "GridSearchFooter.h"
 #include "ListGrid.h"
+#include "MessWatText.h"
 #include "MessageRecorder.h"
+#include "ReadingRounds.h"
+#include "RndDatDialog.h"
+#include "ZhdDatDialog.h"
 #include "ModuleWindowOpener.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -11,7 +15,9 @@
 #include "ZwlDatDialog.h"
 #include "ZwlInfDialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -238,6 +244,158 @@ private slots:
     }
 };
 
-VEXA_TEST_MAIN(TestCounterRules, TestCounterWindow)
+namespace {
+
+// Round 1 "Kältetour" with the stops 12, 20, 30 in this order.
+void insertRound(Site &site)
+{
+    site.db().exec("insert into RndDaten (Rnd_Id, Rnd_Bezeichnung, Rnd_Intervall) values (1, 'Kältetour', 7)");
+    int pos = 0;
+    for (int agrId : {12, 20, 30})
+        site.db().exec("insert into RidDaten (Rid_Id, Rid_RndId, Rid_AgrId, Rid_Pos) values (?, 1, ?, ?)",
+                       {100 + pos, agrId, pos + 1}),
+            ++pos;
+}
+
+QList<QVariantList> current(Site &site, int agrId)
+{
+    QList<QVariantList> rows;
+    for (const DbRow &r : site.db().rows("select Zwn_Zaehler, Zwn_Delta, Zwn_Status from ZwnDaten where Zwn_AgrId = ?",
+                                         {agrId}))
+        rows << QVariantList{r["Zwn_Zaehler"].toDouble(), r["Zwn_Delta"].toDouble(), r["Zwn_Status"].toInt()};
+    return rows;
+}
+
+} // namespace
+
+// Rounds, their stops and the entry of a round's readings.
+class TestReadingRounds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newRoundIsNamedByItsId()
+    {
+        Site site;
+        site.db().value("select gen_id(GEN_RND_ID, 6) from rdb$database");
+        const Rundgang r = ReadingRounds(site.db()).neuerRundgang();
+        QCOMPARE(r.id, 7);
+        QCOMPARE(site.db().value("select Rnd_Bezeichnung from RndDaten where Rnd_Id = 7").toString(),
+                 QStringLiteral("Neuer Rundgang 7"));
+    }
+
+    void deletingRoundDeletesItsStops()
+    {
+        Site site;
+        insertRound(site);
+        ReadingRounds(site.db()).rundgangLoeschen(1);
+        QCOMPARE(site.db().value("select count(*) from RidDaten").toInt(), 0);
+        QCOMPARE(site.db().value("select count(*) from RndDaten").toInt(), 0);
+    }
+
+    void movingStopRewritesTwoPositions()
+    {
+        Site site;
+        insertRound(site);
+        ReadingRounds(site.db()).stopsSpeichern(1, {12, 30, 20});
+        QCOMPARE(site.db().value("select list(Rid_Id || ':' || Rid_Pos, ',') from "
+                                 "(select Rid_Id, Rid_Pos from RidDaten order by Rid_Id)").toString(),
+                 QStringLiteral("100:1,101:3,102:2"));
+        ReadingRounds(site.db()).stopsSpeichern(1, {});
+        QCOMPARE(site.db().value("select count(*) from RidDaten").toInt(), 0);
+    }
+
+    void delta_data()
+    {
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<double>("neu");
+        QTest::addColumn<double>("delta");
+        // Current reading 1000 with delta 100, read on D.
+        QTest::newRow("later day") << D.addDays(7) << 1100.0 << 100.0;
+        QTest::newRow("same day corrects from the reading before") << D << 1030.0 << 130.0;
+        QTest::newRow("no difference") << D.addDays(7) << 1000.0 << 0.0;
+    }
+    void delta()
+    {
+        QFETCH(QDate, datum);
+        QFETCH(double, neu);
+        QFETCH(double, delta);
+        Site site;
+        insertRound(site);
+        RoundEntry entry(site.db());
+        QList<RundgangEintrag> eintraege = entry.laden(1);
+        eintraege[0].neuWert = neu;
+        eintraege[0].neuDatum = datum;
+        QCOMPARE(*eintraege[0].delta(), delta);
+        entry.speichern(eintraege);
+        QCOMPARE(current(site, 12), (QList<QVariantList>{{neu, delta, int(ZwnHandeinlesung)}}));
+    }
+
+    void earlierDateRefused()
+    {
+        Site site;
+        insertRound(site);
+        QList<RundgangEintrag> eintraege = RoundEntry(site.db()).laden(1);
+        QVERIFY(!eintraege[0].datumZulaessig(D.addDays(-1)));
+        QVERIFY(eintraege[0].datumZulaessig(D));
+        QVERIFY(eintraege[2].datumZulaessig(D.addDays(-100))); // no reading yet
+        eintraege[0].neuWert = 900;
+        eintraege[0].neuDatum = D.addDays(-1);
+        QCOMPARE(RoundEntry(site.db()).speichern(eintraege).gesichert, 0);
+        QCOMPARE(current(site, 12), (QList<QVariantList>{{1000.0, 100.0, 0}}));
+    }
+
+    // Keyboard only: a value with a decimal comma, Enter to the next stop, the third left empty.
+    void keyboardEntry()
+    {
+        Site site;
+        insertRound(site);
+        FixedClock clock(QDateTime(D.addDays(7), QTime(9, 0)));
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        MessageRecorder messages;
+        TZhdDatDlg dialog(site.db());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Sg->edit(dialog.Sg->currentIndex());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234,5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(dialog.Sg->currentIndex().row(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(dialog.Sg->currentIndex().row(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(dialog.Sg->text(0, TZhdDatDlg::ColDelta), QStringLiteral("234.50  "));
+        dialog.BtnSichern->click();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("(Meldung W-71)   <2 von 3> Einträgen wurden gesichert")});
+        QCOMPARE(current(site, 12), (QList<QVariantList>{{1234.5, 234.5, int(ZwnHandeinlesung)}}));
+        QCOMPARE(current(site, 20), (QList<QVariantList>{{60.0, 10.0, int(ZwnHandeinlesung)}}));
+        QVERIFY(current(site, 30).isEmpty());
+        QCOMPARE(site.db().value("select count(*) from ZwaDaten").toInt(), 2);
+    }
+
+    void allStopsRead()
+    {
+        RoundEntry::Ergebnis e{3, 3};
+        QCOMPARE(e.meldung(), MessWatText(70, "3"));
+    }
+
+    void roundWindowSavesChosenStops()
+    {
+        Site site;
+        insertRound(site);
+        MessageRecorder messages;
+        auto window = openModuleWindow<TRndDatDlg>(9);
+        window->TV1->setCurrentItem(window->TV1->topLevelItem(0)->child(0));
+        QCOMPARE(window->Sg1->rowCount(), 3);
+        window->stopsWaehlen({20, 12});
+        window->DBEdit1->setText(QStringLiteral("Tour Nord"));
+        QVERIFY(window->Speichern());
+        QCOMPARE(site.db().value("select list(Rid_AgrId, ',') from (select Rid_AgrId from RidDaten order by Rid_Pos)").toString(),
+                 QStringLiteral("12,20"));
+        QCOMPARE(window->TV1->currentItem()->text(0), QStringLiteral("Tour Nord"));
+    }
+};
+
+VEXA_TEST_MAIN(TestCounterRules, TestCounterWindow, TestReadingRounds)
 
 #include "tst_counterwindow.moc"
