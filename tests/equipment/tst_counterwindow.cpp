@@ -373,6 +373,23 @@ private slots:
         QCOMPARE(site.db().value("select count(*) from ZwaDaten").toInt(), 2);
     }
 
+    void roundSavedAsAWhole()
+    {
+        Site site;
+        insertRound(site);
+        // The database refuses the second stop's reading.
+        site.db().exec("create trigger ZWN_REFUSE for ZwnDaten before insert position 0 as "
+                       "begin if (new.Zwn_AgrId = 20) then new.Zwn_Id = null; end");
+        QList<RundgangEintrag> eintraege = RoundEntry(site.db()).laden(1);
+        for (int i : {0, 1}) {
+            eintraege[i].neuWert = 2000;
+            eintraege[i].neuDatum = D.addDays(7);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, RoundEntry(site.db()).speichern(eintraege));
+        QCOMPARE(current(site, 12), (QList<QVariantList>{{1000.0, 100.0, 0}}));
+        QCOMPARE(site.db().value("select count(*) from ZwaDaten").toInt(), 0);
+    }
+
     void allStopsRead()
     {
         RoundEntry::Ergebnis e{3, 3};
