@@ -272,6 +272,8 @@ void TZwlDatDlg::ZaehlerSuchen()
 
 void TZwlDatDlg::RundgangdatenEintragen()
 {
+    if (isReadOnly())
+        return;
     {
         TZhdDatDlg dialog(m_db, this);
         dialog.exec();
