@@ -1,0 +1,282 @@
+#include "ZwlDatDialog.h"
+
+#include "Clock.h"
+#include "CounterFormat.h"
+#include "DBVexaProf.h"
+#include "MessageCatalog.h"
+#include "ProfileFile.h"
+#include "TreeData.h"
+#include "TreeRules.h"
+#include "VarGlobal.h"
+#include "ZhdDatDialog.h"
+#include "ZwlInfDialog.h"
+#include "ZwndatDialog.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int AgrIdRole = Qt::UserRole;
+constexpr int CounterRole = Qt::UserRole + 1;
+constexpr int BezeichnungRole = Qt::UserRole + 2;
+constexpr int BenAdrRole = Qt::UserRole + 3;
+
+QString modeCaption(ZaehlerModus modus)
+{
+    switch (modus) {
+    case ZaehlerModus::Verfallen:
+        return QStringLiteral("Alle verfallenen Zähler bearbeiten");
+    case ZaehlerModus::OhneWert:
+        return QStringLiteral("Alle Zähler ohne gültigen Wert bearbeiten");
+    case ZaehlerModus::Handablesung:
+        return QStringLiteral("Zähler Handablesungen bearbeiten");
+    case ZaehlerModus::Alle:
+        break;
+    }
+    return QStringLiteral("Alle Zähler bearbeiten");
+}
+
+QString valueText(double v)
+{
+    return FmtSettings.toString(v, 'f', 2) + QLatin1Char(' ');
+}
+
+} // namespace
+
+TZwlDatDlg::TZwlDatDlg(QWidget *parent)
+    : ModuleWindow(parent), TV1(new QTreeWidget(this)), m_db(DM1->db())
+{
+    setObjectName(QStringLiteral("ZwlDatDlg"));
+    setHelpContext(12);
+    TV1->setObjectName(QStringLiteral("TV1"));
+    TV1->setColumnCount(ColumnCount);
+    TV1->setHeaderLabels({QStringLiteral("Aggregatebaum"), QStringLiteral("Status"), QStringLiteral("Absolut"),
+                          QStringLiteral("Delta"), QStringLiteral("Datum"), QStringLiteral(" SPS-Adresse"),
+                          QStringLiteral(" Bemerkungen")});
+    TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV1->header()->setSectionResizeMode(ColName, QHeaderView::Interactive);
+    TV1->setColumnWidth(ColName, 360);
+    setCentralWidget(TV1);
+
+    auto *menu = menuBar()->addMenu(QStringLiteral("&Anzeige"));
+    auto *bar = addToolBar(QStringLiteral("Werkzeuge"));
+    auto *modes = new QActionGroup(this);
+    const QList<std::pair<QString, QString>> modeTexts{
+        {QStringLiteral("Alle Zähler"), QStringLiteral("Alle Zähler einblenden")},
+        {QStringLiteral("Zähler mit überschrittenem Intervall"), QStringLiteral("Zähler mit abgelaufenem Intervall anzeigen")},
+        {QStringLiteral("Zähler ohne gültigen Wert"), QStringLiteral("Zähler ohne gültigen Wert anzeigen")},
+        {QStringLiteral("Handablesungen"), QStringLiteral("Zähler Handablesung anzeigen")}};
+    for (int i = 0; i < modeTexts.size(); ++i) {
+        QAction *a = menu->addAction(modeTexts[i].first);
+        a->setToolTip(modeTexts[i].second);
+        a->setCheckable(true);
+        modes->addAction(a);
+        bar->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { setModus(static_cast<ZaehlerModus>(i + 1)); });
+        m_modeActions.append(a);
+    }
+    menu->addSeparator();
+    auto *captions = new QActionGroup(this);
+    QAction *plain = menu->addAction(QStringLiteral("Aggregatebezeichnung"));
+    plain->setToolTip(QStringLiteral("Anzeige Aggregatebezeichnung"));
+    QAction *msr = menu->addAction(QStringLiteral("MSR-Nr. / Aggregatebezeichnung"));
+    msr->setToolTip(QStringLiteral("Anzeige MSR-Nummer und Aggregatebezeichnung"));
+    for (QAction *a : {plain, msr}) {
+        a->setCheckable(true);
+        captions->addAction(a);
+        bar->addAction(a);
+    }
+    plain->setChecked(true);
+    connect(plain, &QAction::triggered, this, [this] { setMsrCaptions(false); });
+    connect(msr, &QAction::triggered, this, [this] { setMsrCaptions(true); });
+    menu->addSeparator();
+    QAction *search = menu->addAction(QStringLiteral("Zähler suchen"));
+    bar->addAction(search);
+    connect(search, &QAction::triggered, this, &TZwlDatDlg::ZaehlerSuchen);
+    QAction *rounds = menu->addAction(QStringLiteral("Rondendaten eintragen"));
+    rounds->setToolTip(QStringLiteral("Rundgangdaten eintragen"));
+    bar->addAction(rounds);
+    connect(rounds, &QAction::triggered, this, &TZwlDatDlg::RundgangdatenEintragen);
+    QAction *close = menu->addAction(QStringLiteral("Beenden"));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+
+    connect(TV1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *line) { ZaehlwertEingeben(line); });
+
+    m_settings = ZwlTreeSettings::parse(ProfileFile(ZwlTreeFile).read());
+    m_modeActions[static_cast<int>(m_settings.modus) - 1]->setChecked(true);
+}
+
+TZwlDatDlg::~TZwlDatDlg()
+{
+    ProfileFile(ZwlTreeFile).write(m_settings.lines());
+}
+
+void TZwlDatDlg::firstActivation()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    buildTree();
+    QApplication::restoreOverrideCursor();
+}
+
+void TZwlDatDlg::activated()
+{
+    setHelpContext(12);
+}
+
+void TZwlDatDlg::setModus(ZaehlerModus modus)
+{
+    m_settings.modus = modus;
+    m_modeActions[static_cast<int>(modus) - 1]->setChecked(true);
+    buildTree();
+}
+
+void TZwlDatDlg::setMsrCaptions(bool on)
+{
+    m_msrCaptions = on;
+    renameLines();
+}
+
+void TZwlDatDlg::buildTree()
+{
+    TV1->clear();
+    setWindowTitle(modeCaption(m_settings.modus) + (isReadOnly() ? QStringLiteral(" (RO)") : QString()));
+    const ZaehlerBaum baum = CounterTree(m_db).build(m_settings.modus, Clock::now(), TreeData(m_db).manualOrder());
+    if (!baum.wurzel)
+        return;
+    auto lineOf = [](const ZaehlerKnoten &k, QTreeWidgetItem *parent) {
+        auto *line = new QTreeWidgetItem(parent);
+        line->setData(ColName, AgrIdRole, k.agrId);
+        line->setData(ColName, CounterRole, k.zaehler.has_value());
+        line->setData(ColName, BezeichnungRole, k.gefunden ? k.bezeichnung : QStringLiteral("not found"));
+        line->setData(ColName, BenAdrRole, k.benAdr);
+        return line;
+    };
+    auto *root = new QTreeWidgetItem(TV1);
+    root->setData(ColName, AgrIdRole, baum.wurzel->agrId);
+    root->setData(ColName, BezeichnungRole, baum.wurzel->bezeichnung);
+    root->setData(ColName, BenAdrRole, baum.wurzel->benAdr);
+    std::function<void(QTreeWidgetItem *, int, int)> attach = [&](QTreeWidgetItem *parent, int agrId, int level) {
+        for (const ZaehlerKnoten &k : baum.kinder.value(agrId)) {
+            QTreeWidgetItem *line = lineOf(k, parent);
+            if (k.zaehler)
+                fillLine(line, *k.zaehler);
+            attach(line, k.agrId, level + 1);
+        }
+        parent->setExpanded(level < 2);
+    };
+    attach(root, baum.wurzel->agrId, 0);
+    renameLines();
+    TV1->setCurrentItem(root);
+}
+
+void TZwlDatDlg::renameLines()
+{
+    for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
+        const QString bezeichnung = (*it)->data(ColName, BezeichnungRole).toString();
+        const QString benAdr = (*it)->data(ColName, BenAdrRole).toString();
+        (*it)->setText(ColName, KnotenText(m_msrCaptions && !benAdr.isEmpty() ? AnzeigeModus::Kombiniert
+                                                                                : AnzeigeModus::Bezeichnung,
+                                           benAdr, bezeichnung));
+    }
+}
+
+void TZwlDatDlg::fillLine(QTreeWidgetItem *line, const ZaehlerEintrag &eintrag)
+{
+    const ZaehlerStatus status = ZaehlerStatusVon(eintrag, Clock::now());
+    line->setData(ColStatus, Qt::DisplayRole, static_cast<int>(status));
+    line->setTextAlignment(ColStatus, Qt::AlignCenter);
+    line->setTextAlignment(ColAbsolut, Qt::AlignRight | Qt::AlignVCenter);
+    line->setTextAlignment(ColDelta, Qt::AlignRight | Qt::AlignVCenter);
+    line->setTextAlignment(ColDatum, Qt::AlignCenter);
+    if (eintrag.wert) {
+        line->setText(ColAbsolut, valueText(eintrag.wert->zaehler));
+        line->setText(ColDelta, valueText(eintrag.wert->delta));
+        line->setText(ColDatum, FmtSettings.toString(eintrag.wert->datum.date(), QLocale::ShortFormat));
+        line->setText(ColSps, QLatin1Char(' ') + eintrag.spsName);
+        line->setText(ColBemerkung, ZwnStatusText(eintrag.wert->status));
+    } else {
+        line->setText(ColAbsolut, QStringLiteral("-- "));
+        line->setText(ColDelta, QStringLiteral("-- "));
+        line->setText(ColDatum, QStringLiteral("--"));
+        line->setText(ColSps, QString());
+        line->setText(ColBemerkung, QStringLiteral(" Kein Wert verfügbar"));
+    }
+}
+
+QTreeWidgetItem *TZwlDatDlg::counterLine(int agrId) const
+{
+    for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
+        if ((*it)->data(ColName, CounterRole).toBool() && (*it)->data(ColName, AgrIdRole).toInt() == agrId)
+            return *it;
+    }
+    return nullptr;
+}
+
+void TZwlDatDlg::ZaehlwertEingeben(QTreeWidgetItem *line)
+{
+    if (!line || !line->data(ColName, CounterRole).toBool() || isReadOnly())
+        return;
+    const int agrId = line->data(ColName, AgrIdRole).toInt();
+    CounterReadings readings(m_db);
+    const std::optional<Zaehlwert> current = readings.aktuell(agrId);
+    TZwndatDlg dialog(this);
+    dialog.AgrName = line->text(ColName);
+    if (current) {
+        dialog.AbsWert = current->zaehler;
+        dialog.AbsDelta = current->delta;
+        dialog.AbsDatum = current->datum;
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const ZaehlwertErgebnis result = readings.ZaehlwertSpeichern(agrId, dialog.eingabe(ZwnHandkorrektur));
+        QApplication::restoreOverrideCursor();
+        if (result != ZaehlwertErgebnis::Neu && result != ZaehlwertErgebnis::Korrigiert) {
+            TDM1::MessageDlgPro(MessAlgText(3), MsgType::Error, MsgButton::Ok, this);
+            return;
+        }
+    } catch (const DbError &) {
+        QApplication::restoreOverrideCursor();
+        TDM1::MessageDlgPro(MessAlgText(3), MsgType::Error, MsgButton::Ok, this);
+        return;
+    }
+    const DbRow settings =
+        m_db.row("select Agr_ZErfassung, Agr_ZIntervall, Agr_ZSpsName from AgrDaten where Agr_Id = ?", {agrId})
+            .value_or(DbRow());
+    fillLine(line, {agrId, settings["Agr_ZErfassung"].toInt(), settings["Agr_ZIntervall"],
+                    settings["Agr_ZSpsName"].toString(), readings.aktuell(agrId)});
+}
+
+void TZwlDatDlg::ZaehlerSuchen()
+{
+    QList<int> ids;
+    for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
+        if ((*it)->data(ColName, CounterRole).toBool())
+            ids.append((*it)->data(ColName, AgrIdRole).toInt());
+    }
+    TZwlInfDlg dialog(m_db, ids, static_cast<int>(m_settings.modus), this);
+    if (dialog.exec() != QDialog::Accepted || dialog.AktAgrNummer == 0)
+        return;
+    if (QTreeWidgetItem *line = counterLine(dialog.AktAgrNummer)) {
+        TV1->setCurrentItem(line);
+        TV1->scrollToItem(line);
+    }
+}
+
+void TZwlDatDlg::RundgangdatenEintragen()
+{
+    if (isReadOnly())
+        return;
+    {
+        TZhdDatDlg dialog(m_db, this);
+        dialog.exec();
+    }
+    buildTree();
+}

@@ -1,0 +1,418 @@
+#include "CounterTree.h"
+#include "DBVexaProf.h"
+#include "FixedClock.h"
+#include "GridSearchFooter.h"
+#include "ListGrid.h"
+#include "MessWatText.h"
+#include "MessageRecorder.h"
+#include "ReadingRounds.h"
+#include "RndDatDialog.h"
+#include "ZhdDatDialog.h"
+#include "ModuleWindowOpener.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+#include "ZwlDatDialog.h"
+#include "ZwlInfDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+const QDate D(2026, 3, 2);
+const QDateTime Read(D, QTime(10, 0));
+
+// Under the template's root (1):
+//   10 Halle "H-1" > 11 Kälte (no counter) > 12 Verdichter (counter, hand-read, weekly, read on D)
+//   20 Pumpe "P-20" (counter, yearly, read on D)
+//   30 Lüfter (counter, no reading)
+class Site
+{
+public:
+    Site() : m_menTab(MenTab)
+    {
+        DM1 = dm.get();
+        item(10, 1, "Halle", "H-1");
+        item(11, 10, "Kälte", {});
+        item(12, 11, "Verdichter", "V-12", 1, 2, 2);
+        item(20, 1, "Pumpe", "P-20", 1, 1, 0);
+        item(30, 1, "Lüfter", {}, 1, 1, 2);
+        reading(12, 1000, 100, Read);
+        reading(20, 50, 5, Read);
+        for (int n = 1; n <= ModuleCount; ++n)
+            MenTab[n].MenRo = MenTab[n].MenRw = true;
+        PfadDB = m_folder.path();
+        AktPerNr = "999";
+    }
+    ~Site()
+    {
+        DM1 = nullptr;
+        MenTab = m_menTab;
+    }
+    Site(const Site &) = delete;
+    Site &operator=(const Site &) = delete;
+
+    Db &db() { return dm->db(); }
+    void item(int id, int parent, const QString &name, const QVariant &msr, const QVariant &zty = {},
+              const QVariant &erfassung = {}, const QVariant &intervall = {})
+    {
+        db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr, Agr_ZTyId, "
+                  "Agr_ZErfassung, Agr_ZIntervall) values (?, ?, ?, ?, ?, ?, ?)",
+                  {id, parent, name, msr, zty, erfassung, intervall});
+    }
+    void reading(int agrId, double zaehler, double delta, const QDateTime &datum)
+    {
+        db().exec("insert into ZwnDaten (Zwn_Id, Zwn_AgrId, Zwn_Zaehler, Zwn_Delta, Zwn_Datum, Zwn_Status) "
+                  "values (gen_id(GEN_ZWN_ID, 1), ?, ?, ?, ?, 0)",
+                  {agrId, zaehler, delta, datum});
+    }
+
+    TestDatabase t;
+    std::unique_ptr<TDM1> dm = std::make_unique<TDM1>(t.settings());
+
+private:
+    QTemporaryDir m_folder;
+    ModuleTable m_menTab;
+};
+
+QList<int> idsOf(const ZaehlerBaum &baum, int parent)
+{
+    QList<int> ids;
+    for (const ZaehlerKnoten &k : baum.kinder.value(parent))
+        ids << k.agrId;
+    return ids;
+}
+
+} // namespace
+
+// The rules of the counter window: which counters a mode lists and when a reading is due.
+class TestCounterRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void interval_data()
+    {
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("listedInMode2");
+        QTest::addColumn<int>("status");
+        const QVariant weekly = 2;
+        QTest::newRow("weekly, d+7 late") << weekly << QDateTime(D.addDays(7), QTime(23, 59)) << false << 2;
+        QTest::newRow("weekly, d+8") << weekly << QDateTime(D.addDays(8), QTime(0, 0)) << true << 2;
+        QTest::newRow("weekly, d+9 at the reading's time") << weekly << Read.addDays(9) << true << 2;
+        QTest::newRow("weekly, after d+9 at the reading's time") << weekly << Read.addDays(9).addSecs(60) << true << 3;
+        // The interval code is no number of days: a yearly counter (code 0) is not due after days.
+        QTest::newRow("yearly, d+3") << QVariant(0) << Read.addDays(3) << false << 2;
+        QTest::newRow("yearly, d+366") << QVariant(0) << Read.addDays(366) << true << 2;
+        QTest::newRow("daily, d+3") << QVariant(1) << Read.addDays(3).addSecs(1) << true << 3;
+        QTest::newRow("no interval") << QVariant() << Read.addDays(400) << false << 3;
+    }
+    void interval()
+    {
+        QFETCH(QVariant, code);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, listedInMode2);
+        QFETCH(int, status);
+        const ZaehlerEintrag e{12, 1, code, {}, Zaehlwert{1, 12, 10, 1, Read, 0}};
+        QCOMPARE(ZaehlerImModus(ZaehlerModus::Verfallen, e, now), listedInMode2);
+        QCOMPARE(static_cast<int>(ZaehlerStatusVon(e, now)), status);
+    }
+
+    void withoutReading()
+    {
+        const ZaehlerEintrag e{30, 1, 2, {}, std::nullopt};
+        QCOMPARE(ZaehlerStatusVon(e, Read), StatusOhneWert);
+        QVERIFY(ZaehlerImModus(ZaehlerModus::Alle, e, Read));
+        QVERIFY(ZaehlerImModus(ZaehlerModus::OhneWert, e, Read));
+        QVERIFY(!ZaehlerImModus(ZaehlerModus::Verfallen, e, Read.addDays(100)));
+        QVERIFY(!ZaehlerImModus(ZaehlerModus::Handablesung, e, Read));
+    }
+
+    void tree_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("underRoot");
+        QTest::addColumn<QList<int>>("counters");
+        QTest::newRow("all") << 1 << QList<int>{10, 30, 20} << QList<int>{12, 20, 30};
+        QTest::newRow("overdue on d+8") << 2 << QList<int>{10} << QList<int>{12};
+        QTest::newRow("without value") << 3 << QList<int>{30} << QList<int>{30};
+        QTest::newRow("hand-read") << 4 << QList<int>{10} << QList<int>{12};
+    }
+    void tree()
+    {
+        QFETCH(int, mode);
+        QFETCH(QList<int>, underRoot);
+        QFETCH(QList<int>, counters);
+        Site site;
+        const ZaehlerBaum baum =
+            CounterTree(site.db()).build(static_cast<ZaehlerModus>(mode), QDateTime(D.addDays(8), QTime(8, 0)), false);
+        QVERIFY(baum.wurzel);
+        QCOMPARE(baum.wurzel->agrId, 1);
+        QCOMPARE(idsOf(baum, 1), underRoot); // sorted by description, "Lüfter" before "Pumpe"
+        QList<int> found;
+        for (const QList<ZaehlerKnoten> &siblings : baum.kinder)
+            for (const ZaehlerKnoten &k : siblings)
+                if (k.zaehler)
+                    found << k.agrId;
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, counters);
+        if (underRoot.contains(10)) {
+            QCOMPARE(idsOf(baum, 10), QList<int>{11});
+            QCOMPARE(idsOf(baum, 11), QList<int>{12});
+            QVERIFY(!baum.kinder.value(10).first().zaehler);
+        }
+    }
+
+    void viewFile_data()
+    {
+        QTest::addColumn<std::optional<QStringList>>("lines");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("missing") << std::optional<QStringList>() << 1 << 0.3;
+        QTest::newRow("one line is ignored") << std::optional<QStringList>(QStringList{"3"}) << 1 << 0.3;
+        QTest::newRow("mode and ratio") << std::optional<QStringList>(QStringList{"3", "0,4"}) << 3 << 0.4;
+        QTest::newRow("damaged") << std::optional<QStringList>(QStringList{"7", "x"}) << 1 << 0.3;
+    }
+    void viewFile()
+    {
+        QFETCH(std::optional<QStringList>, lines);
+        QFETCH(int, mode);
+        QFETCH(double, ratio);
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        const ZwlTreeSettings s = ZwlTreeSettings::parse(lines);
+        QCOMPARE(static_cast<int>(s.modus), mode);
+        QCOMPARE(s.treeFaktor, ratio);
+        QCOMPARE(ZwlTreeSettings::parse(s.lines()).treeFaktor, ratio);
+    }
+};
+
+// The counter window as the user sees it.
+class TestCounterWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsReadingsAndModes()
+    {
+        Site site;
+        FixedClock clock(QDateTime(D.addDays(9), QTime(11, 0)));
+        auto window = openModuleWindow<TZwlDatDlg>(10);
+        QTreeWidgetItem *pumpe = window->counterLine(20);
+        QVERIFY(pumpe);
+        QCOMPARE(pumpe->text(TZwlDatDlg::ColStatus), QStringLiteral("2")); // yearly counter, not due
+        QVERIFY(pumpe->text(TZwlDatDlg::ColAbsolut).startsWith(QStringLiteral("50")));
+        QTreeWidgetItem *verdichter = window->counterLine(12);
+        QCOMPARE(verdichter->text(TZwlDatDlg::ColStatus), QStringLiteral("3"));
+        QTreeWidgetItem *luefter = window->counterLine(30);
+        QCOMPARE(luefter->text(TZwlDatDlg::ColStatus), QStringLiteral("1"));
+        QCOMPARE(luefter->text(TZwlDatDlg::ColBemerkung), QStringLiteral(" Kein Wert verfügbar"));
+
+        window->setModus(ZaehlerModus::Verfallen);
+        QVERIFY(window->counterLine(12));
+        QVERIFY(!window->counterLine(20));
+        QVERIFY(!window->counterLine(30));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Alle verfallenen Zähler bearbeiten"));
+
+        window->setMsrCaptions(true);
+        QCOMPARE(window->counterLine(12)->text(0), QStringLiteral("[V-12] Verdichter"));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("items");
+        QTest::newRow("MSR number, other case") << "p-20" << QList<int>{20};
+        QTest::newRow("name, other case") << "VERDICHTER" << QList<int>{12};
+        QTest::newRow("item outside the tree") << "lüfter" << QList<int>{};
+    }
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, items);
+        Site site;
+        TZwlInfDlg dialog(site.db(), {12, 20}, 1);
+        dialog.footer->edit()->setText(text);
+        QList<int> found;
+        for (int row : dialog.footer->matchingRows())
+            found << dialog.Sg1->value(row, 3).toInt();
+        QCOMPARE(found, items);
+    }
+};
+
+namespace {
+
+// Round 1 "Kältetour" with the stops 12, 20, 30 in this order.
+void insertRound(Site &site)
+{
+    site.db().exec("insert into RndDaten (Rnd_Id, Rnd_Bezeichnung, Rnd_Intervall) values (1, 'Kältetour', 7)");
+    int pos = 0;
+    for (int agrId : {12, 20, 30})
+        site.db().exec("insert into RidDaten (Rid_Id, Rid_RndId, Rid_AgrId, Rid_Pos) values (?, 1, ?, ?)",
+                       {100 + pos, agrId, pos + 1}),
+            ++pos;
+}
+
+QList<QVariantList> current(Site &site, int agrId)
+{
+    QList<QVariantList> rows;
+    for (const DbRow &r : site.db().rows("select Zwn_Zaehler, Zwn_Delta, Zwn_Status from ZwnDaten where Zwn_AgrId = ?",
+                                         {agrId}))
+        rows << QVariantList{r["Zwn_Zaehler"].toDouble(), r["Zwn_Delta"].toDouble(), r["Zwn_Status"].toInt()};
+    return rows;
+}
+
+} // namespace
+
+// Rounds, their stops and the entry of a round's readings.
+class TestReadingRounds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newRoundIsNamedByItsId()
+    {
+        Site site;
+        site.db().value("select gen_id(GEN_RND_ID, 6) from rdb$database");
+        const Rundgang r = ReadingRounds(site.db()).neuerRundgang();
+        QCOMPARE(r.id, 7);
+        QCOMPARE(site.db().value("select Rnd_Bezeichnung from RndDaten where Rnd_Id = 7").toString(),
+                 QStringLiteral("Neuer Rundgang 7"));
+    }
+
+    void deletingRoundDeletesItsStops()
+    {
+        Site site;
+        insertRound(site);
+        ReadingRounds(site.db()).rundgangLoeschen(1);
+        QCOMPARE(site.db().value("select count(*) from RidDaten").toInt(), 0);
+        QCOMPARE(site.db().value("select count(*) from RndDaten").toInt(), 0);
+    }
+
+    void movingStopRewritesTwoPositions()
+    {
+        Site site;
+        insertRound(site);
+        ReadingRounds(site.db()).stopsSpeichern(1, {12, 30, 20});
+        QCOMPARE(site.db().value("select list(Rid_Id || ':' || Rid_Pos, ',') from "
+                                 "(select Rid_Id, Rid_Pos from RidDaten order by Rid_Id)").toString(),
+                 QStringLiteral("100:1,101:3,102:2"));
+        ReadingRounds(site.db()).stopsSpeichern(1, {});
+        QCOMPARE(site.db().value("select count(*) from RidDaten").toInt(), 0);
+    }
+
+    void delta_data()
+    {
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<double>("neu");
+        QTest::addColumn<double>("delta");
+        // Current reading 1000 with delta 100, read on D.
+        QTest::newRow("later day") << D.addDays(7) << 1100.0 << 100.0;
+        QTest::newRow("same day corrects from the reading before") << D << 1030.0 << 130.0;
+        QTest::newRow("no difference") << D.addDays(7) << 1000.0 << 0.0;
+    }
+    void delta()
+    {
+        QFETCH(QDate, datum);
+        QFETCH(double, neu);
+        QFETCH(double, delta);
+        Site site;
+        insertRound(site);
+        RoundEntry entry(site.db());
+        QList<RundgangEintrag> eintraege = entry.laden(1);
+        eintraege[0].neuWert = neu;
+        eintraege[0].neuDatum = datum;
+        QCOMPARE(*eintraege[0].delta(), delta);
+        entry.speichern(eintraege);
+        QCOMPARE(current(site, 12), (QList<QVariantList>{{neu, delta, int(ZwnHandeinlesung)}}));
+    }
+
+    void earlierDateRefused()
+    {
+        Site site;
+        insertRound(site);
+        QList<RundgangEintrag> eintraege = RoundEntry(site.db()).laden(1);
+        QVERIFY(!eintraege[0].datumZulaessig(D.addDays(-1)));
+        QVERIFY(eintraege[0].datumZulaessig(D));
+        QVERIFY(eintraege[2].datumZulaessig(D.addDays(-100))); // no reading yet
+        eintraege[0].neuWert = 900;
+        eintraege[0].neuDatum = D.addDays(-1);
+        QCOMPARE(RoundEntry(site.db()).speichern(eintraege).gesichert, 0);
+        QCOMPARE(current(site, 12), (QList<QVariantList>{{1000.0, 100.0, 0}}));
+    }
+
+    // Keyboard only: a value with a decimal comma, Enter to the next stop, the third left empty.
+    void keyboardEntry()
+    {
+        Site site;
+        insertRound(site);
+        FixedClock clock(QDateTime(D.addDays(7), QTime(9, 0)));
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        MessageRecorder messages;
+        TZhdDatDlg dialog(site.db());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Sg->edit(dialog.Sg->currentIndex());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234,5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(dialog.Sg->currentIndex().row(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(dialog.Sg->currentIndex().row(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(dialog.Sg->text(0, TZhdDatDlg::ColDelta), QStringLiteral("234.50  "));
+        dialog.BtnSichern->click();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("(Meldung W-71)   <2 von 3> Einträgen wurden gesichert")});
+        QCOMPARE(current(site, 12), (QList<QVariantList>{{1234.5, 234.5, int(ZwnHandeinlesung)}}));
+        QCOMPARE(current(site, 20), (QList<QVariantList>{{60.0, 10.0, int(ZwnHandeinlesung)}}));
+        QVERIFY(current(site, 30).isEmpty());
+        QCOMPARE(site.db().value("select count(*) from ZwaDaten").toInt(), 2);
+    }
+
+    void roundSavedAsAWhole()
+    {
+        Site site;
+        insertRound(site);
+        // The database refuses the second stop's reading.
+        site.db().exec("create trigger ZWN_REFUSE for ZwnDaten before insert position 0 as "
+                       "begin if (new.Zwn_AgrId = 20) then new.Zwn_Id = null; end");
+        QList<RundgangEintrag> eintraege = RoundEntry(site.db()).laden(1);
+        for (int i : {0, 1}) {
+            eintraege[i].neuWert = 2000;
+            eintraege[i].neuDatum = D.addDays(7);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, RoundEntry(site.db()).speichern(eintraege));
+        QCOMPARE(current(site, 12), (QList<QVariantList>{{1000.0, 100.0, 0}}));
+        QCOMPARE(site.db().value("select count(*) from ZwaDaten").toInt(), 0);
+    }
+
+    void allStopsRead()
+    {
+        RoundEntry::Ergebnis e{3, 3};
+        QCOMPARE(e.meldung(), MessWatText(70, "3"));
+    }
+
+    void roundWindowSavesChosenStops()
+    {
+        Site site;
+        insertRound(site);
+        MessageRecorder messages;
+        auto window = openModuleWindow<TRndDatDlg>(9);
+        window->TV1->setCurrentItem(window->TV1->topLevelItem(0)->child(0));
+        QCOMPARE(window->Sg1->rowCount(), 3);
+        window->stopsWaehlen({20, 12});
+        window->DBEdit1->setText(QStringLiteral("Tour Nord"));
+        QVERIFY(window->Speichern());
+        QCOMPARE(site.db().value("select list(Rid_AgrId, ',') from (select Rid_AgrId from RidDaten order by Rid_Pos)").toString(),
+                 QStringLiteral("12,20"));
+        QCOMPARE(window->TV1->currentItem()->text(0), QStringLiteral("Tour Nord"));
+    }
+};
+
+VEXA_TEST_MAIN(TestCounterRules, TestCounterWindow, TestReadingRounds)
+
+#include "tst_counterwindow.moc"
