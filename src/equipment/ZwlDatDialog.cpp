@@ -8,14 +8,18 @@
 #include "TreeData.h"
 #include "TreeRules.h"
 #include "VarGlobal.h"
+#include "VarVexaProf.h"
 #include "ZhdDatDialog.h"
 #include "ZwlInfDialog.h"
 #include "ZwndatDialog.h"
+#include "MainVexaProf.h"
+#include "ThemeIcons.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -107,6 +111,8 @@ TZwlDatDlg::TZwlDatDlg(QWidget *parent)
     connect(close, &QAction::triggered, this, &QWidget::close);
 
     connect(TV1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *line) { ZaehlwertEingeben(line); });
+    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TV1, &QWidget::customContextMenuRequested, this, &TZwlDatDlg::showTreeMenu);
 
     m_settings = ZwlTreeSettings::parse(ProfileFile(ZwlTreeFile).read());
     m_modeActions[static_cast<int>(m_settings.modus) - 1]->setChecked(true);
@@ -189,7 +195,10 @@ void TZwlDatDlg::renameLines()
 void TZwlDatDlg::fillLine(QTreeWidgetItem *line, const ZaehlerEintrag &eintrag)
 {
     const ZaehlerStatus status = ZaehlerStatusVon(eintrag, Clock::now());
-    line->setData(ColStatus, Qt::DisplayRole, static_cast<int>(status));
+    line->setData(ColStatus, StatusRole, static_cast<int>(status));
+    line->setIcon(ColStatus, commandIcon(status == StatusGueltig        ? Command::ReadingValid
+                                         : status == StatusUeberschritten ? Command::ReadingOverdue
+                                                                          : Command::ReadingMissing));
     line->setTextAlignment(ColStatus, Qt::AlignCenter);
     line->setTextAlignment(ColAbsolut, Qt::AlignRight | Qt::AlignVCenter);
     line->setTextAlignment(ColDelta, Qt::AlignRight | Qt::AlignVCenter);
@@ -279,4 +288,30 @@ void TZwlDatDlg::RundgangdatenEintragen()
         dialog.exec();
     }
     buildTree();
+}
+
+void TZwlDatDlg::showTreeMenu(const QPoint &pos)
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    if (!node)
+        return;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Zweig einblenden"), this, [this, node] { TV1->expandRecursively(TV1->indexFromItem(node)); });
+    menu.addAction(QStringLiteral("Zweig ausblenden"), this, [node] {
+        for (QTreeWidgetItemIterator it(node); *it && (*it == node || (*it)->parent() != node->parent()); ++it)
+            (*it)->setExpanded(false);
+    });
+    if (node->data(ColName, CounterRole).toBool())
+        menu.addAction(QStringLiteral("Aggregat nachschlagen"), this, &TZwlDatDlg::AggregatNachschlagen);
+    menu.exec(TV1->viewport()->mapToGlobal(pos));
+}
+
+void TZwlDatDlg::AggregatNachschlagen()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    if (!node || !node->data(ColName, CounterRole).toBool())
+        return;
+    GotoAgrId = node->data(ColName, AgrIdRole).toInt();
+    if (MainForm)
+        MainForm->LadeForm(11);
 }

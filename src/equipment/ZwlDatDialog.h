@@ -19,6 +19,9 @@ public:
 
     enum Column { ColName, ColStatus, ColAbsolut, ColDelta, ColDatum, ColSps, ColBemerkung, ColumnCount };
 
+    // The reading status of a counter line (1 no reading, 2 valid, 3 interval exceeded).
+    static constexpr int StatusRole = Qt::UserRole + 4;
+
     QTreeWidget *TV1;
 
     ZaehlerModus modus() const { return m_settings.modus; }
@@ -30,6 +33,8 @@ public:
     void ZaehlwertEingeben(QTreeWidgetItem *line);
     void ZaehlerSuchen();
     void RundgangdatenEintragen();
+    // Shows the selected counter's item in the equipment window.
+    void AggregatNachschlagen();
 
 protected:
     void firstActivation() override;
@@ -39,6 +44,7 @@ private:
     void buildTree();
     void fillLine(QTreeWidgetItem *line, const ZaehlerEintrag &eintrag);
     void renameLines();
+    void showTreeMenu(const QPoint &pos);
 
     Db &m_db;
     ZwlTreeSettings m_settings;

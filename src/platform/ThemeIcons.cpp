@@ -87,6 +87,9 @@ constexpr struct
     {Command::FilterPanel, "view-restore"},
     {Command::Filter, "edit-select-all"},
     {Command::Export, "x-office-spreadsheet"},
+    {Command::ReadingValid, "emblem-default"},
+    {Command::ReadingOverdue, "dialog-warning"},
+    {Command::ReadingMissing, "dialog-error"},
 };
 
 } // namespace

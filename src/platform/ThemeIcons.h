@@ -36,6 +36,9 @@ enum class Command {
     FilterPanel,
     Filter,
     Export,
+    ReadingValid,
+    ReadingOverdue,
+    ReadingMissing,
 };
 
 // Icons come from a freedesktop icon theme that the distribution ships, chosen by name, so

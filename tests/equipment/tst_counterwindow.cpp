@@ -12,6 +12,7 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
+#include "VarVexaProf.h"
 #include "ZwlDatDialog.h"
 #include "ZwlInfDialog.h"
 
@@ -204,13 +205,22 @@ private slots:
         auto window = openModuleWindow<TZwlDatDlg>(10);
         QTreeWidgetItem *pumpe = window->counterLine(20);
         QVERIFY(pumpe);
-        QCOMPARE(pumpe->text(TZwlDatDlg::ColStatus), QStringLiteral("2")); // yearly counter, not due
+        QCOMPARE(pumpe->data(TZwlDatDlg::ColStatus, TZwlDatDlg::StatusRole).toInt(), 2); // yearly counter, not due
         QVERIFY(pumpe->text(TZwlDatDlg::ColAbsolut).startsWith(QStringLiteral("50")));
         QTreeWidgetItem *verdichter = window->counterLine(12);
-        QCOMPARE(verdichter->text(TZwlDatDlg::ColStatus), QStringLiteral("3"));
+        QCOMPARE(verdichter->data(TZwlDatDlg::ColStatus, TZwlDatDlg::StatusRole).toInt(), 3);
         QTreeWidgetItem *luefter = window->counterLine(30);
-        QCOMPARE(luefter->text(TZwlDatDlg::ColStatus), QStringLiteral("1"));
+        QCOMPARE(luefter->data(TZwlDatDlg::ColStatus, TZwlDatDlg::StatusRole).toInt(), 1);
         QCOMPARE(luefter->text(TZwlDatDlg::ColBemerkung), QStringLiteral(" Kein Wert verfügbar"));
+        // "Aggregat nachschlagen" asks the equipment window for the counter's item; a branch line has no item to show.
+        GotoAgrId = -1;
+        window->TV1->setCurrentItem(pumpe->parent());
+        window->AggregatNachschlagen();
+        QCOMPARE(GotoAgrId, -1);
+        window->TV1->setCurrentItem(pumpe);
+        window->AggregatNachschlagen();
+        QCOMPARE(GotoAgrId, 20);
+        GotoAgrId = -1;
 
         window->setModus(ZaehlerModus::Verfallen);
         QVERIFY(window->counterLine(12));
