@@ -19,18 +19,6 @@ QDateTime at(int y, int m, int d, int hour = 0, int minute = 0)
 
 const QDateTime Now = at(2026, 12, 10, 9, 30);
 
-int insertRow(Db &db, const QString &table, const QStringList &columns, const QVariantList &values)
-{
-    const int id = db.nextId(table);
-    QStringList marks{"?"};
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << "?";
-    db.exec("insert into " + table + " (" + table.left(3) + "_Id, " + columns.join(", ") + ") values ("
-                + marks.join(", ") + ")",
-            QVariantList{id} + values);
-    return id;
-}
-
 int addWorkOrder(Db &db, const QVariant &referenz, const QVariant &watId = {}, const QVariant &mabId = {})
 {
     return insertRow(db, "WalDaten", {"Wal_Referenz", "Wal_WatId", "Wal_MabId", "Wal_Status"},

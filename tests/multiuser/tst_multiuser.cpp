@@ -9,6 +9,7 @@
 #include "FixedClock.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "TestDatabase.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -110,18 +111,6 @@ private:
 QString x3()
 {
     return MessAlgText(3);
-}
-
-int insertRow(Db &db, const QString &table, const QStringList &columns, const QVariantList &values)
-{
-    const int id = db.nextId(table);
-    QStringList marks{"?"};
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << "?";
-    db.exec("insert into " + table + " (" + table.left(3) + "_Id, " + columns.join(", ") + ") values ("
-                + marks.join(", ") + ")",
-            QVariantList{id} + values);
-    return id;
 }
 
 // A task with two parts (one more row without article, which is not copied), three

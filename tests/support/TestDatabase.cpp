@@ -23,3 +23,15 @@ std::unique_ptr<Db> TestDatabase::connect() const
 {
     return std::make_unique<Db>(settings());
 }
+
+int insertRow(Db &db, const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    const int id = db.nextId(table);
+    QStringList marks{"?"};
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << "?";
+    db.exec("insert into " + table + " (" + table.left(3) + "_Id, " + columns.join(", ") + ") values ("
+                + marks.join(", ") + ")",
+            QVariantList{id} + values);
+    return id;
+}

@@ -25,3 +25,7 @@ private:
     QString m_path;
     std::unique_ptr<Db> m_db;
 };
+
+// Inserts a row with the next id of the table's generator (key column: the table's prefix
+// + "_Id") and the given columns; returns the id.
+int insertRow(Db &db, const QString &table, const QStringList &columns, const QVariantList &values);

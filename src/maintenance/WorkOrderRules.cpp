@@ -1,0 +1,206 @@
+#include "WorkOrderRules.h"
+
+#include "CounterReadings.h"
+#include "Db.h"
+
+namespace {
+
+constexpr int ZaehlerSuchtage = 16;
+
+bool leer(const QVariant &v)
+{
+    return isNullValue(v) || v.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+StatusWechsel statusWechsel(WorkOrderKind kind, int o, int s, bool mitDatum, bool mitBearbeiter)
+{
+    StatusWechsel w{s, {}, false};
+    if (s == o)
+        return w;
+    const bool pruefen = o == StatusOffen && s > StatusOffen
+                         && (kind == WorkOrderKind::Arbeitsanweisung || s == StatusGeplant);
+    if (pruefen && (!mitDatum || !mitBearbeiter)) {
+        w.meldungen << (!mitDatum && !mitBearbeiter ? 88 : !mitDatum ? 90 : 87);
+        w.status = StatusOffen;
+    }
+    if (w.status == StatusGedruckt) {
+        w.meldungen << 89;
+        w.status = StatusGeplant;
+    }
+    w.abschliessen = kind == WorkOrderKind::Wartung && w.status == StatusErledigt;
+    return w;
+}
+
+std::optional<int> systemSchalter(const QVariant &wert)
+{
+    const QString text = wert.toString().trimmed();
+    if (text == QLatin1String("0"))
+        return 0;
+    if (text == QLatin1String("1"))
+        return 1;
+    return std::nullopt;
+}
+
+Terminzeit terminZeit(const QDateTime &istDatum, const QVariant &planStd)
+{
+    QDateTime start = istDatum;
+    if (start.time() == QTime(0, 0))
+        start = start.addSecs(8 * 3600);
+    const qint64 minuten = leer(planStd) ? 60 : qint64(planStd.toDouble() * 60);
+    return {start, start.addSecs(minuten * 60)};
+}
+
+TerminAktion terminAktion(int status, const std::optional<TerminStand> &termin, const QVariant &walMabId,
+                          const QDateTime &istDatum)
+{
+    if (!termin)
+        return status == StatusGeplant || status == StatusGedruckt ? TerminAktion::Anlegen : TerminAktion::Keine;
+    if (status <= StatusOffen)
+        return TerminAktion::Loeschen;
+    const bool gleicherBearbeiter = !leer(walMabId) && !leer(termin->mabId)
+                                    && walMabId.toInt() == termin->mabId.toInt();
+    return gleicherBearbeiter && istDatum.date() == termin->start.date() ? TerminAktion::Behalten
+                                                                         : TerminAktion::Verschieben;
+}
+
+QString ueberwachtText(const QVariant &sollDatum, const QVariant &maxDatum)
+{
+    if (isNullValue(maxDatum))
+        return {};
+    const qint64 tage = sollDatum.toDateTime().date().daysTo(maxDatum.toDateTime().date());
+    return QStringLiteral(" Ja ") + QString::number(tage) + QStringLiteral(" Tage");
+}
+
+namespace WorkOrderCosts {
+
+double summe(const QVariant &intern, const QVariant &ersatz, const QVariant &extern_, const QVariant &sonstige)
+{
+    return intern.toDouble() + ersatz.toDouble() + extern_.toDouble() + sonstige.toDouble();
+}
+
+QVariant ansatzKlasse(Tx &tx, const QVariant &mabId)
+{
+    if (leer(mabId))
+        return {};
+    return tx.value("select s.Sts_Id from MabDaten m join StsDaten s on s.Sts_Id = m.Mab_StsId where m.Mab_Id = ?",
+                    {mabId.toInt()});
+}
+
+double ansatz(Tx &tx, const QVariant &stsId)
+{
+    if (leer(stsId))
+        return 0;
+    return tx.value("select Sts_Ansatz from StsDaten where Sts_Id = ?", {stsId.toInt()}).toDouble();
+}
+
+double ansatzBearbeiter(Tx &tx, const QVariant &mabId)
+{
+    return ansatz(tx, ansatzKlasse(tx, mabId));
+}
+
+} // namespace WorkOrderCosts
+
+ZaehlerUebernahme ladeAktZaehler(Db &db, const QVariant &agrId, const QDateTime &istDatum, const ZaehlerFrage &frage)
+{
+    ZaehlerUebernahme u;
+    if (!istDatum.isValid()) {
+        u.ergebnis = ZaehlerUebernahme::Ergebnis::OhneDatum;
+        return u;
+    }
+    const int agr = agrId.toInt();
+    u.von = istDatum.date().addDays(-ZaehlerSuchtage);
+    u.bis = istDatum.date();
+    // Read at once, asked afterwards: no transaction waits for the user's answer.
+    struct Staende
+    {
+        QVariant genau;
+        std::optional<Zaehlwert> aktuell;
+        std::optional<DbRow> frueher;
+    };
+    const Staende st = db.transaction([&](Tx &tx) {
+        return Staende{
+            tx.value("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? and Zwn_Datum = ?",
+                     {agr, istDatum}),
+            CounterReadings::aktuell(tx, agr),
+            tx.row("select first 1 Zwa_Zaehler, Zwa_Datum from ZwaDaten where Zwa_AgrId = ? "
+                   "and Zwa_Datum >= ? and Zwa_Datum <= ? order by Zwa_Datum desc",
+                   {agr, QDateTime(u.von, QTime(0, 0)), QDateTime(u.bis, QTime(0, 0))})};
+    });
+    auto genommen = [&u](double wert) {
+        u.ergebnis = ZaehlerUebernahme::Ergebnis::Genommen;
+        u.zaehler = wert;
+        return u;
+    };
+    if (st.genau.isValid())
+        return genommen(st.genau.toDouble());
+    if (st.aktuell && istDatum > st.aktuell->datum && (!frage || frage(st.aktuell->datum)))
+        return genommen(st.aktuell->zaehler);
+    if (!st.frueher)
+        return u;
+    const QDateTime datum = st.frueher->value("Zwa_Datum").toDateTime();
+    if (datum == istDatum || !frage || frage(datum))
+        return genommen(st.frueher->value("Zwa_Zaehler").toDouble());
+    u.ergebnis = ZaehlerUebernahme::Ergebnis::Abgelehnt;
+    return u;
+}
+
+std::optional<TaskMove> taskMove(Tx &tx, int watId, const QDateTime &istDatum, const QVariant &zaehlerstand,
+                                 const QVariant &agrId, const QDateTime &jetzt)
+{
+    const QVariant typ = tx.value("select Wat_IntvTyp from WatDaten where Wat_Id = ?", {watId});
+    if (leer(typ))
+        return std::nullopt;
+    TaskMove move;
+    move.watId = watId;
+    move.intervallTyp = typ.toInt();
+    if (move.intervallTyp == 2) {
+        move.erledigtAm = istDatum;
+        return move;
+    }
+    if (move.intervallTyp != 1 && move.intervallTyp != 3)
+        return std::nullopt;
+    double r = 0;
+    if (!leer(zaehlerstand))
+        r = zaehlerstand.toDouble();
+    else if (istDatum == jetzt)
+        if (const auto aktuell = CounterReadings::aktuell(tx, agrId.toInt()))
+            r = aktuell->zaehler;
+    if (r == 0)
+        return std::nullopt;
+    move.stand = r;
+    return move;
+}
+
+bool TaskMove::apply(Tx &tx) const
+{
+    const auto task = tx.row("select Wat_IntvStd, Wat_IntvZeit, Wat_LWartStd, Wat_LWartDatum from WatDaten "
+                             "where Wat_Id = ? with lock",
+                             {watId});
+    if (!task)
+        return false;
+    if (stand) {
+        const QVariant letzter = task->value("Wat_LWartStd");
+        if (!isNullValue(letzter) && letzter.toDouble() > *stand)
+            return false;
+        const QVariant intervall = task->value("Wat_IntvStd");
+        const QVariant naechster = isNullValue(intervall) ? QVariant() : QVariant(*stand + intervall.toDouble());
+        if (naechster.isValid())
+            tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ? where Wat_Id = ?",
+                    {*stand, naechster, watId});
+        else
+            tx.exec("update WatDaten set Wat_LWartStd = ? where Wat_Id = ?", {*stand, watId});
+        return true;
+    }
+    const QVariant letzter = task->value("Wat_LWartDatum");
+    if (!isNullValue(letzter) && letzter.toDateTime() > erledigtAm)
+        return false;
+    const QVariant intervall = task->value("Wat_IntvZeit");
+    if (isNullValue(intervall))
+        tx.exec("update WatDaten set Wat_LWartDatum = ? where Wat_Id = ?", {erledigtAm, watId});
+    else
+        tx.exec("update WatDaten set Wat_LWartDatum = ?, Wat_NWartDatum = ? where Wat_Id = ?",
+                {erledigtAm, erledigtAm.addDays(intervall.toInt()), watId});
+    return true;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class Db;
+class Tx;
+
+// The status values of a work order (WstDaten).
+enum WalStatusWert { StatusOffen = 1, StatusGeplant = 2, StatusGedruckt = 3, StatusErledigt = 4 };
+
+// Which editor applies the rules: the work-order editors (tabbed and single-page) complete
+// an order when it becomes "Erledigt"; the work-instruction editor only changes the status.
+enum class WorkOrderKind { Wartung, Arbeitsanweisung };
+
+// The outcome of choosing a new status: the status the order ends with, the maintenance
+// messages (W-n) to show in this order, and whether the completion runs.
+struct StatusWechsel
+{
+    int status = StatusOffen;
+    QList<int> meldungen;
+    bool abschliessen = false;
+};
+
+// o is the status seen last, s the one chosen. From "Offen" the work-order editors require
+// date and staff member only for "Geplant"; the instruction editor for every higher status.
+// "Gedruckt" is never set by hand.
+StatusWechsel statusWechsel(WorkOrderKind kind, int o, int s, bool mitDatum, bool mitBearbeiter);
+
+// A switch among the system parameters (40 "dynamisch", 42 "übernehmen"): counts only when
+// present, not empty and 0 or 1.
+std::optional<int> systemSchalter(const QVariant &wert);
+
+// The period of a work order's planner appointment: from the execution date, at 08:00 when
+// it carries no time of day, for the planned hours (60 minutes when empty, truncated to
+// whole minutes).
+struct Terminzeit
+{
+    QDateTime start;
+    QDateTime ende;
+};
+Terminzeit terminZeit(const QDateTime &istDatum, const QVariant &planStd);
+
+// What the save does with the order's appointment row.
+enum class TerminAktion { Keine, Loeschen, Behalten, Verschieben, Anlegen };
+struct TerminStand
+{
+    QVariant mabId;
+    QDateTime start;
+};
+// A row stays as the planner left it while staff member and day are unchanged.
+TerminAktion terminAktion(int status, const std::optional<TerminStand> &termin, const QVariant &walMabId,
+                          const QDateTime &istDatum);
+
+// The "Überwacht:" text: " Ja 28 Tage" for a latest date 28 days after the due date, empty
+// without a latest date.
+QString ueberwachtText(const QVariant &sollDatum, const QVariant &maxDatum);
+
+// The costs of a work order.
+namespace WorkOrderCosts {
+// `Wal_FbTotKosten`: internal, spare-part, external and other costs; empty counts 0.
+double summe(const QVariant &intern, const QVariant &ersatz, const QVariant &extern_, const QVariant &sonstige);
+// The hourly rate of the staff member's rate class; 0 without staff member, class or rate.
+double ansatzBearbeiter(Tx &tx, const QVariant &mabId);
+// The rate of an hourly-rate class; 0 when it has none.
+double ansatz(Tx &tx, const QVariant &stsId);
+// The rate class of the staff member, else null.
+QVariant ansatzKlasse(Tx &tx, const QVariant &mabId);
+} // namespace WorkOrderCosts
+
+// Takes the counter reading of the execution date into the work order. The reading of
+// exactly the execution date-time counts first; then the item's current reading when it is
+// older than the execution; then the latest earlier reading from day d - 16 to day d
+// (both at 00:00). A reading of another moment is taken only after `frage` agrees (when
+// given); without `frage` it is taken unasked.
+struct ZaehlerUebernahme
+{
+    // OhneDatum: W-2; KeinWert: W-3 with von and bis; Abgelehnt: the user kept the reading.
+    enum class Ergebnis { Genommen, OhneDatum, KeinWert, Abgelehnt };
+    Ergebnis ergebnis = Ergebnis::KeinWert;
+    double zaehler = 0;
+    QDate von; // W-3: the days searched
+    QDate bis;
+};
+using ZaehlerFrage = std::function<bool(const QDateTime &datum)>;
+ZaehlerUebernahme ladeAktZaehler(Db &db, const QVariant &agrId, const QDateTime &istDatum,
+                                 const ZaehlerFrage &frage);
+
+// What the completion of a work order does to its task, once the order is saved as done.
+// Computed when the order becomes "Erledigt"; applied in the order's save, from the task
+// row as it then stands.
+struct TaskMove
+{
+    int watId = 0;
+    int intervallTyp = 0;
+    QDateTime erledigtAm;        // type 2: the new last due date
+    std::optional<double> stand; // types 1 and 3: the new last due reading
+
+    // Writes the task's new values in the caller's transaction, under a lock on its row.
+    // A task moved meanwhile beyond this completion (a later date or a higher reading) is
+    // left as it is. Returns true when the row was written.
+    bool apply(Tx &tx) const;
+};
+
+// The task's new values by the dynamic rule (system parameter 40 = 1), or nothing to move:
+// type 2 from the execution date; types 1 and 3 from the order's reading, else from the
+// item's current reading when the execution is this very moment; a reading of 0 moves
+// nothing.
+std::optional<TaskMove> taskMove(Tx &tx, int watId, const QDateTime &istDatum, const QVariant &zaehlerstand,
+                                 const QVariant &agrId, const QDateTime &jetzt);

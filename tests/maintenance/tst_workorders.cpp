@@ -1,0 +1,635 @@
+#include "DmWatDb.h"
+#include "FixedClock.h"
+#include "MessWatText.h"
+#include "MessageCatalog.h"
+#include "MessageRecorder.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "WorkOrderEdit.h"
+#include "WorkOrderRules.h"
+
+namespace {
+
+QDateTime at(int m, int d, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(2026, m, d), QTime(hour, minute));
+}
+
+const QDateTime Now = at(5, 5, 10, 15);
+
+QVariant orNull(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toDouble());
+}
+
+void setSys(Db &db, int id, const QVariant &value)
+{
+    db.exec("delete from SysDaten where Sys_Id = ?", {id});
+    db.exec("insert into SysDaten (Sys_Id, Sys_ParWert) values (?, ?)", {id, value});
+}
+
+QStringList wTexts(std::initializer_list<int> numbers)
+{
+    QStringList texts;
+    for (int n : numbers)
+        texts << MessWatText(n);
+    return texts;
+}
+
+// One item "Pumpe 3" [P-3] with a time task (every 30 days, last done 1 April) and a
+// counter task (every 500 h, last at 700 h), rate classes of 80 and 95, a staff member
+// "Meier" of the 95 class, and an open order of the time task with planned hours 2.5 at
+// the rate of 80.
+struct Site
+{
+    TestDatabase tdb;
+    Db &db = tdb.db();
+    int agrId = 0;
+    int techniker = 0;
+    int meier = 0;
+    int zeitWat = 0;
+    int zaehlerWat = 0;
+    int orders = 0;
+
+    Site()
+    {
+        agrId = insertRow(db, "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"}, {1, "Pumpe 3", "P-3"});
+        techniker = insertRow(db, "StsDaten", {"Sts_Name", "Sts_Ansatz"}, {"Techniker", 80.0});
+        const int elektriker = insertRow(db, "StsDaten", {"Sts_Name", "Sts_Ansatz"}, {"Elektriker", 95.0});
+        meier = insertRow(db, "MabDaten", {"Mab_Name", "Mab_StsId", "Mab_StdErfass"}, {"Meier", elektriker, 1});
+        zeitWat = insertRow(db, "WatDaten",
+                            {"Wat_Bezeichnung", "Wat_AgrId", "Wat_IntvTyp", "Wat_IntvZeit", "Wat_LWartDatum",
+                             "Wat_NWartDatum"},
+                            {"Filter", agrId, 2, 30, at(4, 1), at(5, 1)});
+        zaehlerWat = insertRow(db, "WatDaten",
+                               {"Wat_Bezeichnung", "Wat_AgrId", "Wat_IntvTyp", "Wat_IntvStd", "Wat_LWartStd",
+                                "Wat_NWartStd", "Wat_LWartDatum", "Wat_NWartDatum"},
+                               {"Lager", agrId, 1, 500, 700, 1200, at(4, 1), at(5, 1)});
+    }
+
+    int order(int watId, int status = StatusOffen, int herkunft = 1, const QVariant &istDatum = {},
+              const QVariant &mabId = {})
+    {
+        return insertRow(db, "WalDaten",
+                         {"Wal_WatId", "Wal_AgrId", "Wal_Status", "Wal_Herkunft", "Wal_IstDatum", "Wal_MabId",
+                          "Wal_PlanStd", "Wal_PlanStsId", "Wal_Bezeichnung", "Wal_Referenz"},
+                         {watId, agrId, status, herkunft, istDatum, mabId, 2.5, techniker, "Filter",
+                          QString("2026-%1").arg(++orders, 4, 10, QLatin1Char('0'))});
+    }
+
+    DbRow task(int watId)
+    {
+        return *db.row("select * from WatDaten where Wat_Id = ?", {watId});
+    }
+    DbRow walRow(int walId)
+    {
+        return *db.row("select * from WalDaten where Wal_Id = ?", {walId});
+    }
+    DbRows appointments(int walId)
+    {
+        return db.rows("select * from AbsDaten where Abs_WalId = ?", {walId});
+    }
+};
+
+// An editor on the site's data module with the given system parameters 40 and 42.
+struct Editor
+{
+    TDBWat wat;
+    WorkOrderEdit edit;
+    Editor(Site &site, const QVariant &p40, const QVariant &p42 = {},
+           WorkOrderKind kind = WorkOrderKind::Wartung)
+        : wat(site.db), edit(site.db, wat, kind, settings(site, p40, p42))
+    {
+    }
+    static WorkOrderSettings settings(Site &site, const QVariant &p40, const QVariant &p42)
+    {
+        setSys(site.db, 40, p40);
+        setSys(site.db, 42, p42);
+        return WorkOrderSettings::fromDb(site.db, false);
+    }
+};
+
+} // namespace
+
+// The rules that need no database.
+class TestWorkOrderRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void statusTable_data()
+    {
+        QTest::addColumn<bool>("anweisung");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QList<int>>("messages");
+        QTest::addColumn<bool>("completion");
+
+        QTest::newRow("1>2 complete") << false << 1 << 2 << true << true << 2 << QList<int>{} << false;
+        QTest::newRow("1>2 no staff") << false << 1 << 2 << true << false << 1 << QList<int>{87} << false;
+        QTest::newRow("1>2 no date, no staff") << false << 1 << 2 << false << false << 1 << QList<int>{88} << false;
+        QTest::newRow("1>2 no date") << false << 1 << 2 << false << true << 1 << QList<int>{90} << false;
+        QTest::newRow("1>3 by hand") << false << 1 << 3 << true << true << 2 << QList<int>{89} << false;
+        QTest::newRow("4>3 by hand") << false << 4 << 3 << true << true << 2 << QList<int>{89} << false;
+        QTest::newRow("1>4 completes without date") << false << 1 << 4 << false << false << 4 << QList<int>{} << true;
+        QTest::newRow("3>4 completes") << false << 3 << 4 << true << true << 4 << QList<int>{} << true;
+        QTest::newRow("4>1") << false << 4 << 1 << true << true << 1 << QList<int>{} << false;
+        QTest::newRow("3>2") << false << 3 << 2 << true << true << 2 << QList<int>{} << false;
+        QTest::newRow("unchanged") << false << 4 << 4 << true << true << 4 << QList<int>{} << false;
+        QTest::newRow("instruction 1>4 no date") << true << 1 << 4 << false << true << 1 << QList<int>{90} << false;
+        QTest::newRow("instruction 1>3 no staff") << true << 1 << 3 << true << false << 1 << QList<int>{87} << false;
+        QTest::newRow("instruction 1>4") << true << 1 << 4 << true << true << 4 << QList<int>{} << false;
+        QTest::newRow("instruction 2>3") << true << 2 << 3 << true << true << 2 << QList<int>{89} << false;
+    }
+    void statusTable()
+    {
+        QFETCH(bool, anweisung);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, date);
+        QFETCH(bool, staff);
+        const StatusWechsel w = statusWechsel(anweisung ? WorkOrderKind::Arbeitsanweisung : WorkOrderKind::Wartung,
+                                              from, to, date, staff);
+        QTEST(w.status, "result");
+        QTEST(w.meldungen, "messages");
+        QTEST(w.abschliessen, "completion");
+    }
+
+    void appointmentTimes_data()
+    {
+        QTest::addColumn<QDateTime>("ist");
+        QTest::addColumn<QVariant>("hours");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::newRow("1.5 h") << at(5, 5) << QVariant(1.5) << at(5, 5, 8) << at(5, 5, 9, 30);
+        QTest::newRow("empty hours") << at(5, 5) << QVariant() << at(5, 5, 8) << at(5, 5, 9);
+        QTest::newRow("0 h") << at(5, 5) << QVariant(0.0) << at(5, 5, 8) << at(5, 5, 8);
+        QTest::newRow("with time") << at(5, 5, 13, 20) << QVariant(0.5) << at(5, 5, 13, 20) << at(5, 5, 13, 50);
+        QTest::newRow("minutes truncated") << at(5, 5) << QVariant(0.999) << at(5, 5, 8) << at(5, 5, 8, 59);
+    }
+    void appointmentTimes()
+    {
+        QFETCH(QDateTime, ist);
+        QFETCH(QVariant, hours);
+        const Terminzeit t = terminZeit(ist, hours);
+        QTEST(t.start, "start");
+        QTEST(t.ende, "end");
+    }
+
+    void appointmentAction_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QVariant>("staff");
+        QTest::addColumn<QDateTime>("ist");
+        QTest::addColumn<int>("action");
+        const QDateTime planned = at(5, 5, 8);
+        QTest::newRow("same day and staff") << 2 << true << QVariant(7) << at(5, 5, 14) << int(TerminAktion::Behalten);
+        QTest::newRow("other day") << 2 << true << QVariant(7) << at(5, 6) << int(TerminAktion::Verschieben);
+        QTest::newRow("other staff") << 3 << true << QVariant(8) << planned << int(TerminAktion::Verschieben);
+        QTest::newRow("no staff") << 2 << true << QVariant() << planned << int(TerminAktion::Verschieben);
+        QTest::newRow("done moved") << 4 << true << QVariant(7) << at(5, 7) << int(TerminAktion::Verschieben);
+        QTest::newRow("back to open") << 1 << true << QVariant(7) << planned << int(TerminAktion::Loeschen);
+        QTest::newRow("planned without row") << 2 << false << QVariant(7) << planned << int(TerminAktion::Anlegen);
+        QTest::newRow("printed without row") << 3 << false << QVariant(7) << planned << int(TerminAktion::Anlegen);
+        QTest::newRow("done without row") << 4 << false << QVariant(7) << planned << int(TerminAktion::Keine);
+        QTest::newRow("open without row") << 1 << false << QVariant(7) << planned << int(TerminAktion::Keine);
+    }
+    void appointmentAction()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, exists);
+        QFETCH(QVariant, staff);
+        QFETCH(QDateTime, ist);
+        const auto row = exists ? std::optional(TerminStand{7, at(5, 5, 8)}) : std::nullopt;
+        QTEST(int(terminAktion(status, row, staff, ist)), "action");
+    }
+
+    void switches_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("value"); // -1: does not count
+        QTest::newRow("absent") << QVariant() << -1;
+        QTest::newRow("empty") << QVariant("") << -1;
+        QTest::newRow("0") << QVariant("0") << 0;
+        QTest::newRow("1 with blanks") << QVariant(" 1 ") << 1;
+        QTest::newRow("2") << QVariant("2") << -1;
+        QTest::newRow("text") << QVariant("ja") << -1;
+    }
+    void switches()
+    {
+        QFETCH(QVariant, stored);
+        QTEST(systemSchalter(stored).value_or(-1), "value");
+    }
+
+    void monitoredText()
+    {
+        QCOMPARE(ueberwachtText(at(5, 1, 9), at(5, 29, 7)), QStringLiteral(" Ja 28 Tage"));
+        QCOMPARE(ueberwachtText(at(5, 1), QVariant()), QString());
+    }
+
+    void costSum()
+    {
+        QCOMPARE(WorkOrderCosts::summe(200.0, QVariant(), 50.0, 12.5), 262.5);
+    }
+};
+
+// The editor's logic on a database.
+class TestWorkOrderEdit : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Parameter 40 = 1 moves the task by its interval type when the order is saved done.
+    void completionMovesTask_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QVariant>("reading");
+        QTest::addColumn<QVariant>("lastStd");
+        QTest::addColumn<QVariant>("nextStd");
+        QTest::addColumn<QDateTime>("lastDate");
+        QTest::addColumn<QDateTime>("nextDate");
+        QTest::newRow("time task") << 2 << QVariant() << QVariant(700) << QVariant(1200) << at(5, 4, 16)
+                                   << at(6, 3, 16);
+        QTest::newRow("counter task") << 1 << QVariant(1200.0) << QVariant(1200) << QVariant(1700) << at(4, 1)
+                                      << at(5, 1);
+        QTest::newRow("type 3 keeps its dates") << 3 << QVariant(1200.0) << QVariant(1200) << QVariant(1700)
+                                                << at(4, 1) << at(5, 1);
+        QTest::newRow("no reading") << 1 << QVariant() << QVariant(700) << QVariant(1200) << at(4, 1) << at(5, 1);
+        QTest::newRow("reading 0") << 3 << QVariant(0.0) << QVariant(700) << QVariant(1200) << at(4, 1) << at(5, 1);
+    }
+    void completionMovesTask()
+    {
+        QFETCH(int, typ);
+        QFETCH(QVariant, reading);
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        // One task of the wanted type with interval 30 days and 500 h.
+        site.db.exec("update WatDaten set Wat_IntvTyp = ?, Wat_IntvZeit = 30, Wat_IntvStd = 500, Wat_LWartStd = 700, "
+                     "Wat_NWartStd = 1200, Wat_LWartDatum = ?, Wat_NWartDatum = ? where Wat_Id = ?",
+                     {typ, at(4, 1), at(5, 1), site.zeitWat});
+        const int walId = site.order(site.zeitWat, StatusGeplant, 1, at(5, 4, 16), site.meier);
+        site.db.exec("update WalDaten set Wal_Zaehlerstand = ? where Wal_Id = ?", {reading, walId});
+        Editor e(site, "1");
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.statusGewaehlt(StatusErledigt);
+        QCOMPARE(site.task(site.zeitWat)["Wat_LWartDatum"].toDateTime(), at(4, 1)); // pending until the save
+        QVERIFY(e.edit.Speichern(false));
+        const DbRow wat = site.task(site.zeitWat);
+        QTEST(wat["Wat_LWartStd"], "lastStd");
+        QTEST(wat["Wat_NWartStd"], "nextStd");
+        QTEST(wat["Wat_LWartDatum"].toDateTime(), "lastDate");
+        QTEST(wat["Wat_NWartDatum"].toDateTime(), "nextDate");
+        QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusErledigt));
+    }
+
+    // The task moves only with parameter 40 = 1 and only for orders of origin 1 and 10.
+    void completionLeavesTask_data()
+    {
+        QTest::addColumn<QVariant>("p40");
+        QTest::addColumn<int>("herkunft");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("static") << QVariant("0") << 1 << false;
+        QTest::newRow("absent") << QVariant() << 1 << false;
+        QTest::newRow("empty") << QVariant("") << 1 << false;
+        QTest::newRow("manual entry") << QVariant("1") << 10 << true;
+        QTest::newRow("fault") << QVariant("1") << 11 << false;
+        QTest::newRow("instruction") << QVariant("1") << 13 << false;
+    }
+    void completionLeavesTask()
+    {
+        QFETCH(QVariant, p40);
+        QFETCH(int, herkunft);
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusGeplant, herkunft, at(5, 4), site.meier);
+        Editor e(site, p40);
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.statusGewaehlt(StatusErledigt);
+        QVERIFY(e.edit.Speichern(false));
+        QTEST(site.task(site.zeitWat)["Wat_LWartDatum"].toDateTime() == at(5, 4), "moved");
+    }
+
+    // "Erledigt" on an order without execution date fills the present moment; a fault
+    // entry keeps the date empty and its save is refused with W-251.
+    void completionFillsDate()
+    {
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int generated = site.order(site.zeitWat);
+        const int fault = site.order(site.zeitWat, StatusOffen, 11);
+        Editor e(site, "1");
+        QVERIFY(e.edit.LadeDaten(generated));
+        e.edit.statusGewaehlt(StatusErledigt);
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.walRow(generated)["Wal_IstDatum"].toDateTime(), Now);
+        QCOMPARE(site.task(site.zeitWat)["Wat_NWartDatum"].toDateTime(), Now.addDays(30));
+
+        QVERIFY(e.edit.LadeDaten(fault));
+        e.edit.statusGewaehlt(StatusErledigt);
+        QVERIFY(!e.edit.Speichern(false));
+        QCOMPARE(recorder.texts().last(), MessWatText(251));
+        QCOMPARE(site.walRow(fault)["Wal_Status"].toInt(), int(StatusOffen));
+    }
+
+    // Declining X-10, or leaving "Erledigt" before the save, leaves order and task as
+    // they were; an order done when loaded never moves its task.
+    void pendingTaskMoveDropped_data()
+    {
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<bool>("declined");
+        QTest::addColumn<int>("savedStatus");
+        QTest::newRow("X-10 declined") << 2 << QList<int>{4} << true << 2;
+        QTest::newRow("back to planned") << 2 << QList<int>{4, 2} << false << 2;
+        QTest::newRow("back to open") << 2 << QList<int>{4, 1} << false << 1;
+        QTest::newRow("done when loaded") << 4 << QList<int>{1, 4} << false << 4;
+    }
+    void pendingTaskMoveDropped()
+    {
+        QFETCH(int, loaded);
+        QFETCH(QList<int>, choices);
+        QFETCH(bool, declined);
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, loaded, 1, at(5, 4), site.meier);
+        Editor e(site, "1");
+        QVERIFY(e.edit.LadeDaten(walId));
+        for (int s : choices)
+            e.edit.statusGewaehlt(s);
+        if (declined)
+            recorder.answerWith(MsgButton::No);
+        QVERIFY(e.edit.Speichern(true));
+        QTEST(site.walRow(walId)["Wal_Status"].toInt(), "savedStatus");
+        const DbRow wat = site.task(site.zeitWat);
+        QCOMPARE(wat["Wat_LWartDatum"].toDateTime(), at(4, 1));
+        QCOMPARE(wat["Wat_NWartDatum"].toDateTime(), at(5, 1));
+        QVERIFY(!e.edit.pendingTaskMove());
+    }
+
+    // A task moved meanwhile (by generation or another editor) neither makes the save fail
+    // nor is moved back.
+    void taskMovedMeanwhile()
+    {
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusGeplant, 1, at(5, 4), site.meier);
+        Editor e(site, "1");
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.statusGewaehlt(StatusErledigt);
+        site.db.exec("update WatDaten set Wat_LWartDatum = ?, Wat_NWartDatum = ? where Wat_Id = ?",
+                     {at(5, 5), at(6, 4), site.zeitWat});
+        QVERIFY(e.edit.Speichern(false));
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusErledigt));
+        QCOMPARE(site.task(site.zeitWat)["Wat_NWartDatum"].toDateTime(), at(6, 4));
+    }
+
+    // Parameter 42 = 0 takes the planned hours as actual and prices them with the staff
+    // member's rate, else with the planned rate.
+    void completionCosts_data()
+    {
+        QTest::addColumn<bool>("withStaff");
+        QTest::addColumn<QVariant>("p42");
+        QTest::addColumn<QVariant>("hours");
+        QTest::addColumn<QVariant>("costs");
+        QTest::newRow("planned rate") << false << QVariant("0") << QVariant(2.5) << QVariant(200.0);
+        QTest::newRow("staff rate") << true << QVariant("0") << QVariant(2.5) << QVariant(237.5);
+        QTest::newRow("parameter 1") << false << QVariant("1") << QVariant() << QVariant();
+        QTest::newRow("parameter absent") << false << QVariant() << QVariant() << QVariant();
+    }
+    void completionCosts()
+    {
+        QFETCH(bool, withStaff);
+        QFETCH(QVariant, p42);
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int walId =
+            site.order(site.zeitWat, StatusGeplant, 1, at(5, 4), withStaff ? QVariant(site.meier) : QVariant());
+        site.db.exec("update WalDaten set Wal_FbExtKosten = 10 where Wal_Id = ?", {walId});
+        Editor e(site, "0", p42);
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.statusGewaehlt(StatusErledigt);
+        QVERIFY(e.edit.Speichern(false));
+        const DbRow wal = site.walRow(walId);
+        QTEST(orNull(wal["Wal_FbIntStd"]), "hours");
+        QTEST(orNull(wal["Wal_FbIntKosten"]), "costs");
+        if (p42 == QVariant("0"))
+            QCOMPARE(wal["Wal_FbTotKosten"].toDouble(), wal["Wal_FbIntKosten"].toDouble() + 10);
+    }
+
+    void staffCosts()
+    {
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusGeplant, 1, at(5, 4), site.meier);
+        Editor e(site, "0");
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.setValue("Wal_FbIntStd", 2.0);
+        e.edit.setValue("Wal_FbSonKosten", 5.0);
+        e.edit.CheckMab();
+        QCOMPARE(e.edit.value("Wal_FbIntKosten").toDouble(), 190.0);
+        QCOMPARE(e.edit.value("Wal_FbTotKosten").toDouble(), 195.0);
+        e.edit.setValue("Wal_MabId", QVariant());
+        e.edit.CheckMab();
+        QCOMPARE(e.edit.value("Wal_FbTotKosten").toDouble(), 5.0);
+    }
+
+    // The counter take-over compares exact moments: the current reading of the execution
+    // date-time, an older current reading, then the history from day d - 16 to day d at
+    // 00:00.
+    void counterTakeOver_data()
+    {
+        QTest::addColumn<QDateTime>("ist");
+        QTest::addColumn<QDateTime>("current");    // invalid: none
+        QTest::addColumn<QDateTime>("history");    // invalid: none
+        QTest::addColumn<int>("answer");           // W-4
+        QTest::addColumn<QVariant>("reading");
+        QTest::addColumn<QStringList>("messages");
+        const QDateTime none;
+        const QStringList w4{MessWatText(4, "20.04.2026")};
+        QTest::newRow("exact current") << at(5, 4, 16) << at(5, 4, 16) << none << int(MsgButton::Yes)
+                                       << QVariant(900.0) << QStringList();
+        QTest::newRow("current later the same day")
+            << at(5, 4, 8) << at(5, 4, 16) << none << int(MsgButton::Yes) << QVariant()
+            << QStringList{MessWatText(3, "18.04.2026", "04.05.2026")};
+        QTest::newRow("older current asked") << at(5, 4, 16) << at(4, 20) << none << int(MsgButton::Yes)
+                                             << QVariant(900.0) << w4;
+        QTest::newRow("older current declined, history")
+            << at(5, 4, 16) << at(5, 3) << at(4, 20) << int(MsgButton::No) << QVariant()
+            << QStringList{MessWatText(4, "03.05.2026"), MessWatText(4, "20.04.2026")};
+        QTest::newRow("history at day start exact") << at(5, 4) << at(5, 6) << at(5, 4) << int(MsgButton::Yes)
+                                                    << QVariant(800.0) << QStringList();
+        QTest::newRow("history later on day d not found")
+            << at(5, 4, 16) << at(5, 6) << at(5, 4, 9) << int(MsgButton::Yes) << QVariant()
+            << QStringList{MessWatText(3, "18.04.2026", "04.05.2026")};
+        QTest::newRow("history on day d - 16") << at(5, 4) << at(5, 6) << at(4, 18) << int(MsgButton::Yes)
+                                               << QVariant(800.0) << QStringList{MessWatText(4, "18.04.2026")};
+        QTest::newRow("history before d - 16") << at(5, 4) << at(5, 6) << at(4, 17, 23) << int(MsgButton::Yes)
+                                               << QVariant() << QStringList{MessWatText(3, "18.04.2026", "04.05.2026")};
+        QTest::newRow("no execution date") << QDateTime() << at(4, 20) << none << int(MsgButton::Yes) << QVariant()
+                                           << QStringList{MessWatText(2)};
+    }
+    void counterTakeOver()
+    {
+        QFETCH(QDateTime, ist);
+        QFETCH(QDateTime, current);
+        QFETCH(QDateTime, history);
+        QFETCH(int, answer);
+        MessageRecorder recorder;
+        recorder.answerWith(MsgButton(answer));
+        recorder.answerWith(MsgButton(answer));
+        Site site;
+        if (current.isValid())
+            insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.agrId, 900.0, current});
+        if (history.isValid())
+            insertRow(site.db, "ZwaDaten", {"Zwa_AgrId", "Zwa_Zaehler", "Zwa_Datum"}, {site.agrId, 800.0, history});
+        const int walId = site.order(site.zeitWat, StatusGeplant, 1, ist, site.meier);
+        Editor e(site, "1");
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.LadeAktZaehler(true);
+        QTEST(e.edit.value("Wal_Zaehlerstand"), "reading");
+        QTEST(recorder.texts(), "messages");
+    }
+
+    // Saving keeps the order's appointment row in step.
+    void appointmentRow()
+    {
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusOffen, 1, at(5, 5), site.meier);
+        Editor e(site, "0");
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.statusGewaehlt(StatusGeplant);
+        QVERIFY(e.edit.Speichern(false));
+        DbRows abs = site.appointments(walId);
+        QCOMPARE(abs.size(), 1);
+        QCOMPARE(abs[0]["Abs_Start"].toDateTime(), at(5, 5, 8));
+        QCOMPARE(abs[0]["Abs_Ende"].toDateTime(), at(5, 5, 10, 30));
+        QCOMPARE(abs[0]["Abs_Typ"].toInt(), 15);
+        QCOMPARE(abs[0]["Abs_Titel"].toString(), QStringLiteral("WARTUNG Pumpe 3 [P-3]"));
+        QCOMPARE(abs[0]["Abs_MabId"].toInt(), site.meier);
+
+        // The planner moved it to the afternoon: a new time of the same day keeps it.
+        site.db.exec("update AbsDaten set Abs_Start = ? where Abs_WalId = ?", {at(5, 5, 14), walId});
+        e.edit.setValue("Wal_IstDatum", at(5, 5, 11));
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.appointments(walId)[0]["Abs_Start"].toDateTime(), at(5, 5, 14));
+
+        e.edit.setValue("Wal_IstDatum", at(5, 7));
+        QVERIFY(e.edit.Speichern(false));
+        abs = site.appointments(walId);
+        QCOMPARE(abs[0]["Abs_Start"].toDateTime(), at(5, 7, 8));
+        QCOMPARE(abs[0]["Abs_Ende"].toDateTime(), at(5, 7, 10, 30));
+
+        e.edit.statusGewaehlt(StatusOffen);
+        QVERIFY(e.edit.Speichern(false));
+        QVERIFY(site.appointments(walId).isEmpty());
+
+        const int done = site.order(site.zeitWat, StatusGeplant, 1, at(5, 5), site.meier);
+        QVERIFY(e.edit.LadeDaten(done));
+        e.edit.statusGewaehlt(StatusErledigt);
+        QVERIFY(e.edit.Speichern(false));
+        QVERIFY(site.appointments(done).isEmpty());
+    }
+
+    // The feedback row is created by the save, not by loading; the order, the feedback and
+    // the instructions are written together or not at all.
+    void oneTransaction()
+    {
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusGeplant, 1, at(5, 5), site.meier);
+        site.db.exec("insert into WlaDaten (Wla_Id, Wla_WalId, Wla_Nummer, Wla_Bezeichnung) values (?, ?, 1, ?)",
+                     {site.db.newId("WLA_NEU").at(0), walId, "Filter prüfen"});
+        Editor e(site, "0");
+        QVERIFY(e.edit.LadeDaten(walId));
+        QCOMPARE(site.db.value("select count(*) from WfbDaten where Wfb_WalId = ?", {walId}).toInt(), 0);
+        e.edit.setFeedback("Filter stark verschmutzt");
+        QList<InstructionRow> rows = e.edit.anweisungen();
+        rows[0].done = true;
+        e.edit.setAnweisungen(rows);
+        e.edit.setValue("Wal_FbSonKosten", 7.0);
+        // Another workstation deleted the instruction: nothing of the save may stay.
+        site.db.exec("delete from WlaDaten where Wla_WalId = ?", {walId});
+        QVERIFY(!e.edit.Speichern(false));
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY(site.walRow(walId)["Wal_FbSonKosten"].isNull());
+        QCOMPARE(site.db.value("select count(*) from WfbDaten where Wfb_WalId = ?", {walId}).toInt(), 0);
+
+        rows[0].id = 0;
+        e.edit.setAnweisungen(rows);
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.walRow(walId)["Wal_FbSonKosten"].toDouble(), 7.0);
+        QCOMPARE(site.db.value("select Wfb_Bezeichnung from WfbDaten where Wfb_WalId = ?", {walId}).toString(),
+                 QStringLiteral("Filter stark verschmutzt"));
+        QCOMPARE(site.db.value("select Wla_Erledigt from WlaDaten where Wla_WalId = ?", {walId}).toInt(), 1);
+    }
+
+    // W-145 on completion with open instructions; Yes marks them all done.
+    void openInstructionsOnCompletion()
+    {
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusGeplant, 1, at(5, 4), site.meier);
+        for (int n : {1, 2})
+            site.db.exec("insert into WlaDaten (Wla_Id, Wla_WalId, Wla_Nummer, Wla_Bezeichnung) values (?, ?, ?, ?)",
+                         {site.db.newId("WLA_NEU").at(0), walId, n, QString("Schritt %1").arg(n)});
+        Editor e(site, "0");
+        QVERIFY(e.edit.LadeDaten(walId));
+        recorder.answerWith(MsgButton::Yes);
+        e.edit.statusGewaehlt(StatusErledigt);
+        QCOMPARE(recorder.texts(), wTexts({145}));
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.db.value("select count(*) from WlaDaten where Wla_WalId = ? and Wla_Erledigt = 1", {walId})
+                     .toInt(),
+                 2);
+    }
+
+    // The work-instruction editor: status rules without completion, appointment kind 13.
+    void workInstruction()
+    {
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusOffen, 13, {}, site.meier);
+        site.db.exec("update WalDaten set Wal_PlanStd = null where Wal_Id = ?", {walId});
+        Editor e(site, "1", "0", WorkOrderKind::Arbeitsanweisung);
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.statusGewaehlt(StatusErledigt);
+        QCOMPARE(recorder.texts(), wTexts({90}));
+        QCOMPARE(e.edit.value("Wal_Status").toInt(), int(StatusOffen));
+
+        e.edit.setValue("Wal_IstDatum", at(5, 6));
+        e.edit.statusGewaehlt(StatusGeplant);
+        QVERIFY(e.edit.Speichern(false));
+        const DbRows abs = site.appointments(walId);
+        QCOMPARE(abs.size(), 1);
+        QCOMPARE(abs[0]["Abs_Typ"].toInt(), 13);
+        QCOMPARE(abs[0]["Abs_Start"].toDateTime(), at(5, 6, 8));
+        QCOMPARE(abs[0]["Abs_Ende"].toDateTime(), at(5, 6, 9));
+        QCOMPARE(abs[0]["Abs_Titel"].toString(), QStringLiteral("ARBEITSANWEISUNG Pumpe 3 [P-3]"));
+
+        e.edit.statusGewaehlt(StatusErledigt);
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusErledigt));
+        QVERIFY(site.walRow(walId)["Wal_FbIntStd"].isNull());
+        QCOMPARE(site.task(site.zeitWat)["Wat_LWartDatum"].toDateTime(), at(4, 1));
+
+        e.edit.statusGewaehlt(StatusOffen);
+        QVERIFY(e.edit.Speichern(false));
+        QVERIFY(site.appointments(walId).isEmpty());
+    }
+};
+
+VEXA_TEST_MAIN(TestWorkOrderRules, TestWorkOrderEdit)
+#include "tst_workorders.moc"
