@@ -31,6 +31,19 @@ constexpr int CounterRole = Qt::UserRole + 1;
 constexpr int BezeichnungRole = Qt::UserRole + 2;
 constexpr int BenAdrRole = Qt::UserRole + 3;
 
+QString statusHint(ZaehlerStatus status)
+{
+    switch (status) {
+    case StatusGueltig:
+        return QStringLiteral("Wert eingelesen und gültig. Keine Intervention nötig!");
+    case StatusUeberschritten:
+        return QStringLiteral("Wert eingelesen. Intervall überschritten. Enleseroutine prüfen!");
+    case StatusOhneWert:
+        break;
+    }
+    return QStringLiteral("Kein Wert eingelesen. Einlesevorgang prüfen!");
+}
+
 QString modeCaption(ZaehlerModus modus)
 {
     switch (modus) {
@@ -107,6 +120,10 @@ TZwlDatDlg::TZwlDatDlg(QWidget *parent)
     rounds->setToolTip(QStringLiteral("Rundgangdaten eintragen"));
     bar->addAction(rounds);
     connect(rounds, &QAction::triggered, this, &TZwlDatDlg::RundgangdatenEintragen);
+    QAction *hints = bar->addAction(commandIcon(Command::Info), QStringLiteral("Hinweise"));
+    hints->setToolTip(QStringLiteral("Graphik-Hinweisdarstellung in der Tabelle einschalten"));
+    hints->setCheckable(true);
+    connect(hints, &QAction::toggled, this, &TZwlDatDlg::setStatusHints);
     QAction *close = menu->addAction(QStringLiteral("Beenden"));
     connect(close, &QAction::triggered, this, &QWidget::close);
 
@@ -196,6 +213,7 @@ void TZwlDatDlg::fillLine(QTreeWidgetItem *line, const ZaehlerEintrag &eintrag)
 {
     const ZaehlerStatus status = ZaehlerStatusVon(eintrag, Clock::now());
     line->setData(ColStatus, StatusRole, static_cast<int>(status));
+    line->setToolTip(ColStatus, m_statusHints ? statusHint(status) : QString());
     line->setIcon(ColStatus, commandIcon(status == StatusGueltig        ? Command::ReadingValid
                                          : status == StatusUeberschritten ? Command::ReadingOverdue
                                                                           : Command::ReadingMissing));
@@ -288,6 +306,15 @@ void TZwlDatDlg::RundgangdatenEintragen()
         dialog.exec();
     }
     buildTree();
+}
+
+void TZwlDatDlg::setStatusHints(bool on)
+{
+    m_statusHints = on;
+    for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
+        const QVariant status = (*it)->data(ColStatus, StatusRole);
+        (*it)->setToolTip(ColStatus, on && status.isValid() ? statusHint(ZaehlerStatus(status.toInt())) : QString());
+    }
 }
 
 void TZwlDatDlg::showTreeMenu(const QPoint &pos)

@@ -35,6 +35,8 @@ public:
     void RundgangdatenEintragen();
     // Shows the selected counter's item in the equipment window.
     void AggregatNachschlagen();
+    // The status column explains its images while the hint button is pressed.
+    void setStatusHints(bool on);
 
 protected:
     void firstActivation() override;
@@ -49,5 +51,6 @@ private:
     Db &m_db;
     ZwlTreeSettings m_settings;
     bool m_msrCaptions = false;
+    bool m_statusHints = false;
     QList<QAction *> m_modeActions;
 };

@@ -212,6 +212,11 @@ private slots:
         QTreeWidgetItem *luefter = window->counterLine(30);
         QCOMPARE(luefter->data(TZwlDatDlg::ColStatus, TZwlDatDlg::StatusRole).toInt(), 1);
         QCOMPARE(luefter->text(TZwlDatDlg::ColBemerkung), QStringLiteral(" Kein Wert verfügbar"));
+        QVERIFY(verdichter->toolTip(TZwlDatDlg::ColStatus).isEmpty());
+        window->setStatusHints(true);
+        QCOMPARE(verdichter->toolTip(TZwlDatDlg::ColStatus),
+                 QStringLiteral("Wert eingelesen. Intervall überschritten. Enleseroutine prüfen!"));
+        QCOMPARE(luefter->toolTip(TZwlDatDlg::ColStatus), QStringLiteral("Kein Wert eingelesen. Einlesevorgang prüfen!"));
         // "Aggregat nachschlagen" asks the equipment window for the counter's item; a branch line has no item to show.
         GotoAgrId = -1;
         window->TV1->setCurrentItem(pumpe->parent());
