@@ -74,8 +74,15 @@ TRndDatDlg::TRndDatDlg(QWidget *parent)
         Sg1->addAction(a);
     }
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Sg1, &QWidget::customContextMenuRequested, gridMenu,
-            [this, gridMenu](const QPoint &pos) { gridMenu->exec(Sg1->viewport()->mapToGlobal(pos)); });
+    // The menu offers only a move that is possible; the keys stay with the grid.
+    connect(Sg1, &QWidget::customContextMenuRequested, gridMenu, [this, gridMenu, up, down](const QPoint &pos) {
+        const int row = Sg1->currentRow();
+        up->setVisible(!isReadOnly() && row > 0);
+        down->setVisible(!isReadOnly() && row >= 0 && row < Sg1->rowCount() - 1);
+        gridMenu->exec(Sg1->viewport()->mapToGlobal(pos));
+        up->setVisible(true);
+        down->setVisible(true);
+    });
     connect(Sg1, &QAbstractItemView::doubleClicked, this, &TRndDatDlg::StopsAuswaehlen);
 
     auto *empty = new QLabel(QStringLiteral("Bitte Ableserundgang anwählen ..."));
