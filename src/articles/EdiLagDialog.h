@@ -59,7 +59,7 @@ public:
     TArtNacFrm *ArtNacFrm;
     TResUbsFrm *ResUbsFrm;
     TBstUbsFrm *BstUbsFrm;
-    // Type, name, specification, additional information, order number, supplier, delivery.
+    // Type, name, technical designation, additional information, order number, supplier, delivery.
     QLineEdit *ArtFelder[7]{};
 
     void done(int result) override;
