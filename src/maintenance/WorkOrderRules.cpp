@@ -73,6 +73,31 @@ QString ueberwachtText(const QVariant &sollDatum, const QVariant &maxDatum)
     return QStringLiteral(" Ja ") + QString::number(tage) + QStringLiteral(" Tage");
 }
 
+std::optional<QString> editorTitel(int herkunft, const QString &referenz, bool rw)
+{
+    QString prefix;
+    switch (herkunft) {
+    case 0:
+        prefix = QStringLiteral("Lebenslaufeintrag [ST] Referenz: ");
+        break;
+    case 1:
+        prefix = QStringLiteral("Lebenslaufeintrag [WT] Referenz: ");
+        break;
+    case 10:
+        prefix = QStringLiteral("Manueller Lebenslaufeintrag [WT] Referenz: ");
+        break;
+    case 11:
+        prefix = QStringLiteral("Manueller Lebenslaufeintrag [ST] Referenz: ");
+        break;
+    case 13:
+        prefix = QStringLiteral("Arbeitsanweisung [AA] Referenz: ");
+        break;
+    default:
+        return std::nullopt;
+    }
+    return prefix + referenz + (rw ? QString() : QStringLiteral(" (RO)"));
+}
+
 namespace WorkOrderCosts {
 
 double summe(const QVariant &intern, const QVariant &ersatz, const QVariant &extern_, const QVariant &sonstige)
