@@ -3,10 +3,9 @@
 #include "EdiAalFrame.h"
 
 TAalEdiDlg::TAalEdiDlg(QWidget *parent)
-    : WorkOrderDialog(new TEdiAalFrm, QStringLiteral("Speichern"), parent),
+    : WorkOrderDialog(new TEdiAalFrm,
+                      {"AalEdiDlg", QStringLiteral("Arbeitsanweisung"), QStringLiteral("Speichern"),
+                       QSize(741, 575)}, parent),
       EdiAalFrm1(static_cast<TEdiAalFrm *>(frame()))
 {
-    setObjectName(QStringLiteral("AalEdiDlg"));
-    setWindowTitle(QStringLiteral("Arbeitsanweisung"));
-    resize(741, 575);
 }

@@ -3,10 +3,9 @@
 #include "EdiWalFrame.h"
 
 TWalEdiDlg::TWalEdiDlg(QWidget *parent)
-    : WorkOrderDialog(new TEdiWalFrm, QStringLiteral("Sichern"), parent),
+    : WorkOrderDialog(new TEdiWalFrm,
+                      {"WalEdiDlg", QStringLiteral("Wartungen"), QStringLiteral("Sichern"),
+                       QSize(879, 896)}, parent),
       EdiWalFrm1(static_cast<TEdiWalFrm *>(frame()))
 {
-    setObjectName(QStringLiteral("WalEdiDlg"));
-    setWindowTitle(QStringLiteral("Wartungen"));
-    resize(879, 896);
 }

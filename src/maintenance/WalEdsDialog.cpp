@@ -3,10 +3,9 @@
 #include "EdiWasFrame.h"
 
 TWalEdsDlg::TWalEdsDlg(QWidget *parent)
-    : WorkOrderDialog(new TEdiWasFrm, QStringLiteral("Sichern"), parent),
+    : WorkOrderDialog(new TEdiWasFrm,
+                      {"WalEdsDlg", QStringLiteral("Wartungen"), QStringLiteral("Sichern"),
+                       QSize(1010, 831)}, parent),
       EdiWasFrm1(static_cast<TEdiWasFrm *>(frame()))
 {
-    setObjectName(QStringLiteral("WalEdsDlg"));
-    setWindowTitle(QStringLiteral("Wartungen"));
-    resize(1010, 831);
 }

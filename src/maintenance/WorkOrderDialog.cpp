@@ -14,13 +14,16 @@ constexpr int HilfeWartung = 23;
 
 } // namespace
 
-WorkOrderDialog::WorkOrderDialog(WorkOrderEditor *frame, const QString &sichernText, QWidget *parent)
+WorkOrderDialog::WorkOrderDialog(WorkOrderEditor *frame, const Gestalt &gestalt, QWidget *parent)
     : QDialog(parent), m_frame(frame)
 {
+    setObjectName(QLatin1String(gestalt.name));
+    setWindowTitle(gestalt.titel);
+    resize(gestalt.groesse);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     if (parent)
         setWindowIcon(parent->windowIcon());
-    BtnSichern = new QPushButton(sichernText, this);
+    BtnSichern = new QPushButton(gestalt.sichernText, this);
     BtnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
     // The print dialog of a single order is not part of the program yet.
     BtnDrucken->setEnabled(false);

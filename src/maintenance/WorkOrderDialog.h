@@ -28,7 +28,15 @@ public:
     void done(int result) override;
 
 protected:
-    WorkOrderDialog(WorkOrderEditor *frame, const QString &sichernText, QWidget *parent);
+    // The dialog's object name, caption, save-button text and designed client size.
+    struct Gestalt
+    {
+        const char *name;
+        QString titel;
+        QString sichernText;
+        QSize groesse;
+    };
+    WorkOrderDialog(WorkOrderEditor *frame, const Gestalt &gestalt, QWidget *parent);
     WorkOrderEditor *frame() const { return m_frame; }
     void showEvent(QShowEvent *event) override;
 

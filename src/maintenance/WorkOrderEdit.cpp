@@ -91,12 +91,17 @@ bool WorkOrderEdit::LadeDaten(int walId)
     m_wat.openWorkOrderDetails(walId);
     m_walId = walId;
     m_walStatus = m_geladenStatus = value(Status).toInt();
-    m_aggregat = ladeAggregat(m_db, value("Wal_AgrId"));
+    aggregatNeuLaden();
     ladeListen();
     m_feedbackNeu.clear();
     m_feedbackModi = false;
     m_taskMove.reset();
     return true;
+}
+
+void WorkOrderEdit::aggregatNeuLaden()
+{
+    m_aggregat = ladeAggregat(m_db, value("Wal_AgrId"));
 }
 
 void WorkOrderEdit::ladeListen()

@@ -55,6 +55,8 @@ public:
     void setRw(bool rw) { m_rw = rw; }
     bool rw() const { return m_rw; }
     const WorkOrderItem &aggregat() const { return m_aggregat; }
+    // Reads the item again (after it was renamed elsewhere).
+    void aggregatNeuLaden();
 
     int WalId() const { return m_walId; }
     // The status seen last.

@@ -129,6 +129,9 @@ WorkOrderForm::WorkOrderForm(bool mitDokumenten, QWidget *parent)
         zeigeWerte();
     });
     connect(Ed5, &QLineEdit::editingFinished, this, [this] {
+        if (!Ed5->isModified())
+            return;
+        Ed5->setModified(false);
         m_edit->CheckMab();
         zeigeWerte();
     });
@@ -209,7 +212,7 @@ void WorkOrderForm::zeigeFelder()
     zeigeAuswahl(CB10, m_stoerungsListe ? QStringLiteral("Wal_SrkId") : QStringLiteral("Wal_HrkId"));
     Edit1->setText(ueberwachtText(m_edit->value(QStringLiteral("Wal_SollDatum")),
                                   m_edit->value(QStringLiteral("Wal_MaxDatum"))));
-    RefreshAgrDaten(WalId);
+    zeigeAggregat();
     const QVariant konId = m_edit->value(QStringLiteral("Wal_KonId"));
     EdLieferant->setText(isNullValue(konId) ? QString() : DBKon->LieferantenText(konId.toInt()).text);
     {
@@ -220,6 +223,12 @@ void WorkOrderForm::zeigeFelder()
 }
 
 void WorkOrderForm::RefreshAgrDaten(int)
+{
+    m_edit->aggregatNeuLaden();
+    zeigeAggregat();
+}
+
+void WorkOrderForm::zeigeAggregat()
 {
     const WorkOrderItem &agr = m_edit->aggregat();
     PAggr->setText(agr.bezeichnung);

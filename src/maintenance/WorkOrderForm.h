@@ -69,6 +69,7 @@ protected:
 
 private:
     void CheckExtFirma();
+    void zeigeAggregat();
     void waehleLieferant();
     void setzeHerkunftsListe(bool stoerung);
 

@@ -3,6 +3,8 @@
 #include "CounterReadings.h"
 #include "Db.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr int ZaehlerSuchtage = 16;
@@ -75,27 +77,17 @@ QString ueberwachtText(const QVariant &sollDatum, const QVariant &maxDatum)
 
 std::optional<QString> editorTitel(int herkunft, const QString &referenz, bool rw)
 {
-    QString prefix;
-    switch (herkunft) {
-    case 0:
-        prefix = QStringLiteral("Lebenslaufeintrag [ST] Referenz: ");
-        break;
-    case 1:
-        prefix = QStringLiteral("Lebenslaufeintrag [WT] Referenz: ");
-        break;
-    case 10:
-        prefix = QStringLiteral("Manueller Lebenslaufeintrag [WT] Referenz: ");
-        break;
-    case 11:
-        prefix = QStringLiteral("Manueller Lebenslaufeintrag [ST] Referenz: ");
-        break;
-    case 13:
-        prefix = QStringLiteral("Arbeitsanweisung [AA] Referenz: ");
-        break;
-    default:
+    static const QHash<int, QString> prefix{
+        {0, QStringLiteral("Lebenslaufeintrag [ST] Referenz: ")},
+        {1, QStringLiteral("Lebenslaufeintrag [WT] Referenz: ")},
+        {10, QStringLiteral("Manueller Lebenslaufeintrag [WT] Referenz: ")},
+        {11, QStringLiteral("Manueller Lebenslaufeintrag [ST] Referenz: ")},
+        {13, QStringLiteral("Arbeitsanweisung [AA] Referenz: ")},
+    };
+    const auto it = prefix.constFind(herkunft);
+    if (it == prefix.cend())
         return std::nullopt;
-    }
-    return prefix + referenz + (rw ? QString() : QStringLiteral(" (RO)"));
+    return *it + referenz + (rw ? QString() : QStringLiteral(" (RO)"));
 }
 
 namespace WorkOrderCosts {
