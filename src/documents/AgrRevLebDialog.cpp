@@ -32,12 +32,6 @@ constexpr int ColAnwahl = 0;
 constexpr int ColName = 1;
 constexpr int ColFilter = 2;
 
-const SaveFileRequest &vorlagenDatei()
-{
-    static SaveFileRequest request{QString(), QString(), QString(), QStringLiteral("Berichtvorlagen|*.Rev;*.rev"),
-                                   QStringLiteral("Rev")};
-    return request;
-}
 
 // Kind images 0 maintenance, 1 fault, 2 manual entry; state images at Wal_Status + 4.
 QList<QPixmap> listenBilder()
@@ -140,8 +134,11 @@ TAgrRevLebDlg::TAgrRevLebDlg(Db &db, const QList<int> &branch, QWidget *parent)
     QList<GridRow> sections;
     for (int n = 1; n <= RevTemplate::SectionCount; ++n) {
         sections << GridRow{false, RevTemplate::sectionNames().at(n - 1), QString()};
-        if (RevTemplate::alwaysTicked(n))
-            sections.last().styles.insert(ColFilter, CellStyle{.foreground = Qt::gray});
+        if (RevTemplate::alwaysTicked(n)) {
+            CellStyle silber;
+            silber.foreground = Qt::gray;
+            sections.last().styles.insert(ColFilter, silber);
+        }
     }
     Sg1->setRows(sections);
     TFmBldDlg::InitFormFont(this);
@@ -296,6 +293,15 @@ void TAgrRevLebDlg::BtnDruckenClick()
     m_modified = false;
 }
 
+QString TAgrRevLebDlg::vorlageWaehlen(bool zumSpeichern)
+{
+    const SaveFileRequest request{QString(), ProfileFile::folder(PfadDB), QString(),
+                                  QStringLiteral("Berichtvorlagen|*.Rev;*.rev"), QStringLiteral("Rev")};
+    const QString chosen = zumSpeichern ? chooseSaveFile(this, request) : chooseOpenFile(this, request);
+    // Templates live in the profiles folder: only the name of the chosen file counts.
+    return chosen.isEmpty() ? QString() : QFileInfo(chosen).fileName();
+}
+
 void TAgrRevLebDlg::aenderungenSichern()
 {
     if (!m_modified)
@@ -307,22 +313,18 @@ void TAgrRevLebDlg::aenderungenSichern()
         speichern(m_name);
         return;
     }
-    SaveFileRequest request = vorlagenDatei();
-    request.folder = ProfileFile::folder(PfadDB);
-    const QString chosen = chooseSaveFile(this, request);
+    const QString chosen = vorlageWaehlen(true);
     if (!chosen.isEmpty())
-        speichern(QFileInfo(chosen).fileName());
+        speichern(chosen);
 }
 
 void TAgrRevLebDlg::BtnLadenClick()
 {
     aenderungenSichern();
-    OpenFileRequest request = vorlagenDatei();
-    request.folder = ProfileFile::folder(PfadDB);
-    const QString chosen = chooseOpenFile(this, request);
+    const QString chosen = vorlageWaehlen(false);
     if (chosen.isEmpty())
         return;
-    m_name = QFileInfo(chosen).fileName();
+    m_name = chosen;
     ladeVorlage(m_name, false);
     LadeListe();
     m_modified = false;
@@ -330,12 +332,10 @@ void TAgrRevLebDlg::BtnLadenClick()
 
 void TAgrRevLebDlg::BtnSichernClick()
 {
-    SaveFileRequest request = vorlagenDatei();
-    request.folder = ProfileFile::folder(PfadDB);
-    const QString chosen = chooseSaveFile(this, request);
+    const QString chosen = vorlageWaehlen(true);
     if (chosen.isEmpty())
         return;
-    m_name = QFileInfo(chosen).fileName();
+    m_name = chosen;
     speichern(m_name);
     m_modified = false;
     setWindowTitle("Revisionsbericht <" + m_name + ">");

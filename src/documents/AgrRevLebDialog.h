@@ -63,8 +63,10 @@ private:
     void vorlageInFenster();
     void fensterInVorlage();
     void speichern(const QString &name);
-    // The question before another template replaces this one; false when the user cancelled
-    // the naming of a new template.
+    // The name of a template file the user chooses; empty when cancelled.
+    QString vorlageWaehlen(bool zumSpeichern);
+    // Asks whether changed settings are kept before another template replaces them, and
+    // saves them (a new name is asked for in place of "Default.Rev").
     void aenderungenSichern();
     void setModified() { if (!m_loading) m_modified = true; }
 

@@ -261,23 +261,47 @@ private:
         Y += 90;
     }
 
-    void lagerKoepfe()
+    // A column of a parts list: its heading and where its fields stand.
+    struct Spalte
     {
-        PrnText(X + 30, Y, 8, fsUnderline, QStringLiteral("Artikelbez./Artikelnr./Typ"), 0);
-        PrnText(X + 500, Y, 8, fsUnderline, QStringLiteral("Bestellnummer/Lagerort"), 0);
-        PrnText(X + 1020, Y, 8, fsUnderline, QStringLiteral("Lager"), 2);
-        PrnText(X + 1150, Y, 8, fsUnderline, QStringLiteral("Reserviert"), 2);
-        PrnText(X + 1280, Y, 8, fsUnderline, QStringLiteral("Einheit"), 2);
+        int dx;
+        int breite;
+        int ausrichtung;
+        const char *kopf;
+    };
+    static inline const QList<Spalte> LagerSpalten{{30, 440, 0, "Artikelbez./Artikelnr./Typ"},
+                                                   {500, 440, 0, "Bestellnummer/Lagerort"},
+                                                   {1020, 100, 2, "Lager"},
+                                                   {1150, 100, 2, "Reserviert"},
+                                                   {1280, 100, 2, "Einheit"}};
+    static inline const QList<Spalte> HandlagerSpalten{{30, 500, 0, "Artikelbez./Arikelnr./Typ"},
+                                                       {560, 500, 0, "Lieferant/Bestellnummer"},
+                                                       {1150, 100, 2, "Anzahl"},
+                                                       {1280, 100, 2, "Einheit"}};
+
+    void koepfe(const QList<Spalte> &spalten)
+    {
+        for (const Spalte &s : spalten)
+            PrnText(X + s.dx, Y, 8, fsUnderline, QString::fromUtf8(s.kopf), s.ausrichtung);
         Y += 55;
     }
 
-    void handlagerKoepfe()
+    // Rows of a parts list continue under its headings when they move to the right column.
+    void platzInListe(int reserve, const QList<Spalte> &spalten)
     {
-        PrnText(X + 30, Y, 8, fsUnderline, QStringLiteral("Artikelbez./Arikelnr./Typ"), 0);
-        PrnText(X + 560, Y, 8, fsUnderline, QStringLiteral("Lieferant/Bestellnummer"), 0);
-        PrnText(X + 1150, Y, 8, fsUnderline, QStringLiteral("Anzahl"), 2);
-        PrnText(X + 1280, Y, 8, fsUnderline, QStringLiteral("Einheit"), 2);
-        Y += 55;
+        if (platz(reserve))
+            koepfe(spalten);
+    }
+
+    // The blank form's empty rows of a parts list.
+    void leereZeilen(const QList<Spalte> &spalten, int reserve)
+    {
+        for (int i = 0; i < BlankRows; ++i) {
+            for (const Spalte &s : spalten)
+                PrnFeld(X + s.dx, Y, 8, s.breite, 0, QString(), s.ausrichtung);
+            Y += 50;
+            platzInListe(reserve, spalten);
+        }
     }
 
     void ersatzteileAbLager()
@@ -293,18 +317,9 @@ private:
         }
         ueberschrift(QStringLiteral("Ersatzteile ab Lager :"));
         Y += 5;
-        lagerKoepfe();
-        if (m_leer) {
-            for (int i = 0; i < BlankRows; ++i) {
-                PrnFeld(X + 30, Y, 8, 440, 0, QString(), 0);
-                PrnFeld(X + 500, Y, 8, 440, 0, QString(), 0);
-                for (const int x : {1020, 1150, 1280})
-                    PrnFeld(X + x, Y, 8, 100, 0, QString(), 2);
-                Y += 50;
-                if (platz(190))
-                    lagerKoepfe();
-            }
-        }
+        koepfe(LagerSpalten);
+        if (m_leer)
+            leereZeilen(LagerSpalten, 190);
         for (const DbRow &teil : teile) {
             const double anzahl = teil.value("Ers_Anzahl").toDouble();
             const double reserviert = teil.value("Ers_Reserviert").toDouble();
@@ -327,8 +342,7 @@ private:
                 Y += 40;
             }
             Y += 50;
-            if (platz(210))
-                lagerKoepfe();
+            platzInListe(210, LagerSpalten);
         }
         Y += 30;
     }
@@ -349,18 +363,9 @@ private:
         platz(400);
         ueberschrift(QStringLiteral("Ersatzteile ab Handlager :"), 10);
         Y += 5;
-        handlagerKoepfe();
-        if (m_leer) {
-            for (int i = 0; i < BlankRows; ++i) {
-                PrnFeld(X + 30, Y, 8, 500, 0, QString(), 0);
-                PrnFeld(X + 560, Y, 8, 500, 0, QString(), 0);
-                for (const int x : {1150, 1280})
-                    PrnFeld(X + x, Y, 8, 100, 0, QString(), 2);
-                Y += 50;
-                if (platz(210))
-                    handlagerKoepfe();
-            }
-        }
+        koepfe(HandlagerSpalten);
+        if (m_leer)
+            leereZeilen(HandlagerSpalten, 210);
         for (const DbRow &teil : teile) {
             PrnFeld(X + 30, Y, 8, 500, 0, teil.value("Art_Bezeichnung").toString(), 0);
             PrnFeld(X + 30, Y + 40, 8, 500, 0, teil.value("Art_TechBez").toString(), 0);
@@ -369,8 +374,7 @@ private:
             PrnFeld(X + 1150, Y, 8, 100, 0, printQuantity(teil.value("Ers_Anzahl")), 2);
             PrnFeld(X + 1280, Y, 8, 100, 0, teil.value("Art_Einheit").toString(), 2);
             Y += 95;
-            if (platz(210))
-                handlagerKoepfe();
+            platzInListe(210, HandlagerSpalten);
         }
         Y += 30;
     }
