@@ -79,6 +79,7 @@ TAgrRevLebDlg::TAgrRevLebDlg(Db &db, const QList<int> &branch, QWidget *parent)
                       .alignment = Qt::AlignCenter},
                      {.caption = " Bezeichnung", .width = 220, .sort = SortStyle::None},
                      {.caption = " Filtertext", .width = 200, .sort = SortStyle::None, .editable = true}});
+    Sg1->setMinimumWidth(500);
     Sg1->rows().setEditableCells([](int row, int) { return !RevTemplate::alwaysTicked(row + 1); });
 
     SgAnz = new ListGrid(this);

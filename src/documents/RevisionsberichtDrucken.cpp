@@ -78,7 +78,8 @@ private:
     {
         const int herkunft = sheet.herkunft();
         platz();
-        PrnText(PrnLinks, y, 8, 0, printDate(m_wal.value("Wal_IstDatum")), 0);
+        // The day alone: its time would run into the text beside it.
+        PrnText(PrnLinks, y, 8, 0, printDate(m_wal.value("Wal_IstDatum").toDate()), 0);
         const QString art = herkunft == 11   ? QStringLiteral("Störung :")
                             : herkunft == 10 ? QStringLiteral("(Manueller Lebenslaufeintrag)")
                                              : QStringLiteral("Wartung :");
