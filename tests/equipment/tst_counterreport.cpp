@@ -6,7 +6,6 @@
 #include "FixedClock.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
-#include "PageRenderer.h"
 #include "PrintForms.h"
 #include "ProfileFile.h"
 #include "SaveDialog.h"
@@ -458,8 +457,6 @@ private slots:
         }
         // The chart shows the window's counter again afterwards.
         QCOMPARE(view.chart()->title(), QStringLiteral("Verdichter"));
-        if (qEnvironmentVariableIsSet("VEXA_PRINT_SNAPSHOT"))
-            savePdf(pp, qEnvironmentVariable("VEXA_PRINT_SNAPSHOT"));
     }
 
     void exportWorkbook_data()
