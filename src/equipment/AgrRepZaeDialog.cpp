@@ -310,35 +310,38 @@ void TAgrRepZaeDlg::druckenFreigeben()
     BtnDrucken->setEnabled(!angewaehlt().isEmpty());
 }
 
+SaveFileRequest TAgrRepZaeDlg::vorlagenAnfrage(const QString &vorschlag) const
+{
+    return {.title = {}, .folder = m_dateien.folder(), .fileName = vorschlag, .filter = VorlagenFilter,
+            .defaultSuffix = QStringLiteral("Rpz")};
+}
+
+bool TAgrRepZaeDlg::sichernUnter(const QString &vorschlag)
+{
+    const QString gewaehlt = chooseSaveFile(this, vorlagenAnfrage(vorschlag));
+    if (gewaehlt.isEmpty())
+        return false;
+    m_datei = ReportVorlageDatei::bareName(gewaehlt);
+    VorlageSpeichern();
+    return true;
+}
+
 void TAgrRepZaeDlg::sichernMitFrage()
 {
     if (!m_modified)
         return;
     if (showMessage(MessArtText(5), MsgType::Warning, MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
         return;
-    if (m_datei.compare(ReportStandardDatei, Qt::CaseInsensitive) != 0) {
+    if (m_datei.compare(ReportStandardDatei, Qt::CaseInsensitive) != 0)
         VorlageSpeichern();
-        return;
-    }
-    const QString gewaehlt = chooseSaveFile(this, {.title = {},
-                                                   .folder = m_dateien.folder(),
-                                                   .fileName = {},
-                                                   .filter = VorlagenFilter,
-                                                   .defaultSuffix = QStringLiteral("Rpz")});
-    if (gewaehlt.isEmpty())
-        return;
-    m_datei = ReportVorlageDatei::bareName(gewaehlt);
-    VorlageSpeichern();
+    else
+        sichernUnter({});
 }
 
 void TAgrRepZaeDlg::ReportvorlageLaden()
 {
     sichernMitFrage();
-    const QString gewaehlt = chooseOpenFile(this, {.title = {},
-                                                   .folder = m_dateien.folder(),
-                                                   .fileName = {},
-                                                   .filter = VorlagenFilter,
-                                                   .defaultSuffix = QStringLiteral("Rpz")});
+    const QString gewaehlt = chooseOpenFile(this, vorlagenAnfrage({}));
     if (!gewaehlt.isEmpty()) {
         m_datei = ReportVorlageDatei::bareName(gewaehlt);
         VorlageLaden();
@@ -350,15 +353,8 @@ void TAgrRepZaeDlg::ReportvorlageLaden()
 
 void TAgrRepZaeDlg::ReportvorlageSichern()
 {
-    const QString gewaehlt = chooseSaveFile(this, {.title = {},
-                                                   .folder = m_dateien.folder(),
-                                                   .fileName = m_datei,
-                                                   .filter = VorlagenFilter,
-                                                   .defaultSuffix = QStringLiteral("Rpz")});
-    if (gewaehlt.isEmpty())
+    if (!sichernUnter(m_datei))
         return;
-    m_datei = ReportVorlageDatei::bareName(gewaehlt);
-    VorlageSpeichern();
     m_modified = false;
     setWindowTitle(QStringLiteral("Zählwertreport <") + m_datei + QLatin1Char('>'));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CounterReport.h"
+#include "SaveDialog.h"
 
 #include <QDialog>
 
@@ -69,6 +70,10 @@ private:
     void druckenFreigeben();
     // Asks whether changed settings are kept, and where when they are the default file's.
     void sichernMitFrage();
+    // Asks for a file name in the profile folder and writes the settings under it; false when
+    // the user cancelled.
+    bool sichernUnter(const QString &vorschlag);
+    SaveFileRequest vorlagenAnfrage(const QString &vorschlag) const;
     QList<int> angewaehlt() const;
     void placeInWorkArea();
 

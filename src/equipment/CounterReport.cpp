@@ -61,26 +61,31 @@ bool VergleichMoeglich(int index)
     return index >= 0 && index <= 5;
 }
 
+namespace {
+
+// Pulls back the 31st in the months `kuerzen` and a day past the 28th in `vorFebruar`, then
+// steps the month.
+QDate monatsSchritt(const QDate &datum, int schritt, const QList<int> &kuerzen, int vorFebruar)
+{
+    int tag = datum.day();
+    if (tag == 31 && kuerzen.contains(datum.month()))
+        tag = 30;
+    if (datum.month() == vorFebruar && tag > 28)
+        tag = 28;
+    const QDate monat = QDate(datum.year(), datum.month(), 1).addMonths(schritt);
+    return QDate(monat.year(), monat.month(), tag);
+}
+
+} // namespace
+
 QDate MonatVor(const QDate &datum)
 {
-    const int monat = datum.month();
-    int tag = datum.day();
-    if (tag == 31 && QList<int>{1, 3, 5, 7, 8, 10}.contains(monat))
-        tag = 30;
-    if (monat == 1 && tag > 28)
-        tag = 28;
-    return monat == 12 ? QDate(datum.year() + 1, 1, tag) : QDate(datum.year(), monat + 1, tag);
+    return monatsSchritt(datum, 1, {1, 3, 5, 7, 8, 10}, 1);
 }
 
 QDate MonatZurueck(const QDate &datum)
 {
-    const int monat = datum.month();
-    int tag = datum.day();
-    if (tag == 31 && QList<int>{3, 5, 7, 8, 10, 12}.contains(monat))
-        tag = 30;
-    if (monat == 3 && tag > 28)
-        tag = 28;
-    return monat == 1 ? QDate(datum.year() - 1, 12, tag) : QDate(datum.year(), monat - 1, tag);
+    return monatsSchritt(datum, -1, {3, 5, 7, 8, 10, 12}, 3);
 }
 
 ZaehlerReportVorlage ZaehlerReportVorlage::standard(const QDate &heute)

@@ -47,21 +47,6 @@ QString statusHint(ZaehlerStatus status)
     return QStringLiteral("Kein Wert eingelesen. Einlesevorgang prüfen!");
 }
 
-QString modeCaption(ZaehlerModus modus)
-{
-    switch (modus) {
-    case ZaehlerModus::Verfallen:
-        return QStringLiteral("Alle verfallenen Zähler bearbeiten");
-    case ZaehlerModus::OhneWert:
-        return QStringLiteral("Alle Zähler ohne gültigen Wert bearbeiten");
-    case ZaehlerModus::Handablesung:
-        return QStringLiteral("Zähler Handablesungen bearbeiten");
-    case ZaehlerModus::Alle:
-        break;
-    }
-    return QStringLiteral("Alle Zähler bearbeiten");
-}
-
 // The title of the counter value list by display mode.
 QString listTitle(ZaehlerModus modus)
 {
@@ -76,6 +61,11 @@ QString listTitle(ZaehlerModus modus)
         break;
     }
     return QStringLiteral("Alle Zähler");
+}
+
+QString modeCaption(ZaehlerModus modus)
+{
+    return listTitle(modus) + QStringLiteral(" bearbeiten");
 }
 
 QString valueText(double v)

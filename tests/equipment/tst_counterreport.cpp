@@ -1,5 +1,6 @@
 #include "AgrRepZaeDialog.h"
 #include "CategoryChart.h"
+#include "CounterSite.h"
 #include "CounterPrintouts.h"
 #include "CounterReport.h"
 #include "DBVexaProf.h"
@@ -39,55 +40,25 @@ const QDateTime Jetzt(Heute, QTime(9, 30));
 //   20 Pumpe "P-20": current reading on 9 March
 //   30 Lüfter: a counter without reading
 //   40 Tür: no counter
-class Site
+class Site : public CounterSite
 {
 public:
-    Site() : m_menTab(MenTab)
+    Site()
     {
-        DM1 = dm.get();
         FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-        PfadDB = m_folder.path();
-        AktPerNr = "999";
         db().exec("insert into ZeiDaten (Zei_Id, Zei_Bezeichnung) values (?, ?)", {5, "kWh"});
-        item(10, 1, "Halle", "H-1", {});
-        item(12, 10, "Verdichter", "V-12", 3);
-        db().exec("update AgrDaten set Agr_ZEinheit = 5, Agr_ZErfassung = 2, Agr_ZFaktor = 2.5, Agr_ZIntervall = 2, "
-                  "Agr_ZSpsName = ? where Agr_Id = 12",
-                  {"SPS-7"});
+        item(10, 1, "Halle", "H-1");
+        item(12, 10, "Verdichter", "V-12", 3, 2, 2);
+        db().exec("update AgrDaten set Agr_ZEinheit = 5, Agr_ZFaktor = 2.5, Agr_ZSpsName = ? where Agr_Id = 12", {"SPS-7"});
         item(20, 1, "Pumpe", "P-20", 3);
         item(30, 1, "Lüfter", {}, 3);
-        item(40, 1, "Tür", {}, {});
-        reading(12, 1234.5, 10.26, QDateTime(QDate(2026, 3, 8), QTime(10, 0)));
+        item(40, 1, "Tür", {});
+        reading(12, 1234.5, 10.26, QDateTime(QDate(2026, 3, 8), QTime(10, 0)), 1);
         history(12, 1200, 4, QDateTime(QDate(2026, 3, 3), QTime(0, 0)));
         history(12, 1224.25, 7, QDateTime(QDate(2026, 3, 5), QTime(16, 45)));
-        reading(20, 50, 5, QDateTime(QDate(2026, 3, 9), QTime(7, 0)));
+        reading(20, 50, 5, QDateTime(QDate(2026, 3, 9), QTime(7, 0)), 1);
     }
-    ~Site()
-    {
-        DM1 = nullptr;
-        MenTab = m_menTab;
-    }
-    Site(const Site &) = delete;
-    Site &operator=(const Site &) = delete;
 
-    Db &db() { return dm->db(); }
-    void item(int id, int parent, const QString &name, const QVariant &msr, const QVariant &zty)
-    {
-        db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr, Agr_ZTyId) values (?, ?, ?, ?, ?)",
-                  {id, parent, name, msr, zty});
-    }
-    void reading(int agrId, double zaehler, double delta, const QDateTime &datum)
-    {
-        db().exec("insert into ZwnDaten (Zwn_Id, Zwn_AgrId, Zwn_Zaehler, Zwn_Delta, Zwn_Datum, Zwn_Status) "
-                  "values (gen_id(GEN_ZWN_ID, 1), ?, ?, ?, ?, 1)",
-                  {agrId, zaehler, delta, datum});
-    }
-    void history(int agrId, double zaehler, double delta, const QDateTime &datum)
-    {
-        db().exec("insert into ZwaDaten (Zwa_Id, Zwa_AgrId, Zwa_Zaehler, Zwa_Delta, Zwa_Datum, Zwa_Status) "
-                  "values (gen_id(GEN_ZWA_ID, 1), ?, ?, ?, ?, 0)",
-                  {agrId, zaehler, delta, datum});
-    }
     QString rpz(const QString &name = ReportStandardDatei) const { return ReportVorlageDatei(PfadDB).path(name); }
     QStringList rpzLines(const QString &name = ReportStandardDatei) const
     {
@@ -100,13 +71,6 @@ public:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-
-    TestDatabase t;
-    std::unique_ptr<TDM1> dm = std::make_unique<TDM1>(t.settings());
-
-private:
-    QTemporaryDir m_folder;
-    ModuleTable m_menTab;
 };
 
 QList<int> nonZero(const QBarSet *set)
