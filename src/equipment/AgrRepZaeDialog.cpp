@@ -174,7 +174,7 @@ void TAgrRepZaeDlg::placeInWorkArea()
     const int hoehe = MdiUnten - MdiOben;
     if (breite <= 0 || hoehe <= 40)
         return resize(1100, 700);
-    const QSize gewuenscht(std::max(900, sizeHint().width()), hoehe - 20);
+    const QSize gewuenscht(std::max(1200, sizeHint().width()), hoehe - 20);
     int links = MdiLinks + (breite - gewuenscht.width()) / 2;
     if (breite < gewuenscht.width()) {
         const QScreen *screen = QApplication::primaryScreen();
