@@ -5,7 +5,7 @@
 TAalEdiDlg::TAalEdiDlg(QWidget *parent)
     : WorkOrderDialog(new TEdiAalFrm,
                       {"AalEdiDlg", QStringLiteral("Arbeitsanweisung"), QStringLiteral("Speichern"),
-                       QSize(741, 575)}, parent),
+                       QSize(741, 575), false}, parent),
       EdiAalFrm1(static_cast<TEdiAalFrm *>(frame()))
 {
 }

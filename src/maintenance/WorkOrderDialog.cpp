@@ -1,7 +1,10 @@
 #include "WorkOrderDialog.h"
 
+#include "DBVexaProf.h"
 #include "FmBldDialog.h"
+#include "PrinterWdoDialog.h"
 #include "ShellModules.h"
+#include "WorkOrderEdit.h"
 #include "WorkOrderEditor.h"
 
 #include <QHBoxLayout>
@@ -25,8 +28,7 @@ WorkOrderDialog::WorkOrderDialog(WorkOrderEditor *frame, const Gestalt &gestalt,
         setWindowIcon(parent->windowIcon());
     BtnSichern = new QPushButton(gestalt.sichernText, this);
     BtnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
-    // The print dialog of a single order is not part of the program yet.
-    BtnDrucken->setEnabled(false);
+    BtnDrucken->setEnabled(gestalt.druckbar);
     BtnHilfe = new QPushButton(QStringLiteral("Hilfe"), this);
     BtnBeenden = new QPushButton(QStringLiteral("Beenden"), this);
     auto *knoepfe = new QHBoxLayout;
@@ -66,6 +68,13 @@ void WorkOrderDialog::Sichern()
 void WorkOrderDialog::Drucken()
 {
     m_frame->Speichern(false);
+    TPrinterWdoDlg dialog(DM1->db(), this);
+    dialog.RefNr = m_frame->edit().value(QStringLiteral("Wal_Referenz")).toString();
+    dialog.WalId = AktWalId;
+    dialog.WalStatus = m_frame->edit().WalStatus();
+    const QSize groesse = dialog.sizeHint();
+    dialog.move(x() + (width() - groesse.width()) / 2, y() + (height() - groesse.height()) / 3);
+    dialog.exec();
 }
 
 void WorkOrderDialog::done(int result)

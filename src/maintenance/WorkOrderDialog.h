@@ -22,7 +22,7 @@ public:
 
     // The save button.
     void Sichern();
-    // Saves; the print dialog of the order follows once the printouts are part of the program.
+    // Saves, then opens the order's print dialog, also when the save was refused.
     void Drucken();
 
     void done(int result) override;
@@ -35,6 +35,8 @@ protected:
         QString titel;
         QString sichernText;
         QSize groesse;
+        // The instruction editor prints nothing.
+        bool druckbar = true;
     };
     WorkOrderDialog(WorkOrderEditor *frame, const Gestalt &gestalt, QWidget *parent);
     WorkOrderEditor *frame() const { return m_frame; }

@@ -832,7 +832,8 @@ class TestWorkOrderWindows : public QObject
     };
 
 private slots:
-    // A read-only dialog says so in its caption, takes no input and asks nothing on closing.
+    // A read-only dialog says so in its caption, takes no input and asks nothing on closing;
+    // it still prints, which changes nothing.
     void readOnlyDialog()
     {
         MessageRecorder recorder;
@@ -844,7 +845,7 @@ private slots:
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Lebenslaufeintrag [WT] Referenz: 2026-0001 (RO)"));
         QVERIFY(!dlg.BtnSichern->isEnabled());
-        QVERIFY(!dlg.BtnDrucken->isEnabled());
+        QVERIFY(dlg.BtnDrucken->isEnabled());
         QTest::keyClicks(dlg.EdiWalFrm1->Ed5, "07.05.2026");
         QTest::keyClicks(dlg.EdiWalFrm1->DBMemo1, "Text");
         QVERIFY(!dlg.EdiWalFrm1->CB2->isEnabled());
@@ -920,6 +921,7 @@ private slots:
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Arbeitsanweisung [AA] Referenz: 2026-0001"));
         QCOMPARE(dlg.BtnSichern->text(), QStringLiteral("Speichern"));
+        QVERIFY(!dlg.BtnDrucken->isEnabled());
         QComboBox *status = dlg.EdiAalFrm1->CB2;
         status->setCurrentIndex(status->findData(StatusErledigt));
         emit status->activated(status->currentIndex());
