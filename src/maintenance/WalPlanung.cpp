@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 constexpr int ErsteStandard = 12;
@@ -58,11 +60,6 @@ AktiveZeilen aktiveZeilen(const QString &p56, const QString &p57)
     const std::optional<int> letzte = p57.trimmed().isEmpty() ? LetzteStandard : halbstunden(p57);
     z.letzte = letzte && *letzte > z.erste && *letzte < PlanerZeilen ? *letzte : z.erste + 1;
     return z;
-}
-
-QDateTime zeilenZeit(const QDate &tag, int zeile)
-{
-    return QDateTime(tag, QTime(0, 0)).addSecs(qint64(zeile) * 30 * 60);
 }
 
 int terminTyp(int herkunft)

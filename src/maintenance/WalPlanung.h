@@ -20,9 +20,6 @@ struct AktiveZeilen
 };
 AktiveZeilen aktiveZeilen(const QString &p56, const QString &p57);
 
-// The start of half-hour row `zeile` on `tag`.
-QDateTime zeilenZeit(const QDate &tag, int zeile);
-
 // The appointment kind (AbtDaten id) of a work order by its origin: 15 for a generated or
 // manual maintenance (origin 10 or less), 14 for a fault (11), 13 for any other.
 int terminTyp(int herkunft);
