@@ -197,6 +197,7 @@ QWidget *TWalZuoDlg::createPlannerPanel()
     PC1 = new QCalendarWidget(m_planerPanel);
     PC1->setObjectName(QStringLiteral("PC1"));
     PC1->setGridVisible(true);
+    PC1->setLocale(FmtSettings);
     PC1->hide();
     PC1->setMaximumHeight(220);
     connect(BtnKalender, &QToolButton::toggled, PC1, &QWidget::setVisible);
@@ -280,7 +281,7 @@ void TWalZuoDlg::TagSetzen(const QDate &tag)
 {
     Pl1->setDay(tag);
     PC1->setSelectedDate(tag);
-    LDatum->setText(WochenTage[tag.dayOfWeek() % 7] + u' ' + FmtSettings.toString(tag, QLocale::ShortFormat));
+    LDatum->setText(WochenTage[tag.dayOfWeek() % 7] + u' ' + tag.toString(QStringLiteral("dd.MM.yyyy")));
     PlanerLaden();
 }
 
