@@ -3,6 +3,7 @@
 #include "ContactsModules.h"
 #include "DefinitionModules.h"
 #include "EquipmentModules.h"
+#include "MaintenanceModules.h"
 #include "ShellModules.h"
 
 void registerModules()
@@ -11,4 +12,5 @@ void registerModules()
     registerContactsModules();
     registerDefinitionModules();
     registerEquipmentModules();
+    registerMaintenanceModules();
 }

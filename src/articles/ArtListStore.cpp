@@ -78,7 +78,20 @@ std::optional<ArtListTyp> artListTypFromString(const QString &typ)
     return std::nullopt;
 }
 
+QList<ArtListEntry> entriesOf(const QList<ArtListLine> &lines)
+{
+    QList<ArtListEntry> entries;
+    for (const ArtListLine &line : lines)
+        entries << ArtListEntry{line.artId, line.anzahl.toDouble(), line.lasIds, line.preis};
+    return entries;
+}
+
 QList<ArtListLine> ArtListStore::load(int ownerId)
+{
+    return m_db.transaction([&](Tx &tx) { return load(tx, ownerId); });
+}
+
+QList<ArtListLine> ArtListStore::load(Tx &tx, int ownerId)
 {
     const ListTable &t = tableOf(m_typ);
     const QString p = t.prefix;
@@ -89,7 +102,7 @@ QList<ArtListLine> ArtListStore::load(int ownerId)
                                        "x.%1_ArtId%5 where x.%6 = ? order by x.%1_Id")
                             .arg(p, extra, ArticleColumns, t.table, ArticleJoin, t.owner);
     QList<ArtListLine> lines;
-    for (const DbRow &r : m_db.rows(sql, {ownerId})) {
+    for (const DbRow &r : tx.rows(sql, {ownerId})) {
         ArtListLine line = articleLine(r);
         line.anzahl = r["Anzahl"].toDouble();
         if (t.hasLasIds)

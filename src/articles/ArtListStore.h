@@ -32,6 +32,10 @@ struct ArtListLine
     int lagId = 0;        // the article's stock item; 0 when not stocked
 };
 
+struct ArtListEntry;
+// What a save writes for the lines as they are.
+QList<ArtListEntry> entriesOf(const QList<ArtListLine> &lines);
+
 // What a save writes for one row of the grid.
 struct ArtListEntry
 {
@@ -52,6 +56,8 @@ public:
 
     // The stored rows of the owner whose article exists, with the current article data.
     QList<ArtListLine> load(int ownerId);
+    // The same inside the caller's transaction, for a save that writes the list back as stored.
+    QList<ArtListLine> load(Tx &tx, int ownerId);
     // The articles as a newly picked row shows them, in the order asked; unknown ids are left out.
     QList<ArtListLine> articles(const QList<int> &artIds);
     // Whether some stock item has more than one storage location.

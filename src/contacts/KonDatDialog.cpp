@@ -185,33 +185,14 @@ void TKonDatDlg::createToolBar()
 
 void TKonDatDlg::SpaltenAufSeitenbreite()
 {
-    int summe = 0;
-    for (int c = 2; c < m_datenSpalten + 2; ++c)
-        summe += Sg1->columnWidth(c);
-    if (summe <= 0)
-        return;
-    const double faktor = double(Sg1->viewport()->width() - 57) / summe;
     ColumnLayout layout(m_db, QStringLiteral("KON"), CB0->currentIndex(), AktBenId);
-    for (int c = 2; c < m_datenSpalten + 2; ++c) {
-        const int breite = qRound(Sg1->columnWidth(c) * faktor);
-        const QSignalBlocker block(Sg1);
-        Sg1->setColumnWidth(c, breite);
-        layout.storeWidth(m_felder[c - 2].feldId, breite);
-    }
+    stretchLayoutColumns(*Sg1, 2, m_felder, layout, Sg1->viewport()->width() - 57);
 }
 
 void TKonDatDlg::SpaltenInOriginalbreite()
 {
     ColumnLayout layout(m_db, QStringLiteral("KON"), CB0->currentIndex(), AktBenId);
-    for (int c = 2; c < m_datenSpalten + 2; ++c) {
-        const QString &feldId = m_felder[c - 2].feldId;
-        const int breite = layout.catalogueWidth(feldId);
-        if (feldId.isEmpty() || breite <= 0)
-            continue;
-        const QSignalBlocker block(Sg1);
-        Sg1->setColumnWidth(c, breite);
-        layout.storeWidth(feldId, breite);
-    }
+    catalogueLayoutWidths(*Sg1, 2, m_felder, layout);
 }
 
 QWidget *TKonDatDlg::createFilterPanel()

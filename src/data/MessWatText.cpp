@@ -37,6 +37,8 @@ QString MessWatText(int nr, const QString &p1, const QString &p2)
         {251, "Mindestens die Felder <Ausführung am> und <Status> müssen ausgefüllt sein!"},
         {252, "Sind Sie sicher, dass bei den angewählten <%s> Wartungen die entsprechenden Zuordnungen ausgeführ "
               "werden sollen? Der Vorgang kann nicht mehr rückgängig gemacht werden!"},
+        {253, "Die Wartung <%s> wurde zwischenzeitlich an einem anderen Arbeitsplatz geplant und kann nicht mehr "
+              "zugeordnet werden!"},
     });
     return catalog.text(nr, p1, p2);
 }

@@ -50,8 +50,13 @@ Terminzeit terminZeit(const QDateTime &istDatum, const QVariant &planStd)
     QDateTime start = istDatum;
     if (start.time() == QTime(0, 0))
         start = start.addSecs(8 * 3600);
+    return {start, terminEnde(start, planStd)};
+}
+
+QDateTime terminEnde(const QDateTime &start, const QVariant &planStd)
+{
     const qint64 minuten = leer(planStd) ? 60 : qint64(planStd.toDouble() * 60);
-    return {start, start.addSecs(minuten * 60)};
+    return start.addSecs(minuten * 60);
 }
 
 TerminAktion terminAktion(int status, const std::optional<TerminStand> &termin, const QVariant &walMabId,

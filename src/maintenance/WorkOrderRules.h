@@ -45,6 +45,9 @@ struct Terminzeit
     QDateTime ende;
 };
 Terminzeit terminZeit(const QDateTime &istDatum, const QVariant &planStd);
+// The end of an appointment from `start` for the planned hours (60 minutes when empty,
+// truncated to whole minutes).
+QDateTime terminEnde(const QDateTime &start, const QVariant &planStd);
 
 // What the save does with the order's appointment row.
 enum class TerminAktion { Keine, Loeschen, Behalten, Verschieben, Anlegen };

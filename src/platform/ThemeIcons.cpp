@@ -90,6 +90,7 @@ constexpr struct
     {Command::ReadingValid, "emblem-default"},
     {Command::ReadingOverdue, "dialog-warning"},
     {Command::ReadingMissing, "dialog-error"},
+    {Command::Calendar, "x-office-calendar"},
 };
 
 } // namespace

@@ -39,6 +39,7 @@ enum class Command {
     ReadingValid,
     ReadingOverdue,
     ReadingMissing,
+    Calendar,
 };
 
 // Icons come from a freedesktop icon theme that the distribution ships, chosen by name, so

@@ -1,6 +1,7 @@
 #include "ColumnLayout.h"
 
 #include "Db.h"
+#include "ListGrid.h"
 
 #include <QSet>
 
@@ -124,4 +125,34 @@ bool ColumnLayout::save(const QList<LayoutChoice> &choices)
                         {m_benId, m_bereich, m_typ, position++, c.feldNr, c.width});
     });
     return true;
+}
+
+void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout,
+                          int available)
+{
+    int summe = 0;
+    for (int i = 0; i < fields.size(); ++i)
+        summe += grid.columnWidth(first + i);
+    if (summe <= 0)
+        return;
+    const double faktor = double(available) / summe;
+    for (int i = 0; i < fields.size(); ++i) {
+        const int breite = qRound(grid.columnWidth(first + i) * faktor);
+        const QSignalBlocker block(&grid);
+        grid.setColumnWidth(first + i, breite);
+        layout.storeWidth(fields[i].feldId, breite);
+    }
+}
+
+void catalogueLayoutWidths(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString &feldId = fields[i].feldId;
+        const int breite = layout.catalogueWidth(feldId);
+        if (feldId.isEmpty() || breite <= 0)
+            continue;
+        const QSignalBlocker block(&grid);
+        grid.setColumnWidth(first + i, breite);
+        layout.storeWidth(feldId, breite);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Db;
+class ListGrid;
 
 // A column of a user's stored layout, with its catalogue entry.
 struct LayoutField
@@ -59,3 +60,11 @@ private:
     int m_typ;
     int m_benId;
 };
+
+// The width buttons of lists with a stored layout; the layout's fields are shown in the grid
+// columns from `first` on, and every width set is stored.
+// Stretches the columns over `available` pixels in proportion; nothing when they have no width.
+void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout,
+                          int available);
+// Gives the columns their catalogue widths again.
+void catalogueLayoutWidths(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout);

@@ -1,0 +1,174 @@
+#include "WalPlanung.h"
+
+#include "ArtListStore.h"
+#include "Db.h"
+#include "Terminampel.h"
+#include "WorkOrderRules.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace {
+
+constexpr int ErsteStandard = 12;
+constexpr int LetzteStandard = 36;
+
+// Hours as half-hour rows; nullopt when the text is no number.
+std::optional<int> halbstunden(const QString &stunden)
+{
+    bool ok = false;
+    const double h = QString(stunden).replace(u',', u'.').trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return int(h * 2);
+}
+
+// The rows of a small master table by id, read only when a column asks for them.
+class Stammzeilen
+{
+public:
+    Stammzeilen(Db &db, const QString &sql) : m_db(db), m_sql(sql) {}
+    QVariant value(const QVariant &id, const QString &column)
+    {
+        if (isNullValue(id))
+            return {};
+        if (!m_geladen) {
+            for (const DbRow &r : m_db.rows(m_sql))
+                m_zeilen.insert(r.at(0).toInt(), r);
+            m_geladen = true;
+        }
+        const auto it = m_zeilen.constFind(id.toInt());
+        return it == m_zeilen.cend() ? QVariant() : it->value(column);
+    }
+
+private:
+    Db &m_db;
+    QString m_sql;
+    bool m_geladen = false;
+    QHash<int, DbRow> m_zeilen;
+};
+
+} // namespace
+
+AktiveZeilen aktiveZeilen(const QString &p56, const QString &p57)
+{
+    AktiveZeilen z;
+    const std::optional<int> erste = p56.trimmed().isEmpty() ? ErsteStandard : halbstunden(p56);
+    if (erste && *erste >= 0 && *erste < PlanerZeilen)
+        z.erste = *erste;
+    const std::optional<int> letzte = p57.trimmed().isEmpty() ? LetzteStandard : halbstunden(p57);
+    z.letzte = letzte && *letzte > z.erste && *letzte < PlanerZeilen ? *letzte : z.erste + 1;
+    return z;
+}
+
+int terminTyp(int herkunft)
+{
+    if (herkunft <= 10)
+        return 15;
+    return herkunft == 11 ? 14 : 13;
+}
+
+bool offenSetzenMoeglich(const QVariant &absTyp, bool rw)
+{
+    return rw && !isNullValue(absTyp) && absTyp.toInt() >= 13;
+}
+
+int listenBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum, const QDateTime &jetzt)
+{
+    if (herkunft == 13)
+        return 35;
+    if (herkunft == 11)
+        return 25;
+    return Terminampel(AmpelArt::Planung, sollDatum.toDateTime(), maxDatum.toDateTime(), {}, jetzt);
+}
+
+QList<OffeneWartung> WalPlanung::offeneWartungen(const QStringList &feldIds, int grpId)
+{
+    const DbRows rows = grpId >= 0 ? m_db.rows("select * from WALOFFEN where Agr_GrpId = ? order by Wal_SollDatum",
+                                               {grpId})
+                                   : m_db.rows("select * from WALOFFEN order by Wal_SollDatum");
+    Stammzeilen mab(m_db, "select Mab_Id, m.* from MabDaten m");
+    Stammzeilen wpr(m_db, "select Wpr_Id, p.* from WprDaten p");
+    Stammzeilen grp(m_db, "select Grp_Id, g.* from GrpDaten g");
+    QList<OffeneWartung> liste;
+    liste.reserve(rows.size());
+    for (const DbRow &r : rows) {
+        OffeneWartung w;
+        w.walId = r["Wal_Id"].toInt();
+        w.herkunft = r["Wal_Herkunft"].toInt();
+        w.sollDatum = r["Wal_SollDatum"];
+        w.maxDatum = r["Wal_MaxDatum"];
+        for (const QString &feld : feldIds) {
+            const QString art = feld.left(3).toUpper();
+            if (art == u"WAL" || art == u"AGR")
+                w.werte << (r.contains(feld) ? r[feld] : QVariant());
+            else if (art == u"MAB")
+                w.werte << mab.value(r["Wal_MabId"], feld);
+            else if (art == u"WPR")
+                w.werte << wpr.value(r["Wal_WprId"], feld);
+            else if (art == u"GRP")
+                w.werte << grp.value(r["Agr_GrpId"], feld);
+            else
+                w.werte << QVariant();
+        }
+        liste << w;
+    }
+    return liste;
+}
+
+WalPlanung::Einplanung WalPlanung::einplanen(int walId, int mabId, const QDateTime &start)
+{
+    ArtListStore ersatzteile(m_db, ArtListTyp::ERS);
+    return m_db.retrying([&](Tx &tx) {
+        Einplanung e;
+        // The lock makes a second workstation planning the same order wait for this one,
+        // and this one read the status the other left.
+        const auto wal = tx.row("select Wal_Status, Wal_PlanStd, Wal_Herkunft, Wal_AgrId, Wal_Bezeichnung, "
+                                "Wal_Referenz from WalDaten where Wal_Id = ? with lock",
+                                {walId});
+        if (!wal)
+            return e;
+        e.referenz = wal->value("Wal_Referenz").toString();
+        if (wal->value("Wal_Status").toInt() != StatusOffen) {
+            e.ergebnis = Ergebnis::NichtMehrOffen;
+            return e;
+        }
+        const int typ = terminTyp(wal->value("Wal_Herkunft").toInt());
+        QVariant absTyp;
+        QVariant titel;
+        if (const QVariant name = tx.value("select Abt_Name from AbtDaten where Abt_Id = ?", {typ}); name.isValid()) {
+            absTyp = typ;
+            const QVariant agr = tx.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = ?", {wal->value("Wal_AgrId")});
+            titel = agr.isValid() ? name.toString().toUpper() + u' ' + agr.toString() : name.toString();
+        }
+        e.absId = tx.nextId("AbsDaten");
+        tx.exec("insert into AbsDaten (Abs_Id, Abs_MabId, Abs_Typ, Abs_WalId, Abs_Text, Abs_Start, Abs_Ende, "
+                "Abs_Titel) values (?, ?, ?, ?, ?, ?, ?, ?)",
+                {e.absId, mabId, absTyp, walId, wal->value("Wal_Bezeichnung"), start,
+                 terminEnde(start, wal->value("Wal_PlanStd")), titel});
+        tx.exec("update WalDaten set Wal_Status = ?, Wal_MabId = ?, Wal_IstDatum = ? where Wal_Id = ?",
+                {int(StatusGeplant), mabId, start, walId});
+        ersatzteile.save(tx, walId, entriesOf(ersatzteile.load(tx, walId)), true);
+        e.ergebnis = Ergebnis::Geplant;
+        return e;
+    });
+}
+
+bool WalPlanung::offenSetzen(int absId)
+{
+    ArtListStore ersatzteile(m_db, ArtListTyp::ERS);
+    return m_db.retrying([&](Tx &tx) {
+        const auto abs = tx.row("select Abs_WalId from AbsDaten where Abs_Id = ? with lock", {absId});
+        if (!abs)
+            return false;
+        const QVariant walId = abs->value("Abs_WalId");
+        if (!isNullValue(walId) && tx.row("select Wal_Id from WalDaten where Wal_Id = ? with lock", {walId})) {
+            tx.exec("update WalDaten set Wal_Status = ?, Wal_MabId = null, Wal_IstDatum = null where Wal_Id = ?",
+                    {int(StatusOffen), walId});
+            ersatzteile.save(tx, walId.toInt(), entriesOf(ersatzteile.load(tx, walId.toInt())), false);
+        }
+        tx.exec("delete from AbsDaten where Abs_Id = ?", {absId});
+        return true;
+    });
+}
