@@ -1,9 +1,12 @@
 #include "Modules.h"
 
 #include "ContactsModules.h"
+#include "AgrAusDialog.h"
 #include "DefinitionModules.h"
 #include "EquipmentModules.h"
+#include "MaintenanceModules.h"
 #include "ShellModules.h"
+#include "WalDatDialog.h"
 
 void registerModules()
 {
@@ -11,4 +14,6 @@ void registerModules()
     registerContactsModules();
     registerDefinitionModules();
     registerEquipmentModules();
+    registerMaintenanceModules();
+    TWalDatDlg::setAggregatWahl(&chooseEquipmentItem);
 }

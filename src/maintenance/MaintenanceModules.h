@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the maintenance area's module windows with the dispatcher.
+void registerMaintenanceModules();
