@@ -5,6 +5,7 @@
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmWatDb.h"
+#include "EdiWalFrame.h"
 #include "FmBldDialog.h"
 #include "MainVexaProf.h"
 #include "MessWatText.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -101,10 +103,14 @@ TWalDatDlg::TWalDatDlg(QWidget *parent)
     TV1->disconnect(SIGNAL(customContextMenuRequested(QPoint)));
     connect(TV1, &QWidget::customContextMenuRequested, this, &TWalDatDlg::showPopup);
     QWidget *right = pagesPanel(TitelRechts, m_pages);
-    m_editor = new QLabel(QStringLiteral("Wartungseditor"));
-    m_editor->setObjectName(QStringLiteral("EdiWalFrm1"));
-    m_pages->addWidget(m_editor);
-    m_pages->setVisible(false);
+    EdiWalFrm1 = new TEdiWalFrm;
+    EdiWalFrm1->setObjectName(QStringLiteral("EdiWalFrm1"));
+    m_pages->addWidget(EdiWalFrm1);
+    EdiWalFrm1->setVisible(false);
+    // The frame enables its host's save button; the tool bar's "Daten sichern" saves.
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setVisible(false);
     m_splitter = treeSplitter(this, m_treePanel, right);
     setCentralWidget(m_splitter);
 
@@ -300,6 +306,9 @@ void TWalDatDlg::readFilter()
 void TWalDatDlg::firstActivation()
 {
     keepTreeFaktor(m_splitter, width());
+    EdiWalFrm1->Rw = !isReadOnly();
+    EdiWalFrm1->Init();
+    EdiWalFrm1->BtnSichern = Button1;
     m_commands.value("BtnNeu")->setEnabled(m_modus == 1 && !isReadOnly());
     m_quiet = false;
 }
@@ -565,6 +574,10 @@ void TWalDatDlg::AktualisiereStatusBaum()
         setCountCaption(s, int(rows.size()));
     }
     m_quiet = quiet;
+    if (m_aktWalId > 0 && TV1->currentItem() && isOrder(TV1->currentItem())) {
+        EdiWalFrm1->RefreshAgrDaten(m_aktWalId);
+        return;
+    }
     enableCommands(TV1->currentItem());
     showOrder(TV1->currentItem());
 }
@@ -928,18 +941,17 @@ void TWalDatDlg::PmAggregatClick()
 
 bool TWalDatDlg::editorSpeichern(bool abfrage)
 {
-    Q_UNUSED(abfrage);
-    return true;
+    return m_aktWalId <= 0 || EdiWalFrm1->Speichern(abfrage);
 }
 
 void TWalDatDlg::editorLaden(int walId)
 {
-    Q_UNUSED(walId);
+    EdiWalFrm1->LadeDaten(walId);
 }
 
 void TWalDatDlg::editorZeigen(bool sichtbar)
 {
-    m_pages->setVisible(sichtbar);
+    EdiWalFrm1->setVisible(sichtbar);
 }
 
 // ---- commands

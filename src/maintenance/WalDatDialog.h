@@ -12,6 +12,8 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPushButton;
+class TEdiWalFrm;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
@@ -42,6 +44,7 @@ public:
     QComboBox *CBP;
     QComboBox *CF;
     QLabel *TitelRechts;
+    TEdiWalFrm *EdiWalFrm1;
 
     int modus() const { return m_modus; }
     int aktWalId() const { return m_aktWalId; }
@@ -143,7 +146,7 @@ private:
     QLabel *m_treeTitle;
     QSplitter *m_splitter;
     QStackedWidget *m_pages;
-    QWidget *m_editor;
+    QPushButton *Button1;
     QMenu *PMTree;
     QMenu *PmFilter;
     QHash<QString, QAction *> m_commands;

@@ -1,5 +1,6 @@
 #include "DBVexaProf.h"
 #include "DmWatDb.h"
+#include "EdiWalFrame.h"
 #include "FixedClock.h"
 #include "MessWatText.h"
 #include "MessageRecorder.h"
@@ -14,6 +15,7 @@
 #include "WalOverviewData.h"
 #include "WalOverviewRules.h"
 #include "WalSuchDialog.h"
+#include "WorkOrderEdit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -429,12 +431,13 @@ void TestOverviewWindow::statusEditMovesNode_data()
     QTest::newRow("planned branch empty") << false << true;
 }
 
-// The editor saves the order as planned; leaving its node moves it.
+// The order is set to planned in the editor; leaving its node saves it and moves the node.
 void TestOverviewWindow::statusEditMovesNode()
 {
     QFETCH(bool, plannedLoaded);
     QFETCH(bool, plannedEmpty);
     Site site;
+    const int mab = insertRow(site.db(), "MabDaten", {"Mab_Name", "Mab_StdErfass"}, {"Meier", 1});
     const int walId = site.order(site.pumpe, 1, "2026-0001", at(3, 1));
     site.order(site.pumpe, 1, "2026-0002", at(3, 2));
     if (!plannedEmpty)
@@ -446,8 +449,12 @@ void TestOverviewWindow::statusEditMovesNode()
     QTreeWidgetItem *node = w->findeWartung(walId);
     w->TV1->setCurrentItem(node);
     QCOMPARE(w->aktWalId(), walId);
-    site.db().exec("update WalDaten set Wal_Status = 2, Wal_IstDatum = ? where Wal_Id = ?", {at(3, 25), walId});
+    WorkOrderEdit &edit = w->EdiWalFrm1->edit();
+    edit.setValue("Wal_IstDatum", at(3, 25));
+    edit.setValue("Wal_MabId", mab);
+    edit.statusGewaehlt(StatusGeplant);
     w->TV1->setCurrentItem(w->statusWurzel(1));
+    QCOMPARE(site.db().value("select Wal_Status from WalDaten where Wal_Id = ?", {walId}).toInt(), 2);
     QCOMPARE(w->statusWurzel(1)->text(0), QString("Offen (1)"));
     QCOMPARE(w->statusWurzel(2)->text(0), plannedEmpty ? QString("Geplant (1)") : QString("Geplant (2)"));
     QTreeWidgetItem *moved = w->findeWartung(walId);
