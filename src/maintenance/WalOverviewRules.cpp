@@ -77,10 +77,16 @@ QString walFilterCondition(const WalFilter &filter, int status, QVariantList &pa
 
 QString kurzDatum(const QDate &date)
 {
-    QString f = FmtSettings.dateFormat(QLocale::ShortFormat);
-    if (!f.contains(QLatin1String("yyyy")))
-        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return FmtSettings.toString(date, f);
+    // A branch captions tens of thousands of orders: the format is looked up once per locale.
+    static QLocale locale;
+    static QString format;
+    if (format.isEmpty() || locale != FmtSettings) {
+        locale = FmtSettings;
+        format = FmtSettings.dateFormat(QLocale::ShortFormat);
+        if (!format.contains(QLatin1String("yyyy")))
+            format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    }
+    return FmtSettings.toString(date, format);
 }
 
 WalAnzSettings WalAnzSettings::parse(const std::optional<QStringList> &lines)
