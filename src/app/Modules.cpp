@@ -1,10 +1,12 @@
 #include "Modules.h"
 
 #include "ContactsModules.h"
+#include "AgrAusDialog.h"
 #include "DefinitionModules.h"
 #include "EquipmentModules.h"
 #include "MaintenanceModules.h"
 #include "ShellModules.h"
+#include "WalDatDialog.h"
 
 void registerModules()
 {
@@ -13,4 +15,5 @@ void registerModules()
     registerDefinitionModules();
     registerEquipmentModules();
     registerMaintenanceModules();
+    TWalDatDlg::setAggregatWahl(&chooseEquipmentItem);
 }

@@ -1,5 +1,6 @@
 #include "AgrAusDialog.h"
 
+#include "DBVexaProf.h"
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
@@ -167,4 +168,14 @@ void TAgrAusDlg::layoutColumns()
     m_fs0->setFixedWidth(50);
     for (int i = 0; i < 3; ++i)
         m_filters[i]->setFixedWidth(std::max(20, m_grid->columnWidth(AgrAusCol1 + i)));
+}
+
+int chooseEquipmentItem(int grpId, QWidget *parent)
+{
+    TAgrAusDlg dialog(DM1->db(), grpId, ProfileFile(AgrAusFilFile), parent);
+    const int w = MdiRechts - MdiLinks;
+    const int h = MdiUnten - MdiOben;
+    if (dialog.width() < w)
+        dialog.move(MdiLinks + (w - dialog.width()) / 2, MdiOben + (h - dialog.height()) / 3);
+    return dialog.exec() == QDialog::Accepted ? dialog.AgrId() : 0;
 }

@@ -56,3 +56,7 @@ private:
     QLineEdit *m_fs0;
     std::array<QLineEdit *, 3> m_filters;
 };
+
+// The equipment picker over the work area, restricted to a department (grpId > 0): the
+// chosen item, or 0 when none was chosen.
+int chooseEquipmentItem(int grpId, QWidget *parent);

@@ -1,6 +1,5 @@
 #include "TreeRules.h"
 
-#include <QCollator>
 #include <QLocale>
 
 AnzeigeModus anzeigeModusFromInt(int mode)
@@ -19,16 +18,6 @@ QString KnotenText(AnzeigeModus mode, const QString &benAdr, const QString &beze
         break;
     }
     return bezeichnung;
-}
-
-int compareCaptions(const QString &a, const QString &b)
-{
-    static const QCollator collator = [] {
-        QCollator c{QLocale()};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(a, b);
 }
 
 namespace {

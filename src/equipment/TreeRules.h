@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptionOrder.h"
 #include "ProfileFile.h"
 
 #include <QList>
@@ -15,8 +16,6 @@ enum class AnzeigeModus { Bezeichnung = 0, BenAdr = 1, Kombiniert = 2 };
 AnzeigeModus anzeigeModusFromInt(int mode);
 // The caption of an item: its description, its MSR number, or "[MSR number] description".
 QString KnotenText(AnzeigeModus mode, const QString &benAdr, const QString &bezeichnung);
-// Sibling order by caption: the user's locale, ignoring case ("Ä" sorts with "A").
-int compareCaptions(const QString &a, const QString &b);
 
 // The per-user tree settings ("AggrTree.Ini"), one value a line. A missing file or a line
 // that cannot be read keeps what was read before it and the defaults for the rest, except

@@ -1,4 +1,4 @@
 #pragma once
 
-// Adds the module windows of the maintenance area to the registry.
+// Registers the maintenance area's module windows with the dispatcher.
 void registerMaintenanceModules();

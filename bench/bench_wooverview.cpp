@@ -1,0 +1,113 @@
+// Opening the work-order overview and expanding its largest status branch on a site with
+// 500,000 work orders: both must take about as long as the bare SQL they run. Prints each
+// next to the bare run of the same statements (the counts per status, the branch's rows).
+//
+//   bench_wooverview DATABASE      (a copy: the overview writes its view files only)
+
+#include "BenchTiming.h"
+#include "DBVexaProf.h"
+#include "Db.h"
+#include "DmWatDb.h"
+#include "VarGlobal.h"
+#include "WalDatDialog.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+struct Statement
+{
+    QString sql;
+    QVariantList params;
+};
+
+// The statements a piece of work runs, recorded as it runs them.
+QList<Statement> statementsOf(const std::function<void()> &work)
+{
+    QList<Statement> seen;
+    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
+    work();
+    Db::setStatementObserver({});
+    return seen;
+}
+
+double bare(Db &db, const QList<Statement> &statements)
+{
+    return bench::median([&] {
+        for (const Statement &s : statements)
+            db.table(s.sql, s.params);
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    if (app.arguments().size() < 2) {
+        std::fprintf(stderr, "Aufruf: bench_wooverview DATENBANK\n");
+        return 2;
+    }
+    QTemporaryDir profiles;
+    PfadDB = profiles.path();
+    AktPerNr = QStringLiteral("1");
+    for (int n = 1; n <= ModuleCount; ++n)
+        MenTab[n].MenRo = MenTab[n].MenRw = true;
+    DbSettings settings;
+    settings.designation = app.arguments().at(1);
+    TDM1 dm(settings);
+    DM1 = &dm;
+    TDBWat wat(dm.db());
+    DBWat = &wat;
+    Db &db = dm.db();
+
+    std::unique_ptr<TWalDatDlg> window;
+    auto open = [&] {
+        window.reset();
+        AktModul = 19;
+        window = std::make_unique<TWalDatDlg>();
+        window->resize(1400, 900);
+        window->FormActivate();
+    };
+    const QList<Statement> openSql = statementsOf(open);
+    const double openMs = bench::median(open);
+    const double openBare = bare(db, openSql);
+
+    int largest = 1;
+    int largestCount = -1;
+    for (int s = 1; s <= 4; ++s) {
+        const int n = window->statusWurzel(s)->text(0).section('(', -1).section(')', 0, 0).toInt();
+        if (n > largestCount) {
+            largest = s;
+            largestCount = n;
+        }
+    }
+    QList<Statement> branchSql;
+    QList<double> expandTimes;
+    for (int run = 0; run < 6; ++run) {
+        open();
+        QTreeWidgetItem *root = window->statusWurzel(largest);
+        double ms = 0;
+        const QList<Statement> seen = statementsOf([&] { ms = bench::millis([&] { root->setExpanded(true); }); });
+        if (run == 0)
+            branchSql = seen;
+        else
+            expandTimes << ms;
+    }
+    const double expandMs = bench::medianOf(expandTimes);
+    const double expandBare = bare(db, branchSql);
+
+    std::printf("Wartungsübersicht öffnen (4 Zählungen):     %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", openMs, openBare,
+                openMs / std::max(openBare, 0.001));
+    std::printf("Zweig %d mit %d Wartungen aufklappen:      %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", largest, largestCount,
+                expandMs, expandBare, expandMs / std::max(expandBare, 0.001));
+    window.reset();
+    DBWat = nullptr;
+    DM1 = nullptr;
+    return 0;
+}
