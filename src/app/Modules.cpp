@@ -4,6 +4,7 @@
 #include "DefinitionModules.h"
 #include "EquipmentModules.h"
 #include "ShellModules.h"
+#include "WalGenDialog.h"
 
 void registerModules()
 {
@@ -11,4 +12,5 @@ void registerModules()
     registerContactsModules();
     registerDefinitionModules();
     registerEquipmentModules();
+    registerWalGenDialog();
 }

@@ -309,12 +309,17 @@ TDBWat::~TDBWat()
 int TDBWat::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
 {
     try {
-        return m_db.retrying([&](Tx &tx) { return createWartung(tx, WatId, Neu, LetzterMa, Istdatum); });
+        return m_db.retrying([&](Tx &tx) { return CreateWartung(tx, WatId, Neu, LetzterMa, Istdatum); });
     } catch (const DbError &e) {
         // After a commit cut off the order may exist: "not saved" would mislead.
         showMessage(e.isOutcomeUnknown() ? e.message() : MessAlgText(3), MsgType::Error, MsgButton::Ok);
         return -1;
     }
+}
+
+int TDBWat::CreateWartung(Tx &tx, int WatId, bool Neu, bool LetzterMa, bool Istdatum)
+{
+    return createWartung(tx, WatId, Neu, LetzterMa, Istdatum);
 }
 
 QString TDBWat::CreateWalRef(int Jahr)

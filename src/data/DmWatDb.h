@@ -29,6 +29,10 @@ public:
     // Wal_Id, or -1 when the task does not exist (nothing reported) or the database
     // refused (general message X-3 shown, nothing written).
     int CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum);
+    // The same inside the caller's transaction, so that an order is stored together with
+    // what the caller changed for it (the task's advance): -1 when the task does not exist;
+    // a refusal throws DbError and shows nothing.
+    int CreateWartung(Tx &tx, int WatId, bool Neu, bool LetzterMa, bool Istdatum);
 
     // Draws the next reference of the year, "2026-0001": the number counts per year from
     // 1 with at least four digits. The number is reserved at once, so no other workstation
