@@ -7,7 +7,7 @@
 //   bench_generation /tmp/copy.fdb [UP-TO-DATE yyyy-MM-dd, default 2027-12-31]
 
 #include "BenchTiming.h"
-#include "DmWatDb.h"
+#include "Db.h"
 #include "WalGenEngine.h"
 
 #include <QCoreApplication>
@@ -62,7 +62,6 @@ int main(int argc, char **argv)
         DbSettings settings;
         settings.designation = args[0];
         Db db(settings);
-        TDBWat wat(db);
         const QString forced =
             db.value("select mon$forced_writes from mon$database").toInt() == 1 ? "on (sync)" : "off (async)";
         const QVariant lastWal = db.value("select coalesce(max(Wal_Id), 0) from WalDaten");
@@ -80,7 +79,7 @@ int main(int argc, char **argv)
         auftrag.abteilungen = abteilungen;
         auftrag.bearbeiter = QStringLiteral("bench");
         WalGenErgebnis e;
-        const double runMs = bench::millis([&] { e = WalGenEngine(db, wat).run(auftrag); });
+        const double runMs = bench::millis([&] { e = WalGenEngine(db).run(auftrag); });
         if (!e.abgeschlossen) {
             std::fprintf(stderr, "Lauf nicht abgeschlossen: %s\n", qPrintable(e.fehler));
             return 1;

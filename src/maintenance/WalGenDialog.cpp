@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "DBVexaProf.h"
-#include "DmWatDb.h"
 #include "FmBldDialog.h"
 #include "GenInfDialog.h"
 #include "InitGrid.h"
@@ -44,7 +43,7 @@ bool angehakt(const QString &wert)
 
 } // namespace
 
-TWalGenDlg::TWalGenDlg(TDM1 &dm, TDBWat &wat, QWidget *parent) : QDialog(parent), m_dm(dm), m_wat(wat)
+TWalGenDlg::TWalGenDlg(TDM1 &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("WalGenDlg"));
     setWindowTitle(QStringLiteral("Wartungen generieren"));
@@ -247,7 +246,7 @@ void TWalGenDlg::BtnGenClick()
     LStatus->setText(QStringLiteral("Wartungen generieren..."));
     zeigeStand({});
     QApplication::processEvents();
-    m_ergebnis = WalGenEngine(m_dm.db(), m_wat).run(auftrag, [this](const WalGenStand &stand) {
+    m_ergebnis = WalGenEngine(m_dm.db()).run(auftrag, [this](const WalGenStand &stand) {
         zeigeStand(stand);
         QApplication::processEvents();
         return !m_abbrechen;
@@ -275,5 +274,5 @@ void TWalGenDlg::reject()
 
 void registerWalGenDialog()
 {
-    ModuleRegistry::instance().addDialog(21, [](QWidget *parent) { return new TWalGenDlg(*DM1, *DBWat, parent); });
+    ModuleRegistry::instance().addDialog(21, [](QWidget *parent) { return new TWalGenDlg(*DM1, parent); });
 }

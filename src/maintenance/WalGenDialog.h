@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class TDM1;
-class TDBWat;
 class ListGrid;
 class QCheckBox;
 class QDateEdit;
@@ -21,7 +20,7 @@ class TWalGenDlg : public QDialog
 {
     Q_OBJECT
 public:
-    TWalGenDlg(TDM1 &dm, TDBWat &wat, QWidget *parent = nullptr);
+    explicit TWalGenDlg(TDM1 &dm, QWidget *parent = nullptr);
 
     QDateEdit *Pmd;
     ListGrid *SgAbt;
@@ -63,7 +62,6 @@ private:
     void sizeColumns();
 
     TDM1 &m_dm;
-    TDBWat &m_wat;
     bool m_rw = false;
     bool m_laeuft = false;
     bool m_abbrechen = false;

@@ -15,7 +15,7 @@ namespace {
 
 // Tasks per transaction: few enough that a second workstation waits only a moment for
 // the rows and the reference counter locked here, and that a cancel takes effect soon.
-constexpr int Stapel = 100;
+constexpr int AufgabenJeTransaktion = 100;
 
 const QString WatSpalten = QStringLiteral(
     "w.Wat_Id, w.Wat_AgrId, w.Wat_UWatId, w.Wat_IntvTyp, w.Wat_IntvStd, w.Wat_IntvZeit, w.Wat_VwzStd, "
@@ -66,9 +66,12 @@ struct Kandidat
     int abteilung = 0;
 };
 
-// What one transaction did; it counts only once committed.
-struct Stapelstand
+// One transaction of the run. What it did counts only once committed.
+struct Stapel
 {
+    explicit Stapel(Tx &t) : tx(t), anlage(t) {}
+    Tx &tx;
+    WartungAnlage anlage;
     int geprueft = 0;
     int faellig = 0;
     QList<int> behandelt; // sub-tasks handled with their superior task
@@ -77,8 +80,8 @@ struct Stapelstand
 class Lauf
 {
 public:
-    Lauf(Db &db, TDBWat &wat, const WalGenAuftrag &auftrag, const WalGenEngine::Fortschritt &fortschritt)
-        : m_db(db), m_wat(wat), m_auftrag(auftrag), m_fortschritt(fortschritt),
+    Lauf(Db &db, const WalGenAuftrag &auftrag, const WalGenEngine::Fortschritt &fortschritt)
+        : m_db(db), m_auftrag(auftrag), m_fortschritt(fortschritt),
           m_h(QDateTime(auftrag.bisDatum.addDays(1), QTime(0, 0)))
     {
     }
@@ -120,15 +123,20 @@ private:
 
     bool durchlauf(const QList<Kandidat> &kandidaten, bool waisen)
     {
-        for (qsizetype i = 0; i < kandidaten.size(); i += Stapel) {
-            const qsizetype ende = std::min(kandidaten.size(), i + Stapel);
+        for (qsizetype i = 0; i < kandidaten.size(); i += AufgabenJeTransaktion) {
+            const qsizetype ende = std::min(kandidaten.size(), i + AufgabenJeTransaktion);
             // Run again from its start after a lost race, so nothing of a lost attempt counts.
-            const Stapelstand s = m_db.retrying([&](Tx &tx) {
-                Stapelstand versuch;
+            struct Ertrag
+            {
+                int geprueft, faellig;
+                QList<int> behandelt;
+            };
+            const Ertrag s = m_db.retrying([&](Tx &tx) {
+                Stapel stapel(tx);
                 for (qsizetype j = i; j < ende; ++j)
                     if (!waisen || !m_behandelt.contains(kandidaten[j].werte.watId))
-                        aufgabe(tx, kandidaten[j].werte, waisen, versuch);
-                return versuch;
+                        aufgabe(stapel, kandidaten[j].werte, waisen);
+                return Ertrag{stapel.geprueft, stapel.faellig, stapel.behandelt};
             });
             m_stand.geprueft += s.geprueft;
             m_stand.faellig += s.faellig;
@@ -163,34 +171,34 @@ private:
     // A task that was not due at the start is passed over without a lock: the first check
     // is the only one. A due one is checked again on its locked row, and again after each
     // order until it is no longer due.
-    void aufgabe(Tx &tx, const WatWerte &gelesen, bool waisen, Stapelstand &s)
+    void aufgabe(Stapel &s, const WatWerte &gelesen, bool waisen)
     {
         ++s.geprueft;
         WatWerte probe = gelesen;
         if (!pruefe(probe, waisen))
             return;
-        auto t = gesperrt(tx, gelesen.watId);
+        auto t = gesperrt(s.tx, gelesen.watId);
         if (!t)
             return;
         while (pruefe(*t, waisen)) {
-            auftrag(tx, *t, s);
+            auftrag(s, *t);
             if (!waisen)
-                unteraufgaben(tx, *t, s);
+                unteraufgaben(s, *t);
             ++s.geprueft;
         }
     }
 
     // The task's new values first: the order takes its due date from them.
-    void auftrag(Tx &tx, const WatWerte &t, Stapelstand &s)
+    void auftrag(Stapel &s, const WatWerte &t)
     {
-        tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ?, Wat_LWartDatum = ?, Wat_NWartDatum = ? "
+        s.tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ?, Wat_LWartDatum = ?, Wat_NWartDatum = ? "
                 "where Wat_Id = ?",
                 {wert(t.lWartStd), wert(t.nWartStd), wert(t.lWartDatum), wert(t.nWartDatum), t.watId});
-        m_wat.CreateWartung(tx, t.watId, false, m_auftrag.letzterMa, m_auftrag.istDatum);
+        s.anlage.CreateWartung(t.watId, false, m_auftrag.letzterMa, m_auftrag.istDatum);
         ++s.faellig;
     }
 
-    void unteraufgaben(Tx &tx, const WatWerte &oben, Stapelstand &s)
+    void unteraufgaben(Stapel &s, const WatWerte &oben)
     {
         const QList<int> unter = m_unter.value(oben.watId);
         if (unter.isEmpty())
@@ -198,14 +206,13 @@ private:
         ++s.geprueft;
         for (const int id : unter) {
             s.behandelt << id;
-            auto t = gesperrt(tx, id);
+            auto t = gesperrt(s.tx, id);
             if (t && WalGenRules::pruefeUnteraufgabe(*t, zaehler(t->agrId), oben.lWartDatum, m_h))
-                auftrag(tx, *t, s);
+                auftrag(s, *t);
         }
     }
 
     Db &m_db;
-    TDBWat &m_wat;
     const WalGenAuftrag &m_auftrag;
     const WalGenEngine::Fortschritt &m_fortschritt;
     const QDateTime m_h;
@@ -235,7 +242,7 @@ int schreibeLog(Tx &tx, const WalGenAuftrag &auftrag, const WalGenStand &stand)
 
 } // namespace
 
-WalGenEngine::WalGenEngine(Db &db, TDBWat &wat) : m_db(db), m_wat(wat) {}
+WalGenEngine::WalGenEngine(Db &db) : m_db(db) {}
 
 void WalGenEngine::BereinigeUWat()
 {
@@ -246,7 +253,7 @@ void WalGenEngine::BereinigeUWat()
 WalGenErgebnis WalGenEngine::run(const WalGenAuftrag &auftrag, const Fortschritt &fortschritt)
 {
     WalGenErgebnis e;
-    Lauf lauf(m_db, m_wat, auftrag, fortschritt);
+    Lauf lauf(m_db, auftrag, fortschritt);
     try {
         BereinigeUWat();
         e.abgeschlossen = lauf.generiere();

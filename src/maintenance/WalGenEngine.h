@@ -7,7 +7,6 @@
 #include <functional>
 
 class Db;
-class TDBWat;
 
 // What a generation run is asked to do.
 struct WalGenAuftrag
@@ -52,7 +51,7 @@ public:
     // Called between transactions; returning false cancels the run there.
     using Fortschritt = std::function<bool(const WalGenStand &)>;
 
-    WalGenEngine(Db &db, TDBWat &wat);
+    explicit WalGenEngine(Db &db);
 
     WalGenErgebnis run(const WalGenAuftrag &auftrag, const Fortschritt &fortschritt = {});
 
@@ -62,5 +61,4 @@ private:
     void BereinigeUWat();
 
     Db &m_db;
-    TDBWat &m_wat;
 };

@@ -94,13 +94,12 @@ struct Site
     WalGenErgebnis generiere(const QDate &bis, bool nachholen, const QList<int> &abteilungen,
                              const WalGenEngine::Fortschritt &fortschritt = {})
     {
-        TDBWat wat(db);
         WalGenAuftrag a;
         a.bisDatum = bis;
         a.nachholen = nachholen;
         a.abteilungen = abteilungen;
         a.bearbeiter = QStringLiteral("O'Brien");
-        return WalGenEngine(db, wat).run(a, fortschritt);
+        return WalGenEngine(db).run(a, fortschritt);
     }
     WalGenErgebnis generiere(const QDate &bis, bool nachholen = false)
     {
@@ -661,10 +660,9 @@ private slots:
         QFETCH(QDate, danach);
         Site site;
         TDM1 dm(site.tdb.settings());
-        TDBWat wat(dm.db());
         MessageRecorder messages;
         messages.answerWith(ja ? MsgButton::Yes : MsgButton::No);
-        TWalGenDlg dlg(dm, wat);
+        TWalGenDlg dlg(dm);
         dlg.Pmd->setDate(datum);
         QTRY_VERIFY(!dlg.Timer1->isActive());
         QCOMPARE(messages.texts(), gefragt ? QStringList{MessWatText(146)} : QStringList{});
@@ -682,9 +680,8 @@ private slots:
         const int watId = site.zeit(tag(2026, 12, 1), 30);
         site.zeit(tag(2026, 12, 1), 30, {}, 2, {}, site.monoblock);
         TDM1 dm(site.tdb.settings());
-        TDBWat wat(dm.db());
         MessageRecorder messages;
-        TWalGenDlg dlg(dm, wat);
+        TWalGenDlg dlg(dm);
         QCOMPARE(dlg.SgAbt->rowCount(), 3);
         QCOMPARE(dlg.SgAbt->text(0, TWalGenDlg::ColName), QStringLiteral("*unbekannte Abteilung"));
         QCOMPARE(dlg.SgAbt->text(1, TWalGenDlg::ColName), QStringLiteral("Haustechnik"));
@@ -716,9 +713,8 @@ private slots:
         site.db.exec("create exception Refused 'refused'");
         site.db.exec("create trigger RefuseAll for WalDaten before insert as begin exception Refused; end");
         TDM1 dm(site.tdb.settings());
-        TDBWat wat(dm.db());
         MessageRecorder messages;
-        TWalGenDlg dlg(dm, wat);
+        TWalGenDlg dlg(dm);
         for (int r = 0; r < dlg.SgAbt->rowCount(); ++r)
             dlg.SgAbt->setValue(r, TWalGenDlg::ColAnwahl, true);
         dlg.BtnGen->click();
