@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Laeufe = 21;
@@ -80,7 +82,7 @@ TGenInfDlg::TGenInfDlg(Db &db, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GenInfDlg"));
     setWindowTitle(QStringLiteral("Generierungsdaten"));
-    resize(560, 620);
+    resize(620, 620);
     Sg = new ListGrid(this);
     Sg->setObjectName(QStringLiteral("Sg"));
     Sg->setColumns({GridColumn{.width = 200}, GridColumn{.width = 320}});
@@ -107,4 +109,7 @@ void TGenInfDlg::LadeGenerierungsdaten(Db &db)
     if (rows.isEmpty())
         rows << GridRow{QString(), QString()};
     Sg->setRows(rows);
+    // The labels are 200 wide, or as wide as the longest in the form font.
+    Sg->setColumnWidth(0, std::max(200, Sg->fontMetrics().horizontalAdvance(
+                                            QStringLiteral("Wartungen wurden nachgeholt:")) + 16));
 }

@@ -175,11 +175,12 @@ void TWalGenDlg::LadeAbteilungen(bool vorbelegen)
 
 void TWalGenDlg::sizeColumns()
 {
-    const int fest = 80 + 130 + 130;
-    const int rest = std::max(0, SgAbt->viewport()->width() - fest);
+    // The date columns are 130 wide, or as wide as a date with its time in the form font.
+    const int datum = std::max(130, SgAbt->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 16);
+    const int rest = std::max(0, SgAbt->viewport()->width() - 80 - 2 * datum);
     SgAbt->setColumnWidth(ColAnwahl, 80);
-    SgAbt->setColumnWidth(ColIstDatum, 130);
-    SgAbt->setColumnWidth(ColBisDatum, 130);
+    SgAbt->setColumnWidth(ColIstDatum, datum);
+    SgAbt->setColumnWidth(ColBisDatum, datum);
     SgAbt->setColumnWidth(ColName, rest / 2 + 3);
     SgAbt->setColumnWidth(ColBearbeiter, std::max(0, rest - rest / 2 - 3));
 }
