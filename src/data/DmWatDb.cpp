@@ -72,25 +72,37 @@ qint64 highestStored(Tx &tx, const QString &prefix)
     return highest;
 }
 
+// The number after `last`, stored as the year's counter. A reference stored without the
+// counter (imported rows) that the number would meet makes the counter jump past the
+// stored ones.
+qint64 storeNext(Tx &tx, int jahr, const QString &prefix, qint64 last)
+{
+    qint64 number = last + 1;
+    if (tx.value("select count(*) from WalDaten where Wal_Referenz = ?", {formatReference(prefix, number)}).toInt() > 0)
+        number = std::max(number, highestStored(tx, prefix) + 1);
+    tx.exec("update WrfDaten set Wrf_Nummer = ? where Wrf_Jahr = ?", {number, jahr});
+    return number;
+}
+
 // The year's counter row holds the last number drawn. Locking it makes a second
 // workstation wait until this transaction ends and then read the number drawn here, so no
 // number is drawn twice. The first draw of a year starts after the references already
-// stored; a reference stored without the counter (imported rows) that the next number
-// would meet makes the counter jump past the stored ones.
-QString drawReference(Tx &tx, int jahr)
+// stored.
+qint64 drawNumber(Tx &tx, int jahr)
 {
     const QString prefix = QString::number(jahr) + "-";
     const auto counter = tx.row("select Wrf_Nummer from WrfDaten where Wrf_Jahr = ? with lock", {jahr});
     if (!counter) {
         const qint64 number = highestStored(tx, prefix) + 1;
         tx.exec("insert into WrfDaten (Wrf_Jahr, Wrf_Nummer) values (?, ?)", {jahr, number});
-        return formatReference(prefix, number);
+        return number;
     }
-    qint64 number = counter->at(0).toLongLong() + 1;
-    if (tx.value("select count(*) from WalDaten where Wal_Referenz = ?", {formatReference(prefix, number)}).toInt() > 0)
-        number = std::max(number, highestStored(tx, prefix) + 1);
-    tx.exec("update WrfDaten set Wrf_Nummer = ? where Wrf_Jahr = ?", {number, jahr});
-    return formatReference(prefix, number);
+    return storeNext(tx, jahr, prefix, counter->at(0).toLongLong());
+}
+
+QString drawReference(Tx &tx, int jahr)
+{
+    return formatReference(QString::number(jahr) + "-", drawNumber(tx, jahr));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -102,60 +114,27 @@ const QString LetzterMaSql = QStringLiteral(
     "select first 1 w.Wal_MabId from WalDaten w where w.Wal_WatId = ? and exists "
     "(select 1 from MabDaten m where m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = 1) order by w.Wal_Id desc");
 
-constexpr int DefaultDays = 28;
-
-// System parameter 41 "0" proposes a staff member; 48 is the default number of days
-// allowed for the execution.
-struct Defaults
-{
-    bool proposeStaff = false;
-    int days = DefaultDays;
-};
-
-Defaults readDefaults(Tx &tx)
-{
-    QHash<int, QString> values;
-    for (const DbRow &r : tx.rows("select Sys_Id, Sys_ParWert from SysDaten where Sys_Id in (?, ?)", {41, 48}))
-        values.insert(r.at(0).toInt(), r.at(1).toString().trimmed());
-    Defaults d;
-    bool ok = false;
-    const int staff = values.value(41).toInt(&ok);
-    d.proposeStaff = ok && staff == 0;
-    const int days = values.value(48).toInt(&ok);
-    if (ok && days >= 1)
-        d.days = days;
-    return d;
-}
-
 // The task's own number of days; empty, not a number or negative means the default.
-int allowedDays(const QVariant &taskDays, const Defaults &defaults)
+int allowedDays(const QVariant &taskDays, int defaultDays)
 {
     bool ok = false;
     const int days = taskDays.toString().trimmed().toInt(&ok);
-    return ok && days >= 0 ? days : defaults.days;
-}
-
-QVariant proposedStaff(Tx &tx, int watId, const QVariant &stsId, bool letzterMa)
-{
-    if (letzterMa) {
-        const int last = tx.value(LetzterMaSql, {watId}).toInt();
-        if (last >= 1)
-            return last;
-    }
-    return tx.value("select first 1 Mab_Id from MabDaten where Mab_StdErfass = 1 and Mab_StsId = ? "
-                    "order by Mab_Name, Mab_Id",
-                    {stsId});
+    return ok && days >= 0 ? days : defaultDays;
 }
 
 // Copies the task's planned spare parts to the order and returns what the priced ones cost.
 double copySpareParts(Tx &tx, int watId, int walId)
 {
     double costs = 0;
+    // Ordered as the task's index runs; a condition on the article would lead the server
+    // through every planned part of the site.
     for (const DbRow &part :
          tx.rows("select r.Wer_ArtId, r.Wer_Anzahl, a.Art_PreisEinheit from WerDaten r "
                  "left join ArtDaten a on a.Art_Id = r.Wer_ArtId "
-                 "where r.Wer_WatId = ? and r.Wer_ArtId > 0 order by r.Wer_Id",
+                 "where r.Wer_WatId = ? order by r.Wer_WatId, r.Wer_Id",
                  {watId})) {
+        if (part["Wer_ArtId"].toInt() <= 0)
+            continue;
         const QVariant price = part["Art_PreisEinheit"];
         if (!price.isNull())
             costs += part["Wer_Anzahl"].toDouble() * price.toDouble();
@@ -182,15 +161,59 @@ void copyInstructions(Tx &tx, int watId, int walId)
     }
 }
 
-int createWartung(Tx &tx, int watId, bool neu, bool letzterMa, bool istDatum)
+} // namespace
+
+// System parameter 41 "0" proposes a staff member; 48 is the default number of days
+// allowed for the execution.
+WartungAnlage::WartungAnlage(Tx &tx) : m_tx(tx)
 {
+    QHash<int, QString> values;
+    for (const DbRow &r : tx.rows("select Sys_Id, Sys_ParWert from SysDaten where Sys_Id in (?, ?)", {41, 48}))
+        values.insert(r.at(0).toInt(), r.at(1).toString().trimmed());
+    bool ok = false;
+    const int staff = values.value(41).toInt(&ok);
+    m_proposeStaff = ok && staff == 0;
+    const int days = values.value(48).toInt(&ok);
+    if (ok && days >= 1)
+        m_defaultDays = days;
+}
+
+QVariant WartungAnlage::proposedStaff(int watId, const QVariant &stsId, bool letzterMa)
+{
+    if (letzterMa) {
+        const int last = m_tx.value(LetzterMaSql, {watId}).toInt();
+        if (last >= 1)
+            return last;
+    }
+    const auto known = m_staffOfRate.constFind(stsId.toInt());
+    if (known != m_staffOfRate.cend())
+        return *known;
+    const QVariant mab = m_tx.value("select first 1 Mab_Id from MabDaten where Mab_StdErfass = 1 and Mab_StsId = ? "
+                                    "order by Mab_Name, Mab_Id",
+                                    {stsId});
+    m_staffOfRate.insert(stsId.toInt(), mab);
+    return mab;
+}
+
+QString WartungAnlage::reference(int jahr)
+{
+    const QString prefix = QString::number(jahr) + "-";
+    // After the first draw this transaction holds the year's counter: the next number
+    // follows the one drawn here.
+    m_number = m_year == jahr ? storeNext(m_tx, jahr, prefix, m_number) : drawNumber(m_tx, jahr);
+    m_year = jahr;
+    return formatReference(prefix, m_number);
+}
+
+int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
+{
+    Tx &tx = m_tx;
     const auto task = tx.row("select w.*, s.Sts_Ansatz from WatDaten w left join StsDaten s on s.Sts_Id = w.Wat_StsId "
                              "where w.Wat_Id = ?",
-                             {watId});
+                             {WatId});
     if (!task)
         return -1;
     const DbRow &wat = *task;
-    const Defaults defaults = readDefaults(tx);
     const QDateTime now = Clock::now();
     const int walId = tx.nextId("WalDaten");
 
@@ -201,19 +224,19 @@ int createWartung(Tx &tx, int watId, bool neu, bool letzterMa, bool istDatum)
         values << value;
     };
     set("Wal_Id", walId);
-    set("Wal_WatId", watId);
+    set("Wal_WatId", WatId);
     set("Wal_Status", 1);
     set("Wal_Bezeichnung", "[" + wat["Wat_Nummer"].toString() + "] " + wat["Wat_Bezeichnung"].toString());
     set("Wal_AgrId", wat["Wat_AgrId"]);
     set("Wal_Herkunft", 1);
 
     // A counter-only task is due now, whatever dates it carries.
-    const QVariant base = neu ? wat["Wat_NWartDatum"] : wat["Wat_LWartDatum"];
+    const QVariant base = Neu ? wat["Wat_NWartDatum"] : wat["Wat_LWartDatum"];
     const QDateTime soll = base.isNull() || wat["Wat_IntvTyp"].toInt() <= 1 ? now : base.toDateTime();
     set("Wal_SollDatum", soll);
     if (wat["Wat_UbwMax"].toString().trimmed() == QLatin1String("1"))
-        set("Wal_MaxDatum", soll.addDays(allowedDays(wat["Wat_UbwTage"], defaults)));
-    if (istDatum)
+        set("Wal_MaxDatum", soll.addDays(allowedDays(wat["Wat_UbwTage"], m_defaultDays)));
+    if (Istdatum)
         set("Wal_IstDatum", soll);
     if (isSet(wat["Wat_KonId"]))
         set("Wal_KonId", wat["Wat_KonId"]);
@@ -222,8 +245,8 @@ int createWartung(Tx &tx, int watId, bool neu, bool letzterMa, bool istDatum)
     if (isSet(wat["Wat_StsId"])) {
         set("Wal_PlanStsId", wat["Wat_StsId"]);
         rate = wat["Sts_Ansatz"].toDouble();
-        if (defaults.proposeStaff) {
-            const QVariant mab = proposedStaff(tx, watId, wat["Wat_StsId"], letzterMa);
+        if (m_proposeStaff) {
+            const QVariant mab = proposedStaff(WatId, wat["Wat_StsId"], LetzterMa);
             if (!mab.isNull())
                 set("Wal_MabId", mab);
         }
@@ -243,7 +266,7 @@ int createWartung(Tx &tx, int watId, bool neu, bool letzterMa, bool istDatum)
                                     {wat["Wat_AgrId"]}))
         set("Wal_Zaehlerstand", reading->at(0));
 
-    const double parts = copySpareParts(tx, watId, walId);
+    const double parts = copySpareParts(tx, WatId, walId);
     const double internal = hours * rate;
     if (internal > 0)
         set("Wal_PlanIntKosten", internal);
@@ -257,18 +280,16 @@ int createWartung(Tx &tx, int watId, bool neu, bool letzterMa, bool istDatum)
         set("Wal_PlanTotKosten", total);
 
     tx.exec("insert into WfbDaten (Wfb_Id, Wfb_WalId) values (?, ?)", {tx.nextId("WfbDaten"), walId});
-    copyInstructions(tx, watId, walId);
+    copyInstructions(tx, WatId, walId);
 
     // Drawn last, so that the year's counter stays locked only for the final insert.
-    set("Wal_Referenz", drawReference(tx, now.date().year()));
+    set("Wal_Referenz", reference(now.date().year()));
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << "?";
     tx.exec("insert into WalDaten (" + columns.join(", ") + ") values (" + marks.join(", ") + ")", values);
     return walId;
 }
-
-} // namespace
 
 TDBWat::TDBWat(Db &db, QObject *parent)
     : QObject(parent),
@@ -309,12 +330,17 @@ TDBWat::~TDBWat()
 int TDBWat::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
 {
     try {
-        return m_db.retrying([&](Tx &tx) { return createWartung(tx, WatId, Neu, LetzterMa, Istdatum); });
+        return m_db.retrying([&](Tx &tx) { return CreateWartung(tx, WatId, Neu, LetzterMa, Istdatum); });
     } catch (const DbError &e) {
         // After a commit cut off the order may exist: "not saved" would mislead.
         showMessage(e.isOutcomeUnknown() ? e.message() : MessAlgText(3), MsgType::Error, MsgButton::Ok);
         return -1;
     }
+}
+
+int TDBWat::CreateWartung(Tx &tx, int WatId, bool Neu, bool LetzterMa, bool Istdatum)
+{
+    return WartungAnlage(tx).CreateWartung(WatId, Neu, LetzterMa, Istdatum);
 }
 
 QString TDBWat::CreateWalRef(int Jahr)

@@ -2,7 +2,30 @@
 
 #include "CachedDataset.h"
 
+#include <QHash>
 #include <QObject>
+
+// Creates work orders from tasks in the caller's transaction. The system's defaults are
+// read once, and after the first order the year's reference counter stays locked by this
+// transaction, so that a run of orders in one transaction reads them once.
+class WartungAnlage
+{
+public:
+    explicit WartungAnlage(Tx &tx);
+    // See TDBWat::CreateWartung.
+    int CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum);
+
+private:
+    QVariant proposedStaff(int watId, const QVariant &stsId, bool letzterMa);
+    QString reference(int jahr);
+
+    Tx &m_tx;
+    bool m_proposeStaff = false;
+    int m_defaultDays = 28;
+    QHash<int, QVariant> m_staffOfRate;
+    int m_year = 0;
+    qint64 m_number = 0;
+};
 
 // The maintenance data module: tasks and their instructions, work orders with their text,
 // feedback, instructions and documents, templates, priorities, counter readings and units,
@@ -29,6 +52,10 @@ public:
     // Wal_Id, or -1 when the task does not exist (nothing reported) or the database
     // refused (general message X-3 shown, nothing written).
     int CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum);
+    // The same inside the caller's transaction, so that an order is stored together with
+    // what the caller changed for it (the task's advance): -1 when the task does not exist;
+    // a refusal throws DbError and shows nothing.
+    int CreateWartung(Tx &tx, int WatId, bool Neu, bool LetzterMa, bool Istdatum);
 
     // Draws the next reference of the year, "2026-0001": the number counts per year from
     // 1 with at least four digits. The number is reserved at once, so no other workstation

@@ -1,11 +1,14 @@
 #include "MaintenanceModules.h"
 
+#include "DBVexaProf.h"
 #include "ModuleRegistry.h"
 #include "WalDatDialog.h"
+#include "WalGenDialog.h"
 #include "WalZuoDialog.h"
 
 void registerMaintenanceModules()
 {
     ModuleRegistry::instance().addWindow(18, [](QWidget *parent) { return new TWalZuoDlg(parent); });
     ModuleRegistry::instance().addWindow(19, [](QWidget *parent) { return new TWalDatDlg(parent); });
+    ModuleRegistry::instance().addDialog(21, [](QWidget *parent) { return new TWalGenDlg(*DM1, parent); });
 }
