@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
+#include "RowInsert.h"
 
 #include <QHash>
 
@@ -10,13 +11,6 @@ namespace {
 bool isEmptyValue(const QVariant &v)
 {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
-
-// Inserts a row of `table` with the given columns; the names are the database's own.
-void insertColumns(Tx &tx, const QString &table, const QStringList &columns, const QVariantList &values)
-{
-    const QStringList marks(columns.size(), QStringLiteral("?"));
-    tx.exec("insert into " + table + " (" + columns.join(", ") + ") values (" + marks.join(", ") + ")", values);
 }
 
 // The columns of a source row that carry a value, with the given ones replaced or added.

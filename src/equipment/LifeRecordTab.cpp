@@ -1,0 +1,244 @@
+#include "LifeRecordTab.h"
+
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "DmWatDb.h"
+#include "ExcelExport.h"
+#include "InitGrid.h"
+#include "LifeRecord.h"
+#include "ListGrid.h"
+#include "MessArtText.h"
+#include "Registeransicht.h"
+#include "ThemeIcons.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QPixmap dot(const QColor &color)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(color.darker());
+    painter.drawEllipse(2, 2, 12, 12);
+    return p;
+}
+
+QString betrag(double v)
+{
+    return QLocale().toCurrencyString(v, QLocale().currencySymbol(), 2);
+}
+
+} // namespace
+
+QList<QPixmap> lebenslaufBilder()
+{
+    QList<QPixmap> images;
+    for (Command c : {Command::Edit, Command::Delete, Command::New, Command::Info, Command::Print})
+        images << commandIcon(c).pixmap(16, 16);
+    for (const QColor &c : {QColor(0, 120, 215), QColor(255, 200, 0), QColor(128, 0, 128), QColor(0, 160, 0)})
+        images << dot(c);
+    for (int i = 9; i < 12; ++i)
+        images << QPixmap();
+    for (const QColor &c : {QColor(160, 160, 160), QColor(0, 170, 0), QColor(150, 200, 0), QColor(255, 220, 0),
+                            QColor(255, 140, 0), QColor(220, 0, 0)})
+        images << dot(c);
+    return images;
+}
+
+LifeRecordTab::LifeRecordTab(Db &db, TDBWat &wat, QWidget *parent) : QWidget(parent), m_db(db), m_wat(wat)
+{
+    auto *layout = new QVBoxLayout(this);
+    SgLeb = new ListGrid(this);
+    SgLeb->setObjectName(QStringLiteral("SgLeb"));
+    SgLeb->setColumns({{.caption = "Typ", .width = 60, .kind = CellKind::Image, .sort = SortStyle::Number, .alignment = Qt::AlignCenter},
+                       {.caption = "Status", .width = 60, .kind = CellKind::Image, .sort = SortStyle::Number, .alignment = Qt::AlignCenter},
+                       {.caption = "Referenz", .width = 80, .alignment = Qt::AlignCenter},
+                       {.caption = "Soll-Datum", .width = 80, .sort = SortStyle::Date, .alignment = Qt::AlignCenter},
+                       {.caption = "Ist-Datum", .width = 80, .sort = SortStyle::Date, .alignment = Qt::AlignCenter},
+                       {.caption = "Betr.Std.", .width = 80, .sort = SortStyle::Number, .alignment = Qt::AlignRight},
+                       {.caption = "Kosten", .width = 80, .sort = SortStyle::Number, .alignment = Qt::AlignRight},
+                       {.caption = " Bemerkungen", .width = 360},
+                       {.caption = " Bearbeiter", .width = 120},
+                       {.caption = "", .width = 0, .hidden = true},
+                       {.caption = "", .width = 0, .hidden = true},
+                       {.caption = "", .width = 0, .hidden = true}});
+    InitGrid(SgLeb);
+    SgLeb->setImages(lebenslaufBilder());
+    SgLeb->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SgLeb->setSelectionMode(QAbstractItemView::SingleSelection);
+    SgLeb->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(SgLeb, 1);
+
+    auto *sums = new QHBoxLayout;
+    sums->addWidget(new QLabel(QStringLiteral("Kosten:")));
+    auto sumField = [sums](const QString &name, const QString &label) {
+        auto *e = new QLineEdit;
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight);
+        sums->addWidget(new QLabel(label));
+        sums->addWidget(e, 1);
+        return e;
+    };
+    EdWKosten = sumField("EdWKosten", "Wartungen:  ");
+    EdSKosten = sumField("EdSKosten", "Entstörungen:  ");
+    EdDKosten = sumField("EdDKosten", "Diverses:  ");
+    EdTotKosten = sumField("EdTotKosten", "Total:  ");
+    layout->addLayout(sums);
+
+    PMLeb = new QMenu(this);
+    LebNeuWT = PMLeb->addAction(QStringLiteral("Wartung (manuell) einfügen"), this, [this] { NeuerEintrag(HerkunftManuell); });
+    LebNeuST = PMLeb->addAction(QStringLiteral("Störung (manuell) einfügen"), this, [this] { NeuerEintrag(HerkunftStoerung); });
+    LebAnweisung = PMLeb->addAction(QStringLiteral("Arbeitsanweisung einfügen"), this,
+                                    [this] { NeuerEintrag(HerkunftArbeitsanweisung); });
+    LebNeuInf = PMLeb->addAction(QStringLiteral("Information einfügen"), this, [this] { NeuerEintrag(HerkunftInformation); });
+    PMLeb->addSeparator();
+    LebExport = PMLeb->addAction(QStringLiteral("Export ins Excel"), this, &LifeRecordTab::Export);
+    PMLeb->addSeparator();
+    LebDel = PMLeb->addAction(QStringLiteral("Lebenslaufeintrag löschen"), this, &LifeRecordTab::EintragLoeschen);
+    connect(SgLeb, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupAnpassen();
+        PMLeb->popup(SgLeb->viewport()->mapToGlobal(pos));
+    });
+    connect(SgLeb, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { EintragOeffnen(index.row()); });
+}
+
+void LifeRecordTab::PopupAnpassen()
+{
+    for (QAction *a : {LebNeuWT, LebNeuST, LebAnweisung, LebNeuInf, LebDel})
+        a->setEnabled(m_rw && m_agrId > 0);
+}
+
+QList<int> LifeRecordTab::SpaltenBreiten() const
+{
+    QList<int> widths;
+    for (int c = ColTyp; c <= ColWalId; ++c)
+        widths << SgLeb->columnWidth(c);
+    return widths;
+}
+
+void LifeRecordTab::SpaltenBreiten(const Registeransicht &ansicht, const QList<int> &saved)
+{
+    for (int c = ColTyp; c <= ColBearbeiter; ++c) {
+        const bool hidden = c >= ColStatus && ansicht.lebColumnWidth(c) == 0;
+        SgLeb->setColumnWidth(c, hidden ? 0 : saved.value(c, SgLeb->column(c).width));
+    }
+}
+
+void LifeRecordTab::LebenslaufLaden()
+{
+    const QString unit = m_db.value("select z.Zei_Bezeichnung from AgrDaten a join ZeiDaten z on z.Zei_Id = a.Agr_ZEinheit "
+                                    "where a.Agr_Id = ?",
+                                    {m_agrId})
+                             .toString();
+    SgLeb->setHeaderText(0, ColZaehler,
+                        unit.isEmpty() || unit == QLatin1String("Std.") ? QStringLiteral("Betr.Std.") : unit);
+    const QDateTime jetzt = Clock::now();
+    const QList<LebEntry> entries = LifeRecord::load(m_db, m_agrId);
+    QList<GridRow> rows;
+    rows.reserve(entries.size());
+    for (const LebEntry &e : entries) {
+        const LebKind k = LifeRecord::kind(e, jetzt);
+        const QString kosten = e.herkunft == HerkunftArbeitsanweisung
+            ? QString()
+            : QLocale().currencySymbol() + QString::asprintf(" %.2f  ", e.kosten.toDouble());
+        rows << GridRow{k.icon,
+                        e.status + 4,
+                        e.referenz,
+                        e.sollDatum.isValid() ? QVariant(e.sollDatum.date()) : QVariant(),
+                        e.istDatum.isValid() ? QVariant(e.istDatum.date()) : QVariant(),
+                        e.zaehlerstand.isNull() ? QString() : QString::asprintf(" %.1f  ", e.zaehlerstand.toDouble()),
+                        kosten,
+                        LifeRecord::bemerkung(e, k, m_feedback),
+                        e.mabName,
+                        e.walId,
+                        e.herkunft,
+                        QString()};
+    }
+    SgLeb->setRows(rows);
+    if (SgLeb->sortOrder().isEmpty())
+        SgLeb->sortBy({SortKey{ColReferenz, Qt::DescendingOrder}});
+    else
+        SgLeb->resort();
+    if (!rows.isEmpty())
+        SgLeb->setCurrentRow(0);
+    const LifeRecord::Summen s = LifeRecord::summen(entries, jetzt);
+    EdWKosten->setText(betrag(s.wartungen));
+    EdSKosten->setText(betrag(s.stoerungen));
+    EdDKosten->setText(betrag(s.diverses));
+    EdTotKosten->setText(betrag(s.total()));
+}
+
+void LifeRecordTab::selectEntry(int walId)
+{
+    const int row = SgLeb->findRow(ColWalId, walId);
+    if (row >= 0)
+        SgLeb->setCurrentRow(row);
+}
+
+void LifeRecordTab::NeuerEintrag(int herkunft)
+{
+    if (!m_rw || m_agrId <= 0)
+        return;
+    int walId = 0;
+    try {
+        walId = LifeRecord::neuerEintrag(m_db, m_wat, m_agrId, herkunft, Clock::now());
+    } catch (const DbError &e) {
+        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        return;
+    }
+    if (eintragOeffnen)
+        eintragOeffnen(walId, herkunft);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LebenslaufLaden();
+    selectEntry(walId);
+    QApplication::restoreOverrideCursor();
+}
+
+void LifeRecordTab::EintragOeffnen(int row)
+{
+    if (row < 0 || row >= SgLeb->rowCount() || SgLeb->value(row, ColWalId).isNull())
+        return;
+    const int walId = SgLeb->value(row, ColWalId).toInt();
+    if (eintragOeffnen && eintragOeffnen(walId, SgLeb->value(row, ColHerkunft).toInt())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        LebenslaufLaden();
+        QApplication::restoreOverrideCursor();
+    }
+    selectEntry(walId);
+}
+
+void LifeRecordTab::EintragLoeschen()
+{
+    const int row = SgLeb->currentRow();
+    if (row < 0 || row >= SgLeb->rowCount() || SgLeb->value(row, ColWalId).isNull()) {
+        TDM1::MessageDlgPro(MessArtText(140), MsgType::Error, MsgButton::Ok, this);
+        return;
+    }
+    try {
+        if (!LifeRecord::loeschen(m_db, SgLeb->value(row, ColWalId).toInt(), SgLeb->text(row, ColBemerkung), this))
+            return;
+    } catch (const DbError &e) {
+        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        return;
+    }
+    SgLeb->removeRow(row);
+    if (SgLeb->rowCount() > 0)
+        SgLeb->setCurrentRow(row == 0 ? 0 : row - 1);
+}
+
+void LifeRecordTab::Export()
+{
+    exportGridToExcel(this, *SgLeb, m_benAdr.isEmpty() ? QStringLiteral("Dummy") : m_benAdr,
+                      {.title = "Lebenslaufdaten exportieren", .filter = "Excel|*.xls|Excel 2007|*xlsx", .defaultSuffix = "xlsx"});
+}
