@@ -15,16 +15,22 @@
 #include "LifeRecordTab.h"
 #include "MessArtText.h"
 #include "Registeransicht.h"
+#include "ReportedWrite.h"
 #include "TaskTab.h"
 #include "ThemeIcons.h"
+#include "TimeBarChart.h"
+#include "CounterTab.h"
 #include "TreeEditing.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WalInfDialog.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,13 +59,17 @@ QMenu *popupOn(QWidget *control, QWidget *owner)
 
 void TAgrDatDlg::buildEditCommands(QToolBar *bar)
 {
-    BtnKopieren = addToolButton(bar, "BtnKopieren", "Aggregat kopieren", Command::Copy, [this] { AgrCopyClick(); });
-    BtnZweigkopieren = addToolButton(bar, "BtnZweigkopieren", "Aggregatezweig kopieren (expandiert)", Command::Copy,
+    BtnKopieren = addToolButton(bar, "BtnKopieren", "Aggregat kopieren", Command::New, [this] { AgrCopyClick(); });
+    BtnZweigkopieren = addToolButton(bar, "BtnZweigkopieren", "Aggregatezweig kopieren (expandiert)", Command::Group,
                                      [this] { TreeCopyClick(); });
-    BtnAusschneiden = addToolButton(bar, "BtnAusschneiden", "Aggregat ausschneiden", Command::Cut, [this] { PmAusschneidenClick(); });
-    BtnEinfuegen = addToolButton(bar, "BtnEinfuegen", "Aggregate einfügen", Command::Paste, [this] { TreeInsClick(); });
+    BtnAusschneiden = addToolButton(bar, "BtnAusschneiden", "Aggregat ausschneiden", Command::Edit, [this] { PmAusschneidenClick(); });
+    BtnEinfuegen = addToolButton(bar, "BtnEinfuegen", "Aggregate einfügen", Command::Folder, [this] { TreeInsClick(); });
+    // The clipboard commands look as they do in every desktop program.
+    for (const auto &[button, icon] : {std::pair{BtnKopieren, "edit-copy"}, std::pair{BtnZweigkopieren, "edit-copy"},
+                                       std::pair{BtnAusschneiden, "edit-cut"}, std::pair{BtnEinfuegen, "edit-paste"}})
+        button->setIcon(QIcon::fromTheme(QString::fromLatin1(icon), button->icon()));
     BtnLoeschen = addToolButton(bar, "BtnLoeschen", "Aggregate löschen", Command::Delete, [this] { DelTreeClick(); });
-    BtnNode = addToolButton(bar, "BtnNode", "Verschieben innerhalb des Baumknotens", Command::Group, [] {});
+    BtnNode = addToolButton(bar, "BtnNode", "Verschieben innerhalb des Baumknotens", Command::Columns, [] {});
     BtnNode->setCheckable(true);
     for (QToolButton *b : {BtnKopieren, BtnZweigkopieren, BtnAusschneiden, BtnEinfuegen, BtnLoeschen, BtnNode})
         b->setEnabled(false);
@@ -82,10 +92,10 @@ void TAgrDatDlg::buildTreeMenu()
     MnuArtikel->setObjectName(QStringLiteral("MnuArtikel"));
     PMTree->addSeparator();
     // The printouts and exports open their dialogs, which come with their own areas.
-    for (const QString &text : {"Aggregatezweig drucken", "Aggregatebaum drucken", "Aggregatewartungen drucken",
+    for (const char *text : {"Aggregatezweig drucken", "Aggregatebaum drucken", "Aggregatewartungen drucken",
                                 "Lebenslaufreport drucken", "Revisionsbericht drucken", "Aggregate(Typ)daten drucken",
                                 "Aggregatedaten exportieren"})
-        PMTree->addAction(text)->setEnabled(false);
+        PMTree->addAction(QString::fromUtf8(text))->setEnabled(false);
     MnuArtikel->setEnabled(false);
     TV1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -100,6 +110,33 @@ void TAgrDatDlg::buildTreeMenu()
     bearbeiten->addAction(QStringLiteral("Aggregat einfügen"), this, &TAgrDatDlg::TreeInsClick)->setObjectName("MnuInsert");
     bearbeiten->addAction(QStringLiteral("Aggregate löschen"), this, &TAgrDatDlg::DelTreeClick)->setObjectName("MnuLoeschen");
     menuBar()->insertMenu(extrasMenu()->menuAction(), bearbeiten);
+}
+
+void TAgrDatDlg::buildChartMenu()
+{
+    TimeBarChart *chart = ZaehlerTab->Chart1;
+    QMenu *menu = popupOn(chart, this);
+    menu->setObjectName(QStringLiteral("PmGraphic"));
+    QAction *automatisch = menu->addAction(QStringLiteral("Y-Achse automatisch"), ZaehlerTab, &CounterTab::setYAchseAutomatisch);
+    QAction *max26 = menu->addAction(QStringLiteral("Y-Achse max. 26"), ZaehlerTab, &CounterTab::setYAchseMax26);
+    for (QAction *a : {automatisch, max26})
+        a->setCheckable(true);
+    auto *achse = new QActionGroup(menu);
+    achse->addAction(automatisch);
+    achse->addAction(max26);
+    connect(menu, &QMenu::aboutToShow, this, [chart, automatisch, max26] {
+        automatisch->setChecked(chart->isValueRangeAutomatic());
+        max26->setChecked(!chart->isValueRangeAutomatic());
+    });
+    // Printing the chart comes with the equipment print dialogs.
+    menu->addAction(QStringLiteral("Aktuelle Ansicht drucken"))->setEnabled(false);
+    menu->addAction(QStringLiteral("Kopieren in Zwischenablage"), this, [this, chart] {
+        const QString title = chart->title();
+        chart->setTitle(ED1->text());
+        QApplication::clipboard()->setPixmap(chart->grab());
+        chart->setTitle(title);
+    });
+    menu->addAction(QStringLiteral("Refresh Diagramm"), ZaehlerTab, &CounterTab::refreshDiagramm);
 }
 
 void TAgrDatDlg::buildRemoveMenus()
@@ -213,21 +250,15 @@ void TAgrDatDlg::pasteReset()
 
 void TAgrDatDlg::AgrCopyClick()
 {
-    pasteReset();
-    m_zweigkopie.clear();
-    QTreeWidgetItem *node = TV1->currentItem();
-    if (!node || isRoot(node) || EquipmentTree::idOf(node) <= 0) {
-        TDM1::MessageDlgPro(MessArtText(119), MsgType::Error, MsgButton::Ok, this);
-        return;
-    }
-    const QList<TreeItem> branch = TV1->data().branch(EquipmentTree::idOf(node));
-    if (!branch.isEmpty())
-        m_zweigkopie = {branch.first()};
-    BtnEinfuegen->setEnabled(!m_zweigkopie.isEmpty());
-    editButtonsFollow();
+    kopieren(false);
 }
 
 void TAgrDatDlg::TreeCopyClick()
+{
+    kopieren(true);
+}
+
+void TAgrDatDlg::kopieren(bool zweig)
 {
     pasteReset();
     m_zweigkopie.clear();
@@ -239,6 +270,8 @@ void TAgrDatDlg::TreeCopyClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_zweigkopie = TV1->data().branch(EquipmentTree::idOf(node));
     QApplication::restoreOverrideCursor();
+    if (!zweig)
+        m_zweigkopie = m_zweigkopie.mid(0, 1);
     BtnEinfuegen->setEnabled(!m_zweigkopie.isEmpty());
     editButtonsFollow();
 }
@@ -283,17 +316,11 @@ void TAgrDatDlg::TreeInsClick()
         return;
     if (target->childCount() > 0)
         target->setExpanded(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     PasteResult result;
-    try {
-        result = TreeEditing(DM1->db()).paste(m_zweigkopie, targetId);
-    } catch (const DbError &e) {
-        QApplication::restoreOverrideCursor();
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
-        return;
-    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = reportedWrite(this, [&] { result = TreeEditing(DM1->db()).paste(m_zweigkopie, targetId); });
     QApplication::restoreOverrideCursor();
-    if (result.topId <= 0)
+    if (!written || result.topId <= 0)
         return;
     m_save->setMsrNeuBilden(true);
     const QList<TreeItem> copied = TV1->data().branch(result.topId);
@@ -327,14 +354,10 @@ void TAgrDatDlg::DelTreeClick()
         ids << item.id;
     BranchDeleteResult result;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        result = TreeEditing(DM1->db()).deleteBranch(ids);
-    } catch (const DbError &e) {
-        QApplication::restoreOverrideCursor();
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
-        return;
-    }
+    const bool written = reportedWrite(this, [&] { result = TreeEditing(DM1->db()).deleteBranch(ids); });
     QApplication::restoreOverrideCursor();
+    if (!written)
+        return;
     if (!result.deleted) {
         TDM1::MessageDlgPro(MessArtText(117, TreeEditing::blockingText(result.blocking)), MsgType::Error, MsgButton::Ok, this);
         return;
@@ -376,13 +399,10 @@ bool TAgrDatDlg::umhaengen(QTreeWidgetItem *node, QTreeWidgetItem *target, bool 
     if (!vorZiel) {
         // Reading the target's children first keeps the moved item from being read twice.
         target->setExpanded(true);
-        try {
-            if (!TreeEditing(DM1->db()).move(EquipmentTree::idOf(node), EquipmentTree::idOf(target)))
-                return false;
-        } catch (const DbError &e) {
-            TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        bool moved = false;
+        if (!reportedWrite(this, [&] { moved = TreeEditing(DM1->db()).move(EquipmentTree::idOf(node), EquipmentTree::idOf(target)); })
+            || !moved)
             return false;
-        }
         m_save->setMsrNeuBilden(true);
     }
     m_quiet = true;
@@ -409,15 +429,11 @@ void TAgrDatDlg::MnuIbsDatumClick()
     for (const TreeItem &item : TV1->data().branch(AktAgrId.toInt()).mid(1))
         ids << item.id;
     int count = 0;
-    try {
-        count = TreeEditing(DM1->db()).ibsDatumEintragen(ids, datum);
-    } catch (const DbError &e) {
-        QApplication::restoreOverrideCursor();
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
-        return;
-    }
+    const bool written = reportedWrite(this, [&] { count = TreeEditing(DM1->db()).ibsDatumEintragen(ids, datum); });
     DBArt->openItem(AktAgrId.toInt());
     QApplication::restoreOverrideCursor();
+    if (!written)
+        return;
     TDM1::MessageDlgMfx(MessArtText(2, QString::number(count), datum.toString("dd.MM.yyyy")), MsgType::Information,
                         MsgButton::Ok);
 }

@@ -18,6 +18,7 @@
 #include "KonAusDialog.h"
 #include "LifeRecordTab.h"
 #include "Registeransicht.h"
+#include "ListGrid.h"
 #include "ListGridModel.h"
 #include "LookupBox.h"
 #include "MessArtText.h"
@@ -195,12 +196,14 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     ZaehlerTab->BtnDelZaehler->setIcon(commandIcon(Command::Delete));
     findChild<QToolBar *>(QStringLiteral("AdvToolBar1"))->addAction(ZaehlerTab->BtnDelZaehler);
     connect(ZaehlerTab, &CounterTab::zaehlerdatenGeloescht, this, [this] { pasteReset(); });
+    buildChartMenu();
     WatTab = new TaskTab(DM1->db(), *DBWat);
     WatTab->setObjectName(QStringLiteral("WatTab"));
     m_tabs[TabWartungen]->layout()->addWidget(WatTab);
     WatTab->speichern = [this](bool fragen) { return Speichern(fragen); };
     WatTab->lebenslaufNeu = [this] { LebenslaufFuer = QStringLiteral("-1"); };
     WatTab->treeWidth = [this] { return TV1->parentWidget() ? TV1->parentWidget()->width() : TV1->width(); };
+    WatTab->aktuellerZaehler = [this] { return ZaehlerTab->aktuellerWertText(); };
     WatTab->setSchreibrecht(Schreibrecht);
     LebTab = new LifeRecordTab(DM1->db(), *DBWat);
     LebTab->setObjectName(QStringLiteral("LebTab"));
@@ -343,6 +346,23 @@ void TAgrDatDlg::buildToolBar()
     BtnFilter->setText(QStringLiteral("Filter"));
     BtnFilter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BtnAbbrechen = addToolButton(bar, "BtnAbbrechen", "Eingabe abbrechen", Command::Undo, [this] { BtnAbbrechenClick(); });
+    addToolButton(bar, "BtnOptimal", "Spalten optimal einpassen", Command::FitContents, [this] { LebTab->SpaltenOptimal(); });
+    addToolButton(bar, "BtnOriginalbreite", "Spalten in Originalbreite", Command::OriginalWidth, [this] {
+        if (PC1->currentIndex() == TabLebenslauf)
+            LebTab->SpaltenBreiten(AnsichtLaden(ProfileFile(AggrTabFile)), {});
+    });
+    addToolButton(bar, "BtnGridSpalten", "Spalten optimal ausrichten", Command::FitWidth, [this] {
+        if (PC1->currentIndex() == TabArtikel)
+            ArtLstFrm1->SpaltenOptimieren();
+        else if (PC1->currentIndex() == TabWartungen && WatTab->PC2->currentIndex() == TaskTab::PageMaterial)
+            WatTab->ArtLstFrm2->SpaltenOptimieren();
+        else if (PC1->currentIndex() == TabLebenslauf)
+            LebTab->SpaltenAusrichten();
+    });
+    QToolButton *ballon = addToolButton(bar, "BtnBallon", "Zusatzinformationen bei den Icons im Lebenslauf darstellen",
+                                        Command::Info, [] {});
+    ballon->setCheckable(true);
+    connect(ballon, &QToolButton::toggled, this, [this](bool on) { LebTab->setBallon(on); });
     addToolButton(bar, "BtnFilterZeigen", "Filtermaske einblenden", Command::FilterPanel, [this] { BtnFilterZeigenClick(); });
     addToolButton(bar, "BtnAnpassen", "Aktuelle Registeransicht anpassen", Command::Edit, [this] { BtnAnpassenClick(); });
     bar->addSeparator();
@@ -644,6 +664,11 @@ void TAgrDatDlg::tabGezeigt(int index)
         }
         break;
     case TabWartungen:
+        // The task page shows the counter's current value.
+        if (ZaehlerFuer != AktAgrId) {
+            ZaehlerTab->setItem(AktAgrId.toInt());
+            ZaehlerFuer = AktAgrId;
+        }
         WatTab->setItem(AktAgrId.toInt());
         WatTab->SgWat->setFocus();
         break;
@@ -766,9 +791,13 @@ void TAgrDatDlg::discardChanges()
 
 void TAgrDatDlg::FormCloseQuery(bool &canClose)
 {
+    if (!TV1->hasFocus())
+        TV1->setFocus();
     canClose = isReadOnly() || Speichern(true);
-    if (canClose)
-        saveProfiles();
+    // The user's view is kept whatever the answer.
+    saveProfiles();
+    m_zweigkopie.clear();
+    LangeMsrJetzt();
 }
 
 void TAgrDatDlg::saveProfiles()

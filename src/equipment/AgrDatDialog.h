@@ -146,7 +146,11 @@ private:
     void buildEditCommands(QToolBar *bar);
     void buildTreeMenu();
     void buildRemoveMenus();
+    // The counter chart's pop-up.
+    void buildChartMenu();
     void pasteReset();
+    // Copies the selected item, or with `zweig` its whole branch, onto the clipboard.
+    void kopieren(bool zweig);
     // Rebuilds the tree (after the type filter changed) and selects its first node.
     void BaumNeu();
     // Rebuilds the long MSR numbers now when an MSR number changed and they follow the tree.

@@ -88,6 +88,13 @@ Summen summen(const QList<LebEntry> &entries, const QDateTime &jetzt)
     return s;
 }
 
+QString ballonText(int typIcon, int statusIcon)
+{
+    static const QStringList kinds{"Wartung :", "Störung :", "Handeintrag :", "Information :", "Arbeitsanweisung :"};
+    static const QStringList states{" Status Offen", " Status Geplant", " Status Gedruckt", " Status Erledigt"};
+    return kinds.value(typIcon) + states.value(statusIcon - 5);
+}
+
 int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &jetzt)
 {
     const QString referenz = wat.CreateWalRef(jetzt.date().year());

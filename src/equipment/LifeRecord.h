@@ -62,6 +62,10 @@ Summen summen(const QList<LebEntry> &entries, const QDateTime &jetzt);
 // 13 work instruction), stored at once with its feedback row; returns its Wal_Id.
 int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &jetzt);
 
+// The balloon of the kind and status icons: the kind of the column-0 image (nothing for a
+// deadline light) followed by the state of the column-1 image.
+QString ballonText(int typIcon, int statusIcon);
+
 // "Lebenslaufeintrag löschen" on an entry, with W-141, W-142 (naming `text`) and W-143 in
 // the program's message box: a planned or printed entry is refused, and an open entry of a
 // task may give the task its due values back. True when the entry is gone.

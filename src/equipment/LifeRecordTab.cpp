@@ -4,34 +4,26 @@
 #include "DBVexaProf.h"
 #include "DmWatDb.h"
 #include "ExcelExport.h"
+#include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "LifeRecord.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "Registeransicht.h"
-#include "ThemeIcons.h"
+#include "ReportedWrite.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
-
-QPixmap dot(const QColor &color)
-{
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(color);
-    painter.setPen(color.darker());
-    painter.drawEllipse(2, 2, 12, 12);
-    return p;
-}
 
 QString betrag(double v)
 {
@@ -42,16 +34,12 @@ QString betrag(double v)
 
 QList<QPixmap> lebenslaufBilder()
 {
+    // The program's own images: tool, fault, person, information, document; the four states;
+    // the six deadline lights.
+    static const QList<int> fixed{11, 25, 6, 26, 8, 20, 21, 22, 23, -1, -1, -1, 29, 30, 31, 32, 33, 34};
     QList<QPixmap> images;
-    for (Command c : {Command::Edit, Command::Delete, Command::New, Command::Info, Command::Print})
-        images << commandIcon(c).pixmap(16, 16);
-    for (const QColor &c : {QColor(0, 120, 215), QColor(255, 200, 0), QColor(128, 0, 128), QColor(0, 160, 0)})
-        images << dot(c);
-    for (int i = 9; i < 12; ++i)
-        images << QPixmap();
-    for (const QColor &c : {QColor(160, 160, 160), QColor(0, 170, 0), QColor(150, 200, 0), QColor(255, 220, 0),
-                            QColor(255, 140, 0), QColor(220, 0, 0)})
-        images << dot(c);
+    for (int index : fixed)
+        images << (FmBldDlg && index >= 0 ? FmBldDlg->IlAtpTree.image(index) : QPixmap());
     return images;
 }
 
@@ -111,6 +99,70 @@ LifeRecordTab::LifeRecordTab(Db &db, TDBWat &wat, QWidget *parent) : QWidget(par
         PMLeb->popup(SgLeb->viewport()->mapToGlobal(pos));
     });
     connect(SgLeb, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { EintragOeffnen(index.row()); });
+    SgLeb->viewport()->installEventFilter(this);
+    SgLeb->viewport()->setMouseTracking(true);
+}
+
+bool LifeRecordTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != SgLeb->viewport())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip) {
+        const QPoint pos = event->type() == QEvent::ToolTip ? static_cast<QHelpEvent *>(event)->pos()
+                                                            : SgLeb->viewport()->mapFromGlobal(QCursor::pos());
+        const QModelIndex index = SgLeb->indexAt(pos);
+        const bool iconCell = index.isValid() && index.column() <= ColStatus && !SgLeb->text(index.row(), ColBemerkung).isEmpty();
+        SgLeb->viewport()->setCursor(iconCell ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (event->type() == QEvent::ToolTip) {
+            if (m_ballon && iconCell) {
+                const QString titel = index.column() == ColTyp ? QStringLiteral("Typinformation") : QStringLiteral("Statusinformation");
+                QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                                   "<b>" + titel + "</b><br>"
+                                       + LifeRecord::ballonText(SgLeb->value(index.row(), ColTyp).toInt(),
+                                                                SgLeb->value(index.row(), ColStatus).toInt()),
+                                   SgLeb);
+            } else {
+                QToolTip::hideText();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void LifeRecordTab::SpaltenOptimal()
+{
+    SgLeb->setColumnWidth(ColTyp, 60);
+    SgLeb->setColumnWidth(ColStatus, 60);
+    for (int c = ColReferenz; c <= ColBearbeiter; ++c)
+        if (SgLeb->columnWidth(c) > 1)
+            SgLeb->resizeColumnToContents(c);
+}
+
+void LifeRecordTab::SpaltenAusrichten()
+{
+    SgLeb->setColumnWidth(ColTyp, 60);
+    const bool status = SgLeb->columnWidth(ColStatus) > 1;
+    if (status)
+        SgLeb->setColumnWidth(ColStatus, 60);
+    const int fixed = status ? 120 : 60;
+    QList<int> shown;
+    int sum = 0;
+    for (int c = ColReferenz; c <= ColBearbeiter; ++c)
+        if (SgLeb->columnWidth(c) > 1) {
+            shown << c;
+            sum += SgLeb->columnWidth(c);
+        }
+    if (shown.isEmpty() || sum <= 0)
+        return;
+    const double factor = double(SgLeb->viewport()->width() - fixed) / sum;
+    for (int c : shown)
+        SgLeb->setColumnWidth(c, int(SgLeb->columnWidth(c) * factor) + (c == shown.last() ? 10 : 0));
+    SgLeb->horizontalScrollBar()->setValue(0);
+    // The last shown column gives way until the grid shows it whole.
+    while (SgLeb->columnWidth(shown.last()) > 5
+           && SgLeb->columnViewportPosition(shown.last()) + SgLeb->columnWidth(shown.last()) > SgLeb->viewport()->width())
+        SgLeb->setColumnWidth(shown.last(), SgLeb->columnWidth(shown.last()) - 1);
 }
 
 void LifeRecordTab::PopupAnpassen()
@@ -191,12 +243,8 @@ void LifeRecordTab::NeuerEintrag(int herkunft)
     if (!m_rw || m_agrId <= 0)
         return;
     int walId = 0;
-    try {
-        walId = LifeRecord::neuerEintrag(m_db, m_wat, m_agrId, herkunft, Clock::now());
-    } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+    if (!reportedWrite(this, [&] { walId = LifeRecord::neuerEintrag(m_db, m_wat, m_agrId, herkunft, Clock::now()); }))
         return;
-    }
     if (eintragOeffnen)
         eintragOeffnen(walId, herkunft);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -225,13 +273,10 @@ void LifeRecordTab::EintragLoeschen()
         TDM1::MessageDlgPro(MessArtText(140), MsgType::Error, MsgButton::Ok, this);
         return;
     }
-    try {
-        if (!LifeRecord::loeschen(m_db, SgLeb->value(row, ColWalId).toInt(), SgLeb->text(row, ColBemerkung), this))
-            return;
-    } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+    bool deleted = false;
+    if (!reportedWrite(this, [&] { deleted = LifeRecord::loeschen(m_db, SgLeb->value(row, ColWalId).toInt(), SgLeb->text(row, ColBemerkung), this); })
+        || !deleted)
         return;
-    }
     SgLeb->removeRow(row);
     if (SgLeb->rowCount() > 0)
         SgLeb->setCurrentRow(row == 0 ? 0 : row - 1);
@@ -240,5 +285,5 @@ void LifeRecordTab::EintragLoeschen()
 void LifeRecordTab::Export()
 {
     exportGridToExcel(this, *SgLeb, m_benAdr.isEmpty() ? QStringLiteral("Dummy") : m_benAdr,
-                      {.title = "Lebenslaufdaten exportieren", .filter = "Excel|*.xls|Excel 2007|*xlsx", .defaultSuffix = "xlsx"});
+                      {.title = "Lebenslaufdaten exportieren", .folder = {}, .fileName = {}, .filter = "Excel|*.xls|Excel 2007|*xlsx", .defaultSuffix = "xlsx"});
 }

@@ -46,6 +46,12 @@ public:
     // view hides at 0, the others at their saved width or their default.
     QList<int> SpaltenBreiten() const;
     void SpaltenBreiten(const Registeransicht &ansicht, const QList<int> &saved);
+    // "Spalten optimal einpassen": kind and status at 60, every shown column to its content.
+    void SpaltenOptimal();
+    // "Spalten optimal ausrichten": the shown columns scaled to fill the grid's width.
+    void SpaltenAusrichten();
+    // "Zusatzinformationen bei den Icons im Lebenslauf darstellen".
+    void setBallon(bool on) { m_ballon = on; }
 
     ListGrid *SgLeb;
     QLineEdit *EdWKosten, *EdSKosten, *EdDKosten, *EdTotKosten;
@@ -54,6 +60,7 @@ public:
 
 private:
     void selectEntry(int walId);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     Db &m_db;
     TDBWat &m_wat;
@@ -61,6 +68,7 @@ private:
     QString m_benAdr;
     bool m_rw = false;
     bool m_feedback = true;
+    bool m_ballon = false;
 };
 
 // The images of the life record: kinds 0-4, states 5-8, deadline lights 12-17.

@@ -13,6 +13,7 @@
 #include "ListGrid.h"
 #include "LookupBox.h"
 #include "MessArtText.h"
+#include "ReportedWrite.h"
 #include "TaskEditing.h"
 #include "VarGlobal.h"
 #include "WatDatDialog.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -479,14 +481,14 @@ void TaskTab::IntervallAnzeigen()
 
 void TaskTab::ZaehlerFelder()
 {
-    const auto item = m_db.row("select z.Zei_Bezeichnung, n.Zwn_Zaehler from AgrDaten a "
-                               "left join ZeiDaten z on z.Zei_Id = a.Agr_ZEinheit "
-                               "left join ZwnDaten n on n.Zwn_AgrId = a.Agr_Id where a.Agr_Id = ?",
-                               {m_agrId});
-    const QString unit = item && !item->at(0).toString().isEmpty() ? item->at(0).toString() : QStringLiteral("Std.");
+    const QString text = m_db.value("select z.Zei_Bezeichnung from AgrDaten a join ZeiDaten z on z.Zei_Id = a.Agr_ZEinheit "
+                                    "where a.Agr_Id = ?",
+                                    {m_agrId})
+                             .toString();
+    const QString unit = text.isEmpty() ? QStringLiteral("Std.") : text;
     for (QLabel *label : LbEinheit)
         label->setText(unit);
-    EdAktZaehler->setText(item && !item->at(1).isNull() ? QLocale().toString(item->at(1).toDouble()) : QString());
+    EdAktZaehler->setText(aktuellerZaehler ? aktuellerZaehler() : QString());
     const QVariant last = m_wat.IBQWat.value("Wat_LWartDatum");
     EdTageSeit->setText(last.isNull() ? QString() : QString::number(last.toDateTime().date().daysTo(Clock::today())));
 }
@@ -642,15 +644,19 @@ void TaskTab::WatInsClick()
     place(&dialog, 0.25);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    try {
-        m_aktWatId = TaskEditing(m_db).insert(m_agrId, dialog.Edit1->text());
-    } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+    neueWartung([&] { return TaskEditing(m_db).insert(m_agrId, dialog.Edit1->text()); });
+}
+
+void TaskTab::neueWartung(const std::function<int()> &anlegen)
+{
+    int watId = 0;
+    if (!reportedWrite(this, [&] { watId = anlegen(); }) || watId <= 0)
         return;
-    }
+    m_aktWatId = watId;
     WartungenLaden(m_aktWatId);
     WartungAnzeigen(m_aktWatId);
 }
+
 
 void TaskTab::WatDelClick()
 {
@@ -666,13 +672,9 @@ void TaskTab::WatDelClick()
         next = SgWat->value(1, ColId).toInt();
     else if (row > 0)
         next = SgWat->value(row - 1, ColId).toInt();
-    try {
-        m_wat.IBQWat.cancel();
-        TaskEditing(m_db).remove(watId);
-    } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+    m_wat.IBQWat.cancel();
+    if (!reportedWrite(this, [&] { TaskEditing(m_db).remove(watId); }))
         return;
-    }
     ArtLstFrm2->Modify = false;
     EdiWaaFrm1->WaaModi = false;
     WartungenLaden(next);
@@ -737,13 +739,9 @@ void TaskTab::MnuKopWartungsvorlagenClick()
             return;
         overwrite = dialog.AktId;
     }
-    try {
-        if (editing.copyToTemplate(watId, atpId, overwrite) == 0)
-            return;
-    } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+    int satId = 0;
+    if (!reportedWrite(this, [&] { satId = editing.copyToTemplate(watId, atpId, overwrite); }) || satId == 0)
         return;
-    }
     TDM1::MessageDlgPro(MessArtText(63), MsgType::Information, MsgButton::Ok, this);
 }
 
@@ -759,17 +757,7 @@ void TaskTab::WatInsVorlageClick()
     place(&dialog, 0.25);
     if (dialog.exec() != QDialog::Accepted || dialog.AktId <= 0)
         return;
-    try {
-        const int watId = TaskEditing(m_db).insertFromTemplate(m_agrId, dialog.AktId, Clock::today());
-        if (watId == 0)
-            return;
-        m_aktWatId = watId;
-    } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
-        return;
-    }
-    WartungenLaden(m_aktWatId);
-    WartungAnzeigen(m_aktWatId);
+    neueWartung([&] { return TaskEditing(m_db).insertFromTemplate(m_agrId, dialog.AktId, Clock::today()); });
 }
 
 void TaskTab::BtnUWartungClick()

@@ -37,6 +37,8 @@ public:
     std::function<bool(bool fragen)> speichern;
     // The window asks the life record to reload (a work order was created).
     std::function<void()> lebenslaufNeu;
+    // The item's current counter value as the counter tab shows it.
+    std::function<QString()> aktuellerZaehler;
     // The width of the window's tree, for placing the dialogs beside it.
     std::function<int()> treeWidth;
 
@@ -105,6 +107,8 @@ private:
     int selectedWatId() const;
     void rowChanged(int row);
     void place(QWidget *dialog, double heightFraction) const;
+    // Creates a task and shows it.
+    void neueWartung(const std::function<int()> &anlegen);
 
     Db &m_db;
     TDBWat &m_wat;

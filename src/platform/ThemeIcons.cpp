@@ -90,9 +90,6 @@ constexpr struct
     {Command::ReadingValid, "emblem-default"},
     {Command::ReadingOverdue, "dialog-warning"},
     {Command::ReadingMissing, "dialog-error"},
-    {Command::Copy, "edit-copy"},
-    {Command::Cut, "edit-cut"},
-    {Command::Paste, "edit-paste"},
 };
 
 } // namespace

@@ -39,9 +39,6 @@ enum class Command {
     ReadingValid,
     ReadingOverdue,
     ReadingMissing,
-    Copy,
-    Cut,
-    Paste,
 };
 
 // Icons come from a freedesktop icon theme that the distribution ships, chosen by name, so

@@ -520,6 +520,8 @@ void TestLifeRecord::kindsAndCosts()
     QCOMPARE(s.stoerungen, 21.0);
     QCOMPARE(s.diverses, 4.0);
     QCOMPARE(s.total(), 35.0);
+    QCOMPARE(LifeRecord::ballonText(1, 8), QString("Störung : Status Erledigt"));
+    QCOMPARE(LifeRecord::ballonText(13, 5), QString(" Status Offen"));
 }
 
 void TestLifeRecord::newEntries_data()
