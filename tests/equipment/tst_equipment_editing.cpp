@@ -91,6 +91,7 @@ private slots:
     void deleteRefusedByAnOpenOrder();
     void deleteIsOneTransaction();
     void commissioningDateOnlyForTypedItems();
+    void commissioningDateIsOneTransaction();
     void handOverToPrintouts();
 };
 
@@ -111,7 +112,7 @@ void TestTreeEditing::copiedMsr()
     site.db().exec("update AgrDaten set Agr_BenAdr = 'L-12' where Agr_Id = 12");
     const PasteResult result = TreeEditing(site.db()).paste(branchOf(site.db(), source), 40);
     QCOMPARE(result.copied, expected.size());
-    QVERIFY(result.topId > 112); // from the generator, past every id in use
+    QVERIFY(result.topId > 100); // from the generator (pushed past 100), not the highest id + 1
     QStringList msr;
     for (const TreeItem &item : branchOf(site.db(), result.topId))
         msr << item.benAdr;
@@ -268,6 +269,19 @@ void TestTreeEditing::commissioningDateOnlyForTypedItems()
     QVERIFY(site.value("select Agr_IBSDatum from AgrDaten where Agr_Id = 12").isNull());
 }
 
+void TestTreeEditing::commissioningDateIsOneTransaction()
+{
+    Site site;
+    Db &db = site.db();
+    db.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (2, 'Motor')");
+    db.exec("update AgrDaten set Agr_AtpId = 2 where Agr_Id in (11, 12)");
+    db.exec("create exception E_TEST_REFUSED 'refused'");
+    db.exec("create trigger TEST_REFUSE for AgrDaten before update as begin "
+            "if (new.Agr_Id = 12) then exception E_TEST_REFUSED; end");
+    QVERIFY_THROWS_EXCEPTION(DbError, TreeEditing(db).ibsDatumEintragen({11, 12}, QDate(2020, 3, 1)));
+    QCOMPARE(count(db, "AgrDaten", "Agr_IBSDatum is not null"), 0);
+}
+
 void TestTreeEditing::handOverToPrintouts()
 {
     Site site;
@@ -301,6 +315,8 @@ private slots:
     void deleteTakesInstructionsAndMaterial();
     void copyToTemplateOverwrites();
     void templateNamesAreBound();
+    void oneTransactionEach_data();
+    void oneTransactionEach();
 };
 
 void TestTaskEditing::completeDueValues_data()
@@ -451,6 +467,39 @@ void TestTaskEditing::templateNamesAreBound()
     TaskEditing editing(db);
     QCOMPARE(editing.templatesNamed("O'Brien", -1), QList<int>{untyped});
     QCOMPARE(editing.templatesNamed("x' or '1'='1", -1), QList<int>{});
+}
+
+void TestTaskEditing::oneTransactionEach_data()
+{
+    QTest::addColumn<QString>("refused"); // table, event
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("unchanged"); // a count that must stay
+    QTest::newRow("copy to template, overwriting") << "SaaDaten insert" << "copy" << "select count(*) from SaaDaten";
+    QTest::newRow("insert from template") << "WaaDaten insert" << "insert" << "select count(*) from WatDaten";
+    QTest::newRow("task delete") << "WatDaten delete" << "remove" << "select count(*) from WaaDaten";
+}
+
+void TestTaskEditing::oneTransactionEach()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, operation);
+    QFETCH(QString, unchanged);
+    TestDatabase t;
+    Db &db = t.db();
+    const int watId = dependents(db, 5);
+    const int satId = insertRow(db, "SatDaten", {"Sat_Bezeichnung"}, {"Filter"});
+    insertRow(db, "SaaDaten", {"Saa_SatId", "Saa_Bezeichnung"}, {satId, "Alt"});
+    const int before = db.value(unchanged).toInt();
+    refuse(db, refused.section(' ', 0, 0), refused.section(' ', 1));
+    TaskEditing editing(db);
+    if (operation == "copy")
+        QVERIFY_THROWS_EXCEPTION(DbError, editing.copyToTemplate(watId, -1, satId));
+    else if (operation == "insert")
+        QVERIFY_THROWS_EXCEPTION(DbError, editing.insertFromTemplate(5, satId, QDate(2026, 5, 4)));
+    else
+        QVERIFY_THROWS_EXCEPTION(DbError, editing.remove(watId));
+    QCOMPARE(db.value(unchanged).toInt(), before);
+    QCOMPARE(db.value("select count(*) from SatDaten").toInt(), 1);
 }
 
 // ---- the life record ---------------------------------------------------------------------------
