@@ -2,6 +2,7 @@
 
 #include "CachedDataset.h"
 #include "RowInsert.h"
+#include "InstructionStore.h"
 #include "TaskRules.h"
 
 #include <QtMath>
@@ -25,6 +26,20 @@ const QList<QPair<QString, QString>> TemplateColumns{
     {"Wat_StsId", "Sat_StsId"},       {"Wat_HrkId", "Sat_HrkId"},       {"Wat_WprId", "Sat_WprId"},
     {"Wat_IntvStd", "Sat_IntvStd"},   {"Wat_IntvZeit", "Sat_IntvZeit"}, {"Wat_IntvTyp", "Sat_IntvTyp"},
     {"Wat_VwzStd", "Sat_VWZStd"},     {"Wat_VwzZeit", "Sat_VWZZeit"}};
+
+// Copies the instructions of a task to a template or back, number, text and file each.
+void copySteps(Tx &tx, const QString &fromTyp, int fromOwner, const QString &toTyp, int toOwner)
+{
+    const InstructionKind from = *InstructionKind::of(fromTyp);
+    const InstructionKind to = *InstructionKind::of(toTyp);
+    const DbRows rows = tx.rows("select " + from.textColumn + ", " + from.fileColumn + ", " + from.numberColumn + " from "
+                                    + from.table + " where " + from.ownerColumn + " = ? order by " + from.numberColumn
+                                    + ", " + from.idColumn,
+                                {fromOwner});
+    for (const DbRow &r : rows)
+        insertColumns(tx, to.table, {to.idColumn, to.ownerColumn, to.textColumn, to.fileColumn, to.numberColumn},
+                      {tx.nextId(to.table), toOwner, r.at(0), r.at(1), r.at(2)});
+}
 
 } // namespace
 
@@ -167,11 +182,7 @@ int TaskEditing::copyToTemplate(int watId, int atpId, int overwriteSatId)
             values << atpId;
         }
         insertColumns(tx, "SatDaten", columns, values);
-        for (const DbRow &r : tx.rows("select Waa_Bezeichnung, Waa_InfoDatei, Waa_Nummer from WaaDaten "
-                                      "where Waa_WatId = ? order by Waa_Nummer, Waa_Id",
-                                      {watId}))
-            insertColumns(tx, "SaaDaten", {"Saa_Id", "Saa_SatId", "Saa_Bezeichnung", "Saa_InfoDatei", "Saa_Nummer"},
-                      {tx.nextId("SaaDaten"), satId, r.at(0), r.at(1), r.at(2)});
+        copySteps(tx, QStringLiteral("WAA"), watId, QStringLiteral("SAA"), satId);
         return satId;
     });
 }
@@ -206,11 +217,7 @@ int TaskEditing::insertFromTemplate(int agrId, int satId, const QDate &heute)
                 values << it.value();
             }
         insertColumns(tx, "WatDaten", columns, values);
-        for (const DbRow &r : tx.rows("select Saa_Bezeichnung, Saa_InfoDatei, Saa_Nummer from SaaDaten "
-                                      "where Saa_SatId = ? order by Saa_Nummer, Saa_Id",
-                                      {satId}))
-            insertColumns(tx, "WaaDaten", {"Waa_Id", "Waa_WatId", "Waa_Bezeichnung", "Waa_InfoDatei", "Waa_Nummer"},
-                      {tx.nextId("WaaDaten"), watId, r.at(0), r.at(1), r.at(2)});
+        copySteps(tx, QStringLiteral("SAA"), satId, QStringLiteral("WAA"), watId);
         return watId;
     });
 }

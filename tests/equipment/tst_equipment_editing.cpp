@@ -98,18 +98,21 @@ private slots:
 void TestTreeEditing::copiedMsr_data()
 {
     QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("msr12"); // the MSR number of item 12
     QTest::addColumn<QStringList>("expected"); // MSR numbers of the copies in pre-order
-    QTest::newRow("leaf") << 12 << QStringList{""};
-    QTest::newRow("leaf with MSR number") << 40 << QStringList{"B-40?-1"};
-    QTest::newRow("branch, MSR numbers on items 1 and 3") << 10 << QStringList{"P-10?-1", "", "L-12?-3"};
+    QTest::newRow("leaf") << 12 << "" << QStringList{""};
+    QTest::newRow("leaf with MSR number") << 40 << "" << QStringList{"B-40?-1"};
+    QTest::newRow("branch, MSR numbers on items 1 and 3") << 10 << "L-12" << QStringList{"P-10?-1", "", "L-12?-3"};
 }
 
 void TestTreeEditing::copiedMsr()
 {
     QFETCH(int, source);
+    QFETCH(QString, msr12);
     QFETCH(QStringList, expected);
     Site site;
-    site.db().exec("update AgrDaten set Agr_BenAdr = 'L-12' where Agr_Id = 12");
+    if (!msr12.isEmpty())
+        site.db().exec("update AgrDaten set Agr_BenAdr = ? where Agr_Id = 12", {msr12});
     const PasteResult result = TreeEditing(site.db()).paste(branchOf(site.db(), source), 40);
     QCOMPARE(result.copied, expected.size());
     QVERIFY(result.topId > 100); // from the generator (pushed past 100), not the highest id + 1
