@@ -16,6 +16,12 @@ QString konAnzeige(const CachedDataset &ds, int row)
     return joinFilled({ds.value(row, "Kon_Firma").toString(), ds.value(row, "Kon_Strasse").toString(), plzOrt}, ", ");
 }
 
+// The supplier as the order dialogs list it: company and town, both always named.
+QString konTitel(const CachedDataset &ds, int row)
+{
+    return ds.value(row, "Kon_Firma").toString() + QStringLiteral("; ") + ds.value(row, "Kon_Ort").toString();
+}
+
 TableSpec withAfterSave(TableSpec spec, std::function<void(CachedDataset &)> afterSave)
 {
     spec.afterSave = std::move(afterSave);
@@ -110,9 +116,11 @@ TDBKon::TDBKon(Db &db, QObject *parent)
                                       "select Kon_Id, cast(null as varchar(1)) as Anzeige, Kon_Firma, Kon_Strasse, "
                                       "Kon_Plz, Kon_Ort from KonDaten order by Kon_Firma"),
              "Anzeige", konAnzeige),
-      IBQAKon(db, TableSpec::keyedByWindow("KonDaten", "Kon_Id",
-                                           "select Kon_Id, coalesce(Kon_Firma, '') || '; ' || coalesce(Kon_Ort, '') "
-                                           "as Titel from KonDaten order by Kon_Firma, Kon_Ort")),
+      IBQAKon(db,
+              TableSpec::keyedByWindow("KonDaten", "Kon_Id",
+                                       "select Kon_Id, cast(null as varchar(1)) as Titel, Kon_Firma, Kon_Ort "
+                                       "from KonDaten order by Kon_Firma, Kon_Ort"),
+              "Titel", konTitel),
       IBQKonLfs(db, TableSpec::keyedByWindow("KonDaten", "Kon_Id",
                                              "select * from KonDaten left outer join KopDaten on Kop_KonId = Kon_Id")),
       IBKategorie(db, TableSpec::keyedByWindow("KAT_TXT", "KopId", "select * from KAT_TXT")),

@@ -59,7 +59,7 @@ public:
 
     // Opened by their users.
     DisplayDataset IBQFir;
-    CachedDataset IBQAKon;
+    DisplayDataset IBQAKon;
     CachedDataset IBQKonLfs;
     CachedDataset IBKategorie;
 
