@@ -23,6 +23,9 @@
 #include "TreeEditing.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
+#include "AalEdiDialog.h"
+#include "WalEdiDialog.h"
+#include "WalEdsDialog.h"
 #include "WalInfDialog.h"
 
 #include <QAction>
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -97,11 +101,7 @@ void TAgrDatDlg::buildTreeMenu()
                                 "Aggregatedaten exportieren"})
         PMTree->addAction(QString::fromUtf8(text))->setEnabled(false);
     MnuArtikel->setEnabled(false);
-    TV1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TV1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        editButtonsFollow();
-        PMTree->popup(TV1->viewport()->mapToGlobal(pos));
-    });
+    connect(PMTree, &QMenu::aboutToShow, this, &TAgrDatDlg::editButtonsFollow);
 
     QMenu *bearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), this);
     bearbeiten->setObjectName(QStringLiteral("MnuBearbeiten"));
@@ -451,8 +451,6 @@ void TAgrDatDlg::LebenslaufLaden(bool neu)
 {
     if (LebenslaufFuer == AktAgrId && !neu)
         return;
-    const Registeransicht ansicht = AnsichtLaden(ProfileFile(AggrTabFile));
-    LebTab->setFeedbackText(ansicht.feedbackText());
     LebTab->setItem(AktAgrId.toInt(), DBArt->IBQAgr.value("Agr_BenAdr").toString());
     LebTab->LebenslaufLaden();
     LebenslaufFuer = AktAgrId;
@@ -460,15 +458,39 @@ void TAgrDatDlg::LebenslaufLaden(bool neu)
 
 bool TAgrDatDlg::eintragOeffnen(int walId, int herkunft)
 {
+    if (herkunft > HerkunftArbeitsanweisung)
+        return false;
+    const int t = TV1->parentWidget() ? TV1->parentWidget()->width() : TV1->width();
     if (herkunft == HerkunftInformation) {
         TWalInfDlg dialog(DM1->db(), this);
         dialog.AktWalId = walId;
         dialog.Rw = Schreibrecht;
         dialog.AktAgrId = AktAgrId.toInt();
+        dialog.adjustSize();
+        const int d = MdiRechts - MdiLinks;
+        dialog.move(dialog.width() < d - t ? MdiLinks + t + (d - t - dialog.width()) / 2 : (d - dialog.width()) / 2 + MdiLinks,
+                    (MdiUnten - MdiOben - dialog.height()) / 3 + MdiOben);
         dialog.exec();
         return true;
     }
-    return false;
+    std::unique_ptr<WorkOrderDialog> editor;
+    if (herkunft == HerkunftArbeitsanweisung) {
+        editor = std::make_unique<TAalEdiDlg>(this);
+    } else if (AnsichtLaden(ProfileFile(AggrTabFile)).einseitigerEditor()) {
+        editor = std::make_unique<TWalEdsDlg>(this);
+        editor->resize(MdiRechts - MdiLinks - 20, editor->height());
+    } else {
+        editor = std::make_unique<TWalEdiDlg>(this);
+        if (screen() && screen()->size().height() < 1000)
+            editor->resize(editor->width(), 850);
+    }
+    editor->AktWalId = walId;
+    editor->Rw = Schreibrecht;
+    const int x = MdiLinks + t + 3;
+    editor->move(editor->width() < MdiRechts - x ? x + (MdiRechts - x - editor->width()) / 2 : MdiRechts - editor->width() - 10,
+                 (MdiUnten - MdiOben - editor->height()) / 2 + MdiOben);
+    editor->exec();
+    return true;
 }
 
 void TAgrDatDlg::BaumNeu()

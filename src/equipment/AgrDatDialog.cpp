@@ -220,7 +220,7 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     TitelRechts->setObjectName(QStringLiteral("TitelRechts"));
     rightLayout->addWidget(TitelRechts);
     rightLayout->addWidget(PC1, 1);
-    QWidget *treeSide = treePanel(QStringLiteral("Aggregatebaum"), TV1, nullptr);
+    QWidget *treeSide = treePanel(QStringLiteral("Aggregatebaum"), TV1, PMTree);
     PTreeTitel = treeSide->findChild<QLabel *>(QStringLiteral("PTreeTitel"));
     setCentralWidget(treeSplitter(this, treeSide, right));
 
@@ -703,6 +703,7 @@ void TAgrDatDlg::AnsichtAnwenden()
     for (int tab = 0; tab < Registeransicht::TabCount; ++tab)
         PC1->setTabVisible(tab, ansicht.tabVisible(tab));
     LebTab->setFeedbackText(ansicht.feedbackText());
+    LebTab->setMehrzeilig(ansicht.wordWrap());
     LebTab->SpaltenBreiten(ansicht, m_treeSettings.lebColumnWidths);
 }
 

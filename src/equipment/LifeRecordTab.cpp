@@ -224,6 +224,9 @@ void LifeRecordTab::LebenslaufLaden()
         SgLeb->resort();
     if (!rows.isEmpty())
         SgLeb->setCurrentRow(0);
+    SgLeb->setWordWrap(m_mehrzeilig);
+    if (m_mehrzeilig && SgLeb->columnWidth(ColBemerkung) > 0)
+        SgLeb->resizeRowsToContents();
     const LifeRecord::Summen s = LifeRecord::summen(entries, jetzt);
     EdWKosten->setText(betrag(s.wartungen));
     EdSKosten->setText(betrag(s.stoerungen));

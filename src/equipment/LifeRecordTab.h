@@ -32,6 +32,8 @@ public:
     void setSchreibrecht(bool rw) { m_rw = rw; }
     // The view's switches (AggrTab.Ini): feedback lines and the header of the counter column.
     void setFeedbackText(bool on) { m_feedback = on; }
+    // Texts on several lines, each row as high as its text (the view's default).
+    void setMehrzeilig(bool on) { m_mehrzeilig = on; }
     void setItem(int agrId, const QString &benAdr) { m_agrId = agrId; m_benAdr = benAdr; }
 
     // LebenslaufLaden: fills the grid and the four cost fields.
@@ -69,6 +71,7 @@ private:
     bool m_rw = false;
     bool m_feedback = true;
     bool m_ballon = false;
+    bool m_mehrzeilig = true;
 };
 
 // The images of the life record: kinds 0-4, states 5-8, deadline lights 12-17.

@@ -103,14 +103,15 @@ TaskTab::TaskTab(Db &db, TDBWat &wat, QWidget *parent) : QWidget(parent), m_db(d
     SgWat->setColumns({{.caption = "Nr.", .width = 50, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
                        {.caption = "BStd.", .width = 60, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
                        {.caption = "Zeit", .width = 60, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
-                       {.caption = "L-Wartung", .width = 80, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
-                       {.caption = "N-Wartung ", .width = 80, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
+                       {.caption = "L-Wartung", .width = 90, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
+                       {.caption = "N-Wartung ", .width = 90, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
                        {.caption = "Bezeichnung", .width = 400, .sort = SortStyle::None},
                        {.caption = "0", .width = 0, .sort = SortStyle::None, .hidden = true}});
     InitGrid(SgWat);
     SgWat->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgWat->setSelectionMode(QAbstractItemView::SingleSelection);
     SgWat->horizontalHeader()->setStretchLastSection(false);
+    SgWat->horizontalHeader()->setSectionResizeMode(ColBezeichnung, QHeaderView::Stretch);
     SgWat->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(SgWat, 1);
 
@@ -243,6 +244,7 @@ QWidget *TaskTab::buildIntervalle()
     grid->addWidget(CBStd, 0, 0, 1, 3);
     grid->addWidget(CBZeit, 0, 3, 1, 3);
     const QStringList labels{"Intervall:", "Letzte Wartung:", "Nächste Wartung:", "", "Aktuell:"};
+    const QStringList timeLabels{"Intervall:", "Letzte Wartung:", "Nächste Wartung:", "", "Seit L-Wartung:"};
     const QList<QLineEdit *> counter{EdIntvStd, EdLWartStd, EdNWartStd, EdVwzStd, EdAktZaehler};
     const QList<QLineEdit *> time{EdIntvZeit, EdLWartDatum, EdNWartDatum, EdVwzZeit, EdTageSeit};
     const QStringList timeUnits{"Tage", "", "", "Tage", "Tage"};
@@ -253,7 +255,7 @@ QWidget *TaskTab::buildIntervalle()
         auto *unit = new QLabel(QStringLiteral("Std."));
         LbEinheit << unit;
         grid->addWidget(unit, i + 1, 2);
-        grid->addWidget(i == 3 ? LbVwzZeit : new QLabel(labels[i]), i + 1, 3);
+        grid->addWidget(i == 3 ? LbVwzZeit : new QLabel(timeLabels[i]), i + 1, 3);
         grid->addWidget(time[i], i + 1, 4);
         grid->addWidget(new QLabel(timeUnits[i]), i + 1, 5);
     }

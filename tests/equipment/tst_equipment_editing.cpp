@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -670,6 +671,8 @@ private slots:
     void timeBoxOnTheTaskTab();
     void taskDeletedFromTheTab();
     void lifeRecordShowsAndDeletes();
+    void entryOpensInTheEditorOfItsKind_data();
+    void entryOpensInTheEditorOfItsKind();
 };
 
 namespace {
@@ -846,6 +849,38 @@ void TestEquipmentCommands::lifeRecordShowsAndDeletes()
     tab->EintragLoeschen();
     QCOMPARE(site.value("select count(*) from WalDaten where Wal_Id = ?", {info}).toInt(), 0);
     QCOMPARE(tab->SgLeb->rowCount(), 1);
+}
+
+void TestEquipmentCommands::entryOpensInTheEditorOfItsKind_data()
+{
+    QTest::addColumn<int>("herkunft");
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("generated") << 1 << "TWalEdiDlg";
+    QTest::newRow("fault") << 11 << "TWalEdiDlg";
+    QTest::newRow("information") << 12 << "TWalInfDlg";
+    QTest::newRow("work instruction") << 13 << "TAalEdiDlg";
+    QTest::newRow("unknown origin") << 14 << "";
+}
+
+void TestEquipmentCommands::entryOpensInTheEditorOfItsKind()
+{
+    QFETCH(int, herkunft);
+    QFETCH(QString, editor);
+    Site site;
+    insertRow(site.db(), "WalDaten", {"Wal_AgrId", "Wal_Herkunft", "Wal_Status", "Wal_Referenz"}, {12, herkunft, 4, "2026-0001"});
+    auto dlg = site.openWindow();
+    selectItem(*dlg, 12);
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabLebenslauf);
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    dlg->lebTab()->EintragOeffnen(0);
+    QCOMPARE(opened, editor);
+    QCOMPARE(dlg->lebTab()->SgLeb->rowCount(), 1);
 }
 
 VEXA_TEST_MAIN(TestTreeEditing, TestTaskEditing, TestLifeRecord, TestEquipmentCommands)
