@@ -18,9 +18,13 @@
 #include "EquipmentTree.h"
 #include "TreeData.h"
 #include "KonAusDialog.h"
+#include "LifeRecordTab.h"
 #include "Registeransicht.h"
+#include "ListGrid.h"
 #include "ListGridModel.h"
+#include "LookupBox.h"
 #include "MessArtText.h"
+#include "TaskTab.h"
 #include "TreeRules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
@@ -81,17 +85,6 @@ QWidget *withButton(QWidget *field, QToolButton *button)
     l->addWidget(field, 1);
     l->addWidget(button);
     return w;
-}
-
-// The ids and texts of a list, with an empty first entry for "none".
-void fillBox(QComboBox *box, const CachedDataset &ds, const QString &idColumn,
-             const std::function<QString(int row)> &text)
-{
-    const QSignalBlocker quiet(box);
-    box->clear();
-    box->addItem(QString(), QVariant());
-    for (int r = 0; r < ds.rowCount(); ++r)
-        box->addItem(text(r), ds.value(r, idColumn));
 }
 
 } // namespace
@@ -204,7 +197,21 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     m_tabs[TabZaehler]->layout()->addWidget(ZaehlerTab);
     ZaehlerTab->BtnDelZaehler->setIcon(commandIcon(Command::Delete));
     findChild<QToolBar *>(QStringLiteral("AdvToolBar1"))->addAction(ZaehlerTab->BtnDelZaehler);
-    connect(ZaehlerTab, &CounterTab::zaehlerdatenGeloescht, this, [this] { AusschneidenAgrId = -1; });
+    connect(ZaehlerTab, &CounterTab::zaehlerdatenGeloescht, this, [this] { pasteReset(); });
+    buildChartMenu();
+    WatTab = new TaskTab(DM1->db(), *DBWat);
+    WatTab->setObjectName(QStringLiteral("WatTab"));
+    m_tabs[TabWartungen]->layout()->addWidget(WatTab);
+    WatTab->speichern = [this](bool fragen) { return Speichern(fragen); };
+    WatTab->lebenslaufNeu = [this] { LebenslaufFuer = QStringLiteral("-1"); };
+    WatTab->treeWidth = [this] { return TV1->parentWidget() ? TV1->parentWidget()->width() : TV1->width(); };
+    WatTab->aktuellerZaehler = [this] { return ZaehlerTab->aktuellerWertText(); };
+    WatTab->setSchreibrecht(Schreibrecht);
+    LebTab = new LifeRecordTab(DM1->db(), *DBWat);
+    LebTab->setObjectName(QStringLiteral("LebTab"));
+    m_tabs[TabLebenslauf]->layout()->addWidget(LebTab);
+    LebTab->setSchreibrecht(Schreibrecht);
+    LebTab->eintragOeffnen = [this](int walId, int herkunft) { return eintragOeffnen(walId, herkunft); };
     connect(PC1, &QTabWidget::currentChanged, this, &TAgrDatDlg::tabGezeigt);
 
     auto *right = new QWidget;
@@ -215,7 +222,7 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     TitelRechts->setObjectName(QStringLiteral("TitelRechts"));
     rightLayout->addWidget(TitelRechts);
     rightLayout->addWidget(PC1, 1);
-    QWidget *treeSide = treePanel(QStringLiteral("Aggregatebaum"), TV1, nullptr);
+    QWidget *treeSide = treePanel(QStringLiteral("Aggregatebaum"), TV1, PMTree);
     PTreeTitel = treeSide->findChild<QLabel *>(QStringLiteral("PTreeTitel"));
     setCentralWidget(treeSplitter(this, treeSide, right));
 
@@ -250,7 +257,8 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     m_zaePart = std::make_unique<ZaePart>(ZaehlerTab);
     m_save = std::make_unique<EquipmentSave>(
         DM1->db(), DBArt->IBQAgr, &DBWat->IBQWat,
-        QList<SavePart *>{m_arlPart.get(), m_dokPart.get(), m_tedPart.get(), m_zaePart.get()});
+        QList<SavePart *>{m_arlPart.get(), m_dokPart.get(), m_tedPart.get(), m_zaePart.get(), WatTab->part()});
+    m_treeSettings = AggrTreeSettings::load(ProfileFile(AggrTreeFile));
     AnsichtAnwenden();
     if (FmBldDlg) {
         QList<QIcon> icons;
@@ -262,7 +270,6 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     ensureRoot(DBArt->IBQAgr);
     fillLookups();
 
-    m_treeSettings = AggrTreeSettings::load(ProfileFile(AggrTreeFile));
     const AggrTreeSettings &settings = m_treeSettings;
     LetzterKnoten = settings.letzterKnoten;
     // A remote request that came while no equipment window was open is served by this one.
@@ -297,12 +304,14 @@ void TAgrDatDlg::buildToolBar()
     bar->setObjectName(QStringLiteral("AdvToolBar1"));
     bar->setMovable(false);
     BtnEdit = addToolButton(bar, "BtnEdit", "Freigabe Editieren Aggregatebaum", Command::Edit, [this] {
-        BtnNeu->setEnabled(BtnEdit->isChecked() && Schreibrecht);
+        AusschneidenAgrId = -1;
+        editButtonsFollow();
     });
     BtnEdit->setCheckable(true);
     BtnEdit->setEnabled(Schreibrecht);
     BtnNeu = addToolButton(bar, "BtnNeu", "Aggregat einfügen", Command::New, [this] { BtnNeuClick(); });
     BtnNeu->setEnabled(false);
+    buildEditCommands(bar);
     BtnDrucken = addToolButton(bar, "BtnDrucken", "Ausdruck von Listen", Command::Print, [] {});
     BtnDrucken->setEnabled(false);
     addToolButton(bar, "BtnHelp", "Hilfe zum Thema", Command::Help, [this] {
@@ -326,18 +335,37 @@ void TAgrDatDlg::buildToolBar()
             BtnFilter->setChecked(!BtnFilter->isChecked());
             return;
         }
-        TV1->data().setTypeFilter(BtnFilter->isChecked() ? m_typeFilter : QList<int>());
-        m_quiet = true;
-        TV1->BaumLaden();
-        if (TV1->topLevelItemCount() > 0)
-            TV1->setCurrentItem(TV1->topLevelItem(0));
-        m_quiet = false;
-        auswahlGeaendert();
+        // A filtered tree is not edited: it does not show every item of a branch.
+        const bool an = BtnFilter->isChecked();
+        BtnEdit->setChecked(false);
+        BtnEdit->setEnabled(!an && Schreibrecht);
+        AusschneidenAgrId = -1;
+        editButtonsFollow();
+        setWindowTitle(an ? QStringLiteral("Aggregatedaten bearbeiten Filter = aktiv") : QStringLiteral("Aggregatedaten bearbeiten"));
+        BaumNeu();
     });
     BtnFilter->setCheckable(true);
     BtnFilter->setText(QStringLiteral("Filter"));
     BtnFilter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BtnAbbrechen = addToolButton(bar, "BtnAbbrechen", "Eingabe abbrechen", Command::Undo, [this] { BtnAbbrechenClick(); });
+    addToolButton(bar, "BtnOptimal", "Spalten optimal einpassen", Command::FitContents, [this] { LebTab->SpaltenOptimal(); });
+    addToolButton(bar, "BtnOriginalbreite", "Spalten in Originalbreite", Command::OriginalWidth, [this] {
+        if (PC1->currentIndex() == TabLebenslauf)
+            LebTab->SpaltenBreiten(AnsichtLaden(ProfileFile(AggrTabFile)), {});
+    });
+    addToolButton(bar, "BtnGridSpalten", "Spalten optimal ausrichten", Command::FitWidth, [this] {
+        if (PC1->currentIndex() == TabArtikel)
+            ArtLstFrm1->SpaltenOptimieren();
+        else if (PC1->currentIndex() == TabWartungen && WatTab->PC2->currentIndex() == TaskTab::PageMaterial)
+            WatTab->ArtLstFrm2->SpaltenOptimieren();
+        else if (PC1->currentIndex() == TabLebenslauf)
+            LebTab->SpaltenAusrichten();
+    });
+    QToolButton *ballon = addToolButton(bar, "BtnBallon", "Zusatzinformationen bei den Icons im Lebenslauf darstellen",
+                                        Command::Info, [] {});
+    ballon->setCheckable(true);
+    connect(ballon, &QToolButton::toggled, this, [this](bool on) { LebTab->setBallon(on); });
+    addToolButton(bar, "BtnFilterZeigen", "Filtermaske einblenden", Command::FilterPanel, [this] { BtnFilterZeigenClick(); });
     addToolButton(bar, "BtnAnpassen", "Aktuelle Registeransicht anpassen", Command::Edit, [this] { BtnAnpassenClick(); });
     bar->addSeparator();
     BtnRemote = bar->addAction(commandIcon(Command::Search), QStringLiteral("Aggregat remote nachschlagen"), this,
@@ -386,7 +414,6 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     EdArtLink = lineEdit("EdArtLink");
     EdArtLink->setReadOnly(true);
     BtnArtLink = fieldButton("BtnArtLink", "Artikellink definieren / nachschlagen");
-    BtnArtLink->setEnabled(false);
     DBEdit5 = lineEdit("DBEdit5", 60);
     EdLieferant = lineEdit("EdLieferant");
     EdLieferant->setReadOnly(true);
@@ -446,6 +473,9 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     connect(BtnAggrLieferant, &QToolButton::clicked, this, &TAgrDatDlg::BtnAggrLieferantClick);
     connect(BtnIBSDatum, &QToolButton::clicked, this, &TAgrDatDlg::BtnIBSDatumClick);
     connect(CB10, &QComboBox::activated, this, [this] { TechDatenFuer = QStringLiteral("-1"); });
+    connect(BtnPreis, &QToolButton::clicked, this, &TAgrDatDlg::BtnPreisClick);
+    connect(BtnArtLink, &QToolButton::clicked, this, &TAgrDatDlg::BtnArtLinkClick);
+    buildRemoveMenus();
     return page;
 }
 
@@ -607,6 +637,7 @@ void TAgrDatDlg::auswahlGeaendert()
     TitelZeigen();
     enableItemButtons();
     tabGezeigt(PC1->currentIndex());
+    editButtonsFollow();
 }
 
 void TAgrDatDlg::tabGezeigt(int index)
@@ -640,8 +671,17 @@ void TAgrDatDlg::tabGezeigt(int index)
             ZaehlerFuer = AktAgrId;
         }
         break;
+    case TabWartungen:
+        // The task page shows the counter's current value.
+        if (ZaehlerFuer != AktAgrId) {
+            ZaehlerTab->setItem(AktAgrId.toInt());
+            ZaehlerFuer = AktAgrId;
+        }
+        WatTab->setItem(AktAgrId.toInt());
+        WatTab->SgWat->setFocus();
+        break;
     case TabLebenslauf:
-        LebenslaufFuer = AktAgrId;
+        LebenslaufLaden(false);
         break;
     case TabDokumentation:
         if (!DokumenteGeladen) {
@@ -670,6 +710,9 @@ void TAgrDatDlg::AnsichtAnwenden()
     const Registeransicht ansicht = AnsichtLaden(ProfileFile(AggrTabFile));
     for (int tab = 0; tab < Registeransicht::TabCount; ++tab)
         PC1->setTabVisible(tab, ansicht.tabVisible(tab));
+    LebTab->setFeedbackText(ansicht.feedbackText());
+    LebTab->setMehrzeilig(ansicht.wordWrap());
+    LebTab->SpaltenBreiten(ansicht, m_treeSettings.lebColumnWidths);
 }
 
 void TAgrDatDlg::BtnAnpassenClick()
@@ -683,13 +726,7 @@ void TAgrDatDlg::BtnSuchenClick()
 {
     if (!Speichern(true))
         return;
-    if (MsrAusBaum && m_save->msrNeuBilden()) {
-        TimLBenadr->stop();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        DBArt->RefreshLBenadr();
-        m_save->setMsrNeuBilden(false);
-        QApplication::restoreOverrideCursor();
-    }
+    LangeMsrJetzt();
     TAgrAusDlg dialog(DM1->db(), -1, ProfileFile(AgrAusFilFile), this);
     dialog.adjustSize();
     dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
@@ -758,21 +795,24 @@ void TAgrDatDlg::discardChanges()
     m_dokPart->discard();
     m_tedPart->discard();
     m_zaePart->discard();
+    WatTab->part()->discard();
 }
 
 void TAgrDatDlg::FormCloseQuery(bool &canClose)
 {
+    if (!TV1->hasFocus())
+        TV1->setFocus();
     canClose = isReadOnly() || Speichern(true);
-    if (canClose)
-        saveProfiles();
+    // The user's view is kept whatever the answer.
+    saveProfiles();
+    m_zweigkopie.clear();
+    LangeMsrJetzt();
 }
 
 void TAgrDatDlg::saveProfiles()
 {
     AggrTreeSettings settings = m_treeSettings;
-    // The life-record columns keep their widths; without a file they start at the grid's width.
-    if (settings.lebColumnWidths.size() != AggrTreeSettings::LebColumns)
-        settings.lebColumnWidths = QList<int>(AggrTreeSettings::LebColumns, GridColumn().width);
+    settings.lebColumnWidths = LebTab->SpaltenBreiten();
     QTreeWidgetItem *node = TV1->currentItem();
     settings.letzterKnoten = node ? EquipmentTree::idOf(node) : -1;
     settings.anzeigeModus = TV1->anzeigeModus();
@@ -805,8 +845,12 @@ void TAgrDatDlg::activated()
         }
         if (AktAgrId != QLatin1String("-1") && DBArt->IBQAgr.value("Agr_Id").toString() != AktAgrId)
             DBArt->openItem(AktAgrId.toInt());
-        if (AgrWatNeuLaden)
+        if (AgrWatNeuLaden) {
+            WatTab->WartungZeileAktualisieren();
             LebenslaufFuer = QStringLiteral("-1");
+            if (PC1->currentIndex() == TabLebenslauf)
+                LebenslaufLaden(true);
+        }
         if (dataChangedSince(7))
             LieferantAnzeigen();
         if (artikel)

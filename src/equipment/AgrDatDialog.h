@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EquipmentSave.h"
+#include "TreeData.h"
 #include "TreeRules.h"
 #include "ModuleWindow.h"
 
@@ -17,8 +18,12 @@ class QPlainTextEdit;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class QToolBar;
 class QTreeWidgetItem;
 class CounterTab;
+class LifeRecordTab;
+class QMenu;
+class TaskTab;
 class TArtLstFrm;
 class TEdiDokFrm;
 class TEdiTedFrm;
@@ -54,6 +59,23 @@ public:
     void BtnSuchenClick();
     void BtnAnpassenClick();
 
+    // Tree editing (with "Freigabe Editieren Aggregatebaum" down).
+    void AgrCopyClick();
+    void TreeCopyClick();
+    void PmAusschneidenClick();
+    void TreeInsClick();
+    void DelTreeClick();
+    // Whether the dragged node may be dropped onto the target, and the drop itself.
+    bool dropErlaubt(QTreeWidgetItem *dragged, QTreeWidgetItem *target) const;
+    void KnotenVerschieben(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
+    // "Unterlagerten Aggregaten dieses IBS-Datum eintragen".
+    void MnuIbsDatumClick();
+    void BtnPreisClick();
+    void BtnArtLinkClick();
+    // "Aggregatetyp aus Liste auswählen".
+    void Btn12Click();
+    void BtnFilterZeigenClick();
+
     EquipmentTree *tree() const { return TV1; }
     QTabWidget *pages() const { return PC1; }
     // The empty page of a tab whose frame another part of the program provides.
@@ -62,6 +84,9 @@ public:
     TEdiTedFrm *tedFrame() const { return EdiTedFrm1; }
     TArtLstFrm *artLstFrame() const { return ArtLstFrm1; }
     CounterTab *counterTab() const { return ZaehlerTab; }
+    TaskTab *taskTab() const { return WatTab; }
+    LifeRecordTab *lebTab() const { return LebTab; }
+    int ausschneidenAgrId() const { return AusschneidenAgrId; }
     QLabel *treeTitle() const { return PTreeTitel; }
     QString aktAgrId() const { return AktAgrId; }
     bool msrNeuBilden() const { return m_save->msrNeuBilden(); }
@@ -73,6 +98,9 @@ public:
     QToolButton *BtnBenAdr, *BtnArtLink, *BtnAggrLieferant, *BtnIBSDatum, *BtnPreis;
     QToolButton *BtnEdit, *BtnNeu, *BtnDrucken, *BtnUebernehmen, *BtnSuchen, *BtnAbbrechen, *BtnFilter;
     QAction *BtnRemote;
+    QToolButton *BtnKopieren, *BtnZweigkopieren, *BtnAusschneiden, *BtnEinfuegen, *BtnLoeschen, *BtnNode;
+    QMenu *PMTree;
+    QAction *MnuArtikel;
 
 protected:
     bool hasUnsavedChanges() const override;
@@ -115,6 +143,25 @@ private:
     void setAnzeigeModus(int mode);
     void saveProfiles();
     void TechDatenLaden();
+    void buildEditCommands(QToolBar *bar);
+    void buildTreeMenu();
+    void buildRemoveMenus();
+    // The counter chart's pop-up.
+    void buildChartMenu();
+    void pasteReset();
+    // Copies the selected item, or with `zweig` its whole branch, onto the clipboard.
+    void kopieren(bool zweig);
+    // Rebuilds the tree (after the type filter changed) and selects its first node.
+    void BaumNeu();
+    // Rebuilds the long MSR numbers now when an MSR number changed and they follow the tree.
+    void LangeMsrJetzt();
+    // Moves the node below the target (first child) or, with vorZiel, in front of it among
+    // its siblings; only a move to another parent is written. False when refused.
+    bool umhaengen(QTreeWidgetItem *node, QTreeWidgetItem *target, bool vorZiel);
+    void editButtonsFollow();
+    void LebenslaufLaden(bool neu);
+    // Opens a life-record entry in the editor of its kind; true when one was opened.
+    bool eintragOeffnen(int walId, int herkunft);
     // Shows the tabs the user's view (AggrTab.Ini) keeps.
     void AnsichtAnwenden();
     SaveSettings saveSettings() const;
@@ -129,6 +176,10 @@ private:
     TEdiDokFrm *EdiDokFrm1;
     TEdiTedFrm *EdiTedFrm1;
     CounterTab *ZaehlerTab;
+    TaskTab *WatTab;
+    LifeRecordTab *LebTab;
+    // The Zweigkopie: the copied item or branch, in pre-order.
+    QList<TreeItem> m_zweigkopie;
     QTimer *TimEdit;
     QTimer *TimLBenadr;
     QList<Binding> m_bindings;

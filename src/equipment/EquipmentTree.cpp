@@ -4,6 +4,7 @@
 #include "MessArtText.h"
 #include "Messages.h"
 
+#include <QDropEvent>
 #include <QSet>
 
 #include <algorithm>
@@ -221,4 +222,37 @@ void EquipmentTree::IconsLaden(int agrId)
 QString EquipmentTree::BaumTitel()
 {
     return QStringLiteral("Aggregatebaum (%1 Objekte)").arg(m_data.itemCount());
+}
+
+bool EquipmentTree::inBranch(const QTreeWidgetItem *node, const QTreeWidgetItem *top)
+{
+    for (const QTreeWidgetItem *n = node; n; n = n->parent())
+        if (n == top)
+            return true;
+    return false;
+}
+
+bool EquipmentTree::acceptsDrop(QDropEvent *event, QTreeWidgetItem **target)
+{
+    *target = itemAt(event->position().toPoint());
+    return event->source() == this && *target && currentItem() && dropAllowed && dropAllowed(currentItem(), *target);
+}
+
+void EquipmentTree::dragMoveEvent(QDragMoveEvent *event)
+{
+    QTreeWidgetItem *target = nullptr;
+    if (acceptsDrop(event, &target))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void EquipmentTree::dropEvent(QDropEvent *event)
+{
+    QTreeWidgetItem *target = nullptr;
+    const bool accepted = acceptsDrop(event, &target);
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (accepted && dropped)
+        dropped(currentItem(), target);
 }

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QTreeWidget>
 
+#include <functional>
+
 // The equipment register as a tree, read lazily: a node's children are read when it is
 // expanded for the first time; until then a "Dummy" child marks that it can be expanded.
 class EquipmentTree : public QTreeWidget
@@ -49,10 +51,23 @@ public:
     // The node's icon: that of the type's icon index.
     void setNodeIcon(QTreeWidgetItem *node, int icon) { node->setIcon(0, m_icons.value(icon)); }
     static int idOf(const QTreeWidgetItem *node) { return node->data(0, IdRole).toInt(); }
+    // Marks a node whose children are not read yet.
+    void addPlaceholder(QTreeWidgetItem *node);
+    // Whether node lies in the branch of `top` (top itself included).
+    static bool inBranch(const QTreeWidgetItem *node, const QTreeWidgetItem *top);
+
+    // Dragging a node onto another: the window tells which drops it allows and carries
+    // them out itself, so the tree never moves a node on its own.
+    std::function<bool(QTreeWidgetItem *dragged, QTreeWidgetItem *target)> dropAllowed;
+    std::function<void(QTreeWidgetItem *dragged, QTreeWidgetItem *target)> dropped;
+
+protected:
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QTreeWidgetItem *nodeFor(const TreeItem &item);
-    void addPlaceholder(QTreeWidgetItem *node);
+    bool acceptsDrop(QDropEvent *event, QTreeWidgetItem **target);
     void sortChildren(QTreeWidgetItem *node);
     bool lessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const;
 

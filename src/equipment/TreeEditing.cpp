@@ -1,0 +1,215 @@
+#include "TreeEditing.h"
+
+#include "Db.h"
+#include "FmBldDialog.h"
+#include "RowInsert.h"
+
+#include <QHash>
+
+namespace {
+
+bool isEmptyValue(const QVariant &v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// The columns of a source row that carry a value, with the given ones replaced or added.
+void copyRow(Tx &tx, const QString &table, const QStringList &columns, const DbRow &source,
+             const QHash<QString, QVariant> &replaced)
+{
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString name = columns.at(i).toUpper();
+        if (replaced.contains(name) || isEmptyValue(source.at(i)))
+            continue;
+        names << name;
+        values << source.at(i);
+    }
+    for (auto it = replaced.begin(); it != replaced.end(); ++it) {
+        names << it.key();
+        values << it.value();
+    }
+    insertColumns(tx, table, names, values);
+}
+
+} // namespace
+
+QString TreeEditing::copiedMsr(const QString &benAdr, int k)
+{
+    return benAdr + "?-" + QString::number(k);
+}
+
+QString TreeEditing::blockingText(const QList<OpenOrderItem> &items)
+{
+    QString text;
+    for (const OpenOrderItem &item : items)
+        text += item.benAdr + "  " + item.bezeichnung + "\r";
+    return text;
+}
+
+PasteResult TreeEditing::paste(const QList<TreeItem> &branch, int targetId)
+{
+    return m_db.transaction([&](Tx &tx) {
+        PasteResult result;
+        QHash<int, int> newIdOf;
+        for (const TreeItem &item : branch) {
+            // The top item, and an item whose parent was missing, go below the target.
+            const int parentId = newIdOf.value(item.parentId, targetId);
+            const int newId = copyItem(tx, item.id, parentId, result.copied + 1);
+            if (newId == 0)
+                continue;
+            newIdOf.insert(item.id, newId);
+            if (result.copied == 0)
+                result.topId = newId;
+            ++result.copied;
+        }
+        return result;
+    });
+}
+
+int TreeEditing::copyItem(Tx &tx, int sourceId, int parentId, int k)
+{
+    const DbTable item = tx.table("select * from AgrDaten where Agr_Id = ?", {sourceId});
+    if (item.rows.isEmpty())
+        return 0;
+    const DbRow &source = item.rows.first();
+    const int newId = tx.nextId(QStringLiteral("AgrDaten"));
+    QHash<QString, QVariant> replaced{{"AGR_ID", newId}, {"AGR_PARENTID", parentId}};
+    if (const QString benAdr = source.value("Agr_BenAdr").toString(); !benAdr.isEmpty())
+        replaced.insert("AGR_BENADR", copiedMsr(benAdr, k));
+    copyRow(tx, "AgrDaten", item.columns, source, replaced);
+
+    for (const DbRow &r : tx.rows("select Agt_TechDat, Agt_TedId from AgtDaten where Agt_AgrId = ? order by Agt_Id", {sourceId}))
+        insertColumns(tx, "AgtDaten", {"Agt_Id", "Agt_AgrId", "Agt_TechDat", "Agt_TedId"},
+                      {tx.nextId("AgtDaten"), newId, r.at(0), r.at(1)});
+    for (const DbRow &r : tx.rows("select Arl_ArtId, Arl_Anzahl from ArlDaten where Arl_AgrId = ? order by Arl_Id", {sourceId}))
+        insertColumns(tx, "ArlDaten", {"Arl_Id", "Arl_AgrId", "Arl_ArtId", "Arl_Anzahl"},
+                      {tx.nextId("ArlDaten"), newId, r.at(0), r.at(1)});
+    for (const DbRow &r : tx.rows("select Ado_Pos, Ado_Bezeichnung, Ado_Referenz, Ado_LinkDatei from AdoDaten "
+                                  "where Ado_AgrId = ? order by Ado_Id",
+                                  {sourceId}))
+        insertColumns(tx, "AdoDaten", {"Ado_Id", "Ado_AgrId", "Ado_Pos", "Ado_Bezeichnung", "Ado_Referenz", "Ado_LinkDatei"},
+                      {tx.nextId("AdoDaten"), newId, r.at(0), r.at(1), r.at(2), r.at(3)});
+    copyTasks(tx, sourceId, newId);
+    return newId;
+}
+
+void TreeEditing::copyTasks(Tx &tx, int sourceId, int newAgrId)
+{
+    const DbTable tasks = tx.table("select * from WatDaten where Wat_AgrId = ? order by Wat_Id", {sourceId});
+    QHash<int, int> newTaskOf;
+    QList<QPair<int, int>> superiors; // new task, old superior
+    for (const DbRow &task : tasks.rows) {
+        const int oldId = task.value("Wat_Id").toInt();
+        const int newId = tx.nextId(QStringLiteral("WatDaten"));
+        newTaskOf.insert(oldId, newId);
+        if (!task.value("Wat_UWatId").isNull())
+            superiors.append({newId, task.value("Wat_UWatId").toInt()});
+        copyRow(tx, "WatDaten", tasks.columns, task, {{"WAT_ID", newId}, {"WAT_AGRID", newAgrId}, {"WAT_UWATID", QVariant()}});
+
+        const DbTable steps = tx.table("select * from WaaDaten where Waa_WatId = ? order by Waa_Id", {oldId});
+        for (const DbRow &step : steps.rows)
+            copyRow(tx, "WaaDaten", steps.columns, step, {{"WAA_ID", tx.nextId("WaaDaten")}, {"WAA_WATID", newId}});
+        for (const DbRow &r : tx.rows("select Wer_ArtId, Wer_Anzahl from WerDaten where Wer_WatId = ? order by Wer_Id", {oldId}))
+            insertColumns(tx, "WerDaten", {"Wer_Id", "Wer_WatId", "Wer_ArtId", "Wer_Anzahl"},
+                          {tx.nextId("WerDaten"), newId, r.at(0), r.at(1)});
+    }
+    // A superior in the same item is copied too; one elsewhere would tie the copy to the source.
+    for (const auto &[newId, oldSuperior] : superiors)
+        if (newTaskOf.contains(oldSuperior))
+            tx.exec("update WatDaten set Wat_UWatId = ? where Wat_Id = ?", {newTaskOf.value(oldSuperior), newId});
+}
+
+bool TreeEditing::canMoveTo(int agrId, int targetId)
+{
+    if (agrId == targetId)
+        return false;
+    const std::optional<QList<int>> above = TreeData(m_db).ancestors(targetId);
+    return above && !above->contains(agrId);
+}
+
+bool TreeEditing::move(int agrId, int targetId)
+{
+    if (!canMoveTo(agrId, targetId))
+        return false;
+    return m_db.exec("update AgrDaten set Agr_ParentId = ? where Agr_Id = ?", {targetId, agrId}) > 0;
+}
+
+BranchDeleteResult TreeEditing::deleteBranch(const QList<int> &ids)
+{
+    return m_db.transaction([&](Tx &tx) {
+        BranchDeleteResult result;
+        for (int id : ids) {
+            if (tx.value("select count(*) from WalDaten where Wal_AgrId = ? and Wal_Status <> 4", {id}).toInt() == 0)
+                continue;
+            const auto item = tx.row("select Agr_BenAdr, Agr_Bezeichnung from AgrDaten where Agr_Id = ?", {id});
+            result.blocking.append({id, item ? item->at(0).toString() : QStringLiteral(" "),
+                                    item ? item->at(1).toString() : QString()});
+        }
+        if (!result.blocking.isEmpty())
+            return result;
+        const QStringList statements{
+            "delete from WaaDaten where Waa_WatId in (select Wat_Id from WatDaten where Wat_AgrId = ?)",
+            "delete from WerDaten where Wer_WatId in (select Wat_Id from WatDaten where Wat_AgrId = ?)",
+            "delete from WatDaten where Wat_AgrId = ?",
+            "delete from AgtDaten where Agt_AgrId = ?",
+            "delete from ArlDaten where Arl_AgrId = ?",
+            "delete from AdoDaten where Ado_AgrId = ?",
+            "delete from ZwnDaten where Zwn_AgrId = ?",
+            "delete from ZwaDaten where Zwa_AgrId = ?",
+            "delete from RidDaten where Rid_AgrId = ?",
+            "delete from IdxDaten where Idx_AgrId = ?",
+            "delete from LbnDaten where Lbn_Id = ?",
+            "delete from AgrDaten where Agr_Id = ?"};
+        for (int id : ids)
+            for (const QString &sql : statements)
+                tx.exec(sql, {id});
+        result.deleted = true;
+        return result;
+    });
+}
+
+int TreeEditing::ibsDatumEintragen(const QList<int> &ids, const QDate &datum)
+{
+    return m_db.transaction([&](Tx &tx) {
+        int count = 0;
+        for (int id : ids) {
+            const bool typed = tx.value("select count(*) from AgrDaten a join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
+                                        "where a.Agr_Id = ? and (t.Atp_Ebene is null or t.Atp_Ebene = 0)",
+                                        {id})
+                                   .toInt()
+                               > 0;
+            if (typed && tx.exec("update AgrDaten set Agr_IBSDatum = ? where Agr_Id = ?", {QDateTime(datum, QTime()), id}) > 0)
+                ++count;
+        }
+        return count;
+    });
+}
+
+int ZweigLaden(Db &db, int agrId, ScratchTree &tree)
+{
+    tree.clear();
+    QHash<int, int> handleOf;
+    const QList<TreeItem> branch = TreeData(db).branch(agrId);
+    for (const TreeItem &item : branch) {
+        ScratchTree::Node node;
+        node.agrId = item.id;
+        node.parentId = item.parentId;
+        node.atpId = item.atpId;
+        node.caption = ScratchTree::caption(item.benAdr, item.bezeichnung);
+        handleOf.insert(item.id, tree.add(handleOf.value(item.parentId, -1), node));
+    }
+    return int(branch.size());
+}
+
+QStringList startItem(int agrId)
+{
+    return {QString::number(agrId)};
+}
+
+int articleToLookUp(const QVariant &agrArtId)
+{
+    const int artId = agrArtId.toInt();
+    return artId > 0 ? artId : -1;
+}

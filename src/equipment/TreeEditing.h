@@ -1,0 +1,87 @@
+#pragma once
+
+#include "TreeData.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Db;
+class ScratchTree;
+class Tx;
+
+// What a paste of a copied branch created.
+struct PasteResult
+{
+    int topId = 0;  // the copy of the branch's first item; 0 when none of its items was left
+    int copied = 0; // items written
+};
+
+// An item of a branch that still has work orders that are not done.
+struct OpenOrderItem
+{
+    int agrId = 0;
+    QString benAdr;
+    QString bezeichnung;
+};
+
+// What a branch delete did.
+struct BranchDeleteResult
+{
+    bool deleted = false;
+    // When not deleted: the items that hold orders that are not done, in branch order.
+    QList<OpenOrderItem> blocking;
+};
+
+// Copy, move and delete of branches of the equipment register, and writing a date into a
+// branch. Each operation is one transaction with ids from the generators and every value
+// bound, so that a failure leaves the register as it was.
+class TreeEditing
+{
+public:
+    explicit TreeEditing(Db &db) : m_db(db) {}
+
+    // The MSR number of the k-th copied item (k counts every item of the paste from 1).
+    static QString copiedMsr(const QString &benAdr, int k);
+    // The lines of the L-117 list: MSR number, two blanks, description, one a line.
+    static QString blockingText(const QList<OpenOrderItem> &items);
+
+    // Copies the branch (its items in pre-order, each after its parent) below targetId:
+    // every item with its technical data, parts list, document links, tasks and the tasks'
+    // instructions and material; no work orders, readings or manual order. A copied
+    // sub-task points to the copy of its superior when that superior belongs to the same
+    // item, otherwise it has none. Items missing meanwhile are skipped with their rows.
+    PasteResult paste(const QList<TreeItem> &branch, int targetId);
+
+    // Whether agrId may be moved below targetId: not onto itself or into its own branch.
+    bool canMoveTo(int agrId, int targetId);
+    // Puts the item below targetId; false when canMoveTo refuses.
+    bool move(int agrId, int targetId);
+
+    // Deletes the branch (ids in pre-order, the top item first) with everything that hangs
+    // on its items: tasks with their instructions and material, technical data, parts list,
+    // document links, counter readings, round stops, manual order and long MSR numbers.
+    // Done work orders stay as cost history. An item with a work order that is not done
+    // refuses the whole delete; that check runs in the delete's own transaction.
+    BranchDeleteResult deleteBranch(const QList<int> &ids);
+
+    // Writes the commissioning date into every given item that has a type which is not a
+    // structure level; returns how many items were written.
+    int ibsDatumEintragen(const QList<int> &ids, const QDate &datum);
+
+private:
+    int copyItem(Tx &tx, int sourceId, int parentId, int k);
+    void copyTasks(Tx &tx, int sourceId, int newAgrId);
+
+    Db &m_db;
+};
+
+// The branch of an item in the scratch tree, as the printouts and exports receive it: one
+// node per item (Agr_Id, Agr_ParentId, type, caption); returns the number of nodes.
+int ZweigLaden(Db &db, int agrId, ScratchTree &tree);
+// The item a printout or export starts from, as its dialog reads it (first line).
+QStringList startItem(int agrId);
+// The article window's target for "Artikel nachschlagen": the item's article, -1 for none.
+int articleToLookUp(const QVariant &agrArtId);
