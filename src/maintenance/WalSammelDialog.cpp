@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,6 +52,7 @@ WalSammelDialog::WalSammelDialog(Db &db, WalSammelArt art, const Spalten &spalte
     SgWal->setBanding(true);
     SgWal->setBandColor(Anzeigefarbe);
     SgWal->setContextMenuPolicy(Qt::CustomContextMenu);
+    SgWal->viewport()->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -184,10 +186,11 @@ void WalSammelDialog::Zaehlen()
     BtnAktion->setEnabled(n > 0 && gewaehlterMab() > 0 && aktionMoeglich());
 }
 
-void WalSammelDialog::resizeEvent(QResizeEvent *event)
+bool WalSammelDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    SgWalResize();
+    if (watched == SgWal->viewport() && event->type() == QEvent::Resize)
+        SgWalResize();
+    return QDialog::eventFilter(watched, event);
 }
 
 // The fixed columns keep their widths; the next two share 35 % each of the rest and the

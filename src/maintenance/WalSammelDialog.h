@@ -75,7 +75,7 @@ protected:
     QVBoxLayout *DatumGruppe;
 
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     Db &m_db;
 
