@@ -32,6 +32,7 @@ WalSammelDialog::Spalten spalten()
     s.ersterFilter = TWalMabDlg::ColReferenz;
     s.sortierung = TWalMabDlg::ColAggregat;
     s.festeBreiten = {45, 60, 120, 120, 160};
+    s.abwaehlenUngefiltert = true;
     return s;
 }
 

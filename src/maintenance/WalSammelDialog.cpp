@@ -158,8 +158,13 @@ void WalSammelDialog::FilterAnwenden()
 
 void WalSammelDialog::alleAnwaehlen(bool an)
 {
+    const bool ungefiltert = !an && m_spalten.abwaehlenUngefiltert;
+    if (ungefiltert)
+        SgWal->setFilterActive(false);
     for (int r = 0; r < SgWal->rowCount(); ++r)
         SgWal->setValue(r, m_spalten.check, an);
+    if (ungefiltert)
+        SgWal->setFilterActive(true);
     Timer1->start();
 }
 

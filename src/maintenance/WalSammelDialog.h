@@ -34,6 +34,7 @@ public:
         int sortierung;     // the column the list is sorted by
         int festeFilter = 0; // leading filter edits that cannot be typed in
         QList<int> festeBreiten; // the widths of the leading columns; the next three share the rest
+        bool abwaehlenUngefiltert = false; // "alle abwählen" also unticks the rows the filter hides
     };
 
     // Handed over by the opener before the dialog is shown.
@@ -52,7 +53,8 @@ public:
     QMenu *PopupMenu1;
     QTimer *Timer1; // recounts the ticked rows once after a change
 
-    // "alle auswählen (Filter)" / "alle abwählen (Filter)": the rows the filter shows.
+    // "alle auswählen (Filter)" / "alle abwählen (Filter)": the rows the filter shows
+    // (mass planning unticks every row).
     void alleAnwaehlen(bool an);
     // The ticked rows that the filter shows, in grid order.
     QList<int> angewaehlteWalIds() const;

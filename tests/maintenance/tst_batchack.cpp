@@ -451,6 +451,37 @@ private slots:
         QVERIFY(!dlg.BtnQuittieren->isEnabled());
     }
 
+    // "alle abwählen (Filter)" unticks the rows the filter shows; mass planning unticks
+    // every row.
+    void untickAll_data()
+    {
+        QTest::addColumn<bool>("planning");
+        QTest::addColumn<int>("stillTicked");
+        QTest::newRow("acknowledgement") << false << 1;
+        QTest::newRow("mass planning") << true << 0;
+    }
+    void untickAll()
+    {
+        QFETCH(bool, planning);
+        Site site;
+        site.order(site.zeitWat, site.pumpe);
+        site.order(site.zeitWat, site.luefter);
+        std::unique_ptr<WalSammelDialog> dlg;
+        if (planning)
+            dlg = std::make_unique<TWalMabDlg>(site.db);
+        else
+            dlg = std::make_unique<TWalQuitDlg>(site.db);
+        dlg->show();
+        dlg->alleAnwaehlen(true);
+        QLineEdit *msr = dlg->Ed[5];
+        QTest::keyClicks(msr, "LU-PU");
+        dlg->alleAnwaehlen(false);
+        msr->clear();
+        QTest::keyClicks(msr, "*");
+        QCOMPARE(dlg->SgWal->rowCount(), 2);
+        QTEST(int(dlg->angewaehlteWalIds().size()), "stillTicked");
+    }
+
     void cancel()
     {
         Site site;
