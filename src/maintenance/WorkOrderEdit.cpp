@@ -30,6 +30,33 @@ InstructionKind anweisungsListe()
     return *InstructionKind::of(QStringLiteral("WLA"));
 }
 
+InstructionKind dokumentListe()
+{
+    return *InstructionKind::of(QStringLiteral("WFD"));
+}
+
+WorkOrderItem ladeAggregat(Db &db, const QVariant &agrId)
+{
+    WorkOrderItem item;
+    const auto agr = db.row("select a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_ZTyId, z.Zei_Bezeichnung "
+                            "from AgrDaten a left join ZeiDaten z on z.Zei_Id = a.Agr_ZEinheit where a.Agr_Id = ?",
+                            {agrId});
+    if (!agr)
+        return item;
+    item.gefunden = true;
+    item.bezeichnung = agr->value("Agr_Bezeichnung").toString();
+    item.benAdr = agr->value("Agr_BenAdr").toString();
+    if (!leer(agr->value("Zei_Bezeichnung")))
+        item.einheit = agr->value("Zei_Bezeichnung").toString();
+    item.zaehler = !leer(agr->value("Agr_ZTyId"));
+    return item;
+}
+
+ArtListEntry eintrag(const ArtListLine &line)
+{
+    return ArtListEntry{line.artId, line.anzahl.toDouble(), line.lasIds, line.preis};
+}
+
 // W-2, W-3 and W-4 appear in the standard message dialog, not over the editor's host.
 MsgButton standardDialog(const QString &text, MsgType type, MsgButtons buttons)
 {
@@ -38,12 +65,13 @@ MsgButton standardDialog(const QString &text, MsgType type, MsgButtons buttons)
 
 } // namespace
 
-WorkOrderSettings WorkOrderSettings::fromDb(Db &db, bool autoSichern)
+WorkOrderSettings WorkOrderSettings::fromDb(Db &db, bool autoSichern, int feedbackLaenge)
 {
     WorkOrderSettings s;
     s.dynamisch = systemSchalter(db.value("select Sys_ParWert from SysDaten where Sys_Id = ?", {40}));
     s.uebernehmen = systemSchalter(db.value("select Sys_ParWert from SysDaten where Sys_Id = ?", {42}));
     s.autoSichern = autoSichern;
+    s.feedbackLaenge = feedbackLaenge;
     return s;
 }
 
@@ -59,12 +87,31 @@ bool WorkOrderEdit::LadeDaten(int walId)
     m_wat.openWorkOrderDetails(walId);
     m_walId = walId;
     m_walStatus = m_geladenStatus = value(Status).toInt();
-    m_anweisungen = InstructionStore(m_db, anweisungsListe()).load(walId);
-    m_anweisungenModi = false;
+    aggregatNeuLaden();
+    ladeListen();
     m_feedbackNeu.clear();
     m_feedbackModi = false;
     m_taskMove.reset();
     return true;
+}
+
+void WorkOrderEdit::aggregatNeuLaden()
+{
+    m_aggregat = ladeAggregat(m_db, value("Wal_AgrId"));
+}
+
+void WorkOrderEdit::ladeListen()
+{
+    m_anweisungen = InstructionStore(m_db, anweisungsListe()).load(m_walId);
+    m_anweisungenModi = false;
+    m_dokumente = InstructionStore(m_db, dokumentListe()).load(m_walId);
+    m_dokumenteModi = false;
+    m_ersatzteile.clear();
+    if (m_kind == WorkOrderKind::Wartung)
+        for (const ArtListLine &line : ArtListStore(m_db, ArtListTyp::ERS).load(m_walId))
+            m_ersatzteile << eintrag(line);
+    m_ersModi = false;
+    m_lager = m_walId > 0 && value("Wal_Herkunft").toInt() < 2;
 }
 
 QVariant WorkOrderEdit::value(const QString &column) const
@@ -74,7 +121,8 @@ QVariant WorkOrderEdit::value(const QString &column) const
 
 void WorkOrderEdit::setValue(const QString &column, const QVariant &value)
 {
-    m_wat.IBQWal.setValue(column, value);
+    if (m_rw)
+        m_wat.IBQWal.setValue(column, value);
 }
 
 QString WorkOrderEdit::feedback() const
@@ -82,8 +130,11 @@ QString WorkOrderEdit::feedback() const
     return m_wat.IBQWfb.isEmpty() ? m_feedbackNeu : m_wat.IBQWfb.value(FeedbackText).toString();
 }
 
-void WorkOrderEdit::setFeedback(const QString &text)
+void WorkOrderEdit::setFeedback(const QString &eingabe)
 {
+    if (!m_rw)
+        return;
+    const QString text = m_settings.feedbackLaenge > 0 ? eingabe.left(m_settings.feedbackLaenge) : eingabe;
     if (!m_wat.IBQWfb.isEmpty()) {
         m_wat.IBQWfb.setValue(FeedbackText, text);
         return;
@@ -94,10 +145,34 @@ void WorkOrderEdit::setFeedback(const QString &text)
 
 void WorkOrderEdit::setAnweisungen(const QList<InstructionRow> &rows)
 {
-    if (rows == m_anweisungen)
+    if (!m_rw || rows == m_anweisungen)
         return;
     m_anweisungen = rows;
     m_anweisungenModi = true;
+}
+
+void WorkOrderEdit::setDokumente(const QList<InstructionRow> &rows)
+{
+    if (!m_rw || rows == m_dokumente)
+        return;
+    m_dokumente = rows;
+    m_dokumenteModi = true;
+}
+
+void WorkOrderEdit::setErsatzteile(const QList<ArtListEntry> &rows)
+{
+    if (!m_rw || m_kind != WorkOrderKind::Wartung)
+        return;
+    m_ersatzteile = rows;
+    m_ersModi = true;
+}
+
+void WorkOrderEdit::setLagerOption(bool lager)
+{
+    if (!m_rw || m_kind != WorkOrderKind::Wartung)
+        return;
+    m_lager = lager;
+    m_ersModi = true;
 }
 
 bool WorkOrderEdit::CheckDaten() const
@@ -108,17 +183,24 @@ bool WorkOrderEdit::CheckDaten() const
 bool WorkOrderEdit::modified() const
 {
     return m_wat.IBQWal.state() != CachedDataset::State::Browse
-           || m_wat.IBQWfb.state() != CachedDataset::State::Browse || m_feedbackModi || m_anweisungenModi;
+           || m_wat.IBQWab.state() != CachedDataset::State::Browse
+           || m_wat.IBQWfb.state() != CachedDataset::State::Browse || m_feedbackModi || m_anweisungenModi
+           || m_dokumenteModi || m_ersModi;
 }
 
 void WorkOrderEdit::statusGewaehlt(int s, QWidget *form)
 {
+    if (!m_rw)
+        return;
     const StatusWechsel w =
         statusWechsel(m_kind, m_walStatus, s, !isNullValue(value(IstDatum)), !leer(value(MabId)));
     if (value(Status).toInt() != s)
         setValue(Status, s);
     if (s == m_walStatus)
         return;
+    // The next save books the spare parts by the stock option of the new status.
+    if (m_kind == WorkOrderKind::Wartung)
+        m_ersModi = true;
     for (int nr : w.meldungen)
         TDM1::MessageDlgPro(MessWatText(nr), MsgType::Error, MsgButton::Ok, form);
     setValue(Status, w.status);
@@ -139,11 +221,6 @@ void WorkOrderEdit::statusGewaehlt(int s, QWidget *form)
         }
     }
     m_walStatus = w.status;
-}
-
-bool WorkOrderEdit::hatZaehler() const
-{
-    return !leer(m_db.value("select Agr_ZTyId from AgrDaten where Agr_Id = ?", {value("Wal_AgrId")}));
 }
 
 void WorkOrderEdit::WartungAbschliessen()
@@ -170,7 +247,7 @@ void WorkOrderEdit::WartungAbschliessen()
 
     if (m_settings.dynamisch != 1)
         return;
-    if (hatZaehler())
+    if (m_aggregat.zaehler)
         LadeAktZaehler(false);
     // An order that was done when it was loaded has moved its task already.
     if (m_geladenStatus == StatusErledigt || leer(value("Wal_WatId")))
@@ -183,6 +260,8 @@ void WorkOrderEdit::WartungAbschliessen()
 
 void WorkOrderEdit::LadeAktZaehler(bool meldung)
 {
+    if (!m_rw)
+        return;
     ZaehlerFrage frage;
     if (meldung)
         frage = [](const QDateTime &datum) {
@@ -217,6 +296,17 @@ void WorkOrderEdit::CheckMab()
     }
 }
 
+void WorkOrderEdit::KalkErsatzteile()
+{
+    double summe = 0;
+    for (const ArtListEntry &e : m_ersatzteile)
+        summe += e.anzahl * e.preis;
+    if (isNullValue(value("Wal_FbErsKosten")) || value("Wal_FbErsKosten").toDouble() != summe) {
+        setValue("Wal_FbErsKosten", summe);
+        KalkSumme();
+    }
+}
+
 void WorkOrderEdit::KalkSumme()
 {
     const double summe = WorkOrderCosts::summe(value(FbIntKosten), value("Wal_FbErsKosten"), value("Wal_FbExtKosten"),
@@ -227,7 +317,7 @@ void WorkOrderEdit::KalkSumme()
 
 bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
 {
-    if (!modified())
+    if (!m_rw || !modified())
         return true;
     if (!CheckDaten()) {
         TDM1::MessageDlgPro(MessWatText(251), MsgType::Error, MsgButton::Ok, form);
@@ -239,21 +329,31 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
         discard();
         return true;
     }
+    const int status = value(Status).toInt();
+    const bool lager = m_lager && status >= StatusGeplant;
+    if (m_ersModi)
+        KalkErsatzteile();
     const bool orderModified = m_wat.IBQWal.state() != CachedDataset::State::Browse;
-    const bool taskFaellig = m_taskMove && value(Status).toInt() == StatusErledigt;
+    const bool taskFaellig = m_taskMove && status == StatusErledigt;
     QList<std::function<void()>> committed;
     QList<int> ids;
+    QList<int> dokIds;
     try {
         m_db.retrying([&](Tx &tx) {
             committed.clear();
             if (taskFaellig)
                 m_taskMove->apply(tx);
+            if (m_ersModi)
+                ArtListStore(m_db, ArtListTyp::ERS).save(tx, m_walId, m_ersatzteile, lager);
+            if (m_anweisungenModi)
+                ids = InstructionStore::save(tx, anweisungsListe(), m_walId, m_anweisungen);
+            if (m_dokumenteModi)
+                dokIds = InstructionStore::save(tx, dokumentListe(), m_walId, m_dokumente);
             committed << m_wat.IBQWal.postIn(tx);
             if (orderModified)
                 writeAppointment(tx);
+            committed << m_wat.IBQWab.postIn(tx);
             writeFeedback(tx, committed);
-            if (m_anweisungenModi)
-                ids = InstructionStore::save(tx, anweisungsListe(), m_walId, m_anweisungen);
         });
     } catch (const DbError &e) {
         TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, form);
@@ -266,6 +366,12 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
             m_anweisungen[i].id = ids[i];
         m_anweisungenModi = false;
     }
+    if (m_dokumenteModi) {
+        for (qsizetype i = 0; i < m_dokumente.size() && i < dokIds.size(); ++i)
+            m_dokumente[i].id = dokIds[i];
+        m_dokumenteModi = false;
+    }
+    m_ersModi = false;
     m_taskMove.reset();
     m_geladenStatus = m_walStatus = value(Status).toInt();
     return true;
@@ -298,11 +404,11 @@ void WorkOrderEdit::writeAppointment(Tx &tx)
 void WorkOrderEdit::discard()
 {
     m_wat.IBQWal.cancel();
+    m_wat.IBQWab.cancel();
     m_wat.IBQWfb.cancel();
     m_feedbackNeu.clear();
     m_feedbackModi = false;
     m_taskMove.reset();
-    m_anweisungen = InstructionStore(m_db, anweisungsListe()).load(m_walId);
-    m_anweisungenModi = false;
+    ladeListen();
     m_walStatus = value(Status).toInt();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArtListStore.h"
 #include "InstructionStore.h"
 #include "WorkOrderRules.h"
 
@@ -19,13 +20,27 @@ struct WorkOrderSettings
     std::optional<int> dynamisch;   // system parameter 40: 1 moves the task on completion
     std::optional<int> uebernehmen; // system parameter 42: 0 takes the planned hours as actual
     bool autoSichern = false;
+    // The declared length of the feedback column; 0 when it has none (a text blob).
+    int feedbackLaenge = 0;
 
-    static WorkOrderSettings fromDb(Db &db, bool autoSichern);
+    static WorkOrderSettings fromDb(Db &db, bool autoSichern, int feedbackLaenge = 0);
+};
+
+// The order's equipment item as the editors show it.
+struct WorkOrderItem
+{
+    bool gefunden = false;
+    QString bezeichnung;
+    QString benAdr;
+    QString einheit = QStringLiteral("Std."); // the counter's unit
+    bool zaehler = false;                     // the item has a counter type
 };
 
 // The logic of the work-order editors, without a window: the current row of DBWat.IBQWal
 // with its feedback row and instructions, the status handler with the completion, the
-// counter take-over, the costs, and the save of all of it in one transaction. The tabbed
+// counter take-over, the costs, and the save of all of it in one transaction: the task
+// move, the spare parts with their stock bookings, the instructions, the feedback
+// documents, the order, its appointment row, its description and its feedback row. The tabbed
 // and the single-page editor share it; the work-instruction editor uses it with kind
 // Arbeitsanweisung (no completion, appointment kind 13).
 class WorkOrderEdit
@@ -36,15 +51,36 @@ public:
     // Opens the order with its details; false when it does not exist.
     bool LadeDaten(int walId);
 
+    // Without the edit right nothing is taken and nothing is written.
+    void setRw(bool rw) { m_rw = rw; }
+    bool rw() const { return m_rw; }
+    const WorkOrderItem &aggregat() const { return m_aggregat; }
+    // Reads the item again (after it was renamed elsewhere).
+    void aggregatNeuLaden();
+
     int WalId() const { return m_walId; }
     // The status seen last.
     int WalStatus() const { return m_walStatus; }
     QVariant value(const QString &column) const;
     void setValue(const QString &column, const QVariant &value);
     QString feedback() const;
+    // Keeps at most the feedback column's length.
     void setFeedback(const QString &text);
     const QList<InstructionRow> &anweisungen() const { return m_anweisungen; }
     void setAnweisungen(const QList<InstructionRow> &rows);
+    // The feedback documents ("WFD"); an editor that does not show them leaves them as stored.
+    const QList<InstructionRow> &dokumente() const { return m_dokumente; }
+    void setDokumente(const QList<InstructionRow> &rows);
+
+    // The spare parts as the article grid holds them, and the stock option: the save takes
+    // them from stock, or gives them back, by that option for a planned, printed or done
+    // order. The option starts ticked for generated orders (origin below 2).
+    const QList<ArtListEntry> &ersatzteile() const { return m_ersatzteile; }
+    void setErsatzteile(const QList<ArtListEntry> &rows);
+    bool lagerOption() const { return m_lager; }
+    void setLagerOption(bool lager);
+    // Whether the spare parts are saved with the next save.
+    bool ersatzteileModi() const { return m_ersModi; }
 
     // True when the status is at most "Offen" or the execution date is given.
     bool CheckDaten() const;
@@ -62,6 +98,8 @@ public:
     // from the staff member's rate; then the sum.
     void CheckMab();
     void KalkSumme();
+    // The spare-part costs from the list: quantity times unit price.
+    void KalkErsatzteile();
 
     // Saves everything that changed, in one transaction: the order, its feedback row, its
     // instructions, the appointment row and, when this session completed the order and it
@@ -73,20 +111,27 @@ public:
 
 private:
     void WartungAbschliessen();
-    bool hatZaehler() const;
     void writeAppointment(Tx &tx);
     void writeFeedback(Tx &tx, QList<std::function<void()>> &committed);
+    void ladeListen();
     void discard();
 
     Db &m_db;
     TDBWat &m_wat;
     WorkOrderKind m_kind;
     WorkOrderSettings m_settings;
+    bool m_rw = true;
     int m_walId = 0;
+    WorkOrderItem m_aggregat;
     int m_walStatus = StatusOffen;
     int m_geladenStatus = StatusOffen;
     QList<InstructionRow> m_anweisungen;
     bool m_anweisungenModi = false;
+    QList<InstructionRow> m_dokumente;
+    bool m_dokumenteModi = false;
+    QList<ArtListEntry> m_ersatzteile;
+    bool m_ersModi = false;
+    bool m_lager = false;
     // The feedback text of an order without feedback row; the save creates the row.
     QString m_feedbackNeu;
     bool m_feedbackModi = false;

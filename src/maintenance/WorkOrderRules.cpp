@@ -3,6 +3,8 @@
 #include "CounterReadings.h"
 #include "Db.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr int ZaehlerSuchtage = 16;
@@ -108,6 +110,21 @@ QString ueberwachtText(const QVariant &sollDatum, const QVariant &maxDatum)
         return {};
     const qint64 tage = sollDatum.toDateTime().date().daysTo(maxDatum.toDateTime().date());
     return QStringLiteral(" Ja ") + QString::number(tage) + QStringLiteral(" Tage");
+}
+
+std::optional<QString> editorTitel(int herkunft, const QString &referenz, bool rw)
+{
+    static const QHash<int, QString> prefix{
+        {0, QStringLiteral("Lebenslaufeintrag [ST] Referenz: ")},
+        {1, QStringLiteral("Lebenslaufeintrag [WT] Referenz: ")},
+        {10, QStringLiteral("Manueller Lebenslaufeintrag [WT] Referenz: ")},
+        {11, QStringLiteral("Manueller Lebenslaufeintrag [ST] Referenz: ")},
+        {13, QStringLiteral("Arbeitsanweisung [AA] Referenz: ")},
+    };
+    const auto it = prefix.constFind(herkunft);
+    if (it == prefix.cend())
+        return std::nullopt;
+    return *it + referenz + (rw ? QString() : QStringLiteral(" (RO)"));
 }
 
 namespace WorkOrderCosts {

@@ -81,6 +81,10 @@ void schreibeTermin(Tx &tx, int abtId, const TerminDaten &d);
 // without a latest date.
 QString ueberwachtText(const QVariant &sollDatum, const QVariant &maxDatum);
 
+// The caption of an editor's host: the prefix of the order's origin, the reference, and
+// " (RO)" without the edit right; nullopt for an origin without prefix (the caption stays).
+std::optional<QString> editorTitel(int herkunft, const QString &referenz, bool rw);
+
 // The costs of a work order.
 namespace WorkOrderCosts {
 // `Wal_FbTotKosten`: internal, spare-part, external and other costs; empty counts 0.

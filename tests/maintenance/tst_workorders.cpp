@@ -1,12 +1,28 @@
+#include "AalEdiDialog.h"
+#include "ArtLstFrame.h"
+#include "DBVexaProf.h"
+#include "DmKonDb.h"
 #include "DmWatDb.h"
+#include "EdiAalFrame.h"
+#include "EdiWaaFrame.h"
+#include "EdiWalFrame.h"
+#include "EdiWasFrame.h"
+#include "ListGrid.h"
 #include "FixedClock.h"
 #include "MessWatText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "WalEdiDialog.h"
+#include "WalEdsDialog.h"
 #include "WorkOrderEdit.h"
 #include "WorkOrderRules.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -89,6 +105,48 @@ struct Site
     {
         return db.rows("select * from AbsDaten where Abs_WalId = ?", {walId});
     }
+
+    // A stocked article at 12.50 with `bestand` in one location; returns the article id.
+    int lagerArtikel(double bestand)
+    {
+        const int artId = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Keilriemen", 12.5});
+        const int lagId = insertRow(db, "LagDaten", {"Lag_ArtId", "Lag_Bestand"}, {artId, bestand});
+        const int laoId = insertRow(db, "LaoDaten", {"Lao_Bezeichnung"}, {"Regal A"});
+        insertRow(db, "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {lagId, laoId, bestand});
+        return artId;
+    }
+    double bestand(int artId)
+    {
+        return db.value("select s.Las_Bestand from LasDaten s join LagDaten l on l.Lag_Id = s.Las_LagId "
+                        "where l.Lag_ArtId = ?",
+                        {artId})
+            .toDouble();
+    }
+    // "needed/taken", or "none".
+    QString ersatzteil(int walId)
+    {
+        const auto r = db.row("select Ers_Anzahl, Ers_Lager from ErsDaten where Ers_WalId = ?", {walId});
+        return r ? QString("%1/%2").arg(r->at(0).toDouble()).arg(r->at(1).toDouble()) : QStringLiteral("none");
+    }
+    int instruction(int walId, const QString &text)
+    {
+        const int id = db.newId("WLA_NEU").at(0).toInt();
+        db.exec("insert into WlaDaten (Wla_Id, Wla_WalId, Wla_Nummer, Wla_Bezeichnung) values (?, ?, 1, ?)",
+                {id, walId, text});
+        return id;
+    }
+    QStringList dokumente(int walId)
+    {
+        QStringList texts;
+        for (const DbRow &r : db.rows("select Wfd_Bezeichnung from WfdDaten where Wfd_WalId = ? order by Wfd_Nummer",
+                                      {walId}))
+            texts << r.at(0).toString();
+        return texts;
+    }
+    QString feedback(int walId)
+    {
+        return db.value("select Wfb_Bezeichnung from WfbDaten where Wfb_WalId = ?", {walId}).toString();
+    }
 };
 
 // An editor on the site's data module with the given system parameters 40 and 42.
@@ -101,11 +159,11 @@ struct Editor
         : wat(site.db), edit(site.db, wat, kind, settings(site, p40, p42))
     {
     }
-    static WorkOrderSettings settings(Site &site, const QVariant &p40, const QVariant &p42)
+    static WorkOrderSettings settings(Site &site, const QVariant &p40, const QVariant &p42, int feedbackLaenge = 0)
     {
         setSys(site.db, 40, p40);
         setSys(site.db, 42, p42);
-        return WorkOrderSettings::fromDb(site.db, false);
+        return WorkOrderSettings::fromDb(site.db, false, feedbackLaenge);
     }
 };
 
@@ -228,6 +286,26 @@ private slots:
     {
         QCOMPARE(ueberwachtText(at(5, 1, 9), at(5, 29, 7)), QStringLiteral(" Ja 28 Tage"));
         QCOMPARE(ueberwachtText(at(5, 1), QVariant()), QString());
+    }
+
+    void caption_data()
+    {
+        QTest::addColumn<int>("herkunft");
+        QTest::addColumn<bool>("rw");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("generated") << 1 << true << "Lebenslaufeintrag [WT] Referenz: 2026-0007";
+        QTest::newRow("fault, read-only") << 0 << false << "Lebenslaufeintrag [ST] Referenz: 2026-0007 (RO)";
+        QTest::newRow("manual") << 10 << true << "Manueller Lebenslaufeintrag [WT] Referenz: 2026-0007";
+        QTest::newRow("manual fault") << 11 << true << "Manueller Lebenslaufeintrag [ST] Referenz: 2026-0007";
+        QTest::newRow("instruction, read-only") << 13 << false << "Arbeitsanweisung [AA] Referenz: 2026-0007 (RO)";
+        QTest::newRow("information keeps the caption") << 12 << true << QString();
+    }
+    void caption()
+    {
+        QFETCH(int, herkunft);
+        QFETCH(bool, rw);
+        QFETCH(QString, expected);
+        QCOMPARE(editorTitel(herkunft, "2026-0007", rw).value_or(QString()), expected);
     }
 
     void costSum()
@@ -574,6 +652,101 @@ private slots:
         QCOMPARE(site.db.value("select Wla_Erledigt from WlaDaten where Wla_WalId = ?", {walId}).toInt(), 1);
     }
 
+    // The spare parts with their stock bookings belong to the order's one save: written with
+    // the order, or not at all.
+    void sparePartsInTheSave()
+    {
+        MessageRecorder recorder;
+        Site site;
+        const int artId = site.lagerArtikel(8);
+        const int walId = site.order(site.zeitWat, StatusGeplant, 1, at(5, 5), site.meier);
+        site.instruction(walId, "Riemen tauschen");
+        Editor e(site, "0");
+        QVERIFY(e.edit.LadeDaten(walId));
+        QVERIFY(e.edit.lagerOption());
+        e.edit.setErsatzteile({ArtListEntry{artId, 3, QString(), 12.5}});
+        QList<InstructionRow> rows = e.edit.anweisungen();
+        rows[0].done = true;
+        e.edit.setAnweisungen(rows);
+        // Another workstation deleted the instruction: the save fails as a whole.
+        site.db.exec("delete from WlaDaten where Wla_WalId = ?", {walId});
+        QVERIFY(!e.edit.Speichern(false));
+        QCOMPARE(site.ersatzteil(walId), QStringLiteral("none"));
+        QCOMPARE(site.bestand(artId), 8.0);
+        QVERIFY(site.walRow(walId)["Wal_FbErsKosten"].isNull());
+
+        rows[0].id = 0;
+        e.edit.setAnweisungen(rows);
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.ersatzteil(walId), QStringLiteral("3/3"));
+        QCOMPARE(site.bestand(artId), 5.0);
+        QCOMPARE(site.walRow(walId)["Wal_FbErsKosten"].toDouble(), 37.5);
+        QCOMPARE(site.walRow(walId)["Wal_FbTotKosten"].toDouble(), 37.5);
+
+        // Back to "Offen": the next save gives the parts back.
+        e.edit.statusGewaehlt(StatusOffen);
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.ersatzteil(walId), QStringLiteral("3/0"));
+        QCOMPARE(site.bestand(artId), 8.0);
+    }
+
+    // The feedback documents are saved with the order; an editor that does not show them
+    // leaves them as stored.
+    void feedbackDocuments()
+    {
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusGeplant, 1, at(5, 5), site.meier);
+        Editor e(site, "0");
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.setDokumente({InstructionRow{"Messprotokoll", QString(), false, 0}});
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.dokumente(walId), QStringList{"Messprotokoll"});
+
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.setFeedback("Riemen gespannt");
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.dokumente(walId), QStringList{"Messprotokoll"});
+    }
+
+    // A feedback column of declared length takes no longer text.
+    void feedbackLimit()
+    {
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat);
+        TDBWat wat(site.db);
+        WorkOrderEdit edit(site.db, wat, WorkOrderKind::Wartung, Editor::settings(site, "0", {}, 10));
+        QVERIFY(edit.LadeDaten(walId));
+        edit.setFeedback("Lager 'B' erneuert, 2,5 h");
+        QCOMPARE(edit.feedback(), QStringLiteral("Lager 'B' "));
+        QVERIFY(edit.Speichern(false));
+        QCOMPARE(site.feedback(walId), QStringLiteral("Lager 'B' "));
+    }
+
+    // Without the edit right nothing is taken and nothing written, not even the feedback row.
+    void readOnlyAcceptsNothing()
+    {
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusGeplant, 1, at(5, 5), site.meier);
+        Editor e(site, "1");
+        e.edit.setRw(false);
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.setValue("Wal_Bezeichnung", "geändert");
+        e.edit.statusGewaehlt(StatusErledigt);
+        e.edit.setFeedback("Text");
+        e.edit.setErsatzteile({ArtListEntry{site.lagerArtikel(4), 1, QString(), 12.5}});
+        QVERIFY(!e.edit.modified());
+        QVERIFY(e.edit.Speichern(true));
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusGeplant));
+        QCOMPARE(site.walRow(walId)["Wal_Bezeichnung"].toString(), QStringLiteral("Filter"));
+        QCOMPARE(site.db.value("select count(*) from WfbDaten where Wfb_WalId = ?", {walId}).toInt(), 0);
+        QCOMPARE(site.task(site.zeitWat)["Wat_LWartDatum"].toDateTime(), at(4, 1));
+    }
+
     // W-145 on completion with open instructions; Yes marks them all done.
     void openInstructionsOnCompletion()
     {
@@ -631,5 +804,131 @@ private slots:
     }
 };
 
-VEXA_TEST_MAIN(TestWorkOrderRules, TestWorkOrderEdit)
+// The editor windows on the program's data modules: what the user sees and what reaches
+// the database.
+class TestWorkOrderWindows : public QObject
+{
+    Q_OBJECT
+
+    struct Program
+    {
+        Site site;
+        TDM1 dm{site.tdb.settings()};
+        TDBWat wat{dm.db()};
+        TDBKon kon{dm.db()};
+        Program()
+        {
+            DM1 = &dm;
+            DBWat = &wat;
+            DBKon = &kon;
+            setSys(site.db, 40, "0");
+        }
+        ~Program()
+        {
+            DBKon = nullptr;
+            DBWat = nullptr;
+            DM1 = nullptr;
+        }
+    };
+
+private slots:
+    // A read-only dialog says so in its caption, takes no input and asks nothing on closing.
+    void readOnlyDialog()
+    {
+        MessageRecorder recorder;
+        Program p;
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
+        TWalEdiDlg dlg;
+        dlg.Rw = false;
+        dlg.AktWalId = walId;
+        dlg.show();
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Lebenslaufeintrag [WT] Referenz: 2026-0001 (RO)"));
+        QVERIFY(!dlg.BtnSichern->isEnabled());
+        QVERIFY(!dlg.BtnDrucken->isEnabled());
+        QTest::keyClicks(dlg.EdiWalFrm1->Ed5, "07.05.2026");
+        QTest::keyClicks(dlg.EdiWalFrm1->DBMemo1, "Text");
+        QVERIFY(!dlg.EdiWalFrm1->CB2->isEnabled());
+        dlg.reject();
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(p.site.walRow(walId)["Wal_IstDatum"].toDateTime(), at(5, 5));
+        QCOMPARE(p.site.db.value("select count(*) from WfbDaten where Wfb_WalId = ?", {walId}).toInt(), 0);
+    }
+
+    // The tabbed editor saves what its grids hold with the order: spare parts with their
+    // stock, feedback documents and typed values.
+    void tabbedEditorSavesItsLists()
+    {
+        MessageRecorder recorder;
+        Program p;
+        const int artId = p.site.lagerArtikel(8);
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
+        TWalEdiDlg dlg;
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        TEdiWalFrm *f = dlg.EdiWalFrm1;
+        f->ArtLstFrm2->ArtikelGewaehlt(artId);
+        QVERIFY(f->ArtLstFrm2->setAnzahl(0, "2,5"));
+        ListGridModel &dokumente = f->EdiWaaFrm2->grid()->rows();
+        QVERIFY(dokumente.setData(dokumente.index(0, InstructionGrid::ColText), "Prüfbericht", Qt::EditRole));
+        QVERIFY(f->EdiWaaFrm2->WaaModi);
+        f->Ed3->setFocus();
+        QTest::keyClicks(f->Ed3, "100,5");
+        f->Ed2->setFocus();
+        QTest::keyClicks(f->Ed2, "abc");
+        dlg.BtnSichern->click();
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(p.site.ersatzteil(walId), QStringLiteral("2.5/2.5"));
+        QCOMPARE(p.site.bestand(artId), 5.5);
+        QCOMPARE(p.site.dokumente(walId), QStringList{"Prüfbericht"});
+        const DbRow wal = p.site.walRow(walId);
+        QCOMPARE(wal["Wal_FbExtKosten"].toDouble(), 100.5);
+        QVERIFY(wal["Wal_FbIntStd"].isNull());
+        QCOMPARE(wal["Wal_FbTotKosten"].toDouble(), 100.5 + 31.25);
+    }
+
+    // The single-page editor saves the feedback and leaves the feedback documents alone.
+    void singlePageKeepsDocuments()
+    {
+        MessageRecorder recorder;
+        Program p;
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
+        insertRow(p.site.db, "WfdDaten", {"Wfd_WalId", "Wfd_Nummer", "Wfd_Bezeichnung"}, {walId, 1, "Foto"});
+        TWalEdsDlg dlg;
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Lebenslaufeintrag [WT] Referenz: 2026-0001"));
+        dlg.EdiWasFrm1->DBMemo1->setFocus();
+        QTest::keyClicks(dlg.EdiWasFrm1->DBMemo1, "Keilriemen 'alt' ersetzt");
+        recorder.answerWith(MsgButton::Yes);
+        dlg.reject();
+        QCOMPARE(recorder.texts(), QStringList{MessAlgText(10)});
+        QCOMPARE(p.site.feedback(walId), QStringLiteral("Keilriemen 'alt' ersetzt"));
+        QCOMPARE(p.site.dokumente(walId), QStringList{"Foto"});
+    }
+
+    // The instruction dialog: "Erledigt" from "Offen" without a date falls back with W-90.
+    void instructionDialog()
+    {
+        MessageRecorder recorder;
+        Program p;
+        const int walId = p.site.order(p.site.zeitWat, StatusOffen, 13, {}, p.site.meier);
+        TAalEdiDlg dlg;
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Arbeitsanweisung [AA] Referenz: 2026-0001"));
+        QCOMPARE(dlg.BtnSichern->text(), QStringLiteral("Speichern"));
+        QComboBox *status = dlg.EdiAalFrm1->CB2;
+        status->setCurrentIndex(status->findData(StatusErledigt));
+        emit status->activated(status->currentIndex());
+        QCOMPARE(recorder.texts(), wTexts({90}));
+        QCOMPARE(status->currentData().toInt(), int(StatusOffen));
+        dlg.BtnSichern->click();
+        QCOMPARE(p.site.walRow(walId)["Wal_Status"].toInt(), int(StatusOffen));
+    }
+};
+
+VEXA_TEST_MAIN(TestWorkOrderRules, TestWorkOrderEdit, TestWorkOrderWindows)
 #include "tst_workorders.moc"

@@ -1,0 +1,75 @@
+#include "WorkOrderDialog.h"
+
+#include "FmBldDialog.h"
+#include "ShellModules.h"
+#include "WorkOrderEditor.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HilfeWartung = 23;
+
+} // namespace
+
+WorkOrderDialog::WorkOrderDialog(WorkOrderEditor *frame, const Gestalt &gestalt, QWidget *parent)
+    : QDialog(parent), m_frame(frame)
+{
+    setObjectName(QLatin1String(gestalt.name));
+    setWindowTitle(gestalt.titel);
+    resize(gestalt.groesse);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (parent)
+        setWindowIcon(parent->windowIcon());
+    BtnSichern = new QPushButton(gestalt.sichernText, this);
+    BtnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
+    // The print dialog of a single order is not part of the program yet.
+    BtnDrucken->setEnabled(false);
+    BtnHilfe = new QPushButton(QStringLiteral("Hilfe"), this);
+    BtnBeenden = new QPushButton(QStringLiteral("Beenden"), this);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BtnSichern);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BtnDrucken);
+    knoepfe->addWidget(BtnHilfe);
+    knoepfe->addWidget(BtnBeenden);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(frame, 1);
+    layout->addLayout(knoepfe);
+
+    connect(BtnSichern, &QPushButton::clicked, this, &WorkOrderDialog::Sichern);
+    connect(BtnDrucken, &QPushButton::clicked, this, &WorkOrderDialog::Drucken);
+    connect(BtnHilfe, &QPushButton::clicked, this, [] { showHelpTopic(HilfeWartung); });
+    connect(BtnBeenden, &QPushButton::clicked, this, &QDialog::reject);
+    TFmBldDlg::InitFormFont(this);
+}
+
+void WorkOrderDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_frame->Rw = Rw;
+    m_frame->Init();
+    m_frame->BtnSichern = BtnSichern;
+    m_frame->PForm = this;
+    m_frame->LadeDaten(AktWalId);
+    BtnSichern->setEnabled(Rw);
+}
+
+void WorkOrderDialog::Sichern()
+{
+    m_frame->Speichern(false);
+}
+
+void WorkOrderDialog::Drucken()
+{
+    m_frame->Speichern(false);
+}
+
+void WorkOrderDialog::done(int result)
+{
+    if (m_frame->Speichern(true))
+        QDialog::done(result);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "WorkOrderRules.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TEdiWaaFrm;
+class WorkOrderEdit;
+
+// What the three work-order editor frames share: the fields that every one of them shows
+// (description, instructions, due date, staff member, status, execution date, priority,
+// feedback), bound to one `WorkOrderEdit` on the current row of DBWat.IBQWal, and the host
+// contract: set Rw, call Init, set BtnSichern and PForm, then LadeDaten; the save button
+// calls Speichern(false), the close query Speichern(true).
+class WorkOrderEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    ~WorkOrderEditor() override;
+
+    bool Rw = false;
+    int WalId = 0;
+    // The status seen last.
+    int WalStatus = StatusOffen;
+    QWidget *PForm = nullptr;
+    QPushButton *BtnSichern = nullptr;
+
+    // Once after Rw is set (again on every activation of the host).
+    void Init();
+    // Shows the order (0 for none).
+    void LadeDaten(int AktWalId);
+    // Saves everything that changed; true when the host may go on.
+    bool Speichern(bool Abfrage);
+    bool CheckDaten() const;
+
+    WorkOrderEdit &edit() { return *m_edit; }
+
+    QLineEdit *EdBez;
+    TEdiWaaFrm *EdiWaaFrm1;
+    QLineEdit *Ed1;
+    QComboBox *CB1;
+    QComboBox *CB2;
+    QLineEdit *Ed5;
+    QToolButton *SBDatum;
+    QComboBox *CB5;
+    QPlainTextEdit *DBMemo1;
+
+protected:
+    WorkOrderEditor(WorkOrderKind kind, QWidget *parent);
+
+    // The frame's own fields: made read-only without Rw, filled from the order, and its
+    // lists handed to the order before a status change or a save.
+    virtual void initFields() {}
+    virtual void zeigeFelder() {}
+    virtual void ladeListen() {}
+    virtual void listenUebernehmen() {}
+    // The staff offered: all, or only those with time capture.
+    virtual bool alleBearbeiter() const { return true; }
+
+    // Shows every value of the order again, without treating it as an edit; a field the
+    // user is typing in keeps its text.
+    void zeigeWerte();
+    // Enables the host's save button by Rw and CheckDaten.
+    void pruefeSichern();
+    // Binds a line edit to a column, applied as typed; `danach` runs after each change. A
+    // date or number that cannot be read leaves the value as it was and is shown again
+    // when the field is left.
+    enum class Feld { Text, Datum, Zahl, Stunden, Geld };
+    void binde(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach = {});
+    void bindeAuswahl(QComboBox *box, const QString &column);
+    // Fills a list box with the rows (id, text) of `sql`, an empty entry first when asked.
+    void fuelle(QComboBox *box, const QString &sql, bool leerEintrag);
+    struct Bindung
+    {
+        QLineEdit *edit;
+        QString column;
+        Feld art;
+    };
+    void zeigeFeld(const Bindung &b);
+    static QString text(const QVariant &v, Feld art);
+    void zeigeAuswahl(QComboBox *box, const QString &column);
+    void setReadOnly(QWidget *control, bool ro);
+
+    std::unique_ptr<WorkOrderEdit> m_edit;
+    WorkOrderKind m_kind;
+    bool m_laden = false;
+
+private:
+    void statusGewaehlt();
+    void anweisungenUebernehmen();
+
+    QList<Bindung> m_felder;
+    // The field the user is typing in keeps its text until it is left.
+    QLineEdit *m_tippend = nullptr;
+    QList<std::pair<QComboBox *, QString>> m_auswahlen;
+};
