@@ -124,8 +124,8 @@ private slots:
         QTest::addColumn<QVariant>("total");
         QTest::newRow("taken over") << QVariant("0") << QVariant(2.5) << QVariant(2.5) << QVariant(200.0)
                                     << QVariant(262.5);
-        QTest::newRow("not taken over") << QVariant("1") << QVariant(2.5) << QVariant() << QVariant() << QVariant();
-        QTest::newRow("absent") << QVariant() << QVariant(2.5) << QVariant() << QVariant() << QVariant();
+        QTest::newRow("not taken over") << QVariant("1") << QVariant(2.5) << QVariant() << QVariant() << QVariant(62.5);
+        QTest::newRow("absent") << QVariant() << QVariant(2.5) << QVariant() << QVariant() << QVariant(62.5);
         QTest::newRow("no planned hours") << QVariant("0") << QVariant() << QVariant() << QVariant(0.0)
                                           << QVariant(62.5);
     }
@@ -248,6 +248,26 @@ private slots:
         QCOMPARE(site.db.value("select count(*) from WlaDaten where Wla_WalId = ? and Wla_Erledigt = 1", {walId}).toInt(),
                  3);
         QVERIFY(recorder.texts().isEmpty());
+    }
+
+    // The spare parts of a generated order are taken from stock in the order's save, and
+    // their cost joins the order's costs.
+    void spareParts()
+    {
+        FixedClock clock(at(3, 12, 9));
+        MessageRecorder recorder;
+        Site site;
+        const int artId = insertRow(site.db, "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Keilriemen", 12.5});
+        const int lagId = insertRow(site.db, "LagDaten", {"Lag_ArtId", "Lag_Bestand"}, {artId, 10.0});
+        const int laoId = insertRow(site.db, "LaoDaten", {"Lao_Bezeichnung"}, {"Regal A"});
+        insertRow(site.db, "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {lagId, laoId, 10.0});
+        const int walId = site.order(site.zeitWat, site.luefter);
+        insertRow(site.db, "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Preis"}, {walId, artId, 3.0, 12.5});
+        WalQuittierung q(site.db, site.settings("0", "1"));
+        QVERIFY(q.quittiere(walId, vorgaben(site)));
+        QCOMPARE(site.db.value("select Las_Bestand from LasDaten where Las_LagId = ?", {lagId}).toDouble(), 7.0);
+        QCOMPARE(site.db.value("select Ers_Lager from ErsDaten where Ers_WalId = ?", {walId}).toDouble(), 3.0);
+        QCOMPARE(site.wal(walId)["Wal_FbErsKosten"].toDouble(), 37.5);
     }
 
     // An order gone or closed meanwhile is skipped and not logged; the others are logged
