@@ -8,6 +8,7 @@
 #include "DmMabDb.h"
 #include "DmWatDb.h"
 #include "AgrAusDialog.h"
+#include "AgrRevLebDialog.h"
 #include "AgrTabDialog.h"
 #include "ArtLstFrame.h"
 #include "CounterTab.h"
@@ -15,6 +16,7 @@
 #include "EdiTedFrame.h"
 #include "FmBldDialog.h"
 #include "EquipmentTree.h"
+#include "TreeData.h"
 #include "KonAusDialog.h"
 #include "Registeransicht.h"
 #include "ListGridModel.h"
@@ -360,6 +362,12 @@ void TAgrDatDlg::buildMenus()
     QMenu *drucken = menuBar()->addMenu(QStringLiteral("Drucken"));
     drucken->addAction(QStringLiteral("Aggregatedaten drucken"))->setEnabled(false);
     drucken->addAction(QStringLiteral("Aggregatezweig drucken"))->setEnabled(false);
+    drucken->addAction(QStringLiteral("Revisionsbericht drucken"), this, [this] {
+        QList<int> zweig;
+        for (const TreeItem &item : TreeData(DM1->db()).branch(AktAgrId.toInt()))
+            zweig << item.id;
+        TAgrRevLebDlg(DM1->db(), zweig, this).exec();
+    });
 }
 
 QWidget *TAgrDatDlg::buildGrunddaten()

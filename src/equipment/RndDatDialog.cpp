@@ -1,5 +1,6 @@
 #include "RndDatDialog.h"
 
+#include "CounterPrintDialogs.h"
 #include "DBVexaProf.h"
 #include "ListGrid.h"
 #include "MessWatText.h"
@@ -56,9 +57,12 @@ TRndDatDlg::TRndDatDlg(QWidget *parent)
     addToolButton(bar, QStringLiteral("BtnSichern"), QStringLiteral("Daten sichern"), Command::Save, [this] { Speichern(); });
     addToolButton(bar, QStringLiteral("BtnLoeschen"), QStringLiteral("Rundgangdaten löschen"), Command::Delete,
                   [this] { RundgangLoeschen(); });
+    addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
+                  [this] { RundgangformularDrucken(); });
     menu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
     menu->addAction(QStringLiteral("Sichern"), this, [this] { Speichern(); });
     menu->addAction(QStringLiteral("Rundgang löschen"), this, &TRndDatDlg::RundgangLoeschen);
+    menu->addAction(QStringLiteral("Zählerliste drucken"), this, &TRndDatDlg::RundgangformularDrucken);
     menu->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
 
     auto *treeMenu = new QMenu(this);
@@ -344,4 +348,14 @@ QList<int> TRidAusDlg::LB0() const
         if (Sg1->isChecked(row, 0))
             ids << Sg1->value(row, 4).toInt();
     return ids;
+}
+
+void TRndDatDlg::RundgangformularDrucken()
+{
+    if (m_rndId < 0)
+        return;
+    saveWithQuestion();
+    TPrinterRndDlg dialog(m_db, this);
+    dialog.RndId = m_rndId;
+    dialog.exec();
 }

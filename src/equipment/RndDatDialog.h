@@ -30,6 +30,8 @@ public:
     void stopsWaehlen(const QList<int> &agrIds);
     void StopsAuswaehlen();
     void verschieben(int step);
+    // The blank reading form of the selected round, after saving its changes.
+    void RundgangformularDrucken();
     int rundgang() const { return m_rndId; }
 
 protected:

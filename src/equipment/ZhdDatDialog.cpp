@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CounterFormat.h"
+#include "CounterPrintDialogs.h"
 #include "DBVexaProf.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
@@ -30,7 +31,8 @@ QString dateText(const QDate &d)
 
 TZhdDatDlg::TZhdDatDlg(Db &db, QWidget *parent)
     : QDialog(parent), CB0(new QComboBox(this)), Sg(new ListGrid(this)), intervall(new QLabel(this)),
-      BtnSichern(new QPushButton(QStringLiteral("Sichern"), this)), m_db(db)
+      BtnSichern(new QPushButton(QStringLiteral("Sichern"), this)),
+      BtnDrucken(new QPushButton(QStringLiteral("Drucken"), this)), m_db(db)
 {
     setWindowTitle(QStringLiteral("Zähler Handablesung (Rundgänge)"));
     CB0->setObjectName(QStringLiteral("CB0"));
@@ -67,6 +69,7 @@ TZhdDatDlg::TZhdDatDlg(Db &db, QWidget *parent)
     auto *close = new QPushButton(QStringLiteral("Beenden"), this);
     close->setAutoDefault(false);
     BtnSichern->setAutoDefault(false);
+    BtnDrucken->setAutoDefault(false);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Rundgang :"), this));
     top->addWidget(CB0, 1);
@@ -76,12 +79,14 @@ TZhdDatDlg::TZhdDatDlg(Db &db, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnSichern);
+    buttons->addWidget(BtnDrucken);
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Sg, 1);
     layout->addLayout(buttons);
     connect(BtnSichern, &QPushButton::clicked, this, [this] { speichern(false); });
+    connect(BtnDrucken, &QPushButton::clicked, this, &TZhdDatDlg::Drucken);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     m_rundgaenge = ReadingRounds(m_db).rundgaenge();
@@ -106,6 +111,7 @@ void TZhdDatDlg::ladeRundgang(int index)
         showRow(row);
     }
     BtnSichern->setEnabled(!m_eintraege.isEmpty());
+    BtnDrucken->setEnabled(!m_eintraege.isEmpty());
     m_edited = false;
     if (!m_eintraege.isEmpty()) {
         Sg->setCurrentIndex(Sg->model()->index(0, ColNeuWert));
@@ -165,6 +171,16 @@ void TZhdDatDlg::speichern(bool mitFrage)
         TDM1::MessageDlgPro(MessAlgText(3), MsgType::Error, MsgButton::Ok, this);
     }
     ladeRundgang(m_rundgang);
+}
+
+void TZhdDatDlg::Drucken()
+{
+    if (m_rundgang < 0 || m_eintraege.isEmpty())
+        return;
+    speichern(true);
+    TPrinterRndDlg dialog(m_db, this);
+    dialog.RndId = m_rundgaenge.value(m_rundgang).id;
+    dialog.exec();
 }
 
 void TZhdDatDlg::done(int result)

@@ -25,10 +25,13 @@ public:
     ListGrid *Sg;
     QLabel *intervall;
     QPushButton *BtnSichern;
+    QPushButton *BtnDrucken;
 
     void ladeRundgang(int index);
     // Saves the entries, after X-10 when asked; false when the operator cancelled.
     void speichern(bool mitFrage);
+    // The blank reading form of the round, after saving the entries.
+    void Drucken();
     const QList<RundgangEintrag> &eintraege() const { return m_eintraege; }
 
 protected:

@@ -1,6 +1,8 @@
 #include "ZwlDatDialog.h"
 
+#include "AgrRepZaeDialog.h"
 #include "Clock.h"
+#include "CounterPrintDialogs.h"
 #include "CounterFormat.h"
 #include "DBVexaProf.h"
 #include "MessageCatalog.h"
@@ -11,6 +13,7 @@
 #include "VarVexaProf.h"
 #include "ZhdDatDialog.h"
 #include "ZwlInfDialog.h"
+#include "ZwlExpDialog.h"
 #include "ZwndatDialog.h"
 #include "MainVexaProf.h"
 #include "ThemeIcons.h"
@@ -44,19 +47,25 @@ QString statusHint(ZaehlerStatus status)
     return QStringLiteral("Kein Wert eingelesen. Einlesevorgang prüfen!");
 }
 
-QString modeCaption(ZaehlerModus modus)
+// The title of the counter value list by display mode.
+QString listTitle(ZaehlerModus modus)
 {
     switch (modus) {
     case ZaehlerModus::Verfallen:
-        return QStringLiteral("Alle verfallenen Zähler bearbeiten");
+        return QStringLiteral("Alle verfallenen Zähler");
     case ZaehlerModus::OhneWert:
-        return QStringLiteral("Alle Zähler ohne gültigen Wert bearbeiten");
+        return QStringLiteral("Alle Zähler ohne gültigen Wert");
     case ZaehlerModus::Handablesung:
-        return QStringLiteral("Zähler Handablesungen bearbeiten");
+        return QStringLiteral("Zähler Handablesungen");
     case ZaehlerModus::Alle:
         break;
     }
-    return QStringLiteral("Alle Zähler bearbeiten");
+    return QStringLiteral("Alle Zähler");
+}
+
+QString modeCaption(ZaehlerModus modus)
+{
+    return listTitle(modus) + QStringLiteral(" bearbeiten");
 }
 
 QString valueText(double v)
@@ -120,6 +129,16 @@ TZwlDatDlg::TZwlDatDlg(QWidget *parent)
     rounds->setToolTip(QStringLiteral("Rundgangdaten eintragen"));
     bar->addAction(rounds);
     connect(rounds, &QAction::triggered, this, &TZwlDatDlg::RundgangdatenEintragen);
+    QAction *print = menu->addAction(commandIcon(Command::Print), QStringLiteral("Zählerliste drucken"));
+    print->setToolTip(QStringLiteral("Ausdruck von Listen"));
+    bar->addAction(print);
+    connect(print, &QAction::triggered, this, &TZwlDatDlg::ZaehlerlisteDrucken);
+    QAction *export_ = bar->addAction(commandIcon(Command::Export), QStringLiteral("Zählerliste"));
+    export_->setToolTip(QStringLiteral("Zählerliste"));
+    connect(export_, &QAction::triggered, this, &TZwlDatDlg::ZaehlerlisteExportieren);
+    QAction *report = bar->addAction(commandIcon(Command::Rates), QStringLiteral("Zählwert-Graphiken erstellen"));
+    report->setToolTip(QStringLiteral("Zählwert-Graphiken erstellen"));
+    connect(report, &QAction::triggered, this, &TZwlDatDlg::ZaehlwertGraphiken);
     QAction *hints = bar->addAction(commandIcon(Command::Info), QStringLiteral("Hinweise"));
     hints->setToolTip(QStringLiteral("Graphik-Hinweisdarstellung in der Tabelle einschalten"));
     hints->setCheckable(true);
@@ -281,14 +300,38 @@ void TZwlDatDlg::ZaehlwertEingeben(QTreeWidgetItem *line)
                     settings["Agr_ZSpsName"].toString(), readings.aktuell(agrId)});
 }
 
-void TZwlDatDlg::ZaehlerSuchen()
+QList<int> TZwlDatDlg::zaehlerIds() const
 {
     QList<int> ids;
     for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
         if ((*it)->data(ColName, CounterRole).toBool())
             ids.append((*it)->data(ColName, AgrIdRole).toInt());
     }
-    TZwlInfDlg dialog(m_db, ids, static_cast<int>(m_settings.modus), this);
+    return ids;
+}
+
+void TZwlDatDlg::ZaehlerlisteDrucken()
+{
+    TPrinterZwDlg dialog(m_db, zaehlerIds(), this);
+    dialog.Titel = listTitle(m_settings.modus);
+    dialog.exec();
+}
+
+void TZwlDatDlg::ZaehlerlisteExportieren()
+{
+    TZwlExpDlg dialog(m_db, zaehlerIds(), static_cast<int>(m_settings.modus), this);
+    dialog.exec();
+}
+
+void TZwlDatDlg::ZaehlwertGraphiken()
+{
+    TAgrRepZaeDlg dialog(m_db, this);
+    dialog.exec();
+}
+
+void TZwlDatDlg::ZaehlerSuchen()
+{
+    TZwlInfDlg dialog(m_db, zaehlerIds(), static_cast<int>(m_settings.modus), this);
     if (dialog.exec() != QDialog::Accepted || dialog.AktAgrNummer == 0)
         return;
     if (QTreeWidgetItem *line = counterLine(dialog.AktAgrNummer)) {

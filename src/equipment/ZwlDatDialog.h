@@ -32,6 +32,11 @@ public:
     // Takes a reading of the line's counter with the reading dialog.
     void ZaehlwertEingeben(QTreeWidgetItem *line);
     void ZaehlerSuchen();
+    // The ids of the counter lines in tree order, which the list, the export and the search show.
+    QList<int> zaehlerIds() const;
+    void ZaehlerlisteDrucken();
+    void ZaehlerlisteExportieren();
+    void ZaehlwertGraphiken();
     void RundgangdatenEintragen();
     // Shows the selected counter's item in the equipment window.
     void AggregatNachschlagen();

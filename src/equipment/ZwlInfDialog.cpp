@@ -9,9 +9,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-namespace {
-
-QString captionFor(int anzTyp)
+QString TZwlInfDlg::captionFor(int anzTyp)
 {
     switch (anzTyp) {
     case 2:
@@ -24,8 +22,6 @@ QString captionFor(int anzTyp)
         return QStringLiteral("Anzeige alle Zähler");
     }
 }
-
-} // namespace
 
 TZwlInfDlg::TZwlInfDlg(Db &db, const QList<int> &agrIds, int anzTyp, QWidget *parent)
     : QDialog(parent), Sg1(new ListGrid(this))

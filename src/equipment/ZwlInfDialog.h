@@ -14,6 +14,9 @@ class TZwlInfDlg : public QDialog
 public:
     TZwlInfDlg(Db &db, const QList<int> &agrIds, int anzTyp, QWidget *parent = nullptr);
 
+    // The caption by the counter window's display mode, which the counter export shares.
+    static QString captionFor(int anzTyp);
+
     ListGrid *Sg1;
     GridSearchFooter *footer;
     // The chosen item, 0 when none.

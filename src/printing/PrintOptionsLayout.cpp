@@ -23,7 +23,8 @@ PrintOptionsParts layOutPrintOptions(QDialog *dialog, QWidget *choices, const QS
     buttons->addWidget(parts.abbrechen);
 
     auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(choices);
+    if (choices)
+        layout->addWidget(choices);
     layout->addWidget(parts.frame);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

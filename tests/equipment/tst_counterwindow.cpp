@@ -1,3 +1,4 @@
+#include "CounterSite.h"
 #include "CounterTree.h"
 #include "DBVexaProf.h"
 #include "FixedClock.h"
@@ -14,12 +15,14 @@
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "ZwlDatDialog.h"
+#include "ZwlExpDialog.h"
 #include "ZwlInfDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -31,12 +34,11 @@ const QDateTime Read(D, QTime(10, 0));
 //   10 Halle "H-1" > 11 Kälte (no counter) > 12 Verdichter (counter, hand-read, weekly, read on D)
 //   20 Pumpe "P-20" (counter, yearly, read on D)
 //   30 Lüfter (counter, no reading)
-class Site
+class Site : public CounterSite
 {
 public:
-    Site() : m_menTab(MenTab)
+    Site()
     {
-        DM1 = dm.get();
         item(10, 1, "Halle", "H-1");
         item(11, 10, "Kälte", {});
         item(12, 11, "Verdichter", "V-12", 1, 2, 2);
@@ -44,40 +46,7 @@ public:
         item(30, 1, "Lüfter", {}, 1, 1, 2);
         reading(12, 1000, 100, Read);
         reading(20, 50, 5, Read);
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
-        PfadDB = m_folder.path();
-        AktPerNr = "999";
     }
-    ~Site()
-    {
-        DM1 = nullptr;
-        MenTab = m_menTab;
-    }
-    Site(const Site &) = delete;
-    Site &operator=(const Site &) = delete;
-
-    Db &db() { return dm->db(); }
-    void item(int id, int parent, const QString &name, const QVariant &msr, const QVariant &zty = {},
-              const QVariant &erfassung = {}, const QVariant &intervall = {})
-    {
-        db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr, Agr_ZTyId, "
-                  "Agr_ZErfassung, Agr_ZIntervall) values (?, ?, ?, ?, ?, ?, ?)",
-                  {id, parent, name, msr, zty, erfassung, intervall});
-    }
-    void reading(int agrId, double zaehler, double delta, const QDateTime &datum)
-    {
-        db().exec("insert into ZwnDaten (Zwn_Id, Zwn_AgrId, Zwn_Zaehler, Zwn_Delta, Zwn_Datum, Zwn_Status) "
-                  "values (gen_id(GEN_ZWN_ID, 1), ?, ?, ?, ?, 0)",
-                  {agrId, zaehler, delta, datum});
-    }
-
-    TestDatabase t;
-    std::unique_ptr<TDM1> dm = std::make_unique<TDM1>(t.settings());
-
-private:
-    QTemporaryDir m_folder;
-    ModuleTable m_menTab;
 };
 
 QList<int> idsOf(const ZaehlerBaum &baum, int parent)
@@ -235,6 +204,28 @@ private slots:
 
         window->setMsrCaptions(true);
         QCOMPARE(window->counterLine(12)->text(0), QStringLiteral("[V-12] Verdichter"));
+    }
+
+    // The list printout, the export and the search get the counters of the tree, in its order.
+    void handsItsCountersOn()
+    {
+        Site site;
+        FixedClock clock(QDateTime(D.addDays(9), QTime(11, 0)));
+        auto window = openModuleWindow<TZwlDatDlg>(10);
+        QCOMPARE(window->zaehlerIds(), (QList<int>{12, 30, 20}));
+        window->setModus(ZaehlerModus::Handablesung);
+        QString caption;
+        int rows = -1;
+        QTimer::singleShot(0, window.get(), [&] {
+            if (auto *dialog = qobject_cast<TZwlExpDlg *>(QApplication::activeModalWidget())) {
+                caption = dialog->windowTitle();
+                rows = dialog->Sg1->rowCount();
+                dialog->close();
+            }
+        });
+        window->ZaehlerlisteExportieren();
+        QCOMPARE(caption, QStringLiteral("Anzeige Zähler Handablesungen"));
+        QCOMPARE(rows, 1);
     }
 
     void search_data()

@@ -1,0 +1,87 @@
+#include "PrintJob.h"
+
+#include "CounterFormat.h"
+#include "PrnPrevDialog.h"
+#include "PrnStandard.h"
+#include "VarGlobal.h"
+
+PrintJob::PrintJob(int orientation, const QString &title, std::function<void()> pageHeader, Kind kind)
+    : m_orientation(orientation), m_title(title), m_pageHeader(std::move(pageHeader)), m_kind(kind)
+{
+}
+
+PageStore &PrintJob::pages()
+{
+    return *PrnPrevDlg->PP1;
+}
+
+bool PrintJob::direct() const
+{
+    return pages().DirectPrint();
+}
+
+void PrintJob::setUp()
+{
+    if (m_kind != OwnJob)
+        return;
+    PrnSeiteInit(m_orientation, m_title);
+    pages().BeginDoc();
+}
+
+void PrintJob::header()
+{
+    m_pageHeader();
+    // A page sent to the printer as it is finished gets its footer now; a preview's pages
+    // get theirs in the footer pass, when the total is known.
+    if (direct())
+        PrnFuss(PrnSeite);
+}
+
+void PrintJob::start()
+{
+    setUp();
+    header();
+}
+
+void PrintJob::newPage()
+{
+    pages().NewPage();
+    header();
+}
+
+void PrintJob::finish()
+{
+    if (m_kind != OwnJob)
+        return;
+    pages().EndDoc();
+    addPageFooters();
+}
+
+QString printAmount(const QVariant &value, bool leerBeiNull)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    const double v = value.toDouble();
+    if (leerBeiNull && v == 0)
+        return {};
+    return FmtSettings.toString(v, 'f', 2);
+}
+
+QString printQuantity(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    return FmtSettings.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+}
+
+QString printDate(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    return ZaehlwertDatumText(value.toDateTime());
+}
+
+QString printCurrency()
+{
+    return FmtSettings.currencySymbol();
+}

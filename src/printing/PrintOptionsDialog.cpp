@@ -1,0 +1,38 @@
+#include "PrintOptionsDialog.h"
+
+#include "PrintOptionsLayout.h"
+#include "PrnPrevDialog.h"
+#include "ThemeIcons.h"
+#include "VarGlobal.h"
+
+#include <QPushButton>
+
+TPrintOptionsDlg::TPrintOptionsDlg(const PrintDialogKey &key, QWidget *parent)
+    : QDialog(parent), m_settingsKey(QString::fromUtf8(key.settingsKey))
+{
+    setWindowTitle(QString::fromUtf8(key.caption));
+    setWindowIcon(parentWidget() ? parentWidget()->windowIcon() : moduleIcon(AktModul));
+}
+
+void TPrintOptionsDlg::setChoices(QWidget *choices)
+{
+    const PrintOptionsParts parts = layOutPrintOptions(this, choices, m_settingsKey);
+    PrnAuswahl1 = parts.frame;
+    BtnDrucken = parts.drucken;
+    BtnVorschau = parts.vorschau;
+    BtnAbbrechen = parts.abbrechen;
+    connect(BtnDrucken, &QPushButton::clicked, this, &TPrintOptionsDlg::BtnDruckenClick);
+    connect(BtnVorschau, &QPushButton::clicked, this, &TPrintOptionsDlg::BtnVorschauClick);
+}
+
+void TPrintOptionsDlg::BtnDruckenClick()
+{
+    Gedruckt = PrnPrevDlg->printDirectly([this] { druckeDokument(); }).ok();
+    accept();
+}
+
+void TPrintOptionsDlg::BtnVorschauClick()
+{
+    Gedruckt = PrnPrevDlg->showPreview(vorschauTitel(), [this] { druckeDokument(); });
+    accept();
+}
