@@ -20,10 +20,6 @@ const QString Zaehlerstand = QStringLiteral("Wal_Zaehlerstand");
 const QString FeedbackText = QStringLiteral("Wfb_Bezeichnung");
 const QString DatumFormat = QStringLiteral("dd.MM.yyyy");
 
-// Appointment kinds (AbtDaten) of the planner rows the editors keep.
-constexpr int AbtArbeitsanweisung = 13;
-constexpr int AbtWartung = 15;
-
 bool leer(const QVariant &v)
 {
     return isNullValue(v) || v.toString().trimmed().isEmpty();
@@ -400,44 +396,9 @@ void WorkOrderEdit::writeFeedback(Tx &tx, QList<std::function<void()>> &committe
 
 void WorkOrderEdit::writeAppointment(Tx &tx)
 {
-    const int status = value(Status).toInt();
-    const QDateTime ist = value(IstDatum).toDateTime();
-    const auto row = tx.row("select first 1 Abs_Id, Abs_MabId, Abs_Start from AbsDaten where Abs_WalId = ? "
-                            "order by Abs_Id",
-                            {m_walId});
-    std::optional<TerminStand> stand;
-    if (row)
-        stand = TerminStand{row->value("Abs_MabId"), row->value("Abs_Start").toDateTime()};
-    const Terminzeit zeit = terminZeit(ist, value("Wal_PlanStd"));
-    switch (terminAktion(status, stand, value(MabId), ist)) {
-    case TerminAktion::Keine:
-    case TerminAktion::Behalten:
-        return;
-    case TerminAktion::Loeschen:
-        tx.exec("delete from AbsDaten where Abs_Id = ?", {row->value("Abs_Id")});
-        return;
-    case TerminAktion::Verschieben:
-        tx.exec("update AbsDaten set Abs_MabId = ?, Abs_Start = ?, Abs_Ende = ? where Abs_Id = ?",
-                {value(MabId), zeit.start, zeit.ende, row->value("Abs_Id")});
-        return;
-    case TerminAktion::Anlegen:
-        break;
-    }
-    const int abtId = m_kind == WorkOrderKind::Arbeitsanweisung ? AbtArbeitsanweisung : AbtWartung;
-    QVariant titel;
-    QVariant typ;
-    if (const QVariant name = tx.value("select Abt_Name from AbtDaten where Abt_Id = ?", {abtId}); name.isValid()) {
-        typ = abtId;
-        QString text = name.toString().toUpper();
-        if (const auto agr = tx.row("select Agr_Bezeichnung, Agr_BenAdr from AgrDaten where Agr_Id = ?",
-                                    {value("Wal_AgrId")}))
-            text += " " + agr->value("Agr_Bezeichnung").toString() + " [" + agr->value("Agr_BenAdr").toString() + "]";
-        titel = text;
-    }
-    tx.exec("insert into AbsDaten (Abs_Id, Abs_MabId, Abs_Typ, Abs_WalId, Abs_Text, Abs_Start, Abs_Ende, Abs_Titel) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?)",
-            {tx.nextId("AbsDaten"), value(MabId), typ, m_walId, value("Wal_Bezeichnung"), zeit.start, zeit.ende,
-             titel});
+    schreibeTermin(tx, m_kind == WorkOrderKind::Arbeitsanweisung ? AbtArbeitsanweisung : AbtWartung,
+                   {m_walId, value(Status).toInt(), value(MabId), value(IstDatum).toDateTime(), value("Wal_PlanStd"),
+                    value("Wal_Bezeichnung"), value("Wal_AgrId")});
 }
 
 void WorkOrderEdit::discard()

@@ -72,6 +72,43 @@ TerminAktion terminAktion(int status, const std::optional<TerminStand> &termin, 
                                                                          : TerminAktion::Verschieben;
 }
 
+void schreibeTermin(Tx &tx, int abtId, const TerminDaten &d)
+{
+    const auto row = tx.row("select first 1 Abs_Id, Abs_MabId, Abs_Start from AbsDaten where Abs_WalId = ? "
+                            "order by Abs_Id",
+                            {d.walId});
+    std::optional<TerminStand> stand;
+    if (row)
+        stand = TerminStand{row->value("Abs_MabId"), row->value("Abs_Start").toDateTime()};
+    const Terminzeit zeit = terminZeit(d.istDatum, d.planStd);
+    switch (terminAktion(d.status, stand, d.mabId, d.istDatum)) {
+    case TerminAktion::Keine:
+    case TerminAktion::Behalten:
+        return;
+    case TerminAktion::Loeschen:
+        tx.exec("delete from AbsDaten where Abs_Id = ?", {row->value("Abs_Id")});
+        return;
+    case TerminAktion::Verschieben:
+        tx.exec("update AbsDaten set Abs_MabId = ?, Abs_Start = ?, Abs_Ende = ? where Abs_Id = ?",
+                {d.mabId, zeit.start, zeit.ende, row->value("Abs_Id")});
+        return;
+    case TerminAktion::Anlegen:
+        break;
+    }
+    QVariant titel;
+    QVariant typ;
+    if (const QVariant name = tx.value("select Abt_Name from AbtDaten where Abt_Id = ?", {abtId}); name.isValid()) {
+        typ = abtId;
+        QString text = name.toString().toUpper();
+        if (const auto agr = tx.row("select Agr_Bezeichnung, Agr_BenAdr from AgrDaten where Agr_Id = ?", {d.agrId}))
+            text += " " + agr->value("Agr_Bezeichnung").toString() + " [" + agr->value("Agr_BenAdr").toString() + "]";
+        titel = text;
+    }
+    tx.exec("insert into AbsDaten (Abs_Id, Abs_MabId, Abs_Typ, Abs_WalId, Abs_Text, Abs_Start, Abs_Ende, Abs_Titel) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?)",
+            {tx.nextId("AbsDaten"), d.mabId, typ, d.walId, d.bezeichnung, zeit.start, zeit.ende, titel});
+}
+
 QString ueberwachtText(const QVariant &sollDatum, const QVariant &maxDatum)
 {
     if (isNullValue(maxDatum))

@@ -60,6 +60,26 @@ struct TerminStand
 TerminAktion terminAktion(int status, const std::optional<TerminStand> &termin, const QVariant &walMabId,
                           const QDateTime &istDatum);
 
+// Appointment kinds (AbtDaten) of the planner rows of work orders.
+constexpr int AbtArbeitsanweisung = 13;
+constexpr int AbtWartung = 15;
+
+// What the appointment row of a work order follows.
+struct TerminDaten
+{
+    int walId = 0;
+    int status = StatusOffen;
+    QVariant mabId;
+    QDateTime istDatum;
+    QVariant planStd;
+    QVariant bezeichnung; // the row's text
+    QVariant agrId;
+};
+// Keeps the order's appointment row in step with it, in the caller's transaction, by
+// terminAktion. A new row is of kind `abtId` and, when that kind exists, titled with the
+// kind's name in upper case, the item's name and " [" + MSR address + "]".
+void schreibeTermin(Tx &tx, int abtId, const TerminDaten &d);
+
 // The "Überwacht:" text: " Ja 28 Tage" for a latest date 28 days after the due date, empty
 // without a latest date.
 QString ueberwachtText(const QVariant &sollDatum, const QVariant &maxDatum);

@@ -1,0 +1,64 @@
+#include "WalSammelListe.h"
+
+#include "Db.h"
+
+namespace {
+
+// "%", "_" and "\" typed by the user stand for themselves.
+QString ohnePlatzhalter(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString msrMuster(const QString &text)
+{
+    const bool vorn = text.startsWith(u'*');
+    const bool hinten = text.size() > 1 && text.endsWith(u'*');
+    const QString kern = text.mid(vorn ? 1 : 0, text.size() - (vorn ? 1 : 0) - (hinten ? 1 : 0));
+    return (vorn ? QStringLiteral("%") : QString()) + ohnePlatzhalter(kern.toUpper())
+           + (hinten ? QStringLiteral("%") : QString());
+}
+
+} // namespace
+
+QList<WalSammelZeile> ladeWalSammelListe(Db &db, WalSammelArt art, const WalSammelFilter &filter)
+{
+    const bool quittieren = art == WalSammelArt::Quittieren;
+    // Acknowledgement lists only orders of an equipment item; planning also those without.
+    QString sql = QStringLiteral("select w.Wal_Id, w.Wal_Status, w.Wal_Referenz, w.Wal_IstDatum, m.Mab_Name, "
+                                 "a.Agr_Bezeichnung, w.Wal_Bezeichnung, a.Agr_BenAdr from WalDaten w "
+                                 "left join MabDaten m on m.Mab_Id = w.Wal_MabId ")
+                  + (quittieren ? QStringLiteral("join") : QStringLiteral("left join"))
+                  + QStringLiteral(" AgrDaten a on a.Agr_Id = w.Wal_AgrId where w.Wal_Herkunft < 12");
+    QVariantList params;
+    sql += quittieren ? QStringLiteral(" and w.Wal_Status < 4") : QStringLiteral(" and w.Wal_Status = 1");
+    if (!filter.BenAdr.isEmpty()) {
+        sql += QStringLiteral(" and upper(a.Agr_BenAdr) like ? escape '\\'");
+        params << msrMuster(filter.BenAdr);
+    }
+    if (filter.PriId > 0) {
+        sql += QStringLiteral(" and w.Wal_WprId = ?");
+        params << filter.PriId;
+    }
+    if (filter.GrpId >= 1) {
+        sql += QStringLiteral(" and a.Agr_GrpId = ?");
+        params << filter.GrpId;
+    } else if (quittieren && filter.MabId >= 1) {
+        sql += QStringLiteral(" and w.Wal_MabId = ?");
+        params << filter.MabId;
+    }
+    sql += QStringLiteral(" order by w.Wal_Referenz");
+
+    QList<WalSammelZeile> zeilen;
+    for (const DbRow &r : db.rows(sql, params))
+        zeilen << WalSammelZeile{r.at(0).toInt(),        r.at(1).toInt(),        r.at(2).toString(),
+                                 r.at(5).toString(),     r.at(6).toString(),     r.at(7).toString(),
+                                 r.at(3),                r.at(4).toString()};
+    return zeilen;
+}
