@@ -1,31 +1,7 @@
 #include "WalSammelListe.h"
 
 #include "Db.h"
-
-namespace {
-
-// "%", "_" and "\" typed by the user stand for themselves.
-QString ohnePlatzhalter(const QString &text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out += u'\\';
-        out += c;
-    }
-    return out;
-}
-
-QString msrMuster(const QString &text)
-{
-    const bool vorn = text.startsWith(u'*');
-    const bool hinten = text.size() > 1 && text.endsWith(u'*');
-    const QString kern = text.mid(vorn ? 1 : 0, text.size() - (vorn ? 1 : 0) - (hinten ? 1 : 0));
-    return (vorn ? QStringLiteral("%") : QString()) + ohnePlatzhalter(kern.toUpper())
-           + (hinten ? QStringLiteral("%") : QString());
-}
-
-} // namespace
+#include "WalOverviewRules.h"
 
 QList<WalSammelZeile> ladeWalSammelListe(Db &db, WalSammelArt art, const WalSammelFilter &filter)
 {
@@ -40,7 +16,7 @@ QList<WalSammelZeile> ladeWalSammelListe(Db &db, WalSammelArt art, const WalSamm
     sql += quittieren ? QStringLiteral(" and w.Wal_Status < 4") : QStringLiteral(" and w.Wal_Status = 1");
     if (!filter.BenAdr.isEmpty()) {
         sql += QStringLiteral(" and upper(a.Agr_BenAdr) like ? escape '\\'");
-        params << msrMuster(filter.BenAdr);
+        params << msrPattern(filter.BenAdr);
     }
     if (filter.PriId > 0) {
         sql += QStringLiteral(" and w.Wal_WprId = ?");
