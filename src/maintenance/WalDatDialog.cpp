@@ -17,7 +17,9 @@
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "WalAnzDialog.h"
+#include "WalMabDialog.h"
 #include "WalMsfDialog.h"
+#include "WalQuitDialog.h"
 #include "WalSuchDialog.h"
 #include "WinColor.h"
 #include "WorkOrderDelete.h"
@@ -182,12 +184,17 @@ void TWalDatDlg::buildToolBar()
     command("BtnSuchen", "Wartung suchen", Command::Search, [this] { BtnSuchenClick(); });
     command("BtnAnpassen", "Anzeige definieren", Command::Columns, [this] { BtnAnpassenClick(); });
     bar->addSeparator();
-    // The print dialog, the batch acknowledgement, the mass planning and the picking list
-    // come with their own windows; until then their commands stay off.
+    // The print dialog and the picking list come with their own windows; until then their
+    // commands stay off.
     command("BtnDrucken", "Ausdruck von Listen", Command::Print, [] {})->setEnabled(false);
-    command("BtnQuittieren", "Sammelquittierung", Command::Edit, [] {})->setEnabled(false);
-    command("BtnMassen", "Offene Wartungen einem Datum und/oder einem Mitarbeiter zuordnen", Command::User, [] {})
-        ->setEnabled(false);
+    command("BtnQuittieren", "Sammelquittierung", Command::Edit, [this] {
+        TWalQuitDlg dialog(DM1->db(), this);
+        sammelDialog(dialog, QStringLiteral(" Sammelquittierung "));
+    });
+    command("BtnMassen", "Offene Wartungen einem Datum und/oder einem Mitarbeiter zuordnen", Command::User, [this] {
+        TWalMabDlg dialog(DM1->db(), this);
+        sammelDialog(dialog, QStringLiteral(" Massenprojektierung "));
+    });
     command("BtnRuestliste", "Rüstliste erstellen", Command::Export, [] {})->setEnabled(false);
     bar->addSeparator();
     command("PmEinblenden", "Zweig einblenden", Command::ZoomIn, [this] {
@@ -310,6 +317,7 @@ void TWalDatDlg::firstActivation()
     EdiWalFrm1->Init();
     EdiWalFrm1->BtnSichern = Button1;
     m_commands.value("BtnNeu")->setEnabled(m_modus == 1 && !isReadOnly());
+    enableBatchCommands();
     m_quiet = false;
 }
 
@@ -834,11 +842,19 @@ void TWalDatDlg::MnuBaumClick()
     setModus(2);
 }
 
+void TWalDatDlg::enableBatchCommands()
+{
+    // Batch acknowledgement belongs to the status view; mass planning to both views.
+    m_commands.value("BtnQuittieren")->setEnabled(m_modus == 1 && !isReadOnly());
+    m_commands.value("BtnMassen")->setEnabled(!isReadOnly());
+}
+
 void TWalDatDlg::setModus(int modus)
 {
     if (isOrder(TV1->currentItem()) && !speichereKnoten(TV1->currentItem(), true))
         return;
     m_modus = modus;
+    enableBatchCommands();
     MnuStatus->setChecked(modus == 1);
     MnuBaum->setChecked(modus == 2);
     if (modus == 2)
@@ -1019,6 +1035,28 @@ void TWalDatDlg::BtnLoeschenClick()
     enableCommands(TV1->currentItem());
     showOrder(TV1->currentItem());
     TV1->setFocus();
+}
+
+void TWalDatDlg::sammelDialog(WalSammelDialog &dialog, const QString &titel)
+{
+    // The batch saves the orders it closes or plans; an edit pending in the editor would
+    // then meet a changed row.
+    if (isOrder(TV1->currentItem()) && !editorSpeichern(true))
+        return;
+    readFilter();
+    const int id = CB0->currentIndex() > 0 ? m_filter.id : 0;
+    if (m_filter.bearbeiter) {
+        dialog.GrpId = -1;
+        dialog.MabId = id;
+        dialog.PriId = m_filter.wprId;
+        dialog.BenAdr = m_filter.msr;
+        dialog.Titel = titel + u'"' + CB0->currentText() + u'"';
+    } else {
+        dialog.MabId = -1;
+        dialog.GrpId = id;
+    }
+    if (dialog.exec() == QDialog::Accepted && m_modus == 1)
+        AktualisiereStatusBaum();
 }
 
 void TWalDatDlg::BtnSuchenClick()

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class WalSammelDialog;
 class TEdiWalFrm;
 class QSplitter;
 class QStackedWidget;
@@ -75,6 +76,9 @@ public:
     void BtnUebernehmenClick();
     void BtnNeuClick();
     void BtnLoeschenClick();
+    // Batch acknowledgement and mass planning: the filter handed over, the tree refreshed.
+    void sammelDialog(WalSammelDialog &dialog, const QString &titel);
+    void enableBatchCommands();
     void BtnSuchenClick();
     void BtnAnpassenClick();
     void MnuMsfNeuClick();
