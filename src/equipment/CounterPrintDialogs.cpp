@@ -2,81 +2,72 @@
 
 #include "CounterPrintouts.h"
 #include "FmBldDialog.h"
-#include "PrintOptionsLayout.h"
-#include "PrnPrevDialog.h"
-#include "ThemeIcons.h"
-#include "VarGlobal.h"
 
 #include <QPushButton>
 
-CounterPrintDialog::CounterPrintDialog(Db &db, const QString &caption, const QString &settingsKey,
-                                       const QString &previewTitle, QWidget *parent)
-    : QDialog(parent), m_db(db), m_previewTitle(previewTitle)
+namespace {
+
+constexpr PrintDialogKey PrinterZw{"Aktuelle Zählwerte ausdrucken", "ZwnDrucken"};
+constexpr PrintDialogKey PrinterRnd{"Leeres Ableseformular drucken", "RndDrucken"};
+constexpr PrintDialogKey PrinterZre{"Zählerreport drucken", "ZreDrucken"};
+
+} // namespace
+
+TPrinterZwDlg::TPrinterZwDlg(Db &db, const QList<int> &agrIds, QWidget *parent)
+    : TPrintOptionsDlg(PrinterZw, parent), m_db(db), m_agrIds(agrIds)
 {
-    setWindowTitle(caption);
-    setWindowIcon(parentWidget() ? parentWidget()->windowIcon() : moduleIcon(AktModul));
-    const PrintOptionsParts parts = layOutPrintOptions(this, nullptr, settingsKey);
-    PrnAuswahl1 = parts.frame;
-    BtnDrucken = parts.drucken;
-    BtnVorschau = parts.vorschau;
-    BtnAbbrechen = parts.abbrechen;
-    connect(BtnDrucken, &QPushButton::clicked, this, &CounterPrintDialog::BtnDruckenClick);
-    connect(BtnVorschau, &QPushButton::clicked, this, &CounterPrintDialog::BtnVorschauClick);
+    setObjectName(QStringLiteral("PrinterZwDlg"));
+    setChoices(nullptr);
     TFmBldDlg::InitFormFont(this);
 }
 
-void CounterPrintDialog::BtnDruckenClick()
-{
-    PrnPrevDlg->printDirectly([this] { drucken(); });
-    accept();
-}
-
-void CounterPrintDialog::BtnVorschauClick()
-{
-    PrnPrevDlg->showPreview(m_previewTitle, [this] { drucken(); });
-    accept();
-}
-
-TPrinterZwDlg::TPrinterZwDlg(Db &db, const QList<int> &agrIds, QWidget *parent)
-    : CounterPrintDialog(db, QStringLiteral("Aktuelle Zählwerte ausdrucken"), QStringLiteral("ZwnDrucken"),
-                         QStringLiteral("Zählwertliste"), parent),
-      m_agrIds(agrIds)
-{
-    setObjectName(QStringLiteral("PrinterZwDlg"));
-}
-
-void TPrinterZwDlg::drucken()
+void TPrinterZwDlg::druckeDokument()
 {
     ZaehlwerteDrucken(m_db, m_agrIds, Titel);
 }
 
-TPrinterRndDlg::TPrinterRndDlg(Db &db, QWidget *parent)
-    : CounterPrintDialog(db, QStringLiteral("Leeres Ableseformular drucken"), QStringLiteral("RndDrucken"),
-                         QStringLiteral("Rundgangformular ausdrucken"), parent)
+QString TPrinterZwDlg::vorschauTitel() const
+{
+    return QStringLiteral("Zählwertliste");
+}
+
+TPrinterRndDlg::TPrinterRndDlg(Db &db, QWidget *parent) : TPrintOptionsDlg(PrinterRnd, parent), m_db(db)
 {
     setObjectName(QStringLiteral("PrinterRndDlg"));
+    setChoices(nullptr);
+    TFmBldDlg::InitFormFont(this);
 }
 
 void TPrinterRndDlg::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TPrintOptionsDlg::showEvent(event);
     BtnVorschau->setFocus();
 }
 
-void TPrinterRndDlg::drucken()
+void TPrinterRndDlg::druckeDokument()
 {
     RundgangformularDrucken(m_db, RndId);
 }
 
-TPrinterZreDlg::TPrinterZreDlg(Db &db, ZaehlerReportChart &chart, const QList<int> &agrIds, QWidget *parent)
-    : CounterPrintDialog(db, QStringLiteral("Zählerreport drucken"), QStringLiteral("ZreDrucken"),
-                         QStringLiteral("Zählwertreport"), parent),
-      m_chart(chart), m_agrIds(agrIds)
+QString TPrinterRndDlg::vorschauTitel() const
 {
-    setObjectName(QStringLiteral("PrinterZreDlg"));
+    return QStringLiteral("Rundgangformular ausdrucken");
 }
 
-void TPrinterZreDlg::drucken()
+TPrinterZreDlg::TPrinterZreDlg(Db &db, ZaehlerReportChart &chart, const QList<int> &agrIds, QWidget *parent)
+    : TPrintOptionsDlg(PrinterZre, parent), m_db(db), m_chart(chart), m_agrIds(agrIds)
+{
+    setObjectName(QStringLiteral("PrinterZreDlg"));
+    setChoices(nullptr);
+    TFmBldDlg::InitFormFont(this);
+}
+
+void TPrinterZreDlg::druckeDokument()
 {
     ZaehlwertreportDrucken(m_db, m_chart, m_agrIds, Titel);
+}
+
+QString TPrinterZreDlg::vorschauTitel() const
+{
+    return QStringLiteral("Zählwertreport");
 }

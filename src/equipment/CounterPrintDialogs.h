@@ -1,41 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "PrintOptionsDialog.h"
+
 #include <QList>
 
 class Db;
-class QPushButton;
-class TPrnAuswahl;
 class ZaehlerReportChart;
 
-// The print-options dialog of a counter printout: the printer frame under the dialog's
-// settings key and the buttons "Drucken" (straight to the printer), "Vorschau" and
-// "Abbrechen".
-class CounterPrintDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    TPrnAuswahl *PrnAuswahl1;
-    QPushButton *BtnDrucken;
-    QPushButton *BtnVorschau;
-    QPushButton *BtnAbbrechen;
-
-    void BtnDruckenClick();
-    void BtnVorschauClick();
-
-protected:
-    CounterPrintDialog(Db &db, const QString &caption, const QString &settingsKey, const QString &previewTitle,
-                       QWidget *parent);
-    virtual void drucken() = 0;
-
-    Db &m_db;
-
-private:
-    QString m_previewTitle;
-};
-
 // "Aktuelle Zählwerte ausdrucken": the current readings of the counter window's counters.
-class TPrinterZwDlg : public CounterPrintDialog
+class TPrinterZwDlg : public TPrintOptionsDlg
 {
     Q_OBJECT
 public:
@@ -43,12 +16,14 @@ public:
     QString Titel;
 
 private:
-    void drucken() override;
+    void druckeDokument() override;
+    QString vorschauTitel() const override;
+    Db &m_db;
     QList<int> m_agrIds;
 };
 
 // "Leeres Ableseformular drucken": the blank reading form of a round.
-class TPrinterRndDlg : public CounterPrintDialog
+class TPrinterRndDlg : public TPrintOptionsDlg
 {
     Q_OBJECT
 public:
@@ -59,11 +34,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void drucken() override;
+    void druckeDokument() override;
+    QString vorschauTitel() const override;
+    Db &m_db;
 };
 
 // "Zählerreport drucken": a chart page per chosen counter, drawn by the counter report's chart.
-class TPrinterZreDlg : public CounterPrintDialog
+class TPrinterZreDlg : public TPrintOptionsDlg
 {
     Q_OBJECT
 public:
@@ -71,7 +48,9 @@ public:
     QString Titel;
 
 private:
-    void drucken() override;
+    void druckeDokument() override;
+    QString vorschauTitel() const override;
+    Db &m_db;
     ZaehlerReportChart &m_chart;
     QList<int> m_agrIds;
 };
