@@ -128,6 +128,9 @@ void TAgrDatDlg::buildChartMenu()
         automatisch->setChecked(chart->isValueRangeAutomatic());
         max26->setChecked(!chart->isValueRangeAutomatic());
     });
+    QAction *zahlen = menu->addAction(QStringLiteral("Zahlenangabe"));
+    zahlen->setCheckable(true);
+    connect(zahlen, &QAction::toggled, chart, &TimeBarChart::setValueMarksVisible);
     // Printing the chart comes with the equipment print dialogs.
     menu->addAction(QStringLiteral("Aktuelle Ansicht drucken"))->setEnabled(false);
     menu->addAction(QStringLiteral("Kopieren in Zwischenablage"), this, [this, chart] {

@@ -408,6 +408,7 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     columns->addLayout(right, 1);
 
     CB10 = lookupBox("CB10");
+    Btn12 = fieldButton("Btn12", "Definitionen bearbeiten");
     ED1 = lineEdit("ED1", 120);
     DBEdit1 = lineEdit("DBEdit1", 80);
     BtnBenAdr = fieldButton("BtnBenAdr", "Voreinstellung übernehmen");
@@ -420,7 +421,7 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     BtnAggrLieferant = fieldButton("BtnAggrLieferant", "Lieferant auswählen");
     DBMemo1 = new QPlainTextEdit;
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    left->addRow(QStringLiteral("Aggr.-Typ :"), CB10);
+    left->addRow(QStringLiteral("Aggr.-Typ :"), withButton(CB10, Btn12));
     left->addRow(QStringLiteral("Bezeichnung :"), ED1);
     left->addRow(QStringLiteral("MSR-Nummer:"), withButton(DBEdit1, BtnBenAdr));
     left->addRow(QStringLiteral("Artikellink:"), withButton(EdArtLink, BtnArtLink));
@@ -471,6 +472,7 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     bind(DBAdvEdit2, "Agr_Preis");
     connect(BtnBenAdr, &QToolButton::clicked, this, &TAgrDatDlg::BtnBenAdrClick);
     connect(BtnAggrLieferant, &QToolButton::clicked, this, &TAgrDatDlg::BtnAggrLieferantClick);
+    connect(Btn12, &QToolButton::clicked, this, &TAgrDatDlg::Btn12Click);
     connect(BtnIBSDatum, &QToolButton::clicked, this, &TAgrDatDlg::BtnIBSDatumClick);
     connect(CB10, &QComboBox::activated, this, [this] { TechDatenFuer = QStringLiteral("-1"); });
     connect(BtnPreis, &QToolButton::clicked, this, &TAgrDatDlg::BtnPreisClick);
@@ -572,6 +574,7 @@ void TAgrDatDlg::ArtLinkAnzeigen()
     EdArtLink->setToolTip(QString());
     DBEdit5->setReadOnly(!Schreibrecht);
     CB10->setEnabled(Schreibrecht);
+    Btn12->setEnabled(Schreibrecht);
     if (AktAgrId == QLatin1String("-1") || artId <= 0)
         return;
     const auto art = DM1->db().row("select Art_Bezeichnung, Art_TechBez, Art_BstNummer, Art_AtpId, Art_KonId "
@@ -586,6 +589,7 @@ void TAgrDatDlg::ArtLinkAnzeigen()
     DBEdit5->setReadOnly(true);
     CB10->setCurrentIndex(std::max(0, CB10->findData(art->value("Art_AtpId").toInt())));
     CB10->setEnabled(false);
+    Btn12->setEnabled(false);
     m_loading = false;
     const int konId = art->value("Art_KonId").toInt();
     if (konId > 0)

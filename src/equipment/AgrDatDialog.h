@@ -95,7 +95,7 @@ public:
     QComboBox *CB10, *CB11, *CB12, *CB13, *DBLookupComboBox1;
     QLineEdit *ED1, *DBEdit1, *EdArtLink, *DBEdit5, *EdLieferant, *DBEdit2, *DBEdit4, *DBEDIT7, *DBAdvEdit2;
     QPlainTextEdit *DBMemo1;
-    QToolButton *BtnBenAdr, *BtnArtLink, *BtnAggrLieferant, *BtnIBSDatum, *BtnPreis;
+    QToolButton *Btn12, *BtnBenAdr, *BtnArtLink, *BtnAggrLieferant, *BtnIBSDatum, *BtnPreis;
     QToolButton *BtnEdit, *BtnNeu, *BtnDrucken, *BtnUebernehmen, *BtnSuchen, *BtnAbbrechen, *BtnFilter;
     QAction *BtnRemote;
     QToolButton *BtnKopieren, *BtnZweigkopieren, *BtnAusschneiden, *BtnEinfuegen, *BtnLoeschen, *BtnNode;

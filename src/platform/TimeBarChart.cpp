@@ -6,6 +6,7 @@
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QPen>
+#include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -16,7 +17,8 @@ constexpr qreal MsPerDay = 24.0 * 60 * 60 * 1000;
 
 TimeBarChart::TimeBarChart(const QString &seriesName, QWidget *parent)
     : QChartView(new QChart, parent), m_time(new QDateTimeAxis), m_values(new QValueAxis), m_upper(new QLineSeries),
-      m_lower(new QLineSeries), m_area(new QAreaSeries(m_upper, m_lower))
+      m_lower(new QLineSeries), m_area(new QAreaSeries(m_upper, m_lower)),
+      m_marks(new QScatterSeries)
 {
     applyChartLook(this);
     QChart *c = chart();
@@ -34,7 +36,27 @@ TimeBarChart::TimeBarChart(const QString &seriesName, QWidget *parent)
     c->addSeries(m_area);
     m_area->attachAxis(m_time);
     m_area->attachAxis(m_values);
+    // The marks carry only the labels: the points themselves are not drawn.
+    m_marks->setMarkerSize(0);
+    m_marks->setPen(Qt::NoPen);
+    m_marks->setBrush(Qt::NoBrush);
+    m_marks->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    m_marks->setPointLabelsClipping(false);
+    m_marks->setPointLabelsVisible(false);
+    c->addSeries(m_marks);
+    m_marks->attachAxis(m_time);
+    m_marks->attachAxis(m_values);
     setValueRangeAutomatic();
+}
+
+void TimeBarChart::setValueMarksVisible(bool visible)
+{
+    m_marks->setPointLabelsVisible(visible);
+}
+
+bool TimeBarChart::valueMarksVisible() const
+{
+    return m_marks->pointLabelsVisible();
 }
 
 void TimeBarChart::setTitle(const QString &title)
@@ -81,6 +103,7 @@ void TimeBarChart::redraw()
 {
     QList<QPointF> upper;
     QList<QPointF> lower;
+    QList<QPointF> marks;
     const qreal half = m_barWidth * MsPerDay / 2;
     double min = 0;
     double max = 0;
@@ -88,6 +111,7 @@ void TimeBarChart::redraw()
         const qreal x = qreal(bar.at.toMSecsSinceEpoch());
         upper << QPointF(x - half, 0) << QPointF(x - half, bar.value) << QPointF(x + half, bar.value)
               << QPointF(x + half, 0);
+        marks << QPointF(x, bar.value);
         min = std::min(min, bar.value);
         max = std::max(max, bar.value);
     }
@@ -95,6 +119,7 @@ void TimeBarChart::redraw()
         lower << QPointF(p.x(), 0);
     m_upper->replace(upper);
     m_lower->replace(lower);
+    m_marks->replace(marks);
     if (m_automatic) {
         m_values->setRange(min, max > min ? max : min + 1);
         m_values->applyNiceNumbers();

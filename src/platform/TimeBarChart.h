@@ -7,6 +7,7 @@
 class QAreaSeries;
 class QDateTimeAxis;
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 // A bar chart over time: each bar stands at its own moment on a date axis (labels turned
@@ -33,6 +34,9 @@ public:
     bool isValueRangeAutomatic() const { return m_automatic; }
     // Share of a day that a bar takes, 0 to 1.
     void setBarWidth(qreal dayFraction);
+    // Each bar's value written above it.
+    void setValueMarksVisible(bool visible);
+    bool valueMarksVisible() const;
 
     void setBars(const QList<Bar> &bars);
     void clearBars() { setBars({}); }
@@ -49,6 +53,7 @@ private:
     QLineSeries *m_upper;
     QLineSeries *m_lower;
     QAreaSeries *m_area;
+    QScatterSeries *m_marks;
     QList<Bar> m_bars;
     qreal m_barWidth = 0.8;
     bool m_automatic = true;
