@@ -24,14 +24,6 @@ DbTable added(Db &db, const QString &table, const QString &key, const QVariant &
     return db.table("select * from " + table + " where " + key + " > ? order by " + key, {after});
 }
 
-QString insertOf(const QString &table, const QStringList &columns)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << "?";
-    return "insert into " + table + " (" + columns.join(", ") + ") values (" + marks.join(", ") + ")";
-}
-
 struct Rows
 {
     QString table;
@@ -108,10 +100,6 @@ int main(int argc, char **argv)
         removeAdded(db, children, firstWal);
         db.exec("delete from WalDaten where Wal_Id >= ?", {firstWal});
 
-        const QString walInsert = insertOf("WalDaten", orders.columns);
-        QList<QString> childInserts;
-        for (const Rows &c : children)
-            childInserts << insertOf(c.table, c.rows.columns);
         QElapsedTimer timer;
         timer.start();
         qsizetype i = 0;
@@ -126,9 +114,9 @@ int main(int argc, char **argv)
                     tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ?, Wat_LWartDatum = ?, "
                             "Wat_NWartDatum = ? where Wat_Id = ?",
                             {t.at(1), t.at(2), t.at(3), t.at(4), watId});
-                    tx.exec(walInsert, o.values());
+                    tx.insert("WalDaten", orders.columns, o.values());
                     for (const auto &[c, r] : childrenOf.value(o["Wal_Id"].toLongLong()))
-                        tx.exec(childInserts[c], children[c].rows.rows[r].values());
+                        tx.insert(children[c].table, children[c].rows.columns, children[c].rows.rows[r].values());
                 }
             });
         }

@@ -295,17 +295,14 @@ void CachedDataset::writeRow(Tx &tx, const Row &row, const QStringList &userChan
     const QStringList own = tableColumns();
     if (row.isNew) {
         QStringList written;
-        QStringList marks;
         QVariantList values;
         for (const QString &c : m_columns) {
             if (!own.contains(c))
                 continue;
             written << c;
-            marks << "?";
             values << row.values[m_columnIndex[c]];
         }
-        tx.exec("insert into " + m_spec.table + " (" + written.join(", ") + ") values (" + marks.join(", ") + ")",
-                values);
+        tx.insert(m_spec.table, written, values);
         return;
     }
 

@@ -759,6 +759,12 @@ QVariant Tx::value(const QString &sql, const QVariantList &params)
     return r ? r->at(0) : QVariant();
 }
 
+qint64 Tx::insert(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    const QStringList marks(columns.size(), QStringLiteral("?"));
+    return exec("insert into " + table + " (" + columns.join(", ") + ") values (" + marks.join(", ") + ")", values);
+}
+
 qint64 Tx::exec(const QString &sql, const QVariantList &params)
 {
     return m_connection.run(static_cast<ITransaction *>(m_transaction), sql, params).affected;

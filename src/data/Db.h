@@ -85,6 +85,9 @@ public:
     QVariant value(const QString &sql, const QVariantList &params = {});
     // Runs a statement that returns no rows and tells how many rows it touched.
     qint64 exec(const QString &sql, const QVariantList &params = {});
+    // Inserts one row; the table and column names are the program's or the database's own,
+    // every value is bound.
+    qint64 insert(const QString &table, const QStringList &columns, const QVariantList &values);
     // Next free id of the table from its generator (GEN_ + three-letter prefix + _ID).
     // Rows inserted with ids of their own push the generator past them first.
     int nextId(const QString &table);

@@ -284,10 +284,7 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
 
     // Drawn last, so that the year's counter stays locked only for the final insert.
     set("Wal_Referenz", reference(now.date().year()));
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << "?";
-    tx.exec("insert into WalDaten (" + columns.join(", ") + ") values (" + marks.join(", ") + ")", values);
+    tx.insert("WalDaten", columns, values);
     return walId;
 }
 

@@ -4,7 +4,6 @@
 #include "Db.h"
 #include "DmWatDb.h"
 #include "MessWatText.h"
-#include "RowInsert.h"
 #include "Terminampel.h"
 #include "WorkOrderDelete.h"
 #include "WorkOrderRules.h"
@@ -116,8 +115,8 @@ int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &
                 columns << "Wal_Zaehlerstand";
                 values << zaehler;
             }
-        insertColumns(tx, "WalDaten", columns, values);
-        insertColumns(tx, "WfbDaten", {"Wfb_Id", "Wfb_WalId"}, {tx.nextId("WfbDaten"), walId});
+        tx.insert("WalDaten", columns, values);
+        tx.insert("WfbDaten", {"Wfb_Id", "Wfb_WalId"}, {tx.nextId("WfbDaten"), walId});
         return walId;
     });
 }

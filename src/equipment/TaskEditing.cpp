@@ -1,7 +1,6 @@
 #include "TaskEditing.h"
 
 #include "CachedDataset.h"
-#include "RowInsert.h"
 #include "InstructionStore.h"
 #include "TaskRules.h"
 
@@ -37,7 +36,7 @@ void copySteps(Tx &tx, const QString &fromTyp, int fromOwner, const QString &toT
                                     + ", " + from.idColumn,
                                 {fromOwner});
     for (const DbRow &r : rows)
-        insertColumns(tx, to.table, {to.idColumn, to.ownerColumn, to.textColumn, to.fileColumn, to.numberColumn},
+        tx.insert(to.table, {to.idColumn, to.ownerColumn, to.textColumn, to.fileColumn, to.numberColumn},
                       {tx.nextId(to.table), toOwner, r.at(0), r.at(1), r.at(2)});
 }
 
@@ -131,7 +130,7 @@ int TaskEditing::insert(int agrId, const QString &bezeichnung)
     const int nummer = nextNummer(agrId);
     return m_db.transaction([&](Tx &tx) {
         const int watId = tx.nextId(QStringLiteral("WatDaten"));
-        insertColumns(tx, "WatDaten", {"Wat_Id", "Wat_AgrId", "Wat_Nummer", "Wat_Bezeichnung"},
+        tx.insert("WatDaten", {"Wat_Id", "Wat_AgrId", "Wat_Nummer", "Wat_Bezeichnung"},
                   {watId, agrId, QString::number(nummer), bezeichnung});
         return watId;
     });
@@ -181,7 +180,7 @@ int TaskEditing::copyToTemplate(int watId, int atpId, int overwriteSatId)
             columns << "Sat_AtpId";
             values << atpId;
         }
-        insertColumns(tx, "SatDaten", columns, values);
+        tx.insert("SatDaten", columns, values);
         copySteps(tx, QStringLiteral("WAA"), watId, QStringLiteral("SAA"), satId);
         return satId;
     });
@@ -216,7 +215,7 @@ int TaskEditing::insertFromTemplate(int agrId, int satId, const QDate &heute)
                 columns << it.key();
                 values << it.value();
             }
-        insertColumns(tx, "WatDaten", columns, values);
+        tx.insert("WatDaten", columns, values);
         copySteps(tx, QStringLiteral("SAA"), satId, QStringLiteral("WAA"), watId);
         return watId;
     });

@@ -2,7 +2,6 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
-#include "RowInsert.h"
 
 #include <QHash>
 
@@ -30,7 +29,7 @@ void copyRow(Tx &tx, const QString &table, const QStringList &columns, const DbR
         names << it.key();
         values << it.value();
     }
-    insertColumns(tx, table, names, values);
+    tx.insert(table, names, values);
 }
 
 } // namespace
@@ -81,15 +80,15 @@ int TreeEditing::copyItem(Tx &tx, int sourceId, int parentId, int k)
     copyRow(tx, "AgrDaten", item.columns, source, replaced);
 
     for (const DbRow &r : tx.rows("select Agt_TechDat, Agt_TedId from AgtDaten where Agt_AgrId = ? order by Agt_Id", {sourceId}))
-        insertColumns(tx, "AgtDaten", {"Agt_Id", "Agt_AgrId", "Agt_TechDat", "Agt_TedId"},
+        tx.insert("AgtDaten", {"Agt_Id", "Agt_AgrId", "Agt_TechDat", "Agt_TedId"},
                       {tx.nextId("AgtDaten"), newId, r.at(0), r.at(1)});
     for (const DbRow &r : tx.rows("select Arl_ArtId, Arl_Anzahl from ArlDaten where Arl_AgrId = ? order by Arl_Id", {sourceId}))
-        insertColumns(tx, "ArlDaten", {"Arl_Id", "Arl_AgrId", "Arl_ArtId", "Arl_Anzahl"},
+        tx.insert("ArlDaten", {"Arl_Id", "Arl_AgrId", "Arl_ArtId", "Arl_Anzahl"},
                       {tx.nextId("ArlDaten"), newId, r.at(0), r.at(1)});
     for (const DbRow &r : tx.rows("select Ado_Pos, Ado_Bezeichnung, Ado_Referenz, Ado_LinkDatei from AdoDaten "
                                   "where Ado_AgrId = ? order by Ado_Id",
                                   {sourceId}))
-        insertColumns(tx, "AdoDaten", {"Ado_Id", "Ado_AgrId", "Ado_Pos", "Ado_Bezeichnung", "Ado_Referenz", "Ado_LinkDatei"},
+        tx.insert("AdoDaten", {"Ado_Id", "Ado_AgrId", "Ado_Pos", "Ado_Bezeichnung", "Ado_Referenz", "Ado_LinkDatei"},
                       {tx.nextId("AdoDaten"), newId, r.at(0), r.at(1), r.at(2), r.at(3)});
     copyTasks(tx, sourceId, newId);
     return newId;
@@ -112,7 +111,7 @@ void TreeEditing::copyTasks(Tx &tx, int sourceId, int newAgrId)
         for (const DbRow &step : steps.rows)
             copyRow(tx, "WaaDaten", steps.columns, step, {{"WAA_ID", tx.nextId("WaaDaten")}, {"WAA_WATID", newId}});
         for (const DbRow &r : tx.rows("select Wer_ArtId, Wer_Anzahl from WerDaten where Wer_WatId = ? order by Wer_Id", {oldId}))
-            insertColumns(tx, "WerDaten", {"Wer_Id", "Wer_WatId", "Wer_ArtId", "Wer_Anzahl"},
+            tx.insert("WerDaten", {"Wer_Id", "Wer_WatId", "Wer_ArtId", "Wer_Anzahl"},
                           {tx.nextId("WerDaten"), newId, r.at(0), r.at(1)});
     }
     // A superior in the same item is copied too; one elsewhere would tie the copy to the source.
