@@ -1,0 +1,251 @@
+#include "DatabaseCleanup.h"
+
+#include "Clock.h"
+#include "Db.h"
+#include "WorkOrderDelete.h"
+#include "WorkOrderRules.h"
+
+#include <algorithm>
+
+namespace {
+
+struct ArchivTabelle
+{
+    QString tabelle;
+    QString id;
+    QString datum;
+};
+
+ArchivTabelle tabelleVon(Archiv archiv)
+{
+    if (archiv == Archiv::Zaehlwerte)
+        return {QStringLiteral("ZwaDaten"), QStringLiteral("Zwa_Id"), QStringLiteral("Zwa_Datum")};
+    return {QStringLiteral("AbsDaten"), QStringLiteral("Abs_Id"), QStringLiteral("Abs_Ende")};
+}
+
+QString text(const DbRow &r, const QString &column)
+{
+    return r.value(column).toString();
+}
+
+} // namespace
+
+const QList<AlterStufe> &altersStufen()
+{
+    static const QList<AlterStufe> stufen{
+        {QStringLiteral("keine"), 0},           {QStringLiteral("älter 2 Jahre"), 730},
+        {QStringLiteral("älter 1 Jahr"), 365},  {QStringLiteral("älter 180 Tage"), 180},
+        {QStringLiteral("älter 90 Tage"), 90},  {QStringLiteral("älter 60 Tage"), 60},
+        {QStringLiteral("älter 30 Tage"), 30},  {QStringLiteral("älter 14 Tage"), 14},
+        {QStringLiteral("älter   7 Tage"), 7},
+    };
+    return stufen;
+}
+
+Altbestand DatabaseCleanup::altbestand(Archiv archiv, int tage) const
+{
+    const ArchivTabelle t = tabelleVon(archiv);
+    Altbestand a;
+    const auto summe = m_db.row(QStringLiteral("select count(%1), min(%2) from %3").arg(t.id, t.datum, t.tabelle));
+    a.gesamt = summe->at(0).toInt();
+    a.aeltester = summe->at(1).toDateTime();
+    if (tage > 0) {
+        a.stichtag = QDateTime(Clock::today().addDays(-tage), QTime(0, 0));
+        a.aeltere = m_db.value(QStringLiteral("select count(%1) from %2 where %3 < ?").arg(t.id, t.tabelle, t.datum),
+                               {a.stichtag})
+                        .toInt();
+    }
+    a.nachher = a.gesamt - a.aeltere;
+    return a;
+}
+
+int DatabaseCleanup::altbestandLoeschen(Archiv archiv, const Altbestand &gezeigt)
+{
+    if (!gezeigt.loeschbar())
+        return 0;
+    const ArchivTabelle t = tabelleVon(archiv);
+    return int(m_db.retrying([&](Tx &tx) {
+        return tx.exec(QStringLiteral("delete from %1 where %2 < ?").arg(t.tabelle, t.datum), {gezeigt.stichtag});
+    }));
+}
+
+QList<Mitarbeiter> DatabaseCleanup::mitarbeiter() const
+{
+    QList<Mitarbeiter> liste;
+    for (const DbRow &r : m_db.rows("select Mab_Id, Mab_Name from MabDaten order by Mab_Name, Mab_Id"))
+        liste.append({r.at(0).toInt(), r.at(1).toString()});
+    return liste;
+}
+
+QList<MitarbeiterWartung> DatabaseCleanup::wartungenVon(int mabId) const
+{
+    QList<MitarbeiterWartung> liste;
+    for (const DbRow &r : m_db.rows("select w.Wal_IstDatum, w.Wal_Bezeichnung, a.Agr_Bezeichnung "
+                                    "from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId "
+                                    "where w.Wal_MabId = ? order by w.Wal_IstDatum, w.Wal_Id",
+                                    {mabId}))
+        liste.append({r.at(0).toDateTime(), r.at(1).toString(), r.at(2).toString()});
+    return liste;
+}
+
+QList<MitarbeiterAbsenz> DatabaseCleanup::absenzenVon(int mabId) const
+{
+    // Every row the delete would take, also those of a type that no longer exists.
+    QList<MitarbeiterAbsenz> liste;
+    for (const DbRow &r : m_db.rows("select s.Abs_Start, t.Abt_Name, s.Abs_Text "
+                                    "from AbsDaten s left join AbtDaten t on t.Abt_Id = s.Abs_Typ "
+                                    "where s.Abs_MabId = ? order by s.Abs_Start, s.Abs_Id",
+                                    {mabId}))
+        liste.append({r.at(0).toDateTime(), r.at(1).toString(), r.at(2).toString()});
+    return liste;
+}
+
+int DatabaseCleanup::absenzenLoeschen(int mabId)
+{
+    return int(m_db.retrying([&](Tx &tx) { return tx.exec("delete from AbsDaten where Abs_MabId = ?", {mabId}); }));
+}
+
+void DatabaseCleanup::zuordnen(int vonMabId, int anMabId)
+{
+    if (vonMabId == anMabId)
+        return;
+    m_db.retrying([&](Tx &tx) {
+        tx.exec("update AbsDaten set Abs_MabId = ? where Abs_MabId = ?", {anMabId, vonMabId});
+        tx.exec("update WalDaten set Wal_MabId = ? where Wal_MabId = ?", {anMabId, vonMabId});
+    });
+}
+
+QList<ErledigteWartung> DatabaseCleanup::erledigteVor(const QDate &tag) const
+{
+    QList<ErledigteWartung> liste;
+    for (const DbRow &r : m_db.rows("select w.Wal_Id, w.Wal_IstDatum, w.Wal_Bezeichnung, a.Agr_Bezeichnung "
+                                    "from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId "
+                                    "where w.Wal_IstDatum < ? and w.Wal_Status = ? "
+                                    "order by w.Wal_IstDatum, w.Wal_Id",
+                                    {QDateTime(tag, QTime(0, 0)), int(StatusErledigt)}))
+        liste.append({r.at(0).toInt(), r.at(1).toDateTime(), r.at(2).toString(), r.at(3).toString()});
+    return liste;
+}
+
+int DatabaseCleanup::wartungenLoeschen(QList<int> walIds, const std::function<void(int)> &fortschritt)
+{
+    // In id order, so that the orders are locked as every other operation locks them.
+    std::sort(walIds.begin(), walIds.end());
+    walIds.erase(std::unique(walIds.begin(), walIds.end()), walIds.end());
+    WorkOrderDelete loeschen(m_db);
+    return m_db.retrying([&](Tx &tx) {
+        int geloescht = 0;
+        for (const int walId : walIds) {
+            // An order reopened since the list was shown is no longer what was chosen.
+            const QVariant status = tx.value("select Wal_Status from WalDaten where Wal_Id = ? with lock", {walId});
+            if (status.isValid() && status.toInt() == StatusErledigt &&
+                loeschen.loeschen(tx, walId, false) == WorkOrderDelete::Ergebnis::Geloescht)
+                ++geloescht;
+            if (fortschritt)
+                fortschritt(geloescht);
+        }
+        return geloescht;
+    });
+}
+
+std::optional<ArtikelAnzeige> DatabaseCleanup::artikel(int artId) const
+{
+    if (artId <= 0)
+        return std::nullopt;
+    const auto r = m_db.row("select t.Atp_Bezeichnung, a.Art_Bezeichnung, a.Art_TechBez, a.Art_Bemerkung, "
+                            "a.Art_KonId, (select count(*) from LagDaten l where l.Lag_ArtId = a.Art_Id) "
+                            "from ArtDaten a left join AtpDaten t on t.Atp_Id = a.Art_AtpId where a.Art_Id = ?",
+                            {artId});
+    if (!r)
+        return std::nullopt;
+    return ArtikelAnzeige{r->at(0).toString(), r->at(1).toString(), r->at(2).toString(), r->at(3).toString(),
+                          isNullValue(r->at(4)) ? 0 : r->at(4).toInt(), r->at(5).toInt() > 0};
+}
+
+QList<ArtikelVerwendung> DatabaseCleanup::artikelVerwendung(int artId) const
+{
+    QList<ArtikelVerwendung> liste;
+    for (const DbRow &r : m_db.rows(
+             "select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, "
+             "  case when a.Agr_ArtId = ? then 1 else 0 end as Link, "
+             "  case when exists (select 1 from ArlDaten l where l.Arl_AgrId = a.Agr_Id and l.Arl_ArtId = ?) "
+             "    then 1 else 0 end as Stueckliste, "
+             "  case when exists (select 1 from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId "
+             "    where t.Wat_AgrId = a.Agr_Id and r.Wer_ArtId = ?) then 1 else 0 end as Vorgabe, "
+             "  case when exists (select 1 from ErsDaten e join WalDaten w on w.Wal_Id = e.Ers_WalId "
+             "    where w.Wal_AgrId = a.Agr_Id and e.Ers_ArtId = ?) then 1 else 0 end as Erledigt "
+             "from AgrDaten a "
+             "where a.Agr_ArtId = ? "
+             "  or a.Agr_Id in (select l.Arl_AgrId from ArlDaten l where l.Arl_ArtId = ?) "
+             "  or a.Agr_Id in (select t.Wat_AgrId from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId "
+             "                  where r.Wer_ArtId = ?) "
+             "  or a.Agr_Id in (select w.Wal_AgrId from ErsDaten e join WalDaten w on w.Wal_Id = e.Ers_WalId "
+             "                  where e.Ers_ArtId = ?) "
+             "order by a.Agr_Bezeichnung, a.Agr_Id",
+             QVariantList(8, artId)))
+        liste.append({r.at(0).toInt(), text(r, "Agr_Bezeichnung"), text(r, "Agr_BenAdr"), r.value("Stueckliste").toInt() == 1,
+                      r.value("Link").toInt() == 1, r.value("Vorgabe").toInt() == 1, r.value("Erledigt").toInt() == 1});
+    return liste;
+}
+
+void DatabaseCleanup::artikelLoeschen(int artId, bool lagerartikel)
+{
+    m_db.retrying([&](Tx &tx) {
+        tx.exec("update AgrDaten set Agr_ArtId = null where Agr_ArtId = ?", {artId});
+        tx.exec("delete from ArlDaten where Arl_ArtId = ?", {artId});
+        tx.exec("delete from ErsDaten where Ers_ArtId = ?", {artId});
+        tx.exec("delete from WerDaten where Wer_ArtId = ?", {artId});
+        if (lagerartikel)
+            tx.exec("delete from LagDaten where Lag_ArtId = ?", {artId});
+        tx.exec("delete from ArtDaten where Art_Id = ?", {artId});
+    });
+}
+
+std::optional<LieferantAnzeige> DatabaseCleanup::lieferant(int konId) const
+{
+    if (konId <= 0)
+        return std::nullopt;
+    const auto r = m_db.row("select Kon_Firma, Kon_Zusatz, Kon_Strasse, Kon_Plz, Kon_Ort, Kon_Info "
+                            "from KonDaten where Kon_Id = ?",
+                            {konId});
+    if (!r)
+        return std::nullopt;
+    return LieferantAnzeige{r->at(0).toString(), r->at(1).toString(), r->at(2).toString(),
+                            r->at(3).toString() + " " + r->at(4).toString(), r->at(5).toString()};
+}
+
+QList<LieferantVerwendung> DatabaseCleanup::lieferantVerwendung(int konId) const
+{
+    QList<LieferantVerwendung> liste;
+    for (const DbRow &r : m_db.rows(
+             "select a.Agr_Bezeichnung, "
+             "  case when a.Agr_KonId = ? then 1 else 0 end as Aggr, "
+             "  case when exists (select 1 from WatDaten t where t.Wat_AgrId = a.Agr_Id and t.Wat_KonId = ?) "
+             "    then 1 else 0 end as Vorgabe, "
+             "  case when exists (select 1 from WalDaten w where w.Wal_AgrId = a.Agr_Id and w.Wal_KonId = ?) "
+             "    then 1 else 0 end as Erledigt "
+             "from AgrDaten a "
+             "where a.Agr_KonId = ? "
+             "  or a.Agr_Id in (select t.Wat_AgrId from WatDaten t where t.Wat_KonId = ?) "
+             "  or a.Agr_Id in (select w.Wal_AgrId from WalDaten w where w.Wal_KonId = ?)",
+             QVariantList(6, konId)))
+        liste.append({text(r, "Agr_Bezeichnung"), r.value("Aggr").toInt() == 1, false, r.value("Vorgabe").toInt() == 1,
+                      r.value("Erledigt").toInt() == 1});
+    for (const DbRow &r : m_db.rows("select Art_Bezeichnung from ArtDaten where Art_KonId = ?", {konId}))
+        liste.append({r.at(0).toString(), false, true, false, false});
+    std::stable_sort(liste.begin(), liste.end(), [](const LieferantVerwendung &a, const LieferantVerwendung &b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
+    return liste;
+}
+
+void DatabaseCleanup::lieferantLoeschen(int konId)
+{
+    m_db.retrying([&](Tx &tx) {
+        tx.exec("update AgrDaten set Agr_KonId = null where Agr_KonId = ?", {konId});
+        tx.exec("update WatDaten set Wat_KonId = null where Wat_KonId = ?", {konId});
+        tx.exec("update WalDaten set Wal_KonId = null where Wal_KonId = ?", {konId});
+        tx.exec("update ArtDaten set Art_KonId = null where Art_KonId = ?", {konId});
+        tx.exec("delete from KonDaten where Kon_Id = ?", {konId});
+    });
+}
