@@ -1,5 +1,6 @@
 #include "MaintenanceModules.h"
 
+#include "BerDatDialog.h"
 #include "DBVexaProf.h"
 #include "ModuleRegistry.h"
 #include "WalDatDialog.h"
@@ -11,4 +12,5 @@ void registerMaintenanceModules()
     ModuleRegistry::instance().addWindow(18, [](QWidget *parent) { return new TWalZuoDlg(parent); });
     ModuleRegistry::instance().addWindow(19, [](QWidget *parent) { return new TWalDatDlg(parent); });
     ModuleRegistry::instance().addDialog(21, [](QWidget *parent) { return new TWalGenDlg(*DM1, parent); });
+    ModuleRegistry::instance().addDialog(30, [](QWidget *parent) { return new TBerDatDlg(DM1->db(), parent); });
 }

@@ -352,6 +352,7 @@ void TestMainForm::cleanUpWaitsForOtherUsers_data()
                                             << "(Meldung X-22) Zurzeit greifen noch andere Benutzer (1) auf die "
                                                "Datenbank zu. Bereinigung nicht möglich!";
     QTest::newRow("a window open") << true << false << "(Meldung X-23) Es müssen alle Fenster geschlossen werden !!";
+    QTest::newRow("alone, no window: it opens") << false << false << QString();
 }
 
 void TestMainForm::cleanUpWaitsForOtherUsers()
@@ -373,8 +374,15 @@ void TestMainForm::cleanUpWaitsForOtherUsers()
     if (otherUser)
         other = m_db->connect();
     MessageRecorder recorder;
+    if (message.isEmpty())
+        QTimer::singleShot(0, m_form.get(), [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
     m_form->LadeForm(30);
-    QVERIFY(!opened);
+    QCOMPARE(opened, message.isEmpty());
+    if (message.isEmpty())
+        return;
     QCOMPARE(recorder.texts(), QStringList{message});
     QCOMPARE(recorder.messages.first().placement, MsgPlacement::InWorkArea);
 }

@@ -2,6 +2,7 @@
 // user's click does. A module joins this test by registering its window.
 
 #include "MainVexaProf.h"
+#include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "ModuleRegistry.h"
 #include "ModuleRights.h"
@@ -127,6 +128,9 @@ void TestModuleWindows::everyModuleOpens()
     } catch (const std::exception &e) {
         QFAIL(e.what());
     }
+    // The clean-up warns about a backup each time it opens.
+    if (modul == 30)
+        m_messages->messages.removeIf([](const Message &m) { return m.text == MessAlgText(82); });
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
     if (modal) {
         QVERIFY(dialogShown);
