@@ -39,9 +39,10 @@
 
 namespace {
 
-QString datum(const QDateTime &d)
+// Dates go into the grids as dates: they are written in the user's format when shown.
+QVariant datum(const QDateTime &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return d.isValid() ? QVariant(d.date()) : QVariant();
 }
 
 QString kreuz(bool an)
@@ -52,6 +53,11 @@ QString kreuz(bool an)
 GridColumn textSpalte(const QString &caption, Qt::Alignment alignment = Qt::AlignLeft)
 {
     return GridColumn{.caption = caption, .alignment = alignment};
+}
+
+GridColumn datumSpalte(const QString &caption)
+{
+    return GridColumn{.caption = caption, .sort = SortStyle::Date, .alignment = Qt::AlignCenter};
 }
 
 QLineEdit *anzeigeFeld(QWidget *parent)
@@ -171,11 +177,11 @@ QWidget *TBerDatDlg::mitarbeiterSeite()
     l->addWidget(LBMab);
     SgMWal = new ListGrid(page);
     SgMWal->setObjectName(QStringLiteral("SgMWal"));
-    SgMWal->setColumns({textSpalte(QStringLiteral("Wartungsdatum"), Qt::AlignCenter), textSpalte(QStringLiteral("Wartung")),
+    SgMWal->setColumns({datumSpalte(QStringLiteral("Wartungsdatum")), textSpalte(QStringLiteral("Wartung")),
                         textSpalte(QStringLiteral("Aggregat"))});
     SgMAbs = new ListGrid(page);
     SgMAbs->setObjectName(QStringLiteral("SgMAbs"));
-    SgMAbs->setColumns({textSpalte(QStringLiteral("Absenzdatum"), Qt::AlignCenter), textSpalte(QStringLiteral("Absenztyp")),
+    SgMAbs->setColumns({datumSpalte(QStringLiteral("Absenzdatum")), textSpalte(QStringLiteral("Absenztyp")),
                         textSpalte(QStringLiteral("AbsenzTitel"))});
     auto *grids = new QVBoxLayout;
     grids->addWidget(SgMWal, 1);
@@ -207,7 +213,7 @@ QWidget *TBerDatDlg::wartungenSeite()
     SgWal = new ListGrid(page);
     SgWal->setObjectName(QStringLiteral("SgWal"));
     SgWal->setColumns({GridColumn{.caption = QStringLiteral("Anwahl"), .kind = CellKind::Check, .alignment = Qt::AlignCenter},
-                       textSpalte(QStringLiteral("Datum"), Qt::AlignCenter), textSpalte(QStringLiteral("Wartungen")),
+                       datumSpalte(QStringLiteral("Datum")), textSpalte(QStringLiteral("Wartungen")),
                        textSpalte(QStringLiteral("Aggregat")), GridColumn{.width = 0, .hidden = true}});
     for (int c = WalAnwahl; c <= WalAggregat; ++c)
         SgWal->setFilter(c, QStringLiteral("*"));
@@ -433,7 +439,7 @@ void TBerDatDlg::zeigeAltbestand(Archiv archiv)
     const Altbestand a = m_cleanup.altbestand(archiv, s.Alter->currentData().toInt());
     m_altbestand[int(archiv)] = a;
     s.Gesamt->setText(QString::number(a.gesamt));
-    s.Aeltester->setText(a.aeltester.isValid() ? datum(a.aeltester) : QStringLiteral("--"));
+    s.Aeltester->setText(a.aeltester.isValid() ? a.aeltester.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("--"));
     s.Loeschen->setText(QString::number(a.aeltere));
     s.Nachher->setText(QString::number(a.nachher));
     s.BtnLoeschen->setEnabled(m_rw && a.loeschbar());

@@ -23,11 +23,6 @@ ArchivTabelle tabelleVon(Archiv archiv)
     return {QStringLiteral("AbsDaten"), QStringLiteral("Abs_Id"), QStringLiteral("Abs_Ende")};
 }
 
-QString text(const DbRow &r, const QString &column)
-{
-    return r.value(column).toString();
-}
-
 } // namespace
 
 const QList<AlterStufe> &altersStufen()
@@ -164,27 +159,24 @@ std::optional<ArtikelAnzeige> DatabaseCleanup::artikel(int artId) const
 
 QList<ArtikelVerwendung> DatabaseCleanup::artikelVerwendung(int artId) const
 {
+    // Each kind of use through its own index, then one row per item.
     QList<ArtikelVerwendung> liste;
     for (const DbRow &r : m_db.rows(
-             "select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, "
-             "  case when a.Agr_ArtId = ? then 1 else 0 end as Link, "
-             "  case when exists (select 1 from ArlDaten l where l.Arl_AgrId = a.Agr_Id and l.Arl_ArtId = ?) "
-             "    then 1 else 0 end as Stueckliste, "
-             "  case when exists (select 1 from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId "
-             "    where t.Wat_AgrId = a.Agr_Id and r.Wer_ArtId = ?) then 1 else 0 end as Vorgabe, "
-             "  case when exists (select 1 from ErsDaten e join WalDaten w on w.Wal_Id = e.Ers_WalId "
-             "    where w.Wal_AgrId = a.Agr_Id and e.Ers_ArtId = ?) then 1 else 0 end as Erledigt "
-             "from AgrDaten a "
-             "where a.Agr_ArtId = ? "
-             "  or a.Agr_Id in (select l.Arl_AgrId from ArlDaten l where l.Arl_ArtId = ?) "
-             "  or a.Agr_Id in (select t.Wat_AgrId from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId "
-             "                  where r.Wer_ArtId = ?) "
-             "  or a.Agr_Id in (select w.Wal_AgrId from ErsDaten e join WalDaten w on w.Wal_Id = e.Ers_WalId "
-             "                  where e.Ers_ArtId = ?) "
+             "select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, max(u.Stueckliste), max(u.Link), max(u.Vorgabe), "
+             "  max(u.Erledigt) "
+             "from (select Agr_Id as AgrId, 0 as Stueckliste, 1 as Link, 0 as Vorgabe, 0 as Erledigt "
+             "      from AgrDaten where Agr_ArtId = ? "
+             "      union all select Arl_AgrId, 1, 0, 0, 0 from ArlDaten where Arl_ArtId = ? "
+             "      union all select t.Wat_AgrId, 0, 0, 1, 0 from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId "
+             "        where r.Wer_ArtId = ? "
+             "      union all select w.Wal_AgrId, 0, 0, 0, 1 from ErsDaten e join WalDaten w on w.Wal_Id = e.Ers_WalId "
+             "        where e.Ers_ArtId = ?) u "
+             "join AgrDaten a on a.Agr_Id = u.AgrId "
+             "group by a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr "
              "order by a.Agr_Bezeichnung, a.Agr_Id",
-             QVariantList(8, artId)))
-        liste.append({r.at(0).toInt(), text(r, "Agr_Bezeichnung"), text(r, "Agr_BenAdr"), r.value("Stueckliste").toInt() == 1,
-                      r.value("Link").toInt() == 1, r.value("Vorgabe").toInt() == 1, r.value("Erledigt").toInt() == 1});
+             QVariantList(4, artId)))
+        liste.append({r.at(0).toInt(), r.at(1).toString(), r.at(2).toString(), r.at(3).toInt() == 1,
+                      r.at(4).toInt() == 1, r.at(5).toInt() == 1, r.at(6).toInt() == 1});
     return liste;
 }
 
@@ -218,19 +210,14 @@ QList<LieferantVerwendung> DatabaseCleanup::lieferantVerwendung(int konId) const
 {
     QList<LieferantVerwendung> liste;
     for (const DbRow &r : m_db.rows(
-             "select a.Agr_Bezeichnung, "
-             "  case when a.Agr_KonId = ? then 1 else 0 end as Aggr, "
-             "  case when exists (select 1 from WatDaten t where t.Wat_AgrId = a.Agr_Id and t.Wat_KonId = ?) "
-             "    then 1 else 0 end as Vorgabe, "
-             "  case when exists (select 1 from WalDaten w where w.Wal_AgrId = a.Agr_Id and w.Wal_KonId = ?) "
-             "    then 1 else 0 end as Erledigt "
-             "from AgrDaten a "
-             "where a.Agr_KonId = ? "
-             "  or a.Agr_Id in (select t.Wat_AgrId from WatDaten t where t.Wat_KonId = ?) "
-             "  or a.Agr_Id in (select w.Wal_AgrId from WalDaten w where w.Wal_KonId = ?)",
-             QVariantList(6, konId)))
-        liste.append({text(r, "Agr_Bezeichnung"), r.value("Aggr").toInt() == 1, false, r.value("Vorgabe").toInt() == 1,
-                      r.value("Erledigt").toInt() == 1});
+             "select a.Agr_Bezeichnung, max(u.Aggr), max(u.Vorgabe), max(u.Erledigt) "
+             "from (select Agr_Id as AgrId, 1 as Aggr, 0 as Vorgabe, 0 as Erledigt from AgrDaten where Agr_KonId = ? "
+             "      union all select Wat_AgrId, 0, 1, 0 from WatDaten where Wat_KonId = ? "
+             "      union all select Wal_AgrId, 0, 0, 1 from WalDaten where Wal_KonId = ?) u "
+             "join AgrDaten a on a.Agr_Id = u.AgrId "
+             "group by a.Agr_Id, a.Agr_Bezeichnung",
+             QVariantList(3, konId)))
+        liste.append({r.at(0).toString(), r.at(1).toInt() == 1, false, r.at(2).toInt() == 1, r.at(3).toInt() == 1});
     for (const DbRow &r : m_db.rows("select Art_Bezeichnung from ArtDaten where Art_KonId = ?", {konId}))
         liste.append({r.at(0).toString(), false, true, false, false});
     std::stable_sort(liste.begin(), liste.end(), [](const LieferantVerwendung &a, const LieferantVerwendung &b) {

@@ -737,7 +737,7 @@ private slots:
         site.order(site.item("Pumpe"), StatusErledigt, at(2, 1), {}, anna);
         insertRow(site.db, "AbsDaten", {"Abs_MabId", "Abs_Typ", "Abs_Start", "Abs_Text"}, {anna, 0, at(3, 1), "Ferien"});
         auto dlg = site.open(TBerDatDlg::SeiteMitarbeiter);
-        QCOMPARE(column(dlg->SgMWal, 0), QStringList{"01.02.2027"});
+        QCOMPARE(dlg->SgMWal->value(0, 0), QVariant(QDate(2027, 2, 1)));
         QCOMPARE(column(dlg->SgMAbs, 1), QStringList{"Ferien"});
 
         site.messages.answerWith(MsgButton::No);

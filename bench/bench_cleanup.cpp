@@ -1,0 +1,112 @@
+// The clean-up's lists on a site with 500,000 work orders: the done work orders before a
+// day (filled into the dialog's grid), the use of the busiest article and company and the
+// supplier transfer's lists of the busiest company, each next to the bare SQL it runs.
+// With a second argument it also deletes that many done work orders and times it, so
+// give it a copy of the database then.
+//
+//   bench_cleanup DATABASE [ORDERS_TO_DELETE]
+
+#include "BenchTiming.h"
+#include "BerDatDialog.h"
+#include "DBVexaProf.h"
+#include "DatabaseCleanup.h"
+#include "Db.h"
+#include "ListGrid.h"
+#include "SupplierTransfer.h"
+#include "VarGlobal.h"
+
+#include <QApplication>
+#include <QDateEdit>
+
+#include <cstdio>
+
+namespace {
+
+struct Statement
+{
+    QString sql;
+    QVariantList params;
+};
+
+QList<Statement> statementsOf(const std::function<void()> &work)
+{
+    QList<Statement> seen;
+    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
+    work();
+    Db::setStatementObserver({});
+    return seen;
+}
+
+void compare(Db &db, const char *what, const std::function<void()> &work)
+{
+    const QList<Statement> sql = statementsOf(work);
+    const double ms = bench::median(work, 3);
+    const double bare = bench::median(
+        [&] {
+            for (const Statement &s : sql)
+                db.table(s.sql, s.params);
+        },
+        3);
+    std::printf("%-44s %9.1f ms   bare SQL %9.1f ms   ratio %.2f\n", what, ms, bare, bare > 0 ? ms / bare : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    if (app.arguments().size() < 2) {
+        std::fprintf(stderr, "Aufruf: bench_cleanup DATENBANK [WARTUNGEN]\n");
+        return 2;
+    }
+    for (int n = 1; n <= ModuleCount; ++n)
+        MenTab[n].MenRo = MenTab[n].MenRw = true;
+    DbSettings settings;
+    settings.designation = app.arguments().at(1);
+    TDM1 dm(settings);
+    DM1 = &dm;
+    Db &db = dm.db();
+    DatabaseCleanup cleanup(db);
+
+    const QDate tag = db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate().addYears(-5);
+    const int artId = db.value("select first 1 Ers_ArtId from ErsDaten group by Ers_ArtId order by count(*) desc").toInt();
+    const int konId = db.value("select first 1 Wal_KonId from WalDaten where Wal_KonId > 0 "
+                               "group by Wal_KonId order by count(*) desc")
+                          .toInt();
+
+    AktModul = 30;
+    TBerDatDlg dlg(db);
+    dlg.resize(1400, 900);
+    dlg.PageControl1->setCurrentIndex(TBerDatDlg::SeiteWartungen);
+    int zeilen = 0;
+    compare(db, "done work orders into the grid", [&] {
+        dlg.Ed2->blockSignals(true);
+        dlg.Ed2->setDate(tag);
+        dlg.Ed2->blockSignals(false);
+        dlg.WalListeLaden();
+        zeilen = dlg.SgWal->rowCount();
+    });
+    std::printf("  (%d done work orders before %s)\n", zeilen, qPrintable(tag.toString(Qt::ISODate)));
+    compare(db, "counter readings summary (older 1 year)", [&] { cleanup.altbestand(Archiv::Zaehlwerte, 365); });
+    compare(db, "use of the busiest article", [&] { cleanup.artikelVerwendung(artId); });
+    compare(db, "use of the busiest company", [&] { cleanup.lieferantVerwendung(konId); });
+    SupplierTransfer transfer(db);
+    TauschListen listen;
+    compare(db, "supplier transfer lists of that company", [&] { listen = transfer.listen(konId); });
+    std::printf("  (%lld items, %lld articles, %lld tasks and work orders)\n", qlonglong(listen.aggregate.size()),
+                qlonglong(listen.artikel.size()), qlonglong(listen.wartungen.size()));
+
+    if (app.arguments().size() > 2) {
+        const int anzahl = app.arguments().at(2).toInt();
+        QList<int> ids;
+        for (const ErledigteWartung &w : cleanup.erledigteVor(tag))
+            if (ids.size() < anzahl)
+                ids << w.walId;
+        int geloescht = 0;
+        const double ms = bench::millis([&] { geloescht = cleanup.wartungenLoeschen(ids); });
+        std::printf("%-44s %9.1f ms   (%d orders, %.0f per second)\n", "delete done work orders", ms, geloescht,
+                    ms > 0 ? geloescht * 1000.0 / ms : 0.0);
+    }
+    return 0;
+}
