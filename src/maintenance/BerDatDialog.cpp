@@ -45,6 +45,15 @@ QVariant datum(const QDateTime &d)
     return d.isValid() ? QVariant(d.date()) : QVariant();
 }
 
+// The hourglass while the dialog works, also when the work ends by an error.
+struct Sanduhr
+{
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+    Sanduhr(const Sanduhr &) = delete;
+    Sanduhr &operator=(const Sanduhr &) = delete;
+};
+
 QString kreuz(bool an)
 {
     return an ? QStringLiteral("X") : QString();
@@ -413,16 +422,16 @@ void TBerDatDlg::SeiteGezeigt(int index)
 
 bool TBerDatDlg::ausfuehren(const std::function<void()> &aenderung)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString fehler;
     try {
+        const Sanduhr sanduhr;
         aenderung();
+        return true;
     } catch (const DbError &e) {
-        QApplication::restoreOverrideCursor();
-        showMessage(Message{saveFailureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
-        return false;
+        fehler = saveFailureText(e);
     }
-    QApplication::restoreOverrideCursor();
-    return true;
+    showMessage(Message{fehler, MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
+    return false;
 }
 
 bool TBerDatDlg::fragen(const QString &text)
@@ -541,11 +550,15 @@ void TBerDatDlg::Zuordnen(int anMabId, const QString &anName)
 
 void TBerDatDlg::WalListeLaden()
 {
-    SgWal->setFilterActive(false);
     QList<GridRow> rows;
-    for (const ErledigteWartung &w : m_cleanup.erledigteVor(Ed2->date()))
-        rows << GridRow{false, datum(w.istDatum), w.bezeichnung, w.aggregat, w.walId};
-    SgWal->setRows(rows);
+    {
+        // Years of history can make this list long.
+        const Sanduhr sanduhr;
+        SgWal->setFilterActive(false);
+        for (const ErledigteWartung &w : m_cleanup.erledigteVor(Ed2->date()))
+            rows << GridRow{false, datum(w.istDatum), w.bezeichnung, w.aggregat, w.walId};
+        SgWal->setRows(rows);
+    }
     SgWal->setHeaderText(0, WalWartung,
                          rows.isEmpty() ? QStringLiteral("Wartungen")
                                         : QStringLiteral("Wartungen (ungefiltert") + QString::number(rows.size()) + ")");
