@@ -7,6 +7,7 @@
 #include "PrnStandard.h"
 #include "VarGlobal.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -480,10 +481,11 @@ void Datenblatt::artikel()
 {
     // The title is spelt as the sheets have always printed it.
     const QString titel = QStringLiteral("Arikelverweis (Aggregat bestehend aus...):");
-    const DbRows rows = m_db.rows(QStringLiteral("select Arl_Anzahl, Art_Einheit, Art_Bezeichnung, Art_BstNummer, Art_KonId "
-                                                 "from ArlDaten join ArtDaten on Arl_ArtId = Art_Id "
-                                                 "where Arl_AgrId = ? order by Arl_Id"),
-                                  {m_agrId});
+    // In the order the parts were entered; sorted here, so that the statement keeps to the item's rows.
+    DbRows rows = m_db.rows(QStringLiteral("select Arl_Id, Arl_Anzahl, Art_Einheit, Art_Bezeichnung, Art_BstNummer, Art_KonId "
+                                           "from ArlDaten join ArtDaten on Arl_ArtId = Art_Id where Arl_AgrId = ?"),
+                            {m_agrId});
+    std::sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) { return a.at(0).toInt() < b.at(0).toInt(); });
     PrnText(PrnLinks, y, 10, fsBold, titel, 0);
     y += 90;
     if (rows.isEmpty()) {

@@ -49,6 +49,16 @@ const QString LebenslaufSpalten = QStringLiteral(
     "(select first 1 f.Wfb_Bezeichnung from WfbDaten f where f.Wfb_WalId = w.Wal_Id order by f.Wfb_Id) "
     "as Wfb_Bezeichnung from WalDaten w ");
 
+// Rows by two number columns, ascending.
+void nachSpalten(DbRows &rows, int erste, int zweite)
+{
+    std::stable_sort(rows.begin(), rows.end(), [=](const DbRow &a, const DbRow &b) {
+        const auto ka = std::pair(a.at(erste).toLongLong(), a.at(zweite).toLongLong());
+        const auto kb = std::pair(b.at(erste).toLongLong(), b.at(zweite).toLongLong());
+        return ka < kb;
+    });
+}
+
 void bild(int x1, int y1, int x2, int y2, int index)
 {
     const QImage image = lebenslaufBild(index);
@@ -74,19 +84,22 @@ void Datenblatt::wartungen()
     const DbRows tasks = m_db.rows(QStringLiteral("select * from WatDaten where Wat_AgrId = ? order by Wat_Nummer"), {m_agrId});
     if (tasks.isEmpty())
         return;
-    // The instructions and spare parts of all the item's tasks, two statements for the item.
+    // The instructions and spare parts of all the item's tasks, two statements for the item;
+    // sorted here, since an order in the statement would walk the whole table by its index.
     QHash<int, DbRows> anweisungen, teile;
-    for (const DbRow &row : m_db.rows(QStringLiteral("select a.Waa_WatId, a.Waa_Bezeichnung, a.Waa_InfoDatei "
-                                                     "from WaaDaten a join WatDaten w on a.Waa_WatId = w.Wat_Id "
-                                                     "where w.Wat_AgrId = ? order by a.Waa_WatId, a.Waa_Nummer"),
-                                      {m_agrId}))
+    DbRows waa = m_db.rows(QStringLiteral("select a.Waa_WatId, a.Waa_Nummer, a.Waa_Bezeichnung, a.Waa_InfoDatei "
+                                          "from WatDaten w join WaaDaten a on a.Waa_WatId = w.Wat_Id where w.Wat_AgrId = ?"),
+                           {m_agrId});
+    nachSpalten(waa, 0, 1);
+    for (const DbRow &row : waa)
         anweisungen[row.at(0).toInt()] << row;
-    for (const DbRow &row : m_db.rows(QStringLiteral("select r.Wer_WatId, r.Wer_Anzahl, a.Art_Einheit, a.Art_PreisEinheit, "
-                                                     "a.Art_Bezeichnung, a.Art_BstNummer, a.Art_KonId "
-                                                     "from WerDaten r join ArtDaten a on r.Wer_ArtId = a.Art_Id "
-                                                     "join WatDaten w on r.Wer_WatId = w.Wat_Id "
-                                                     "where w.Wat_AgrId = ? order by r.Wer_WatId, r.Wer_Id"),
-                                      {m_agrId}))
+    DbRows wer = m_db.rows(QStringLiteral("select r.Wer_WatId, r.Wer_Id, r.Wer_Anzahl, a.Art_Einheit, a.Art_PreisEinheit, "
+                                          "a.Art_Bezeichnung, a.Art_BstNummer, a.Art_KonId "
+                                          "from WatDaten w join WerDaten r on r.Wer_WatId = w.Wat_Id "
+                                          "join ArtDaten a on r.Wer_ArtId = a.Art_Id where w.Wat_AgrId = ?"),
+                           {m_agrId});
+    nachSpalten(wer, 0, 1);
+    for (const DbRow &row : wer)
         teile[row.at(0).toInt()] << row;
     const QString einheit = zaehlerEinheit();
     abschnittStart();
@@ -440,7 +453,7 @@ void Datenblatt::lebKurzSollIst(bool mitZaehler)
 {
     DbRows rows = m_db.rows(LebenslaufSpalten
                                 + "where w.Wal_AgrId = ? and ((w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?) "
-                                  "or (w.Wal_SollDatum >= ? and w.Wal_SollDatum < ?)) order by w.Wal_Id",
+                                  "or (w.Wal_SollDatum >= ? and w.Wal_SollDatum < ?))",
                             {m_agrId, QDateTime(o.LebVon, QTime()), QDateTime(o.LebBis.addDays(1), QTime()),
                              QDateTime(o.LebVon, QTime()), QDateTime(o.LebBis.addDays(1), QTime())});
     // Newest first by the actual date, or the planned date while there is none; by the day.
@@ -448,6 +461,7 @@ void Datenblatt::lebKurzSollIst(bool mitZaehler)
         const QVariant ist = r.value("Wal_IstDatum");
         return (leer(ist) ? r.value("Wal_SollDatum") : ist).toDateTime().date();
     };
+    nachSpalten(rows, 0, 0);
     std::stable_sort(rows.begin(), rows.end(), [&tag](const DbRow &a, const DbRow &b) { return tag(a) > tag(b); });
 
     const int breite = PrnRechts - PrnLinks;

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 bool lebReportZugelassen(int herkunft, int status, const std::array<bool, RepTemplate::BoxCount> &boxen)
 {
     bool art = false;
@@ -38,9 +40,14 @@ QList<LebReportZeile> lebenslaufReportZeilen(Db &db, const QList<int> &zweig, co
         "a.Agr_Bezeichnung, a.Agr_BenAdr, w.Wal_Bezeichnung, m.Mab_Name, w.Wal_Zaehlerstand, w.Wal_PlanStd, "
         "w.Wal_FbIntStd, w.Wal_FbTotKosten from WalDaten w left join AgrDaten a on w.Wal_AgrId = a.Agr_Id "
         "left join MabDaten m on w.Wal_MabId = m.Mab_Id where ((w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?)");
-    const DbRows rows = offen ? db.rows(sql + " or (w.Wal_SollDatum >= ? and w.Wal_SollDatum < ?)) order by w.Wal_IstDatum",
-                                        {ab, bisEnde, ab, bisEnde})
-                              : db.rows(sql + ") order by w.Wal_IstDatum", {ab, bisEnde});
+    DbRows rows = offen ? db.rows(sql + " or (w.Wal_SollDatum >= ? and w.Wal_SollDatum < ?))", {ab, bisEnde, ab, bisEnde})
+                        : db.rows(sql + ")", {ab, bisEnde});
+    // By the actual date, those without one first; sorted here, so that the statement keeps
+    // to the date indexes.
+    std::stable_sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) {
+        const auto key = [](const DbRow &r) { return std::pair(!r.at(5).isNull(), r.at(5).toDateTime()); };
+        return std::pair(key(a), a.at(0).toInt()) < std::pair(key(b), b.at(0).toInt());
+    });
     const QSet<int> imZweig(zweig.begin(), zweig.end());
     QList<LebReportZeile> result;
     for (const DbRow &r : rows) {

@@ -119,7 +119,7 @@ public:
         return insertRow(db(), "WalDaten",
                          {"Wal_AgrId", "Wal_Herkunft", "Wal_Status", "Wal_IstDatum", "Wal_SollDatum", "Wal_FbTotKosten",
                           "Wal_Bezeichnung", "Wal_Referenz", "Wal_FbIntStd"},
-                         {pumpe, herkunft, status, ist, soll, kosten, text, "R-" + text + (m_orders++ ? QString::number(m_orders) : QString()), 1.5});
+                         {pumpe, herkunft, status, ist, soll, kosten, text, "R-" + text.left(8) + (m_orders++ ? QString::number(m_orders) : QString()), 1.5});
     }
 
     TestDatabase testDb;
