@@ -395,11 +395,12 @@ void Datenblatt::kosten()
     PrnText(PrnLinks, y, 10, fsBold, titel, 0);
     y += 80;
     const int l = PrnLinks + 40;
-    // Faults (origin 11, and 0 of older data) apart from every other completed work order.
+    // Faults (origin 11, and 0 of older data) apart from every other completed work order; by
+    // the item's index alone, as most work orders are completed.
     const auto summen = m_db.row(QStringLiteral(
         "select sum(case when Wal_Herkunft in (0, 11) then 0 else Wal_FbTotKosten end), "
         "sum(case when Wal_Herkunft in (0, 11) then Wal_FbTotKosten else 0 end) "
-        "from WalDaten where Wal_AgrId = ? and Wal_Status = 4 and Wal_FbTotKosten > 0"),
+        "from WalDaten where Wal_AgrId = ? and Wal_Status + 0 = 4 and Wal_FbTotKosten > 0"),
         {m_agrId});
     const double wartung = summen ? summen->at(0).toDouble() : 0;
     const double stoerung = summen ? summen->at(1).toDouble() : 0;

@@ -37,6 +37,8 @@ QString geld(double value)
 }
 
 // A range of days as the statements bind it: from the start of `von` to the end of `bis`.
+// The statements compare "Datum + 0", so that they keep to the item's index and do not walk
+// the readings or work orders of every item in the range.
 QVariantList tage(int agrId, const QDate &von, const QDate &bis)
 {
     return {agrId, QDateTime(von, QTime()), QDateTime(bis.addDays(1), QTime())};
@@ -84,20 +86,23 @@ void Datenblatt::wartungen()
     const DbRows tasks = m_db.rows(QStringLiteral("select * from WatDaten where Wat_AgrId = ? order by Wat_Nummer"), {m_agrId});
     if (tasks.isEmpty())
         return;
-    // The instructions and spare parts of all the item's tasks, two statements for the item;
-    // sorted here, since an order in the statement would walk the whole table by its index.
+    // The instructions and spare parts of all the item's tasks, two statements for the item,
+    // each by the tasks' ids, so that it keeps to the index of the task column; sorted here.
     QHash<int, DbRows> anweisungen, teile;
-    DbRows waa = m_db.rows(QStringLiteral("select a.Waa_WatId, a.Waa_Nummer, a.Waa_Bezeichnung, a.Waa_InfoDatei "
-                                          "from WatDaten w join WaaDaten a on a.Waa_WatId = w.Wat_Id where w.Wat_AgrId = ?"),
-                           {m_agrId});
+    QVariantList watIds;
+    for (const DbRow &wat : tasks)
+        watIds << wat.value("Wat_Id");
+    const QString marken = QStringList(watIds.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    DbRows waa = m_db.rows("select Waa_WatId, Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei from WaaDaten "
+                           "where Waa_WatId in (" + marken + ")",
+                           watIds);
     nachSpalten(waa, 0, 1);
     for (const DbRow &row : waa)
         anweisungen[row.at(0).toInt()] << row;
-    DbRows wer = m_db.rows(QStringLiteral("select r.Wer_WatId, r.Wer_Id, r.Wer_Anzahl, a.Art_Einheit, a.Art_PreisEinheit, "
-                                          "a.Art_Bezeichnung, a.Art_BstNummer, a.Art_KonId "
-                                          "from WatDaten w join WerDaten r on r.Wer_WatId = w.Wat_Id "
-                                          "join ArtDaten a on r.Wer_ArtId = a.Art_Id where w.Wat_AgrId = ?"),
-                           {m_agrId});
+    DbRows wer = m_db.rows("select r.Wer_WatId, r.Wer_Id, r.Wer_Anzahl, a.Art_Einheit, a.Art_PreisEinheit, "
+                           "a.Art_Bezeichnung, a.Art_BstNummer, a.Art_KonId "
+                           "from WerDaten r join ArtDaten a on r.Wer_ArtId = a.Art_Id where r.Wer_WatId in (" + marken + ")",
+                           watIds);
     nachSpalten(wer, 0, 1);
     for (const DbRow &row : wer)
         teile[row.at(0).toInt()] << row;
@@ -236,10 +241,10 @@ void Datenblatt::wartung(const DbRow &wat, const QString &einheit, const DbRows 
 void Datenblatt::zaehlwerte()
 {
     const auto aktuell = m_db.rows(QStringLiteral("select Zwn_Datum, Zwn_Zaehler, Zwn_Delta, Zwn_Status from ZwnDaten "
-                                                  "where Zwn_AgrId = ? and Zwn_Datum >= ? and Zwn_Datum < ?"),
+                                                  "where Zwn_AgrId = ? and Zwn_Datum + 0 >= ? and Zwn_Datum + 0 < ?"),
                                    tage(m_agrId, o.ZwnVon, o.ZwnBis));
     const auto verlauf = m_db.rows(QStringLiteral("select Zwa_Datum, Zwa_Zaehler, Zwa_Delta, Zwa_Status from ZwaDaten "
-                                                  "where Zwa_AgrId = ? and Zwa_Datum >= ? and Zwa_Datum < ? "
+                                                  "where Zwa_AgrId = ? and Zwa_Datum + 0 >= ? and Zwa_Datum + 0 < ? "
                                                   "order by Zwa_Datum desc"),
                                    tage(m_agrId, o.ZwnVon, o.ZwnBis));
     abschnittStart();
@@ -300,7 +305,7 @@ void Datenblatt::zaehlwerte()
 DbRows Datenblatt::lebenslaufNachIstDatum()
 {
     return m_db.rows(LebenslaufSpalten
-                         + "where w.Wal_AgrId = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
+                         + "where w.Wal_AgrId = ? and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ? "
                            "order by w.Wal_IstDatum desc, w.Wal_Id desc",
                      tage(m_agrId, o.LebVon, o.LebBis));
 }
@@ -452,8 +457,8 @@ void Datenblatt::lebListe(const DbRows &rows)
 void Datenblatt::lebKurzSollIst(bool mitZaehler)
 {
     DbRows rows = m_db.rows(LebenslaufSpalten
-                                + "where w.Wal_AgrId = ? and ((w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?) "
-                                  "or (w.Wal_SollDatum >= ? and w.Wal_SollDatum < ?))",
+                                + "where w.Wal_AgrId = ? and ((w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ?) "
+                                  "or (w.Wal_SollDatum + 0 >= ? and w.Wal_SollDatum + 0 < ?))",
                             {m_agrId, QDateTime(o.LebVon, QTime()), QDateTime(o.LebBis.addDays(1), QTime()),
                              QDateTime(o.LebVon, QTime()), QDateTime(o.LebBis.addDays(1), QTime())});
     // Newest first by the actual date, or the planned date while there is none; by the day.
