@@ -5,10 +5,12 @@
 #include "LebenslaufReport.h"
 #include "LebenslaufreportDrucken.h"
 #include "ListGrid.h"
+#include "MessArtText.h"
 #include "MessageRecorder.h"
 #include "PrinterAgrDialog.h"
 #include "PrnLbDialog.h"
 #include "RepTemplate.h"
+#include "SaveDialog.h"
 #include "TextFile.h"
 #include "DBVexaProf.h"
 #include "DatenblattRegeln.h"
@@ -527,6 +529,7 @@ private slots:
     void damagedTemplateNeverCrashes();
     void entriesByKindStatusAndBranch();
     void printout();
+    void rowMoveAndSavingUnderANewName();
 };
 
 void TestLifeRecordReport::templateRead_data()
@@ -668,6 +671,33 @@ void TestLifeRecordReport::printout()
     pp().Clear();
     LebenslaufreportDrucken("T", 8, 8, true, false);
     QVERIFY(!pp().page(1).findText("Summen"));
+}
+
+void TestLifeRecordReport::rowMoveAndSavingUnderANewName()
+{
+    Site site;
+    MessageRecorder messages;
+    TAgrRepLebDlg dialog(site.db(), {site.pumpe});
+    dialog.show();
+    // F2 on "Istdatum" moves it below "Aggregatebezeichnung", in the table as in the printout.
+    dialog.Sg1->setCurrentRow(1);
+    QTest::keyClick(dialog.Sg1, Qt::Key_F2);
+    QCOMPARE(dialog.spaltenCodes(), (QList<int>{3, 2, 4, 5, 6, 9}));
+    QCOMPARE(dialog.SgAnz->column(2).caption, QString("Aggregatebezeichnung"));
+    QVERIFY(dialog.modified());
+
+    // Closing asks; the default template is never overwritten: a new name is asked for, and
+    // only its name counts, whatever folder the dialog showed.
+    const auto defaultBefore = TextFile::readLines(site.folder.path() + "/Profiles/Default.Rep", SettingsFileLimits);
+    messages.answerWith(MsgButton::Yes);
+    const SaveFileChooser previous = setSaveFileChooser([](QWidget *, const SaveFileRequest &) { return QString("/anderswo/Mein.Rep"); });
+    dialog.close();
+    setSaveFileChooser(previous);
+    QCOMPARE(messages.texts(), QStringList{MessArtText(5)});
+    QCOMPARE(TextFile::readLines(site.folder.path() + "/Profiles/Default.Rep", SettingsFileLimits), defaultBefore);
+    const auto mein = TextFile::readLines(site.folder.path() + "/Profiles/Mein.Rep", SettingsFileLimits);
+    QVERIFY(mein);
+    QCOMPARE(mein->filter("Nr=").first(), QString("Nr=3;30;*;"));
 }
 
 VEXA_TEST_MAIN(TestDataSheets, TestPrintSelection, TestLifeRecordReport)
