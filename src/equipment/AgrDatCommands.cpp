@@ -24,6 +24,10 @@
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "AalEdiDialog.h"
+#include "AgrPrnSpezDialog.h"
+#include "AgrRepLebDialog.h"
+#include "FmBldDialog.h"
+#include "PrinterAgrDialog.h"
 #include "WalEdiDialog.h"
 #include "WalEdsDialog.h"
 #include "WalInfDialog.h"
@@ -57,6 +61,19 @@ QMenu *popupOn(QWidget *control, QWidget *owner)
     QObject::connect(control, &QWidget::customContextMenuRequested, owner,
                      [control, menu](const QPoint &pos) { menu->popup(control->mapToGlobal(pos)); });
     return menu;
+}
+
+// The branch of an item as the printouts receive it through the scratch tree: the item
+// first, then the items below it in tree order. The scratch tree is left empty.
+QList<int> zweigUeberTK1(int agrId)
+{
+    ScratchTree &tk1 = FmBldDlg->TK1;
+    ZweigLaden(DM1->db(), agrId, tk1);
+    QList<int> zweig;
+    for (const int handle : tk1.preOrder())
+        zweig << tk1.node(handle).agrId;
+    tk1.clear();
+    return zweig;
 }
 
 } // namespace
@@ -100,6 +117,20 @@ void TAgrDatDlg::buildTreeMenu()
                                 "Lebenslaufreport drucken", "Revisionsbericht drucken", "Aggregate(Typ)daten drucken",
                                 "Aggregatedaten exportieren"})
         PMTree->addAction(QString::fromUtf8(text))->setEnabled(false);
+    for (QAction *a : PMTree->actions()) {
+        const QString text = a->text();
+        std::function<void()> slot;
+        if (text == QLatin1String("Aggregatezweig drucken"))
+            slot = [this] { AgrZweigDruckenClick(); };
+        else if (text == QLatin1String("Lebenslaufreport drucken"))
+            slot = [this] { LebenslaufreportClick(); };
+        else if (text == QLatin1String("Aggregate(Typ)daten drucken"))
+            slot = [this] { AgrTypDatenDruckenClick(); };
+        if (slot) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, slot);
+        }
+    }
     MnuArtikel->setEnabled(false);
     connect(PMTree, &QMenu::aboutToShow, this, &TAgrDatDlg::editButtonsFollow);
 
@@ -575,4 +606,52 @@ void TAgrDatDlg::BtnArtLinkClick()
     }
     showItemValues();
     ArtLinkAnzeigen();
+}
+
+void TAgrDatDlg::AgrDatenDruckenClick()
+{
+    const int agrId = AktAgrId.toInt();
+    if (agrId <= 0)
+        return;
+    // The sheet shows what the user has typed so far.
+    if (hasUnsavedChanges() && !Speichern(false))
+        return;
+    TPrinterAgrDlg dialog(DM1->db(), this);
+    dialog.Nummer = PC1->currentIndex();
+    dialog.AgrId = agrId;
+    dialog.Aggregate = {agrId};
+    dialog.exec();
+}
+
+void TAgrDatDlg::AgrZweigDruckenClick()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    const int agrId = node ? EquipmentTree::idOf(node) : 0;
+    if (!node || isRoot(node) || agrId <= 0) {
+        TDM1::MessageDlgPro(MessArtText(127), MsgType::Warning, MsgButton::Ok, this);
+        return;
+    }
+    const QList<int> zweig = zweigUeberTK1(agrId);
+    if (zweig.isEmpty())
+        return;
+    TPrinterAgrDlg dialog(DM1->db(), this);
+    dialog.Nummer = PC1->currentIndex();
+    dialog.Aggregate = zweig;
+    dialog.exec();
+}
+
+void TAgrDatDlg::AgrTypDatenDruckenClick()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    if (!node)
+        return;
+    TAgrPrnSpezDlg(DM1->db(), EquipmentTree::idOf(node), this).exec();
+}
+
+void TAgrDatDlg::LebenslaufreportClick()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    if (!node)
+        return;
+    TAgrRepLebDlg(DM1->db(), zweigUeberTK1(EquipmentTree::idOf(node)), this).exec();
 }

@@ -388,8 +388,8 @@ void TAgrDatDlg::buildMenus()
     menuBar()->insertMenu(extrasMenu()->menuAction(), anzeige);
     // The printouts come with the equipment print dialog.
     QMenu *drucken = menuBar()->addMenu(QStringLiteral("Drucken"));
-    drucken->addAction(QStringLiteral("Aggregatedaten drucken"))->setEnabled(false);
-    drucken->addAction(QStringLiteral("Aggregatezweig drucken"))->setEnabled(false);
+    drucken->addAction(QStringLiteral("Aggregatedaten drucken"), this, &TAgrDatDlg::AgrDatenDruckenClick);
+    drucken->addAction(QStringLiteral("Aggregatezweig drucken"), this, &TAgrDatDlg::AgrZweigDruckenClick);
     drucken->addAction(QStringLiteral("Revisionsbericht drucken"), this, [this] {
         QList<int> zweig;
         for (const TreeItem &item : TreeData(DM1->db()).branch(AktAgrId.toInt()))

@@ -75,6 +75,11 @@ public:
     // "Aggregatetyp aus Liste auswählen".
     void Btn12Click();
     void BtnFilterZeigenClick();
+    // The equipment data sheets and the life-record report of the item or its branch.
+    void AgrDatenDruckenClick();
+    void AgrZweigDruckenClick();
+    void AgrTypDatenDruckenClick();
+    void LebenslaufreportClick();
 
     EquipmentTree *tree() const { return TV1; }
     QTabWidget *pages() const { return PC1; }

@@ -13,10 +13,13 @@
 #include "EquipmentSave.h"
 #include "EquipmentSite.h"
 #include "EquipmentTree.h"
+#include "FmBldDialog.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "PrintForms.h"
+#include "PrinterAgrDialog.h"
 #include "Registeransicht.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -24,8 +27,10 @@
 #include "VarVexaProf.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -198,6 +203,7 @@ private slots:
     void leavingTheWindowSavesWithoutAsking();
     void readOnlyWindowWritesNothing();
     void articleLinkedItemShowsTheArticlesDocuments();
+    void branchDataSheetsFromTheTree();
 };
 
 void TestAgrDatDlg::tabsAndDisabledPrintouts()
@@ -424,6 +430,40 @@ void TestAgrDatDlg::readOnlyWindowWritesNothing()
     dlg->FormCloseQuery(canClose);
     QVERIFY(canClose);
     QVERIFY(site.messages.messages.isEmpty());
+}
+
+void TestAgrDatDlg::branchDataSheetsFromTheTree()
+{
+    Site site;
+    PrintForms forms;
+    TFmBldDlg fm(site.db());
+    FmBldDlg = &fm;
+    auto dlg = site.openWindow();
+    // Not from the root.
+    dlg->tree()->setCurrentItem(dlg->tree()->topLevelItem(0));
+    dlg->AgrZweigDruckenClick();
+    QCOMPARE(site.messages.texts(), QStringList{MessArtText(127)});
+
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(10));
+    QList<int> handed;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<TPrinterAgrDlg *>(QApplication::activeModalWidget())) {
+            handed = d->Aggregate;
+            caption = d->windowTitle();
+            d->reject();
+        }
+    });
+    QAction *zweig = nullptr;
+    for (QAction *a : dlg->findChild<QMenu *>("PMTree")->actions())
+        if (a->text() == "Aggregatezweig drucken")
+            zweig = a;
+    QVERIFY(zweig && zweig->isEnabled());
+    zweig->trigger();
+    QCOMPARE(handed, (QList<int>{10, 11, 12}));
+    QCOMPARE(caption, QString("Aggregatedaten eines Zweigs drucken"));
+    QVERIFY(fm.TK1.isEmpty());
+    FmBldDlg = nullptr;
 }
 
 VEXA_TEST_MAIN(TestEquipmentSave, TestAgrDatDlg)

@@ -1,0 +1,162 @@
+#include "LebenslaufreportDrucken.h"
+
+#include "DatenblattRegeln.h"
+#include "FmBldDialog.h"
+#include "PageStore.h"
+#include "PrintJob.h"
+#include "PrnLbDialog.h"
+#include "PrnStandard.h"
+#include "RepTemplate.h"
+#include "VarGlobal.h"
+
+#include <QImage>
+#include <QPushButton>
+
+namespace {
+
+class Lebenslaufreport
+{
+public:
+    Lebenslaufreport(const QString &titel, int tGroesse, int gGroesse, bool tFett, bool gFett)
+        : m_titel(titel), m_tGroesse(tGroesse), m_gGroesse(gGroesse), m_tFett(tFett), m_gFett(gFett)
+    {
+        const StringGrid &sg = PrnLbDlg->SgDat;
+        // Column 0 takes 8 mm; every other column its width and 2 mm.
+        int x = 80;
+        for (int c = 1; c < sg.columnCount(); ++c) {
+            bool ok = false;
+            const int code = sg.cell(c, 1).toInt(&ok);
+            // Only the report's own columns: the id column and the spare columns have no code.
+            if (!ok || code < 0 || code > RepTemplate::CodeCount)
+                break;
+            const int w = sg.cell(c, 2).toInt();
+            m_spalten << Spalte{c, code, w, x};
+            x += 10 * w + 20;
+        }
+    }
+
+    void drucken()
+    {
+        const StringGrid &sg = PrnLbDlg->SgDat;
+        m_job.start();
+        const int stil = m_gFett ? fsBold : 0;
+        for (int row = 3; row < sg.rowCount(); ++row) {
+            bild(sg.cell(0, row), PrnLinks + 8, PrnLinks + 48);
+            bild(sg.cell(1, row), PrnLinks + 108, PrnLinks + 148);
+            for (const Spalte &s : m_spalten)
+                if (s.spalte >= 2)
+                    zelle(s, sg.cell(s.spalte, row), m_gGroesse, stil);
+            y += 60;
+            if (y > PrnUnten - 400) {
+                regel();
+                m_job.newPage();
+            }
+        }
+        regel();
+        y += 50;
+        bool summen = false;
+        for (const Spalte &s : m_spalten)
+            summen = summen || RepTemplate::istZahl(s.code);
+        if (summen) {
+            PrnText(PrnLinks, y, m_gGroesse, fsBold, QStringLiteral("Summen"), 0);
+            for (const Spalte &s : m_spalten) {
+                if (!RepTemplate::istZahl(s.code))
+                    continue;
+                double summe = 0;
+                for (int row = 3; row < sg.rowCount(); ++row)
+                    summe += FmtSettings.toDouble(sg.cell(s.spalte, row));
+                PrnText(PrnLinks + s.x + 10 * s.w - 20, y, m_gGroesse, fsBold, FmtSettings.toString(summe, 'f', 2), 1);
+            }
+        }
+        m_job.finish();
+    }
+
+private:
+    struct Spalte
+    {
+        int spalte = 0;
+        int code = 0;
+        int w = 0;
+        int x = 0;
+    };
+
+    void seitenKopf()
+    {
+        PrnKopf();
+        PrnText(PrnLinks, 370, 11, fsBold | fsUnderline, m_titel, 0);
+        printCanvas().pen = PrnPen{};
+        PrnLinieH(PrnLinks, 460, PrnRechts, 1);
+        PrnLinieH(PrnLinks, 540, PrnRechts, 1);
+        const StringGrid &sg = PrnLbDlg->SgDat;
+        const int stil = m_tFett ? fsBold : 0;
+        y = 485;
+        PrnText(PrnLinks + 30, y, m_tGroesse, stil, sg.cell(0, 0), 2);
+        for (const Spalte &s : m_spalten)
+            zelle(s, sg.cell(s.spalte, 0), m_tGroesse, stil);
+        y = 570;
+    }
+
+    void zelle(const Spalte &s, const QString &text, int groesse, int stil)
+    {
+        if (s.code <= 2)
+            PrnText(PrnLinks + s.x + 5 * s.w, y, groesse, stil, text, 2);
+        else if (RepTemplate::istZahl(s.code))
+            PrnText(PrnLinks + s.x + 10 * s.w - 20, y, groesse, stil, text, 1);
+        else
+            PrnText(PrnLinks + s.x, y, groesse, stil, text, 0);
+    }
+
+    void bild(const QString &zelle, int x1, int x2)
+    {
+        bool ok = false;
+        const int index = zelle.toInt(&ok);
+        if (!ok || index < 0)
+            return;
+        const QImage image = lebenslaufBild(index);
+        if (!image.isNull())
+            printCanvas().stretchDraw(x1, y - 8, x2, y + 32, image);
+    }
+
+    void regel()
+    {
+        printCanvas().pen = PrnPen{};
+        PrnLinieH(PrnLinks, y, PrnRechts, 1);
+    }
+
+    QString m_titel;
+    int m_tGroesse, m_gGroesse;
+    bool m_tFett, m_gFett;
+    QList<Spalte> m_spalten;
+    PrintJob m_job{1, QStringLiteral("Lebenslaufreport Drucken"), [this] { seitenKopf(); }};
+    int y = 0;
+};
+
+} // namespace
+
+void LebenslaufreportDrucken(const QString &Titel, int TGroesse, int GGroesse, bool TFett, bool GFett)
+{
+    Lebenslaufreport(Titel, TGroesse, GGroesse, TFett, GFett).drucken();
+}
+
+TPrinterAgrRepDlg::TPrinterAgrRepDlg(QWidget *parent) : TPrintOptionsDlg(PrintDialogs::PrinterAgrRep, parent)
+{
+    setObjectName(QStringLiteral("PrinterAgrRepDlg"));
+    setChoices(new QWidget(this));
+    TFmBldDlg::InitFormFont(this);
+}
+
+void TPrinterAgrRepDlg::showEvent(QShowEvent *event)
+{
+    TPrintOptionsDlg::showEvent(event);
+    BtnVorschau->setFocus();
+}
+
+void TPrinterAgrRepDlg::druckeDokument()
+{
+    LebenslaufreportDrucken(Titel, TGroesse, GGroesse, TFett, GFett);
+}
+
+QString TPrinterAgrRepDlg::vorschauTitel() const
+{
+    return QStringLiteral("Lebenslaufreprt ausdrucken");
+}
