@@ -49,6 +49,11 @@ HolidayMonthView::HolidayMonthView(QWidget *parent) : QCalendarWidget(parent)
     setFirstDayOfWeek(Qt::Monday);
     setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     setGridVisible(true);
+    // Only holidays are red; weekends look like every other day.
+    QTextCharFormat plain;
+    plain.setForeground(palette().color(QPalette::Text));
+    setWeekdayTextFormat(Qt::Saturday, plain);
+    setWeekdayTextFormat(Qt::Sunday, plain);
 }
 
 void HolidayMonthView::paintCell(QPainter *painter, const QRect &rect, QDate date) const

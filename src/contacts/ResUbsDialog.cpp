@@ -9,6 +9,7 @@
 #include "WinColor.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -150,6 +151,7 @@ QWidget *TResUbsDlg::createChartArea()
                     &TResUbsDlg::BtnLeftClick);
     BtnRight = arrow(Command::NextPage, QStringLiteral("Zeitachse verschieben --> Richtung Zukunft)"),
                      &TResUbsDlg::BtnRightClick);
+    DBChart1->installEventFilter(this);
     return area;
 }
 
@@ -274,13 +276,14 @@ void TResUbsDlg::activated()
     m_activatedBefore = true;
 }
 
-void TResUbsDlg::resizeEvent(QResizeEvent *event)
+// The arrows stay at the chart's lower right corner.
+bool TResUbsDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    ModuleWindow::resizeEvent(event);
-    if (!DBChart1)
-        return;
-    BtnRight->move(DBChart1->width() - 57, DBChart1->height() - 54);
-    BtnLeft->move(DBChart1->width() - 57 - BtnLeft->sizeHint().width() - 4, DBChart1->height() - 54);
+    if (watched == DBChart1 && event->type() == QEvent::Resize) {
+        BtnRight->move(DBChart1->width() - 57, DBChart1->height() - 54);
+        BtnLeft->move(DBChart1->width() - 57 - BtnLeft->sizeHint().width() - 4, DBChart1->height() - 54);
+    }
+    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TResUbsDlg::BtnDruckenClick()

@@ -57,17 +57,15 @@ void MonthPlanner::setResources(const QList<PlannerResource> &resources)
 void MonthPlanner::setItems(const QList<PlannerItem> &items)
 {
     m_items = items;
+    layoutLanes();
     if (!item(m_selected))
         m_selected = -1;
-    layoutLanes();
 }
 
 const PlannerItem *MonthPlanner::item(int id) const
 {
-    for (const PlannerItem &i : m_items)
-        if (i.id == id)
-            return &i;
-    return nullptr;
+    const auto it = m_indexOf.constFind(id);
+    return it == m_indexOf.constEnd() ? nullptr : &m_items[*it];
 }
 
 void MonthPlanner::setTitle(const QString &title)
@@ -123,12 +121,10 @@ std::optional<DaySpan> MonthPlanner::daySpan(const PlannerItem &item) const
 QList<const PlannerItem *> MonthPlanner::itemsOfRow(int row) const
 {
     QList<const PlannerItem *> list;
-    if (row < 0 || row >= m_resources.size())
+    if (row < 0 || row >= m_rowItems.size())
         return list;
-    const int id = m_resources[row].id;
-    for (const PlannerItem &i : m_items)
-        if (i.resourceId == id && daySpan(i))
-            list << &i;
+    for (const int i : m_rowItems[row])
+        list << &m_items[i];
     return list;
 }
 
@@ -138,8 +134,9 @@ int MonthPlanner::conflicts(const PlannerItem &item) const
     if (!span)
         return 0;
     int count = 0;
-    for (const PlannerItem *other : itemsOfRow(rowOf(item.resourceId)))
-        if (!other->background && daySpan(*other)->overlaps(*span))
+    const int row = rowOf(item.resourceId);
+    for (const int i : row < 0 || row >= m_rowItems.size() ? QList<int>() : m_rowItems[row])
+        if (!m_items[i].background && m_spanOf[i]->overlaps(*span))
             ++count;
     return count;
 }
@@ -149,11 +146,21 @@ int MonthPlanner::conflicts(const PlannerItem &item) const
 void MonthPlanner::layoutLanes()
 {
     m_laneOf.clear();
+    m_indexOf.clear();
+    m_spanOf.clear();
+    m_rowItems = QList<QList<int>>(m_resources.size());
+    for (int i = 0; i < m_items.size(); ++i) {
+        m_indexOf.insert(m_items[i].id, i);
+        m_spanOf << daySpan(m_items[i]);
+        const int row = rowOf(m_items[i].resourceId);
+        if (row >= 0 && m_spanOf[i])
+            m_rowItems[row] << i;
+    }
     for (int row = 0; row < m_resources.size(); ++row) {
         QList<std::pair<DaySpan, int>> spans;
-        for (const PlannerItem *i : itemsOfRow(row))
-            if (!i->background)
-                spans.append({*daySpan(*i), i->id});
+        for (const int i : m_rowItems[row])
+            if (!m_items[i].background)
+                spans.append({*m_spanOf[i], m_items[i].id});
         std::stable_sort(spans.begin(), spans.end(),
                          [](const auto &a, const auto &b) { return a.first.begin < b.first.begin; });
         QList<int> laneEnds;
@@ -247,7 +254,7 @@ QRect MonthPlanner::itemRect(int id) const
     if (!i)
         return {};
     const int row = rowOf(i->resourceId);
-    const auto span = daySpan(*i);
+    const auto &span = m_spanOf[m_indexOf.value(id)];
     if (row < 0 || !span)
         return {};
     return spanRect(row, *span, m_laneOf.value(id), i->background);

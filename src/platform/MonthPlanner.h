@@ -126,7 +126,10 @@ private:
     QList<PlannerResource> m_resources;
     QHash<int, int> m_rowOf;
     QList<PlannerItem> m_items;
-    QHash<int, Lane> m_laneOf; // item id -> lane
+    QHash<int, int> m_indexOf;           // item id -> index into m_items
+    QList<std::optional<DaySpan>> m_spanOf; // by index
+    QList<QList<int>> m_rowItems;        // by row: indices of the items that show in the month
+    QHash<int, Lane> m_laneOf;           // item id -> lane
     QHash<int, QColor> m_dayBackground;
     QString m_title;
     QColor m_weekday;
