@@ -272,6 +272,8 @@ private slots:
     void appointmentsHatchedAbsencesWithTitle();
     void insertOn14MarchOpensEditor();
     void moveResizeAndDeleteWriteAtOnce();
+    void draggingMovesAndResizes_data();
+    void draggingMovesAndResizes();
     void editorWritesWhatChanged();
     void withoutRightNothingIsWritten();
 };
@@ -451,6 +453,42 @@ void TestResourcePlan::moveResizeAndDeleteWriteAtOnce()
     w->AbsenzLoeschen();
     QCOMPARE(site.value("select count(*) from AbsDaten").toInt(), 0);
     QVERIFY(!w->PL1->item(id));
+}
+
+void TestResourcePlan::draggingMovesAndResizes_data()
+{
+    QTest::addColumn<int>("grip"); // 0 body, 1 right edge, -1 left edge
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<int>("mabId");
+    QTest::newRow("moved two days, one row down") << 0 << at(2025, 3, 12, 8) << at(2025, 3, 14, 17) << 3;
+    QTest::newRow("longer by two days") << 1 << at(2025, 3, 10, 8) << at(2025, 3, 14, 17) << 1;
+    QTest::newRow("starts two days later") << -1 << at(2025, 3, 12, 8) << at(2025, 3, 12, 17) << 1;
+}
+
+// A user drags the bar of an absence from 10 to 12 March in Adler's row.
+void TestResourcePlan::draggingMovesAndResizes()
+{
+    QFETCH(int, grip);
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(int, mabId);
+    CalendarSite site;
+    FixedClock clock(at(2025, 3, 10, 9));
+    const int id = site.absence(1, at(2025, 3, 10, 8), at(2025, 3, 12, 17), 1, "Grippe");
+    auto w = openPlanner();
+    QWidget *view = w->PL1->viewport();
+    const QRect bar = w->PL1->itemRect(id);
+    const QPoint from = grip == 0 ? bar.center() : grip > 0 ? QPoint(bar.right() - 1, bar.center().y())
+                                                            : QPoint(bar.left() + 1, bar.center().y());
+    const int dx = 2 * w->PL1->cellRect({0, 2}).left() - 2 * w->PL1->cellRect({0, 1}).left();
+    const QPoint to = from + QPoint(dx, grip == 0 ? w->PL1->rowHeight() : 0);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, from + QPoint(dx / 2, 0));
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    const auto row = site.db().row("select Abs_Start, Abs_Ende, Abs_MabId from AbsDaten where Abs_Id = ?", {id});
+    QCOMPARE(row->values(), (QVariantList{start, end, mabId}));
 }
 
 void TestResourcePlan::editorWritesWhatChanged()
