@@ -3,6 +3,7 @@
 #include "ContactsModules.h"
 #include "AgrAusDialog.h"
 #include "DefinitionModules.h"
+#include "DocumentModules.h"
 #include "EquipmentModules.h"
 #include "MaintenanceModules.h"
 #include "ShellModules.h"
@@ -13,6 +14,7 @@ void registerModules()
     registerShellModules();
     registerContactsModules();
     registerDefinitionModules();
+    registerDocumentModules();
     registerEquipmentModules();
     registerMaintenanceModules();
     TWalDatDlg::setAggregatWahl(&chooseEquipmentItem);

@@ -1,0 +1,152 @@
+#include "ResourcePlan.h"
+
+#include "CachedDataset.h"
+#include "Db.h"
+#include "HolidayCalendar.h"
+#include "WinColor.h"
+
+#include <QLocale>
+
+namespace ResourceMonths {
+
+QStringList entries(int currentYear)
+{
+    QStringList list;
+    for (int i = 0; i < 12 * (currentYear - 2000); ++i)
+        list << title(yearOf(i), monthOf(i));
+    return list;
+}
+
+int indexOf(int year, int month)
+{
+    return (year - 2004) * 12 + month - 1;
+}
+
+int yearOf(int index)
+{
+    return index / 12 + 2004;
+}
+
+int monthOf(int index)
+{
+    return index % 12 + 1;
+}
+
+QString title(int year, int month)
+{
+    return QLocale().monthName(month, QLocale::LongFormat) + " " + QString::number(year);
+}
+
+} // namespace ResourceMonths
+
+QStringList ResourcePlan::departments()
+{
+    QStringList names;
+    for (const DbRow &r : m_db.rows("select g.Grp_Name from GrpDaten g where exists"
+                                    " (select 1 from MabDaten m where m.Mab_GrpId = g.Grp_Id) order by g.Grp_Name"))
+        names << r.at(0).toString();
+    return names;
+}
+
+QList<PlannerResource> ResourcePlan::staff(const QString &department)
+{
+    const DbRows rows =
+        department.isEmpty()
+            ? m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = 1 order by Mab_Name")
+            : m_db.rows("select m.Mab_Id, m.Mab_Name from MabDaten m join GrpDaten g on m.Mab_GrpId = g.Grp_Id"
+                        " where m.Mab_StdErfass = 1 and g.Grp_Name = ? order by m.Mab_Name",
+                        {department});
+    QList<PlannerResource> list;
+    for (const DbRow &r : rows)
+        list << PlannerResource{r.at(0).toInt(), "   " + r.at(1).toString()};
+    return list;
+}
+
+void ResourcePlan::openMonth(CachedDataset &abs, int year, int month)
+{
+    const QDateTime s(QDate(year, month, 1), QTime(0, 0));
+    const QDateTime e = s.addMonths(1);
+    abs.open("select * from AbsDaten where Abs_FetId is null and ((Abs_Start >= ? and Abs_Start <= ?)"
+             " or (Abs_Ende >= ? and Abs_Ende < ?) or (Abs_Start < ? and Abs_Ende >= ?)) order by Abs_Start, Abs_Id",
+             {s, e, s, e, s, e});
+}
+
+QList<int> ResourcePlan::holidayDays(int year, int month)
+{
+    return HolidayCalendar(m_db).daysOfMonth(year, month);
+}
+
+QColor ResourcePlan::holidayShade()
+{
+    const QVariant colour = m_db.value("select Abt_Farbe from AbtDaten where Abt_Id = 5");
+    return colour.isValid() && !colour.isNull() ? fromWinColor(colour.toLongLong()) : QColor(0, 0, 0xFF);
+}
+
+QHash<int, QColor> ResourcePlan::typeColours()
+{
+    QHash<int, QColor> colours;
+    for (int t = 0; t <= 20; ++t)
+        colours.insert(t, QColor(Qt::black));
+    for (const DbRow &r : m_db.rows("select Abt_Id, Abt_Farbe from AbtDaten"))
+        if (r.at(0).toInt() >= 0 && r.at(0).toInt() <= 20)
+            colours.insert(r.at(0).toInt(), fromWinColor(r.at(1).toLongLong()));
+    return colours;
+}
+
+PlannerItem ResourcePlan::itemOf(const CachedDataset &abs, int row, const QHash<int, QColor> &colours)
+{
+    PlannerItem item;
+    const int typ = abs.value(row, "Abs_Typ").toInt();
+    item.id = abs.value(row, "Abs_Id").toInt();
+    item.resourceId = abs.value(row, "Abs_MabId").toInt();
+    item.start = abs.value(row, "Abs_Start").toDateTime();
+    item.end = abs.value(row, "Abs_Ende").toDateTime();
+    item.color = colours.value(typ, Qt::black);
+    item.background = typ > 10;
+    if (!item.background)
+        item.caption = abs.value(row, "Abs_Titel").toString();
+    item.data = typ;
+    return item;
+}
+
+QList<PlannerItem> ResourcePlan::items(const CachedDataset &abs, const QHash<int, QColor> &colours)
+{
+    QList<PlannerItem> list;
+    for (int r = 0; r < abs.rowCount(); ++r)
+        list << itemOf(abs, r, colours);
+    return list;
+}
+
+int ResourcePlan::insertAbsence(CachedDataset &abs, int mabId, const QDate &day)
+{
+    if (!abs.insert())
+        return 0;
+    abs.setValue("Abs_MabId", mabId);
+    abs.setValue("Abs_Start", QDateTime(day, QTime(8, 0)));
+    abs.setValue("Abs_Ende", QDateTime(day, QTime(17, 0)));
+    abs.setValue("Abs_Text", QStringLiteral("Unbekannt"));
+    abs.setValue("Abs_Typ", 0);
+    if (!abs.post()) {
+        abs.cancel();
+        return 0;
+    }
+    return abs.value("Abs_Id").toInt();
+}
+
+bool ResourcePlan::moveAbsence(CachedDataset &abs, int absId, int mabId, const QDateTime &start, const QDateTime &end)
+{
+    if (!abs.locate("Abs_Id", absId))
+        return false;
+    abs.setValue("Abs_MabId", mabId);
+    abs.setValue("Abs_Start", start);
+    abs.setValue("Abs_Ende", end);
+    if (abs.post())
+        return true;
+    abs.cancel();
+    return false;
+}
+
+bool ResourcePlan::deleteAbsence(CachedDataset &abs, int absId)
+{
+    return abs.locate("Abs_Id", absId) && abs.remove();
+}

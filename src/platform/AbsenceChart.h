@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+// A bar from start to end at a row's value.
+struct ChartBar
+{
+    QDateTime start;
+    QDateTime end;
+    double value = 0;
+    QColor color;
+};
+
+// A stripe one day wide over the whole height, centred on `at`.
+struct ChartStripe
+{
+    QDateTime at;
+    QColor color;
+};
+
+struct ChartLabel
+{
+    double value = 0;
+    QString text;
+};
+
+struct LegendEntry
+{
+    QString title;
+    QColor color;
+};
+
+// A time chart of rows: horizontal bars on a date axis, the rows named on the value axis,
+// full-height stripes behind the bars, date labels below and a second label row on top,
+// a title and a legend. It draws only what lies in the time and value range shown, so a
+// hundred rows and a month of bars scroll smoothly; the same drawing serves the page.
+class AbsenceChart : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AbsenceChart(QWidget *parent = nullptr);
+
+    void setTimeRange(const QDateTime &from, const QDateTime &to);
+    QDateTime timeFrom() const { return m_from; }
+    QDateTime timeTo() const { return m_to; }
+    void setValueRange(double min, double max);
+    double valueMin() const { return m_min; }
+    double valueMax() const { return m_max; }
+    // Bars are this high, in values.
+    void setBarHeight(double height) { m_barHeight = height; update(); }
+
+    void setRowLabels(const QList<ChartLabel> &labels);
+    const QList<ChartLabel> &rowLabels() const { return m_rowLabels; }
+    void setBars(const QList<ChartBar> &bars);
+    const QList<ChartBar> &bars() const { return m_bars; }
+    void setStripes(const QList<ChartStripe> &stripes);
+    const QList<ChartStripe> &stripes() const { return m_stripes; }
+    void setStripesVisible(bool on);
+    bool stripesVisible() const { return m_stripesVisible; }
+
+    // Days that carry a label on both date axes; the top axis asks for its text.
+    void setLabelDays(const QList<QDate> &days);
+    const QList<QDate> &labelDays() const { return m_labelDays; }
+    void setTopLabel(std::function<QString(const QDate &)> text) { m_topLabel = std::move(text); update(); }
+    QString topLabel(const QDate &day) const { return m_topLabel ? m_topLabel(day) : QString(); }
+    void setBottomLabelAngle(int degrees);
+    int bottomLabelAngle() const { return m_angle; }
+
+    void setTitle(const QString &title);
+    QString title() const { return m_title; }
+    void setTitleVisible(bool on);
+    bool isTitleVisible() const { return m_titleVisible; }
+    void setLegend(const QList<LegendEntry> &entries);
+    const QList<LegendEntry> &legend() const { return m_legend; }
+    void setBackground(const QColor &color);
+    QColor background() const { return m_background; }
+    void setGridColor(const QColor &color);
+    QColor gridColor() const { return m_grid; }
+    void setRightMargin(int pixels);
+    int rightMargin() const { return m_rightMargin; }
+
+    // Draws the chart into a rectangle of any device; `scale` enlarges fonts and lines
+    // (1 on screen).
+    void render(QPainter &p, const QRect &target, double scale) const;
+    // The chart as it goes on paper: a picture of the area (0.1 mm) at `dpi`, with its title
+    // and on white, whatever the window shows; the chart on screen stays as it is.
+    QImage renderForPage(const QRect &tenthsOfMm, int dpi) const;
+    // The plotting area inside `target`, where the time and value axes span.
+    QRect plotRect(const QRect &target, double scale) const { return plotRect(target, scale, m_titleVisible); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect plotRect(const QRect &target, double scale, bool title) const;
+    void draw(QPainter &p, const QRect &target, double scale, bool title, const QColor &background) const;
+
+    QDateTime m_from;
+    QDateTime m_to;
+    double m_min = 0;
+    double m_max = 160;
+    double m_barHeight = 5;
+    QList<ChartLabel> m_rowLabels;
+    QList<ChartBar> m_bars;
+    QList<ChartStripe> m_stripes;
+    bool m_stripesVisible = true;
+    QList<QDate> m_labelDays;
+    std::function<QString(const QDate &)> m_topLabel;
+    int m_angle = 0;
+    QString m_title;
+    bool m_titleVisible = true;
+    QList<LegendEntry> m_legend;
+    QColor m_background{0xE7, 0xEF, 0xF5};
+    QColor m_grid{0x80, 0x80, 0x80};
+    int m_rightMargin = 3;
+};
