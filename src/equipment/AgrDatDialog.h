@@ -75,6 +75,8 @@ public:
     // "Aggregatetyp aus Liste auswählen".
     void Btn12Click();
     void BtnFilterZeigenClick();
+    // "Exportieren von Aggregatedaten": the export dialog for the selected item.
+    void AgrExportClick();
 
     EquipmentTree *tree() const { return TV1; }
     QTabWidget *pages() const { return PC1; }
@@ -101,6 +103,8 @@ public:
     QToolButton *BtnKopieren, *BtnZweigkopieren, *BtnAusschneiden, *BtnEinfuegen, *BtnLoeschen, *BtnNode;
     QMenu *PMTree;
     QAction *MnuArtikel;
+    QToolButton *BtnExport = nullptr;
+    QAction *MnuAgrExport = nullptr;
 
 protected:
     bool hasUnsavedChanges() const override;
