@@ -65,9 +65,21 @@ int main(int argc, char **argv)
                  "left join AtpDaten t on t.Atp_Id = a.Agr_AtpId left join IdxDaten i on i.Idx_AgrId = a.Agr_Id");
     }, 3);
     const double bareCosts = bench::median([&] {
-        db.table("select Wal_AgrId, sum(case when Wal_Herkunft < 11 then Wal_FbTotKosten else 0 end), "
+        db.table("select Wal_AgrId + 0, sum(case when Wal_Herkunft < 11 then Wal_FbTotKosten else 0 end), "
                  "sum(case when Wal_Herkunft = 11 then Wal_FbTotKosten else 0 end) from WalDaten "
-                 "where Wal_Herkunft <= 11 group by Wal_AgrId");
+                 "where Wal_Herkunft <= 11 group by 1");
+    }, 3);
+
+    const double bareMain = bench::median([&] {
+        db.table("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_ZFaktor, a.Agr_Preis, a.Agr_LDauer, "
+                 "a.Agr_ZIntervall, a.Agr_IBSDatum, a.Agr_ZSpsName, a.Agr_ArtId, k.Kon_Firma, a.Agr_MaschNr, "
+                 "t.Atp_Bezeichnung, s.Kst_Nummer, s.Kst_Name, p.Pri_KZeichen, p.Pri_Bezeichnung, z.Zst_KZeichen, "
+                 "z.Zst_Bezeichnung, y.ZTy_Bezeichnung, e.Zei_Bezeichnung, r.Zer_Bezeichnung, g.Grp_Name from AgrDaten a "
+                 "left join KonDaten k on k.Kon_Id = a.Agr_KonId left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
+                 "left join PriDaten p on p.Pri_Id = a.Agr_PriId left join ZstDaten z on z.Zst_Id = a.Agr_ZstId "
+                 "left join ZTyDaten y on y.ZTy_Id = a.Agr_ZTyId left join ZeiDaten e on e.Zei_Id = a.Agr_ZEinheit "
+                 "left join ZerDaten r on r.Zer_Id = a.Agr_ZErfassung left join GrpDaten g on g.Grp_Id = a.Agr_GrpId "
+                 "left join KstDaten s on s.Kst_Id = a.Agr_KstId");
     }, 3);
 
     QList<double> plain, withTech;
@@ -94,7 +106,8 @@ int main(int argc, char **argv)
 
     std::printf("%lld Aggregate, %lld Arbeitsaufträge\n", db.value("select count(*) from AgrDaten").toLongLong(),
                 db.value("select count(*) from WalDaten").toLongLong());
-    std::printf("Nacktes SQL: alle Aggregate %8.1f ms, Kostensummen %8.1f ms\n", bareItems, bareCosts);
+    std::printf("Nacktes SQL: alle Aggregate %8.1f ms, Stammdaten %8.1f ms, Kostensummen %8.1f ms\n", bareItems, bareMain,
+                bareCosts);
     std::printf("Export ohne technische Daten (%d Zeilen, alle Spalten): %8.1f ms  (Ziel 1500)\n", plainRows,
                 bench::medianOf(plain));
     std::printf("Export mit technischen Daten (%d Zeilen, alle Spalten): %8.1f ms  (Ziel 3000)\n", techRows,

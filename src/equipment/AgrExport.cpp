@@ -15,11 +15,19 @@ qint64 techKey(int agrId, int tedId)
     return (qint64(agrId) << 32) | quint32(tedId);
 }
 
+// The columns of the master-data query, read by position: by name would look each one up
+// again for every item.
+enum ItemColumn {
+    CAgrId, CBezeichnung, CBenAdr, CZFaktor, CPreis, CLDauer, CZIntervall, CIbsDatum, CZSpsName, CArtId, CKonFirma,
+    CMaschNr, CAtpBezeichnung, CKstNummer, CKstName, CPriZeichen, CPriBezeichnung, CZstZeichen, CZstBezeichnung,
+    CZtyBezeichnung, CZeiBezeichnung, CZerBezeichnung, CGrpName
+};
+
 // "A Hoch" from a joined short sign and name; empty when the item names no such row.
-QString signAndName(const DbRow &item, const QString &sign, const QString &name)
+QString signAndName(const DbRow &item, int sign, int name)
 {
-    const QVariant a = item.value(sign);
-    const QVariant b = item.value(name);
+    const QVariant a = item.at(sign);
+    const QVariant b = item.at(name);
     if (a.isNull() && b.isNull())
         return {};
     return a.toString() + u' ' + b.toString();
@@ -233,14 +241,16 @@ void AgrExport::readItems()
         "left join KstDaten s on s.Kst_Id = a.Agr_KstId");
     m_items.reserve(rows.size());
     for (const DbRow &r : rows)
-        m_items.insert(r.at(0).toInt(), r);
+        m_items.insert(r.at(CAgrId).toInt(), r);
     if (std::none_of(m_columns.cbegin(), m_columns.cend(), isCostBox))
         return;
-    // Work orders of every status; origins below 11 are maintenance, 11 are faults.
-    for (const DbRow &r : m_db.rows("select Wal_AgrId, "
+    // Work orders of every status; origins below 11 are maintenance, 11 are faults. "+ 0" keeps
+    // the server from walking the work orders in item order through the index, which reads
+    // them scattered over the file: one pass in file order and a sort cost a third of that.
+    for (const DbRow &r : m_db.rows("select Wal_AgrId + 0, "
                                     "sum(case when Wal_Herkunft < 11 then Wal_FbTotKosten else 0 end), "
                                     "sum(case when Wal_Herkunft = 11 then Wal_FbTotKosten else 0 end) "
-                                    "from WalDaten where Wal_Herkunft <= 11 group by Wal_AgrId"))
+                                    "from WalDaten where Wal_Herkunft <= 11 group by 1"))
         if (!r.at(0).isNull())
             m_costs.insert(r.at(0).toInt(), {r.at(1).toDouble(), r.at(2).toDouble()});
 }
@@ -271,8 +281,10 @@ AgrExport::TechColumns AgrExport::readTechColumns(int atpId)
     collect(m_db.rows("select a.Agr_Id, d.Ard_TedId, d.Ard_TechDat from AgrDaten a "
                       "join ArdDaten d on d.Ard_ArtId = a.Agr_ArtId where a.Agr_AtpId = ? and a.Agr_ArtId > 0",
                       {atpId}));
+    // "+ 0": the type's items by their index, then their values by item, rather than every
+    // value of the register for each type.
     collect(m_db.rows("select a.Agr_Id, g.Agt_TedId, g.Agt_TechDat from AgrDaten a "
-                      "join AgtDaten g on g.Agt_AgrId = a.Agr_Id where a.Agr_AtpId = ? "
+                      "join AgtDaten g on g.Agt_AgrId = a.Agr_Id + 0 where a.Agr_AtpId = ? "
                       "and (a.Agr_ArtId is null or a.Agr_ArtId <= 0)",
                       {atpId}));
     return tech;
@@ -280,30 +292,30 @@ AgrExport::TechColumns AgrExport::readTechColumns(int atpId)
 
 QVariant AgrExport::value(ExportBox box, const DbRow &item) const
 {
-    const auto costs = [&] { return m_costs.value(item.at(0).toInt(), {0.0, 0.0}); };
+    const auto costs = [&] { return m_costs.value(item.at(CAgrId).toInt(), {0.0, 0.0}); };
     switch (box) {
     case ExportBox::Strukturebenen: return {};
-    case ExportBox::MsrNummer: return item.value("Agr_BenAdr").toString();
-    case ExportBox::Bezeichnung: return item.value("Agr_Bezeichnung").toString();
-    case ExportBox::Lieferant: return item.value("Kon_Firma").toString();
-    case ExportBox::Maschinennummer: return item.value("Agr_MaschNr").toString();
-    case ExportBox::Aggregatetyp: return item.value("Atp_Bezeichnung").toString();
-    case ExportBox::Prioritaet: return signAndName(item, "Pri_KZeichen", "Pri_Bezeichnung");
-    case ExportBox::Zustand: return signAndName(item, "Zst_KZeichen", "Zst_Bezeichnung");
+    case ExportBox::MsrNummer: return item.at(CBenAdr).toString();
+    case ExportBox::Bezeichnung: return item.at(CBezeichnung).toString();
+    case ExportBox::Lieferant: return item.at(CKonFirma).toString();
+    case ExportBox::Maschinennummer: return item.at(CMaschNr).toString();
+    case ExportBox::Aggregatetyp: return item.at(CAtpBezeichnung).toString();
+    case ExportBox::Prioritaet: return signAndName(item, CPriZeichen, CPriBezeichnung);
+    case ExportBox::Zustand: return signAndName(item, CZstZeichen, CZstBezeichnung);
     case ExportBox::IbsDatum: {
-        const QVariant day = item.value("Agr_IBSDatum");
+        const QVariant day = item.at(CIbsDatum);
         return day.isNull() ? QVariant() : QVariant(day.toDateTime().date());
     }
-    case ExportBox::Zaehlertyp: return item.value("ZTy_Bezeichnung").toString();
-    case ExportBox::SpsReferenz: return item.value("Agr_ZSpsName").toString();
-    case ExportBox::Zaehlerfaktor: return numberOrEmpty(item.value("Agr_ZFaktor"));
-    case ExportBox::Zaehlereinheit: return item.value("Zei_Bezeichnung").toString();
-    case ExportBox::Erfassungsart: return item.value("Zer_Bezeichnung").toString();
-    case ExportBox::Zaehlerintervall: return numberOrEmpty(item.value("Agr_ZIntervall"));
-    case ExportBox::Kostenstelle: return signAndName(item, "Kst_Nummer", "Kst_Name");
-    case ExportBox::Abteilung: return item.value("Grp_Name").toString();
-    case ExportBox::Beschaffungspreis: return numberOrEmpty(item.value("Agr_Preis"));
-    case ExportBox::Lebensdauer: return numberOrEmpty(item.value("Agr_LDauer"));
+    case ExportBox::Zaehlertyp: return item.at(CZtyBezeichnung).toString();
+    case ExportBox::SpsReferenz: return item.at(CZSpsName).toString();
+    case ExportBox::Zaehlerfaktor: return numberOrEmpty(item.at(CZFaktor));
+    case ExportBox::Zaehlereinheit: return item.at(CZeiBezeichnung).toString();
+    case ExportBox::Erfassungsart: return item.at(CZerBezeichnung).toString();
+    case ExportBox::Zaehlerintervall: return numberOrEmpty(item.at(CZIntervall));
+    case ExportBox::Kostenstelle: return signAndName(item, CKstNummer, CKstName);
+    case ExportBox::Abteilung: return item.at(CGrpName).toString();
+    case ExportBox::Beschaffungspreis: return numberOrEmpty(item.at(CPreis));
+    case ExportBox::Lebensdauer: return numberOrEmpty(item.at(CLDauer));
     case ExportBox::Wartungskosten: return costs().first;
     case ExportBox::Entstoerungskosten: return costs().second;
     case ExportBox::Kostensumme: return costs().first + costs().second;
@@ -407,9 +419,9 @@ QList<ExportSheet> AgrExport::exportieren(bool anlModus)
     return sheets(nullptr, [this, anlModus](const DbRow &item) {
         if (!anlModus)
             return true;
-        if (!item.value("Agr_Bezeichnung").toString().startsWith(u'$'))
+        if (!item.at(CBezeichnung).toString().startsWith(u'$'))
             return false;
-        m_anlagen.append(item.at(0).toInt());
+        m_anlagen.append(item.at(CAgrId).toInt());
         return true;
     });
 }
