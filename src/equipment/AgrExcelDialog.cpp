@@ -123,7 +123,7 @@ void TAgrExcelDlg::buildControls()
     SgAtp->setColumns({{.caption = QStringLiteral("Anwahl"), .width = 60, .kind = CellKind::Check, .sort = SortStyle::None,
                         .alignment = Qt::AlignCenter},
                        {.caption = QStringLiteral(" Aggregatetyp"), .width = 300, .sort = SortStyle::None},
-                       {.caption = QStringLiteral("Anz. Aggregate"), .width = 90, .sort = SortStyle::None,
+                       {.caption = QStringLiteral("Anz. Aggregate"), .width = 110, .sort = SortStyle::None,
                         .alignment = Qt::AlignCenter},
                        {.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true},
                        {.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true}});
@@ -227,8 +227,8 @@ QGroupBox *TAgrExcelDlg::boxGroup(const QString &title, ExportGroup group, const
         for (QCheckBox *c : inGroup)
             c->setChecked(on);
     };
-    menu->addAction(commandIcon(Command::InUse), auswaehlen, g, [setAll] { setAll(true); });
-    menu->addAction(commandIcon(Command::Free), abwaehlen, g, [setAll] { setAll(false); });
+    menu->addAction(commandIcon(Command::Free), auswaehlen, g, [setAll] { setAll(true); });
+    menu->addAction(commandIcon(Command::Delete), abwaehlen, g, [setAll] { setAll(false); });
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, g, [g, menu](const QPoint &pos) { menu->popup(g->mapToGlobal(pos)); });
     return g;

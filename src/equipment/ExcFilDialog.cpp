@@ -58,7 +58,7 @@ TExcFilDlg::TExcFilDlg(Db &db, const QList<int> &chosen, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    MnuSelect = PopupMenu1->addAction(commandIcon(Command::InUse), QStringLiteral("Aggregat anwählen"), this,
+    MnuSelect = PopupMenu1->addAction(commandIcon(Command::Free), QStringLiteral("Aggregat anwählen"), this,
                                       &TExcFilDlg::MnuSelectClick);
     MnuSelect->setObjectName(QStringLiteral("MnuSelect"));
     PopupMenu1->addSeparator();

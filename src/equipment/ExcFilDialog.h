@@ -24,8 +24,6 @@ public:
     // chosen: the roots chosen so far; their ancestors are opened and they are marked.
     TExcFilDlg(Db &db, const QList<int> &chosen, QWidget *parent = nullptr);
 
-    // Set by the caller as the caption text; the dialog does not use it.
-    QString Titel;
     // After "Ok": every item with the root mark, in tree order.
     QList<int> LB0;
 
