@@ -2,6 +2,7 @@
 #include "AgrDatDialog.h"
 
 #include "CachedDataset.h"
+#include "AgrExcelDialog.h"
 #include "AgrFilDialog.h"
 #include "ArtAusDialog.h"
 #include "AtpAusDialog.h"
@@ -114,8 +115,7 @@ void TAgrDatDlg::buildTreeMenu()
     PMTree->addSeparator();
     // The printouts and exports open their dialogs, which come with their own areas.
     for (const char *text : {"Aggregatezweig drucken", "Aggregatebaum drucken", "Aggregatewartungen drucken",
-                                "Lebenslaufreport drucken", "Revisionsbericht drucken", "Aggregate(Typ)daten drucken",
-                                "Aggregatedaten exportieren"})
+                                "Lebenslaufreport drucken", "Revisionsbericht drucken", "Aggregate(Typ)daten drucken"})
         PMTree->addAction(QString::fromUtf8(text))->setEnabled(false);
     for (QAction *a : PMTree->actions()) {
         const QString text = a->text();
@@ -131,6 +131,8 @@ void TAgrDatDlg::buildTreeMenu()
             connect(a, &QAction::triggered, this, slot);
         }
     }
+    MnuAgrExport = PMTree->addAction(QStringLiteral("Aggregatedaten exportieren"), this, &TAgrDatDlg::AgrExportClick);
+    MnuAgrExport->setObjectName(QStringLiteral("MnuAgrExport"));
     MnuArtikel->setEnabled(false);
     connect(PMTree, &QMenu::aboutToShow, this, &TAgrDatDlg::editButtonsFollow);
 
@@ -654,4 +656,13 @@ void TAgrDatDlg::LebenslaufreportClick()
     if (!node)
         return;
     TAgrRepLebDlg(DM1->db(), zweigUeberTK1(EquipmentTree::idOf(node)), this).exec();
+}
+void TAgrDatDlg::AgrExportClick()
+{
+    pasteReset();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int agrId = TV1->currentItem() ? EquipmentTree::idOf(TV1->currentItem()) : AktAgrId.toInt();
+    TAgrExcelDlg dialog(DM1->db(), agrId, this);
+    QApplication::restoreOverrideCursor();
+    dialog.exec();
 }

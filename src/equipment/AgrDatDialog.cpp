@@ -314,6 +314,7 @@ void TAgrDatDlg::buildToolBar()
     buildEditCommands(bar);
     BtnDrucken = addToolButton(bar, "BtnDrucken", "Ausdruck von Listen", Command::Print, [] {});
     BtnDrucken->setEnabled(false);
+    BtnExport = addToolButton(bar, "BtnExport", "Exportieren von Aggregatedaten", Command::Export, [this] { AgrExportClick(); });
     addToolButton(bar, "BtnHelp", "Hilfe zum Thema", Command::Help, [this] {
         PC1->setFocus();
         AktHelpContext = 2;

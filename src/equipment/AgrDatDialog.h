@@ -80,6 +80,8 @@ public:
     void AgrZweigDruckenClick();
     void AgrTypDatenDruckenClick();
     void LebenslaufreportClick();
+    // "Exportieren von Aggregatedaten": the export dialog for the selected item.
+    void AgrExportClick();
 
     EquipmentTree *tree() const { return TV1; }
     QTabWidget *pages() const { return PC1; }
@@ -106,6 +108,8 @@ public:
     QToolButton *BtnKopieren, *BtnZweigkopieren, *BtnAusschneiden, *BtnEinfuegen, *BtnLoeschen, *BtnNode;
     QMenu *PMTree;
     QAction *MnuArtikel;
+    QToolButton *BtnExport = nullptr;
+    QAction *MnuAgrExport = nullptr;
 
 protected:
     bool hasUnsavedChanges() const override;

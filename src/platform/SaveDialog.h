@@ -14,6 +14,8 @@ struct SaveFileRequest
     // As the system writes it: "Excel Arbeitsmappe|*.xlsx", pairs of name and pattern.
     QString filter;
     QString defaultSuffix;
+    // False: the caller asks itself before an existing file is replaced.
+    bool confirmOverwrite = true;
 };
 
 // Asks the user for a file to write, asking before an existing file is replaced. Returns
