@@ -5,6 +5,7 @@
 #include "DefinitionModules.h"
 #include "EquipmentModules.h"
 #include "MaintenanceModules.h"
+#include "PurchaseModules.h"
 #include "ShellModules.h"
 #include "WalDatDialog.h"
 
@@ -15,5 +16,6 @@ void registerModules()
     registerDefinitionModules();
     registerEquipmentModules();
     registerMaintenanceModules();
+    registerPurchaseModules();
     TWalDatDlg::setAggregatWahl(&chooseEquipmentItem);
 }
