@@ -326,6 +326,8 @@ QWidget *TBstFDatDlg::createOrderPanel()
     def->setEnabled(m_editRight);
     connect(def, &QPushButton::clicked, this, &TBstFDatDlg::BtnDefClick);
 
+    for (QLineEdit *e : {EDatum, EBearbeiter, ENummer, ELiefertermin})
+        e->setMinimumWidth(180);
     auto *block1 = new QFormLayout;
     block1->addRow(QStringLiteral("Bestelldatum:"), EDatum);
     block1->addRow(QStringLiteral("Besteller:"), EBearbeiter);
@@ -636,6 +638,7 @@ void TBstFDatDlg::showOrder()
             const int kopId = bst.value("Bst_KopId").toInt();
             EPartner->setText(kopId > 0 && DBKon ? DBKon->MitarbeiterText(kopId).text : QString());
         }
+        EPartner->setCursorPosition(0);
         setFieldsLocked(m_locked || !m_editRight);
         m_showing = false;
         m_infoChanged = false;

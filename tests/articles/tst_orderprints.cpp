@@ -486,6 +486,9 @@ void TestTemplateOrder::pages()
     f.db().exec("update BstDaten set Bst_Vorlage = ? where Bst_Id = ?", {dir.filePath("T.VRL"), f.bstId});
     MessageRecorder messages; // the picture layers are missing
     BestellungVorlageDrucken(f.db(), f.bstId, Qt::red);
+    const QString out = qEnvironmentVariable("VEXA_RENDER_DIR");
+    if (!out.isEmpty())
+        QVERIFY(renderPageImage(f.page(1), 100).save(out + "/vorlage.png"));
     QVERIFY(f.pages() >= 2);
     QVERIFY(f.text(1, "Erste Seite"));
     QVERIFY(f.text(2, "Seite 2"));

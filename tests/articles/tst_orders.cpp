@@ -1,9 +1,12 @@
+#include "BatNeuDialog.h"
+#include "BstAusDialog.h"
 #include "BstFDatDialog.h"
 #include "BstSuchDialog.h"
 #include "DBVexaProf.h"
 #include "DmArtDb.h"
 #include "DmKonDb.h"
 #include "FixedClock.h"
+#include "KopAusDialog.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -122,6 +126,16 @@ public:
     std::unique_ptr<TDBKon> kon;
     int konId = 0;
 };
+
+// Answers the next modal dialog of type D as a user would, once it is shown.
+template <typename D>
+void answerDialog(std::function<void(D &)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
+            answer(*d);
+    });
+}
 
 } // namespace
 
@@ -456,6 +470,110 @@ void TestOrderItems::lieferzeit()
     QCOMPARE(OrderItems::lieferzeitText(tage), text);
 }
 
+// ---- the item dialogs ----------------------------------------------------------------
+
+class TestItemDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void editorTotals();
+    void contactPicker();
+    void manualLine_data();
+    void manualLine();
+};
+
+void TestItemDialogs::editorTotals()
+{
+    Fixture f;
+    const int filter = f.article("Filter", 12.5);
+    f.article("Riemen", 4);
+    f.db().exec("update ArtDaten set Art_LZeit = null where Art_Id = ?", {filter});
+    const int bstId = f.order(0);
+    f.line(bstId, filter, 2, 0, "Filter\rTyp Filter");
+    TBstAusDlg dlg;
+    dlg.BstNr = bstId;
+    dlg.KonId = f.konId;
+    dlg.Titel = "Vexa-20261210-01 vom 10.12.26";
+    dlg.show();
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Bestellung Vexa-20261210-01 vom 10.12.26 bearbeiten"));
+    QCOMPARE(dlg.Sg1->rowCount(), 2);
+    QCOMPARE(dlg.Sg1->text(0, TBstAusDlg::ColLieferzeit), QStringLiteral("unbekannt"));
+    QCOMPARE(dlg.Sg1->text(1, TBstAusDlg::ColOffen), QStringLiteral("--"));
+    QCOMPARE(dlg.Sg1->text(1, TBstAusDlg::ColGesamt), QString());
+    const QString summe = FmtSettings.toCurrencyString(25.0, FmtSettings.currencySymbol(), 2) + u' ';
+    QCOMPARE(dlg.PSumme->text(), summe);
+    QVERIFY(dlg.BtnSpeichern->isEnabled());
+    QVERIFY(dlg.Sg1->model()->setData(dlg.Sg1->model()->index(0, TBstAusDlg::ColAnzahl), "0"));
+    QVERIFY(!dlg.BtnSpeichern->isEnabled());
+    QVERIFY(dlg.Sg1->model()->setData(dlg.Sg1->model()->index(1, TBstAusDlg::ColAnzahl), "3"));
+    QVERIFY(dlg.BtnSpeichern->isEnabled());
+    dlg.BtnSpeichern->click();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    const DbRows rows = f.db().rows("select Bat_Anzahl, Bat_ArtPreis from BatDaten where Bat_BstId = ?", {bstId});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].at(0).toDouble(), 3.0);
+    QCOMPARE(rows[0].at(1).toDouble(), 4.0);
+}
+
+void TestItemDialogs::contactPicker()
+{
+    Fixture f;
+    f.person({"Zora", "", "", "", ""});
+    const int eva = f.person({"Eva", "", "", "", ""});
+    TKopAusDlg dlg(f.db());
+    dlg.KonId = f.konId;
+    dlg.KopId = eva;
+    dlg.Firma = "Muster AG";
+    dlg.show();
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Liste aller bekannten Kontaktpersonen der Firma <Muster AG>"));
+    QCOMPARE(dlg.Sg1->rowCount(), 2);
+    QCOMPARE(dlg.Sg1->currentRow(), 0);
+    dlg.waehlen(1);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.KopId, dlg.Sg1->value(1, TKopAusDlg::ColKopId).toInt());
+    TKopAusDlg leer(f.db());
+    leer.KonId = 9999;
+    leer.show();
+    QCOMPARE(leer.Sg1->rowCount(), 0);
+}
+
+void TestItemDialogs::manualLine_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestItemDialogs::manualLine()
+{
+    QFETCH(bool, saved);
+    Fixture f;
+    MenTab[20].MenRw = true;
+    const int bstId = f.order(0);
+    auto w = openModuleWindow<TBstFDatDlg>(20);
+    w->selectNode(w->bestellKnoten(bstId));
+    answerDialog<TBatNeuDlg>([saved](TBatNeuDlg &d) {
+        QCOMPARE(d.windowTitle(), QStringLiteral("Neuer manueller Artikel erfassen"));
+        d.EAnzahl->setText("2,5");
+        d.EEinheit->setText("Rolle");
+        d.MBezeichnung->setPlainText("Klebeband");
+        if (saved)
+            d.BtnSpeichern->click();
+        else
+            d.reject();
+    });
+    w->MnuManNeuClick();
+    const DbRows rows =
+        f.db().rows("select Bat_ArtId, Bat_Anzahl, Bat_ArtEinheit from BatDaten where Bat_BstId = ?", {bstId});
+    QCOMPARE(rows.size(), saved ? 1 : 0);
+    QCOMPARE(w->Sg1->rowCount(), saved ? 1 : 0);
+    if (saved) {
+        QCOMPARE(rows[0].at(0).toInt(), -1);
+        QCOMPARE(rows[0].at(1).toDouble(), 2.5);
+        QCOMPARE(rows[0].at(2).toString(), QStringLiteral("Rolle"));
+    }
+}
+
 // ---- search ------------------------------------------------------------------------------
 
 class TestBstSuchDlg : public QObject
@@ -528,6 +646,7 @@ private slots:
     void unitChangeIsSaved();
     void deliveredOrderLinesAreNotEdited();
     void orderFromAnotherWindowIsMerged();
+    void orderIsReadAnewWhenSelected();
 
 private:
     std::unique_ptr<FixedClock> m_clock;
@@ -699,5 +818,20 @@ void TestBstFDatDlg::orderFromAnotherWindowIsMerged()
     QCOMPARE(w->TV1->currentItem(), w->bestellKnoten(bstId));
 }
 
-VEXA_TEST_MAIN(TestOrderRules, TestOrderCompletion, TestOrderItems, TestBstSuchDlg, TestBstFDatDlg)
+void TestBstFDatDlg::orderIsReadAnewWhenSelected()
+{
+    Fixture f;
+    const int bstId = f.order(0);
+    QVERIFY(f.art->locateOrder(bstId));
+    auto w = openModuleWindow<TBstFDatDlg>(20);
+    // Another workstation marks the order ordered after this one loaded it.
+    f.testDb.connect()->exec("update BstDaten set Bst_Nummer = ?, Bst_Status = ? where Bst_Id = ?",
+                             {"Vexa-20261210-09", 1, bstId});
+    w->selectNode(w->bestellKnoten(bstId));
+    QCOMPARE(w->ENummer->text(), QStringLiteral("Vexa-20261210-09"));
+    QVERIFY(w->ENummer->isReadOnly());
+    QVERIFY(w->PmOffen->isEnabled());
+}
+
+VEXA_TEST_MAIN(TestOrderRules, TestOrderCompletion, TestOrderItems, TestItemDialogs, TestBstSuchDlg, TestBstFDatDlg)
 #include "tst_orders.moc"
