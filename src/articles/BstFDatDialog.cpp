@@ -20,6 +20,7 @@
 #include "PrinterFBstDialog.h"
 #include "Messages.h"
 #include "ProfileFile.h"
+#include "ShellModules.h"
 #include "PurchaseOrders.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
@@ -178,7 +179,7 @@ void TBstFDatDlg::createCommands()
 {
     auto *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->setObjectName(QStringLiteral("ToolBar"));
-    addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help, [] {});
+    addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help, [] { showHelpTopic(19); });
     QToolButton *neu = addToolButton(bar, QStringLiteral("BtnNeu"), QStringLiteral("Bestellung einfügen"), Command::New,
                                      [this] { BtnNeuClick(); });
     neu->setEnabled(m_editRight);

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -613,6 +614,9 @@ void TestPrintFromWindow::sentOrderIsOrdered()
     auto w = openModuleWindow<TBstFDatDlg>(20);
     QCOMPARE(w->templateMode(), vorlage);
     w->selectNode(w->bestellKnoten(f.bstId));
+    // The template order has a logistics order number instead of the free text.
+    QCOMPARE(w->MInfo->isVisible(), !vorlage);
+    QCOMPARE(w->ELBestellnummer->isVisible(), vorlage);
     answerDialog<OrderPrintDialog>([](OrderPrintDialog &d) {
         QCOMPARE(d.EFiAbteilung->text(), QStringLiteral("Abteilung Verkauf"));
         d.RBMail->setChecked(true);
