@@ -6,6 +6,7 @@
 #include "DocumentModules.h"
 #include "EquipmentModules.h"
 #include "MaintenanceModules.h"
+#include "PurchaseModules.h"
 #include "ShellModules.h"
 #include "WalDatDialog.h"
 
@@ -17,5 +18,6 @@ void registerModules()
     registerDocumentModules();
     registerEquipmentModules();
     registerMaintenanceModules();
+    registerPurchaseModules();
     TWalDatDlg::setAggregatWahl(&chooseEquipmentItem);
 }

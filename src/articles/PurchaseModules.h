@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the purchasing module windows with the dispatcher.
+void registerPurchaseModules();
