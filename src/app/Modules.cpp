@@ -1,5 +1,7 @@
 #include "Modules.h"
 
+#include "ArticleModules.h"
+#include "ArticleTechData.h"
 #include "ContactsModules.h"
 #include "AgrAusDialog.h"
 #include "DefinitionModules.h"
@@ -15,5 +17,7 @@ void registerModules()
     registerDefinitionModules();
     registerEquipmentModules();
     registerMaintenanceModules();
+    registerArticleModules();
+    TArtDatDlg::setTechDatenSeite(&articleTechDataPage);
     TWalDatDlg::setAggregatWahl(&chooseEquipmentItem);
 }

@@ -4,6 +4,7 @@
 #include "CachedDataset.h"
 #include "AgrFilDialog.h"
 #include "ArtAusDialog.h"
+#include "ArtDatDialog.h"
 #include "AtpAusDialog.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
@@ -92,7 +93,12 @@ void TAgrDatDlg::buildTreeMenu()
     PMTree->addAction(QStringLiteral("Aggregat(e) einfügen"), this, &TAgrDatDlg::TreeInsClick)->setObjectName("PmAgrEinfuegen");
     PMTree->addAction(QStringLiteral("Aggregat(e) löschen"), this, &TAgrDatDlg::DelTreeClick)->setObjectName("PmAgrLoeschen");
     PMTree->addSeparator();
-    MnuArtikel = PMTree->addAction(QStringLiteral("Artikel nachschlagen"));
+    MnuArtikel = PMTree->addAction(QStringLiteral("Artikel nachschlagen"), this, [] {
+        TArtDatDlg::Nachschlagen(articleToLookUp(DBArt->IBQAgr.value("Agr_ArtId")));
+    });
+    MnuArtikel->setEnabled(false);
+    connect(PMTree, &QMenu::aboutToShow, MnuArtikel,
+            [this] { MnuArtikel->setEnabled(articleToLookUp(DBArt->IBQAgr.value("Agr_ArtId")) > 0); });
     MnuArtikel->setObjectName(QStringLiteral("MnuArtikel"));
     PMTree->addSeparator();
     // The printouts and exports open their dialogs, which come with their own areas.
@@ -100,7 +106,6 @@ void TAgrDatDlg::buildTreeMenu()
                                 "Lebenslaufreport drucken", "Revisionsbericht drucken", "Aggregate(Typ)daten drucken",
                                 "Aggregatedaten exportieren"})
         PMTree->addAction(QString::fromUtf8(text))->setEnabled(false);
-    MnuArtikel->setEnabled(false);
     connect(PMTree, &QMenu::aboutToShow, this, &TAgrDatDlg::editButtonsFollow);
 
     QMenu *bearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), this);
