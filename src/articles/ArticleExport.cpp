@@ -128,11 +128,12 @@ void ArticleExport::fuellen(XlsxWriter &book, const QList<ExportTyp> &gewaehlt, 
         // Every value of the type's articles in one statement, looked up per row below.
         QHash<QPair<int, int>, QVariant> werte;
         if (!tedIds.isEmpty()) {
-            QString sql = QStringLiteral("select d.Ard_ArtId, d.Ard_TedId, d.Ard_TechDat from ArdDaten d "
-                                         "join ArtDaten a on a.Art_Id = d.Ard_ArtId where a.Art_AtpId = ?");
+            // "+ 0" makes the server start from the type's articles, not walk every value.
+            QString sql = QStringLiteral("select d.Ard_ArtId, d.Ard_TedId, d.Ard_TechDat from ArtDaten a "
+                                         "join ArdDaten d on d.Ard_ArtId = a.Art_Id + 0 where a.Art_AtpId = ?");
             if (!filter.condition.isEmpty())
                 sql += QStringLiteral(" and a.") + filter.condition;
-            for (const DbRow &r : m_db.rows(sql + QStringLiteral(" order by d.Ard_Id"), QVariantList{typ.atpId} + filter.params))
+            for (const DbRow &r : m_db.rows(sql, QVariantList{typ.atpId} + filter.params))
                 werte.insert({r.at(0).toInt(), r.at(1).toInt()}, r.at(2));
         }
         const QString bedingung = typ.atpId > 0 ? QStringLiteral("a.Art_AtpId = ?") : QStringLiteral("a.Art_AtpId is null");

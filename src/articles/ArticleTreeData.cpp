@@ -47,7 +47,7 @@ QString artKnotenText(ArtAnzeige anzeige, const QString &bezeichnung, const QStr
 QList<ArtKategorie> ArticleTreeData::kategorien()
 {
     QList<ArtKategorie> result;
-    for (const DbRow &r : m_db.rows("select Lka_Id, Lka_ParentId, Lka_Bezeichnung from LkaDaten order by Lka_Id"))
+    for (const DbRow &r : m_db.rows("select Lka_Id, Lka_ParentId, Lka_Bezeichnung from LkaDaten"))
         result << ArtKategorie{r.at(0).toInt(), r.at(1).isNull() ? -1 : r.at(1).toInt(), r.at(2).toString()};
     return result;
 }

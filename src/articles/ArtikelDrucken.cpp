@@ -55,13 +55,14 @@ public:
         const QList<DbRow> artikel =
             m_db.rows("select a.* from ArtDaten a where " + bedingung + " order by a.Art_Bezeichnung", params);
         if (m_tech)
-            for (const DbRow &r : m_db.rows("select d.Ard_ArtId, d.Ard_TedId, d.Ard_TechDat from ArdDaten d "
-                                            "join ArtDaten a on a.Art_Id = d.Ard_ArtId where " + bedingung,
+            // "+ 0" makes the server start from the set's articles, not walk every value.
+            for (const DbRow &r : m_db.rows("select d.Ard_ArtId, d.Ard_TedId, d.Ard_TechDat from ArtDaten a "
+                                            "join ArdDaten d on d.Ard_ArtId = a.Art_Id + 0 where " + bedingung,
                                             params))
                 m_werte.insert({r.at(0).toInt(), r.at(1).toInt()}, r.at(2).toString());
         if (m_dok)
             for (const DbRow &r : m_db.rows("select d.Ado_ArtId, d.Ado_Bezeichnung, d.Ado_Referenz, d.Ado_LinkDatei "
-                                            "from AdoDaten d join ArtDaten a on a.Art_Id = d.Ado_ArtId where "
+                                            "from ArtDaten a join AdoDaten d on d.Ado_ArtId = a.Art_Id + 0 where "
                                                 + bedingung + " order by d.Ado_Pos, d.Ado_Id",
                                             params))
                 m_dokumente[r.at(0).toInt()] << QStringList{r.at(1).toString(), r.at(2).toString(), r.at(3).toString()};
@@ -202,10 +203,11 @@ private:
     void lieferantBlock(const DbRow &a, const std::optional<QString> &lieferant)
     {
         PrnText(PrnLinks + 120, y, 8, Section, QStringLiteral("Lieferant:"), 0);
+        // An article without supplier shows none; one whose supplier was deleted, "Unbekannt".
         QString firma;
         if (lieferant)
             firma = *lieferant;
-        else
+        else if (!a.value("Art_KonId").isNull())
             firma = firmen.value(a.value("Art_KonId").toInt(), QStringLiteral("Unbekannt"));
         if (!firma.isEmpty())
             PrnTextKurz(PrnLinks + 440, y, 8, 500, 0, firma, 0);

@@ -307,7 +307,7 @@ void TestArticlePrints::masterPrintoutPagesAndBlocks()
     ArtikelstammDrucken(site.db(), 0, true, true, true);
     QVERIFY(PrnPrevDlg->PP1->TotalPages() >= 2);
     const QStringList texts = allTexts();
-    QVERIFY(texts.contains("Unbekannt"));
+    QCOMPARE(texts.count("Unbekannt"), 1);
     QVERIFY(texts.contains("A.1.1   Kabel  Fortsetzung"));
     QVERIFY(texts.contains("0 x bei Aggregaten"));
     QVERIFY(texts.contains("Zusatzinfo:"));
