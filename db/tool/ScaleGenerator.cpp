@@ -8,6 +8,7 @@ namespace {
 
 // Per factor 1: 50 buildings of 8 trades with 6 installations of 3 components each.
 constexpr int BuildingsPerFactor = 50;
+constexpr int ArticlesPerFactor = 50000;
 // The ten years of work orders, up to three weeks ahead, made a year per transaction.
 constexpr int FirstDay = -3650;
 constexpr int LastDay = 21;
@@ -360,6 +361,76 @@ end
 )";
 
 
+// The article register: 20 main groups of 10 groups each under the demo site's categories,
+// with the articles spread evenly over the groups. Types and suppliers are taken in turn from
+// the demo site's; every fifth article has no type, every tenth no supplier; an article with a
+// type carries values for the type's first three technical-data items.
+const char *ArticlesSql = R"(
+execute block (articles integer = ?)
+as
+  declare variable m integer = 0;
+  declare variable s integer;
+  declare variable i integer;
+  declare variable per_group integer;
+  declare variable main_group integer;
+  declare variable grp integer;
+  declare variable art integer;
+  declare variable types integer;
+  declare variable typ integer;
+  declare variable kons integer;
+  declare variable kon integer;
+  declare variable pieces integer;
+  declare variable price double precision;
+begin
+  per_group = maxvalue(1, articles / 200);
+  select count(*) from AtpDaten where Atp_Ebene = 0 into :types;
+  select count(*) from KonDaten into :kons;
+  while (m < 20) do
+  begin
+    m = m + 1;
+    main_group = next value for GEN_LKA_ID;
+    insert into LkaDaten (Lka_Id, Lka_ParentId, Lka_Bezeichnung)
+    values (:main_group, -1, 'Warengruppe ' || lpad(:m, 2, '0'));
+    s = 0;
+    while (s < 10) do
+    begin
+      s = s + 1;
+      grp = next value for GEN_LKA_ID;
+      insert into LkaDaten (Lka_Id, Lka_ParentId, Lka_Bezeichnung)
+      values (:grp, :main_group, 'Gruppe ' || lpad(:m, 2, '0') || '.' || lpad(:s, 2, '0'));
+      i = 0;
+      while (i < per_group) do
+      begin
+        i = i + 1;
+        art = next value for GEN_ART_ID;
+        typ = null;
+        if (types > 0 and mod(art, 5) <> 0) then
+          select Atp_Id from AtpDaten where Atp_Ebene = 0 order by Atp_Id
+            rows (mod(:art, :types) + 1) to (mod(:art, :types) + 1) into :typ;
+        kon = null;
+        if (kons > 0 and mod(art, 10) <> 0) then
+          select Kon_Id from KonDaten order by Kon_Id rows (mod(:art, :kons) + 1) to (mod(:art, :kons) + 1) into :kon;
+        pieces = 1 + mod(art, 10);
+        price = 5 + mod(art, 500) + 0.25;
+        insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Art_Einheit, Art_LkaId,
+                              Art_AtpId, Art_KonId, Art_LZeit, Art_StkEinheit, Art_Preis, Art_PreisEinheit,
+                              Art_Bemerkung)
+        values (:art, 'Artikel ' || lpad(:art, 6, '0'), 'T-' || :art, 'B-' || mod(:art * 7, 100000), 'Stk.',
+                :grp, :typ, :kon, mod(:art, 30), :pieces, :price, :price / :pieces,
+                case when mod(:art, 4) = 0 then 'Nur gegen Nachweis einbauen' end);
+        if (typ is not null) then
+          insert into ArdDaten (Ard_Id, Ard_ArtId, Ard_TechDat, Ard_TedId)
+          select next value for GEN_ARD_ID, :art, 'Wert ' || l.Atl_GPos, l.Atl_TedId
+            from AtlDaten l join TedDaten d on d.Ted_Id = l.Atl_TedId
+           where l.Atl_AtpId = :typ and d.Ted_Einheit is distinct from 'TITEL'
+           order by l.Atl_GPos
+            rows 3;
+      end
+    end
+  end
+end
+)";
+
 } // namespace
 
 ScaleGenerator::ScaleGenerator(Db &db, double factor, Progress progress)
@@ -369,12 +440,13 @@ ScaleGenerator::ScaleGenerator(Db &db, double factor, Progress progress)
 
 void ScaleGenerator::run()
 {
-    for (const char *table : {"AgrDaten", "WatDaten", "WalDaten", "ErsDaten", "ZwaDaten"})
+    for (const char *table : {"AgrDaten", "WatDaten", "WalDaten", "ErsDaten", "ZwaDaten", "ArtDaten"})
         m_before.insert(table, count(table));
     equipment();
     tasks();
     workOrders();
     readings();
+    articles();
 }
 
 void ScaleGenerator::equipment()
@@ -406,6 +478,13 @@ void ScaleGenerator::readings()
 {
     m_db.transaction([&](Tx &tx) { tx.exec(ReadingsSql, {m_firstItem}); });
     report("Zählerstände", "ZwaDaten");
+}
+
+void ScaleGenerator::articles()
+{
+    const int articles = std::max(200, qRound(ArticlesPerFactor * m_factor));
+    m_db.transaction([&](Tx &tx) { tx.exec(ArticlesSql, {articles}); });
+    report("Artikel", "ArtDaten");
 }
 
 qint64 ScaleGenerator::count(const QString &table) const

@@ -1,5 +1,7 @@
 #include "Modules.h"
 
+#include "ArticleModules.h"
+#include "ArticleTechData.h"
 #include "ContactsModules.h"
 #include "AgrAusDialog.h"
 #include "DefinitionModules.h"
@@ -19,5 +21,7 @@ void registerModules()
     registerEquipmentModules();
     registerMaintenanceModules();
     registerPurchaseModules();
+    registerArticleModules();
+    TArtDatDlg::setTechDatenSeite(&articleTechDataPage);
     TWalDatDlg::setAggregatWahl(&chooseEquipmentItem);
 }

@@ -3,6 +3,7 @@
 #include "ArtAgrDialog.h"
 #include "ArtAusDialog.h"
 #include "ArtChkDialog.h"
+#include "ArtDatDialog.h"
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
@@ -66,8 +67,12 @@ TArtLstFrm::TArtLstFrm(QWidget *parent) : QWidget(parent), m_db(DM1->db())
     ArtAgrAuswahl = PMartikel->addAction(QStringLiteral("Artikel aus unterlagerten Aggregaten auswählen"), this,
                                          &TArtLstFrm::ArtAgrAuswahlClick);
     PMartikel->addSeparator();
-    // The article window that would show the article is not part of the program yet.
-    PmArtListeBearbeiten = PMartikel->addAction(commandIcon(Command::Search), QStringLiteral("Artikel nachschlagen"));
+    PmArtListeBearbeiten = PMartikel->addAction(commandIcon(Command::Search), QStringLiteral("Artikel nachschlagen"),
+                                                this, [this] {
+                                                    const int row = Sg->currentRow();
+                                                    if (row >= 0)
+                                                        TArtDatDlg::Nachschlagen(ArtIdAt(row));
+                                                });
     PmArtListeBearbeiten->setEnabled(false);
     PMartikel->addSeparator();
     PmArtEntfernen = PMartikel->addAction(commandIcon(Command::Delete), QStringLiteral("Artikel entfernen"), this,
@@ -394,6 +399,7 @@ void TArtLstFrm::updateMenu(int row, int column)
 {
     for (QAction *a : {PmArtCheckListe, PmArtBaumAuswahl, ArtAgrAuswahl, PmArtEntfernen, PmLagerort})
         a->setEnabled(RW);
+    PmArtListeBearbeiten->setEnabled(RW && Sg->rowCount() > 0);
     PmLagerort->setVisible(row >= 0 && Sg->value(row, ColLagId).toInt() > 0 && column == ColLagerorte && LagOrt
                            && RW);
 }

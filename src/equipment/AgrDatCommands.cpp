@@ -5,6 +5,7 @@
 #include "AgrExcelDialog.h"
 #include "AgrFilDialog.h"
 #include "ArtAusDialog.h"
+#include "ArtDatDialog.h"
 #include "AtpAusDialog.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
@@ -110,7 +111,12 @@ void TAgrDatDlg::buildTreeMenu()
     PMTree->addAction(QStringLiteral("Aggregat(e) einfügen"), this, &TAgrDatDlg::TreeInsClick)->setObjectName("PmAgrEinfuegen");
     PMTree->addAction(QStringLiteral("Aggregat(e) löschen"), this, &TAgrDatDlg::DelTreeClick)->setObjectName("PmAgrLoeschen");
     PMTree->addSeparator();
-    MnuArtikel = PMTree->addAction(QStringLiteral("Artikel nachschlagen"));
+    MnuArtikel = PMTree->addAction(QStringLiteral("Artikel nachschlagen"), this, [] {
+        TArtDatDlg::Nachschlagen(articleToLookUp(DBArt->IBQAgr.value("Agr_ArtId")));
+    });
+    MnuArtikel->setEnabled(false);
+    connect(PMTree, &QMenu::aboutToShow, MnuArtikel,
+            [this] { MnuArtikel->setEnabled(articleToLookUp(DBArt->IBQAgr.value("Agr_ArtId")) > 0); });
     MnuArtikel->setObjectName(QStringLiteral("MnuArtikel"));
     PMTree->addSeparator();
     // The printouts and exports open their dialogs, which come with their own areas.
@@ -133,7 +139,6 @@ void TAgrDatDlg::buildTreeMenu()
     }
     MnuAgrExport = PMTree->addAction(QStringLiteral("Aggregatedaten exportieren"), this, &TAgrDatDlg::AgrExportClick);
     MnuAgrExport->setObjectName(QStringLiteral("MnuAgrExport"));
-    MnuArtikel->setEnabled(false);
     connect(PMTree, &QMenu::aboutToShow, this, &TAgrDatDlg::editButtonsFollow);
 
     QMenu *bearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), this);

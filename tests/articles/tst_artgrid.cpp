@@ -122,12 +122,11 @@ void TestArtLstFrm::emptyListThenOneArticle()
     QCOMPARE(frame.Sg->rowCount(), 1);
     QCOMPARE(frame.Sg->text(0, TArtLstFrm::ColBezeichnung), QString("Keilriemen"));
     QVERIFY(frame.Modify);
-    // The commands are there; looking the article up waits for the article window.
     emit frame.Sg->customContextMenuRequested(QPoint(5, 5));
     frame.PMartikel->hide();
     QVERIFY(frame.PmArtBaumAuswahl->isEnabled());
     QVERIFY(frame.PmArtEntfernen->isEnabled());
-    QVERIFY(!frame.PmArtListeBearbeiten->isEnabled());
+    QVERIFY(frame.PmArtListeBearbeiten->isEnabled());
 }
 
 void TestArtLstFrm::decimalCommaAndPriceAreStoredAsNumbers()

@@ -1,3 +1,4 @@
+#include "ArtDatDialog.h"
 #include "EquipmentSite.h"
 #include "FixedClock.h"
 #include "FmBldDialog.h"
@@ -668,6 +669,7 @@ private slots:
     void cutOntoTheOwnBranchRefused();
     void dropReparentsAndRebuildsTheLongNumbers();
     void editCommandsFollowTheEditMode();
+    void lookUpTheItemsArticle();
     void timeBoxOnTheTaskTab();
     void taskDeletedFromTheTab();
     void lifeRecordShowsAndDeletes();
@@ -783,6 +785,30 @@ void TestEquipmentCommands::editCommandsFollowTheEditMode()
     QVERIFY(!dlg->BtnAusschneiden->isEnabled());
     QVERIFY(!dlg->BtnLoeschen->isEnabled()); // the root with children
     QVERIFY(!dlg->MnuArtikel->isEnabled());
+}
+
+void TestEquipmentCommands::lookUpTheItemsArticle()
+{
+    Site site;
+    site.db().exec("insert into LkaDaten (Lka_Id, Lka_ParentId, Lka_Bezeichnung) values (5, -1, 'Pumpen')");
+    const int artId = insertRow(site.db(), "ArtDaten", {"Art_Bezeichnung", "Art_LkaId"}, {"Umwälzpumpe", 5});
+    site.db().exec("update AgrDaten set Agr_ArtId = ? where Agr_Id = 10", {artId});
+    auto dlg = site.openWindow();
+    selectItem(*dlg, 40);
+    emit dlg->PMTree->aboutToShow();
+    QVERIFY(!dlg->MnuArtikel->isEnabled());
+    selectItem(*dlg, 10);
+    emit dlg->PMTree->aboutToShow();
+    QVERIFY(dlg->MnuArtikel->isEnabled());
+    dlg->MnuArtikel->trigger();
+    TArtDatDlg *artikel = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *a = qobject_cast<TArtDatDlg *>(w))
+            artikel = a;
+    QVERIFY(artikel);
+    QCOMPARE(artikel->AktArtId, artId);
+    QCOMPARE(TArtDatDlg::idOf(artikel->TV1->currentItem()), artId);
+    delete artikel;
 }
 
 void TestEquipmentCommands::timeBoxOnTheTaskTab()

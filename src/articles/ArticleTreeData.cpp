@@ -1,0 +1,137 @@
+#include "ArticleTreeData.h"
+
+#include "Db.h"
+
+#include <QCollator>
+
+#include <algorithm>
+
+namespace {
+
+// Firebird takes at most 1,500 values in one IN list.
+constexpr int IdsPerStatement = 500;
+
+const QString ArtikelSelect =
+    QStringLiteral("select a.Art_Id, a.Art_LkaId, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon "
+                   "from ArtDaten a left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId ");
+
+ArtKnoten knoten(const DbRow &r)
+{
+    return ArtKnoten{r.at(0).toInt(), r.at(1).toInt(), r.at(2).toString(), r.at(3).toString(), r.at(4)};
+}
+
+} // namespace
+
+KonFilterSql konFilterSql(int konFilter)
+{
+    if (konFilter == 0)
+        return {};
+    if (konFilter < 0)
+        return {QStringLiteral("Art_KonId is null"), {}};
+    return {QStringLiteral("Art_KonId = ?"), {konFilter}};
+}
+
+QString artKnotenText(ArtAnzeige anzeige, const QString &bezeichnung, const QString &techBez)
+{
+    switch (anzeige) {
+    case ArtAnzeige::Bezeichnung:
+        return bezeichnung;
+    case ArtAnzeige::Nummer:
+        return techBez;
+    case ArtAnzeige::Kombiniert:
+        break;
+    }
+    return bezeichnung + QStringLiteral(" [") + techBez + u']';
+}
+
+QList<ArtKategorie> ArticleTreeData::kategorien()
+{
+    QList<ArtKategorie> result;
+    for (const DbRow &r : m_db.rows("select Lka_Id, Lka_ParentId, Lka_Bezeichnung from LkaDaten"))
+        result << ArtKategorie{r.at(0).toInt(), r.at(1).isNull() ? -1 : r.at(1).toInt(), r.at(2).toString()};
+    return result;
+}
+
+QHash<int, int> ArticleTreeData::artikelAnzahl(int konFilter)
+{
+    const KonFilterSql filter = konFilterSql(konFilter);
+    QString sql = QStringLiteral("select Art_LkaId, count(Art_Id) from ArtDaten where Art_LkaId is not null");
+    if (!filter.condition.isEmpty())
+        sql += QStringLiteral(" and ") + filter.condition;
+    sql += QStringLiteral(" group by Art_LkaId");
+    QHash<int, int> result;
+    for (const DbRow &r : m_db.rows(sql, filter.params))
+        result.insert(r.at(0).toInt(), r.at(1).toInt());
+    return result;
+}
+
+QList<ArtKnoten> ArticleTreeData::artikelDerKategorie(int lkaId, int konFilter)
+{
+    const KonFilterSql filter = konFilterSql(konFilter);
+    QString sql = ArtikelSelect + QStringLiteral("where a.Art_LkaId = ?");
+    if (!filter.condition.isEmpty())
+        sql += QStringLiteral(" and a.") + filter.condition;
+    QList<ArtKnoten> result;
+    for (const DbRow &r : m_db.rows(sql, QVariantList{lkaId} + filter.params))
+        result << knoten(r);
+    return result;
+}
+
+QList<ArtKnoten> ArticleTreeData::artikel(const QList<int> &artIds)
+{
+    QList<ArtKnoten> result;
+    for (qsizetype start = 0; start < artIds.size(); start += IdsPerStatement) {
+        const QList<int> part = artIds.mid(start, IdsPerStatement);
+        QStringList marks;
+        QVariantList params;
+        for (const int id : part) {
+            marks << QStringLiteral("?");
+            params << id;
+        }
+        for (const DbRow &r : m_db.rows(ArtikelSelect + QStringLiteral("where a.Art_Id in (") + marks.join(u',') + u')',
+                                        params))
+            result << knoten(r);
+    }
+    return result;
+}
+
+QList<LieferantEintrag> ArticleTreeData::lieferantenAuswahl()
+{
+    QList<LieferantEintrag> result{{QStringLiteral("* Alle Lieferanten"), 0}};
+    for (const DbRow &r : m_db.rows("select k.Kon_Firma, k.Kon_Id from KonDaten k "
+                                    "where exists (select 1 from ArtDaten a where a.Art_KonId = k.Kon_Id) "
+                                    "order by k.Kon_Firma"))
+        result << LieferantEintrag{r.at(0).toString(), r.at(1).toInt()};
+    result << LieferantEintrag{QStringLiteral("* ohne Lieferantenangabe"), -1};
+    return result;
+}
+
+QStringList ArticleTreeData::einheiten(const QStringList &vorgabe)
+{
+    QStringList result = vorgabe;
+    for (const DbRow &r : m_db.rows("select Art_Einheit from ArtDaten where char_length(Art_Einheit) > 0 group by Art_Einheit"))
+        if (!result.contains(r.at(0).toString()))
+            result << r.at(0).toString();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(result.begin(), result.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    return result;
+}
+
+ArtLagerstand ArticleTreeData::lagerstand(int artId)
+{
+    const auto lag = m_db.row("select first 1 Lag_Id, Lag_Bestand from LagDaten where Lag_ArtId = ? order by Lag_Id",
+                              {artId});
+    if (!lag)
+        return {};
+    ArtLagerstand result{true, lag->at(0).toInt(), lag->at(1).toDouble(), {}};
+    result.lagerort = m_db.value("select LAGERORT from LAO_TXT where LAGID = ?", {result.lagId}).toString();
+    return result;
+}
+
+bool ArticleTreeData::schonVergeben(int artId, const QString &text, bool nummer)
+{
+    const QString sql = nummer ? QStringLiteral("select first 1 1 from ArtDaten where Art_TechBez = ? and Art_Id <> ?")
+                               : QStringLiteral("select first 1 1 from ArtDaten where Art_Bezeichnung = ? and Art_Id <> ?");
+    return m_db.value(sql, {text, artId}).isValid();
+}
