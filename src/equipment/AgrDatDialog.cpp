@@ -199,6 +199,7 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     findChild<QToolBar *>(QStringLiteral("AdvToolBar1"))->addAction(ZaehlerTab->BtnDelZaehler);
     connect(ZaehlerTab, &CounterTab::zaehlerdatenGeloescht, this, [this] { pasteReset(); });
     buildChartMenu();
+    buildTreePrintouts();
     WatTab = new TaskTab(DM1->db(), *DBWat);
     WatTab->setObjectName(QStringLiteral("WatTab"));
     m_tabs[TabWartungen]->layout()->addWidget(WatTab);

@@ -70,6 +70,11 @@ public:
     void KnotenVerschieben(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
     // "Unterlagerten Aggregaten dieses IBS-Datum eintragen".
     void MnuIbsDatumClick();
+    // The tree, task, counter-chart and parts-list printouts of the selected item.
+    void AgbDruckenClick();
+    void AgwDruckenClick();
+    void AgrZwDruckenClick();
+    void BestehendAusDruckenClick();
     void BtnPreisClick();
     void BtnArtLinkClick();
     // "Aggregatetyp aus Liste auswählen".
@@ -157,6 +162,9 @@ private:
     void buildRemoveMenus();
     // The counter chart's pop-up.
     void buildChartMenu();
+    // Connects the printout entries of the tree and chart pop-ups and adds the parts-list
+    // printout to the tool bar.
+    void buildTreePrintouts();
     void pasteReset();
     // Copies the selected item, or with `zweig` its whole branch, onto the clipboard.
     void kopieren(bool zweig);
@@ -214,6 +222,7 @@ private:
     bool MsrEindeutig = false;
     bool LangeMsr = false;
     int AusschneidenAgrId = -1;
+    int m_zaehlerAnsichtTage = 0;
     bool m_loading = false;
     // The window moves the selection itself: the tree's change event neither saves nor loads.
     bool m_quiet = false;

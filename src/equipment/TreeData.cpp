@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 TreeItem itemOf(const DbRow &r)
@@ -108,28 +110,49 @@ std::optional<QList<int>> TreeData::ancestors(int agrId)
 
 QList<TreeItem> TreeData::branch(int agrId)
 {
-    const QString byParent = ItemColumns + "from AgrDaten a left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
-                                           "where a.Agr_ParentId = ? order by a.Agr_Id";
-    const auto top = m_db.row(ItemColumns + "from AgrDaten a left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
-                                            "where a.Agr_Id = ?",
-                              {agrId});
+    const QString from = QStringLiteral("from AgrDaten a left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
+                                        "left join IdxDaten i on i.Idx_AgrId = a.Agr_Id ");
+    const auto top = m_db.row(ItemColumns + ", i.Idx_Pos " + from + "where a.Agr_Id = ?", {agrId});
     if (!top)
         return {};
-    QList<TreeItem> ordered;
+    // A level at a time, a few hundred parents a query: a branch of thousands of items in a
+    // handful of reads.
+    constexpr qsizetype Chunk = 500;
+    QHash<int, QList<TreeItem>> childrenOf;
     QSet<int> seen{agrId};
+    QList<int> level{agrId};
+    while (!level.isEmpty()) {
+        QList<int> next;
+        for (qsizetype start = 0; start < level.size(); start += Chunk) {
+            QStringList marks;
+            QVariantList params;
+            for (qsizetype i = start; i < std::min(level.size(), start + Chunk); ++i) {
+                marks << QStringLiteral("?");
+                params << level[i];
+            }
+            for (const DbRow &r : m_db.rows(ItemColumns + ", i.Idx_Pos " + from + "where a.Agr_ParentId in (" +
+                                                marks.join(QStringLiteral(", ")) + ") order by a.Agr_Id",
+                                            params)) {
+                const TreeItem child = itemOf(r);
+                if (seen.contains(child.id))
+                    continue;
+                seen.insert(child.id);
+                childrenOf[child.parentId].append(child);
+                next << child.id;
+            }
+        }
+        level = next;
+    }
+    QList<TreeItem> ordered;
+    ordered.reserve(seen.size());
     QList<TreeItem> pending{itemOf(*top)};
     while (!pending.isEmpty()) {
         const TreeItem item = pending.takeLast();
         ordered.append(item);
-        const DbRows rows = m_db.rows(byParent, {item.id});
+        const QList<TreeItem> kids = childrenOf.value(item.id);
         // Pushed last-first, so that the first child is walked next: pre-order.
-        for (auto r = rows.crbegin(); r != rows.crend(); ++r) {
-            const TreeItem child = itemOf(*r);
-            if (!seen.contains(child.id)) {
-                seen.insert(child.id);
-                pending.append(child);
-            }
-        }
+        for (auto k = kids.crbegin(); k != kids.crend(); ++k)
+            pending.append(*k);
     }
     return ordered;
 }

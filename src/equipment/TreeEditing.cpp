@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 bool isEmptyValue(const QVariant &v)
@@ -189,15 +191,35 @@ int TreeEditing::ibsDatumEintragen(const QList<int> &ids, const QDate &datum)
 int ZweigLaden(Db &db, int agrId, ScratchTree &tree)
 {
     tree.clear();
-    QHash<int, int> handleOf;
-    const QList<TreeItem> branch = TreeData(db).branch(agrId);
-    for (const TreeItem &item : branch) {
+    TreeData data(db);
+    const QList<TreeItem> branch = data.branch(agrId);
+    if (branch.isEmpty())
+        return 0;
+    // The window's order: alphabetical, or the manual order of each item's children.
+    const bool manuell = data.manualOrder();
+    tree.setCaptionOrder(!manuell);
+    QHash<int, QList<TreeItem>> childrenOf;
+    for (qsizetype i = 1; i < branch.size(); ++i)
+        childrenOf[branch[i].parentId].append(branch[i]);
+    if (manuell)
+        for (QList<TreeItem> &kids : childrenOf)
+            std::stable_sort(kids.begin(), kids.end(), [](const TreeItem &a, const TreeItem &b) { return a.pos < b.pos; });
+    const auto add = [&tree](int parentHandle, const TreeItem &item) {
         ScratchTree::Node node;
         node.agrId = item.id;
         node.parentId = item.parentId;
         node.atpId = item.atpId;
         node.caption = ScratchTree::caption(item.benAdr, item.bezeichnung);
-        handleOf.insert(item.id, tree.add(handleOf.value(item.parentId, -1), node));
+        return tree.add(parentHandle, node);
+    };
+    QList<std::pair<int, TreeItem>> pending; // parent's handle, item
+    pending.append({-1, branch.first()});
+    while (!pending.isEmpty()) {
+        const auto [parentHandle, item] = pending.takeLast();
+        const int handle = add(parentHandle, item);
+        const QList<TreeItem> kids = childrenOf.value(item.id);
+        for (auto k = kids.crbegin(); k != kids.crend(); ++k)
+            pending.append({handle, *k});
     }
     return int(branch.size());
 }

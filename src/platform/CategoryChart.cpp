@@ -160,9 +160,14 @@ void CategoryChart::setBackgroundColor(const QColor &color)
 
 QImage CategoryChart::render(const QSize &pixels, qreal scale) const
 {
+    return renderChart(*this, pixels, scale);
+}
+
+QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale)
+{
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    QChart *c = chart();
+    QChart *c = view.chart();
     const QRectF shown = c->geometry();
     const QSizeF layout(pixels.width() / scale, pixels.height() / scale);
     // The chart is laid out for the size it is drawn at, then put back for the window.
@@ -173,7 +178,7 @@ QImage CategoryChart::render(const QSize &pixels, qreal scale) const
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(c->pos(), layout));
+        view.scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(c->pos(), layout));
     }
     c->setGeometry(shown);
     if (c->layout())
@@ -204,10 +209,15 @@ QSize CategoryChart::pixelsFor(const QRect &tenthsOfMm, int dpi)
 
 QImage CategoryChart::renderForPage(const QRect &tenthsOfMm, int dpi) const
 {
-    const QSize pixels = pixelsFor(tenthsOfMm, dpi);
+    return renderChartForPage(*this, tenthsOfMm, dpi);
+}
+
+QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi)
+{
+    const QSize pixels = CategoryChart::pixelsFor(tenthsOfMm, dpi);
     if (pixels.isEmpty() || dpi <= 0)
         return {};
-    QImage image = render(pixels, dpi / LayoutDpi);
+    QImage image = renderChart(view, pixels, dpi / LayoutDpi);
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);

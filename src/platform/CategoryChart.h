@@ -12,6 +12,14 @@ class QValueAxis;
 // numbers in the user's format.
 void applyChartLook(QChartView *view);
 
+// Any chart of the program as a picture of `pixels`, laid out for that size divided by
+// `scale` and put back for its window afterwards; on white.
+QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale);
+// The chart for a rectangle of a printed page given in tenths of a millimetre, at the
+// printer's resolution: laid out as on a screen of that physical size and drawn with the
+// printer's dots, so that texts keep their size on paper.
+QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi);
+
 // The bar and line charts of counters, statistics, absences and the dashboard: one category
 // axis at the bottom (labels turned by 90 degrees), one value axis on the left, bars side by
 // side per category and lines over the same categories.

@@ -591,3 +591,18 @@ bool TPrnPrevDlg::saveAsPdf(const QString &titel, const std::function<void()> &r
     PP1->Clear();
     return saved;
 }
+
+PrintResult TPrnPrevDlg::printAfterDrawing(const std::function<void()> &routine)
+{
+    runIntoPages(routine);
+    PrintResult result;
+    {
+        WaitCursor wait;
+        result = PP1->Print();
+    }
+    PP1->Clear();
+    if (!result.error.isEmpty())
+        showMessage(Message{"Der Druck ist fehlgeschlagen.\r" + result.error, MsgType::Error, MsgButton::Ok,
+                            MsgPlacement::Standard, nullptr});
+    return result;
+}

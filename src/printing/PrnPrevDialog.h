@@ -44,6 +44,12 @@ public:
     // Returns Gedruckt: whether the user printed from the preview.
     bool showPreview(const QString &titel, const std::function<void()> &routine);
 
+    // "Drucken" of the dialogs whose document is drawn before it is printed: runs the routine
+    // into the pages, as for the preview, and prints all of them, so that they carry the
+    // preview's footers with the total. A failed job is reported to the user; the pages are
+    // dropped afterwards. The result counts the pages printed.
+    PrintResult printAfterDrawing(const std::function<void()> &routine);
+
     // Writes the pages into a PDF file the user chooses; false when cancelled or failed
     // (a failure is reported).
     bool saveAsPdf();

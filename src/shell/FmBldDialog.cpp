@@ -348,6 +348,10 @@ int ScratchTree::add(int parent, const Node &node)
     const int handle = int(m_entries.size());
     m_entries.append(Entry{node, parent, {}});
     QList<int> &siblings = parent < 0 ? m_top : m_entries[parent].children;
+    if (!m_captionOrder) {
+        siblings.append(handle);
+        return handle;
+    }
     const auto at = std::upper_bound(siblings.begin(), siblings.end(), handle, [&](int a, int b) {
         return m_collator.compare(m_entries.at(a).node.caption, m_entries.at(b).node.caption) < 0;
     });

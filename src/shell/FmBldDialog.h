@@ -45,10 +45,13 @@ public:
     static QString caption(const QString &msr, const QString &bezeichnung);
 
     void clear();
+    // Siblings in caption order (the default), or in the order they are added, as the
+    // equipment tree shows them in its manual order.
+    void setCaptionOrder(bool on) { m_captionOrder = on; }
     bool isEmpty() const { return m_entries.isEmpty(); }
     int count() const { return int(m_entries.size()); }
-    // Adds a node below the node `parent` (-1: at the top) in caption order; returns the new
-    // node's handle, by which it is reached later.
+    // Adds a node below the node `parent` (-1: at the top) in caption order, or last without
+    // it; returns the new node's handle, by which it is reached later.
     int add(int parent, const Node &node);
     const Node &node(int handle) const { return m_entries.at(handle).node; }
     int parent(int handle) const { return m_entries.at(handle).parent; }
@@ -68,6 +71,7 @@ private:
     QList<Entry> m_entries;
     QList<int> m_top;
     QCollator m_collator;
+    bool m_captionOrder = true;
 };
 
 // One storage location of a stock entry.

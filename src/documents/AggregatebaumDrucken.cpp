@@ -1,0 +1,151 @@
+#include "AggregatebaumDrucken.h"
+
+#include "Db.h"
+#include "FmBldDialog.h"
+#include "PrintFonts.h"
+#include "PrintJob.h"
+#include "PrnStandard.h"
+#include "TreePrintRows.h"
+#include "VarGlobal.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+const QString Titel = QStringLiteral("Aggregatebaum drucken");
+
+// The line of a row through its own level: down to the next sibling, or ending at the
+// row's connector when it is the last child.
+int eigeneLinieBis(const TreePrintRow &row, int y, int unten)
+{
+    return row.hasLaterSibling ? y + unten : y + 22;
+}
+
+} // namespace
+
+void AggregatebaumDrucken(const ScratchTree &TK1)
+{
+    const QList<TreePrintRow> rows = treePrintRows(TK1);
+    PrintJob job(0, Titel, [] { PrnKopf(); });
+    job.start();
+    if (rows.isEmpty()) {
+        job.finish();
+        return;
+    }
+    PrnText(140, 420, 12, fsBold | fsUnderline, "Aggregatebaum ab " + baumText(rows.first().caption) + " :", 0);
+    int y = 540;
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const TreePrintRow &row = rows[i];
+        if (y + 250 > PrnUnten) {
+            job.newPage();
+            y = 500;
+        }
+        const int L = row.level;
+        PrnText(L * 120 + 140, y, row.hasChildren ? 11 : 10, row.hasChildren ? fsBold : 0, baumText(row.caption), 0);
+        PrnLinieH(L * 120 + 50, y + 22, L * 120 + 120, 1);
+        for (int b = 1; b < L; ++b)
+            if (row.ancestorContinues[b])
+                PrnLinieV(b * 120 + 50, y - 2, y + 60, 1);
+        PrnLinieV(L * 120 + 50, y - 2, eigeneLinieBis(row, y, 60), 1);
+        y += 60;
+    }
+    job.finish();
+}
+
+ZaehlerBaumSpalten zaehlerBaumSpalten(int tiefe, int breite, int links, int rechts)
+{
+    ZaehlerBaumSpalten s;
+    if (1000 - breite > 0) {
+        // A branch of the chosen item alone has no level to spread the room over.
+        if (tiefe > 0)
+            s.einzug += (1000 - breite) / tiefe;
+        s.c0 = links + 1000;
+    } else {
+        s.c0 = breite + links + 20;
+    }
+    s.cDatum = rechts - 270;
+    s.cStand = rechts - 590;
+    s.cSps = s.cStand - (s.cStand - 300 - s.c0) / 2 + 70;
+    s.cTyp = s.cSps - 300;
+    s.rechts = rechts - 20;
+    return s;
+}
+
+void AggregatebaumZaehlerDrucken(Db &db, const ScratchTree &TK1)
+{
+    const QList<TreePrintRow> rows = treePrintRows(TK1);
+    ZaehlerBaumSpalten s;
+    int y = 510;
+    PrintJob job(1, Titel, [&s, &y] {
+        PrnKopf();
+        PrnText(PrnLinks, 420, 11, fsBold | fsUnderline, QStringLiteral("Aggregatebaum:"), 0);
+        const auto spalte = [](int links, int rechts, const char *text) {
+            PrnText(links + (rechts - links) / 2, 420, 8, fsBold, QString::fromUtf8(text), 2);
+        };
+        spalte(s.c0, s.cTyp, "MSR-Nummer:");
+        spalte(s.cTyp, s.cSps, "Zählertyp:");
+        spalte(s.cSps, s.cStand, "SPS-Adresse:");
+        spalte(s.cStand, s.cDatum, "Zählerstand:");
+        spalte(s.cDatum, s.rechts, "Datum:");
+        PrnLinieH(s.c0, 460, s.rechts, 1);
+        for (int x : {s.c0, s.cTyp, s.cSps, s.cStand, s.cDatum, s.rechts})
+            PrnLinieV(x, 410, PrnUnten - 100, 1);
+        y = 510;
+    });
+    job.setUp();
+
+    QHash<int, DbRow> zaehler;
+    for (const DbRow &r : db.rows("select a.Agr_Id, a.Agr_BenAdr, a.Agr_ZSPSName, t.Zty_Bezeichnung, z.Zwn_Zaehler, "
+                                  "z.Zwn_Datum from AgrDaten a left outer join ZTyDaten t on a.Agr_ZtyId = t.Zty_Id "
+                                  "left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id"))
+        zaehler.insert(r.at(0).toInt(), r);
+
+    const PrnFont messFont{QStringLiteral("Arial"), 10, fsBold};
+    int tiefe = 0;
+    int breite = 0;
+    for (const TreePrintRow &row : rows) {
+        tiefe = std::max(tiefe, row.level);
+        breite = std::max(breite, row.level * 60 + PrnLinks
+                                      + int(PrintFonts::textWidth(messFont, bezeichnungTeil(row.caption))));
+    }
+    s = zaehlerBaumSpalten(tiefe, breite, PrnLinks, PrnRechts);
+
+    const auto datenZeile = [&](int agrId) {
+        const auto found = zaehler.constFind(agrId);
+        if (found == zaehler.cend())
+            return;
+        const DbRow &r = *found;
+        PrnFeld(s.c0 + 20, y, 9, s.cTyp - s.c0 - 40, 0, r.at(1).toString(), 0);
+        PrnFeld(s.cTyp + 20, y, 9, s.cSps - s.cTyp - 40, 0, r.at(3).toString(), 0);
+        PrnFeld(s.cSps + 20, y, 9, s.cStand - s.cSps - 40, 0, r.at(2).toString(), 0);
+        PrnFeld(s.cDatum - 20, y, 9, s.cDatum - s.cStand - 40, 0, printAmount(r.at(4)), 1);
+        PrnFeld(s.cDatum + 20, y, 9, PrnRechts - s.cDatum - 60, 0, printDate(r.at(5)), 0);
+    };
+
+    job.header();
+    if (!rows.isEmpty()) {
+        const TreePrintRow &erste = rows.first();
+        PrnFeld(PrnLinks, y, 11, s.c0 - 20 - PrnLinks, fsBold | fsUnderline, bezeichnungTeil(erste.caption), 0);
+        datenZeile(erste.agrId);
+        y += 50;
+    }
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const TreePrintRow &row = rows[i];
+        if (y + 150 > PrnUnten)
+            job.newPage();
+        const int L = row.level;
+        const int x = PrnLinks + L * s.einzug;
+        PrnFeld(x, y, row.hasChildren ? 10 : 9, s.c0 - 20 - x, row.hasChildren ? fsBold : 0,
+                bezeichnungTeil(row.caption), 0);
+        PrnLinieH(PrnLinks + 30 + (L - 1) * s.einzug, y + 22, PrnLinks + L * s.einzug - 10, 1);
+        for (int b = 1; b < L; ++b)
+            if (row.ancestorContinues[b])
+                PrnLinieV(PrnLinks + 30 + (b - 1) * s.einzug, y - 2, y + 50, 1);
+        PrnLinieV(PrnLinks + 30 + (L - 1) * s.einzug, y - 2, eigeneLinieBis(row, y, 50), 1);
+        datenZeile(row.agrId);
+        y += 50;
+    }
+    job.finish();
+}

@@ -1,0 +1,110 @@
+// The equipment window's hand-overs to the tree, task, counter-chart and parts-list
+// printouts.
+#include "AgrDatDialog.h"
+
+#include "AgrPrnBestDialog.h"
+#include "CounterTab.h"
+#include "DBVexaProf.h"
+#include "EquipmentTree.h"
+#include "FmBldDialog.h"
+#include "ThemeIcons.h"
+#include "TimeBarChart.h"
+#include "TreeEditing.h"
+#include "TreePrintDialogs.h"
+#include "TreeWindowParts.h"
+#include "VarGlobal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTimeAxis>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The entry of a menu that the window created with its caption.
+QAction *eintrag(const QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+void anschliessen(QAction *action, QObject *owner, const std::function<void()> &befehl)
+{
+    action->setEnabled(true);
+    QObject::connect(action, &QAction::triggered, owner, befehl);
+}
+
+} // namespace
+
+void TAgrDatDlg::buildTreePrintouts()
+{
+    anschliessen(eintrag(PMTree, QStringLiteral("Aggregatebaum drucken")), this, [this] { AgbDruckenClick(); });
+    anschliessen(eintrag(PMTree, QStringLiteral("Aggregatewartungen drucken")), this, [this] { AgwDruckenClick(); });
+    // The chart returns to the view the window gave it, whatever the printout showed.
+    const QDateTimeAxis *achse = ZaehlerTab->Chart1->timeAxis();
+    m_zaehlerAnsichtTage = int(achse->min().daysTo(achse->max()));
+    if (auto *chartMenu = findChild<QMenu *>(QStringLiteral("PmGraphic")))
+        anschliessen(eintrag(chartMenu, QStringLiteral("Aktuelle Ansicht drucken")), this, [this] { AgrZwDruckenClick(); });
+    auto *bar = findChild<QToolBar *>(QStringLiteral("AdvToolBar1"));
+    addToolButton(bar, "AdvToolBarMenuButton1", "Bestehend aus ... Informationen drucken", Command::Print,
+                  [this] { BestehendAusDruckenClick(); });
+}
+
+void TAgrDatDlg::AgbDruckenClick()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    const int id = node ? EquipmentTree::idOf(node) : 0;
+    if (id < 1)
+        return;
+    ScratchTree &tk1 = FmBldDlg->TK1;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ZweigLaden(DM1->db(), id, tk1);
+    QApplication::restoreOverrideCursor();
+    TPrinterAgbDlg dialog(DM1->db(), tk1, this);
+    dialog.AnzTyp = int(TV1->anzeigeModus());
+    dialog.Nummer = id;
+    dialog.AgrText = node->text(0);
+    dialog.exec();
+    tk1.clear();
+}
+
+void TAgrDatDlg::AgwDruckenClick()
+{
+    const int id = AktAgrId.toInt();
+    if (!TV1->currentItem() || id == 0)
+        return;
+    ScratchTree &tk1 = FmBldDlg->TK1;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ZweigLaden(DM1->db(), id, tk1);
+    pasteReset();
+    QApplication::restoreOverrideCursor();
+    if (!tk1.isEmpty()) {
+        TPrinterAgwDlg dialog(DM1->db(), tk1, this);
+        dialog.exec();
+    }
+    tk1.clear();
+}
+
+void TAgrDatDlg::AgrZwDruckenClick()
+{
+    ZaehlerTab->Chart1->setFocus();
+    TPrinterAgrZwDlg dialog(*ZaehlerTab->Chart1, m_zaehlerAnsichtTage, this);
+    dialog.adjustSize();
+    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2, MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+    dialog.AgrBez = ED1->text();
+    dialog.exec();
+}
+
+void TAgrDatDlg::BestehendAusDruckenClick()
+{
+    pasteReset();
+    QTreeWidgetItem *node = TV1->currentItem();
+    FmBldDlg->LB0 = startItem(node ? EquipmentTree::idOf(node) : -1);
+    TAgrPrnBestDlg dialog(DM1->db(), FmBldDlg->LB0, this);
+    dialog.exec();
+}

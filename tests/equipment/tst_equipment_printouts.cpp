@@ -1,0 +1,173 @@
+#include "AgrPrnBestDialog.h"
+#include "CounterTab.h"
+#include "EquipmentSite.h"
+#include "FmBldDialog.h"
+#include "PrintForms.h"
+#include "TestMain.h"
+#include "TimeBarChart.h"
+#include "TreeEditing.h"
+#include "TreePrintDialogs.h"
+
+#include <QDateTimeAxis>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QAction *entry(QWidget *owner, const QString &menu, const QString &text)
+{
+    for (QAction *a : owner->findChild<QMenu *>(menu)->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// Runs `command` and hands the modal dialog it opens to `look`, then closes that dialog.
+template <typename Dialog>
+bool opens(const std::function<void()> &command, const std::function<void(Dialog &)> &look)
+{
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            opened = true;
+            look(*dialog);
+            dialog->reject();
+        }
+    });
+    command();
+    return opened;
+}
+
+// The equipment window on the small site, with the print forms and the auxiliary object
+// whose scratch tree and list carry the hand-over.
+struct Printouts
+{
+    Printouts() : fmBld(site.db())
+    {
+        FmBldDlg = &fmBld;
+        window = site.openWindow();
+        window->GeheZu(10);
+    }
+    ~Printouts()
+    {
+        window.reset();
+        FmBldDlg = nullptr;
+    }
+
+    Site site;
+    PrintForms forms;
+    TFmBldDlg fmBld;
+    std::unique_ptr<TAgrDatDlg> window;
+};
+
+} // namespace
+
+class TestEquipmentPrintouts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void treePrintoutGetsTheBranch();
+    void taskPrintoutGetsTheBranch();
+    void chartPrintoutKeepsTheWindowsView();
+    void partsListSelectionStartsAtTheItem();
+    void branchInTheWindowsOrder_data();
+    void branchInTheWindowsOrder();
+};
+
+void TestEquipmentPrintouts::treePrintoutGetsTheBranch()
+{
+    Printouts p;
+    QAction *action = entry(p.window.get(), "PMTree", "Aggregatebaum drucken");
+    QVERIFY(action->isEnabled());
+    const bool opened = opens<TPrinterAgbDlg>([&] { action->trigger(); }, [&](TPrinterAgbDlg &dialog) {
+        QCOMPARE(dialog.Nummer, 10);
+        QCOMPARE(dialog.AgrText, p.window->tree()->currentItem()->text(0));
+        QCOMPARE(p.fmBld.TK1.count(), 3);
+        QCOMPARE(p.fmBld.TK1.node(p.fmBld.TK1.children(-1).first()).caption, QString("P-10~Pumpe"));
+    });
+    QVERIFY(opened);
+    QVERIFY(p.fmBld.TK1.isEmpty());
+}
+
+void TestEquipmentPrintouts::taskPrintoutGetsTheBranch()
+{
+    Printouts p;
+    QAction *action = entry(p.window.get(), "PMTree", "Aggregatewartungen drucken");
+    QVERIFY(action->isEnabled());
+    const bool opened = opens<TPrinterAgwDlg>([&] { action->trigger(); },
+                                              [&](TPrinterAgwDlg &) { QCOMPARE(p.fmBld.TK1.count(), 3); });
+    QVERIFY(opened);
+    QVERIFY(p.fmBld.TK1.isEmpty());
+}
+
+void TestEquipmentPrintouts::chartPrintoutKeepsTheWindowsView()
+{
+    Printouts p;
+    TimeBarChart *chart = p.window->counterTab()->Chart1;
+    const QDateTime von = chart->timeAxis()->min();
+    const QDateTime bis = chart->timeAxis()->max();
+    QAction *action = entry(p.window.get(), "PmGraphic", "Aktuelle Ansicht drucken");
+    QVERIFY(action->isEnabled());
+    const bool opened = opens<TPrinterAgrZwDlg>([&] { action->trigger(); }, [&](TPrinterAgrZwDlg &dialog) {
+        QCOMPARE(dialog.AgrBez, p.window->ED1->text());
+        dialog.BtnVorschau->setEnabled(false);
+    });
+    QVERIFY(opened);
+    QCOMPARE(p.window->ED1->text(), QString("Pumpe"));
+
+    // Printed: the window shows its own view again, whatever the user had scrolled to.
+    chart->setTimeRange(bis.addDays(-5), bis);
+    TPrinterAgrZwDlg dialog(*chart, int(von.daysTo(bis)), p.window.get());
+    dialog.BtnDrucken->click();
+    QCOMPARE(chart->timeAxis()->min(), von);
+    QCOMPARE(chart->timeAxis()->max(), bis);
+}
+
+void TestEquipmentPrintouts::partsListSelectionStartsAtTheItem()
+{
+    Printouts p;
+    auto *button = p.window->findChild<QToolButton *>("AdvToolBarMenuButton1");
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), QString("Bestehend aus ... Informationen drucken"));
+    const bool opened = opens<TAgrPrnBestDlg>([&] { button->click(); }, [&](TAgrPrnBestDlg &dialog) {
+        QCOMPARE(dialog.AgrId, 10);
+        QVERIFY(!dialog.BtnExport->isEnabled());
+    });
+    QVERIFY(opened);
+    QCOMPARE(p.fmBld.LB0, QStringList{"10"});
+}
+
+void TestEquipmentPrintouts::branchInTheWindowsOrder_data()
+{
+    QTest::addColumn<QString>("manuell");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("alphabetical") << "0" << QList<int>{13, 11, 14};
+    QTest::newRow("manual") << "1" << QList<int>{14, 11, 13};
+}
+
+void TestEquipmentPrintouts::branchInTheWindowsOrder()
+{
+    QFETCH(QString, manuell);
+    QFETCH(QList<int>, order);
+    Site site;
+    site.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung) values (13, 10, 'Aaa')");
+    site.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung) values (14, 10, 'Zzz')");
+    for (const auto &[id, pos] : {std::pair{14, 1}, std::pair{11, 2}, std::pair{13, 3}})
+        site.db().exec("insert into IdxDaten (Idx_Id, Idx_AgrId, Idx_Pos) values (?, ?, ?)", {id, id, pos});
+    site.setSys(105, manuell);
+    ScratchTree tree;
+    QCOMPARE(ZweigLaden(site.db(), 10, tree), 5);
+    QList<int> kinder;
+    for (int handle : tree.children(tree.children(-1).first()))
+        kinder << tree.node(handle).agrId;
+    QCOMPARE(kinder, order);
+    // The grandchild stays below its parent.
+    QCOMPARE(tree.node(tree.children(tree.find(11)).first()).agrId, 12);
+}
+
+VEXA_TEST_MAIN(TestEquipmentPrintouts)
+
+#include "tst_equipment_printouts.moc"
