@@ -181,6 +181,17 @@ void TFeierTagDlg::showEvent(QShowEvent *event)
             rb->setEnabled(false);
 }
 
+// Day 20 %, "FT" 10 %, name 40 %, type the rest.
+void TFeierTagDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int width = SgDat->viewport()->width();
+    SgDat->setColumnWidth(ColTag, width * 20 / 100);
+    SgDat->setColumnWidth(ColFt, width * 10 / 100);
+    SgDat->setColumnWidth(ColName, width * 40 / 100);
+    SgDat->setColumnWidth(ColTyp, width - width * 70 / 100);
+}
+
 void TFeierTagDlg::LadeFeiertage()
 {
     m_reloading = true;

@@ -12,6 +12,9 @@
 #include "VarVexaProf.h"
 
 #include <QFileIconProvider>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,6 +64,8 @@ TDokUbDlg::TDokUbDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()), m
     Sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Sg->setSelectionBehavior(QAbstractItemView::SelectRows);
     setCentralWidget(Sg);
+    Sg->viewport()->setMouseTracking(true);
+    Sg->viewport()->installEventFilter(this);
     connect(Sg, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (i.column() == ColAendern)
             Aendern(i.row());
@@ -166,6 +171,34 @@ void TDokUbDlg::activated()
     if (m_activatedBefore)
         ListeLaden();
     m_activatedBefore = true;
+}
+
+QString TDokUbDlg::hintAt(int row, int column) const
+{
+    if (column != ColLink || row < 0 || row >= Sg->rowCount())
+        return {};
+    return Sg->text(row, ColPath);
+}
+
+// The icon of a found file is a link: a pointing hand over it, and its path as the hint.
+bool TDokUbDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg->viewport() && (event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip)) {
+        const QPoint pos = event->type() == QEvent::ToolTip ? static_cast<QHelpEvent *>(event)->pos()
+                                                            : static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QModelIndex index = Sg->indexAt(pos);
+        if (event->type() == QEvent::ToolTip) {
+            const QString hint = hintAt(index.row(), index.column());
+            if (hint.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), hint, Sg->viewport());
+            return true;
+        }
+        const bool link = index.column() == ColLink && Sg->text(index.row(), ColFound) == "1";
+        Sg->viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TDokUbDlg::openRow(int row)

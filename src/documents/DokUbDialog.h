@@ -34,8 +34,12 @@ public:
     // "Ändern" of a row (from 0).
     void Aendern(int row);
     void openRow(int row);
+    // The hint of a cell: the full path over the icon of a data row, none elsewhere.
+    QString hintAt(int row, int column) const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     void activated() override;
 
 private:

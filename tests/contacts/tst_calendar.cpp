@@ -11,6 +11,7 @@
 #include "ModuleWindowOpener.h"
 #include "MonthPlanner.h"
 #include "ResNDatDialog.h"
+#include "ResFabDialog.h"
 #include "ResUbsDialog.h"
 #include "ResourcePlan.h"
 #include "FeierTagDialog.h"
@@ -276,6 +277,7 @@ private slots:
     void draggingMovesAndResizes();
     void editorWritesWhatChanged();
     void withoutRightNothingIsWritten();
+    void colourLegendListsTheTypes();
 };
 
 void TestResourcePlan::monthListRunsFrom2004ToThreeYearsAhead()
@@ -538,6 +540,19 @@ void TestResourcePlan::withoutRightNothingIsWritten()
     const auto row = site.db().row("select Abs_MabId, Abs_Text from AbsDaten where Abs_Id = ?", {id});
     QCOMPARE(row->at(0).toInt(), 1);
     QVERIFY(row->at(1).toString().isEmpty());
+}
+
+void TestResourcePlan::colourLegendListsTheTypes()
+{
+    CalendarSite site;
+    site.db().exec("delete from AbtDaten where Abt_Id = 14");
+    TResFabDlg dlg(site.db());
+    QCOMPARE(dlg.names.size(), 9);
+    QCOMPARE(dlg.names[0]->text(), QString("Ferien"));
+    QCOMPARE(dlg.names[6]->text(), QString("Wartung"));
+    QCOMPARE(dlg.colours[6]->palette().color(QPalette::Window), QColor(0x80, 0xC8, 0xFF));
+    QVERIFY(dlg.names[7]->text().isEmpty()); // "Störung :" without its row
+    QCOMPARE(dlg.names[8]->text(), QString("Arbeitsanweisung"));
 }
 
 // ---- the absence overview ---------------------------------------------------------------------

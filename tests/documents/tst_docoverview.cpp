@@ -157,6 +157,8 @@ void TestDocOverview::listsLinkedFilesOnly()
     QCOMPARE(g.text(4, TDokUbDlg::ColKind), QString("Wartung"));
     QCOMPARE(g.text(4, TDokUbDlg::ColWartung), QString("Jahreswartung"));
     QCOMPARE(g.text(4, TDokUbDlg::ColSource), QString("WaaDaten"));
+    QCOMPARE(w->hintAt(0, TDokUbDlg::ColLink), QDir(site.root.path()).filePath("a.pdf"));
+    QVERIFY(w->hintAt(0, TDokUbDlg::ColName).isEmpty());
     w->MnuPfad->trigger();
     QCOMPARE(g.text(0, TDokUbDlg::ColName), QDir(site.root.path()).filePath("a.pdf"));
     w->MnuWartung->trigger();
