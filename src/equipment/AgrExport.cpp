@@ -125,7 +125,8 @@ void ExportTypeList::build(Db &db, const ExportTree &tree)
     QList<Row> types;
     for (const DbRow &r : db.rows("select Atp_Id, Atp_Bezeichnung, Atp_Ebene from AtpDaten")) {
         const int id = r.at(0).toInt();
-        if (id >= 0 && counts.contains(id))
+        // -1 stands for the items without type; read-only types have other negative ids.
+        if (id != -1 && counts.contains(id))
             types.append({id, " " + r.at(1).toString(), counts.value(id), r.at(2).toInt() == 1, false});
     }
     std::stable_sort(types.begin(), types.end(),
@@ -258,7 +259,7 @@ void AgrExport::readItems()
 AgrExport::TechColumns AgrExport::readTechColumns(int atpId)
 {
     TechColumns tech;
-    if (atpId < 0)
+    if (atpId == -1)
         return tech;
     for (const DbRow &r : m_db.rows("select t.Ted_Id, t.Ted_Bezeichnung, t.Ted_Einheit from AtlDaten l "
                                     "join TedDaten t on t.Ted_Id = l.Atl_TedId where l.Atl_AtpId = ? "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Db.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -8,8 +10,6 @@
 
 #include <functional>
 
-class Db;
-class DbRow;
 class ExportTree;
 class XlsxWriter;
 

@@ -240,6 +240,7 @@ private slots:
     void sheetNames_data();
     void sheetNames();
     void typeList();
+    void readOnlyTypesHaveNegativeIds();
     void anlagenExport();
     void anlagenExportFindsNone();
     void workbookKeepsUmlauts();
@@ -437,6 +438,22 @@ void TestAgrExport::typeList()
                                                                {"X", " *ohne Typ", 2},
                                                                {"X", " Gebäude", 2}}));
     QCOMPARE(list.sheetRows().value(3), (QVariantList{"", " Pumpe (Heizung)", 2}));
+}
+
+void TestAgrExport::readOnlyTypesHaveNegativeIds()
+{
+    ExportSite site;
+    site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (-5, 'Normtyp')");
+    site.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_AtpId) values (211, 200, 'Norm', -5)");
+    const ExportTree tree = treeOf(site.db(), {200});
+    ExportTypeList list;
+    list.build(site.db(), tree);
+    QStringList texts;
+    for (const ExportTypeList::Row &r : list.rows())
+        texts << r.text;
+    QCOMPARE(texts, (QStringList{" *ohne Typ", " Gebäude", " Normtyp", " Straße"}));
+    AgrExport run(site.db(), tree, optionsFor(1, {{-5, " Normtyp"}}, {}));
+    QCOMPARE(idsOf(run.exportieren(false).first()), QList<int>{211});
 }
 
 void TestAgrExport::anlagenExport()
