@@ -76,6 +76,8 @@ public:
     void BtnUebernehmenClick();
     void BtnNeuClick();
     void BtnLoeschenClick();
+    // The print dialog of the orders chosen in the tree; planned orders it printed move on.
+    void BtnDruckenClick();
     // Batch acknowledgement and mass planning: the filter handed over, the tree refreshed.
     void sammelDialog(WalSammelDialog &dialog, const QString &titel);
     void enableBatchCommands();
