@@ -1,7 +1,12 @@
 #include "ArticleSite.h"
+#include "LagFDatDialog.h"
+#include "ListGrid.h"
 #include "StockOverview.h"
 #include "TestMain.h"
 
+#include <QComboBox>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -277,5 +282,68 @@ private slots:
     }
 };
 
-VEXA_TEST_MAIN(TestStockRules, TestStockOverviewData, TestStockItemOperations)
+
+class TestLagFDatDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void treeNodesSelectTheRows()
+    {
+        StockSite site;
+        AktModul = 22;
+        TLagFDatDlg w;
+        QCOMPARE(w.Sg1->rowCount(), 3);
+        QTreeWidgetItem *halle = w.TV1->topLevelItem(0)->child(0);
+        QCOMPARE(halle->text(0), QString("Halle"));
+        w.TV1->setCurrentItem(halle);
+        QCOMPARE(w.Sg1->rowCount(), 2);
+        w.TV1->setCurrentItem(halle->child(1));
+        QCOMPARE(w.Sg1->rowCount(), 1);
+        QVERIFY(w.windowTitle().startsWith("1 Lagerartikel von <* alle Lieferanten> bearbeiten"));
+    }
+
+    void parameter58OpensTheList()
+    {
+        StockSite site;
+        site.db().exec("update or insert into SysDaten (Sys_Id, Sys_ParWert) values (58, '1') matching (Sys_Id)");
+        AktModul = 22;
+        TLagFDatDlg w;
+        w.TV1->setCurrentItem(w.TV1->topLevelItem(0)->child(0));
+        QVERIFY(!w.BtnBaum->isChecked());
+        QCOMPARE(w.Sg1->rowCount(), 3);
+    }
+
+    void orderFromTheWindow()
+    {
+        StockSite site;
+        AktModul = 22;
+        TLagFDatDlg w;
+        const int row = w.Sg1->findRow(w.Sg1->columnOfKey("LAG_ID#"), site.lagRiemen);
+        w.Sg1->setCurrentRow(row);
+        w.Bestellen();
+        w.Bestellen();
+        QCOMPARE(site.messages.texts(),
+                 (QStringList{"(Meldung L-52) Es wurde eine neue Bestellung von \"1 x Keilriemen\" an die Firma <Riemen AG> erstellt (Bestellabwicklung)",
+                              "(Meldung L-53) Die offene Bestellung an die Firma <Riemen AG> wurde mit \"1 x Keilriemen\" ergänzt (Bestellabwicklung)"}));
+    }
+
+    void deleteAnsweredNoKeepsTheItem()
+    {
+        StockSite site;
+        AktModul = 22;
+        TLagFDatDlg w;
+        const int row = w.Sg1->findRow(w.Sg1->columnOfKey("LAG_ID#"), site.lagDichtung);
+        w.Sg1->setCurrentRow(row);
+        site.messages.answerWith(MsgButton::No);
+        w.LagerartikelLoeschen();
+        QCOMPARE(w.Sg1->rowCount(), 3);
+        site.messages.answerWith(MsgButton::Yes);
+        w.Sg1->setCurrentRow(w.Sg1->findRow(w.Sg1->columnOfKey("LAG_ID#"), site.lagDichtung));
+        w.LagerartikelLoeschen();
+        QCOMPARE(w.Sg1->rowCount(), 2);
+        QCOMPARE(site.value("select count(*) from LagDaten where Lag_Id = ?", {site.lagDichtung}).toInt(), 0);
+    }
+};
+
+VEXA_TEST_MAIN(TestStockRules, TestStockOverviewData, TestStockItemOperations, TestLagFDatDlg)
 #include "tst_stockoverview.moc"
