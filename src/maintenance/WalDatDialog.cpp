@@ -11,6 +11,7 @@
 #include "MessWatText.h"
 #include "MessageCatalog.h"
 #include "PrinterWalDialog.h"
+#include "WalRslDialog.h"
 #include "PrnLbDialog.h"
 #include "Messages.h"
 #include "ProfileFile.h"
@@ -196,7 +197,8 @@ void TWalDatDlg::buildToolBar()
         sammelDialog(dialog, QStringLiteral(" Massenprojektierung "));
     });
     // The picking list comes with its own window; until then its command stays off.
-    command("BtnRuestliste", "Rüstliste erstellen", Command::Export, [] {})->setEnabled(false);
+    command("BtnRuestliste", "Rüstliste erstellen", Command::Export, [this] { BtnRuestlisteClick(); })
+        ->setEnabled(false);
     bar->addSeparator();
     command("PmEinblenden", "Zweig einblenden", Command::ZoomIn, [this] {
         if (QTreeWidgetItem *node = TV1->currentItem())
@@ -628,6 +630,7 @@ void TWalDatDlg::enableCommands(QTreeWidgetItem *node)
     if (isOrder(node) && !isReadOnly())
         loeschen = m_modus == 2 || statusOf(node) == 1 || statusOf(node) == 4;
     m_commands.value("BtnLoeschen")->setEnabled(loeschen);
+    m_commands.value("BtnRuestliste")->setEnabled(m_modus == 1 && (statusOf(node) == 1 || statusOf(node) == 2));
 }
 
 void TWalDatDlg::showOrder(QTreeWidgetItem *node)
@@ -1124,6 +1127,22 @@ void TWalDatDlg::MnuMsfLoeschenClick()
     CF->removeItem(i);
     m_quiet = quiet;
     filterChanged();
+}
+
+void TWalDatDlg::BtnRuestlisteClick()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    if (isOrder(node) && !editorSpeichern(true))
+        return;
+    readFilter();
+    TWalRslDlg dialog(DM1->db(), this);
+    dialog.Typ = CB0->currentIndex() > 0 ? m_filter.id : 0;
+    dialog.Titel = CB0->currentText();
+    dialog.GrpAktiv = !m_filter.bearbeiter;
+    dialog.Offen = statusOf(node) == 1;
+    dialog.setGeometry(MdiLinks + 30, MdiOben + 40, std::max(600, MdiRechts - MdiLinks - 60),
+                       std::max(400, MdiUnten - MdiOben - 80));
+    dialog.exec();
 }
 
 void TWalDatDlg::BtnDruckenClick()
