@@ -24,6 +24,9 @@ function(vexa_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vexa_testsupport Qt6::Test ${ARG_LINKS})
   target_precompile_headers(${name} REUSE_FROM vexa_testsupport)
+  # Every test program would otherwise carry the debug info of all libraries (about 240 MB
+  # each), which fills the build disk and slows linking on small machines.
+  target_link_options(${name} PRIVATE LINKER:--strip-debug)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime")
