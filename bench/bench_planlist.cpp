@@ -11,6 +11,7 @@
 #include "Db.h"
 #include "ListGrid.h"
 #include "PlanningList.h"
+#include "ProfileFile.h"
 #include "VarGlobal.h"
 #include "WalPlnDialog.h"
 
@@ -73,14 +74,23 @@ int main(int argc, char **argv)
     QList<int> abteilungen{0};
     for (const DbRow &r : db.rows("select Grp_Id from GrpDaten"))
         abteilungen << r.at(0).toInt();
-    const PlanningListSettings year = PlanningListSettings::defaults(Clock::today());
-
-    QList<PlanningListRow> rows;
-    const auto list = [&] { rows = PlanningList(db).LadeWartungsliste(year, abteilungen, feldIds); };
-    const QList<Statement> listSql = statementsOf(list);
-    const double listMs = bench::median(list, 3);
-    const double listBare = bare(db, listSql);
-    const auto forecast = std::count_if(rows.begin(), rows.end(), [](const PlanningListRow &r) { return r.prognose; });
+    // This year has the orders; the next one is almost all forecast, every task due in it.
+    const auto measure = [&](const PlanningListSettings &year) {
+        QList<PlanningListRow> rows;
+        const auto list = [&] { rows = PlanningList(db).LadeWartungsliste(year, abteilungen, feldIds); };
+        const QList<Statement> listSql = statementsOf(list);
+        const double listMs = bench::median(list, 3);
+        const double listBare = bare(db, listSql);
+        const auto forecast =
+            std::count_if(rows.begin(), rows.end(), [](const PlanningListRow &r) { return r.prognose; });
+        std::printf("Wartungsliste %d: %lld Wartungen, %lld Prognosezeilen\n", year.StartDatum.year(),
+                    static_cast<long long>(rows.size() - forecast), static_cast<long long>(forecast));
+        std::printf("  Liste mit Prognose laden:          %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", listMs, listBare,
+                    listMs / std::max(listBare, 0.001));
+    };
+    const PlanningListSettings thisYear = PlanningListSettings::defaults(Clock::today());
+    measure(thisYear);
+    measure(PlanningListSettings::defaults(Clock::today().addYears(1)));
 
     std::unique_ptr<TWalPlnDlg> window;
     const auto open = [&] {
@@ -90,16 +100,18 @@ int main(int argc, char **argv)
         window->resize(1400, 900);
         window->FormActivate();
     };
-    const QList<Statement> openSql = statementsOf(open);
-    const double openMs = bench::median(open, 3);
-    const double openBare = bare(db, openSql);
-
-    std::printf("Wartungsliste %d: %lld Wartungen, %lld Prognosezeilen\n", year.StartDatum.year(),
-                static_cast<long long>(rows.size() - forecast), static_cast<long long>(forecast));
-    std::printf("Liste mit Prognose laden:            %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", listMs, listBare,
-                listMs / std::max(listBare, 0.001));
-    std::printf("Fenster öffnen (Standardspalten):    %8.1f ms   bare SQL %8.1f ms   (%.2fx)   %d Zeilen\n", openMs,
-                openBare, openMs / std::max(openBare, 0.001), window->SgAnz->rowCount());
+    open(); // stores the default columns once
+    const auto measureWindow = [&](const PlanningListSettings &year) {
+        ProfileFile(QStringLiteral("WplFil.Ini")).write(year.lines());
+        const QList<Statement> openSql = statementsOf(open);
+        const double openMs = bench::median(open, 3);
+        const double openBare = bare(db, openSql);
+        std::printf("Fenster öffnen, %d (Standardspalten): %8.1f ms   bare SQL %8.1f ms   (%.2fx)   %d Zeilen\n",
+                    year.StartDatum.year(), openMs, openBare, openMs / std::max(openBare, 0.001),
+                    window->SgAnz->rowCount());
+    };
+    measureWindow(thisYear);
+    measureWindow(PlanningListSettings::defaults(Clock::today().addYears(1)));
     window.reset();
     DM1 = nullptr;
     return 0;

@@ -69,64 +69,110 @@ QVariant number(const QVariant &v)
     return v.isNull() ? QVariant() : QVariant(v.toDouble());
 }
 
-QVariant text(const DbRow &r, const QString &feldId)
+QVariant text(const QVariant &v)
 {
-    if (!r.contains(feldId))
-        return {};
-    const QVariant v = r.value(feldId);
     return v.isNull() ? QVariant() : QVariant(v.toString());
 }
 
-QVariant orderCell(const DbRow &r, const QString &feldId)
+bool isNumberField(const QString &feldId)
 {
-    if (feldId == u"WAL_SOLLDATUM" || feldId == u"WAL_ISTDATUM")
-        return dateValue(r.value(feldId));
-    if (feldId == u"DELTA") {
-        const QVariant soll = r.value("Wal_SollDatum");
-        const QVariant ist = r.value("Wal_IstDatum");
-        if (soll.isNull() || ist.isNull())
-            return {};
-        return int(soll.toDate().daysTo(ist.toDate()));
-    }
-    if (feldId == u"WAL_REFERENZ")
-        return PlanningList::referenz(r.value("Wal_Herkunft").toInt(), r.value("Wal_Referenz").toString());
-    if (feldId == u"WAL_PLANSTD" || feldId == u"WAL_FBINTSTD" || feldId == u"WAL_FBINTKOSTEN"
-        || feldId == u"WAL_FBERSKOSTEN" || feldId == u"WAL_FBEXTKOSTEN" || feldId == u"WAL_FBTOTKOSTEN"
-        || feldId == u"WAL_ZAEHLERSTAND")
-        return number(r.value(feldId));
-    return text(r, feldId);
+    static const QStringList numbers{"WAL_PLANSTD",     "WAL_FBINTSTD",    "WAL_FBINTKOSTEN", "WAL_FBERSKOSTEN",
+                                     "WAL_FBEXTKOSTEN", "WAL_FBTOTKOSTEN", "WAL_ZAEHLERSTAND"};
+    return numbers.contains(feldId);
 }
 
-struct Task
+int columnIndex(const QStringList &columns, const QString &name)
 {
-    const DbRow *row;
-    double teile;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+// How a field of a work-order row is filled, found once per list rather than per cell.
+struct OrderField
+{
+    enum Art { Datum, Delta, Referenz, Zahl, Text } art = Text;
+    int index = -1; // the query column, -1 when the query has none of that name
 };
 
-QVariant forecastCell(const Task &t, const QDate &due, const QString &feldId)
+struct OrderColumns
 {
-    const DbRow &r = *t.row;
-    const double intStd = r.value("Wat_IntStd").toDouble();
-    const double intern = r.value("Wat_IntStd").isNull() || r.value("Sts_Ansatz").isNull()
-                              ? 0.0
-                              : intStd * r.value("Sts_Ansatz").toDouble();
-    if (feldId == u"WAL_SOLLDATUM")
-        return due;
-    if (feldId == u"WAL_PLANSTD" || feldId == u"WAL_FBINTSTD")
-        return number(r.value("Wat_IntStd"));
-    if (feldId == u"WAL_FBINTKOSTEN")
-        return intern;
-    if (feldId == u"WAL_FBERSKOSTEN")
-        return t.teile;
-    if (feldId == u"WAL_FBEXTKOSTEN")
-        return number(r.value("Wat_ExtKosten"));
-    if (feldId == u"WAL_FBTOTKOSTEN")
-        return r.value("Wat_ExtKosten").toDouble() + intern + t.teile;
-    if (feldId == u"AGR_BENADR" || feldId == u"AGR_BEZEICHNUNG" || feldId == u"GRP_NAME")
-        return text(r, feldId);
-    if (feldId == u"WAL_BEZEICHNUNG")
-        return u'[' + r.value("Wat_Nummer").toString() + QStringLiteral("] ") + r.value("Wat_Bezeichnung").toString();
-    return {};
+    OrderColumns(const QStringList &columns, const QStringList &feldIds)
+        : id(columnIndex(columns, "Wal_Id")), herkunft(columnIndex(columns, "Wal_Herkunft")),
+          status(columnIndex(columns, "Wal_Status")), soll(columnIndex(columns, "Wal_SollDatum")),
+          ist(columnIndex(columns, "Wal_IstDatum")), referenz(columnIndex(columns, "Wal_Referenz"))
+    {
+        for (const QString &feldId : feldIds) {
+            OrderField f;
+            f.index = columnIndex(columns, feldId);
+            if (feldId == u"WAL_SOLLDATUM" || feldId == u"WAL_ISTDATUM")
+                f.art = OrderField::Datum;
+            else if (feldId == u"DELTA")
+                f.art = OrderField::Delta;
+            else if (feldId == u"WAL_REFERENZ")
+                f.art = OrderField::Referenz;
+            else if (isNumberField(feldId))
+                f.art = OrderField::Zahl;
+            fields << f;
+        }
+    }
+
+    QVariant cell(const OrderField &f, const DbRow &r) const
+    {
+        switch (f.art) {
+        case OrderField::Datum:
+            return dateValue(r.at(f.index));
+        case OrderField::Delta: {
+            const QVariant s = r.at(soll);
+            const QVariant i = r.at(ist);
+            if (s.isNull() || i.isNull())
+                return {};
+            return int(s.toDate().daysTo(i.toDate()));
+        }
+        case OrderField::Referenz:
+            return PlanningList::referenz(r.at(herkunft).toInt(), r.at(referenz).toString());
+        case OrderField::Zahl:
+            return number(r.at(f.index));
+        case OrderField::Text:
+            return text(r.at(f.index));
+        }
+        return {};
+    }
+
+    int id, herkunft, status, soll, ist, referenz;
+    QList<OrderField> fields;
+};
+
+// A task's cells, the same for each of its due points but the due date.
+QVariantList forecastCells(const QStringList &columns, const DbRow &r, double teile, const QStringList &feldIds)
+{
+    const auto at = [&](const char *name) { return r.at(columnIndex(columns, QLatin1String(name))); };
+    const QVariant intStd = at("Wat_IntStd");
+    const QVariant ansatz = at("Sts_Ansatz");
+    const QVariant ext = at("Wat_ExtKosten");
+    const double intern = intStd.isNull() || ansatz.isNull() ? 0.0 : intStd.toDouble() * ansatz.toDouble();
+    QVariantList cells;
+    cells.reserve(feldIds.size());
+    for (const QString &feldId : feldIds) {
+        if (feldId == u"WAL_PLANSTD" || feldId == u"WAL_FBINTSTD")
+            cells << number(intStd);
+        else if (feldId == u"WAL_FBINTKOSTEN")
+            cells << intern;
+        else if (feldId == u"WAL_FBERSKOSTEN")
+            cells << teile;
+        else if (feldId == u"WAL_FBEXTKOSTEN")
+            cells << number(ext);
+        else if (feldId == u"WAL_FBTOTKOSTEN")
+            cells << ext.toDouble() + intern + teile;
+        else if (feldId == u"AGR_BENADR" || feldId == u"AGR_BEZEICHNUNG" || feldId == u"GRP_NAME")
+            cells << text(r.at(columnIndex(columns, feldId)));
+        else if (feldId == u"WAL_BEZEICHNUNG")
+            cells << u'[' + at("Wat_Nummer").toString() + QStringLiteral("] ") + at("Wat_Bezeichnung").toString();
+        else
+            cells << QVariant();
+    }
+    return cells;
 }
 
 } // namespace
@@ -316,16 +362,17 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
                                        " and w.Wal_Herkunft in (%5) and coalesce(g.Grp_Id, 0) in (%6)")
                             .arg(columns, joins, datum, status, placeholders(herkuenfte.size()),
                                  placeholders(abteilungen.size()));
-    const DbRows found = m_db.rows(sql, params);
-    rows.reserve(rows.size() + found.size());
-    for (const DbRow &r : found) {
+    const DbTable found = m_db.table(sql, params);
+    const OrderColumns c(found.columns, feldIds);
+    rows.reserve(rows.size() + found.rows.size());
+    for (const DbRow &r : found.rows) {
         PlanningListRow row;
-        row.id = r.value("Wal_Id").toInt();
-        row.typBild = typBild(r.value("Wal_Herkunft").toInt());
-        row.statusBild = statusBild(r.value("Wal_Status").toInt());
+        row.id = r.at(c.id).toInt();
+        row.typBild = typBild(r.at(c.herkunft).toInt());
+        row.statusBild = statusBild(r.at(c.status).toInt());
         row.werte.reserve(feldIds.size());
-        for (const QString &feldId : feldIds)
-            row.werte << orderCell(r, feldId);
+        for (const OrderField &f : c.fields)
+            row.werte << c.cell(f, r);
         rows << row;
     }
 }
@@ -341,12 +388,12 @@ void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSett
                                .arg(placeholders(abteilungen.size()));
     const QString from = QStringLiteral(" from WatDaten t left join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
                                         " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
-    const DbRows tasks = m_db.rows(
+    const DbTable tasks = m_db.table(
         "select t.Wat_Id, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, "
         "t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
             + from + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + filter,
         params);
-    if (tasks.isEmpty())
+    if (tasks.rows.isEmpty())
         return;
     QHash<int, double> teile;
     for (const DbRow &r : m_db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit)" + from
@@ -355,19 +402,23 @@ void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSett
                                         + filter + " group by r.Wer_WatId",
                                     params))
         teile.insert(r.at(0).toInt(), r.at(1).toDouble());
-    for (const DbRow &r : tasks) {
-        const int watId = r.value("Wat_Id").toInt();
-        const Task task{&r, teile.value(watId)};
-        for (const QDate &due : WplFaelligkeiten(r.value("Wat_NWartDatum").toDate(), r.value("Wat_IntvZeit").toInt(),
-                                                 settings.StartDatum, settings.EndDatum)) {
+    const qsizetype dueColumn = feldIds.indexOf(QStringLiteral("WAL_SOLLDATUM"));
+    for (const DbRow &r : tasks.rows) {
+        const int watId = r.at(0).toInt();
+        const QList<QDate> due = WplFaelligkeiten(r.at(3).toDate(), r.at(4).toInt(), settings.StartDatum,
+                                                  settings.EndDatum);
+        if (due.isEmpty())
+            continue;
+        const QVariantList cells = forecastCells(tasks.columns, r, teile.value(watId), feldIds);
+        for (const QDate &d : due) {
             PlanningListRow row;
             row.prognose = true;
             row.id = watId;
             row.typBild = 0;
             row.statusBild = PrognoseStatusBild;
-            row.werte.reserve(feldIds.size());
-            for (const QString &feldId : feldIds)
-                row.werte << forecastCell(task, due, feldId);
+            row.werte = cells;
+            if (dueColumn >= 0)
+                row.werte[dueColumn] = d;
             rows << row;
         }
     }
