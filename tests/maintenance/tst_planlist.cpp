@@ -17,11 +17,13 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,6 +88,7 @@ struct Site
         order("W geplant", 1, 2, day(2027, 2, 2));
         order("W erledigt spaet", 1, 4, day(2026, 12, 20), day(2027, 1, 5));
         order("H erledigt", 10, 4, day(2027, 3, 1), day(2027, 4, 2));
+        // Due on the range's last day in the afternoon: still in the range.
         order("S offen", 11, 1, day(2027, 3, 31, 14));
         order("I gedruckt", 12, 3, day(2027, 1, 15));
         order("A geplant", 13, 2, day(2027, 1, 20));
@@ -218,6 +221,19 @@ private slots:
         const auto rows = PlanningList(site.db()).LadeWartungsliste(settings, departments,
                                                                     {"WAL_BEZEICHNUNG", "WAL_SOLLDATUM"});
         QCOMPARE(describe(rows), expected);
+    }
+
+    void departmentThatIsGoneCountsAsNone()
+    {
+        Site site;
+        const int verwaist = insertRow(site.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_GrpId"},
+                                       {1, "Verwaist", site.technik + 100});
+        site.order("Verwaist offen", 1, 1, day(2027, 2, 1), {}, verwaist);
+        PlanningList list(site.db());
+        QCOMPARE(describe(list.LadeWartungsliste(quarterSettings(), {0}, {"WAL_BEZEICHNUNG"})),
+                 QStringList{"Verwaist offen"});
+        QCOMPARE(describe(list.LadeWartungsliste(quarterSettings(), {site.technik}, {"WAL_BEZEICHNUNG"})),
+                 QStringList{});
     }
 
     void imagesByKindAndStatus()
@@ -530,6 +546,27 @@ private slots:
         list->hide();
         QCOMPARE(window->abteilungen(), QList<int>{0});
         QCOMPARE(window->SgAnz->rowCount(), 1);
+    }
+
+    void balloonHintsOnlyWhenSwitchedOn()
+    {
+        Site site;
+        site.quarter();
+        site.openDataModule();
+        auto window = openModuleWindow<TWalPlnDlg>(36);
+        QWidget *viewport = window->SgAnz->viewport();
+        const int row = window->SgAnz->findRow(window->SgAnz->columnOfKey("WAL_BEZEICHNUNG"), QString("S offen"));
+        QVERIFY(row >= 0);
+        const QPoint status = window->SgAnz->visualRect(window->SgAnz->model()->index(row, 1)).center();
+        QHelpEvent off(QEvent::ToolTip, status, viewport->mapToGlobal(status));
+        QApplication::sendEvent(viewport, &off);
+        QVERIFY(QToolTip::text().isEmpty());
+        window->BtnBallon->setChecked(true);
+        QHelpEvent on(QEvent::ToolTip, status, viewport->mapToGlobal(status));
+        QApplication::sendEvent(viewport, &on);
+        QVERIFY2(QToolTip::text().contains("Statusinformation"), qPrintable(QToolTip::text()));
+        QVERIFY2(QToolTip::text().contains("Störung : Status Offen"), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
     }
 
     void exportAddsXlsxToANameWithoutExtension()
