@@ -144,36 +144,79 @@ struct OrderColumns
     QList<OrderField> fields;
 };
 
-// A task's cells, the same for each of its due points but the due date.
-QVariantList forecastCells(const QStringList &columns, const DbRow &r, double teile, const QStringList &feldIds)
+// How a task's cells are filled, found once per list: the same for each of its due points but
+// the due date.
+struct ForecastColumns
 {
-    const auto at = [&](const char *name) { return r.at(columnIndex(columns, QLatin1String(name))); };
-    const QVariant intStd = at("Wat_IntStd");
-    const QVariant ansatz = at("Sts_Ansatz");
-    const QVariant ext = at("Wat_ExtKosten");
-    const double intern = intStd.isNull() || ansatz.isNull() ? 0.0 : intStd.toDouble() * ansatz.toDouble();
-    QVariantList cells;
-    cells.reserve(feldIds.size());
-    for (const QString &feldId : feldIds) {
-        if (feldId == u"WAL_PLANSTD" || feldId == u"WAL_FBINTSTD")
-            cells << number(intStd);
-        else if (feldId == u"WAL_FBINTKOSTEN")
-            cells << intern;
-        else if (feldId == u"WAL_FBERSKOSTEN")
-            cells << teile;
-        else if (feldId == u"WAL_FBEXTKOSTEN")
-            cells << number(ext);
-        else if (feldId == u"WAL_FBTOTKOSTEN")
-            cells << ext.toDouble() + intern + teile;
-        else if (feldId == u"AGR_BENADR" || feldId == u"AGR_BEZEICHNUNG" || feldId == u"GRP_NAME")
-            cells << text(r.at(columnIndex(columns, feldId)));
-        else if (feldId == u"WAL_BEZEICHNUNG")
-            cells << u'[' + at("Wat_Nummer").toString() + QStringLiteral("] ") + at("Wat_Bezeichnung").toString();
-        else
-            cells << QVariant();
+    enum Art { Stunden, Intern, Teile, Extern, Total, Text, Bezeichnung, Leer };
+
+    ForecastColumns(const QStringList &columns, const QStringList &feldIds)
+        : intStd(columnIndex(columns, "Wat_IntStd")), ansatz(columnIndex(columns, "Sts_Ansatz")),
+          ext(columnIndex(columns, "Wat_ExtKosten")), nummer(columnIndex(columns, "Wat_Nummer")),
+          bezeichnung(columnIndex(columns, "Wat_Bezeichnung"))
+    {
+        for (const QString &feldId : feldIds) {
+            Art art = Leer;
+            if (feldId == u"WAL_PLANSTD" || feldId == u"WAL_FBINTSTD")
+                art = Stunden;
+            else if (feldId == u"WAL_FBINTKOSTEN")
+                art = Intern;
+            else if (feldId == u"WAL_FBERSKOSTEN")
+                art = Teile;
+            else if (feldId == u"WAL_FBEXTKOSTEN")
+                art = Extern;
+            else if (feldId == u"WAL_FBTOTKOSTEN")
+                art = Total;
+            else if (feldId == u"AGR_BENADR" || feldId == u"AGR_BEZEICHNUNG" || feldId == u"GRP_NAME")
+                art = Text;
+            else if (feldId == u"WAL_BEZEICHNUNG")
+                art = Bezeichnung;
+            fields << qMakePair(art, columnIndex(columns, feldId));
+        }
     }
-    return cells;
-}
+
+    QVariantList cells(const DbRow &r, double teile) const
+    {
+        const QVariant stunden = r.at(intStd);
+        const QVariant satz = r.at(ansatz);
+        const QVariant extern_ = r.at(ext);
+        const double intern = stunden.isNull() || satz.isNull() ? 0.0 : stunden.toDouble() * satz.toDouble();
+        QVariantList cells;
+        cells.reserve(fields.size());
+        for (const auto &[art, index] : fields) {
+            switch (art) {
+            case Stunden:
+                cells << number(stunden);
+                break;
+            case Intern:
+                cells << intern;
+                break;
+            case Teile:
+                cells << teile;
+                break;
+            case Extern:
+                cells << number(extern_);
+                break;
+            case Total:
+                cells << extern_.toDouble() + intern + teile;
+                break;
+            case Text:
+                cells << text(r.at(index));
+                break;
+            case Bezeichnung:
+                cells << u'[' + r.at(nummer).toString() + QStringLiteral("] ") + r.at(bezeichnung).toString();
+                break;
+            case Leer:
+                cells << QVariant();
+                break;
+            }
+        }
+        return cells;
+    }
+
+    int intStd, ansatz, ext, nummer, bezeichnung;
+    QList<QPair<Art, int>> fields;
+};
 
 } // namespace
 
@@ -403,13 +446,14 @@ void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSett
                                     params))
         teile.insert(r.at(0).toInt(), r.at(1).toDouble());
     const qsizetype dueColumn = feldIds.indexOf(QStringLiteral("WAL_SOLLDATUM"));
+    const ForecastColumns c(tasks.columns, feldIds);
     for (const DbRow &r : tasks.rows) {
         const int watId = r.at(0).toInt();
         const QList<QDate> due = WplFaelligkeiten(r.at(3).toDate(), r.at(4).toInt(), settings.StartDatum,
                                                   settings.EndDatum);
         if (due.isEmpty())
             continue;
-        const QVariantList cells = forecastCells(tasks.columns, r, teile.value(watId), feldIds);
+        const QVariantList cells = c.cells(r, teile.value(watId));
         for (const QDate &d : due) {
             PlanningListRow row;
             row.prognose = true;
