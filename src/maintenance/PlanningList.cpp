@@ -391,10 +391,10 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
     // Dates carry a time of day: the range runs to the end of its last day.
     const bool byDue = offene || settings.Faelligkeit;
     const QString datum = byDue ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-    const QString status = offene                ? QStringLiteral("w.Wal_Status = ?")
-                           : settings.NErledigt ? QStringLiteral("w.Wal_Status = ?")
-                                                : QStringLiteral("w.Wal_Status > ?");
-    const int statusWert = offene ? StatusOffen : settings.NErledigt ? StatusErledigt : StatusOffen;
+    // Open orders, or finished ones only, or every order past open.
+    const QString status = offene || settings.NErledigt ? QStringLiteral("w.Wal_Status = ?")
+                                                        : QStringLiteral("w.Wal_Status > ?");
+    const int statusWert = !offene && settings.NErledigt ? StatusErledigt : StatusOffen;
     QVariantList params{QDateTime(settings.StartDatum, QTime(0, 0)),
                         QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)), statusWert};
     for (int h : herkuenfte)
