@@ -1,0 +1,118 @@
+// The planning list on a site with 30,000 tasks and 500,000 work orders: a year's list with
+// the forecast of every time-based task must appear within seconds. Prints the list alone
+// (orders and due points), the window as it opens with it (grid filled and sorted), and the
+// bare SQL both run.
+//
+//   bench_planlist DATABASE      (a copy: the window stores the user's default columns)
+
+#include "BenchTiming.h"
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "Db.h"
+#include "ListGrid.h"
+#include "PlanningList.h"
+#include "ProfileFile.h"
+#include "VarGlobal.h"
+#include "WalPlnDialog.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+struct Statement
+{
+    QString sql;
+    QVariantList params;
+};
+
+QList<Statement> statementsOf(const std::function<void()> &work)
+{
+    QList<Statement> seen;
+    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
+    work();
+    Db::setStatementObserver({});
+    return seen;
+}
+
+double bare(Db &db, const QList<Statement> &statements)
+{
+    return bench::median([&] {
+        for (const Statement &s : statements)
+            db.table(s.sql, s.params);
+    }, 3);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    if (app.arguments().size() < 2) {
+        std::fprintf(stderr, "Aufruf: bench_planlist DATENBANK\n");
+        return 2;
+    }
+    QTemporaryDir profiles;
+    PfadDB = profiles.path();
+    AktPerNr = QStringLiteral("1");
+    AktBenId = 1;
+    for (int n = 1; n <= ModuleCount; ++n)
+        MenTab[n].MenRo = MenTab[n].MenRw = true;
+    DbSettings settings;
+    settings.designation = app.arguments().at(1);
+    TDM1 dm(settings);
+    DM1 = &dm;
+    Db &db = dm.db();
+
+    // Every column the sums need, on top of the default ones.
+    const QStringList feldIds{"WAL_SOLLDATUM",   "WAL_ISTDATUM",    "WAL_REFERENZ",    "AGR_BENADR",
+                              "AGR_BEZEICHNUNG", "WAL_BEZEICHNUNG", "MAB_NAME",        "WAL_FBINTSTD",
+                              "WAL_FBINTKOSTEN", "WAL_FBERSKOSTEN", "WAL_FBEXTKOSTEN", "WAL_FBTOTKOSTEN"};
+    QList<int> abteilungen{0};
+    for (const DbRow &r : db.rows("select Grp_Id from GrpDaten"))
+        abteilungen << r.at(0).toInt();
+    // This year has the orders; the next one is almost all forecast, every task due in it.
+    const auto measure = [&](const PlanningListSettings &year) {
+        QList<PlanningListRow> rows;
+        const auto list = [&] { rows = PlanningList(db).LadeWartungsliste(year, abteilungen, feldIds); };
+        const QList<Statement> listSql = statementsOf(list);
+        const double listMs = bench::median(list, 3);
+        const double listBare = bare(db, listSql);
+        const auto forecast =
+            std::count_if(rows.begin(), rows.end(), [](const PlanningListRow &r) { return r.prognose; });
+        std::printf("Wartungsliste %d: %lld Wartungen, %lld Prognosezeilen\n", year.StartDatum.year(),
+                    static_cast<long long>(rows.size() - forecast), static_cast<long long>(forecast));
+        std::printf("  Liste mit Prognose laden:          %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", listMs, listBare,
+                    listMs / std::max(listBare, 0.001));
+    };
+    const PlanningListSettings thisYear = PlanningListSettings::defaults(Clock::today());
+    measure(thisYear);
+    measure(PlanningListSettings::defaults(Clock::today().addYears(1)));
+
+    std::unique_ptr<TWalPlnDlg> window;
+    const auto open = [&] {
+        window.reset();
+        AktModul = 36;
+        window = std::make_unique<TWalPlnDlg>();
+        window->resize(1400, 900);
+        window->FormActivate();
+    };
+    open(); // stores the default columns once
+    const auto measureWindow = [&](const PlanningListSettings &year) {
+        ProfileFile(QStringLiteral("WplFil.Ini")).write(year.lines());
+        const QList<Statement> openSql = statementsOf(open);
+        const double openMs = bench::median(open, 3);
+        const double openBare = bare(db, openSql);
+        std::printf("Fenster öffnen, %d (Standardspalten): %8.1f ms   bare SQL %8.1f ms   (%.2fx)   %d Zeilen\n",
+                    year.StartDatum.year(), openMs, openBare, openMs / std::max(openBare, 0.001),
+                    window->SgAnz->rowCount());
+    };
+    measureWindow(thisYear);
+    measureWindow(PlanningListSettings::defaults(Clock::today().addYears(1)));
+    window.reset();
+    DM1 = nullptr;
+    return 0;
+}

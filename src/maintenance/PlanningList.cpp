@@ -1,0 +1,469 @@
+#include "PlanningList.h"
+
+#include "Db.h"
+#include "VarGlobal.h"
+#include "WplPrognose.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr int StatusOffen = 1;
+constexpr int StatusErledigt = 4;
+
+// Dates in the view file and the caption are written as the workstation writes dates, with
+// four-digit years.
+QString dateFormat()
+{
+    QString f = FmtSettings.dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QLatin1String("yyyy")))
+        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return f;
+}
+
+QDate readDate(const QString &text)
+{
+    const QDate d = FmtSettings.toDate(text.trimmed(), dateFormat());
+    return d.isValid() ? d : FmtSettings.toDate(text.trimmed(), QLocale::ShortFormat);
+}
+
+// The lookup tables a field id needs beyond work order, equipment, staff and department.
+struct Lookup
+{
+    QString prefix;
+    QString column;
+    QString join;
+};
+
+const QList<Lookup> &lookups()
+{
+    static const QList<Lookup> list{
+        {"WFB", "f.Wfb_Bezeichnung", " left join WfbDaten f on f.Wfb_WalId = w.Wal_Id"},
+        {"SRK", "s.Srk_Bezeichnung", " left join SrkDaten s on s.Srk_Id = w.Wal_SrkId"},
+        {"HRK", "h.Hrk_Bezeichnung", " left join HrkDaten h on h.Hrk_Id = w.Wal_HrkId"},
+        {"WST", "t.Wst_Bezeichnung", " left join WstDaten t on t.Wst_Id = w.Wal_Status"},
+        {"WPR", "p.Wpr_Bezeichnung", " left join WprDaten p on p.Wpr_Id = w.Wal_WprId"},
+    };
+    return list;
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+// A timestamp at midnight is a date; one with a time of day keeps it.
+QVariant dateValue(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    const QDateTime dt = v.toDateTime();
+    return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+}
+
+QVariant number(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toDouble());
+}
+
+QVariant text(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toString());
+}
+
+bool isNumberField(const QString &feldId)
+{
+    static const QStringList numbers{"WAL_PLANSTD",     "WAL_FBINTSTD",    "WAL_FBINTKOSTEN", "WAL_FBERSKOSTEN",
+                                     "WAL_FBEXTKOSTEN", "WAL_FBTOTKOSTEN", "WAL_ZAEHLERSTAND"};
+    return numbers.contains(feldId);
+}
+
+int columnIndex(const QStringList &columns, const QString &name)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+// How a field of a work-order row is filled, found once per list rather than per cell.
+struct OrderField
+{
+    enum Art { Datum, Delta, Referenz, Zahl, Text } art = Text;
+    int index = -1; // the query column, -1 when the query has none of that name
+};
+
+struct OrderColumns
+{
+    OrderColumns(const QStringList &columns, const QStringList &feldIds)
+        : id(columnIndex(columns, "Wal_Id")), herkunft(columnIndex(columns, "Wal_Herkunft")),
+          status(columnIndex(columns, "Wal_Status")), soll(columnIndex(columns, "Wal_SollDatum")),
+          ist(columnIndex(columns, "Wal_IstDatum")), referenz(columnIndex(columns, "Wal_Referenz"))
+    {
+        for (const QString &feldId : feldIds) {
+            OrderField f;
+            f.index = columnIndex(columns, feldId);
+            if (feldId == u"WAL_SOLLDATUM" || feldId == u"WAL_ISTDATUM")
+                f.art = OrderField::Datum;
+            else if (feldId == u"DELTA")
+                f.art = OrderField::Delta;
+            else if (feldId == u"WAL_REFERENZ")
+                f.art = OrderField::Referenz;
+            else if (isNumberField(feldId))
+                f.art = OrderField::Zahl;
+            fields << f;
+        }
+    }
+
+    QVariant cell(const OrderField &f, const DbRow &r) const
+    {
+        switch (f.art) {
+        case OrderField::Datum:
+            return dateValue(r.at(f.index));
+        case OrderField::Delta: {
+            const QVariant s = r.at(soll);
+            const QVariant i = r.at(ist);
+            if (s.isNull() || i.isNull())
+                return {};
+            return int(s.toDate().daysTo(i.toDate()));
+        }
+        case OrderField::Referenz:
+            return PlanningList::referenz(r.at(herkunft).toInt(), r.at(referenz).toString());
+        case OrderField::Zahl:
+            return number(r.at(f.index));
+        case OrderField::Text:
+            return text(r.at(f.index));
+        }
+        return {};
+    }
+
+    int id, herkunft, status, soll, ist, referenz;
+    QList<OrderField> fields;
+};
+
+// How a task's cells are filled, found once per list: the same for each of its due points but
+// the due date.
+struct ForecastColumns
+{
+    enum Art { Stunden, Intern, Teile, Extern, Total, Text, Bezeichnung, Leer };
+
+    ForecastColumns(const QStringList &columns, const QStringList &feldIds)
+        : intStd(columnIndex(columns, "Wat_IntStd")), ansatz(columnIndex(columns, "Sts_Ansatz")),
+          ext(columnIndex(columns, "Wat_ExtKosten")), nummer(columnIndex(columns, "Wat_Nummer")),
+          bezeichnung(columnIndex(columns, "Wat_Bezeichnung"))
+    {
+        for (const QString &feldId : feldIds) {
+            Art art = Leer;
+            if (feldId == u"WAL_PLANSTD" || feldId == u"WAL_FBINTSTD")
+                art = Stunden;
+            else if (feldId == u"WAL_FBINTKOSTEN")
+                art = Intern;
+            else if (feldId == u"WAL_FBERSKOSTEN")
+                art = Teile;
+            else if (feldId == u"WAL_FBEXTKOSTEN")
+                art = Extern;
+            else if (feldId == u"WAL_FBTOTKOSTEN")
+                art = Total;
+            else if (feldId == u"AGR_BENADR" || feldId == u"AGR_BEZEICHNUNG" || feldId == u"GRP_NAME")
+                art = Text;
+            else if (feldId == u"WAL_BEZEICHNUNG")
+                art = Bezeichnung;
+            fields << qMakePair(art, columnIndex(columns, feldId));
+        }
+    }
+
+    QVariantList cells(const DbRow &r, double teile) const
+    {
+        const QVariant stunden = r.at(intStd);
+        const QVariant satz = r.at(ansatz);
+        const QVariant extern_ = r.at(ext);
+        const double intern = stunden.isNull() || satz.isNull() ? 0.0 : stunden.toDouble() * satz.toDouble();
+        QVariantList cells;
+        cells.reserve(fields.size());
+        for (const auto &[art, index] : fields) {
+            switch (art) {
+            case Stunden:
+                cells << number(stunden);
+                break;
+            case Intern:
+                cells << intern;
+                break;
+            case Teile:
+                cells << teile;
+                break;
+            case Extern:
+                cells << number(extern_);
+                break;
+            case Total:
+                cells << extern_.toDouble() + intern + teile;
+                break;
+            case Text:
+                cells << text(r.at(index));
+                break;
+            case Bezeichnung:
+                cells << u'[' + r.at(nummer).toString() + QStringLiteral("] ") + r.at(bezeichnung).toString();
+                break;
+            case Leer:
+                cells << QVariant();
+                break;
+            }
+        }
+        return cells;
+    }
+
+    int intStd, ansatz, ext, nummer, bezeichnung;
+    QList<QPair<Art, int>> fields;
+};
+
+} // namespace
+
+PlanningListSettings PlanningListSettings::defaults(const QDate &today)
+{
+    PlanningListSettings s;
+    s.StartDatum = QDate(today.year(), 1, 1);
+    s.EndDatum = QDate(today.year(), 12, 31);
+    return s;
+}
+
+void PlanningListSettings::read(const QStringList &lines)
+{
+    if (lines.size() > 0)
+        if (const QDate d = readDate(lines[0]); d.isValid())
+            StartDatum = d;
+    if (lines.size() > 1)
+        if (const QDate d = readDate(lines[1]); d.isValid())
+            EndDatum = d;
+    bool *const flags[] = {&Faelligkeit, &AnzWat, &AnzSto, &AnzAnw, &AnzInf, &NErledigt};
+    for (int i = 0; i < 6 && i + 2 < lines.size(); ++i)
+        *flags[i] = lines[i + 2].trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+QStringList PlanningListSettings::lines() const
+{
+    const auto flag = [](bool b) { return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); };
+    return {FmtSettings.toString(StartDatum, dateFormat()), FmtSettings.toString(EndDatum, dateFormat()),
+            flag(Faelligkeit), flag(AnzWat), flag(AnzSto), flag(AnzAnw), flag(AnzInf), flag(NErledigt)};
+}
+
+bool PlanningListSettings::wantsOrigin(int herkunft) const
+{
+    switch (herkunft) {
+    case 1:
+    case 10:
+        return AnzWat;
+    case 11:
+        return AnzSto;
+    case 12:
+        return AnzInf;
+    case 13:
+        return AnzAnw;
+    default:
+        return false;
+    }
+}
+
+int PlanningList::typBild(int herkunft)
+{
+    switch (herkunft) {
+    case 11:
+        return 1;
+    case 10:
+        return 2;
+    case 12:
+        return 3;
+    case 13:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+QString PlanningList::referenz(int herkunft, const QString &walReferenz)
+{
+    const QString prefix = herkunft <= 10   ? QStringLiteral("W-")
+                           : herkunft == 11 ? QStringLiteral("S-")
+                           : herkunft == 12 ? QStringLiteral("I-")
+                                            : QStringLiteral("A-");
+    return prefix + walReferenz;
+}
+
+QString PlanningList::hinweis(int typBild, int statusBild)
+{
+    static const QStringList arten{"Wartung :", "Störung :", "Handeintrag :", "Information :", "Arbeitsanweisung :"};
+    static const QHash<int, QString> status{{5, " Status Offen"},
+                                            {6, " Status Geplant"},
+                                            {7, " Status Gedruckt"},
+                                            {8, " Status Erledigt"},
+                                            {PrognoseStatusBild, " Status Nicht generiert"}};
+    return arten.value(typBild) + status.value(statusBild);
+}
+
+GridColumn PlanningList::spalte(const QString &feldId)
+{
+    GridColumn c;
+    c.key = feldId;
+    if (feldId == u"WAL_SOLLDATUM" || feldId == u"WAL_ISTDATUM") {
+        c.alignment = Qt::AlignCenter;
+        c.sort = SortStyle::Date;
+    } else if (feldId == u"DELTA") {
+        c.alignment = Qt::AlignCenter;
+        c.sort = SortStyle::Number;
+    } else if (feldId == u"WAL_REFERENZ" || feldId == u"WST_BEZEICHNUNG") {
+        c.alignment = Qt::AlignCenter;
+    } else if (feldId == u"WAL_PLANSTD" || feldId == u"WAL_FBINTSTD" || feldId == u"WAL_FBINTKOSTEN"
+               || feldId == u"WAL_FBERSKOSTEN" || feldId == u"WAL_FBEXTKOSTEN" || feldId == u"WAL_FBTOTKOSTEN"
+               || feldId == u"WAL_ZAEHLERSTAND") {
+        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        c.sort = SortStyle::Number;
+        c.decimals = 2;
+    }
+    return c;
+}
+
+QStringList PlanningList::summen(const QStringList &feldIds, const QList<PlanningListRow> &rows)
+{
+    struct Panel
+    {
+        const char *feldId;
+        const char *text;
+        bool kosten;
+    };
+    static const Panel panels[] = {{"WAL_FBINTSTD", "Total Stunden: ", false},
+                                   {"WAL_FBINTKOSTEN", "Total Interne Kosten: ", true},
+                                   {"WAL_FBERSKOSTEN", "Total Ersatzteilkosten: ", true},
+                                   {"WAL_FBEXTKOSTEN", "Total Externe Kosten: ", true},
+                                   {"WAL_FBTOTKOSTEN", "Total Kosten: ", true}};
+    QStringList texts;
+    for (const Panel &p : panels) {
+        const qsizetype column = feldIds.indexOf(QLatin1String(p.feldId));
+        if (column < 0) {
+            texts << QString();
+            continue;
+        }
+        double sum = 0;
+        for (const PlanningListRow &r : rows)
+            sum += r.werte.value(column).toDouble();
+        QString text = QLatin1String(p.text);
+        if (p.kosten)
+            text += FmtSettings.currencySymbol() + QStringLiteral("  ");
+        texts << text + FmtSettings.toString(sum, 'f', 2);
+    }
+    return texts;
+}
+
+QList<PlanningListRow> PlanningList::LadeWartungsliste(const PlanningListSettings &settings,
+                                                       const QList<int> &abteilungen, const QStringList &feldIds)
+{
+    QList<PlanningListRow> rows;
+    if (abteilungen.isEmpty() || !settings.StartDatum.isValid() || !settings.EndDatum.isValid())
+        return rows;
+    orders(rows, settings, abteilungen, feldIds, false);
+    if (!settings.NErledigt) {
+        orders(rows, settings, abteilungen, feldIds, true);
+        if (settings.AnzWat)
+            forecast(rows, settings, abteilungen, feldIds);
+    }
+    return rows;
+}
+
+void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettings &settings,
+                          const QList<int> &abteilungen, const QStringList &feldIds, bool offene)
+{
+    QList<int> herkuenfte;
+    for (int h : {1, 10, 11, 12, 13})
+        if (settings.wantsOrigin(h))
+            herkuenfte << h;
+    if (herkuenfte.isEmpty())
+        return;
+    QString columns = QStringLiteral("w.*, a.Agr_BenAdr, a.Agr_Bezeichnung, m.Mab_Name, g.Grp_Name");
+    QString joins = QStringLiteral(" left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+                                   " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
+                                   " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
+    for (const Lookup &l : lookups())
+        if (std::any_of(feldIds.begin(), feldIds.end(), [&](const QString &f) { return f.startsWith(l.prefix); })) {
+            columns += QStringLiteral(", ") + l.column;
+            joins += l.join;
+        }
+    // Open orders are always due-date business; the others go by the date the user chose.
+    // Dates carry a time of day: the range runs to the end of its last day.
+    const bool byDue = offene || settings.Faelligkeit;
+    const QString datum = byDue ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
+    // Open orders, or finished ones only, or every order past open.
+    const QString status = offene || settings.NErledigt ? QStringLiteral("w.Wal_Status = ?")
+                                                        : QStringLiteral("w.Wal_Status > ?");
+    const int statusWert = !offene && settings.NErledigt ? StatusErledigt : StatusOffen;
+    QVariantList params{QDateTime(settings.StartDatum, QTime(0, 0)),
+                        QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)), statusWert};
+    for (int h : herkuenfte)
+        params << h;
+    for (int g : abteilungen)
+        params << g;
+    const QString sql = QStringLiteral("select %1 from WalDaten w%2 where %3 >= ? and %3 < ? and %4"
+                                       " and w.Wal_Herkunft in (%5) and coalesce(g.Grp_Id, 0) in (%6)")
+                            .arg(columns, joins, datum, status, placeholders(herkuenfte.size()),
+                                 placeholders(abteilungen.size()));
+    const DbTable found = m_db.table(sql, params);
+    const OrderColumns c(found.columns, feldIds);
+    rows.reserve(rows.size() + found.rows.size());
+    for (const DbRow &r : found.rows) {
+        PlanningListRow row;
+        row.id = r.at(c.id).toInt();
+        row.typBild = typBild(r.at(c.herkunft).toInt());
+        row.statusBild = statusBild(r.at(c.status).toInt());
+        row.werte.reserve(feldIds.size());
+        for (const OrderField &f : c.fields)
+            row.werte << c.cell(f, r);
+        rows << row;
+    }
+}
+
+void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSettings &settings,
+                            const QList<int> &abteilungen, const QStringList &feldIds)
+{
+    QVariantList params{QDateTime(settings.EndDatum.addDays(1), QTime(0, 0))};
+    for (int g : abteilungen)
+        params << g;
+    const QString filter = QStringLiteral(" where t.Wat_IntvTyp > 1 and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?"
+                                          " and coalesce(g.Grp_Id, 0) in (%1)")
+                               .arg(placeholders(abteilungen.size()));
+    const QString from = QStringLiteral(" from WatDaten t left join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
+                                        " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
+    const DbTable tasks = m_db.table(
+        "select t.Wat_Id, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, "
+        "t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
+            + from + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + filter,
+        params);
+    if (tasks.rows.isEmpty())
+        return;
+    QHash<int, double> teile;
+    for (const DbRow &r : m_db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit)" + from
+                                        + " join WerDaten r on r.Wer_WatId = t.Wat_Id"
+                                          " join ArtDaten p on p.Art_Id = r.Wer_ArtId"
+                                        + filter + " group by r.Wer_WatId",
+                                    params))
+        teile.insert(r.at(0).toInt(), r.at(1).toDouble());
+    const qsizetype dueColumn = feldIds.indexOf(QStringLiteral("WAL_SOLLDATUM"));
+    const ForecastColumns c(tasks.columns, feldIds);
+    for (const DbRow &r : tasks.rows) {
+        const int watId = r.at(0).toInt();
+        const QList<QDate> due = WplFaelligkeiten(r.at(3).toDate(), r.at(4).toInt(), settings.StartDatum,
+                                                  settings.EndDatum);
+        if (due.isEmpty())
+            continue;
+        const QVariantList cells = c.cells(r, teile.value(watId));
+        for (const QDate &d : due) {
+            PlanningListRow row;
+            row.prognose = true;
+            row.id = watId;
+            row.typBild = 0;
+            row.statusBild = PrognoseStatusBild;
+            row.werte = cells;
+            if (dueColumn >= 0)
+                row.werte[dueColumn] = d;
+            rows << row;
+        }
+    }
+}
