@@ -2,7 +2,7 @@
 // print offers (general and technical data, counter definition, costs, parts list, tasks,
 // readings of the last year, the life record as the short list), drawn into pages and
 // written to PDF. Prints the routine's time next to the bare SQL it runs (the same
-// statements with the same values, read once more without drawing).
+// statements with the same values in one transaction, read once more without drawing).
 //
 //   bench_datasheets DATABASE [ITEMS]
 
@@ -79,10 +79,13 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString pdf = dir.filePath("datenblaetter.pdf");
     const double pdfMs = bench::median([&] { savePdf(pp, pdf); }, 3);
+    // In one transaction, as the routine reads them.
     const double sqlMs = bench::median(
         [&] {
-            for (const auto &[sql, params] : statements)
-                db.table(sql, params);
+            db.transaction([&](Tx &tx) {
+                for (const auto &[sql, params] : statements)
+                    tx.table(sql, params);
+            });
         },
         3);
 

@@ -4,6 +4,11 @@
 // bare SQL of the rows it needs.
 //
 //   bench_treeprint DATABASE
+//
+// On the generated site of scale 1 (10,225 items; shared machine under load, medians of 3):
+// branch read 310 ms (bare SQL of all items 20 ms), tree drawn in 125 ms on 277 pages and
+// written to PDF in 660 ms, 1.1 s in all; the tree with counters drawn in 118 ms on 366
+// pages (bare SQL 37 ms) and written to PDF in 3.9 s.
 
 #include "AggregatebaumDrucken.h"
 #include "BenchTiming.h"

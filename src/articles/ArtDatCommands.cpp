@@ -55,7 +55,7 @@ void TArtDatDlg::KategorienAusblenden()
     AlleKategorien = false;
     MnuKatAusblenden->setChecked(true);
     MnuKatEinblenden->setChecked(false);
-    PTreeTitel->setText(QStringLiteral("<IND x=\"3\">Artikelstamm"));
+    PTreeTitel->setIndent(TitelEinzugLeereAus);
     befehleSetzen();
 }
 
@@ -65,7 +65,7 @@ void TArtDatDlg::KategorienEinblenden()
     BtnKatAusblenden->setChecked(false);
     MnuKatEinblenden->setChecked(true);
     MnuKatAusblenden->setChecked(false);
-    PTreeTitel->setText(QStringLiteral("<IND x=\"5\">Artikelstamm"));
+    PTreeTitel->setIndent(TitelEinzug);
     if (AlleKategorien)
         return;
     AlleKategorien = true;

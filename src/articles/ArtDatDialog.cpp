@@ -179,8 +179,9 @@ TArtDatDlg::TArtDatDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
     TV1 = new ArtTreeWidget;
     buildMenus();
     buildToolBar();
-    QWidget *treeSide = treePanel(QStringLiteral("<IND x=\"5\">Artikelstamm"), TV1, PmTree);
+    QWidget *treeSide = treePanel(QStringLiteral("Artikelstamm"), TV1, PmTree);
     PTreeTitel = treeSide->findChild<QLabel *>(QStringLiteral("PTreeTitel"));
+    PTreeTitel->setIndent(TitelEinzug);
     TV1->setDragDropMode(QAbstractItemView::NoDragDrop);
     TV1->dropAllowed = [this](QTreeWidgetItem *dragged, QTreeWidgetItem *target) { return dropErlaubt(dragged, target); };
     TV1->dropped = [this](QTreeWidgetItem *dragged, QTreeWidgetItem *target) { KnotenVerschieben(dragged, target); };
@@ -475,16 +476,20 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     CBLager->setEnabled(false);
     form->addRow(QStringLiteral("Lagerartikel:"), CBLager);
     auto *bestand = new QWidget(seite);
+    bestand->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *bestandLayout = new QHBoxLayout(bestand);
     bestandLayout->setContentsMargins(0, 0, 0, 0);
     EDLagerbestand = leseFeld("EDLagerbestand");
+    EDLagerbestand->setMaximumWidth(160);
     LEinheit = new QLabel(bestand);
     LEinheit->setObjectName(QStringLiteral("LEinheit"));
     bestandLayout->addWidget(EDLagerbestand);
     bestandLayout->addWidget(LEinheit);
+    bestandLayout->addStretch();
     form->addRow(QStringLiteral("Lagerbestand:"), bestand);
 
     auto *lieferant = new QWidget(seite);
+    lieferant->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *lieferantLayout = new QHBoxLayout(lieferant);
     lieferantLayout->setContentsMargins(0, 0, 0, 0);
     EdLieferant = leseFeld("EdLieferant");
@@ -510,11 +515,13 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     Ed4 = edit("Ed4", "Art_BstNummer", 60);
     form->addRow(QStringLiteral("Bestellnummer:"), Ed4);
     auto *lieferung = new QWidget(seite);
+    lieferung->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *lieferungLayout = new QHBoxLayout(lieferung);
     lieferungLayout->setContentsMargins(0, 0, 0, 0);
     Ed5 = new QLineEdit(lieferung);
     Ed5->setObjectName(QStringLiteral("Ed5"));
     Ed5->setValidator(new QIntValidator(0, 999999999, Ed5));
+    Ed5->setMaximumWidth(100);
     connect(Ed5, &QLineEdit::textEdited, this, [this](const QString &text) {
         feldGeaendert("Art_StkEinheit", text.isEmpty() ? QVariant() : QVariant(text.toInt()));
     });
@@ -530,8 +537,10 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     });
     lieferungLayout->addWidget(Ed5);
     lieferungLayout->addWidget(CB1);
+    lieferungLayout->addStretch();
     form->addRow(QStringLiteral("Lieferung:"), lieferung);
     auto *preis = new QWidget(seite);
+    preis->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *preisLayout = new QHBoxLayout(preis);
     preisLayout->setContentsMargins(0, 0, 0, 0);
     Ed6 = new QDoubleSpinBox(preis);
@@ -539,6 +548,7 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     Ed6->setDecimals(2);
     Ed6->setRange(-1e12, 1e12);
     Ed6->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    Ed6->setMinimumWidth(160);
     Ed6->setLocale(FmtSettings);
     Ed6->setPrefix(FmtSettings.currencySymbol() + u' ');
     connect(Ed6, &QDoubleSpinBox::valueChanged, this, [this](double value) {
@@ -547,13 +557,17 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     });
     preisLayout->addWidget(Ed6);
     preisLayout->addWidget(new QLabel(QStringLiteral("pro Verpackungseinheit"), preis));
+    preisLayout->addStretch();
     form->addRow(QStringLiteral("Preis :"), preis);
     auto *zeit = new QWidget(seite);
+    zeit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *zeitLayout = new QHBoxLayout(zeit);
     zeitLayout->setContentsMargins(0, 0, 0, 0);
     DBEdit1 = edit("DBEdit1", "Art_LZeit", 40);
+    DBEdit1->setMaximumWidth(160);
     zeitLayout->addWidget(DBEdit1);
     zeitLayout->addWidget(new QLabel(QStringLiteral("in Tage"), zeit));
+    zeitLayout->addStretch();
     form->addRow(QStringLiteral("Lieferzeit:"), zeit);
     return seite;
 }
@@ -954,6 +968,7 @@ void TArtDatDlg::lieferantAnzeigen()
     }
     const LookupText lieferant = DBKon->LieferantenText(art.value("Art_KonId").toInt());
     EdLieferant->setText(lieferant.text);
+    EdLieferant->setCursorPosition(0);
     // A supplier deleted meanwhile leaves the article; the next save writes that.
     if (!lieferant.vorhanden && EditRecht)
         art.setValue("Art_KonId", QVariant());

@@ -73,6 +73,9 @@ public:
     static constexpr int ImageRole = Qt::UserRole + 1;
     static constexpr int OverlayRole = Qt::UserRole + 2;
     static constexpr int Platzhalter = -10;
+    // The tree's title is indented further while every category is shown.
+    static constexpr int TitelEinzug = 5;
+    static constexpr int TitelEinzugLeereAus = 3;
     enum Seite { TsKategorie, TsArtikel, TsTechDaten, TsDokumentation, TsNachweis };
 
     explicit TArtDatDlg(QWidget *parent = nullptr);

@@ -92,7 +92,8 @@ void TArtPrnDlg::ArtikelLaden()
                                     "a.Art_BstNummer, k.Kon_Firma from ArtDaten a "
                                     "left outer join LkaDaten l on a.Art_LkaId = l.Lka_Id "
                                     "left outer join KonDaten k on a.Art_KonId = k.Kon_Id "
-                                    "where char_length(a.Art_Bezeichnung) > 0 or char_length(a.Art_TechBez) > 0"))
+                                    "where char_length(a.Art_Bezeichnung) > ? or char_length(a.Art_TechBez) > ?",
+                                    {0, 0}))
         rows << GridRow{gewaehlt.contains(r.at(0).toInt()), r.at(1).toString(), r.at(2).toString(),
                         r.at(3).toString(), r.at(4).toString(), r.at(5).toString(), r.at(0).toInt()};
     Sg1->setRows(rows);

@@ -1,9 +1,11 @@
 #include "ArticleModules.h"
 
 #include "ArtDatDialog.h"
+#include "LagFDatDialog.h"
 #include "ModuleRegistry.h"
 
 void registerArticleModules()
 {
     ModuleRegistry::instance().addWindow(12, [](QWidget *parent) { return new TArtDatDlg(parent); });
+    ModuleRegistry::instance().addWindow(22, [](QWidget *parent) { return new TLagFDatDlg(parent); });
 }

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -328,7 +329,7 @@ QWidget *TBstFDatDlg::createOrderPanel()
     connect(def, &QPushButton::clicked, this, &TBstFDatDlg::BtnDefClick);
 
     for (QLineEdit *e : {EDatum, EBearbeiter, ENummer, ELiefertermin})
-        e->setMinimumWidth(180);
+        e->setMinimumWidth(130);
     auto *block1 = new QFormLayout;
     block1->addRow(QStringLiteral("Bestelldatum:"), EDatum);
     block1->addRow(QStringLiteral("Besteller:"), EBearbeiter);
@@ -648,7 +649,8 @@ void TBstFDatDlg::showOrder()
     const bool zeigen = order && !m_loading;
     POrder->setVisible(zeigen);
     PLines->setVisible(zeigen);
-    spaltenAnpassen();
+    // The grid has its width only once the shown panels are laid out.
+    QTimer::singleShot(0, this, &TBstFDatDlg::spaltenAnpassen);
     LAuswahl->setVisible(!zeigen);
     LAuswahl->setText(order ? QString() : QStringLiteral("Wählen Sie eine Bestellung aus"));
     updateCommands();

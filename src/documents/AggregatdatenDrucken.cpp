@@ -29,17 +29,17 @@ Datenblatt::Datenblatt(Db &db, const AgrDruckOptionen &optionen)
 {
 }
 
-QHash<int, QString> Datenblatt::texte(const QString &sql)
+QHash<int, QString> Datenblatt::texte(const QString &abfrage)
 {
     QHash<int, QString> result;
-    for (const DbRow &row : m_db.rows(sql))
+    for (const DbRow &row : sql().rows(abfrage))
         result.insert(row.at(0).toInt(), row.at(1).toString());
     return result;
 }
 
 void Datenblatt::nachschlagenLaden()
 {
-    for (const DbRow &row : m_db.rows(QStringLiteral("select Agr_Id, Agr_ParentId, Agr_Bezeichnung from AgrDaten")))
+    for (const DbRow &row : sql().rows(QStringLiteral("select Agr_Id, Agr_ParentId, Agr_Bezeichnung from AgrDaten")))
         m_alle.insert(row.at(0).toInt(),
                       {leer(row.at(1)) ? -1 : row.at(1).toInt(), row.at(2).toString()});
     m_zst = texte(QStringLiteral("select Zst_Id, Zst_Bezeichnung from ZstDaten"));
@@ -51,14 +51,23 @@ void Datenblatt::nachschlagenLaden()
     m_zin = texte(QStringLiteral("select ZIn_Id, ZIn_Intervall from ZInDaten"));
     m_wpr = texte(QStringLiteral("select Wpr_Id, Wpr_Bezeichnung from WprDaten"));
     m_hrk = texte(QStringLiteral("select Hrk_Id, Hrk_Bezeichnung from HrkDaten"));
-    for (const DbRow &row : m_db.rows(QStringLiteral(
+    for (const DbRow &row : sql().rows(QStringLiteral(
              "select Kon_Id, Kon_Firma, Kon_Strasse, Kon_PLZ, Kon_Ort, Kon_Tel, Kon_Fax, Kon_EMail from KonDaten")))
         m_kon.insert(row.at(0).toInt(), row);
-    for (const DbRow &row : m_db.rows(QStringLiteral("select Sts_Id, Sts_Name, Sts_Ansatz from StsDaten")))
+    for (const DbRow &row : sql().rows(QStringLiteral("select Sts_Id, Sts_Name, Sts_Ansatz from StsDaten")))
         m_sts.insert(row.at(0).toInt(), row);
 }
 
 void Datenblatt::drucken(const QList<int> &agrIds)
+{
+    m_db.transaction([&](Tx &tx) {
+        m_tx = &tx;
+        seiten(agrIds);
+    });
+    m_tx = nullptr;
+}
+
+void Datenblatt::seiten(const QList<int> &agrIds)
 {
     m_job.setUp();
     nachschlagenLaden();
@@ -115,7 +124,7 @@ void Datenblatt::aggregatLaden(int agrId)
     m_typ.clear();
     m_msr.clear();
     m_pfad.clear();
-    const auto row = m_db.row(
+    const auto row = sql().row(
         QStringLiteral("select a.*, t.Atp_Bezeichnung, l.Lbn_Id, l.Lbn_Bezeichnung, g.Grp_Name, "
                        "ar.Art_Bezeichnung, ar.Art_TechBez, ak.Kon_Firma as ArtKon_Firma "
                        "from AgrDaten a left join AtpDaten t on a.Agr_AtpId = t.Atp_Id "
@@ -239,10 +248,10 @@ void Datenblatt::dokumente()
 {
     const bool artikel = !leer(v("Agr_ArtId"));
     const DbRows rows = artikel
-                            ? m_db.rows(QStringLiteral("select Ado_Bezeichnung, Ado_Referenz, Ado_LinkDatei from AdoDaten "
+                            ? sql().rows(QStringLiteral("select Ado_Bezeichnung, Ado_Referenz, Ado_LinkDatei from AdoDaten "
                                                        "where Ado_ArtId = ? order by Ado_Pos"),
                                         {v("Agr_ArtId")})
-                            : m_db.rows(QStringLiteral("select Ado_Bezeichnung, Ado_Referenz, Ado_LinkDatei from AdoDaten "
+                            : sql().rows(QStringLiteral("select Ado_Bezeichnung, Ado_Referenz, Ado_LinkDatei from AdoDaten "
                                                        "where Ado_AgrId = ? order by Ado_Pos"),
                                         {m_agrId});
     if (rows.isEmpty())
@@ -299,7 +308,7 @@ void Datenblatt::technischeDaten()
     // An item without type shows the lines of type 0.
     const int typ = leer(v("Agr_AtpId")) ? 0 : ganz(v("Agr_AtpId"));
     if (!m_typZeilen.contains(typ))
-        m_typZeilen.insert(typ, m_db.rows(QStringLiteral("select Atl_GPos, Ted_Id, Ted_Bezeichnung, Ted_Einheit "
+        m_typZeilen.insert(typ, sql().rows(QStringLiteral("select Atl_GPos, Ted_Id, Ted_Bezeichnung, Ted_Einheit "
                                                          "from AtlDaten join TedDaten on Atl_TedId = Ted_Id "
                                                          "where Atl_AtpId = ? order by Atl_GPos"),
                                           {typ}));
@@ -308,9 +317,9 @@ void Datenblatt::technischeDaten()
         PrnText(PrnLinks + 120, y, 9, 0, QStringLiteral("keine Daten"), 0);
         y += 95;
     } else {
-        const DbRows werte = artikel ? m_db.rows(QStringLiteral("select Ard_TedId, Ard_TechDat from ArdDaten where Ard_ArtId = ?"),
+        const DbRows werte = artikel ? sql().rows(QStringLiteral("select Ard_TedId, Ard_TechDat from ArdDaten where Ard_ArtId = ?"),
                                                  {v("Agr_ArtId")})
-                                     : m_db.rows(QStringLiteral("select Agt_TedId, Agt_TechDat from AgtDaten where Agt_AgrId = ?"),
+                                     : sql().rows(QStringLiteral("select Agt_TedId, Agt_TechDat from AgtDaten where Agt_AgrId = ?"),
                                                  {m_agrId});
         QHash<int, QString> wertVon;
         for (const DbRow &w : werte)
@@ -397,7 +406,7 @@ void Datenblatt::kosten()
     const int l = PrnLinks + 40;
     // Faults (origin 11, and 0 of older data) apart from every other completed work order; by
     // the item's index alone, as most work orders are completed.
-    const auto summen = m_db.row(QStringLiteral(
+    const auto summen = sql().row(QStringLiteral(
         "select sum(case when Wal_Herkunft in (0, 11) then 0 else Wal_FbTotKosten end), "
         "sum(case when Wal_Herkunft in (0, 11) then Wal_FbTotKosten else 0 end) "
         "from WalDaten where Wal_AgrId = ? and Wal_Status + 0 = 4 and Wal_FbTotKosten > 0"),
@@ -483,7 +492,7 @@ void Datenblatt::artikel()
     // The title is spelt as the sheets have always printed it.
     const QString titel = QStringLiteral("Arikelverweis (Aggregat bestehend aus...):");
     // In the order the parts were entered; sorted here, so that the statement keeps to the item's rows.
-    DbRows rows = m_db.rows(QStringLiteral("select Arl_Id, Arl_Anzahl, Art_Einheit, Art_Bezeichnung, Art_BstNummer, Art_KonId "
+    DbRows rows = sql().rows(QStringLiteral("select Arl_Id, Arl_Anzahl, Art_Einheit, Art_Bezeichnung, Art_BstNummer, Art_KonId "
                                            "from ArlDaten join ArtDaten on Arl_ArtId = Art_Id where Arl_AgrId = ?"),
                             {m_agrId});
     std::sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) { return a.at(0).toInt() < b.at(0).toInt(); });

@@ -10,6 +10,8 @@
 #include <QLegend>
 #include <QValueAxis>
 
+#include <algorithm>
+
 namespace {
 
 QFont inGroesse(QFont font, int punkte)
@@ -79,7 +81,8 @@ void AgrZwDrucken(TimeBarChart &chart, const QString &AgrBez, int ansichtTage)
     job.start();
     int y = 0;
     PrnBriefkopf("Zählerstände " + AgrBez, y);
-    drawChart(printCanvas(), QRect(QPoint(PrnLinks + 100, PrnOben + 150), QPoint(PrnRechts - 100, PrnUnten - 200)),
-              chart);
+    // The chart is drawn on white: it starts below the letter head, whose title names the item.
+    const int oben = std::max(PrnOben + 150, y);
+    drawChart(printCanvas(), QRect(QPoint(PrnLinks + 100, oben), QPoint(PrnRechts - 100, PrnUnten - 200)), chart);
     job.finish();
 }

@@ -25,12 +25,16 @@ private:
         QString bezeichnung;
     };
 
+    // The statements of a run share one transaction: one consistent view of the data, and
+    // no transaction started and committed for each of the many small reads.
+    Tx &sql() { return *m_tx; }
     QVariant v(const char *column) const { return m_agr.value(QLatin1String(column)); }
     QString t(const char *column) const { return v(column).toString(); }
 
+    void seiten(const QList<int> &agrIds);
     // Run set-up: the look-up tables read once.
     void nachschlagenLaden();
-    QHash<int, QString> texte(const QString &sql);
+    QHash<int, QString> texte(const QString &abfrage);
     void aggregatLaden(int agrId);
 
     // Page frame.
@@ -67,6 +71,7 @@ private:
     bool hatZaehler() const { return !v("Agr_ZTyId").isNull(); }
 
     Db &m_db;
+    Tx *m_tx = nullptr;
     AgrDruckOptionen o;
     PrintJob m_job;
 

@@ -83,7 +83,7 @@ QString Datenblatt::feedback(const DbRow &wal) const
 
 void Datenblatt::wartungen()
 {
-    const DbRows tasks = m_db.rows(QStringLiteral("select * from WatDaten where Wat_AgrId = ? order by Wat_Nummer"), {m_agrId});
+    const DbRows tasks = sql().rows(QStringLiteral("select * from WatDaten where Wat_AgrId = ? order by Wat_Nummer"), {m_agrId});
     if (tasks.isEmpty())
         return;
     // The instructions and spare parts of all the item's tasks, two statements for the item,
@@ -93,13 +93,13 @@ void Datenblatt::wartungen()
     for (const DbRow &wat : tasks)
         watIds << wat.value("Wat_Id");
     const QString marken = QStringList(watIds.size(), QStringLiteral("?")).join(QLatin1Char(','));
-    DbRows waa = m_db.rows("select Waa_WatId, Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei from WaaDaten "
+    DbRows waa = sql().rows("select Waa_WatId, Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei from WaaDaten "
                            "where Waa_WatId in (" + marken + ")",
                            watIds);
     nachSpalten(waa, 0, 1);
     for (const DbRow &row : waa)
         anweisungen[row.at(0).toInt()] << row;
-    DbRows wer = m_db.rows("select r.Wer_WatId, r.Wer_Id, r.Wer_Anzahl, a.Art_Einheit, a.Art_PreisEinheit, "
+    DbRows wer = sql().rows("select r.Wer_WatId, r.Wer_Id, r.Wer_Anzahl, a.Art_Einheit, a.Art_PreisEinheit, "
                            "a.Art_Bezeichnung, a.Art_BstNummer, a.Art_KonId "
                            "from WerDaten r join ArtDaten a on r.Wer_ArtId = a.Art_Id where r.Wer_WatId in (" + marken + ")",
                            watIds);
@@ -240,10 +240,10 @@ void Datenblatt::wartung(const DbRow &wat, const QString &einheit, const DbRows 
 
 void Datenblatt::zaehlwerte()
 {
-    const auto aktuell = m_db.rows(QStringLiteral("select Zwn_Datum, Zwn_Zaehler, Zwn_Delta, Zwn_Status from ZwnDaten "
+    const auto aktuell = sql().rows(QStringLiteral("select Zwn_Datum, Zwn_Zaehler, Zwn_Delta, Zwn_Status from ZwnDaten "
                                                   "where Zwn_AgrId = ? and Zwn_Datum + 0 >= ? and Zwn_Datum + 0 < ?"),
                                    tage(m_agrId, o.ZwnVon, o.ZwnBis));
-    const auto verlauf = m_db.rows(QStringLiteral("select Zwa_Datum, Zwa_Zaehler, Zwa_Delta, Zwa_Status from ZwaDaten "
+    const auto verlauf = sql().rows(QStringLiteral("select Zwa_Datum, Zwa_Zaehler, Zwa_Delta, Zwa_Status from ZwaDaten "
                                                   "where Zwa_AgrId = ? and Zwa_Datum + 0 >= ? and Zwa_Datum + 0 < ? "
                                                   "order by Zwa_Datum desc"),
                                    tage(m_agrId, o.ZwnVon, o.ZwnBis));
@@ -304,7 +304,7 @@ void Datenblatt::zaehlwerte()
 
 DbRows Datenblatt::lebenslaufNachIstDatum()
 {
-    return m_db.rows(LebenslaufSpalten
+    return sql().rows(LebenslaufSpalten
                          + "where w.Wal_AgrId = ? and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ? "
                            "order by w.Wal_IstDatum desc, w.Wal_Id desc",
                      tage(m_agrId, o.LebVon, o.LebBis));
@@ -456,7 +456,7 @@ void Datenblatt::lebListe(const DbRows &rows)
 
 void Datenblatt::lebKurzSollIst(bool mitZaehler)
 {
-    DbRows rows = m_db.rows(LebenslaufSpalten
+    DbRows rows = sql().rows(LebenslaufSpalten
                                 + "where w.Wal_AgrId = ? and ((w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ?) "
                                   "or (w.Wal_SollDatum + 0 >= ? and w.Wal_SollDatum + 0 < ?))",
                             {m_agrId, QDateTime(o.LebVon, QTime()), QDateTime(o.LebBis.addDays(1), QTime()),

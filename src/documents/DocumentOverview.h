@@ -25,7 +25,7 @@ struct OverviewRow
     QString typ;         // the owner's type
     QString owner;       // equipment item or article; "--" for a template
     QString wartung;     // the task of a task instruction
-    QString msr;         // MSR address or specification; "--" for a template
+    QString msr;         // MSR address or technical name; "--" for a template
 };
 
 // The document overview: every linked file of the site (web links and empty links left

@@ -248,10 +248,12 @@ void AgrExport::readItems()
     // Work orders of every status; origins below 11 are maintenance, 11 are faults. "+ 0" keeps
     // the server from walking the work orders in item order through the index, which reads
     // them scattered over the file: one pass in file order and a sort cost a third of that.
+    constexpr int Stoerung = 11;
     for (const DbRow &r : m_db.rows("select Wal_AgrId + 0, "
-                                    "sum(case when Wal_Herkunft < 11 then Wal_FbTotKosten else 0 end), "
-                                    "sum(case when Wal_Herkunft = 11 then Wal_FbTotKosten else 0 end) "
-                                    "from WalDaten where Wal_Herkunft <= 11 group by 1"))
+                                    "sum(case when Wal_Herkunft < ? then Wal_FbTotKosten else 0 end), "
+                                    "sum(case when Wal_Herkunft = ? then Wal_FbTotKosten else 0 end) "
+                                    "from WalDaten where Wal_Herkunft <= ? group by 1",
+                                    {Stoerung, Stoerung, Stoerung}))
         if (!r.at(0).isNull())
             m_costs.insert(r.at(0).toInt(), {r.at(1).toDouble(), r.at(2).toDouble()});
 }

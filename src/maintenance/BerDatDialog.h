@@ -83,7 +83,7 @@ public:
     QProgressBar *PB1;
     QTimer *FilterTimer;
     TLifTauFrm *LifTauFrm1;
-    // "Artikel löschen": type, name, specification, remark, supplier; stock article.
+    // "Artikel löschen": type, name, technical name, remark, supplier; stock article.
     QList<QLineEdit *> ArtFelder;
     QCheckBox *CbLager;
     QPushButton *BtnArtAus;

@@ -5,12 +5,14 @@
 #include "ModuleRegistry.h"
 #include "WalDatDialog.h"
 #include "WalGenDialog.h"
+#include "WalRepDialog.h"
 #include "WalZuoDialog.h"
 
 void registerMaintenanceModules()
 {
     ModuleRegistry::instance().addWindow(18, [](QWidget *parent) { return new TWalZuoDlg(parent); });
     ModuleRegistry::instance().addWindow(19, [](QWidget *parent) { return new TWalDatDlg(parent); });
+    ModuleRegistry::instance().addWindow(34, [](QWidget *parent) { return new TWalRepDlg(parent); });
     ModuleRegistry::instance().addDialog(21, [](QWidget *parent) { return new TWalGenDlg(*DM1, parent); });
     ModuleRegistry::instance().addDialog(30, [](QWidget *parent) { return new TBerDatDlg(DM1->db(), parent); });
 }

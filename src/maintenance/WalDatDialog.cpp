@@ -10,6 +10,9 @@
 #include "MainVexaProf.h"
 #include "MessWatText.h"
 #include "MessageCatalog.h"
+#include "PrinterWalDialog.h"
+#include "WalRslDialog.h"
+#include "PrnLbDialog.h"
 #include "Messages.h"
 #include "ProfileFile.h"
 #include "Terminampel.h"
@@ -184,9 +187,7 @@ void TWalDatDlg::buildToolBar()
     command("BtnSuchen", "Wartung suchen", Command::Search, [this] { BtnSuchenClick(); });
     command("BtnAnpassen", "Anzeige definieren", Command::Columns, [this] { BtnAnpassenClick(); });
     bar->addSeparator();
-    // The print dialog and the picking list come with their own windows; until then their
-    // commands stay off.
-    command("BtnDrucken", "Ausdruck von Listen", Command::Print, [] {})->setEnabled(false);
+    command("BtnDrucken", "Ausdruck von Listen", Command::Print, [this] { BtnDruckenClick(); });
     command("BtnQuittieren", "Sammelquittierung", Command::Edit, [this] {
         TWalQuitDlg dialog(DM1->db(), this);
         sammelDialog(dialog, QStringLiteral(" Sammelquittierung "));
@@ -195,7 +196,9 @@ void TWalDatDlg::buildToolBar()
         TWalMabDlg dialog(DM1->db(), this);
         sammelDialog(dialog, QStringLiteral(" Massenprojektierung "));
     });
-    command("BtnRuestliste", "Rüstliste erstellen", Command::Export, [] {})->setEnabled(false);
+    // The picking list comes with its own window; until then its command stays off.
+    command("BtnRuestliste", "Rüstliste erstellen", Command::Export, [this] { BtnRuestlisteClick(); })
+        ->setEnabled(false);
     bar->addSeparator();
     command("PmEinblenden", "Zweig einblenden", Command::ZoomIn, [this] {
         if (QTreeWidgetItem *node = TV1->currentItem())
@@ -627,6 +630,7 @@ void TWalDatDlg::enableCommands(QTreeWidgetItem *node)
     if (isOrder(node) && !isReadOnly())
         loeschen = m_modus == 2 || statusOf(node) == 1 || statusOf(node) == 4;
     m_commands.value("BtnLoeschen")->setEnabled(loeschen);
+    m_commands.value("BtnRuestliste")->setEnabled(m_modus == 1 && (statusOf(node) == 1 || statusOf(node) == 2));
 }
 
 void TWalDatDlg::showOrder(QTreeWidgetItem *node)
@@ -1123,4 +1127,76 @@ void TWalDatDlg::MnuMsfLoeschenClick()
     CF->removeItem(i);
     m_quiet = quiet;
     filterChanged();
+}
+
+void TWalDatDlg::BtnRuestlisteClick()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    if (isOrder(node) && !editorSpeichern(true))
+        return;
+    readFilter();
+    TWalRslDlg dialog(DM1->db(), this);
+    dialog.Typ = CB0->currentIndex() > 0 ? m_filter.id : 0;
+    dialog.Titel = CB0->currentText();
+    dialog.GrpAktiv = !m_filter.bearbeiter;
+    dialog.Offen = statusOf(node) == 1;
+    dialog.setGeometry(MdiLinks + 30, MdiOben + 40, std::max(600, MdiRechts - MdiLinks - 60),
+                       std::max(400, MdiUnten - MdiOben - 80));
+    dialog.exec();
+}
+
+void TWalDatDlg::BtnDruckenClick()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    if (isOrder(node) && !editorSpeichern(true))
+        return;
+    readFilter();
+    TPrinterWalDlg dialog(DM1->db(), this);
+    if (isOrder(node)) {
+        dialog.WalId = node->data(0, IdRole).toInt();
+        if (const std::optional<WalZeile> z = m_data.order(dialog.WalId))
+            dialog.RefNr = z->referenz;
+    } else {
+        dialog.WalId = -1;
+    }
+    dialog.WalTyp = m_modus == 1 ? statusOf(node) : 0;
+    dialog.AnzTyp = m_modus;
+    dialog.FMSR = m_filter.msr;
+    const int id = CB0->currentIndex() > 0 ? m_filter.id : 0;
+    dialog.GrpId = m_filter.bearbeiter ? -1 : id;
+    dialog.MabId = m_filter.bearbeiter ? id : -1;
+    dialog.WalPri = m_filter.wprId;
+    dialog.FText = CB0->currentText();
+    dialog.MinDatum = m_filter.erledigtAb.startOfDay();
+    if (m_modus == 2 && node && !isOrder(node)) {
+        // The orders below the chosen equipment branch, in the order the tree shows them.
+        PrnLbDlg->LB0.clear();
+        std::function<void(QTreeWidgetItem *)> sammeln = [&](QTreeWidgetItem *n) {
+            for (int i = 0; i < n->childCount(); ++i) {
+                QTreeWidgetItem *c = n->child(i);
+                if (isOrder(c))
+                    PrnLbDlg->LB0 << c->data(0, IdRole).toString();
+                sammeln(c);
+            }
+        };
+        sammeln(node);
+    }
+    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.sizeHint().width()) / 2, MdiOben + 40);
+    dialog.exec();
+    if (m_modus != 1 || dialog.AnzChange <= 0 || !dialog.WalChange)
+        return;
+    node = TV1->currentItem();
+    if (isOrder(node) && dialog.AnzChange == 1) {
+        const bool quiet = std::exchange(m_quiet, true);
+        speichereKnoten(node, false);
+        m_quiet = quiet;
+    } else if (isOrder(node)) {
+        showMessage(MessWatText(147), MsgType::Confirmation, MsgButton::Ok);
+        const bool quiet = std::exchange(m_quiet, true);
+        TV1->setCurrentItem(node->parent());
+        m_quiet = quiet;
+    }
+    AktualisiereStatusBaum();
+    enableCommands(TV1->currentItem());
+    showOrder(TV1->currentItem());
 }

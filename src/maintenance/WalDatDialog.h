@@ -76,6 +76,10 @@ public:
     void BtnUebernehmenClick();
     void BtnNeuClick();
     void BtnLoeschenClick();
+    // The print dialog of the orders chosen in the tree; planned orders it printed move on.
+    void BtnDruckenClick();
+    // "Rüstliste erstellen": the picking list of the open or the planned orders of the filter.
+    void BtnRuestlisteClick();
     // Batch acknowledgement and mass planning: the filter handed over, the tree refreshed.
     void sammelDialog(WalSammelDialog &dialog, const QString &titel);
     void enableBatchCommands();

@@ -21,8 +21,16 @@ std::function<QString(int)> &parameterSource()
     return source;
 }
 
+PageStore *&redirected()
+{
+    static PageStore *target = nullptr;
+    return target;
+}
+
 PageStore &store()
 {
+    if (redirected())
+        return *redirected();
     if (!PrnPrevDlg)
         qFatal("Druckausgabe ohne Druckvorschau (PrnPrevDlg ist nicht angelegt)");
     return *PrnPrevDlg->PP1;
@@ -98,6 +106,15 @@ QString printParameter(int id)
     return DM1 ? DM1->sysWert(id) : QString();
 }
 
+PrintTarget::PrintTarget(PageStore &target) : m_previous(std::exchange(redirected(), &target))
+{
+}
+
+PrintTarget::~PrintTarget()
+{
+    redirected() = m_previous;
+}
+
 PageCanvas &printCanvas()
 {
     return store().canvas();
@@ -106,7 +123,8 @@ PageCanvas &printCanvas()
 void PrnSeiteInit(int Orientierung, const QString &Titel)
 {
     PageStore &pp = store();
-    PrnPrevDlg->setZoom(50);
+    if (!redirected())
+        PrnPrevDlg->setZoom(50);
     const auto orientation = Orientierung == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
     CurrentPrinter &printer = currentPrinter();
     printer.orientation = orientation;

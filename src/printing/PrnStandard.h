@@ -27,6 +27,7 @@
 #include <functional>
 
 class PageCanvas;
+class PageStore;
 
 // Width and height of the text last drawn by PrnText, PrnTextUnivers, PrnTextKurz or
 // PrnFeld (of the text as finally cut), 0.1 mm.
@@ -41,6 +42,20 @@ QString printParameter(int id);
 
 // The canvas of the page being built or edited (of PrnPrevDlg->PP1).
 PageCanvas &printCanvas();
+
+// While it lives, the primitives draw into `store` instead of the preview's pages: a window
+// that shows a page of its own (a layout designer) draws it with the same primitives.
+class PrintTarget
+{
+public:
+    explicit PrintTarget(PageStore &store);
+    ~PrintTarget();
+    PrintTarget(const PrintTarget &) = delete;
+    PrintTarget &operator=(const PrintTarget &) = delete;
+
+private:
+    PageStore *m_previous;
+};
 
 // Page set-up of a new job (before BeginDoc): orientation 0 portrait, 1 landscape; `Titel`
 // names the job in the printer queue. Sets the page geometry from the current printer.

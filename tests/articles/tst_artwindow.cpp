@@ -568,7 +568,7 @@ void TestArtTreeEditing::hidingRemovesNestedEmptyCategories()
     dlg->KategorienAusblenden();
     QCOMPARE(childTexts(root(*dlg)), (QStringList{" Elektro ", " Hydraulik "}));
     QVERIFY(!dlg->kategorieKnoten(12));
-    QVERIFY(dlg->PTreeTitel->text().contains("x=\"3\""));
+    QCOMPARE(dlg->PTreeTitel->indent(), int(TArtDatDlg::TitelEinzugLeereAus));
     dlg->KategorienEinblenden();
     QCOMPARE(childTexts(root(*dlg)), (QStringList{" Elektro ", " Hydraulik ", " Mechanik "}));
     QVERIFY(dlg->kategorieKnoten(22));

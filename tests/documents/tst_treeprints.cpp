@@ -670,7 +670,10 @@ void TestAgrZwDrucken::pageUnderLetterHead()
         if (item.kind == PageItemKind::Picture)
             bild = &item;
     QVERIFY(bild);
-    QCOMPARE(bild->rect, QRect(QPoint(PrnLinks + 100, PrnOben + 150), QSize(PrnRechts - PrnLinks - 200, PrnUnten - PrnOben - 350)));
+    // Below the letter head (which ends at PrnOben + 440), so that its title shows.
+    QCOMPARE(bild->rect, QRect(QPoint(PrnLinks + 100, PrnOben + 440), QSize(PrnRechts - PrnLinks - 200, PrnUnten - PrnOben - 640)));
+    const PageItem *titel = page.findText("Zählerstände Pumpe 3");
+    QVERIFY(titel->rect.bottom() < bild->rect.top());
     QVERIFY(page.findText("Seite  1/1"));
     bildAblegen(page, "zaehlerchart");
     f.pruefeBildschirm();

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+class Db;
+class TDBArt;
+
+// The data of the stock overview: the tree of storage locations with the article types
+// stocked there, the listed stock items with their cells and status, the supplier choice,
+// and the operations on one stock item. Each list is read with one query per source.
+namespace StockOverview {
+
+// The supplier choice: every stock item, the items whose article has no supplier, or the
+// items of one supplier (its Kon_Id).
+constexpr int AlleLieferanten = 0;
+constexpr int OhneLieferant = -1;
+// The type filter of the articles without type below a location.
+constexpr int UnbekannterTyp = -1;
+
+// The status image of a row: 91 no minimum set, 90 stock sufficient, 48 shortage covered
+// by open orders, 88 shortage to be ordered.
+int statusImage(double bestand, double mBestand, double bestellt);
+
+// A database without storage locations gets the location "Standard"; true when it was
+// added.
+bool ensureStandardLocation(Db &db);
+
+struct TypeNode
+{
+    int atpId = 0; // UnbekannterTyp for the articles without type
+    QString text;
+    int icon = 0;  // the type's Atp_Icon; 0 for "unbekannter Typ"
+};
+struct LocationNode
+{
+    int laoId = 0;
+    QString text;
+    QList<TypeNode> types; // sorted by text
+};
+// Every storage location, sorted by name, with the types of the stock items of the
+// supplier choice that have a location row there.
+QList<LocationNode> loadTree(Db &db, int konFilter);
+
+struct Supplier
+{
+    QString text;
+    int konId = 0;
+};
+// "* alle Lieferanten", one entry per supplier of an article with its article count, and
+// "* ohne Lieferantenangabe" with the count of articles without supplier.
+QList<Supplier> loadSuppliers(Db &db);
+
+struct StockRow
+{
+    int lagId = 0;
+    int artId = 0;
+    double bestand = 0;  // the total, or below a type node the stock at that location
+    double mBestand = 0;
+    double bestellt = 0;
+    int image = 0;
+    QStringList cells;   // one per field id, as the grid shows it
+};
+// What the grid lists: typFilter 0, an Atp_Id or UnbekannterTyp; ortFilter 0 or a Lao_Id.
+// A type filter lists only the items with a location row at ortFilter, and shows their
+// stock there; a location filter alone lists the items with a row there, with their total.
+struct Selection
+{
+    int konFilter = AlleLieferanten;
+    int typFilter = 0;
+    int ortFilter = 0;
+};
+QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &sel);
+// One stock item's row with its total stock; none when it is gone.
+std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId);
+
+// The fields that are shown as right-aligned numbers with 2 decimals.
+bool isNumberField(const QString &fieldId);
+
+// The stock item of an article: the existing one, or a new one. The article row is locked
+// while it is looked for and inserted, so that two workstations never create two.
+struct NewItem
+{
+    int lagId = 0;
+    bool neu = false;
+};
+NewItem createStockItem(Db &db, int artId);
+
+// Clears the stock and reservation marks of the article's work-order spare parts and
+// deletes the stock item, in one transaction. False when the item was gone.
+bool deleteStockItem(Db &db, int lagId, int artId);
+// Whether work-order spare parts of the article exist (the question before deleting).
+bool hasSpareParts(Db &db, int artId);
+
+// One unit of the article into its supplier's open order.
+struct OrderOutcome
+{
+    enum Kind { NotFound, NoSupplier, Ordered } kind = NotFound;
+    bool neu = false;
+    QString bezeichnung;
+    QString firma;
+};
+OrderOutcome orderArticle(Db &db, TDBArt &module, int artId);
+
+// The export file name with ".xlsx" appended unless it holds ".xlsx" in any letter case.
+QString exportFileName(const QString &name);
+// System parameter 58: 1 opens the overview as a list without locations.
+bool startsInListMode(const QVariant &parameter58);
+
+} // namespace StockOverview

@@ -1,0 +1,156 @@
+#include "AgrUbDialog.h"
+
+#include "DBVexaProf.h"
+#include "ExcelExport.h"
+#include "FmBldDialog.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "Paths.h"
+#include "VarGlobal.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+constexpr int HelpContext = 31;
+
+} // namespace
+
+TAgrUbDlg::TAgrUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
+{
+    setHelpContext(HelpContext);
+    setWindowTitle(EquipmentBySupplier::caption(1, {}));
+    Sg1 = new ListGrid(this);
+    Sg1->setObjectName(QStringLiteral("Sg1"));
+    const auto hidden = [] { return GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false}; };
+    Sg1->setColumns({{.caption = QStringLiteral(" Firma / Aggregate-Typ / Aggregat"), .width = 45,
+                      .kind = CellKind::Image, .alignment = Qt::AlignCenter},
+                     {.caption = {}, .width = 180},
+                     {.caption = {}, .width = 220},
+                     {.caption = QStringLiteral(" MSR-Nummer"), .width = 160},
+                     {.caption = QStringLiteral(" Übergeordnetes Aggregat"), .width = 220},
+                     hidden(), hidden(), hidden(), hidden()});
+    InitGrid(Sg1);
+    Sg1->mergeHeader(0, 0, 1, 3);
+    Sg1->setBanding(true);
+    Sg1->setBandColor(QColor(0xE7, 0xEB, 0xF5));
+    Sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (FmBldDlg)
+        Sg1->setImages(FmBldDlg->IlAtpTree.images);
+    setCentralWidget(Sg1);
+
+    CB0 = new QComboBox(this);
+    CB0->setObjectName(QStringLiteral("CB0"));
+    CB0->setMinimumContentsLength(30);
+    QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
+    bar->addWidget(CB0);
+    bar->addAction(QStringLiteral("Datenlisten exportieren"), this, &TAgrUbDlg::BtnExportClick);
+    bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] { Sg1->copyToClipboard(false); });
+
+    QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
+    datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
+    QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
+    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TAgrUbDlg::BtnExportClick);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
+    extrasMenu()->addSeparator();
+    SortMsr = extrasMenu()->addAction(QStringLiteral("sortiert nach MSR-Nummer"));
+    SortTyp = extrasMenu()->addAction(QStringLiteral("sortiert nach Aggregatetyp"));
+    auto *sortGroup = new QActionGroup(this);
+    for (QAction *a : {SortMsr, SortTyp}) {
+        a->setCheckable(true);
+        sortGroup->addAction(a);
+        connect(a, &QAction::triggered, this, &TAgrUbDlg::LadeDaten);
+    }
+    SortMsr->setChecked(true);
+    connect(CB0, &QComboBox::currentIndexChanged, this, &TAgrUbDlg::CB0Change);
+}
+
+int TAgrUbDlg::choiceId() const
+{
+    const int index = CB0->currentIndex();
+    return index >= 0 && index < m_choices.size() ? m_choices[index].id : EquipmentBySupplier::WithSupplier;
+}
+
+void TAgrUbDlg::fillChoices()
+{
+    const int previous = m_choices.isEmpty() ? EquipmentBySupplier::WithSupplier : choiceId();
+    m_filling = true;
+    m_choices = m_data.choices();
+    CB0->clear();
+    int index = 1;
+    for (int i = 0; i < m_choices.size(); ++i) {
+        CB0->addItem(m_choices[i].text);
+        if (m_choices[i].id == previous)
+            index = i;
+    }
+    CB0->setCurrentIndex(index);
+    m_filling = false;
+}
+
+void TAgrUbDlg::activated()
+{
+    fillChoices();
+    LadeDaten();
+    Sg1->setFocus();
+}
+
+void TAgrUbDlg::CB0Change()
+{
+    if (m_filling)
+        return;
+    LadeDaten();
+    Sg1->setFocus();
+}
+
+void TAgrUbDlg::LadeDaten()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setWindowTitle(EquipmentBySupplier::caption(CB0->currentIndex(), CB0->currentText()));
+    const QList<SupplierListLine> lines =
+        m_data.load(choiceId(), SortTyp->isChecked() ? EquipmentBySupplier::ByType : EquipmentBySupplier::ByMsr);
+    CellStyle bold;
+    bold.bold = true;
+    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
+    QList<GridRow> rows;
+    for (const SupplierListLine &l : lines) {
+        GridRow row;
+        switch (l.kind) {
+        case SupplierListLine::Heading:
+            // The icon column shows images only: the heading spans the text columns.
+            row = GridRow{{}, l.heading, {}, {}, {}, {}, {}, QStringLiteral("S"), {}};
+            row.merges << GridRow::Merge{ColTyp, 4};
+            row.styles.insert(ColTyp, bold);
+            break;
+        case SupplierListLine::Separator:
+            row = GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
+            row.merges << GridRow::Merge{ColIcon, 5};
+            break;
+        case SupplierListLine::Item:
+            row = GridRow{l.icon.isNull() ? QVariant() : QVariant(l.icon.toInt() + iconStart), l.typ, l.bezeichnung, l.msr, l.uebergeordnet, {}, {}, {}, {}};
+            break;
+        }
+        rows << row;
+    }
+    if (rows.isEmpty())
+        rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
+    Sg1->setRows(rows);
+    Sg1->setCurrentRow(0);
+    QApplication::restoreOverrideCursor();
+}
+
+void TAgrUbDlg::BtnExportClick()
+{
+    exportGridToExcel(this, *Sg1, QStringLiteral("Aggregateübersicht"),
+                      {.title = QStringLiteral("Export der Tabelle"),
+                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+                       .fileName = {},
+                       .filter = QStringLiteral("Excel|*.xlsx"),
+                       .defaultSuffix = QStringLiteral("xlsx")});
+}

@@ -1,0 +1,148 @@
+#include "EquipmentBySupplier.h"
+
+#include "Db.h"
+
+#include <QSet>
+
+namespace {
+
+bool isEbene(const QVariant &ebene)
+{
+    return !ebene.isNull() && ebene.toInt() != 0;
+}
+
+QString itemSelect()
+{
+    return QStringLiteral("select a.Agr_Id, a.Agr_KonId, t.Atp_Icon, t.Atp_Bezeichnung, a.Agr_Bezeichnung, a.Agr_BenAdr "
+                          "from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id ");
+}
+
+QString sortKey(EquipmentBySupplier::Sort sort)
+{
+    return sort == EquipmentBySupplier::ByMsr ? QStringLiteral("a.Agr_BenAdr, a.Agr_Id")
+                                              : QStringLiteral("t.Atp_Bezeichnung, a.Agr_Id");
+}
+
+// Structure levels are left out where items are listed without their supplier heading.
+const QString NotEbene = QStringLiteral("(t.Atp_Ebene is null or t.Atp_Ebene = 0) ");
+
+} // namespace
+
+QList<SupplierChoice> EquipmentBySupplier::choices() const
+{
+    QList<SupplierChoice> list{{QStringLiteral("alle Aggregate"), AllItems},
+                               {QStringLiteral("Alle Aggr. mit Lieferant"), WithSupplier},
+                               {QStringLiteral("Alle Aggr. ohne Lieferant"), WithoutSupplier}};
+    const DbRows rows = m_db.rows(
+        "select k.Kon_Id, k.Kon_Firma, count(a.Agr_Id) from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id "
+        "join KonDaten k on a.Agr_KonId = k.Kon_Id group by k.Kon_Id, k.Kon_Firma order by k.Kon_Firma, k.Kon_Id");
+    for (const DbRow &r : rows)
+        list << SupplierChoice{r.at(1).toString() + " (" + QString::number(r.at(2).toInt()) + ")", r.at(0).toInt()};
+    return list;
+}
+
+QString EquipmentBySupplier::caption(int index, const QString &choiceText)
+{
+    switch (index) {
+    case 0:
+        return QStringLiteral("Aggregateübersicht sortiert nach Lieferanten (alle Aggregate / alle Lieferanten)");
+    case 1:
+        return QStringLiteral("Aggregateübersicht sortiert nach Lieferanten (alle Aggregate / alle bekannten Lieferanten)");
+    case 2:
+        return QStringLiteral("Aggregateübersicht sortiert nach Lieferanten (alle Aggregate ohne zugeordneten Lieferanten)");
+    default:
+        return "Aggregateübersicht des Lieferanten: " + choiceText;
+    }
+}
+
+EquipmentBySupplier::Tree EquipmentBySupplier::loadTree(QSet<int> &parents) const
+{
+    Tree tree;
+    const DbRows rows = m_db.rows("select a.Agr_Id, a.Agr_Bezeichnung, t.Atp_Ebene, a.Agr_ParentId "
+                                  "from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id");
+    tree.reserve(rows.size());
+    for (const DbRow &r : rows) {
+        const int parent = r.at(3).toInt();
+        tree.insert(r.at(0).toInt(), TreeNode{r.at(1).toString(), parent, isEbene(r.at(2))});
+        parents.insert(parent);
+    }
+    return tree;
+}
+
+QString EquipmentBySupplier::superiorItem(const Tree &tree, const QSet<int> &parents, int itemId)
+{
+    if (parents.contains(itemId))
+        return {};
+    const auto item = tree.constFind(itemId);
+    if (item == tree.cend())
+        return {};
+    QSet<int> seen{itemId};
+    int id = item->parentId;
+    while (id > 0 && !seen.contains(id)) {
+        seen.insert(id);
+        const auto node = tree.constFind(id);
+        if (node == tree.cend())
+            return {};
+        if (!node->ebene)
+            return node->bezeichnung;
+        id = node->parentId;
+    }
+    return {};
+}
+
+SupplierListLine EquipmentBySupplier::itemLine(const DbRow &r, const Tree &tree, const QSet<int> &parents) const
+{
+    SupplierListLine line;
+    line.kind = SupplierListLine::Item;
+    line.icon = r.at(2);
+    line.typ = r.at(3).toString();
+    line.bezeichnung = r.at(4).toString();
+    line.msr = r.at(5).toString();
+    line.uebergeordnet = superiorItem(tree, parents, r.at(0).toInt());
+    return line;
+}
+
+QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
+{
+    QSet<int> parents;
+    const Tree tree = loadTree(parents);
+    QList<SupplierListLine> lines;
+    const auto separate = [&lines] {
+        if (!lines.isEmpty())
+            lines << SupplierListLine{SupplierListLine::Separator, {}, {}, {}, {}, {}, {}};
+    };
+    const auto heading = [&lines](const QString &text) {
+        lines << SupplierListLine{SupplierListLine::Heading, text, {}, {}, {}, {}, {}};
+    };
+
+    if (choiceId == AllItems || choiceId == WithSupplier) {
+        const DbRows suppliers = m_db.rows(
+            "select k.Kon_Id, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort from KonDaten k where exists (select 1 from AgrDaten a "
+            "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId = k.Kon_Id) "
+            "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id");
+        QHash<int, QList<SupplierListLine>> itemsOf;
+        for (const DbRow &r : m_db.rows(itemSelect() + "where a.Agr_KonId is not null order by " + sortKey(sort)))
+            itemsOf[r.at(1).toInt()] << itemLine(r, tree, parents);
+        for (const DbRow &k : suppliers) {
+            separate();
+            heading(k.at(1).toString() + " // " + k.at(2).toString() + " " + k.at(3).toString());
+            lines << itemsOf.value(k.at(0).toInt());
+        }
+    }
+    if (choiceId == AllItems || choiceId == WithoutSupplier) {
+        const DbRows rows = m_db.rows(itemSelect() + "where a.Agr_KonId is null and " + NotEbene + "order by " +
+                                      sortKey(sort));
+        if (!rows.isEmpty()) {
+            separate();
+            heading(QStringLiteral("kein Lieferant parametriert"));
+            for (const DbRow &r : rows)
+                lines << itemLine(r, tree, parents);
+        }
+    }
+    if (choiceId > 0)
+        for (const DbRow &r : m_db.rows(itemSelect() + "where a.Agr_KonId = ? and " + NotEbene + "order by " +
+                                            sortKey(sort),
+                                        {choiceId}))
+            lines << itemLine(r, tree, parents);
+    return lines;
+}

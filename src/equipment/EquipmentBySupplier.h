@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Db;
+
+// One entry of the supplier choice: the shown text and the id it stands for (-2 every item,
+// -1 the items of every supplier, 0 the items without supplier, otherwise a supplier id).
+struct SupplierChoice
+{
+    QString text;
+    int id = 0;
+};
+
+// One line of the equipment list by supplier.
+struct SupplierListLine
+{
+    enum Kind { Heading, Item, Separator };
+    Kind kind = Item;
+    // A heading's text; empty for items and separators.
+    QString heading;
+    QVariant icon;
+    QString typ;
+    QString bezeichnung;
+    QString msr;
+    QString uebergeordnet;
+};
+
+// The equipment items listed by their supplier: the supplier choice (only suppliers that
+// have typed items), and the list of one choice, each item with its superior item. Reads
+// only.
+class EquipmentBySupplier
+{
+public:
+    enum Sort { ByMsr, ByType };
+
+    static constexpr int AllItems = -2;
+    static constexpr int WithSupplier = -1;
+    static constexpr int WithoutSupplier = 0;
+
+    explicit EquipmentBySupplier(Db &db) : m_db(db) {}
+
+    // The three fixed entries, then one per supplier with items, by company name.
+    QList<SupplierChoice> choices() const;
+    QList<SupplierListLine> load(int choiceId, Sort sort) const;
+    // The window caption of a choice (its index in the choice list and its text).
+    static QString caption(int index, const QString &choiceText);
+
+    // The superior item of an item in a tree of parents: none when the item has children;
+    // otherwise the nearest ancestor that is not a structure level. A broken chain (missing
+    // parent, id not above 0, or a parent cycle) gives none.
+    struct TreeNode
+    {
+        QString bezeichnung;
+        int parentId = 0;
+        bool ebene = false;
+    };
+    using Tree = QHash<int, TreeNode>;
+    static QString superiorItem(const Tree &tree, const QSet<int> &parents, int itemId);
+
+private:
+    Tree loadTree(QSet<int> &parents) const;
+    SupplierListLine itemLine(const class DbRow &row, const Tree &tree, const QSet<int> &parents) const;
+
+    Db &m_db;
+};

@@ -1,0 +1,139 @@
+#include "LifUbDialog.h"
+
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "ExcelExport.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "Paths.h"
+#include "VarGlobal.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+constexpr int HelpContext = 30;
+
+} // namespace
+
+TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
+{
+    setHelpContext(HelpContext);
+    const int vorjahr = Clock::today().year() - 1;
+    StartDatum = QDate(vorjahr, 1, 1);
+    EndDatum = QDate(vorjahr, 12, 31);
+    setWindowTitle(SupplierServices::caption(StartDatum, EndDatum));
+
+    Sg1 = new ListGrid(this);
+    Sg1->setObjectName(QStringLiteral("Sg1"));
+    const auto amount = [] {
+        return GridColumn{.caption = {}, .width = 135, .sort = SortStyle::Number, .alignment = Qt::AlignRight,
+                          .decimals = 2};
+    };
+    const auto hidden = [] { return GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false}; };
+    Sg1->setColumns({{.caption = {}, .width = 260}, {.caption = {}, .width = 200}, amount(), amount(), amount(),
+                     amount(), hidden(), hidden(), hidden()});
+    InitGrid(Sg1);
+    Sg1->setHeaderRows(2);
+    const QStringList top{" Lieferant", " PLZ/Ort", "Lieferungen in den Bereichen", "", "", "Summe Lieferant"};
+    const QStringList second{" Lieferant", " PLZ/Ort", "Neubeschaffung", "Ersatzteile", "Dienstleistungen",
+                             "Summe Lieferant"};
+    for (int c = 0; c < top.size(); ++c) {
+        Sg1->setHeaderText(0, c, top[c]);
+        Sg1->setHeaderText(1, c, second[c]);
+    }
+    Sg1->mergeHeader(0, ColFirma, 2, 1);
+    Sg1->mergeHeader(0, ColOrt, 2, 1);
+    Sg1->mergeHeader(0, ColNeu, 1, 3);
+    Sg1->mergeHeader(0, ColSumme, 2, 1);
+    Sg1->setBanding(true);
+    Sg1->setBandColor(QColor(0xE7, 0xEF, 0xF5));
+    Sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    setCentralWidget(Sg1);
+
+    QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
+    PStart = new QDateEdit(StartDatum, this);
+    PEnde = new QDateEdit(EndDatum, this);
+    for (QDateEdit *d : {PStart, PEnde}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    PStart->setObjectName(QStringLiteral("PStart"));
+    PEnde->setObjectName(QStringLiteral("PEnde"));
+    bar->addWidget(new QLabel(QStringLiteral("   von: "), this));
+    bar->addWidget(PStart);
+    bar->addWidget(new QLabel(QStringLiteral("   bis:  "), this));
+    bar->addWidget(PEnde);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Datentabelle exportieren"), this, &TLifUbDlg::BtnExportClick);
+    bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] { Sg1->copyToClipboard(false); });
+    connect(PStart, &QDateEdit::dateChanged, this, &TLifUbDlg::datumGeaendert);
+    connect(PEnde, &QDateEdit::dateChanged, this, &TLifUbDlg::datumGeaendert);
+
+    QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
+    datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
+    QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
+    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TLifUbDlg::BtnExportClick);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
+}
+
+void TLifUbDlg::activated()
+{
+    m_activatedOnce = true;
+    LadeDaten();
+}
+
+void TLifUbDlg::datumGeaendert()
+{
+    if (!m_activatedOnce)
+        return;
+    StartDatum = PStart->date();
+    EndDatum = PEnde->date();
+    LadeDaten();
+    QTimer::singleShot(100, Sg1, [this] { Sg1->setFocus(); });
+}
+
+void TLifUbDlg::LadeDaten()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setWindowTitle(SupplierServices::caption(StartDatum, EndDatum));
+    const QList<SupplierServiceRow> companies = m_data.load(StartDatum, EndDatum);
+    CellStyle bold;
+    bold.bold = true;
+    QList<GridRow> rows;
+    double neu = 0, ersatz = 0, dienst = 0;
+    for (const SupplierServiceRow &r : companies) {
+        GridRow row{r.firma, r.ort, r.neubeschaffung, r.ersatzteile, r.dienstleistungen, r.summe(), {}, {}, r.konId};
+        row.styles.insert(ColSumme, bold);
+        rows << row;
+        neu += r.neubeschaffung;
+        ersatz += r.ersatzteile;
+        dienst += r.dienstleistungen;
+    }
+    rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
+    GridRow summe{QStringLiteral("Summe"), {}, neu, ersatz, dienst, neu + ersatz + dienst, QStringLiteral("S+"), {}, {}};
+    for (int c = ColFirma; c <= ColSumme; ++c)
+        summe.styles.insert(c, bold);
+    rows << summe;
+    Sg1->setRows(rows);
+    Sg1->setCurrentRow(0);
+    QApplication::restoreOverrideCursor();
+}
+
+void TLifUbDlg::BtnExportClick()
+{
+    exportGridToExcel(this, *Sg1, windowTitle(),
+                      {.title = QStringLiteral("Export der Tabelle"),
+                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+                       .fileName = {},
+                       .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
+                       .defaultSuffix = QStringLiteral("xlsx")});
+}

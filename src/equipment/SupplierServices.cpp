@@ -1,0 +1,56 @@
+#include "SupplierServices.h"
+
+#include "Db.h"
+
+#include <QDateTime>
+#include <QHash>
+
+namespace {
+
+constexpr int StatusErledigt = 4;
+
+} // namespace
+
+QString SupplierServices::caption(const QDate &from, const QDate &to)
+{
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    return "Leistungsbezüge bei Lieferanten vom " + from.toString(format) + " bis " + to.toString(format);
+}
+
+QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate &to) const
+{
+    const QVariantList range{QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+    QHash<int, double> neu;
+    for (const DbRow &r : m_db.rows("select Agr_KonId, sum(Agr_Preis) from AgrDaten "
+                                    "where Agr_KonId is not null and Agr_IBSDatum >= ? and Agr_IBSDatum < ? "
+                                    "group by Agr_KonId having sum(Agr_Preis) > 0",
+                                    range))
+        neu.insert(r.at(0).toInt(), r.at(1).toDouble());
+    QHash<int, double> ersatz;
+    for (const DbRow &r : m_db.rows("select a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) from ErsDaten e "
+                                    "join ArtDaten a on e.Ers_ArtId = a.Art_Id join WalDaten w on e.Ers_WalId = w.Wal_Id "
+                                    "where a.Art_KonId is not null and w.Wal_Status = ? and w.Wal_IstDatum >= ? "
+                                    "and w.Wal_IstDatum < ? group by a.Art_KonId, e.Ers_Preis "
+                                    "having sum(e.Ers_Anzahl) > 0",
+                                    {StatusErledigt, range[0], range[1]}))
+        ersatz[r.at(0).toInt()] += r.at(1).toDouble() * r.at(2).toDouble();
+    QHash<int, double> dienst;
+    for (const DbRow &r : m_db.rows("select Wal_KonId, sum(Wal_FBExtKosten) from WalDaten "
+                                    "where Wal_KonId is not null and Wal_Status = ? and Wal_IstDatum >= ? "
+                                    "and Wal_IstDatum < ? group by Wal_KonId having sum(Wal_FBExtKosten) > 0",
+                                    {StatusErledigt, range[0], range[1]}))
+        dienst.insert(r.at(0).toInt(), r.at(1).toDouble());
+
+    QList<SupplierServiceRow> rows;
+    if (neu.isEmpty() && ersatz.isEmpty() && dienst.isEmpty())
+        return rows;
+    for (const DbRow &k : m_db.rows("select Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort from KonDaten "
+                                    "order by Kon_Firma, Kon_PLZ, Kon_Id")) {
+        const int id = k.at(0).toInt();
+        if (!neu.contains(id) && !ersatz.contains(id) && !dienst.contains(id))
+            continue;
+        rows << SupplierServiceRow{id, k.at(1).toString(), k.at(2).toString() + " " + k.at(3).toString(),
+                                   neu.value(id), ersatz.value(id), dienst.value(id)};
+    }
+    return rows;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Db;
+
+// One company's deliveries in a period.
+struct SupplierServiceRow
+{
+    int konId = 0;
+    QString firma;
+    QString ort;
+    double neubeschaffung = 0;
+    double ersatzteile = 0;
+    double dienstleistungen = 0;
+
+    double summe() const { return neubeschaffung + ersatzteile + dienstleistungen; }
+};
+
+// What each company delivered in a date range: new equipment commissioned in it (its
+// purchase price), the spare parts of its articles used in work orders completed in it, and
+// its external services in those work orders. Companies that delivered nothing are left out.
+// Dates carry a time of day, so the range runs from the first day's start to the end of the
+// last day.
+class SupplierServices
+{
+public:
+    explicit SupplierServices(Db &db) : m_db(db) {}
+
+    // By company name, then postcode.
+    QList<SupplierServiceRow> load(const QDate &from, const QDate &to) const;
+    static QString caption(const QDate &from, const QDate &to);
+
+private:
+    Db &m_db;
+};

@@ -1,0 +1,238 @@
+#include "AgrUbDialog.h"
+#include "DBVexaProf.h"
+#include "EquipmentBySupplier.h"
+#include "ListGrid.h"
+#include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+
+#include <QComboBox>
+#include <QSet>
+
+namespace {
+
+// Suppliers 11 "Muster AG" (8000 Zürich), 12 "Alpha GmbH" (3000 Bern) and 13 "Leer AG"
+// (no items). Types 501 "Pumpe", 502 "Gebäude" (structure level), 503 "Antrieb". Items:
+//   100 Halle (Gebäude, supplier 11) under 1
+//   101 Anlage A (Antrieb) under 100, with child 102
+//   102 Motor (Pumpe, supplier 11, MSR "M2") under 101
+//   103 Pumpe P (Pumpe, supplier 11, MSR "M1") under 100 -> its superior is hidden behind the level: none
+//   104 Kessel (Antrieb, supplier 12, MSR "K1") under 101
+//   105 Ohne (Pumpe, no supplier, MSR "O1") under 101
+//   106 Typlos (no type, supplier 12)
+class SupplierSite
+{
+public:
+    SupplierSite() : dm(std::make_unique<TDM1>(testDb.settings())), m_menTab(MenTab)
+    {
+        DM1 = dm.get();
+        for (int n = 1; n <= ModuleCount; ++n)
+            MenTab[n].MenRo = MenTab[n].MenRw = true;
+        Db &d = db();
+        d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (11, 'Muster AG', '8000', 'Zürich')");
+        d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (12, 'Alpha GmbH', '3000', 'Bern')");
+        d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (13, 'Leer AG', '1000', 'Genf')");
+        d.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon) values (501, 'Pumpe', 2)");
+        d.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Ebene) values (502, 'Gebäude', 1)");
+        d.exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Ebene) values (503, 'Antrieb', 0)");
+        item(100, 1, "Halle", 502, 11, "H1");
+        item(101, 100, "Anlage A", 503, {}, "A1");
+        item(102, 101, "Motor", 501, 11, "M2");
+        item(103, 100, "Pumpe P", 501, 11, "M1");
+        item(104, 101, "Kessel", 503, 12, "K1");
+        item(105, 101, "Ohne", 501, {}, "O1");
+        item(106, 101, "Typlos", {}, 12, "T1");
+    }
+    ~SupplierSite()
+    {
+        DM1 = nullptr;
+        MenTab = m_menTab;
+    }
+    SupplierSite(const SupplierSite &) = delete;
+    SupplierSite &operator=(const SupplierSite &) = delete;
+
+    Db &db() { return dm->db(); }
+    void item(int id, int parent, const QString &name, const QVariant &type, const QVariant &supplier, const QString &msr)
+    {
+        db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_AtpId, Agr_KonId, Agr_BenAdr) "
+                  "values (?, ?, ?, ?, ?, ?)",
+                  {id, parent, name, type, supplier, msr});
+    }
+
+    TestDatabase testDb;
+    std::unique_ptr<TDM1> dm;
+    MessageRecorder messages;
+
+private:
+    ModuleTable m_menTab;
+};
+
+// Each line as one text: "H:heading", "-" for a separator, "name|type|msr|superior" for an item.
+QStringList describe(const QList<SupplierListLine> &lines)
+{
+    QStringList out;
+    for (const SupplierListLine &l : lines) {
+        if (l.kind == SupplierListLine::Heading)
+            out << "H:" + l.heading;
+        else if (l.kind == SupplierListLine::Separator)
+            out << "-";
+        else
+            out << l.bezeichnung + "|" + l.typ + "|" + l.msr + "|" + l.uebergeordnet;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestAgrUb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void offersOnlySuppliersWithTypedItems();
+    void listsByChoice_data();
+    void listsByChoice();
+    void sortsByType();
+    void superiorItem_data();
+    void superiorItem();
+    void captionOfChoice_data();
+    void captionOfChoice();
+    void windowFallsBackWhenChosenSupplierLosesItems();
+    void emptySiteKeepsOneEmptyRow();
+};
+
+void TestAgrUb::offersOnlySuppliersWithTypedItems()
+{
+    SupplierSite site;
+    QStringList texts;
+    QList<int> ids;
+    for (const SupplierChoice &c : EquipmentBySupplier(site.db()).choices()) {
+        texts << c.text;
+        ids << c.id;
+    }
+    QCOMPARE(texts, QStringList({"alle Aggregate", "Alle Aggr. mit Lieferant", "Alle Aggr. ohne Lieferant",
+                                 "Alpha GmbH (1)", "Muster AG (3)"}));
+    QCOMPARE(ids, QList<int>({-2, -1, 0, 12, 11}));
+}
+
+void TestAgrUb::listsByChoice_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList alpha{"H:Alpha GmbH // 3000 Bern", "Kessel|Antrieb|K1|Anlage A"};
+    const QStringList muster{"H:Muster AG // 8000 Zürich", "Halle|Gebäude|H1|", "Pumpe P|Pumpe|M1|",
+                             "Motor|Pumpe|M2|Anlage A"};
+    const QStringList ohne{"H:kein Lieferant parametriert", "Anlage A|Antrieb|A1|", "Ohne|Pumpe|O1|Anlage A"};
+    QTest::newRow("alle Aggregate") << -2 << (alpha + QStringList{"-"} + muster + QStringList{"-"} + ohne);
+    QTest::newRow("mit Lieferant") << -1 << (alpha + QStringList{"-"} + muster);
+    QTest::newRow("ohne Lieferant") << 0 << ohne;
+    // The structure-level item "Halle" stays out of a single supplier's listing.
+    QTest::newRow("Muster AG") << 11 << QStringList{"Pumpe P|Pumpe|M1|", "Motor|Pumpe|M2|Anlage A"};
+    QTest::newRow("Leer AG") << 13 << QStringList{};
+}
+
+void TestAgrUb::listsByChoice()
+{
+    QFETCH(int, choice);
+    QFETCH(QStringList, expected);
+    SupplierSite site;
+    QCOMPARE(describe(EquipmentBySupplier(site.db()).load(choice, EquipmentBySupplier::ByMsr)), expected);
+}
+
+void TestAgrUb::sortsByType()
+{
+    SupplierSite site;
+    EquipmentBySupplier data(site.db());
+    QCOMPARE(describe(data.load(11, EquipmentBySupplier::ByType)),
+             QStringList({"Motor|Pumpe|M2|Anlage A", "Pumpe P|Pumpe|M1|"}));
+    QCOMPARE(describe(data.load(11, EquipmentBySupplier::ByMsr)),
+             QStringList({"Pumpe P|Pumpe|M1|", "Motor|Pumpe|M2|Anlage A"}));
+}
+
+void TestAgrUb::superiorItem_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("parent plain") << 3 << "Zwei";
+    QTest::newRow("item with children") << 2 << "";
+    QTest::newRow("through two levels") << 6 << "Eins";
+    QTest::newRow("missing parent") << 7 << "";
+    QTest::newRow("cycle of levels") << 8 << "";
+    QTest::newRow("only levels up to root") << 11 << "";
+}
+
+void TestAgrUb::superiorItem()
+{
+    QFETCH(int, item);
+    QFETCH(QString, expected);
+    using Node = EquipmentBySupplier::TreeNode;
+    // 1 Eins <- 4 (level) <- 5 (level) <- 6; 1 <- 2 Zwei <- 3; 7 -> 99 missing;
+    // 8 -> 9 (level) -> 10 (level) -> 9; 11 -> 12 (level) -> 0.
+    const EquipmentBySupplier::Tree tree{
+        {1, Node{"Eins", 0, false}},   {2, Node{"Zwei", 1, false}},  {3, Node{"Drei", 2, false}},
+        {4, Node{"Ebene4", 1, true}},  {5, Node{"Ebene5", 4, true}}, {6, Node{"Sechs", 5, false}},
+        {7, Node{"Sieben", 99, false}}, {8, Node{"Acht", 9, false}},  {9, Node{"Ebene9", 10, true}},
+        {10, Node{"Ebene10", 9, true}}, {11, Node{"Elf", 12, false}}, {12, Node{"Ebene12", 0, true}}};
+    QSet<int> parents;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it)
+        parents.insert(it->parentId);
+    QCOMPARE(EquipmentBySupplier::superiorItem(tree, parents, item), expected);
+}
+
+void TestAgrUb::captionOfChoice_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0") << 0 << "Aggregateübersicht sortiert nach Lieferanten (alle Aggregate / alle Lieferanten)";
+    QTest::newRow("1") << 1
+                       << "Aggregateübersicht sortiert nach Lieferanten (alle Aggregate / alle bekannten Lieferanten)";
+    QTest::newRow("2") << 2
+                       << "Aggregateübersicht sortiert nach Lieferanten (alle Aggregate ohne zugeordneten Lieferanten)";
+    QTest::newRow("3") << 3 << "Aggregateübersicht des Lieferanten: Muster AG (12)";
+}
+
+void TestAgrUb::captionOfChoice()
+{
+    QFETCH(int, index);
+    QFETCH(QString, expected);
+    QCOMPARE(EquipmentBySupplier::caption(index, "Muster AG (12)"), expected);
+}
+
+void TestAgrUb::windowFallsBackWhenChosenSupplierLosesItems()
+{
+    SupplierSite site;
+    auto window = openModuleWindow<TAgrUbDlg>(15);
+    QCOMPARE(window->CB0->currentText(), QString("Alle Aggr. mit Lieferant"));
+    QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColTyp), QString("Alpha GmbH // 3000 Bern"));
+    QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColKind), QString("S"));
+    window->CB0->setCurrentIndex(window->CB0->findText("Alpha GmbH (1)"));
+    QCOMPARE(window->windowTitle(), QString("Aggregateübersicht des Lieferanten: Alpha GmbH (1)"));
+    QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColBez), QString("Kessel"));
+
+    window->FormDeactivate();
+    window->FormActivate();
+    QCOMPARE(window->CB0->currentText(), QString("Alpha GmbH (1)"));
+
+    site.db().exec("update AgrDaten set Agr_KonId = null where Agr_Id = 104");
+    window->FormDeactivate();
+    window->FormActivate();
+    QCOMPARE(window->CB0->currentText(), QString("Alle Aggr. mit Lieferant"));
+    QCOMPARE(window->choiceId(), -1);
+    QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColTyp), QString("Muster AG // 8000 Zürich"));
+}
+
+void TestAgrUb::emptySiteKeepsOneEmptyRow()
+{
+    SupplierSite site;
+    site.db().exec("delete from AgrDaten where Agr_Id > 1");
+    auto window = openModuleWindow<TAgrUbDlg>(15);
+    QCOMPARE(window->Sg1->rowCount(), 1);
+    QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColTyp), QString());
+}
+
+VEXA_TEST_MAIN(TestAgrUb)
+
+#include "tst_agrub.moc"

@@ -1,0 +1,178 @@
+#include "DBVexaProf.h"
+#include "FixedClock.h"
+#include "LifUbDialog.h"
+#include "ListGrid.h"
+#include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
+#include "SupplierServices.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+
+#include <QDateEdit>
+
+namespace {
+
+// Companies 11 "Muster AG" (8000 Zürich), 12 "Muster AG" (9000 St. Gallen), 13 "Beta AG"
+// (only equipment), 14 "Leer AG" (nothing in 2025). Articles 201 and 202 of company 11.
+class ServiceSite
+{
+public:
+    ServiceSite() : dm(std::make_unique<TDM1>(testDb.settings())), m_menTab(MenTab)
+    {
+        DM1 = dm.get();
+        for (int n = 1; n <= ModuleCount; ++n)
+            MenTab[n].MenRo = MenTab[n].MenRw = true;
+        Db &d = db();
+        d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (11, 'Muster AG', '8000', 'Zürich')");
+        d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (12, 'Muster AG', '9000', 'St. Gallen')");
+        d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (13, 'Beta AG', '3000', 'Bern')");
+        d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (14, 'Leer AG', '1000', 'Genf')");
+        d.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (201, 'Filter', 11)");
+        d.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (202, 'Riemen', 11)");
+        // Equipment commissioned on the last day of the range, late in the day.
+        equipment(101, 11, 12000, QDateTime(QDate(2025, 12, 31), QTime(17, 30)));
+        equipment(102, 13, 800, QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+        equipment(103, 14, 500, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        // Done work orders of company 11: parts 3 x 10.00 and 2 x 12.50, services 300.00.
+        workOrder(301, 4, QDateTime(QDate(2025, 12, 31), QTime(23, 59)), 11, 300);
+        workOrder(302, 4, QDateTime(QDate(2025, 6, 1), QTime(8, 0)), 12, 40);
+        workOrder(303, 2, QDateTime(QDate(2025, 6, 1), QTime(8, 0)), 14, 99);
+        workOrder(304, 4, QDateTime(QDate(2024, 12, 31), QTime(23, 0)), 14, 77);
+        part(401, 301, 201, 1, 10);
+        part(402, 302, 201, 2, 10);
+        part(403, 301, 202, 2, 12.5);
+        part(404, 303, 202, 9, 12.5);
+        part(405, 304, 202, 9, 12.5);
+    }
+    ~ServiceSite()
+    {
+        DM1 = nullptr;
+        MenTab = m_menTab;
+    }
+    ServiceSite(const ServiceSite &) = delete;
+    ServiceSite &operator=(const ServiceSite &) = delete;
+
+    Db &db() { return dm->db(); }
+    void equipment(int id, int konId, double price, const QDateTime &ibs)
+    {
+        db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_KonId, Agr_Preis, Agr_IBSDatum) "
+                  "values (?, 1, 'Neu', ?, ?, ?)",
+                  {id, konId, price, ibs});
+    }
+    void workOrder(int id, int status, const QDateTime &ist, int konId, double ext)
+    {
+        db().exec("insert into WalDaten (Wal_Id, Wal_Status, Wal_IstDatum, Wal_KonId, Wal_FBExtKosten) "
+                  "values (?, ?, ?, ?, ?)",
+                  {id, status, ist, konId, ext});
+    }
+    void part(int id, int walId, int artId, double anzahl, double preis)
+    {
+        db().exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl, Ers_Preis) values (?, ?, ?, ?, ?)",
+                  {id, walId, artId, anzahl, preis});
+    }
+
+    TestDatabase testDb;
+    std::unique_ptr<TDM1> dm;
+    MessageRecorder messages;
+
+private:
+    ModuleTable m_menTab;
+};
+
+QStringList describe(const QList<SupplierServiceRow> &rows)
+{
+    QStringList out;
+    for (const SupplierServiceRow &r : rows)
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(r.firma, r.ort)
+                   .arg(r.neubeschaffung, 0, 'f', 2)
+                   .arg(r.ersatzteile, 0, 'f', 2)
+                   .arg(r.dienstleistungen, 0, 'f', 2)
+                   .arg(r.summe(), 0, 'f', 2);
+    return out;
+}
+
+} // namespace
+
+class TestLifUb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsDeliveriesOfTheRange_data();
+    void listsDeliveriesOfTheRange();
+    void captionNamesTheRange();
+    void windowShowsPreviousYearWithSumRow();
+    void emptyRangeListsNobody();
+};
+
+void TestLifUb::listsDeliveriesOfTheRange_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("expected");
+    // Parts of company 11: 3 x 10.00 (two orders) + 2 x 12.50 = 55.00; both orders on the last
+    // day count, with their time of day.
+    QTest::newRow("year 2025") << QDate(2025, 1, 1) << QDate(2025, 12, 31)
+                               << QStringList{"Beta AG|3000 Bern|800.00|0.00|0.00|800.00",
+                                              "Muster AG|8000 Zürich|12000.00|55.00|300.00|12355.00",
+                                              "Muster AG|9000 St. Gallen|0.00|0.00|40.00|40.00"};
+    QTest::newRow("last day only") << QDate(2025, 12, 31) << QDate(2025, 12, 31)
+                                   << QStringList{"Muster AG|8000 Zürich|12000.00|35.00|300.00|12335.00"};
+    QTest::newRow("nothing") << QDate(2023, 1, 1) << QDate(2023, 12, 31) << QStringList{};
+}
+
+void TestLifUb::listsDeliveriesOfTheRange()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, expected);
+    ServiceSite site;
+    QCOMPARE(describe(SupplierServices(site.db()).load(from, to)), expected);
+}
+
+void TestLifUb::captionNamesTheRange()
+{
+    QCOMPARE(SupplierServices::caption(QDate(2025, 1, 1), QDate(2025, 12, 31)),
+             QString("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 31.12.2025"));
+}
+
+void TestLifUb::windowShowsPreviousYearWithSumRow()
+{
+    ServiceSite site;
+    FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    auto window = openModuleWindow<TLifUbDlg>(13);
+    QCOMPARE(window->windowTitle(), QString("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 31.12.2025"));
+    ListGrid *sg = window->Sg1;
+    QCOMPARE(sg->rowCount(), 5);
+    QCOMPARE(sg->text(1, TLifUbDlg::ColFirma), QString("Muster AG"));
+    QCOMPARE(sg->value(1, TLifUbDlg::ColKonId).toInt(), 11);
+    QCOMPARE(sg->text(3, TLifUbDlg::ColFirma), QString());
+    QCOMPARE(sg->text(4, TLifUbDlg::ColFirma), QString("Summe"));
+    QCOMPARE(sg->text(4, TLifUbDlg::ColKind), QString("S+"));
+    QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 13195.0);
+
+    window->PEnde->setDate(QDate(2025, 11, 30));
+    QCOMPARE(window->windowTitle(), QString("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 30.11.2025"));
+    QCOMPARE(sg->rowCount(), 5);
+    QCOMPARE(sg->value(1, TLifUbDlg::ColSumme).toDouble(), 20.0);
+    QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 860.0);
+}
+
+void TestLifUb::emptyRangeListsNobody()
+{
+    ServiceSite site;
+    FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    auto window = openModuleWindow<TLifUbDlg>(13);
+    window->PStart->setDate(QDate(2020, 1, 1));
+    window->PEnde->setDate(QDate(2020, 12, 31));
+    QCOMPARE(window->Sg1->rowCount(), 2);
+    QCOMPARE(window->Sg1->text(1, TLifUbDlg::ColFirma), QString("Summe"));
+    QCOMPARE(window->Sg1->value(1, TLifUbDlg::ColSumme).toDouble(), 0.0);
+}
+
+VEXA_TEST_MAIN(TestLifUb)
+
+#include "tst_lifub.moc"
