@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -318,6 +319,48 @@ qsizetype elementStart(const QByteArray &xml, const char *name, qsizetype from)
     return -1;
 }
 
+// The styles of whole columns (<cols>): a cell written where the sheet has none takes its
+// column's format, as a cell typed in Excel does.
+QMap<int, QByteArray> columnStyles(const QByteArray &head)
+{
+    QMap<int, QByteArray> styles;
+    qsizetype at = 0;
+    while ((at = elementStart(head, "col", at)) >= 0) {
+        const qsizetype end = head.indexOf('>', at);
+        if (end < 0)
+            break;
+        const QByteArray tag = head.mid(at, end - at);
+        const QByteArray style = attribute(tag, "style");
+        const int first = attribute(tag, "min").toInt(), last = attribute(tag, "max").toInt();
+        if (!style.isEmpty() && first > 0)
+            for (int c = first; c <= qMin(last, XlsxTemplate::maxColumn); ++c)
+                styles.insert(c, style);
+        at = end;
+    }
+    return styles;
+}
+
+// The group of a shared formula whose master cell this is ("" for any other cell). Its
+// other cells carry no formula text of their own, so the master must not be overwritten
+// while they stay.
+QByteArray sharedMaster(const QByteArray &cell, qsizetype from)
+{
+    const qsizetype f = elementStart(cell, "f", from);
+    if (f < 0)
+        return {};
+    const QByteArray tag = cell.mid(f, cell.indexOf('>', f) - f);
+    return attribute(tag, "t") == "shared" && !attribute(tag, "ref").isEmpty() ? attribute(tag, "si") : QByteArray();
+}
+
+bool sharesFormula(const QByteArray &cell, const QSet<QByteArray> &groups)
+{
+    const qsizetype f = elementStart(cell, "f", 0);
+    if (f < 0)
+        return false;
+    const QByteArray tag = cell.mid(f, cell.indexOf('>', f) - f);
+    return attribute(tag, "t") == "shared" && groups.contains(attribute(tag, "si"));
+}
+
 bool rewriteSheet(QByteArray *xml, const QList<XlsxTemplate::Cell> &cells,
                   const QList<XlsxTemplate::Merge> &merges, bool *formulaOverwritten, QString *error)
 {
@@ -346,8 +389,15 @@ bool rewriteSheet(QByteArray *xml, const QList<XlsxTemplate::Cell> &cells,
     if (!parseSheetData(inner, &rows))
         return broken();
 
+    const QMap<int, QByteArray> colStyles = columnStyles(xml->left(dataStart));
+    QSet<QByteArray> sharedGroups;
+    QByteArray sharedCell;
     *formulaOverwritten = false;
     for (const XlsxTemplate::Cell &cell : cells) {
+        if (cell.row < 1 || cell.row > XlsxTemplate::maxRow || cell.column < 1 || cell.column > XlsxTemplate::maxColumn) {
+            *error = QStringLiteral("Die Zeile %1 oder die Spalte %2 liegt ausserhalb des Tabellenblatts.").arg(cell.row).arg(cell.column);
+            return false;
+        }
         Row &row = rows[cell.row];
         const QByteArray old = row.cells.value(cell.column);
         QByteArray style;
@@ -356,8 +406,12 @@ bool rewriteSheet(QByteArray *xml, const QList<XlsxTemplate::Cell> &cells,
             style = attribute(old.left(tagEnd), "s");
             if (elementStart(old, "f", tagEnd) >= 0)
                 *formulaOverwritten = true;
+            if (const QByteArray group = sharedMaster(old, tagEnd); !group.isEmpty()) {
+                sharedGroups.insert(group);
+                sharedCell = cellRef(cell.row, cell.column);
+            }
         } else {
-            style = row.rowStyle;
+            style = row.rowStyle.isEmpty() ? colStyles.value(cell.column) : row.rowStyle;
         }
         QByteArray out = "<c r=\"" + cellRef(cell.row, cell.column) + '"';
         if (!style.isEmpty())
@@ -374,6 +428,16 @@ bool rewriteSheet(QByteArray *xml, const QList<XlsxTemplate::Cell> &cells,
             break;
         }
         row.cells.insert(cell.column, out);
+    }
+
+    if (!sharedGroups.isEmpty()) {
+        for (const Row &row : std::as_const(rows))
+            for (const QByteArray &c : row.cells)
+                if (sharesFormula(c, sharedGroups)) {
+                    *error = QStringLiteral("Die Zelle %1 der Vorlage enthält eine Formel, die weitere Zellen mitbenutzen. "
+                                            "Sie kann nicht überschrieben werden.").arg(QString::fromLatin1(sharedCell));
+                    return false;
+                }
     }
 
     QByteArray data = "<sheetData>";
@@ -442,6 +506,7 @@ bool rewriteSheet(QByteArray *xml, const QList<XlsxTemplate::Cell> &cells,
         if (std::any_of(existing.cbegin(), existing.cend(), [&](const Area &a) { return a.overlaps(area); }))
             continue;
         mergeXml += "<mergeCell ref=\"" + cellRef(m.row, m.column) + ':' + cellRef(m.lastRow, m.lastColumn) + "\"/>";
+        existing.append(area); // merges that overlap make the sheet unreadable for Excel
         ++count;
     }
     if (count > 0)

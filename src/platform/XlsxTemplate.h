@@ -31,8 +31,10 @@ public:
 
     // Writes template with cells and merges put into sheet to output (through a temporary
     // file in output's folder, renamed at the end). A new merge that overlaps one of the
-    // sheet's merges is left out. Returns false with the reason in error; output is then
-    // left as it was.
+    // sheet's merges, or an earlier new one, is left out. A new cell takes the format of its
+    // row or column; an existing one keeps its own. Returns false with the reason in error
+    // (also for a cell outside the sheet or the master cell of a formula that other cells
+    // share); output is then left as it was.
     static bool patch(const QString &templatePath, const QString &sheet, const QString &output,
                       const QList<Cell> &cells, const QList<Merge> &merges, QString *error = nullptr);
 

@@ -19,11 +19,19 @@ QStringList entryNames(const QString &file)
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// One entry's bytes; unzip reads the name as a pattern, so its wildcard characters are
+// escaped. A missing entry gives a text naming the file, so two missing entries never
+// compare equal.
 QByteArray entry(const QString &file, const QString &name)
 {
+    QString pattern;
+    for (const QChar ch : name)
+        pattern += QStringLiteral("[]*?").contains(ch) ? QString(u'\\') + ch : QString(ch);
     QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, pattern});
     p.waitForFinished();
+    if (p.exitCode() != 0)
+        return "<no entry " + name.toUtf8() + " in " + file.toUtf8() + '>';
     return p.readAllStandardOutput();
 }
 
@@ -195,6 +203,7 @@ private slots:
         QCOMPARE(c["D6"].text, QString("A & B <C>"));
         QCOMPARE(c["D7"].text, QString("  eingerückt"));
         QCOMPARE(c["D8"].text, QString("vor_x0001_nach"));
+        QVERIFY(entry(out, "xl/worksheets/sheet2.xml").contains(R"(<t xml:space="preserve">  eingerückt</t>)"));
         QCOMPARE(c["D9"].text, QString("=A1*2"));
         QVERIFY(c["D9"].formula.isEmpty());
         QCOMPARE(c["D10"].text, QString("_x005F_x0041_"));
@@ -242,6 +251,85 @@ private slots:
         QCOMPARE(readCells(entry(out, "xl/worksheets/sheet2.xml"))["C2"].formula, QString());
     }
 
+    void newCellsTakeTheirRowOrColumnFormat()
+    {
+        QTemporaryDir dir;
+        const QString tpl = dir.path() + QStringLiteral("/Formular.xlsx");
+        lxw_workbook *wb = workbook_new(QFile::encodeName(tpl).constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(wb, "Tabelle1");
+        lxw_format *datum = workbook_add_format(wb);
+        format_set_num_format(datum, "dd.mm.yyyy");
+        lxw_format *fett = workbook_add_format(wb);
+        format_set_bold(fett);
+        worksheet_set_column(sheet, 2, 3, 12, datum); // C:D
+        worksheet_set_row(sheet, 6, 15, fett);         // row 7
+        worksheet_write_string(sheet, 0, 0, "Kopf", nullptr);
+        workbook_close(wb);
+        const QString out = dir.path() + "/Ausgabe.xlsx";
+        QVERIFY(XlsxTemplate::patch(tpl, "Tabelle1", out, {text(5, 3, "x"), text(5, 4, "y"), text(5, 5, "z"), text(7, 3, "w"),
+                                                          text(1, 1, "neu")}, {}));
+        const QByteArray xml = entry(out, "xl/worksheets/sheet1.xml");
+        QXmlStreamReader r(xml);
+        QString columnStyle, rowStyle;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == QStringLiteral("col"))
+                columnStyle = r.attributes().value(QStringLiteral("style")).toString();
+            if (r.isStartElement() && r.name() == QStringLiteral("row") && r.attributes().value(QStringLiteral("r")) == QStringLiteral("7"))
+                rowStyle = r.attributes().value(QStringLiteral("s")).toString();
+        }
+        QVERIFY(!columnStyle.isEmpty() && !rowStyle.isEmpty() && columnStyle != rowStyle);
+        const auto c = readCells(xml);
+        QCOMPARE(c["C5"].style, columnStyle);
+        QCOMPARE(c["D5"].style, columnStyle);
+        QCOMPARE(c["E5"].style, QString());
+        QCOMPARE(c["C7"].style, rowStyle); // the row's format wins, as in Excel
+        QCOMPARE(c["A1"].style, QString());
+    }
+
+    void newMergesNeverOverlap()
+    {
+        QTemporaryDir dir;
+        const QString tpl = makeTemplate(dir.path());
+        const QString out = dir.path() + "/Ausgabe.xlsm";
+        // Two sum lines whose runs meet in column G: the second one's merge is left out.
+        QVERIFY(XlsxTemplate::patch(tpl, "Tabelle1", out, {}, {{5, 6, 6, 6}, {5, 7, 6, 7}, {6, 7, 8, 7}, {7, 6, 8, 6}}));
+        QStringList merges;
+        readCells(entry(out, "xl/worksheets/sheet2.xml"), &merges);
+        QCOMPARE(merges, (QStringList{"B1:C1", "F5:F6", "G5:G6", "F7:F8"}));
+    }
+
+    // Cells E40:E42 share the formula of E40; only E40 carries its text.
+    void sharedFormulaMaster_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("master alone") << QList<int>{40} << false;
+        QTest::newRow("a sharing cell") << QList<int>{41} << true;
+        QTest::newRow("the whole group") << QList<int>{40, 41, 42} << true;
+    }
+    void sharedFormulaMaster()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString tpl = makeTemplate(dir.path());
+        QByteArray xml = entry(tpl, "xl/worksheets/sheet2.xml");
+        xml.replace("</sheetData>", R"(<row r="40"><c r="E40"><f t="shared" ref="E40:E42" si="0">A40*2</f><v>0</v></c></row>)"
+                                    R"(<row r="41"><c r="E41"><f t="shared" si="0"/><v>0</v></c></row>)"
+                                    R"(<row r="42"><c r="E42"><f t="shared" si="0"/><v>0</v></c></row></sheetData>)");
+        addEntry(tpl, "xl/worksheets/sheet2.xml", xml);
+        const QString out = dir.path() + "/Ausgabe.xlsm";
+        QList<XlsxTemplate::Cell> cells;
+        for (int row : rows)
+            cells << number(row, 5, 1);
+        QString error;
+        QCOMPARE(XlsxTemplate::patch(tpl, "Tabelle1", out, cells, {}, &error), written);
+        QCOMPARE(QFile::exists(out), written);
+        if (!written)
+            QVERIFY2(error.contains("E40"), qPrintable(error));
+    }
+
     void failuresLeaveTheOutputAlone()
     {
         QTemporaryDir dir;
@@ -255,6 +343,8 @@ private slots:
         QVERIFY(!XlsxTemplate::patch(tpl, "Fehlt", out, {text(1, 1, "x")}, {}, &error));
         QVERIFY(error.contains("Fehlt"));
         QVERIFY(!XlsxTemplate::patch(dir.path() + "/keine.xlsx", "Tabelle1", out, {}, {}, &error));
+        QVERIFY(!XlsxTemplate::patch(tpl, "Tabelle1", out, {text(XlsxTemplate::maxRow + 1, 1, "x")}, {}, &error));
+        QVERIFY(!XlsxTemplate::patch(tpl, "Tabelle1", out, {text(1, XlsxTemplate::maxColumn + 1, "x")}, {}, &error));
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("alt"));
         // No temporary file is left behind.
