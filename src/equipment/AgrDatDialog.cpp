@@ -316,7 +316,7 @@ void TAgrDatDlg::buildToolBar()
     BtnDrucken = addToolButton(bar, "BtnDrucken", "Ausdruck von Listen", Command::Print, [] {});
     BtnDrucken->setEnabled(false);
     BtnExport = addToolButton(bar, "BtnExport", "Exportieren von Aggregatedaten", Command::Export, [this] { AgrExportClick(); });
-    BtnExpVorlage = addToolButton(bar, "BtnExpVorlage", "Exportieren Techdaten in Vorlagedatei", Command::Export,
+    BtnStammdaten = addToolButton(bar, "BtnStammdaten", "Exportieren Techdaten in Vorlagedatei", Command::Export,
                                   [this] { AgrExpVorlageClick(); });
     addToolButton(bar, "BtnHelp", "Hilfe zum Thema", Command::Help, [this] {
         PC1->setFocus();

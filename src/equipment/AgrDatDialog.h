@@ -116,7 +116,7 @@ public:
     QMenu *PMTree;
     QAction *MnuArtikel;
     QToolButton *BtnExport = nullptr;
-    QToolButton *BtnExpVorlage = nullptr;
+    QToolButton *BtnStammdaten = nullptr;
     QAction *MnuAgrExport = nullptr;
 
 protected:

@@ -329,13 +329,14 @@ QString AgrExpExport::checkTemplate(const QString &vorlage)
 
 QString AgrExpExport::outputName(const QString &chosen, const QString &vorlage, QString *error)
 {
-    const QString suffix = QFileInfo(vorlage).suffix();
+    // Before a template is chosen, either workbook kind may be named; the export checks again.
+    const QString suffix = checkTemplate(vorlage).isEmpty() ? QFileInfo(vorlage).suffix() : QString();
     QString name = chosen;
-    const QFileInfo info(chosen);
-    if (info.suffix().isEmpty())
-        name += u'.' + suffix;
-    else if (info.suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
-        *error = MessArtText(164, chosen, u'.' + suffix);
+    const QString chosenSuffix = QFileInfo(chosen).suffix();
+    if (chosenSuffix.isEmpty())
+        name += u'.' + (suffix.isEmpty() ? QStringLiteral("xlsx") : suffix);
+    else if (suffix.isEmpty() ? !checkTemplate(chosen).isEmpty() : chosenSuffix.compare(suffix, Qt::CaseInsensitive) != 0) {
+        *error = MessArtText(164, chosen, u'.' + (suffix.isEmpty() ? QStringLiteral("xlsx") : suffix));
         return {};
     }
     if (QFileInfo(name).absoluteFilePath() == QFileInfo(vorlage).absoluteFilePath()
@@ -374,8 +375,8 @@ QString AgrExpExport::run(const AgrExpSettings &s)
 
     const AgrExpProfile profile = s.profile();
     AgrExpTable table = m_data.collect(s.atpId, profile.felder, s.startZeile);
-    if (s.summe1.isSet())
-        table.sortBy(*AgrExpColumn::parse(s.summe1.schluessel));
+    if (const int key = *AgrExpColumn::parse(s.summe1.schluessel); key > 0)
+        table.sortBy(key);
     const int filterColumn = *AgrExpColumn::parse(s.filterSpalte);
     if (filterColumn > 0 && !s.filterText.isEmpty())
         table.filter(filterColumn, s.filterText);

@@ -80,6 +80,7 @@ public:
     static QString checkTemplate(const QString &vorlage);
     // The output file for a chosen name: the template's extension appended to a name
     // without one; empty with the message in error for another extension or the template.
+    // Without a workbook template yet, .xlsx is appended and .xlsx or .xlsm accepted.
     static QString outputName(const QString &chosen, const QString &vorlage, QString *error);
 
 private:

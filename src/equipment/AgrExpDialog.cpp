@@ -1,6 +1,7 @@
 #include "AgrExpDialog.h"
 
 #include "Db.h"
+#include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -27,6 +29,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -142,8 +146,14 @@ TAgrExpDlg::TAgrExpDlg(Db &db, int agrId, QWidget *parent) : QDialog(parent), m_
     auto *abbrechen = new QPushButton(QStringLiteral("Abbrechen"));
     abbrechen->setObjectName(QStringLiteral("BtnAbbrechen"));
 
+    ImgAggregat = new QLabel;
+    ImgAggregat->setObjectName(QStringLiteral("ImgAggregat"));
+    ImgAggregat->setFixedSize(TFmBldDlg::IconSize, TFmBldDlg::IconSize);
     auto *kopf = new QFormLayout;
-    kopf->addRow(QStringLiteral("Ab Aggregat:"), EdAggregat);
+    auto *aggregat = new QHBoxLayout;
+    aggregat->addWidget(ImgAggregat);
+    aggregat->addWidget(EdAggregat, 1);
+    kopf->addRow(QStringLiteral("Ab Aggregat:"), aggregat);
     kopf->addRow(QStringLiteral("Aggregatetyp:"), CBTyp);
     auto *vorlage = new QHBoxLayout;
     vorlage->addWidget(CBVorlage, 1);
@@ -240,6 +250,8 @@ TAgrExpDlg::TAgrExpDlg(Db &db, int agrId, QWidget *parent) : QDialog(parent), m_
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
     EdAggregat->setText(m_tree.path(agrId));
+    if (const ExportTree::Item *item = m_tree.item(agrId); item && item->icon >= 0 && FmBldDlg)
+        ImgAggregat->setPixmap(FmBldDlg->IL1.image(item->icon));
     TypenLaden();
     if (CBTyp->count() > 0)
         CBTyp->setCurrentIndex(0);
@@ -292,7 +304,7 @@ void TAgrExpDlg::pruefeZeile(int row)
 
 QString TAgrExpDlg::profilDatei() const
 {
-    return QDir(profilOrdner()).filePath(AgrExpProfile::fileName(ProfilName, AktAtpId));
+    return AgrExpProfile::path(profilOrdner(), ProfilName, AktAtpId);
 }
 
 void TAgrExpDlg::TypAendern()
@@ -355,16 +367,10 @@ void TAgrExpDlg::ProfilLaden()
 
 void TAgrExpDlg::LoeschenClick()
 {
-    const QString datei = AgrExpProfile::fileName(CBVorlage->currentText(), AktAtpId);
-    for (const QString &name : AgrExpProfile::names(profilOrdner(), AktAtpId)) {
-        if (AgrExpProfile::fileName(name, AktAtpId).compare(datei, Qt::CaseInsensitive) == 0) {
-            QDir dir(profilOrdner());
-            for (const QString &file : dir.entryList(QDir::Files))
-                if (file.compare(datei, Qt::CaseInsensitive) == 0)
-                    dir.remove(file);
-            break;
-        }
-    }
+    const QString name = CBVorlage->currentText();
+    const QStringList namen = AgrExpProfile::names(profilOrdner(), AktAtpId);
+    if (std::any_of(namen.cbegin(), namen.cend(), [&](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; }))
+        QFile::remove(AgrExpProfile::path(profilOrdner(), name, AktAtpId));
     TypAendern();
 }
 
@@ -436,8 +442,7 @@ void TAgrExpDlg::ExportClick()
         const AgrExpSettings s = settings();
         text = run.run(s);
         if (text.isEmpty()) {
-            const QString datei = QDir(ensureSubFolder(PfadDB, QStringLiteral("Profiles")))
-                                      .filePath(AgrExpProfile::fileName(profil, AktAtpId));
+            const QString datei = AgrExpProfile::path(ensureSubFolder(PfadDB, QStringLiteral("Profiles")), profil, AktAtpId);
             TextFile::writeWindows1252(datei, s.profile().lines());
         }
     }

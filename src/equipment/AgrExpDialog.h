@@ -9,6 +9,7 @@ class Db;
 class ListGrid;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -42,6 +43,7 @@ public:
     bool AusgabeSetzen(const QString &file);
     AgrExpSettings settings() const;
 
+    QLabel *ImgAggregat;
     QLineEdit *EdAggregat;
     QComboBox *CBTyp;
     QComboBox *CBVorlage;

@@ -180,6 +180,16 @@ QString AgrExpProfile::fileName(const QString &name, int atpId)
     return name + QStringLiteral("_EXP_%1.Ini").arg(atpId);
 }
 
+QString AgrExpProfile::path(const QString &folder, const QString &name, int atpId)
+{
+    const QDir dir(folder);
+    const QString file = fileName(name, atpId);
+    for (const QString &existing : dir.entryList(QDir::Files))
+        if (existing.compare(file, Qt::CaseInsensitive) == 0)
+            return dir.filePath(existing);
+    return dir.filePath(file);
+}
+
 QStringList AgrExpProfile::names(const QString &folder, int atpId)
 {
     const QString suffix = QStringLiteral("_EXP_%1.Ini").arg(atpId);

@@ -80,6 +80,9 @@ struct AgrExpProfile
     // wildcard characters, not "." or "..".
     static bool validName(const QString &name);
     static QString fileName(const QString &name, int atpId);
+    // The profile's file in folder: the one whose name matches without regard to letter
+    // case (profiles are listed that way), else the name it gets when first saved.
+    static QString path(const QString &folder, const QString &name, int atpId);
     // The profile names of a type in folder, from its files (letter case ignored), by name.
     static QStringList names(const QString &folder, int atpId);
 };

@@ -232,6 +232,9 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QCOMPARE(AgrExpProfile::names(dir.path(), 7), (QStringList{"klima", "Lüftung"}));
+        // The file of a listed name is found whatever the case it is typed in.
+        QCOMPARE(AgrExpProfile::path(dir.path(), "KLIMA", 7), dir.filePath("klima_exp_7.ini"));
+        QCOMPARE(AgrExpProfile::path(dir.path(), "Neu", 7), dir.filePath("Neu_EXP_7.Ini"));
     }
 
     void outputNames()
@@ -244,6 +247,10 @@ private slots:
         QVERIFY(AgrExpExport::outputName("/x/V.xlsx", "/x/V.xlsx", &error).isEmpty());
         QVERIFY(error.contains("L-162"));
         QVERIFY(AgrExpExport::checkTemplate("/x/V.xls").contains("L-163"));
+        // No template chosen yet.
+        QCOMPARE(AgrExpExport::outputName("/x/Aus", "", &error), QString("/x/Aus.xlsx"));
+        QCOMPARE(AgrExpExport::outputName("/x/Aus.xlsm", "", &error), QString("/x/Aus.xlsm"));
+        QVERIFY(AgrExpExport::outputName("/x/Aus.xls", "", &error).isEmpty());
         QVERIFY(AgrExpExport::checkTemplate("/x/V.xlsm").isEmpty());
     }
 };
@@ -266,12 +273,13 @@ private slots:
         tree.load(db);
         tree.build({100});
         AgrExpData data(db, tree);
-        QCOMPARE(data.itemIds(ExportSite::Ventilator), (QList<int>{111, 112, 123}));
+        // Tree order: siblings by description, so "$Anlage 1" comes before "Lüftung".
+        QCOMPARE(data.itemIds(ExportSite::Ventilator), (QList<int>{123, 112, 111}));
         const QList<QPair<int, int>> felder = {{1, -101}, {2, -102}, {3, -103}, {4, -114}, {5, -115}, {6, -111},
                                                {7, -108}, {8, 1},    {9, 2},    {10, -118}, {11, -119}, {12, -113}};
         const AgrExpTable table = data.collect(ExportSite::Ventilator, felder, 1);
         QCOMPARE(table.rows().size(), 3);
-        const Row zl1 = table.rows()[0];
+        const Row zl1 = table.rows()[2];
         QCOMPARE(zl1.value(1), QString("1"));
         QCOMPARE(zl1.value(2), QString("Zuluftanlage ZL1"));
         QCOMPARE(zl1.value(3), QString()); // only a structure level and untyped items above
@@ -290,11 +298,11 @@ private slots:
         QCOMPARE(al1.value(7), QString("Lüfter 3 kW"));
         QCOMPARE(al1.value(8), QString("3")); // the article's technical data
         QCOMPARE(al1.value(9), QString("Größler"));
-        QCOMPARE(table.rows()[2].value(3), QString("$Anlage 2"));
+        QCOMPARE(table.rows()[0].value(3), QString("$Anlage 2"));
 
         // "=A1+1" goes out as a text cell.
         XlsxTemplate::Cell::Kind kind;
-        QCOMPARE(cellText(table.cells(), 1, 8, &kind), QString("=A1+1"));
+        QCOMPARE(cellText(table.cells(), 3, 8, &kind), QString("=A1+1"));
         QCOMPARE(kind, XlsxTemplate::Cell::Text);
     }
 
@@ -313,6 +321,9 @@ private slots:
         tree.load(db);
         tree.build({122});
         AgrExpData data(db, tree);
+        // The chosen item counts when it has the type; items of other types below it do not.
+        QCOMPARE(data.itemIds(ExportSite::Pumpe), QList<int>{122});
+        QCOMPARE(data.itemIds(ExportSite::Ventilator), QList<int>{123});
         const AgrExpTable table = data.collect(ExportSite::Ventilator, {{1, -101}, {2, -108}, {3, -114}, {4, -120}, {5, -116}, {6, 1}}, 5);
         QCOMPARE(table.rows().size(), 3);
         QCOMPARE(table.rows()[0], (Row{{1, "2"}, {2, "Keilriemen"}, {3, "70"}, {6, "=B2"}}));
@@ -322,6 +333,25 @@ private slots:
         XlsxTemplate::Cell::Kind kind;
         QCOMPARE(cellText(table.cells(), 5, 6, &kind), QString("=B2"));
         QCOMPARE(kind, XlsxTemplate::Cell::Text);
+    }
+
+    void superiorPassesOverLevelsAndUntypedItems()
+    {
+        ExportSite site;
+        Db &d = site.db();
+        d.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_AtpId) values (90, 1, 'Lüftungszentrale', ?)",
+               {ExportSite::Pumpe});
+        d.exec("update AgrDaten set Agr_ParentId = 90 where Agr_Id = 100");
+        ExportTree tree;
+        tree.load(d);
+        tree.build({90});
+        AgrExpData data(d, tree);
+        // 111 lies below the untyped "Lüftung" and the structure level "Gebäude A".
+        QCOMPARE(data.superior(111), QString("Lüftungszentrale"));
+        QCOMPARE(data.superior(123), QString("$Anlage 2"));
+        QCOMPARE(data.superior(90), QString());
+        const AgrExpTable table = data.collect(ExportSite::Ventilator, {{1, -103}}, 1);
+        QCOMPARE(table.rows().value(1).value(1), QString("Lüftungszentrale"));
     }
 
     void superiorWalkStopsAtACycle()
@@ -362,10 +392,34 @@ private slots:
         unzip.start("unzip", {"-p", dir.filePath("Aus.xlsx"), "xl/worksheets/sheet2.xml"});
         unzip.waitForFinished();
         const QByteArray xml = unzip.readAllStandardOutput();
-        QVERIFY(xml.contains("<c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Zuluftanlage ZL1</t>"));
+        QVERIFY(xml.contains("<c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Motor M1</t>"));
+        QVERIFY(xml.contains("<c r=\"A4\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Zuluftanlage ZL1</t>"));
+        QVERIFY(xml.contains("<c r=\"A3\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Abluftanlage AL1</t>"));
         QVERIFY(xml.contains("<c r=\"B4\"><v>1</v></c>"));
         QVERIFY(xml.contains("<dimension ref=\"A1:B4\"/>"));
         QCOMPARE(s.profile().lines().mid(4), (QStringList{"E1_-102", "E2_-101"}));
+        // Template entries other than the filled sheet are copied unchanged.
+        for (const char *part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/styles.xml", "\\[Content_Types\\].xml"}) {
+            QProcess a, b;
+            a.start("unzip", {"-p", vorlage, part});
+            b.start("unzip", {"-p", dir.filePath("Aus.xlsx"), part});
+            QVERIFY(a.waitForFinished() && b.waitForFinished());
+            QCOMPARE(a.exitCode(), 0);
+            QCOMPARE(b.exitCode(), 0);
+            QCOMPARE(b.readAllStandardOutput(), a.readAllStandardOutput());
+        }
+
+        // A key column alone sorts the rows (case ignored).
+        AgrExpSettings sorted = s;
+        sorted.summe1.schluessel = "1";
+        sorted.exportDatei = dir.filePath("Sortiert.xlsx");
+        QCOMPARE(run.run(sorted), QString());
+        unzip.start("unzip", {"-p", sorted.exportDatei, "xl/worksheets/sheet2.xml"});
+        unzip.waitForFinished();
+        const QByteArray sortedXml = unzip.readAllStandardOutput();
+        const qsizetype abluft = sortedXml.indexOf("Abluftanlage AL1"), motor = sortedXml.indexOf("Motor M1"),
+                        zuluft = sortedXml.indexOf("Zuluftanlage ZL1");
+        QVERIFY(abluft > 0 && abluft < motor && motor < zuluft);
 
         // What cannot run says so and writes nothing.
         const auto fails = [&](AgrExpSettings bad, const char *message) {
@@ -412,9 +466,78 @@ class TestAgrExpDialog : public QObject
 private slots:
     void init()
     {
-        QVERIFY(m_folder.isValid());
-        PfadDB = m_folder.filePath("daten");
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+        PfadDB = m_folder->filePath("daten");
         QDir().mkpath(PfadDB + "/Profiles");
+    }
+
+    void onlyStructureLevelsBelow()
+    {
+        ExportSite site;
+        site.db().exec("update AtpDaten set Atp_Ebene = 1 where Atp_Id = ?", {ExportSite::Strasse});
+        QVERIFY(TAgrExpDlg::exportMoeglich(site.db(), 200));
+        TAgrExpDlg dialog(site.db(), 200);
+        QCOMPARE(dialog.CBTyp->count(), 0);
+        QVERIFY(!dialog.BtnExport->isEnabled());
+        QCOMPARE(dialog.EdAggregat->text(), QString("Gesamtanlage\\Gebäude B"));
+    }
+
+    void profileBoxAndDelete()
+    {
+        ExportSite site;
+        const QString ordner = TAgrExpDlg::profilOrdner();
+        const auto profil = [&](const QString &file, const QStringList &lines) {
+            QFile f(ordner + '/' + file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(lines.join("\r\n").toLatin1());
+        };
+        profil("Lüftung_EXP_6.Ini", {"/nirgends/V.xlsx", "Tabelle1", "/nirgends/A.xlsx", "4", "E7_-102"});
+        TAgrExpDlg dialog(site.db(), 100);
+        const int ventilator = dialog.CBTyp->findData(int(ExportSite::Ventilator));
+        dialog.CBTyp->setCurrentIndex(ventilator);
+        QCOMPARE(dialog.CBVorlage->count(), 1);
+        QVERIFY(!dialog.BtnLoeschen->isEnabled());
+        QCOMPARE(dialog.SgAus->text(2, 2), QString("7"));
+        QCOMPARE(dialog.UpDown1->value(), 4);
+
+        // A profile without file keeps what the dialog shows.
+        dialog.CBVorlage->setEditText("Neu");
+        dialog.ProfilLaden();
+        QCOMPARE(dialog.EdIFilbez->text(), QString("/nirgends/V.xlsx"));
+        QCOMPARE(dialog.SgAus->text(2, 2), QString("7"));
+
+        profil("klima_exp_6.ini", {"/nirgends/K.xlsx", "Tabelle1", "/nirgends/A.xlsx", "1"});
+        dialog.TypAendern();
+        QCOMPARE(dialog.CBVorlage->count(), 2);
+        QCOMPARE(dialog.CBVorlage->itemText(0), QString("klima"));
+        QVERIFY(dialog.BtnLoeschen->isEnabled());
+        QCOMPARE(dialog.EdIFilbez->text(), QString("/nirgends/K.xlsx"));
+        dialog.LoeschenClick(); // deletes "klima" without asking
+        QCOMPARE(QDir(ordner).entryList(QDir::Files), QStringList{"Lüftung_EXP_6.Ini"});
+        QCOMPARE(dialog.CBVorlage->count(), 1);
+        QVERIFY(!dialog.BtnLoeschen->isEnabled());
+        // A name that is not among the files deletes nothing.
+        dialog.CBVorlage->setEditText("Lüftung_EXP_6.Ini/..");
+        dialog.LoeschenClick();
+        QCOMPARE(QDir(ordner).entryList(QDir::Files).size(), 1);
+    }
+
+    void storedXlsTemplateIsRefused()
+    {
+        ExportSite site;
+        QFile f(TAgrExpDlg::profilOrdner() + "/Alt_EXP_6.Ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString("%1/Alt.xls\r\nTabelle1\r\n%1/Aus.xls\r\n1\r\nE1_-102\r\n").arg(PfadDB).toLatin1());
+        f.close();
+        TAgrExpDlg dialog(site.db(), 100);
+        dialog.CBTyp->setCurrentIndex(dialog.CBTyp->findData(int(ExportSite::Ventilator)));
+        QCOMPARE(dialog.EdIFilbez->text(), PfadDB + "/Alt.xls");
+        MessageRecorder messages;
+        dialog.ExportClick();
+        QCOMPARE(messages.texts(), QStringList{AgrExpExport::checkTemplate(PfadDB + "/Alt.xls")});
+        QVERIFY(!QFile::exists(PfadDB + "/Aus.xls"));
+        QVERIFY(dialog.BtnExport->isEnabled());
     }
 
     void startCheck()
@@ -495,7 +618,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_folder;
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 VEXA_TEST_MAIN(TestAgrExpRules, TestAgrExpData, TestAgrExpDialog)
