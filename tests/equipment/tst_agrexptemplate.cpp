@@ -1,6 +1,7 @@
 #include "AgrExpData.h"
 #include "AgrExpDialog.h"
 #include "AgrExpRules.h"
+#include "EquipmentSite.h"
 #include "ExportSite.h"
 #include "ExportTree.h"
 #include "ListGrid.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 
 #include <QProcess>
@@ -621,5 +623,46 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
-VEXA_TEST_MAIN(TestAgrExpRules, TestAgrExpData, TestAgrExpDialog)
+class TestEquipmentWindowTemplateExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    // 10 Pumpe > 11 Motor > 12 Lager; 40 Blatt, here a structure level without children.
+    void buttonChecksTheItem_data()
+    {
+        QTest::addColumn<int>("agrId");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("structure level without children") << 40 << false;
+        QTest::newRow("untyped item without children") << 12 << false;
+        QTest::newRow("item with children") << 10 << true;
+    }
+    void buttonChecksTheItem()
+    {
+        QFETCH(int, agrId);
+        QFETCH(bool, opens);
+        Site site;
+        site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Ebene) values (50, 'Etage', 1)");
+        site.db().exec("update AgrDaten set Agr_AtpId = 50 where Agr_Id = 40");
+        auto window = site.openWindow();
+        window->GeheZu(agrId);
+        QToolButton *button = window->BtnStammdaten;
+        QVERIFY(button && button->isEnabled());
+        QCOMPARE(button->toolTip(), QString("Exportieren Techdaten in Vorlagedatei"));
+        QString path;
+        QTimer::singleShot(0, window.get(), [&] {
+            if (auto *dialog = window->findChild<TAgrExpDlg *>()) {
+                path = dialog->EdAggregat->text();
+                dialog->reject();
+            }
+        });
+        button->click();
+        QCOMPARE(path.isEmpty(), !opens);
+        if (opens)
+            QCOMPARE(path, QString("Gesamtanlage\\Pumpe"));
+        QCOMPARE(site.messages.texts(), opens ? QStringList() : QStringList{MessArtText(66)});
+        QVERIFY(!window->findChild<TAgrExpDlg *>());
+    }
+};
+
+VEXA_TEST_MAIN(TestAgrExpRules, TestAgrExpData, TestAgrExpDialog, TestEquipmentWindowTemplateExport)
 #include "tst_agrexptemplate.moc"
