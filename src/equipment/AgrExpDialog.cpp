@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,6 +116,7 @@ TAgrExpDlg::TAgrExpDlg(Db &db, int agrId, QWidget *parent) : QDialog(parent), m_
         return column == ColSpalte && !SgAus->text(row, ColCode).isEmpty();
     });
     connect(&SgAus->rows(), &ListGridModel::cellEdited, this, [this](int row, int, const QVariant &) { pruefeZeile(row); });
+    SgAus->viewport()->installEventFilter(this);
 
     CBSpFilter = spaltenBox(QStringLiteral("CBSpFilter"));
     EdFilter = new QLineEdit;
@@ -257,6 +259,17 @@ TAgrExpDlg::TAgrExpDlg(Db &db, int agrId, QWidget *parent) : QDialog(parent), m_
         CBTyp->setCurrentIndex(0);
     TypAendern();
     BtnExport->setFocus();
+}
+
+bool TAgrExpDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // The field name takes what the check box and column number leave of the grid.
+    if (watched == SgAus->viewport() && event->type() == QEvent::Resize) {
+        SgAus->setColumnWidth(ColAnwahl, 60);
+        SgAus->setColumnWidth(ColSpalte, 110);
+        SgAus->setColumnWidth(ColName, std::max(40, SgAus->viewport()->width() - 170));
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TAgrExpDlg::TypenLaden()

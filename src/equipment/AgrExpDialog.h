@@ -66,6 +66,9 @@ public:
     int AktAtpId = -1;
     QString ProfilName;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     enum { ColAnwahl, ColName, ColSpalte, ColCode, ColLeer };
     void TypenLaden();
