@@ -67,6 +67,7 @@ QString MessArtText(int nr, const QString &p1, const QString &p2)
               "nicht möglich!"},
         {170, "Die Exportdatei <%s> konnte nicht geschrieben werden!\r%s"},
         {171, "Die Spaltennummer <%s> ist ungültig! Erlaubt sind die Zahlen 1 bis 16384."},
+        {172, "Die Exportdatei wurde erstellt, aber die Vorlage <%s> konnte nicht gespeichert werden!\r%s"},
     });
     return catalog.text(nr, p1, p2);
 }

@@ -456,7 +456,9 @@ void TAgrExpDlg::ExportClick()
         text = run.run(s);
         if (text.isEmpty()) {
             const QString datei = AgrExpProfile::path(ensureSubFolder(PfadDB, QStringLiteral("Profiles")), profil, AktAtpId);
-            TextFile::writeWindows1252(datei, s.profile().lines());
+            QString error;
+            if (!TextFile::writeWindows1252(datei, s.profile().lines(), &error))
+                text = MessArtText(172, datei, error);
         }
     }
     QApplication::restoreOverrideCursor();

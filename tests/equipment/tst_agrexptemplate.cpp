@@ -617,6 +617,18 @@ private slots:
         QTRY_COMPARE(dialog.SgAus->text(2, 2), QString("2"));
         QCOMPARE(dialog.CBSheet->currentText(), QString("Tabelle2"));
         QCOMPARE(dialog.UpDown1->value(), 3);
+
+        // A profile that cannot be saved is reported, the workbook written all the same.
+        QVERIFY(QDir(PfadDB).rename("Profiles", "Profiles.alt"));
+        QFile blocker(PfadDB + "/Profiles");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QFile::remove(PfadDB + "/Aus.xlsx");
+        dialog.CBVorlage->setEditText("Zweite");
+        dialog.ExportClick();
+        QVERIFY(QFile::exists(PfadDB + "/Aus.xlsx"));
+        QCOMPARE(messages.texts().size(), 3);
+        QVERIFY2(messages.texts().last().contains("L-172"), qPrintable(messages.texts().last()));
     }
 
 private:
