@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdg-utils
   libcups2-dev poppler-utils
-  unzip
+  unzip libzip-dev
   qt6-translations-l10n adwaita-icon-theme
 )
 if [ "${1:-}" = "--server" ]; then

@@ -53,6 +53,21 @@ QString MessArtText(int nr, const QString &p1, const QString &p2)
         {130, "Sind Sie sicher, dass der Zähler inkl. aller Zählereinträge unwiederruflich gelöscht werden soll ?"},
         {140, "Es wurde kein Lebenslaufeintrag angewählt!"},
         {150, "Sollen die <%s> Aggregate, Artikel oder Wartungen wirklich der Firma <%s> zugeortnet werden?"},
+        {160, "Der Name der Vorlage <%s> ist nicht zulässig! Er darf nicht leer sein, nicht nur aus \".\" oder \"..\" "
+              "bestehen und keines der Zeichen / \\ : * ? \" < > | enthalten."},
+        {161, "Der Wert <%s> in der Summenspalte %s ist keine Zahl. Der Export wurde abgebrochen!"},
+        {162, "Die Exportdatei darf nicht die Excelvorlage selbst sein!"},
+        {163, "Die Excelvorlage <%s> ist keine Datei vom Typ .xlsx oder .xlsm. Ein Export ist nicht möglich!"},
+        {164, "Die Exportdatei <%s> muss die Endung <%s> der Excelvorlage haben!"},
+        {165, "Es wurde keine Excelvorlage angewählt. Ein Export ist nicht möglich!"},
+        {166, "Es wurde keine Exportdatei angewählt. Ein Export ist nicht möglich!"},
+        {167, "Es wurde kein Sheet angewählt. Ein Export ist nicht möglich!"},
+        {168, "Für Aggregate ohne Typ ist kein Export möglich!"},
+        {169, "Die Excelvorlage <%s> kann nicht gelesen werden oder enthält das Sheet <%s> nicht. Ein Export ist "
+              "nicht möglich!"},
+        {170, "Die Exportdatei <%s> konnte nicht geschrieben werden!\r%s"},
+        {171, "Die Spaltennummer <%s> ist ungültig! Erlaubt sind die Zahlen 1 bis 16384."},
+        {172, "Die Exportdatei wurde erstellt, aber die Vorlage <%s> konnte nicht gespeichert werden!\r%s"},
     });
     return catalog.text(nr, p1, p2);
 }

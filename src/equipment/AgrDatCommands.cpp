@@ -3,6 +3,7 @@
 
 #include "CachedDataset.h"
 #include "AgrExcelDialog.h"
+#include "AgrExpDialog.h"
 #include "AgrFilDialog.h"
 #include "ArtAusDialog.h"
 #include "ArtDatDialog.h"
@@ -668,6 +669,24 @@ void TAgrDatDlg::AgrExportClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int agrId = TV1->currentItem() ? EquipmentTree::idOf(TV1->currentItem()) : AktAgrId.toInt();
     TAgrExcelDlg dialog(DM1->db(), agrId, this);
+    QApplication::restoreOverrideCursor();
+    dialog.exec();
+}
+
+void TAgrDatDlg::AgrExpVorlageClick()
+{
+    pasteReset();
+    const int agrId = TV1->currentItem() ? EquipmentTree::idOf(TV1->currentItem()) : AktAgrId.toInt();
+    if (!TAgrExpDlg::exportMoeglich(DM1->db(), agrId)) {
+        TDM1::MessageDlgPro(MessArtText(66), MsgType::Error, MsgButton::Ok, this);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TAgrExpDlg dialog(DM1->db(), agrId, this);
+    if (MdiUnten - MdiOben > 40) {
+        dialog.resize(dialog.width(), MdiUnten - MdiOben - 20);
+        dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2, MdiOben + 10);
+    }
     QApplication::restoreOverrideCursor();
     dialog.exec();
 }

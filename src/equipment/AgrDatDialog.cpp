@@ -316,6 +316,8 @@ void TAgrDatDlg::buildToolBar()
     BtnDrucken = addToolButton(bar, "BtnDrucken", "Ausdruck von Listen", Command::Print, [] {});
     BtnDrucken->setEnabled(false);
     BtnExport = addToolButton(bar, "BtnExport", "Exportieren von Aggregatedaten", Command::Export, [this] { AgrExportClick(); });
+    BtnStammdaten = addToolButton(bar, "BtnStammdaten", "Exportieren Techdaten in Vorlagedatei", Command::Export,
+                                  [this] { AgrExpVorlageClick(); });
     addToolButton(bar, "BtnHelp", "Hilfe zum Thema", Command::Help, [this] {
         PC1->setFocus();
         AktHelpContext = 2;

@@ -87,6 +87,8 @@ public:
     void LebenslaufreportClick();
     // "Exportieren von Aggregatedaten": the export dialog for the selected item.
     void AgrExportClick();
+    // "Exportieren Techdaten in Vorlagedatei": the template export from the selected item.
+    void AgrExpVorlageClick();
 
     EquipmentTree *tree() const { return TV1; }
     QTabWidget *pages() const { return PC1; }
@@ -114,6 +116,7 @@ public:
     QMenu *PMTree;
     QAction *MnuArtikel;
     QToolButton *BtnExport = nullptr;
+    QToolButton *BtnStammdaten = nullptr;
     QAction *MnuAgrExport = nullptr;
 
 protected:

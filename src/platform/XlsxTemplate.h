@@ -1,0 +1,45 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Fills cells of one sheet of a user's own workbook (.xlsx/.xlsm) and saves the result as a
+// new file. Sites keep their forms in such workbooks: everything but the cells written
+// stays exactly as the user made it. Only the chosen sheet's XML is rewritten; every other
+// entry of the package is copied unchanged. When a cell that held a formula is overwritten,
+// the workbook's calculation chain is dropped (Excel rebuilds it on opening).
+class XlsxTemplate
+{
+public:
+    struct Cell
+    {
+        enum Kind { Text, Number, Formula };
+        int row = 1;    // 1-based sheet row
+        int column = 1; // 1-based sheet column (1 = A)
+        Kind kind = Text;
+        QString text;      // the text, or the formula without its leading "="
+        double number = 0; // the number, or the formula's cached value
+    };
+    struct Merge
+    {
+        int row, column, lastRow, lastColumn;
+    };
+
+    // The sheet names in the workbook's order; empty with the reason in error when the file
+    // cannot be read as a workbook.
+    static QStringList sheetNames(const QString &workbook, QString *error = nullptr);
+
+    // Writes template with cells and merges put into sheet to output (through a temporary
+    // file in output's folder, renamed at the end). A new merge that overlaps one of the
+    // sheet's merges, or an earlier new one, is left out. A new cell takes the format of its
+    // row or column; an existing one keeps its own. Returns false with the reason in error
+    // (also for a cell outside the sheet or the master cell of a formula that other cells
+    // share); output is then left as it was.
+    static bool patch(const QString &templatePath, const QString &sheet, const QString &output,
+                      const QList<Cell> &cells, const QList<Merge> &merges, QString *error = nullptr);
+
+    // Column letters: 1 "A", 27 "AA", 16384 "XFD"; empty outside 1 to maxColumn.
+    static QString columnLetters(int column);
+    static constexpr int maxColumn = 16384;
+    static constexpr int maxRow = 1048576;
+};
