@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
 #include <zip.h>
 
@@ -544,6 +545,38 @@ void removeElement(QByteArray *xml, const char *name, const QByteArray &marker)
     }
 }
 
+// The template's own formulas (a total under the filled block, say) keep the values cached
+// when the user last saved it; Excel shows them unchanged until it recalculates. The
+// workbook therefore asks for a full calculation when it is opened. calcPr follows these
+// elements of the workbook, in the order the schema asks.
+void requestCalculationOnOpening(QByteArray *workbookXml)
+{
+    QByteArray &xml = *workbookXml;
+    const qsizetype calcPr = elementStart(xml, "calcPr", 0);
+    if (calcPr >= 0) {
+        const qsizetype tagEnd = xml.indexOf('>', calcPr);
+        if (tagEnd < 0)
+            return;
+        QByteArray tag = withoutAttribute(xml.mid(calcPr, tagEnd - calcPr), "fullCalcOnLoad");
+        tag.insert(int(sizeof("<calcPr") - 1), " fullCalcOnLoad=\"1\"");
+        xml.replace(calcPr, tagEnd - calcPr, tag);
+        return;
+    }
+    if (elementStart(xml, "workbook", 0) < 0)
+        return; // a prefixed workbook: an unprefixed element would not be in its namespace
+    qsizetype insertAt = -1;
+    for (const char *before : {"</sheets>", "</functionGroups>", "</externalReferences>", "</definedNames>"}) {
+        const qsizetype at = xml.indexOf(before);
+        if (at >= 0)
+            insertAt = std::max(insertAt, at + qsizetype(qstrlen(before)));
+    }
+    const qsizetype groups = elementStart(xml, "functionGroups", 0);
+    if (groups >= 0 && xml.indexOf("</functionGroups>") < 0)
+        insertAt = std::max(insertAt, xml.indexOf('>', groups) + 1);
+    if (insertAt > 0)
+        xml.insert(insertAt, "<calcPr fullCalcOnLoad=\"1\"/>");
+}
+
 class ZipWriter
 {
 public:
@@ -624,7 +657,7 @@ bool XlsxTemplate::patch(const QString &templatePath, const QString &sheet, cons
             *error = why;
         return false;
     };
-    QByteArray sheetXml, relsXml, typesXml;
+    QByteArray sheetXml, relsXml, typesXml, workbookXml;
     Workbook wb;
     bool formulaOverwritten = false;
     {
@@ -638,6 +671,7 @@ bool XlsxTemplate::patch(const QString &templatePath, const QString &sheet, cons
             return fail(QStringLiteral("Die Vorlage enthält kein Tabellenblatt \"%1\".").arg(sheet));
         if (!rewriteSheet(&sheetXml, cells, merges, &formulaOverwritten, &reason))
             return fail(reason);
+        zip.read(wb.part, &workbookXml);
         zip.read(relsOf(wb.part), &relsXml);
         zip.read(QStringLiteral("[Content_Types].xml"), &typesXml);
     }
@@ -659,7 +693,9 @@ bool XlsxTemplate::patch(const QString &templatePath, const QString &sheet, cons
     temp.close();
     {
         ZipWriter zip(temp.fileName());
-        bool ok = zip.isOpen() && zip.replace(wb.sheetParts.at(int(wb.names.indexOf(sheet))), sheetXml);
+        requestCalculationOnOpening(&workbookXml);
+        bool ok = zip.isOpen() && zip.replace(wb.sheetParts.at(int(wb.names.indexOf(sheet))), sheetXml)
+                  && zip.replace(wb.part, workbookXml);
         if (ok && formulaOverwritten && !calcChain.isEmpty()) {
             // Excel keeps the order of calculation of formula cells here; one that is now a
             // value would make Excel report the workbook as damaged.

@@ -6,8 +6,10 @@
 // Fills cells of one sheet of a user's own workbook (.xlsx/.xlsm) and saves the result as a
 // new file. Sites keep their forms in such workbooks: everything but the cells written
 // stays exactly as the user made it. Only the chosen sheet's XML is rewritten; every other
-// entry of the package is copied unchanged. When a cell that held a formula is overwritten,
-// the workbook's calculation chain is dropped (Excel rebuilds it on opening).
+// entry of the package is copied unchanged, but for two marks in the workbook's parts: the
+// workbook asks to be recalculated on opening (the template's own formulas may sum the
+// filled cells), and when a cell that held a formula is overwritten, the calculation chain
+// is dropped (Excel rebuilds it on opening).
 class XlsxTemplate
 {
 public:

@@ -400,8 +400,8 @@ private slots:
         QVERIFY(xml.contains("<c r=\"B4\"><v>1</v></c>"));
         QVERIFY(xml.contains("<dimension ref=\"A1:B4\"/>"));
         QCOMPARE(s.profile().lines().mid(4), (QStringList{"E1_-102", "E2_-101"}));
-        // Template entries other than the filled sheet are copied unchanged.
-        for (const char *part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/styles.xml", "\\[Content_Types\\].xml"}) {
+        // Template entries other than the filled sheet and the workbook part are copied unchanged.
+        for (const char *part : {"xl/worksheets/sheet1.xml", "xl/styles.xml", "\\[Content_Types\\].xml"}) {
             QProcess a, b;
             a.start("unzip", {"-p", vorlage, part});
             b.start("unzip", {"-p", dir.filePath("Aus.xlsx"), part});

@@ -187,7 +187,7 @@ private slots:
         const QStringList names = entryNames(out);
         QCOMPARE(names, entryNames(tpl));
         for (const QString &name : names)
-            if (name != "xl/worksheets/sheet2.xml")
+            if (name != "xl/worksheets/sheet2.xml" && name != "xl/workbook.xml")
                 QVERIFY2(entry(out, name) == entry(tpl, name), qPrintable(name));
 
         QStringList merges;
@@ -230,6 +230,39 @@ private slots:
             }
         }
         QVERIFY(!r.hasError());
+    }
+
+    // The template's own formulas may sum the filled cells: the workbook asks to be
+    // recalculated on opening, and is otherwise what the user made.
+    void workbookAsksForCalculationOnOpening_data()
+    {
+        QTest::addColumn<QByteArray>("calcPr");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("none") << QByteArray() << QByteArray(R"(</definedNames><calcPr fullCalcOnLoad="1"/></workbook>)");
+        QTest::newRow("calcId") << QByteArray(R"(<calcPr calcId="191029"/>)")
+                                << QByteArray(R"(</definedNames><calcPr fullCalcOnLoad="1" calcId="191029"/></workbook>)");
+        QTest::newRow("off") << QByteArray(R"(<calcPr fullCalcOnLoad="0" calcId="191029"></calcPr>)")
+                             << QByteArray(R"(</definedNames><calcPr fullCalcOnLoad="1" calcId="191029"></calcPr></workbook>)");
+    }
+
+    void workbookAsksForCalculationOnOpening()
+    {
+        QFETCH(QByteArray, calcPr);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString tpl = makeTemplate(dir.path());
+        QByteArray workbook = entry(tpl, "xl/workbook.xml");
+        const qsizetype at = workbook.indexOf("<calcPr");
+        QVERIFY(at > 0);
+        workbook.replace(at, workbook.indexOf("</workbook>") - at, calcPr);
+        addEntry(tpl, "xl/workbook.xml", workbook);
+
+        const QString out = dir.path() + "/Ausgabe.xlsm";
+        QVERIFY(XlsxTemplate::patch(tpl, "Tabelle1", out, {text(5, 1, "x")}, {}));
+        const QByteArray filled = entry(out, "xl/workbook.xml");
+        QVERIFY2(filled.endsWith(expected), filled.right(120).constData());
+        QCOMPARE(filled.left(at), workbook.left(at));
+        QCOMPARE(XlsxTemplate::sheetNames(out), (QStringList{"Deckblatt", "Tabelle1", "Anhang"}));
     }
 
     void calcChainDroppedOnlyWhenAFormulaIsOverwritten()
