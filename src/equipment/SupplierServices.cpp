@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int StatusErledigt = 4;
@@ -15,6 +17,18 @@ QString SupplierServices::caption(const QDate &from, const QDate &to)
 {
     const QString format = QStringLiteral("dd.MM.yyyy");
     return "Leistungsbezüge bei Lieferanten vom " + from.toString(format) + " bis " + to.toString(format);
+}
+
+QString SupplierServices::ersatzteilBefehl(const QString &firma)
+{
+    return firma.isEmpty() ? QStringLiteral("Ersatzteilliste eines Lieferanten") : "Ersatzteile von " + firma;
+}
+
+QList<int> SupplierServices::columnWidths(int gridWidth)
+{
+    constexpr int Ort = 200;
+    constexpr int Betrag = 135;
+    return {std::max(10, gridWidth - Ort - 4 * Betrag), Ort, Betrag, Betrag, Betrag, Betrag, 0, 0, 0};
 }
 
 QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate &to) const
