@@ -36,15 +36,15 @@ int main(int argc, char **argv)
     const QVariantList range{4, QDateTime(von, QTime(0, 0)), QDateTime(bis.addDays(1), QTime(0, 0))};
 
     const double bareParts = bench::median([&] {
-        db.table("select e.Ers_ArtId, e.Ers_Anzahl, g.Agr_Bezeichnung, g.Agr_BenAdr, g.Agr_Id from ErsDaten e "
-                 "join WalDaten w on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
+        db.table("select e.Ers_ArtId, e.Ers_Anzahl, g.Agr_Bezeichnung, g.Agr_BenAdr, g.Agr_Id from WalDaten w "
+                 "left join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
                  "join AgrDaten g on w.Wal_AgrId = g.Agr_Id where w.Wal_Status = ? and w.Wal_IstDatum >= ? "
                  "and w.Wal_IstDatum < ? and a.Art_KonId > 0 order by g.Agr_Bezeichnung, g.Agr_Id, e.Ers_Id",
                  range);
         db.table("select p.Art_Id, p.Art_KonId, p.Anzahl, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, "
                  "a.Art_Einheit, a.Art_PreisEinheit, k.Kon_Id, k.Kon_Firma, k.Kon_Zusatz, k.Kon_Strasse, k.Kon_Plz, "
                  "k.Kon_Ort from (select a.Art_Id, a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) as Anzahl "
-                 "from ErsDaten e join WalDaten w on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
+                 "from WalDaten w left join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
                  "where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? and a.Art_KonId > 0 "
                  "group by a.Art_Id, a.Art_KonId, e.Ers_Preis having sum(e.Ers_Anzahl) > 0) p "
                  "join ArtDaten a on a.Art_Id = p.Art_Id left join KonDaten k on k.Kon_Id = p.Art_KonId "
@@ -67,8 +67,8 @@ int main(int argc, char **argv)
         db.table("select Agr_KonId, sum(Agr_Preis) from AgrDaten where Agr_KonId is not null and Agr_IBSDatum >= ? "
                  "and Agr_IBSDatum < ? group by Agr_KonId having sum(Agr_Preis) > 0",
                  {range[1], range[2]});
-        db.table("select a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) from ErsDaten e join ArtDaten a "
-                 "on e.Ers_ArtId = a.Art_Id join WalDaten w on e.Ers_WalId = w.Wal_Id where a.Art_KonId is not null "
+        db.table("select a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) from WalDaten w left join ErsDaten e "
+                 "on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id where a.Art_KonId is not null "
                  "and w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? group by a.Art_KonId, e.Ers_Preis "
                  "having sum(e.Ers_Anzahl) > 0",
                  range);

@@ -118,10 +118,17 @@ QString EquipmentBySupplier::superiorItem(const Tree &tree, const QSet<int> &par
     const auto item = tree.constFind(itemId);
     if (item == tree.cend())
         return {};
-    QSet<int> seen{itemId};
+    // Items seen are only noted on an unusually long walk, which may have come round a
+    // parent cycle.
+    constexpr int UsualDepth = 32;
+    QSet<int> seen;
     int id = item->parentId;
-    while (id > 0 && !seen.contains(id)) {
-        seen.insert(id);
+    for (int steps = 0; id > 0; ++steps) {
+        if (steps >= UsualDepth) {
+            if (seen.contains(id))
+                return {};
+            seen.insert(id);
+        }
         const auto node = tree.constFind(id);
         if (node == tree.cend())
             return {};

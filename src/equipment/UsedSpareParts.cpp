@@ -16,6 +16,12 @@ namespace {
 constexpr int StatusErledigt = 4;
 constexpr int BestellungOffen = 0;
 
+// The work orders done in the range, with their spare parts. The left join makes the server
+// start from the range's work orders (one year of many) instead of every spare part of the
+// articles; the inner join on the article drops the work orders without parts again.
+const QString UsedParts = QStringLiteral(
+    "WalDaten w left join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id ");
+
 // The conditions both queries share: done work orders of the range, articles with a
 // supplier (one, when konId is above 0).
 QString usageCondition(int konId)
@@ -59,10 +65,8 @@ QList<UsedPartRow> UsedSpareParts::LadeErsatzteile(const QDate &from, const QDat
     // Every usage with its item, grouped in memory by article: each article row of an
     // article (one per price) is followed by all of them.
     QHash<int, QList<UsedPartRow>> usages;
-    for (const DbRow &r : m_db.rows("select e.Ers_ArtId, e.Ers_Anzahl, g.Agr_Bezeichnung, g.Agr_BenAdr, g.Agr_Id "
-                                    "from ErsDaten e join WalDaten w on e.Ers_WalId = w.Wal_Id "
-                                    "join ArtDaten a on e.Ers_ArtId = a.Art_Id join AgrDaten g on w.Wal_AgrId = g.Agr_Id "
-                                    "where " + usageCondition(konId) +
+    for (const DbRow &r : m_db.rows("select e.Ers_ArtId, e.Ers_Anzahl, g.Agr_Bezeichnung, g.Agr_BenAdr, g.Agr_Id from "
+                                    + UsedParts + "join AgrDaten g on w.Wal_AgrId = g.Agr_Id where " + usageCondition(konId) +
                                     "order by g.Agr_Bezeichnung, g.Agr_Id, e.Ers_Id",
                                     params)) {
         UsedPartRow row;
@@ -79,9 +83,8 @@ QList<UsedPartRow> UsedSpareParts::LadeErsatzteile(const QDate &from, const QDat
     const DbRows parts = m_db.rows(
         "select p.Art_Id, p.Art_KonId, p.Anzahl, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_Einheit, "
         "a.Art_PreisEinheit, k.Kon_Id, k.Kon_Firma, k.Kon_Zusatz, k.Kon_Strasse, k.Kon_Plz, k.Kon_Ort "
-        "from (select a.Art_Id, a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) as Anzahl "
-        "from ErsDaten e join WalDaten w on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
-        "where " + usageCondition(konId) +
+        "from (select a.Art_Id, a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) as Anzahl from " + UsedParts + "where "
+        + usageCondition(konId) +
         "group by a.Art_Id, a.Art_KonId, e.Ers_Preis having sum(e.Ers_Anzahl) > 0) p "
         "join ArtDaten a on a.Art_Id = p.Art_Id left join KonDaten k on k.Kon_Id = p.Art_KonId "
         "order by case when k.Kon_Id is null then 1 else 0 end, k.Kon_Firma, p.Art_KonId, a.Art_Bezeichnung, "
