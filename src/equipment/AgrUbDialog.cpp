@@ -48,6 +48,8 @@ TAgrUbDlg::TAgrUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
     if (FmBldDlg)
         Sg1->setImages(FmBldDlg->IlAtpTree.images);
     setCentralWidget(Sg1);
+    // The widths follow the grid's visible width, whatever changed it.
+    Sg1->viewport()->installEventFilter(this);
 
     CB0 = new QComboBox(this);
     CB0->setObjectName(QStringLiteral("CB0"));
@@ -171,10 +173,11 @@ void TAgrUbDlg::applyWidths()
         Sg1->setColumnWidth(c, widths[c]);
 }
 
-void TAgrUbDlg::resizeEvent(QResizeEvent *event)
+bool TAgrUbDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    ModuleWindow::resizeEvent(event);
-    applyWidths();
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        applyWidths();
+    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TAgrUbDlg::BtnDruckenClick()

@@ -273,12 +273,6 @@ void TErsUbDlg::applyWidths()
         Sg1->setColumnWidth(c, widths[c]);
 }
 
-void TErsUbDlg::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    applyWidths();
-}
-
 QString TErsUbDlg::hint(int row, int column) const
 {
     if (column != ColAnzahl || row < 0 || row >= m_rows.size())
@@ -288,6 +282,8 @@ QString TErsUbDlg::hint(int row, int column) const
 
 bool TErsUbDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        applyWidths();
     if (watched == Sg1->viewport() && event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = Sg1->indexAt(help->pos());

@@ -120,6 +120,8 @@ TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
     });
     connect(Sg1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { setSupplierCommands(current.row()); });
+    // The widths follow the grid's visible width, whatever changed it.
+    Sg1->viewport()->installEventFilter(this);
     applyWidths();
 }
 
@@ -222,10 +224,11 @@ void TLifUbDlg::applyWidths()
             Sg1->setColumnWidth(c, widths[c]);
 }
 
-void TLifUbDlg::resizeEvent(QResizeEvent *event)
+bool TLifUbDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    ModuleWindow::resizeEvent(event);
-    applyWidths();
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        applyWidths();
+    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TLifUbDlg::BtnExportClick()
