@@ -6,6 +6,8 @@
 #include "MessArtText.h"
 #include "MessageRecorder.h"
 #include "ModuleWindow.h"
+#include "OtherWorkstation.h"
+#include "DmArtDb.h"
 #include "SaveDialog.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -159,6 +161,7 @@ private slots:
     void orderingPutsTickedRowsOnOpenOrders_data();
     void orderingPutsTickedRowsOnOpenOrders();
     void failureOrdersNothing();
+    void orderingMeetsAnotherWorkstation();
     void columnWidths_data();
     void columnWidths();
 
@@ -372,6 +375,27 @@ void TestErsUb::failureOrdersNothing()
     rows[9].checked = false;
     QCOMPARE(data.Bestellen(rows), 4.0);
     QCOMPARE(site.openOrders(), QStringList({"11:201=3", "99:204=1"}));
+}
+
+// Another workstation makes supplier 12's open order while this one orders: this one waits,
+// runs again and adds to that order instead of making a second one.
+void TestErsUb::orderingMeetsAnotherWorkstation()
+{
+    ErsSite site;
+    UsedSpareParts data(site.db());
+    QList<UsedPartRow> rows = data.LadeErsatzteile(Von, Bis, 0);
+    for (UsedPartRow &r : rows)
+        r.checked = r.kind == UsedPartRow::Article;
+    double summe = 0;
+    {
+        OtherWorkstation other(site.testDb, [](Tx &tx) { TDBArt::ArtBestellen(tx, 12, 202, 1); });
+        summe = data.Bestellen(rows);
+    }
+    QCOMPARE(summe, 10.0);
+    QCOMPARE(site.db().value("select count(*) from BstDaten where Bst_KonId = 12").toInt(), 1);
+    QStringList orders = site.openOrders();
+    orders.sort();
+    QCOMPARE(orders, QStringList({"11:201=5", "12:202=5", "99:204=1"}));
 }
 
 void TestErsUb::columnWidths_data()
