@@ -6,6 +6,7 @@
 #include "ModuleWindowOpener.h"
 #include "PageStore.h"
 #include "PrintForms.h"
+#include "PrnFrame.h"
 #include "PrinterAgrUbDialog.h"
 #include "PrnStandard.h"
 #include "SupplierPrintouts.h"
@@ -306,6 +307,7 @@ void TestAgrUb::printHandsOverTheList()
         if (auto *dialog = qobject_cast<TPrinterAgrUbDlg *>(QApplication::activeModalWidget())) {
             opened = true;
             QCOMPARE(dialog->windowTitle(), QString("Aggregateübersicht sortiert nach Liferanten drucken"));
+            QCOMPARE(dialog->PrnAuswahl1->settingsKey(), QString("AgrUBDlg"));
             QCOMPARE(dialog->Titel, window->windowTitle());
             QTimer::singleShot(0, PrnPrevDlg, [] {
                 QCOMPARE(PrnPrevDlg->windowTitle(), QString("Druckvorschau Aggregateliste sortiert nach Lieferanten"));

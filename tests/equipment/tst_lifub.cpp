@@ -7,6 +7,7 @@
 #include "ModuleWindowOpener.h"
 #include "PageStore.h"
 #include "PrintForms.h"
+#include "PrnFrame.h"
 #include "PrintJob.h"
 #include "PrinterLifDialog.h"
 #include "PrnStandard.h"
@@ -283,6 +284,7 @@ void TestLifUb::printHandsOverTheRows()
     auto window = openModuleWindow<TLifUbDlg>(13);
     const bool opened = opens<TPrinterLifDlg>([&] { window->BtnDrucken->trigger(); }, [&](TPrinterLifDlg &dialog) {
         QCOMPARE(dialog.windowTitle(), QString("Leistungsbezüge von Lieferanten drucken"));
+        QCOMPARE(dialog.PrnAuswahl1->settingsKey(), QString("PrnLifUbs"));
         QCOMPARE(dialog.Titel, QString("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 31.12.2025"));
     });
     QVERIFY(opened);
