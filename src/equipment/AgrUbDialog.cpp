@@ -6,6 +6,10 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "Paths.h"
+#include "PrinterAgrUbDialog.h"
+#include "PrnLbDialog.h"
+#include "ShellModules.h"
+#include "ThemeIcons.h"
 #include "VarGlobal.h"
 
 #include <QActionGroup>
@@ -44,20 +48,31 @@ TAgrUbDlg::TAgrUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
     if (FmBldDlg)
         Sg1->setImages(FmBldDlg->IlAtpTree.images);
     setCentralWidget(Sg1);
+    // The widths follow the grid's visible width, whatever changed it.
+    Sg1->viewport()->installEventFilter(this);
 
     CB0 = new QComboBox(this);
     CB0->setObjectName(QStringLiteral("CB0"));
     CB0->setMinimumContentsLength(30);
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->addWidget(CB0);
-    bar->addAction(QStringLiteral("Datenlisten exportieren"), this, &TAgrUbDlg::BtnExportClick);
+    BtnDrucken = bar->addAction(commandIcon(Command::Print), QStringLiteral("Ausdruck von Listen"), this,
+                                &TAgrUbDlg::BtnDruckenClick);
+    BtnDrucken->setObjectName(QStringLiteral("BtnDrucken"));
+    bar->addAction(commandIcon(Command::Export), QStringLiteral("Datenlisten exportieren"), this,
+                   &TAgrUbDlg::BtnExportClick);
     bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] { Sg1->copyToClipboard(false); });
+    bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"), this,
+                   [] { showHelpTopic(HelpContext); });
 
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
+    QMenu *drucken = new QMenu(QStringLiteral("Drucken"), this);
+    drucken->addAction(QStringLiteral("Daten drucken"), this, &TAgrUbDlg::BtnDruckenClick);
     QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TAgrUbDlg::BtnExportClick);
     menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), drucken);
     menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
     extrasMenu()->addSeparator();
     SortMsr = extrasMenu()->addAction(QStringLiteral("sortiert nach MSR-Nummer"));
@@ -113,8 +128,8 @@ void TAgrUbDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(EquipmentBySupplier::caption(CB0->currentIndex(), CB0->currentText()));
-    const QList<SupplierListLine> lines =
-        m_data.load(choiceId(), SortTyp->isChecked() ? EquipmentBySupplier::ByType : EquipmentBySupplier::ByMsr);
+    m_lines = m_data.load(choiceId(), SortTyp->isChecked() ? EquipmentBySupplier::ByType : EquipmentBySupplier::ByMsr);
+    const QList<SupplierListLine> &lines = m_lines;
     CellStyle bold;
     bold.bold = true;
     const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
@@ -142,7 +157,44 @@ void TAgrUbDlg::LadeDaten()
         rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
     Sg1->setRows(rows);
     Sg1->setCurrentRow(0);
+    applyWidths();
     QApplication::restoreOverrideCursor();
+}
+
+void TAgrUbDlg::applyWidths()
+{
+    QList<int> fitted;
+    for (int c = ColTyp; c <= ColUeber; ++c) {
+        Sg1->resizeColumnToContents(c);
+        fitted << Sg1->columnWidth(c);
+    }
+    const QList<int> widths = EquipmentBySupplier::columnWidths(Sg1->viewport()->width(), Sg1->columnWidth(ColIcon), fitted);
+    for (int c = ColTyp; c <= ColUeber; ++c)
+        Sg1->setColumnWidth(c, widths[c]);
+}
+
+bool TAgrUbDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        applyWidths();
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+void TAgrUbDlg::BtnDruckenClick()
+{
+    Sg1->setFocus();
+    QStringList &lines = PrnLbDlg->LB0;
+    lines.clear();
+    for (const SupplierListLine &l : m_lines)
+        lines << EquipmentBySupplier::printLine(l);
+    // An empty list prints its one empty row.
+    if (lines.isEmpty())
+        lines << EquipmentBySupplier::printLine(SupplierListLine{SupplierListLine::Separator, {}, {}, {}, {}, {}, {}});
+    TPrinterAgrUbDlg dialog(this);
+    dialog.Titel = windowTitle();
+    dialog.move(MdiLinks + (MdiRechts - dialog.width() - MdiLinks) / 2,
+                MdiOben + (MdiUnten - dialog.height() - MdiOben) / 3);
+    dialog.exec();
 }
 
 void TAgrUbDlg::BtnExportClick()

@@ -20,6 +20,7 @@ public:
     explicit TAgrUbDlg(QWidget *parent = nullptr);
 
     QComboBox *CB0;
+    QAction *BtnDrucken;
     QAction *SortMsr;
     QAction *SortTyp;
     ListGrid *Sg1;
@@ -28,15 +29,19 @@ public:
     int choiceId() const;
     void LadeDaten();
     void BtnExportClick();
+    void BtnDruckenClick();
 
 protected:
     void activated() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CB0Change();
     void fillChoices();
+    void applyWidths();
 
     EquipmentBySupplier m_data;
     QList<SupplierChoice> m_choices;
+    QList<SupplierListLine> m_lines;
     bool m_filling = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 bool isEbene(const QVariant &ebene)
@@ -55,6 +57,46 @@ QString EquipmentBySupplier::caption(int index, const QString &choiceText)
     }
 }
 
+QString EquipmentBySupplier::printLine(const SupplierListLine &line)
+{
+    QStringList fields(8);
+    switch (line.kind) {
+    case SupplierListLine::Heading:
+        fields[0] = line.heading;
+        fields[7] = QStringLiteral("S");
+        break;
+    case SupplierListLine::Item:
+        fields[1] = line.typ;
+        fields[2] = line.bezeichnung;
+        fields[3] = line.msr;
+        fields[4] = line.uebergeordnet;
+        break;
+    case SupplierListLine::Separator:
+        break;
+    }
+    return fields.join(u'~');
+}
+
+QList<int> EquipmentBySupplier::columnWidths(int gridWidth, int iconWidth, const QList<int> &fitted)
+{
+    QList<int> widths{iconWidth};
+    int sum = 0;
+    for (int w : fitted)
+        sum += w;
+    const int room = gridWidth - iconWidth;
+    const double f = sum > 0 ? double(room) / sum : 1;
+    int used = iconWidth;
+    for (int c = 0; c < 3 && c < fitted.size(); ++c) {
+        widths << int(fitted[c] * f);
+        used += widths.last();
+    }
+    // Five more than the rest, then narrowed until every column fits, but not below 10.
+    const int rest = gridWidth - used;
+    widths << (rest + 5 <= 10 ? rest + 5 : std::max(rest, 10));
+    widths << 0 << 0 << 0 << 0;
+    return widths;
+}
+
 EquipmentBySupplier::Tree EquipmentBySupplier::loadTree(QSet<int> &parents) const
 {
     Tree tree;
@@ -76,10 +118,17 @@ QString EquipmentBySupplier::superiorItem(const Tree &tree, const QSet<int> &par
     const auto item = tree.constFind(itemId);
     if (item == tree.cend())
         return {};
-    QSet<int> seen{itemId};
+    // Items seen are only noted on an unusually long walk, which may have come round a
+    // parent cycle.
+    constexpr int UsualDepth = 32;
+    QSet<int> seen;
     int id = item->parentId;
-    while (id > 0 && !seen.contains(id)) {
-        seen.insert(id);
+    for (int steps = 0; id > 0; ++steps) {
+        if (steps >= UsualDepth) {
+            if (seen.contains(id))
+                return {};
+            seen.insert(id);
+        }
         const auto node = tree.constFind(id);
         if (node == tree.cend())
             return {};

@@ -48,6 +48,14 @@ public:
     QList<SupplierListLine> load(int choiceId, Sort sort) const;
     // The window caption of a choice (its index in the choice list and its text).
     static QString caption(int index, const QString &choiceText);
+    // A list line as the printout reads it: the texts of the list's columns 0 to 7 joined
+    // by "~", a heading's text in column 0 and "S" in column 7.
+    static QString printLine(const SupplierListLine &line);
+    // Column widths 0 to 8 for a grid `gridWidth` wide, from the icon column's width and
+    // the widths that fit the contents of columns 1 to 4: type, designation and MSR number
+    // share the room in proportion, the superior item takes the rest and gives way down to
+    // 10 while the columns do not all fit.
+    static QList<int> columnWidths(int gridWidth, int iconWidth, const QList<int> &fitted);
 
     // The superior item of an item in a tree of parents: none when the item has children;
     // otherwise the nearest ancestor that is not a structure level. A broken chain (missing

@@ -2,10 +2,15 @@
 
 #include "Clock.h"
 #include "DBVexaProf.h"
+#include "ErsUbDialog.h"
 #include "ExcelExport.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "Paths.h"
+#include "PrinterLifDialog.h"
+#include "PrnLbDialog.h"
+#include "ShellModules.h"
+#include "ThemeIcons.h"
 #include "VarGlobal.h"
 
 #include <QApplication>
@@ -72,17 +77,52 @@ TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
     bar->addWidget(new QLabel(QStringLiteral("   bis:  "), this));
     bar->addWidget(PEnde);
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Datentabelle exportieren"), this, &TLifUbDlg::BtnExportClick);
+    BtnDrucken = bar->addAction(commandIcon(Command::Print), QStringLiteral("Ausdrucken von Listen"), this,
+                                &TLifUbDlg::BtnDruckenClick);
+    BtnDrucken->setObjectName(QStringLiteral("BtnDrucken"));
+    bar->addAction(commandIcon(Command::Export), QStringLiteral("Datentabelle exportieren"), this,
+                   &TLifUbDlg::BtnExportClick);
     bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] { Sg1->copyToClipboard(false); });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Liste aller Wartungsersatzteile"), this, [this] { ErsatzteileZeigen(0); });
+    BtnLieferant = bar->addAction(QStringLiteral("Ersatzteile eines Lieferanten"), this,
+                                  [this] { ErsatzteileZeigen(aktKonId()); });
+    BtnLieferant->setObjectName(QStringLiteral("BtnLieferant"));
+    bar->addSeparator();
+    bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"), this,
+                   [] { showHelpTopic(HelpContext); });
     connect(PStart, &QDateEdit::dateChanged, this, &TLifUbDlg::datumGeaendert);
     connect(PEnde, &QDateEdit::dateChanged, this, &TLifUbDlg::datumGeaendert);
 
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
+    QMenu *drucken = new QMenu(QStringLiteral("Drucken"), this);
+    MnuDrucken = drucken->addAction(QStringLiteral("Daten drucken"), this, &TLifUbDlg::BtnDruckenClick);
     QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TLifUbDlg::BtnExportClick);
     menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), drucken);
     menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
+    extrasMenu()->addSeparator();
+    extrasMenu()->addAction(QStringLiteral("Ersatzteile aller Wartungen"), this, [this] { ErsatzteileZeigen(0); });
+    MnuLieferant = extrasMenu()->addAction(QStringLiteral("Ersatzteile eines Lieferanten"), this,
+                                           [this] { ErsatzteileZeigen(aktKonId()); });
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->addAction(QStringLiteral("Liste von allen Wartungsersatzteilen"), this,
+                         [this] { ErsatzteileZeigen(0); });
+    PopLieferant = PopupMenu->addAction(SupplierServices::ersatzteilBefehl({}), this,
+                                        [this] { ErsatzteileZeigen(aktKonId()); });
+    Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Sg1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        setSupplierCommands(Sg1->currentRow());
+        PopupMenu->exec(Sg1->viewport()->mapToGlobal(pos));
+    });
+    connect(Sg1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { setSupplierCommands(current.row()); });
+    // The widths follow the grid's visible width, whatever changed it.
+    Sg1->viewport()->installEventFilter(this);
+    applyWidths();
 }
 
 void TLifUbDlg::activated()
@@ -125,7 +165,70 @@ void TLifUbDlg::LadeDaten()
     rows << summe;
     Sg1->setRows(rows);
     Sg1->setCurrentRow(0);
+    setSupplierCommands(0);
+    const bool druckbar = !companies.isEmpty();
+    BtnDrucken->setEnabled(druckbar);
+    MnuDrucken->setEnabled(druckbar);
     QApplication::restoreOverrideCursor();
+}
+
+int TLifUbDlg::aktKonId() const
+{
+    const int row = Sg1->currentRow();
+    return row >= 0 ? Sg1->value(row, ColKonId).toInt() : 0;
+}
+
+void TLifUbDlg::setSupplierCommands(int row)
+{
+    const bool firma = row >= 0 && row < Sg1->rowCount() && Sg1->value(row, ColKonId).toInt() > 0;
+    for (QAction *a : {BtnLieferant, MnuLieferant, PopLieferant})
+        a->setEnabled(firma);
+    PopLieferant->setText(SupplierServices::ersatzteilBefehl(firma ? Sg1->text(row, ColFirma) : QString()));
+}
+
+void TLifUbDlg::ErsatzteileZeigen(int konId)
+{
+    {
+        TErsUbDlg dialog(DM1->db(), this);
+        dialog.StartDatum = StartDatum;
+        dialog.EndDatum = EndDatum;
+        dialog.KonId = konId;
+        dialog.exec();
+    }
+    LadeDaten();
+}
+
+void TLifUbDlg::BtnDruckenClick()
+{
+    Sg1->setFocus();
+    QStringList &lines = PrnLbDlg->PrnLB;
+    lines.clear();
+    for (int r = 0; r < Sg1->rowCount(); ++r) {
+        QStringList fields;
+        for (int c = ColFirma; c <= ColKind; ++c)
+            fields << Sg1->text(r, c);
+        lines << fields.join(u'~');
+    }
+    TPrinterLifDlg dialog(this);
+    dialog.Titel = windowTitle();
+    dialog.move(MdiLinks + (MdiRechts - dialog.width() - MdiLinks) / 2,
+                MdiOben + (MdiUnten - dialog.height() - MdiOben) / 3);
+    dialog.exec();
+}
+
+void TLifUbDlg::applyWidths()
+{
+    const QList<int> widths = SupplierServices::columnWidths(Sg1->viewport()->width());
+    for (int c = 0; c < widths.size(); ++c)
+        if (!Sg1->isColumnHidden(c))
+            Sg1->setColumnWidth(c, widths[c]);
+}
+
+bool TLifUbDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        applyWidths();
+    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TLifUbDlg::BtnExportClick()

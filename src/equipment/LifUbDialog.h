@@ -4,7 +4,9 @@
 #include "SupplierServices.h"
 
 class ListGrid;
+class QAction;
 class QDateEdit;
+class QMenu;
 
 // "Leistungsbezüge Lieferanten" (module 13): for a date range, every company with what it
 // delivered (new equipment, spare parts used, external services), its total and a sum row.
@@ -20,18 +22,34 @@ public:
     QDateEdit *PStart;
     QDateEdit *PEnde;
     ListGrid *Sg1;
+    QAction *BtnDrucken;
+    QAction *MnuDrucken;
+    // "Ersatzteile eines Lieferanten" in the tool bar, in "Extras" and in the pop-up menu.
+    QAction *BtnLieferant;
+    QAction *MnuLieferant;
+    QAction *PopLieferant;
+    QMenu *PopupMenu;
 
     QDate StartDatum;
     QDate EndDatum;
 
     void LadeDaten();
     void BtnExportClick();
+    void BtnDruckenClick();
+    // The used spare parts of the range, of every supplier (0) or of one, shown modally;
+    // the list is built anew when they close.
+    void ErsatzteileZeigen(int konId);
+    // The supplier of the current row, 0 on the empty and the sum row.
+    int aktKonId() const;
 
 protected:
     void activated() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void datumGeaendert();
+    void setSupplierCommands(int row);
+    void applyWidths();
 
     SupplierServices m_data;
     bool m_activatedOnce = false;

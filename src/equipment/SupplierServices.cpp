@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int StatusErledigt = 4;
@@ -17,6 +19,18 @@ QString SupplierServices::caption(const QDate &from, const QDate &to)
     return "Leistungsbezüge bei Lieferanten vom " + from.toString(format) + " bis " + to.toString(format);
 }
 
+QString SupplierServices::ersatzteilBefehl(const QString &firma)
+{
+    return firma.isEmpty() ? QStringLiteral("Ersatzteilliste eines Lieferanten") : "Ersatzteile von " + firma;
+}
+
+QList<int> SupplierServices::columnWidths(int gridWidth)
+{
+    constexpr int Ort = 200;
+    constexpr int Betrag = 135;
+    return {std::max(10, gridWidth - Ort - 4 * Betrag), Ort, Betrag, Betrag, Betrag, Betrag, 0, 0, 0};
+}
+
 QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate &to) const
 {
     const QVariantList range{QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
@@ -27,8 +41,10 @@ QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate 
                                     range))
         neu.insert(r.at(0).toInt(), r.at(1).toDouble());
     QHash<int, double> ersatz;
-    for (const DbRow &r : m_db.rows("select a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) from ErsDaten e "
-                                    "join ArtDaten a on e.Ers_ArtId = a.Art_Id join WalDaten w on e.Ers_WalId = w.Wal_Id "
+    // The left join makes the server start from the range's work orders instead of every
+    // spare part of the site.
+    for (const DbRow &r : m_db.rows("select a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) from WalDaten w "
+                                    "left join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
                                     "where a.Art_KonId is not null and w.Wal_Status = ? and w.Wal_IstDatum >= ? "
                                     "and w.Wal_IstDatum < ? group by a.Art_KonId, e.Ers_Preis "
                                     "having sum(e.Ers_Anzahl) > 0",

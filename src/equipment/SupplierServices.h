@@ -32,6 +32,12 @@ public:
     // By company name, then postcode.
     QList<SupplierServiceRow> load(const QDate &from, const QDate &to) const;
     static QString caption(const QDate &from, const QDate &to);
+    // The command that opens the used spare parts of a company row's firm; without a firm
+    // (the empty and the sum row) the command's general caption.
+    static QString ersatzteilBefehl(const QString &firma);
+    // Column widths 0 to 8 for a grid `gridWidth` wide: fixed widths for place and amounts,
+    // the rest for the firm, which gives way down to 10 while the columns do not all fit.
+    static QList<int> columnWidths(int gridWidth);
 
 private:
     Db &m_db;

@@ -4,13 +4,21 @@
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
+#include "PageStore.h"
+#include "PrintForms.h"
+#include "PrnFrame.h"
+#include "PrinterAgrUbDialog.h"
+#include "PrnStandard.h"
+#include "SupplierPrintouts.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -85,6 +93,19 @@ QStringList describe(const QList<SupplierListLine> &lines)
     return out;
 }
 
+PageStore &pp()
+{
+    return *PrnPrevDlg->PP1;
+}
+
+const PageItem *textOn(const Page &page, const QString &text)
+{
+    const PageItem *item = page.findText(text);
+    if (!item)
+        qWarning() << "missing on the page:" << text;
+    return item;
+}
+
 } // namespace
 
 class TestAgrUb : public QObject
@@ -102,6 +123,13 @@ private slots:
     void captionOfChoice();
     void windowFallsBackWhenChosenSupplierLosesItems();
     void emptySiteKeepsOneEmptyRow();
+    void printLine_data();
+    void printLine();
+    void columnWidths_data();
+    void columnWidths();
+    void printHandsOverTheList();
+    void printSpacesSupplierHeadings();
+    void printBreaksBeforeTheBottom();
 };
 
 void TestAgrUb::offersOnlySuppliersWithTypedItems()
@@ -231,6 +259,120 @@ void TestAgrUb::emptySiteKeepsOneEmptyRow()
     auto window = openModuleWindow<TAgrUbDlg>(15);
     QCOMPARE(window->Sg1->rowCount(), 1);
     QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColTyp), QString());
+}
+
+void TestAgrUb::printLine_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("heading") << int(SupplierListLine::Heading) << "Muster AG // 8000 Zürich~~~~~~~S";
+    QTest::newRow("item") << int(SupplierListLine::Item) << "~Pumpe~Motor~M2~Anlage A~~~";
+    QTest::newRow("separator") << int(SupplierListLine::Separator) << "~~~~~~~";
+}
+
+void TestAgrUb::printLine()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, expected);
+    const SupplierListLine line{SupplierListLine::Kind(kind), kind == SupplierListLine::Heading ? "Muster AG // 8000 Zürich" : "",
+                                2, "Pumpe", "Motor", "M2", "Anlage A"};
+    QCOMPARE(EquipmentBySupplier::printLine(line), expected);
+}
+
+void TestAgrUb::columnWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("expected");
+    // Fitted 100, 200, 100, 100 beside an icon column of 45.
+    QTest::newRow("twice the room") << 1045 << QList<int>{45, 200, 400, 200, 200, 0, 0, 0, 0};
+    QTest::newRow("truncated shares") << 545 << QList<int>{45, 100, 200, 100, 100, 0, 0, 0, 0};
+    QTest::newRow("third of the room") << 211 << QList<int>{45, 33, 66, 33, 34, 0, 0, 0, 0};
+    QTest::newRow("superior item at least 10") << 60 << QList<int>{45, 3, 6, 3, 8, 0, 0, 0, 0};
+}
+
+void TestAgrUb::columnWidths()
+{
+    QFETCH(int, width);
+    QFETCH(QList<int>, expected);
+    QCOMPARE(EquipmentBySupplier::columnWidths(width, 45, {100, 200, 100, 100}), expected);
+}
+
+void TestAgrUb::printHandsOverTheList()
+{
+    SupplierSite site;
+    PrintForms forms;
+    auto window = openModuleWindow<TAgrUbDlg>(15);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<TPrinterAgrUbDlg *>(QApplication::activeModalWidget())) {
+            opened = true;
+            QCOMPARE(dialog->windowTitle(), QString("Aggregateübersicht sortiert nach Liferanten drucken"));
+            QCOMPARE(dialog->PrnAuswahl1->settingsKey(), QString("AgrUBDlg"));
+            QCOMPARE(dialog->Titel, window->windowTitle());
+            QTimer::singleShot(0, PrnPrevDlg, [] {
+                QCOMPARE(PrnPrevDlg->windowTitle(), QString("Druckvorschau Aggregateliste sortiert nach Lieferanten"));
+                PrnPrevDlg->reject();
+            });
+            dialog->BtnVorschauClick();
+        }
+    });
+    window->BtnDrucken->trigger();
+    QVERIFY(opened);
+    QCOMPARE(PrnLbDlg->LB0, QStringList({"Alpha GmbH // 3000 Bern~~~~~~~S", "~Antrieb~Kessel~K1~Anlage A~~~",
+                                         "~~~~~~~", "Muster AG // 8000 Zürich~~~~~~~S", "~Gebäude~Halle~H1~~~~",
+                                         "~Pumpe~Pumpe P~M1~~~~", "~Pumpe~Motor~M2~Anlage A~~~"}));
+}
+
+// A heading gets 3.5 mm more room above it, except on the list's first line.
+void TestAgrUb::printSpacesSupplierHeadings()
+{
+    PrintForms forms;
+    PrnLbDlg->LB0 = {"Alpha GmbH // 3000 Bern~~~~~~~S", "~Antrieb~Kessel~K1~Anlage A~~~", "~~~~~~~",
+                     "Muster AG // 8000 Zürich~~~~~~~S", "~Pumpe~Motor~M2~~~~"};
+    AgrUbDrucken("Aggregateübersicht sortiert nach Lieferanten (alle Aggregate / alle bekannten Lieferanten)");
+    QCOMPARE(pp().title(), QString("Aggregateliste Drucken"));
+    const Page &page = pp().page(1);
+    QCOMPARE(page.orientation, QPageLayout::Landscape);
+    QVERIFY(textOn(page, "Aggregateübersicht sortiert nach Lieferanten (alle Aggregate / alle bekannten Lieferanten)"));
+    const PageItem *alpha = textOn(page, "Alpha GmbH // 3000 Bern");
+    const PageItem *kessel = textOn(page, "Kessel");
+    const PageItem *muster = textOn(page, "Muster AG // 8000 Zürich");
+    const PageItem *motor = textOn(page, "Motor");
+    QVERIFY(alpha && kessel && muster && motor);
+    QVERIFY(alpha->font.style & fsBold);
+    QCOMPARE(alpha->x, PrnLinks);
+    QCOMPARE(kessel->x, PrnLinks + 740);
+    QCOMPARE(textOn(page, "Antrieb")->x, PrnLinks + 120);
+    QCOMPARE(textOn(page, "Anlage A")->x, PrnLinks + 1980);
+    QCOMPARE(textOn(page, "Übergeordnetes Aggregat")->x, PrnLinks + 1980);
+    QCOMPARE(kessel->rect.top() - alpha->rect.top(), 95);
+    // Kessel, the separator line, then 3.5 mm and the heading.
+    QCOMPARE(muster->rect.top() - kessel->rect.top(), 45 + 45 + 35);
+    QCOMPARE(motor->rect.top() - muster->rect.top(), 95);
+}
+
+void TestAgrUb::printBreaksBeforeTheBottom()
+{
+    PrintForms forms;
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("~Pumpe~Item %1~M~~~~").arg(i, 3, 10, QChar('0'));
+    PrnLbDlg->LB0 = lines;
+    AgrUbDrucken("Titel");
+    QVERIFY(pp().TotalPages() >= 2);
+    int last = -1;
+    for (const PageItem *item : pp().page(1).texts())
+        if (item->text.startsWith("Item "))
+            last = std::max(last, item->rect.top());
+    const PageItem *next = nullptr;
+    for (const PageItem *item : pp().page(2).texts())
+        if (item->text.startsWith("Item ") && (!next || item->rect.top() < next->rect.top()))
+            next = item;
+    QVERIFY(next);
+    // The last line on the first page fitted; the next one would have reached the bottom.
+    QVERIFY(last + 200 <= PrnUnten);
+    QVERIFY(last + 45 + 200 > PrnUnten);
+    QCOMPARE(next->rect.top(), 660);
 }
 
 VEXA_TEST_MAIN(TestAgrUb)

@@ -1,16 +1,26 @@
 #include "DBVexaProf.h"
+#include "ErsUbDialog.h"
 #include "FixedClock.h"
 #include "LifUbDialog.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
+#include "PageStore.h"
+#include "PrintForms.h"
+#include "PrnFrame.h"
+#include "PrintJob.h"
+#include "PrinterLifDialog.h"
+#include "PrnStandard.h"
+#include "SupplierPrintouts.h"
 #include "SupplierServices.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QTimer>
 
 namespace {
 
@@ -94,6 +104,35 @@ QStringList describe(const QList<SupplierServiceRow> &rows)
     return out;
 }
 
+// Runs `command` and hands the modal dialog it opens to `look`, then closes that dialog.
+template <typename Dialog>
+bool opens(const std::function<void()> &command, const std::function<void(Dialog &)> &look)
+{
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            opened = true;
+            look(*dialog);
+            dialog->reject();
+        }
+    });
+    command();
+    return opened;
+}
+
+PageStore &pp()
+{
+    return *PrnPrevDlg->PP1;
+}
+
+// A company line as the window hands it over.
+QString companyLine(const QString &firma, double neu, double ersatz, double dienst)
+{
+    return QStringList{firma, "8000 Zürich", printAmount(neu), printAmount(ersatz), printAmount(dienst),
+                       printAmount(neu + ersatz + dienst), ""}
+        .join(u'~');
+}
+
 } // namespace
 
 class TestLifUb : public QObject
@@ -106,6 +145,15 @@ private slots:
     void captionNamesTheRange();
     void windowShowsPreviousYearWithSumRow();
     void emptyRangeListsNobody();
+    void supplierCommandsFollowTheRow();
+    void opensUsedSparePartsAndRefreshes_data();
+    void opensUsedSparePartsAndRefreshes();
+    void printHandsOverTheRows();
+    void printsCompaniesAndSums();
+    void sumsAloneOnANewPage();
+    void previewTitle();
+    void columnWidths_data();
+    void columnWidths();
 };
 
 void TestLifUb::listsDeliveriesOfTheRange_data()
@@ -171,6 +219,175 @@ void TestLifUb::emptyRangeListsNobody()
     QCOMPARE(window->Sg1->rowCount(), 2);
     QCOMPARE(window->Sg1->text(1, TLifUbDlg::ColFirma), QString("Summe"));
     QCOMPARE(window->Sg1->value(1, TLifUbDlg::ColSumme).toDouble(), 0.0);
+}
+
+void TestLifUb::supplierCommandsFollowTheRow()
+{
+    ServiceSite site;
+    FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    auto window = openModuleWindow<TLifUbDlg>(13);
+    QCOMPARE(window->Sg1->text(0, TLifUbDlg::ColFirma), QString("Beta AG"));
+    QVERIFY(window->BtnLieferant->isEnabled());
+    QVERIFY(window->PopLieferant->isEnabled());
+    QCOMPARE(window->PopLieferant->text(), QString("Ersatzteile von Beta AG"));
+    QVERIFY(window->BtnDrucken->isEnabled() && window->MnuDrucken->isEnabled());
+    window->Sg1->setCurrentRow(4);
+    QVERIFY(!window->BtnLieferant->isEnabled());
+    QVERIFY(!window->MnuLieferant->isEnabled());
+    QVERIFY(!window->PopLieferant->isEnabled());
+    QCOMPARE(window->PopLieferant->text(), QString("Ersatzteilliste eines Lieferanten"));
+    QCOMPARE(window->aktKonId(), 0);
+
+    window->PStart->setDate(QDate(2020, 1, 1));
+    window->PEnde->setDate(QDate(2020, 12, 31));
+    QVERIFY(!window->BtnDrucken->isEnabled() && !window->MnuDrucken->isEnabled());
+    QVERIFY(!window->PopLieferant->isEnabled());
+}
+
+void TestLifUb::opensUsedSparePartsAndRefreshes_data()
+{
+    QTest::addColumn<bool>("ofCompany");
+    QTest::newRow("all suppliers") << false;
+    QTest::newRow("company of the row") << true;
+}
+
+// The spare parts list gets the window's range and the supplier; when it closes, the
+// overview is built anew.
+void TestLifUb::opensUsedSparePartsAndRefreshes()
+{
+    QFETCH(bool, ofCompany);
+    ServiceSite site;
+    FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    auto window = openModuleWindow<TLifUbDlg>(13);
+    window->Sg1->setCurrentRow(1);
+    const bool opened = opens<TErsUbDlg>(
+        [&] {
+            if (ofCompany)
+                window->BtnLieferant->trigger();
+            else
+                window->ErsatzteileZeigen(0);
+        },
+        [&](TErsUbDlg &dialog) {
+            QCOMPARE(dialog.KonId, ofCompany ? 11 : 0);
+            QCOMPARE(dialog.windowTitle(), QString("Verwendete Ersatzteile vom 01.01.2025 bis 31.12.2025"));
+            site.db().exec("update WalDaten set Wal_FBExtKosten = 500 where Wal_Id = 301");
+        });
+    QVERIFY(opened);
+    QCOMPARE(window->Sg1->value(1, TLifUbDlg::ColDienst).toDouble(), 500.0);
+}
+
+void TestLifUb::printHandsOverTheRows()
+{
+    ServiceSite site;
+    PrintForms forms;
+    FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    auto window = openModuleWindow<TLifUbDlg>(13);
+    const bool opened = opens<TPrinterLifDlg>([&] { window->BtnDrucken->trigger(); }, [&](TPrinterLifDlg &dialog) {
+        QCOMPARE(dialog.windowTitle(), QString("Leistungsbezüge von Lieferanten drucken"));
+        QCOMPARE(dialog.PrnAuswahl1->settingsKey(), QString("PrnLifUbs"));
+        QCOMPARE(dialog.Titel, QString("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 31.12.2025"));
+    });
+    QVERIFY(opened);
+    const QStringList &lines = PrnLbDlg->PrnLB;
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[1], companyLine("Muster AG", 12000, 55, 300));
+    QCOMPARE(lines[3], QString("~~~~~~"));
+    QCOMPARE(lines[4], QStringList({"Summe", "", printAmount(12800.0), printAmount(55.0), printAmount(340.0),
+                                    printAmount(13195.0), "S+"})
+                           .join(u'~'));
+}
+
+void TestLifUb::printsCompaniesAndSums()
+{
+    PrintForms forms;
+    PrnLbDlg->PrnLB = {companyLine("Muster AG", 12000, 55, 300), companyLine("Beta AG", 800, 0, 0), "~~~~~~",
+                       QStringList({"Summe", "", printAmount(12800.0), printAmount(55.0), printAmount(300.0),
+                                    printAmount(13155.0), "S+"})
+                           .join(u'~')};
+    LifDrucken("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 31.12.2025");
+    QCOMPARE(pp().title(), QString("Lieferantenliste Drucken"));
+    QCOMPARE(pp().TotalPages(), 1);
+    const Page &page = pp().page(1);
+    QCOMPARE(page.orientation, QPageLayout::Portrait);
+    QVERIFY(page.findText("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 31.12.2025 in " + printCurrency()));
+    const PageItem *muster = page.findText("Muster AG // 8000 Zürich");
+    QVERIFY(muster);
+    const PageItem *beta = page.findText("Beta AG // 8000 Zürich");
+    QCOMPARE(beta->rect.top() - muster->rect.top(), 45);
+    const PageItem *sum = page.findText(printAmount(12355.0));
+    QVERIFY(sum && sum->font.style & fsBold);
+    QCOMPARE(sum->x, PrnRechts - 10);
+    QCOMPARE(page.findText(printAmount(300.0))->x, PrnRechts - 260);
+    const PageItem *summen = page.findText("Summen :");
+    QVERIFY(summen && summen->font.style & fsBold);
+    QCOMPARE(summen->x, PrnLinks);
+    QCOMPARE(page.findText(printAmount(13155.0))->x, PrnRechts - 10);
+    bool rule = false;
+    for (const PageItem &item : page.items)
+        rule = rule || (item.kind == PageItemKind::Line && item.line.y1() == PrnUnten - 230);
+    QVERIFY(rule);
+    // The empty line between the companies and the sums prints nothing.
+    QCOMPARE(textsAt(page, PrnLinks),
+             QStringList({"Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 31.12.2025 in " + printCurrency(),
+                          "Lieferant / Ort", "Muster AG // 8000 Zürich", "Beta AG // 8000 Zürich", "Summen :"}));
+}
+
+// Exactly as many companies as fill the first page: the sums go alone to the bottom of a
+// second page.
+void TestLifUb::sumsAloneOnANewPage()
+{
+    PrintForms forms;
+    const auto print = [](int companies) {
+        QStringList lines;
+        for (int i = 0; i < companies; ++i)
+            lines << companyLine(QStringLiteral("Firma %1").arg(i, 3, 10, QChar('0')), 1, 0, 0);
+        lines << "~~~~~~" << QStringList({"Summe", "", "1,00", "0,00", "0,00", "1,00", "S+"}).join(u'~');
+        PrnLbDlg->PrnLB = lines;
+        LifDrucken("Titel");
+    };
+    print(200);
+    int onFirstPage = 0;
+    for (const PageItem *item : pp().page(1).texts())
+        onFirstPage += item->text.startsWith("Firma ") ? 1 : 0;
+    QVERIFY(onFirstPage > 10 && onFirstPage < 200);
+
+    print(onFirstPage);
+    QCOMPARE(pp().TotalPages(), 2);
+    QVERIFY(!pp().page(1).findText("Summen :"));
+    const Page &second = pp().page(2);
+    for (const PageItem *item : second.texts())
+        QVERIFY(!item->text.startsWith("Firma "));
+    QCOMPARE(second.findText("Summen :")->rect.top(), PrnUnten - 200);
+}
+
+void TestLifUb::previewTitle()
+{
+    PrintForms forms;
+    PrnLbDlg->PrnLB = {companyLine("Muster AG", 1, 2, 3), "~~~~~~", "Summe~~1~2~3~6~S+"};
+    TPrinterLifDlg dialog;
+    dialog.Titel = "Leistungsbezüge";
+    QString title;
+    QTimer::singleShot(0, PrnPrevDlg, [&] {
+        title = PrnPrevDlg->windowTitle();
+        PrnPrevDlg->reject();
+    });
+    dialog.BtnVorschauClick();
+    QCOMPARE(title, QString("Druckvorschau Leistungsbezüge bei Lieferanten"));
+}
+
+void TestLifUb::columnWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("wide") << 1000 << QList<int>{260, 200, 135, 135, 135, 135, 0, 0, 0};
+    QTest::newRow("narrow") << 600 << QList<int>{10, 200, 135, 135, 135, 135, 0, 0, 0};
+}
+
+void TestLifUb::columnWidths()
+{
+    QFETCH(int, width);
+    QFETCH(QList<int>, expected);
+    QCOMPARE(SupplierServices::columnWidths(width), expected);
 }
 
 VEXA_TEST_MAIN(TestLifUb)

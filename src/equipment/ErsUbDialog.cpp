@@ -1,0 +1,359 @@
+#include "ErsUbDialog.h"
+
+#include "DBVexaProf.h"
+#include "Db.h"
+#include "ExcelExport.h"
+#include "FmBldDialog.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "MainVexaProf.h"
+#include "MessArtText.h"
+#include "MessageCatalog.h"
+#include "ModuleWindow.h"
+#include "Paths.h"
+#include "ShellModules.h"
+#include "ThemeIcons.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+#include "XlsxWriter.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HelpContext = 30;
+constexpr int SichtbareSpalten = 9;
+// Width kept beside each column's text.
+constexpr int Reserve = 6;
+
+const QColor LieferantGrund(0xBE, 0xA5, 0x8D);
+const QColor AggregatText(0x80, 0x80, 0x80);
+
+GridRow gridRow(const UsedPartRow &r)
+{
+    GridRow row;
+    row.cells = QVariantList(TErsUbDlg::ColAgrId + 1);
+    QVariantList &c = row.cells;
+    switch (r.kind) {
+    case UsedPartRow::Supplier: {
+        c[TErsUbDlg::ColLieferantWahl] = r.checked;
+        c[TErsUbDlg::ColBezeichnung] = r.lieferant;
+        c[TErsUbDlg::ColKonId] = r.bekannt ? r.konId : -1;
+        c[TErsUbDlg::ColArtId] = 0;
+        c[TErsUbDlg::ColAgrId] = 0;
+        // The check box column of the articles has no box here: the text starts after it.
+        row.merges << GridRow::Merge{TErsUbDlg::ColBezeichnung, TErsUbDlg::ColSumme - TErsUbDlg::ColBezeichnung + 1};
+        CellStyle style;
+        style.bold = true;
+        style.background = LieferantGrund;
+        style.foreground = QApplication::palette().color(QPalette::Base);
+        for (int col = 0; col < SichtbareSpalten; ++col)
+            row.styles.insert(col, style);
+        break;
+    }
+    case UsedPartRow::Article:
+        c[TErsUbDlg::ColArtikelWahl] = r.checked;
+        c[TErsUbDlg::ColBezeichnung] = r.bezeichnung;
+        c[TErsUbDlg::ColTechBez] = r.techBez;
+        c[TErsUbDlg::ColBstNummer] = r.bstNummer;
+        c[TErsUbDlg::ColAnzahl] = r.anzahl;
+        c[TErsUbDlg::ColEinheit] = r.einheit;
+        c[TErsUbDlg::ColPreis] = r.preisEinheit;
+        c[TErsUbDlg::ColSumme] = r.summe();
+        if (r.bestellt)
+            c[TErsUbDlg::ColBestellt] = *r.bestellt;
+        c[TErsUbDlg::ColKonId] = 0;
+        c[TErsUbDlg::ColArtId] = r.artId;
+        c[TErsUbDlg::ColAgrId] = 0;
+        break;
+    case UsedPartRow::Equipment: {
+        c[TErsUbDlg::ColBezeichnung] = r.bezeichnung;
+        c[TErsUbDlg::ColTechBez] = r.benAdr;
+        c[TErsUbDlg::ColAnzahl] = r.anzahl;
+        c[TErsUbDlg::ColEinheit] = r.einheit;
+        c[TErsUbDlg::ColKonId] = 0;
+        c[TErsUbDlg::ColArtId] = 0;
+        c[TErsUbDlg::ColAgrId] = r.agrId;
+        CellStyle grau;
+        grau.foreground = AggregatText;
+        for (int col = 0; col < SichtbareSpalten; ++col)
+            row.styles.insert(col, grau);
+        break;
+    }
+    case UsedPartRow::Empty:
+        break;
+    }
+    return row;
+}
+
+} // namespace
+
+TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
+{
+    setObjectName(QStringLiteral("ErsUbDlg"));
+    setWindowTitle(QStringLiteral("Verwendete Ersatzteile"));
+    if (parent)
+        setWindowIcon(parent->windowIcon());
+    auto *layout = new QVBoxLayout(this);
+
+    auto *menus = new QMenuBar(this);
+    QMenu *datei = menus->addMenu(QStringLiteral("&Datei"));
+    datei->addAction(QStringLiteral("&Beenden"), this, &QDialog::reject);
+    QMenu *exportMenu = menus->addMenu(QStringLiteral("Export"));
+    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TErsUbDlg::BtnExportClick);
+    QMenu *bestellen = menus->addMenu(QStringLiteral("Bestellen"));
+    bestellen->addAction(QStringLiteral("Bestellungen der Angewählten Artikel auslösen"), this, &TErsUbDlg::Bestellen);
+    layout->setMenuBar(menus);
+
+    auto *bar = new QToolBar(this);
+    PStart = new QDateEdit(this);
+    PEnde = new QDateEdit(this);
+    for (QDateEdit *d : {PStart, PEnde}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    PStart->setObjectName(QStringLiteral("PStart"));
+    PEnde->setObjectName(QStringLiteral("PEnde"));
+    bar->addWidget(new QLabel(QStringLiteral("   von: "), this));
+    bar->addWidget(PStart);
+    bar->addWidget(new QLabel(QStringLiteral("   bis:  "), this));
+    bar->addWidget(PEnde);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] { Sg1->copyToClipboard(false); });
+    bar->addAction(commandIcon(Command::Export), QStringLiteral("Datentabelle exportieren"), this,
+                   &TErsUbDlg::BtnExportClick);
+    bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"), this,
+                   [] { showHelpTopic(HelpContext); });
+    bar->addSeparator();
+    BtnDetail = bar->addAction(commandIcon(Command::Info), QStringLiteral("Detailinformationen ein- / ausblenden"));
+    BtnDetail->setObjectName(QStringLiteral("BtnDetail"));
+    BtnDetail->setCheckable(true);
+    connect(BtnDetail, &QAction::toggled, this, [this] {
+        applyDetail();
+        Sg1->setFocus();
+    });
+    BtnBestellen = bar->addAction(QStringLiteral("In Bestelliste aufnehmen"), this, &TErsUbDlg::Bestellen);
+    BtnBestellen->setObjectName(QStringLiteral("BtnBestellen"));
+    layout->addWidget(bar);
+
+    Sg1 = new ListGrid(this);
+    Sg1->setObjectName(QStringLiteral("Sg1"));
+    const auto check = [] {
+        return GridColumn{.caption = {}, .width = 24, .kind = CellKind::Check, .sort = SortStyle::None,
+                          .alignment = Qt::AlignCenter};
+    };
+    const auto text = [](const char *caption) {
+        return GridColumn{.caption = QString::fromUtf8(caption), .width = 120, .sort = SortStyle::None};
+    };
+    const auto number = [](const char *caption) {
+        return GridColumn{.caption = QString::fromUtf8(caption), .width = 90, .sort = SortStyle::None,
+                          .alignment = Qt::AlignRight, .decimals = 2};
+    };
+    const auto hidden = [] {
+        return GridColumn{.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true, .resizable = false};
+    };
+    Sg1->setColumns({check(), check(), text(""), text("  Artikespez. / MSR-Adresse"),
+                     text("  Bestellnummer"), number("  Anzahl"), text("  Einheit"), number("  Akt. Einzelpreis"),
+                     number("  Summe"), hidden(), hidden(), hidden(), hidden(), hidden()});
+    InitGrid(Sg1);
+    Sg1->setHeaderText(0, ColLieferantWahl, QStringLiteral("  Firma / Artikel / Aggregat"));
+    Sg1->mergeHeader(0, ColLieferantWahl, 1, 3);
+    Sg1->setBanding(true);
+    Sg1->setBandColor(QColor(0xE7, 0xEF, 0xF5));
+    Sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Sg1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Sg1->viewport()->installEventFilter(this);
+    connect(Sg1, &ListGrid::checkToggled, this, &TErsUbDlg::checkToggled);
+    layout->addWidget(Sg1, 1);
+
+    connect(PStart, &QDateEdit::dateChanged, this, &TErsUbDlg::datumGeaendert);
+    connect(PEnde, &QDateEdit::dateChanged, this, &TErsUbDlg::datumGeaendert);
+    TFmBldDlg::InitFormFont(this);
+    if (MdiRechts - MdiLinks > 20 && MdiUnten - MdiOben > 20)
+        setGeometry(MdiLinks + 10, MdiOben + 10, MdiRechts - MdiLinks - 20, MdiUnten - MdiOben - 20);
+}
+
+// The list is built when the dialog first shows. Coming back to it from a question or the
+// save dialog keeps it as it is, with the user's ticks.
+void TErsUbDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    {
+        const QSignalBlocker a(PStart);
+        const QSignalBlocker b(PEnde);
+        PStart->setDate(StartDatum);
+        PEnde->setDate(EndDatum);
+    }
+    m_shown = true;
+    LadeErsatzteile();
+}
+
+void TErsUbDlg::datumGeaendert()
+{
+    if (!m_shown)
+        return;
+    StartDatum = PStart->date();
+    EndDatum = PEnde->date();
+    LadeErsatzteile();
+    QTimer::singleShot(100, Sg1, [this] { Sg1->setFocus(); });
+}
+
+void TErsUbDlg::LadeErsatzteile()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setWindowTitle(UsedSpareParts::caption(StartDatum, EndDatum));
+    m_rows = m_data.LadeErsatzteile(StartDatum, EndDatum, KonId);
+    QList<GridRow> rows;
+    rows.reserve(m_rows.size());
+    for (const UsedPartRow &r : m_rows)
+        rows << gridRow(r);
+    Sg1->setRows(rows);
+    for (int r = 0; r < Sg1->rowCount(); ++r)
+        Sg1->setRowHidden(r, false);
+    Sg1->fitColumnsToContents();
+    m_natural.clear();
+    for (int c = 0; c < SichtbareSpalten; ++c)
+        m_natural << Sg1->columnWidth(c) + Reserve;
+    applyWidths();
+    applyDetail();
+    QApplication::restoreOverrideCursor();
+    PruefeBestellungen();
+}
+
+void TErsUbDlg::PruefeBestellungen()
+{
+    m_data.PruefeBestellungen(m_rows);
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].kind == UsedPartRow::Article)
+            Sg1->setValue(r, ColBestellt, m_rows[r].bestellt ? QVariant(*m_rows[r].bestellt) : QVariant());
+    showChecks();
+}
+
+void TErsUbDlg::showChecks()
+{
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r].kind == UsedPartRow::Supplier)
+            Sg1->setValue(r, ColLieferantWahl, m_rows[r].checked);
+        else if (m_rows[r].kind == UsedPartRow::Article)
+            Sg1->setValue(r, ColArtikelWahl, m_rows[r].checked);
+    }
+}
+
+void TErsUbDlg::checkToggled(int row, int, bool checked)
+{
+    UsedSpareParts::setChecked(m_rows, row, checked);
+    showChecks();
+}
+
+void TErsUbDlg::applyDetail()
+{
+    const bool alle = BtnDetail->isChecked();
+    for (int r = 0; r < m_rows.size(); ++r)
+        Sg1->setRowHidden(r, !alle && m_rows[r].kind == UsedPartRow::Equipment);
+}
+
+void TErsUbDlg::applyWidths()
+{
+    if (m_natural.isEmpty())
+        return;
+    const QList<int> widths = UsedSpareParts::columnWidths(Sg1->viewport()->width(), m_natural);
+    for (int c = 0; c < widths.size(); ++c)
+        Sg1->setColumnWidth(c, widths[c]);
+}
+
+QString TErsUbDlg::hint(int row, int column) const
+{
+    if (column != ColAnzahl || row < 0 || row >= m_rows.size())
+        return {};
+    return UsedSpareParts::hint(m_rows[row]);
+}
+
+bool TErsUbDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        applyWidths();
+    if (watched == Sg1->viewport() && event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = Sg1->indexAt(help->pos());
+        const QString text = hint(index.row(), index.column());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, Sg1->viewport());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TErsUbDlg::Bestellen()
+{
+    if (TDM1::MessageDlgMfx(MessArtText(56), MsgType::Confirmation, MsgButton::Yes | MsgButton::No)
+        == MsgButton::Yes) {
+        double summe = 0;
+        try {
+            summe = m_data.Bestellen(m_rows);
+        } catch (const DbError &e) {
+            TDM1::MessageDlgPro(e.isOutcomeUnknown()
+                                    ? e.message()
+                                    : withReason(QStringLiteral("Die Bestellung wurde nicht ausgelöst: keiner der "
+                                                                "angewählten Artikel wurde bestellt."),
+                                                 e.message()),
+                                MsgType::Error, MsgButton::Ok, this);
+        }
+        if (summe > 0) {
+            if (MainForm)
+                for (ModuleWindow *w : MainForm->moduleWindows())
+                    if (w->objectName() == QLatin1String("BstFDatDlg"))
+                        BstGeaendert = true;
+            TDM1::MessageDlgMfx(MessArtText(55), MsgType::Confirmation, MsgButton::Ok);
+        }
+    }
+    PruefeBestellungen();
+}
+
+QList<QVariantList> TErsUbDlg::exportRows() const
+{
+    QList<QVariantList> rows;
+    QVariantList kopf;
+    for (int c = 0; c < SichtbareSpalten; ++c)
+        kopf << Sg1->headerText(0, c);
+    rows << kopf;
+    for (int r = 0; r < Sg1->rowCount(); ++r) {
+        if (Sg1->isRowHidden(r))
+            continue;
+        QVariantList cells;
+        for (int c = 0; c < SichtbareSpalten; ++c)
+            cells << (Sg1->column(c).kind == CellKind::Check ? QVariant() : Sg1->value(r, c));
+        rows << cells;
+    }
+    return rows;
+}
+
+void TErsUbDlg::BtnExportClick()
+{
+    const QString fileName = chooseSaveFile(this, {.title = QStringLiteral("Export der Tabelle"),
+                                                   .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+                                                   .fileName = {},
+                                                   .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
+                                                   .defaultSuffix = QStringLiteral("xlsx")});
+    if (fileName.isEmpty())
+        return;
+    QList<int> widths;
+    for (int c = 0; c < SichtbareSpalten; ++c)
+        widths << Sg1->columnWidth(c);
+    XlsxWriter book;
+    book.addSheet(windowTitle(), exportRows(), widths);
+    saveWorkbook(book, fileName);
+}

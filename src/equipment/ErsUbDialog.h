@@ -1,0 +1,74 @@
+#pragma once
+
+#include "UsedSpareParts.h"
+
+#include <QDate>
+#include <QDialog>
+
+class ListGrid;
+class QAction;
+class QDateEdit;
+
+// "Verwendete Ersatzteile": the spare parts used in work orders completed in a range, by
+// supplier, each article with the items it went into; what is not on an open order yet comes
+// up ticked, and the ticked articles are put on their suppliers' open orders in one go. The
+// caller sets the range and the supplier (0: all) before showing it.
+class TErsUbDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Col {
+        ColLieferantWahl,
+        ColArtikelWahl,
+        ColBezeichnung,
+        ColTechBez,
+        ColBstNummer,
+        ColAnzahl,
+        ColEinheit,
+        ColPreis,
+        ColSumme,
+        ColBestellt,
+        ColFrei,
+        ColKonId,
+        ColArtId,
+        ColAgrId
+    };
+
+    explicit TErsUbDlg(Db &db, QWidget *parent = nullptr);
+
+    QDate StartDatum;
+    QDate EndDatum;
+    int KonId = 0;
+
+    QDateEdit *PStart;
+    QDateEdit *PEnde;
+    ListGrid *Sg1;
+    QAction *BtnDetail;
+    QAction *BtnBestellen;
+
+    void LadeErsatzteile();
+    void PruefeBestellungen();
+    // Asks, then orders every ticked article row; the ticks are then set anew.
+    void Bestellen();
+    void BtnExportClick();
+    // The rows the export writes: the header, then the shown rows without the tick boxes.
+    QList<QVariantList> exportRows() const;
+    // The hint over a cell (the quantity on open orders over an article's quantity).
+    QString hint(int row, int column) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void datumGeaendert();
+    void checkToggled(int row, int column, bool checked);
+    void showChecks();
+    void applyDetail();
+    void applyWidths();
+
+    UsedSpareParts m_data;
+    QList<UsedPartRow> m_rows;
+    QList<int> m_natural;
+    bool m_shown = false;
+};
