@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -35,7 +36,7 @@ const QString AlleMitarbeiter = QStringLiteral("* Alle Mitarbeiter");
 
 // Widths of the columns that keep theirs; title and text share what is left.
 constexpr int BreiteTyp = 50;
-constexpr int BreiteDatum = 80;
+constexpr int BreiteDatum = 95;
 constexpr int BreitePrioritaet = 80;
 constexpr int BreiteMitarbeiter = 230;
 constexpr int MindestBreiteText = 60;
@@ -86,6 +87,8 @@ TAufUbsDlg::TAufUbsDlg(QWidget *parent) : ModuleWindow(parent)
     if (FmBldDlg)
         Sg1->setImages(FmBldDlg->IlAtpTree.images);
     setCentralWidget(Sg1);
+    // Title and text share the width the grid has once it is laid out.
+    Sg1->viewport()->installEventFilter(this);
     connect(Sg1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { Oeffnen(index.row()); });
 
     m_perNr = AktPerNr;
@@ -195,10 +198,11 @@ void TAufUbsDlg::BtnExportClick()
                        .defaultSuffix = QStringLiteral("xlsx")});
 }
 
-void TAufUbsDlg::resizeEvent(QResizeEvent *event)
+bool TAufUbsDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    ModuleWindow::resizeEvent(event);
-    spaltenBreiten();
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        spaltenBreiten();
+    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TAufUbsDlg::spaltenBreiten()

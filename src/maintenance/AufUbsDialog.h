@@ -32,7 +32,7 @@ public:
 
 protected:
     void activated() override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void MitarbeiterLaden();
