@@ -32,6 +32,7 @@ public:
 
 protected:
     void activated() override;
+    void applyReadOnly() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -283,6 +283,7 @@ private slots:
         const int walId = site.termin(site.meier, am(12, 3, 8), "Lager", herkunft);
         auto w = site.open();
         QCOMPARE(w->windowTitle().endsWith(" (RO)"), !rw);
+        QVERIFY(w->CB0->isEnabled());
         QString opened;
         int aktWalId = 0;
         bool editorRw = !rw;
