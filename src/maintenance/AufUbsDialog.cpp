@@ -91,9 +91,7 @@ TAufUbsDlg::TAufUbsDlg(QWidget *parent) : ModuleWindow(parent)
     Sg1->viewport()->installEventFilter(this);
     connect(Sg1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { Oeffnen(index.row()); });
 
-    m_perNr = AktPerNr;
-    MitarbeiterLaden();
-    setWindowTitle(AufUbsTitel(CB0->currentText(), m_rw));
+    setWindowTitle(AufUbsTitel(AlleMitarbeiter, m_rw));
     connect(CB0, &QComboBox::currentIndexChanged, this, &TAufUbsDlg::CB0Change);
 }
 
@@ -105,10 +103,16 @@ void TAufUbsDlg::MitarbeiterLaden()
     CB0->addItem(AlleMitarbeiter);
     for (const AufUbsMitarbeiter &m : m_mitarbeiter)
         CB0->addItem(m.name);
-    // A staff member who is gone, or has no time capture any more, leaves all staff chosen.
-    const int index = AufUbsAuswahl(m_mitarbeiter, m_perNr);
+    // The window opens on the user's own appointments; later a staff member who is gone, or
+    // has no time capture any more, leaves all staff chosen.
+    int index = 0;
+    if (m_mabId < 0)
+        index = AufUbsAuswahl(m_mitarbeiter, AktPerNr);
+    for (int i = 0; i < m_mitarbeiter.size() && m_mabId > 0; ++i)
+        if (m_mitarbeiter[i].mabId == m_mabId)
+            index = i + 1;
     CB0->setCurrentIndex(index);
-    m_perNr = index > 0 ? m_mitarbeiter[index - 1].perNr : QString();
+    m_mabId = index > 0 ? m_mitarbeiter[index - 1].mabId : 0;
     m_fuellen = false;
 }
 
@@ -131,7 +135,7 @@ void TAufUbsDlg::CB0Change()
     if (m_fuellen)
         return;
     const int index = CB0->currentIndex();
-    m_perNr = index > 0 && index <= m_mitarbeiter.size() ? m_mitarbeiter[index - 1].perNr : QString();
+    m_mabId = index > 0 && index <= m_mitarbeiter.size() ? m_mitarbeiter[index - 1].mabId : 0;
     setWindowTitle(AufUbsTitel(CB0->currentText(), m_rw));
     LadeDaten(-1);
 }
@@ -145,7 +149,7 @@ int TAufUbsDlg::gewaehlteWalId() const
 void TAufUbsDlg::LadeDaten(int walId)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DM1->openAAbs(m_perNr);
+    AufUbsOeffnen(DM1->IBQAAbs, m_mabId);
     ListeAufbauen(walId);
     QApplication::restoreOverrideCursor();
 }

@@ -18,8 +18,8 @@ public:
 
     explicit TAufUbsDlg(QWidget *parent = nullptr);
 
-    // The chosen staff member's personnel number; empty for all.
-    QString perNr() const { return m_perNr; }
+    // The chosen staff member; 0 for all.
+    int mabId() const { return m_mabId; }
     // Reads the appointments again and selects the given order's row (none for -1).
     void LadeDaten(int walId);
     // Opens the order of a list row in its editor.
@@ -43,7 +43,7 @@ private:
     int gewaehlteWalId() const;
 
     QList<AufUbsMitarbeiter> m_mitarbeiter;
-    QString m_perNr;
+    int m_mabId = -1; // -1 until the staff list was first read
     bool m_rw = false;
     bool m_fuellen = false;
 };

@@ -31,9 +31,10 @@ QDateTime zeitpunkt(const QVariant &v)
 QList<AufUbsMitarbeiter> AufUbsMitarbeiterListe(Db &db)
 {
     QList<AufUbsMitarbeiter> liste;
-    for (const DbRow &r : db.rows("select Mab_Name, Mab_PerNr from MabDaten where Mab_StdErfass = ? order by Mab_Name",
-                                  {MitZeiterfassung}))
-        liste.append({r.at(0).toString(), r.at(1).toString()});
+    for (const DbRow &r : db.rows(
+             "select Mab_Id, Mab_Name, Mab_PerNr from MabDaten where Mab_StdErfass = ? order by Mab_Name",
+             {MitZeiterfassung}))
+        liste.append({r.at(0).toInt(), r.at(1).toString(), r.at(2).toString()});
     return liste;
 }
 
@@ -52,6 +53,14 @@ int AufUbsBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum
     if (isNullValue(maxDatum))
         return bildOhneMaxDatum(herkunft);
     return Terminampel(AmpelArt::Planung, zeitpunkt(sollDatum), zeitpunkt(maxDatum), {}, jetzt);
+}
+
+void AufUbsOeffnen(CachedDataset &abs, int mabId)
+{
+    if (mabId > 0)
+        abs.open("select * from ABSWALOFFEN where Abs_MabId = ? order by Abs_Start", {mabId});
+    else
+        abs.open();
 }
 
 QList<AufUbsZeile> AufUbsZeilen(const CachedDataset &abs, const QDateTime &jetzt)

@@ -14,6 +14,7 @@ class Db;
 
 struct AufUbsMitarbeiter
 {
+    int mabId = 0;
     QString name;
     QString perNr;
 };
@@ -40,6 +41,10 @@ int AufUbsAuswahl(const QList<AufUbsMitarbeiter> &liste, const QString &perNr);
 // The image of a row: without a latest date the kind of the order, otherwise where now lies
 // between due date and latest date.
 int AufUbsBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum, const QDateTime &jetzt);
+
+// Opens the appointment view on one staff member's appointments, or on all for 0. Chosen
+// by the staff member, not by personnel number, which need not be given nor unique.
+void AufUbsOeffnen(CachedDataset &abs, int mabId);
 
 // The rows of the opened appointment view, in its order.
 QList<AufUbsZeile> AufUbsZeilen(const CachedDataset &abs, const QDateTime &jetzt);

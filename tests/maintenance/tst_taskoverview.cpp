@@ -206,6 +206,27 @@ private slots:
         QCOMPARE(w->CB0->itemText(1), QStringLiteral("Huber"));
     }
 
+    // Choosing a staff member shows that member's appointments, also when the member has
+    // no personnel number or shares one with another.
+    void choosingAStaffMember()
+    {
+        Site site;
+        const int keller = insertRow(site.db, "MabDaten", {"Mab_Name", "Mab_StdErfass"}, {"Keller", 1});
+        const int lang = insertRow(site.db, "MabDaten", {"Mab_Name", "Mab_PerNr", "Mab_StdErfass"}, {"Lang", "P1", 1});
+        site.termin(site.meier, am(11, 3, 8), "Filter");
+        site.termin(keller, am(11, 3, 9), "Riemen");
+        site.termin(lang, am(11, 3, 10), "Lager");
+        AktPerNr = QStringLiteral("P3");
+        auto w = site.open();
+        QCOMPARE(titles(*w), (QStringList{"Filter", "Riemen", "Lager"}));
+        w->CB0->setCurrentIndex(w->CB0->findText("Keller"));
+        QCOMPARE(w->mabId(), keller);
+        QCOMPARE(titles(*w), QStringList{"Riemen"});
+        QCOMPARE(w->windowTitle(), QStringLiteral("Geplante Aufgaben Keller"));
+        w->CB0->setCurrentIndex(w->CB0->findText("Meier"));
+        QCOMPARE(titles(*w), QStringList{"Filter"});
+    }
+
     // A row shows the light, the appointment's day, the priority, title, text and staff
     // member, and keeps the order's id.
     void rowShowsTheAppointment()
@@ -256,7 +277,7 @@ private slots:
         site.db.exec("update MabDaten set Mab_StdErfass = 0 where Mab_Id = ?", {site.meier});
         w->FormActivate();
         QCOMPARE(w->CB0->currentText(), QStringLiteral("* Alle Mitarbeiter"));
-        QCOMPARE(w->perNr(), QString());
+        QCOMPARE(w->mabId(), 0);
         QCOMPARE(titles(*w), (QStringList{"Lager", "Mehr"}));
     }
 
