@@ -57,8 +57,10 @@ int AufUbsBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum
 
 void AufUbsOeffnen(CachedDataset &abs, int mabId)
 {
+    // The view starts from the open work orders; the "+ 0" keeps the server from also
+    // scanning the staff member's appointments of all years for each of them.
     if (mabId > 0)
-        abs.open("select * from ABSWALOFFEN where Abs_MabId = ? order by Abs_Start", {mabId});
+        abs.open("select * from ABSWALOFFEN where Abs_MabId + 0 = ? order by Abs_Start", {mabId});
     else
         abs.open();
 }
