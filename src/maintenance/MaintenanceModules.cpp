@@ -1,5 +1,6 @@
 #include "MaintenanceModules.h"
 
+#include "AufUbsDialog.h"
 #include "BerDatDialog.h"
 #include "DBVexaProf.h"
 #include "ModuleRegistry.h"
@@ -13,6 +14,7 @@ void registerMaintenanceModules()
 {
     ModuleRegistry::instance().addWindow(18, [](QWidget *parent) { return new TWalZuoDlg(parent); });
     ModuleRegistry::instance().addWindow(19, [](QWidget *parent) { return new TWalDatDlg(parent); });
+    ModuleRegistry::instance().addWindow(23, [](QWidget *parent) { return new TAufUbsDlg(parent); });
     ModuleRegistry::instance().addWindow(34, [](QWidget *parent) { return new TWalRepDlg(parent); });
     ModuleRegistry::instance().addWindow(36, [](QWidget *parent) { return new TWalPlnDlg(parent); });
     ModuleRegistry::instance().addDialog(21, [](QWidget *parent) { return new TWalGenDlg(*DM1, parent); });

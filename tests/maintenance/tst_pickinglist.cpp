@@ -199,6 +199,33 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("PU-1")));
     }
 
+    // In the dialog the reservation is drawn in red and the withdrawals in black.
+    void reservationInRed()
+    {
+        Site s;
+        const int w1 = s.order(s.pumpe, 1);
+        const int w2 = s.order(s.pumpe, 1);
+        const int filter = s.article("Filter");
+        const int lag = s.stock(filter);
+        s.part(w1, filter, 4);
+        s.part(w2, filter, 2);
+        s.taken(w1, lag, s.lasA, 3);
+        s.taken(w2, lag, s.lasB, 1);
+        TWalRslDlg dialog(s.db());
+        dialog.Offen = true;
+        dialog.Laden();
+        QCOMPARE(dialog.Sg->rowCount(), 3);
+        QStringList farben;
+        for (int row = 0; row < 3; ++row) {
+            const QVariant farbe = dialog.Sg->model()->data(dialog.Sg->model()->index(row, 3), Qt::ForegroundRole);
+            farben << QStringLiteral("%1 %2 %3")
+                          .arg(dialog.Sg->text(row, 3), dialog.Sg->text(row, 0),
+                               farbe.value<QBrush>().color() == QColor(Qt::red) ? QStringLiteral("red")
+                                                                                 : QStringLiteral("black"));
+        }
+        QCOMPARE(farben, (QStringList{"Regal A 3.00 black", "Regal B 1.00 black", "Reserviert 2.00 red"}));
+    }
+
     // Unticking every order leaves the last one ticked; the parts follow the ticks.
     void lastOrderStaysTicked()
     {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "AufUbsListe.h"
+#include "ModuleWindow.h"
+
+class ListGrid;
+class QComboBox;
+class QToolButton;
+
+// "Geplante Aufgaben" (module 23): the appointments of planned work orders, of one staff
+// member or of all, with their deadline lights. A double click opens the order in the
+// editor of its kind; the list goes to an Excel workbook.
+class TAufUbsDlg : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    enum Col { ColTyp, ColAusfuehrung, ColPrioritaet, ColTitel, ColText, ColMitarbeiter, ColWalId };
+
+    explicit TAufUbsDlg(QWidget *parent = nullptr);
+
+    // The chosen staff member; 0 for all.
+    int mabId() const { return m_mabId; }
+    // Reads the appointments again and selects the given order's row (none for -1).
+    void LadeDaten(int walId);
+    // Opens the order of a list row in its editor.
+    void Oeffnen(int row);
+    void BtnExportClick();
+
+    QComboBox *CB0;
+    QToolButton *BtnExport;
+    ListGrid *Sg1;
+
+protected:
+    void activated() override;
+    void applyReadOnly() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void MitarbeiterLaden();
+    void CB0Change();
+    void ListeAufbauen(int walId);
+    void spaltenBreiten();
+    int gewaehlteWalId() const;
+
+    QList<AufUbsMitarbeiter> m_mitarbeiter;
+    int m_mabId = -1; // -1 until the staff list was first read
+    bool m_rw = false;
+    bool m_fuellen = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+// The task overview: the appointments of planned work orders that are not done yet, for
+// one staff member with time capture or for all, each with its deadline light.
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class CachedDataset;
+class Db;
+
+struct AufUbsMitarbeiter
+{
+    int mabId = 0;
+    QString name;
+    QString perNr;
+};
+
+struct AufUbsZeile
+{
+    int walId = 0;
+    int herkunft = 0;
+    int bild = 0;
+    QDate ausfuehrung; // the appointment's day; invalid without a start
+    QString prioritaet;
+    QString titel;
+    QString text;
+    QString mitarbeiter;
+};
+
+// The staff members with time capture, by name.
+QList<AufUbsMitarbeiter> AufUbsMitarbeiterListe(Db &db);
+
+// The choice of the staff box for a personnel number: the staff member's position behind
+// "* Alle Mitarbeiter", or 0 (all) when no staff member of the list has it.
+int AufUbsAuswahl(const QList<AufUbsMitarbeiter> &liste, const QString &perNr);
+
+// The image of a row: without a latest date the kind of the order, otherwise where now lies
+// between due date and latest date.
+int AufUbsBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum, const QDateTime &jetzt);
+
+// Opens the appointment view on one staff member's appointments, or on all for 0. Chosen
+// by the staff member, not by personnel number, which need not be given nor unique.
+void AufUbsOeffnen(CachedDataset &abs, int mabId);
+
+// The rows of the opened appointment view, in its order.
+QList<AufUbsZeile> AufUbsZeilen(const CachedDataset &abs, const QDateTime &jetzt);
+
+// "Geplante Aufgaben" and the chosen staff text; " (RO)" without the write right.
+QString AufUbsTitel(const QString &auswahl, bool rw);

@@ -1,0 +1,378 @@
+#include "AalEdiDialog.h"
+#include "AufUbsDialog.h"
+#include "AufUbsListe.h"
+#include "DBVexaProf.h"
+#include "DmKonDb.h"
+#include "DmWatDb.h"
+#include "FixedClock.h"
+#include "ListGrid.h"
+#include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
+#include "SaveDialog.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "VarGlobal.h"
+#include "WalEdiDialog.h"
+#include "WalReferenz.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int Modul = 23;
+const QDateTime Jetzt(QDate(2026, 3, 9), QTime(10, 0));
+
+QDateTime am(int tag, int monat = 3, int stunde = 0)
+{
+    return QDateTime(QDate(2026, monat, tag), QTime(stunde, 0));
+}
+
+// The program's data modules on a private database with every right, the item "Pumpe 3"
+// and the staff members "Meier" (P1) and "Huber" (P'2) with time capture and "Zimmer" (P3)
+// without.
+struct Site
+{
+    TestDatabase t;
+    std::unique_ptr<TDM1> dm = std::make_unique<TDM1>(t.settings());
+    TDBWat wat{dm->db()};
+    TDBKon kon{dm->db()};
+    MessageRecorder messages;
+    Db &db = dm->db();
+    int agrId = 0;
+    int meier = 0;
+    int huber = 0;
+    int zimmer = 0;
+    int dringend = 0;
+    int orders = 0;
+
+    Site() : m_menTab(MenTab), m_perNr(AktPerNr)
+    {
+        DM1 = dm.get();
+        DBWat = &wat;
+        DBKon = &kon;
+        for (int n = 1; n <= ModuleCount; ++n)
+            MenTab[n].MenRo = MenTab[n].MenRw = true;
+        AktPerNr = QStringLiteral("P1");
+        agrId = insertRow(db, "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"}, {1, "Pumpe 3", "P-3"});
+        meier = insertRow(db, "MabDaten", {"Mab_Name", "Mab_PerNr", "Mab_StdErfass"}, {"Meier", "P1", 1});
+        huber = insertRow(db, "MabDaten", {"Mab_Name", "Mab_PerNr", "Mab_StdErfass"}, {"Huber", "P'2", 1});
+        zimmer = insertRow(db, "MabDaten", {"Mab_Name", "Mab_PerNr", "Mab_StdErfass"}, {"Zimmer", "P3", 0});
+        dringend = insertRow(db, "WprDaten", {"Wpr_Bezeichnung"}, {"dringend"});
+    }
+    ~Site()
+    {
+        DBKon = nullptr;
+        DBWat = nullptr;
+        DM1 = nullptr;
+        MenTab = m_menTab;
+        AktPerNr = m_perNr;
+    }
+    Site(const Site &) = delete;
+    Site &operator=(const Site &) = delete;
+
+    // A planned order of the item with its appointment for the staff member; returns the order.
+    int termin(int mabId, const QDateTime &start, const QString &titel, int herkunft = 1, const QVariant &maxDatum = {})
+    {
+        const int walId = insertRow(db, "WalDaten",
+                                    {"Wal_AgrId", "Wal_Status", "Wal_Herkunft", "Wal_MabId", "Wal_WprId",
+                                     "Wal_Bezeichnung", "Wal_Referenz", "Wal_SollDatum", "Wal_MaxDatum"},
+                                    {agrId, 2, herkunft, mabId, dringend, titel,
+                                     QString("2026-%1").arg(++orders, 4, 10, QLatin1Char('0')), am(1), maxDatum});
+        insertRow(db, "AbsDaten", {"Abs_MabId", "Abs_Typ", "Abs_WalId", "Abs_Start", "Abs_Ende", "Abs_Titel", "Abs_Text"},
+                  {mabId, 15, walId, start, start.addSecs(3600), titel, "Text " + titel});
+        return walId;
+    }
+
+    std::unique_ptr<TAufUbsDlg> open() { return openModuleWindow<TAufUbsDlg>(Modul); }
+
+private:
+    decltype(MenTab) m_menTab;
+    QString m_perNr;
+};
+
+QStringList titles(const TAufUbsDlg &w)
+{
+    QStringList out;
+    for (int row = 0; row < w.Sg1->rowCount(); ++row)
+        out << w.Sg1->text(row, TAufUbsDlg::ColTitel);
+    return out;
+}
+
+// Answers the save dialog with a file of the folder.
+class SaveAnswer
+{
+public:
+    explicit SaveAnswer(const QString &path)
+        : m_previous(setSaveFileChooser([path](QWidget *, const SaveFileRequest &) { return path; }))
+    {
+    }
+    ~SaveAnswer() { setSaveFileChooser(m_previous); }
+
+private:
+    SaveFileChooser m_previous;
+};
+
+} // namespace
+
+class TestTaskOverview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lights_data()
+    {
+        QTest::addColumn<int>("herkunft");
+        QTest::addColumn<QDateTime>("soll");
+        QTest::addColumn<QDateTime>("max");
+        QTest::addColumn<QDateTime>("jetzt");
+        QTest::addColumn<int>("bild");
+        QTest::newRow("maintenance without latest date") << 1 << am(1) << QDateTime() << Jetzt << 7;
+        QTest::newRow("manual entry without latest date") << 10 << am(1) << QDateTime() << Jetzt << 2;
+        QTest::newRow("fault without latest date") << 11 << am(1) << QDateTime() << Jetzt << 10;
+        QTest::newRow("information without latest date") << 12 << am(1) << QDateTime() << Jetzt << 13;
+        QTest::newRow("instruction without latest date") << 13 << am(1) << QDateTime() << Jetzt << 35;
+        QTest::newRow("before the due day") << 1 << am(10) << am(30) << Jetzt << 30;
+        QTest::newRow("first quarter") << 11 << am(1) << am(21) << am(4) << 30;
+        QTest::newRow("second quarter") << 1 << am(1) << am(21) << am(9) << 31;
+        QTest::newRow("third quarter") << 1 << am(1) << am(21) << am(14) << 32;
+        QTest::newRow("last quarter") << 13 << am(1) << am(21) << am(19) << 33;
+        QTest::newRow("after the latest day") << 1 << am(1) << am(8) << Jetzt << 34;
+        QTest::newRow("fraction exactly 0") << 1 << am(9) << am(21) << am(9) << 34;
+        QTest::newRow("latest date on the due day") << 1 << am(9) << am(9, 3, 18) << Jetzt << 34;
+    }
+    void lights()
+    {
+        QFETCH(int, herkunft);
+        QFETCH(QDateTime, soll);
+        QFETCH(QDateTime, max);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(int, bild);
+        const QVariant maxDatum = max.isValid() ? QVariant(max) : QVariant();
+        QCOMPARE(AufUbsBild(herkunft, soll, maxDatum, jetzt), bild);
+    }
+
+    void referencePrefixes_data()
+    {
+        QTest::addColumn<int>("herkunft");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("maintenance") << 1 << "W-2026-0007";
+        QTest::newRow("manual entry") << 10 << "W-2026-0007";
+        QTest::newRow("fault") << 11 << "S-2026-0007";
+        QTest::newRow("information") << 12 << "I-2026-0007";
+        QTest::newRow("work instruction") << 13 << "A-2026-0007";
+    }
+    void referencePrefixes()
+    {
+        QFETCH(int, herkunft);
+        QFETCH(QString, text);
+        QCOMPARE(WalReferenzText(herkunft, QStringLiteral("2026-0007")), text);
+    }
+
+    // The window opens on the user's own appointments, or on everyone's when the user is
+    // no staff member with time capture. The choice is a bound value: a quote in a
+    // personnel number is just a character.
+    void opensOnTheUsersAppointments_data()
+    {
+        QTest::addColumn<QString>("perNr");
+        QTest::addColumn<QString>("auswahl");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("own") << "P1" << "Meier" << QStringList{"Filter", "Lager"};
+        QTest::newRow("quote in the number") << "P'2" << "Huber" << QStringList{"Riemen"};
+        QTest::newRow("no time capture") << "P3" << "* Alle Mitarbeiter" << QStringList{"Filter", "Riemen", "Lager"};
+        QTest::newRow("no staff member") << "" << "* Alle Mitarbeiter" << QStringList{"Filter", "Riemen", "Lager"};
+    }
+    void opensOnTheUsersAppointments()
+    {
+        QFETCH(QString, perNr);
+        QFETCH(QString, auswahl);
+        QFETCH(QStringList, rows);
+        FixedClock clock(Jetzt);
+        Site site;
+        site.termin(site.meier, am(12, 3, 8), "Lager");
+        site.termin(site.huber, am(11, 3, 9), "Riemen");
+        site.termin(site.meier, am(11, 3, 8), "Filter");
+        site.termin(site.zimmer, am(13), "Ablesen");
+        AktPerNr = perNr;
+        auto w = site.open();
+        QCOMPARE(w->CB0->currentText(), auswahl);
+        QCOMPARE(w->windowTitle(), "Geplante Aufgaben " + auswahl);
+        QStringList expected = rows;
+        if (auswahl.startsWith('*'))
+            expected.append("Ablesen");
+        QCOMPARE(titles(*w), expected);
+        QCOMPARE(w->CB0->count(), 3); // all, Huber, Meier: Zimmer has no time capture
+        QCOMPARE(w->CB0->itemText(1), QStringLiteral("Huber"));
+    }
+
+    // Choosing a staff member shows that member's appointments, also when the member has
+    // no personnel number or shares one with another.
+    void choosingAStaffMember()
+    {
+        Site site;
+        const int keller = insertRow(site.db, "MabDaten", {"Mab_Name", "Mab_StdErfass"}, {"Keller", 1});
+        const int lang = insertRow(site.db, "MabDaten", {"Mab_Name", "Mab_PerNr", "Mab_StdErfass"}, {"Lang", "P1", 1});
+        site.termin(site.meier, am(11, 3, 8), "Filter");
+        site.termin(keller, am(11, 3, 9), "Riemen");
+        site.termin(lang, am(11, 3, 10), "Lager");
+        AktPerNr = QStringLiteral("P3");
+        auto w = site.open();
+        QCOMPARE(titles(*w), (QStringList{"Filter", "Riemen", "Lager"}));
+        w->CB0->setCurrentIndex(w->CB0->findText("Keller"));
+        QCOMPARE(w->mabId(), keller);
+        QCOMPARE(titles(*w), QStringList{"Riemen"});
+        QCOMPARE(w->windowTitle(), QStringLiteral("Geplante Aufgaben Keller"));
+        w->CB0->setCurrentIndex(w->CB0->findText("Meier"));
+        QCOMPARE(titles(*w), QStringList{"Filter"});
+    }
+
+    // A row shows the light, the appointment's day, the priority, title, text and staff
+    // member, and keeps the order's id.
+    void rowShowsTheAppointment()
+    {
+        FixedClock clock(Jetzt);
+        Site site;
+        const int walId = site.termin(site.meier, am(11, 3, 8), "Filter", 11);
+        auto w = site.open();
+        QCOMPARE(w->Sg1->rowCount(), 1);
+        QCOMPARE(w->Sg1->value(0, TAufUbsDlg::ColTyp).toInt(), 10);
+        QCOMPARE(w->Sg1->value(0, TAufUbsDlg::ColAusfuehrung).toDate(), QDate(2026, 3, 11));
+        QCOMPARE(w->Sg1->text(0, TAufUbsDlg::ColPrioritaet), QStringLiteral("dringend"));
+        QCOMPARE(w->Sg1->text(0, TAufUbsDlg::ColText), QStringLiteral("Text Filter"));
+        QCOMPARE(w->Sg1->text(0, TAufUbsDlg::ColMitarbeiter), QStringLiteral("Meier"));
+        QCOMPARE(w->Sg1->value(0, TAufUbsDlg::ColWalId).toInt(), walId);
+        QVERIFY(w->BtnExport->isEnabled());
+    }
+
+    void emptyListDisablesExport()
+    {
+        Site site;
+        site.termin(site.huber, am(11), "Riemen");
+        auto w = site.open();
+        QCOMPARE(w->Sg1->rowCount(), 0);
+        QVERIFY(!w->BtnExport->isEnabled());
+        w->CB0->setCurrentIndex(0);
+        QCOMPARE(w->Sg1->rowCount(), 1);
+        QVERIFY(w->BtnExport->isEnabled());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Geplante Aufgaben * Alle Mitarbeiter"));
+    }
+
+    // Coming back to the window reads the appointments again and stays on the chosen order;
+    // a finished order has left the list, and a staff member who lost time capture leaves
+    // all staff chosen.
+    void activationReadsAgain()
+    {
+        Site site;
+        site.termin(site.meier, am(11, 3, 8), "Filter");
+        const int lager = site.termin(site.meier, am(12, 3, 8), "Lager");
+        const int mehr = site.termin(site.meier, am(13, 3, 8), "Mehr");
+        auto w = site.open();
+        w->Sg1->setCurrentRow(1);
+        site.db.exec("update WalDaten set Wal_Status = 4 where Wal_Id <> ? and Wal_Id <> ?", {lager, mehr});
+        w->FormDeactivate();
+        w->FormActivate();
+        QCOMPARE(titles(*w), (QStringList{"Lager", "Mehr"}));
+        QCOMPARE(w->Sg1->value(w->Sg1->currentRow(), TAufUbsDlg::ColWalId).toInt(), lager);
+        site.db.exec("update MabDaten set Mab_StdErfass = 0 where Mab_Id = ?", {site.meier});
+        w->FormActivate();
+        QCOMPARE(w->CB0->currentText(), QStringLiteral("* Alle Mitarbeiter"));
+        QCOMPARE(w->mabId(), 0);
+        QCOMPARE(titles(*w), (QStringList{"Lager", "Mehr"}));
+    }
+
+    // A double click opens a work instruction in its own editor and every other order in
+    // the work-order editor, with the window's write right.
+    void doubleClickOpensTheEditorOfItsKind_data()
+    {
+        QTest::addColumn<int>("herkunft");
+        QTest::addColumn<bool>("rw");
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("maintenance") << 1 << true << "TWalEdiDlg";
+        QTest::newRow("fault, read only") << 11 << false << "TWalEdiDlg";
+        QTest::newRow("work instruction") << 13 << true << "TAalEdiDlg";
+        QTest::newRow("work instruction, read only") << 13 << false << "TAalEdiDlg";
+    }
+    void doubleClickOpensTheEditorOfItsKind()
+    {
+        QFETCH(int, herkunft);
+        QFETCH(bool, rw);
+        QFETCH(QString, editor);
+        Site site;
+        MenTab[Modul].MenRw = rw;
+        site.termin(site.meier, am(11, 3, 8), "Filter");
+        const int walId = site.termin(site.meier, am(12, 3, 8), "Lager", herkunft);
+        auto w = site.open();
+        QCOMPARE(w->windowTitle().endsWith(" (RO)"), !rw);
+        QVERIFY(w->CB0->isEnabled());
+        QString opened;
+        int aktWalId = 0;
+        bool editorRw = !rw;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<WorkOrderDialog *>(QApplication::activeModalWidget())) {
+                opened = dialog->metaObject()->className();
+                aktWalId = dialog->AktWalId;
+                editorRw = dialog->Rw;
+                dialog->reject();
+            }
+        });
+        const QModelIndex cell = w->Sg1->model()->index(1, TAufUbsDlg::ColTitel);
+        const QPoint at = w->Sg1->visualRect(cell).center();
+        QTest::mouseClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(opened, editor);
+        QCOMPARE(aktWalId, walId);
+        QCOMPARE(editorRw, rw);
+        QCOMPARE(w->Sg1->value(w->Sg1->currentRow(), TAufUbsDlg::ColWalId).toInt(), walId);
+    }
+
+    // An order that another workstation deleted opens nothing; the list is read again.
+    void deletedOrderOpensNothing()
+    {
+        Site site;
+        const int walId = site.termin(site.meier, am(11, 3, 8), "Filter");
+        auto w = site.open();
+        site.db.exec("delete from AbsDaten where Abs_WalId = ?", {walId});
+        site.db.exec("delete from WalDaten where Wal_Id = ?", {walId});
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        w->Oeffnen(0);
+        QVERIFY(!opened);
+        QCOMPARE(w->Sg1->rowCount(), 0);
+    }
+
+    // The list goes to an xlsx workbook; a name without the extension gets it.
+    void exportWritesXlsx_data()
+    {
+        QTest::addColumn<QString>("gewaehlt");
+        QTest::addColumn<QString>("datei");
+        QTest::newRow("no extension") << "Aufgaben" << "Aufgaben.xlsx";
+        QTest::newRow("upper-case extension") << "Aufgaben.XLSX" << "Aufgaben.XLSX";
+        QTest::newRow("other extension") << "Aufgaben.txt" << "Aufgaben.txt.xlsx";
+    }
+    void exportWritesXlsx()
+    {
+        QFETCH(QString, gewaehlt);
+        QFETCH(QString, datei);
+        Site site;
+        site.termin(site.meier, am(11, 3, 8), "Filter");
+        auto w = site.open();
+        QTemporaryDir dir;
+        SaveAnswer answer(dir.filePath(gewaehlt));
+        w->BtnExportClick();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{datei});
+        QFile file(dir.filePath(datei));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(2), QByteArray("PK"));
+        QVERIFY(site.messages.messages.isEmpty());
+    }
+};
+
+VEXA_TEST_MAIN(TestTaskOverview)
+
+#include "tst_taskoverview.moc"
