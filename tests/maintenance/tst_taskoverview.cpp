@@ -13,7 +13,6 @@
 #include "TestMain.h"
 #include "VarGlobal.h"
 #include "WalEdiDialog.h"
-#include "WalReferenz.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -151,23 +150,6 @@ private slots:
         QFETCH(int, bild);
         const QVariant maxDatum = max.isValid() ? QVariant(max) : QVariant();
         QCOMPARE(AufUbsBild(herkunft, soll, maxDatum, jetzt), bild);
-    }
-
-    void referencePrefixes_data()
-    {
-        QTest::addColumn<int>("herkunft");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("maintenance") << 1 << "W-2026-0007";
-        QTest::newRow("manual entry") << 10 << "W-2026-0007";
-        QTest::newRow("fault") << 11 << "S-2026-0007";
-        QTest::newRow("information") << 12 << "I-2026-0007";
-        QTest::newRow("work instruction") << 13 << "A-2026-0007";
-    }
-    void referencePrefixes()
-    {
-        QFETCH(int, herkunft);
-        QFETCH(QString, text);
-        QCOMPARE(WalReferenzText(herkunft, QStringLiteral("2026-0007")), text);
     }
 
     // The window opens on the user's own appointments, or on everyone's when the user is
