@@ -77,18 +77,17 @@ QVariantList bereich(const AusStatAuswahl &auswahl)
     return p;
 }
 
-void aggregatFelder(AusStatDetail &d, const DbRow &r)
+// The equipment and MSR columns follow the statement's own columns, from `erste` on.
+void aggregatFelder(AusStatDetail &d, const DbRow &r, int erste)
 {
-    d.aggregat = r.value("Agr_Bezeichnung").toString();
-    d.msr = r.value("Msr").toString();
+    d.aggregat = r.at(erste).toString();
+    d.msr = r.at(erste + 1).toString();
 }
 
 // Planned internal cost of a task: its hours at its rate; 0 without hours or rate.
-double planIntern(const DbRow &r)
+double planIntern(const QVariant &stunden, const QVariant &ansatz)
 {
-    const double stunden = zahl(r.value("Wat_IntStd"));
-    const QVariant ansatz = r.value("Sts_Ansatz");
-    return stunden > 0 && !ansatz.isNull() ? stunden * ansatz.toDouble() : 0.0;
+    return zahl(stunden) > 0 && !ansatz.isNull() ? zahl(stunden) * ansatz.toDouble() : 0.0;
 }
 
 } // namespace
@@ -116,19 +115,19 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
             bereich(auswahl));
         for (const DbRow &r : rows) {
             AusStatDetail d;
-            d.datum = r.value("Wal_IstDatum").toDate();
-            d.id = r.value("Wal_Id").toInt();
-            d.kategorie = kategorieErledigt(r.value("Wal_Herkunft"));
+            d.id = r.at(0).toInt();
+            d.bezeichnung = r.at(1).toString();
+            d.kategorie = kategorieErledigt(r.at(2));
+            d.datum = r.at(3).toDate();
             if (kosten) {
-                d.wert = zahl(r.value("Wal_FbIntKosten"));
-                d.extern_ = zahl(r.value("Wal_FbExtKosten")) + zahl(r.value("Wal_FbSonKosten"));
-                d.ersatzteile = zahl(r.value("Wal_FbErsKosten"));
-                d.gesamt = zahl(r.value("Wal_FbTotKosten"));
+                d.wert = zahl(r.at(5));
+                d.extern_ = zahl(r.at(6)) + zahl(r.at(7));
+                d.ersatzteile = zahl(r.at(8));
+                d.gesamt = zahl(r.at(9));
             } else {
-                d.wert = zahl(r.value("Wal_FbIntStd"));
+                d.wert = zahl(r.at(4));
             }
-            aggregatFelder(d, r);
-            d.bezeichnung = r.value("Wal_Bezeichnung").toString();
+            aggregatFelder(d, r, 10);
             details << d;
         }
     }
@@ -145,29 +144,30 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
         const DbRows rows = m_db.rows(
             "select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, " + datum
                 + " as Datum, w.Wal_FbSonKosten, w.Wal_FbErsKosten, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz"
+                + agr.spalten
                 + (text ? QStringLiteral(", (select first 1 b.Wab_Bezeichnung from WabDaten b"
                                          " where b.Wab_WalId = w.Wal_Id order by b.Wab_Id) as Wab_Bezeichnung")
                         : QString())
-                + agr.spalten + " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId" + agr.joins
+                + " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId" + agr.joins
                 + " left join StsDaten s on s.Sts_Id = t.Wat_StsId where " + status + " and " + datum + " >= ? and "
                 + datum + " < ? and w.Wal_PlanStd > 0" + (kosten ? QString() : QStringLiteral(" and t.Wat_IntStd > 0"))
                 + agr.bedingung,
             bereich(auswahl));
         for (const DbRow &r : rows) {
             AusStatDetail d;
-            d.datum = r.value("Datum").toDate();
-            d.id = r.value("Wal_Id").toInt();
-            d.kategorie = offen ? AusStatKategorie::OffeneWartung : kategorieGeplant(r.value("Wal_Herkunft"));
+            d.id = r.at(0).toInt();
+            d.bezeichnung = (text ? r.at(11) : r.at(1)).toString();
+            d.kategorie = offen ? AusStatKategorie::OffeneWartung : kategorieGeplant(r.at(2));
+            d.datum = r.at(3).toDate();
             if (kosten) {
-                d.wert = planIntern(r);
-                d.extern_ = zahl(r.value("Wat_ExtKosten")) + zahl(r.value("Wal_FbSonKosten"));
-                d.ersatzteile = zahl(r.value("Wal_FbErsKosten"));
+                d.wert = planIntern(r.at(6), r.at(8));
+                d.extern_ = zahl(r.at(7)) + zahl(r.at(4));
+                d.ersatzteile = zahl(r.at(5));
                 d.gesamt = d.wert + d.extern_ + d.ersatzteile;
             } else {
-                d.wert = zahl(r.value("Wat_IntStd"));
+                d.wert = zahl(r.at(6));
             }
-            aggregatFelder(d, r);
-            d.bezeichnung = text ? r.value("Wab_Bezeichnung").toString() : r.value("Wal_Bezeichnung").toString();
+            aggregatFelder(d, r, 9);
             details << d;
         }
     };
@@ -184,32 +184,32 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
         const DbRows rows = m_db.rows(
             "select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, t.Wat_Bezeichnung,"
             " s.Sts_Ansatz"
+                + agr.spalten
                 + (kosten ? QStringLiteral(", (select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
                                            " join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = t.Wat_Id)"
                                            " as Summe")
                           : QString())
-                + agr.spalten + " from WatDaten t" + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
+                + " from WatDaten t" + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
                 + " where t.Wat_IntvTyp >= 2 and t.Wat_IntStd > 0 and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?"
                 + agr.bedingung,
             p);
         for (const DbRow &r : rows) {
-            const QList<QDate> termine = WplFaelligkeiten(r.value("Wat_NWartDatum").toDate(),
-                                                          r.value("Wat_IntvZeit").toInt(), auswahl.start, auswahl.ende());
+            const QList<QDate> termine = WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), auswahl.start, auswahl.ende());
             if (termine.isEmpty())
                 continue;
             AusStatDetail d;
-            d.id = r.value("Wat_Id").toInt();
+            d.id = r.at(0).toInt();
             d.kategorie = AusStatKategorie::Prognose;
             if (kosten) {
-                d.wert = planIntern(r);
-                d.extern_ = zahl(r.value("Wat_ExtKosten"));
-                d.ersatzteile = zahl(r.value("Summe"));
+                d.wert = planIntern(r.at(3), r.at(6));
+                d.extern_ = zahl(r.at(4));
+                d.ersatzteile = zahl(r.at(9));
                 d.gesamt = d.wert + d.extern_ + d.ersatzteile;
             } else {
-                d.wert = zahl(r.value("Wat_IntStd"));
+                d.wert = zahl(r.at(3));
             }
-            aggregatFelder(d, r);
-            d.bezeichnung = r.value("Wat_Bezeichnung").toString();
+            aggregatFelder(d, r, 7);
+            d.bezeichnung = r.at(5).toString();
             for (const QDate &termin : termine) {
                 d.datum = termin;
                 details << d;

@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QLineSeries>
 #include <QSet>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -42,6 +43,15 @@ QString periodenText(const AusStatPeriode &p, AusStatPerioden art)
                                           : FmtSettings.toString(p.erster, QStringLiteral("MMM/yy"));
 }
 
+// A step of 1, 2 or 5 times a power of ten that divides the axis into at most ten parts.
+double runderSchritt(double maximum)
+{
+    double schritt = 1;
+    for (int i = 0; maximum / schritt > 10; ++i)
+        schritt *= i % 3 == 1 ? 2.5 : 2;
+    return schritt;
+}
+
 // Category labels must differ; equal names stay apart by invisible marks.
 QStringList eindeutig(const QStringList &texte)
 {
@@ -70,6 +80,7 @@ void ZeichneAusStat(CategoryChart &chart, const AusStatBild &bild)
     chart.setTitle(AusStatistik::DiagrammTitel(bild.werte, bild.abteilung));
     chart.setValueAxisTitle(AusStatistik::AchsenTitel(bild.werte));
     chart.setLegendVisible(true);
+    chart.setBarWidth(0.8);
     QList<double> summe(std::max(0, bis - von), 0.0);
     for (const Reihe &r : reihen(bild.werte)) {
         QList<double> werte;
@@ -116,5 +127,12 @@ void ZeichneStoerstatistik(CategoryChart &chart, const StoStatBild &bild)
             set->setLabelColor(Qt::transparent);
     }
     chart.setBarLabelsVisible(bild.markierung);
-    chart.setValueRange(0, StoStatistik::AchsenMaximum(groesster));
+    const int maximum = StoStatistik::AchsenMaximum(groesster);
+    chart.setValueRange(0, maximum);
+    // Whole numbers at a round step from 0, whatever the top.
+    QValueAxis *achse = chart.valueAxis();
+    achse->setLabelFormat(QStringLiteral("%.0f"));
+    achse->setTickType(QValueAxis::TicksDynamic);
+    achse->setTickAnchor(0);
+    achse->setTickInterval(runderSchritt(maximum));
 }

@@ -57,7 +57,6 @@ TStoUbDlg::TStoUbDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setBackgroundColor(QColor(0xDA, 0xE4, 0xED));
     Chart1->valueAxis()->setGridLineColor(QColor(128, 128, 128));
-    Chart1->valueAxis()->setLabelFormat(QStringLiteral("%i"));
     Chart1->setFocusPolicy(Qt::StrongFocus);
     Chart1->installEventFilter(this);
     setCentralWidget(Chart1);
