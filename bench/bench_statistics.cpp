@@ -83,7 +83,7 @@ int main(int argc, char **argv)
             rows = details.size();
         };
         const QList<Statement> sql = statementsOf(refresh);
-        const double ms = bench::median(refresh, 3);
+        const double ms = bench::median(refresh, 5);
         report(werte == AusStatWerte::Stunden ? "effort statistics, a year, hours" : "effort statistics, a year, costs",
                ms, bare(db, sql), rows);
     }
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
                                           .markierung = true});
         };
         const QList<Statement> sql = statementsOf(refresh);
-        const double ms = bench::median(refresh, 3);
+        const double ms = bench::median(refresh, 5);
         report(werte == StoWerte::Anzahl ? "fault statistics, three years, counts" : "fault statistics, three years, costs",
                ms, bare(db, sql), ursachen.size());
     }

@@ -98,7 +98,8 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
     QList<AusStatDetail> details;
 
     // Finished orders. An order done by an outside company has costs but no internal hours:
-    // in cost mode any cost lets it count.
+    // in cost mode any cost lets it count. Nearly every order is finished, so the year's are
+    // found by the date index alone.
     {
         const Aggregatteil agr = aggregatteil(auswahl, QStringLiteral("w.Wal_AgrId"));
         const QString wert = kosten ? QStringLiteral(" and (w.Wal_FbIntStd > 0 or coalesce(w.Wal_FbIntKosten, 0) <> 0"
@@ -111,7 +112,7 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
             "select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_IstDatum, w.Wal_FbIntStd, w.Wal_FbIntKosten,"
             " w.Wal_FbExtKosten, w.Wal_FbSonKosten, w.Wal_FbErsKosten, w.Wal_FbTotKosten"
                 + agr.spalten + " from WalDaten w" + agr.joins
-                + " where w.Wal_Status = 4 and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + wert + agr.bedingung,
+                + " where w.Wal_Status + 0 = 4 and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + wert + agr.bedingung,
             bereich(auswahl));
         for (const DbRow &r : rows) {
             AusStatDetail d;

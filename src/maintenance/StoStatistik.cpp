@@ -38,10 +38,11 @@ void StoStatistik::LadeWerte(QList<StoUrsache> &ursachen, int letztesJahr, int a
     }
     const QString wert = werte == StoWerte::Kosten ? QStringLiteral("sum(w.Wal_FbTotKosten)")
                                                    : QStringLiteral("count(w.Wal_Id)");
+    // Nearly every order is finished: the years' faults are found by the date index alone.
     const DbRows rows = m_db.rows(
         "select extract(year from w.Wal_IstDatum) as Jahr, w.Wal_SrkId, " + wert + " as Wert from WalDaten w"
             + (grpId != 0 ? QStringLiteral(" join AgrDaten a on a.Agr_Id = w.Wal_AgrId") : QString())
-            + " where w.Wal_Status = 4 and w.Wal_Herkunft = 11 and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
+            + " where w.Wal_Status + 0 = 4 and w.Wal_Herkunft = 11 and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
             + abteilung + " group by extract(year from w.Wal_IstDatum), w.Wal_SrkId",
         p);
     // Faults without a cause belong to "nicht zugeordnet", whose id is 0.
