@@ -58,7 +58,6 @@ TStoUbDlg::TStoUbDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
     Chart1->setBackgroundColor(QColor(0xDA, 0xE4, 0xED));
     Chart1->valueAxis()->setGridLineColor(QColor(128, 128, 128));
     Chart1->setFocusPolicy(Qt::StrongFocus);
-    Chart1->installEventFilter(this);
     setCentralWidget(Chart1);
 
     createCommands();
@@ -154,9 +153,9 @@ QFrame *TStoUbDlg::createGridPanel()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     auto *kopf = new QHBoxLayout;
-    auto *titel = titlePanel(QStringLiteral("Liste"), panel);
-    titel->installEventFilter(this);
-    kopf->addWidget(titel, 1);
+    m_titel = titlePanel(QStringLiteral("Liste"), panel);
+    m_titel->installEventFilter(this);
+    kopf->addWidget(m_titel, 1);
     auto *schliessen = new QToolButton(panel);
     schliessen->setObjectName(QStringLiteral("PGridSchliessen"));
     schliessen->setIcon(commandIcon(Command::Close));
@@ -167,6 +166,7 @@ QFrame *TStoUbDlg::createGridPanel()
 
     Sg2 = new ListGrid(panel);
     Sg2->setObjectName(QStringLiteral("Sg2"));
+    Sg2->viewport()->installEventFilter(this);
     layout->addWidget(Sg2);
     InitGrid(Sg2);
     Sg2->setBanding(true);
@@ -282,6 +282,16 @@ void TStoUbDlg::fuelleTabelle()
         rows << row;
     }
     Sg2->setRows(rows);
+    spaltenBreiten();
+}
+
+void TStoUbDlg::spaltenBreiten()
+{
+    // The cause column takes what the tick and the shown years leave of the table's width.
+    int jahre = 0;
+    for (int c = ColJahr1; c < ColJahr1 + m_anzahlJahre; ++c)
+        jahre += Sg2->columnWidth(c);
+    Sg2->setColumnWidth(ColUrsache, std::max(50, Sg2->viewport()->width() - Sg2->columnWidth(ColHaken) - jahre));
 }
 
 StoStatBild TStoUbDlg::bild() const
@@ -306,8 +316,10 @@ void TStoUbDlg::platziereTabelle()
 
 bool TStoUbDlg::eventFilter(QObject *watched, QEvent *event)
 {
+    if (Sg2 && watched == Sg2->viewport() && event->type() == QEvent::Resize)
+        spaltenBreiten();
     // A click on the panel's caption brings the window forward.
-    if (watched != Chart1 && event->type() == QEvent::MouseButtonPress)
+    if (watched == m_titel && event->type() == QEvent::MouseButtonPress)
         activateWindow();
     return ModuleWindow::eventFilter(watched, event);
 }

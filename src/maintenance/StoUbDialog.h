@@ -9,6 +9,7 @@ class ListGrid;
 class QAction;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QToolButton;
 
 // "Störstatistik" (module 39): the finished faults per fault cause and year, counted or with
@@ -33,7 +34,7 @@ public:
     QAction *MnuAufwendung;
     CategoryChart *Chart1;
     QFrame *PGrid;
-    ListGrid *Sg2;
+    ListGrid *Sg2 = nullptr;
 
     int letztesJahr() const { return m_letztesJahr; }
     int anzahlJahre() const { return m_anzahlJahre; }
@@ -57,6 +58,7 @@ private:
     void LadeWerte();
     void ZeichneGraphik();
     void fuelleTabelle();
+    void spaltenBreiten();
     void jahrGeaendert();
     void setzeJahrKnoepfe();
     void platziereTabelle();
@@ -68,4 +70,5 @@ private:
     int m_anzahlJahre = 1;
     StoWerte m_werte = StoWerte::Anzahl;
     bool m_creating = true;
+    QLabel *m_titel = nullptr;
 };
