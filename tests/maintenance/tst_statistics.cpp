@@ -24,6 +24,7 @@
 #include <QLineSeries>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
 
@@ -97,6 +98,7 @@ private slots:
     void exportsMatchTheSums_data();
     void exportsMatchTheSums();
     void emptyDetailExport();
+    void fourStatementsARefresh();
 };
 
 void TestAusStatistik::categories_data()
@@ -538,6 +540,28 @@ void TestAusStatistik::emptyDetailExport()
     }
 }
 
+// Whatever the number of orders and tasks: finished, planned and printed, open, forecast.
+void TestAusStatistik::fourStatementsARefresh()
+{
+    StatSite s;
+    for (int i = 0; i < 12; ++i) {
+        const int wat = s.task({.agr = i % 2 ? s.pumpe : s.halle, .intervall = 7 + i, .naechste = am(2025, 1, 1 + i),
+                                .intStd = 1, .stsId = s.satz80});
+        insertRow(s.db(), "WabDaten", {"Wab_WalId", "Wab_Bezeichnung"},
+                  {s.order({.agr = s.pumpe, .status = 1 + i % 4, .ist = am(2025, 2, 1 + i), .soll = am(2025, 2, 1 + i),
+                            .watId = wat, .intStd = 1, .planStd = 1}),
+                   "Text"});
+    }
+    for (const auto werte : {AusStatWerte::Stunden, AusStatWerte::Kosten}) {
+        int statements = 0;
+        Db::setStatementObserver([&statements](const QString &, const QVariantList &) { ++statements; });
+        const QList<AusStatDetail> details = AusStatistik(s.db()).LadeWartungen(jahr2025(werte, s.technik));
+        Db::setStatementObserver({});
+        QVERIFY(details.size() > 20);
+        QCOMPARE(statements, 4);
+    }
+}
+
 // ---- the fault statistics ----------------------------------------------------------------------
 
 class TestStoStatistik : public QObject
@@ -758,6 +782,8 @@ private slots:
     void exports_data();
     void exports();
     void printout();
+    void printDialogs_data();
+    void printDialogs();
 };
 
 void TestAusStatWindow::opensOnTheCurrentMonth()
@@ -979,6 +1005,50 @@ void TestAusStatWindow::printout()
     QVERIFY(!printers->jobs()[0].pages[0].findTextStarting("Seite"));
     QVERIFY(bildAuf(printers->jobs()[0].pages[0]));
     QCOMPARE(bildschirm(*w->Chart1), vorher);
+}
+
+void TestAusStatWindow::printDialogs_data()
+{
+    QTest::addColumn<bool>("stoerung");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("vorschau");
+    QTest::newRow("effort") << false << "Aufwendungen drucken" << "Auslastungsplanung drucken";
+    QTest::newRow("faults") << true << "Störstatistik drucken" << "Störstatistik drucken";
+}
+
+// "Vorschau" draws the one page under the dialog's preview title.
+void TestAusStatWindow::printDialogs()
+{
+    QFETCH(bool, stoerung);
+    QFETCH(QString, caption);
+    QFETCH(QString, vorschau);
+    StatSite s;
+    PrintForms forms;
+    std::unique_ptr<TPrintOptionsDlg> dialog;
+    if (stoerung)
+        dialog = std::make_unique<TPrinterStoUbDlg>(StoStatBild{.ursachen = {}, .letztesJahr = 2025, .anzahlJahre = 1,
+                                                                .werte = StoWerte::Anzahl,
+                                                                .abteilung = "alle Abteilungen", .markierung = true});
+    else
+        dialog = std::make_unique<TPrinterAusStatDlg>(
+            AusStatBild{.perioden = AusStatistik::Perioden(QDate(2025, 1, 1), AusStatPerioden::Monate),
+                        .art = AusStatPerioden::Monate, .werte = AusStatWerte::Stunden, .position = 1, .summe = true,
+                        .markierung = false, .abteilung = {}});
+    QCOMPARE(dialog->windowTitle(), caption);
+    dialog->show();
+    QString titel;
+    int seiten = 0;
+    bool fuss = false;
+    QTimer::singleShot(0, PrnPrevDlg, [&] {
+        titel = PrnPrevDlg->Titel;
+        seiten = pp().TotalPages();
+        fuss = seiten > 0 && pp().page(1).findText("Seite  1/1");
+        PrnPrevDlg->reject();
+    });
+    dialog->BtnVorschauClick();
+    QCOMPARE(titel, vorschau);
+    QCOMPARE(seiten, 1);
+    QVERIFY(fuss);
 }
 
 class TestStoUbWindow : public QObject
