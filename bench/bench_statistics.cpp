@@ -2,8 +2,10 @@
 // statistics over three years on the scale site. Prints each refresh next to the bare run of
 // the statements it needs; goal for the effort statistics: at most 1 s.
 //
-//   bench_statistics DATABASE [START]     (START as yyyy-MM-dd; default 1 January of the
-//                                          year of the latest finished work order)
+//   bench_statistics DATABASE [START]     (START as yyyy-MM-dd; default two years: from
+//                                          1 January of the year of the latest finished
+//                                          work order, mostly finished work, and from the
+//                                          first of its month, mostly forecast)
 
 #include "AusStatistik.h"
 #include "BenchTiming.h"
@@ -62,32 +64,40 @@ int main(int argc, char **argv)
     DbSettings settings;
     settings.designation = app.arguments().at(1);
     Db db(settings);
-    QDate start = app.arguments().size() > 2 ? QDate::fromString(app.arguments().at(2), Qt::ISODate) : QDate();
-    if (!start.isValid())
-        start = QDate(db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate().year(), 1, 1);
-    std::printf("year from %s\n", qPrintable(start.toString(Qt::ISODate)));
+    QList<QDate> starts;
+    if (app.arguments().size() > 2) {
+        starts << QDate::fromString(app.arguments().at(2), Qt::ISODate);
+    } else {
+        const QDate letzte = db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate();
+        starts << QDate(letzte.year(), 1, 1) << QDate(letzte.year(), letzte.month(), 1);
+    }
 
     AusStatistik aus(db);
     CategoryChart chart;
     chart.resize(1200, 700);
-    for (const auto werte : {AusStatWerte::Stunden, AusStatWerte::Kosten}) {
-        const AusStatAuswahl auswahl{.start = start, .perioden = AusStatPerioden::Wochen, .werte = werte, .grpId = 0,
-                                     .msrAusBaum = false};
-        qsizetype rows = 0;
-        const auto refresh = [&] {
-            const QList<AusStatDetail> details = aus.LadeWartungen(auswahl);
-            QList<AusStatPeriode> perioden = AusStatistik::Perioden(auswahl.start, auswahl.perioden);
-            AusStatistik::BildeSummen(perioden, details, auswahl.perioden, auswahl.werte);
-            ZeichneAusStat(chart, {.perioden = perioden, .art = auswahl.perioden, .werte = werte, .position = 1,
-                                   .summe = true, .markierung = false, .abteilung = {}});
-            rows = details.size();
-        };
-        const QList<Statement> sql = statementsOf(refresh);
-        const double ms = bench::median(refresh, 5);
-        report(werte == AusStatWerte::Stunden ? "effort statistics, a year, hours" : "effort statistics, a year, costs",
-               ms, bare(db, sql), rows);
+    for (const QDate &start : starts) {
+        for (const auto werte : {AusStatWerte::Stunden, AusStatWerte::Kosten}) {
+            const AusStatAuswahl auswahl{.start = start, .perioden = AusStatPerioden::Wochen, .werte = werte, .grpId = 0,
+                                         .msrAusBaum = false};
+            qsizetype rows = 0;
+            const auto refresh = [&] {
+                const QList<AusStatDetail> details = aus.LadeWartungen(auswahl);
+                QList<AusStatPeriode> perioden = AusStatistik::Perioden(auswahl.start, auswahl.perioden);
+                AusStatistik::BildeSummen(perioden, details, auswahl.perioden, auswahl.werte);
+                ZeichneAusStat(chart, {.perioden = perioden, .art = auswahl.perioden, .werte = werte, .position = 1,
+                                       .summe = true, .markierung = false, .abteilung = {}});
+                rows = details.size();
+            };
+            const QList<Statement> sql = statementsOf(refresh);
+            const double ms = bench::median(refresh, 5);
+            const QString was = (werte == AusStatWerte::Stunden ? QStringLiteral("effort statistics from %1, hours")
+                                                                 : QStringLiteral("effort statistics from %1, costs"))
+                                    .arg(start.toString(Qt::ISODate));
+            report(qPrintable(was), ms, bare(db, sql), rows);
+        }
     }
 
+    const QDate start = starts.first();
     StoStatistik sto(db);
     for (const auto werte : {StoWerte::Anzahl, StoWerte::Kosten}) {
         QList<StoUrsache> ursachen;
