@@ -114,6 +114,7 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
                 + agr.spalten + " from WalDaten w" + agr.joins
                 + " where w.Wal_Status + 0 = 4 and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + wert + agr.bedingung,
             bereich(auswahl));
+        details.reserve(details.size() + rows.size());
         for (const DbRow &r : rows) {
             AusStatDetail d;
             d.id = r.at(0).toInt();
@@ -154,6 +155,7 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
                 + datum + " < ? and w.Wal_PlanStd > 0" + (kosten ? QString() : QStringLiteral(" and t.Wat_IntStd > 0"))
                 + agr.bedingung,
             bereich(auswahl));
+        details.reserve(details.size() + rows.size());
         for (const DbRow &r : rows) {
             AusStatDetail d;
             d.id = r.at(0).toInt();

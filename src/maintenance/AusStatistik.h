@@ -58,6 +58,9 @@ struct AusStatDetail
     QString bezeichnung;
 };
 
+// Moved as a block when the detail list grows.
+Q_DECLARE_TYPEINFO(AusStatDetail, Q_RELOCATABLE_TYPE);
+
 // One period row with its five sums in the order of the column captions.
 struct AusStatPeriode
 {
