@@ -1005,6 +1005,13 @@ void TestAusStatWindow::printout()
     QVERIFY(!printers->jobs()[0].pages[0].findTextStarting("Seite"));
     QVERIFY(bildAuf(printers->jobs()[0].pages[0]));
     QCOMPARE(bildschirm(*w->Chart1), vorher);
+    // A printer that refuses the job changes nothing on the screen either.
+    printers->printers[0].failing = true;
+    TPrinterAusStatDlg abgelehnt(w->bild());
+    abgelehnt.show();
+    abgelehnt.BtnDrucken->click();
+    QVERIFY(!abgelehnt.Gedruckt);
+    QCOMPARE(bildschirm(*w->Chart1), vorher);
 }
 
 void TestAusStatWindow::printDialogs_data()
