@@ -1,9 +1,11 @@
 #include "MaintenanceModules.h"
 
 #include "AufUbsDialog.h"
+#include "AusStatDialog.h"
 #include "BerDatDialog.h"
 #include "DBVexaProf.h"
 #include "ModuleRegistry.h"
+#include "StoUbDialog.h"
 #include "WalDatDialog.h"
 #include "WalGenDialog.h"
 #include "WalPlnDialog.h"
@@ -18,5 +20,7 @@ void registerMaintenanceModules()
     ModuleRegistry::instance().addWindow(34, [](QWidget *parent) { return new TWalRepDlg(parent); });
     ModuleRegistry::instance().addWindow(36, [](QWidget *parent) { return new TWalPlnDlg(parent); });
     ModuleRegistry::instance().addDialog(21, [](QWidget *parent) { return new TWalGenDlg(*DM1, parent); });
+    ModuleRegistry::instance().addWindow(35, [](QWidget *parent) { return new TAusStatDlg(parent); });
+    ModuleRegistry::instance().addWindow(39, [](QWidget *parent) { return new TStoUbDlg(parent); });
     ModuleRegistry::instance().addDialog(30, [](QWidget *parent) { return new TBerDatDlg(DM1->db(), parent); });
 }

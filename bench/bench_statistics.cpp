@@ -1,0 +1,117 @@
+// The effort statistics of a year (all departments, in hours and in cost mode) and the fault
+// statistics over three years on the scale site. Prints each refresh next to the bare run of
+// the statements it needs; goal for the effort statistics: at most 1 s.
+//
+//   bench_statistics DATABASE [START]     (START as yyyy-MM-dd; default two years: from
+//                                          1 January of the year of the latest finished
+//                                          work order, mostly finished work, and from the
+//                                          first of its month, mostly forecast)
+
+#include "AusStatistik.h"
+#include "BenchTiming.h"
+#include "CategoryChart.h"
+#include "Db.h"
+#include "StatistikDiagramme.h"
+#include "StoStatistik.h"
+#include "VarGlobal.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+struct Statement
+{
+    QString sql;
+    QVariantList params;
+};
+
+QList<Statement> statementsOf(const std::function<void()> &work)
+{
+    QList<Statement> seen;
+    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
+    work();
+    Db::setStatementObserver({});
+    return seen;
+}
+
+double bare(Db &db, const QList<Statement> &statements)
+{
+    return bench::median([&] {
+        for (const Statement &s : statements)
+            db.table(s.sql, s.params);
+    });
+}
+
+void report(const char *what, double ms, double bareMs, qsizetype rows)
+{
+    std::printf("%-46s %8.1f ms   bare SQL %8.1f ms   ratio %.2f   (%lld rows)\n", what, ms, bareMs,
+                bareMs > 0 ? ms / bareMs : 0.0, static_cast<long long>(rows));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    if (app.arguments().size() < 2) {
+        std::fprintf(stderr, "Aufruf: bench_statistics DATENBANK [START]\n");
+        return 2;
+    }
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+    DbSettings settings;
+    settings.designation = app.arguments().at(1);
+    Db db(settings);
+    QList<QDate> starts;
+    if (app.arguments().size() > 2) {
+        starts << QDate::fromString(app.arguments().at(2), Qt::ISODate);
+    } else {
+        const QDate letzte = db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate();
+        starts << QDate(letzte.year(), 1, 1) << QDate(letzte.year(), letzte.month(), 1);
+    }
+
+    AusStatistik aus(db);
+    CategoryChart chart;
+    chart.resize(1200, 700);
+    for (const QDate &start : starts) {
+        for (const auto werte : {AusStatWerte::Stunden, AusStatWerte::Kosten}) {
+            const AusStatAuswahl auswahl{.start = start, .perioden = AusStatPerioden::Wochen, .werte = werte, .grpId = 0,
+                                         .msrAusBaum = false};
+            qsizetype rows = 0;
+            const auto refresh = [&] {
+                const QList<AusStatDetail> details = aus.LadeWartungen(auswahl);
+                QList<AusStatPeriode> perioden = AusStatistik::Perioden(auswahl.start, auswahl.perioden);
+                AusStatistik::BildeSummen(perioden, details, auswahl.perioden, auswahl.werte);
+                ZeichneAusStat(chart, {.perioden = perioden, .art = auswahl.perioden, .werte = werte, .position = 1,
+                                       .summe = true, .markierung = false, .abteilung = {}});
+                rows = details.size();
+            };
+            const QList<Statement> sql = statementsOf(refresh);
+            const double ms = bench::median(refresh, 5);
+            const QString was = (werte == AusStatWerte::Stunden ? QStringLiteral("effort statistics from %1, hours")
+                                                                 : QStringLiteral("effort statistics from %1, costs"))
+                                    .arg(start.toString(Qt::ISODate));
+            report(qPrintable(was), ms, bare(db, sql), rows);
+        }
+    }
+
+    const QDate start = starts.first();
+    StoStatistik sto(db);
+    for (const auto werte : {StoWerte::Anzahl, StoWerte::Kosten}) {
+        QList<StoUrsache> ursachen;
+        const auto refresh = [&] {
+            ursachen = sto.LadeUrsachen();
+            sto.LadeWerte(ursachen, start.year(), 3, werte, 0);
+            ZeichneStoerstatistik(chart, {.ursachen = ursachen, .letztesJahr = start.year(), .anzahlJahre = 3,
+                                          .werte = werte, .abteilung = QStringLiteral("alle Abteilungen"),
+                                          .markierung = true});
+        };
+        const QList<Statement> sql = statementsOf(refresh);
+        const double ms = bench::median(refresh, 5);
+        report(werte == StoWerte::Anzahl ? "fault statistics, three years, counts" : "fault statistics, three years, costs",
+               ms, bare(db, sql), ursachen.size());
+    }
+    return 0;
+}

@@ -1,0 +1,310 @@
+#include "AusStatDialog.h"
+
+#include "CategoryChart.h"
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "ExcelExport.h"
+#include "Paths.h"
+#include "PrinterAusStatDialog.h"
+#include "ShellModules.h"
+#include "TreeWindowParts.h"
+#include "VarGlobal.h"
+#include "XlsxWriter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int HelpContext = 37;
+const QColor Gitter(128, 128, 128);
+
+QToolButton *textKnopf(QToolBar *bar, const QString &name, const QString &text, const QString &hint,
+                       const std::function<void()> &handler)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    QObject::connect(b, &QToolButton::clicked, bar, handler);
+    bar->addWidget(b);
+    return b;
+}
+
+SaveFileRequest exportDatei(const QString &titel, const QString &beschreibung)
+{
+    return {.title = titel,
+            .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+            .fileName = TDM1::DatumStrKurz() + beschreibung,
+            .filter = QStringLiteral("Excel Arbeitsmappe (xlsx)|*.xlsx"),
+            .defaultSuffix = QStringLiteral("xlsx")};
+}
+
+} // namespace
+
+TAusStatDlg::TAusStatDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
+{
+    setObjectName(QStringLiteral("AusStatDlg"));
+    setHelpContext(HelpContext);
+    m_auswahl.msrAusBaum = MsrAusBaum;
+
+    Chart1 = new CategoryChart(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setBackgroundColor(QColor(0xDA, 0xE4, 0xED));
+    Chart1->valueAxis()->setGridLineColor(Gitter);
+    Chart1->setFocusPolicy(Qt::StrongFocus);
+    Chart1->installEventFilter(this);
+    setCentralWidget(Chart1);
+
+    BtnLeft = new QToolButton(Chart1);
+    BtnLeft->setObjectName(QStringLiteral("BtnLeft"));
+    BtnLeft->setArrowType(Qt::LeftArrow);
+    BtnLeft->setAutoRepeat(true);
+    BtnLeft->setAutoRepeatInterval(150);
+    BtnRight = new QToolButton(Chart1);
+    BtnRight->setObjectName(QStringLiteral("BtnRight"));
+    BtnRight->setArrowType(Qt::RightArrow);
+    BtnRight->setAutoRepeat(true);
+    BtnRight->setAutoRepeatInterval(300);
+    connect(BtnLeft, &QToolButton::clicked, this, [this] { schiebe(-1); });
+    connect(BtnRight, &QToolButton::clicked, this, [this] { schiebe(1); });
+
+    createCommands();
+    ladeAbteilungen();
+    setzeSchieber();
+}
+
+void TAusStatDlg::createCommands()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    BtnMinusJahr = textKnopf(bar, QStringLiteral("BtnMinusJahr"), QStringLiteral("-1"), QStringLiteral("Minus 1 Jahr"),
+                             [this] { PStart->setDate(PStart->date().addYears(-1)); });
+    PStart = new QDateEdit(this);
+    PStart->setObjectName(QStringLiteral("PStart"));
+    PStart->setCalendarPopup(true);
+    PStart->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    bar->addWidget(PStart);
+    BtnPlusJahr = textKnopf(bar, QStringLiteral("BtnPlusJahr"), QStringLiteral("+1"), QStringLiteral("Plus 1 Jahr"),
+                            [this] { PStart->setDate(PStart->date().addYears(1)); });
+    bar->addSeparator();
+    CB0 = new QComboBox(this);
+    CB0->setObjectName(QStringLiteral("CB0"));
+    CB0->setMinimumContentsLength(20);
+    bar->addWidget(CB0);
+    bar->addSeparator();
+    BtnDienstleistungen = textKnopf(bar, QStringLiteral("BtnDienstleistungen"), QStringLiteral("Std."),
+                                    QStringLiteral("Aufwendungen in Stunden anzeigen"),
+                                    [this] { setWerte(AusStatWerte::Stunden); });
+    BtnKosten = textKnopf(bar, QStringLiteral("BtnKosten"), QStringLiteral("Kosten"), QStringLiteral("Kosten anzeigen"),
+                          [this] { setWerte(AusStatWerte::Kosten); });
+    BtnMark = textKnopf(bar, QStringLiteral("BtnMark"), QStringLiteral("Labels"),
+                        QStringLiteral("Labels im Balkendiagramm anzeigen"), [this] { MnuMark->trigger(); });
+    for (QToolButton *b : {BtnDienstleistungen, BtnKosten, BtnMark})
+        b->setCheckable(true);
+    BtnDienstleistungen->setChecked(true);
+    bar->addSeparator();
+    textKnopf(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("Kopieren"),
+              QStringLiteral("In Zwischenablage kopieren"), [this] { Chart1->copyToClipboard(); });
+    addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Datenliste exportieren"), Command::Export,
+                  [this] { BtnExportClick(); });
+    addToolButton(bar, QStringLiteral("BtnDetExport"), QStringLiteral("Wartungsliste exportieren"), Command::Export,
+                  [this] { BtnDetExportClick(); });
+    addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
+                  [this] { BtnDruckenClick(); });
+    addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
+                  [] { showHelpTopic(HelpContext); });
+
+    QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
+    datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
+    QMenu *ansicht = new QMenu(QStringLiteral("&Ansicht"), this);
+    MnuMonat = ansicht->addAction(QStringLiteral("Monate"), this, [this] { setPerioden(AusStatPerioden::Monate); });
+    MnuWoche = ansicht->addAction(QStringLiteral("Wochen"), this, [this] { setPerioden(AusStatPerioden::Wochen); });
+    ansicht->addSeparator();
+    MnuDienstleistungen = ansicht->addAction(QStringLiteral("Dienstleistungen"), this,
+                                             [this] { setWerte(AusStatWerte::Stunden); });
+    MnuKosten = ansicht->addAction(QStringLiteral("Kosten"), this, [this] { setWerte(AusStatWerte::Kosten); });
+    ansicht->addSeparator();
+    MnuMark = ansicht->addAction(QStringLiteral("Markierung anzeigen"));
+    MnuSumme = ansicht->addAction(QStringLiteral("Summe anzeigen"));
+    for (QAction *a : {MnuMonat, MnuWoche, MnuDienstleistungen, MnuKosten, MnuMark, MnuSumme})
+        a->setCheckable(true);
+    MnuMonat->setChecked(true);
+    MnuDienstleistungen->setChecked(true);
+    MnuSumme->setChecked(true);
+    connect(MnuMark, &QAction::toggled, this, [this](bool an) {
+        BtnMark->setChecked(an);
+        Chart1->setBarLabelsVisible(an);
+    });
+    connect(MnuSumme, &QAction::toggled, this, [this] { ZeichneGraphik(); });
+    QMenu *exportMenu = new QMenu(QStringLiteral("&Export"), this);
+    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TAusStatDlg::BtnExportClick);
+    exportMenu->addAction(QStringLiteral("Wartungsliste exportieren"), this, &TAusStatDlg::BtnDetExportClick);
+    QMenu *drucken = new QMenu(QStringLiteral("&Drucken"), this);
+    drucken->addAction(QStringLiteral("Graphik drucken"), this, &TAusStatDlg::BtnDruckenClick);
+    for (QMenu *m : {datei, ansicht, exportMenu, drucken})
+        menuBar()->insertMenu(extrasMenu()->menuAction(), m);
+
+    connect(PStart, &QDateEdit::dateChanged, this, &TAusStatDlg::auswahlGeaendert);
+    connect(CB0, &QComboBox::currentIndexChanged, this, &TAusStatDlg::auswahlGeaendert);
+}
+
+void TAusStatDlg::ladeAbteilungen()
+{
+    const QSignalBlocker block(CB0);
+    CB0->clear();
+    m_grpIds.clear();
+    CB0->addItem(QStringLiteral("*alle Abteilungen"));
+    m_grpIds << 0;
+    for (const DbRow &r : DM1->db().rows("select Grp_Id, Grp_Name from GrpDaten order by Grp_Name")) {
+        CB0->addItem(r.at(1).toString());
+        m_grpIds << r.at(0).toInt();
+    }
+    CB0->setCurrentIndex(0);
+}
+
+void TAusStatDlg::firstActivation()
+{
+    const QDate heute = Clock::today();
+    {
+        const QSignalBlocker block(PStart);
+        PStart->setDate(QDate(heute.year(), heute.month(), 1));
+    }
+    m_auswahl.start = PStart->date();
+    Aktualisieren();
+    m_ersteAktivierung = false;
+}
+
+void TAusStatDlg::auswahlGeaendert()
+{
+    if (m_ersteAktivierung)
+        return;
+    m_auswahl.start = PStart->date();
+    Aktualisieren();
+    QTimer::singleShot(100, Chart1, [this] { Chart1->setFocus(); });
+}
+
+void TAusStatDlg::setPerioden(AusStatPerioden perioden)
+{
+    MnuMonat->setChecked(perioden == AusStatPerioden::Monate);
+    MnuWoche->setChecked(perioden == AusStatPerioden::Wochen);
+    m_auswahl.perioden = perioden;
+    Aktualisieren();
+}
+
+void TAusStatDlg::setWerte(AusStatWerte werte)
+{
+    const bool kosten = werte == AusStatWerte::Kosten;
+    MnuDienstleistungen->setChecked(!kosten);
+    BtnDienstleistungen->setChecked(!kosten);
+    MnuKosten->setChecked(kosten);
+    BtnKosten->setChecked(kosten);
+    m_auswahl.werte = werte;
+    Aktualisieren();
+}
+
+void TAusStatDlg::Aktualisieren()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_auswahl.grpId = m_grpIds.value(CB0->currentIndex());
+    try {
+        m_details = m_daten.LadeWartungen(m_auswahl);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    m_perioden = AusStatistik::Perioden(m_auswahl.start, m_auswahl.perioden);
+    AusStatistik::BildeSummen(m_perioden, m_details, m_auswahl.perioden, m_auswahl.werte);
+    setWindowTitle(AusStatistik::Fenstertitel(m_auswahl));
+    m_position = 1;
+    ZeichneGraphik();
+    setzeSchieber();
+    QApplication::restoreOverrideCursor();
+}
+
+AusStatBild TAusStatDlg::bild() const
+{
+    return {.perioden = m_perioden,
+            .art = m_auswahl.perioden,
+            .werte = m_auswahl.werte,
+            .position = m_position,
+            .summe = MnuSumme->isChecked(),
+            .markierung = MnuMark->isChecked(),
+            .abteilung = CB0->currentIndex() > 0 ? CB0->currentText() : QString()};
+}
+
+void TAusStatDlg::ZeichneGraphik()
+{
+    ZeichneAusStat(*Chart1, bild());
+}
+
+void TAusStatDlg::schiebe(int schritte)
+{
+    const int neu = std::clamp(m_position + schritte, 1, AusStatistik::LetztePosition(int(m_perioden.size())));
+    if (neu != m_position) {
+        m_position = neu;
+        ZeichneGraphik();
+    }
+    setzeSchieber();
+}
+
+void TAusStatDlg::setzeSchieber()
+{
+    BtnLeft->setEnabled(m_position > 1);
+    BtnRight->setEnabled(m_position < AusStatistik::LetztePosition(int(m_perioden.size())));
+}
+
+bool TAusStatDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Chart1 && event->type() == QEvent::Resize) {
+        const int y = Chart1->height() - 12 - BtnLeft->sizeHint().height();
+        BtnLeft->move(12, y);
+        BtnRight->move(Chart1->width() - 12 - BtnRight->sizeHint().width(), y);
+    }
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+void TAusStatDlg::BtnExportClick()
+{
+    Chart1->setFocus();
+    const QString datei = chooseSaveFile(this, exportDatei(QStringLiteral("Export der Summenliste"),
+                                                           QStringLiteral(" Wartungsaufwendungen Uebersicht")));
+    if (datei.isEmpty())
+        return;
+    XlsxWriter book;
+    book.addSheet(QStringLiteral("Aufwendungen"),
+                  AusStatistik::Summentabelle(m_perioden, m_auswahl.perioden, m_auswahl.werte));
+    saveWorkbook(book, datei);
+}
+
+void TAusStatDlg::BtnDetExportClick()
+{
+    const QString datei = chooseSaveFile(this, exportDatei(QStringLiteral("Export der Detailliste"),
+                                                           QStringLiteral(" Wartungsaufwendungen Detail")));
+    if (datei.isEmpty())
+        return;
+    XlsxWriter book;
+    book.addSheet(QStringLiteral("Wartungsliste"), AusStatistik::Detailtabelle(m_details, m_auswahl.werte));
+    saveWorkbook(book, datei);
+}
+
+void TAusStatDlg::BtnDruckenClick()
+{
+    Chart1->setFocus();
+    TPrinterAusStatDlg dlg(bild(), this);
+    dlg.adjustSize();
+    dlg.move(MdiLinks + (MdiRechts - MdiLinks - dlg.width()) / 2, MdiOben + (MdiUnten - MdiOben - dlg.height()) / 3);
+    dlg.exec();
+}

@@ -1,0 +1,387 @@
+#include "AusStatistik.h"
+
+#include "Db.h"
+#include "VarGlobal.h"
+#include "WplPrognose.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+const QString DatumFormat = QStringLiteral("dd.MM.yyyy");
+
+double zahl(const QVariant &v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+bool istWartung(const QVariant &herkunft)
+{
+    return herkunft.isNull() || herkunft.toInt() == 1 || herkunft.toInt() == 10;
+}
+
+QString kategorieErledigt(const QVariant &herkunft)
+{
+    if (istWartung(herkunft))
+        return AusStatKategorie::ErledigteWartung;
+    switch (herkunft.toInt()) {
+    case 11: return AusStatKategorie::ErledigteStoerung;
+    case 12: return AusStatKategorie::Diverse;
+    default: return {};
+    }
+}
+
+QString kategorieGeplant(const QVariant &herkunft)
+{
+    if (istWartung(herkunft))
+        return AusStatKategorie::OffeneWartung;
+    switch (herkunft.toInt()) {
+    case 11: return AusStatKategorie::OffeneStoerung;
+    case 12: return AusStatKategorie::Diverse;
+    default: return {};
+    }
+}
+
+// The equipment and MSR columns, the joins behind them and the department condition that
+// every statement shares. An item without a composed MSR number keeps its rows.
+struct Aggregatteil
+{
+    QString spalten;
+    QString joins;
+    QString bedingung;
+};
+
+Aggregatteil aggregatteil(const AusStatAuswahl &auswahl, const QString &agrIdSpalte)
+{
+    Aggregatteil t;
+    t.joins = " join AgrDaten a on a.Agr_Id = " + agrIdSpalte;
+    if (auswahl.msrAusBaum) {
+        t.spalten = QStringLiteral(", a.Agr_Bezeichnung, l.Lbn_Bezeichnung as Msr");
+        t.joins += QStringLiteral(" left join LbnDaten l on l.Lbn_Id = a.Agr_Id");
+    } else {
+        t.spalten = QStringLiteral(", a.Agr_Bezeichnung, a.Agr_BenAdr as Msr");
+    }
+    if (auswahl.grpId != 0)
+        t.bedingung = QStringLiteral(" and a.Agr_GrpId = ?");
+    return t;
+}
+
+// Dates carry a time of day: a range of days is [first day 00:00, day after the last 00:00).
+QVariantList bereich(const AusStatAuswahl &auswahl)
+{
+    QVariantList p{QDateTime(auswahl.start, QTime(0, 0)), QDateTime(auswahl.ende().addDays(1), QTime(0, 0))};
+    if (auswahl.grpId != 0)
+        p << auswahl.grpId;
+    return p;
+}
+
+// The equipment and MSR columns follow the statement's own columns, from `erste` on.
+void aggregatFelder(AusStatDetail &d, const DbRow &r, int erste)
+{
+    d.aggregat = r.at(erste).toString();
+    d.msr = r.at(erste + 1).toString();
+}
+
+// Planned internal cost of a task: its hours at its rate; 0 without hours or rate.
+double planIntern(const QVariant &stunden, const QVariant &ansatz)
+{
+    return zahl(stunden) > 0 && !ansatz.isNull() ? zahl(stunden) * ansatz.toDouble() : 0.0;
+}
+
+} // namespace
+
+QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) const
+{
+    const bool kosten = auswahl.werte == AusStatWerte::Kosten;
+    QList<AusStatDetail> details;
+
+    // Finished orders. An order done by an outside company has costs but no internal hours:
+    // in cost mode any cost lets it count. Nearly every order is finished, so the year's are
+    // found by the date index alone.
+    {
+        const Aggregatteil agr = aggregatteil(auswahl, QStringLiteral("w.Wal_AgrId"));
+        const QString wert = kosten ? QStringLiteral(" and (w.Wal_FbIntStd > 0 or coalesce(w.Wal_FbIntKosten, 0) <> 0"
+                                                     " or coalesce(w.Wal_FbExtKosten, 0) <> 0"
+                                                     " or coalesce(w.Wal_FbSonKosten, 0) <> 0"
+                                                     " or coalesce(w.Wal_FbErsKosten, 0) <> 0"
+                                                     " or coalesce(w.Wal_FbTotKosten, 0) <> 0)")
+                                    : QStringLiteral(" and w.Wal_FbIntStd > 0");
+        const DbRows rows = m_db.rows(
+            "select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_IstDatum, w.Wal_FbIntStd, w.Wal_FbIntKosten,"
+            " w.Wal_FbExtKosten, w.Wal_FbSonKosten, w.Wal_FbErsKosten, w.Wal_FbTotKosten"
+                + agr.spalten + " from WalDaten w" + agr.joins
+                + " where w.Wal_Status + 0 = 4 and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + wert + agr.bedingung,
+            bereich(auswahl));
+        details.reserve(details.size() + rows.size());
+        for (const DbRow &r : rows) {
+            AusStatDetail d;
+            d.id = r.at(0).toInt();
+            d.bezeichnung = r.at(1).toString();
+            d.kategorie = kategorieErledigt(r.at(2));
+            d.datum = r.at(3).toDate();
+            if (kosten) {
+                d.wert = zahl(r.at(5));
+                d.extern_ = zahl(r.at(6)) + zahl(r.at(7));
+                d.ersatzteile = zahl(r.at(8));
+                d.gesamt = zahl(r.at(9));
+            } else {
+                d.wert = zahl(r.at(4));
+            }
+            aggregatFelder(d, r, 10);
+            details << d;
+        }
+    }
+
+    // Planned, printed and open orders carry their task's planned values; actual hours come
+    // only with completion, so they qualify by their planned hours. Without its task an
+    // order has no planned values and is left out.
+    const auto unerledigte = [&](bool offen) {
+        const Aggregatteil agr = aggregatteil(auswahl, QStringLiteral("w.Wal_AgrId"));
+        const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
+        const QString status = offen ? QStringLiteral("w.Wal_Status = 1") : QStringLiteral("w.Wal_Status in (2, 3)");
+        // In cost mode an open order is described by its work-order text.
+        const bool text = offen && kosten;
+        const DbRows rows = m_db.rows(
+            "select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, " + datum
+                + " as Datum, w.Wal_FbSonKosten, w.Wal_FbErsKosten, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz"
+                + agr.spalten
+                + (text ? QStringLiteral(", (select first 1 b.Wab_Bezeichnung from WabDaten b"
+                                         " where b.Wab_WalId = w.Wal_Id order by b.Wab_Id) as Wab_Bezeichnung")
+                        : QString())
+                + " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId" + agr.joins
+                + " left join StsDaten s on s.Sts_Id = t.Wat_StsId where " + status + " and " + datum + " >= ? and "
+                + datum + " < ? and w.Wal_PlanStd > 0" + (kosten ? QString() : QStringLiteral(" and t.Wat_IntStd > 0"))
+                + agr.bedingung,
+            bereich(auswahl));
+        details.reserve(details.size() + rows.size());
+        for (const DbRow &r : rows) {
+            AusStatDetail d;
+            d.id = r.at(0).toInt();
+            d.bezeichnung = (text ? r.at(11) : r.at(1)).toString();
+            d.kategorie = offen ? AusStatKategorie::OffeneWartung : kategorieGeplant(r.at(2));
+            d.datum = r.at(3).toDate();
+            if (kosten) {
+                d.wert = planIntern(r.at(6), r.at(8));
+                d.extern_ = zahl(r.at(7)) + zahl(r.at(4));
+                d.ersatzteile = zahl(r.at(5));
+                d.gesamt = d.wert + d.extern_ + d.ersatzteile;
+            } else {
+                d.wert = zahl(r.at(6));
+            }
+            aggregatFelder(d, r, 9);
+            details << d;
+        }
+    };
+    unerledigte(false);
+    unerledigte(true);
+
+    // Forecast of the time-based tasks with planned hours. A task due after the end has no
+    // occurrence in the year.
+    {
+        const Aggregatteil agr = aggregatteil(auswahl, QStringLiteral("t.Wat_AgrId"));
+        QVariantList p{QDateTime(auswahl.ende().addDays(1), QTime(0, 0))};
+        if (auswahl.grpId != 0)
+            p << auswahl.grpId;
+        const DbRows rows = m_db.rows(
+            "select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, t.Wat_Bezeichnung,"
+            " s.Sts_Ansatz"
+                + agr.spalten
+                + (kosten ? QStringLiteral(", (select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                                           " join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = t.Wat_Id)"
+                                           " as Summe")
+                          : QString())
+                + " from WatDaten t" + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
+                + " where t.Wat_IntvTyp >= 2 and t.Wat_IntStd > 0 and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?"
+                + agr.bedingung,
+            p);
+        for (const DbRow &r : rows) {
+            const QList<QDate> termine = WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), auswahl.start, auswahl.ende());
+            if (termine.isEmpty())
+                continue;
+            AusStatDetail d;
+            d.id = r.at(0).toInt();
+            d.kategorie = AusStatKategorie::Prognose;
+            if (kosten) {
+                d.wert = planIntern(r.at(3), r.at(6));
+                d.extern_ = zahl(r.at(4));
+                d.ersatzteile = zahl(r.at(9));
+                d.gesamt = d.wert + d.extern_ + d.ersatzteile;
+            } else {
+                d.wert = zahl(r.at(3));
+            }
+            aggregatFelder(d, r, 7);
+            d.bezeichnung = r.at(5).toString();
+            for (const QDate &termin : termine) {
+                d.datum = termin;
+                details << d;
+            }
+        }
+    }
+    return details;
+}
+
+QList<AusStatPeriode> AusStatistik::Perioden(const QDate &start, AusStatPerioden perioden)
+{
+    QList<AusStatPeriode> result;
+    const QDate ende = start.addDays(364);
+    if (perioden == AusStatPerioden::Wochen) {
+        // From the Monday of the start date's week to the week that holds the end date.
+        for (QDate montag = start.addDays(1 - start.dayOfWeek()); montag <= ende; montag = montag.addDays(7)) {
+            AusStatPeriode p;
+            p.nummer = montag.weekNumber(&p.jahr);
+            p.erster = montag;
+            p.letzter = montag.addDays(6);
+            result << p;
+        }
+    } else {
+        for (QDate erster(start.year(), start.month(), 1); erster <= ende; erster = erster.addMonths(1)) {
+            AusStatPeriode p;
+            p.jahr = erster.year();
+            p.nummer = erster.month();
+            p.erster = erster;
+            p.letzter = erster.addMonths(1).addDays(-1);
+            result << p;
+        }
+    }
+    return result;
+}
+
+void AusStatistik::BildeSummen(QList<AusStatPeriode> &perioden, const QList<AusStatDetail> &details,
+                               AusStatPerioden art, AusStatWerte werte)
+{
+    QHash<qint64, int> zeile;
+    for (int i = 0; i < perioden.size(); ++i)
+        zeile.insert(qint64(perioden[i].jahr) * 100 + perioden[i].nummer, i);
+    for (const AusStatDetail &d : details) {
+        if (!d.datum.isValid())
+            continue;
+        int jahr = d.datum.year();
+        const int nummer = art == AusStatPerioden::Wochen ? d.datum.weekNumber(&jahr) : d.datum.month();
+        const auto it = zeile.constFind(qint64(jahr) * 100 + nummer);
+        if (it == zeile.constEnd())
+            continue;
+        std::array<double, 5> &s = perioden[*it].summen;
+        const auto add = [&s](int spalte, double wert) { s[spalte] += wert; };
+        if (werte == AusStatWerte::Kosten) {
+            add(d.kategorie == AusStatKategorie::Diverse ? AusStatSumme::KostenDiverse : AusStatSumme::KostenIntern, d.wert);
+            add(AusStatSumme::KostenExtern, d.extern_);
+            add(AusStatSumme::KostenErsatzteile, d.ersatzteile);
+            add(AusStatSumme::KostenGesamt, d.gesamt);
+        } else if (d.kategorie == AusStatKategorie::ErledigteWartung) {
+            add(AusStatSumme::ErledigteWartungen, d.wert);
+        } else if (d.kategorie == AusStatKategorie::ErledigteStoerung) {
+            add(AusStatSumme::ErledigteStoerungen, d.wert);
+        } else if (d.kategorie == AusStatKategorie::OffeneWartung || d.kategorie == AusStatKategorie::OffeneStoerung) {
+            add(AusStatSumme::NichtErledigte, d.wert);
+        } else if (d.kategorie == AusStatKategorie::Prognose) {
+            add(AusStatSumme::Zukuenftige, d.wert);
+        } else if (d.kategorie == AusStatKategorie::Diverse) {
+            add(AusStatSumme::DiverseArbeiten, d.wert);
+        }
+    }
+    for (AusStatPeriode &p : perioden)
+        for (double &s : p.summen)
+            s = gerundet(s);
+}
+
+double AusStatistik::gerundet(double wert)
+{
+    return QString::number(wert, 'g', 15).toDouble();
+}
+
+QString AusStatistik::Fenstertitel(const AusStatAuswahl &auswahl)
+{
+    return (auswahl.werte == AusStatWerte::Kosten ? QStringLiteral("Wartungskosten vom ")
+                                                  : QStringLiteral("Dienstleistungen vom "))
+           + auswahl.start.toString(DatumFormat) + " bis " + auswahl.ende().toString(DatumFormat)
+           + (auswahl.perioden == AusStatPerioden::Wochen ? QStringLiteral(" pro Kalenderwoche")
+                                                          : QStringLiteral(" pro Monat"));
+}
+
+QStringList AusStatistik::Spaltentitel(AusStatPerioden perioden, AusStatWerte werte)
+{
+    QStringList titel{QStringLiteral("JAHR:")};
+    if (perioden == AusStatPerioden::Wochen)
+        titel << QStringLiteral("KALENDERWOCHE:") << QStringLiteral("ERSTER WOCHENTAG:")
+              << QStringLiteral("LETZTER WOCHENTAG:");
+    else
+        titel << QStringLiteral("MONAT:");
+    if (werte == AusStatWerte::Kosten)
+        titel << QStringLiteral("KOSTEN INTERN:") << QStringLiteral("KOSTEN EXTERN:")
+              << QStringLiteral("KOSTEN ERSATZTEILE:") << QStringLiteral("KOSTEN DIVERSE ARBEITEN:")
+              << QStringLiteral("KOSTEN GESAMT:");
+    else
+        titel << QStringLiteral("ERLEDIGTE WARTUNGEN [STD]:") << QStringLiteral("ERLEDIGTE STÖRUNGEN [STD]:")
+              << QStringLiteral("NICHT ERLEDIGTE WARTUNGEN / STÖRUNGEN  [STD]:")
+              << QStringLiteral("ZUKÜNFTIGE WARTUNGEN [STD]:") << QStringLiteral("DIVERSE ARBEITEN [STD]:");
+    return titel;
+}
+
+QString AusStatistik::DiagrammTitel(AusStatWerte werte, const QString &abteilung)
+{
+    if (werte == AusStatWerte::Kosten)
+        return abteilung.isEmpty() ? QStringLiteral("Wartungskosten aller Abteilungen")
+                                   : "Wartungskosten der Abt. " + abteilung;
+    return abteilung.isEmpty() ? QStringLiteral("Int. Wartungsaufwendungen [Std.] aller Abteilungen")
+                               : "Int. Wartungsaufwendungen [Std.] Abt. " + abteilung;
+}
+
+QString AusStatistik::AchsenTitel(AusStatWerte werte)
+{
+    return werte == AusStatWerte::Kosten ? "Kosten in " + FmtSettings.currencySymbol()
+                                         : QStringLiteral("Aufwendungen in Std.");
+}
+
+int AusStatistik::LetztePosition(int periodenAnzahl)
+{
+    return std::max(1, periodenAnzahl - 11);
+}
+
+QList<QVariantList> AusStatistik::Summentabelle(const QList<AusStatPeriode> &perioden, AusStatPerioden art,
+                                                AusStatWerte werte)
+{
+    QList<QVariantList> rows;
+    QVariantList kopf;
+    for (const QString &t : Spaltentitel(art, werte))
+        kopf << t;
+    rows << kopf;
+    for (const AusStatPeriode &p : perioden) {
+        QVariantList row{p.jahr, p.nummer};
+        if (art == AusStatPerioden::Wochen)
+            row << p.erster << p.letzter;
+        for (double s : p.summen)
+            row << s;
+        rows << row;
+    }
+    return rows;
+}
+
+QList<QVariantList> AusStatistik::Detailtabelle(const QList<AusStatDetail> &details, AusStatWerte werte)
+{
+    const bool kosten = werte == AusStatWerte::Kosten;
+    QList<QVariantList> rows;
+    QVariantList kopf{QStringLiteral("DATUM"), QStringLiteral("AGGREGAT"), QStringLiteral("MSR-NUMMER"),
+                      QStringLiteral("WARTUNG")};
+    if (kosten)
+        kopf << QStringLiteral("KOSTEN INTERN:") << QStringLiteral("KOSTEN EXTERN:")
+             << QStringLiteral("KOSTEN ERSATZTEILE:") << QStringLiteral("KOSTEN GESAMT:");
+    else
+        kopf << QStringLiteral("AUFWENDUNGEN [STD]:");
+    rows << kopf;
+    QList<const AusStatDetail *> sortiert;
+    for (const AusStatDetail &d : details)
+        sortiert << &d;
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [](const AusStatDetail *a, const AusStatDetail *b) { return a->datum < b->datum; });
+    for (const AusStatDetail *d : sortiert) {
+        QVariantList row{d->datum, d->aggregat, d->msr, d->bezeichnung, d->wert};
+        if (kosten)
+            row << d->extern_ << d->ersatzteile << d->gesamt;
+        rows << row;
+    }
+    if (sortiert.isEmpty())
+        rows << QVariantList(kopf.size());
+    return rows;
+}

@@ -1,0 +1,349 @@
+#include "StoUbDialog.h"
+
+#include "CategoryChart.h"
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "ExcelExport.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "Paths.h"
+#include "PrinterStoUbDialog.h"
+#include "ShellModules.h"
+#include "TreeWindowParts.h"
+#include "VarGlobal.h"
+#include "XlsxWriter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HelpContext = 38;
+constexpr int Abstand = 20;
+
+QToolButton *textKnopf(QToolBar *bar, const QString &name, const QString &text, const QString &hint,
+                       const std::function<void()> &handler)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    QObject::connect(b, &QToolButton::clicked, bar, handler);
+    bar->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TStoUbDlg::TStoUbDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
+{
+    setObjectName(QStringLiteral("StoUbDlg"));
+    setWindowTitle(QStringLiteral("Störstatistik"));
+    setHelpContext(HelpContext);
+    m_letztesJahr = Clock::today().year();
+
+    Chart1 = new CategoryChart(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setBackgroundColor(QColor(0xDA, 0xE4, 0xED));
+    Chart1->valueAxis()->setGridLineColor(QColor(128, 128, 128));
+    Chart1->setFocusPolicy(Qt::StrongFocus);
+    setCentralWidget(Chart1);
+
+    createCommands();
+    PGrid = createGridPanel();
+    ladeAbteilungen();
+}
+
+void TStoUbDlg::createCommands()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->addWidget(new QLabel(QStringLiteral(" Letztes Anzeigejahr:  "), this));
+    BtnMinusJahr = textKnopf(bar, QStringLiteral("BtnMinusJahr"), QStringLiteral("<"), QStringLiteral("Ein Jahr zurück"),
+                             [this] {
+                                 if (CBJahr->currentIndex() < CBJahr->count() - 1)
+                                     CBJahr->setCurrentIndex(CBJahr->currentIndex() + 1);
+                             });
+    CBJahr = new QComboBox(this);
+    CBJahr->setObjectName(QStringLiteral("CBJahr"));
+    CBJahr->addItems(StoStatistik::Jahre(m_letztesJahr));
+    bar->addWidget(CBJahr);
+    BtnPlusJahr = textKnopf(bar, QStringLiteral("BtnPlusJahr"), QStringLiteral(">"), QStringLiteral("Nächste Jahr"), [this] {
+        if (CBJahr->currentIndex() > 0)
+            CBJahr->setCurrentIndex(CBJahr->currentIndex() - 1);
+    });
+    bar->addWidget(new QLabel(QStringLiteral(" Anz. Jahre:  "), this));
+    CBAnzJahre = new QComboBox(this);
+    CBAnzJahre->setObjectName(QStringLiteral("CBAnzJahre"));
+    CBAnzJahre->addItems({QStringLiteral("1 Jahr"), QStringLiteral("2 Jahre"), QStringLiteral("3 Jahre")});
+    bar->addWidget(CBAnzJahre);
+    bar->addSeparator();
+    CB0 = new QComboBox(this);
+    CB0->setObjectName(QStringLiteral("CB0"));
+    CB0->setMinimumContentsLength(20);
+    bar->addWidget(CB0);
+    bar->addSeparator();
+    BtnLabelAusblenden = textKnopf(bar, QStringLiteral("BtnLabelAusblenden"), QStringLiteral("Labels"),
+                                   QStringLiteral("Labels  letztes Jahr ein- / ausblenden"), [this] { ZeichneGraphik(); });
+    BtnLabelAusblenden->setCheckable(true);
+    BtnLabelAusblenden->setChecked(true);
+    textKnopf(bar, QStringLiteral("BtnGridEinblenden"), QStringLiteral("Tabelle"), QStringLiteral("Tabelle einblenden"),
+              [this] {
+                  platziereTabelle();
+                  PGrid->show();
+                  PGrid->raise();
+              });
+    textKnopf(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("Kopieren"),
+              QStringLiteral("Kopieren in Zwischenablage"), [this] { Chart1->copyToClipboard(); });
+    addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Tabelle exportieren"), Command::Export,
+                  [this] { BtnExportClick(); });
+    addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Diagramm drucken"), Command::Print,
+                  [this] { BtnDruckenClick(); });
+    addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
+                  [] { showHelpTopic(HelpContext); });
+
+    QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
+    datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
+    QMenu *ansicht = new QMenu(QStringLiteral("&Ansicht"), this);
+    MnuAnzahl = ansicht->addAction(QStringLiteral("Anzahl anzeigen"), this, [this] { setWerte(StoWerte::Anzahl); });
+    MnuAufwendung = ansicht->addAction(QStringLiteral("Aufwendungen anzeigen"), this,
+                                       [this] { setWerte(StoWerte::Kosten); });
+    MnuAnzahl->setCheckable(true);
+    MnuAufwendung->setCheckable(true);
+    MnuAnzahl->setChecked(true);
+    QMenu *exportMenu = new QMenu(QStringLiteral("&Export"), this);
+    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TStoUbDlg::BtnExportClick);
+    exportMenu->addAction(QStringLiteral("Graphik kopieren"), this, [this] { Chart1->copyToClipboard(); });
+    QMenu *drucken = new QMenu(QStringLiteral("&Drucken"), this);
+    drucken->addAction(QStringLiteral("Graphik drucken"), this, &TStoUbDlg::BtnDruckenClick);
+    for (QMenu *m : {datei, ansicht, exportMenu, drucken})
+        menuBar()->insertMenu(extrasMenu()->menuAction(), m);
+
+    connect(CBJahr, &QComboBox::currentIndexChanged, this, &TStoUbDlg::jahrGeaendert);
+    connect(CB0, &QComboBox::currentIndexChanged, this, &TStoUbDlg::jahrGeaendert);
+    connect(CBAnzJahre, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_creating)
+            return;
+        m_anzahlJahre = index + 1;
+        LadeWerte();
+        ZeichneGraphik();
+        Chart1->setFocus();
+    });
+    setzeJahrKnoepfe();
+}
+
+QFrame *TStoUbDlg::createGridPanel()
+{
+    auto *panel = new QFrame(Chart1);
+    panel->setObjectName(QStringLiteral("PGrid"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto *kopf = new QHBoxLayout;
+    m_titel = titlePanel(QStringLiteral("Liste"), panel);
+    m_titel->installEventFilter(this);
+    kopf->addWidget(m_titel, 1);
+    auto *schliessen = new QToolButton(panel);
+    schliessen->setObjectName(QStringLiteral("PGridSchliessen"));
+    schliessen->setIcon(commandIcon(Command::Close));
+    schliessen->setAutoRaise(true);
+    connect(schliessen, &QToolButton::clicked, panel, &QWidget::hide);
+    kopf->addWidget(schliessen);
+    layout->addLayout(kopf);
+
+    Sg2 = new ListGrid(panel);
+    Sg2->setObjectName(QStringLiteral("Sg2"));
+    Sg2->viewport()->installEventFilter(this);
+    layout->addWidget(Sg2);
+    InitGrid(Sg2);
+    Sg2->setBanding(true);
+    Sg2->setBandColor(QColor(0xE7, 0xEF, 0xF5));
+    Sg2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(Sg2, &ListGrid::checkToggled, this, [this](int row, int, bool checked) {
+        const int id = Sg2->value(row, ColId).toInt();
+        for (StoUrsache &u : m_ursachen)
+            if (u.id == id)
+                u.angehakt = checked;
+        ZeichneGraphik();
+    });
+    panel->resize(360, 320);
+    return panel;
+}
+
+void TStoUbDlg::ladeAbteilungen()
+{
+    const QSignalBlocker block(CB0);
+    CB0->clear();
+    m_grpIds.clear();
+    CB0->addItem(QStringLiteral("alle Abteilungen"));
+    m_grpIds << 0;
+    for (const DbRow &r : DM1->db().rows("select Grp_Id, Grp_Name from GrpDaten order by Grp_Name")) {
+        CB0->addItem(r.at(1).toString());
+        m_grpIds << r.at(0).toInt();
+    }
+}
+
+void TStoUbDlg::activated()
+{
+    LadeUrsachen();
+    LadeWerte();
+    ZeichneGraphik();
+    if (m_creating) {
+        m_creating = false;
+        platziereTabelle();
+    }
+    Sg2->setFocus();
+}
+
+void TStoUbDlg::jahrGeaendert()
+{
+    if (!m_creating) {
+        bool ok = false;
+        const int jahr = CBJahr->currentText().toInt(&ok);
+        if (ok)
+            m_letztesJahr = jahr;
+        LadeWerte();
+        ZeichneGraphik();
+    }
+    setzeJahrKnoepfe();
+    Chart1->setFocus();
+}
+
+void TStoUbDlg::setzeJahrKnoepfe()
+{
+    BtnMinusJahr->setEnabled(CBJahr->currentIndex() < CBJahr->count() - 1);
+    BtnPlusJahr->setEnabled(CBJahr->currentIndex() > 0);
+}
+
+void TStoUbDlg::setWerte(StoWerte werte)
+{
+    MnuAnzahl->setChecked(werte == StoWerte::Anzahl);
+    MnuAufwendung->setChecked(werte == StoWerte::Kosten);
+    m_werte = werte;
+    if (!m_creating) {
+        m_anzahlJahre = CBAnzJahre->currentIndex() + 1;
+        LadeWerte();
+        ZeichneGraphik();
+    }
+    Chart1->setFocus();
+}
+
+void TStoUbDlg::LadeUrsachen()
+{
+    m_ursachen = m_daten.LadeUrsachen();
+}
+
+void TStoUbDlg::LadeWerte()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_daten.LadeWerte(m_ursachen, m_letztesJahr, m_anzahlJahre, m_werte, m_grpIds.value(CB0->currentIndex()));
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    fuelleTabelle();
+    QApplication::restoreOverrideCursor();
+}
+
+void TStoUbDlg::fuelleTabelle()
+{
+    const bool kosten = m_werte == StoWerte::Kosten;
+    QList<GridColumn> spalten{
+        {.caption = QStringLiteral("Störherkunft"), .width = 30, .kind = CellKind::Check, .sort = SortStyle::None,
+         .alignment = Qt::AlignCenter},
+        {.caption = QStringLiteral("Störherkunft"), .width = 200, .sort = SortStyle::None}};
+    for (int j = 0; j < 3; ++j)
+        spalten << GridColumn{.caption = QString::number(m_letztesJahr - j),
+                              .width = kosten ? 80 : 40,
+                              .sort = SortStyle::None,
+                              .alignment = kosten ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter),
+                              .decimals = kosten ? 2 : 0,
+                              .hidden = j >= m_anzahlJahre};
+    spalten << GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false};
+    Sg2->setColumns(spalten);
+    Sg2->mergeHeader(0, ColHaken, 1, 2);
+    QList<GridRow> rows;
+    for (const StoUrsache &u : m_ursachen) {
+        GridRow row{u.angehakt, u.bezeichnung, u.werte.value(0), u.werte.value(1), u.werte.value(2), u.id};
+        rows << row;
+    }
+    Sg2->setRows(rows);
+    spaltenBreiten();
+}
+
+void TStoUbDlg::spaltenBreiten()
+{
+    // The cause column takes what the tick and the shown years leave of the table's width.
+    int jahre = 0;
+    for (int c = ColJahr1; c < ColJahr1 + m_anzahlJahre; ++c)
+        jahre += Sg2->columnWidth(c);
+    Sg2->setColumnWidth(ColUrsache, std::max(50, Sg2->viewport()->width() - Sg2->columnWidth(ColHaken) - jahre));
+}
+
+StoStatBild TStoUbDlg::bild() const
+{
+    return {.ursachen = m_ursachen,
+            .letztesJahr = m_letztesJahr,
+            .anzahlJahre = m_anzahlJahre,
+            .werte = m_werte,
+            .abteilung = CB0->currentText(),
+            .markierung = BtnLabelAusblenden->isChecked()};
+}
+
+void TStoUbDlg::ZeichneGraphik()
+{
+    ZeichneStoerstatistik(*Chart1, bild());
+}
+
+void TStoUbDlg::platziereTabelle()
+{
+    PGrid->move(std::max(0, Chart1->width() - PGrid->width() - Abstand), Abstand);
+}
+
+bool TStoUbDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (Sg2 && watched == Sg2->viewport() && event->type() == QEvent::Resize)
+        spaltenBreiten();
+    // A click on the panel's caption brings the window forward.
+    if (watched == m_titel && event->type() == QEvent::MouseButtonPress)
+        activateWindow();
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+void TStoUbDlg::BtnExportClick()
+{
+    const QString datei = chooseSaveFile(
+        this, {.title = QStringLiteral("Export der Tabelle"),
+               .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+               .fileName = TDM1::DatumStrKurz() + QStringLiteral(" Srörstatistik"),
+               .filter = QStringLiteral("Excel Arbeitsmappe (xlsx)|*.xlsx"),
+               .defaultSuffix = QStringLiteral("xlsx")});
+    if (datei.isEmpty())
+        return;
+    XlsxWriter book;
+    book.addSheet(QStringLiteral("Störstatistik"), StoStatistik::Exporttabelle(m_ursachen, m_letztesJahr, m_anzahlJahre));
+    saveWorkbook(book, datei);
+}
+
+void TStoUbDlg::BtnDruckenClick()
+{
+    Chart1->setFocus();
+    TPrinterStoUbDlg dlg(bild(), this);
+    dlg.adjustSize();
+    dlg.move(MdiLinks + (MdiRechts - MdiLinks - dlg.width()) / 2, MdiOben + (MdiUnten - MdiOben - dlg.height()) / 3);
+    dlg.exec();
+}

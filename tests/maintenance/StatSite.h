@@ -1,0 +1,124 @@
+#pragma once
+
+// A small site for the effort and fault statistics: departments "Technik" and "Bau", a pump
+// of Technik [PU-1] and a hall of Bau [HA-1], an hourly rate of 80, two fault causes.
+
+#include "DBVexaProf.h"
+#include "FixedClock.h"
+#include "MessageRecorder.h"
+#include "TestDatabase.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+inline QDateTime am(int y, int m, int d, int h = 10, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
+// A work order; every value that is not given stays null.
+struct Auftrag
+{
+    int agr = 0;
+    int status = 4;
+    QVariant herkunft = 1;
+    QVariant ist{};
+    QVariant soll{};
+    QVariant watId{};
+    QVariant intStd{};
+    QVariant planStd{};
+    QVariant intKosten{};
+    QVariant extKosten{};
+    QVariant sonKosten{};
+    QVariant ersKosten{};
+    QVariant totKosten{};
+    QVariant srkId{};
+    QString text = QStringLiteral("Auftrag");
+};
+
+// A maintenance task; time-based with interval type 2.
+struct Aufgabe
+{
+    int agr = 0;
+    int typ = 2;
+    QVariant intervall = 30;
+    QVariant naechste{};
+    QVariant intStd = 2;
+    QVariant stsId{};
+    QVariant ext{};
+    QString text = QStringLiteral("Aufgabe");
+};
+
+class StatSite
+{
+public:
+    explicit StatSite(const QDateTime &now = am(2025, 6, 15)) : clock(now), m_menTab(MenTab)
+    {
+        DM1 = dm.get();
+        PfadEigeneDaten = m_folder.path();
+        m_locale = FmtSettings;
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        m_msr = MsrAusBaum;
+        MsrAusBaum = false;
+        for (int n = 1; n <= ModuleCount; ++n)
+            MenTab[n].MenRo = MenTab[n].MenRw = true;
+        technik = insertRow(db(), "GrpDaten", {"Grp_Name"}, {"Technik"});
+        bau = insertRow(db(), "GrpDaten", {"Grp_Name"}, {"Bau"});
+        pumpe = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_GrpId"},
+                          {1, "Pumpe", "PU-1", technik});
+        halle = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_GrpId"},
+                          {1, "Halle", "HA-1", bau});
+        satz80 = insertRow(db(), "StsDaten", {"Sts_Name", "Sts_Ansatz"}, {"Mechaniker", 80});
+        leck = insertRow(db(), "SrkDaten", {"Srk_Bezeichnung"}, {"Leck"});
+        bruch = insertRow(db(), "SrkDaten", {"Srk_Bezeichnung"}, {"Bruch"});
+    }
+    ~StatSite()
+    {
+        DM1 = nullptr;
+        MenTab = m_menTab;
+        FmtSettings = m_locale;
+        MsrAusBaum = m_msr;
+    }
+    StatSite(const StatSite &) = delete;
+    StatSite &operator=(const StatSite &) = delete;
+
+    Db &db() { return dm->db(); }
+
+    int order(const Auftrag &a)
+    {
+        return insertRow(db(), "WalDaten",
+                         {"Wal_AgrId", "Wal_Status", "Wal_Herkunft", "Wal_IstDatum", "Wal_SollDatum", "Wal_WatId",
+                          "Wal_FbIntStd", "Wal_PlanStd", "Wal_FbIntKosten", "Wal_FbExtKosten", "Wal_FbSonKosten",
+                          "Wal_FbErsKosten", "Wal_FbTotKosten", "Wal_SrkId", "Wal_Bezeichnung"},
+                         {a.agr, a.status, a.herkunft, a.ist, a.soll, a.watId, a.intStd, a.planStd, a.intKosten,
+                          a.extKosten, a.sonKosten, a.ersKosten, a.totKosten, a.srkId, a.text});
+    }
+    int task(const Aufgabe &t)
+    {
+        return insertRow(db(), "WatDaten",
+                         {"Wat_AgrId", "Wat_IntvTyp", "Wat_IntvZeit", "Wat_NWartDatum", "Wat_IntStd", "Wat_StsId",
+                          "Wat_ExtKosten", "Wat_Bezeichnung"},
+                         {t.agr, t.typ, t.intervall, t.naechste, t.intStd, t.stsId, t.ext, t.text});
+    }
+    // A finished fault of the cause (null: none) with its total cost.
+    int fault(int agr, const QDateTime &ist, const QVariant &srkId, double kosten = 0)
+    {
+        return order({.agr = agr, .status = 4, .herkunft = 11, .ist = ist, .intStd = 1, .totKosten = kosten,
+                      .srkId = srkId});
+    }
+
+    FixedClock clock;
+    TestDatabase t;
+    std::unique_ptr<TDM1> dm = std::make_unique<TDM1>(t.settings());
+    MessageRecorder messages;
+    int technik = 0, bau = 0, pumpe = 0, halle = 0, satz80 = 0, leck = 0, bruch = 0;
+
+private:
+    QTemporaryDir m_folder;
+    ModuleTable m_menTab;
+    QLocale m_locale;
+    bool m_msr = false;
+};
