@@ -86,8 +86,9 @@ TArtIFiDlg::TArtIFiDlg(Db &db, QWidget *parent) : QDialog(parent)
 
     addPopup(this, SgTyp, [this](bool on) { checkAll(SgTyp, on); });
     addPopup(this, SgKon, [this](bool on) { checkAll(SgKon, on); });
-    SgTyp->installEventFilter(this);
-    SgKon->installEventFilter(this);
+    // The viewport's own resize comes after the grid has laid out its scroll bars.
+    SgTyp->viewport()->installEventFilter(this);
+    SgKon->viewport()->installEventFilter(this);
 
     BtnUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);
     BtnUebernehmen->setObjectName(QStringLiteral("BtnUebernehmen"));
@@ -187,14 +188,14 @@ void TArtIFiDlg::checkAll(ListGrid *grid, bool checked)
 bool TArtIFiDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == SgTyp) {
+        if (watched == SgTyp->viewport()) {
             const int breite = SgTyp->viewport()->width();
             SgTyp->setColumnWidth(TypCheck, CheckWidth);
             SgTyp->setColumnWidth(TypIcon, IconWidth);
             SgTyp->setColumnWidth(TypAnzahl, CountWidth);
             SgTyp->setColumnWidth(TypName, std::max(0, breite - CheckWidth - IconWidth - CountWidth) + 1);
             fitColumns(SgTyp, TypName, TypAnzahl);
-        } else if (watched == SgKon) {
+        } else if (watched == SgKon->viewport()) {
             const int breite = SgKon->viewport()->width();
             const int drittel = std::max(0, (breite - 150) / 3);
             SgKon->setColumnWidth(KonCheck, CheckWidth);

@@ -27,7 +27,8 @@ ArticleOverviewWindow::ArticleOverviewWindow(const QString &typFile, const QStri
     Sg1->setSelectionMode(QAbstractItemView::SingleSelection);
     Sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Sg1->installEventFilter(this);
+    // The viewport's own resize comes after the grid has laid out its scroll bars.
+    Sg1->viewport()->installEventFilter(this);
     auto *popup = new QMenu(this);
     QAction *artikel = popup->addAction(QStringLiteral("Artikel nachschlagen"), this,
                                         &ArticleOverviewWindow::MnuArtikelClick);
@@ -123,7 +124,7 @@ void ArticleOverviewWindow::MnuArtikelClick()
 
 bool ArticleOverviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Sg1 && event->type() == QEvent::Resize)
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
         layoutColumns();
     return ModuleWindow::eventFilter(watched, event);
 }

@@ -450,6 +450,15 @@ void TestArtLstWindow::showsTheListAsGrouped()
     QCOMPARE(w->artIdOfRow(3), site.keilriemen);
     QCOMPARE(w->artIdOfRow(1), 0);
     QCOMPARE(w->artIdOfRow(5), 0);
+    w->resize(1000, 700);
+    QCoreApplication::processEvents();
+    const int breite = w->Sg1->viewport()->width();
+    QCOMPARE(w->Sg1->columnWidth(TArtLstDlg::ColTechBez), int(breite * 0.23));
+    QCOMPARE(w->Sg1->columnWidth(TArtLstDlg::ColWartung), int(breite * 0.07));
+    int summe = 0;
+    for (int c = TArtLstDlg::ColIcon; c <= TArtLstDlg::ColAggr; ++c)
+        summe += w->Sg1->columnWidth(c);
+    QCOMPARE(summe, breite);
 }
 
 void TestArtLstWindow::modeRefillsTheList()
@@ -509,6 +518,14 @@ void TestArtLstWindow::filterDialogOffersTypesAndSuppliers()
     QCOMPARE(dialog.SgTyp->headerText(0, TArtIFiDlg::TypCheck), QStringLiteral("Filter Artikeltypen"));
     QCOMPARE(dialog.SgKon->headerText(0, TArtIFiDlg::KonAnzahl), QStringLiteral("Anz. Artikel"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Filtereinstellung..."));
+    // Shown, the text columns take the room the fixed ones leave.
+    dialog.show();
+    dialog.resize(700, 600);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog.SgTyp->columnWidth(TArtIFiDlg::TypName) > 300);
+    QCOMPARE(dialog.SgTyp->columnWidth(TArtIFiDlg::TypCheck), 40);
+    QVERIFY(dialog.SgKon->columnWidth(TArtIFiDlg::KonFirma) > 100);
+    QVERIFY(dialog.SgKon->columnWidth(TArtIFiDlg::KonOrt) > 100);
 }
 
 void TestArtLstWindow::filterDialogTakesTheUntickedRows()
