@@ -4,13 +4,9 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "ShellModules.h"
-#include "TreeWindowParts.h"
 #include "WinColor.h"
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -58,16 +54,7 @@ TArtInvDlg::TArtInvDlg(QWidget *parent)
     BtnFilter->setToolTip(QStringLiteral("Anzeigefilter ein-/ ausblenden"));
     connect(BtnFilter, &QToolButton::clicked, this, [this] { LadeDaten(); });
     m_bar->addSeparator();
-    addToolButton(m_bar, QStringLiteral("BtnExport"), QStringLiteral("Export der Daten"), Command::Export,
-                  [this] { BtnExportClick(); });
-    addToolButton(m_bar, QStringLiteral("BtnKopieren"), QStringLiteral("In Zwischenablage kopieren"), Command::Edit,
-                  [this] { Sg1->copyToClipboard(false); });
-    addToolButton(m_bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
-                  [] { showHelpTopic(HelpContext); });
-
-    QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
-    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TArtInvDlg::BtnExportClick);
-    menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
+    addListButtons(HelpContext);
 
     LadeDaten();
 }

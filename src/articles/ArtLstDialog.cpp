@@ -6,7 +6,6 @@
 #include "ListGrid.h"
 #include "PrinterArtLstDialog.h"
 #include "PrnLbDialog.h"
-#include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
@@ -70,19 +69,10 @@ TArtLstDlg::TArtLstDlg(QWidget *parent)
     m_bar->addSeparator();
     addToolButton(m_bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
                   [this] { BtnDruckenClick(); });
-    addToolButton(m_bar, QStringLiteral("BtnExport"), QStringLiteral("Export der Daten"), Command::Export,
-                  [this] { BtnExportClick(); });
-    addToolButton(m_bar, QStringLiteral("BtnKopieren"), QStringLiteral("In Zwischenablage kopieren"), Command::Edit,
-                  [this] { Sg1->copyToClipboard(false); });
-    addToolButton(m_bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
-                  [] { showHelpTopic(HelpContext); });
-
     QMenu *drucken = new QMenu(QStringLiteral("Drucken"), this);
     drucken->addAction(QStringLiteral("Daten drucken"), this, &TArtLstDlg::BtnDruckenClick);
-    QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
-    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TArtLstDlg::BtnExportClick);
     menuBar()->insertMenu(extrasMenu()->menuAction(), drucken);
-    menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
+    addListButtons(HelpContext);
 
     LadeDaten();
     connect(CB0, &QComboBox::currentIndexChanged, this, [this] {

@@ -7,6 +7,7 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "Paths.h"
+#include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
@@ -52,6 +53,19 @@ ArticleOverviewWindow::ArticleOverviewWindow(const QString &typFile, const QStri
 
     Filter = ArticleFilter::read(m_typFile, m_konFile);
     BtnFilter->setChecked(!Filter.isEmpty());
+}
+
+void ArticleOverviewWindow::addListButtons(int helpContext)
+{
+    addToolButton(m_bar, QStringLiteral("BtnExport"), QStringLiteral("Export der Daten"), Command::Export,
+                  [this] { BtnExportClick(); });
+    addToolButton(m_bar, QStringLiteral("BtnKopieren"), QStringLiteral("In Zwischenablage kopieren"), Command::Edit,
+                  [this] { Sg1->copyToClipboard(false); });
+    addToolButton(m_bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
+                  [helpContext] { showHelpTopic(helpContext); });
+    QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
+    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &ArticleOverviewWindow::BtnExportClick);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
 }
 
 void ArticleOverviewWindow::activated()

@@ -41,6 +41,9 @@ protected:
     void setCaption(const QString &caption);
     // Shows the list's rows; a list without row keeps one hidden empty row.
     void showRows(const QList<GridRow> &rows);
+    // The buttons "Export der Daten", "In Zwischenablage kopieren" and "Hilfe zum Thema" at the
+    // end of the tool bar, and the menu "Export".
+    void addListButtons(int helpContext);
     // The column widths for the grid's width.
     virtual void layoutColumns() = 0;
     void activated() override;
