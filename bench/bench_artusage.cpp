@@ -7,6 +7,7 @@
 
 #include "ArtInvDialog.h"
 #include "ArtLstDialog.h"
+#include "ArticleUsage.h"
 #include "BenchTiming.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -87,6 +88,14 @@ int main(int argc, char **argv)
         std::printf("%s: %lld\n", table, db.value(QStringLiteral("select count(*) from ") + table).toLongLong());
     std::printf("Aggregate mit Artikel: %lld\n", db.value("select count(*) from AgrDaten where Agr_ArtId > 0").toLongLong());
 
+    {
+        ArticleUsage usage(db);
+        QList<ArticleFigures> articles;
+        const double loadMs = bench::median([&] { articles = usage.load(ArticleUsage::Einsatz); });
+        const double linesMs = bench::median([&] { ArticleUsage::usageLines(articles, 0, nullptr); });
+        std::printf("Artikelstamm mit Einsatz lesen (%d Artikel): %8.1f ms, Zeilen bilden: %8.1f ms\n",
+                    int(articles.size()), loadMs, linesMs);
+    }
     measure<TArtLstDlg>(db, 17, "Artikelübersicht (Einsatz)");
     measure<TArtInvDlg>(db, 42, "Artikelinventar");
     DM1 = nullptr;

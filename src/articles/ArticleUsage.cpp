@@ -5,6 +5,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QHash<int, double> sums(Db &db, const QString &sql)
@@ -43,6 +46,7 @@ template<typename Keep, typename Close>
 QList<ArticleLine> grouped(const QList<ArticleFigures> &articles, Keep keep, Close close)
 {
     QList<ArticleLine> lines;
+    lines.reserve(articles.size());
     QString group;
     bool groupOpen = false;
     for (const ArticleFigures &a : articles) {
@@ -92,30 +96,83 @@ QList<ArticleFigures> ArticleUsage::load(Figures figures) const
     const QHash<int, double> stock = figures == Inventar
         ? sums(m_db, "select Lag_ArtId, sum(Lag_Bestand) from LagDaten group by Lag_ArtId")
         : QHash<int, double>();
-    QList<ArticleFigures> articles;
-    const DbRows rows = m_db.rows(
-        "select a.Art_Id, t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon, a.Art_KonId, a.Art_Bezeichnung, a.Art_TechBez, "
-        "a.Art_BstNummer, k.Kon_Firma, a.Art_PreisEinheit "
-        "from ArtDaten a left join AtpDaten t on a.Art_AtpId = t.Atp_Id left join KonDaten k on a.Art_KonId = k.Kon_Id "
-        "order by t.Atp_Bezeichnung, k.Kon_Firma, a.Art_Bezeichnung");
-    articles.reserve(rows.size());
-    for (const DbRow &r : rows) {
+    // Types and suppliers are few: looked up here, the register is read without joins and
+    // ordered here by type name, supplier and name (missing values first), which spares the
+    // server a sort of every article with its long texts.
+    struct Typ
+    {
+        QString id;
+        QString name;
+        QVariant icon;
+    };
+    QHash<int, Typ> typen;
+    for (const DbRow &r : m_db.rows("select Atp_Id, Atp_Bezeichnung, Atp_Icon from AtpDaten"))
+        typen.insert(r.at(0).toInt(), {r.at(0).toString(), r.at(1).toString(), r.at(2)});
+    struct Firma
+    {
+        QString id;
+        QString name;
+    };
+    QHash<int, Firma> firmen;
+    for (const DbRow &r : m_db.rows("select Kon_Id, Kon_Firma from KonDaten"))
+        firmen.insert(r.at(0).toInt(), {r.at(0).toString(), r.at(1).toString()});
+    const QString ohneLieferant = QStringLiteral("-1");
+
+    const DbRows rows = m_db.rows("select Art_Id, Art_AtpId, Art_KonId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, "
+                                  "Art_PreisEinheit from ArtDaten");
+    struct Keyed
+    {
+        bool ohneTyp, ohneFirma;
         ArticleFigures a;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (const DbRow &r : rows) {
+        Keyed k;
+        ArticleFigures &a = k.a;
         a.artId = r.at(0).toInt();
-        a.atpId = r.at(1).isNull() ? QString() : r.at(1).toString();
-        a.typName = r.at(2).toString();
-        a.icon = r.at(3);
-        a.konId = r.at(4).isNull() ? QStringLiteral("-1") : r.at(4).toString();
-        a.bezeichnung = r.at(5).toString();
-        a.techBez = r.at(6).toString();
-        a.bstNummer = r.at(7).toString();
-        a.firma = r.at(8).toString();
-        a.preisEinheit = r.at(9).toDouble();
+        const auto typ = r.at(1).isNull() ? typen.constEnd() : typen.constFind(r.at(1).toInt());
+        k.ohneTyp = typ == typen.constEnd();
+        if (!k.ohneTyp) {
+            a.atpId = typ->id;
+            a.typName = typ->name;
+            a.icon = typ->icon;
+        }
+        const QVariant konId = r.at(2);
+        const auto firma = konId.isNull() ? firmen.constEnd() : firmen.constFind(konId.toInt());
+        k.ohneFirma = firma == firmen.constEnd();
+        if (!k.ohneFirma) {
+            a.konId = firma->id;
+            a.firma = firma->name;
+        } else {
+            a.konId = konId.isNull() ? ohneLieferant : konId.toString();
+        }
+        a.bezeichnung = r.at(3).toString();
+        a.techBez = r.at(4).toString();
+        a.bstNummer = r.at(5).toString();
+        a.preisEinheit = r.at(6).toDouble();
         a.wartung = tasks.value(a.artId);
         a.aggr = items.value(a.artId) + partsLists.value(a.artId);
         a.lager = stock.value(a.artId);
-        articles << a;
+        keyed.push_back(std::move(k));
     }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &x, const Keyed &y) {
+        if (x.ohneTyp != y.ohneTyp)
+            return x.ohneTyp;
+        if (const int c = x.a.typName.compare(y.a.typName); c != 0)
+            return c < 0;
+        if (x.ohneFirma != y.ohneFirma)
+            return x.ohneFirma;
+        if (const int c = x.a.firma.compare(y.a.firma); c != 0)
+            return c < 0;
+        if (const int c = x.a.bezeichnung.compare(y.a.bezeichnung); c != 0)
+            return c < 0;
+        return x.a.artId < y.a.artId;
+    });
+    QList<ArticleFigures> articles;
+    articles.reserve(qsizetype(keyed.size()));
+    for (Keyed &k : keyed)
+        articles << std::move(k.a);
     return articles;
 }
 
