@@ -680,8 +680,7 @@ void TestArtLstWindow::printShowsHeadAndRows()
     UsageSite site;
     auto w = openModuleWindow<TArtLstDlg>(17);
     w->CB0->setCurrentIndex(1);
-    // The window hands its rows over and the dialog's preview runs the printout.
-    QString previewTitle;
+    // The window hands its rows over; the dialog's preview runs the printout under its caption.
     answerDialog<TPrinterArtLstDlg>([&](TPrinterArtLstDlg &d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Liste eingesetzter Artikel"));
         d.reject();
@@ -690,6 +689,19 @@ void TestArtLstWindow::printShowsHeadAndRows()
     QCOMPARE(PrnLbDlg->SgDat.rowCount(), 6);
     QCOMPARE(PrnLbDlg->SgDat.cell(1, 1), QStringLiteral("Keilriemen"));
     QCOMPARE(PrnLbDlg->SgDat.cell(7, 0), QStringLiteral("+"));
+    TPrinterArtLstDlg dialog;
+    dialog.Typ = 1;
+    dialog.show();
+    QString previewTitle;
+    int pages = 0;
+    QTimer::singleShot(0, PrnPrevDlg, [&] {
+        previewTitle = PrnPrevDlg->Titel;
+        pages = PrintJob::pages().TotalPages();
+        PrnPrevDlg->reject();
+    });
+    dialog.BtnVorschauClick();
+    QCOMPARE(previewTitle, QStringLiteral("Artikelliste und deren Einsatz"));
+    QCOMPARE(pages, 1);
     ArtLstDrucken(TPrinterArtLstDlg::caption(1));
     const PageStore &store = PrintJob::pages();
     QCOMPARE(store.TotalPages(), 1);
