@@ -2,6 +2,7 @@
 #include "ArtInvDialog.h"
 #include "ArtLstDialog.h"
 #include "ArtLstDrucken.h"
+#include "ArticleSite.h"
 #include "ArticleUsage.h"
 #include "DBVexaProf.h"
 #include "ListGrid.h"
@@ -431,6 +432,7 @@ private slots:
     void printShowsHeadAndRows();
     void printBreaksBeforeTheFoot();
     void printOfAnEmptyList();
+    void looksUpTheArticleOfARow();
 };
 
 void TestArtLstWindow::showsTheListAsGrouped()
@@ -774,6 +776,23 @@ void TestArtLstWindow::printOfAnEmptyList()
     QVERIFY(textsAt(PrintJob::pages().page(1), PrnLinks + 80).isEmpty());
     QCOMPARE(fieldsAt(PrintJob::pages().page(1), PrnLinks + 80), 1);
     QCOMPARE(fieldsAt(PrintJob::pages().page(1), PrnRechts - 590), 1);
+}
+
+void TestArtLstWindow::looksUpTheArticleOfARow()
+{
+    ArticleSite site;
+    auto w = openModuleWindow<TArtLstDlg>(17);
+    const int row = w->Sg1->findRow(TArtLstDlg::ColArtId, site.dichtung);
+    QVERIFY(row >= 0);
+    w->Sg1->setCurrentRow(row);
+    w->MnuArtikelClick();
+    TArtDatDlg *artikel = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dlg = qobject_cast<TArtDatDlg *>(widget))
+            artikel = dlg;
+    QVERIFY(artikel);
+    QCOMPARE(artikel->AktArtId, site.dichtung);
+    delete artikel;
 }
 
 // ---- the inventory window -----------------------------------------------------------------------
