@@ -431,6 +431,45 @@ begin
 end
 )";
 
+// What the generated articles are used for: every component of the generated tree lists two
+// of them in its parts list and every twentieth is itself one; every task that plans no part
+// of the demo's stock plans one of them; every fourth is a stock item at the first storage
+// location.
+const char *ArticleUseSql = R"(
+execute block (first_article integer = ?, first_item integer = ?, first_task integer = ?)
+as
+  declare variable arts integer;
+  declare variable lao integer;
+  declare variable lag integer;
+begin
+  select count(*) from ArtDaten where Art_Id >= :first_article into :arts;
+  if (arts = 0) then exit;
+  select min(Lao_Id) from LaoDaten into :lao;
+  insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId, Arl_Anzahl)
+  select next value for GEN_ARL_ID, a.Agr_Id, :first_article + mod(a.Agr_Id * 7, :arts), 1 + mod(a.Agr_Id, 3)
+    from AgrDaten a join AtpDaten t on t.Atp_Id = a.Agr_AtpId
+   where a.Agr_Id >= :first_item and t.Atp_Ebene = 0;
+  insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId, Arl_Anzahl)
+  select next value for GEN_ARL_ID, a.Agr_Id, :first_article + mod(a.Agr_Id * 13 + 1, :arts), 1
+    from AgrDaten a join AtpDaten t on t.Atp_Id = a.Agr_AtpId
+   where a.Agr_Id >= :first_item and t.Atp_Ebene = 0;
+  update AgrDaten set Agr_ArtId = :first_article + mod(Agr_Id * 3, :arts)
+   where Agr_Id >= :first_item and mod(Agr_Id, 20) = 0;
+  insert into WerDaten (Wer_Id, Wer_WatId, Wer_ArtId, Wer_Anzahl)
+  select next value for GEN_WER_ID, w.Wat_Id, :first_article + mod(w.Wat_Id * 11, :arts), 1 + mod(w.Wat_Id, 3)
+    from WatDaten w
+   where w.Wat_Id >= :first_task and not exists (select 1 from WerDaten r where r.Wer_WatId = w.Wat_Id);
+  if (lao is not null) then
+    for select Art_Id from ArtDaten where Art_Id >= :first_article and mod(Art_Id, 4) = 0 into :lag do
+    begin
+      insert into LagDaten (Lag_Id, Lag_ArtId, Lag_AutoBest, Lag_LaoId, Lag_Bestand, Lag_MBestand)
+      values (next value for GEN_LAG_ID, :lag, 0, :lao, mod(:lag, 20), 2);
+      insert into LasDaten (Las_Id, Las_LagId, Las_LaoId, Las_Bestand)
+      values (next value for GEN_LAS_ID, gen_id(GEN_LAG_ID, 0), :lao, mod(:lag, 20));
+    end
+end
+)";
+
 } // namespace
 
 ScaleGenerator::ScaleGenerator(Db &db, double factor, Progress progress)
@@ -440,13 +479,15 @@ ScaleGenerator::ScaleGenerator(Db &db, double factor, Progress progress)
 
 void ScaleGenerator::run()
 {
-    for (const char *table : {"AgrDaten", "WatDaten", "WalDaten", "ErsDaten", "ZwaDaten", "ArtDaten"})
+    for (const char *table :
+         {"AgrDaten", "WatDaten", "WalDaten", "ErsDaten", "ZwaDaten", "ArtDaten", "ArlDaten", "WerDaten", "LagDaten"})
         m_before.insert(table, count(table));
     equipment();
     tasks();
     workOrders();
     readings();
     articles();
+    articleUse();
 }
 
 void ScaleGenerator::equipment()
@@ -483,8 +524,17 @@ void ScaleGenerator::readings()
 void ScaleGenerator::articles()
 {
     const int articles = std::max(200, qRound(ArticlesPerFactor * m_factor));
+    m_firstArticle = m_db.value("select gen_id(GEN_ART_ID, 0) + 1 from rdb$database").toInt();
     m_db.transaction([&](Tx &tx) { tx.exec(ArticlesSql, {articles}); });
     report("Artikel", "ArtDaten");
+}
+
+void ScaleGenerator::articleUse()
+{
+    m_db.transaction([&](Tx &tx) { tx.exec(ArticleUseSql, {m_firstArticle, m_firstItem, m_firstTask}); });
+    report("Stücklistenpositionen", "ArlDaten");
+    report("Wartungsersatzteile", "WerDaten");
+    report("Lagerartikel", "LagDaten");
 }
 
 qint64 ScaleGenerator::count(const QString &table) const

@@ -1,6 +1,8 @@
 #include "ArticleModules.h"
 
 #include "ArtDatDialog.h"
+#include "ArtInvDialog.h"
+#include "ArtLstDialog.h"
 #include "LagFDatDialog.h"
 #include "ModuleRegistry.h"
 
@@ -8,4 +10,6 @@ void registerArticleModules()
 {
     ModuleRegistry::instance().addWindow(12, [](QWidget *parent) { return new TArtDatDlg(parent); });
     ModuleRegistry::instance().addWindow(22, [](QWidget *parent) { return new TLagFDatDlg(parent); });
+    ModuleRegistry::instance().addWindow(17, [](QWidget *parent) { return new TArtLstDlg(parent); });
+    ModuleRegistry::instance().addWindow(42, [](QWidget *parent) { return new TArtInvDlg(parent); });
 }

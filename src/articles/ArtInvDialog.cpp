@@ -1,0 +1,117 @@
+#include "ArtInvDialog.h"
+
+#include "DBVexaProf.h"
+#include "FmBldDialog.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "WinColor.h"
+
+#include <QApplication>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int HelpContext = 55;
+const QString Caption = QStringLiteral("Verwendete Artikel / Inventar");
+
+} // namespace
+
+TArtInvDlg::TArtInvDlg(QWidget *parent)
+    : ArticleOverviewWindow(QStringLiteral("ArtInvTypFil.Ini"), QStringLiteral("ArtInvKonFil.Ini"), ColArtId, parent),
+      m_usage(DM1->db())
+{
+    setHelpContext(HelpContext);
+    const auto amount = [] {
+        return GridColumn{.caption = {}, .width = 80, .sort = SortStyle::Number,
+                          .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2};
+    };
+    const auto hidden = [] { return GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false}; };
+    Sg1->setColumns({{.caption = {}, .width = 30, .kind = CellKind::Image, .alignment = Qt::AlignCenter},
+                     {.caption = {}, .width = 200}, {.caption = {}, .width = 150}, {.caption = {}, .width = 120},
+                     {.caption = {}, .width = 120}, amount(), amount(), amount(), amount(), hidden(), hidden()});
+    InitGrid(Sg1);
+    Sg1->setHeaderRows(2);
+    Sg1->setHeaderRowHeight(0, 22);
+    Sg1->setHeaderRowHeight(1, 22);
+    const QStringList oben{" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Herkunft",
+                           "Herkunft", "E-Preis", "Summe"};
+    const QStringList unten{" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Lager", "Aggr.",
+                            "E-Preis", "Summe"};
+    for (int c = 0; c < oben.size(); ++c) {
+        Sg1->setHeaderText(0, c, oben[c]);
+        Sg1->setHeaderText(1, c, unten[c]);
+    }
+    Sg1->mergeHeader(0, ColIcon, 2, 2);
+    for (int c : {ColTechBez, ColBstNummer, ColFirma, ColPreis, ColSumme})
+        Sg1->mergeHeader(0, c, 2, 1);
+    Sg1->mergeHeader(0, ColLager, 1, 2);
+    Sg1->setBanding(true);
+    Sg1->setBandColor(fromWinColor(16117735));
+    if (FmBldDlg)
+        Sg1->setImages(FmBldDlg->IlAtpTree.images);
+
+    BtnFilter->setToolTip(QStringLiteral("Anzeigefilter ein-/ ausblenden"));
+    connect(BtnFilter, &QToolButton::clicked, this, [this] { LadeDaten(); });
+    m_bar->addSeparator();
+    addListButtons(HelpContext);
+
+    LadeDaten();
+}
+
+void TArtInvDlg::LadeDaten()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<ArticleLine> lines =
+        ArticleUsage::inventoryLines(m_usage.load(ArticleUsage::Inventar), filterActive() ? &Filter : nullptr);
+    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
+    CellStyle bold;
+    bold.bold = true;
+    QList<GridRow> rows;
+    rows.reserve(lines.size());
+    for (const ArticleLine &l : lines) {
+        const ArticleFigures &a = l.article;
+        GridRow row;
+        switch (l.kind) {
+        case ArticleLine::Group:
+            row = GridRow{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, {}, {},
+                          QStringLiteral("+"), {}};
+            break;
+        case ArticleLine::Subtotal:
+            row = GridRow{{}, QStringLiteral("Summe"), {}, {}, {}, {}, {}, {}, l.wert, QStringLiteral("+"), {}};
+            break;
+        case ArticleLine::Article:
+            row = GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.lager, a.aggr, a.preisEinheit, l.wert,
+                          {}, a.artId};
+            break;
+        case ArticleLine::Empty:
+            row = GridRow(QVariantList(ColArtId + 1));
+            break;
+        }
+        if (l.kind == ArticleLine::Group || l.kind == ArticleLine::Subtotal)
+            for (int c = ColIcon; c <= ColGruppe; ++c)
+                row.styles.insert(c, bold);
+        rows << row;
+    }
+    showRows(rows);
+    setCaption(Caption);
+    for (int c = ColLager; c <= ColSumme; ++c) {
+        Sg1->resizeColumnToContents(c);
+        Sg1->setColumnWidth(c, Sg1->columnWidth(c) + 3);
+    }
+    layoutColumns();
+    QApplication::restoreOverrideCursor();
+}
+
+void TArtInvDlg::layoutColumns()
+{
+    const int breite = Sg1->viewport()->width();
+    int zahlen = 0;
+    for (int c = ColLager; c <= ColSumme; ++c)
+        zahlen += Sg1->columnWidth(c);
+    const int text = std::max(0, (breite - zahlen - 30) / 4);
+    Sg1->setColumnWidth(ColIcon, 30);
+    for (int c : {ColTechBez, ColBstNummer, ColFirma})
+        Sg1->setColumnWidth(c, text);
+    Sg1->setColumnWidth(ColBezeichnung, std::max(0, breite - zahlen - 30 - 3 * text));
+}

@@ -1,0 +1,154 @@
+#include "ArtLstDialog.h"
+
+#include "DBVexaProf.h"
+#include "FmBldDialog.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "PrinterArtLstDialog.h"
+#include "PrnLbDialog.h"
+#include "TreeWindowParts.h"
+#include "VarGlobal.h"
+#include "WinColor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int HelpContext = 36;
+const QString Caption = QStringLiteral("Artikelübersicht und Einsatz");
+
+} // namespace
+
+TArtLstDlg::TArtLstDlg(QWidget *parent)
+    : ArticleOverviewWindow(QStringLiteral("ArtLstTypFil.Ini"), QStringLiteral("ArtLstKonFil.Ini"), ColArtId, parent),
+      m_usage(DM1->db())
+{
+    setHelpContext(HelpContext);
+    const auto amount = [] {
+        return GridColumn{.caption = {}, .width = 70, .sort = SortStyle::Number, .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                          .decimals = 2};
+    };
+    const auto hidden = [] { return GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false}; };
+    Sg1->setColumns({{.caption = {}, .width = 30, .kind = CellKind::Image, .alignment = Qt::AlignCenter},
+                     {.caption = {}, .width = 200}, {.caption = {}, .width = 150}, {.caption = {}, .width = 120},
+                     {.caption = {}, .width = 120}, amount(), amount(), hidden(), hidden()});
+    InitGrid(Sg1);
+    Sg1->setHeaderRows(2);
+    Sg1->setHeaderRowHeight(0, 22);
+    Sg1->setHeaderRowHeight(1, 22);
+    const QStringList oben{" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Einsatz bei",
+                           "Einsatz bei"};
+    const QStringList unten{" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Wartung",
+                            "Aggr."};
+    for (int c = 0; c < oben.size(); ++c) {
+        Sg1->setHeaderText(0, c, oben[c]);
+        Sg1->setHeaderText(1, c, unten[c]);
+    }
+    Sg1->mergeHeader(0, ColIcon, 2, 2);
+    for (int c = ColTechBez; c <= ColFirma; ++c)
+        Sg1->mergeHeader(0, c, 2, 1);
+    Sg1->mergeHeader(0, ColWartung, 1, 2);
+    Sg1->setBanding(true);
+    Sg1->setBandColor(fromWinColor(16117735));
+    if (FmBldDlg)
+        Sg1->setImages(FmBldDlg->IlAtpTree.images);
+
+    CB0 = new QComboBox(this);
+    CB0->setObjectName(QStringLiteral("CB0"));
+    CB0->addItems({QStringLiteral("alle Artikel"), QStringLiteral("alle verwendeten Artikel"),
+                   QStringLiteral("nicht verwendete Artikel")});
+    m_bar->insertWidget(m_bar->actions().constFirst(), CB0);
+    BtnFilter->setToolTip(QStringLiteral("Anzeige Filter aktiv/passiv (nicht bedienbar)"));
+    // The button only shows whether a filter is stored: a click puts it back.
+    connect(BtnFilter, &QToolButton::clicked, this, [this] { BtnFilter->setChecked(!Filter.isEmpty()); });
+    m_bar->addSeparator();
+    addToolButton(m_bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
+                  [this] { BtnDruckenClick(); });
+    QMenu *drucken = new QMenu(QStringLiteral("Drucken"), this);
+    drucken->addAction(QStringLiteral("Daten drucken"), this, &TArtLstDlg::BtnDruckenClick);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), drucken);
+    addListButtons(HelpContext);
+
+    LadeDaten();
+    connect(CB0, &QComboBox::currentIndexChanged, this, [this] {
+        LadeDaten();
+        Sg1->setFocus();
+    });
+}
+
+void TArtLstDlg::LadeDaten()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<ArticleLine> lines =
+        ArticleUsage::usageLines(m_usage.load(ArticleUsage::Einsatz), CB0->currentIndex(), filterActive() ? &Filter : nullptr);
+    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
+    CellStyle bold;
+    bold.bold = true;
+    QList<GridRow> rows;
+    rows.reserve(lines.size());
+    for (const ArticleLine &l : lines) {
+        const ArticleFigures &a = l.article;
+        switch (l.kind) {
+        case ArticleLine::Group: {
+            GridRow row{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, QStringLiteral("+"), {}};
+            for (int c = ColIcon; c <= ColGruppe; ++c)
+                row.styles.insert(c, bold);
+            rows << row;
+            break;
+        }
+        case ArticleLine::Article:
+            rows << GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.wartung, a.aggr, {}, a.artId};
+            break;
+        default:
+            rows << GridRow(QVariantList(ColArtId + 1));
+            break;
+        }
+    }
+    showRows(rows);
+    setCaption(Caption);
+    QApplication::restoreOverrideCursor();
+}
+
+void TArtLstDlg::layoutColumns()
+{
+    const int breite = Sg1->viewport()->width();
+    Sg1->setColumnWidth(ColIcon, 30);
+    Sg1->setColumnWidth(ColTechBez, int(breite * 0.23));
+    Sg1->setColumnWidth(ColBstNummer, int(breite * 0.17));
+    Sg1->setColumnWidth(ColFirma, int(breite * 0.17));
+    Sg1->setColumnWidth(ColWartung, int(breite * 0.07));
+    Sg1->setColumnWidth(ColAggr, int(breite * 0.07));
+    int rest = breite;
+    for (int c = ColIcon; c <= ColAggr; ++c)
+        if (c != ColBezeichnung)
+            rest -= Sg1->columnWidth(c);
+    Sg1->setColumnWidth(ColBezeichnung, std::max(0, rest));
+}
+
+void TArtLstDlg::druckZeilenUebergeben() const
+{
+    StringGrid &sg = PrnLbDlg->SgDat;
+    sg.clear();
+    sg.setColumnCount(ColGruppe + 1);
+    sg.setRowCount(Sg1->rowCount());
+    for (int r = 0; r < Sg1->rowCount(); ++r)
+        for (int c = ColIcon; c <= ColGruppe; ++c)
+            sg.setCell(c, r, Sg1->rows().column(c).kind == CellKind::Image ? QString() : Sg1->text(r, c));
+}
+
+void TArtLstDlg::BtnDruckenClick()
+{
+    Sg1->setFocus();
+    druckZeilenUebergeben();
+    TPrinterArtLstDlg dialog(this);
+    dialog.Typ = CB0->currentIndex();
+    if (MdiRechts - MdiLinks > 0)
+        dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
+                    MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+    dialog.exec();
+}

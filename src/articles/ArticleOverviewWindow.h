@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ArticleUsage.h"
+#include "ModuleWindow.h"
+
+class ListGrid;
+struct GridRow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+// What the article usage list and the article inventory share: the list grid with the
+// article jump, the hidden types and suppliers kept in two per-user files and chosen in the
+// filter dialog, the filter button, the export of the list as shown and the clipboard copy.
+class ArticleOverviewWindow : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    ListGrid *Sg1;
+    QToolButton *BtnFilterZeigen;
+    QToolButton *BtnFilter;
+    // The hidden types (LBTyp) and suppliers (LBKon).
+    ArticleFilter Filter;
+
+    virtual void LadeDaten() = 0;
+    // The filter dialog; after "Übernehmen" the lists are stored, the filter button is down
+    // exactly while one holds an id, and the list is refilled.
+    void BtnFilterZeigenClick();
+    void BtnExportClick();
+    // Opens the article of the current row in the article window; a failure is ignored.
+    void MnuArtikelClick();
+    // The article of a row, 0 for group, subtotal and empty rows.
+    int artIdOfRow(int row) const;
+
+protected:
+    ArticleOverviewWindow(const QString &typFile, const QString &konFile, int artIdColumn, QWidget *parent);
+
+    // Whether the stored filter applies now.
+    bool filterActive() const;
+    // The caption with " (Filter aktiv)" while the filter applies.
+    void setCaption(const QString &caption);
+    // Shows the list's rows; a list without row keeps one hidden empty row.
+    void showRows(const QList<GridRow> &rows);
+    // The buttons "Export der Daten", "In Zwischenablage kopieren" and "Hilfe zum Thema" at the
+    // end of the tool bar, and the menu "Export".
+    void addListButtons(int helpContext);
+    // The column widths for the grid's width.
+    virtual void layoutColumns() = 0;
+    void activated() override;
+
+    QToolBar *m_bar;
+    QMenu *m_datei;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_typFile;
+    QString m_konFile;
+    int m_artIdColumn;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Db;
+
+// One article of the register with the figures the article overviews show. Figures are 0
+// where the article has no row.
+struct ArticleFigures
+{
+    int artId = 0;
+    // The type's id as the filter files hold it; empty for an article without type.
+    QString atpId;
+    QString typName;
+    QVariant icon;
+    // The supplier's id as the filter files hold it, "-1" for an article without supplier.
+    QString konId;
+    QString bezeichnung;
+    QString techBez;
+    QString bstNummer;
+    QString firma;
+    double preisEinheit = 0;
+    // Pieces the maintenance tasks plan.
+    double wartung = 0;
+    // Items linked to the article plus its pieces in all parts lists.
+    double aggr = 0;
+    // Pieces in stock.
+    double lager = 0;
+};
+
+// The hidden article types and suppliers of an overview, kept as id texts one a line in two
+// per-user files.
+struct ArticleFilter
+{
+    QStringList typ;
+    QStringList kon;
+
+    bool isEmpty() const { return typ.isEmpty() && kon.isEmpty(); }
+    bool hides(const ArticleFigures &article) const;
+
+    // The two files of the current user; a missing or unreadable file gives an empty list.
+    static ArticleFilter read(const QString &typFile, const QString &konFile);
+    bool write(const QString &typFile, const QString &konFile) const;
+};
+
+// One line of an article overview: a group heading per article type, an article, an empty
+// line between groups, or the value subtotal that closes a group of the inventory.
+struct ArticleLine
+{
+    enum Kind { Group, Article, Empty, Subtotal };
+    Kind kind = Article;
+    // Group: the type's name and icon; Article: the article.
+    ArticleFigures article;
+    // Article of the inventory: its value; Subtotal: the group's sum.
+    double wert = 0;
+};
+
+// The article register with the use of each article, read in a few set-based queries, and the
+// lines of the two overviews built from it. Reads only.
+class ArticleUsage
+{
+public:
+    enum Mode { AlleArtikel = 0, Verwendete = 1, NichtVerwendete = 2 };
+    // Which figures besides the pieces in equipment: planned by tasks, or in stock.
+    enum Figures { Einsatz, Inventar };
+
+    explicit ArticleUsage(Db &db) : m_db(db) {}
+
+    // Every article by type name, supplier and name, with what equipment holds and, by
+    // `figures`, what tasks plan or what is in stock.
+    QList<ArticleFigures> load(Figures figures) const;
+
+    // The usage list: articles of the mode that the filter (when active) lets through, a group
+    // heading before each new type name.
+    static QList<ArticleLine> usageLines(const QList<ArticleFigures> &articles, int mode,
+                                         const ArticleFilter *filter);
+    // The inventory: articles in equipment or in stock that the filter (when active) lets
+    // through, valued, each type group closed by its subtotal.
+    static QList<ArticleLine> inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter);
+
+    // The choices of the filter dialog.
+    struct TypeChoice
+    {
+        int atpId = 0;
+        QString name;
+        QVariant icon;
+        int count = 0;
+    };
+    struct SupplierChoice
+    {
+        int konId = 0;
+        QString firma;
+        QString strasse;
+        QString ort;
+        int count = 0;
+    };
+    QList<TypeChoice> typeChoices() const;
+    // "*ohne Lieferant" (id -1) first while articles without supplier exist, then every
+    // supplier of articles by company name.
+    QList<SupplierChoice> supplierChoices() const;
+
+private:
+    Db &m_db;
+};
