@@ -59,7 +59,7 @@ void ArticleOverviewWindow::addListButtons(int helpContext)
 {
     addToolButton(m_bar, QStringLiteral("BtnExport"), QStringLiteral("Export der Daten"), Command::Export,
                   [this] { BtnExportClick(); });
-    addToolButton(m_bar, QStringLiteral("BtnKopieren"), QStringLiteral("In Zwischenablage kopieren"), Command::Edit,
+    addToolButton(m_bar, QStringLiteral("BtnKopieren"), QStringLiteral("In Zwischenablage kopieren"), Command::Copy,
                   [this] { Sg1->copyToClipboard(false); });
     addToolButton(m_bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
                   [helpContext] { showHelpTopic(helpContext); });

@@ -155,7 +155,7 @@ void TWalPlnDlg::createToolBar()
     addToolButton(bar, "BtnOriginalbreite", "Spalten in Originalbreite", Command::OriginalWidth,
                   [this] { catalogueLayoutWidths(*SgAnz, ErsteFeldSpalte, m_felder, m_layout); });
     bar->addSeparator();
-    addToolButton(bar, "BtnKopieren", "In Zwischenablage kopieren", Command::Edit,
+    addToolButton(bar, "BtnKopieren", "In Zwischenablage kopieren", Command::Copy,
                   [this] { SgAnz->copyToClipboard(false); });
     addToolButton(bar, "BtnExport", "Datenliste exportieren", Command::Export, [this] { BtnExportClick(); });
     BtnBallon = addToolButton(bar, "BtnBallon", "Typ- und Statusinformation anzeigen", Command::Info, [] {});

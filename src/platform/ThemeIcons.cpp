@@ -91,6 +91,7 @@ constexpr struct
     {Command::ReadingOverdue, "dialog-warning"},
     {Command::ReadingMissing, "dialog-error"},
     {Command::Calendar, "x-office-calendar"},
+    {Command::Copy, "edit-copy"},
 };
 
 } // namespace

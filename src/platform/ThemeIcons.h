@@ -40,6 +40,7 @@ enum class Command {
     ReadingOverdue,
     ReadingMissing,
     Calendar,
+    Copy,
 };
 
 // Icons come from a freedesktop icon theme that the distribution ships, chosen by name, so
