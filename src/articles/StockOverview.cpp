@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "DmArtDb.h"
+#include "PrnLbDialog.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -200,6 +201,14 @@ QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &s
     return result;
 }
 
+QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds)
+{
+    QHash<int, StockRow> result;
+    for (StockRow &r : loadRows(db, fieldIds, Selection{}))
+        result.insert(r.lagId, std::move(r));
+    return result;
+}
+
 std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId)
 {
     const QStringList fields = upper(fieldIds);
@@ -266,6 +275,44 @@ OrderOutcome orderArticle(Db &db, TDBArt &module, int artId)
 QString exportFileName(const QString &name)
 {
     return name.toUpper().contains(".XLSX") ? name : name + ".xlsx";
+}
+
+QString filterDescription(const QList<std::pair<QString, QString>> &captionsAndConditions, bool active)
+{
+    if (!active)
+        return QStringLiteral("keiner");
+    QString text;
+    for (const auto &[caption, condition] : captionsAndConditions) {
+        if (!condition.isEmpty() && condition != "*")
+            text += caption + " [" + condition + "], ";
+    }
+    return text;
+}
+
+void fillPrintGrid(StringGrid &sg, const QStringList &captions, const QStringList &fieldIds,
+                   const QList<PrintRow> &rows)
+{
+    sg.clear();
+    sg.setColumnCount(int(captions.size()) + 1);
+    sg.appendRow(QStringList{QString()} + captions);
+    for (const PrintRow &row : rows) {
+        QStringList cells{QString::number(row.lagId)};
+        for (int c = 0; c < row.cells.size(); ++c) {
+            const QString &cell = row.cells[c];
+            if (!cell.trimmed().isEmpty() && isNumberField(fieldIds.value(c)))
+                cells << FmtSettings.toString(FmtSettings.toDouble(cell.trimmed()), 'f', 2) + u'~';
+            else
+                cells << cell;
+        }
+        sg.appendRow(cells);
+    }
+}
+
+QString printTitle(bool treeMode, const QString &treeTitle, int supplierIndex, const QString &supplierText)
+{
+    if (!treeMode)
+        return supplierText;
+    return treeTitle + (supplierIndex > 0 ? QStringLiteral(" / Lieferant: ") : QStringLiteral(" / ")) + supplierText;
 }
 
 bool startsInListMode(const QVariant &parameter58)
