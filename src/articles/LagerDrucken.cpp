@@ -5,6 +5,7 @@
 #include "PrintJob.h"
 #include "PrnLbDialog.h"
 #include "PrnStandard.h"
+#include "StockOverview.h"
 #include "VarGlobal.h"
 
 #include <QCoreApplication>
@@ -126,14 +127,6 @@ QHash<int, DbRow> lagerartikel(Db &db)
                  "left outer join ArtDaten a on a.Art_Id = g.Lag_ArtId "
                  "left outer join KonDaten k on k.Kon_Id = a.Art_KonId"))
         result.insert(r.value("LAG_ID").toInt(), r);
-    return result;
-}
-
-QHash<int, QString> lagerorte(Db &db)
-{
-    QHash<int, QString> result;
-    for (const DbRow &r : db.rows("select LAGID, LAGERORT from LAO_TXT"))
-        result.insert(r.at(0).toInt(), r.at(1).toString());
     return result;
 }
 
@@ -291,7 +284,7 @@ void BildschirmlisteDrucken(const QString &Titel, const QString &Filter)
 void NormlagerlisteDrucken(Db &db, const QString &Titel, const QString &Filter)
 {
     const QHash<int, DbRow> lager = lagerartikel(db);
-    const QHash<int, QString> orte = lagerorte(db);
+    const QHash<int, QString> orte = StockOverview::locationTexts(db);
     FesteListe liste(FesteListe::Normlager, QStringLiteral("Lagerliste drucken"), Titel, Filter);
     liste.start();
     for (int lagId : uebergebeneLagerartikel()) {
@@ -309,7 +302,7 @@ void NormlagerlisteDrucken(Db &db, const QString &Titel, const QString &Filter)
 void LagerumschlagDrucken(Db &db, const QString &Titel, const QString &Filter, const QDate &Von, const QDate &Bis)
 {
     const QHash<int, DbRow> lager = lagerartikel(db);
-    const QHash<int, QString> orte = lagerorte(db);
+    const QHash<int, QString> orte = StockOverview::locationTexts(db);
     const auto [ab, vor] = LagerDruck::umschlagZeitraum(Von, Bis);
     QHash<int, std::pair<double, double>> buchungen;
     for (const DbRow &r : db.rows("select LLI_LagId, sum(LLI_AnzEin), sum(LLI_AnzAus) from LLIDaten "

@@ -50,16 +50,20 @@ struct Sources
     QHash<int, double> bestellt;      // by Art_Id
 };
 
-Sources readSources(Db &db, const QStringList &fieldIds)
+// For every stock item, or for the one item of `one` (its Lag_Id and Art_Id).
+Sources readSources(Db &db, const QStringList &fieldIds, std::optional<std::pair<int, int>> one = std::nullopt)
 {
     Sources s;
-    if (fieldIds.contains("LAGERORT")) {
-        for (const DbRow &r : db.rows("select LAGID, LAGERORT from LAO_TXT"))
-            s.lagerort.insert(r.at(0).toInt(), r.at(1).toString());
-    }
+    if (fieldIds.contains("LAGERORT"))
+        s.lagerort = one ? locationTexts(db, one->first) : locationTexts(db);
+    const auto artikel = [&one](const char *spalte) {
+        return one ? QStringLiteral(" and %1 = ?").arg(QLatin1String(spalte)) : QString();
+    };
+    const QVariantList artId = one ? QVariantList{one->second} : QVariantList{};
     if (fieldIds.contains("RESERVIERT"))
-        s.reserviert = quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > 0");
-    s.bestellt = quantities(db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > 0");
+        s.reserviert = quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > 0" + artikel("EARTID"),
+                                  artId);
+    s.bestellt = quantities(db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > 0" + artikel("BARTID"), artId);
     return s;
 }
 
@@ -102,6 +106,20 @@ QStringList upper(const QStringList &fieldIds)
 }
 
 } // namespace
+
+QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId)
+{
+    QHash<int, QStringList> names;
+    const QString sql = "select s.Las_LagId, coalesce(o.Lao_Bezeichnung, '') from LasDaten s "
+                        "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId "
+                        + QString(lagId ? "= ?" : "is not null") + " order by s.Las_LagId, s.Las_Id";
+    for (const DbRow &r : db.rows(sql, lagId ? QVariantList{*lagId} : QVariantList{}))
+        names[r.at(0).toInt()] << r.at(1).toString();
+    QHash<int, QString> result;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        result.insert(it.key(), it.value().join(QStringLiteral(", ")));
+    return result;
+}
 
 int statusImage(double bestand, double mBestand, double bestellt)
 {
@@ -215,7 +233,8 @@ std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId)
     const auto r = db.row("select * from LAGARTATP where Lag_Id = ?", {lagId});
     if (!r)
         return std::nullopt;
-    return makeRow(*r, fields, readSources(db, fields), std::nullopt);
+    const std::pair<int, int> item{lagId, r->value("ART_ID").toInt()};
+    return makeRow(*r, fields, readSources(db, fields, item), std::nullopt);
 }
 
 bool isNumberField(const QString &fieldId)

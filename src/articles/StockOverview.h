@@ -29,6 +29,12 @@ constexpr int UnbekannterTyp = -1;
 // by open orders, 88 shortage to be ordered.
 int statusImage(double bestand, double mBestand, double bestellt);
 
+// The storage-location text of every stock item with location rows, or of the one item
+// lagId: the names of its locations in the order of its rows, joined by ", ", as the view
+// LAO_TXT gives it. Read as plain rows: the view's text aggregation costs seconds on a large
+// store.
+QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId = std::nullopt);
+
 // A database without storage locations gets the location "Standard"; true when it was
 // added.
 bool ensureStandardLocation(Db &db);

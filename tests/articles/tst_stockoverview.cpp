@@ -329,6 +329,20 @@ private slots:
         QVERIFY(!StockOverview::loadRow(site.db(), fields, 999999));
     }
 
+    void locationTextsAsTheViewGivesThem()
+    {
+        StockSite site;
+        insertRow(site.db(), "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {site.lagDichtung, 999, 1});
+        insertRow(site.db(), "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {site.lagDichtung, site.keller, 1});
+        QHash<int, QString> view;
+        for (const DbRow &r : site.db().rows("select LAGID, LAGERORT from LAO_TXT"))
+            view.insert(r.at(0).toInt(), r.at(1).toString());
+        QCOMPARE(StockOverview::locationTexts(site.db()), view);
+        QCOMPARE(view.value(site.lagDichtung), QString(", Keller"));
+        QCOMPARE(StockOverview::locationTexts(site.db(), site.lagRiemen),
+                 (QHash<int, QString>{{site.lagRiemen, "Halle, Keller"}}));
+    }
+
     void suppliersCountArticles()
     {
         StockSite site;
