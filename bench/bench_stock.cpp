@@ -45,7 +45,8 @@ int main(int argc, char **argv)
     QList<StockOverview::StockRow> rows;
     const double laden = bench::median([&] { rows = StockOverview::loadRows(db, felder, {}); }, 3);
     const double ladenBare = bench::median([&] {
-        db.table("select * from LAGARTATP order by Lag_Id");
+        db.table("select LAG_ID, ART_ID, LAG_BESTAND, LAG_MBESTAND, ART_BEZEICHNUNG, ART_TECHBEZ, ART_EINHEIT "
+                 "from LAGARTATP order by Lag_Id");
         db.table("select s.Las_LagId, coalesce(o.Lao_Bezeichnung, '') from LasDaten s "
                  "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId is not null "
                  "order by s.Las_LagId, s.Las_Id");

@@ -97,6 +97,21 @@ StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, 
     return row;
 }
 
+// The columns of the stock view a list reads: the keys and quantities, and the layout's fields
+// that are columns of the view, as the database's catalogue names them. Only those names reach
+// the statement; a long note the layout does not show is never fetched.
+QString viewColumns(Db &db, const QStringList &fields)
+{
+    QStringList columns{"LAG_ID", "ART_ID", "LAG_BESTAND", "LAG_MBESTAND"};
+    for (const DbRow &r : db.rows("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ?",
+                                  {QStringLiteral("LAGARTATP")})) {
+        const QString column = r.at(0).toString().toUpper();
+        if (fields.contains(column) && !columns.contains(column))
+            columns << column;
+    }
+    return columns.join(", ");
+}
+
 QStringList upper(const QStringList &fieldIds)
 {
     QStringList result;
@@ -210,7 +225,8 @@ QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &s
                            {sel.ortFilter});
     }
     QList<StockRow> result;
-    for (const DbRow &r : db.rows("select * from LAGARTATP" + whereClause(where) + " order by Lag_Id", params)) {
+    for (const DbRow &r :
+         db.rows("select " + viewColumns(db, fields) + " from LAGARTATP" + whereClause(where) + " order by Lag_Id", params)) {
         std::optional<double> bestandAmOrt;
         if (sel.typFilter != 0)
             bestandAmOrt = amOrt.value(r.value("LAG_ID").toInt());
@@ -230,7 +246,7 @@ QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds)
 std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId)
 {
     const QStringList fields = upper(fieldIds);
-    const auto r = db.row("select * from LAGARTATP where Lag_Id = ?", {lagId});
+    const auto r = db.row("select " + viewColumns(db, fields) + " from LAGARTATP where Lag_Id = ?", {lagId});
     if (!r)
         return std::nullopt;
     const std::pair<int, int> item{lagId, r->value("ART_ID").toInt()};
