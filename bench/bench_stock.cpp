@@ -4,6 +4,12 @@
 // row of every item, the largest of the four) drawn and written to PDF.
 //
 //   bench_stock DATABASE      (vexa-db create DATABASE --scale 1; only reads)
+//
+// On the generated site of scale 1 (20,000 stock items, 26,664 location rows; shared machine
+// under load, medians of 3): the list below the root loaded in 309 ms (bare SQL 336 ms); the
+// normal list drawn in 1.2 s on 800 pages and written to PDF in 9.6 s; the inventory list, the
+// largest, drawn in 1.0 s on 988 pages (bare SQL 439 ms) and written to PDF in 14.9 s.
+// Opening the window (bench_modules, module 22): 1006 ms, bare SQL 756 ms.
 
 #include "BenchTiming.h"
 #include "Db.h"
