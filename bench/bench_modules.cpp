@@ -139,7 +139,8 @@ int main(int argc, char **argv)
         ModalCloser loginCancelled;
         letEventsRun(1000);
     }
-    std::printf("program start (with 1 s for the start step): %.0f ms\n\n", startTimer.nsecsElapsed() / 1e6);
+    std::printf("program start (with 1 s for the start step): %.0f ms\n", startTimer.nsecsElapsed() / 1e6);
+    std::printf("stock items (module 22): %lld\n\n", DM1->db().value("select count(*) from LagDaten").toLongLong());
     for (int n = 1; n <= ModuleCount; ++n)
         MenTab[n].MenRo = MenTab[n].MenRw = true;
     LoginModus = true;

@@ -120,3 +120,6 @@ create index IDX_ABS_FETID on AbsDaten (Abs_FetId);
 -- site's years through it. The planner's period is found by its end, the open
 -- appointments through their work orders, and the few rows are then sorted.
 create index IDX_ABS_ENDE on AbsDaten (Abs_Ende);
+-- The stock overview reads the reserved quantities of all articles (ERS_RES) at every load:
+-- only the few spare parts still waiting for stock, not the whole table.
+create index IDX_ERS_RESERVIERT on ErsDaten (Ers_Reserviert);

@@ -9,6 +9,7 @@ namespace {
 // Per factor 1: 50 buildings of 8 trades with 6 installations of 3 components each.
 constexpr int BuildingsPerFactor = 50;
 constexpr int ArticlesPerFactor = 50000;
+constexpr int StockItemsPerFactor = 20000;
 // The ten years of work orders, up to three weeks ahead, made a year per transaction.
 constexpr int FirstDay = -3650;
 constexpr int LastDay = 21;
@@ -433,18 +434,14 @@ end
 
 // What the generated articles are used for: every component of the generated tree lists two
 // of them in its parts list and every twentieth is itself one; every task that plans no part
-// of the demo's stock plans one of them; every fourth is a stock item at the first storage
-// location.
+// of the demo's stock plans one of them.
 const char *ArticleUseSql = R"(
 execute block (first_article integer = ?, first_item integer = ?, first_task integer = ?)
 as
   declare variable arts integer;
-  declare variable lao integer;
-  declare variable lag integer;
 begin
   select count(*) from ArtDaten where Art_Id >= :first_article into :arts;
   if (arts = 0) then exit;
-  select min(Lao_Id) from LaoDaten into :lao;
   insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId, Arl_Anzahl)
   select next value for GEN_ARL_ID, a.Agr_Id, :first_article + mod(a.Agr_Id * 7, :arts), 1 + mod(a.Agr_Id, 3)
     from AgrDaten a join AtpDaten t on t.Atp_Id = a.Agr_AtpId
@@ -459,14 +456,69 @@ begin
   select next value for GEN_WER_ID, w.Wat_Id, :first_article + mod(w.Wat_Id * 11, :arts), 1 + mod(w.Wat_Id, 3)
     from WatDaten w
    where w.Wat_Id >= :first_task and not exists (select 1 from WerDaten r where r.Wer_WatId = w.Wat_Id);
-  if (lao is not null) then
-    for select Art_Id from ArtDaten where Art_Id >= :first_article and mod(Art_Id, 4) = 0 into :lag do
+end
+)";
+
+// The store: a stock item for each generated article from the first on until the site holds
+// its count, at twelve storage locations. Every third item lies at two locations. Each
+// location row gets its opening booking and, most of them, a withdrawal a few weeks later,
+// so that a location's stock is its journal's balance and an item's stock the sum of its
+// locations. Minimum stocks of 0, 5, 10 and 15 give every stock status.
+const char *StockSql = R"(
+execute block (items integer = ?, first_art integer = ?)
+as
+  declare variable laos integer;
+  declare variable art integer;
+  declare variable lag integer;
+  declare variable las integer;
+  declare variable lao integer;
+  declare variable lao_name varchar(80);
+  declare variable k integer;
+  declare variable places integer;
+  declare variable ein double precision;
+  declare variable aus double precision;
+  declare variable total double precision;
+  declare variable d timestamp;
+begin
+  select count(*) from LaoDaten into :laos;
+  while (laos < 12) do
+  begin
+    laos = laos + 1;
+    insert into LaoDaten (Lao_Id, Lao_Bezeichnung)
+    values (next value for GEN_LAO_ID, 'Lagerraum ' || lpad(:laos, 2, '0'));
+  end
+  for select a.Art_Id from ArtDaten a
+       where a.Art_Id >= :first_art and not exists (select 1 from LagDaten g where g.Lag_ArtId = a.Art_Id)
+       order by a.Art_Id
+        rows :items
+        into :art do
+  begin
+    lag = next value for GEN_LAG_ID;
+    insert into LagDaten (Lag_Id, Lag_ArtId, Lag_Bestand, Lag_MBestand) values (:lag, :art, 0, mod(:art, 4) * 5);
+    places = case when mod(art, 3) = 0 then 2 else 1 end;
+    total = 0;
+    k = 0;
+    while (k < places) do
     begin
-      insert into LagDaten (Lag_Id, Lag_ArtId, Lag_AutoBest, Lag_LaoId, Lag_Bestand, Lag_MBestand)
-      values (next value for GEN_LAG_ID, :lag, 0, :lao, mod(:lag, 20), 2);
-      insert into LasDaten (Las_Id, Las_LagId, Las_LaoId, Las_Bestand)
-      values (next value for GEN_LAS_ID, gen_id(GEN_LAG_ID, 0), :lao, mod(:lag, 20));
+      select Lao_Id, Lao_Bezeichnung from LaoDaten order by Lao_Id
+        rows (mod(:art + :k * 5, :laos) + 1) to (mod(:art + :k * 5, :laos) + 1) into :lao, :lao_name;
+      ein = 2 + mod(art * 7 + k, 30);
+      aus = mod(art * 3 + k, 3);
+      las = next value for GEN_LAS_ID;
+      insert into LasDaten (Las_Id, Las_LagId, Las_LaoId, Las_Bestand) values (:las, :lag, :lao, :ein - :aus);
+      d = dateadd(480 + mod(art, 600) minute to cast(dateadd(-30 - mod(art, 700) day to current_date) as timestamp));
+      insert into LLIDaten (LLI_Id, LLI_LagId, LLI_LasId, LLI_AnzEin, LLI_AnzAus, LLI_Datum, LLi_Lagerort, LLi_Text)
+      values (next value for GEN_LLI_ID, :lag, :las, :ein, 0, :d, :lao_name, 'Anfangsbestand');
+      if (aus > 0) then
+        insert into LLIDaten (LLI_Id, LLI_LagId, LLI_LasId, LLI_AnzEin, LLI_AnzAus, LLI_Datum, LLi_Lagerort,
+                              LLi_Text)
+        values (next value for GEN_LLI_ID, :lag, :las, 0, :aus, dateadd(1 + mod(:art, 28) day to :d), :lao_name,
+                'Entnahme');
+      total = total + ein - aus;
+      k = k + 1;
     end
+    update LagDaten set Lag_Bestand = :total where Lag_Id = :lag;
+  end
 end
 )";
 
@@ -488,6 +540,7 @@ void ScaleGenerator::run()
     readings();
     articles();
     articleUse();
+    stock();
 }
 
 void ScaleGenerator::equipment()
@@ -523,8 +576,8 @@ void ScaleGenerator::readings()
 
 void ScaleGenerator::articles()
 {
-    const int articles = std::max(200, qRound(ArticlesPerFactor * m_factor));
     m_firstArticle = m_db.value("select gen_id(GEN_ART_ID, 0) + 1 from rdb$database").toInt();
+    const int articles = std::max(200, qRound(ArticlesPerFactor * m_factor));
     m_db.transaction([&](Tx &tx) { tx.exec(ArticlesSql, {articles}); });
     report("Artikel", "ArtDaten");
 }
@@ -534,7 +587,17 @@ void ScaleGenerator::articleUse()
     m_db.transaction([&](Tx &tx) { tx.exec(ArticleUseSql, {m_firstArticle, m_firstItem, m_firstTask}); });
     report("Stücklistenpositionen", "ArlDaten");
     report("Wartungsersatzteile", "WerDaten");
+}
+
+void ScaleGenerator::stock()
+{
+    const qint64 wanted = std::max<qint64>(100, qRound(StockItemsPerFactor * m_factor));
+    const qint64 items = wanted - count("LagDaten");
+    if (items > 0)
+        m_db.transaction([&](Tx &tx) { tx.exec(StockSql, {int(items), m_firstArticle}); });
     report("Lagerartikel", "LagDaten");
+    if (m_progress)
+        m_progress("Lagerartikel insgesamt", count("LagDaten"));
 }
 
 qint64 ScaleGenerator::count(const QString &table) const

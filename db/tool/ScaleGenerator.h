@@ -9,10 +9,11 @@ class Db;
 
 // Adds a generated mid-size site to a database that holds the demo data set, for the benchmarks:
 // factor 1 gives about 10,000 equipment items, 30,000 tasks, 500,000 work orders over ten years,
-// 200,000 spare-part rows and 50,000 articles in 200 groups, which the generated parts lists,
-// tasks and stock use. The rows are made inside the database by blocks that take their counts
-// as parameters, one chunk per transaction; types, staff, companies and templates are those of
-// the demo data set, as are the articles the tasks plan first.
+// 200,000 spare-part rows, 50,000 articles in 200 groups, which the generated parts lists and
+// tasks use, and 20,000 stock items whose locations and journal add up. The rows are made inside
+// the database by blocks that take their counts as parameters, one chunk per transaction; types,
+// staff, companies and templates are those of the demo data set, as are the articles the tasks
+// plan first.
 class ScaleGenerator
 {
 public:
@@ -29,6 +30,7 @@ private:
     void readings();
     void articles();
     void articleUse();
+    void stock();
     qint64 count(const QString &table) const;
     void report(const QString &step, const QString &table);
 

@@ -2,70 +2,149 @@
 
 #include "ArtAusDialog.h"
 #include "ArtDatDialog.h"
-#include "ColumnLayout.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmArtDb.h"
 #include "EdiLagDialog.h"
+#include "ExcelExport.h"
+#include "FmBldDialog.h"
 #include "InitGrid.h"
+#include "KonTabDialog.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "Paths.h"
+#include "PrinterLagDialog.h"
+#include "PrnLbDialog.h"
+#include "SaveDialog.h"
+#include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
+#include "XlsxWriter.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString LagIdKey = QStringLiteral("LAG_ID#");
 const QString ArtIdKey = QStringLiteral("ART_ID#");
+const QString Bereich = QStringLiteral("LAG");
+constexpr int BildRoot = 6;
+constexpr int BildLagerort = 18;
+constexpr int BildStatusKopf = 15;
+
+// The status pictures of column 0, at the numbers the rows carry: no minimum set, stock
+// sufficient, shortage covered by open orders, shortage to be ordered.
+QPixmap statusBild(const QColor &farbe)
+{
+    QPixmap bild(16, 16);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.setBrush(farbe);
+    p.drawEllipse(3, 3, 10, 10);
+    return bild;
+}
+
+QList<QPixmap> statusBilder()
+{
+    QList<QPixmap> bilder(92);
+    bilder[91] = statusBild(Qt::lightGray);
+    bilder[90] = statusBild(QColor(40, 170, 60));
+    bilder[48] = statusBild(QColor(240, 200, 0));
+    bilder[88] = statusBild(QColor(220, 40, 40));
+    return bilder;
+}
+
+QIcon baumBild(int index)
+{
+    return FmBldDlg ? QIcon(FmBldDlg->IlAtpTree.image(index)) : QIcon();
+}
+
+int startBild()
+{
+    return FmBldDlg ? FmBldDlg->StartImage : TFmBldDlg::FixedImageCount;
+}
 
 } // namespace
 
 TLagFDatDlg::TLagFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
 {
+    setObjectName(QStringLiteral("LagFDatDlg"));
     setWindowTitle(QStringLiteral("Lagerartikel"));
     setHelpContext(20);
     StockOverview::ensureStandardLocation(m_db);
 
     auto *popup = new QMenu(this);
-    popup->addAction(QStringLiteral("Neuer Lagerartikel"), this, &TLagFDatDlg::NeuerLagerartikel)
-        ->setEnabled(!isReadOnly());
-    popup->addAction(QStringLiteral("Lagerartikel Löschen"), this, &TLagFDatDlg::LagerartikelLoeschen)
-        ->setEnabled(!isReadOnly());
-    popup->addAction(QStringLiteral("Artikel nachschlagen"), this, &TLagFDatDlg::ArtikelNachschlagen)
-        ->setObjectName(QStringLiteral("PmArtikel"));
+    m_neuBefehle << popup->addAction(QStringLiteral("Neuer Lagerartikel"), this, &TLagFDatDlg::NeuerLagerartikel);
+    m_loeschBefehle << popup->addAction(QStringLiteral("Lagerartikel Löschen"), this,
+                                        &TLagFDatDlg::LagerartikelLoeschen);
+    PmArtikel = popup->addAction(QStringLiteral("Artikel nachschlagen"), this, &TLagFDatDlg::ArtikelNachschlagen);
+    PmArtikel->setObjectName(QStringLiteral("PmArtikel"));
 
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
-    datei->addAction(QStringLiteral("&Neuer Lagerartikel"), this, &TLagFDatDlg::NeuerLagerartikel)
-        ->setEnabled(!isReadOnly());
+    m_neuBefehle << datei->addAction(QStringLiteral("&Neuer Lagerartikel"), this, &TLagFDatDlg::NeuerLagerartikel);
     QMenu *bearbeiten = new QMenu(QStringLiteral("Bearbeiten"), this);
-    bearbeiten->addAction(QStringLiteral("Löschen"), this, &TLagFDatDlg::LagerartikelLoeschen)->setEnabled(!isReadOnly());
+    m_loeschBefehle << bearbeiten->addAction(QStringLiteral("Löschen"), this, &TLagFDatDlg::LagerartikelLoeschen);
     QMenu *ansicht = new QMenu(QStringLiteral("Ansicht"), this);
+    ansicht->addAction(QStringLiteral("Aktuelle Ansicht anpassen"), this, &TLagFDatDlg::SpaltenDialog)
+        ->setObjectName(QStringLiteral("MnuAnpassen"));
     ansicht->addAction(QStringLiteral("Lieferantendaten aktualisieren"), this, &TLagFDatDlg::LadeLieferanten);
+    QMenu *export_ = new QMenu(QStringLiteral("Export"), this);
+    export_->addAction(QStringLiteral("Datentabelle exportieren"), this, &TLagFDatDlg::ExcelExport);
     QAction *extras = extrasMenu()->menuAction();
     menuBar()->insertMenu(extras, datei);
     menuBar()->insertMenu(extras, bearbeiten);
     menuBar()->insertMenu(extras, ansicht);
+    menuBar()->insertMenu(extras, export_);
 
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->setMovable(false);
-    addToolButton(bar, "BtnNeuArtikel", "Neuer Lagerartikel", Command::New, [this] { NeuerLagerartikel(); })
-        ->setEnabled(!isReadOnly());
-    addToolButton(bar, "BtnAusschneiden", "Objekt löschen", Command::Delete, [this] { LagerartikelLoeschen(); })
-        ->setEnabled(!isReadOnly());
+    m_neuBefehle << addToolButton(bar, "BtnNeuArtikel", "Neuer Lagerartikel", Command::New,
+                                  [this] { NeuerLagerartikel(); });
+    m_loeschBefehle << addToolButton(bar, "BtnAusschneiden", "Objekt löschen", Command::Delete,
+                                     [this] { LagerartikelLoeschen(); });
     bar->addSeparator();
-    addToolButton(bar, "BtnBestellen", "In Bestelliste aufnehmen", Command::Rates, [this] { Bestellen(); });
+    addToolButton(bar, "BtnAnpassen", "Aktuelle Ansicht anpassen", Command::Columns, [this] { SpaltenDialog(); });
+    addToolButton(bar, "BtnSeitenbreite", "Spalten auf Seite ausrichten", Command::FitWidth,
+                  [this] { SpaltenAufSeitenbreite(); });
+    addToolButton(bar, "BtnOptimal", "Spalten optimal einpassen", Command::FitContents, [this] { SpaltenOptimal(); });
+    addToolButton(bar, "BtnOriginal", "Spalten in Originalbreite", Command::OriginalWidth,
+                  [this] { SpaltenInOriginalbreite(); });
+    bar->addSeparator();
+    addToolButton(bar, "BtnFilterZeigen", "Filtermaske einblenden", Command::FilterPanel, [this] {
+        PFilter->show();
+        PFilter->raise();
+    });
+    BtnFilter = addToolButton(bar, "BtnFilter", "Filter ist deaktiviert! Knopf drücken um den Filter zu aktivieren",
+                              Command::Filter, [] {});
+    BtnFilter->setCheckable(true);
+    bar->addSeparator();
+    BtnBestellen = addToolButton(bar, "BtnBestellen", "In Bestelliste aufnehmen", Command::Rates, [this] { Bestellen(); });
+    addToolButton(bar, "BtnExport", "Exportieren der Daten", Command::Export, [this] { ExcelExport(); });
+    addToolButton(bar, "BtnDrucken", "Ausdruck von LIsten", Command::Print, [this] { Drucken(); });
+    addToolButton(bar, "BtnHelp", "Hilfe zum Thema", Command::Help, [] { showHelpTopic(13); });
     bar->addSeparator();
     BtnBaum = addToolButton(bar, "BtnBaum", "Baum mit Lagerorte", Command::Folder, [] {});
     BtnBaum->setCheckable(true);
@@ -85,9 +164,11 @@ TLagFDatDlg::TLagFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
     InitGrid(Sg1);
     Sg1->setBanding(true);
     Sg1->setBandColor(QColor(231, 239, 245));
+    Sg1->setImages(statusBilder());
     Sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Sg1->setSelectionMode(QAbstractItemView::SingleSelection);
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Sg1->horizontalHeader()->viewport()->installEventFilter(this);
     connect(Sg1, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &pos) { popup->popup(Sg1->viewport()->mapToGlobal(pos)); });
     connect(Sg1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -95,12 +176,48 @@ TLagFDatDlg::TLagFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
         if (lagId > 0)
             BearbeiteLagerartikel(lagId, Sg1->value(index.row(), spalte(ArtIdKey)).toInt(), false);
     });
+    connect(Sg1, &ListGrid::columnWidthChanged, this, &TLagFDatDlg::spaltenbreiteGeaendert);
+
+    auto *rechts = new QWidget;
+    auto *rechtsLayout = new QVBoxLayout(rechts);
+    rechtsLayout->setContentsMargins(0, 0, 0, 0);
+    rechtsLayout->setSpacing(0);
+    TitelRechts = titlePanel(QString(), rechts);
+    TitelRechts->setObjectName(QStringLiteral("TitelRechts"));
+    TitelRechts->setAlignment(Qt::AlignCenter);
+    rechtsLayout->addWidget(TitelRechts);
+    rechtsLayout->addWidget(Sg1, 1);
+    PDaten = new QLabel(QStringLiteral("  Datenrefresh....\nDie Daten werden aktualisiert ...."), rechts);
+    PDaten->setObjectName(QStringLiteral("PDaten"));
+    PDaten->setAlignment(Qt::AlignCenter);
+    PDaten->setAutoFillBackground(true);
+    PDaten->setFrameShape(QFrame::Panel);
+    PDaten->setFrameShadow(QFrame::Raised);
+    PDaten->resize(280, 70);
+    PDaten->hide();
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(treePanel(QStringLiteral("Lager / Lagerorte"), TV1, popup));
-    splitter->addWidget(Sg1);
+    splitter->addWidget(rechts);
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
+
+    PFilter = new QDockWidget(QStringLiteral(" Filter (passiv)"), this);
+    PFilter->setObjectName(QStringLiteral("PFilter"));
+    PFilter->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                         | QDockWidget::DockWidgetFloatable);
+    auto *gruppe = new QGroupBox(QStringLiteral("Spaltenfilter:"));
+    auto *gruppeLayout = new QVBoxLayout(gruppe);
+    auto *scroll = new QScrollArea(gruppe);
+    scroll->setWidgetResizable(true);
+    auto *felder = new QWidget;
+    felder->setObjectName(QStringLiteral("FilterFelder"));
+    new QGridLayout(felder);
+    scroll->setWidget(felder);
+    gruppeLayout->addWidget(scroll);
+    PFilter->setWidget(gruppe);
+    addDockWidget(Qt::RightDockWidgetArea, PFilter);
+    PFilter->hide();
 
     LadeSpalten();
     LadeLieferanten();
@@ -114,19 +231,74 @@ TLagFDatDlg::TLagFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
         TV1->parentWidget()->setVisible(baum);
         LadeLager();
     });
+    connect(BtnFilter, &QToolButton::toggled, this, &TLagFDatDlg::FilterUmschalten);
+    connect(Sg1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { befehleSetzen(); });
     if (StockOverview::startsInListMode(m_db.value("select Sys_ParWert from SysDaten where Sys_Id = ?", {58})))
         BtnBaum->setChecked(false);
 }
 
+void TLagFDatDlg::firstActivation()
+{
+    if (datenZeilen() > 0)
+        Sg1->setCurrentRow(0);
+}
+
 void TLagFDatDlg::activated()
 {
-    for (int row = 0; row < Sg1->rowCount(); ++row)
-        LadeZeile(row, Sg1->value(row, spalte(LagIdKey)).toInt());
+    if (BtnBaum->isChecked())
+        TV1->setFocus();
+    else
+        Sg1->setFocus();
+    if (m_ersterAufruf) {
+        m_ersterAufruf = false;
+        return;
+    }
+    PDaten->move((PDaten->parentWidget()->width() - PDaten->width()) / 2,
+                 (PDaten->parentWidget()->height() - PDaten->height()) / 2);
+    PDaten->show();
+    PDaten->raise();
+    PDaten->repaint();
+    AktualisiereZeilen();
+    PDaten->hide();
+}
+
+void TLagFDatDlg::applyReadOnly()
+{
+    ModuleWindow::applyReadOnly();
+    for (QObject *befehl : m_neuBefehle + m_loeschBefehle)
+        befehl->setProperty("enabled", false);
+}
+
+bool TLagFDatDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the status column's caption has a balloon.
+    if (event->type() == QEvent::ToolTip && watched == Sg1->horizontalHeader()->viewport()) {
+        const auto *hilfe = static_cast<QHelpEvent *>(event);
+        if (Sg1->horizontalHeader()->logicalIndexAt(hilfe->pos()) == 0)
+            QToolTip::showText(hilfe->globalPos(), QStringLiteral("Statusanzeige"), Sg1);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return ModuleWindow::eventFilter(watched, event);
 }
 
 int TLagFDatDlg::spalte(const QString &key) const
 {
     return Sg1->columnOfKey(key);
+}
+
+int TLagFDatDlg::datenZeilen() const
+{
+    int n = 0;
+    for (int row = 0; row < Sg1->rowCount(); ++row)
+        n += Sg1->value(row, spalte(LagIdKey)).toInt() > 0 ? 1 : 0;
+    return n;
+}
+
+ColumnLayout TLagFDatDlg::spaltenLayout() const
+{
+    return ColumnLayout(m_db, Bereich, 0, AktBenId);
 }
 
 void TLagFDatDlg::LadeBaum()
@@ -136,14 +308,17 @@ void TLagFDatDlg::LadeBaum()
     auto *root = new QTreeWidgetItem(TV1, {QStringLiteral("Lager")});
     root->setData(0, Qt::UserRole, 0);
     root->setData(0, Qt::UserRole + 1, -2);
+    root->setIcon(0, baumBild(BildRoot));
     for (const StockOverview::LocationNode &ort : StockOverview::loadTree(m_db, m_konFilter)) {
         auto *ortNode = new QTreeWidgetItem(root, {ort.text});
         ortNode->setData(0, Qt::UserRole, ort.laoId);
         ortNode->setData(0, Qt::UserRole + 1, 1);
+        ortNode->setIcon(0, baumBild(BildLagerort));
         for (const StockOverview::TypeNode &typ : ort.types) {
             auto *typNode = new QTreeWidgetItem(ortNode, {typ.text});
             typNode->setData(0, Qt::UserRole, typ.atpId);
             typNode->setData(0, Qt::UserRole + 1, 0);
+            typNode->setIcon(0, baumBild(typ.icon + startBild()));
         }
     }
     root->setExpanded(true);
@@ -163,11 +338,15 @@ void TLagFDatDlg::LadeLieferanten()
 
 void TLagFDatDlg::LadeSpalten()
 {
-    ColumnLayout layout(m_db, QStringLiteral("LAG"), 0, AktBenId);
+    Sg1->setFilterActive(false);
+    Sg1->clearRows();
+    ColumnLayout spalten = spaltenLayout();
+    m_layout = spalten.fields({1, 2, 3, 4, 5, 6});
     m_felder.clear();
     QList<GridColumn> columns;
-    columns << GridColumn{.caption = {}, .width = 40, .sort = SortStyle::Number, .resizable = false};
-    for (const LayoutField &f : layout.fields({1, 2, 3, 4, 5, 6})) {
+    columns << GridColumn{.caption = {}, .width = 40, .kind = CellKind::Image, .sort = SortStyle::Number,
+                          .alignment = Qt::AlignCenter, .resizable = false};
+    for (const LayoutField &f : m_layout) {
         GridColumn c = f.column();
         if (StockOverview::isNumberField(f.feldId))
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -177,6 +356,51 @@ void TLagFDatDlg::LadeSpalten()
     columns << GridColumn{.caption = {}, .width = 0, .key = ArtIdKey, .hidden = true};
     columns << GridColumn{.caption = {}, .width = 0, .key = LagIdKey, .hidden = true};
     Sg1->setColumns(columns);
+    Sg1->header().setIcon(0, 0, QIcon(statusBild(QColor(0, 90, 200))));
+    Sg1->clearFilters();
+    FilterMaskeAufbauen();
+    Sg1->rows().clearSortOrder();
+}
+
+void TLagFDatDlg::FilterMaskeAufbauen()
+{
+    auto *felder = PFilter->findChild<QWidget *>(QStringLiteral("FilterFelder"));
+    auto *grid = static_cast<QGridLayout *>(felder->layout());
+    qDeleteAll(felder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    m_filterEdits.clear();
+    for (int i = 0; i < m_layout.size(); ++i) {
+        if (m_layout[i].feldId.isEmpty())
+            continue;
+        const int column = i + 1;
+        auto *label = new QLabel(m_layout[i].text, felder);
+        label->setObjectName(QStringLiteral("LFS%1").arg(column + 1));
+        auto *edit = new QLineEdit(felder);
+        edit->setObjectName(QStringLiteral("EFS%1").arg(column + 1));
+        edit->setFixedWidth(139);
+        connect(edit, &QLineEdit::textEdited, this, [this, column](const QString &text) {
+            Sg1->setFilterActive(false);
+            Sg1->setFilter(column, text + u'*');
+            Sg1->setFilterActive(true);
+            const QSignalBlocker blocker(BtnFilter);
+            BtnFilter->setChecked(true);
+            FilterUmschalten(true);
+        });
+        grid->addWidget(label, int(m_filterEdits.size()), 0);
+        grid->addWidget(edit, int(m_filterEdits.size()), 1);
+        m_filterEdits << edit;
+    }
+    PFilter->setWindowTitle(QStringLiteral(" Filter (passiv)"));
+}
+
+void TLagFDatDlg::FilterUmschalten(bool an)
+{
+    Sg1->setFilterActive(an && !m_leer);
+    BtnFilter->setToolTip(an ? QStringLiteral("Filter ist aktiviert! Knopf drücken um den Filter zu deaktivieren")
+                             : QStringLiteral("Filter ist deaktiviert! Knopf drücken um den Filter zu aktivieren"));
+    PFilter->setWindowTitle(an ? QStringLiteral(" Filter (aktiv)") : QStringLiteral(" Filter (passiv)"));
+    Sg1->resort();
+    ZeigeTitel();
+    befehleSetzen();
 }
 
 StockOverview::Selection TLagFDatDlg::auswahl() const
@@ -207,20 +431,49 @@ GridRow gridRow(const StockOverview::StockRow &r)
     return GridRow(cells);
 }
 
+QString baumTitel(const QTreeWidgetItem *node)
+{
+    if (!node)
+        return {};
+    switch (node->data(0, Qt::UserRole + 1).toInt()) {
+    case 1:
+        return QStringLiteral("Lagerort: ") + node->text(0) + QStringLiteral(" / Alle Artikel");
+    case 0:
+        return QStringLiteral("Lagerort: ") + node->parent()->text(0) + QStringLiteral(" / Artikeltyp: ")
+               + node->text(0);
+    default:
+        return QStringLiteral("Alle Lagerorte / Alle Artikel");
+    }
+}
+
 } // namespace
 
 void TLagFDatDlg::LadeLager()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    Sg1->setFilterActive(false);
     QList<GridRow> rows;
     for (const StockOverview::StockRow &r : StockOverview::loadRows(m_db, m_felder, auswahl()))
         rows << gridRow(r);
+    // An empty list keeps one empty row, hidden, so that the grid keeps its shape.
+    m_leer = rows.isEmpty();
+    if (m_leer)
+        rows << GridRow(QVariantList(Sg1->rows().columns().size()));
     Sg1->setRows(rows);
+    Sg1->setRowHidden(0, m_leer);
+    Sg1->setFilterActive(BtnFilter->isChecked() && !m_leer);
     if (Sg1->sortOrder().isEmpty())
         Sg1->sortBy({{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}});
     else
         Sg1->resort();
+    TitelRechts->setText(BtnBaum->isChecked() ? baumTitel(TV1->currentItem()) : QString());
+    BtnFilter->setToolTip(BtnFilter->isChecked()
+                              ? QStringLiteral("Filter ist aktiviert! Knopf drücken um den Filter zu deaktivieren")
+                              : QStringLiteral("Filter ist deaktiviert! Knopf drücken um den Filter zu aktivieren"));
+    PFilter->setWindowTitle(BtnFilter->isChecked() ? QStringLiteral(" Filter (aktiv)")
+                                                   : QStringLiteral(" Filter (passiv)"));
     ZeigeTitel();
+    befehleSetzen();
     QApplication::restoreOverrideCursor();
 }
 
@@ -230,13 +483,116 @@ void TLagFDatDlg::LadeZeile(int row, int lagId)
         Sg1->updateRow(row, gridRow(*r));
 }
 
+void TLagFDatDlg::AktualisiereZeilen()
+{
+    const bool filter = Sg1->isFilterActive();
+    Sg1->setFilterActive(false);
+    const QHash<int, StockOverview::StockRow> aktuell = StockOverview::loadRowsById(m_db, m_felder);
+    for (int row = 0; row < Sg1->rowCount(); ++row) {
+        const auto r = aktuell.constFind(Sg1->value(row, spalte(LagIdKey)).toInt());
+        if (r != aktuell.cend())
+            Sg1->updateRow(row, gridRow(*r));
+    }
+    Sg1->setFilterActive(filter);
+    befehleSetzen();
+}
+
 void TLagFDatDlg::ZeigeTitel()
 {
     QString lieferant = CB0->currentText();
     if (const int p = lieferant.indexOf('('); p >= 0)
         lieferant = lieferant.left(p);
-    setWindowTitle(QStringLiteral("%1 Lagerartikel von <%2> bearbeiten").arg(Sg1->rowCount()).arg(lieferant.trimmed())
+    setWindowTitle(QStringLiteral("%1 Lagerartikel von <%2> bearbeiten").arg(datenZeilen()).arg(lieferant.trimmed())
                    + (isReadOnly() ? QStringLiteral(" (RO)") : QString()));
+}
+
+void TLagFDatDlg::befehleSetzen()
+{
+    const int row = Sg1->currentRow();
+    BtnBestellen->setEnabled(row >= 0 && Sg1->value(row, spalte(ArtIdKey)).toInt() > 0);
+    PmArtikel->setEnabled(datenZeilen() > 0);
+}
+
+void TLagFDatDlg::spaltenbreiteGeaendert(int column, int width)
+{
+    if (column >= 1 && column <= m_layout.size())
+        spaltenLayout().storeWidth(m_layout[column - 1].feldId, width);
+}
+
+void TLagFDatDlg::SpaltenDialog()
+{
+    TKonTabDlg dlg(m_db, this);
+    dlg.AnzTyp = 0;
+    dlg.AnzText = QStringLiteral("Lageransicht");
+    dlg.AnzBereich = Bereich;
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    LadeSpalten();
+    LadeLager();
+}
+
+void TLagFDatDlg::SpaltenAufSeitenbreite()
+{
+    ColumnLayout spalten = spaltenLayout();
+    stretchLayoutColumns(*Sg1, 1, m_layout, spalten, Sg1->viewport()->width() - Sg1->columnWidth(0) - 1);
+}
+
+void TLagFDatDlg::SpaltenOptimal()
+{
+    for (int c = 1; c <= m_layout.size(); ++c)
+        Sg1->resizeColumnToContents(c);
+}
+
+void TLagFDatDlg::SpaltenInOriginalbreite()
+{
+    ColumnLayout spalten = spaltenLayout();
+    catalogueLayoutWidths(*Sg1, 1, m_layout, spalten);
+}
+
+void TLagFDatDlg::ExcelExport()
+{
+    const QString gewaehlt =
+        chooseSaveFile(this, {.title = {},
+                              .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+                              .fileName = TDM1::DatumStrKurz() + QStringLiteral(" Lagerartikel"),
+                              .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
+                              .defaultSuffix = QStringLiteral("xlsx")});
+    if (gewaehlt.isEmpty())
+        return;
+    XlsxWriter book;
+    book.addSheet(QStringLiteral("Lager"), *Sg1);
+    saveWorkbook(book, StockOverview::exportFileName(gewaehlt));
+}
+
+void TLagFDatDlg::Drucken()
+{
+    if (!PrnLbDlg)
+        return;
+    QStringList captions;
+    QList<std::pair<QString, QString>> filter;
+    for (int i = 0; i < m_layout.size(); ++i) {
+        captions << m_layout[i].text;
+        filter << std::pair{m_layout[i].text, Sg1->filter(i + 1)};
+    }
+    QList<StockOverview::PrintRow> rows;
+    for (int row = 0; row < Sg1->rowCount(); ++row) {
+        const int lagId = Sg1->value(row, spalte(LagIdKey)).toInt();
+        if (lagId <= 0)
+            continue;
+        StockOverview::PrintRow r{lagId, {}};
+        for (int c = 1; c <= m_layout.size(); ++c)
+            r.cells << Sg1->text(row, c);
+        rows << r;
+    }
+    if (rows.isEmpty())
+        return;
+    StockOverview::fillPrintGrid(PrnLbDlg->SgDat, captions, m_felder, rows);
+    TPrinterLagDlg dlg(m_db, this);
+    dlg.SelBaum = TitelRechts->text().section(u'<', 0, 0);
+    dlg.AnzArt = int(rows.size());
+    dlg.Fs1 = StockOverview::filterDescription(filter, Sg1->isFilterActive());
+    dlg.Titel = StockOverview::printTitle(BtnBaum->isChecked(), dlg.SelBaum, CB0->currentIndex(), CB0->currentText());
+    dlg.exec();
 }
 
 void TLagFDatDlg::NeuerLagerartikel()
@@ -280,8 +636,10 @@ void TLagFDatDlg::LagerartikelLoeschen()
         return;
     const int lagId = Sg1->value(row, spalte(LagIdKey)).toInt();
     const int artId = Sg1->value(row, spalte(ArtIdKey)).toInt();
+    if (lagId <= 0)
+        return;
     const QVariant name = m_db.value("select Art_Bezeichnung from ArtDaten where Art_Id = ?", {artId});
-    if (lagId <= 0 || name.isNull())
+    if (name.isNull())
         return;
     if (showMessage(Message{MessArtText(23, name.toString()), MsgType::Warning, MsgButton::Yes | MsgButton::No,
                             MsgPlacement::Standard, this})
@@ -292,9 +650,19 @@ void TLagFDatDlg::LagerartikelLoeschen()
                                MsgPlacement::Standard, this})
                != MsgButton::Yes)
         return;
-    if (StockOverview::deleteStockItem(m_db, lagId, artId))
+    if (!StockOverview::deleteStockItem(m_db, lagId, artId))
+        return;
+    if (Sg1->rows().totalRowCount() > 1) {
         Sg1->removeRow(row);
+    } else {
+        // The last item leaves the empty, hidden row behind.
+        Sg1->updateRow(row, GridRow(QVariantList(Sg1->rows().columns().size())));
+        Sg1->setRowHidden(row, true);
+        Sg1->setFilterActive(false);
+        m_leer = true;
+    }
     ZeigeTitel();
+    befehleSetzen();
 }
 
 void TLagFDatDlg::Bestellen()
@@ -321,6 +689,7 @@ void TLagFDatDlg::Bestellen()
 void TLagFDatDlg::ArtikelNachschlagen()
 {
     const int row = Sg1->currentRow();
-    if (row >= 0)
-        TArtDatDlg::Nachschlagen(Sg1->value(row, spalte(ArtIdKey)).toInt());
+    const int artId = row >= 0 ? Sg1->value(row, spalte(ArtIdKey)).toInt() : 0;
+    if (artId > 0)
+        TArtDatDlg::Nachschlagen(artId);
 }

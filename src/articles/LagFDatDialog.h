@@ -1,19 +1,25 @@
 #pragma once
 
+#include "ColumnLayout.h"
 #include "ModuleWindow.h"
 #include "StockOverview.h"
 
 class Db;
 class ListGrid;
+class QAction;
 class QComboBox;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QToolButton;
 class QTreeWidget;
 
 // The stock overview (module 22): the storage locations with the article types stocked
 // there on the left, the stock items of the chosen node and supplier in the user's column
-// layout on the right. From here stock items are created, deleted, edited, ordered and
-// looked up in the article register; stock is booked only in the stock item editor.
+// layout on the right. From here stock items are created, deleted, edited, ordered, printed,
+// exported and looked up in the article register; stock is booked only in the stock item
+// editor.
 class TLagFDatDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -26,25 +32,54 @@ public:
     void LagerartikelLoeschen();
     void Bestellen();
     void ArtikelNachschlagen();
+    void SpaltenDialog();
+    void SpaltenAufSeitenbreite();
+    void SpaltenOptimal();
+    void SpaltenInOriginalbreite();
+    void ExcelExport();
+    void Drucken();
+    void AktualisiereZeilen();
+    // The data rows shown (the empty row of an empty list is not one).
+    int datenZeilen() const;
 
     QTreeWidget *TV1;
     ListGrid *Sg1;
     QComboBox *CB0;
     QToolButton *BtnBaum;
+    QToolButton *BtnFilter;
+    QToolButton *BtnBestellen;
+    QLabel *TitelRechts;
+    QDockWidget *PFilter;
+    QLabel *PDaten;
+    QAction *PmArtikel;
 
 protected:
+    void firstActivation() override;
     void activated() override;
+    void applyReadOnly() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void LadeSpalten();
+    void FilterMaskeAufbauen();
+    void FilterUmschalten(bool an);
     void LadeLieferanten();
     void LadeZeile(int row, int lagId);
     void BearbeiteLagerartikel(int lagId, int artId, bool neu);
     void ZeigeTitel();
+    void befehleSetzen();
+    void spaltenbreiteGeaendert(int column, int width);
+    ColumnLayout spaltenLayout() const;
     StockOverview::Selection auswahl() const;
     int spalte(const QString &key) const;
 
     Db &m_db;
+    QList<LayoutField> m_layout;
     QStringList m_felder;
+    QList<QLineEdit *> m_filterEdits;
+    QList<QObject *> m_neuBefehle;
+    QList<QObject *> m_loeschBefehle;
     int m_konFilter = StockOverview::AlleLieferanten;
+    bool m_ersterAufruf = true;
+    bool m_leer = false; // the list holds only the empty, hidden row
 };

@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "DmArtDb.h"
+#include "PrnLbDialog.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -49,16 +50,20 @@ struct Sources
     QHash<int, double> bestellt;      // by Art_Id
 };
 
-Sources readSources(Db &db, const QStringList &fieldIds)
+// For every stock item, or for the one item of `one` (its Lag_Id and Art_Id).
+Sources readSources(Db &db, const QStringList &fieldIds, std::optional<std::pair<int, int>> one = std::nullopt)
 {
     Sources s;
-    if (fieldIds.contains("LAGERORT")) {
-        for (const DbRow &r : db.rows("select LAGID, LAGERORT from LAO_TXT"))
-            s.lagerort.insert(r.at(0).toInt(), r.at(1).toString());
-    }
+    if (fieldIds.contains("LAGERORT"))
+        s.lagerort = one ? locationTexts(db, one->first) : locationTexts(db);
+    const auto artikel = [&one](const char *spalte) {
+        return one ? QStringLiteral(" and %1 = ?").arg(QLatin1String(spalte)) : QString();
+    };
+    const QVariantList artId = one ? QVariantList{one->second} : QVariantList{};
     if (fieldIds.contains("RESERVIERT"))
-        s.reserviert = quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > 0");
-    s.bestellt = quantities(db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > 0");
+        s.reserviert = quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > 0" + artikel("EARTID"),
+                                  artId);
+    s.bestellt = quantities(db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > 0" + artikel("BARTID"), artId);
     return s;
 }
 
@@ -92,6 +97,21 @@ StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, 
     return row;
 }
 
+// The columns of the stock view a list reads: the keys and quantities, and the layout's fields
+// that are columns of the view, as the database's catalogue names them. Only those names reach
+// the statement; a long note the layout does not show is never fetched.
+QString viewColumns(Db &db, const QStringList &fields)
+{
+    QStringList columns{"LAG_ID", "ART_ID", "LAG_BESTAND", "LAG_MBESTAND"};
+    for (const DbRow &r : db.rows("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ?",
+                                  {QStringLiteral("LAGARTATP")})) {
+        const QString column = r.at(0).toString().toUpper();
+        if (fields.contains(column) && !columns.contains(column))
+            columns << column;
+    }
+    return columns.join(", ");
+}
+
 QStringList upper(const QStringList &fieldIds)
 {
     QStringList result;
@@ -101,6 +121,20 @@ QStringList upper(const QStringList &fieldIds)
 }
 
 } // namespace
+
+QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId)
+{
+    QHash<int, QStringList> names;
+    const QString sql = "select s.Las_LagId, coalesce(o.Lao_Bezeichnung, '') from LasDaten s "
+                        "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId "
+                        + QString(lagId ? "= ?" : "is not null") + " order by s.Las_LagId, s.Las_Id";
+    for (const DbRow &r : db.rows(sql, lagId ? QVariantList{*lagId} : QVariantList{}))
+        names[r.at(0).toInt()] << r.at(1).toString();
+    QHash<int, QString> result;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        result.insert(it.key(), it.value().join(QStringLiteral(", ")));
+    return result;
+}
 
 int statusImage(double bestand, double mBestand, double bestellt)
 {
@@ -191,7 +225,8 @@ QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &s
                            {sel.ortFilter});
     }
     QList<StockRow> result;
-    for (const DbRow &r : db.rows("select * from LAGARTATP" + whereClause(where) + " order by Lag_Id", params)) {
+    for (const DbRow &r :
+         db.rows("select " + viewColumns(db, fields) + " from LAGARTATP" + whereClause(where) + " order by Lag_Id", params)) {
         std::optional<double> bestandAmOrt;
         if (sel.typFilter != 0)
             bestandAmOrt = amOrt.value(r.value("LAG_ID").toInt());
@@ -200,13 +235,22 @@ QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &s
     return result;
 }
 
+QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds)
+{
+    QHash<int, StockRow> result;
+    for (StockRow &r : loadRows(db, fieldIds, Selection{}))
+        result.insert(r.lagId, std::move(r));
+    return result;
+}
+
 std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId)
 {
     const QStringList fields = upper(fieldIds);
-    const auto r = db.row("select * from LAGARTATP where Lag_Id = ?", {lagId});
+    const auto r = db.row("select " + viewColumns(db, fields) + " from LAGARTATP where Lag_Id = ?", {lagId});
     if (!r)
         return std::nullopt;
-    return makeRow(*r, fields, readSources(db, fields), std::nullopt);
+    const std::pair<int, int> item{lagId, r->value("ART_ID").toInt()};
+    return makeRow(*r, fields, readSources(db, fields, item), std::nullopt);
 }
 
 bool isNumberField(const QString &fieldId)
@@ -266,6 +310,44 @@ OrderOutcome orderArticle(Db &db, TDBArt &module, int artId)
 QString exportFileName(const QString &name)
 {
     return name.toUpper().contains(".XLSX") ? name : name + ".xlsx";
+}
+
+QString filterDescription(const QList<std::pair<QString, QString>> &captionsAndConditions, bool active)
+{
+    if (!active)
+        return QStringLiteral("keiner");
+    QString text;
+    for (const auto &[caption, condition] : captionsAndConditions) {
+        if (!condition.isEmpty() && condition != "*")
+            text += caption + " [" + condition + "], ";
+    }
+    return text;
+}
+
+void fillPrintGrid(StringGrid &sg, const QStringList &captions, const QStringList &fieldIds,
+                   const QList<PrintRow> &rows)
+{
+    sg.clear();
+    sg.setColumnCount(int(captions.size()) + 1);
+    sg.appendRow(QStringList{QString()} + captions);
+    for (const PrintRow &row : rows) {
+        QStringList cells{QString::number(row.lagId)};
+        for (int c = 0; c < row.cells.size(); ++c) {
+            const QString &cell = row.cells[c];
+            if (!cell.trimmed().isEmpty() && isNumberField(fieldIds.value(c)))
+                cells << FmtSettings.toString(FmtSettings.toDouble(cell.trimmed()), 'f', 2) + u'~';
+            else
+                cells << cell;
+        }
+        sg.appendRow(cells);
+    }
+}
+
+QString printTitle(bool treeMode, const QString &treeTitle, int supplierIndex, const QString &supplierText)
+{
+    if (!treeMode)
+        return supplierText;
+    return treeTitle + (supplierIndex > 0 ? QStringLiteral(" / Lieferant: ") : QStringLiteral(" / ")) + supplierText;
 }
 
 bool startsInListMode(const QVariant &parameter58)

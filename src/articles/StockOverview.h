@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 class Db;
+class StringGrid;
 class TDBArt;
 
 // The data of the stock overview: the tree of storage locations with the article types
@@ -25,6 +28,12 @@ constexpr int UnbekannterTyp = -1;
 // The status image of a row: 91 no minimum set, 90 stock sufficient, 48 shortage covered
 // by open orders, 88 shortage to be ordered.
 int statusImage(double bestand, double mBestand, double bestellt);
+
+// The storage-location text of every stock item with location rows, or of the one item
+// lagId: the names of its locations in the order of its rows, joined by ", ", as the view
+// LAO_TXT gives it. Read as plain rows: the view's text aggregation costs seconds on a large
+// store.
+QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId = std::nullopt);
 
 // A database without storage locations gets the location "Standard"; true when it was
 // added.
@@ -75,6 +84,9 @@ struct Selection
     int ortFilter = 0;
 };
 QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &sel);
+// Every stock item's row with its total stock, by Lag_Id: what a refresh of the listed rows
+// reads, once for all of them.
+QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds);
 // One stock item's row with its total stock; none when it is gone.
 std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId);
 
@@ -108,6 +120,25 @@ OrderOutcome orderArticle(Db &db, TDBArt &module, int artId);
 
 // The export file name with ".xlsx" appended unless it holds ".xlsx" in any letter case.
 QString exportFileName(const QString &name);
+// The description of the column filters a printout carries: "caption [condition], " for every
+// column whose condition lets not every row pass; "keiner" while the filter is off.
+QString filterDescription(const QList<std::pair<QString, QString>> &captionsAndConditions, bool active);
+
+// The hand-over of the listed rows to the stock printouts: row 0 the captions in columns 1 to
+// n, every further row the Lag_Id in column 0 and the cells, where a filled cell of a number
+// field is written with thousands separators and 2 decimals followed by "~".
+struct PrintRow
+{
+    int lagId = 0;
+    QStringList cells;
+};
+void fillPrintGrid(StringGrid &sg, const QStringList &captions, const QStringList &fieldIds,
+                   const QList<PrintRow> &rows);
+// The selection text the printouts append to their titles: in tree mode the tree title, with
+// " / Lieferant: " and the supplier when one is chosen, else " / " and the first entry's text;
+// in list mode the supplier box's text alone.
+QString printTitle(bool treeMode, const QString &treeTitle, int supplierIndex, const QString &supplierText);
+
 // System parameter 58: 1 opens the overview as a list without locations.
 bool startsInListMode(const QVariant &parameter58);
 

@@ -1,10 +1,25 @@
 #include "ArticleSite.h"
+#include "FixedClock.h"
 #include "LagFDatDialog.h"
+#include "LagerDrucken.h"
 #include "ListGrid.h"
+#include "MessageCatalog.h"
+#include "PrintJob.h"
+#include "PageRenderer.h"
+#include "PrintForms.h"
+#include "PrinterLagDialog.h"
+#include "SaveDialog.h"
 #include "StockOverview.h"
 #include "TestMain.h"
 
 #include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -109,6 +124,114 @@ private slots:
         QFETCH(bool, list);
         QCOMPARE(StockOverview::startsInListMode(parameter), list);
     }
+
+    void stockValueIsUnrounded_data()
+    {
+        QTest::addColumn<double>("bestand");
+        QTest::addColumn<double>("preis");
+        QTest::addColumn<double>("wert");
+        QTest::newRow("fraction of a unit") << 2.5 << 4.0 << 10.0;
+        QTest::newRow("whole units") << 3.0 << 1.5 << 4.5;
+        QTest::newRow("nothing in stock") << 0.0 << 4.0 << 0.0;
+        QTest::newRow("negative stock") << -2.0 << 4.0 << 0.0;
+    }
+    void stockValueIsUnrounded()
+    {
+        QFETCH(double, bestand);
+        QFETCH(double, preis);
+        QFETCH(double, wert);
+        QCOMPARE(LagerDruck::lagerwert(bestand, preis), wert);
+    }
+
+    void turnoverRangeReachesTheDayAfter()
+    {
+        const auto [ab, vor] = LagerDruck::umschlagZeitraum(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        QCOMPARE(ab, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        QCOMPARE(vor, QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+    }
+
+    void screenListFontFollowsTheScale_data()
+    {
+        QTest::addColumn<double>("faktor");
+        QTest::addColumn<int>("groesse");
+        QTest::newRow("wide") << 2.7 << 9;
+        QTest::newRow("2.6") << 2.6 << 8;
+        QTest::newRow("2.0") << 2.0 << 7;
+        QTest::newRow("1.9") << 1.9 << 7;
+        QTest::newRow("1.8") << 1.8 << 6;
+        QTest::newRow("many columns") << 0.9 << 6;
+    }
+    void screenListFontFollowsTheScale()
+    {
+        QFETCH(double, faktor);
+        QFETCH(int, groesse);
+        QCOMPARE(LagerDruck::bildschirmSchrift(faktor), groesse);
+    }
+
+    void screenListCells_data()
+    {
+        QTest::addColumn<QString>("zelle");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rechts");
+        QTest::newRow("number") << "1.234,50~" << "1.234,50" << true;
+        QTest::newRow("starts with ~") << "~Sonder" << "~Sonder" << false;
+        QTest::newRow("text") << "Keilriemen" << "Keilriemen" << false;
+        QTest::newRow("empty") << "" << "" << false;
+    }
+    void screenListCells()
+    {
+        QFETCH(QString, zelle);
+        QFETCH(QString, text);
+        QFETCH(bool, rechts);
+        const auto z = LagerDruck::bildschirmZelle(zelle);
+        QCOMPARE(z.text, text);
+        QCOMPARE(z.rechts, rechts);
+    }
+
+    void progressOnlyAboveThousand()
+    {
+        QVERIFY(!LagerDruck::zeigtFortschritt(1000));
+        QVERIFY(LagerDruck::zeigtFortschritt(1001));
+    }
+
+    void filterDescription()
+    {
+        const QList<std::pair<QString, QString>> filter{
+            {"Lagerort", "*"}, {"Artikelbezeichnung", "Keil*"}, {"Bestand", ""}, {"Einheit", "Stk*"}};
+        QCOMPARE(StockOverview::filterDescription(filter, true), QString("Artikelbezeichnung [Keil*], Einheit [Stk*], "));
+        QCOMPARE(StockOverview::filterDescription(filter, false), QString("keiner"));
+    }
+
+    void printTitle_data()
+    {
+        QTest::addColumn<bool>("baum");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("titel");
+        QTest::newRow("tree, all suppliers") << true << 0 << "Lagerort: Halle / Alle Artikel / * alle Lieferanten";
+        QTest::newRow("tree, one supplier") << true << 2 << "Lagerort: Halle / Alle Artikel / Lieferant: Riemen AG  (1)";
+        QTest::newRow("list") << false << 2 << "Riemen AG  (1)";
+    }
+    void printTitle()
+    {
+        QFETCH(bool, baum);
+        QFETCH(int, index);
+        QFETCH(QString, titel);
+        const QString lieferant = index == 0 ? "* alle Lieferanten" : "Riemen AG  (1)";
+        QCOMPARE(StockOverview::printTitle(baum, "Lagerort: Halle / Alle Artikel", index, lieferant), titel);
+    }
+
+    void printHandOverMarksNumbers()
+    {
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        StringGrid sg;
+        StockOverview::fillPrintGrid(sg, {"Artikelbezeichnung", "Bestand", "Reserviert"},
+                                     {"ART_BEZEICHNUNG", "LAG_BESTAND", "RESERVIERT"},
+                                     {{7, {"Keilriemen", "1234,5", ""}}, {9, {"12", "2,00", "1,00"}}});
+        QCOMPARE(sg.rowCount(), 3);
+        QCOMPARE(sg.row(0).mid(1), (QStringList{"Artikelbezeichnung", "Bestand", "Reserviert"}));
+        QCOMPARE(sg.row(1), (QStringList{"7", "Keilriemen", "1.234,50~", ""}));
+        QCOMPARE(sg.row(2), (QStringList{"9", "12", "2,00~", "1,00~"}));
+    }
 };
 
 class TestStockOverviewData : public QObject
@@ -204,6 +327,20 @@ private slots:
         QCOMPARE(FmtSettings.toDouble(dichtung->cells[1]), 2.0);
         QCOMPARE(dichtung->image, 48);
         QVERIFY(!StockOverview::loadRow(site.db(), fields, 999999));
+    }
+
+    void locationTextsAsTheViewGivesThem()
+    {
+        StockSite site;
+        insertRow(site.db(), "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {site.lagDichtung, 999, 1});
+        insertRow(site.db(), "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {site.lagDichtung, site.keller, 1});
+        QHash<int, QString> view;
+        for (const DbRow &r : site.db().rows("select LAGID, LAGERORT from LAO_TXT"))
+            view.insert(r.at(0).toInt(), r.at(1).toString());
+        QCOMPARE(StockOverview::locationTexts(site.db()), view);
+        QCOMPARE(view.value(site.lagDichtung), QString(", Keller"));
+        QCOMPARE(StockOverview::locationTexts(site.db(), site.lagRiemen),
+                 (QHash<int, QString>{{site.lagRiemen, "Halle, Keller"}}));
     }
 
     void suppliersCountArticles()
@@ -343,7 +480,388 @@ private slots:
         QCOMPARE(w.Sg1->rowCount(), 2);
         QCOMPARE(site.value("select count(*) from LagDaten where Lag_Id = ?", {site.lagDichtung}).toInt(), 0);
     }
+
+    void filterMaskNarrowsTheListAndTheCaption()
+    {
+        StockSite site;
+        AktModul = 22;
+        TLagFDatDlg w;
+        auto *edit = w.PFilter->findChild<QLineEdit *>("EFS3"); // the article's name, column 2
+        QVERIFY(edit);
+        QCOMPARE(w.PFilter->findChild<QLabel *>("LFS3")->text(), QString("Artikelbezeichnung"));
+        QTest::keyClicks(edit, "keil");
+        QCOMPARE(w.Sg1->rowCount(), 1);
+        QVERIFY(w.BtnFilter->isChecked());
+        QCOMPARE(w.PFilter->windowTitle(), QString(" Filter (aktiv)"));
+        QVERIFY(w.windowTitle().startsWith("1 Lagerartikel von"));
+        w.BtnFilter->click();
+        QCOMPARE(w.Sg1->rowCount(), 3);
+        QCOMPARE(w.PFilter->windowTitle(), QString(" Filter (passiv)"));
+        QCOMPARE(w.BtnFilter->toolTip(), QString("Filter ist deaktiviert! Knopf drücken um den Filter zu aktivieren"));
+    }
+
+    void printHandsOverTheShownRows()
+    {
+        StockSite site;
+        PrintForms forms;
+        AktModul = 22;
+        TLagFDatDlg w;
+        QTest::keyClicks(w.PFilter->findChild<QLineEdit *>("EFS3"), "keil");
+        int anzahl = -1;
+        QString filter, titel;
+        QTimer::singleShot(0, &w, [&] {
+            if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
+                anzahl = dlg->AnzArt;
+                filter = dlg->Fs1;
+                titel = dlg->Titel;
+                dlg->reject();
+            }
+        });
+        w.Drucken();
+        QCOMPARE(anzahl, 1);
+        QCOMPARE(filter, QString("Artikelbezeichnung [keil*], "));
+        QCOMPARE(titel, QString("Alle Lagerorte / Alle Artikel / * alle Lieferanten"));
+        const StringGrid &sg = PrnLbDlg->SgDat;
+        QCOMPARE(sg.rowCount(), 2);
+        QCOMPARE(sg.row(0).mid(1), (QStringList{"Lagerort", "Artikelbezeichnung", "Artikelnummer/Typ", "Bestand",
+                                                "Min.-Bestand", "Einheit"}));
+        QCOMPARE(sg.cell(0, 1), QString::number(site.lagRiemen));
+        QCOMPARE(sg.cell(4, 1), QString("7,00~"));
+    }
+
+    void emptyListKeepsOneHiddenRow()
+    {
+        ArticleSite site;
+        PrintForms forms;
+        AktModul = 22;
+        TLagFDatDlg w;
+        QCOMPARE(w.Sg1->rows().totalRowCount(), 1);
+        QVERIFY(w.Sg1->isRowHidden(0));
+        QCOMPARE(w.datenZeilen(), 0);
+        QVERIFY(w.windowTitle().startsWith("0 Lagerartikel von"));
+        // A database without locations got "Standard".
+        QCOMPARE(w.TV1->topLevelItem(0)->child(0)->text(0), QString("Standard"));
+        bool dialog = false;
+        QTimer::singleShot(0, &w, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                dialog = true;
+                modal->close();
+            }
+        });
+        w.Sg1->setCurrentRow(0);
+        w.Drucken();
+        w.LagerartikelLoeschen();
+        w.Bestellen();
+        QCoreApplication::processEvents();
+        QVERIFY(!dialog);
+        QVERIFY(site.messages.texts().isEmpty());
+        QVERIFY(!w.PmArtikel->isEnabled());
+    }
+
+    void deletingTheLastRowLeavesTheHiddenRow()
+    {
+        ArticleSite site;
+        AktModul = 22;
+        insertRow(site.db(), "LagDaten", {"Lag_ArtId", "Lag_Bestand"}, {site.lager, 1});
+        TLagFDatDlg w;
+        QCOMPARE(w.datenZeilen(), 1);
+        w.Sg1->setCurrentRow(0);
+        site.messages.answerWith(MsgButton::Yes);
+        w.LagerartikelLoeschen();
+        QCOMPARE(w.Sg1->rows().totalRowCount(), 1);
+        QVERIFY(w.Sg1->isRowHidden(0));
+        QVERIFY(w.windowTitle().startsWith("0 Lagerartikel von"));
+    }
+
+    void reactivationRefreshesTheListedRows()
+    {
+        StockSite site;
+        AktModul = 22;
+        TLagFDatDlg w;
+        w.FormActivate();
+        const int spalte = w.Sg1->columnOfKey("LAG_ID#");
+        site.db().exec("update LagDaten set Lag_Bestand = 1 where Lag_Id = ?", {site.lagRiemen});
+        insertRow(site.db(), "LagDaten", {"Lag_ArtId"}, {insertRow(site.db(), "ArtDaten", {"Art_Bezeichnung"}, {"Neu"})});
+        w.FormActivate();
+        QCOMPARE(w.Sg1->rowCount(), 3); // the set of rows stays until the next load
+        const int row = w.Sg1->findRow(spalte, site.lagRiemen);
+        QCOMPARE(w.Sg1->text(row, 4).trimmed(), QString("1,00"));
+        QCOMPARE(w.Sg1->value(row, 0).toInt(), 88); // 1 below the minimum of 5
+        QVERIFY(!w.PDaten->isVisible());
+    }
+
+    void columnWidthsAreStored()
+    {
+        StockSite site;
+        AktModul = 22;
+        TLagFDatDlg w;
+        const auto breite = [&site] {
+            return site.value("select t.Tab_FeldBreite from TabDaten t join TaiDaten i on i.Tai_FeldNr = t.Tab_TaiFeldNr "
+                              "and i.Tai_Bereich = 'LAG' where t.Tab_Bereich = 'LAG' and i.Tai_FeldId = 'ART_BEZEICHNUNG'")
+                .toInt();
+        };
+        emit w.Sg1->columnWidthChanged(2, 333);
+        QCOMPARE(breite(), 333);
+        w.SpaltenInOriginalbreite();
+        QCOMPARE(breite(), 200);
+        QCOMPARE(w.Sg1->columnWidth(2), 200);
+    }
+
+    void exportWritesTheSheet_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("datei");
+        QTest::newRow("without extension") << "Lager" << "Lager.xlsx";
+        QTest::newRow("upper case") << "Lager.XLSX" << "Lager.XLSX";
+    }
+    void exportWritesTheSheet()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, datei);
+        StockSite site;
+        AktModul = 22;
+        QTemporaryDir ordner;
+        QString vorschlag;
+        const auto vorher = setSaveFileChooser([&](QWidget *, const SaveFileRequest &r) {
+            vorschlag = r.fileName;
+            return ordner.filePath(name);
+        });
+        TLagFDatDlg w;
+        w.ExcelExport();
+        setSaveFileChooser(vorher);
+        QVERIFY(vorschlag.endsWith(" Lagerartikel"));
+        QVERIFY(QFileInfo::exists(ordner.filePath(datei)));
+    }
 };
 
-VEXA_TEST_MAIN(TestStockRules, TestStockOverviewData, TestStockItemOperations, TestLagFDatDlg)
+namespace {
+
+// SgDat as the stock window hands it over: the caption row and one row per stock item.
+void uebergeben(const QList<int> &lagIds)
+{
+    StringGrid &sg = PrnLbDlg->SgDat;
+    sg.clear();
+    sg.setColumnCount(2);
+    sg.appendRow({QString(), "Artikelbezeichnung"});
+    for (int id : lagIds)
+        sg.appendRow({QString::number(id), "x"});
+}
+
+const Page &seite(int n)
+{
+    return PrnPrevDlg->PP1->page(n);
+}
+
+// Page 1 as a picture in the temporary folder, to look at.
+void bildSpeichern(const QString &name)
+{
+    const QImage bild = renderPageImage(seite(1), 60);
+    QVERIFY(!bild.isNull());
+    bild.save(QDir::temp().filePath("vexa-" + name + ".png"));
+}
+
+QString geld(double wert)
+{
+    return FmtSettings.toCurrencyString(wert, printCurrency(), 2);
+}
+
+// Closes the preview as soon as it shows (the print routines let the event loop run while
+// they draw, before it is shown), keeping a copy of the pages it showed.
+void vorschauSchliessen(QList<Page> *gezeigt = nullptr)
+{
+    auto *timer = new QTimer(PrnPrevDlg);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, PrnPrevDlg, [timer, gezeigt] {
+        if (PrnPrevDlg->isVisible()) {
+            timer->stop();
+            if (gezeigt)
+                *gezeigt = PrnPrevDlg->PP1->pages();
+            PrnPrevDlg->reject();
+        }
+    });
+    timer->start();
+}
+
+void buchung(ArticleSite &site, int lagId, double ein, double aus, const QDateTime &datum)
+{
+    insertRow(site.db(), "LLIDaten", {"LLI_LagId", "LLI_AnzEin", "LLI_AnzAus", "LLI_Datum"}, {lagId, ein, aus, datum});
+}
+
+} // namespace
+
+class TestStockPrintouts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void normalListValuesTheStockUnrounded()
+    {
+        StockSite site;
+        PrintForms forms;
+        site.db().exec("update LagDaten set Lag_Bestand = 2.5 where Lag_Id = ?", {site.lagRiemen});
+        site.db().exec("update ArtDaten set Art_PreisEinheit = 4 where Art_Id in (?, ?)", {site.keilriemen, site.dichtung});
+        uebergeben({site.lagRiemen, site.lagDichtung, 999999});
+        NormlagerlisteDrucken(site.db(), "Liste Lagerartikel von: Alle", "keiner");
+        QCOMPARE(PrnPrevDlg->PP1->TotalPages(), 1);
+        // The item that is gone is skipped; 2.5 x 4.00 is 10.00, no stock is worth nothing.
+        QCOMPARE(textsAt(seite(1), PrnRechts), (QStringList{geld(10), geld(0), geld(10)}));
+        QCOMPARE(textsAt(seite(1), PrnLinks + 1940), (QStringList{"2,50", "0,00"}));
+        QVERIFY(seite(1).findText("Summe Lagerwert"));
+        QVERIFY(seite(1).findText("Liste Lagerartikel von: Alle"));
+        bildSpeichern("normlagerliste");
+    }
+
+    void subtotalIsTheSumSoFar()
+    {
+        StockSite site;
+        PrintForms forms;
+        site.db().exec("update ArtDaten set Art_PreisEinheit = 2 where Art_Id = ?", {site.keilriemen});
+        uebergeben(QList<int>(60, site.lagRiemen)); // 7 in stock: 14.00 a row
+        NormlagerlisteDrucken(site.db(), "Liste", "keiner");
+        const int seiten = PrnPrevDlg->PP1->TotalPages();
+        QVERIFY(seiten >= 3);
+        int zeilen = 0;
+        for (int n = 1; n <= seiten; ++n) {
+            QStringList werte = textsAt(seite(n), PrnRechts);
+            const QString summe = werte.takeLast();
+            zeilen += int(werte.size());
+            QVERIFY(seite(n).findText(n < seiten ? "Zwischensumme Lagerwert" : "Summe Lagerwert"));
+            QCOMPARE(summe, geld(14.0 * zeilen));
+        }
+        QCOMPARE(zeilen, 60);
+    }
+
+    void turnoverIncludesTheLastDay()
+    {
+        StockSite site;
+        PrintForms forms;
+        site.db().exec("update ArtDaten set Art_PreisEinheit = 4 where Art_Id = ?", {site.keilriemen});
+        buchung(site, site.lagRiemen, 9, 0, QDateTime(QDate(2025, 12, 31), QTime(23, 59)));
+        buchung(site, site.lagRiemen, 0, 2, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        buchung(site, site.lagRiemen, 5, 0, QDateTime(QDate(2026, 12, 31), QTime(15, 30)));
+        buchung(site, site.lagRiemen, 7, 0, QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+        uebergeben({site.lagRiemen, site.lagDichtung});
+        LagerumschlagDrucken(site.db(), "Lagerumschlag vom 01.01.2026 bis 31.12.2026 vonAlle", "keiner",
+                             QDate(2026, 1, 1), QDate(2026, 12, 31));
+        QCOMPARE(textsAt(seite(1), PrnLinks + 1940), (QStringList{"5,00", "0,00"}));
+        QCOMPARE(textsAt(seite(1), PrnLinks + 2170), (QStringList{"2,00", "0,00"}));
+        QCOMPARE(textsAt(seite(1), PrnRechts), (QStringList{geld(12), geld(0), geld(12)}));
+        QVERIFY(seite(1).findText("Summe Veränderung Lagerwert"));
+        QVERIFY(seite(1).findText("Lagerumschlag vom 01.01.2026 bis 31.12.2026 vonAlle"));
+        bildSpeichern("lagerumschlag");
+    }
+
+    void inventoryPrintsEveryLocationRowAtItsOwnLocation()
+    {
+        StockSite site;
+        PrintForms forms;
+        uebergeben({site.lagDichtung}); // the window's choice does not narrow the inventory
+        InventarlisteDrucken(site.db());
+        QCOMPARE(textsAt(seite(1), PrnLinks), (QStringList{"Inventarliste", "Lagerort", "Halle", "Keller", "Halle"}));
+        QCOMPARE(textsAt(seite(1), PrnLinks + 2360), (QStringList{"3,00", "4,00", "2,00"}));
+        QVERIFY(seite(1).findText("Keilriemen / "));
+        QVERIFY(seite(1).findText("Lager 6204 / "));
+        bildSpeichern("inventarliste");
+    }
+
+    void screenListRightAlignsNumbers()
+    {
+        ArticleSite site;
+        PrintForms forms;
+        StringGrid &sg = PrnLbDlg->SgDat;
+        sg.clear();
+        sg.setColumnCount(3);
+        sg.appendRow({QString(), "Artikelbezeichnung", "Bestand"});
+        sg.appendRow({"1", "Keilriemen", "1.234,50~"});
+        sg.appendRow({"2", "~Sonder", "2,00~"});
+        BildschirmlisteDrucken("Liste Lagerartikel von: Alle", "keiner");
+        const PageItem *zahl = seite(1).findText("1.234,50");
+        QVERIFY(zahl);
+        QCOMPARE(zahl->align, 1);
+        QCOMPARE(zahl->font.size, 9.0); // two narrow columns on a landscape page
+        QVERIFY(!seite(1).findText("1.234,50~"));
+        const PageItem *sonder = seite(1).findText("~Sonder");
+        QVERIFY(sonder);
+        QCOMPARE(sonder->align, 0);
+        QVERIFY(seite(1).findText("Textfilter:"));
+        bildSpeichern("lagerliste-bildschirm");
+    }
+
+    void dialogPassesTheTurnoverRangeIntoTheTitle()
+    {
+        FixedClock clock(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+        StockSite site;
+        PrintForms forms;
+        uebergeben({site.lagRiemen});
+        TPrinterLagDlg dlg(site.db());
+        dlg.AnzArt = 1;
+        dlg.Titel = "Alle Lagerorte / Alle Artikel / * alle Lieferanten";
+        dlg.show();
+        QVERIFY(dlg.RB2->isChecked());
+        QVERIFY(!dlg.Ed10->isEnabled());
+        QCOMPARE(dlg.P10->text(), QString("1"));
+        dlg.RB4->click();
+        QVERIFY(dlg.Ed10->isEnabled() && dlg.Ed11->isEnabled());
+        QList<Page> gezeigt;
+        vorschauSchliessen(&gezeigt);
+        dlg.BtnVorschauClick();
+        QCOMPARE(gezeigt.size(), 1);
+        QCOMPARE(PrnPrevDlg->Titel, QString("Lagerumschlag"));
+        QVERIFY(gezeigt[0].findText(
+            "Lagerumschlag vom 01.01.2026 bis 31.12.2026 vonAlle Lagerorte / Alle Artikel / * alle Lieferanten"));
+    }
+
+    void unreadableDateKeepsThePreviousOne()
+    {
+        FixedClock clock(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+        StockSite site;
+        TPrinterLagDlg dlg(site.db());
+        dlg.show();
+        dlg.RB4->click();
+        dlg.Ed10->setText("31.02.2026");
+        emit dlg.Ed10->editingFinished();
+        QCOMPARE(site.messages.texts(), QStringList{MessAlgText(97, "31.02.2026")});
+        QCOMPARE(dlg.von(), QDate(2026, 1, 1));
+        dlg.Ed11->setText("30.06.2026");
+        emit dlg.Ed11->editingFinished();
+        QCOMPARE(dlg.bis(), QDate(2026, 6, 30));
+    }
+
+    void progressBarAboveThousandItems_data()
+    {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<bool>("sichtbar");
+        QTest::newRow("1000") << 1000 << false;
+        QTest::newRow("1001") << 1001 << true;
+    }
+    void progressBarAboveThousandItems()
+    {
+        QFETCH(int, anzahl);
+        QFETCH(bool, sichtbar);
+        StockSite site;
+        PrintForms forms;
+        uebergeben(QList<int>(anzahl, site.lagRiemen));
+        TPrinterLagDlg dlg(site.db());
+        dlg.AnzArt = anzahl;
+        dlg.show();
+        bool warSichtbar = false;
+        int beginn = -1;
+        QTimer::singleShot(0, &dlg, [&] {
+            warSichtbar = dlg.LPB->isVisible();
+            beginn = dlg.LPB->value();
+        });
+        vorschauSchliessen();
+        dlg.BtnVorschauClick();
+        QCOMPARE(!dlg.LPB->isHidden(), sichtbar);
+        QCOMPARE(!dlg.LListe->isHidden(), sichtbar);
+        QCOMPARE(dlg.LPB->maximum(), anzahl + 1);
+        QCOMPARE(warSichtbar, sichtbar);
+        if (sichtbar) {
+            QCOMPARE(beginn, 0);
+            QCOMPARE(DruckFortschritt, anzahl);
+        }
+        QVERIFY(!dlg.Timer1->isActive());
+    }
+};
+
+VEXA_TEST_MAIN(TestStockRules, TestStockOverviewData, TestStockItemOperations, TestLagFDatDlg, TestStockPrintouts)
 #include "tst_stockoverview.moc"
