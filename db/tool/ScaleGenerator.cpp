@@ -9,6 +9,7 @@ namespace {
 // Per factor 1: 50 buildings of 8 trades with 6 installations of 3 components each.
 constexpr int BuildingsPerFactor = 50;
 constexpr int ArticlesPerFactor = 50000;
+constexpr int UsedArticlesPerFactor = 20000;
 // The ten years of work orders, up to three weeks ahead, made a year per transaction.
 constexpr int FirstDay = -3650;
 constexpr int LastDay = 21;
@@ -431,6 +432,49 @@ begin
 end
 )";
 
+// The use of the generated articles: the first of them that have a type are planned as spare
+// parts of a generated task and sit in the parts list of a generated item; every fourth was
+// used on the last work order done for its task.
+const char *ArticleUseSql = R"(
+execute block (first_article integer = ?, used integer = ?, first_task integer = ?, first_item integer = ?)
+as
+  declare variable art integer;
+  declare variable tasks integer;
+  declare variable items integer;
+  declare variable wat integer;
+  declare variable agr integer;
+  declare variable wal integer;
+begin
+  select count(*) from WatDaten where Wat_Id >= :first_task into :tasks;
+  select count(*) from AgrDaten where Agr_Id >= :first_item into :items;
+  if (tasks = 0 or items = 0) then
+    exit;
+  for select Art_Id from ArtDaten where Art_Id >= :first_article and Art_AtpId is not null
+       order by Art_Id rows :used into :art do
+  begin
+    select min(Wat_Id) from WatDaten where Wat_Id >= :first_task + mod(:art * 13, :tasks) into :wat;
+    if (wat is not null) then
+    begin
+      insert into WerDaten (Wer_Id, Wer_WatId, Wer_ArtId, Wer_Anzahl)
+      values (next value for GEN_WER_ID, :wat, :art, 1 + mod(:art, 3));
+      if (mod(art, 4) = 0) then
+      begin
+        wal = null;
+        select first 1 Wal_Id from WalDaten where Wal_WatId = :wat and Wal_Status = 4
+         order by Wal_IstDatum desc into :wal;
+        if (wal is not null) then
+          insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl, Ers_Status)
+          values (next value for GEN_ERS_ID, :wal, :art, 1 + mod(:art, 2), 1);
+      end
+    end
+    select min(Agr_Id) from AgrDaten where Agr_Id >= :first_item + mod(:art * 7, :items) into :agr;
+    if (agr is not null) then
+      insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId, Arl_Anzahl)
+      values (next value for GEN_ARL_ID, :agr, :art, 1 + mod(:art, 5));
+  end
+end
+)";
+
 } // namespace
 
 ScaleGenerator::ScaleGenerator(Db &db, double factor, Progress progress)
@@ -440,13 +484,14 @@ ScaleGenerator::ScaleGenerator(Db &db, double factor, Progress progress)
 
 void ScaleGenerator::run()
 {
-    for (const char *table : {"AgrDaten", "WatDaten", "WalDaten", "ErsDaten", "ZwaDaten", "ArtDaten"})
+    for (const char *table : {"AgrDaten", "WatDaten", "WalDaten", "ErsDaten", "ZwaDaten", "ArtDaten", "WerDaten", "ArlDaten"})
         m_before.insert(table, count(table));
     equipment();
     tasks();
     workOrders();
     readings();
     articles();
+    articleUse();
 }
 
 void ScaleGenerator::equipment()
@@ -482,9 +527,21 @@ void ScaleGenerator::readings()
 
 void ScaleGenerator::articles()
 {
+    m_firstArticle = m_db.value("select gen_id(GEN_ART_ID, 0) + 1 from rdb$database").toInt();
     const int articles = std::max(200, qRound(ArticlesPerFactor * m_factor));
     m_db.transaction([&](Tx &tx) { tx.exec(ArticlesSql, {articles}); });
     report("Artikel", "ArtDaten");
+}
+
+void ScaleGenerator::articleUse()
+{
+    const int used = std::max(80, qRound(UsedArticlesPerFactor * m_factor));
+    const qint64 ers = count("ErsDaten");
+    m_db.transaction([&](Tx &tx) { tx.exec(ArticleUseSql, {m_firstArticle, used, m_firstTask, m_firstItem}); });
+    report("Artikel als Wartungsersatzteil", "WerDaten");
+    report("Artikel in Stücklisten", "ArlDaten");
+    if (m_progress)
+        m_progress("Verbrauchte Artikel", count("ErsDaten") - ers);
 }
 
 qint64 ScaleGenerator::count(const QString &table) const

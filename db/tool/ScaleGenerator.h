@@ -9,9 +9,10 @@ class Db;
 
 // Adds a generated mid-size site to a database that holds the demo data set, for the benchmarks:
 // factor 1 gives about 10,000 equipment items, 30,000 tasks, 500,000 work orders over ten years and
-// 200,000 spare-part rows and 50,000 articles in 200 groups. The rows are made inside the
-// database by blocks that take their counts as parameters, one chunk per transaction; types,
-// staff, companies, templates and the articles the tasks plan are those of the demo data set.
+// 200,000 spare-part rows and 50,000 articles in 200 groups, 20,000 of which tasks plan and
+// parts lists hold. The rows are made inside the database by blocks that take their counts as
+// parameters, one chunk per transaction; types, staff, companies, templates and the articles
+// the first tasks plan are those of the demo data set.
 class ScaleGenerator
 {
 public:
@@ -27,6 +28,7 @@ private:
     void workOrders();
     void readings();
     void articles();
+    void articleUse();
     qint64 count(const QString &table) const;
     void report(const QString &step, const QString &table);
 
@@ -35,5 +37,6 @@ private:
     Progress m_progress;
     int m_firstItem = 0;
     int m_firstTask = 0;
+    int m_firstArticle = 0;
     QHash<QString, qint64> m_before;
 };

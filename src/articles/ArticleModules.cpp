@@ -1,6 +1,7 @@
 #include "ArticleModules.h"
 
 #include "ArtDatDialog.h"
+#include "ArtInfDialog.h"
 #include "LagFDatDialog.h"
 #include "ModuleRegistry.h"
 
@@ -8,4 +9,5 @@ void registerArticleModules()
 {
     ModuleRegistry::instance().addWindow(12, [](QWidget *parent) { return new TArtDatDlg(parent); });
     ModuleRegistry::instance().addWindow(22, [](QWidget *parent) { return new TLagFDatDlg(parent); });
+    ModuleRegistry::instance().addWindow(37, [](QWidget *parent) { return new TArtInfDlg(parent); });
 }
