@@ -126,6 +126,7 @@ private slots:
     void alignToPage();
     void typeFileWrittenOnClose();
     void exportSheet();
+    void layoutWritesAreWhole();
 };
 
 void TestEquipmentList::computedValues_data()
@@ -318,6 +319,25 @@ void TestEquipmentList::exportSheet()
     setSaveFileChooser({});
     QVERIFY(QFile::exists(chosen + ".xlsx"));
     QVERIFY(xlsxPart(chosen + ".xlsx", "xl/workbook.xml").contains("name=\"Aggregate\""));
+}
+
+void TestEquipmentList::layoutWritesAreWhole()
+{
+    ListSite site;
+    // The database refuses any layout row of catalogue entry 4.
+    site.db().exec("create exception E_TEST_REFUSED 'refused'");
+    site.db().exec("create trigger TAB_TEST_BI for TabDaten before insert as begin "
+                   "if (new.Tab_TaiFeldNr = 4) then exception E_TEST_REFUSED; end");
+    QVERIFY_THROWS_EXCEPTION(DbError, openModuleWindow<TAgrUbsDlg>(41));
+    QCOMPARE(site.layout(), QStringList());
+
+    site.db().exec("drop trigger TAB_TEST_BI");
+    auto w = openModuleWindow<TAgrUbsDlg>(41);
+    const QStringList before = site.layout();
+    site.db().exec("create trigger TAB_TEST_BU for TabDaten before update as begin "
+                   "if (new.Tab_TaiFeldNr = 4) then exception E_TEST_REFUSED; end");
+    QVERIFY_THROWS_EXCEPTION(DbError, w->BtnSeitenbreiteClick());
+    QCOMPARE(site.layout(), before);
 }
 
 VEXA_TEST_MAIN(TestEquipmentList)
