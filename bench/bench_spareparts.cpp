@@ -53,9 +53,14 @@ double bareSql(Db &db, const QList<Statement> &statements)
         Runs);
 }
 
-void line(const char *what, double ms, double sql, qsizetype statements)
+// The work's time next to that of its statements, then each statement's own time.
+void line(Db &db, const char *what, double ms, const QList<Statement> &statements)
 {
-    std::printf("%-40s %10.1f %12.1f %10lld %7.2f\n", what, ms, sql, qlonglong(statements), sql > 0 ? ms / sql : 0.0);
+    const double sql = bareSql(db, statements);
+    std::printf("%-40s %10.1f %12.1f %10lld %7.2f\n", what, ms, sql, qlonglong(statements.size()),
+                sql > 0 ? ms / sql : 0.0);
+    for (const Statement &s : statements)
+        std::printf("  %8.1f ms  %s ...\n", bareSql(db, {s}), qPrintable(s.sql.simplified().left(70)));
 }
 
 template <typename Window>
@@ -110,15 +115,13 @@ int main(int argc, char **argv)
         lines = overview.load(SparePartsMode::Both, types, {}, QDate(year, 1, 1), QDate(year, 12, 31)).size();
     };
     const QList<Statement> loadSql = statementsOf(load);
-    line("spare parts of a year, mode 0", bench::median(load, Runs), bareSql(db, loadSql), loadSql.size());
+    line(db, "spare parts of a year, mode 0", bench::median(load, Runs), loadSql);
     std::printf("  (%lld lines)\n", qlonglong(lines));
 
     const QList<Statement> artInfSql = statementsOf([] { openWindow<TArtInfDlg>(37); });
-    line("open \"Wartungsersatzteile\" (37)", bench::median([] { openWindow<TArtInfDlg>(37); }, Runs),
-         bareSql(db, artInfSql), artInfSql.size());
+    line(db, "open \"Wartungsersatzteile\" (37)", bench::median([] { openWindow<TArtInfDlg>(37); }, Runs), artInfSql);
 
     const QList<Statement> agrUbsSql = statementsOf([] { openWindow<TAgrUbsDlg>(41); });
-    line("open \"Aggregateliste\" (41)", bench::median([] { openWindow<TAgrUbsDlg>(41); }, Runs),
-         bareSql(db, agrUbsSql), agrUbsSql.size());
+    line(db, "open \"Aggregateliste\" (41)", bench::median([] { openWindow<TAgrUbsDlg>(41); }, Runs), agrUbsSql);
     return 0;
 }

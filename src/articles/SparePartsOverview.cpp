@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 
 SparePartsPeriod SparePartsPeriod::initial(const QDate &today)
 {
@@ -49,19 +51,20 @@ const char *const PlannedParts =
     "from WerDaten join WatDaten on Wat_Id = Wer_WatId join AgrDaten on Agr_Id = Wat_AgrId "
     "group by Wer_ArtId, Agr_AtpId) s "
     "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
-    "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId "
-    "order by Art_Bezeichnung, s.ArtId, s.AgrAtpId";
+    "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
 
-// The work-order date carries a time of day: the last day counts up to its midnight.
+// The work-order date carries a time of day: the last day counts up to its midnight. The
+// orders of the period are found by their date first ("+ 0" keeps the optimiser from reading
+// every used part to reach them by key).
 const char *const UsedParts =
     "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
     "t.Atp_Bezeichnung, t.Atp_Icon "
     "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
-    "from ErsDaten join WalDaten on Wal_Id = Ers_WalId join AgrDaten on Agr_Id = Wal_AgrId "
+    "from WalDaten join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id = Wal_AgrId "
     "where Wal_IstDatum >= ? and Wal_IstDatum < ? group by Ers_ArtId, Agr_AtpId) s "
     "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
     "left join KonDaten on Kon_Id = Art_KonId "
-    "where s.Anzahl > 0 order by Art_Bezeichnung, s.ArtId, s.AgrAtpId";
+    "where s.Anzahl > 0";
 
 struct PartRow
 {
@@ -73,7 +76,8 @@ struct PartRow
     QVariant icon;
 };
 
-// The rows of each article type, in query order.
+// The rows of each article type, by article name, article and equipment type. They are
+// sorted here rather than by the database, which would sort the whole wide rows.
 using RowsByType = QHash<int, QList<PartRow>>;
 
 RowsByType byType(const DbRows &rows)
@@ -94,6 +98,10 @@ RowsByType byType(const DbRows &rows)
         p.agrTypName = r.size() > 10 ? r.at(10).toString() : QString();
         out[r.at(3).toInt()] << p;
     }
+    for (QList<PartRow> &list : out)
+        std::sort(list.begin(), list.end(), [](const PartRow &a, const PartRow &b) {
+            return std::tie(a.bezeichnung, a.artId, a.agrAtpId) < std::tie(b.bezeichnung, b.artId, b.agrAtpId);
+        });
     return out;
 }
 

@@ -173,6 +173,7 @@ void TAgrUbsDlg::SpaltenLaden()
         columns << c;
     }
     SgAnz->setColumns(columns);
+    SgAnz->setHeaderRowHeight(0, 24);
     SgAnz->rows().clearSortOrder();
     SgAnz->clearFilters();
     FilterMaskeAufbauen();
