@@ -66,6 +66,7 @@ TArtInfDlg::TArtInfDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
     if (FmBldDlg)
         Sg1->setImages(FmBldDlg->IlAtpTree.images);
     setCentralWidget(Sg1);
+    Sg1->viewport()->installEventFilter(this);
 
     PopupMenu1 = new QMenu(this);
     MnuArtikel = PopupMenu1->addAction(commandIcon(Command::Search), QStringLiteral("Artikel nachschlagen"), this,
@@ -210,10 +211,11 @@ void TArtInfDlg::spaltenBreiten()
     Sg1->setColumnWidth(ColBez, std::max(rest, 0));
 }
 
-void TArtInfDlg::resizeEvent(QResizeEvent *event)
+bool TArtInfDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    ModuleWindow::resizeEvent(event);
-    spaltenBreiten();
+    if (CB0 && watched == Sg1->viewport() && event->type() == QEvent::Resize)
+        spaltenBreiten();
+    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TArtInfDlg::LadeDaten()

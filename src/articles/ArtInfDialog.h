@@ -22,7 +22,7 @@ public:
 
     explicit TArtInfDlg(QWidget *parent = nullptr);
 
-    QComboBox *CB0;
+    QComboBox *CB0 = nullptr;
     QDateEdit *PStart;
     QDateEdit *PEnde;
     QToolButton *BtnFilter;
@@ -55,7 +55,7 @@ public:
 protected:
     void firstActivation() override;
     void activated() override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void PopupMenu1Popup();

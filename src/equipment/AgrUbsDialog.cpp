@@ -56,6 +56,7 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     if (FmBldDlg)
         SgAnz->setImages(FmBldDlg->IlAtpTree.images);
     setCentralWidget(SgAnz);
+    SgAnz->installEventFilter(this);
     connect(SgAnz, &ListGrid::columnWidthChanged, this, &TAgrUbsDlg::SgAnzUpdateColumnSize);
     connect(&SgAnz->rows(), &ListGridModel::orderChanged, this, &TAgrUbsDlg::showCaption);
 
@@ -71,7 +72,7 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     schliessen->setText(QStringLiteral("Schliessen"));
     connect(schliessen, &QToolButton::clicked, PFilter, &QWidget::hide);
     filterLayout->addWidget(schliessen, 0, Qt::AlignRight);
-    PFilter->resize(330, 320);
+    PFilter->resize(360, 320);
     PFilter->hide();
 
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
@@ -396,8 +397,9 @@ void TAgrUbsDlg::placeFilterPanel()
     PFilter->move(grid.right() - 10 - PFilter->width(), grid.top() + 28);
 }
 
-void TAgrUbsDlg::resizeEvent(QResizeEvent *event)
+bool TAgrUbsDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    ModuleWindow::resizeEvent(event);
-    placeFilterPanel();
+    if (watched == SgAnz && PFilter && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeFilterPanel();
+    return ModuleWindow::eventFilter(watched, event);
 }

@@ -29,7 +29,7 @@ public:
     QMenu *CL1Menu;
     ListGrid *SgAnz;
     QToolButton *BtnFilter;
-    QGroupBox *PFilter;
+    QGroupBox *PFilter = nullptr;
     QTimer *Timer1;
 
     // The type choice: the entries' ids, in the order of the checklist's actions.
@@ -56,7 +56,7 @@ public:
 
 protected:
     void activated() override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillTypes();
