@@ -59,15 +59,22 @@ QList<LayoutField> ColumnLayout::fields(const QList<int> &defaultFeldNrs)
 
 void ColumnLayout::storeWidth(const QString &feldId, int width)
 {
+    storeWidths({{feldId, width}});
+}
+
+void ColumnLayout::storeWidths(const QList<QPair<QString, int>> &widths)
+{
     m_db.transaction([&](Tx &tx) {
-        const QVariant feldNr = tx.value(
-            "select Tab_TaiFeldNr from TabDaten "
-            "join TaiDaten on Tai_Bereich = Tab_Bereich and Tai_FeldNr = Tab_TaiFeldNr "
-            "where Tab_BenId = ? and Tab_Bereich = ? and Tab_Typ = ? and Tai_FeldId = ?",
-            {m_benId, m_bereich, m_typ, feldId});
-        if (feldNr.isValid())
-            tx.exec("execute procedure TAB_UPD(?, ?, ?, ?, ?)",
-                    {m_benId, m_bereich, m_typ, feldNr.toInt(), std::max(width, MinimumWidth)});
+        for (const auto &[feldId, width] : widths) {
+            const QVariant feldNr = tx.value(
+                "select Tab_TaiFeldNr from TabDaten "
+                "join TaiDaten on Tai_Bereich = Tab_Bereich and Tai_FeldNr = Tab_TaiFeldNr "
+                "where Tab_BenId = ? and Tab_Bereich = ? and Tab_Typ = ? and Tai_FeldId = ?",
+                {m_benId, m_bereich, m_typ, feldId});
+            if (feldNr.isValid())
+                tx.exec("execute procedure TAB_UPD(?, ?, ?, ?, ?)",
+                        {m_benId, m_bereich, m_typ, feldNr.toInt(), std::max(width, MinimumWidth)});
+        }
     });
 }
 

@@ -42,6 +42,8 @@ public:
     QList<LayoutField> fields(const QList<int> &defaultFeldNrs);
     // Stores the width the user gave the column of that field id.
     void storeWidth(const QString &feldId, int width);
+    // Stores the widths of several columns (field id, width) together: all or none.
+    void storeWidths(const QList<QPair<QString, int>> &widths);
     // The catalogue's default width of a field id, 0 when the area has no such field.
     int catalogueWidth(const QString &feldId);
 

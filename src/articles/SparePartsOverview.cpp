@@ -1,0 +1,330 @@
+#include "SparePartsOverview.h"
+
+#include "Db.h"
+#include "DmKonDb.h"
+#include "VarGlobal.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+SparePartsPeriod SparePartsPeriod::initial(const QDate &today)
+{
+    const int year = today.addDays(-365).year();
+    SparePartsPeriod p;
+    p.m_start = p.m_rememberedStart = QDate(year, 1, 1);
+    p.m_end = p.m_rememberedEnd = QDate(year, 12, 31);
+    return p;
+}
+
+void SparePartsPeriod::pickStart(const QDate &start)
+{
+    if (m_rememberedEnd > m_rememberedStart)
+        m_end = m_end.addDays(m_rememberedStart.daysTo(m_rememberedEnd));
+    if (m_end < start)
+        m_end = start;
+    m_start = start;
+    m_rememberedStart = start;
+}
+
+void SparePartsPeriod::pickEnd(const QDate &end)
+{
+    m_end = end;
+    m_rememberedEnd = end;
+}
+
+namespace {
+
+const char *const TypesWithPlannedParts =
+    "select Atp_Id from AtpDaten where exists (select 1 from ArtDaten join WerDaten on Wer_ArtId = Art_Id "
+    "where Art_AtpId = Atp_Id) order by Atp_Bezeichnung, Atp_Id";
+
+// One row per article and equipment type; the article's columns come along, so that an
+// article id without an article row drops out here.
+const char *const PlannedParts =
+    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+    "t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung "
+    "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Wer_Anzahl) as Anzahl "
+    "from WerDaten join WatDaten on Wat_Id = Wer_WatId join AgrDaten on Agr_Id = Wat_AgrId "
+    "group by Wer_ArtId, Agr_AtpId) s "
+    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+    "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
+
+// The work-order date carries a time of day: the last day counts up to its midnight. The
+// orders of the period are found by their date first ("+ 0" keeps the optimiser from reading
+// every used part to reach them by key).
+const char *const UsedParts =
+    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+    "t.Atp_Bezeichnung, t.Atp_Icon "
+    "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
+    "from WalDaten join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id = Wal_AgrId "
+    "where Wal_IstDatum >= ? and Wal_IstDatum < ? group by Ers_ArtId, Agr_AtpId) s "
+    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+    "left join KonDaten on Kon_Id = Art_KonId "
+    "where s.Anzahl > 0";
+
+struct PartRow
+{
+    int artId = 0;
+    int agrAtpId = 0;
+    double anzahl = 0;
+    QVariant rawAnzahl;
+    QString bezeichnung, techBez, bstNummer, lieferant, typName, agrTypName;
+    QVariant icon;
+};
+
+// The rows of each article type, by article name, article and equipment type. They are
+// sorted here rather than by the database, which would sort the whole wide rows.
+using RowsByType = QHash<int, QList<PartRow>>;
+
+RowsByType byType(const DbRows &rows)
+{
+    RowsByType out;
+    for (const DbRow &r : rows) {
+        PartRow p;
+        p.artId = r.at(0).toInt();
+        p.agrAtpId = r.at(1).toInt();
+        p.rawAnzahl = r.at(2);
+        p.anzahl = r.at(2).toDouble();
+        p.bezeichnung = r.at(4).toString();
+        p.techBez = r.at(5).toString();
+        p.bstNummer = r.at(6).toString();
+        p.lieferant = r.at(7).toString();
+        p.typName = r.at(8).toString();
+        p.icon = r.at(9);
+        p.agrTypName = r.size() > 10 ? r.at(10).toString() : QString();
+        out[r.at(3).toInt()] << p;
+    }
+    for (QList<PartRow> &list : out)
+        std::sort(list.begin(), list.end(), [](const PartRow &a, const PartRow &b) {
+            return std::tie(a.bezeichnung, a.artId, a.agrAtpId) < std::tie(b.bezeichnung, b.artId, b.agrAtpId);
+        });
+    return out;
+}
+
+using Pair = std::pair<int, int>;
+
+} // namespace
+
+QList<int> SparePartsOverview::plannedArticleTypes() const
+{
+    QList<int> ids;
+    for (const DbRow &r : m_db.rows(TypesWithPlannedParts))
+        ids << r.at(0).toInt();
+    return ids;
+}
+
+QList<SparePartLine> SparePartsOverview::load(SparePartsMode mode, const QList<int> &articleTypes,
+                                              const SparePartsFilter &filter, const QDate &start,
+                                              const QDate &end) const
+{
+    QList<int> visible;
+    for (int t : articleTypes)
+        if (!filter.artTypes.contains(t) && !visible.contains(t))
+            visible << t;
+    const bool withPlanned = mode != SparePartsMode::Used;
+    const bool withUsed = mode != SparePartsMode::Planned;
+    // The group suffix names the equipment types of the one visible article type.
+    const bool withSuffix = visible.size() == 1;
+
+    RowsByType planned, used;
+    if (withPlanned || withSuffix)
+        planned = byType(m_db.rows(PlannedParts));
+    if (withUsed)
+        used = byType(m_db.rows(UsedParts, {start.startOfDay(), end.addDays(1).startOfDay()}));
+
+    QString suffix;
+    if (withSuffix) {
+        std::map<std::pair<QString, int>, bool> names;
+        for (const PartRow &p : planned.value(visible.first()))
+            if (!p.agrTypName.isEmpty() && !filter.agrTypes.contains(p.agrAtpId))
+                names[{p.agrTypName, p.agrAtpId}] = true;
+        QStringList list;
+        for (const auto &n : names)
+            list << n.first.first;
+        if (!list.isEmpty())
+            suffix = QStringLiteral("  (von ") + list.join(QStringLiteral(", ")) + u')';
+    }
+
+    QList<SparePartLine> lines;
+    QString currentGroup;
+    bool firstGroup = true;
+    const auto article = [&](const PartRow &p) {
+        if (firstGroup || p.typName != currentGroup) {
+            if (!firstGroup)
+                lines << SparePartLine{.kind = SparePartLine::Blank};
+            SparePartLine g{.kind = SparePartLine::Group};
+            g.icon = p.icon;
+            g.text = p.typName.toUpper() + suffix;
+            g.merged = !suffix.isEmpty();
+            lines << g;
+            currentGroup = p.typName;
+            firstGroup = false;
+        }
+        SparePartLine l;
+        l.artId = p.artId;
+        l.agrAtpId = p.agrAtpId;
+        l.bezeichnung = p.bezeichnung;
+        l.techBez = p.techBez;
+        l.bstNummer = p.bstNummer;
+        l.lieferant = p.lieferant;
+        lines << l;
+        return qsizetype(lines.size() - 1);
+    };
+
+    for (int t : visible) {
+        QList<PartRow> usedRows;
+        for (const PartRow &u : used.value(t))
+            if (!filter.agrTypes.contains(u.agrAtpId))
+                usedRows << u;
+        QHash<Pair, double> usedSum;
+        for (const PartRow &u : usedRows)
+            usedSum.insert({u.artId, u.agrAtpId}, u.anzahl);
+
+        QSet<Pair> shown;
+        if (withPlanned) {
+            for (const PartRow &p : planned.value(t)) {
+                if (filter.agrTypes.contains(p.agrAtpId))
+                    continue;
+                const qsizetype i = article(p);
+                lines[i].first = p.rawAnzahl;
+                if (mode == SparePartsMode::Both && usedSum.contains({p.artId, p.agrAtpId})) {
+                    lines[i].second = usedSum.value({p.artId, p.agrAtpId});
+                    shown.insert({p.artId, p.agrAtpId});
+                }
+            }
+        }
+        if (withUsed) {
+            for (const PartRow &u : usedRows) {
+                if (shown.contains({u.artId, u.agrAtpId}))
+                    continue;
+                const qsizetype i = article(u);
+                (mode == SparePartsMode::Used ? lines[i].first : lines[i].second) = u.anzahl;
+            }
+        }
+    }
+    return lines;
+}
+
+QList<SparePartsTypeCount> SparePartsOverview::articleTypeCounts() const
+{
+    QList<SparePartsTypeCount> out;
+    for (const DbRow &r : m_db.rows("select Atp_Id, Atp_Bezeichnung, Atp_Icon, count(*) from AtpDaten "
+                                    "join ArtDaten on Art_AtpId = Atp_Id join WerDaten on Wer_ArtId = Art_Id "
+                                    "group by Atp_Id, Atp_Bezeichnung, Atp_Icon order by Atp_Bezeichnung, Atp_Id"))
+        out << SparePartsTypeCount{r.at(0).toInt(), r.at(1).toString(), r.at(2), r.at(3).toInt()};
+    return out;
+}
+
+QList<SparePartsTypeCount> SparePartsOverview::equipmentTypeCounts(const QSet<int> &hiddenArtTypes) const
+{
+    QList<SparePartsTypeCount> out;
+    for (const DbRow &r : m_db.rows(
+             "select e.Atp_Id, e.Atp_Bezeichnung, e.Atp_Icon, Art_AtpId, count(*) from WerDaten "
+             "join ArtDaten on Art_Id = Wer_ArtId join WatDaten on Wat_Id = Wer_WatId "
+             "join AgrDaten on Agr_Id = Wat_AgrId join AtpDaten e on e.Atp_Id = Agr_AtpId "
+             "group by e.Atp_Id, e.Atp_Bezeichnung, e.Atp_Icon, Art_AtpId order by e.Atp_Bezeichnung, e.Atp_Id")) {
+        if (hiddenArtTypes.contains(r.at(3).toInt()))
+            continue;
+        const int id = r.at(0).toInt();
+        if (!out.isEmpty() && out.last().atpId == id)
+            out.last().count += r.at(4).toInt();
+        else
+            out << SparePartsTypeCount{id, r.at(1).toString(), r.at(2), r.at(4).toInt()};
+    }
+    return out;
+}
+
+QString SparePartsOverview::caption(bool filterDown, const SparePartsFilter &filter)
+{
+    return filterDown && !filter.isEmpty() ? QStringLiteral("Wartungsersatzteile (Filter aktiv)")
+                                           : QStringLiteral("Wartungsersatzteile");
+}
+
+SparePartArticle SparePartDetail::article(int artId) const
+{
+    SparePartArticle a;
+    const DbRows rows = m_db.rows("select Atp_Bezeichnung, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Art_KonId, "
+                                  "Art_StkEinheit, Art_Einheit, Art_Preis, Art_Bemerkung from ArtDaten "
+                                  "left join AtpDaten on Atp_Id = Art_AtpId where Art_Id = ?",
+                                  {artId});
+    if (rows.isEmpty())
+        return a;
+    const DbRow &r = rows.first();
+    a.found = true;
+    a.typ = r.at(0).toString();
+    a.bezeichnung = r.at(1).toString();
+    a.techBez = r.at(2).toString();
+    a.bstNummer = r.at(3).toString();
+    if (!r.at(4).isNull() && DBKon)
+        a.lieferant = DBKon->LieferantenText(r.at(4).toInt()).text;
+    a.einheit = r.at(6).toString();
+    a.lieferung = lieferungText(r.at(5), a.einheit, r.at(7));
+    a.info = r.at(8).toString();
+    return a;
+}
+
+QList<SparePartTaskRow> SparePartDetail::taskRows(int artId, const QSet<int> &hiddenAgrTypes) const
+{
+    QList<SparePartTaskRow> out;
+    for (const DbRow &r : m_db.rows("select Agr_AtpId, Agr_Bezeichnung, Agr_MaschNr, Agr_BenAdr, Wat_Bezeichnung, "
+                                    "Wer_Anzahl from WerDaten join WatDaten on Wat_Id = Wer_WatId "
+                                    "join AgrDaten on Agr_Id = Wat_AgrId where Wer_ArtId = ? "
+                                    "order by Agr_Bezeichnung, Agr_Id, Wer_Id",
+                                    {artId})) {
+        if (hiddenAgrTypes.contains(r.at(0).toInt()))
+            continue;
+        out << SparePartTaskRow{r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4).toString(),
+                                r.at(5).toDouble()};
+    }
+    return out;
+}
+
+QString SparePartDetail::lieferungText(const QVariant &stkEinheit, const QString &einheit, const QVariant &preis)
+{
+    if (stkEinheit.isNull())
+        return {};
+    QString text = FmtSettings.toString(stkEinheit.toDouble(), 'g', QLocale::FloatingPointShortest) + u' ' + einheit
+                   + QStringLiteral(" pro Verpakungseinheit (VE)");
+    if (!preis.isNull())
+        text += QStringLiteral(" zum Preis von ")
+                + FmtSettings.toCurrencyString(preis.toDouble(), FmtSettings.currencySymbol(), 2)
+                      .replace(QChar::Nbsp, u' ')
+                + QStringLiteral(" pro VE");
+    return text;
+}
+
+QString SparePartDetail::caption(double anzahl, const QString &einheit, bool filter)
+{
+    QLocale plain = FmtSettings;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return QStringLiteral("Wartungsersatzteile ") + plain.toString(anzahl, 'g', QLocale::FloatingPointShortest) + u' '
+           + einheit
+           + (filter ? QStringLiteral(" (Detailliste Aggregatewartungen; FILTER-Aktiv)")
+                     : QStringLiteral(" (Detailliste Aggregatewartungen)"));
+}
+
+QSet<int> idsFromLines(const QStringList &lines)
+{
+    QSet<int> ids;
+    for (const QString &line : lines) {
+        bool ok = false;
+        const int id = line.trimmed().toInt(&ok);
+        if (ok)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+QStringList linesFromIds(const QSet<int> &ids)
+{
+    QList<int> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList lines;
+    for (int id : sorted)
+        lines << QString::number(id);
+    return lines;
+}

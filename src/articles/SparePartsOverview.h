@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+class Db;
+
+// What the spare-parts overview shows.
+enum class SparePartsMode { Both = 0, Planned = 1, Used = 2 };
+
+// One line of the spare-parts overview: a group heading (article type), the empty line
+// before a further group, or one article on one equipment type with its quantities.
+struct SparePartLine
+{
+    enum Kind { Group, Blank, Article };
+    Kind kind = Article;
+    // Group: the type's icon and the upper-case name with the equipment-type suffix.
+    QVariant icon{};
+    QString text{};
+    bool merged = false;
+    // Article
+    int artId = 0;
+    int agrAtpId = 0;
+    QString bezeichnung{};
+    QString techBez{};
+    QString bstNummer{};
+    QString lieferant{};
+    // The first and second quantity column; null where the line has none.
+    QVariant first{};
+    QVariant second{};
+};
+
+// The types a user has hidden in the overview.
+struct SparePartsFilter
+{
+    QSet<int> artTypes;
+    QSet<int> agrTypes;
+    bool isEmpty() const { return artTypes.isEmpty() && agrTypes.isEmpty(); }
+};
+
+// One type line of the filter dialog: the type, its icon and how many planned task parts
+// it counts.
+struct SparePartsTypeCount
+{
+    int atpId = 0;
+    QString name;
+    QVariant icon;
+    int count = 0;
+};
+
+// The period of used parts the overview starts with, and how picking dates moves it.
+class SparePartsPeriod
+{
+public:
+    // 1 January to 31 December of the year of the day 365 days before today.
+    static SparePartsPeriod initial(const QDate &today);
+
+    // A new start: the end moves on by the length of the remembered period, and never
+    // stays before the start. Only the start is remembered anew.
+    void pickStart(const QDate &start);
+    // A new end is taken as it is, also before the start.
+    void pickEnd(const QDate &end);
+
+    QDate start() const { return m_start; }
+    QDate end() const { return m_end; }
+    QDate rememberedStart() const { return m_rememberedStart; }
+    QDate rememberedEnd() const { return m_rememberedEnd; }
+
+private:
+    QDate m_start, m_end;
+    QDate m_rememberedStart, m_rememberedEnd;
+};
+
+// The spare parts that maintenance tasks plan, and those booked on work orders done in a
+// period, by article type and, within it, by article and equipment type. Reads only.
+class SparePartsOverview
+{
+public:
+    explicit SparePartsOverview(Db &db) : m_db(db) {}
+
+    // Every article type with planned task parts, by name.
+    QList<int> plannedArticleTypes() const;
+
+    // The lines of the list for the article types given (in their order) that the filter
+    // does not hide. Used parts count from the first day 00:00 to the day after the last.
+    QList<SparePartLine> load(SparePartsMode mode, const QList<int> &articleTypes, const SparePartsFilter &filter,
+                              const QDate &start, const QDate &end) const;
+
+    // The filter dialog's article types: every type with planned task parts, by name.
+    QList<SparePartsTypeCount> articleTypeCounts() const;
+    // The filter dialog's equipment types: those that plan parts of an article type not
+    // hidden, by name, each with its number of planned task parts.
+    QList<SparePartsTypeCount> equipmentTypeCounts(const QSet<int> &hiddenArtTypes) const;
+
+    static QString caption(bool filterDown, const SparePartsFilter &filter);
+
+private:
+    Db &m_db;
+};
+
+// The article block and the task rows of the detail window of one spare part.
+struct SparePartArticle
+{
+    bool found = false;
+    QString typ, bezeichnung, techBez, bstNummer, lieferant, lieferung, info, einheit;
+};
+
+struct SparePartTaskRow
+{
+    QString agrBezeichnung, maschNr, benAdr, watBezeichnung;
+    double anzahl = 0;
+};
+
+class SparePartDetail
+{
+public:
+    explicit SparePartDetail(Db &db) : m_db(db) {}
+
+    SparePartArticle article(int artId) const;
+    // The task rows that plan the article, by item name, without hidden equipment types.
+    QList<SparePartTaskRow> taskRows(int artId, const QSet<int> &hiddenAgrTypes) const;
+
+    // "10 Stk pro Verpakungseinheit (VE) zum Preis von 45,50 € pro VE"; empty without pack size.
+    static QString lieferungText(const QVariant &stkEinheit, const QString &einheit, const QVariant &preis);
+    static QString caption(double anzahl, const QString &einheit, bool filter);
+
+private:
+    Db &m_db;
+};
+
+// Ids kept one per line in the overview's filter files; lines that are no id are skipped.
+QSet<int> idsFromLines(const QStringList &lines);
+QStringList linesFromIds(const QSet<int> &ids);

@@ -1,0 +1,404 @@
+#include "AgrUbsDialog.h"
+
+#include "DBVexaProf.h"
+#include "ExcelExport.h"
+#include "FmBldDialog.h"
+#include "InitGrid.h"
+#include "KonTabDialog.h"
+#include "ListGrid.h"
+#include "Paths.h"
+#include "ProfileFile.h"
+#include "ShellModules.h"
+#include "ThemeIcons.h"
+#include "TreeWindowParts.h"
+#include "VarGlobal.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HelpContext = 29;
+const QString FilterFile = QStringLiteral("AgrUbsFil.Ini");
+const QString Bereich = QStringLiteral("AGR");
+const QString Passiv = QStringLiteral(" Filter (passiv)");
+const QString Aktiv = QStringLiteral(" Filter (aktiv)");
+
+} // namespace
+
+TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
+    : ModuleWindow(parent), m_data(DM1->db()), m_layout(DM1->db(), Bereich, 0, AktBenId)
+{
+    setObjectName(QStringLiteral("AgrUbsDlg"));
+    setHelpContext(HelpContext);
+    setWindowTitle(QStringLiteral("Aggregateliste"));
+
+    SgAnz = new ListGrid(this);
+    SgAnz->setObjectName(QStringLiteral("SgAnz"));
+    InitGrid(SgAnz);
+    SgAnz->setBanding(true);
+    SgAnz->setBandColor(QColor::fromRgb(0xE7, 0xEF, 0xF5));
+    SgAnz->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #FFFFB1; selection-color: black; }"));
+    SgAnz->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SgAnz->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (FmBldDlg)
+        SgAnz->setImages(FmBldDlg->IlAtpTree.images);
+    setCentralWidget(SgAnz);
+    SgAnz->installEventFilter(this);
+    connect(SgAnz, &ListGrid::columnWidthChanged, this, &TAgrUbsDlg::SgAnzUpdateColumnSize);
+    connect(&SgAnz->rows(), &ListGridModel::orderChanged, this, &TAgrUbsDlg::showCaption);
+
+    PFilter = new QGroupBox(Passiv, this);
+    PFilter->setObjectName(QStringLiteral("PFilter"));
+    PFilter->setAutoFillBackground(true);
+    auto *filterLayout = new QVBoxLayout(PFilter);
+    filterLayout->addWidget(new QLabel(QStringLiteral("Spaltenfilter:"), PFilter));
+    m_filterScroll = new QScrollArea(PFilter);
+    m_filterScroll->setWidgetResizable(false);
+    filterLayout->addWidget(m_filterScroll);
+    auto *schliessen = new QToolButton(PFilter);
+    schliessen->setText(QStringLiteral("Schliessen"));
+    connect(schliessen, &QToolButton::clicked, PFilter, &QWidget::hide);
+    filterLayout->addWidget(schliessen, 0, Qt::AlignRight);
+    PFilter->resize(360, 320);
+    PFilter->hide();
+
+    QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
+    CL1 = new QToolButton(this);
+    CL1->setObjectName(QStringLiteral("CL1"));
+    CL1->setText(QStringLiteral("Aggregatetypen"));
+    CL1->setPopupMode(QToolButton::InstantPopup);
+    CL1Menu = new QMenu(CL1);
+    CL1->setMenu(CL1Menu);
+    connect(CL1Menu, &QMenu::aboutToHide, this, &TAgrUbsDlg::CL1Exit);
+    bar->addWidget(CL1);
+    addToolButton(bar, QStringLiteral("BtnAnzeige"), QStringLiteral("Anzeige definieren"), Command::Columns,
+                  [this] { BtnAnzeigeClick(); });
+    addToolButton(bar, QStringLiteral("BtnFilterZeigen"), QStringLiteral("Filtermaske einblenden"),
+                  Command::FilterPanel, [this] { BtnFilterZeigenClick(); });
+    BtnFilter = addToolButton(bar, QStringLiteral("BtnFilter"), QStringLiteral("Filter aktivieren"), Command::Filter,
+                              [this] { BtnFilterClick(); });
+    BtnFilter->setCheckable(true);
+    bar->addSeparator();
+    addToolButton(bar, QStringLiteral("BtnSeitenbreite"), QStringLiteral("Spalten auf Seite ausrichten"),
+                  Command::FitWidth, [this] { BtnSeitenbreiteClick(); });
+    addToolButton(bar, QStringLiteral("BtnOptimal"), QStringLiteral("Spalten optimal einpassen"),
+                  Command::FitContents, [this] { BtnOptimalClick(); });
+    addToolButton(bar, QStringLiteral("BtnOriginalbreite"), QStringLiteral("Spalten in Originalbreite"),
+                  Command::OriginalWidth, [this] { BtnOriginalbreiteClick(); });
+    bar->addSeparator();
+    addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Datenlisten exportieren"), Command::Export,
+                  [this] { BtnExportClick(); });
+    addToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("In Zwischenablage kopieren"),
+                  Command::Edit, [this] { SgAnz->copyToClipboard(false); });
+    addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
+                  [] { showHelpTopic(HelpContext); });
+
+    QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
+    datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
+    QMenu *exportMenu = new QMenu(QStringLiteral("&Export"), this);
+    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TAgrUbsDlg::BtnExportClick);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &TAgrUbsDlg::Timer1Timer);
+
+    TFmBldDlg::InitFormFont(this);
+    fillTypes();
+    SpaltenLaden();
+    LadeDaten();
+    m_busy = false;
+    Timer1->start();
+}
+
+void TAgrUbsDlg::fillTypes()
+{
+    const QSet<int> hidden = EquipmentList::hiddenTypes(ProfileFile(FilterFile).read().value_or(QStringList()));
+    CL1Menu->clear();
+    CB1.clear();
+    for (const EquipmentTypeChoice &c : m_data.typeChoices()) {
+        QAction *a = CL1Menu->addAction(c.text);
+        a->setCheckable(true);
+        a->setChecked(!hidden.contains(c.id));
+        CB1 << c.id;
+    }
+}
+
+QSet<int> TAgrUbsDlg::shownTypes() const
+{
+    QSet<int> ids;
+    const QList<QAction *> actions = CL1Menu->actions();
+    for (int i = 0; i < actions.size() && i < CB1.size(); ++i)
+        if (actions[i]->isChecked())
+            ids.insert(CB1[i]);
+    return ids;
+}
+
+void TAgrUbsDlg::setTypeShown(int id, bool shown)
+{
+    const int i = int(CB1.indexOf(id));
+    if (i >= 0)
+        CL1Menu->actions().at(i)->setChecked(shown);
+}
+
+void TAgrUbsDlg::activated()
+{
+    SgAnz->setFocus();
+}
+
+void TAgrUbsDlg::SpaltenLaden()
+{
+    SgAnz->setFilterActive(false);
+    m_fields = m_layout.fields({1, 2, 3, 4});
+    QList<GridColumn> columns{{.caption = QStringLiteral("Typ"), .width = TypWidth, .kind = CellKind::Image,
+                               .sort = SortStyle::None, .alignment = Qt::AlignCenter, .resizable = false}};
+    for (const LayoutField &f : m_fields) {
+        GridColumn c = f.column();
+        c.alignment = EquipmentList::alignment(f.feldId);
+        c.sort = EquipmentList::sortStyle(f.feldId);
+        columns << c;
+    }
+    SgAnz->setColumns(columns);
+    SgAnz->setHeaderRowHeight(0, 24);
+    SgAnz->rows().clearSortOrder();
+    SgAnz->clearFilters();
+    FilterMaskeAufbauen();
+}
+
+void TAgrUbsDlg::FilterMaskeAufbauen()
+{
+    delete m_filterMask;
+    m_filterMask = new QWidget;
+    int k = 0;
+    for (int c = 1; c < SgAnz->rows().columnCount(); ++c) {
+        if (SgAnz->columnKey(c).isEmpty())
+            continue;
+        auto *label = new QLabel(SgAnz->column(c).caption, m_filterMask);
+        label->setObjectName(QStringLiteral("LFS") + QString::number(c + 1));
+        label->move(8, 4 + 26 * k);
+        auto *edit = new QLineEdit(m_filterMask);
+        edit->setObjectName(QStringLiteral("EFS") + QString::number(c + 1));
+        edit->setGeometry(148, 26 * k, 152, 22);
+        const QString condition = SgAnz->filter(c);
+        edit->setText(condition == QStringLiteral("*") ? QString() : condition);
+        connect(edit, &QLineEdit::textEdited, this, [this, c](const QString &text) { EDF1KeyUp(c, text); });
+        ++k;
+    }
+    m_filterMask->resize(308, 26 * k + 4);
+    m_filterScroll->setWidget(m_filterMask);
+    PFilter->setTitle(Passiv);
+}
+
+QLineEdit *TAgrUbsDlg::filterEdit(int column) const
+{
+    return m_filterMask ? m_filterMask->findChild<QLineEdit *>(QStringLiteral("EFS") + QString::number(column + 1))
+                        : nullptr;
+}
+
+void TAgrUbsDlg::LadeDaten()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SgAnz->setFilterActive(false);
+    QStringList keys;
+    for (const LayoutField &f : m_fields)
+        keys << f.feldId;
+    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
+    QList<GridRow> rows;
+    for (const EquipmentListRow &r : m_data.load(keys, shownTypes())) {
+        GridRow row;
+        row.cells.reserve(r.values.size() + 1);
+        row.cells << QVariant(r.icon.toInt() + iconStart);
+        for (const QString &v : r.values)
+            row.cells << v;
+        rows << row;
+    }
+    SgAnz->setRows(rows);
+    SgAnz->setFilterActive(BtnFilter->isChecked());
+    QList<SortKey> sort = SgAnz->sortOrder();
+    const int columns = SgAnz->rows().columnCount();
+    if (sort.isEmpty() || std::any_of(sort.begin(), sort.end(), [&](const SortKey &k) { return k.column >= columns; })) {
+        sort.clear();
+        for (int c : {1, 2})
+            if (c < columns)
+                sort << SortKey{c, Qt::AscendingOrder};
+    }
+    SgAnz->sortBy(sort);
+    showCaption();
+    if (SgAnz->rowCount() > 1)
+        SgAnz->setCurrentRow(1);
+    QApplication::restoreOverrideCursor();
+}
+
+void TAgrUbsDlg::showCaption()
+{
+    setWindowTitle(EquipmentList::caption(SgAnz->rowCount()));
+}
+
+void TAgrUbsDlg::CL1Exit()
+{
+    LadeDaten();
+}
+
+void TAgrUbsDlg::BtnAnzeigeClick()
+{
+    TKonTabDlg dlg(DM1->db(), this);
+    dlg.AnzTyp = 0;
+    dlg.AnzText = QStringLiteral("Spalten Aggregateliste");
+    dlg.AnzBereich = Bereich;
+    m_busy = true;
+    if (dlg.exec() == QDialog::Accepted) {
+        SpaltenLaden();
+        LadeDaten();
+    }
+    m_busy = false;
+}
+
+void TAgrUbsDlg::BtnFilterZeigenClick()
+{
+    placeFilterPanel();
+    PFilter->show();
+    PFilter->raise();
+    Timer1->start();
+}
+
+void TAgrUbsDlg::EDF1KeyUp(int column, const QString &text)
+{
+    SgAnz->setFilterActive(false);
+    SgAnz->setFilter(column, text + u'*');
+    SgAnz->setFilterActive(true);
+    Timer1->start();
+    BtnFilter->setChecked(true);
+    showCaption();
+}
+
+bool TAgrUbsDlg::filterSet() const
+{
+    for (int c = 0; c < SgAnz->rows().columnCount(); ++c)
+        if (SgAnz->filter(c).contains(QRegularExpression(QStringLiteral("[^*]"))))
+            return true;
+    return false;
+}
+
+void TAgrUbsDlg::Timer1Timer()
+{
+    const bool set = filterSet();
+    if (set != BtnFilter->isChecked()) {
+        BtnFilter->setChecked(set);
+        BtnFilterClick();
+    }
+    PFilter->setTitle(set ? Aktiv : Passiv);
+}
+
+void TAgrUbsDlg::BtnFilterClick()
+{
+    const bool on = BtnFilter->isChecked();
+    SgAnz->setFilterActive(on);
+    BtnFilter->setToolTip(on ? QStringLiteral("Filter ist aktiviert! Knopf drücken um den Filter zu deaktivieren")
+                             : QStringLiteral("Filter ist deaktiviert! Knopf drücken um den Filter zu aktivieren"));
+    PFilter->setTitle(on ? Aktiv : Passiv);
+    SgAnz->resort();
+    showCaption();
+}
+
+void TAgrUbsDlg::SgAnzUpdateColumnSize(int column, int width)
+{
+    const QString key = SgAnz->columnKey(column);
+    if (column == 0 || key.isEmpty()) {
+        const QSignalBlocker block(SgAnz);
+        SgAnz->setColumnWidth(column, TypWidth);
+        return;
+    }
+    if (!m_busy)
+        m_layout.storeWidth(key, width);
+}
+
+void TAgrUbsDlg::BtnSeitenbreiteClick()
+{
+    const int columns = SgAnz->rows().columnCount();
+    QList<int> widths;
+    for (int c = 0; c < columns; ++c)
+        widths << SgAnz->columnWidth(c);
+    const int available = SgAnz->width() - SgAnz->verticalScrollBar()->sizeHint().width();
+    const QList<int> aligned = EquipmentList::alignedWidths(widths, available);
+    if (aligned.isEmpty())
+        return;
+    QList<QPair<QString, int>> store;
+    const QSignalBlocker block(SgAnz);
+    for (int c = 0; c < columns; ++c) {
+        SgAnz->setColumnWidth(c, aligned[c]);
+        if (!SgAnz->columnKey(c).isEmpty())
+            store << qMakePair(SgAnz->columnKey(c), aligned[c]);
+    }
+    m_layout.storeWidths(store);
+}
+
+void TAgrUbsDlg::BtnOptimalClick()
+{
+    const QSignalBlocker block(SgAnz);
+    const int typ = SgAnz->columnWidth(0);
+    SgAnz->fitColumnsToContents();
+    SgAnz->setColumnWidth(0, typ);
+}
+
+void TAgrUbsDlg::BtnOriginalbreiteClick()
+{
+    QList<QPair<QString, int>> store;
+    const QSignalBlocker block(SgAnz);
+    for (int c = 1; c < SgAnz->rows().columnCount(); ++c) {
+        const QString key = SgAnz->columnKey(c);
+        const int breite = key.isEmpty() ? 0 : m_layout.catalogueWidth(key);
+        if (breite <= 0)
+            continue;
+        SgAnz->setColumnWidth(c, breite);
+        store << qMakePair(key, breite);
+    }
+    m_layout.storeWidths(store);
+}
+
+void TAgrUbsDlg::BtnExportClick()
+{
+    exportGridToExcel(this, *SgAnz, QStringLiteral("Aggregate"),
+                      {.title = QStringLiteral("Export der Tabelle"),
+                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+                       .fileName = {},
+                       .filter = QStringLiteral("Excel Arbeitsmappe|*.xlsx"),
+                       .defaultSuffix = QStringLiteral("xlsx")});
+}
+
+void TAgrUbsDlg::FormCloseQuery(bool &canClose)
+{
+    QList<int> hidden;
+    const QList<QAction *> actions = CL1Menu->actions();
+    for (int i = 0; i < actions.size() && i < CB1.size(); ++i)
+        if (!actions[i]->isChecked())
+            hidden << CB1[i];
+    ProfileFile(FilterFile).write(EquipmentList::filterLines(hidden));
+    ModuleWindow::FormCloseQuery(canClose);
+}
+
+void TAgrUbsDlg::placeFilterPanel()
+{
+    const QRect grid = SgAnz->geometry();
+    PFilter->move(grid.right() - 10 - PFilter->width(), grid.top() + 28);
+}
+
+bool TAgrUbsDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SgAnz && PFilter && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeFilterPanel();
+    return ModuleWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,252 @@
+#include "EquipmentList.h"
+
+#include "Db.h"
+#include "VarGlobal.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+// A table the list joins when a chosen key starts with its prefix.
+struct Join
+{
+    QString prefix;
+    QString table;
+    QString alias;
+    QString clause;
+};
+
+// In the order the list joins them.
+const QList<Join> &joins()
+{
+    static const QList<Join> list = {
+        {QStringLiteral("GRP"), QStringLiteral("GRPDATEN"), QStringLiteral("g"),
+         QStringLiteral(" left outer join GrpDaten g on a.Agr_GrpId = g.Grp_Id")},
+        {QStringLiteral("KON"), QStringLiteral("KONDATEN"), QStringLiteral("k"),
+         QStringLiteral(" left outer join KonDaten k on a.Agr_KonId = k.Kon_Id")},
+        {QStringLiteral("PRI"), QStringLiteral("PRIDATEN"), QStringLiteral("p"),
+         QStringLiteral(" left outer join PriDaten p on a.Agr_PriId = p.Pri_Id")},
+        {QStringLiteral("ZST"), QStringLiteral("ZSTDATEN"), QStringLiteral("z"),
+         QStringLiteral(" left outer join ZstDaten z on a.Agr_ZstId = z.Zst_Id")},
+        {QStringLiteral("KOSTENSTELLE"), QStringLiteral("KSTDATEN"), QStringLiteral("c"),
+         QStringLiteral(" left outer join KstDaten c on a.Agr_KstId = c.Kst_Id")},
+    };
+    return list;
+}
+
+const QString Bestellnummer = QStringLiteral("BESTELLNUMMER");
+const QString Kostenstelle = QStringLiteral("KOSTENSTELLE");
+const QString Vaterobjekt = QStringLiteral("VATEROBJEKT");
+const QString Lebensdauer = QStringLiteral("AGR_LDAUER");
+const QString Preis = QStringLiteral("AGR_PREIS");
+const QString IbsDatum = QStringLiteral("AGR_IBSDATUM");
+
+QString plainNumber(double value, int decimals)
+{
+    QLocale plain = FmtSettings;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return decimals < 0 ? plain.toString(value, 'g', QLocale::FloatingPointShortest)
+                        : plain.toString(value, 'f', decimals);
+}
+
+// A column's value as the list shows it: dates without a time of day as dates alone.
+QString fieldText(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? FmtSettings.toString(dt.date(), QStringLiteral("dd.MM.yyyy"))
+                                        : FmtSettings.toString(dt, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return FmtSettings.toString(v.toDate(), QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plainNumber(v.toDouble(), -1);
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+QList<EquipmentTypeChoice> EquipmentList::typeChoices() const
+{
+    QList<EquipmentTypeChoice> out{{QStringLiteral("Aggregate ohne Aggregatetyp"), 0}};
+    for (const DbRow &r : m_db.rows("select Atp_Bezeichnung, Atp_Id, count(Agr_Id) from AtpDaten "
+                                    "left outer join AgrDaten on Agr_AtpId = Atp_Id "
+                                    "group by Atp_Bezeichnung, Atp_Id order by Atp_Bezeichnung, Atp_Id"))
+        out << EquipmentTypeChoice{r.at(0).toString() + QStringLiteral(" (") + r.at(2).toString() + u')', r.at(1).toInt()};
+    return out;
+}
+
+QHash<QString, QString> EquipmentList::columnSources(const QStringList &tables) const
+{
+    // Which alias holds a column name; the item's own columns win.
+    QHash<QString, QString> aliasOf{{QStringLiteral("AGRDATEN"), QStringLiteral("a")},
+                                    {QStringLiteral("ATPDATEN"), QStringLiteral("t")}};
+    for (const Join &j : joins())
+        aliasOf.insert(j.table, j.alias);
+    QHash<QString, QString> sources;
+    for (const QString &table : tables) {
+        const DbRows rows = m_db.rows("select trim(rdb$field_name) from rdb$relation_fields "
+                                      "where rdb$relation_name = ? order by rdb$field_position",
+                                      {table});
+        for (const DbRow &r : rows) {
+            const QString column = r.at(0).toString().toUpper();
+            if (!sources.contains(column))
+                sources.insert(column, aliasOf.value(table) + u'.' + column);
+        }
+    }
+    return sources;
+}
+
+QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<int> &shownTypes) const
+{
+    QStringList tables{QStringLiteral("AGRDATEN"), QStringLiteral("ATPDATEN")};
+    QString from = QStringLiteral(" from AgrDaten a left outer join AtpDaten t on a.Agr_AtpId = t.Atp_Id");
+    QList<const Join *> chosenJoins;
+    for (const QString &key : keys)
+        for (const Join &j : joins())
+            if (key.startsWith(j.prefix)) {
+                if (!chosenJoins.contains(&j))
+                    chosenJoins << &j;
+                break;
+            }
+    for (const Join &j : joins())
+        if (chosenJoins.contains(&j)) {
+            from += j.clause;
+            tables << j.table;
+        }
+    const QHash<QString, QString> sources = columnSources(tables);
+
+    // Only names found among the columns of the joined tables reach the statement text.
+    QStringList select{QStringLiteral("a.Agr_AtpId"), QStringLiteral("t.Atp_Icon")};
+    QHash<QString, int> position;
+    const auto take = [&](const QString &name, const QString &expression) {
+        if (!position.contains(name)) {
+            position.insert(name, int(select.size()));
+            select << expression;
+        }
+    };
+    for (const QString &key : keys) {
+        if (key == Bestellnummer) {
+            take(QStringLiteral("#ART"), QStringLiteral("r.Art_Id"));
+            take(QStringLiteral("#ARTBST"), QStringLiteral("r.Art_BstNummer"));
+            take(QStringLiteral("#AGRBST"), QStringLiteral("a.Agr_BstNummer"));
+        } else if (key == Vaterobjekt) {
+            take(QStringLiteral("#VATER"), QStringLiteral("v.Agr_Bezeichnung"));
+        } else if (key == Kostenstelle) {
+            take(QStringLiteral("#KST"), QStringLiteral("c.Kst_Id"));
+            take(QStringLiteral("#KSTNR"), QStringLiteral("c.Kst_Nummer"));
+            take(QStringLiteral("#KSTNAME"), QStringLiteral("c.Kst_Name"));
+        } else if (sources.contains(key)) {
+            take(key, sources.value(key));
+        }
+    }
+    // An article link counts only when it names an article that exists.
+    if (keys.contains(Bestellnummer))
+        from += QStringLiteral(" left outer join ArtDaten r on r.Art_Id = a.Agr_ArtId and a.Agr_ArtId > 0");
+    if (keys.contains(Vaterobjekt))
+        from += QStringLiteral(" left outer join AgrDaten v on v.Agr_Id = a.Agr_ParentId");
+
+    const DbRows rows = m_db.rows(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + from
+                                  + QStringLiteral(" order by a.Agr_Bezeichnung, a.Agr_Id"));
+    QList<EquipmentListRow> out;
+    out.reserve(rows.size());
+    for (const DbRow &r : rows) {
+        if (!shownTypes.contains(r.at(0).toInt()))
+            continue;
+        EquipmentListRow row;
+        row.icon = r.at(1).isNull() ? QVariant(0) : r.at(1);
+        for (const QString &key : keys) {
+            const auto at = [&](const QString &name) { return r.at(position.value(name, -1)); };
+            QString text;
+            if (key == Bestellnummer)
+                text = (at(QStringLiteral("#ART")).isNull() ? at(QStringLiteral("#AGRBST"))
+                                                            : at(QStringLiteral("#ARTBST"))).toString();
+            else if (key == Kostenstelle)
+                text = at(QStringLiteral("#KST")).isNull()
+                           ? QString()
+                           : at(QStringLiteral("#KSTNR")).toString() + u' ' + at(QStringLiteral("#KSTNAME")).toString();
+            else if (key == Vaterobjekt)
+                text = at(QStringLiteral("#VATER")).toString();
+            else if (key == Lebensdauer)
+                text = at(key).isNull() ? QString() : QString::number(qRound64(at(key).toDouble()));
+            else if (key == Preis)
+                text = at(key).isNull() ? QString() : plainNumber(at(key).toDouble(), 2) + u' ';
+            else if (position.contains(key))
+                text = fieldText(at(key));
+            row.values << text;
+        }
+        out << row;
+    }
+    return out;
+}
+
+Qt::Alignment EquipmentList::alignment(const QString &key)
+{
+    if (key == Lebensdauer || key == Preis)
+        return Qt::AlignRight | Qt::AlignVCenter;
+    if (key == IbsDatum || key == QStringLiteral("PRI_BEZEICHNUNG") || key == QStringLiteral("ZST_BEZEICHNUNG"))
+        return Qt::AlignCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+SortStyle EquipmentList::sortStyle(const QString &key)
+{
+    if (key == Lebensdauer || key == Preis)
+        return SortStyle::Number;
+    if (key == IbsDatum)
+        return SortStyle::Date;
+    return SortStyle::Text;
+}
+
+QString EquipmentList::caption(int rowCount)
+{
+    return QStringLiteral("Aggregateliste (") + QString::number(rowCount) + u')';
+}
+
+QSet<int> EquipmentList::hiddenTypes(const QStringList &lines)
+{
+    static const QRegularExpression line(QStringLiteral("^ATPID=(-?\\d+);$"));
+    QSet<int> ids;
+    for (const QString &l : lines) {
+        const auto m = line.match(l.trimmed());
+        if (m.hasMatch())
+            ids.insert(m.captured(1).toInt());
+    }
+    return ids;
+}
+
+QStringList EquipmentList::filterLines(const QList<int> &hiddenTypes)
+{
+    QStringList lines;
+    for (int id : hiddenTypes)
+        lines << QStringLiteral("ATPID=") + QString::number(id) + u';';
+    return lines;
+}
+
+QList<int> EquipmentList::alignedWidths(const QList<int> &widths, int available)
+{
+    int summe = 0;
+    for (int w : widths)
+        summe += w;
+    if (summe <= 0 || summe >= available)
+        return {};
+    QList<int> out;
+    int total = 0;
+    for (int w : widths) {
+        out << int(double(available) / summe * w);
+        total += out.last();
+    }
+    // The last column takes what the truncation left over, but no more than fits.
+    out.last() += 30;
+    total += 30;
+    if (total > available)
+        out.last() = std::max(10, out.last() - (total - available));
+    return out;
+}
