@@ -8,6 +8,7 @@
 
 #include <ibase.h>
 
+#include <future>
 #include <thread>
 
 namespace {
@@ -112,14 +113,18 @@ void TestConnectionRecovery::lostRaceIsRunAgain()
 {
     TestDatabase t;
     auto other = t.connect();
-    // The other workstation changes the row and commits while this one waits for it.
+    // The other workstation changes the row and commits while this one waits for it. This
+    // one starts only once the other holds the row: on a busy machine a fixed head start
+    // may not be enough.
+    std::promise<void> holdsTheRow;
     std::thread writer([&] {
         other->transaction([&](Tx &tx) {
             tx.exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"B", 10});
+            holdsTheRow.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         });
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    holdsTheRow.get_future().wait();
     int attempts = 0;
     t.db().retrying([&](Tx &tx) {
         ++attempts;
