@@ -8,7 +8,7 @@
 #include "ArtInvDialog.h"
 #include "ArtLstDialog.h"
 #include "ArticleUsage.h"
-#include "BenchTiming.h"
+#include "BenchStatements.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "ListGrid.h"
@@ -22,29 +22,6 @@
 
 namespace {
 
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
-
-QList<Statement> statementsOf(const std::function<void()> &work)
-{
-    QList<Statement> seen;
-    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
-    work();
-    Db::setStatementObserver({});
-    return seen;
-}
-
-double bare(Db &db, const QList<Statement> &statements)
-{
-    return bench::median([&] {
-        for (const Statement &s : statements)
-            db.table(s.sql, s.params);
-    });
-}
-
 template<typename Window>
 void measure(Db &db, int modul, const char *name)
 {
@@ -55,7 +32,7 @@ void measure(Db &db, int modul, const char *name)
         window->resize(1400, 900);
         window->FormActivate();
     };
-    const QList<Statement> sql = statementsOf(open);
+    const QList<bench::Statement> sql = bench::statementsOf(open);
     // Closing the previous window is not part of opening the next.
     QList<double> times;
     for (int run = 0; run < 5; ++run) {
@@ -63,7 +40,7 @@ void measure(Db &db, int modul, const char *name)
         times << bench::millis(open);
     }
     const double ms = bench::medianOf(times);
-    const double bareMs = bare(db, sql);
+    const double bareMs = bench::bareSql(db, sql);
     std::printf("%-28s %6d Zeilen, %d Abfragen: %8.1f ms   bare SQL %8.1f ms   (%.2fx, Ziel 300 ms)\n", name,
                 window->Sg1->rowCount(), int(sql.size()), ms, bareMs, ms / std::max(bareMs, 0.001));
 }

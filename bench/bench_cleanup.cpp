@@ -6,7 +6,7 @@
 //
 //   bench_cleanup DATABASE [ORDERS_TO_DELETE]
 
-#include "BenchTiming.h"
+#include "BenchStatements.h"
 #include "BerDatDialog.h"
 #include "DBVexaProf.h"
 #include "DatabaseCleanup.h"
@@ -22,31 +22,11 @@
 
 namespace {
 
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
-
-QList<Statement> statementsOf(const std::function<void()> &work)
-{
-    QList<Statement> seen;
-    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
-    work();
-    Db::setStatementObserver({});
-    return seen;
-}
-
 void compare(Db &db, const char *what, const std::function<void()> &work)
 {
-    const QList<Statement> sql = statementsOf(work);
+    const QList<bench::Statement> sql = bench::statementsOf(work);
     const double ms = bench::median(work, 3);
-    const double bare = bench::median(
-        [&] {
-            for (const Statement &s : sql)
-                db.table(s.sql, s.params);
-        },
-        3);
+    const double bare = bench::bareSql(db, sql, 3);
     std::printf("%-44s %9.1f ms   bare SQL %9.1f ms   ratio %.2f\n", what, ms, bare, bare > 0 ? ms / bare : 0.0);
 }
 

@@ -4,6 +4,7 @@
 //
 //   bench_modules DATABASE      (vexa-db create DATABASE --scale 1; the windows only read)
 
+#include "BenchStatements.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "MainVexaProf.h"
@@ -29,12 +30,6 @@
 #include <cstdio>
 
 namespace {
-
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
 
 void letEventsRun(int ms)
 {
@@ -98,15 +93,6 @@ void closeAll()
     QApplication::processEvents();
 }
 
-double bareSql(Db &db, const QList<Statement> &statements)
-{
-    QElapsedTimer t;
-    t.start();
-    for (const Statement &s : statements)
-        db.rows(s.sql, s.params);
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -156,19 +142,13 @@ int main(int argc, char **argv)
         }
         const bool modal = ModuleRegistry::instance().hasDialog(modul);
         // A first opening warms the caches and tells which statements the window runs.
-        QList<Statement> statements;
-        Db::setStatementObserver([&](const QString &sql, const QVariantList &params) {
-            if (sql.trimmed().startsWith("select", Qt::CaseInsensitive))
-                statements.append({sql, params});
-        });
-        openModule(item, modal);
-        Db::setStatementObserver({});
+        const QList<bench::Statement> statements = bench::statementsOf([&] { openModule(item, modal); }, true);
         const QString name = modal ? QStringLiteral("(Dialog)") : MainForm->activeModuleWindow()
                                                                       ? MainForm->activeModuleWindow()->objectName()
                                                                       : QStringLiteral("-");
         closeAll();
 
-        const double sql = bareSql(DM1->db(), statements);
+        const double sql = bench::bareSql(DM1->db(), statements, 1);
         const double open = openModule(item, modal);
         closeAll();
         std::printf("%-8d %-14s %12.1f %12.1f %10lld %7.2f%s\n", modul, qPrintable(name), open, sql,

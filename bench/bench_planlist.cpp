@@ -5,7 +5,7 @@
 //
 //   bench_planlist DATABASE      (a copy: the window stores the user's default columns)
 
-#include "BenchTiming.h"
+#include "BenchStatements.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -21,29 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
-
-QList<Statement> statementsOf(const std::function<void()> &work)
-{
-    QList<Statement> seen;
-    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
-    work();
-    Db::setStatementObserver({});
-    return seen;
-}
-
-double bare(Db &db, const QList<Statement> &statements)
-{
-    return bench::median([&] {
-        for (const Statement &s : statements)
-            db.table(s.sql, s.params);
-    }, 3);
-}
 
 } // namespace
 
@@ -78,9 +55,9 @@ int main(int argc, char **argv)
     const auto measure = [&](const PlanningListSettings &year) {
         QList<PlanningListRow> rows;
         const auto list = [&] { rows = PlanningList(db).LadeWartungsliste(year, abteilungen, feldIds); };
-        const QList<Statement> listSql = statementsOf(list);
+        const QList<bench::Statement> listSql = bench::statementsOf(list);
         const double listMs = bench::median(list, 3);
-        const double listBare = bare(db, listSql);
+        const double listBare = bench::bareSql(db, listSql);
         const auto forecast =
             std::count_if(rows.begin(), rows.end(), [](const PlanningListRow &r) { return r.prognose; });
         std::printf("Wartungsliste %d: %lld Wartungen, %lld Prognosezeilen\n", year.StartDatum.year(),
@@ -103,9 +80,9 @@ int main(int argc, char **argv)
     open(); // stores the default columns once
     const auto measureWindow = [&](const PlanningListSettings &year) {
         ProfileFile(QStringLiteral("WplFil.Ini")).write(year.lines());
-        const QList<Statement> openSql = statementsOf(open);
+        const QList<bench::Statement> openSql = bench::statementsOf(open);
         const double openMs = bench::median(open, 3);
-        const double openBare = bare(db, openSql);
+        const double openBare = bench::bareSql(db, openSql);
         std::printf("Fenster öffnen, %d (Standardspalten): %8.1f ms   bare SQL %8.1f ms   (%.2fx)   %d Zeilen\n",
                     year.StartDatum.year(), openMs, openBare, openMs / std::max(openBare, 0.001),
                     window->SgAnz->rowCount());

@@ -7,7 +7,7 @@
 
 #include "AgrUbsDialog.h"
 #include "ArtInfDialog.h"
-#include "BenchTiming.h"
+#include "BenchStatements.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmKonDb.h"
@@ -24,43 +24,14 @@ namespace {
 
 constexpr int Runs = 5;
 
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
-
-// The statements a piece of work runs, recorded on a first run.
-QList<Statement> statementsOf(const std::function<void()> &work)
-{
-    QList<Statement> statements;
-    Db::setStatementObserver([&](const QString &sql, const QVariantList &params) {
-        if (sql.trimmed().startsWith("select", Qt::CaseInsensitive))
-            statements.append({sql, params});
-    });
-    work();
-    Db::setStatementObserver({});
-    return statements;
-}
-
-double bareSql(Db &db, const QList<Statement> &statements)
-{
-    return bench::median(
-        [&] {
-            for (const Statement &s : statements)
-                db.rows(s.sql, s.params);
-        },
-        Runs);
-}
-
 // The work's time next to that of its statements, then each statement's own time.
-void line(Db &db, const char *what, double ms, const QList<Statement> &statements)
+void line(Db &db, const char *what, double ms, const QList<bench::Statement> &statements)
 {
-    const double sql = bareSql(db, statements);
+    const double sql = bench::bareSql(db, statements);
     std::printf("%-40s %10.1f %12.1f %10lld %7.2f\n", what, ms, sql, qlonglong(statements.size()),
                 sql > 0 ? ms / sql : 0.0);
-    for (const Statement &s : statements)
-        std::printf("  %8.1f ms  %s ...\n", bareSql(db, {s}), qPrintable(s.sql.simplified().left(70)));
+    for (const bench::Statement &s : statements)
+        std::printf("  %8.1f ms  %s ...\n", bench::bareSql(db, {s}), qPrintable(s.sql.simplified().left(70)));
 }
 
 template <typename Window>
@@ -114,14 +85,14 @@ int main(int argc, char **argv)
     const auto load = [&] {
         lines = overview.load(SparePartsMode::Both, types, {}, QDate(year, 1, 1), QDate(year, 12, 31)).size();
     };
-    const QList<Statement> loadSql = statementsOf(load);
+    const QList<bench::Statement> loadSql = bench::statementsOf(load, true);
     line(db, "spare parts of a year, mode 0", bench::median(load, Runs), loadSql);
     std::printf("  (%lld lines)\n", qlonglong(lines));
 
-    const QList<Statement> artInfSql = statementsOf([] { openWindow<TArtInfDlg>(37); });
+    const QList<bench::Statement> artInfSql = bench::statementsOf([] { openWindow<TArtInfDlg>(37); }, true);
     line(db, "open \"Wartungsersatzteile\" (37)", bench::median([] { openWindow<TArtInfDlg>(37); }, Runs), artInfSql);
 
-    const QList<Statement> agrUbsSql = statementsOf([] { openWindow<TAgrUbsDlg>(41); });
+    const QList<bench::Statement> agrUbsSql = bench::statementsOf([] { openWindow<TAgrUbsDlg>(41); }, true);
     line(db, "open \"Aggregateliste\" (41)", bench::median([] { openWindow<TAgrUbsDlg>(41); }, Runs), agrUbsSql);
     return 0;
 }

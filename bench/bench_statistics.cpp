@@ -8,7 +8,7 @@
 //                                          first of its month, mostly forecast)
 
 #include "AusStatistik.h"
-#include "BenchTiming.h"
+#include "BenchStatements.h"
 #include "CategoryChart.h"
 #include "Db.h"
 #include "StatistikDiagramme.h"
@@ -20,29 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
-
-QList<Statement> statementsOf(const std::function<void()> &work)
-{
-    QList<Statement> seen;
-    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
-    work();
-    Db::setStatementObserver({});
-    return seen;
-}
-
-double bare(Db &db, const QList<Statement> &statements)
-{
-    return bench::median([&] {
-        for (const Statement &s : statements)
-            db.table(s.sql, s.params);
-    });
-}
 
 void report(const char *what, double ms, double bareMs, qsizetype rows)
 {
@@ -88,12 +65,12 @@ int main(int argc, char **argv)
                                        .summe = true, .markierung = false, .abteilung = {}});
                 rows = details.size();
             };
-            const QList<Statement> sql = statementsOf(refresh);
+            const QList<bench::Statement> sql = bench::statementsOf(refresh);
             const double ms = bench::median(refresh, 5);
             const QString was = (werte == AusStatWerte::Stunden ? QStringLiteral("effort statistics from %1, hours")
                                                                  : QStringLiteral("effort statistics from %1, costs"))
                                     .arg(start.toString(Qt::ISODate));
-            report(qPrintable(was), ms, bare(db, sql), rows);
+            report(qPrintable(was), ms, bench::bareSql(db, sql), rows);
         }
     }
 
@@ -108,10 +85,10 @@ int main(int argc, char **argv)
                                           .werte = werte, .abteilung = QStringLiteral("alle Abteilungen"),
                                           .markierung = true});
         };
-        const QList<Statement> sql = statementsOf(refresh);
+        const QList<bench::Statement> sql = bench::statementsOf(refresh);
         const double ms = bench::median(refresh, 5);
         report(werte == StoWerte::Anzahl ? "fault statistics, three years, counts" : "fault statistics, three years, costs",
-               ms, bare(db, sql), ursachen.size());
+               ms, bench::bareSql(db, sql), ursachen.size());
     }
     return 0;
 }

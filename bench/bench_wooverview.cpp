@@ -4,7 +4,7 @@
 //
 //   bench_wooverview DATABASE      (a copy: the overview writes its view files only)
 
-#include "BenchTiming.h"
+#include "BenchStatements.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmWatDb.h"
@@ -18,30 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
-
-// The statements a piece of work runs, recorded as it runs them.
-QList<Statement> statementsOf(const std::function<void()> &work)
-{
-    QList<Statement> seen;
-    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
-    work();
-    Db::setStatementObserver({});
-    return seen;
-}
-
-double bare(Db &db, const QList<Statement> &statements)
-{
-    return bench::median([&] {
-        for (const Statement &s : statements)
-            db.table(s.sql, s.params);
-    });
-}
 
 } // namespace
 
@@ -74,9 +50,9 @@ int main(int argc, char **argv)
         window->resize(1400, 900);
         window->FormActivate();
     };
-    const QList<Statement> openSql = statementsOf(open);
+    const QList<bench::Statement> openSql = bench::statementsOf(open);
     const double openMs = bench::median(open);
-    const double openBare = bare(db, openSql);
+    const double openBare = bench::bareSql(db, openSql);
 
     int largest = 1;
     int largestCount = -1;
@@ -87,20 +63,20 @@ int main(int argc, char **argv)
             largestCount = n;
         }
     }
-    QList<Statement> branchSql;
+    QList<bench::Statement> branchSql;
     QList<double> expandTimes;
     for (int run = 0; run < 6; ++run) {
         open();
         QTreeWidgetItem *root = window->statusWurzel(largest);
         double ms = 0;
-        const QList<Statement> seen = statementsOf([&] { ms = bench::millis([&] { root->setExpanded(true); }); });
+        const QList<bench::Statement> seen = bench::statementsOf([&] { ms = bench::millis([&] { root->setExpanded(true); }); });
         if (run == 0)
             branchSql = seen;
         else
             expandTimes << ms;
     }
     const double expandMs = bench::medianOf(expandTimes);
-    const double expandBare = bare(db, branchSql);
+    const double expandBare = bench::bareSql(db, branchSql);
 
     std::printf("Wartungsübersicht öffnen (4 Zählungen):     %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", openMs, openBare,
                 openMs / std::max(openBare, 0.001));
