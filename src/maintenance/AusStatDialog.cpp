@@ -30,19 +30,6 @@ namespace {
 constexpr int HelpContext = 37;
 const QColor Gitter(128, 128, 128);
 
-QToolButton *textKnopf(QToolBar *bar, const QString &name, const QString &text, const QString &hint,
-                       const std::function<void()> &handler)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    QObject::connect(b, &QToolButton::clicked, bar, handler);
-    bar->addWidget(b);
-    return b;
-}
-
 SaveFileRequest exportDatei(const QString &titel, const QString &beschreibung)
 {
     return {.title = titel,
@@ -90,34 +77,36 @@ void TAusStatDlg::createCommands()
 {
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->setObjectName(QStringLiteral("ToolBar"));
-    BtnMinusJahr = textKnopf(bar, QStringLiteral("BtnMinusJahr"), QStringLiteral("-1"), QStringLiteral("Minus 1 Jahr"),
-                             [this] { PStart->setDate(PStart->date().addYears(-1)); });
+    BtnMinusJahr =
+        addTextToolButton(bar, QStringLiteral("BtnMinusJahr"), QStringLiteral("-1"), QStringLiteral("Minus 1 Jahr"),
+                          [this] { PStart->setDate(PStart->date().addYears(-1)); });
     PStart = new QDateEdit(this);
     PStart->setObjectName(QStringLiteral("PStart"));
     PStart->setCalendarPopup(true);
     PStart->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     bar->addWidget(PStart);
-    BtnPlusJahr = textKnopf(bar, QStringLiteral("BtnPlusJahr"), QStringLiteral("+1"), QStringLiteral("Plus 1 Jahr"),
-                            [this] { PStart->setDate(PStart->date().addYears(1)); });
+    BtnPlusJahr =
+        addTextToolButton(bar, QStringLiteral("BtnPlusJahr"), QStringLiteral("+1"), QStringLiteral("Plus 1 Jahr"),
+                          [this] { PStart->setDate(PStart->date().addYears(1)); });
     bar->addSeparator();
     CB0 = new QComboBox(this);
     CB0->setObjectName(QStringLiteral("CB0"));
     CB0->setMinimumContentsLength(20);
     bar->addWidget(CB0);
     bar->addSeparator();
-    BtnDienstleistungen = textKnopf(bar, QStringLiteral("BtnDienstleistungen"), QStringLiteral("Std."),
-                                    QStringLiteral("Aufwendungen in Stunden anzeigen"),
-                                    [this] { setWerte(AusStatWerte::Stunden); });
-    BtnKosten = textKnopf(bar, QStringLiteral("BtnKosten"), QStringLiteral("Kosten"), QStringLiteral("Kosten anzeigen"),
-                          [this] { setWerte(AusStatWerte::Kosten); });
-    BtnMark = textKnopf(bar, QStringLiteral("BtnMark"), QStringLiteral("Labels"),
-                        QStringLiteral("Labels im Balkendiagramm anzeigen"), [this] { MnuMark->trigger(); });
+    BtnDienstleistungen = addTextToolButton(bar, QStringLiteral("BtnDienstleistungen"), QStringLiteral("Std."),
+                                            QStringLiteral("Aufwendungen in Stunden anzeigen"),
+                                            [this] { setWerte(AusStatWerte::Stunden); });
+    BtnKosten = addTextToolButton(bar, QStringLiteral("BtnKosten"), QStringLiteral("Kosten"),
+                                  QStringLiteral("Kosten anzeigen"), [this] { setWerte(AusStatWerte::Kosten); });
+    BtnMark = addTextToolButton(bar, QStringLiteral("BtnMark"), QStringLiteral("Labels"),
+                                QStringLiteral("Labels im Balkendiagramm anzeigen"), [this] { MnuMark->trigger(); });
     for (QToolButton *b : {BtnDienstleistungen, BtnKosten, BtnMark})
         b->setCheckable(true);
     BtnDienstleistungen->setChecked(true);
     bar->addSeparator();
-    textKnopf(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("Kopieren"),
-              QStringLiteral("In Zwischenablage kopieren"), [this] { Chart1->copyToClipboard(); });
+    addTextToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("Kopieren"),
+                      QStringLiteral("In Zwischenablage kopieren"), [this] { Chart1->copyToClipboard(); });
     addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Datenliste exportieren"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(bar, QStringLiteral("BtnDetExport"), QStringLiteral("Wartungsliste exportieren"), Command::Export,

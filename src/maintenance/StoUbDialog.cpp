@@ -31,19 +31,6 @@ namespace {
 constexpr int HelpContext = 38;
 constexpr int Abstand = 20;
 
-QToolButton *textKnopf(QToolBar *bar, const QString &name, const QString &text, const QString &hint,
-                       const std::function<void()> &handler)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    QObject::connect(b, &QToolButton::clicked, bar, handler);
-    bar->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 TStoUbDlg::TStoUbDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
@@ -70,19 +57,20 @@ void TStoUbDlg::createCommands()
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->setObjectName(QStringLiteral("ToolBar"));
     bar->addWidget(new QLabel(QStringLiteral(" Letztes Anzeigejahr:  "), this));
-    BtnMinusJahr = textKnopf(bar, QStringLiteral("BtnMinusJahr"), QStringLiteral("<"), QStringLiteral("Ein Jahr zurück"),
-                             [this] {
-                                 if (CBJahr->currentIndex() < CBJahr->count() - 1)
-                                     CBJahr->setCurrentIndex(CBJahr->currentIndex() + 1);
-                             });
+    BtnMinusJahr = addTextToolButton(bar, QStringLiteral("BtnMinusJahr"), QStringLiteral("<"),
+                                     QStringLiteral("Ein Jahr zurück"), [this] {
+                                         if (CBJahr->currentIndex() < CBJahr->count() - 1)
+                                             CBJahr->setCurrentIndex(CBJahr->currentIndex() + 1);
+                                     });
     CBJahr = new QComboBox(this);
     CBJahr->setObjectName(QStringLiteral("CBJahr"));
     CBJahr->addItems(StoStatistik::Jahre(m_letztesJahr));
     bar->addWidget(CBJahr);
-    BtnPlusJahr = textKnopf(bar, QStringLiteral("BtnPlusJahr"), QStringLiteral(">"), QStringLiteral("Nächste Jahr"), [this] {
-        if (CBJahr->currentIndex() > 0)
-            CBJahr->setCurrentIndex(CBJahr->currentIndex() - 1);
-    });
+    BtnPlusJahr = addTextToolButton(bar, QStringLiteral("BtnPlusJahr"), QStringLiteral(">"),
+                                    QStringLiteral("Nächste Jahr"), [this] {
+                                        if (CBJahr->currentIndex() > 0)
+                                            CBJahr->setCurrentIndex(CBJahr->currentIndex() - 1);
+                                    });
     bar->addWidget(new QLabel(QStringLiteral(" Anz. Jahre:  "), this));
     CBAnzJahre = new QComboBox(this);
     CBAnzJahre->setObjectName(QStringLiteral("CBAnzJahre"));
@@ -94,18 +82,19 @@ void TStoUbDlg::createCommands()
     CB0->setMinimumContentsLength(20);
     bar->addWidget(CB0);
     bar->addSeparator();
-    BtnLabelAusblenden = textKnopf(bar, QStringLiteral("BtnLabelAusblenden"), QStringLiteral("Labels"),
-                                   QStringLiteral("Labels  letztes Jahr ein- / ausblenden"), [this] { ZeichneGraphik(); });
+    BtnLabelAusblenden =
+        addTextToolButton(bar, QStringLiteral("BtnLabelAusblenden"), QStringLiteral("Labels"),
+                          QStringLiteral("Labels  letztes Jahr ein- / ausblenden"), [this] { ZeichneGraphik(); });
     BtnLabelAusblenden->setCheckable(true);
     BtnLabelAusblenden->setChecked(true);
-    textKnopf(bar, QStringLiteral("BtnGridEinblenden"), QStringLiteral("Tabelle"), QStringLiteral("Tabelle einblenden"),
-              [this] {
-                  platziereTabelle();
-                  PGrid->show();
-                  PGrid->raise();
-              });
-    textKnopf(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("Kopieren"),
-              QStringLiteral("Kopieren in Zwischenablage"), [this] { Chart1->copyToClipboard(); });
+    addTextToolButton(bar, QStringLiteral("BtnGridEinblenden"), QStringLiteral("Tabelle"),
+                      QStringLiteral("Tabelle einblenden"), [this] {
+                          platziereTabelle();
+                          PGrid->show();
+                          PGrid->raise();
+                      });
+    addTextToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("Kopieren"),
+                      QStringLiteral("Kopieren in Zwischenablage"), [this] { Chart1->copyToClipboard(); });
     addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Tabelle exportieren"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Diagramm drucken"), Command::Print,

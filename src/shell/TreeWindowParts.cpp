@@ -25,16 +25,34 @@ QLabel *titlePanel(const QString &text, QWidget *parent)
     return label;
 }
 
-QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, Command icon,
-                           const std::function<void()> &handler)
+namespace {
+
+QToolButton *toolButton(QToolBar *bar, const QString &name, const QString &hint, const std::function<void()> &handler)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(name);
     b->setToolTip(hint);
-    b->setIcon(commandIcon(icon));
     b->setAutoRaise(true);
     QObject::connect(b, &QToolButton::clicked, bar, handler);
     bar->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, Command icon,
+                           const std::function<void()> &handler)
+{
+    QToolButton *b = toolButton(bar, name, hint, handler);
+    b->setIcon(commandIcon(icon));
+    return b;
+}
+
+QToolButton *addTextToolButton(QToolBar *bar, const QString &name, const QString &text, const QString &hint,
+                               const std::function<void()> &handler)
+{
+    QToolButton *b = toolButton(bar, name, hint, handler);
+    b->setText(text);
     return b;
 }
 

@@ -23,6 +23,9 @@ QLabel *titlePanel(const QString &text, QWidget *parent);
 // A tool-bar button named `name` with its hint and icon that runs `handler`.
 QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, Command icon,
                            const std::function<void()> &handler);
+// The same with a caption in place of the icon.
+QToolButton *addTextToolButton(QToolBar *bar, const QString &name, const QString &text, const QString &hint,
+                               const std::function<void()> &handler);
 
 // The left side: a title panel over the tree, which is drawn in the tree colour, reads only,
 // and opens `popup` on a right click. The panel is named "PTree", its title "PTreeTitel".
