@@ -535,6 +535,8 @@ private slots:
         QVERIFY(!w->Sg2->isColumnHidden(TKstUbDlg::ColNummer));
         QCOMPARE(w->Sg2->headerText(0, TKstUbDlg::ColName), QStringLiteral(" Aggregat/Wartung"));
         QCOMPARE(w->Sg2->text(w->Sg2->rowCount() - 1, TKstUbDlg::ColTotal), QStringLiteral("12.670,00"));
+        if (!qEnvironmentVariableIsEmpty("VEXA_PRINT_PNG"))
+            w->grab().save(qEnvironmentVariable("VEXA_PRINT_PNG") + "/KstUbDlg.png");
 
         w->PEnde->setDate(QDate(2025, 12, 30));
         QCOMPARE(w->Sg2->text(w->Sg2->rowCount() - 1, TKstUbDlg::ColTotal), QStringLiteral("12.000,00"));
