@@ -4,6 +4,7 @@
 #include "AusStatDialog.h"
 #include "BerDatDialog.h"
 #include "DBVexaProf.h"
+#include "KstUbDialog.h"
 #include "ModuleRegistry.h"
 #include "StoUbDialog.h"
 #include "WalDatDialog.h"
@@ -21,6 +22,7 @@ void registerMaintenanceModules()
     ModuleRegistry::instance().addWindow(36, [](QWidget *parent) { return new TWalPlnDlg(parent); });
     ModuleRegistry::instance().addDialog(21, [](QWidget *parent) { return new TWalGenDlg(*DM1, parent); });
     ModuleRegistry::instance().addWindow(35, [](QWidget *parent) { return new TAusStatDlg(parent); });
+    ModuleRegistry::instance().addWindow(16, [](QWidget *parent) { return new TKstUbDlg(parent); });
     ModuleRegistry::instance().addWindow(39, [](QWidget *parent) { return new TStoUbDlg(parent); });
     ModuleRegistry::instance().addDialog(30, [](QWidget *parent) { return new TBerDatDlg(DM1->db(), parent); });
 }

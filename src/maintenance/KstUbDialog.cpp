@@ -1,0 +1,299 @@
+#include "KstUbDialog.h"
+
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "ExcelExport.h"
+#include "FmBldDialog.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "Paths.h"
+#include "PrinterKstDialog.h"
+#include "SaveDialog.h"
+#include "ShellModules.h"
+#include "ThemeIcons.h"
+#include "TreeWindowParts.h"
+#include "VarGlobal.h"
+#include "WinColor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int HelpContext = 32;
+constexpr int Betragsbreite = 95;
+
+} // namespace
+
+TKstUbDlg::TKstUbDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
+{
+    setObjectName(QStringLiteral("KstUbDlg"));
+    setWindowTitle(QStringLiteral("Kosten pro Kostenstelle"));
+    setHelpContext(HelpContext);
+
+    Sg2 = new ListGrid(this);
+    Sg2->setObjectName(QStringLiteral("Sg2"));
+    const auto betrag = [] {
+        return GridColumn{.caption = {}, .width = Betragsbreite, .sort = SortStyle::None,
+                          .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2};
+    };
+    const auto versteckt = [] { return GridColumn{.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true, .resizable = false}; };
+    Sg2->setColumns({{.caption = {}, .width = 300, .sort = SortStyle::None},
+                     {.caption = {}, .width = 180, .sort = SortStyle::None}, betrag(), betrag(), betrag(), betrag(),
+                     betrag(), versteckt(), versteckt()});
+    Sg2->setHeaderRows(2);
+    InitGrid(Sg2);
+    Sg2->setHeaderRowHeight(0, 21);
+    Sg2->setHeaderRowHeight(1, 21);
+    const QStringList oben{" Kostenstelle/Aggregat", " MSR-/Wartungsnummer", " Neubeschaffung", " Externe laufende Kosten",
+                           " Externe laufende Kosten", "Int. Kosten", "Tot. Kosten"};
+    const QStringList unten{{}, {}, {}, " Material", " Dienstleistungen", {}, {}};
+    for (int c = 0; c < oben.size(); ++c) {
+        Sg2->setHeaderText(0, c, oben[c]);
+        Sg2->setHeaderText(1, c, unten[c]);
+    }
+    for (int c : {ColName, ColNummer, ColNeu, ColIntern, ColTotal})
+        Sg2->mergeHeader(0, c, 2, 1);
+    Sg2->mergeHeader(0, ColMaterial, 1, 2);
+    Sg2->setBanding(true);
+    Sg2->setBandColor(fromWinColor(16117735));
+    Sg2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Sg2->viewport()->installEventFilter(this);
+    setCentralWidget(Sg2);
+
+    createCommands();
+    const QDate heute = Clock::today();
+    {
+        const QSignalBlocker b1(PStart), b2(PEnde);
+        PStart->setDate(QDate(heute.year() - 1, 1, 1));
+        PEnde->setDate(QDate(heute.year() - 1, 12, 31));
+    }
+    ladeKostenstellen();
+    TFmBldDlg::InitFormFont(this);
+}
+
+void TKstUbDlg::createCommands()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    CB0 = new QComboBox(this);
+    CB0->setObjectName(QStringLiteral("CB0"));
+    CB0->setMinimumContentsLength(30);
+    bar->addWidget(CB0);
+    bar->addSeparator();
+    const auto datum = [&](const QString &name, const QString &label) {
+        bar->addWidget(new QLabel(label, this));
+        auto *d = new QDateEdit(this);
+        d->setObjectName(name);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        bar->addWidget(d);
+        return d;
+    };
+    PStart = datum(QStringLiteral("PStart"), QStringLiteral("von:   "));
+    PEnde = datum(QStringLiteral("PEnde"), QStringLiteral("  bis: "));
+    bar->addSeparator();
+    BtnInvestition = addToolButton(bar, QStringLiteral("BtnInvestition"), QStringLiteral("Neubeschaffungen einblenden"),
+                                   Command::New, [this] {
+                                       spaltenBreiten();
+                                       neuLaden();
+                                   });
+    BtnInvestition->setCheckable(true);
+    addToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("In Zwischenablage kopieren"), Command::Copy,
+                  [this] { Sg2->copyToClipboard(false); });
+    addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Export der Daten"), Command::Export,
+                  [this] { BtnExportClick(); });
+    addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
+                  [this] { BtnDruckenClick(); });
+    addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
+                  [] { showHelpTopic(HelpContext); });
+
+    QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
+    datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
+    QMenu *ansicht = new QMenu(QStringLiteral("&Ansicht"), this);
+    MnuIBSDatum = ansicht->addAction(QStringLiteral("Aggregate ohne IBS-Datum Inv. immer einblenden "));
+    MnuIBSDatum->setCheckable(true);
+    MnuIBSDatum->setChecked(true);
+    QMenu *exportMenu = new QMenu(QStringLiteral("&Export"), this);
+    exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TKstUbDlg::BtnExportClick);
+    MnuExcelOeffnen = exportMenu->addAction(QStringLiteral("Beim Export Excel öffnen"));
+    MnuExcelfarben = exportMenu->addAction(QStringLiteral("Excelfarben verwenden"));
+    for (QAction *a : {MnuExcelOeffnen, MnuExcelfarben}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    QMenu *drucken = new QMenu(QStringLiteral("&Drucken"), this);
+    drucken->addAction(QStringLiteral("Daten drucken"), this, &TKstUbDlg::BtnDruckenClick);
+    for (QMenu *m : {datei, ansicht, exportMenu, drucken})
+        menuBar()->insertMenu(extrasMenu()->menuAction(), m);
+
+    connect(CB0, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_creating)
+            return;
+        spaltenBreiten();
+        neuLaden();
+    });
+    connect(MnuIBSDatum, &QAction::triggered, this, [this] {
+        if (m_creating)
+            return;
+        spaltenBreiten();
+        neuLaden();
+    });
+    for (QDateEdit *d : {PStart, PEnde})
+        connect(d, &QDateEdit::dateChanged, this, [this] {
+            if (m_creating)
+                return;
+            spaltenBreiten();
+            neuLaden();
+            QTimer::singleShot(100, Sg2, [this] { Sg2->setFocus(); });
+        });
+}
+
+void TKstUbDlg::ladeKostenstellen()
+{
+    const QSignalBlocker block(CB0);
+    m_wahl = m_daten.Kostenstellen();
+    CB0->clear();
+    for (const KstWahl &w : m_wahl)
+        CB0->addItem(w.text);
+    CB0->setCurrentIndex(0);
+}
+
+int TKstUbDlg::kstId() const
+{
+    return m_wahl.value(CB0->currentIndex()).id;
+}
+
+KstAuswahl TKstUbDlg::auswahl() const
+{
+    return {.von = PStart->date(), .bis = PEnde->date(), .neu = BtnInvestition->isChecked(),
+            .ohneIbs = MnuIBSDatum->isChecked()};
+}
+
+void TKstUbDlg::firstActivation()
+{
+    spaltenBreiten();
+    LadeUebersicht();
+    Sg2->setFocus();
+    m_creating = false;
+}
+
+void TKstUbDlg::neuLaden()
+{
+    if (detailModus())
+        LadeDetail();
+    else
+        LadeUebersicht();
+}
+
+void TKstUbDlg::LadeUebersicht()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        setWindowTitle(KstBelastung::TitelUebersicht(PStart->date(), PEnde->date()));
+        Sg2->setHeaderText(0, ColName, QStringLiteral(" Kostenstelle"));
+        Sg2->setHeaderText(0, ColNummer, QString());
+        m_zeilen = m_daten.Uebersicht(auswahl());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    zeigeZeilen();
+    QApplication::restoreOverrideCursor();
+}
+
+void TKstUbDlg::LadeDetail()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        setWindowTitle(KstBelastung::TitelDetail(PStart->date(), PEnde->date(), CB0->currentText()));
+        Sg2->setHeaderText(0, ColName, QStringLiteral(" Aggregat/Wartung"));
+        Sg2->setHeaderText(0, ColNummer, QStringLiteral(" MSR-/Wartungsnummer"));
+        m_zeilen = m_daten.Detail(kstId(), auswahl());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    zeigeZeilen();
+    QApplication::restoreOverrideCursor();
+}
+
+void TKstUbDlg::zeigeZeilen()
+{
+    QList<GridRow> rows;
+    for (const KstZeile &z : m_zeilen) {
+        const auto zahl = [&](double v) { return z.werte ? QVariant(v) : QVariant(); };
+        GridRow row{z.name, z.nummer, zahl(z.neu), zahl(z.betraege.material), zahl(z.betraege.dienstleistungen),
+                    zahl(z.betraege.intern), zahl(z.total), z.marke(), QString()};
+        QList<int> fett;
+        if (z.art == KstZeile::Art::Summe)
+            fett = {ColName, ColNummer, ColNeu, ColMaterial, ColDienst, ColIntern, ColTotal};
+        else if (z.art == KstZeile::Art::Kopf)
+            fett = {ColName, ColNummer, ColTotal};
+        else if (z.art == KstZeile::Art::Auftrag)
+            fett = {ColTotal};
+        for (int c : fett)
+            row.styles.insert(c, CellStyle{.background = {}, .foreground = {}, .bold = true});
+        rows << row;
+    }
+    Sg2->setRows(rows);
+    Sg2->setCurrentRow(0);
+    Sg2->scrollToTop();
+    Sg2->setFocus();
+}
+
+void TKstUbDlg::spaltenBreiten()
+{
+    const bool detail = detailModus();
+    const bool neu = BtnInvestition->isChecked();
+    const QList<int> breiten{detail ? 180 : 0, neu ? Betragsbreite : 0, Betragsbreite, Betragsbreite, Betragsbreite,
+                             Betragsbreite};
+    int rest = Sg2->viewport()->width();
+    for (int i = 0; i < breiten.size(); ++i) {
+        Sg2->setColumnHidden(ColNummer + i, breiten[i] == 0);
+        if (breiten[i] > 0)
+            Sg2->setColumnWidth(ColNummer + i, breiten[i]);
+        rest -= breiten[i];
+    }
+    Sg2->setColumnWidth(ColName, std::max(10, rest));
+}
+
+bool TKstUbDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg2->viewport() && event->type() == QEvent::Resize)
+        spaltenBreiten();
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+void TKstUbDlg::BtnExportClick()
+{
+    exportGridToExcel(this, *Sg2, QStringLiteral("Kosten_Kostenstelle"),
+                      {.title = QStringLiteral("Export der Daten"),
+                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+                       .fileName = TDM1::DatumStrKurz() + QStringLiteral(" Kosten pro Kostenstelle"),
+                       .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
+                       .defaultSuffix = QStringLiteral("xlsx")});
+}
+
+void TKstUbDlg::BtnDruckenClick()
+{
+    Sg2->setFocus();
+    TPrinterKstDlg dlg(this);
+    dlg.Titel = windowTitle();
+    dlg.AnzInv = BtnInvestition->isChecked();
+    dlg.SDatum = PStart->date();
+    dlg.EDatum = PEnde->date();
+    dlg.KstId = kstId();
+    dlg.Zeilen = KstBelastung::Druckzeilen(m_zeilen);
+    dlg.adjustSize();
+    dlg.move(MdiLinks + (MdiRechts - MdiLinks - dlg.width()) / 2, MdiOben + (MdiUnten - MdiOben - dlg.height()) / 3);
+    dlg.exec();
+}

@@ -1,0 +1,614 @@
+#include "KostenRegeln.h"
+#include "KstBelastung.h"
+#include "KstDrucken.h"
+#include "KstUbDialog.h"
+#include "ListGrid.h"
+#include "ModuleWindowOpener.h"
+#include "PageRenderer.h"
+#include "PrintForms.h"
+#include "PrinterKstDialog.h"
+#include "SaveDialog.h"
+#include "StatSite.h"
+#include "TestMain.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using namespace KostenRegeln;
+using Art = KstZeile::Art;
+
+// The pump of the statistics site in cost centre 4711 "Haustechnik", commissioned within 2025.
+struct KstSite : StatSite
+{
+    KstSite() : StatSite(am(2026, 3, 10))
+    {
+        haustechnik = insertRow(db(), "KstDaten", {"Kst_Nummer", "Kst_Name"}, {"4711", "Haustechnik"});
+        produktion = insertRow(db(), "KstDaten", {"Kst_Nummer", "Kst_Name"}, {"4800", "Produktion"});
+        db().exec("update AgrDaten set Agr_Bezeichnung = 'Pumpe P1', Agr_KstId = ?, Agr_IbsDatum = ?, Agr_Preis = 12000 "
+                  "where Agr_Id = ?",
+                  {haustechnik, am(2025, 5, 15), pumpe});
+    }
+    int item(const QString &name, const QString &msr, const QVariant &kstId, const QVariant &ibs = {},
+             const QVariant &preis = {})
+    {
+        return insertRow(db(), "AgrDaten",
+                         {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_KstId", "Agr_IbsDatum", "Agr_Preis"},
+                         {1, name, msr, kstId, ibs, preis});
+    }
+    int done(int agr, const QDateTime &ist, double ers, double son, double ext, double intern,
+             const QString &referenz = QStringLiteral("2025-0001"), const QString &text = QStringLiteral("Auftrag"),
+             int herkunft = 1)
+    {
+        const int id = order({.agr = agr, .status = 4, .herkunft = herkunft, .ist = ist, .intKosten = intern,
+                              .extKosten = ext, .sonKosten = son, .ersKosten = ers,
+                              .totKosten = ers + son + ext + intern, .text = text});
+        db().exec("update WalDaten set Wal_Referenz = ? where Wal_Id = ?", {referenz, id});
+        return id;
+    }
+    KstBelastung daten() { return KstBelastung(db()); }
+    int haustechnik = 0, produktion = 0;
+};
+
+const KstAuswahl jahr2025{.von = QDate(2025, 1, 1), .bis = QDate(2025, 12, 31), .neu = true, .ohneIbs = true};
+
+// "name|number|new|material|services|internal|total|mark" of each line with values.
+QString beschreibe(const KstZeile &z)
+{
+    const auto zahl = [&](double v) { return z.werte ? QString::number(v, 'f', 2) : QString(); };
+    return QStringList{z.name, z.nummer, zahl(z.neu), zahl(z.betraege.material), zahl(z.betraege.dienstleistungen),
+                       zahl(z.betraege.intern), zahl(z.total), z.marke()}
+        .join('|');
+}
+
+QStringList beschreibe(const QList<KstZeile> &zeilen)
+{
+    QStringList s;
+    for (const KstZeile &z : zeilen)
+        s << beschreibe(z);
+    return s;
+}
+
+KstZeile zeileNamens(const QList<KstZeile> &zeilen, const QString &name)
+{
+    for (const KstZeile &z : zeilen)
+        if (z.name == name)
+            return z;
+    return {};
+}
+
+} // namespace
+
+class TestKostenRegeln : public QObject
+{
+    Q_OBJECT
+private slots:
+    void kostenstelleVon_data()
+    {
+        QTest::addColumn<QVariant>("agrKstId");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("existing centre") << QVariant(5) << 5;
+        QTest::newRow("null") << QVariant() << Unbekannt;
+        QTest::newRow("zero") << QVariant(0) << Unbekannt;
+        QTest::newRow("deleted centre") << QVariant(99) << Unbekannt;
+    }
+    void kostenstelleVon()
+    {
+        QFETCH(QVariant, agrKstId);
+        QFETCH(int, expected);
+        QCOMPARE(KostenstelleVon(agrKstId, {5, 7}), expected);
+    }
+
+    void betraege_data()
+    {
+        QTest::addColumn<QVariantList>("spalten"); // spare parts, other, external, internal, stored total
+        QTest::addColumn<double>("material");
+        QTest::addColumn<double>("summe");
+        QTest::addColumn<double>("et");
+        QTest::addColumn<double>("dl");
+        QTest::addColumn<bool>("kosten");
+        QTest::newRow("all kinds") << QVariantList{100, 20, 300, 250, 670} << 120.0 << 670.0 << 420.0 << 250.0 << true;
+        QTest::newRow("total 0, external 50") << QVariantList{0, 0, 50, 0, 0} << 0.0 << 50.0 << 50.0 << 0.0 << true;
+        QTest::newRow("total null, other 10") << QVariantList{{}, 10, {}, {}, {}} << 10.0 << 10.0 << 10.0 << 0.0 << true;
+        QTest::newRow("all empty") << QVariantList{{}, {}, {}, {}, {}} << 0.0 << 0.0 << 0.0 << 0.0 << false;
+        QTest::newRow("all zero") << QVariantList{0, 0, 0, 0, 0} << 0.0 << 0.0 << 0.0 << 0.0 << false;
+    }
+    void betraege()
+    {
+        QFETCH(QVariantList, spalten);
+        QFETCH(double, material);
+        QFETCH(double, summe);
+        QFETCH(double, et);
+        QFETCH(double, dl);
+        QFETCH(bool, kosten);
+        const AuftragsBetraege b = BetraegeDesAuftrags(spalten[0], spalten[1], spalten[2], spalten[3], spalten[4]);
+        QCOMPARE(b.material, material);
+        QCOMPARE(b.summe(), summe);
+        QCOMPARE(b.et(), et);
+        QCOMPARE(b.dl(), dl);
+        QCOMPARE(b.kosten, kosten);
+    }
+
+    // Execution and commissioning dates carry a time of day: the last day of a range counts
+    // whatever the hour, the next day's midnight does not.
+    void rangeEnds_data()
+    {
+        QTest::addColumn<QDateTime>("ist");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("first day midnight") << am(2025, 1, 1, 0) << true;
+        QTest::newRow("last day evening") << am(2025, 12, 31, 23, 30) << true;
+        QTest::newRow("next day midnight") << am(2026, 1, 1, 0) << false;
+        QTest::newRow("day before") << am(2024, 12, 31, 23, 59) << false;
+    }
+    void rangeEnds()
+    {
+        QFETCH(QDateTime, ist);
+        QFETCH(bool, counts);
+        KstSite site;
+        site.db().exec("update AgrDaten set Agr_IbsDatum = ? where Agr_Id = ?", {ist, site.pumpe});
+        site.done(site.pumpe, ist, 10, 0, 0, 0);
+        const QList<KstZeile> zeilen = site.daten().Uebersicht(jahr2025);
+        const KstZeile ht = zeileNamens(zeilen, " 4711 / Haustechnik");
+        QCOMPARE(ht.betraege.material, counts ? 10.0 : 0.0);
+        QCOMPARE(ht.neu, counts ? 12000.0 : 0.0);
+        const QList<KstZeile> detail = site.daten().Detail(site.haustechnik, jahr2025);
+        QCOMPARE(detail.last().total, counts ? 12010.0 : 0.0);
+    }
+};
+
+class TestKstBelastung : public QObject
+{
+    Q_OBJECT
+private slots:
+    void choicesAndCaptions()
+    {
+        KstSite site;
+        QList<KstWahl> wahl = site.daten().Kostenstellen();
+        QCOMPARE(wahl.size(), 4);
+        QCOMPARE(wahl[0].text, QStringLiteral("alle Kostenstellen"));
+        QCOMPARE(wahl[0].id, -1);
+        QCOMPARE(wahl[1].text, QStringLiteral("* unbekannte Kostenstelle"));
+        QCOMPARE(wahl[1].id, 0);
+        QCOMPARE(wahl[2].text, QStringLiteral("4711 / Haustechnik"));
+        QCOMPARE(wahl[2].id, site.haustechnik);
+        QCOMPARE(KstBelastung::TitelUebersicht(jahr2025.von, jahr2025.bis),
+                 QStringLiteral("IST-Belastungen pro Kostenstelle vom 01.01.2025 bis 31.12.2025 (Alle Kostenstellen)"));
+        QCOMPARE(KstBelastung::TitelDetail(jahr2025.von, jahr2025.bis, wahl[2].text),
+                 QStringLiteral("IST-Belastungen vom 01.01.2025 bis 31.12.2025 Kostenstelle : 4711 / Haustechnik"));
+    }
+
+    // The line of a centre, its detail total and the grand total give the same amounts; the
+    // summary's material holds spare parts and other costs, as the detail does.
+    void summaryAndDetailReconcile_data()
+    {
+        QTest::addColumn<bool>("neu");
+        QTest::addColumn<QString>("linie");
+        QTest::newRow("new purchases shown") << true
+                                             << " 4711 / Haustechnik||12000.00|120.00|300.00|250.00|12670.00|S+";
+        QTest::newRow("without new purchases") << false
+                                               << " 4711 / Haustechnik||12000.00|120.00|300.00|250.00|670.00|S+";
+    }
+    void summaryAndDetailReconcile()
+    {
+        QFETCH(bool, neu);
+        QFETCH(QString, linie);
+        KstSite site;
+        site.db().exec("update AgrDaten set Agr_BenAdr = 'MSR-P1' where Agr_Id = ?", {site.pumpe});
+        site.done(site.pumpe, am(2025, 8, 1), 100, 20, 300, 250, "2025-0042", "Filter wechseln");
+        KstAuswahl a = jahr2025;
+        a.neu = neu;
+        const QList<KstZeile> uebersicht = site.daten().Uebersicht(a);
+        QCOMPARE(beschreibe(uebersicht.at(0)), linie);
+        QCOMPARE(beschreibe(uebersicht.last()).section('|', 3), QString(linie).section('|', 3).replace("S+", "S++"));
+
+        const QList<KstZeile> detail = site.daten().Detail(site.haustechnik, a);
+        QStringList erwartet{"Pumpe P1|MSR-P1||||||S+"};
+        if (neu)
+            erwartet << "  Ersteinsatz des Aggregates |  IBS 15.05.2025|12000.00|0.00|0.00|0.00|12000.00|";
+        erwartet << "  Filter wechseln|  WAT 2025-0042|0.00|120.00|300.00|250.00|670.00|S"
+                 << "|||||||"
+                 << (neu ? "SUMME KOSTENSTELLE :||12000.00|120.00|300.00|250.00|12670.00|S++"
+                         : "SUMME KOSTENSTELLE :||0.00|120.00|300.00|250.00|670.00|S++");
+        QCOMPARE(beschreibe(detail), erwartet);
+        QCOMPARE(detail.last().total, uebersicht.at(0).total);
+    }
+
+    void summaryLayout()
+    {
+        KstSite site;
+        const QList<KstZeile> zeilen = site.daten().Uebersicht(jahr2025);
+        QList<Art> arten;
+        for (const KstZeile &z : zeilen)
+            arten << z.art;
+        QCOMPARE(arten, (QList<Art>{Art::Kopf, Art::Leer, Art::Kopf, Art::Leer, Art::Kopf, Art::Leer, Art::Summe}));
+        QCOMPARE(zeilen.at(4).name, QStringLiteral(" Kostenstelle Unbekannt"));
+        QCOMPARE(zeilen.last().name, QStringLiteral("SUMME ALLER KOSTENSTELLEN"));
+    }
+
+    // Null, 0 and a centre that no longer exists are all "unknown": in its line, in the grand
+    // total and in the detail of unknown; the deleted centre's own detail stays empty.
+    void unknownCentre()
+    {
+        KstSite site;
+        const int weg = insertRow(site.db(), "KstDaten", {"Kst_Nummer", "Kst_Name"}, {"9999", "Alt"});
+        const int ohne = site.item("Ohne", "X-1", {});
+        const int null = site.item("Null", "X-2", 0);
+        const int alt = site.item("Alt", "X-3", weg);
+        site.done(ohne, am(2025, 3, 1), 1, 0, 0, 0, "2025-0001");
+        site.done(null, am(2025, 3, 1), 0, 0, 10, 0, "2025-0002");
+        site.done(alt, am(2025, 3, 1), 0, 0, 0, 100, "2025-0003");
+        site.done(site.pumpe, am(2025, 3, 1), 1000, 0, 0, 0, "2025-0004");
+        site.db().exec("delete from KstDaten where Kst_Id = ?", {weg});
+
+        const QList<KstZeile> zeilen = site.daten().Uebersicht(jahr2025);
+        const KstZeile unbekannt = zeileNamens(zeilen, " Kostenstelle Unbekannt");
+        QCOMPARE(unbekannt.total, 111.0);
+        QCOMPARE(zeilen.last().total, 12000.0 + 1000 + 111);
+
+        QStringList namen;
+        for (const KstZeile &z : site.daten().Detail(Unbekannt, jahr2025))
+            if (z.art == Art::Kopf)
+                namen << z.name;
+        QCOMPARE(namen, (QStringList{"Ohne", "Null", "Alt"}));
+        QCOMPARE(site.daten().Detail(Unbekannt, jahr2025).last().total, 111.0);
+
+        const QList<KstZeile> geloescht = site.daten().Detail(weg, jahr2025);
+        QCOMPARE(geloescht.size(), 2);
+        QCOMPARE(geloescht.last().total, 0.0);
+    }
+
+    // An order is left out of the detail only when none of its cost columns holds an amount.
+    void detailKeepsOrdersWithAmounts()
+    {
+        KstSite site;
+        site.order({.agr = site.pumpe, .status = 4, .ist = am(2025, 2, 1), .extKosten = 50, .totKosten = 0,
+                    .text = QStringLiteral("Extern")});
+        site.order({.agr = site.pumpe, .status = 4, .ist = am(2025, 2, 1), .extKosten = 0, .totKosten = 0,
+                    .text = QStringLiteral("Leer")});
+        site.order({.agr = site.pumpe, .status = 3, .ist = am(2025, 2, 1), .extKosten = 70,
+                    .text = QStringLiteral("Offen")});
+        KstAuswahl a = jahr2025;
+        a.neu = false;
+        const QList<KstZeile> detail = site.daten().Detail(site.haustechnik, a);
+        QStringList auftraege;
+        for (const KstZeile &z : detail)
+            if (z.art == Art::Auftrag)
+                auftraege << z.name;
+        QCOMPARE(auftraege, QStringList{"  Extern"});
+        QCOMPARE(detail.last().total, zeileNamens(site.daten().Uebersicht(a), " 4711 / Haustechnik").total);
+    }
+
+    // Two items of the same MSR number and name each get one header over their own orders;
+    // a fault reads "STO"; an item bought without orders follows all order groups.
+    void detailGroups()
+    {
+        KstSite site;
+        const int a1 = site.item("Lüfter", "L-1", site.haustechnik);
+        const int a2 = site.item("Lüfter", "L-1", site.haustechnik);
+        site.item("Neu", "A-0", site.haustechnik, am(2025, 4, 1), 500);
+        site.done(a1, am(2025, 1, 5), 1, 0, 0, 0, "2025-0001");
+        site.done(a2, am(2025, 1, 5), 2, 0, 0, 0, "2025-0002");
+        site.done(a1, am(2025, 1, 5), 3, 0, 0, 0, "2025-0003", "Störung", 11);
+        QStringList s;
+        for (const KstZeile &z : site.daten().Detail(site.haustechnik, jahr2025))
+            if (z.art != Art::Leer && z.art != Art::Summe)
+                s << z.name + z.nummer;
+        QCOMPARE(s, (QStringList{"LüfterL-1", "  Auftrag  WAT 2025-0001", "  Störung  STO 2025-0003", "LüfterL-1",
+                                 "  Auftrag  WAT 2025-0002", "NeuA-0",
+                                 "  Ersteinsatz des Aggregates   IBS 01.04.2025", "Pumpe P1PU-1",
+                                 "  Ersteinsatz des Aggregates   IBS 15.05.2025"}));
+    }
+
+    // Items without commissioning date count as bought in every range while that is ticked,
+    // in none when not; a from date after the to date holds no order costs.
+    void withoutCommissioningDate_data()
+    {
+        QTest::addColumn<bool>("ohneIbs");
+        QTest::addColumn<QDate>("von");
+        QTest::addColumn<QDate>("bis");
+        QTest::addColumn<double>("neu");
+        QTest::addColumn<double>("material");
+        QTest::addColumn<QString>("ersteinsatz");
+        QTest::newRow("ticked") << true << QDate(2025, 1, 1) << QDate(2025, 12, 31) << 12800.0 << 5.0 << "  IBS unbekannt";
+        QTest::newRow("unticked") << false << QDate(2025, 1, 1) << QDate(2025, 12, 31) << 12000.0 << 5.0 << "";
+        QTest::newRow("reversed, ticked") << true << QDate(2025, 12, 31) << QDate(2025, 1, 1) << 800.0 << 0.0
+                                          << "  IBS unbekannt";
+        QTest::newRow("reversed, unticked") << false << QDate(2025, 12, 31) << QDate(2025, 1, 1) << 0.0 << 0.0 << "";
+    }
+    void withoutCommissioningDate()
+    {
+        QFETCH(bool, ohneIbs);
+        QFETCH(QDate, von);
+        QFETCH(QDate, bis);
+        QFETCH(double, neu);
+        QFETCH(double, material);
+        QFETCH(QString, ersteinsatz);
+        KstSite site;
+        const int alt = site.item("Alt", "Z-9", site.haustechnik, {}, 800);
+        site.done(site.pumpe, am(2025, 6, 1), 5, 0, 0, 0);
+        const KstAuswahl a{.von = von, .bis = bis, .neu = true, .ohneIbs = ohneIbs};
+        const KstZeile ht = zeileNamens(site.daten().Uebersicht(a), " 4711 / Haustechnik");
+        QCOMPARE(ht.neu, neu);
+        QCOMPARE(ht.betraege.material, material);
+        const QList<KstZeile> detail = site.daten().Detail(site.haustechnik, a);
+        QCOMPARE(detail.last().neu, neu);
+        QString gefunden;
+        for (int i = 1; i < detail.size(); ++i)
+            if (detail.at(i - 1).name == QStringLiteral("Alt") && detail.at(i).art == Art::Ersteinsatz)
+                gefunden = detail.at(i).nummer;
+        QCOMPARE(gefunden, ersteinsatz);
+        Q_UNUSED(alt);
+    }
+};
+
+namespace {
+
+PageStore &pp()
+{
+    return *PrnPrevDlg->PP1;
+}
+
+// Runs a print routine into the preview's pages, as "Vorschau" does.
+void zeichnen(const std::function<void()> &routine)
+{
+    pp().Clear();
+    pp().setDirectPrint(false);
+    routine();
+}
+
+// Saves the page as a picture when VEXA_PRINT_PNG names a folder, for a look at it.
+void bildAblegen(const Page &page, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VEXA_PRINT_PNG");
+    if (!folder.isEmpty())
+        renderPageImage(page, 100).save(folder + "/" + name + ".png");
+}
+
+const PageItem *text(const Page &page, const QString &t)
+{
+    return page.findText(t);
+}
+
+// A summary of `n` centres, each with a line and a spacer, then the total.
+QStringList uebersichtMit(int n)
+{
+    QStringList z;
+    for (int i = 0; i < n; ++i)
+        z << QStringLiteral(" %1 / Stelle~~1,00~2,00~3,00~4,00~10,00~S+").arg(4700 + i) << "~~~~~~~";
+    z << "SUMME ALLER KOSTENSTELLEN~~9,00~8,00~7,00~6,00~30,00~S++";
+    return z;
+}
+
+} // namespace
+
+class TestKstDrucken : public QObject
+{
+    Q_OBJECT
+private slots:
+    void allCentres()
+    {
+        StatSite s;
+        PrintForms forms;
+        const QString titel = KstBelastung::TitelUebersicht(QDate(2025, 1, 1), QDate(2025, 12, 31));
+        zeichnen([&] { KostenstellenAlleDrucken(titel, true, uebersichtMit(2)); });
+        QCOMPARE(pp().TotalPages(), 1);
+        const Page &page = pp().page(1);
+        QCOMPARE(page.orientation, QPageLayout::Portrait);
+        QCOMPARE(pp().title(), QStringLiteral("Kostenstellenbelastung Drucken"));
+        QVERIFY(text(page, titel + " in [€]"));
+        QVERIFY(text(page, "Neu-"));
+        QCOMPARE(textsAt(page, PrnLinks), (QStringList{titel + " in [€]", "Kostenstelle", "4700 / Stelle", "4701 / Stelle", "Summe aller Kostenstellen :"}));
+        QCOMPARE(textsAt(page, PrnRechts - 910), (QStringList{"1,00", "1,00", "9,00"}));
+        QCOMPARE(textsAt(page, PrnRechts - 10), (QStringList{"10,00", "10,00", "30,00"}));
+        const PageItem *summe = text(page, "Summe aller Kostenstellen :");
+        QCOMPARE(summe->rect.top(), PrnUnten - 200);
+        QVERIFY(text(page, "Seite  1/1"));
+        bildAblegen(page, "KostenstellenAlle");
+    }
+
+    void allCentresWithoutNewPurchases()
+    {
+        StatSite s;
+        PrintForms forms;
+        zeichnen([&] { KostenstellenAlleDrucken("T", false, uebersichtMit(1)); });
+        const Page &page = pp().page(1);
+        QVERIFY(!text(page, "Neu-"));
+        QVERIFY(textsAt(page, PrnRechts - 910).isEmpty());
+        QCOMPARE(textsAt(page, PrnRechts - 690), (QStringList{"2,00", "8,00"}));
+    }
+
+    // The total goes onto a page of its own, with a page head, when the last line would
+    // start below the limit; a list of only the total prints head and total on page 1.
+    void totalPlacement_data()
+    {
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<int>("grenze");
+        QTest::newRow("all centres") << false << 260;
+        QTest::newRow("one centre") << true << 230;
+    }
+    void totalPlacement()
+    {
+        QFETCH(bool, detail);
+        QFETCH(int, grenze);
+        StatSite s;
+        PrintForms forms;
+        const auto drucken = [&](const QStringList &z) {
+            zeichnen([&] {
+                if (detail)
+                    KostenstelleEinzelDrucken("T", true, z);
+                else
+                    KostenstellenAlleDrucken("T", true, z);
+            });
+        };
+        const QString summe = detail ? "Summe Kostenstelle :" : "Summe aller Kostenstellen :";
+        drucken({"SUMME~~1,00~2,00~3,00~4,00~10,00~S++"});
+        QCOMPARE(pp().TotalPages(), 1);
+        QVERIFY(text(pp().page(1), summe));
+        QVERIFY(text(pp().page(1), "T in [€]"));
+
+        // Lines of 45 from 680: the last line starts at 680 + 45 n.
+        const int passt = (PrnUnten - grenze - 680) / 45;
+        QStringList z;
+        for (int i = 0; i < passt; ++i)
+            z << "Zeile~1~~~~~~S+";
+        drucken(z + QStringList{"SUMME~~1,00~2,00~3,00~4,00~10,00~S++"});
+        QCOMPARE(pp().TotalPages(), 1);
+        drucken(z + QStringList{"Zeile~1~~~~~~S+", "SUMME~~1,00~2,00~3,00~4,00~10,00~S++"});
+        QCOMPARE(pp().TotalPages(), 2);
+        QVERIFY(!text(pp().page(1), summe));
+        QVERIFY(text(pp().page(2), summe));
+        QVERIFY(text(pp().page(2), "T in [€]"));
+        QVERIFY(text(pp().page(2), "Seite  2/2"));
+    }
+
+    // Landscape with columns of 260 beside the new purchases, 320 without them; first-use
+    // lines print like order lines with their amount under "Neubeschaffung".
+    void oneCentre_data()
+    {
+        QTest::addColumn<bool>("anzInv");
+        QTest::addColumn<int>("w");
+        QTest::newRow("new purchases shown") << true << 260;
+        QTest::newRow("without") << false << 320;
+    }
+    void oneCentre()
+    {
+        QFETCH(bool, anzInv);
+        QFETCH(int, w);
+        KstSite site;
+        PrintForms forms;
+        site.db().exec("update AgrDaten set Agr_BenAdr = 'MSR-P1' where Agr_Id = ?", {site.pumpe});
+        site.done(site.pumpe, am(2025, 8, 1), 100, 20, 300, 250, "2025-0042", "Filter wechseln", 11);
+        const KstAuswahl a{.von = QDate(2025, 1, 1), .bis = QDate(2025, 12, 31), .neu = anzInv, .ohneIbs = true};
+        const QStringList zeilen = KstBelastung::Druckzeilen(site.daten().Detail(site.haustechnik, a));
+        zeichnen([&] { KostenstelleEinzelDrucken("Titel", anzInv, zeilen); });
+        const Page &page = pp().page(1);
+        QCOMPARE(page.orientation, QPageLayout::Landscape);
+        QCOMPARE(bool(text(page, "Neu-")), anzInv);
+        const int R = PrnRechts;
+        QCOMPARE(textsAt(page, PrnLinks), (QStringList{"Titel in [€]", "Aggregat / Bemerkung", "Pumpe P1", "Summe Kostenstelle :"}));
+        QCOMPARE(textsAt(page, PrnLinks + 820).mid(2), (anzInv ? QStringList{"MSR-P1", "IBS 15.05.2025", "STO 2025-0042"}
+                                                                : QStringList{"MSR-P1", "STO 2025-0042"}));
+        QCOMPARE(textsAt(page, R - 10 - 3 * w), (QStringList{anzInv ? "0,00" : "120,00", "120,00", "120,00"}.mid(anzInv ? 0 : 1)));
+        if (anzInv)
+            QCOMPARE(textsAt(page, R - 10 - 4 * w), (QStringList{"12.000,00", "0,00", "12.000,00"}));
+        QCOMPARE(textsAt(page, R - 10).last(), anzInv ? QStringLiteral("12.670,00") : QStringLiteral("670,00"));
+        bildAblegen(page, anzInv ? "KostenstelleEinzelMitInv" : "KostenstelleEinzel");
+    }
+};
+
+class TestKstUbWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opening()
+    {
+        KstSite site;
+        PrintForms forms;
+        site.done(site.pumpe, am(2025, 12, 31, 18), 100, 20, 300, 250);
+        auto w = openModuleWindow<TKstUbDlg>(16);
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("IST-Belastungen pro Kostenstelle vom 01.01.2025 bis 31.12.2025 (Alle Kostenstellen)"));
+        QCOMPARE(w->CB0->itemText(0), QStringLiteral("alle Kostenstellen"));
+        QCOMPARE(w->CB0->itemText(1), QStringLiteral("* unbekannte Kostenstelle"));
+        QCOMPARE(w->CB0->itemText(2), QStringLiteral("4711 / Haustechnik"));
+        QVERIFY(!w->BtnInvestition->isChecked());
+        QVERIFY(w->MnuIBSDatum->isChecked());
+        QVERIFY(w->Sg2->isColumnHidden(TKstUbDlg::ColNummer));
+        QVERIFY(w->Sg2->isColumnHidden(TKstUbDlg::ColNeu));
+        QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColName), QStringLiteral(" 4711 / Haustechnik"));
+        QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColTotal), QStringLiteral("670,00"));
+        QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColMarke), QStringLiteral("S+"));
+
+        w->BtnInvestition->click();
+        QVERIFY(!w->Sg2->isColumnHidden(TKstUbDlg::ColNeu));
+        QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColTotal), QStringLiteral("12.670,00"));
+
+        w->CB0->setCurrentIndex(2);
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("IST-Belastungen vom 01.01.2025 bis 31.12.2025 Kostenstelle : 4711 / Haustechnik"));
+        QVERIFY(!w->Sg2->isColumnHidden(TKstUbDlg::ColNummer));
+        QCOMPARE(w->Sg2->headerText(0, TKstUbDlg::ColName), QStringLiteral(" Aggregat/Wartung"));
+        QCOMPARE(w->Sg2->text(w->Sg2->rowCount() - 1, TKstUbDlg::ColTotal), QStringLiteral("12.670,00"));
+        if (!qEnvironmentVariableIsEmpty("VEXA_PRINT_PNG"))
+            w->grab().save(qEnvironmentVariable("VEXA_PRINT_PNG") + "/KstUbDlg.png");
+
+        w->PEnde->setDate(QDate(2025, 12, 30));
+        QCOMPARE(w->Sg2->text(w->Sg2->rowCount() - 1, TKstUbDlg::ColTotal), QStringLiteral("12.000,00"));
+    }
+
+    void printRightAfterOpening()
+    {
+        KstSite site;
+        PrintForms forms;
+        auto w = openModuleWindow<TKstUbDlg>(16);
+        bool gefunden = false, alle = false, detailGesperrt = false;
+        QString titel;
+        QStringList zeilen;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<TPrinterKstDlg *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            gefunden = true;
+            titel = dlg->windowTitle();
+            alle = dlg->RB1->isChecked();
+            detailGesperrt = !dlg->RB2->isEnabled();
+            zeilen = dlg->Zeilen;
+            dlg->reject();
+        });
+        w->BtnDruckenClick();
+        QVERIFY(gefunden);
+        QCOMPARE(titel, QStringLiteral("Kosten pro Kostenstelle drucken"));
+        QVERIFY(alle);
+        QVERIFY(detailGesperrt);
+        QCOMPARE(zeilen.size(), w->zeilen().size());
+        // The purchase column is filled while hidden; the totals leave it out.
+        QCOMPARE(zeilen.last(), QStringLiteral("SUMME ALLER KOSTENSTELLEN~~12.000,00~0,00~0,00~0,00~0,00~S++"));
+    }
+
+    // A centre deleted after the window opened shows an empty detail, never the items of
+    // unknown centres.
+    void centreDeletedSinceOpening()
+    {
+        KstSite site;
+        const int ohne = site.item("Ohne", "X-1", {});
+        site.done(ohne, am(2025, 3, 1), 1, 0, 0, 0);
+        auto w = openModuleWindow<TKstUbDlg>(16);
+        site.db().exec("update AgrDaten set Agr_KstId = null where Agr_Id = ?", {site.pumpe});
+        site.db().exec("delete from KstDaten where Kst_Id = ?", {site.haustechnik});
+        w->CB0->setCurrentIndex(2);
+        QCOMPARE(w->Sg2->rowCount(), 2);
+        QCOMPARE(w->Sg2->text(1, TKstUbDlg::ColName), QStringLiteral("SUMME KOSTENSTELLE :"));
+        w->CB0->setCurrentIndex(1);
+        QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColName), QStringLiteral("Ohne"));
+    }
+
+    void exportOfTheTable()
+    {
+        KstSite site;
+        QTemporaryDir dir;
+        SaveFileRequest gefragt;
+        const SaveFileChooser vorher = setSaveFileChooser([&](QWidget *, const SaveFileRequest &r) {
+            gefragt = r;
+            return dir.filePath("kst");
+        });
+        auto w = openModuleWindow<TKstUbDlg>(16);
+        w->BtnExportClick();
+        setSaveFileChooser(vorher);
+        QVERIFY(gefragt.fileName.endsWith(" Kosten pro Kostenstelle"));
+        QVERIFY(QFile::exists(dir.filePath("kst.xlsx")));
+        QProcess unzip;
+        unzip.start("unzip", {"-p", dir.filePath("kst.xlsx"), "xl/workbook.xml"});
+        unzip.waitForFinished();
+        QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput()).contains("Kosten_Kostenstelle"));
+    }
+};
+
+VEXA_TEST_MAIN(TestKostenRegeln, TestKstBelastung, TestKstDrucken, TestKstUbWindow)
+
+#include "tst_kostenstellen.moc"
