@@ -60,6 +60,11 @@ int main(int argc, char **argv)
         model.setSpalten(plan, {0, 1, 2, 3, 4});
         model.setZeilen(liste.Lade(plan, abteilungen));
     });
+    for (const Statement &s : statements) {
+        qsizetype n = 0;
+        const double ms = bench::median([&] { n = db.table(s.sql, s.params).rows.size(); }, 3);
+        std::printf("  %8.1f ms %7lld rows  %s\n", ms, static_cast<long long>(n), qPrintable(s.sql.left(150)));
+    }
     std::printf("Wochenplan %d, alle Abteilungen: %lld Zeilen\n", jahr, static_cast<long long>(zeilen));
     std::printf("  drei Lesungen mit Zeilen       %8.1f ms   bare SQL %8.1f ms\n", lesen, bare);
     std::printf("  mit sortiertem Modell          %8.1f ms   (Ziel <= 1000 ms)\n", mitModell);

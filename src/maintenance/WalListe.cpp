@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -140,15 +141,31 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
 
     const auto auftraege = [&](bool offen) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-        const QString status = offen ? QStringLiteral("w.Wal_Status = 1") : QStringLiteral("w.Wal_Status > 1");
+        const QString status = offen ? QStringLiteral("w.Wal_Status + 0 = 1") : QStringLiteral("w.Wal_Status + 0 > 1");
         const DbRows rows = m_db.rows(
             "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, " + datum
-                + ", a.Agr_Bezeichnung, a.Agr_BenAdr, w.Wal_Bezeichnung, w.Wal_HrkId, g.Grp_Name"
+                + ", a.Agr_Bezeichnung, a.Agr_BenAdr, w.Wal_Bezeichnung, w.Wal_HrkId, g.Grp_Name, w.Wal_Id"
                   " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
                   " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId where "
-                + datum + " >= ? and " + datum + " < ? and " + status + " order by " + datum + ", w.Wal_Id",
+                + datum + " >= ? and " + datum + " < ? and " + status,
             bereich);
-        for (const DbRow &r : rows) {
+        // The later order of a week wins; sorted here, since a sort of the wide rows in the
+        // database costs more than the whole read.
+        struct Schluessel
+        {
+            qint64 zeit;
+            int walId;
+            qsizetype zeile;
+        };
+        std::vector<Schluessel> folge;
+        folge.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            folge.push_back({rows[i].at(6).toDateTime().toMSecsSinceEpoch(), rows[i].at(12).toInt(), i});
+        std::sort(folge.begin(), folge.end(), [](const Schluessel &a, const Schluessel &b) {
+            return a.zeit != b.zeit ? a.zeit < b.zeit : a.walId < b.walId;
+        });
+        for (const Schluessel &k : folge) {
+            const DbRow &r = rows[k.zeile];
             if (!gezeigt(r.at(5)))
                 continue;
             const int woche = jahr.woche(r.at(6).toDate());
