@@ -46,9 +46,9 @@ TWalColDlg::TWalColDlg(Db &db, QWidget *parent) : QDialog(parent)
     Sg1->setColumns({{.caption = QStringLiteral("Wartungsherkunft"), .width = 240, .sort = SortStyle::None},
                      {.caption = QStringLiteral("Farbe (offen)"), .width = 100, .sort = SortStyle::None,
                       .alignment = Qt::AlignCenter},
-                     {.caption = QStringLiteral("Farbe (gepl. /erl.)"), .width = 100, .sort = SortStyle::None,
+                     {.caption = QStringLiteral("Farbe (gepl. /erl.)"), .width = 120, .sort = SortStyle::None,
                       .alignment = Qt::AlignCenter}});
-    Sg1->setMinimumSize(460, 240);
+    Sg1->setMinimumSize(500, 240);
     Sg1->setSelectionBehavior(QAbstractItemView::SelectItems);
     Sg1->setToolTip(hinweis);
     m_farben = WalListeFarben::Lade(db, ProfileFile(WalListeDateien::FarbenDatei).read());

@@ -20,7 +20,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -204,6 +206,9 @@ void TWalLstDlg::LadeListe()
     for (int c = 0; c < m_model->ersteWoche(); ++c)
         SgAnz->resizeColumnToContents(c);
     SgAnz->setCurrentIndex(m_model->index(0, m_model->ersteWoche()));
+    // The descriptive columns stay in sight; the view would scroll them away to the week
+    // once it is laid out.
+    QTimer::singleShot(0, SgAnz, [this] { SgAnz->horizontalScrollBar()->setValue(0); });
 }
 
 void TWalLstDlg::Aktualisieren()
