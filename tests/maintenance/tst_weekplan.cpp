@@ -434,6 +434,30 @@ private slots:
                  (QStringList{"0o-0", "0e-0", st + "o-0", st + "e-0", w + "o-0", w + "e-16711680"}));
     }
 
+    // Rows come sorted by the descriptive columns ignoring case; a header click sorts by its
+    // column alone and turns round on a repeat; week headers sort nothing.
+    void sortAndCopy()
+    {
+        WeekplanSite s;
+        s.db().exec("update AgrDaten set Agr_BenAdr = ? where Agr_Id = ?", {"la-1", s.lager});
+        for (int agr : {s.pumpe, s.lager, s.halle})
+            s.order(agr, s.task(agr, "1", "T", {}, 0), 4, um(2025, 5, 5));
+        auto w = openModuleWindow<TWalLstDlg>(38);
+        const WalListeModel &m = w->model();
+        const auto msr = [&] { return QStringList{m.text(0, 0), m.text(1, 0), m.text(2, 0)}; };
+        QCOMPARE(msr(), (QStringList{"HA-1", "la-1", "PU-1"}));
+        emit w->SgAnz->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(msr(), (QStringList{"HA-1", "la-1", "PU-1"}));
+        emit w->SgAnz->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(msr(), (QStringList{"PU-1", "la-1", "HA-1"}));
+        emit w->SgAnz->horizontalHeader()->sectionClicked(7);
+        QCOMPARE(msr(), (QStringList{"PU-1", "la-1", "HA-1"}));
+        const QStringList zeilen = m.tabText().split('\n');
+        QVERIFY(zeilen[0].startsWith(" MSR-Adresse\t Aggregatebezeichnung\t"));
+        QVERIFY(zeilen[1].endsWith("\t50\t51\t52"));
+        QCOMPARE(zeilen[2].section('\t', 0, 1), "PU-1\tPumpe");
+    }
+
     // "Liste" is written as "Liste.xlsx" with the sheet "Wartungen" and the week colours.
     void exportWithColours()
     {
