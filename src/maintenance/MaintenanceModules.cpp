@@ -9,6 +9,7 @@
 #include "StoUbDialog.h"
 #include "WalDatDialog.h"
 #include "WalGenDialog.h"
+#include "WalLstDialog.h"
 #include "WalPlnDialog.h"
 #include "WalRepDialog.h"
 #include "WalZuoDialog.h"
@@ -24,5 +25,6 @@ void registerMaintenanceModules()
     ModuleRegistry::instance().addWindow(35, [](QWidget *parent) { return new TAusStatDlg(parent); });
     ModuleRegistry::instance().addWindow(16, [](QWidget *parent) { return new TKstUbDlg(parent); });
     ModuleRegistry::instance().addWindow(39, [](QWidget *parent) { return new TStoUbDlg(parent); });
+    ModuleRegistry::instance().addWindow(38, [](QWidget *parent) { return new TWalLstDlg(parent); });
     ModuleRegistry::instance().addDialog(30, [](QWidget *parent) { return new TBerDatDlg(DM1->db(), parent); });
 }

@@ -144,6 +144,22 @@ void XlsxWriter::addSheet(const QString &name, const ListGrid &grid)
     m_sheets << s;
 }
 
+void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &headerRows, const QList<Merge> &headerMerges,
+                          int rowCount, std::function<QVariant(int row, int column)> cell,
+                          std::function<QColor(int row, int column)> fill)
+{
+    Sheet s;
+    s.name = validSheetName(name, sheetNames());
+    s.rows = headerRows;
+    s.headerRows = int(headerRows.size());
+    s.rowCount = s.headerRows + rowCount;
+    s.merges = headerMerges;
+    s.cell = [cell = std::move(cell), first = s.headerRows](int row, int column) { return cell(row - first, column); };
+    if (fill)
+        s.fill = [fill = std::move(fill), first = s.headerRows](int row, int column) { return fill(row - first, column); };
+    m_sheets << s;
+}
+
 QString XlsxWriter::save(const QString &fileName, QString *error) const
 {
     const QString target = withXlsxSuffix(fileName);
@@ -186,6 +202,18 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
         }
         return numberFormats[decimals];
     };
+    QHash<QRgb, lxw_format *> fillFormats;
+    const auto fillFormat = [&](const QColor &colour) -> lxw_format * {
+        if (!colour.isValid())
+            return nullptr;
+        const QRgb rgb = colour.rgb() & 0xFFFFFF;
+        if (!fillFormats.contains(rgb)) {
+            lxw_format *f = workbook_add_format(book);
+            format_set_bg_color(f, rgb);
+            fillFormats.insert(rgb, f);
+        }
+        return fillFormats[rgb];
+    };
 
     QString problem;
     for (const Sheet &s : m_sheets) {
@@ -215,9 +243,13 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
                             coveredHeaderCells.insert({r, c});
         }
 
-        const auto write = [&](lxw_row_t row, lxw_col_t col, const QVariant &v, bool header) {
-            if (v.isNull())
+        const auto write = [&](lxw_row_t row, lxw_col_t col, const QVariant &v, bool header,
+                               lxw_format *own = nullptr) {
+            if (v.isNull()) {
+                if (own)
+                    worksheet_write_blank(sheet, row, col, own);
                 return;
+            }
             switch (v.typeId()) {
             case QMetaType::Bool:
                 worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
@@ -243,14 +275,17 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
                 if (isNumber(v)) {
                     const double d = v.toDouble();
                     if (std::isfinite(d))
-                        worksheet_write_number(sheet, row, col, d, columnFormats.value(col));
+                        worksheet_write_number(sheet, row, col, d, own ? own : columnFormats.value(col));
                     return;
                 }
                 const QString text = v.toString();
-                if (text.isEmpty())
+                if (text.isEmpty()) {
+                    if (own)
+                        worksheet_write_blank(sheet, row, col, own);
                     return;
+                }
                 const QByteArray utf8 = text.left(MaxCellText).toUtf8();
-                worksheet_write_string(sheet, row, col, utf8.constData(), header ? headerFormat : nullptr);
+                worksheet_write_string(sheet, row, col, utf8.constData(), header ? headerFormat : own);
             }
         };
         const int columnCount = int(s.rows.isEmpty() ? s.widths.size() : s.rows.first().size());
@@ -267,7 +302,7 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
                 }
             } else {
                 for (int c = 0; c < columnCount; ++c)
-                    write(row, lxw_col_t(c), s.cell(r, c), false);
+                    write(row, lxw_col_t(c), s.cell(r, c), false, s.fill ? fillFormat(s.fill(r, c)) : nullptr);
             }
             // An empty text without a format writes no cell, so a data row's merge keeps the
             // value written above as it is typed.

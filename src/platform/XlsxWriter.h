@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,16 @@ public:
     void addSheet(const QString &name, const ListGrid &grid);
     // Rows of values; widths in pixels per column (empty: Excel's own).
     void addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths = {});
+    // Header rows with cells merged over (row, column) to (lastRow, lastColumn), then
+    // `rowCount` rows read from `cell` while the file is written, each cell on the colour
+    // `fill` gives (none when invalid).
+    struct Merge
+    {
+        int row, column, lastRow, lastColumn;
+    };
+    void addSheet(const QString &name, const QList<QVariantList> &headerRows, const QList<Merge> &headerMerges,
+                  int rowCount, std::function<QVariant(int row, int column)> cell,
+                  std::function<QColor(int row, int column)> fill);
     QStringList sheetNames() const;
 
     // Writes the workbook to fileName with ".xlsx" appended when it lacks it; an existing
@@ -33,10 +44,6 @@ public:
     static QString withXlsxSuffix(const QString &fileName);
 
 private:
-    struct Merge
-    {
-        int row, column, lastRow, lastColumn;
-    };
     struct Sheet
     {
         QString name;
@@ -44,6 +51,7 @@ private:
         int rowCount = 0;
         // The rows below those held above, read from their source as they are written.
         std::function<QVariant(int row, int column)> cell;
+        std::function<QColor(int row, int column)> fill;
         QList<int> widths;
         QList<int> decimals;
         int headerRows = 0;

@@ -1,0 +1,314 @@
+#include "WalListe.h"
+
+#include "Db.h"
+#include "WinColor.h"
+#include "WplPrognose.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString OhneHerkunft = QStringLiteral("* ohne Wartungsherkunft");
+
+QDateTime mitternacht(const QDate &tag)
+{
+    return QDateTime(tag, QTime(0, 0));
+}
+
+int ganzeZahl(const QString &text, bool *ok)
+{
+    return text.trimmed().toInt(ok);
+}
+
+} // namespace
+
+WalListeJahr WalListeJahr::von(int jahr)
+{
+    WalListeJahr j;
+    j.jahr = jahr;
+    // 28 December always lies in the last week of its year.
+    j.wochen = QDate(jahr, 12, 28).weekNumber();
+    // 4 January always lies in week 1.
+    const QDate vierter(jahr, 1, 4);
+    j.erster = vierter.addDays(1 - vierter.dayOfWeek());
+    j.letzter = j.erster.addDays(7 * j.wochen - 1);
+    return j;
+}
+
+int WalListeJahr::woche(const QDate &tag) const
+{
+    if (!tag.isValid() || tag < erster || tag > letzter)
+        return 0;
+    return int(erster.daysTo(tag) / 7) + 1;
+}
+
+std::array<int, 12> WalListeJahr::monatsEnden() const
+{
+    std::array<int, 12> enden{};
+    for (int m = 1; m <= 11; ++m) {
+        const QDate ende = QDate(jahr, m, 1).addMonths(1).addDays(-1);
+        enden[m - 1] = woche(ende);
+    }
+    enden[11] = wochen;
+    return enden;
+}
+
+QString WalListeJahr::titel() const
+{
+    return "Wartungen vom " + erster.toString(QStringLiteral("dd.MM.yyyy")) + " bis "
+        + letzter.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString WalListeZelle::code() const
+{
+    if (leer())
+        return {};
+    return QString::number(herkunft) + (erledigt ? QStringLiteral(".") : QString());
+}
+
+QString WalListeZelle::farbSchluessel() const
+{
+    if (leer())
+        return {};
+    return QString::number(herkunft) + (erledigt ? QStringLiteral("e") : QStringLiteral("o"));
+}
+
+QString WalListeSpalte::name(int code)
+{
+    switch (code) {
+    case Msr: return QStringLiteral("MSR-Adresse");
+    case Aggregat: return QStringLiteral("Aggregatebezeichnung");
+    case Wartung: return QStringLiteral("Wartungsbezeichnung");
+    case Abteilung: return QStringLiteral("Aggregat zust. Abteilung");
+    case Intervall: return QStringLiteral("Intervall");
+    default: return {};
+    }
+}
+
+QString WalListeSpalte::titel(int code)
+{
+    switch (code) {
+    case Msr: return QStringLiteral(" MSR-Adresse");
+    case Aggregat: return QStringLiteral(" Aggregatebezeichnung");
+    case Wartung: return QStringLiteral(" Wartungsbezeichnung");
+    case Abteilung: return QStringLiteral(" Zust. Abteilung");
+    case Intervall: return QStringLiteral("Intervall");
+    default: return {};
+    }
+}
+
+QString WalListeIntervall(const QVariant &typ, const QVariant &stunden, const QVariant &tage)
+{
+    if (typ.isNull() || typ.toInt() == 0)
+        return {};
+    if (typ.toInt() == 1)
+        return stunden.toString() + " Std.";
+    return tage.toString() + " Tage";
+}
+
+QString WalListeHinweis(const WalListeZelle &zelle, const QHash<int, QString> &herkunftNamen)
+{
+    if (zelle.leer())
+        return {};
+    const QString name = zelle.herkunft == 0 ? OhneHerkunft : herkunftNamen.value(zelle.herkunft);
+    return name + (zelle.erledigt ? QStringLiteral(" (gepl./erl.)") : QStringLiteral(" (offen)"));
+}
+
+QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &abteilungen) const
+{
+    QList<WalListeZeile> zeilen;
+    // The row of each (item, task) pair; the list grows to tens of thousands of rows.
+    QHash<QPair<int, int>, qsizetype> zeileVon;
+    const auto zeile = [&](int agrId, int watId, const auto &fuellen) -> WalListeZeile & {
+        const auto it = zeileVon.constFind({agrId, watId});
+        if (it != zeileVon.constEnd())
+            return zeilen[*it];
+        WalListeZeile z;
+        z.agrId = agrId;
+        z.watId = watId;
+        z.wochen.resize(jahr.wochen);
+        fuellen(z);
+        zeileVon.insert({agrId, watId}, zeilen.size());
+        zeilen << std::move(z);
+        return zeilen.last();
+    };
+    const auto gezeigt = [&](const QVariant &grpId) { return abteilungen.contains(grpId.isNull() ? 0 : grpId.toInt()); };
+    // Execution and due dates carry a time of day, so the last day runs to the next midnight.
+    const QVariantList bereich{mitternacht(jahr.erster), mitternacht(jahr.letzter.addDays(1))};
+
+    const auto auftraege = [&](bool offen) {
+        const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
+        const QString status = offen ? QStringLiteral("w.Wal_Status + 0 = 1") : QStringLiteral("w.Wal_Status + 0 > 1");
+        const DbRows rows = m_db.rows(
+            "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, " + datum
+                + ", a.Agr_Bezeichnung, a.Agr_BenAdr, w.Wal_Bezeichnung, w.Wal_HrkId, g.Grp_Name, w.Wal_Id"
+                  " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+                  " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId where "
+                + datum + " >= ? and " + datum + " < ? and " + status,
+            bereich);
+        // The later order of a week wins; sorted here, since a sort of the wide rows in the
+        // database costs more than the whole read.
+        struct Schluessel
+        {
+            qint64 zeit;
+            int walId;
+            qsizetype zeile;
+        };
+        std::vector<Schluessel> folge;
+        folge.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            folge.push_back({rows[i].at(6).toDateTime().toMSecsSinceEpoch(), rows[i].at(12).toInt(), i});
+        std::sort(folge.begin(), folge.end(), [](const Schluessel &a, const Schluessel &b) {
+            return a.zeit != b.zeit ? a.zeit < b.zeit : a.walId < b.walId;
+        });
+        for (const Schluessel &k : folge) {
+            const DbRow &r = rows[k.zeile];
+            if (!gezeigt(r.at(5)))
+                continue;
+            const int woche = jahr.woche(r.at(6).toDate());
+            if (woche == 0)
+                continue;
+            WalListeZeile &z = zeile(r.at(0).toInt(), r.at(1).toInt(), [&](WalListeZeile &neu) {
+                neu.texte[WalListeSpalte::Msr] = r.at(8).toString();
+                neu.texte[WalListeSpalte::Aggregat] = r.at(7).toString();
+                neu.texte[WalListeSpalte::Wartung] = r.at(9).toString();
+                neu.texte[WalListeSpalte::Abteilung] = r.at(11).toString();
+                neu.texte[WalListeSpalte::Intervall] = WalListeIntervall(r.at(2), r.at(4), r.at(3));
+            });
+            z.wochen[woche - 1] = {r.at(10).isNull() ? 0 : r.at(10).toInt(), !offen};
+        }
+    };
+    auftraege(false);
+    auftraege(true);
+
+    // Forecast of the time-based tasks; a task due after the year has no date in it.
+    const DbRows rows = m_db.rows(
+        "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, t.Wat_NWartDatum,"
+        " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name"
+        " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
+        " where t.Wat_IntvTyp > 1 and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?",
+        {bereich.at(1)});
+    for (const DbRow &r : rows) {
+        if (!gezeigt(r.at(5)))
+            continue;
+        const QList<QDate> termine = WplFaelligkeiten(r.at(6).toDate(), r.at(3).toInt(), jahr.erster, jahr.letzter);
+        if (termine.isEmpty())
+            continue;
+        WalListeZeile &z = zeile(r.at(0).toInt(), r.at(1).toInt(), [&](WalListeZeile &neu) {
+            neu.texte[WalListeSpalte::Msr] = r.at(8).toString();
+            neu.texte[WalListeSpalte::Aggregat] = r.at(7).toString();
+            neu.texte[WalListeSpalte::Wartung] = "[" + r.at(9).toString() + "] " + r.at(10).toString();
+            neu.texte[WalListeSpalte::Abteilung] = r.at(12).toString();
+            neu.texte[WalListeSpalte::Intervall] = WalListeIntervall(r.at(2), r.at(4), r.at(3));
+        });
+        const int herkunft = r.at(11).isNull() ? 0 : r.at(11).toInt();
+        for (const QDate &termin : termine)
+            z.wochen[jahr.woche(termin) - 1] = {herkunft, false};
+    }
+    return zeilen;
+}
+
+void WalListe::Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten)
+{
+    std::stable_sort(zeilen.begin(), zeilen.end(), [&](const WalListeZeile &a, const WalListeZeile &b) {
+        for (int s : spalten) {
+            const int c = QString::compare(a.texte[s], b.texte[s], Qt::CaseInsensitive);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+}
+
+QList<int> WalListeDateien::Spalten(const std::optional<QStringList> &zeilen)
+{
+    QList<int> codes;
+    if (!zeilen)
+        return codes;
+    for (const QString &zeile : *zeilen) {
+        bool ok = false;
+        const int code = ganzeZahl(zeile, &ok);
+        if (ok && code >= 0 && code < WalListeSpalte::Anzahl && !codes.contains(code))
+            codes << code;
+    }
+    return codes;
+}
+
+QList<QPair<int, bool>> WalListeDateien::Auswahl(const std::optional<QStringList> &zeilen)
+{
+    const QList<int> gezeigt = Spalten(zeilen);
+    QList<QPair<int, bool>> auswahl;
+    for (int code : gezeigt)
+        auswahl << qMakePair(code, true);
+    for (int code = 0; code < WalListeSpalte::Anzahl; ++code)
+        if (!gezeigt.contains(code))
+            auswahl << qMakePair(code, false);
+    return auswahl;
+}
+
+QSet<int> WalListeDateien::Ausgeblendet(const std::optional<QStringList> &zeilen)
+{
+    QSet<int> ids;
+    if (!zeilen)
+        return ids;
+    for (const QString &zeile : *zeilen) {
+        bool ok = false;
+        const int id = ganzeZahl(zeile, &ok);
+        if (ok)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+QHash<QString, QColor> WalListeDateien::Farben(const std::optional<QStringList> &zeilen)
+{
+    QHash<QString, QColor> farben;
+    if (!zeilen)
+        return farben;
+    for (const QString &zeile : *zeilen) {
+        const qsizetype strich = zeile.indexOf('-');
+        if (strich < 0)
+            continue;
+        bool ok = false;
+        const qint64 wert = zeile.mid(strich + 1).trimmed().toLongLong(&ok);
+        if (ok)
+            farben.insert(zeile.left(strich), fromWinColor(wert));
+    }
+    return farben;
+}
+
+QList<WalListeFarbe> WalListeFarben::Lade(Db &db, const std::optional<QStringList> &datei)
+{
+    QList<WalListeFarbe> farben{{0, OhneHerkunft, 0, 0}};
+    for (const DbRow &r : db.rows(QStringLiteral("select Hrk_Id, Hrk_Bezeichnung from HrkDaten order by Hrk_Bezeichnung")))
+        farben << WalListeFarbe{r.at(0).toInt(), r.at(1).toString(), 0, 0};
+    if (!datei)
+        return farben;
+    for (const QString &zeile : *datei) {
+        const qsizetype strich = zeile.indexOf('-');
+        bool idOk = false, wertOk = false;
+        const int id = strich >= 1 ? zeile.left(strich - 1).toInt(&idOk) : 0;
+        const qint64 wert = zeile.mid(strich + 1).trimmed().toLongLong(&wertOk);
+        // A damaged line ends the reading; the colours read so far stay.
+        if (!idOk || !wertOk)
+            break;
+        for (qsizetype i = farben.size() - 1; i >= 0; --i)
+            if (farben[i].id == id) {
+                (zeile.at(strich - 1) == 'o' ? farben[i].offen : farben[i].erledigt) = wert;
+                break;
+            }
+    }
+    return farben;
+}
+
+QStringList WalListeFarben::Zeilen(const QList<WalListeFarbe> &farben)
+{
+    QStringList zeilen;
+    for (const WalListeFarbe &f : farben)
+        zeilen << QString::number(f.id) + "o-" + QString::number(f.offen)
+               << QString::number(f.id) + "e-" + QString::number(f.erledigt);
+    return zeilen;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ModuleWindow.h"
+#include "WalListe.h"
+
+class GridHeader;
+class QListWidget;
+class QMenu;
+class QTableView;
+class QToolButton;
+class WalListeModel;
+
+// "Wartungsliste (nach KW)" (module 38): the done, open and forecast maintenance of one year
+// per calendar week, one row per task of an item, coloured by origin, for the departments the
+// user ticks. The window reads the database only; the user's columns, hidden departments and
+// colours live in their own files.
+class TWalLstDlg : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TWalLstDlg(QWidget *parent = nullptr);
+
+    int AnzeigeJahr = 0;
+    QTableView *SgAnz;
+    QToolButton *BtnAbteilungen;
+    QListWidget *CL1;
+
+    WalListeModel &model() const { return *m_model; }
+
+    void LadeFarben();
+    void LadeFilter();
+    void InitSpalten();
+    void LadeListe();
+    // Columns and rows again, as "Ansicht aktualisieren" does.
+    void Aktualisieren();
+    // The department choice was closed: keeps the unticked entries and rebuilds.
+    void AbteilungenUebernehmen();
+    void BtnFilterClick();
+    void BtnFarbenClick();
+    void BtnZwischenablageClick();
+    void BtnExportClick();
+
+protected:
+    void activated() override;
+
+private:
+    void createCommands();
+    void ladeAbteilungen();
+    QSet<int> gezeigteAbteilungen() const;
+
+    WalListeModel *m_model;
+    GridHeader *m_header;
+    QMenu *m_abteilungsMenue;
+    QList<int> m_spalten;
+};

@@ -1,0 +1,488 @@
+#include "GridHeader.h"
+#include "ListGrid.h"
+#include "ModuleWindowOpener.h"
+#include "ProfileFile.h"
+#include "SaveDialog.h"
+#include "TestMain.h"
+#include "WalColDialog.h"
+#include "WalFLstDialog.h"
+#include "WalListe.h"
+#include "WalListeModel.h"
+#include "WalLstDialog.h"
+#include "WeekplanSite.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+const QSet<int> alleAbteilungen(const WeekplanSite &s)
+{
+    return {0, s.technik, s.bau};
+}
+
+// "MSR week:code week:code" per row, rows by MSR and task.
+QStringList beschreibe(QList<WalListeZeile> zeilen)
+{
+    WalListe::Sortiere(zeilen, {WalListeSpalte::Msr, WalListeSpalte::Wartung});
+    QStringList out;
+    for (const WalListeZeile &z : zeilen) {
+        QString text = z.texte[WalListeSpalte::Msr] + " " + z.texte[WalListeSpalte::Wartung];
+        for (int w = 0; w < z.wochen.size(); ++w)
+            if (!z.wochen[w].leer())
+                text += QStringLiteral(" %1:%2").arg(w + 1).arg(z.wochen[w].code());
+        out << text;
+    }
+    return out;
+}
+
+QString xlsxPart(const QString &file, const QString &part)
+{
+    QProcess unzip;
+    unzip.start("unzip", {"-p", file, part});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+std::optional<QStringList> datei(const QString &name)
+{
+    return ProfileFile(name).read();
+}
+
+} // namespace
+
+class TestWeekplanRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void jahr_data()
+    {
+        QTest::addColumn<int>("jahr");
+        QTest::addColumn<int>("wochen");
+        QTest::addColumn<QDate>("erster");
+        QTest::addColumn<QDate>("letzter");
+        QTest::newRow("2020") << 2020 << 53 << QDate(2019, 12, 30) << QDate(2021, 1, 3);
+        QTest::newRow("2021") << 2021 << 52 << QDate(2021, 1, 4) << QDate(2022, 1, 2);
+        QTest::newRow("2024") << 2024 << 52 << QDate(2024, 1, 1) << QDate(2024, 12, 29);
+        QTest::newRow("2025") << 2025 << 52 << QDate(2024, 12, 30) << QDate(2025, 12, 28);
+        QTest::newRow("2026") << 2026 << 53 << QDate(2025, 12, 29) << QDate(2027, 1, 3);
+    }
+    void jahr()
+    {
+        QFETCH(int, jahr);
+        QFETCH(int, wochen);
+        QFETCH(QDate, erster);
+        QFETCH(QDate, letzter);
+        const WalListeJahr j = WalListeJahr::von(jahr);
+        QCOMPARE(j.wochen, wochen);
+        QCOMPARE(j.erster, erster);
+        QCOMPARE(j.letzter, letzter);
+        QCOMPARE(j.titel(), "Wartungen vom " + erster.toString("dd.MM.yyyy") + " bis " + letzter.toString("dd.MM.yyyy"));
+    }
+
+    void woche_data()
+    {
+        QTest::addColumn<int>("jahr");
+        QTest::addColumn<QDate>("tag");
+        QTest::addColumn<int>("woche");
+        QTest::newRow("1 Jan 2021 belongs to 2020") << 2021 << QDate(2021, 1, 1) << 0;
+        QTest::newRow("3 Jan 2021 in week 53 of 2020") << 2020 << QDate(2021, 1, 3) << 53;
+        QTest::newRow("2 Jan 2022 in week 52 of 2021") << 2021 << QDate(2022, 1, 2) << 52;
+        QTest::newRow("2 Jan 2022 not in 2022") << 2022 << QDate(2022, 1, 2) << 0;
+        QTest::newRow("31 Dec 2024 in week 1 of 2025") << 2025 << QDate(2024, 12, 31) << 1;
+        QTest::newRow("31 Dec 2024 not in 2024") << 2024 << QDate(2024, 12, 31) << 0;
+        QTest::newRow("Sunday of the last week") << 2026 << QDate(2027, 1, 3) << 53;
+        QTest::newRow("midsummer") << 2024 << QDate(2024, 6, 19) << 25;
+    }
+    void woche()
+    {
+        QFETCH(int, jahr);
+        QFETCH(QDate, tag);
+        QFETCH(int, woche);
+        QCOMPARE(WalListeJahr::von(jahr).woche(tag), woche);
+    }
+
+    void monatsEnden_data()
+    {
+        QTest::addColumn<int>("jahr");
+        QTest::addColumn<QList<int>>("enden");
+        QTest::newRow("2024") << 2024 << QList<int>{5, 9, 13, 18, 22, 26, 31, 35, 40, 44, 48, 52};
+        QTest::newRow("2026 ends in week 53") << 2026 << QList<int>{5, 9, 14, 18, 22, 27, 31, 36, 40, 44, 49, 53};
+    }
+    void monatsEnden()
+    {
+        QFETCH(int, jahr);
+        QFETCH(QList<int>, enden);
+        const auto e = WalListeJahr::von(jahr).monatsEnden();
+        QCOMPARE(QList<int>(e.begin(), e.end()), enden);
+    }
+
+    void zelle_data()
+    {
+        QTest::addColumn<int>("herkunft");
+        QTest::addColumn<bool>("erledigt");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("schluessel");
+        QTest::addColumn<QString>("hinweis");
+        QTest::newRow("done of origin 7") << 7 << true << "7." << "7e" << "Inspektion (gepl./erl.)";
+        QTest::newRow("open of origin 7") << 7 << false << "7" << "7o" << "Inspektion (offen)";
+        QTest::newRow("done without origin") << 0 << true << "0." << "0e" << "* ohne Wartungsherkunft (gepl./erl.)";
+        QTest::newRow("open without origin") << 0 << false << "0" << "0o" << "* ohne Wartungsherkunft (offen)";
+        QTest::newRow("unknown origin") << 9 << false << "9" << "9o" << " (offen)";
+    }
+    void zelle()
+    {
+        QFETCH(int, herkunft);
+        QFETCH(bool, erledigt);
+        const WalListeZelle z{herkunft, erledigt};
+        QTEST(z.code(), "code");
+        QTEST(z.farbSchluessel(), "schluessel");
+        QTEST(WalListeHinweis(z, {{7, QStringLiteral("Inspektion")}}), "hinweis");
+    }
+
+    void intervall_data()
+    {
+        QTest::addColumn<QVariant>("typ");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no type") << QVariant() << "";
+        QTest::newRow("type 0") << QVariant(0) << "";
+        QTest::newRow("hours") << QVariant(1) << "500 Std.";
+        QTest::newRow("time") << QVariant(2) << "30 Tage";
+        QTest::newRow("both") << QVariant(3) << "30 Tage";
+    }
+    void intervall()
+    {
+        QFETCH(QVariant, typ);
+        QTEST(WalListeIntervall(typ, 500, 30), "text");
+    }
+
+    void spaltenDatei_data()
+    {
+        QTest::addColumn<bool>("vorhanden");
+        QTest::addColumn<QStringList>("datei");
+        QTest::addColumn<QList<int>>("spalten");
+        QTest::newRow("missing") << false << QStringList{} << QList<int>{};
+        QTest::newRow("own order") << true << QStringList{"4", "0", "2"} << QList<int>{4, 0, 2};
+        QTest::newRow("damaged lines skipped") << true << QStringList{"x", "1", "7", "1", "-1", "3"} << QList<int>{1, 3};
+    }
+    void spaltenDatei()
+    {
+        QFETCH(bool, vorhanden);
+        QFETCH(QStringList, datei);
+        QTEST(WalListeDateien::Spalten(vorhanden ? std::optional(datei) : std::nullopt), "spalten");
+    }
+
+    void farbDatei()
+    {
+        const auto farben = WalListeDateien::Farben(QStringList{"0o-255", "0e-abc", "7e-65280", "kaputt", "8o-"});
+        QCOMPARE(farben.value("0o"), QColor(255, 0, 0));
+        QCOMPARE(farben.value("7e"), QColor(0, 255, 0));
+        QVERIFY(!farben.contains("0e"));
+        QVERIFY(!farben.contains("8o"));
+        QCOMPARE(farben.size(), 2);
+    }
+};
+
+class TestWeekplanData : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Entries land in the week of their own ISO week-year; the hidden column stays empty.
+    void weekYear()
+    {
+        WeekplanSite s;
+        const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 0);
+        s.order(s.pumpe, pu, 4, um(2021, 1, 2), s.wartung);   // week 53 of 2020
+        s.order(s.pumpe, pu, 4, um(2022, 1, 2, 23, 30), s.wartung); // week 52 of 2021, late in the day
+        s.order(s.pumpe, pu, 4, um(2024, 12, 31), s.wartung); // week 1 of 2025
+        WalListe liste(s.db());
+        QCOMPARE(beschreibe(liste.Lade(WalListeJahr::von(2021), alleAbteilungen(s))),
+                 QStringList{QStringLiteral("PU-1 Auftrag 52:%1.").arg(s.wartung)});
+        QCOMPARE(beschreibe(liste.Lade(WalListeJahr::von(2020), alleAbteilungen(s))),
+                 QStringList{QStringLiteral("PU-1 Auftrag 53:%1.").arg(s.wartung)});
+        QCOMPARE(beschreibe(liste.Lade(WalListeJahr::von(2024), alleAbteilungen(s))), QStringList{});
+        const QList<WalListeZeile> z2025 = liste.Lade(WalListeJahr::von(2025), alleAbteilungen(s));
+        QCOMPARE(beschreibe(z2025), QStringList{QStringLiteral("PU-1 Auftrag 1:%1.").arg(s.wartung)});
+        QCOMPARE(z2025.first().wochen.size(), 52);
+    }
+
+    // Open orders replace done ones of the same week, the forecast replaces both; the texts
+    // come from the record that created the row.
+    void passes()
+    {
+        WeekplanSite s;
+        const int pu = s.task(s.pumpe, "7", "Filter", QDateTime(QDate(2025, 1, 15), QTime(0, 0)), 2, 91, {}, s.stoerung);
+        s.order(s.pumpe, pu, 4, um(2025, 1, 13), s.wartung, "Filter erledigt"); // week 3, replaced by the forecast
+        s.order(s.pumpe, pu, 3, um(2025, 2, 3), {}, "Filter gedruckt");          // week 6
+        s.order(s.pumpe, pu, 1, um(2025, 2, 5), s.wartung, "Filter offen");      // week 6 again: open wins
+        s.order(s.pumpe, {}, 4, um(2025, 3, 3), s.wartung, "ohne Aufgabe");      // never shown
+        const QList<WalListeZeile> zeilen = WalListe(s.db()).Lade(WalListeJahr::von(2025), alleAbteilungen(s));
+        QCOMPARE(beschreibe(zeilen), QStringList{QStringLiteral("PU-1 Filter erledigt 3:%1 6:%2 16:%1 29:%1 42:%1")
+                                                     .arg(s.stoerung)
+                                                     .arg(s.wartung)});
+        QCOMPARE(zeilen.first().texte[WalListeSpalte::Intervall], "91 Tage");
+        QCOMPARE(zeilen.first().texte[WalListeSpalte::Abteilung], "Technik");
+    }
+
+    void forecast_data()
+    {
+        QTest::addColumn<QVariant>("naechste");
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QVariant>("tage");
+        QTest::addColumn<QStringList>("erwartet");
+        const auto tag = [](int y, int m, int d) { return QVariant(QDateTime(QDate(y, m, d), QTime(0, 0))); };
+        QTest::newRow("steps in from before the year")
+            << tag(2024, 10, 1) << 2 << QVariant(120) << QStringList{"HA-1 [H1] Dach 5:0 22:0 39:0"};
+        QTest::newRow("due on the Sunday of the last week") << tag(2025, 12, 28) << 3 << QVariant(30)
+                                                            << QStringList{"HA-1 [H1] Dach 52:0"};
+        QTest::newRow("after the year") << tag(2025, 12, 29) << 2 << QVariant(30) << QStringList{};
+        QTest::newRow("hours only") << tag(2025, 3, 3) << 1 << QVariant(30) << QStringList{};
+        QTest::newRow("interval 0") << tag(2025, 3, 3) << 2 << QVariant(0) << QStringList{};
+        QTest::newRow("no next date") << QVariant() << 2 << QVariant(30) << QStringList{};
+    }
+    void forecast()
+    {
+        QFETCH(QVariant, naechste);
+        QFETCH(int, typ);
+        QFETCH(QVariant, tage);
+        WeekplanSite s;
+        s.task(s.halle, "H1", "Dach", naechste, typ, tage);
+        QTEST(beschreibe(WalListe(s.db()).Lade(WalListeJahr::von(2025), alleAbteilungen(s))), "erwartet");
+    }
+
+    void departments_data()
+    {
+        QTest::addColumn<bool>("ohne");
+        QTest::addColumn<bool>("technik");
+        QTest::addColumn<QStringList>("erwartet");
+        QTest::newRow("all") << true << true << QStringList{"LA-1 Auftrag", "PU-1 Auftrag"};
+        QTest::newRow("without department unticked") << false << true << QStringList{"PU-1 Auftrag"};
+        QTest::newRow("Technik unticked") << true << false << QStringList{"LA-1 Auftrag"};
+    }
+    void departments()
+    {
+        QFETCH(bool, ohne);
+        QFETCH(bool, technik);
+        WeekplanSite s;
+        s.order(s.pumpe, s.task(s.pumpe, "1", "P", {}, 0), 4, um(2025, 5, 5));
+        s.order(s.lager, s.task(s.lager, "2", "L", {}, 0), 4, um(2025, 5, 5));
+        // An item whose department is not in the choice never shows.
+        const int fremd = insertRow(s.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_GrpId"},
+                                    {1, "Fremd", "FR-1", 999});
+        s.order(fremd, s.task(fremd, "3", "F", {}, 0), 4, um(2025, 5, 5));
+        QSet<int> gezeigt{s.bau};
+        if (ohne)
+            gezeigt << 0;
+        if (technik)
+            gezeigt << s.technik;
+        QStringList zeilen = beschreibe(WalListe(s.db()).Lade(WalListeJahr::von(2025), gezeigt));
+        for (QString &z : zeilen)
+            z = z.section(' ', 0, 1);
+        QTEST(zeilen, "erwartet");
+    }
+
+    // Every origin gets both lines; a colour never chosen is written as 0; the file reads
+    // back to the same colours, a damaged line ending the reading.
+    void colourFile()
+    {
+        WeekplanSite s;
+        QList<WalListeFarbe> farben = WalListeFarben::Lade(s.db(), std::nullopt);
+        QCOMPARE(farben.size(), 3);
+        QCOMPARE(farben[0].name, "* ohne Wartungsherkunft");
+        QCOMPARE(farben[1].name, QString::fromUtf8("Störung"));
+        farben[2].offen = 255;
+        const QStringList zeilen = WalListeFarben::Zeilen(farben);
+        QCOMPARE(zeilen, (QStringList{"0o-0", "0e-0", QStringLiteral("%1o-0").arg(s.stoerung),
+                                      QStringLiteral("%1e-0").arg(s.stoerung), QStringLiteral("%1o-255").arg(s.wartung),
+                                      QStringLiteral("%1e-0").arg(s.wartung)}));
+        QCOMPARE(WalListeFarben::Lade(s.db(), zeilen)[2].offen, 255);
+        const auto abgebrochen = WalListeFarben::Lade(
+            s.db(), QStringList{QStringLiteral("%1e-16").arg(s.wartung), "xo-1", QStringLiteral("%1o-99").arg(s.wartung)});
+        QCOMPARE(abgebrochen[2].erledigt, 16);
+        QCOMPARE(abgebrochen[2].offen, 0);
+    }
+};
+
+class TestWeekplanWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Without a column profile every column shows, and the profile is created; the caption
+    // names the Monday of week 1 and the Sunday of the last week.
+    void defaultsAndCaption()
+    {
+        WeekplanSite s;
+        const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 1, {}, 500);
+        s.order(s.pumpe, pu, 4, um(2024, 12, 31), s.wartung, "Schmieren");
+        auto w = openModuleWindow<TWalLstDlg>(38);
+        QCOMPARE(w->windowTitle(), "Wartungen vom 30.12.2024 bis 28.12.2025");
+        QCOMPARE(datei(WalListeDateien::SpaltenDatei), (QStringList{"0", "1", "2", "3", "4"}));
+        const WalListeModel &m = w->model();
+        QCOMPARE(m.spalten(), (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(m.columnCount(), 5 + 52 + 3);
+        QCOMPARE(m.text(0, 0), "PU-1");
+        QCOMPARE(m.text(0, 4), "500 Std.");
+        QCOMPARE(m.text(0, 5), QStringLiteral("%1.").arg(s.wartung));
+        QCOMPARE(m.text(0, 5 + 52 + 1), QString::number(pu));
+        QCOMPARE(m.text(0, 5 + 52 + 2), QString::number(s.pumpe));
+        QVERIFY(w->SgAnz->isColumnHidden(5 + 52));
+        auto *header = static_cast<GridHeader *>(w->SgAnz->horizontalHeader());
+        QCOMPARE(header->text(0, 0), " MSR-Adresse");
+        QCOMPARE(header->text(0, 5), "Januar");
+        QCOMPARE(header->text(0, 5 + 48), "Dezember");
+        QCOMPARE(header->text(1, 5 + 51), "52");
+        QCOMPARE(m.data(m.index(0, 5), Qt::ToolTipRole).toString(), "Wartung (gepl./erl.)");
+    }
+
+    // Cells take the colour of their key; a key whose value is not a whole number has none.
+    void colours()
+    {
+        WeekplanSite s;
+        const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 0);
+        s.order(s.pumpe, pu, 4, um(2025, 1, 8), {});
+        s.order(s.pumpe, pu, 1, um(2025, 1, 15), s.wartung);
+        ProfileFile(WalListeDateien::SpaltenDatei).write({"2", "0"});
+        ProfileFile(WalListeDateien::FarbenDatei)
+            .write({"0o-0", "0e-255", QStringLiteral("%1o-12,5").arg(s.wartung), QStringLiteral("%1e-0").arg(s.wartung)});
+        auto w = openModuleWindow<TWalLstDlg>(38);
+        const WalListeModel &m = w->model();
+        QCOMPARE(m.text(0, 0), "Auftrag");
+        QCOMPARE(m.text(0, 1), "PU-1");
+        QCOMPARE(m.text(0, 2 + 1), "0.");
+        QCOMPARE(m.farbe(0, 2 + 1), QColor(255, 0, 0));
+        QCOMPARE(m.text(0, 2 + 2), QString::number(s.wartung));
+        QVERIFY(!m.farbe(0, 2 + 2).isValid());
+        QCOMPARE(m.data(m.index(0, 2 + 2), Qt::ToolTipRole).toString(), "Wartung (offen)");
+    }
+
+    // Unticking a department hides its items at once and keeps the choice for the next window.
+    void departments()
+    {
+        WeekplanSite s;
+        s.order(s.pumpe, s.task(s.pumpe, "1", "P", {}, 0), 4, um(2025, 5, 5));
+        s.order(s.halle, s.task(s.halle, "2", "H", {}, 0), 4, um(2025, 5, 5));
+        auto w = openModuleWindow<TWalLstDlg>(38);
+        QCOMPARE(w->model().zeilenAnzahl(), 2);
+        QCOMPARE(w->CL1->item(0)->text(), "Aggregate ohne Abteilungszuordnung");
+        QCOMPARE(w->CL1->item(1)->text(), "Bau");
+        w->CL1->item(1)->setCheckState(Qt::Unchecked);
+        w->AbteilungenUebernehmen();
+        QCOMPARE(datei(WalListeDateien::AbteilungenDatei), QStringList{QString::number(s.bau)});
+        QCOMPARE(w->model().zeilenAnzahl(), 1);
+        QCOMPARE(w->model().text(0, 0), "PU-1");
+        w.reset();
+        auto again = openModuleWindow<TWalLstDlg>(38);
+        QCOMPARE(again->CL1->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(again->model().zeilenAnzahl(), 1);
+    }
+
+    // The year box offers only the listed years; nothing is written unless the choice is
+    // complete, and unticking every column disables "Übernehmen".
+    void columnDialog()
+    {
+        WeekplanSite s;
+        ProfileFile(WalListeDateien::SpaltenDatei).write({"3", "1"});
+        TWalFLstDlg dlg;
+        dlg.setJahr(2021);
+        QVERIFY(!dlg.CB0->isEditable());
+        QCOMPARE(dlg.CB0->itemText(0), "1990");
+        QCOMPARE(dlg.CB0->itemText(dlg.CB0->count() - 1), "2025");
+        QCOMPARE(dlg.CB0->currentText(), "2021");
+        QCOMPARE(dlg.Sg1->text(0, 1), "Aggregat zust. Abteilung");
+        QCOMPARE(dlg.Sg1->text(1, 1), "Aggregatebezeichnung");
+        QCOMPARE(dlg.Sg1->text(2, 1), "MSR-Adresse");
+        QVERIFY(dlg.Sg1->isChecked(1, 0));
+        QVERIFY(!dlg.Sg1->isChecked(2, 0));
+        dlg.Sg1->setValue(0, 0, false);
+        dlg.Sg1->setValue(1, 0, false);
+        emit dlg.Sg1->checkToggled(1, 0, false);
+        QVERIFY(!dlg.BtnOk->isEnabled());
+        dlg.BtnOkClick();
+        QCOMPARE(datei(WalListeDateien::SpaltenDatei), (QStringList{"3", "1"}));
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        dlg.Sg1->setValue(2, 0, true);
+        emit dlg.Sg1->checkToggled(2, 0, true);
+        QVERIFY(dlg.BtnOk->isEnabled());
+        dlg.CB0->setCurrentText("2020");
+        dlg.BtnOkClick();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.Jahr, 2020);
+        QCOMPARE(datei(WalListeDateien::SpaltenDatei), QStringList{"0"});
+    }
+
+    // A colour chosen for one origin is written with 0 for every colour never chosen.
+    void colourDialog()
+    {
+        WeekplanSite s;
+        const auto alt = TWalColDlg::setFarbWaehler([](const QColor &, QWidget *) { return QColor(0, 0, 255); });
+        TWalColDlg dlg(s.db());
+        QCOMPARE(dlg.Sg1->text(0, 0), "* ohne Wartungsherkunft");
+        QCOMPARE(dlg.Sg1->text(0, 2), "0.");
+        QCOMPARE(dlg.Sg1->text(2, 1), QString::number(s.wartung));
+        dlg.waehleFarbe(2, 2);
+        dlg.waehleFarbe(2, 0);
+        dlg.BtnAbbrechen->click();
+        QVERIFY(!datei(WalListeDateien::FarbenDatei));
+        dlg.BtnOkClick();
+        TWalColDlg::setFarbWaehler(alt);
+        const QString w = QString::number(s.wartung), st = QString::number(s.stoerung);
+        QCOMPARE(datei(WalListeDateien::FarbenDatei),
+                 (QStringList{"0o-0", "0e-0", st + "o-0", st + "e-0", w + "o-0", w + "e-16711680"}));
+    }
+
+    // Rows come sorted by the descriptive columns ignoring case; a header click sorts by its
+    // column alone and turns round on a repeat; week headers sort nothing.
+    void sortAndCopy()
+    {
+        WeekplanSite s;
+        s.db().exec("update AgrDaten set Agr_BenAdr = ? where Agr_Id = ?", {"la-1", s.lager});
+        for (int agr : {s.pumpe, s.lager, s.halle})
+            s.order(agr, s.task(agr, "1", "T", {}, 0), 4, um(2025, 5, 5));
+        auto w = openModuleWindow<TWalLstDlg>(38);
+        const WalListeModel &m = w->model();
+        const auto msr = [&] { return QStringList{m.text(0, 0), m.text(1, 0), m.text(2, 0)}; };
+        QCOMPARE(msr(), (QStringList{"HA-1", "la-1", "PU-1"}));
+        emit w->SgAnz->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(msr(), (QStringList{"HA-1", "la-1", "PU-1"}));
+        emit w->SgAnz->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(msr(), (QStringList{"PU-1", "la-1", "HA-1"}));
+        emit w->SgAnz->horizontalHeader()->sectionClicked(7);
+        QCOMPARE(msr(), (QStringList{"PU-1", "la-1", "HA-1"}));
+        const QStringList zeilen = m.tabText().split('\n');
+        QVERIFY(zeilen[0].startsWith(" MSR-Adresse\t Aggregatebezeichnung\t"));
+        QVERIFY(zeilen[1].endsWith("\t50\t51\t52"));
+        QCOMPARE(zeilen[2].section('\t', 0, 1), "PU-1\tPumpe");
+    }
+
+    // "Liste" is written as "Liste.xlsx" with the sheet "Wartungen" and the week colours.
+    void exportWithColours()
+    {
+        WeekplanSite s;
+        const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 0);
+        s.order(s.pumpe, pu, 4, um(2025, 1, 8), s.wartung);
+        ProfileFile(WalListeDateien::FarbenDatei).write({QStringLiteral("%1e-65280").arg(s.wartung)});
+        auto w = openModuleWindow<TWalLstDlg>(38);
+        const QString ziel = QDir(PfadEigeneDaten).filePath("Liste");
+        SaveFileRequest gefragt;
+        const auto alt = setSaveFileChooser([&](QWidget *, const SaveFileRequest &r) {
+            gefragt = r;
+            return ziel;
+        });
+        w->BtnExportClick();
+        setSaveFileChooser(alt);
+        QCOMPARE(gefragt.fileName, "Wartungsliste (KW)");
+        QCOMPARE(gefragt.title, "Export der Tabelle");
+        QVERIFY(QFile::exists(ziel + ".xlsx"));
+        QVERIFY(xlsxPart(ziel + ".xlsx", "xl/workbook.xml").contains("name=\"Wartungen\""));
+        QVERIFY(xlsxPart(ziel + ".xlsx", "xl/styles.xml").contains("FF00FF00"));
+        QVERIFY(xlsxPart(ziel + ".xlsx", "xl/worksheets/sheet1.xml").contains("Januar"));
+    }
+};
+
+VEXA_TEST_MAIN(TestWeekplanRules, TestWeekplanData, TestWeekplanWindow)
+
+#include "tst_weekplan.moc"
