@@ -4,12 +4,14 @@
 #include "AusStatDialog.h"
 #include "BerDatDialog.h"
 #include "DBVexaProf.h"
+#include "DashBoardDialog.h"
 #include "ModuleRegistry.h"
 #include "StoUbDialog.h"
 #include "WalDatDialog.h"
 #include "WalGenDialog.h"
 #include "WalPlnDialog.h"
 #include "WalRepDialog.h"
+#include "WalStatDialog.h"
 #include "WalZuoDialog.h"
 
 void registerMaintenanceModules()
@@ -22,5 +24,7 @@ void registerMaintenanceModules()
     ModuleRegistry::instance().addDialog(21, [](QWidget *parent) { return new TWalGenDlg(*DM1, parent); });
     ModuleRegistry::instance().addWindow(35, [](QWidget *parent) { return new TAusStatDlg(parent); });
     ModuleRegistry::instance().addWindow(39, [](QWidget *parent) { return new TStoUbDlg(parent); });
+    ModuleRegistry::instance().addWindow(29, [](QWidget *parent) { return new TWalStatDlg(parent); });
+    ModuleRegistry::instance().addWindow(25, [](QWidget *parent) { return new TDashBoardDlg(parent); });
     ModuleRegistry::instance().addDialog(30, [](QWidget *parent) { return new TBerDatDlg(DM1->db(), parent); });
 }
