@@ -87,6 +87,8 @@ void ZeichneDashboard(CategoryChart &chart, const DashboardBild &bild)
 {
     chart.clearSeries();
     chart.setBackgroundColor(DashboardHintergrund());
+    // Week numbers are short enough to stand upright; years are turned to fit a narrow chart.
+    chart.categoryAxis()->setLabelsAngle(bild.nummer == 4 ? 0 : -90);
     if (bild.nummer == 4)
         wochenLinien(chart, bild);
     else

@@ -32,7 +32,7 @@ namespace {
 constexpr int HelpContext = 47;
 constexpr int BandFarbe = 16117735;
 constexpr int StatusFarbe = 16117735;
-constexpr int FesteBreite = 880;
+constexpr int MindestBreite = 60;
 constexpr int MindestZeilen = 2;
 const QString AlleAbteilungen = QStringLiteral("Alle Abteilungen");
 
@@ -230,7 +230,11 @@ bool TWalStatDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TWalStatDlg::spaltenBreiten()
 {
-    const int rest = std::max(60, (SgAnz->viewport()->width() - FesteBreite) / 2);
-    SgAnz->setColumnWidth(ColAggregat, rest + 1);
-    SgAnz->setColumnWidth(ColWartung, rest + 1);
+    // Item and task share what the fixed columns leave, without a horizontal scroll bar.
+    int fest = 0;
+    for (int c : {ColSoll, ColZaehler, ColStatusDatum, ColStatusZaehler, ColMsr, ColAbteilung})
+        fest += SgAnz->columnWidth(c);
+    const int rest = std::max(MindestBreite, (SgAnz->viewport()->width() - fest) / 2);
+    SgAnz->setColumnWidth(ColAggregat, rest);
+    SgAnz->setColumnWidth(ColWartung, rest);
 }
