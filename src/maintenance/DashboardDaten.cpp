@@ -57,7 +57,7 @@ QList<DashboardAuftrag> OffeneStoerungen(Db &db)
         "select w.Wal_Id, w.Wal_SollDatum, w.Wal_IstDatum, a.Agr_Bezeichnung, w.Wal_Bezeichnung, m.Mab_Name"
         " from WalDaten w join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
         " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = 1"
-        " where w.Wal_Herkunft = ? and w.Wal_Status is distinct from ? order by w.Wal_Id",
+        " where w.Wal_Herkunft = ? and w.Wal_Status < ?",
         {HerkunftStoerung, StatusErledigt});
     for (const DbRow &r : rows)
         liste << DashboardAuftrag{.walId = r.at(0).toInt(),
@@ -66,6 +66,9 @@ QList<DashboardAuftrag> OffeneStoerungen(Db &db)
                                   .aggregat = r.at(3).toString(),
                                   .text = r.at(4).toString(),
                                   .mitarbeiter = r.at(5).toString()};
+    // Sorted here: asked of the database, the order would make it walk the whole table.
+    std::sort(liste.begin(), liste.end(),
+              [](const DashboardAuftrag &a, const DashboardAuftrag &b) { return a.walId < b.walId; });
     return liste;
 }
 
@@ -76,7 +79,7 @@ QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute)
         "select w.Wal_Id, w.Wal_SollDatum, w.Wal_MaxDatum, a.Agr_Bezeichnung, t.Wat_Bezeichnung, m.Mab_Name"
         " from WalDaten w join WatDaten t on w.Wal_WatId = t.Wat_Id join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
         " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = 1"
-        " where t.Wat_UbwMax = ? and w.Wal_MaxDatum is not null and w.Wal_Status is distinct from ?"
+        " where t.Wat_UbwMax = ? and w.Wal_MaxDatum is not null and w.Wal_Status < ?"
         " order by w.Wal_MaxDatum, w.Wal_Id",
         {QStringLiteral("1"), StatusErledigt});
     for (const DbRow &r : rows) {
@@ -119,32 +122,33 @@ DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr)
     // Execution dates carry a time of day: the range ends before the first day after it.
     const QVariantList bereich{tagesBeginn(QDate(jahr - 4, 1, 1)), tagesBeginn(QDate(jahr + 1, 1, 1))};
 
-    const DbRows jahre = db.rows(
+    // One pass over the five years: per year and day difference the counts and hours, so
+    // that the year charts add up the differences and the week chart groups them.
+    const DbRows gruppen = db.rows(
         "select extract(year from Wal_IstDatum),"
+        " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date)),"
         " sum(case when Wal_Herkunft = ? then 1 else 0 end),"
         " sum(case when Wal_Herkunft = ? then 1 else 0 end),"
-        " sum(Wal_FbIntStd)"
+        " sum(Wal_FbIntStd), count(*)"
         " from WalDaten where Wal_Status = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?"
-        " group by extract(year from Wal_IstDatum)",
-        QVariantList{HerkunftWartung, HerkunftStoerung, StatusErledigt} + bereich);
-    for (const DbRow &r : jahre)
-        d.werte[r.at(0).toInt()] = {r.at(1).toInt(), r.at(2).toInt(), r.at(3).toDouble()};
-
-    const DbRows tage = db.rows(
-        "select extract(year from Wal_IstDatum),"
-        " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date)), count(*)"
-        " from WalDaten where Wal_Status = ? and Wal_SollDatum is not null"
-        " and Wal_IstDatum >= ? and Wal_IstDatum < ?"
         " group by extract(year from Wal_IstDatum),"
         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date))",
-        QVariantList{StatusErledigt} + bereich);
+        QVariantList{HerkunftWartung, HerkunftStoerung, StatusErledigt} + bereich);
     int kleinste = 0;
     int groesste = 0;
-    for (const DbRow &r : tage) {
+    for (const DbRow &r : gruppen) {
+        const int j = r.at(0).toInt();
+        JahresWerte &w = d.werte[j];
+        w.wartungen += r.at(2).toInt();
+        w.entstoerungen += r.at(3).toInt();
+        w.stunden += r.at(4).toDouble();
+        // Orders without a due day have no difference.
+        if (r.at(1).isNull())
+            continue;
         const std::optional<int> woche = WochenDifferenz(r.at(1).toInt());
         if (!woche)
             continue;
-        d.wochen.anzahl[r.at(0).toInt()][*woche] += r.at(2).toInt();
+        d.wochen.anzahl[j][*woche] += r.at(5).toInt();
         kleinste = std::min(kleinste, *woche);
         groesste = std::max(groesste, *woche);
     }

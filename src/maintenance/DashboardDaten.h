@@ -73,6 +73,6 @@ struct DashboardDiagramme
     WochenVerteilung wochen;
 };
 
-// The four charts' data in two grouped queries over the five years; only done work orders
+// The four charts' data in one grouped query over the five years; only done work orders
 // count, each with its execution day.
 DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr);
