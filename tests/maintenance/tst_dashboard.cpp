@@ -504,6 +504,20 @@ void TestDashboardWindows::dashboardEditorRecht()
     QCOMPARE(geoeffnet, zweite);
     QCOMPARE(rw, false);
     QCOMPARE(w->SgStoe->value(w->SgStoe->currentRow(), TDashBoardDlg::ColWalId).toInt(), zweite);
+
+    // An order another workstation deleted meanwhile opens nothing; the list is read again.
+    s.db().exec("delete from WalDaten where Wal_Id = ?", {zweite});
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            modal = true;
+            dialog->close();
+        }
+    });
+    w->Oeffnen(w->SgStoe, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!modal);
+    QCOMPARE(w->SgStoe->rowCount(), 1);
 }
 
 // The texts grow once, by the rounded ratio of the widths times 0.75.
