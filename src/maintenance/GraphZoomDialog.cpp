@@ -74,7 +74,7 @@ void TGraphZoomDlg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // Only the first showing: coming back from the print or save dialog shows the window
     // again and must not make the texts grow once more.
-    if (!m_vergroessert) {
+    if (!m_vergroessert && OldWidth > 0) {
         m_vergroessert = true;
         schriftenVergroessern();
     }
@@ -82,7 +82,7 @@ void TGraphZoomDlg::showEvent(QShowEvent *event)
 
 void TGraphZoomDlg::schriftenVergroessern()
 {
-    const int a = int(std::lround(double(Chart4->width()) / std::max(1, OldWidth) * 0.75));
+    const int a = int(std::lround(double(Chart4->width()) / OldWidth * 0.75));
     for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(Chart4->valueAxis()),
                                 static_cast<QAbstractAxis *>(Chart4->categoryAxis())}) {
         axis->setLabelsFont(groesser(axis->labelsFont(), a));

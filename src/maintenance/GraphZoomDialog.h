@@ -15,8 +15,9 @@ class TGraphZoomDlg : public QDialog
 public:
     explicit TGraphZoomDlg(QWidget *parent = nullptr);
 
-    // The width of the dashboard chart it enlarges: the texts grow by the ratio.
-    int OldWidth = 1;
+    // The width of the dashboard chart it enlarges: the texts grow by the ratio (not at all
+    // while it is unknown).
+    int OldWidth = 0;
 
     void setBild(const DashboardBild &bild);
     const DashboardBild &bild() const { return m_bild; }

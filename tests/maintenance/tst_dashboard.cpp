@@ -575,9 +575,11 @@ void TestDashboardWindows::drucken()
     s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 1), .soll = am(2025, 2, 25)});
     auto w = openModuleWindow<TDashBoardDlg>(25);
     TGraphZoomDlg zoom;
+    zoom.OldWidth = w->Chart1->width();
     zoom.resize(800, 600);
     zoom.setBild(w->bild(4));
     zoom.show();
+    QTest::qWait(50);
     const QString vorher = bildschirm(*zoom.Chart4);
     PageStore &pp = *PrnPrevDlg->PP1;
     pp.Clear();
