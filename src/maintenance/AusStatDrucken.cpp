@@ -49,20 +49,19 @@ void papierLook(CategoryChart &chart)
             line->setPointLabelsFont(inGroesse(line->pointLabelsFont(), TextPunkte));
 }
 
-// One landscape page with the chart in `flaeche`; the preview adds the footer, direct print
-// none.
-void seiteMitDiagramm(const std::function<void(CategoryChart &)> &zeichnen, const std::function<QRect()> &flaeche)
+} // namespace
+
+void seiteMitDiagramm(const std::function<void(CategoryChart &)> &zeichnen, const std::function<QRect()> &flaeche,
+                      const QString &titel)
 {
     CategoryChart chart;
     zeichnen(chart);
     papierLook(chart);
-    PrintJob job(1, QStringLiteral("Wartungsaufwendungen drucken"), [] {});
+    PrintJob job(1, titel, [] {});
     job.setUp();
     drawChart(printCanvas(), flaeche(), chart);
     job.finish();
 }
-
-} // namespace
 
 void AufwendungenGraphikDrucken(const AusStatBild &bild)
 {

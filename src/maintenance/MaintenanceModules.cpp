@@ -5,6 +5,7 @@
 #include "BerDatDialog.h"
 #include "DBVexaProf.h"
 #include "KstUbDialog.h"
+#include "DashBoardDialog.h"
 #include "ModuleRegistry.h"
 #include "StoUbDialog.h"
 #include "WalDatDialog.h"
@@ -12,6 +13,7 @@
 #include "WalLstDialog.h"
 #include "WalPlnDialog.h"
 #include "WalRepDialog.h"
+#include "WalStatDialog.h"
 #include "WalZuoDialog.h"
 
 void registerMaintenanceModules()
@@ -26,5 +28,7 @@ void registerMaintenanceModules()
     ModuleRegistry::instance().addWindow(16, [](QWidget *parent) { return new TKstUbDlg(parent); });
     ModuleRegistry::instance().addWindow(39, [](QWidget *parent) { return new TStoUbDlg(parent); });
     ModuleRegistry::instance().addWindow(38, [](QWidget *parent) { return new TWalLstDlg(parent); });
+    ModuleRegistry::instance().addWindow(29, [](QWidget *parent) { return new TWalStatDlg(parent); });
+    ModuleRegistry::instance().addWindow(25, [](QWidget *parent) { return new TDashBoardDlg(parent); });
     ModuleRegistry::instance().addDialog(30, [](QWidget *parent) { return new TBerDatDlg(DM1->db(), parent); });
 }

@@ -1,0 +1,158 @@
+#include "DashboardDaten.h"
+
+#include "Db.h"
+#include "Terminampel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int StatusErledigt = 4;
+constexpr int HerkunftWartung = 1;
+constexpr int HerkunftStoerung = 11;
+constexpr int AmpelFrueh = 30;
+constexpr int AmpelLetztesViertel = 33;
+constexpr int AmpelUeberfaellig = 34;
+constexpr int GrenzeTage = 95;
+
+QDateTime tagesBeginn(const QDate &tag)
+{
+    return QDateTime(tag, QTime(0, 0));
+}
+
+} // namespace
+
+int WartungsAmpel(const QDate &soll, const QDate &max, const QDate &heute)
+{
+    if (heute > max)
+        return AmpelUeberfaellig;
+    if (heute < soll)
+        return AmpelFrueh;
+    if (soll == max)
+        return AmpelLetztesViertel;
+    // The due day itself is the first quarter; the shared light counts it among the overdue.
+    if (heute == soll)
+        return AmpelFrueh;
+    return Terminampel(AmpelArt::Planung, tagesBeginn(soll), tagesBeginn(max), {}, tagesBeginn(heute));
+}
+
+std::optional<int> WochenDifferenz(int tage)
+{
+    if (std::abs(tage) >= GrenzeTage)
+        return std::nullopt;
+    const int wochen = tage / 7;
+    const int rest = tage % 7;
+    if (rest >= 4)
+        return wochen + 1;
+    if (rest <= -4)
+        return wochen - 1;
+    return wochen;
+}
+
+QList<DashboardAuftrag> OffeneStoerungen(Db &db)
+{
+    QList<DashboardAuftrag> liste;
+    const DbRows rows = db.rows(
+        "select w.Wal_Id, w.Wal_SollDatum, w.Wal_IstDatum, a.Agr_Bezeichnung, w.Wal_Bezeichnung, m.Mab_Name"
+        " from WalDaten w join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
+        " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = 1"
+        " where w.Wal_Herkunft = ? and w.Wal_Status < ?",
+        {HerkunftStoerung, StatusErledigt});
+    for (const DbRow &r : rows)
+        liste << DashboardAuftrag{.walId = r.at(0).toInt(),
+                                  .soll = r.at(1).toDateTime(),
+                                  .zweitesDatum = r.at(2).toDateTime(),
+                                  .aggregat = r.at(3).toString(),
+                                  .text = r.at(4).toString(),
+                                  .mitarbeiter = r.at(5).toString()};
+    // Sorted here: asked of the database, the order would make it walk the whole table.
+    std::sort(liste.begin(), liste.end(),
+              [](const DashboardAuftrag &a, const DashboardAuftrag &b) { return a.walId < b.walId; });
+    return liste;
+}
+
+QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute)
+{
+    QList<DashboardAuftrag> liste;
+    const DbRows rows = db.rows(
+        "select w.Wal_Id, w.Wal_SollDatum, w.Wal_MaxDatum, a.Agr_Bezeichnung, t.Wat_Bezeichnung, m.Mab_Name"
+        " from WalDaten w join WatDaten t on w.Wal_WatId = t.Wat_Id join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
+        " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = 1"
+        " where t.Wat_UbwMax = ? and w.Wal_MaxDatum is not null and w.Wal_Status < ?"
+        " order by w.Wal_MaxDatum, w.Wal_Id",
+        {QStringLiteral("1"), StatusErledigt});
+    for (const DbRow &r : rows) {
+        DashboardAuftrag a{.walId = r.at(0).toInt(),
+                           .soll = r.at(1).toDateTime(),
+                           .zweitesDatum = r.at(2).toDateTime(),
+                           .aggregat = r.at(3).toString(),
+                           .text = r.at(4).toString(),
+                           .mitarbeiter = r.at(5).toString()};
+        const QDate max = a.zweitesDatum.date();
+        a.ampel = WartungsAmpel(a.soll.isValid() ? a.soll.date() : max, max, heute);
+        liste << a;
+    }
+    return liste;
+}
+
+int WochenVerteilung::summe(int jahr) const
+{
+    int s = 0;
+    for (int n : anzahl.value(jahr))
+        s += n;
+    return s;
+}
+
+QList<QPointF> WochenVerteilung::punkte(int jahr, bool prozent) const
+{
+    const QMap<int, int> wochen = anzahl.value(jahr);
+    const int gesamt = summe(jahr);
+    QList<QPointF> liste;
+    for (auto it = wochen.cbegin(); it != wochen.cend(); ++it)
+        if (it.value() > 0)
+            liste << QPointF(it.key(), prozent ? double(it.value()) / gesamt * 100.0 : double(it.value()));
+    return liste;
+}
+
+DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr)
+{
+    DashboardDiagramme d;
+    d.jahr = jahr;
+    // Execution dates carry a time of day: the range ends before the first day after it.
+    const QVariantList bereich{tagesBeginn(QDate(jahr - 4, 1, 1)), tagesBeginn(QDate(jahr + 1, 1, 1))};
+
+    // One pass over the five years: per year and day difference the counts and hours, so
+    // that the year charts add up the differences and the week chart groups them.
+    const DbRows gruppen = db.rows(
+        "select extract(year from Wal_IstDatum),"
+        " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date)),"
+        " sum(case when Wal_Herkunft = ? then 1 else 0 end),"
+        " sum(case when Wal_Herkunft = ? then 1 else 0 end),"
+        " sum(Wal_FbIntStd), count(*)"
+        " from WalDaten where Wal_Status = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?"
+        " group by extract(year from Wal_IstDatum),"
+        " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date))",
+        QVariantList{HerkunftWartung, HerkunftStoerung, StatusErledigt} + bereich);
+    int kleinste = 0;
+    int groesste = 0;
+    for (const DbRow &r : gruppen) {
+        const int j = r.at(0).toInt();
+        JahresWerte &w = d.werte[j];
+        w.wartungen += r.at(2).toInt();
+        w.entstoerungen += r.at(3).toInt();
+        w.stunden += r.at(4).toDouble();
+        // Orders without a due day have no difference.
+        if (r.at(1).isNull())
+            continue;
+        const std::optional<int> woche = WochenDifferenz(r.at(1).toInt());
+        if (!woche)
+            continue;
+        d.wochen.anzahl[j][*woche] += r.at(5).toInt();
+        kleinste = std::min(kleinste, *woche);
+        groesste = std::max(groesste, *woche);
+    }
+    d.wochen.von = kleinste - 1;
+    d.wochen.bis = groesste + 1;
+    return d;
+}

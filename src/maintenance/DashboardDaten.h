@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+
+class Db;
+
+// Traffic light of a watched work order between its due day `soll` and its latest day `max`
+// (images 30 to 34): early and on the first quarter of the window 30, then one image per
+// quarter, 34 once the latest day has passed. A window that begins and ends on the same day
+// shows its last quarter on that day.
+int WartungsAmpel(const QDate &soll, const QDate &max, const QDate &heute);
+
+// The week a work order executed `tage` days after its due day falls into: whole weeks,
+// and one more away from zero from the fourth remaining day on. Nothing for a difference of
+// 95 days or more either way.
+std::optional<int> WochenDifferenz(int tage);
+
+// A row of the two lists of the dashboard.
+struct DashboardAuftrag
+{
+    int walId = 0;
+    QDateTime soll;
+    // The execution date of a fault, the latest date of a watched order.
+    QDateTime zweitesDatum;
+    QString aggregat;
+    QString text;
+    QString mitarbeiter;
+    // The traffic light of a watched order.
+    int ampel = 0;
+};
+
+// Faults not done yet, in the order they were entered.
+QList<DashboardAuftrag> OffeneStoerungen(Db &db);
+// Work orders not done whose task watches the execution and that have a latest date,
+// earliest latest date first.
+QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute);
+
+// Done work orders of one year.
+struct JahresWerte
+{
+    int wartungen = 0;
+    int entstoerungen = 0;
+    double stunden = 0;
+};
+
+// How many done work orders were executed how many weeks after their due day, per year.
+struct WochenVerteilung
+{
+    // The axis: the smallest and the largest week found, each widened by one.
+    int von = -1;
+    int bis = 1;
+    // Count per year and week.
+    QMap<int, QMap<int, int>> anzahl;
+
+    int summe(int jahr) const;
+    // The points of a year's line: the count or the share of the year's orders in percent,
+    // for the weeks with orders only.
+    QList<QPointF> punkte(int jahr, bool prozent) const;
+};
+
+// The five years up to `jahr` (the year and the four before it).
+struct DashboardDiagramme
+{
+    int jahr = 0;
+    QMap<int, JahresWerte> werte;
+    WochenVerteilung wochen;
+};
+
+// The four charts' data in one grouped query over the five years; only done work orders
+// count, each with its execution day.
+DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr);

@@ -1,0 +1,79 @@
+#include "FaelligkeitStatus.h"
+
+#include "Db.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int IntervallZaehler = 1;
+constexpr int IntervallZeit = 2;
+constexpr int IntervallBeide = 3;
+
+int prozent(double rest, double intervall)
+{
+    return int(std::trunc((intervall - rest) / intervall * 100.0));
+}
+
+} // namespace
+
+int DatumStatus(int typ, const QDate &naechste, int intervall, const QDate &heute)
+{
+    const qint64 d = heute.daysTo(naechste);
+    if (typ == IntervallBeide && d <= 0)
+        return 100;
+    if (intervall == 0 || d == intervall)
+        return 0;
+    return prozent(double(d), double(intervall));
+}
+
+int ZaehlerStatus(double naechsterStand, double stand, int intervall)
+{
+    const double h = std::trunc(naechsterStand - stand);
+    if (h <= 0)
+        return 100;
+    if (intervall == 0 || h == intervall)
+        return 0;
+    return prozent(h, double(intervall));
+}
+
+QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute)
+{
+    QString sql = QStringLiteral(
+        "select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit, t.Wat_IntvStd,"
+        " t.Wat_Bezeichnung, a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name,"
+        " (select first 1 z.Zwn_Zaehler from ZwnDaten z where z.Zwn_AgrId = a.Agr_Id"
+        "  order by z.Zwn_Datum desc nulls last, z.Zwn_Id desc) as Zaehler"
+        " from WatDaten t join AgrDaten a on t.Wat_AgrId = a.Agr_Id"
+        " left join GrpDaten g on a.Agr_GrpId = g.Grp_Id"
+        " where t.Wat_IntvTyp > 0");
+    QVariantList params;
+    if (grpId > 0) {
+        sql += QStringLiteral(" and a.Agr_GrpId = ?");
+        params << grpId;
+    }
+    sql += QStringLiteral(" order by a.Agr_BenAdr, t.Wat_Id");
+
+    QList<FaelligkeitZeile> zeilen;
+    for (const DbRow &r : db.rows(sql, params)) {
+        FaelligkeitZeile z;
+        z.watId = r.at(0).toInt();
+        z.typ = r.at(1).toInt();
+        z.agrId = r.at(7).toInt();
+        z.msr = r.at(8).toString();
+        z.aggregat = r.at(9).toString();
+        z.wartung = r.at(6).toString();
+        z.abteilung = r.at(10).toString();
+        if (z.typ == IntervallZeit || z.typ == IntervallBeide) {
+            z.naechsteDatum = r.at(2).toDateTime().date();
+            if (z.naechsteDatum.isValid())
+                z.datumStatus = DatumStatus(z.typ, z.naechsteDatum, r.at(4).toInt(), heute);
+        }
+        if (z.typ == IntervallZaehler || z.typ == IntervallBeide) {
+            z.naechsterStand = r.at(3);
+            z.zaehlerStatus = ZaehlerStatus(r.at(3).toDouble(), r.at(11).toDouble(), r.at(5).toInt());
+        }
+        zeilen << z;
+    }
+    return zeilen;
+}

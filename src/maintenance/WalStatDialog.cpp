@@ -1,0 +1,240 @@
+#include "WalStatDialog.h"
+
+#include "Clock.h"
+#include "DBVexaProf.h"
+#include "Db.h"
+#include "ExcelExport.h"
+#include "FmBldDialog.h"
+#include "InitGrid.h"
+#include "ListGrid.h"
+#include "MainVexaProf.h"
+#include "Paths.h"
+#include "ShellModules.h"
+#include "TreeWindowParts.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+#include "WinColor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int HelpContext = 47;
+constexpr int BandFarbe = 16117735;
+constexpr int StatusFarbe = 16117735;
+constexpr int MindestBreite = 60;
+constexpr int MindestZeilen = 2;
+const QString AlleAbteilungen = QStringLiteral("Alle Abteilungen");
+
+// The status columns show their percentage as a bar that a value above 100 fills and one
+// below 0 leaves empty; the number stays the sort value.
+class StatusBalken : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant wert = index.data(Qt::DisplayRole);
+        if (wert.isNull() || wert.toString().isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionProgressBar bar;
+        bar.rect = option.rect.adjusted(2, 3, -2, -3);
+        bar.minimum = 0;
+        bar.maximum = 100;
+        bar.progress = std::clamp(wert.toInt(), 0, 100);
+        bar.state = option.state | QStyle::State_Horizontal;
+        bar.palette = option.palette;
+        QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, painter);
+    }
+};
+
+// The hourglass for the time of a load, taken back however the load ends.
+struct Sanduhr
+{
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+    Sanduhr(const Sanduhr &) = delete;
+    Sanduhr &operator=(const Sanduhr &) = delete;
+};
+
+QString datumText(const QDate &d)
+{
+    QString f = FmtSettings.dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QLatin1String("yyyy")))
+        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return FmtSettings.toString(d, f);
+}
+
+} // namespace
+
+TWalStatDlg::TWalStatDlg(QWidget *parent) : ModuleWindow(parent)
+{
+    setObjectName(QStringLiteral("WalStatDlg"));
+    setHelpContext(HelpContext);
+    setWindowTitle(QStringLiteral("Auslastungsübersicht"));
+    const int jahr = Clock::today().year();
+    m_von = QDate(jahr, 1, 1);
+    m_bis = QDate(jahr, 12, 31);
+
+    QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
+    datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
+    QMenu *export_ = new QMenu(QStringLiteral("&Export"), this);
+    export_->addAction(QStringLiteral("Datentabelle exportieren"), this, &TWalStatDlg::BtnExportClick);
+    QMenu *einstellungen = export_->addMenu(QStringLiteral("Exporteinstellungen"));
+    MnuExcelOeffnen = einstellungen->addAction(QStringLiteral("Beim Export Excel öffnen"));
+    MnuExcelOeffnen->setCheckable(true);
+    MnuExcelOeffnen->setChecked(true);
+    MnuExcelFarben = einstellungen->addAction(QStringLiteral("Excelfarben verwenden"));
+    MnuExcelFarben->setCheckable(true);
+    MnuExcelFarben->setChecked(true);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
+    menuBar()->insertMenu(extrasMenu()->menuAction(), export_);
+
+    QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
+    bar->setMovable(false);
+    CB0 = new QComboBox(bar);
+    CB0->setObjectName(QStringLiteral("CB0"));
+    CB0->setMinimumWidth(230);
+    bar->addWidget(CB0);
+    bar->addSeparator();
+    addToolButton(bar, QStringLiteral("BtnCopy"), QStringLiteral("In Zwischenablage kopieren"), Command::Copy,
+                  [this] { SgAnz->copyToClipboard(false); });
+    addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Datenliste exportieren"), Command::Export,
+                  [this] { BtnExportClick(); });
+    addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
+                  [] { showHelpTopic(HelpContext); });
+
+    auto zahl = [](const QString &caption, int width) {
+        return GridColumn{.caption = caption, .width = width, .sort = SortStyle::Number, .alignment = Qt::AlignCenter};
+    };
+    SgAnz = new ListGrid(this);
+    SgAnz->setObjectName(QStringLiteral("SgAnz"));
+    SgAnz->setColumns({{.caption = QStringLiteral("Solldatum"), .width = 100, .sort = SortStyle::None,
+                        .alignment = Qt::AlignCenter},
+                       {.caption = QStringLiteral("Zählerstand"), .width = 100, .sort = SortStyle::None,
+                        .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2},
+                       zahl(QStringLiteral("Status Datum %"), 120),
+                       zahl(QStringLiteral("Status Zähler %"), 120),
+                       {.caption = QStringLiteral("MSR_Nummer"), .width = 240},
+                       {.caption = QStringLiteral("Aggregatebezeichnung"), .width = 200},
+                       {.caption = QStringLiteral("Wartungsbezeichnung"), .width = 200},
+                       {.caption = QStringLiteral("Zust. Abteilung"), .width = 240},
+                       {.caption = {}, .width = 0, .sort = SortStyle::Number, .hidden = true, .resizable = false},
+                       {.caption = {}, .width = 0, .sort = SortStyle::Number, .hidden = true, .resizable = false}});
+    InitGrid(SgAnz);
+    SgAnz->setBanding(true);
+    SgAnz->setBandColor(fromWinColor(BandFarbe));
+    SgAnz->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SgAnz->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SgAnz->setSelectionMode(QAbstractItemView::SingleSelection);
+    SgAnz->setItemDelegateForColumn(ColStatusDatum, new StatusBalken(SgAnz));
+    SgAnz->setItemDelegateForColumn(ColStatusZaehler, new StatusBalken(SgAnz));
+    SgAnz->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SgAnz, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = SgAnz->indexAt(pos);
+        if (!index.isValid() || SgAnz->value(index.row(), ColAgrId).isNull())
+            return;
+        SgAnz->setCurrentRow(index.row());
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Aggregat nachschlagen"), this, &TWalStatDlg::AggregatNachschlagen);
+        menu.exec(SgAnz->viewport()->mapToGlobal(pos));
+    });
+    setCentralWidget(SgAnz);
+    SgAnz->viewport()->installEventFilter(this);
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background: %1; }")
+                                   .arg(fromWinColor(StatusFarbe).name()));
+
+    CB0->addItem(AlleAbteilungen);
+    m_grpIds << 0;
+    for (const DbRow &g : DM1->db().rows("select Grp_Id, Grp_Name from GrpDaten order by Grp_Name")) {
+        CB0->addItem(g.at(1).toString());
+        m_grpIds << g.at(0).toInt();
+    }
+    CB0->setCurrentIndex(0);
+    connect(CB0, &QComboBox::currentIndexChanged, this, &TWalStatDlg::StatusLaden);
+    StatusLaden();
+}
+
+void TWalStatDlg::activated()
+{
+    AktHelpContext = HelpContext;
+    SgAnz->setFocus();
+}
+
+void TWalStatDlg::StatusLaden()
+{
+    Sanduhr sanduhr;
+    setWindowTitle(QStringLiteral("Wartungen vom ") + datumText(m_von) + QStringLiteral(" bis ") + datumText(m_bis));
+    SgAnz->clearRows();
+    const int grpId = m_grpIds.value(CB0->currentIndex());
+    QList<GridRow> rows;
+    for (const FaelligkeitZeile &z : FaelligkeitenLaden(DM1->db(), grpId, Clock::today()))
+        rows << GridRow{z.naechsteDatum.isValid() ? QVariant(z.naechsteDatum) : QVariant(),
+                        z.naechsterStand.isNull() ? QVariant() : QVariant(z.naechsterStand.toDouble()),
+                        z.datumStatus, z.zaehlerStatus, z.msr, z.aggregat, z.wartung, z.abteilung, z.agrId, z.watId};
+    SgAnz->setRows(rows);
+    if (SgAnz->sortOrder().isEmpty())
+        SgAnz->sortBy({{ColStatusDatum, Qt::DescendingOrder},
+                       {ColStatusZaehler, Qt::DescendingOrder},
+                       {ColMsr, Qt::DescendingOrder}});
+    else
+        SgAnz->resort();
+    // An empty list still shows two empty rows under its header, unsorted at the end.
+    while (SgAnz->rowCount() < MindestZeilen)
+        SgAnz->addRow(GridRow(QVariantList(ColWatId + 1)));
+    SgAnz->setCurrentRow(0);
+}
+
+void TWalStatDlg::BtnExportClick()
+{
+    const QString datei = exportGridToExcel(this, *SgAnz, QStringLiteral("Wartungen"),
+                                            {.title = QStringLiteral("Export der Tabelle"),
+                                             .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+                                             .fileName = {},
+                                             .filter = QStringLiteral("Excel|*.xlsx"),
+                                             .defaultSuffix = QStringLiteral("xlsx")});
+    if (!datei.isEmpty() && MnuExcelOeffnen->isChecked())
+        TDM1::OpenFile(datei);
+}
+
+void TWalStatDlg::AggregatNachschlagen()
+{
+    const int row = SgAnz->currentRow();
+    const QVariant agr = row >= 0 ? SgAnz->value(row, ColAgrId) : QVariant();
+    const QVariant wat = row >= 0 ? SgAnz->value(row, ColWatId) : QVariant();
+    GotoAgrId = agr.isNull() ? -1 : agr.toInt();
+    GotoWatId = wat.isNull() ? 0 : wat.toInt();
+    if (MainForm)
+        MainForm->LadeForm(11);
+}
+
+bool TWalStatDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SgAnz->viewport() && event->type() == QEvent::Resize)
+        spaltenBreiten();
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+void TWalStatDlg::spaltenBreiten()
+{
+    // Item and task share what the fixed columns leave, without a horizontal scroll bar.
+    int fest = 0;
+    for (int c : {ColSoll, ColZaehler, ColStatusDatum, ColStatusZaehler, ColMsr, ColAbteilung})
+        fest += SgAnz->columnWidth(c);
+    const int rest = std::max(MindestBreite, (SgAnz->viewport()->width() - fest) / 2);
+    SgAnz->setColumnWidth(ColAggregat, rest);
+    SgAnz->setColumnWidth(ColWartung, rest);
+}

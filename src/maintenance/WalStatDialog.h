@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FaelligkeitStatus.h"
+#include "ModuleWindow.h"
+
+class ListGrid;
+class QAction;
+class QComboBox;
+
+// "Wartungsliste" (module 29): every task with an interval and how far it has run towards
+// its due date and its counter reading, most advanced first, for all departments or one.
+// The list goes to the clipboard or a workbook; the window writes nothing.
+class TWalStatDlg : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    enum Col { ColSoll, ColZaehler, ColStatusDatum, ColStatusZaehler, ColMsr, ColAggregat, ColWartung, ColAbteilung,
+               ColAgrId, ColWatId };
+
+    explicit TWalStatDlg(QWidget *parent = nullptr);
+
+    // Reads the list again for the chosen department; the user's sort order stays.
+    void StatusLaden();
+    void BtnExportClick();
+    // Shows the row's item and task in the equipment window.
+    void AggregatNachschlagen();
+
+    QComboBox *CB0;
+    ListGrid *SgAnz;
+    QAction *MnuExcelOeffnen;
+    QAction *MnuExcelFarben;
+
+protected:
+    void activated() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void spaltenBreiten();
+
+    QList<int> m_grpIds;
+    QDate m_von;
+    QDate m_bis;
+};

@@ -1,0 +1,607 @@
+#include "CategoryChart.h"
+#include "DashBoardDialog.h"
+#include "DashboardDaten.h"
+#include "Db.h"
+#include "DmKonDb.h"
+#include "DmWatDb.h"
+#include "FaelligkeitStatus.h"
+#include "GraphZoomDialog.h"
+#include "ListGrid.h"
+#include "ModuleWindowOpener.h"
+#include "PageRenderer.h"
+#include "PageStore.h"
+#include "PrintForms.h"
+#include "PrnPrevDialog.h"
+#include "PrnStandard.h"
+#include "SaveDialog.h"
+#include "StatSite.h"
+#include "TestMain.h"
+#include "WalStatDialog.h"
+#include "WorkOrderDialog.h"
+#include "ZoomDrucken.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QComboBox>
+#include <QFile>
+#include <QLegend>
+#include <QLineSeries>
+#include <QTimer>
+#include <QValueAxis>
+
+#include <stdexcept>
+
+namespace {
+
+// A task of the item with the given interval type and values; nulls stay null.
+int aufgabe(StatSite &s, int agr, int typ, const QVariant &naechste, const QVariant &zeit, const QVariant &stand,
+            const QVariant &std, const QString &text = QStringLiteral("Aufgabe"))
+{
+    return insertRow(s.db(), "WatDaten",
+                     {"Wat_AgrId", "Wat_IntvTyp", "Wat_NWartDatum", "Wat_IntvZeit", "Wat_NWartStd", "Wat_IntvStd",
+                      "Wat_Bezeichnung"},
+                     {agr, typ, naechste, zeit, stand, std, text});
+}
+
+QStringList zeilen(const QList<FaelligkeitZeile> &liste)
+{
+    QStringList out;
+    for (const FaelligkeitZeile &z : liste)
+        out << QStringLiteral("%1 %2 %3 %4").arg(z.msr, z.wartung, z.datumStatus.toString(), z.zaehlerStatus.toString());
+    return out;
+}
+
+// Answers the save dialogs in place of the user and keeps what each proposed.
+class SaveAnswers
+{
+public:
+    explicit SaveAnswers(QStringList answers) : m_answers(std::move(answers))
+    {
+        m_previous = setSaveFileChooser([this](QWidget *, const SaveFileRequest &request) {
+            asked << request;
+            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+        });
+    }
+    ~SaveAnswers() { setSaveFileChooser(m_previous); }
+    QList<SaveFileRequest> asked;
+
+private:
+    QStringList m_answers;
+    SaveFileChooser m_previous;
+};
+
+QStringList spalte(const ListGrid &grid, int column)
+{
+    QStringList out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        out << grid.text(r, column);
+    return out;
+}
+
+QList<double> werte(const CategoryChart &chart)
+{
+    QList<double> v;
+    const QBarSet *set = chart.barSeries()->barSets().value(0);
+    for (int i = 0; set && i < set->count(); ++i)
+        v << set->at(i);
+    return v;
+}
+
+// The look of a chart on screen that a printout must leave alone.
+QString bildschirm(const CategoryChart &chart)
+{
+    const QChart *c = chart.chart();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(c->backgroundBrush().color().name())
+        .arg(c->titleFont().pointSizeF())
+        .arg(chart.valueAxis()->labelsFont().pointSizeF())
+        .arg(c->title());
+}
+
+} // namespace
+
+// ---- due status ---------------------------------------------------------------------------------
+
+class TestFaelligkeit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void datum_data();
+    void datum();
+    void zaehler_data();
+    void zaehler();
+    void liste();
+};
+
+void TestFaelligkeit::datum_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<int>("tage");
+    QTest::addColumn<int>("intervall");
+    QTest::addColumn<int>("status");
+    QTest::newRow("ten days left of 30") << 2 << 10 << 30 << 66;
+    QTest::newRow("due today") << 2 << 0 << 30 << 100;
+    QTest::newRow("due tomorrow") << 2 << 1 << 30 << 96;
+    QTest::newRow("two days overdue") << 2 << -2 << 30 << 106;
+    QTest::newRow("two days overdue, time and counter") << 3 << -2 << 30 << 100;
+    QTest::newRow("further ahead than the interval") << 2 << 40 << 30 << -33;
+    QTest::newRow("just done") << 2 << 30 << 30 << 0;
+    QTest::newRow("no interval") << 2 << 10 << 0 << 0;
+}
+
+void TestFaelligkeit::datum()
+{
+    QFETCH(int, typ);
+    QFETCH(int, tage);
+    QFETCH(int, intervall);
+    QFETCH(int, status);
+    const QDate heute(2025, 6, 15);
+    QCOMPARE(DatumStatus(typ, heute.addDays(tage), intervall, heute), status);
+}
+
+void TestFaelligkeit::zaehler_data()
+{
+    QTest::addColumn<double>("naechster");
+    QTest::addColumn<double>("stand");
+    QTest::addColumn<int>("intervall");
+    QTest::addColumn<int>("status");
+    QTest::newRow("200 left of 1000") << 5200.0 << 5000.0 << 1000 << 80;
+    QTest::newRow("nothing left") << 5000.0 << 5000.0 << 1000 << 100;
+    QTest::newRow("past its reading") << 5000.0 << 5100.0 << 1000 << 100;
+    QTest::newRow("999 left") << 5999.0 << 5000.0 << 1000 << 0;
+    QTest::newRow("no interval") << 5200.0 << 5000.0 << 0 << 0;
+    QTest::newRow("without reading") << 800.0 << 0.0 << 1000 << 20;
+}
+
+void TestFaelligkeit::zaehler()
+{
+    QFETCH(double, naechster);
+    QFETCH(double, stand);
+    QFETCH(int, intervall);
+    QFETCH(int, status);
+    QCOMPARE(ZaehlerStatus(naechster, stand, intervall), status);
+}
+
+// The list reads each task once with its item's latest reading, by department, and counts
+// days between calendar dates whatever the time of day.
+void TestFaelligkeit::liste()
+{
+    StatSite s(am(2025, 6, 15, 18));
+    insertRow(s.db(), "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {s.pumpe, 4000, am(2025, 1, 1)});
+    insertRow(s.db(), "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {s.pumpe, 5000, am(2025, 6, 1)});
+    aufgabe(s, s.pumpe, 2, am(2025, 6, 16, 6), 30, {}, {}, "Morgen");
+    aufgabe(s, s.pumpe, 1, {}, {}, 5200, 1000, "Zaehler");
+    aufgabe(s, s.pumpe, 0, am(2025, 6, 16), 30, {}, {}, "Ohne Intervall");
+    aufgabe(s, s.halle, 3, am(2025, 6, 13), 30, 800, 1000, "Beide");
+
+    QCOMPARE(zeilen(FaelligkeitenLaden(s.db(), 0, Clock::today())),
+             (QStringList{"HA-1 Beide 100 20", "PU-1 Morgen 96 ", "PU-1 Zaehler  80"}));
+    QCOMPARE(zeilen(FaelligkeitenLaden(s.db(), s.technik, Clock::today())),
+             (QStringList{"PU-1 Morgen 96 ", "PU-1 Zaehler  80"}));
+    QVERIFY(FaelligkeitenLaden(s.db(), insertRow(s.db(), "GrpDaten", {"Grp_Name"}, {"Leer"}), Clock::today()).isEmpty());
+}
+
+// ---- dashboard ----------------------------------------------------------------------------------
+
+class TestDashboardDaten : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ampel_data();
+    void ampel();
+    void wochen_data();
+    void wochen();
+    void jahre();
+    void wochenVerteilung();
+    void listen();
+};
+
+void TestDashboardDaten::ampel_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("fenster");
+    QTest::addColumn<int>("bild");
+    QTest::newRow("before the due day") << -1 << 8 << 30;
+    for (int tag : {0, 1, 2})
+        QTest::addRow("day %d", tag) << tag << 8 << 30;
+    for (int tag : {3, 4})
+        QTest::addRow("day %d", tag) << tag << 8 << 31;
+    for (int tag : {5, 6})
+        QTest::addRow("day %d", tag) << tag << 8 << 32;
+    for (int tag : {7, 8})
+        QTest::addRow("day %d", tag) << tag << 8 << 33;
+    QTest::newRow("day after the latest") << 9 << 8 << 34;
+    QTest::newRow("one-day window on its day") << 0 << 0 << 33;
+    QTest::newRow("one-day window the day after") << 1 << 0 << 34;
+}
+
+void TestDashboardDaten::ampel()
+{
+    QFETCH(int, tag);
+    QFETCH(int, fenster);
+    QFETCH(int, bild);
+    const QDate soll(2025, 6, 10);
+    QCOMPARE(WartungsAmpel(soll, soll.addDays(fenster), soll.addDays(tag)), bild);
+}
+
+void TestDashboardDaten::wochen_data()
+{
+    QTest::addColumn<int>("tage");
+    QTest::addColumn<int>("woche");
+    QTest::newRow("3") << 3 << 0;
+    QTest::newRow("4") << 4 << 1;
+    QTest::newRow("-4") << -4 << -1;
+    QTest::newRow("6") << 6 << 1;
+    QTest::newRow("10") << 10 << 1;
+    QTest::newRow("11") << 11 << 2;
+    QTest::newRow("-11") << -11 << -2;
+    QTest::newRow("94") << 94 << 13;
+    QTest::newRow("95") << 95 << 999;
+    QTest::newRow("-95") << -95 << 999;
+}
+
+void TestDashboardDaten::wochen()
+{
+    QFETCH(int, tage);
+    QFETCH(int, woche);
+    QCOMPARE(WochenDifferenz(tage).value_or(999), woche);
+}
+
+// Only done orders count, each in the year of its execution day, the last day of a year
+// with its time of day included.
+void TestDashboardDaten::jahre()
+{
+    StatSite s(am(2025, 6, 15));
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 12, 31, 18), .intStd = 2.5});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 1, 1, 0), .intStd = 1});
+    s.order({.agr = s.pumpe, .status = 2, .herkunft = 1, .ist = am(2025, 3, 1), .intStd = 7});
+    s.order({.agr = s.pumpe, .status = 3, .herkunft = 11, .ist = am(2025, 3, 1), .intStd = 7});
+    s.order({.agr = s.pumpe, .herkunft = 11, .ist = am(2021, 5, 5), .intStd = 3});
+    s.order({.agr = s.pumpe, .herkunft = 10, .ist = am(2021, 5, 5), .intStd = 0.6});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2020, 12, 31, 23), .intStd = 9});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2026, 1, 1, 0), .intStd = 9});
+
+    const DashboardDiagramme d = DashboardDiagrammeLaden(s.db(), 2025);
+    QCOMPARE(d.werte.keys(), (QList<int>{2021, 2025}));
+    QCOMPARE(d.werte[2025].wartungen, 2);
+    QCOMPARE(d.werte[2025].entstoerungen, 0);
+    QCOMPARE(d.werte[2025].stunden, 3.5);
+    QCOMPARE(d.werte[2021].wartungen, 0);
+    QCOMPARE(d.werte[2021].entstoerungen, 1);
+    QCOMPARE(d.werte[2021].stunden, 3.6);
+}
+
+void TestDashboardDaten::wochenVerteilung()
+{
+    StatSite s(am(2025, 6, 15));
+    const QDateTime soll = am(2025, 3, 10, 16);
+    // Four days late by the calendar, though less than four whole days by the clock.
+    s.order({.agr = s.pumpe, .ist = am(2025, 3, 14, 8), .soll = soll});
+    s.order({.agr = s.pumpe, .ist = am(2025, 3, 14, 9), .soll = soll});
+    s.order({.agr = s.pumpe, .ist = am(2025, 3, 6), .soll = soll});
+    s.order({.agr = s.pumpe, .ist = am(2025, 6, 20), .soll = soll});
+    s.order({.agr = s.pumpe, .status = 2, .ist = am(2025, 2, 1), .soll = soll});
+    s.order({.agr = s.pumpe, .ist = am(2023, 3, 10), .soll = am(2023, 3, 10)});
+
+    const DashboardDiagramme d = DashboardDiagrammeLaden(s.db(), 2025);
+    QCOMPARE(d.wochen.von, -2);
+    QCOMPARE(d.wochen.bis, 2);
+    QCOMPARE(d.wochen.punkte(2025, false), (QList<QPointF>{{-1, 1}, {1, 2}}));
+    QCOMPARE(d.wochen.punkte(2023, false), (QList<QPointF>{{0, 1}}));
+    QVERIFY(d.wochen.punkte(2024, false).isEmpty());
+    double summe = 0;
+    for (const QPointF &p : d.wochen.punkte(2025, true))
+        summe += p.y();
+    QCOMPARE(summe, 100.0);
+
+    StatSite leer(am(2025, 6, 15));
+    const DashboardDiagramme ohne = DashboardDiagrammeLaden(leer.db(), 2025);
+    QCOMPARE(ohne.wochen.von, -1);
+    QCOMPARE(ohne.wochen.bis, 1);
+}
+
+void TestDashboardDaten::listen()
+{
+    StatSite s(am(2025, 6, 15, 9));
+    const int mab = insertRow(s.db(), "MabDaten", {"Mab_Name", "Mab_StdErfass"}, {"Meier", 1});
+    const int offen = s.order({.agr = s.pumpe, .status = 1, .herkunft = 11, .text = "Leck"});
+    s.order({.agr = s.pumpe, .status = 4, .herkunft = 11, .text = "Behoben"});
+    s.order({.agr = s.pumpe, .status = 1, .herkunft = 1, .text = "Wartung"});
+    s.db().exec("update WalDaten set Wal_MabId = ? where Wal_Id = ?", {mab, offen});
+    const QList<DashboardAuftrag> stoerungen = OffeneStoerungen(s.db());
+    QCOMPARE(stoerungen.size(), 1);
+    QCOMPARE(stoerungen[0].walId, offen);
+    QCOMPARE(stoerungen[0].mitarbeiter, QString("Meier"));
+
+    const int ueberwacht = insertRow(s.db(), "WatDaten", {"Wat_AgrId", "Wat_Bezeichnung", "Wat_UbwMax"},
+                                     {s.pumpe, "Filter", "1"});
+    const int frei = insertRow(s.db(), "WatDaten", {"Wat_AgrId", "Wat_Bezeichnung", "Wat_UbwMax"}, {s.pumpe, "Öl", "0"});
+    auto auftrag = [&](int wat, int status, const QDateTime &soll, const QVariant &max) {
+        const int id = s.order({.agr = s.pumpe, .status = status, .soll = soll, .watId = wat});
+        s.db().exec("update WalDaten set Wal_MaxDatum = ? where Wal_Id = ?", {max, id});
+        return id;
+    };
+    const int gestern = auftrag(ueberwacht, 1, am(2025, 6, 1), am(2025, 6, 14, 23));
+    const int morgen = auftrag(ueberwacht, 2, am(2025, 6, 16), am(2025, 6, 24));
+    auftrag(ueberwacht, 4, am(2025, 6, 1), am(2025, 6, 14));
+    auftrag(ueberwacht, 1, am(2025, 6, 1), {});
+    auftrag(frei, 1, am(2025, 6, 1), am(2025, 6, 14));
+    const QList<DashboardAuftrag> wartungen = UeberwachteWartungen(s.db(), Clock::today());
+    QCOMPARE(wartungen.size(), 2);
+    QCOMPARE(wartungen[0].walId, gestern);
+    QCOMPARE(wartungen[0].ampel, 34);
+    QCOMPARE(wartungen[0].text, QString("Filter"));
+    QCOMPARE(wartungen[1].walId, morgen);
+    QCOMPARE(wartungen[1].ampel, 30);
+}
+
+// ---- the windows --------------------------------------------------------------------------------
+
+class TestDashboardWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void walStatListe();
+    void walStatLeer();
+    void walStatExport();
+    void walStatFehler();
+    void walStatNachschlagen();
+    void dashboardDiagramme();
+    void dashboardEditorRecht();
+    void zoom();
+    void bitmap();
+    void drucken();
+};
+
+// The department choice narrows the list, and a sort the user chose by a header click
+// stays in force across the reload.
+void TestDashboardWindows::walStatListe()
+{
+    StatSite s(am(2025, 6, 15, 18));
+    aufgabe(s, s.pumpe, 2, am(2025, 6, 25), 30, {}, {}, "Zehn Tage");
+    aufgabe(s, s.pumpe, 2, am(2025, 6, 16), 30, {}, {}, "Morgen");
+    aufgabe(s, s.halle, 2, am(2025, 7, 1), 30, {}, {}, "Halle");
+    auto w = openModuleWindow<TWalStatDlg>(29);
+    QCOMPARE(w->windowTitle(), QString("Wartungen vom 01.01.2025 bis 31.12.2025"));
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung), (QStringList{"Morgen", "Zehn Tage", "Halle"}));
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColStatusDatum), (QStringList{"96", "66", "46"}));
+
+    w->SgAnz->rows().sortByHeader(TWalStatDlg::ColMsr);
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColMsr), (QStringList{"HA-1", "PU-1", "PU-1"}));
+    w->CB0->setCurrentText("Technik");
+    QCOMPARE(w->SgAnz->rowCount(), 2);
+    QCOMPARE(w->SgAnz->sortOrder().value(0).column, int(TWalStatDlg::ColMsr));
+    QVERIFY(!spalte(*w->SgAnz, TWalStatDlg::ColWartung).contains("Halle"));
+    w->CB0->setCurrentText("Alle Abteilungen");
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColMsr), (QStringList{"HA-1", "PU-1", "PU-1"}));
+}
+
+void TestDashboardWindows::walStatLeer()
+{
+    StatSite s;
+    auto w = openModuleWindow<TWalStatDlg>(29);
+    QCOMPARE(w->SgAnz->rowCount(), 2);
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung), (QStringList{"", ""}));
+}
+
+// A name without extension is written as a workbook ".xlsx", not ".xls.xlsx".
+void TestDashboardWindows::walStatExport()
+{
+    StatSite s;
+    aufgabe(s, s.pumpe, 2, am(2025, 6, 25), 30, {}, {}, "Filter");
+    QTemporaryDir dir;
+    SaveAnswers answers({dir.filePath("Liste")});
+    auto w = openModuleWindow<TWalStatDlg>(29);
+    w->MnuExcelOeffnen->setChecked(false);
+    w->BtnExportClick();
+    QCOMPARE(answers.asked.size(), 1);
+    QCOMPARE(answers.asked[0].defaultSuffix, QString("xlsx"));
+    QCOMPARE(answers.asked[0].title, QString("Export der Tabelle"));
+    QVERIFY(QFile::exists(dir.filePath("Liste.xlsx")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Liste.xlsx"});
+}
+
+// A failed read leaves the normal pointer.
+void TestDashboardWindows::walStatFehler()
+{
+    StatSite s;
+    auto w = openModuleWindow<TWalStatDlg>(29);
+    // The connection is lost just as the list is read.
+    Db::setStatementObserver([](const QString &sql, const QVariantList &) {
+        if (sql.contains("WatDaten"))
+            throw std::runtime_error("Verbindung verloren");
+    });
+    const auto aus = qScopeGuard([] { Db::setStatementObserver({}); });
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, w->StatusLaden());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestDashboardWindows::walStatNachschlagen()
+{
+    StatSite s;
+    const int wat = aufgabe(s, s.halle, 2, am(2025, 6, 25), 30, {}, {}, "Filter");
+    auto w = openModuleWindow<TWalStatDlg>(29);
+    w->SgAnz->setCurrentRow(0);
+    w->AggregatNachschlagen();
+    QCOMPARE(GotoAgrId, s.halle);
+    QCOMPARE(GotoWatId, wat);
+    w->SgAnz->setCurrentRow(1);
+    w->AggregatNachschlagen();
+    QCOMPARE(GotoAgrId, -1);
+    QCOMPARE(GotoWatId, 0);
+}
+
+void TestDashboardWindows::dashboardDiagramme()
+{
+    StatSite s(am(2025, 6, 15));
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 1), .soll = am(2025, 2, 25), .intStd = 2.4});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2024, 3, 1), .soll = am(2024, 3, 1), .intStd = 1});
+    s.order({.agr = s.pumpe, .herkunft = 11, .ist = am(2023, 3, 1), .intStd = 1.2});
+    auto w = openModuleWindow<TDashBoardDlg>(25);
+    QCOMPARE(w->CB2->itemText(0), QString("1995"));
+    QCOMPARE(w->CB2->currentText(), QString("2025"));
+    QCOMPARE(w->Chart1->categories().first(), QString("2020"));
+    QCOMPARE(w->Chart1->categories().last(), QString("2026"));
+    QCOMPARE(werte(*w->Chart1), (QList<double>{0, 0, 0, 0, 1, 1, 0}));
+    QCOMPARE(werte(*w->Chart2), (QList<double>{0, 0, 0, 1, 0, 0, 0}));
+    QCOMPARE(werte(*w->Chart3), (QList<double>{0, 0, 0, 1, 1, 2, 0}));
+
+    QList<QLineSeries *> linien;
+    for (QAbstractSeries *serie : w->Chart4->chart()->series())
+        if (auto *l = qobject_cast<QLineSeries *>(serie))
+            linien << l;
+    QCOMPARE(linien.size(), 5);
+    QCOMPARE(linien[0]->name(), QString("Jahr 2025"));
+    QCOMPARE(linien[0]->pen().width(), 7);
+    QCOMPARE(linien[0]->color(), QColor(0, 255, 0));
+    QCOMPARE(linien[1]->name(), QString("Jahr 2024"));
+    QCOMPARE(linien[1]->color(), QColor(128, 255, 255));
+    QCOMPARE(linien[4]->name(), QString("Jahr 2021"));
+    QCOMPARE(linien[4]->color(), QColor(255, 255, 0));
+    // Week 1 on an axis from week -1.
+    QCOMPARE(linien[0]->points(), (QList<QPointF>{{2, 1}}));
+
+    w->MnuProzent->trigger();
+    QVERIFY(w->Chart4->chart()->title().endsWith("Ausführung von Wartungen in %"));
+    QCOMPARE(w->bild(4).prozent, true);
+
+    w->CB2->setCurrentText("1995");
+    QCOMPARE(w->Chart1->categories().mid(1, 5), (QStringList{"1991", "1992", "1993", "1994", "1995"}));
+}
+
+// The editor gets the user's right to change work orders, not an edit right of its own;
+// the list is read again with the order selected.
+void TestDashboardWindows::dashboardEditorRecht()
+{
+    StatSite s(am(2025, 6, 15));
+    // The editor works on the maintenance and contact modules of the program.
+    TDBWat wat{s.db()};
+    TDBKon kon{s.db()};
+    DBWat = &wat;
+    DBKon = &kon;
+    const auto weg = qScopeGuard([] {
+        DBWat = nullptr;
+        DBKon = nullptr;
+    });
+    MenTab[19].MenRw = false;
+    s.order({.agr = s.pumpe, .status = 1, .herkunft = 11, .text = "Leck"});
+    const int zweite = s.order({.agr = s.halle, .status = 1, .herkunft = 11, .text = "Riss"});
+    auto w = openModuleWindow<TDashBoardDlg>(25);
+    QCOMPARE(w->SgStoe->rowCount(), 2);
+    int geoeffnet = 0;
+    bool rw = true;
+    QTimer::singleShot(0, [&] {
+        auto *editor = qobject_cast<WorkOrderDialog *>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        geoeffnet = editor->AktWalId;
+        rw = editor->Rw;
+        editor->reject();
+    });
+    w->Oeffnen(w->SgStoe, 1);
+    QCOMPARE(geoeffnet, zweite);
+    QCOMPARE(rw, false);
+    QCOMPARE(w->SgStoe->value(w->SgStoe->currentRow(), TDashBoardDlg::ColWalId).toInt(), zweite);
+
+    // An order another workstation deleted meanwhile opens nothing; the list is read again.
+    s.db().exec("delete from WalDaten where Wal_Id = ?", {zweite});
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            modal = true;
+            dialog->close();
+        }
+    });
+    w->Oeffnen(w->SgStoe, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!modal);
+    QCOMPARE(w->SgStoe->rowCount(), 1);
+}
+
+// The texts grow once, by the rounded ratio of the widths times 0.75.
+void TestDashboardWindows::zoom()
+{
+    StatSite s(am(2025, 6, 15));
+    auto w = openModuleWindow<TDashBoardDlg>(25);
+    TGraphZoomDlg zoom;
+    zoom.OldWidth = 200;
+    zoom.resize(800, 600);
+    zoom.setBild(w->bild(1));
+    const qreal titel = zoom.Chart4->chart()->titleFont().pointSizeF();
+    const qreal achse = zoom.Chart4->valueAxis()->labelsFont().pointSizeF();
+    zoom.show();
+    const int a = qRound(zoom.Chart4->width() / 200.0 * 0.75);
+    QVERIFY(a > 0);
+    QCOMPARE(zoom.Chart4->chart()->titleFont().pointSizeF(), titel + a);
+    QCOMPARE(zoom.Chart4->valueAxis()->labelsFont().pointSizeF(), achse + a);
+    zoom.hide();
+    zoom.show();
+    QCOMPARE(zoom.Chart4->chart()->titleFont().pointSizeF(), titel + a);
+    QCOMPARE(zoom.Chart4->chart()->title(), w->Chart1->chart()->title());
+}
+
+// The bitmap gets its extension and is a BMP; a file that cannot be written is reported.
+void TestDashboardWindows::bitmap()
+{
+    StatSite s(am(2025, 6, 15));
+    auto w = openModuleWindow<TDashBoardDlg>(25);
+    TGraphZoomDlg zoom;
+    zoom.resize(600, 400);
+    zoom.setBild(w->bild(2));
+    QTemporaryDir dir;
+    {
+        SaveAnswers answers({dir.filePath("Graphik"), dir.filePath("Zweite.Bmp"), dir.filePath("fehlt/Bild")});
+        zoom.BitmapSpeichern();
+        zoom.BitmapSpeichern();
+        zoom.BitmapSpeichern();
+        QCOMPARE(answers.asked[0].filter, QString("Bitmap|*.bmp"));
+    }
+    QFile bmp(dir.filePath("Graphik.bmp"));
+    QVERIFY(bmp.open(QIODevice::ReadOnly));
+    QCOMPARE(bmp.read(2), QByteArray("BM"));
+    QVERIFY(QFile::exists(dir.filePath("Zweite.Bmp")));
+    QCOMPARE(s.messages.texts().size(), 1);
+    QVERIFY(s.messages.texts()[0].contains(QDir::toNativeSeparators(dir.filePath("fehlt/Bild.bmp"))));
+    QCOMPARE(zoom.Chart4->chart()->backgroundBrush().color(), DashboardHintergrund());
+}
+
+// One landscape page "Graphik" with the chart and the footer; the zoom chart keeps its look.
+void TestDashboardWindows::drucken()
+{
+    StatSite s(am(2025, 6, 15));
+    PrintForms forms;
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 1), .soll = am(2025, 2, 25)});
+    auto w = openModuleWindow<TDashBoardDlg>(25);
+    TGraphZoomDlg zoom;
+    zoom.OldWidth = w->Chart1->width();
+    zoom.resize(800, 600);
+    zoom.setBild(w->bild(4));
+    zoom.show();
+    QTest::qWait(50);
+    const QString vorher = bildschirm(*zoom.Chart4);
+    PageStore &pp = *PrnPrevDlg->PP1;
+    pp.Clear();
+    pp.setDirectPrint(false);
+    GraphikDrucken(zoom.bild());
+    QCOMPARE(pp.TotalPages(), 1);
+    const Page &page = pp.page(1);
+    QCOMPARE(page.orientation, QPageLayout::Landscape);
+    QCOMPARE(pp.title(), QString("Graphik"));
+    const PageItem *bild = nullptr;
+    for (const PageItem &item : page.items)
+        if (item.kind == PageItemKind::Picture)
+            bild = &item;
+    QVERIFY(bild);
+    QCOMPARE(bild->rect, QRect(PrnLinks, PrnOben, PrnRechts - 120 - PrnLinks, PrnUnten - 200 - PrnOben));
+    QVERIFY(page.findText("Seite  1/1"));
+    const QString folder = qEnvironmentVariable("VEXA_PRINT_PNG");
+    if (!folder.isEmpty())
+        renderPageImage(page, 100).save(folder + "/GraphikDrucken.png");
+    QCOMPARE(bildschirm(*zoom.Chart4), vorher);
+}
+
+VEXA_TEST_MAIN(TestFaelligkeit, TestDashboardDaten, TestDashboardWindows)
+
+#include "tst_dashboard.moc"
