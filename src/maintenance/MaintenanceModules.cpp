@@ -4,6 +4,7 @@
 #include "AusStatDialog.h"
 #include "BerDatDialog.h"
 #include "DBVexaProf.h"
+#include "InvPlanDialog.h"
 #include "ModuleRegistry.h"
 #include "StoUbDialog.h"
 #include "WalDatDialog.h"
@@ -23,4 +24,5 @@ void registerMaintenanceModules()
     ModuleRegistry::instance().addWindow(35, [](QWidget *parent) { return new TAusStatDlg(parent); });
     ModuleRegistry::instance().addWindow(39, [](QWidget *parent) { return new TStoUbDlg(parent); });
     ModuleRegistry::instance().addDialog(30, [](QWidget *parent) { return new TBerDatDlg(DM1->db(), parent); });
+    ModuleRegistry::instance().addWindow(40, [](QWidget *parent) { return new TInvPlanDlg(parent); });
 }
