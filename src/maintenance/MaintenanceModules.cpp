@@ -6,6 +6,7 @@
 #include "DBVexaProf.h"
 #include "KstUbDialog.h"
 #include "DashBoardDialog.h"
+#include "InvPlanDialog.h"
 #include "ModuleRegistry.h"
 #include "StoUbDialog.h"
 #include "WalDatDialog.h"
@@ -31,4 +32,5 @@ void registerMaintenanceModules()
     ModuleRegistry::instance().addWindow(29, [](QWidget *parent) { return new TWalStatDlg(parent); });
     ModuleRegistry::instance().addWindow(25, [](QWidget *parent) { return new TDashBoardDlg(parent); });
     ModuleRegistry::instance().addDialog(30, [](QWidget *parent) { return new TBerDatDlg(DM1->db(), parent); });
+    ModuleRegistry::instance().addWindow(40, [](QWidget *parent) { return new TInvPlanDlg(parent); });
 }

@@ -1,0 +1,386 @@
+#include "InvPlanung.h"
+
+#include "Db.h"
+#include "WplPrognose.h"
+
+#include <QDateTime>
+#include <QHash>
+
+namespace {
+
+// Which cost centre an item belongs to: its Agr_KstId when that centre exists, otherwise the
+// unknown centre 0 (no centre, 0, or one deleted since).
+struct KstZuordnung
+{
+    // Joins KstDaten as k to the item alias.
+    QString join;
+    // The centre's id, 0 for the unknown one (needs the join).
+    QString id;
+    // Conditions on the item alias alone, narrowing to the unknown centre and to one centre
+    // (one parameter).
+    QString unbekannt;
+    QString eine;
+};
+
+KstZuordnung aggregatKostenstelle(const QString &agr)
+{
+    const QString vorhanden = " exists (select 1 from KstDaten kv where kv.Kst_Id = " + agr + ".Agr_KstId)";
+    return {" left join KstDaten k on k.Kst_Id = " + agr + ".Agr_KstId", QStringLiteral("coalesce(k.Kst_Id, 0)"),
+            "(" + agr + ".Agr_KstId is null or " + agr + ".Agr_KstId = 0 or not" + vorhanden + ")",
+            "(" + agr + ".Agr_KstId = ? and" + vorhanden + ")"};
+}
+
+// Which amounts a done order carries: its internal costs, its external costs with the other
+// costs of the completion report, and its spare parts; as sums over the orders of the alias.
+struct AuftragsBetraege
+{
+    QString bedingung;
+    QString intern;
+    QString extern_;
+    QString ersatzteile;
+};
+
+AuftragsBetraege erledigteBetraege(const QString &wal)
+{
+    // Nearly every order is done: the status is no condition worth an index.
+    return {wal + ".Wal_Status + 0 = 4", "sum(coalesce(" + wal + ".Wal_FbIntKosten, 0))",
+            "sum(coalesce(" + wal + ".Wal_FbExtKosten, 0) + coalesce(" + wal + ".Wal_FbSonKosten, 0))",
+            "sum(coalesce(" + wal + ".Wal_FbErsKosten, 0))"};
+}
+
+double zahl(const QVariant &v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QVariantList bereich(const InvAuswahl &auswahl)
+{
+    return {QDateTime(QDate(auswahl.startJahr, 1, 1), QTime(0, 0)),
+            QDateTime(QDate(auswahl.startJahr + auswahl.anzJahre, 1, 1), QTime(0, 0))};
+}
+
+// Narrows a statement on the items (alias a) to the chosen centre.
+struct KstFilter
+{
+    QString bedingung;
+    QVariantList params;
+};
+
+KstFilter kstFilter(int kstId)
+{
+    const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
+    if (kstId < 0)
+        return {};
+    if (kstId == 0)
+        return {" and " + kst.unbekannt, {}};
+    return {" and " + kst.eine, {kstId}};
+}
+
+// The year costs of every row, by the row's key (item or centre id).
+class Jahreskosten
+{
+public:
+    Jahreskosten(const InvAuswahl &auswahl, const QList<int> &schluessel) : m_auswahl(auswahl)
+    {
+        for (int k : schluessel) {
+            m_zeile.insert(k, int(m_jahre.size()));
+            m_jahre << QList<InvJahr>(auswahl.anzJahre);
+        }
+    }
+
+    InvJahr *jahr(int schluessel, int jahr)
+    {
+        const auto z = m_zeile.constFind(schluessel);
+        const int y = jahr - m_auswahl.startJahr;
+        if (z == m_zeile.cend() || y < 0 || y >= m_auswahl.anzJahre)
+            return nullptr;
+        return &m_jahre[*z][y];
+    }
+
+    void investition(int schluessel, const DbRow &r, int erste)
+    {
+        for (int j : InvPlanung::Investitionsjahre(zahl(r.at(erste)), r.at(erste + 1).toDate(), zahl(r.at(erste + 2)),
+                                                   m_auswahl.startJahr, m_auswahl.anzJahre))
+            if (InvJahr *y = jahr(schluessel, j))
+                y->investition += zahl(r.at(erste));
+    }
+
+    // The done orders of the items, grouped by item and year over the shown years only; all
+    // items read the orders alone.
+    void auftraegeJeAggregat(Db &db, const KstFilter &filter)
+    {
+        const AuftragsBetraege b = erledigteBetraege(QStringLiteral("w"));
+        QVariantList p = filter.params;
+        p += bereich(m_auswahl);
+        // The centre's items lead (the outer join keeps them first) to their orders by item.
+        const QString datum = filter.bedingung.isEmpty() ? QStringLiteral("w.Wal_IstDatum")
+                                                         : QStringLiteral("w.Wal_IstDatum + 0");
+        const QString quelle = filter.bedingung.isEmpty()
+            ? QStringLiteral(" from WalDaten w where 1 = 1")
+            : " from AgrDaten a left join WalDaten w on w.Wal_AgrId = a.Agr_Id where 1 = 1" + filter.bedingung;
+        addiere(db.rows("select w.Wal_AgrId, extract(year from w.Wal_IstDatum), " + b.intern + ", " + b.extern_ + ", "
+                            + b.ersatzteile + quelle + " and " + b.bedingung + " and " + datum + " >= ? and " + datum
+                            + " < ? group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)",
+                        p));
+    }
+
+    // The same summed up by the items' centres.
+    void auftraegeJeKostenstelle(Db &db)
+    {
+        const AuftragsBetraege b = erledigteBetraege(QStringLiteral("w"));
+        const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
+        addiere(db.rows("select " + kst.id
+                            + ", d.Jahr, sum(d.Intern), sum(d.Extern), sum(d.Teile) from (select w.Wal_AgrId as Agr,"
+                              " extract(year from w.Wal_IstDatum) as Jahr, "
+                            + b.intern + " as Intern, " + b.extern_ + " as Extern, " + b.ersatzteile
+                            + " as Teile from WalDaten w where " + b.bedingung
+                            + " and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
+                              " group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)) d"
+                              " join AgrDaten a on a.Agr_Id = d.Agr"
+                            + kst.join + " group by " + kst.id + ", d.Jahr",
+                        bereich(m_auswahl)));
+    }
+
+    // The time-based tasks due before the end of the last year, each occurrence with its
+    // planned hours at its rate, its external costs and its planned parts.
+    void prognose(Db &db, const QString &schluessel, const QString &joins, const KstFilter &filter)
+    {
+        QVariantList p{QDateTime(QDate(m_auswahl.startJahr + m_auswahl.anzJahre, 1, 1), QTime(0, 0))};
+        p += filter.params;
+        const DbRows rows = db.rows(
+            "select " + schluessel
+                + ", t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, s.Sts_Ansatz, t.Wat_ExtKosten, e.Summe"
+                  " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
+                + joins
+                + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
+                  " left join (select r.Wer_WatId as WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) as Summe"
+                  " from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId) e"
+                  " on e.WatId = t.Wat_Id"
+                  " where t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?"
+                + filter.bedingung,
+            p);
+        const QDate start(m_auswahl.startJahr, 1, 1);
+        const QDate ende(m_auswahl.letztesJahr(), 12, 31);
+        for (const DbRow &r : rows) {
+            const double stunden = zahl(r.at(3));
+            const double intern = stunden > 0 && !r.at(4).isNull() ? stunden * r.at(4).toDouble() : 0.0;
+            const double extern_ = zahl(r.at(5));
+            const double teile = zahl(r.at(6));
+            for (const QDate &d : WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), start, ende))
+                if (InvJahr *y = jahr(r.at(0).toInt(), d.year())) {
+                    y->intern += intern;
+                    y->extern_ += extern_;
+                    y->ersatzteile += teile;
+                }
+        }
+    }
+
+    // Rows of key, year, internal, external and spare parts.
+    void addiere(const DbRows &rows)
+    {
+        for (const DbRow &r : rows)
+            if (InvJahr *y = jahr(r.at(0).toInt(), r.at(1).toInt())) {
+                y->intern += zahl(r.at(2));
+                y->extern_ += zahl(r.at(3));
+                y->ersatzteile += zahl(r.at(4));
+            }
+    }
+
+    const QList<InvJahr> &zeile(int schluessel) const { return m_jahre[m_zeile.value(schluessel)]; }
+
+private:
+    InvAuswahl m_auswahl;
+    QHash<int, int> m_zeile;
+    QList<QList<InvJahr>> m_jahre;
+};
+
+bool laufendeKosten(const InvAuswahl &auswahl)
+{
+    return auswahl.arten.contains(InvArt::Ersatzteile) || auswahl.arten.contains(InvArt::Dienstleistung);
+}
+
+InvPlanTabelle tabelle(QList<InvPlanZeile> zeilen, const Jahreskosten &kosten, const InvAuswahl &auswahl)
+{
+    for (InvPlanZeile &z : zeilen)
+        z.werte = InvPlanung::Eintragen(kosten.zeile(z.id), auswahl.arten);
+    InvPlanTabelle t;
+    t.summen = InvPlanung::Summen(zeilen, auswahl.anzJahre * int(auswahl.arten.size()));
+    t.zeilen = std::move(zeilen);
+    return t;
+}
+
+} // namespace
+
+bool InvPlanZeile::leer() const
+{
+    for (const QVariant &v : werte)
+        if (!v.isNull())
+            return false;
+    return true;
+}
+
+QList<InvKostenstelle> InvPlanung::Kostenstellen() const
+{
+    const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
+    QList<InvKostenstelle> result{{.id = -1}};
+    result << InvKostenstelle{.id = 0,
+                              .anzahl = m_db.value("select count(*) from AgrDaten a where "
+                                                   + kst.unbekannt)
+                                            .toInt()};
+    for (const DbRow &r : m_db.rows("select k.Kst_Id, k.Kst_Nummer, k.Kst_Name, count(a.Agr_Id) from KstDaten k"
+                                    " join AgrDaten a on a.Agr_KstId = k.Kst_Id"
+                                    " group by k.Kst_Id, k.Kst_Nummer, k.Kst_Name order by k.Kst_Nummer, k.Kst_Name"))
+        result << InvKostenstelle{.id = r.at(0).toInt(), .nummer = r.at(1).toString(), .name = r.at(2).toString(),
+                                  .anzahl = r.at(3).toInt()};
+    return result;
+}
+
+InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl) const
+{
+    const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
+    const KstFilter filter = kstFilter(auswahl.kstId);
+    const QString msr = auswahl.msrAusBaum ? QStringLiteral("l.Lbn_Bezeichnung") : QStringLiteral("a.Agr_BenAdr");
+    const DbRows agr = m_db.rows("select a.Agr_Id, a.Agr_Bezeichnung, k.Kst_Name, " + msr
+                                     + ", a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a" + kst.join
+                                     + (auswahl.msrAusBaum ? QStringLiteral(" left join LbnDaten l on l.Lbn_Id = a.Agr_Id")
+                                                           : QString())
+                                     + " where 1 = 1" + filter.bedingung
+                                     + " order by k.Kst_Name, a.Agr_Bezeichnung, a.Agr_Id",
+                                 filter.params);
+    QList<InvPlanZeile> zeilen;
+    QList<int> ids;
+    zeilen.reserve(agr.size());
+    for (const DbRow &r : agr) {
+        const QString name = r.at(2).toString();
+        zeilen << InvPlanZeile{.id = r.at(0).toInt(),
+                               .texte = {r.at(1).toString(), name.isEmpty() ? QStringLiteral("*unbekannt") : name,
+                                         r.at(3).toString()}};
+        ids << zeilen.last().id;
+    }
+    Jahreskosten kosten(auswahl, ids);
+    if (auswahl.arten.contains(InvArt::Investition))
+        for (const DbRow &r : agr)
+            kosten.investition(r.at(0).toInt(), r, 4);
+    if (laufendeKosten(auswahl)) {
+        kosten.auftraegeJeAggregat(m_db, filter);
+        kosten.prognose(m_db, QStringLiteral("t.Wat_AgrId"), {}, filter);
+    }
+    return tabelle(std::move(zeilen), kosten, auswahl);
+}
+
+InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl) const
+{
+    const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
+    QList<InvPlanZeile> zeilen{{.id = 0, .texte = {QStringLiteral(" * unbekannt")}}};
+    QList<int> ids{0};
+    const QList<InvKostenstelle> stellen = Kostenstellen();
+    for (const InvKostenstelle &s : stellen.mid(2)) {
+        zeilen << InvPlanZeile{.id = s.id, .texte = {" " + s.nummer + " " + s.name}};
+        ids << s.id;
+    }
+    Jahreskosten kosten(auswahl, ids);
+    if (auswahl.arten.contains(InvArt::Investition))
+        for (const DbRow &r : m_db.rows("select " + kst.id + ", a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a"
+                                        + kst.join + " where a.Agr_Preis > 0 and a.Agr_IBSDatum is not null"))
+            kosten.investition(r.at(0).toInt(), r, 1);
+    if (laufendeKosten(auswahl)) {
+        kosten.auftraegeJeKostenstelle(m_db);
+        kosten.prognose(m_db, kst.id, kst.join, {});
+    }
+    return tabelle(std::move(zeilen), kosten, auswahl);
+}
+
+QList<int> InvPlanung::Investitionsjahre(double preis, const QDate &ibs, double lDauer, int startJahr, int anzJahre)
+{
+    QList<int> result;
+    if (preis <= 0 || !ibs.isValid())
+        return result;
+    const int schritt = lDauer < 1 ? 100 : int(lDauer);
+    for (int jahr = ibs.year(); jahr < startJahr + anzJahre; jahr += schritt)
+        if (jahr >= startJahr)
+            result << jahr;
+    return result;
+}
+
+QVariantList InvPlanung::Eintragen(const QList<InvJahr> &jahre, const QList<InvArt> &arten)
+{
+    QVariantList werte;
+    werte.reserve(jahre.size() * arten.size());
+    for (const InvJahr &j : jahre)
+        for (InvArt art : arten) {
+            QVariant wert;
+            switch (art) {
+            case InvArt::Investition:
+                if (j.investition > 0)
+                    wert = j.investition;
+                break;
+            case InvArt::Ersatzteile:
+                if (j.extern_ + j.ersatzteile > 0)
+                    wert = j.extern_ + j.ersatzteile;
+                break;
+            case InvArt::Dienstleistung:
+                if (j.intern > 0)
+                    wert = j.intern;
+                break;
+            }
+            werte << wert;
+        }
+    return werte;
+}
+
+QList<double> InvPlanung::Summen(const QList<InvPlanZeile> &zeilen, int spalten)
+{
+    QList<double> summen(spalten, 0.0);
+    for (const InvPlanZeile &z : zeilen)
+        for (int c = 0; c < spalten && c < z.werte.size(); ++c)
+            summen[c] += zahl(z.werte[c]);
+    return summen;
+}
+
+bool InvPlanung::Band(int index, int anzArten)
+{
+    if (index == 0)
+        return false;
+    const int zaehler = index + anzArten;
+    int r = zaehler / anzArten;
+    const int rest = zaehler % anzArten;
+    if (2 * rest > anzArten || (2 * rest == anzArten && r % 2 == 1))
+        ++r;
+    return r % 2 == 0;
+}
+
+QString InvPlanung::Kuerzel(InvArt art)
+{
+    switch (art) {
+    case InvArt::Investition: return QStringLiteral("IV");
+    case InvArt::Ersatzteile: return QStringLiteral("ET");
+    case InvArt::Dienstleistung: return QStringLiteral("DL");
+    }
+    return {};
+}
+
+QString InvPlanung::Hinweis(InvArt art)
+{
+    switch (art) {
+    case InvArt::Investition: return QStringLiteral("Investitionskosten");
+    case InvArt::Ersatzteile: return QStringLiteral("Ersatzteil- und Externe Kosten");
+    case InvArt::Dienstleistung: return QStringLiteral("Dienstleistungskosten (Intern)");
+    }
+    return {};
+}
+
+QString InvPlanung::Eintrag(const InvKostenstelle &kst)
+{
+    if (kst.id < 0)
+        return QStringLiteral("Alle Kostenstellen");
+    if (kst.id == 0)
+        return QStringLiteral("*unbekannte Kostenstelle (%1)").arg(kst.anzahl);
+    return QStringLiteral("%1 / %2 (%3)").arg(kst.nummer, kst.name).arg(kst.anzahl);
+}
+
+QString InvPlanung::Fenstertitel(const QString &eintrag, int zeilen)
+{
+    const int klammer = eintrag.indexOf(QLatin1Char('('));
+    return "Investitionsplanung / Aggregatekosten der Kostenstelle <" + (klammer < 0 ? eintrag : eintrag.left(klammer))
+        + QStringLiteral(">  (%1)").arg(zeilen);
+}

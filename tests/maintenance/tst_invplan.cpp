@@ -1,0 +1,433 @@
+#include "InvPlanDialog.h"
+#include "InvPlanung.h"
+#include "ListGrid.h"
+#include "ModuleWindowOpener.h"
+#include "SaveDialog.h"
+#include "StatSite.h"
+#include "TestMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+using Jahre = QList<int>;
+
+// A site in 2026 with the centre 4711 / Haustechnik holding the pump and the hall, an empty
+// centre 4800 / Leer, and items without a valid centre: the root "Gesamtanlage" and one more
+// with none, one with 0 and one naming a deleted centre.
+struct PlanSite : StatSite
+{
+    PlanSite() : StatSite(am(2026, 3, 10))
+    {
+        haustechnik = insertRow(db(), "KstDaten", {"Kst_Nummer", "Kst_Name"}, {"4711", "Haustechnik"});
+        leer = insertRow(db(), "KstDaten", {"Kst_Nummer", "Kst_Name"}, {"4800", "Leer"});
+        const int geloescht = insertRow(db(), "KstDaten", {"Kst_Nummer", "Kst_Name"}, {"4900", "Alt"});
+        db().exec("update AgrDaten set Agr_KstId = ? where Agr_Id in (?, ?)", {haustechnik, pumpe, halle});
+        ohne = item("Ohne", {});
+        null_ = item("Null", 0);
+        weg = item("Weg", geloescht);
+        db().exec("delete from KstDaten where Kst_Id = ?", {geloescht});
+    }
+
+    int item(const QString &name, const QVariant &kst)
+    {
+        return insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_KstId"}, {1, name, kst});
+    }
+
+    const int wurzel = 1;
+    int haustechnik = 0, leer = 0, ohne = 0, null_ = 0, weg = 0;
+};
+
+InvAuswahl auswahl(int kstId, int start = 2026, int jahre = 5,
+                   QList<InvArt> arten = {InvArt::Investition, InvArt::Ersatzteile, InvArt::Dienstleistung})
+{
+    return {.startJahr = start, .anzJahre = jahre, .kstId = kstId, .arten = std::move(arten), .msrAusBaum = false};
+}
+
+const InvPlanZeile *zeile(const InvPlanTabelle &t, int id)
+{
+    for (const InvPlanZeile &z : t.zeilen)
+        if (z.id == id)
+            return &z;
+    return nullptr;
+}
+
+// The cells of a row as "IV/ET/DL" per year, empty cells as "-".
+QStringList zellen(const InvPlanZeile &z, int anzArten)
+{
+    QStringList jahre;
+    for (int y = 0; y < z.werte.size() / anzArten; ++y) {
+        QStringList teile;
+        for (int k = 0; k < anzArten; ++k) {
+            const QVariant v = z.werte[y * anzArten + k];
+            teile << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble()));
+        }
+        jahre << teile.join(QLatin1Char('/'));
+    }
+    return jahre;
+}
+
+double summe(const QList<double> &werte)
+{
+    double s = 0;
+    for (double w : werte)
+        s += w;
+    return s;
+}
+
+QString xlsxPart(const QString &file, const QString &part)
+{
+    QProcess unzip;
+    unzip.start("unzip", {"-p", file, part});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// The texts of the grid's rows, first column and visible rows only.
+QStringList ersteSpalte(const ListGrid &grid)
+{
+    QStringList out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (!grid.isRowHidden(r))
+            out << grid.text(r, 0);
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(InvJahr)
+
+class TestInvPlanung : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void investitionsjahre_data();
+    void investitionsjahre();
+    void band_data();
+    void band();
+    void eintragen_data();
+    void eintragen();
+    void prognose();
+    void erledigteAuftraege();
+    void unbekannteKostenstelle();
+    void geloeschteKostenstelle();
+    void kostenstellen();
+    void fenstertitel();
+};
+
+void TestInvPlanung::investitionsjahre_data()
+{
+    QTest::addColumn<double>("preis");
+    QTest::addColumn<QDate>("ibs");
+    QTest::addColumn<double>("lDauer");
+    QTest::addColumn<Jahre>("erwartet");
+    QTest::newRow("replaced every 8 years") << 10000.0 << QDate(2012, 6, 15) << 8.0 << Jahre{2028, 2036, 2044};
+    QTest::newRow("life 0: bought once, before") << 10000.0 << QDate(2012, 6, 15) << 0.0 << Jahre{};
+    QTest::newRow("life 0: bought once, shown") << 10000.0 << QDate(2030, 1, 1) << 0.0 << Jahre{2030};
+    QTest::newRow("life below a year") << 500.0 << QDate(2027, 1, 1) << 0.5 << Jahre{2027};
+    QTest::newRow("no price") << 0.0 << QDate(2027, 1, 1) << 5.0 << Jahre{};
+    QTest::newRow("no date") << 10000.0 << QDate() << 5.0 << Jahre{};
+    QTest::newRow("after the last year") << 10000.0 << QDate(2046, 1, 1) << 5.0 << Jahre{};
+    QTest::newRow("last shown year") << 10000.0 << QDate(2045, 12, 31) << 5.0 << Jahre{2045};
+}
+
+void TestInvPlanung::investitionsjahre()
+{
+    QFETCH(double, preis);
+    QFETCH(QDate, ibs);
+    QFETCH(double, lDauer);
+    QFETCH(Jahre, erwartet);
+    QCOMPARE(InvPlanung::Investitionsjahre(preis, ibs, lDauer, 2026, 20), erwartet);
+}
+
+void TestInvPlanung::band_data()
+{
+    QTest::addColumn<int>("arten");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("three kinds") << 3 << "wwcccwwwcccw";
+    QTest::newRow("two kinds") << 2 << "wcccwcccwc";
+    QTest::newRow("one kind") << 1 << "wcwcwc";
+}
+
+void TestInvPlanung::band()
+{
+    QFETCH(int, arten);
+    QFETCH(QString, erwartet);
+    QString bands;
+    for (int i = 0; i < erwartet.size(); ++i)
+        bands += InvPlanung::Band(i, arten) ? QLatin1Char('c') : QLatin1Char('w');
+    QCOMPARE(bands, erwartet);
+}
+
+void TestInvPlanung::eintragen_data()
+{
+    QTest::addColumn<InvJahr>("jahr");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("all kinds") << InvJahr{.investition = 1000, .intern = 100, .extern_ = 40, .ersatzteile = 25}
+                               << "1000/65/100";
+    QTest::newRow("external only: ET without DL") << InvJahr{.extern_ = 500} << "-/500/-";
+    QTest::newRow("spare parts only") << InvJahr{.ersatzteile = 20} << "-/20/-";
+    QTest::newRow("internal only") << InvJahr{.intern = 80} << "-/-/80";
+    QTest::newRow("nothing") << InvJahr{} << "-/-/-";
+}
+
+void TestInvPlanung::eintragen()
+{
+    QFETCH(InvJahr, jahr);
+    QFETCH(QString, erwartet);
+    const QList<InvArt> alle{InvArt::Investition, InvArt::Ersatzteile, InvArt::Dienstleistung};
+    const InvPlanZeile z{.id = 1, .texte = {}, .werte = InvPlanung::Eintragen({jahr}, alle)};
+    QCOMPARE(zellen(z, 3), QStringList{erwartet});
+    // A kind not shown has no column; the others keep their order.
+    const InvPlanZeile ohneEt{.id = 1, .texte = {},
+                              .werte = InvPlanung::Eintragen({jahr}, {InvArt::Investition, InvArt::Dienstleistung})};
+    const QStringList teile = erwartet.split('/');
+    QCOMPARE(zellen(ohneEt, 2), QStringList{teile[0] + "/" + teile[2]});
+}
+
+void TestInvPlanung::prognose()
+{
+    PlanSite s;
+    const int teil = insertRow(s.db(), "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Filter", 12.5});
+    const int wat = s.task({.agr = s.pumpe, .typ = 3, .intervall = 30, .naechste = am(2026, 11, 15), .intStd = 2,
+                            .stsId = s.satz80, .ext = 30});
+    insertRow(s.db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {wat, teil, 2});
+    // Tasks that bring nothing: by operating hours, without interval, without next date.
+    s.task({.agr = s.pumpe, .typ = 1, .intervall = 30, .naechste = am(2026, 11, 15), .ext = 1000});
+    s.task({.agr = s.pumpe, .typ = 2, .intervall = 0, .naechste = am(2026, 11, 15), .ext = 1000});
+    s.task({.agr = s.pumpe, .typ = 2, .intervall = 30, .naechste = {}, .ext = 1000});
+    // Without a rate the hours cost nothing; external costs are still forecast.
+    s.task({.agr = s.halle, .typ = 2, .intervall = 365, .naechste = am(2027, 2, 1), .intStd = 4, .ext = 500});
+
+    InvPlanung plan(s.db());
+    const InvPlanTabelle t = plan.LadeAggregatKosten(auswahl(s.haustechnik));
+    QCOMPARE(zellen(*zeile(t, s.pumpe), 3),
+             (QStringList{"-/110/320", "-/660/1920", "-/660/1920", "-/715/2080", "-/660/1920"}));
+    QCOMPARE(zellen(*zeile(t, s.halle), 3), (QStringList{"-/-/-", "-/500/-", "-/500/-", "-/500/-", "-/500/-"}));
+    // The same in the view of all centres.
+    const InvPlanTabelle k = plan.LadeKstKosten(auswahl(-1));
+    QCOMPARE(zellen(*zeile(k, s.haustechnik), 3),
+             (QStringList{"-/110/320", "-/1160/1920", "-/1160/1920", "-/1215/2080", "-/1160/1920"}));
+    QCOMPARE(k.summen, t.summen);
+}
+
+void TestInvPlanung::erledigteAuftraege()
+{
+    PlanSite s;
+    s.order({.agr = s.pumpe, .ist = am(2026, 4, 1), .intKosten = 100, .extKosten = 40, .sonKosten = 10,
+             .ersKosten = 25});
+    // Work of an outside company alone.
+    s.order({.agr = s.pumpe, .ist = am(2027, 5, 1), .extKosten = 500});
+    // The last moment of the last year counts; the years around count nowhere.
+    s.order({.agr = s.pumpe, .ist = am(2030, 12, 31, 23, 30), .intKosten = 7});
+    s.order({.agr = s.pumpe, .ist = am(2025, 12, 31, 23, 30), .intKosten = 1000});
+    s.order({.agr = s.pumpe, .ist = am(2031, 1, 1, 0, 0), .intKosten = 1000});
+    // Not done: no actual costs.
+    s.order({.agr = s.pumpe, .status = 3, .ist = am(2026, 4, 1), .intKosten = 1000, .extKosten = 1000});
+
+    InvPlanung plan(s.db());
+    const InvPlanTabelle t = plan.LadeAggregatKosten(auswahl(s.haustechnik));
+    QCOMPARE(zellen(*zeile(t, s.pumpe), 3), (QStringList{"-/75/100", "-/500/-", "-/-/-", "-/-/-", "-/-/7"}));
+    QCOMPARE(t.summen, (QList<double>{0, 75, 100, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}));
+    const InvPlanTabelle k = plan.LadeKstKosten(auswahl(-1));
+    QCOMPARE(zellen(*zeile(k, s.haustechnik), 3), zellen(*zeile(t, s.pumpe), 3));
+    // Only DL shown: one column per year.
+    const InvPlanTabelle dl = plan.LadeAggregatKosten(auswahl(s.haustechnik, 2026, 5, {InvArt::Dienstleistung}));
+    QCOMPARE(zellen(*zeile(dl, s.pumpe), 1), (QStringList{"100", "-", "-", "-", "7"}));
+}
+
+void TestInvPlanung::unbekannteKostenstelle()
+{
+    PlanSite s;
+    for (int agr : {s.ohne, s.null_, s.weg, s.pumpe}) {
+        s.order({.agr = agr, .ist = am(2027, 3, 1), .intKosten = 10, .extKosten = 1});
+        s.db().exec("update AgrDaten set Agr_Preis = 100, Agr_IBSDatum = ?, Agr_LDauer = 0 where Agr_Id = ?",
+                    {am(2028, 1, 1), agr});
+    }
+    s.task({.agr = s.weg, .intervall = 365, .naechste = am(2026, 6, 1), .intStd = 1, .stsId = s.satz80});
+
+    InvPlanung plan(s.db());
+    const InvPlanTabelle agr = plan.LadeAggregatKosten(auswahl(0));
+    QList<int> ids;
+    for (const InvPlanZeile &z : agr.zeilen)
+        ids << z.id;
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (QList<int>{s.wurzel, s.ohne, s.null_, s.weg}));
+    QCOMPARE(zeile(agr, s.weg)->texte.at(1), QString("*unbekannt"));
+
+    const InvPlanTabelle kst = plan.LadeKstKosten(auswahl(-1));
+    QCOMPARE(kst.zeilen.first().texte, QStringList{" * unbekannt"});
+    QCOMPARE(zellen(kst.zeilen.first(), 3), (QStringList{"-/-/80", "-/3/110", "300/-/80", "-/-/80", "-/-/80"}));
+    // The unknown row of the centres' view is the sum of the unknown centre's items.
+    for (int c = 0; c < agr.summen.size(); ++c)
+        QCOMPARE(kst.zeilen.first().werte.at(c).toDouble(), agr.summen.at(c));
+    // IV of the unknown items too, and every cost of the range in the grand total.
+    QCOMPARE(kst.zeilen.first().werte.at(2 * 3).toDouble(), 300.0);
+    const InvPlanTabelle alle = plan.LadeAggregatKosten(auswahl(-1));
+    QCOMPARE(summe(kst.summen), summe(alle.summen));
+    QCOMPARE(summe(kst.summen), 4 * 11.0 + 4 * 100.0 + 5 * 80.0);
+}
+
+void TestInvPlanung::geloeschteKostenstelle()
+{
+    PlanSite s;
+    s.order({.agr = s.pumpe, .ist = am(2027, 3, 1), .intKosten = 10});
+    InvPlanung plan(s.db());
+    // Chosen, then deleted: its items belong to no centre now, so the view is empty.
+    s.db().exec("delete from KstDaten where Kst_Id = ?", {s.haustechnik});
+    const InvPlanTabelle t = plan.LadeAggregatKosten(auswahl(s.haustechnik));
+    QVERIFY(t.zeilen.isEmpty());
+    QCOMPARE(t.summen, QList<double>(15, 0.0));
+    QVERIFY(zeile(plan.LadeAggregatKosten(auswahl(0)), s.pumpe));
+}
+
+void TestInvPlanung::kostenstellen()
+{
+    PlanSite s;
+    QStringList texte;
+    for (const InvKostenstelle &k : InvPlanung(s.db()).Kostenstellen())
+        texte << InvPlanung::Eintrag(k);
+    QCOMPARE(texte, (QStringList{"Alle Kostenstellen", "*unbekannte Kostenstelle (4)", "4711 / Haustechnik (2)"}));
+    QCOMPARE(InvPlanung(s.db()).LadeKstKosten(auswahl(-1)).zeilen.at(1).texte, QStringList{" 4711 Haustechnik"});
+}
+
+void TestInvPlanung::fenstertitel()
+{
+    QCOMPARE(InvPlanung::Fenstertitel("4711 / Haustechnik (35)", 35),
+             QString("Investitionsplanung / Aggregatekosten der Kostenstelle <4711 / Haustechnik >  (35)"));
+    QCOMPARE(InvPlanung::Fenstertitel("*unbekannte Kostenstelle (12)", 4),
+             QString("Investitionsplanung / Aggregatekosten der Kostenstelle <*unbekannte Kostenstelle >  (4)"));
+}
+
+class TestInvPlanWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnAllCentres();
+    void itemsOfACentre();
+    void kinds();
+    void centreDeletedAfterOpening();
+    void exportsTheGrid();
+};
+
+void TestInvPlanWindow::opensOnAllCentres()
+{
+    PlanSite s;
+    s.order({.agr = s.pumpe, .ist = am(2027, 3, 1), .intKosten = 100, .extKosten = 40});
+    auto w = openModuleWindow<TInvPlanDlg>(40);
+    QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Übersicht aller Kostenstellen"));
+    QCOMPARE(w->CB0->itemText(0), QString("Alle Kostenstellen"));
+    QCOMPARE(w->CB0->itemText(1), QString("*unbekannte Kostenstelle (4)"));
+    QCOMPARE(w->CB0->itemText(2), QString("4711 / Haustechnik (2)"));
+    QCOMPARE(w->CB2->itemText(0), QString("1995"));
+    QCOMPARE(w->CB2->currentText(), QString("2026"));
+    QCOMPARE(w->CB2->itemText(w->CB2->count() - 1), QString("2026"));
+    QCOMPARE(w->CB1->currentText(), QString("20  Jahre"));
+    QCOMPARE(w->Sg1->rows().columnCount(), 20 * 3 + 2);
+    QCOMPARE(w->Sg1->headerText(0, 0), QString(" Kostenstellen:"));
+    QCOMPARE(w->Sg1->headerText(0, 4), QString("2027"));
+    QCOMPARE(w->Sg1->headerText(1, 4), QString("IV"));
+    QCOMPARE(w->Sg1->headerText(1, 5), QString("ET"));
+    QCOMPARE(w->Sg1->headerText(1, 6), QString("DL"));
+    QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{" * unbekannt", " 4711 Haustechnik", "SUMME:"}));
+    QCOMPARE(w->Sg1->text(1, 5), QString("40,00"));
+    QCOMPARE(w->Sg1->text(2, 6), QString("100,00"));
+    QVERIFY(w->Sg1->text(0, 6).isEmpty());
+    QCOMPARE(w->Sg1->rowHeight(2), 40);
+    QVERIFY(w->Sg1->isColumnHidden(w->Sg1->rows().columnCount() - 1));
+}
+
+void TestInvPlanWindow::itemsOfACentre()
+{
+    PlanSite s;
+    s.order({.agr = s.pumpe, .ist = am(2027, 3, 1), .intKosten = 100});
+    auto w = openModuleWindow<TInvPlanDlg>(40);
+    w->CB0->setCurrentIndex(2);
+    QCOMPARE(w->AktKstId, s.haustechnik);
+    QCOMPARE(w->Sg1->rows().columnCount(), 20 * 3 + 4);
+    QCOMPARE(w->Sg1->headerText(0, 1), QString(" Kostenstelle:"));
+    // The empty hall is hidden and not counted.
+    QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Pumpe", "SUMME:"}));
+    QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Aggregatekosten der Kostenstelle <4711 / Haustechnik >  (1)"));
+    w->BtnLeerzeilen->click();
+    QVERIFY(!w->MnuLeerzeilen->isChecked());
+    QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Halle", "Pumpe", "SUMME:"}));
+    QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Aggregatekosten der Kostenstelle <4711 / Haustechnik >  (2)"));
+    w->CB0->setCurrentIndex(1);
+    QCOMPARE(w->AktKstId, 0);
+    QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Gesamtanlage", "Null", "Ohne", "Weg", "SUMME:"}));
+    QCOMPARE(w->Sg1->text(0, 1), QString("*unbekannt"));
+}
+
+void TestInvPlanWindow::kinds()
+{
+    PlanSite s;
+    auto w = openModuleWindow<TInvPlanDlg>(40);
+    w->CB1->setCurrentIndex(0);
+    QCOMPARE(w->AnzJahre, 5);
+    QCOMPARE(w->Sg1->rows().columnCount(), 5 * 3 + 2);
+    w->BtnET->click();
+    QVERIFY(!w->MnuET->isChecked());
+    QCOMPARE(w->Sg1->rows().columnCount(), 5 * 2 + 2);
+    QCOMPARE(w->Sg1->headerText(1, 1), QString("IV"));
+    QCOMPARE(w->Sg1->headerText(1, 2), QString("DL"));
+    QCOMPARE(w->Sg1->headerText(0, 3), QString("2027"));
+    w->MnuIV->trigger();
+    QVERIFY(!w->BtnIV->isChecked());
+    QCOMPARE(w->Sg1->rows().columnCount(), 5 + 2);
+    QCOMPARE(w->Sg1->headerText(1, 2), QString("DL"));
+    // The last kind shown stays.
+    w->BtnDL->click();
+    QVERIFY(w->BtnDL->isChecked());
+    w->MnuDL->trigger();
+    QVERIFY(w->MnuDL->isChecked());
+    QVERIFY(w->Arten() == QList<InvArt>{InvArt::Dienstleistung});
+    QCOMPARE(w->Sg1->rows().columnCount(), 5 + 2);
+    w->CB2->setCurrentIndex(w->CB2->findText("2020"));
+    QCOMPARE(w->StartJahr, 2020);
+    QCOMPARE(w->Sg1->headerText(0, 1), QString("2020"));
+}
+
+void TestInvPlanWindow::centreDeletedAfterOpening()
+{
+    PlanSite s;
+    s.order({.agr = s.pumpe, .ist = am(2027, 3, 1), .intKosten = 100});
+    auto w = openModuleWindow<TInvPlanDlg>(40);
+    s.db().exec("delete from KstDaten where Kst_Id = ?", {s.haustechnik});
+    w->CB0->setCurrentIndex(2);
+    // No other centre's items: only the sum row, with zero sums.
+    QCOMPARE(ersteSpalte(*w->Sg1), QStringList{"SUMME:"});
+    QCOMPARE(w->Sg1->value(0, 4).toDouble(), 0.0);
+    QCOMPARE(w->Sg1->headerText(1, 3), QString("IV"));
+    // Its items are among the unknown centre's now.
+    w->CB0->setCurrentIndex(1);
+    QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Pumpe", "SUMME:"}));
+}
+
+void TestInvPlanWindow::exportsTheGrid()
+{
+    PlanSite s;
+    QTemporaryDir dir;
+    QList<SaveFileRequest> asked;
+    const SaveFileChooser previous = setSaveFileChooser([&](QWidget *, const SaveFileRequest &request) {
+        asked << request;
+        return dir.filePath("plan");
+    });
+    auto w = openModuleWindow<TInvPlanDlg>(40);
+    w->BtnExportClick();
+    setSaveFileChooser(previous);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().fileName, QString("Investitionen"));
+    QCOMPARE(asked.first().filter, QString("Excel (xlsx)|*.xlsx"));
+    QVERIFY(xlsxPart(dir.filePath("plan.xlsx"), "xl/workbook.xml").contains("name=\"Investitionen\""));
+}
+
+VEXA_TEST_MAIN(TestInvPlanung, TestInvPlanWindow)
+
+#include "tst_invplan.moc"
