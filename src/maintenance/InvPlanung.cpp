@@ -1,6 +1,7 @@
 #include "InvPlanung.h"
 
 #include "Db.h"
+#include "KostenRegeln.h"
 #include "WplPrognose.h"
 
 #include <QDateTime>
@@ -8,45 +9,6 @@
 
 namespace {
 
-// Which cost centre an item belongs to: its Agr_KstId when that centre exists, otherwise the
-// unknown centre 0 (no centre, 0, or one deleted since).
-struct KstZuordnung
-{
-    // Joins KstDaten as k to the item alias.
-    QString join;
-    // The centre's id, 0 for the unknown one (needs the join).
-    QString id;
-    // Conditions on the item alias alone, narrowing to the unknown centre and to one centre
-    // (one parameter).
-    QString unbekannt;
-    QString eine;
-};
-
-KstZuordnung aggregatKostenstelle(const QString &agr)
-{
-    const QString vorhanden = " exists (select 1 from KstDaten kv where kv.Kst_Id = " + agr + ".Agr_KstId)";
-    return {" left join KstDaten k on k.Kst_Id = " + agr + ".Agr_KstId", QStringLiteral("coalesce(k.Kst_Id, 0)"),
-            "(" + agr + ".Agr_KstId is null or " + agr + ".Agr_KstId = 0 or not" + vorhanden + ")",
-            "(" + agr + ".Agr_KstId = ? and" + vorhanden + ")"};
-}
-
-// Which amounts a done order carries: its internal costs, its external costs with the other
-// costs of the completion report, and its spare parts; as sums over the orders of the alias.
-struct AuftragsBetraege
-{
-    QString bedingung;
-    QString intern;
-    QString extern_;
-    QString ersatzteile;
-};
-
-AuftragsBetraege erledigteBetraege(const QString &wal)
-{
-    // Nearly every order is done: the status is no condition worth an index.
-    return {wal + ".Wal_Status + 0 = 4", "sum(coalesce(" + wal + ".Wal_FbIntKosten, 0))",
-            "sum(coalesce(" + wal + ".Wal_FbExtKosten, 0) + coalesce(" + wal + ".Wal_FbSonKosten, 0))",
-            "sum(coalesce(" + wal + ".Wal_FbErsKosten, 0))"};
-}
 
 double zahl(const QVariant &v)
 {
@@ -59,7 +21,7 @@ QVariantList bereich(const InvAuswahl &auswahl)
             QDateTime(QDate(auswahl.startJahr + auswahl.anzJahre, 1, 1), QTime(0, 0))};
 }
 
-// Narrows a statement on the items (alias a) to the chosen centre.
+// Narrows a statement on the items (alias a, joined to their cost centre) to the chosen centre.
 struct KstFilter
 {
     QString bedingung;
@@ -68,12 +30,10 @@ struct KstFilter
 
 KstFilter kstFilter(int kstId)
 {
-    const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
-    if (kstId < 0)
-        return {};
-    if (kstId == 0)
-        return {" and " + kst.unbekannt, {}};
-    return {" and " + kst.eine, {kstId}};
+    KstFilter filter;
+    if (kstId >= 0)
+        filter.bedingung = " and " + KostenRegeln::KostenstelleBedingung(kstId, filter.params);
+    return filter;
 }
 
 // The year costs of every row, by the row's key (item or centre id).
@@ -109,7 +69,6 @@ public:
     // items read the orders alone.
     void auftraegeJeAggregat(Db &db, const KstFilter &filter)
     {
-        const AuftragsBetraege b = erledigteBetraege(QStringLiteral("w"));
         QVariantList p = filter.params;
         p += bereich(m_auswahl);
         // The centre's items lead (the outer join keeps them first) to their orders by item.
@@ -117,9 +76,10 @@ public:
                                                          : QStringLiteral("w.Wal_IstDatum + 0");
         const QString quelle = filter.bedingung.isEmpty()
             ? QStringLiteral(" from WalDaten w where 1 = 1")
-            : " from AgrDaten a left join WalDaten w on w.Wal_AgrId = a.Agr_Id where 1 = 1" + filter.bedingung;
-        addiere(db.rows("select w.Wal_AgrId, extract(year from w.Wal_IstDatum), " + b.intern + ", " + b.extern_ + ", "
-                            + b.ersatzteile + quelle + " and " + b.bedingung + " and " + datum + " >= ? and " + datum
+            : " from AgrDaten a" + KostenRegeln::KostenstelleJoin("a")
+                + " left join WalDaten w on w.Wal_AgrId = a.Agr_Id where 1 = 1" + filter.bedingung;
+        addiere(db.rows("select w.Wal_AgrId, extract(year from w.Wal_IstDatum), " + KostenRegeln::BetraegeSummenSql("w")
+                            + quelle + " and " + KostenRegeln::ErledigtSql("w") + " and " + datum + " >= ? and " + datum
                             + " < ? group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)",
                         p));
     }
@@ -127,18 +87,17 @@ public:
     // The same summed up by the items' centres.
     void auftraegeJeKostenstelle(Db &db)
     {
-        const AuftragsBetraege b = erledigteBetraege(QStringLiteral("w"));
-        const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
-        addiere(db.rows("select " + kst.id
-                            + ", d.Jahr, sum(d.Intern), sum(d.Extern), sum(d.Teile) from (select w.Wal_AgrId as Agr,"
-                              " extract(year from w.Wal_IstDatum) as Jahr, "
-                            + b.intern + " as Intern, " + b.extern_ + " as Extern, " + b.ersatzteile
-                            + " as Teile from WalDaten w where " + b.bedingung
-                            + " and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
-                              " group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)) d"
-                              " join AgrDaten a on a.Agr_Id = d.Agr"
-                            + kst.join + " group by " + kst.id + ", d.Jahr",
-                        bereich(m_auswahl)));
+        const QString kst = KostenRegeln::KostenstelleVonSql();
+        addiere(db.rows(
+            "select " + kst
+                + ", d.Jahr, sum(d.Material), sum(d.Dienst), sum(d.Intern) from (select w.Wal_AgrId,"
+                  " extract(year from w.Wal_IstDatum), "
+                + KostenRegeln::BetraegeSummenSql("w") + " from WalDaten w where " + KostenRegeln::ErledigtSql("w")
+                + " and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
+                  " group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)) d (Agr, Jahr, Material, Dienst, Intern)"
+                  " join AgrDaten a on a.Agr_Id = d.Agr"
+                + KostenRegeln::KostenstelleJoin("a") + " group by " + kst + ", d.Jahr",
+            bereich(m_auswahl)));
     }
 
     // The time-based tasks due before the end of the last year, each occurrence with its
@@ -175,14 +134,15 @@ public:
         }
     }
 
-    // Rows of key, year, internal, external and spare parts.
+    // Rows of key and year, then the summed amounts of the done orders.
     void addiere(const DbRows &rows)
     {
         for (const DbRow &r : rows)
             if (InvJahr *y = jahr(r.at(0).toInt(), r.at(1).toInt())) {
-                y->intern += zahl(r.at(2));
-                y->extern_ += zahl(r.at(3));
-                y->ersatzteile += zahl(r.at(4));
+                const KostenRegeln::AuftragsBetraege b = KostenRegeln::BetraegeDerSumme(r, 2);
+                y->intern += b.intern;
+                y->extern_ += b.dienstleistungen;
+                y->ersatzteile += b.material;
             }
     }
 
@@ -221,11 +181,13 @@ bool InvPlanZeile::leer() const
 
 QList<InvKostenstelle> InvPlanung::Kostenstellen() const
 {
-    const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
+    QVariantList unbekannt;
+    const QString bedingung = KostenRegeln::KostenstelleBedingung(KostenRegeln::Unbekannt, unbekannt);
     QList<InvKostenstelle> result{{.id = -1}};
     result << InvKostenstelle{.id = 0,
-                              .anzahl = m_db.value("select count(*) from AgrDaten a where "
-                                                   + kst.unbekannt)
+                              .anzahl = m_db.value("select count(*) from AgrDaten a"
+                                                       + KostenRegeln::KostenstelleJoin("a") + " where " + bedingung,
+                                                   unbekannt)
                                             .toInt()};
     for (const DbRow &r : m_db.rows("select k.Kst_Id, k.Kst_Nummer, k.Kst_Name, count(a.Agr_Id) from KstDaten k"
                                     " join AgrDaten a on a.Agr_KstId = k.Kst_Id"
@@ -237,16 +199,14 @@ QList<InvKostenstelle> InvPlanung::Kostenstellen() const
 
 InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl) const
 {
-    const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
     const KstFilter filter = kstFilter(auswahl.kstId);
     const QString msr = auswahl.msrAusBaum ? QStringLiteral("l.Lbn_Bezeichnung") : QStringLiteral("a.Agr_BenAdr");
-    const DbRows agr = m_db.rows("select a.Agr_Id, a.Agr_Bezeichnung, k.Kst_Name, " + msr
-                                     + ", a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a" + kst.join
-                                     + (auswahl.msrAusBaum ? QStringLiteral(" left join LbnDaten l on l.Lbn_Id = a.Agr_Id")
-                                                           : QString())
-                                     + " where 1 = 1" + filter.bedingung
-                                     + " order by k.Kst_Name, a.Agr_Bezeichnung, a.Agr_Id",
-                                 filter.params);
+    const DbRows agr = m_db.rows(
+        "select a.Agr_Id, a.Agr_Bezeichnung, kst.Kst_Name, " + msr
+            + ", a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a" + KostenRegeln::KostenstelleJoin("a")
+            + (auswahl.msrAusBaum ? QStringLiteral(" left join LbnDaten l on l.Lbn_Id = a.Agr_Id") : QString())
+            + " where 1 = 1" + filter.bedingung + " order by kst.Kst_Name, a.Agr_Bezeichnung, a.Agr_Id",
+        filter.params);
     QList<InvPlanZeile> zeilen;
     QList<int> ids;
     zeilen.reserve(agr.size());
@@ -263,14 +223,15 @@ InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl) const
             kosten.investition(r.at(0).toInt(), r, 4);
     if (laufendeKosten(auswahl)) {
         kosten.auftraegeJeAggregat(m_db, filter);
-        kosten.prognose(m_db, QStringLiteral("t.Wat_AgrId"), {}, filter);
+        kosten.prognose(m_db, QStringLiteral("t.Wat_AgrId"), KostenRegeln::KostenstelleJoin("a"), filter);
     }
     return tabelle(std::move(zeilen), kosten, auswahl);
 }
 
 InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl) const
 {
-    const KstZuordnung kst = aggregatKostenstelle(QStringLiteral("a"));
+    const QString kst = KostenRegeln::KostenstelleVonSql();
+    const QString kstJoin = KostenRegeln::KostenstelleJoin("a");
     QList<InvPlanZeile> zeilen{{.id = 0, .texte = {QStringLiteral(" * unbekannt")}}};
     QList<int> ids{0};
     const QList<InvKostenstelle> stellen = Kostenstellen();
@@ -280,12 +241,12 @@ InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl) const
     }
     Jahreskosten kosten(auswahl, ids);
     if (auswahl.arten.contains(InvArt::Investition))
-        for (const DbRow &r : m_db.rows("select " + kst.id + ", a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a"
-                                        + kst.join + " where a.Agr_Preis > 0 and a.Agr_IBSDatum is not null"))
+        for (const DbRow &r : m_db.rows("select " + kst + ", a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a"
+                                        + kstJoin + " where a.Agr_Preis > 0 and a.Agr_IBSDatum is not null"))
             kosten.investition(r.at(0).toInt(), r, 1);
     if (laufendeKosten(auswahl)) {
         kosten.auftraegeJeKostenstelle(m_db);
-        kosten.prognose(m_db, kst.id, kst.join, {});
+        kosten.prognose(m_db, kst, kstJoin, {});
     }
     return tabelle(std::move(zeilen), kosten, auswahl);
 }
