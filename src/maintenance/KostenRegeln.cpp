@@ -33,12 +33,14 @@ QString KostenstelleVonSql()
     return QStringLiteral("coalesce(kst.Kst_Id, 0)");
 }
 
-QString KostenstelleBedingung(int kstId, QVariantList &params)
+QString KostenstelleBedingung(int kstId, QVariantList &params, const QString &agr)
 {
     if (kstId == Unbekannt)
         return QStringLiteral("kst.Kst_Id is null");
-    params << kstId;
-    return QStringLiteral("kst.Kst_Id = ?");
+    // The same condition once more on the item's own column, which its index serves: the
+    // server does not carry the one on the joined centre over to the items.
+    params << kstId << kstId;
+    return "kst.Kst_Id = ? and " + agr + ".Agr_KstId = ?";
 }
 
 QString ErledigtSql(const QString &wal)

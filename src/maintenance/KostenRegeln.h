@@ -24,9 +24,9 @@ int KostenstelleVon(const QVariant &agrKstId, const QSet<int> &kostenstellen);
 // (alias "kst"), and the expression of the centre's id, 0 for unknown.
 QString KostenstelleJoin(const QString &agr = QStringLiteral("a"));
 QString KostenstelleVonSql();
-// The condition that keeps the items of one centre (Unbekannt: of no valid centre); a centre
-// that no longer exists keeps nothing. Appends its parameter to `params`.
-QString KostenstelleBedingung(int kstId, QVariantList &params);
+// The condition that keeps the items under `agr` of one centre (Unbekannt: of no valid
+// centre); a centre that no longer exists keeps nothing. Appends its parameters to `params`.
+QString KostenstelleBedingung(int kstId, QVariantList &params, const QString &agr = QStringLiteral("a"));
 
 // A work order is done with status 4; its execution date carries a time of day.
 QString ErledigtSql(const QString &wal = QStringLiteral("w"));
