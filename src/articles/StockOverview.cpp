@@ -59,11 +59,11 @@ Sources readSources(Db &db, const QStringList &fieldIds, std::optional<std::pair
     const auto artikel = [&one](const char *spalte) {
         return one ? QStringLiteral(" and %1 = ?").arg(QLatin1String(spalte)) : QString();
     };
-    const QVariantList artId = one ? QVariantList{one->second} : QVariantList{};
+    const QVariantList params = one ? QVariantList{0, one->second} : QVariantList{0};
     if (fieldIds.contains("RESERVIERT"))
-        s.reserviert = quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > 0" + artikel("EARTID"),
-                                  artId);
-    s.bestellt = quantities(db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > 0" + artikel("BARTID"), artId);
+        s.reserviert = quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ?" + artikel("EARTID"),
+                                  params);
+    s.bestellt = quantities(db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?" + artikel("BARTID"), params);
     return s;
 }
 
@@ -125,7 +125,7 @@ QStringList upper(const QStringList &fieldIds)
 QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId)
 {
     QHash<int, QStringList> names;
-    const QString sql = "select s.Las_LagId, coalesce(o.Lao_Bezeichnung, '') from LasDaten s "
+    const QString sql = "select s.Las_LagId, o.Lao_Bezeichnung from LasDaten s "
                         "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId "
                         + QString(lagId ? "= ?" : "is not null") + " order by s.Las_LagId, s.Las_Id";
     for (const DbRow &r : db.rows(sql, lagId ? QVariantList{*lagId} : QVariantList{}))

@@ -37,8 +37,8 @@ QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate 
     QHash<int, double> neu;
     for (const DbRow &r : m_db.rows("select Agr_KonId, sum(Agr_Preis) from AgrDaten "
                                     "where Agr_KonId is not null and Agr_IBSDatum >= ? and Agr_IBSDatum < ? "
-                                    "group by Agr_KonId having sum(Agr_Preis) > 0",
-                                    range))
+                                    "group by Agr_KonId having sum(Agr_Preis) > ?",
+                                    {range[0], range[1], 0}))
         neu.insert(r.at(0).toInt(), r.at(1).toDouble());
     QHash<int, double> ersatz;
     // The left join makes the server start from the range's work orders instead of every
@@ -47,14 +47,14 @@ QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate 
                                     "left join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
                                     "where a.Art_KonId is not null and w.Wal_Status = ? and w.Wal_IstDatum >= ? "
                                     "and w.Wal_IstDatum < ? group by a.Art_KonId, e.Ers_Preis "
-                                    "having sum(e.Ers_Anzahl) > 0",
-                                    {StatusErledigt, range[0], range[1]}))
+                                    "having sum(e.Ers_Anzahl) > ?",
+                                    {StatusErledigt, range[0], range[1], 0}))
         ersatz[r.at(0).toInt()] += r.at(1).toDouble() * r.at(2).toDouble();
     QHash<int, double> dienst;
     for (const DbRow &r : m_db.rows("select Wal_KonId, sum(Wal_FBExtKosten) from WalDaten "
                                     "where Wal_KonId is not null and Wal_Status = ? and Wal_IstDatum >= ? "
-                                    "and Wal_IstDatum < ? group by Wal_KonId having sum(Wal_FBExtKosten) > 0",
-                                    {StatusErledigt, range[0], range[1]}))
+                                    "and Wal_IstDatum < ? group by Wal_KonId having sum(Wal_FBExtKosten) > ?",
+                                    {StatusErledigt, range[0], range[1], 0}))
         dienst.insert(r.at(0).toInt(), r.at(1).toDouble());
 
     QList<SupplierServiceRow> rows;

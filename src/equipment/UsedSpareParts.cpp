@@ -26,13 +26,13 @@ const QString UsedParts = QStringLiteral(
 // supplier (one, when konId is above 0).
 QString usageCondition(int konId)
 {
-    return QStringLiteral("w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? and a.Art_KonId > 0 ")
+    return QStringLiteral("w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? and a.Art_KonId > ? ")
            + (konId > 0 ? QStringLiteral("and a.Art_KonId = ? ") : QString());
 }
 
 QVariantList usageParams(const QDate &from, const QDate &to, int konId)
 {
-    QVariantList params{StatusErledigt, QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+    QVariantList params{StatusErledigt, QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0)), 0};
     if (konId > 0)
         params << konId;
     return params;
@@ -85,11 +85,10 @@ QList<UsedPartRow> UsedSpareParts::LadeErsatzteile(const QDate &from, const QDat
         "a.Art_PreisEinheit, k.Kon_Id, k.Kon_Firma, k.Kon_Zusatz, k.Kon_Strasse, k.Kon_Plz, k.Kon_Ort "
         "from (select a.Art_Id, a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) as Anzahl from " + UsedParts + "where "
         + usageCondition(konId) +
-        "group by a.Art_Id, a.Art_KonId, e.Ers_Preis having sum(e.Ers_Anzahl) > 0) p "
+        "group by a.Art_Id, a.Art_KonId, e.Ers_Preis having sum(e.Ers_Anzahl) > ?) p "
         "join ArtDaten a on a.Art_Id = p.Art_Id left join KonDaten k on k.Kon_Id = p.Art_KonId "
-        "order by case when k.Kon_Id is null then 1 else 0 end, k.Kon_Firma, p.Art_KonId, a.Art_Bezeichnung, "
-        "p.Art_Id, p.Ers_Preis",
-        params);
+        "order by k.Kon_Id is null, k.Kon_Firma, p.Art_KonId, a.Art_Bezeichnung, p.Art_Id, p.Ers_Preis",
+        params + QVariantList{0});
 
     QList<UsedPartRow> rows;
     int lieferant = 0;
