@@ -55,6 +55,8 @@ TDashBoardDlg::TDashBoardDlg(QWidget *parent) : ModuleWindow(parent)
     addToolButton(bar, QStringLiteral("BtnSchliessen"), QStringLiteral("Fenster schliessen"), Command::Close,
                   [this] { close(); });
 
+    // A date column keeps its 80 pixels unless the screen font needs more for a whole date.
+    const int datum = std::max(80, fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 24);
     const GridColumn mitte{.width = 80, .sort = SortStyle::None, .alignment = Qt::AlignCenter};
     auto spalte = [&](const QString &caption, int width, CellKind kind = CellKind::Text) {
         GridColumn c = mitte;
@@ -71,12 +73,12 @@ TDashBoardDlg::TDashBoardDlg(QWidget *parent) : ModuleWindow(parent)
     };
     const GridColumn id{.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true, .resizable = false};
     SgStoe = neueListe(QStringLiteral("SgStoe"),
-                       {spalte(QStringLiteral("Typ"), 40, CellKind::Image), spalte(QStringLiteral("Erfasst am:"), 80),
-                        spalte(QStringLiteral("Ausführung:"), 80), textSpalte(QStringLiteral("Aggregat:")),
+                       {spalte(QStringLiteral("Typ"), 40, CellKind::Image), spalte(QStringLiteral("Erfasst am:"), datum),
+                        spalte(QStringLiteral("Ausführung:"), datum), textSpalte(QStringLiteral("Aggregat:")),
                         textSpalte(QStringLiteral("Störungstext:")), spalte(QStringLiteral("Mitarbeiter:"), 120), id});
     SgWal = neueListe(QStringLiteral("SgWal"),
-                      {spalte(QStringLiteral("Status:"), 55, CellKind::Image), spalte(QStringLiteral("Fällig am:"), 80),
-                       spalte(QStringLiteral("Max-Datum:"), 80), textSpalte(QStringLiteral("Aggregat:")),
+                      {spalte(QStringLiteral("Status:"), 55, CellKind::Image), spalte(QStringLiteral("Fällig am:"), datum),
+                       spalte(QStringLiteral("Max-Datum:"), datum), textSpalte(QStringLiteral("Aggregat:")),
                        textSpalte(QStringLiteral("Wartung:")), spalte(QStringLiteral("Mitarbeiter:"), 130), id});
 
     for (int n = 1; n <= 4; ++n) {

@@ -5,6 +5,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
@@ -56,6 +57,9 @@ void jahresBalken(CategoryChart &chart, const DashboardBild &bild)
 void wochenLinien(CategoryChart &chart, const DashboardBild &bild)
 {
     const WochenVerteilung &w = bild.daten.wochen;
+    // Five years side by side would cut each name down to its first letter in a quarter band;
+    // beside the chart, the year alone tells the lines apart.
+    chart.chart()->legend()->setAlignment(Qt::AlignRight);
     chart.setTitle(QStringLiteral("Zeit zwischen Fälligkeit und<br>") +
                    (bild.prozent ? QStringLiteral("Ausführung von Wartungen in %")
                                  : QStringLiteral("Ausführung von Wartungen absolut")));
@@ -72,6 +76,8 @@ void wochenLinien(CategoryChart &chart, const DashboardBild &bild)
                                            Linien[n].breite);
         linie->setLightMarker(quadrat(Linien[n].farbe));
         linie->setMarkerSize(Punkt);
+        for (QLegendMarker *eintrag : chart.chart()->legend()->markers(linie))
+            eintrag->setLabel(QString::number(jahr));
     }
     chart.setLegendVisible(true);
 }
@@ -87,6 +93,20 @@ void ZeichneDashboard(CategoryChart &chart, const DashboardBild &bild)
 {
     chart.clearSeries();
     chart.setBackgroundColor(DashboardHintergrund());
+    // A quarter of a band is narrow: small texts and margins leave room for seven years and
+    // five weeks side by side; the zoom window makes the texts larger again.
+    chart.chart()->setMargins(QMargins(4, 4, 4, 4));
+    QFont klein = chart.font();
+    klein.setPointSize(8);
+    QFont kleinFett = klein;
+    kleinFett.setBold(true);
+    for (QAbstractAxis *achse : {static_cast<QAbstractAxis *>(chart.valueAxis()),
+                                 static_cast<QAbstractAxis *>(chart.categoryAxis())}) {
+        achse->setLabelsFont(klein);
+        achse->setTitleFont(kleinFett);
+    }
+    chart.chart()->legend()->setFont(klein);
+    chart.valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
     // Week numbers are short enough to stand upright; years are turned to fit a narrow chart.
     chart.categoryAxis()->setLabelsAngle(bild.nummer == 4 ? 0 : -90);
     if (bild.nummer == 4)

@@ -89,6 +89,7 @@ void TGraphZoomDlg::schriftenVergroessern()
         axis->setTitleFont(groesser(axis->titleFont(), a));
     }
     Chart4->chart()->setTitleFont(groesser(Chart4->chart()->titleFont(), a));
+    Chart4->setTitle(Chart4->title());
 }
 
 void TGraphZoomDlg::Kopieren()

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,7 +47,40 @@ CategoryChart::CategoryChart(QWidget *parent)
 
 void CategoryChart::setTitle(const QString &title)
 {
-    chart()->setTitle(title);
+    m_title = title;
+    fitTitle(chart()->size().width());
+}
+
+void CategoryChart::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    fitTitle(chart()->size().width());
+}
+
+void CategoryChart::fitTitle(qreal width) const
+{
+    const QFontMetricsF metrics(chart()->titleFont());
+    const QMarginsF margins = chart()->margins();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (chart()->layout())
+        chart()->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    // The title item keeps a few pixels of its own on each side.
+    const qreal room = width - margins.left() - margins.right() - left - right - 8;
+    QStringList lines;
+    for (const QString &line : m_title.split(QStringLiteral("<br>"))) {
+        QString current;
+        for (const QString &word : line.split(QLatin1Char(' '))) {
+            const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (!current.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                lines << current;
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        lines << current;
+    }
+    chart()->setTitle(room > 0 ? lines.join(QStringLiteral("<br>")) : m_title);
 }
 
 void CategoryChart::setCategories(const QStringList &labels, const QString &axisTitle)
@@ -160,7 +194,10 @@ void CategoryChart::setBackgroundColor(const QColor &color)
 
 QImage CategoryChart::render(const QSize &pixels, qreal scale) const
 {
-    return renderChart(*this, pixels, scale);
+    fitTitle(pixels.width() / scale);
+    QImage image = renderChart(*this, pixels, scale);
+    fitTitle(chart()->size().width());
+    return image;
 }
 
 QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale)
@@ -209,7 +246,10 @@ QSize CategoryChart::pixelsFor(const QRect &tenthsOfMm, int dpi)
 
 QImage CategoryChart::renderForPage(const QRect &tenthsOfMm, int dpi) const
 {
-    return renderChartForPage(*this, tenthsOfMm, dpi);
+    fitTitle(pixelsFor(tenthsOfMm, dpi).width() * LayoutDpi / std::max(dpi, 1));
+    QImage image = renderChartForPage(*this, tenthsOfMm, dpi);
+    fitTitle(chart()->size().width());
+    return image;
 }
 
 QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi)

@@ -29,7 +29,10 @@ class CategoryChart : public QChartView
 public:
     explicit CategoryChart(QWidget *parent = nullptr);
 
+    // A title wider than the chart breaks between words, so that a narrow chart shows it
+    // whole; "<br>" breaks a line where the caller wants it.
     void setTitle(const QString &title);
+    QString title() const { return m_title; }
     void setCategories(const QStringList &labels, const QString &axisTitle = {});
     QStringList categories() const;
     void setValueAxisTitle(const QString &title);
@@ -63,8 +66,14 @@ public:
     QImage renderForPage(const QRect &tenthsOfMm, int dpi) const;
     static QSize pixelsFor(const QRect &tenthsOfMm, int dpi);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QImage render(const QSize &pixels, qreal scale) const;
+    void fitTitle(qreal width) const;
+
+    QString m_title;
 
     QBarCategoryAxis *m_categories;
     QValueAxis *m_values;

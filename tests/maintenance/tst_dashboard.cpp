@@ -465,7 +465,7 @@ void TestDashboardWindows::dashboardDiagramme()
     QCOMPARE(linien[0]->points(), (QList<QPointF>{{2, 1}}));
 
     w->MnuProzent->trigger();
-    QVERIFY(w->Chart4->chart()->title().endsWith("Ausführung von Wartungen in %"));
+    QVERIFY(w->Chart4->title().endsWith("Ausführung von Wartungen in %"));
     QCOMPARE(w->bild(4).prozent, true);
 
     w->CB2->setCurrentText("1995");
@@ -539,7 +539,7 @@ void TestDashboardWindows::zoom()
     zoom.hide();
     zoom.show();
     QCOMPARE(zoom.Chart4->chart()->titleFont().pointSizeF(), titel + a);
-    QCOMPARE(zoom.Chart4->chart()->title(), w->Chart1->chart()->title());
+    QCOMPARE(zoom.Chart4->title(), w->Chart1->title());
 }
 
 // The bitmap gets its extension and is a BMP; a file that cannot be written is reported.

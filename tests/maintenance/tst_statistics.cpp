@@ -902,7 +902,7 @@ void TestAusStatWindow::chartOfTheModes()
             summe = line;
     QVERIFY(summe);
     QCOMPARE(summe->at(0).y(), 8.0);
-    QCOMPARE(w->Chart1->chart()->title(), QString("Int. Wartungsaufwendungen [Std.] aller Abteilungen"));
+    QCOMPARE(w->Chart1->title(), QString("Int. Wartungsaufwendungen [Std.] aller Abteilungen"));
     QCOMPARE(w->Chart1->valueAxis()->titleText(), QString("Aufwendungen in Std."));
 
     w->BtnKosten->click();
@@ -1082,7 +1082,7 @@ void TestStoUbWindow::yearButtons()
     QVERIFY(w->BtnMinusJahr->isEnabled());
     w->BtnMinusJahr->click();
     QCOMPARE(w->letztesJahr(), 2024);
-    QCOMPARE(w->Chart1->chart()->title(), QString("Störstatistik 2024 (alle Abteilungen)"));
+    QCOMPARE(w->Chart1->title(), QString("Störstatistik 2024 (alle Abteilungen)"));
     QVERIFY(w->BtnPlusJahr->isEnabled());
     w->CBJahr->setCurrentIndex(w->CBJahr->count() - 2);
     w->BtnMinusJahr->click();
@@ -1133,7 +1133,7 @@ void TestStoUbWindow::threeYears()
         jahre << set->label();
     QCOMPARE(jahre, (QStringList{"Jahr 2025", "Jahr 2024", "Jahr 2023"}));
     QVERIFY(w->Chart1->chart()->legend()->isVisible());
-    QCOMPARE(w->Chart1->chart()->title(), QString("Störstatistik von 2023 bis 2025 (alle Abteilungen)"));
+    QCOMPARE(w->Chart1->title(), QString("Störstatistik von 2023 bis 2025 (alle Abteilungen)"));
     QCOMPARE(w->Sg2->column(TStoUbDlg::ColJahr1).caption, QString("2025"));
     QCOMPARE(w->Sg2->column(TStoUbDlg::ColJahr3).caption, QString("2023"));
     QVERIFY(!w->Sg2->column(TStoUbDlg::ColJahr3).hidden);
@@ -1142,7 +1142,7 @@ void TestStoUbWindow::threeYears()
     QCOMPARE(w->Chart1->valueAxis()->titleText(), QString("Aufwand in €"));
     QCOMPARE(w->Chart1->valueAxis()->max(), 1481.0);
     w->CB0->setCurrentIndex(1);
-    QCOMPARE(w->Chart1->chart()->title(), QString("Störstatistik von 2023 bis 2025 (Bau)"));
+    QCOMPARE(w->Chart1->title(), QString("Störstatistik von 2023 bis 2025 (Bau)"));
     QCOMPARE(w->Sg2->value(1, TStoUbDlg::ColJahr3).toDouble(), 20.0);
     QCOMPARE(w->Sg2->value(2, TStoUbDlg::ColJahr1).toDouble(), 0.0);
     w->CBAnzJahre->setCurrentIndex(0);

@@ -695,6 +695,7 @@ private slots:
     void pageImageHasSizeOfRectangleAtDpi();
     void pageImageShowsTheChartAndLeavesTheWindowAsItWas();
     void savesPngAndCopiesImage();
+    void titleBreaksBetweenWordsWhereTheChartIsNarrow();
 };
 
 void TestCategoryChart::pageImageHasSizeOfRectangleAtDpi_data()
@@ -756,6 +757,32 @@ void TestCategoryChart::savesPngAndCopiesImage()
     QCOMPARE(QImage(dir.filePath("chart.png")).size(), QSize(320, 240));
     chart.copyToClipboard();
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(320, 240));
+}
+
+void TestCategoryChart::titleBreaksBetweenWordsWhereTheChartIsNarrow()
+{
+    const QString title = "Dienstleistungen (Stunden) pro Jahr (Wartung <br>/ Entstörung)";
+    CategoryChart chart;
+    chart.setTitle(title);
+    chart.resize(900, 400);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QCOMPARE(chart.chart()->title(), title);
+
+    chart.resize(200, 400);
+    QTRY_VERIFY(chart.chart()->title().count("<br>") > 1);
+    QCOMPARE(chart.title(), title);
+    // Only whole words move, and every line fits the chart.
+    const QStringList lines = chart.chart()->title().split("<br>");
+    QCOMPARE(lines.join(' ').simplified(), QString(title).remove("<br>").simplified());
+    const QFontMetricsF metrics(chart.chart()->titleFont());
+    for (const QString &line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) < 200, qPrintable(line));
+
+    // A page gets the title laid out for its own width, the window keeps its own.
+    const QString shown = chart.chart()->title();
+    QVERIFY(!chart.renderForPage(QRect(0, 0, 2500, 1200), 96).isNull());
+    QCOMPARE(chart.chart()->title(), shown);
 }
 
 class TestProfileFiles : public QObject
