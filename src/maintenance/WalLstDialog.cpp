@@ -31,6 +31,7 @@ namespace {
 
 constexpr int HelpContext = 49;
 constexpr int WochenBreite = 18;
+constexpr qint64 WochenKopfFarbe = 8905095;
 const QString OhneAbteilung = QStringLiteral("Aggregate ohne Abteilungszuordnung");
 
 // Restores the pointer on every way out, a database error included.
@@ -189,6 +190,8 @@ void TWalLstDlg::InitSpalten()
         m_header->merge(0, c, 2, 1);
     for (const auto &[start, anzahl] : m_model->monatsSpannen())
         m_header->merge(0, start, 1, anzahl);
+    for (int c = n; c < m_model->columnCount(); ++c)
+        m_header->setBackground(1, c, fromWinColor(WochenKopfFarbe));
     for (int c = n; c < n + jahr.wochen; ++c) {
         SgAnz->setColumnHidden(c, false);
         SgAnz->setColumnWidth(c, WochenBreite);

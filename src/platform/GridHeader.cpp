@@ -45,6 +45,12 @@ void GridHeader::setIcon(int row, int column, const QIcon &icon)
     viewport()->update();
 }
 
+void GridHeader::setBackground(int row, int column, const QColor &color)
+{
+    m_cells[{row, column}].background = color;
+    viewport()->update();
+}
+
 void GridHeader::merge(int row, int column, int rowSpan, int columnSpan)
 {
     m_spans << Span{row, column, rowSpan, columnSpan};
@@ -113,7 +119,16 @@ void GridHeader::paintEvent(QPaintEvent *event)
                 if (bottom && span.columnSpan == 1 && isSortIndicatorShown() && sortIndicatorSection() == c)
                     opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
                                                                                     : QStyleOptionHeader::SortUp;
-                style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
+                const QColor background = m_cells.value({span.row, span.column}).background;
+                if (background.isValid()) {
+                    painter.fillRect(opt.rect, background);
+                    painter.setPen(palette().color(QPalette::Mid));
+                    painter.drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+                    painter.drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+                    style()->drawControl(QStyle::CE_HeaderLabel, &opt, &painter, this);
+                } else {
+                    style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
+                }
             }
         }
         top += height;

@@ -18,6 +18,10 @@ public:
     void setText(int row, int column, const QString &text);
     QString text(int row, int column) const;
     void setIcon(int row, int column, const QIcon &icon);
+    // A cell of its own colour in place of the style's header face; an invalid colour gives
+    // the face back.
+    void setBackground(int row, int column, const QColor &color);
+    QColor background(int row, int column) const { return m_cells.value({row, column}).background; }
     // Joins the cells from (row, column) over rowSpan rows and columnSpan columns; the first
     // cell's text stands for all of them.
     void merge(int row, int column, int rowSpan, int columnSpan);
@@ -40,6 +44,7 @@ private:
     {
         QString text;
         QIcon icon;
+        QColor background;
     };
     QList<int> m_heights;
     QHash<QPair<int, int>, Cell> m_cells;

@@ -335,6 +335,9 @@ private slots:
         QCOMPARE(header->text(0, 5), "Januar");
         QCOMPARE(header->text(0, 5 + 48), "Dezember");
         QCOMPARE(header->text(1, 5 + 51), "52");
+        QCOMPARE(header->background(1, 5), QColor(135, 225, 135));
+        QVERIFY(!header->background(0, 5).isValid());
+        QVERIFY(!header->background(1, 4).isValid());
         QCOMPARE(m.data(m.index(0, 5), Qt::ToolTipRole).toString(), "Wartung (gepl./erl.)");
     }
 
