@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -19,6 +20,14 @@ constexpr unsigned CharsetUtf8 = 4;
 constexpr unsigned Utf8MaxBytes = 4;
 // Firebird counts days from 17 November 1858.
 constexpr qint64 FirebirdEpochJulianDay = 2400001;
+
+// Without TZ the C library looks at the zone file again at every local time conversion: a
+// list of fifty thousand timestamps spent more time in stat() than in the database. Naming
+// the system's zone file keeps the same zone and reads it once.
+[[maybe_unused]] const bool LocalZoneNamed = [] {
+    setenv("TZ", ":/etc/localtime", 0);
+    return true;
+}();
 
 IMaster *master()
 {

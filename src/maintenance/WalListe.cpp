@@ -1,6 +1,7 @@
 #include "WalListe.h"
 
 #include "Db.h"
+#include "WorkOrderRules.h"
 #include "WinColor.h"
 #include "WplPrognose.h"
 
@@ -12,6 +13,8 @@
 namespace {
 
 const QString OhneHerkunft = QStringLiteral("* ohne Wartungsherkunft");
+// Interval type 1 counts operating hours only; the forecast takes the types above it.
+constexpr int NurZaehler = 1;
 
 QDateTime mitternacht(const QDate &tag)
 {
@@ -139,17 +142,40 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
     // Execution and due dates carry a time of day, so the last day runs to the next midnight.
     const QVariantList bereich{mitternacht(jahr.erster), mitternacht(jahr.letzter.addDays(1))};
 
+    // Items and tasks are read once each and looked up: joining them to each of tens of
+    // thousands of orders costs more than reading the orders themselves.
+    struct Aggregat
+    {
+        QString msr, name, abteilung;
+        QVariant grpId;
+    };
+    struct Aufgabe
+    {
+        QVariant typ, tage, stunden;
+    };
+    QHash<int, Aggregat> aggregate;
+    QHash<int, Aufgabe> aufgaben;
+    const auto stammdaten = [&] {
+        if (!aggregate.isEmpty())
+            return;
+        for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name, a.Agr_GrpId"
+                                        " from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"))
+            aggregate.insert(r.at(0).toInt(), {r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4)});
+        for (const DbRow &r : m_db.rows("select Wat_Id, Wat_IntvTyp, Wat_IntvZeit, Wat_IntvStd from WatDaten"))
+            aufgaben.insert(r.at(0).toInt(), {r.at(1), r.at(2), r.at(3)});
+    };
+
     const auto auftraege = [&](bool offen) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-        const QString status = offen ? QStringLiteral("w.Wal_Status + 0 = 1") : QStringLiteral("w.Wal_Status + 0 > 1");
-        const DbRows rows = m_db.rows(
-            "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, " + datum
-                + ", a.Agr_Bezeichnung, a.Agr_BenAdr, w.Wal_Bezeichnung, w.Wal_HrkId, g.Grp_Name, w.Wal_Id"
-                  " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-                  " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId where "
-                + datum + " >= ? and " + datum + " < ? and " + status,
-            bereich);
-        // The later order of a week wins; sorted here, since a sort of the wide rows in the
+        const QString status = offen ? QStringLiteral("w.Wal_Status + 0 = ?") : QStringLiteral("w.Wal_Status + 0 > ?");
+        const DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
+                                          + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + datum
+                                          + " >= ? and " + datum + " < ? and " + status,
+                                      bereich + QVariantList{int(StatusOffen)});
+        if (rows.isEmpty())
+            return;
+        stammdaten();
+        // The later order of a week wins; sorted here, since a sort of the rows in the
         // database costs more than the whole read.
         struct Schluessel
         {
@@ -160,25 +186,28 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
         std::vector<Schluessel> folge;
         folge.reserve(rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i)
-            folge.push_back({rows[i].at(6).toDateTime().toMSecsSinceEpoch(), rows[i].at(12).toInt(), i});
+            folge.push_back({rows[i].at(2).toDateTime().toMSecsSinceEpoch(), rows[i].at(5).toInt(), i});
         std::sort(folge.begin(), folge.end(), [](const Schluessel &a, const Schluessel &b) {
             return a.zeit != b.zeit ? a.zeit < b.zeit : a.walId < b.walId;
         });
         for (const Schluessel &k : folge) {
             const DbRow &r = rows[k.zeile];
-            if (!gezeigt(r.at(5)))
+            // An order whose item or task is gone has no row.
+            const auto aggregat = aggregate.constFind(r.at(0).toInt());
+            const auto aufgabe = r.at(1).isNull() ? aufgaben.constEnd() : aufgaben.constFind(r.at(1).toInt());
+            if (aggregat == aggregate.constEnd() || aufgabe == aufgaben.constEnd() || !gezeigt(aggregat->grpId))
                 continue;
-            const int woche = jahr.woche(r.at(6).toDate());
+            const int woche = jahr.woche(r.at(2).toDate());
             if (woche == 0)
                 continue;
             WalListeZeile &z = zeile(r.at(0).toInt(), r.at(1).toInt(), [&](WalListeZeile &neu) {
-                neu.texte[WalListeSpalte::Msr] = r.at(8).toString();
-                neu.texte[WalListeSpalte::Aggregat] = r.at(7).toString();
-                neu.texte[WalListeSpalte::Wartung] = r.at(9).toString();
-                neu.texte[WalListeSpalte::Abteilung] = r.at(11).toString();
-                neu.texte[WalListeSpalte::Intervall] = WalListeIntervall(r.at(2), r.at(4), r.at(3));
+                neu.texte[WalListeSpalte::Msr] = aggregat->msr;
+                neu.texte[WalListeSpalte::Aggregat] = aggregat->name;
+                neu.texte[WalListeSpalte::Wartung] = r.at(3).toString();
+                neu.texte[WalListeSpalte::Abteilung] = aggregat->abteilung;
+                neu.texte[WalListeSpalte::Intervall] = WalListeIntervall(aufgabe->typ, aufgabe->stunden, aufgabe->tage);
             });
-            z.wochen[woche - 1] = {r.at(10).isNull() ? 0 : r.at(10).toInt(), !offen};
+            z.wochen[woche - 1] = {r.at(4).isNull() ? 0 : r.at(4).toInt(), !offen};
         }
     };
     auftraege(false);
@@ -189,8 +218,8 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
         "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, t.Wat_NWartDatum,"
         " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name"
         " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
-        " where t.Wat_IntvTyp > 1 and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?",
-        {bereich.at(1)});
+        " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
+        {NurZaehler, 1, bereich.at(1)});
     for (const DbRow &r : rows) {
         if (!gezeigt(r.at(5)))
             continue;
