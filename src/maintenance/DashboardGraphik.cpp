@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace {
 
 // Each line's look, from the chosen year back to the oldest.
@@ -106,11 +108,18 @@ void ZeichneDashboard(CategoryChart &chart, const DashboardBild &bild)
         achse->setTitleFont(kleinFett);
     }
     chart.chart()->legend()->setFont(klein);
-    chart.valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
+    QValueAxis *werte = chart.valueAxis();
+    werte->setLabelFormat(QStringLiteral("%.0f"));
+    werte->setTickCount(5);
     // Week numbers are short enough to stand upright; years are turned to fit a narrow chart.
     chart.categoryAxis()->setLabelsAngle(bild.nummer == 4 ? 0 : -90);
     if (bild.nummer == 4)
         wochenLinien(chart, bild);
     else
         jahresBalken(chart, bild);
+    // Counts and hours are whole numbers: a range of a few units gets a tick per unit, where
+    // fractions would show as the same whole number twice.
+    const double spanne = werte->max() - werte->min();
+    if (spanne >= 1 && spanne <= 5 && spanne == std::floor(spanne))
+        werte->setTickCount(int(spanne) + 1);
 }

@@ -448,6 +448,11 @@ void TestDashboardWindows::dashboardDiagramme()
     QCOMPARE(werte(*w->Chart1), (QList<double>{0, 0, 0, 0, 1, 1, 0}));
     QCOMPARE(werte(*w->Chart2), (QList<double>{0, 0, 0, 1, 0, 0, 0}));
     QCOMPARE(werte(*w->Chart3), (QList<double>{0, 0, 0, 1, 1, 2, 0}));
+    // Whole numbers on the value axis: one tick per order or hour, not fractions of one.
+    QCOMPARE(w->Chart1->valueAxis()->max() - w->Chart1->valueAxis()->min() + 1,
+             double(w->Chart1->valueAxis()->tickCount()));
+    QCOMPARE(w->Chart3->valueAxis()->max() - w->Chart3->valueAxis()->min() + 1,
+             double(w->Chart3->valueAxis()->tickCount()));
 
     QList<QLineSeries *> linien;
     for (QAbstractSeries *serie : w->Chart4->chart()->series())
