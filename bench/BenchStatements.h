@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <cstdio>
 #include <functional>
 
 // A benchmark prints the time of its work next to the time of the bare SQL that work runs,
@@ -42,6 +43,23 @@ inline double bareSql(Db &db, const QList<Statement> &statements, int runs = 5)
                 db.table(s.sql, s.params);
         },
         runs);
+}
+
+// How many times the bare SQL the work takes; 0 when the statements took no measurable time.
+inline double ratio(double ms, double bareMs)
+{
+    return bareMs > 0 ? ms / bareMs : 0.0;
+}
+
+// One line of a report: the work's time next to its bare SQL, with the rows it built and,
+// when given, the statements it ran.
+inline void report(const char *what, double ms, double bareMs, qsizetype rows, qsizetype statements = -1)
+{
+    std::printf("%-46s %8.1f ms   bare SQL %8.1f ms   ratio %.2f   (%lld rows", what, ms, bareMs, ratio(ms, bareMs),
+                static_cast<long long>(rows));
+    if (statements >= 0)
+        std::printf(", %lld statements", static_cast<long long>(statements));
+    std::printf(")\n");
 }
 
 } // namespace bench

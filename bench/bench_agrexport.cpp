@@ -6,6 +6,7 @@
 //   bench_agrexport DATABASE
 
 #include "AgrExport.h"
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "Db.h"
 #include "ExcFilDialog.h"
@@ -45,14 +46,11 @@ double exportRun(Db &db, int topId, int ausgabeart, const QString &file, int *ro
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_agrexport DATENBANK\n");
+    const auto settings = bench::databaseArgument(app, "bench_agrexport DATENBANK");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
+    Db db(*settings);
     const int topId = db.value("select first 1 Agr_Id from AgrDaten where Agr_ParentId < 0 order by Agr_Id").toInt();
     QTemporaryDir dir;
 

@@ -7,6 +7,7 @@
 
 #include "ArticleExport.h"
 #include "ArticleTreeData.h"
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "Db.h"
 #include "VarGlobal.h"
@@ -64,14 +65,13 @@ void plain(Db &db, const QString &file)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "bench_articles DATABASE [FOLDER]\n");
+    const auto settings = bench::databaseArgument(app, "bench_articles DATABASE [FOLDER]");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    Db db(DbSettings::fromEnvironment(app.arguments().at(1)));
+    Db db(*settings);
     const QDir folder(app.arguments().value(2, QDir::tempPath()));
     const int articles = db.value("select count(*) from ArtDaten").toInt();
     const int categories = db.value("select count(*) from LkaDaten").toInt();

@@ -8,6 +8,7 @@
 #include "ArtInvDialog.h"
 #include "ArtLstDialog.h"
 #include "ArticleUsage.h"
+#include "BenchSite.h"
 #include "BenchStatements.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -42,28 +43,24 @@ void measure(Db &db, int modul, const char *name)
     const double ms = bench::medianOf(times);
     const double bareMs = bench::bareSql(db, sql);
     std::printf("%-28s %6d Zeilen, %d Abfragen: %8.1f ms   bare SQL %8.1f ms   (%.2fx, Ziel 300 ms)\n", name,
-                window->Sg1->rowCount(), int(sql.size()), ms, bareMs, ms / std::max(bareMs, 0.001));
+                window->Sg1->rowCount(), int(sql.size()), ms, bareMs, bench::ratio(ms, bareMs));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_artusage DATENBANK\n");
+    const auto settings = bench::databaseArgument(app, "bench_artusage DATENBANK");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     QTemporaryDir profiles;
     PfadDB = profiles.path();
     AktPerNr = QStringLiteral("1");
-    for (int n = 1; n <= ModuleCount; ++n)
-        MenTab[n].MenRo = MenTab[n].MenRw = true;
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    TDM1 dm(settings);
+    bench::grantAllModules();
+    TDM1 dm(*settings);
     DM1 = &dm;
     Db &db = dm.db();
     for (const char *table : {"ArtDaten", "AgrDaten", "ArlDaten", "WatDaten", "WerDaten", "LagDaten"})

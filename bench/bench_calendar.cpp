@@ -10,6 +10,7 @@
 
 #include "AbsenceChart.h"
 #include "AbsenceOverview.h"
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "CachedDataset.h"
 #include "Db.h"
@@ -55,7 +56,7 @@ double scrollFrame(QWidget &widget, const std::function<void(int)> &scrollTo, in
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
 

@@ -6,6 +6,7 @@
 //
 //   bench_cleanup DATABASE [ORDERS_TO_DELETE]
 
+#include "BenchSite.h"
 #include "BenchStatements.h"
 #include "BerDatDialog.h"
 #include "DBVexaProf.h"
@@ -27,29 +28,25 @@ void compare(Db &db, const char *what, const std::function<void()> &work)
     const QList<bench::Statement> sql = bench::statementsOf(work);
     const double ms = bench::median(work, 3);
     const double bare = bench::bareSql(db, sql, 3);
-    std::printf("%-44s %9.1f ms   bare SQL %9.1f ms   ratio %.2f\n", what, ms, bare, bare > 0 ? ms / bare : 0.0);
+    std::printf("%-44s %9.1f ms   bare SQL %9.1f ms   ratio %.2f\n", what, ms, bare, bench::ratio(ms, bare));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_cleanup DATENBANK [WARTUNGEN]\n");
+    const auto settings = bench::databaseArgument(app, "bench_cleanup DATENBANK [WARTUNGEN]");
+    if (!settings)
         return 2;
-    }
-    for (int n = 1; n <= ModuleCount; ++n)
-        MenTab[n].MenRo = MenTab[n].MenRw = true;
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    TDM1 dm(settings);
+    bench::grantAllModules();
+    TDM1 dm(*settings);
     DM1 = &dm;
     Db &db = dm.db();
     DatabaseCleanup cleanup(db);
 
-    const QDate tag = db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate().addYears(-5);
+    const QDate tag = bench::latestDoneDay(db).addYears(-5);
     const int artId = db.value("select first 1 Ers_ArtId from ErsDaten group by Ers_ArtId order by count(*) desc").toInt();
     const int konId = db.value("select first 1 Wal_KonId from WalDaten where Wal_KonId > 0 "
                                "group by Wal_KonId order by count(*) desc")

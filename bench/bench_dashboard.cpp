@@ -4,7 +4,8 @@
 //
 //   bench_dashboard DATABASE [YEAR]     (default: the year of the latest finished work order)
 
-#include "BenchTiming.h"
+#include "BenchSite.h"
+#include "BenchStatements.h"
 #include "CategoryChart.h"
 #include "DashboardDaten.h"
 #include "DashboardGraphik.h"
@@ -16,54 +17,16 @@
 
 #include <cstdio>
 
-namespace {
-
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
-
-QList<Statement> statementsOf(const std::function<void()> &work)
-{
-    QList<Statement> seen;
-    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
-    work();
-    Db::setStatementObserver({});
-    return seen;
-}
-
-double bare(Db &db, const QList<Statement> &statements)
-{
-    return bench::median([&] {
-        for (const Statement &s : statements)
-            db.table(s.sql, s.params);
-    });
-}
-
-void report(const char *what, double ms, double bareMs, qsizetype rows)
-{
-    std::printf("%-46s %8.1f ms   bare SQL %8.1f ms   ratio %.2f   (%lld rows)\n", what, ms, bareMs,
-                bareMs > 0 ? ms / bareMs : 0.0, static_cast<long long>(rows));
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_dashboard DATENBANK [JAHR]\n");
+    const auto settings = bench::databaseArgument(app, "bench_dashboard DATENBANK [JAHR]");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
-    const int jahr = app.arguments().size() > 2
-                         ? app.arguments().at(2).toInt()
-                         : db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate().year();
+    Db db(*settings);
+    const int jahr = bench::yearArgument(app, db);
     const QDate heute(jahr, 6, 15);
 
     QList<CategoryChart *> charts;
@@ -78,14 +41,14 @@ int main(int argc, char **argv)
             ZeichneDashboard(*charts[n - 1], {.nummer = n, .daten = d, .prozent = false});
         rows = OffeneStoerungen(db).size() + UeberwachteWartungen(db, heute).size();
     };
-    QList<Statement> sql = statementsOf(aktivierung);
+    QList<bench::Statement> sql = bench::statementsOf(aktivierung);
     double ms = bench::median(aktivierung, 5);
-    report(qPrintable(QStringLiteral("dashboard activation, %1").arg(jahr)), ms, bare(db, sql), rows);
+    bench::report(qPrintable(QStringLiteral("dashboard activation, %1").arg(jahr)), ms, bench::bareSql(db, sql), rows);
 
     const auto liste = [&] { rows = FaelligkeitenLaden(db, 0, heute).size(); };
-    sql = statementsOf(liste);
+    sql = bench::statementsOf(liste);
     ms = bench::median(liste, 5);
-    report("due-status list, all departments", ms, bare(db, sql), rows);
+    bench::report("due-status list, all departments", ms, bench::bareSql(db, sql), rows);
     qDeleteAll(charts);
     return 0;
 }

@@ -7,6 +7,7 @@
 //   bench_datasheets DATABASE [ITEMS]
 
 #include "AggregatdatenDrucken.h"
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "Db.h"
 #include "LogoDialog.h"
@@ -27,14 +28,11 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_datasheets DATENBANK [AGGREGATE]\n");
+    const auto settings = bench::databaseArgument(app, "bench_datasheets DATENBANK [AGGREGATE]");
+    if (!settings)
         return 2;
-    }
     const int anzahl = app.arguments().size() > 2 ? app.arguments().at(2).toInt() : 500;
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
+    Db db(*settings);
 
     setPrinterSystem(std::make_unique<VirtualPrinterSystem>(
         QList<VirtualPrinterSystem::Printer>{{"Büro", VirtualMargins, {}}}, "Büro"));

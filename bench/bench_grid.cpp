@@ -1,6 +1,7 @@
 // Filter and sort of a list grid with 100,000 rows, as the equipment list or the planning
 // list of a large site would hold them. Prints the time of each step with the view showing.
 
+#include "BenchSite.h"
 #include "InitGrid.h"
 #include "SiteWords.h"
 #include "ListGrid.h"
@@ -52,7 +53,7 @@ void step(const char *name, ListGrid &grid, F &&work)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     ListGrid grid;

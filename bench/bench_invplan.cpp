@@ -5,7 +5,8 @@
 //   bench_invplan DATABASE [START]     (START the first year; default the year of the earliest
 //                                       finished work order, so that every order is read)
 
-#include "BenchTiming.h"
+#include "BenchSite.h"
+#include "BenchStatements.h"
 #include "Db.h"
 #include "InvPlanung.h"
 
@@ -13,49 +14,13 @@
 
 #include <cstdio>
 
-namespace {
-
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
-
-QList<Statement> statementsOf(const std::function<void()> &work)
-{
-    QList<Statement> seen;
-    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
-    work();
-    Db::setStatementObserver({});
-    return seen;
-}
-
-double bare(Db &db, const QList<Statement> &statements)
-{
-    return bench::median([&] {
-        for (const Statement &s : statements)
-            db.table(s.sql, s.params);
-    });
-}
-
-void report(const char *what, double ms, double bareMs, qsizetype rows, qsizetype statements)
-{
-    std::printf("%-46s %8.1f ms   bare SQL %8.1f ms   ratio %.2f   (%lld rows, %lld statements)\n", what, ms, bareMs,
-                bareMs > 0 ? ms / bareMs : 0.0, static_cast<long long>(rows), static_cast<long long>(statements));
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_invplan DATENBANK [START]\n");
+    const auto settings = bench::databaseArgument(app, "bench_invplan DATENBANK [START]");
+    if (!settings)
         return 2;
-    }
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
+    Db db(*settings);
     const int start = app.arguments().size() > 2
         ? app.arguments().at(2).toInt()
         : db.value("select min(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate().year();
@@ -63,9 +28,9 @@ int main(int argc, char **argv)
 
     InvAuswahl alle{.startJahr = start, .anzJahre = 20, .kstId = -1};
     InvPlanTabelle t;
-    const QList<Statement> kstSql = statementsOf([&] { t = plan.LadeKstKosten(alle); });
+    const QList<bench::Statement> kstSql = bench::statementsOf([&] { t = plan.LadeKstKosten(alle); });
     const double kst = bench::median([&] { t = plan.LadeKstKosten(alle); });
-    report("cost centres, 20 years, all kinds", kst, bare(db, kstSql), t.zeilen.size(), kstSql.size());
+    bench::report("cost centres, 20 years, all kinds", kst, bench::bareSql(db, kstSql), t.zeilen.size(), kstSql.size());
 
     InvKostenstelle groesste;
     for (const InvKostenstelle &k : plan.Kostenstellen())
@@ -73,8 +38,9 @@ int main(int argc, char **argv)
             groesste = k;
     InvAuswahl eine = alle;
     eine.kstId = groesste.id;
-    const QList<Statement> agrSql = statementsOf([&] { t = plan.LadeAggregatKosten(eine); });
+    const QList<bench::Statement> agrSql = bench::statementsOf([&] { t = plan.LadeAggregatKosten(eine); });
     const double agr = bench::median([&] { t = plan.LadeAggregatKosten(eine); });
-    report("items of the largest centre, 20 years", agr, bare(db, agrSql), t.zeilen.size(), agrSql.size());
+    bench::report("items of the largest centre, 20 years", agr, bench::bareSql(db, agrSql), t.zeilen.size(),
+                  agrSql.size());
     return 0;
 }

@@ -3,6 +3,7 @@
 //
 //   bench_kostenstellen DATABASE [YEAR]   (default: the year of the latest done work order)
 
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "Db.h"
 #include "KstBelastung.h"
@@ -15,17 +16,12 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_kostenstellen DATENBANK [JAHR]\n");
+    const auto settings = bench::databaseArgument(app, "bench_kostenstellen DATENBANK [JAHR]");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
-    const int jahr = app.arguments().size() > 2
-        ? app.arguments().at(2).toInt()
-        : db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate().year();
+    Db db(*settings);
+    const int jahr = bench::yearArgument(app, db);
     const KstAuswahl auswahl{.von = QDate(jahr, 1, 1), .bis = QDate(jahr, 12, 31), .neu = true, .ohneIbs = true};
     const int groesste = db.value("select first 1 Agr_KstId from AgrDaten where Agr_KstId is not null "
                                   "group by Agr_KstId order by count(*) desc")

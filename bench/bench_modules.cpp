@@ -4,6 +4,7 @@
 //
 //   bench_modules DATABASE      (vexa-db create DATABASE --scale 1; the windows only read)
 
+#include "BenchSite.h"
 #include "BenchStatements.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -97,7 +98,7 @@ void closeAll()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "Aufruf: bench_modules DATENBANK\n");
@@ -127,8 +128,7 @@ int main(int argc, char **argv)
     }
     std::printf("program start (with 1 s for the start step): %.0f ms\n", startTimer.nsecsElapsed() / 1e6);
     std::printf("stock items (module 22): %lld\n\n", DM1->db().value("select count(*) from LagDaten").toLongLong());
-    for (int n = 1; n <= ModuleCount; ++n)
-        MenTab[n].MenRo = MenTab[n].MenRw = true;
+    bench::grantAllModules();
     LoginModus = true;
     MainForm->navigation()->applyVisibility(navigationVisibility(true));
 

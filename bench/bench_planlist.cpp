@@ -5,6 +5,7 @@
 //
 //   bench_planlist DATABASE      (a copy: the window stores the user's default columns)
 
+#include "BenchSite.h"
 #include "BenchStatements.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
@@ -20,27 +21,19 @@
 
 #include <cstdio>
 
-namespace {
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_planlist DATENBANK\n");
+    const auto settings = bench::databaseArgument(app, "bench_planlist DATENBANK");
+    if (!settings)
         return 2;
-    }
     QTemporaryDir profiles;
     PfadDB = profiles.path();
     AktPerNr = QStringLiteral("1");
     AktBenId = 1;
-    for (int n = 1; n <= ModuleCount; ++n)
-        MenTab[n].MenRo = MenTab[n].MenRw = true;
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    TDM1 dm(settings);
+    bench::grantAllModules();
+    TDM1 dm(*settings);
     DM1 = &dm;
     Db &db = dm.db();
 
@@ -63,7 +56,7 @@ int main(int argc, char **argv)
         std::printf("Wartungsliste %d: %lld Wartungen, %lld Prognosezeilen\n", year.StartDatum.year(),
                     static_cast<long long>(rows.size() - forecast), static_cast<long long>(forecast));
         std::printf("  Liste mit Prognose laden:          %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", listMs, listBare,
-                    listMs / std::max(listBare, 0.001));
+                    bench::ratio(listMs, listBare));
     };
     const PlanningListSettings thisYear = PlanningListSettings::defaults(Clock::today());
     measure(thisYear);
@@ -84,7 +77,7 @@ int main(int argc, char **argv)
         const double openMs = bench::median(open, 3);
         const double openBare = bench::bareSql(db, openSql);
         std::printf("Fenster öffnen, %d (Standardspalten): %8.1f ms   bare SQL %8.1f ms   (%.2fx)   %d Zeilen\n",
-                    year.StartDatum.year(), openMs, openBare, openMs / std::max(openBare, 0.001),
+                    year.StartDatum.year(), openMs, openBare, bench::ratio(openMs, openBare),
                     window->SgAnz->rowCount());
     };
     measureWindow(thisYear);

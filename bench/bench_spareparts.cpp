@@ -7,6 +7,7 @@
 
 #include "AgrUbsDialog.h"
 #include "ArtInfDialog.h"
+#include "BenchSite.h"
 #include "BenchStatements.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -49,14 +50,13 @@ void openWindow(int modul)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "bench_spareparts DATABASE\n");
+    const auto settings = bench::databaseArgument(app, "bench_spareparts DATABASE");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    TDM1 dm(DbSettings::fromEnvironment(app.arguments().at(1)));
+    TDM1 dm(*settings);
     DM1 = &dm;
     TDBKon kon(dm.db());
     DBKon = &kon;
@@ -66,8 +66,7 @@ int main(int argc, char **argv)
     PfadEigeneDaten = profiles.path();
     AktPerNr = "000";
     AktBenId = 1;
-    for (int n = 1; n <= ModuleCount; ++n)
-        MenTab[n].MenRo = MenTab[n].MenRw = true;
+    bench::grantAllModules();
 
     std::printf("articles %d, planned by tasks %d, in parts lists %d; task parts %d, used parts %d, items %d\n\n",
                 db.value("select count(*) from ArtDaten").toInt(),

@@ -8,6 +8,7 @@
 //                                          first of its month, mostly forecast)
 
 #include "AusStatistik.h"
+#include "BenchSite.h"
 #include "BenchStatements.h"
 #include "CategoryChart.h"
 #include "Db.h"
@@ -19,33 +20,20 @@
 
 #include <cstdio>
 
-namespace {
-
-void report(const char *what, double ms, double bareMs, qsizetype rows)
-{
-    std::printf("%-46s %8.1f ms   bare SQL %8.1f ms   ratio %.2f   (%lld rows)\n", what, ms, bareMs,
-                bareMs > 0 ? ms / bareMs : 0.0, static_cast<long long>(rows));
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_statistics DATENBANK [START]\n");
+    const auto settings = bench::databaseArgument(app, "bench_statistics DATENBANK [START]");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
+    Db db(*settings);
     QList<QDate> starts;
     if (app.arguments().size() > 2) {
         starts << QDate::fromString(app.arguments().at(2), Qt::ISODate);
     } else {
-        const QDate letzte = db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate();
+        const QDate letzte = bench::latestDoneDay(db);
         starts << QDate(letzte.year(), 1, 1) << QDate(letzte.year(), letzte.month(), 1);
     }
 
@@ -70,7 +58,7 @@ int main(int argc, char **argv)
             const QString was = (werte == AusStatWerte::Stunden ? QStringLiteral("effort statistics from %1, hours")
                                                                  : QStringLiteral("effort statistics from %1, costs"))
                                     .arg(start.toString(Qt::ISODate));
-            report(qPrintable(was), ms, bench::bareSql(db, sql), rows);
+            bench::report(qPrintable(was), ms, bench::bareSql(db, sql), rows);
         }
     }
 
@@ -87,8 +75,9 @@ int main(int argc, char **argv)
         };
         const QList<bench::Statement> sql = bench::statementsOf(refresh);
         const double ms = bench::median(refresh, 5);
-        report(werte == StoWerte::Anzahl ? "fault statistics, three years, counts" : "fault statistics, three years, costs",
-               ms, bench::bareSql(db, sql), ursachen.size());
+        bench::report(werte == StoWerte::Anzahl ? "fault statistics, three years, counts"
+                                                : "fault statistics, three years, costs",
+                      ms, bench::bareSql(db, sql), ursachen.size());
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 // largest, drawn in 1.0 s on 988 pages (bare SQL 439 ms) and written to PDF in 14.9 s.
 // Opening the window (bench_modules, module 22): 1006 ms, bare SQL 756 ms.
 
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "Db.h"
 #include "LagerDrucken.h"
@@ -29,14 +30,11 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_stock DATENBANK\n");
+    const auto settings = bench::databaseArgument(app, "bench_stock DATENBANK");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
+    Db db(*settings);
     setPrinterSystem(std::make_unique<VirtualPrinterSystem>(QList<VirtualPrinterSystem::Printer>{{"Büro"}}, "Büro"));
     TPrnPrevDlg preview;
     PrnPrevDlg = &preview;

@@ -5,6 +5,7 @@
 //
 //   bench_supplierlists DATABASE
 
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "Db.h"
 #include "EquipmentBySupplier.h"
@@ -20,17 +21,14 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_supplierlists DATENBANK\n");
+    const auto settings = bench::databaseArgument(app, "bench_supplierlists DATENBANK");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
+    Db db(*settings);
 
     // The last full year with completed work orders.
-    const int jahr = db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate().year() - 1;
+    const int jahr = bench::latestDoneDay(db).year() - 1;
     const QDate von(jahr, 1, 1);
     const QDate bis(jahr, 12, 31);
     const QVariantList range{4, QDateTime(von, QTime(0, 0)), QDateTime(bis.addDays(1), QTime(0, 0))};

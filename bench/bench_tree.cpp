@@ -5,6 +5,7 @@
 //
 //   bench_tree DATABASE
 
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "Db.h"
 #include "EquipmentTree.h"
@@ -30,13 +31,10 @@ void readLevelBare(Db &db, int parentId)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_tree DATENBANK\n");
+    const auto settings = bench::databaseArgument(app, "bench_tree DATENBANK");
+    if (!settings)
         return 2;
-    }
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
+    Db db(*settings);
     const int rootId = db.value("select first 1 Agr_Id from AgrDaten where Agr_ParentId < 0").toInt();
     // Below the root, which opening the tree already expands.
     const auto widest = db.row("select first 1 Agr_ParentId, count(*) from AgrDaten where Agr_ParentId >= 0 "

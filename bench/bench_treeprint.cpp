@@ -11,6 +11,7 @@
 // pages (bare SQL 37 ms) and written to PDF in 3.9 s.
 
 #include "AggregatebaumDrucken.h"
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "Db.h"
 #include "FmBldDialog.h"
@@ -27,13 +28,10 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_treeprint DATENBANK\n");
+    const auto settings = bench::databaseArgument(app, "bench_treeprint DATENBANK");
+    if (!settings)
         return 2;
-    }
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
+    Db db(*settings);
     setPrinterSystem(std::make_unique<VirtualPrinterSystem>(QList<VirtualPrinterSystem::Printer>{{"Büro"}}, "Büro"));
     TPrnPrevDlg preview;
     PrnPrevDlg = &preview;

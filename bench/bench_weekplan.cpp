@@ -4,7 +4,8 @@
 //
 //   bench_weekplan DATABASE [YEAR]     (default: the year of the latest finished work order)
 
-#include "BenchTiming.h"
+#include "BenchSite.h"
+#include "BenchStatements.h"
 #include "Db.h"
 #include "VarGlobal.h"
 #include "WalListe.h"
@@ -14,53 +15,33 @@
 
 #include <cstdio>
 
-namespace {
-
-struct Statement
-{
-    QString sql;
-    QVariantList params;
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_weekplan DATENBANK [JAHR]\n");
+    const auto settings = bench::databaseArgument(app, "bench_weekplan DATENBANK [JAHR]");
+    if (!settings)
         return 2;
-    }
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    Db db(settings);
-    const int jahr = app.arguments().size() > 2
-        ? app.arguments().at(2).toInt()
-        : db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = 4").toDate().year();
+    Db db(*settings);
+    const int jahr = bench::yearArgument(app, db);
     QSet<int> abteilungen{0};
     for (const DbRow &r : db.rows("select Grp_Id from GrpDaten"))
         abteilungen.insert(r.at(0).toInt());
     const WalListeJahr plan = WalListeJahr::von(jahr);
     WalListe liste(db);
 
-    QList<Statement> statements;
-    Db::setStatementObserver([&](const QString &sql, const QVariantList &params) { statements.append({sql, params}); });
-    qsizetype zeilen = liste.Lade(plan, abteilungen).size();
-    Db::setStatementObserver({});
-
-    const double bare = bench::median([&] {
-        for (const Statement &s : statements)
-            db.table(s.sql, s.params);
-    });
+    qsizetype zeilen = 0;
+    const QList<bench::Statement> statements =
+        bench::statementsOf([&] { zeilen = liste.Lade(plan, abteilungen).size(); });
+    const double bare = bench::bareSql(db, statements);
     const double lesen = bench::median([&] { zeilen = liste.Lade(plan, abteilungen).size(); });
     WalListeModel model;
     const double mitModell = bench::median([&] {
         model.setSpalten(plan, {0, 1, 2, 3, 4});
         model.setZeilen(liste.Lade(plan, abteilungen));
     });
-    for (const Statement &s : statements) {
+    for (const bench::Statement &s : statements) {
         qsizetype n = 0;
         const double ms = bench::median([&] { n = db.table(s.sql, s.params).rows.size(); }, 3);
         std::printf("  %8.1f ms %7lld rows  %s\n", ms, static_cast<long long>(n), qPrintable(s.sql.left(150)));

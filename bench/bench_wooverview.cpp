@@ -4,6 +4,7 @@
 //
 //   bench_wooverview DATABASE      (a copy: the overview writes its view files only)
 
+#include "BenchSite.h"
 #include "BenchStatements.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -17,26 +18,18 @@
 
 #include <cstdio>
 
-namespace {
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        std::fprintf(stderr, "Aufruf: bench_wooverview DATENBANK\n");
+    const auto settings = bench::databaseArgument(app, "bench_wooverview DATENBANK");
+    if (!settings)
         return 2;
-    }
     QTemporaryDir profiles;
     PfadDB = profiles.path();
     AktPerNr = QStringLiteral("1");
-    for (int n = 1; n <= ModuleCount; ++n)
-        MenTab[n].MenRo = MenTab[n].MenRw = true;
-    DbSettings settings;
-    settings.designation = app.arguments().at(1);
-    TDM1 dm(settings);
+    bench::grantAllModules();
+    TDM1 dm(*settings);
     DM1 = &dm;
     TDBWat wat(dm.db());
     DBWat = &wat;
@@ -78,10 +71,10 @@ int main(int argc, char **argv)
     const double expandMs = bench::medianOf(expandTimes);
     const double expandBare = bench::bareSql(db, branchSql);
 
-    std::printf("Wartungsübersicht öffnen (4 Zählungen):     %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", openMs, openBare,
-                openMs / std::max(openBare, 0.001));
-    std::printf("Zweig %d mit %d Wartungen aufklappen:      %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", largest, largestCount,
-                expandMs, expandBare, expandMs / std::max(expandBare, 0.001));
+    std::printf("Wartungsübersicht öffnen (4 Zählungen):     %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", openMs,
+                openBare, bench::ratio(openMs, openBare));
+    std::printf("Zweig %d mit %d Wartungen aufklappen:      %8.1f ms   bare SQL %8.1f ms   (%.2fx)\n", largest,
+                largestCount, expandMs, expandBare, bench::ratio(expandMs, expandBare));
     window.reset();
     DBWat = nullptr;
     DM1 = nullptr;

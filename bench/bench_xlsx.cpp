@@ -5,6 +5,7 @@
 //
 //   bench_xlsx [FOLDER]      (the files are written there, by default into the temp folder)
 
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "ListGrid.h"
 #include "SiteWords.h"
@@ -109,7 +110,7 @@ void plain(const QString &file, const ListGrid &grid, bool constantMemory)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::drawOffscreen();
     QApplication app(argc, argv);
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     const QDir folder(app.arguments().value(1, QDir::tempPath()));

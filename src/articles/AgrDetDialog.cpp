@@ -4,7 +4,6 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "ShellModules.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
@@ -136,11 +135,8 @@ QList<QVariantList> TAgrDetDlg::exportRows() const
 
 void TAgrDetDlg::BtnExportClick()
 {
-    QString fileName = chooseSaveFile(this, {.title = QStringLiteral("Export der Tabelle"),
-                                             .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                                             .fileName = {},
-                                             .filter = QStringLiteral("Excel Arbeitsmappe|*.xlsx"),
-                                             .defaultSuffix = QStringLiteral("xlsx")});
+    QString fileName = chooseSaveFile(
+        this, xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel Arbeitsmappe|*.xlsx")));
     if (fileName.isEmpty())
         return;
     if (!fileName.toUpper().contains(QLatin1String(".XLSX")))

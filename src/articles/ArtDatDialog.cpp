@@ -5,6 +5,7 @@
 #include "ArtNacFrame.h"
 #include "ArtPrnDialog.h"
 #include "ArticleEditing.h"
+#include "CaptionOrderedItem.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "DmArtDb.h"
@@ -29,7 +30,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDragMoveEvent>
@@ -68,25 +68,9 @@ ArtTechDatenFabrik &techDatenFabrik()
     return fabrik;
 }
 
-// Nodes sort by their text in the user's language, ignoring case.
-class ArtNode : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        static const QCollator collator = [] {
-            QCollator c;
-            c.setCaseSensitivity(Qt::CaseInsensitive);
-            return c;
-        }();
-        return collator.compare(text(0), other.text(0)) < 0;
-    }
-};
-
 QTreeWidgetItem *newNode(const QString &text, int state)
 {
-    auto *node = new ArtNode(QStringList{text});
+    auto *node = new CaptionOrderedItem(QStringList{text});
     node->setData(0, TArtDatDlg::StateRole, state);
     node->setData(0, TArtDatDlg::OverlayRole, -1);
     return node;

@@ -6,7 +6,6 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "SaveDialog.h"
 #include "VarGlobal.h"
 #include "XlsxWriter.h"
@@ -97,11 +96,9 @@ void TArtExcelDlg::AlleAnwaehlen(bool an)
 
 QString TArtExcelDlg::BtnExportClick()
 {
-    const QString datei = chooseSaveFile(this, {.title = QStringLiteral("Export nach Excel"),
-                                                .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                                                .fileName = QStringLiteral("Export"),
-                                                .filter = QStringLiteral("Excel|*.xlsx"),
-                                                .defaultSuffix = QStringLiteral("xlsx")});
+    const QString datei = chooseSaveFile(this,
+                                         xlsxExportRequest(QStringLiteral("Export nach Excel"),
+                                                           QStringLiteral("Export"), QStringLiteral("Excel|*.xlsx")));
     if (datei.isEmpty())
         return {};
     QList<ExportTyp> gewaehlt;

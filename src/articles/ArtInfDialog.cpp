@@ -9,7 +9,6 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "ProfileFile.h"
 #include "ShellModules.h"
 #include "ThemeIcons.h"
@@ -20,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -82,18 +80,8 @@ TArtInfDlg::TArtInfDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
     });
 
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
-    PStart = new QDateEdit(this);
-    PEnde = new QDateEdit(this);
-    for (QDateEdit *d : {PStart, PEnde}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
-    PStart->setObjectName(QStringLiteral("PStart"));
-    PEnde->setObjectName(QStringLiteral("PEnde"));
-    bar->addWidget(new QLabel(QStringLiteral(" Erl. Wartungen von: "), this));
-    bar->addWidget(PStart);
-    bar->addWidget(new QLabel(QStringLiteral("   bis:  "), this));
-    bar->addWidget(PEnde);
+    PStart = addDateEdit(bar, QStringLiteral("PStart"), QStringLiteral(" Erl. Wartungen von: "));
+    PEnde = addDateEdit(bar, QStringLiteral("PEnde"), QStringLiteral("   bis:  "));
     CB0 = new QComboBox(this);
     CB0->setObjectName(QStringLiteral("CB0"));
     CB0->addItems({QStringLiteral("Wartungen / Erl. Wartungen"), QStringLiteral("Wartungen"),
@@ -357,11 +345,8 @@ void TArtInfDlg::MnuArtikelClick()
 
 void TArtInfDlg::BtnExportClick()
 {
-    QString fileName = chooseSaveFile(this, {.title = QStringLiteral("Export der Tabelle"),
-                                             .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                                             .fileName = {},
-                                             .filter = QStringLiteral("Excel Arbeitsmappe|*.xlsx"),
-                                             .defaultSuffix = QStringLiteral("xlsx")});
+    QString fileName = chooseSaveFile(
+        this, xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel Arbeitsmappe|*.xlsx")));
     if (fileName.isEmpty())
         return;
     if (!fileName.toUpper().contains(QLatin1String(".XLSX")))

@@ -2,9 +2,7 @@
 
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
-#include "InitGrid.h"
 #include "ListGrid.h"
-#include "WinColor.h"
 
 #include <QApplication>
 #include <QToolBar>
@@ -27,29 +25,16 @@ TArtInvDlg::TArtInvDlg(QWidget *parent)
                           .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2};
     };
     const auto hidden = [] { return GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false}; };
-    Sg1->setColumns({{.caption = {}, .width = 30, .kind = CellKind::Image, .alignment = Qt::AlignCenter},
-                     {.caption = {}, .width = 200}, {.caption = {}, .width = 150}, {.caption = {}, .width = 120},
-                     {.caption = {}, .width = 120}, amount(), amount(), amount(), amount(), hidden(), hidden()});
-    InitGrid(Sg1);
-    Sg1->setHeaderRows(2);
-    Sg1->setHeaderRowHeight(0, 22);
-    Sg1->setHeaderRowHeight(1, 22);
-    const QStringList oben{" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Herkunft",
-                           "Herkunft", "E-Preis", "Summe"};
-    const QStringList unten{" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Lager", "Aggr.",
-                            "E-Preis", "Summe"};
-    for (int c = 0; c < oben.size(); ++c) {
-        Sg1->setHeaderText(0, c, oben[c]);
-        Sg1->setHeaderText(1, c, unten[c]);
-    }
-    Sg1->mergeHeader(0, ColIcon, 2, 2);
+    setListColumns({{.caption = {}, .width = 30, .kind = CellKind::Image, .alignment = Qt::AlignCenter},
+                    {.caption = {}, .width = 200}, {.caption = {}, .width = 150}, {.caption = {}, .width = 120},
+                    {.caption = {}, .width = 120}, amount(), amount(), amount(), amount(), hidden(), hidden()},
+                   {" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Herkunft", "Herkunft",
+                    "E-Preis", "Summe"},
+                   {" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Lager", "Aggr.",
+                    "E-Preis", "Summe"});
     for (int c : {ColTechBez, ColBstNummer, ColFirma, ColPreis, ColSumme})
         Sg1->mergeHeader(0, c, 2, 1);
     Sg1->mergeHeader(0, ColLager, 1, 2);
-    Sg1->setBanding(true);
-    Sg1->setBandColor(fromWinColor(16117735));
-    if (FmBldDlg)
-        Sg1->setImages(FmBldDlg->IlAtpTree.images);
 
     BtnFilter->setToolTip(QStringLiteral("Anzeigefilter ein-/ ausblenden"));
     connect(BtnFilter, &QToolButton::clicked, this, [this] { LadeDaten(); });

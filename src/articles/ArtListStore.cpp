@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "SparePartStock.h"
+#include "SqlInList.h"
 
 #include <QHash>
 #include <QSet>
@@ -124,15 +125,12 @@ QList<ArtListLine> ArtListStore::articles(const QList<int> &artIds)
 {
     if (artIds.isEmpty())
         return {};
-    QStringList marks;
     QVariantList params;
-    for (const int id : artIds) {
-        marks << QStringLiteral("?");
+    for (const int id : artIds)
         params << id;
-    }
     QHash<int, ArtListLine> found;
     for (const DbRow &r : m_db.rows(QStringLiteral("select %1 from ArtDaten a%2 where a.Art_Id in (%3)")
-                                        .arg(ArticleColumns, ArticleJoin, marks.join(u',')),
+                                        .arg(ArticleColumns, ArticleJoin, sqlMarks(params.size())),
                                     params)) {
         const ArtListLine line = articleLine(r);
         found.insert(line.artId, line);

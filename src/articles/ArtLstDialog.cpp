@@ -2,13 +2,12 @@
 
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
-#include "InitGrid.h"
 #include "ListGrid.h"
 #include "PrinterArtLstDialog.h"
 #include "PrnLbDialog.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
-#include "WinColor.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,29 +33,15 @@ TArtLstDlg::TArtLstDlg(QWidget *parent)
                           .decimals = 2};
     };
     const auto hidden = [] { return GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false}; };
-    Sg1->setColumns({{.caption = {}, .width = 30, .kind = CellKind::Image, .alignment = Qt::AlignCenter},
-                     {.caption = {}, .width = 200}, {.caption = {}, .width = 150}, {.caption = {}, .width = 120},
-                     {.caption = {}, .width = 120}, amount(), amount(), hidden(), hidden()});
-    InitGrid(Sg1);
-    Sg1->setHeaderRows(2);
-    Sg1->setHeaderRowHeight(0, 22);
-    Sg1->setHeaderRowHeight(1, 22);
-    const QStringList oben{" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Einsatz bei",
-                           "Einsatz bei"};
-    const QStringList unten{" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Wartung",
-                            "Aggr."};
-    for (int c = 0; c < oben.size(); ++c) {
-        Sg1->setHeaderText(0, c, oben[c]);
-        Sg1->setHeaderText(1, c, unten[c]);
-    }
-    Sg1->mergeHeader(0, ColIcon, 2, 2);
+    setListColumns({{.caption = {}, .width = 30, .kind = CellKind::Image, .alignment = Qt::AlignCenter},
+                    {.caption = {}, .width = 200}, {.caption = {}, .width = 150}, {.caption = {}, .width = 120},
+                    {.caption = {}, .width = 120}, amount(), amount(), hidden(), hidden()},
+                   {" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Einsatz bei",
+                    "Einsatz bei"},
+                   {" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Wartung", "Aggr."});
     for (int c = ColTechBez; c <= ColFirma; ++c)
         Sg1->mergeHeader(0, c, 2, 1);
     Sg1->mergeHeader(0, ColWartung, 1, 2);
-    Sg1->setBanding(true);
-    Sg1->setBandColor(fromWinColor(16117735));
-    if (FmBldDlg)
-        Sg1->setImages(FmBldDlg->IlAtpTree.images);
 
     CB0 = new QComboBox(this);
     CB0->setObjectName(QStringLiteral("CB0"));
@@ -148,7 +133,6 @@ void TArtLstDlg::BtnDruckenClick()
     TPrinterArtLstDlg dialog(this);
     dialog.Typ = CB0->currentIndex();
     if (MdiRechts - MdiLinks > 0)
-        dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
-                    MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+        centreInWorkArea(&dialog, 3);
     dialog.exec();
 }

@@ -4,9 +4,9 @@
 #include "ArtIFiDialog.h"
 #include "DBVexaProf.h"
 #include "ExcelExport.h"
+#include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
@@ -53,6 +53,25 @@ ArticleOverviewWindow::ArticleOverviewWindow(const QString &typFile, const QStri
 
     Filter = ArticleFilter::read(m_typFile, m_konFile);
     BtnFilter->setChecked(!Filter.isEmpty());
+}
+
+void ArticleOverviewWindow::setListColumns(const QList<GridColumn> &columns, const QStringList &oben,
+                                           const QStringList &unten)
+{
+    Sg1->setColumns(columns);
+    InitGrid(Sg1);
+    Sg1->setHeaderRows(2);
+    Sg1->setHeaderRowHeight(0, 22);
+    Sg1->setHeaderRowHeight(1, 22);
+    for (int c = 0; c < oben.size(); ++c) {
+        Sg1->setHeaderText(0, c, oben[c]);
+        Sg1->setHeaderText(1, c, unten[c]);
+    }
+    Sg1->mergeHeader(0, 0, 2, 2);
+    Sg1->setBanding(true);
+    Sg1->setBandColor(fromWinColor(16117735));
+    if (FmBldDlg)
+        Sg1->setImages(FmBldDlg->IlAtpTree.images);
 }
 
 void ArticleOverviewWindow::addListButtons(int helpContext)
@@ -116,12 +135,9 @@ void ArticleOverviewWindow::BtnFilterZeigenClick()
 
 void ArticleOverviewWindow::BtnExportClick()
 {
-    exportGridToExcel(this, *Sg1, windowTitle(),
-                      {.title = QStringLiteral("Export der Tabelle"),
-                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                       .fileName = {},
-                       .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
-                       .defaultSuffix = QStringLiteral("xlsx")});
+    exportGridToExcel(
+        this, *Sg1, windowTitle(),
+        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));
 }
 
 void ArticleOverviewWindow::MnuArtikelClick()

@@ -3,7 +3,10 @@
 #include "ArticleUsage.h"
 #include "ModuleWindow.h"
 
+#include <QStringList>
+
 class ListGrid;
+struct GridColumn;
 struct GridRow;
 class QMenu;
 class QToolBar;
@@ -35,6 +38,9 @@ public:
 protected:
     ArticleOverviewWindow(const QString &typFile, const QString &konFile, int artIdColumn, QWidget *parent);
 
+    // The grid's columns under a header of two rows, `oben` over `unten`, the first caption
+    // spanning the icon and the name; banded rows, the article types' icons.
+    void setListColumns(const QList<GridColumn> &columns, const QStringList &oben, const QStringList &unten);
     // Whether the stored filter applies now.
     bool filterActive() const;
     // The caption with " (Filter aktiv)" while the filter applies.

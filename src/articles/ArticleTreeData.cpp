@@ -1,15 +1,13 @@
 #include "ArticleTreeData.h"
 
 #include "Db.h"
+#include "SqlInList.h"
 
 #include <QCollator>
 
 #include <algorithm>
 
 namespace {
-
-// Firebird takes at most 1,500 values in one IN list.
-constexpr int IdsPerStatement = 500;
 
 const QString ArtikelSelect =
     QStringLiteral("select a.Art_Id, a.Art_LkaId, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon "
@@ -80,18 +78,10 @@ QList<ArtKnoten> ArticleTreeData::artikelDerKategorie(int lkaId, int konFilter)
 QList<ArtKnoten> ArticleTreeData::artikel(const QList<int> &artIds)
 {
     QList<ArtKnoten> result;
-    for (qsizetype start = 0; start < artIds.size(); start += IdsPerStatement) {
-        const QList<int> part = artIds.mid(start, IdsPerStatement);
-        QStringList marks;
-        QVariantList params;
-        for (const int id : part) {
-            marks << QStringLiteral("?");
-            params << id;
-        }
-        for (const DbRow &r : m_db.rows(ArtikelSelect + QStringLiteral("where a.Art_Id in (") + marks.join(u',') + u')',
-                                        params))
+    forIdPortions(artIds, [&](const QString &marks, const QVariantList &params) {
+        for (const DbRow &r : m_db.rows(ArtikelSelect + QStringLiteral("where a.Art_Id in (") + marks + u')', params))
             result << knoten(r);
-    }
+    });
     return result;
 }
 

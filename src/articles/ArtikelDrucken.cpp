@@ -5,6 +5,7 @@
 #include "PrintJob.h"
 #include "PrnLbDialog.h"
 #include "PrnStandard.h"
+#include "SqlInList.h"
 #include "VarGlobal.h"
 
 #include <QCollator>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int IdsPerStatement = 500;
 constexpr int Caption = PrnFontStyle::fsItalic;
 constexpr int Section = PrnFontStyle::fsItalic | PrnFontStyle::fsUnderline;
 
@@ -368,18 +368,15 @@ void ArtikeldatenDrucken(Db &db, bool TechDaten, bool DokDaten, bool Verwendung)
 
     druck.start();
     // The list is read a part at a time, each part in a few statements.
-    for (int anfang = 0; anfang < sg.rowCount(); anfang += IdsPerStatement) {
-        const int ende = std::min(sg.rowCount(), anfang + IdsPerStatement);
-        QStringList marken;
+    for (int anfang = 0; anfang < sg.rowCount(); anfang += IdsPerInList) {
+        const int ende = std::min(sg.rowCount(), anfang + int(IdsPerInList));
         QVariantList params;
         for (int row = anfang; row < ende; ++row)
-            if (const int id = sg.cell(4, row).toInt(); id > 0) {
-                marken << QStringLiteral("?");
+            if (const int id = sg.cell(4, row).toInt(); id > 0)
                 params << id;
-            }
         QHash<int, DbRow> artikel;
         if (!params.isEmpty())
-            for (const DbRow &a : druck.menge.laden("a.Art_Id in (" + marken.join(u',') + u')', params))
+            for (const DbRow &a : druck.menge.laden("a.Art_Id in (" + sqlMarks(params.size()) + u')', params))
                 artikel.insert(a.value("Art_Id").toInt(), a);
         for (int row = anfang; row < ende; ++row) {
             const QString kategorie = sg.cell(1, row);

@@ -2,12 +2,12 @@
 
 #include "CachedDataset.h"
 #include "FmBldDialog.h"
+#include "DialogParts.h"
 #include "StockRules.h"
 #include "VarGlobal.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,15 +20,6 @@
 namespace {
 
 constexpr int BezeichnungMax = 80;
-
-QFrame *trennlinie(QWidget *parent)
-{
-    auto *linie = new QFrame(parent);
-    linie->setFrameShape(QFrame::HLine);
-    linie->setStyleSheet(QStringLiteral("color: #BEA48D; background: #BEA48D;"));
-    linie->setFixedHeight(2);
-    return linie;
-}
 
 QString zahlText(const QVariant &wert)
 {
@@ -88,9 +79,9 @@ TBatNeuDlg::TBatNeuDlg(CachedDataset &bat, bool neu, QWidget *parent) : QDialog(
     unten->addWidget(BtnSpeichern);
     unten->addWidget(abbrechen);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(trennlinie(this));
+    layout->addWidget(ruleLine(this, QStringLiteral("#BEA48D")));
     layout->addWidget(gruppe);
-    layout->addWidget(trennlinie(this));
+    layout->addWidget(ruleLine(this, QStringLiteral("#BEA48D")));
     layout->addLayout(unten);
     TFmBldDlg::InitFormFont(this);
 }

@@ -14,7 +14,6 @@
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
-#include "Paths.h"
 #include "PrinterLagDialog.h"
 #include "PrnLbDialog.h"
 #include "SaveDialog.h"
@@ -552,11 +551,9 @@ void TLagFDatDlg::SpaltenInOriginalbreite()
 void TLagFDatDlg::ExcelExport()
 {
     const QString gewaehlt =
-        chooseSaveFile(this, {.title = {},
-                              .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                              .fileName = TDM1::DatumStrKurz() + QStringLiteral(" Lagerartikel"),
-                              .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
-                              .defaultSuffix = QStringLiteral("xlsx")});
+        chooseSaveFile(this,
+                       xlsxExportRequest({}, TDM1::DatumStrKurz() + QStringLiteral(" Lagerartikel"),
+                                         QStringLiteral("Excel (xlsx)|*.xlsx")));
     if (gewaehlt.isEmpty())
         return;
     XlsxWriter book;

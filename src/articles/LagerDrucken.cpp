@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace LagerDruck {
 
@@ -115,6 +116,16 @@ QList<int> uebergebeneLagerartikel()
             ids << id;
     }
     return ids;
+}
+
+// Each stock item handed over that `lager` holds, in their order, counted for the progress.
+void jeLagerartikel(const QHash<int, DbRow> &lager, const std::function<void(int lagId, const DbRow &lag)> &zeile)
+{
+    for (int lagId : uebergebeneLagerartikel()) {
+        zeileGezaehlt();
+        if (const auto lag = lager.constFind(lagId); lag != lager.cend())
+            zeile(lagId, *lag);
+    }
 }
 
 // Every stock item with its article and supplier, by Lag_Id: read once, matched per row.
@@ -287,15 +298,11 @@ void NormlagerlisteDrucken(Db &db, const QString &Titel, const QString &Filter)
     const QHash<int, QString> orte = StockOverview::locationTexts(db);
     FesteListe liste(FesteListe::Normlager, QStringLiteral("Lagerliste drucken"), Titel, Filter);
     liste.start();
-    for (int lagId : uebergebeneLagerartikel()) {
-        zeileGezaehlt();
-        const auto lag = lager.constFind(lagId);
-        if (lag == lager.cend())
-            continue;
-        const double bestand = lag->value("LAG_BESTAND").toDouble();
-        liste.zeile(*lag, orte.value(lagId), bestand, lag->value("LAG_MBESTAND").toDouble(),
-                    LagerDruck::lagerwert(bestand, lag->value("ART_PREISEINHEIT").toDouble()));
-    }
+    jeLagerartikel(lager, [&](int lagId, const DbRow &lag) {
+        const double bestand = lag.value("LAG_BESTAND").toDouble();
+        liste.zeile(lag, orte.value(lagId), bestand, lag.value("LAG_MBESTAND").toDouble(),
+                    LagerDruck::lagerwert(bestand, lag.value("ART_PREISEINHEIT").toDouble()));
+    });
     liste.abschluss();
 }
 
@@ -311,14 +318,10 @@ void LagerumschlagDrucken(Db &db, const QString &Titel, const QString &Filter, c
         buchungen.insert(r.at(0).toInt(), {r.at(1).toDouble(), r.at(2).toDouble()});
     FesteListe liste(FesteListe::Umschlag, QStringLiteral("Lagerumschlag"), Titel, Filter);
     liste.start();
-    for (int lagId : uebergebeneLagerartikel()) {
-        zeileGezaehlt();
-        const auto lag = lager.constFind(lagId);
-        if (lag == lager.cend())
-            continue;
+    jeLagerartikel(lager, [&](int lagId, const DbRow &lag) {
         const auto [ein, aus] = buchungen.value(lagId);
-        liste.zeile(*lag, orte.value(lagId), ein, aus, lag->value("ART_PREISEINHEIT").toDouble() * (ein - aus));
-    }
+        liste.zeile(lag, orte.value(lagId), ein, aus, lag.value("ART_PREISEINHEIT").toDouble() * (ein - aus));
+    });
     liste.abschluss();
 }
 

@@ -1,6 +1,7 @@
 #include "PrinterArtDialog.h"
 
 #include "ArtikelDrucken.h"
+#include "CaptionOrderedItem.h"
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "PrnLbDialog.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCollator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -18,21 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-class KategorieNode : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        static const QCollator collator = [] {
-            QCollator c;
-            c.setCaseSensitivity(Qt::CaseInsensitive);
-            return c;
-        }();
-        return collator.compare(text(0), other.text(0)) < 0;
-    }
-};
 
 bool gewaehlt(const QTreeWidgetItem *node)
 {
@@ -108,7 +93,7 @@ void TPrinterArtDlg::KategorienLaden()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TV1->clear();
-    auto *root = new KategorieNode(QStringList{QStringLiteral("Artikelgruppen")});
+    auto *root = new CaptionOrderedItem(QStringList{QStringLiteral("Artikelgruppen")});
     root->setData(0, IdRole, -1);
     root->setCheckState(0, Qt::Checked);
     root->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -128,7 +113,7 @@ void TPrinterArtDlg::KategorienLaden()
             if (!gezeigt.contains(id) || gesehen.contains(id))
                 continue;
             gesehen.insert(id);
-            auto *node = new KategorieNode(QStringList{u' ' + r.at(2).toString() + u' '});
+            auto *node = new CaptionOrderedItem(QStringList{u' ' + r.at(2).toString() + u' '});
             node->setData(0, IdRole, id);
             node->setCheckState(0, Qt::Checked);
             node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

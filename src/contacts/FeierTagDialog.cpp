@@ -8,13 +8,13 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "DialogParts.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
 
 #include <QCheckBox>
 
 #include <algorithm>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,15 +31,7 @@ namespace {
 enum Col { ColTag, ColFt, ColName, ColTyp, ColId };
 
 const QColor Red(255, 0, 0);
-
-QFrame *separator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #8DA4BE; background: #8DA4BE;"));
-    line->setFixedHeight(2);
-    return line;
-}
+const QString Trennfarbe = QStringLiteral("#8DA4BE");
 
 } // namespace
 
@@ -143,10 +135,10 @@ TFeierTagDlg::TFeierTagDlg(Db &db, QWidget *parent)
 
     auto *right = new QVBoxLayout;
     right->addWidget(PM);
-    right->addWidget(separator(this));
+    right->addWidget(ruleLine(this, Trennfarbe));
     right->addLayout(dayBox);
     right->addStretch();
-    right->addWidget(separator(this));
+    right->addWidget(ruleLine(this, Trennfarbe));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnDrucken);

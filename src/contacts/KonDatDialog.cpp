@@ -14,7 +14,6 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "MessKonText.h"
-#include "Paths.h"
 #include "PrinterKonDialog.h"
 #include "PrnLbDialog.h"
 #include "ShellModules.h"
@@ -568,12 +567,9 @@ void TKonDatDlg::AdresseKopieren()
 
 void TKonDatDlg::ExcelExport()
 {
-    const QString datei = exportGridToExcel(this, *Sg1, QStringLiteral("Lieferanten"),
-                      {.title = {},
-                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                       .fileName = QStringLiteral("Adressen"),
-                       .filter = QStringLiteral("Excel|*.xlsx"),
-                       .defaultSuffix = QStringLiteral("xlsx")});
+    const QString datei =
+        exportGridToExcel(this, *Sg1, QStringLiteral("Lieferanten"),
+                          xlsxExportRequest({}, QStringLiteral("Adressen"), QStringLiteral("Excel|*.xlsx")));
     if (!datei.isEmpty() && MnuExcelOeffnen->isChecked())
         TDM1::OpenFile(datei);
 }

@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "MessMabText.h"
 #include "OrgRules.h"
+#include "SqlInList.h"
 #include "StoredTests.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
@@ -230,7 +231,7 @@ OrgGrid::Outcome OrgGrid::saveRow(Tx &tx, int row, QVariant &newId)
         for (int c = 0; c < names.size(); ++c)
             values << dbValue(row, Col1 + c);
         tx.exec("insert into " + table() + " (" + key() + ", " + names.join(", ") + ") values ("
-                    + QStringList(values.size(), QStringLiteral("?")).join(", ") + ")",
+                    + sqlMarks(values.size()) + ")",
                 values);
         return Outcome::Inserted;
     }

@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
+#include "DialogParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -14,14 +15,7 @@
 
 namespace {
 
-QFrame *separator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #8DA4BE; background: #8DA4BE;"));
-    line->setFixedHeight(2);
-    return line;
-}
+const QString Trennfarbe = QStringLiteral("#8DA4BE");
 
 } // namespace
 
@@ -48,7 +42,7 @@ TResFabDlg::TResFabDlg(Db &db, QWidget *parent) : QDialog(parent)
     bold.setBold(true);
     title->setFont(bold);
     main->addWidget(title);
-    main->addWidget(separator(this));
+    main->addWidget(ruleLine(this, Trennfarbe));
     auto *grid = new QGridLayout;
     for (int i = 0; i < types().size(); ++i) {
         auto *name = new QLineEdit(this);
@@ -72,7 +66,7 @@ TResFabDlg::TResFabDlg(Db &db, QWidget *parent) : QDialog(parent)
         colours << colour;
     }
     main->addLayout(grid);
-    main->addWidget(separator(this));
+    main->addWidget(ruleLine(this, Trennfarbe));
     auto *close = new QPushButton(QStringLiteral("Beenden"), this);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

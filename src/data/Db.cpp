@@ -1,4 +1,5 @@
 #include "Db.h"
+#include "SqlInList.h"
 
 #include <firebird/Interface.h>
 
@@ -770,8 +771,8 @@ QVariant Tx::value(const QString &sql, const QVariantList &params)
 
 qint64 Tx::insert(const QString &table, const QStringList &columns, const QVariantList &values)
 {
-    const QStringList marks(columns.size(), QStringLiteral("?"));
-    return exec("insert into " + table + " (" + columns.join(", ") + ") values (" + marks.join(", ") + ")", values);
+    return exec("insert into " + table + " (" + columns.join(", ") + ") values (" + sqlMarks(columns.size()) + ")",
+                values);
 }
 
 qint64 Tx::exec(const QString &sql, const QVariantList &params)
@@ -796,10 +797,8 @@ int Tx::nextId(const QString &table)
 
 DbRow Tx::call(const QString &procedure, const QVariantList &params)
 {
-    QStringList marks;
-    for (int i = 0; i < params.size(); ++i)
-        marks << "?";
-    const QString sql = "execute procedure " + procedure + (marks.isEmpty() ? QString() : "(" + marks.join(',') + ")");
+    const QString sql =
+        "execute procedure " + procedure + (params.isEmpty() ? QString() : "(" + sqlMarks(params.size()) + ")");
     const auto r = row(sql, params);
     return r ? *r : DbRow();
 }

@@ -1,8 +1,7 @@
 #include "DmKonDb.h"
 
 #include "Clock.h"
-#include "MessageCatalog.h"
-#include "Messages.h"
+#include "DatasetFollow.h"
 #include "VarGlobal.h"
 
 TDBKon *DBKon = nullptr;
@@ -47,19 +46,6 @@ TableSpec answerList(const QString &prefix)
 {
     return TableSpec::keyedByWindow(prefix + "Daten", prefix + "_Id",
                                     "select * from " + prefix + "Daten order by " + prefix + "_Id");
-}
-
-// A list shown elsewhere follows a save at once; failing to reload it counts as a
-// failed save.
-void refreshIfOpen(CachedDataset &ds)
-{
-    if (!ds.isOpen())
-        return;
-    try {
-        ds.refresh();
-    } catch (const DbError &) {
-        showMessage(MessAlgText(3), MsgType::Error, MsgButton::Ok);
-    }
 }
 
 // Joins the filled parts with ", " as they come; a part counts as filled by its own

@@ -1,8 +1,7 @@
 #include "DmMabDb.h"
 
 #include "Clock.h"
-#include "MessageCatalog.h"
-#include "Messages.h"
+#include "DatasetFollow.h"
 #include "VarGlobal.h"
 
 #include <QSet>
@@ -29,19 +28,6 @@ QString stsAnzeige(const CachedDataset &ds, int row)
 QString kstAnzeige(const CachedDataset &ds, int row)
 {
     return joinFilled({ds.value(row, "Kst_Nummer").toString(), ds.value(row, "Kst_Name").toString()}, "  ");
-}
-
-// A list shown elsewhere follows a save at once; failing to reload it counts as a
-// failed save.
-void refreshIfOpen(CachedDataset &ds)
-{
-    if (!ds.isOpen())
-        return;
-    try {
-        ds.refresh();
-    } catch (const DbError &) {
-        showMessage(MessAlgText(3), MsgType::Error, MsgButton::Ok);
-    }
 }
 
 TableSpec readOnly(const QString &table, const QString &key, const QString &select)

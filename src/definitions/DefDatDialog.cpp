@@ -25,6 +25,7 @@
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -978,7 +979,7 @@ void TDefDatDlg::BtnDruckenClick()
     dlg.AllWal = choice.AllWal;
     dlg.Nr = choice.Nr;
     dlg.adjustSize();
-    dlg.move(MdiLinks + (MdiRechts - MdiLinks - dlg.width()) / 2, MdiOben + (MdiUnten - MdiOben - dlg.height()) / 3);
+    centreInWorkArea(&dlg, 3);
     QApplication::restoreOverrideCursor();
     dlg.exec();
 }

@@ -4,6 +4,7 @@
 #include "FmBldDialog.h"
 #include "PrintJob.h"
 #include "PrnStandard.h"
+#include "SqlInList.h"
 #include "TreePrintRows.h"
 #include "VarGlobal.h"
 
@@ -22,7 +23,7 @@ QHash<int, DbRows> aufgabenJeAggregat(Db &db, const QList<TreePrintRow> &rows)
     for (qsizetype i = 1; i < rows.size(); ++i)
         ids << rows[i].agrId;
     QHash<int, DbRows> aufgaben;
-    inIdBloecken(ids, [&](const QString &marks, const QVariantList &params) {
+    forIdPortions(ids, [&](const QString &marks, const QVariantList &params) {
         for (const DbRow &r : db.rows("select Wat_AgrId, Wat_Nummer, Wat_Bezeichnung, Wat_IntvTyp, Wat_LWartStd, "
                                       "Wat_IntvStd, Wat_VwzStd, Wat_NWartStd, Wat_LWartDatum, Wat_IntvZeit, "
                                       "Wat_VwzZeit, Wat_NWartDatum from WatDaten where Wat_AgrId in ("

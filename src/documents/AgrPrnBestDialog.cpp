@@ -8,6 +8,7 @@
 #include "ThemeIcons.h"
 #include "TreePrintDialogs.h"
 #include "VarGlobal.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -91,7 +92,7 @@ TAgrPrnBestDlg::TAgrPrnBestDlg(Db &db, const QStringList &LB0, QWidget *parent)
     TFmBldDlg::InitFormFont(this);
     resize(560, 480);
     if (MdiRechts - MdiLinks > width() && MdiUnten - MdiOben > height())
-        move(MdiLinks + (MdiRechts - MdiLinks - width()) / 2, MdiOben + (MdiUnten - MdiOben - height()) / 2);
+        centreInWorkArea(this, 2);
 
     bool ok = false;
     const int id = LB0.value(0).trimmed().toInt(&ok);
@@ -191,7 +192,6 @@ void TAgrPrnBestDlg::BtnExportClick()
     TPrinterAgrBestDlg dialog(m_db, this);
     dialog.adjustSize();
     if (MdiRechts - MdiLinks > dialog.width())
-        dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
-                    MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+        centreInWorkArea(&dialog, 3);
     dialog.exec();
 }

@@ -4,6 +4,7 @@
 #include "PrintFonts.h"
 #include "PrintJob.h"
 #include "PrnStandard.h"
+#include "SqlInList.h"
 #include "TreePrintRows.h"
 #include "VarGlobal.h"
 
@@ -41,7 +42,7 @@ public:
             m_baum.insert(r.at(0).toInt(), {r.at(1).isNull() ? -1 : r.at(1).toInt(), r.at(2).toString()});
         QHash<int, DbRow> kopf;
         QHash<int, DbRows> artikel;
-        inIdBloecken(m_ids, [&](const QString &marks, const QVariantList &params) {
+        forIdPortions(m_ids, [&](const QString &marks, const QVariantList &params) {
             for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, t.Atp_Bezeichnung, "
                                             "l.Lbn_Bezeichnung from AgrDaten a "
                                             "left outer join AtpDaten t on a.Agr_AtpId = t.Atp_Id "
@@ -212,7 +213,7 @@ void BestehendAusAuswahl::laden(Db &db, int agrId)
     QList<int> ebene{agrId};
     while (!ebene.isEmpty()) {
         QList<int> naechste;
-        inIdBloecken(ebene, [&](const QString &marks, const QVariantList &params) {
+        forIdPortions(ebene, [&](const QString &marks, const QVariantList &params) {
             for (const DbRow &r : db.rows("select Agr_Id, Agr_ParentId, Agr_AtpId from AgrDaten where Agr_ParentId in ("
                                               + marks + ") order by Agr_Id",
                                           params)) {
@@ -227,7 +228,7 @@ void BestehendAusAuswahl::laden(Db &db, int agrId)
         ebene = naechste;
     }
     QSet<int> mitStueckliste;
-    inIdBloecken(QList<int>(gesehen.cbegin(), gesehen.cend()), [&](const QString &marks, const QVariantList &params) {
+    forIdPortions(QList<int>(gesehen.cbegin(), gesehen.cend()), [&](const QString &marks, const QVariantList &params) {
         for (const DbRow &r : db.rows("select distinct Arl_AgrId from ArlDaten where Arl_AgrId in (" + marks + ")", params))
             mitStueckliste.insert(r.at(0).toInt());
     });

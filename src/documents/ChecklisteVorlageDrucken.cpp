@@ -146,14 +146,7 @@ private:
         PrnLinieH(PrnLinks, int(std::lround(F * 14 + 500)), PrnRechts, 2);
         for (const Spalte &s : m_spalten)
             wprSpaltenKopf(s.feld, s.x, s.w, F);
-        if (!m_status.isEmpty()) {
-            PrnText(PrnLinks, PrnUnten - 170, 6, fsBold, QStringLiteral("Anzeige:"), 0);
-            PrnText(PrnLinks + 180, PrnUnten - 170, 6, fsBold, m_status, 0);
-        }
-        if (!m_erledigtAb.isEmpty()) {
-            PrnText(PrnLinks, PrnUnten - 135, 6, fsBold, QStringLiteral("Filter erledigt:"), 0);
-            PrnText(PrnLinks + 180, PrnUnten - 135, 6, fsBold, m_erledigtAb, 0);
-        }
+        listFilterFooter(m_status, m_erledigtAb);
         Y = int(std::lround(F * 14 + 550));
     }
 

@@ -6,6 +6,7 @@
 #include "PageStore.h"
 #include "PrnLbDialog.h"
 #include "PrnStandard.h"
+#include "SqlInList.h"
 #include "VarGlobal.h"
 #include "WartungsdokumentDrucken.h"
 
@@ -92,7 +93,7 @@ void Datenblatt::wartungen()
     QVariantList watIds;
     for (const DbRow &wat : tasks)
         watIds << wat.value("Wat_Id");
-    const QString marken = QStringList(watIds.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    const QString marken = sqlMarks(watIds.size());
     DbRows waa = sql().rows("select Waa_WatId, Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei from WaaDaten "
                            "where Waa_WatId in (" + marken + ")",
                            watIds);

@@ -10,6 +10,7 @@
 #include "SaveDialog.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
+#include "WorkArea.h"
 
 #include <QFileIconProvider>
 #include <QHelpEvent>
@@ -281,7 +282,7 @@ void TDokUbDlg::Aendern(int row)
             dlg.LBC << DocumentOverview::description(listed, r);
         dlg.LBC << DocumentOverview::description(listed, row);
         dlg.adjustSize();
-        dlg.move(MdiLinks + (MdiRechts - MdiLinks - dlg.width()) / 2, MdiOben + (MdiUnten - MdiOben - dlg.height()) / 3);
+        centreInWorkArea(&dlg, 3);
         if (dlg.exec() != 1)
             return;
         chosenRows.clear();

@@ -9,6 +9,7 @@
 #include "SaveDialog.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -253,8 +254,7 @@ std::optional<QString> TEdiDokFrm::askAddress(const QString &current)
     TMenLinkDlg dialog(this);
     dialog.Adresse = current;
     dialog.adjustSize();
-    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
-                MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+    centreInWorkArea(&dialog, 3);
     if (dialog.exec() != TMenLinkDlg::Uebernommen)
         return std::nullopt;
     return dialog.Adresse;

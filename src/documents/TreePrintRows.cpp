@@ -58,17 +58,3 @@ QString baumText(const QString &caption)
     const qsizetype tilde = caption.indexOf(QLatin1Char('~'));
     return tilde < 0 ? caption : "[" + caption.left(tilde) + "] " + caption.mid(tilde + 1);
 }
-
-void inIdBloecken(const QList<int> &ids, const std::function<void(const QString &, const QVariantList &)> &read)
-{
-    constexpr qsizetype Chunk = 500;
-    for (qsizetype from = 0; from < ids.size(); from += Chunk) {
-        QStringList marks;
-        QVariantList params;
-        for (qsizetype i = from; i < std::min(ids.size(), from + Chunk); ++i) {
-            marks << QStringLiteral("?");
-            params << ids[i];
-        }
-        read(marks.join(QStringLiteral(", ")), params);
-    }
-}

@@ -34,8 +34,3 @@ QString msrTeil(const QString &caption);
 QString bezeichnungTeil(const QString &caption);
 // "[MSR] description", or the caption unchanged when it carries no MSR number.
 QString baumText(const QString &caption);
-
-// Runs `read` for the ids a few hundred at a time, with "?, ?, ..." for an "in (...)" of
-// that many bound ids: the rows of a whole branch in a handful of queries, never the
-// whole register and never a query per item.
-void inIdBloecken(const QList<int> &ids, const std::function<void(const QString &marks, const QVariantList &params)> &read);

@@ -47,19 +47,6 @@ void regel(int y)
     PrnLinieH(PrnLinks, y, PrnRechts, 2);
 }
 
-// The status groups and the done filter at the foot of a list page.
-void anzeigeFilter(const QString &status, const QString &erledigtAb)
-{
-    if (!status.isEmpty()) {
-        PrnText(PrnLinks, PrnUnten - 170, 6, fsBold, QStringLiteral("Anzeige:"), 0);
-        PrnText(PrnLinks + 180, PrnUnten - 170, 6, fsBold, status, 0);
-    }
-    if (!erledigtAb.isEmpty()) {
-        PrnText(PrnLinks, PrnUnten - 135, 6, fsBold, QStringLiteral("Filter erledigt:"), 0);
-        PrnText(PrnLinks + 180, PrnUnten - 135, 6, fsBold, erledigtAb, 0);
-    }
-}
-
 // The listed orders in list order, each with the row of SgSort it came from.
 struct ListEntry
 {
@@ -170,7 +157,7 @@ private:
             PrnText(PrnRechts - 470, 555, 7, fsBold,
                     !m_sortiert && m_abteilung ? QStringLiteral("Abteilung:") : QStringLiteral("Mitarbeiter:"), 0);
         PrnText(PrnRechts - 100, 555, 7, fsBold, QStringLiteral("Status:"), 2);
-        anzeigeFilter(m_status, m_erledigtAb);
+        listFilterFooter(m_status, m_erledigtAb);
         Y = 650;
     }
 
@@ -291,7 +278,7 @@ private:
         PrnText(PrnRechts - 200, 535, 7, fsBold, QStringLiteral("Plan-"), 2);
         PrnText(PrnRechts - 200, 575, 7, fsBold, QStringLiteral("aufwand"), 2);
         PrnText(PrnRechts - 60, 555, 7, fsBold, QStringLiteral("Erledigt"), 2);
-        anzeigeFilter(m_status, m_erledigtAb);
+        listFilterFooter(m_status, m_erledigtAb);
         Y = 650;
     }
 

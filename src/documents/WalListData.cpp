@@ -1,32 +1,14 @@
 #include "WalListData.h"
 
-#include <QStringList>
-
-namespace {
-
-constexpr int Chunk = 500;
-
-template <typename F>
-void forChunks(const QList<int> &ids, F &&f)
-{
-    for (qsizetype from = 0; from < ids.size(); from += Chunk) {
-        const QList<int> part = ids.mid(from, Chunk);
-        QStringList marks;
-        QVariantList params;
-        for (const int id : part) {
-            marks << QStringLiteral("?");
-            params << id;
-        }
-        f(marks.join(u','), params);
-    }
-}
-
-} // namespace
+#include "PrintFonts.h"
+#include "PrnStandard.h"
+#include "SqlInList.h"
+#include "VarGlobal.h"
 
 QHash<int, DbRow> rowsByIds(Db &db, const QString &select, const QString &idColumn, const QList<int> &ids)
 {
     QHash<int, DbRow> rows;
-    forChunks(ids, [&](const QString &marks, const QVariantList &params) {
+    forIdPortions(ids, [&](const QString &marks, const QVariantList &params) {
         for (const DbRow &r : db.rows(select + QStringLiteral(" where ") + idColumn + QStringLiteral(" in (") + marks + u')', params))
             rows.insert(r.value(idColumn.section(u'.', -1)).toInt(), r);
     });
@@ -36,7 +18,7 @@ QHash<int, DbRow> rowsByIds(Db &db, const QString &select, const QString &idColu
 QHash<int, QList<ListInstruction>> instructionsOf(Db &db, const QList<int> &walIds)
 {
     QHash<int, QList<ListInstruction>> result;
-    forChunks(walIds, [&](const QString &marks, const QVariantList &params) {
+    forIdPortions(walIds, [&](const QString &marks, const QVariantList &params) {
         for (const DbRow &r : db.rows(QStringLiteral("select Wla_WalId, Wla_Nummer, Wla_Bezeichnung from WlaDaten "
                                                      "where Wla_WalId in (") + marks
                                           + QStringLiteral(") order by Wla_WalId, Wla_Nummer, Wla_Bezeichnung"),
@@ -50,4 +32,16 @@ QString instructionLabel(const ListInstruction &instruction, int place, const QS
 {
     const QString nummer = instruction.nummer.isNull() ? QString() : instruction.nummer.toString();
     return (nummer.isEmpty() ? QString::number(place) : nummer) + separator;
+}
+
+void listFilterFooter(const QString &status, const QString &erledigtAb)
+{
+    if (!status.isEmpty()) {
+        PrnText(PrnLinks, PrnUnten - 170, 6, fsBold, QStringLiteral("Anzeige:"), 0);
+        PrnText(PrnLinks + 180, PrnUnten - 170, 6, fsBold, status, 0);
+    }
+    if (!erledigtAb.isEmpty()) {
+        PrnText(PrnLinks, PrnUnten - 135, 6, fsBold, QStringLiteral("Filter erledigt:"), 0);
+        PrnText(PrnLinks + 180, PrnUnten - 135, 6, fsBold, erledigtAb, 0);
+    }
 }

@@ -23,6 +23,10 @@ struct ListInstruction
 // The instructions of the given work orders by Wla_Nummer and text, by Wal_Id.
 QHash<int, QList<ListInstruction>> instructionsOf(Db &db, const QList<int> &walIds);
 
+// The status groups and the done filter the listed orders were chosen by, at the foot of a
+// list page; what is empty is left out.
+void listFilterFooter(const QString &status, const QString &erledigtAb);
+
 // The label before an instruction: its number, or its place in the list (from 1) when it
 // has none, followed by `separator`.
 QString instructionLabel(const ListInstruction &instruction, int place, const QString &separator);

@@ -3,6 +3,7 @@
 #include "ChecklisteVorlageDrucken.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
+#include "DialogParts.h"
 #include "FmBldDialog.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
@@ -11,7 +12,6 @@
 #include "PrnStandard.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
-#include "WinColor.h"
 #include "WprDatDialog.h"
 
 #include <QAction>
@@ -41,16 +41,6 @@ QDoubleSpinBox *mmFeld(QWidget *parent)
     box->setRange(0, 999.9);
     box->setLocale(FmtSettings);
     return box;
-}
-
-QLineEdit *breiteFeld(QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setReadOnly(true);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, fromWinColor(16117735));
-    edit->setPalette(p);
-    return edit;
 }
 
 QString mm(double v)
@@ -99,8 +89,8 @@ TWalRepDlg::TWalRepDlg(QWidget *parent) : ModuleWindow(parent)
     for (int p = 6; p <= 17; ++p)
         CBSchrift->addItem(QString::number(p));
     LAbstand = mmFeld(panel);
-    LPBreite = breiteFeld(panel);
-    LVBreite = breiteFeld(panel);
+    LPBreite = readOnlyField(panel);
+    LVBreite = readOnlyField(panel);
     int zeile = 0;
     auto reihe = [&](const QString &text, QWidget *w, const QString &einheit = {}) {
         grid->addWidget(new QLabel(text, panel), zeile, 0);

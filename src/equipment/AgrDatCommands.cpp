@@ -34,6 +34,7 @@
 #include "WalEdiDialog.h"
 #include "WalEdsDialog.h"
 #include "WalInfDialog.h"
+#include "WorkArea.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -562,7 +563,7 @@ void TAgrDatDlg::BtnFilterZeigenClick()
 {
     AgrFilDialog dialog(DM1->db(), m_typeFilter, this);
     dialog.adjustSize();
-    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2, MdiOben + (MdiUnten - MdiOben - dialog.height()) / 2);
+    centreInWorkArea(&dialog, 2);
     if (dialog.exec() != QDialog::Accepted || !dialog.mody())
         return;
     m_typeFilter = dialog.filterOut();
@@ -577,7 +578,7 @@ void TAgrDatDlg::Btn12Click()
     LangeMsrJetzt();
     AtpAusDialog dialog(DM1->db(), std::max(0, agrValue("Agr_AtpId")), ProfileFile(AtpAusFilFile), this);
     dialog.adjustSize();
-    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2, MdiOben + (MdiUnten - MdiOben - dialog.height()) / 2);
+    centreInWorkArea(&dialog, 2);
     if (dialog.exec() != QDialog::Accepted || dialog.atpId() <= 0)
         return;
     DBArt->IBQAgr.setValue("Agr_AtpId", dialog.atpId());

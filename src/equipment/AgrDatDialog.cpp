@@ -29,6 +29,7 @@
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
+#include "WorkArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -737,8 +738,7 @@ void TAgrDatDlg::BtnSuchenClick()
     LangeMsrJetzt();
     TAgrAusDlg dialog(DM1->db(), -1, ProfileFile(AgrAusFilFile), this);
     dialog.adjustSize();
-    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
-                MdiOben + (MdiUnten - MdiOben - dialog.height()) / 2);
+    centreInWorkArea(&dialog, 2);
     if (dialog.exec() == QDialog::Accepted && dialog.AgrId() != 0)
         GeheZu(dialog.AgrId());
 }

@@ -13,6 +13,7 @@
 #include "TreePrintDialogs.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
+#include "WorkArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,7 +96,7 @@ void TAgrDatDlg::AgrZwDruckenClick()
     ZaehlerTab->Chart1->setFocus();
     TPrinterAgrZwDlg dialog(*ZaehlerTab->Chart1, m_zaehlerAnsichtTage, this);
     dialog.adjustSize();
-    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2, MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+    centreInWorkArea(&dialog, 3);
     dialog.AgrBez = ED1->text();
     dialog.exec();
 }

@@ -12,6 +12,7 @@
 #include "SaveDialog.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
+#include "WorkArea.h"
 #include "XlsxWriter.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ TAgrExcelDlg::TAgrExcelDlg(Db &db, int agrId, QWidget *parent) : QDialog(parent)
     TFmBldDlg::InitFormFont(this);
     resize(1100, 720);
     if (MdiRechts - MdiLinks > width() && MdiUnten - MdiOben > height())
-        move(MdiLinks + (MdiRechts - MdiLinks - width()) / 2, MdiOben + (MdiUnten - MdiOben - height()) / 2);
+        centreInWorkArea(this, 2);
 
     m_roots = {agrId};
     CB1->setCurrentIndex(0);

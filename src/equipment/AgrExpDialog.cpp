@@ -1,6 +1,7 @@
 #include "AgrExpDialog.h"
 
 #include "Db.h"
+#include "DialogParts.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
@@ -59,12 +60,8 @@ QToolButton *knopf(const QString &name, const QString &hint)
 
 QLineEdit *nurLesen(const QString &name)
 {
-    auto *e = new QLineEdit;
+    QLineEdit *e = readOnlyField(nullptr);
     e->setObjectName(name);
-    e->setReadOnly(true);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, Band);
-    e->setPalette(p);
     return e;
 }
 

@@ -3,6 +3,7 @@
 #include "FmBldDialog.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -88,7 +89,7 @@ TAgrTabDlg::TAgrTabDlg(const ProfileFile &file, QWidget *parent)
     TFmBldDlg::InitFormFont(this);
     adjustSize();
     if (MdiRechts > MdiLinks && MdiUnten > MdiOben)
-        move(MdiLinks + (MdiRechts - MdiLinks - width()) / 2, MdiOben + (MdiUnten - MdiOben - height()) / 2);
+        centreInWorkArea(this, 2);
 }
 
 Registeransicht TAgrTabDlg::ansicht() const

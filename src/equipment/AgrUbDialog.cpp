@@ -5,12 +5,12 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "PrinterAgrUbDialog.h"
 #include "PrnLbDialog.h"
 #include "ShellModules.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
+#include "WorkArea.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -192,17 +192,12 @@ void TAgrUbDlg::BtnDruckenClick()
         lines << EquipmentBySupplier::printLine(SupplierListLine{SupplierListLine::Separator, {}, {}, {}, {}, {}, {}});
     TPrinterAgrUbDlg dialog(this);
     dialog.Titel = windowTitle();
-    dialog.move(MdiLinks + (MdiRechts - dialog.width() - MdiLinks) / 2,
-                MdiOben + (MdiUnten - dialog.height() - MdiOben) / 3);
+    centreInWorkArea(&dialog, 3);
     dialog.exec();
 }
 
 void TAgrUbDlg::BtnExportClick()
 {
     exportGridToExcel(this, *Sg1, QStringLiteral("Aggregateübersicht"),
-                      {.title = QStringLiteral("Export der Tabelle"),
-                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                       .fileName = {},
-                       .filter = QStringLiteral("Excel|*.xlsx"),
-                       .defaultSuffix = QStringLiteral("xlsx")});
+                      xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel|*.xlsx")));
 }

@@ -6,7 +6,6 @@
 #include "InitGrid.h"
 #include "KonTabDialog.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "ProfileFile.h"
 #include "ShellModules.h"
 #include "ThemeIcons.h"
@@ -371,12 +370,9 @@ void TAgrUbsDlg::BtnOriginalbreiteClick()
 
 void TAgrUbsDlg::BtnExportClick()
 {
-    exportGridToExcel(this, *SgAnz, QStringLiteral("Aggregate"),
-                      {.title = QStringLiteral("Export der Tabelle"),
-                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                       .fileName = {},
-                       .filter = QStringLiteral("Excel Arbeitsmappe|*.xlsx"),
-                       .defaultSuffix = QStringLiteral("xlsx")});
+    exportGridToExcel(
+        this, *SgAnz, QStringLiteral("Aggregate"),
+        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel Arbeitsmappe|*.xlsx")));
 }
 
 void TAgrUbsDlg::FormCloseQuery(bool &canClose)

@@ -10,9 +10,9 @@
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "ModuleWindow.h"
-#include "Paths.h"
 #include "ShellModules.h"
 #include "ThemeIcons.h"
+#include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "XlsxWriter.h"
@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -115,18 +114,8 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
     layout->setMenuBar(menus);
 
     auto *bar = new QToolBar(this);
-    PStart = new QDateEdit(this);
-    PEnde = new QDateEdit(this);
-    for (QDateEdit *d : {PStart, PEnde}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
-    PStart->setObjectName(QStringLiteral("PStart"));
-    PEnde->setObjectName(QStringLiteral("PEnde"));
-    bar->addWidget(new QLabel(QStringLiteral("   von: "), this));
-    bar->addWidget(PStart);
-    bar->addWidget(new QLabel(QStringLiteral("   bis:  "), this));
-    bar->addWidget(PEnde);
+    PStart = addDateEdit(bar, QStringLiteral("PStart"), QStringLiteral("   von: "));
+    PEnde = addDateEdit(bar, QStringLiteral("PEnde"), QStringLiteral("   bis:  "));
     bar->addSeparator();
     bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] { Sg1->copyToClipboard(false); });
     bar->addAction(commandIcon(Command::Export), QStringLiteral("Datentabelle exportieren"), this,
@@ -343,11 +332,8 @@ QList<QVariantList> TErsUbDlg::exportRows() const
 
 void TErsUbDlg::BtnExportClick()
 {
-    const QString fileName = chooseSaveFile(this, {.title = QStringLiteral("Export der Tabelle"),
-                                                   .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                                                   .fileName = {},
-                                                   .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
-                                                   .defaultSuffix = QStringLiteral("xlsx")});
+    const QString fileName = chooseSaveFile(
+        this, xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));
     if (fileName.isEmpty())
         return;
     QList<int> widths;

@@ -6,16 +6,16 @@
 #include "ExcelExport.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "PrinterLifDialog.h"
 #include "PrnLbDialog.h"
 #include "ShellModules.h"
 #include "ThemeIcons.h"
+#include "TreeWindowParts.h"
 #include "VarGlobal.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -64,18 +64,10 @@ TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
     setCentralWidget(Sg1);
 
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
-    PStart = new QDateEdit(StartDatum, this);
-    PEnde = new QDateEdit(EndDatum, this);
-    for (QDateEdit *d : {PStart, PEnde}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
-    PStart->setObjectName(QStringLiteral("PStart"));
-    PEnde->setObjectName(QStringLiteral("PEnde"));
-    bar->addWidget(new QLabel(QStringLiteral("   von: "), this));
-    bar->addWidget(PStart);
-    bar->addWidget(new QLabel(QStringLiteral("   bis:  "), this));
-    bar->addWidget(PEnde);
+    PStart = addDateEdit(bar, QStringLiteral("PStart"), QStringLiteral("   von: "));
+    PEnde = addDateEdit(bar, QStringLiteral("PEnde"), QStringLiteral("   bis:  "));
+    PStart->setDate(StartDatum);
+    PEnde->setDate(EndDatum);
     bar->addSeparator();
     BtnDrucken = bar->addAction(commandIcon(Command::Print), QStringLiteral("Ausdrucken von Listen"), this,
                                 &TLifUbDlg::BtnDruckenClick);
@@ -211,8 +203,7 @@ void TLifUbDlg::BtnDruckenClick()
     }
     TPrinterLifDlg dialog(this);
     dialog.Titel = windowTitle();
-    dialog.move(MdiLinks + (MdiRechts - dialog.width() - MdiLinks) / 2,
-                MdiOben + (MdiUnten - dialog.height() - MdiOben) / 3);
+    centreInWorkArea(&dialog, 3);
     dialog.exec();
 }
 
@@ -233,10 +224,7 @@ bool TLifUbDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TLifUbDlg::BtnExportClick()
 {
-    exportGridToExcel(this, *Sg1, windowTitle(),
-                      {.title = QStringLiteral("Export der Tabelle"),
-                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                       .fileName = {},
-                       .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
-                       .defaultSuffix = QStringLiteral("xlsx")});
+    exportGridToExcel(
+        this, *Sg1, windowTitle(),
+        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));
 }

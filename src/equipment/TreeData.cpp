@@ -1,6 +1,7 @@
 #include "TreeData.h"
 
 #include "Db.h"
+#include "SqlInList.h"
 
 #include <QSet>
 
@@ -36,13 +37,10 @@ QString TreeData::filterCondition(QVariantList &params, const QString &column) c
 {
     if (m_excluded.isEmpty())
         return {};
-    QStringList marks;
-    for (int type : m_excluded) {
-        marks.append(QStringLiteral("?"));
+    for (int type : m_excluded)
         params.append(type);
-    }
     // An item without a type is of no excluded type.
-    return QStringLiteral(" and (%1 is null or %1 not in (%2))").arg(column, marks.join(QStringLiteral(", ")));
+    return QStringLiteral(" and (%1 is null or %1 not in (%2))").arg(column, sqlMarks(m_excluded.size()));
 }
 
 std::optional<TreeItem> TreeData::root()
@@ -117,21 +115,14 @@ QList<TreeItem> TreeData::branch(int agrId)
         return {};
     // A level at a time, a few hundred parents a query: a branch of thousands of items in a
     // handful of reads.
-    constexpr qsizetype Chunk = 500;
     QHash<int, QList<TreeItem>> childrenOf;
     QSet<int> seen{agrId};
     QList<int> level{agrId};
     while (!level.isEmpty()) {
         QList<int> next;
-        for (qsizetype start = 0; start < level.size(); start += Chunk) {
-            QStringList marks;
-            QVariantList params;
-            for (qsizetype i = start; i < std::min(level.size(), start + Chunk); ++i) {
-                marks << QStringLiteral("?");
-                params << level[i];
-            }
-            for (const DbRow &r : m_db.rows(ItemColumns + ", i.Idx_Pos " + from + "where a.Agr_ParentId in (" +
-                                                marks.join(QStringLiteral(", ")) + ") order by a.Agr_Id",
+        forIdPortions(level, [&](const QString &marks, const QVariantList &params) {
+            for (const DbRow &r : m_db.rows(ItemColumns + ", i.Idx_Pos " + from + "where a.Agr_ParentId in (" + marks
+                                                + ") order by a.Agr_Id",
                                             params)) {
                 const TreeItem child = itemOf(r);
                 if (seen.contains(child.id))
@@ -140,7 +131,7 @@ QList<TreeItem> TreeData::branch(int agrId)
                 childrenOf[child.parentId].append(child);
                 next << child.id;
             }
-        }
+        });
         level = next;
     }
     QList<TreeItem> ordered;
@@ -174,22 +165,14 @@ void TreeData::saveOrder(const QList<int> &childIds)
 QHash<int, int> TreeData::icons(const QList<int> &agrIds)
 {
     // The loaded nodes only, a few hundred ids at a time: never the whole register.
-    constexpr int Chunk = 500;
     QHash<int, int> icons;
-    for (qsizetype from = 0; from < agrIds.size(); from += Chunk) {
-        const QList<int> ids = agrIds.mid(from, Chunk);
-        QStringList marks;
-        QVariantList params;
-        for (int id : ids) {
-            marks << QStringLiteral("?");
-            params << id;
-        }
+    forIdPortions(agrIds, [&](const QString &marks, const QVariantList &params) {
         for (const DbRow &r : m_db.rows("select a.Agr_Id, t.Atp_Icon from AgrDaten a "
-                                        "left join AtpDaten t on t.Atp_Id = a.Agr_AtpId where a.Agr_Id in (" +
-                                            marks.join(QStringLiteral(", ")) + ")",
+                                        "left join AtpDaten t on t.Atp_Id = a.Agr_AtpId where a.Agr_Id in ("
+                                            + marks + ")",
                                         params))
             icons.insert(r.at(0).toInt(), r.at(1).toInt());
-    }
+    });
     return icons;
 }
 

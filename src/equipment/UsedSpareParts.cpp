@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "DmArtDb.h"
 #include "PrintJob.h"
+#include "SqlInList.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -200,12 +201,10 @@ double UsedSpareParts::Bestellen(const QList<UsedPartRow> &rows) const
     return m_db.retrying([&](Tx &tx) {
         // The supplier as the article has him now, not as the list was loaded.
         QHash<int, int> lieferantVon;
-        constexpr int Portion = 500;
-        for (int i = 0; i < ids.size(); i += Portion) {
-            const QVariantList portion = ids.mid(i, Portion);
-            QStringList marks(portion.size(), QStringLiteral("?"));
+        for (qsizetype i = 0; i < ids.size(); i += IdsPerInList) {
+            const QVariantList portion = ids.mid(i, IdsPerInList);
             for (const DbRow &r : tx.rows("select Art_Id, Art_KonId from ArtDaten where Art_KonId > 0 and Art_Id in ("
-                                              + marks.join(u',') + ")",
+                                              + sqlMarks(portion.size()) + ")",
                                           portion))
                 lieferantVon.insert(r.at(0).toInt(), r.at(1).toInt());
         }

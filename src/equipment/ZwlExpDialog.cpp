@@ -4,7 +4,6 @@
 #include "ExcelExport.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "ThemeIcons.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
@@ -67,9 +66,5 @@ TZwlExpDlg::TZwlExpDlg(Db &db, const QList<int> &agrIds, int anzTyp, QWidget *pa
 QString TZwlExpDlg::ExcelExport()
 {
     return exportGridToExcel(this, *Sg1, QStringLiteral("Zählerliste"),
-                             {.title = {},
-                              .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                              .fileName = {},
-                              .filter = QStringLiteral("Excel (xlsx)|*.xlsx|Excel (xls)|*.xls"),
-                              .defaultSuffix = QStringLiteral("xlsx")});
+                             xlsxExportRequest({}, {}, QStringLiteral("Excel (xlsx)|*.xlsx|Excel (xls)|*.xls")));
 }

@@ -8,12 +8,12 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WalEdiDialog.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -192,8 +192,7 @@ void TAufUbsDlg::Oeffnen(int row)
         editor = std::make_unique<TWalEdiDlg>(this);
     editor->AktWalId = walId;
     editor->Rw = m_rw;
-    editor->move(MdiLinks + (MdiRechts - MdiLinks - editor->width()) / 2,
-                 MdiOben + (MdiUnten - MdiOben - editor->height()) / 2);
+    centreInWorkArea(editor.get(), 2);
     editor->exec();
     // What was changed in the editor shows at once; a finished order leaves the list.
     LadeDaten(walId);
@@ -202,11 +201,7 @@ void TAufUbsDlg::Oeffnen(int row)
 void TAufUbsDlg::BtnExportClick()
 {
     exportGridToExcel(this, *Sg1, QStringLiteral("Geplante Aufgaben"),
-                      {.title = QStringLiteral("Export ins Excel"),
-                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                       .fileName = {},
-                       .filter = QStringLiteral("Excel|*.xlsx"),
-                       .defaultSuffix = QStringLiteral("xlsx")});
+                      xlsxExportRequest(QStringLiteral("Export ins Excel"), {}, QStringLiteral("Excel|*.xlsx")));
 }
 
 bool TAufUbsDlg::eventFilter(QObject *watched, QEvent *event)

@@ -4,11 +4,12 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "ExcelExport.h"
-#include "Paths.h"
 #include "PrinterAusStatDialog.h"
 #include "ShellModules.h"
+#include "StatisticsWindowParts.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
+#include "WorkArea.h"
 #include "XlsxWriter.h"
 
 #include <QApplication>
@@ -21,22 +22,17 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QValueAxis>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int HelpContext = 37;
-const QColor Gitter(128, 128, 128);
 
 SaveFileRequest exportDatei(const QString &titel, const QString &beschreibung)
 {
-    return {.title = titel,
-            .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-            .fileName = TDM1::DatumStrKurz() + beschreibung,
-            .filter = QStringLiteral("Excel Arbeitsmappe (xlsx)|*.xlsx"),
-            .defaultSuffix = QStringLiteral("xlsx")};
+    return xlsxExportRequest(titel, TDM1::DatumStrKurz() + beschreibung,
+                             QStringLiteral("Excel Arbeitsmappe (xlsx)|*.xlsx"));
 }
 
 } // namespace
@@ -47,11 +43,7 @@ TAusStatDlg::TAusStatDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->d
     setHelpContext(HelpContext);
     m_auswahl.msrAusBaum = MsrAusBaum;
 
-    Chart1 = new CategoryChart(this);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setBackgroundColor(QColor(0xDA, 0xE4, 0xED));
-    Chart1->valueAxis()->setGridLineColor(Gitter);
-    Chart1->setFocusPolicy(Qt::StrongFocus);
+    Chart1 = statisticsChart(this);
     Chart1->installEventFilter(this);
     setCentralWidget(Chart1);
 
@@ -69,7 +61,7 @@ TAusStatDlg::TAusStatDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->d
     connect(BtnRight, &QToolButton::clicked, this, [this] { schiebe(1); });
 
     createCommands();
-    ladeAbteilungen();
+    m_grpIds = fillDepartmentBox(CB0, DM1->db(), QStringLiteral("*alle Abteilungen"));
     setzeSchieber();
 }
 
@@ -148,20 +140,6 @@ void TAusStatDlg::createCommands()
 
     connect(PStart, &QDateEdit::dateChanged, this, &TAusStatDlg::auswahlGeaendert);
     connect(CB0, &QComboBox::currentIndexChanged, this, &TAusStatDlg::auswahlGeaendert);
-}
-
-void TAusStatDlg::ladeAbteilungen()
-{
-    const QSignalBlocker block(CB0);
-    CB0->clear();
-    m_grpIds.clear();
-    CB0->addItem(QStringLiteral("*alle Abteilungen"));
-    m_grpIds << 0;
-    for (const DbRow &r : DM1->db().rows("select Grp_Id, Grp_Name from GrpDaten order by Grp_Name")) {
-        CB0->addItem(r.at(1).toString());
-        m_grpIds << r.at(0).toInt();
-    }
-    CB0->setCurrentIndex(0);
 }
 
 void TAusStatDlg::firstActivation()
@@ -294,6 +272,6 @@ void TAusStatDlg::BtnDruckenClick()
     Chart1->setFocus();
     TPrinterAusStatDlg dlg(bild(), this);
     dlg.adjustSize();
-    dlg.move(MdiLinks + (MdiRechts - MdiLinks - dlg.width()) / 2, MdiOben + (MdiUnten - MdiOben - dlg.height()) / 3);
+    centreInWorkArea(&dlg, 3);
     dlg.exec();
 }

@@ -59,7 +59,6 @@ protected:
 
 private:
     void createCommands();
-    void ladeAbteilungen();
     void auswahlGeaendert();
     void ZeichneGraphik();
     void setzeSchieber();

@@ -13,6 +13,7 @@
 #include "VarGlobal.h"
 #include "WalEdiDialog.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -216,8 +217,7 @@ void TDashBoardDlg::Oeffnen(ListGrid *grid, int row)
     TWalEdiDlg editor(this);
     editor.AktWalId = walId;
     editor.Rw = MenTab[ModulWartungen].MenRw;
-    editor.move(MdiLinks + (MdiRechts - MdiLinks - editor.width()) / 2,
-                MdiOben + (MdiUnten - MdiOben - editor.height()) / 2);
+    centreInWorkArea(&editor, 2);
     editor.exec();
     grid == SgStoe ? StoerungenLaden(walId) : WartungenLaden(walId);
 }

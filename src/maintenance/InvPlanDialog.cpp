@@ -5,7 +5,6 @@
 #include "ExcelExport.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
@@ -407,9 +406,6 @@ bool TInvPlanDlg::eventFilter(QObject *watched, QEvent *event)
 void TInvPlanDlg::BtnExportClick()
 {
     exportGridToExcel(this, *Sg1, QStringLiteral("Investitionen"),
-                      {.title = QStringLiteral("Export der Daten"),
-                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                       .fileName = QStringLiteral("Investitionen"),
-                       .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
-                       .defaultSuffix = QStringLiteral("xlsx")});
+                      xlsxExportRequest(QStringLiteral("Export der Daten"), QStringLiteral("Investitionen"),
+                                        QStringLiteral("Excel (xlsx)|*.xlsx")));
 }

@@ -6,6 +6,7 @@
 #include "VarGlobal.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -29,6 +30,24 @@ QString ohneFuehrendeBlanks(const QString &s)
     return s.mid(i);
 }
 
+// Prints the lines of a list, the last one being its sums, on a new page wherever `rest`
+// no longer fits below the current line `y`.
+void druckeZeilen(PrintJob &job, const QStringList &zeilen, const int &y, int rest,
+                  const std::function<void(const QStringList &)> &zeile,
+                  const std::function<void(const QStringList &)> &summe)
+{
+    job.start();
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        if (y + rest > PrnUnten)
+            job.newPage();
+        if (i == zeilen.size() - 1)
+            summe(felder(zeilen.at(i)));
+        else
+            zeile(felder(zeilen.at(i)));
+    }
+    job.finish();
+}
+
 void titelzeile(const QString &Titel)
 {
     PrnKopf();
@@ -42,16 +61,8 @@ public:
 
     void drucken(const QStringList &zeilen)
     {
-        m_job.start();
-        for (qsizetype i = 0; i < zeilen.size(); ++i) {
-            if (m_y + 260 > PrnUnten)
-                m_job.newPage();
-            if (i == zeilen.size() - 1)
-                summe(felder(zeilen.at(i)));
-            else
-                zeile(felder(zeilen.at(i)));
-        }
-        m_job.finish();
+        druckeZeilen(m_job, zeilen, m_y, 260, [this](const QStringList &f) { zeile(f); },
+                     [this](const QStringList &f) { summe(f); });
     }
 
 private:
@@ -129,16 +140,8 @@ public:
 
     void drucken(const QStringList &zeilen)
     {
-        m_job.start();
-        for (qsizetype i = 0; i < zeilen.size(); ++i) {
-            if (m_y + 230 > PrnUnten)
-                m_job.newPage();
-            if (i == zeilen.size() - 1)
-                summe(felder(zeilen.at(i)));
-            else
-                zeile(felder(zeilen.at(i)));
-        }
-        m_job.finish();
+        druckeZeilen(m_job, zeilen, m_y, 230, [this](const QStringList &f) { zeile(f); },
+                     [this](const QStringList &f) { summe(f); });
     }
 
 private:

@@ -6,7 +6,6 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "PrinterKstDialog.h"
 #include "SaveDialog.h"
 #include "ShellModules.h"
@@ -14,12 +13,12 @@
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -89,17 +88,8 @@ void TKstUbDlg::createCommands()
     CB0->setMinimumContentsLength(30);
     bar->addWidget(CB0);
     bar->addSeparator();
-    const auto datum = [&](const QString &name, const QString &label) {
-        bar->addWidget(new QLabel(label, this));
-        auto *d = new QDateEdit(this);
-        d->setObjectName(name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        bar->addWidget(d);
-        return d;
-    };
-    PStart = datum(QStringLiteral("PStart"), QStringLiteral("von:   "));
-    PEnde = datum(QStringLiteral("PEnde"), QStringLiteral("  bis: "));
+    PStart = addDateEdit(bar, QStringLiteral("PStart"), QStringLiteral("von:   "));
+    PEnde = addDateEdit(bar, QStringLiteral("PEnde"), QStringLiteral("  bis: "));
     bar->addSeparator();
     BtnInvestition = addToolButton(bar, QStringLiteral("BtnInvestition"), QStringLiteral("Neubeschaffungen einblenden"),
                                    Command::New, [this] {
@@ -276,11 +266,9 @@ bool TKstUbDlg::eventFilter(QObject *watched, QEvent *event)
 void TKstUbDlg::BtnExportClick()
 {
     exportGridToExcel(this, *Sg2, QStringLiteral("Kosten_Kostenstelle"),
-                      {.title = QStringLiteral("Export der Daten"),
-                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                       .fileName = TDM1::DatumStrKurz() + QStringLiteral(" Kosten pro Kostenstelle"),
-                       .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
-                       .defaultSuffix = QStringLiteral("xlsx")});
+                      xlsxExportRequest(QStringLiteral("Export der Daten"),
+                                        TDM1::DatumStrKurz() + QStringLiteral(" Kosten pro Kostenstelle"),
+                                        QStringLiteral("Excel (xlsx)|*.xlsx")));
 }
 
 void TKstUbDlg::BtnDruckenClick()
@@ -294,6 +282,6 @@ void TKstUbDlg::BtnDruckenClick()
     dlg.KstId = kstId();
     dlg.Zeilen = KstBelastung::Druckzeilen(m_zeilen);
     dlg.adjustSize();
-    dlg.move(MdiLinks + (MdiRechts - MdiLinks - dlg.width()) / 2, MdiOben + (MdiUnten - MdiOben - dlg.height()) / 3);
+    centreInWorkArea(&dlg, 3);
     dlg.exec();
 }

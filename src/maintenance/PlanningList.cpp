@@ -1,6 +1,7 @@
 #include "PlanningList.h"
 
 #include "Db.h"
+#include "SqlInList.h"
 #include "VarGlobal.h"
 #include "WplPrognose.h"
 
@@ -45,14 +46,6 @@ const QList<Lookup> &lookups()
         {"WPR", "p.Wpr_Bezeichnung", " left join WprDaten p on p.Wpr_Id = w.Wal_WprId"},
     };
     return list;
-}
-
-QString placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
 }
 
 // A timestamp at midnight is a date; one with a time of day keeps it.
@@ -401,10 +394,10 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
         params << h;
     for (int g : abteilungen)
         params << g;
-    const QString sql = QStringLiteral("select %1 from WalDaten w%2 where %3 >= ? and %3 < ? and %4"
-                                       " and w.Wal_Herkunft in (%5) and coalesce(g.Grp_Id, 0) in (%6)")
-                            .arg(columns, joins, datum, status, placeholders(herkuenfte.size()),
-                                 placeholders(abteilungen.size()));
+    const QString sql =
+        QStringLiteral("select %1 from WalDaten w%2 where %3 >= ? and %3 < ? and %4"
+                       " and w.Wal_Herkunft in (%5) and coalesce(g.Grp_Id, 0) in (%6)")
+            .arg(columns, joins, datum, status, sqlMarks(herkuenfte.size()), sqlMarks(abteilungen.size()));
     const DbTable found = m_db.table(sql, params);
     const OrderColumns c(found.columns, feldIds);
     rows.reserve(rows.size() + found.rows.size());
@@ -428,7 +421,7 @@ void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSett
         params << g;
     const QString filter = QStringLiteral(" where t.Wat_IntvTyp > 1 and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?"
                                           " and coalesce(g.Grp_Id, 0) in (%1)")
-                               .arg(placeholders(abteilungen.size()));
+                               .arg(sqlMarks(abteilungen.size()));
     const QString from = QStringLiteral(" from WatDaten t left join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
                                         " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
     const DbTable tasks = m_db.table(

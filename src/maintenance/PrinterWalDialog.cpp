@@ -4,6 +4,7 @@
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
 #include "CachedDataset.h"
+#include "DialogParts.h"
 #include "Messages.h"
 #include "PrinterSystem.h"
 #include "PrnLbDialog.h"
@@ -12,7 +13,6 @@
 #include "WalOverviewRules.h"
 #include "WartungsdokumentDrucken.h"
 #include "WartungsrapportDrucken.h"
-#include "WinColor.h"
 #include "WprVorlage.h"
 
 #include <QApplication>
@@ -30,16 +30,6 @@
 namespace {
 
 const QString StandardVorlage = QStringLiteral("Vexa-Prof (Standard)");
-
-QLineEdit *nurLesen(QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setReadOnly(true);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, fromWinColor(16117735));
-    edit->setPalette(p);
-    return edit;
-}
 
 } // namespace
 
@@ -69,10 +59,10 @@ TPrinterWalDlg::TPrinterWalDlg(Db &db, QWidget *parent) : TPrintOptionsDlg(Print
 
     GBListen = new QGroupBox(QStringLiteral("Listen"), choices);
     Label2 = new QLabel(QStringLiteral("Mitarbeiterfilter:"), GBListen);
-    Edit1 = nurLesen(GBListen);
+    Edit1 = readOnlyField(GBListen);
     CB10 = new QCheckBox(QStringLiteral("nach Mitarbeiter sortieren"), GBListen);
     Label1 = new QLabel(QStringLiteral("MSR-Filter:"), GBListen);
-    Edit2 = nurLesen(GBListen);
+    Edit2 = readOnlyField(GBListen);
     auto *label3 = new QLabel(QStringLiteral("Drucktitel:"), GBListen);
     EdDrucktitel = new QLineEdit(GBListen);
     CB11 = new QCheckBox(QStringLiteral("Offene Wartungen / Störungen"), GBListen);

@@ -6,11 +6,12 @@
 #include "ExcelExport.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "PrinterStoUbDialog.h"
 #include "ShellModules.h"
+#include "StatisticsWindowParts.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
+#include "WorkArea.h"
 #include "XlsxWriter.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,16 +40,12 @@ TStoUbDlg::TStoUbDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
     setHelpContext(HelpContext);
     m_letztesJahr = Clock::today().year();
 
-    Chart1 = new CategoryChart(this);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setBackgroundColor(QColor(0xDA, 0xE4, 0xED));
-    Chart1->valueAxis()->setGridLineColor(QColor(128, 128, 128));
-    Chart1->setFocusPolicy(Qt::StrongFocus);
+    Chart1 = statisticsChart(this);
     setCentralWidget(Chart1);
 
     createCommands();
     PGrid = createGridPanel();
-    ladeAbteilungen();
+    m_grpIds = fillDepartmentBox(CB0, DM1->db(), QStringLiteral("alle Abteilungen"));
 }
 
 void TStoUbDlg::createCommands()
@@ -170,19 +166,6 @@ QFrame *TStoUbDlg::createGridPanel()
     });
     panel->resize(360, 320);
     return panel;
-}
-
-void TStoUbDlg::ladeAbteilungen()
-{
-    const QSignalBlocker block(CB0);
-    CB0->clear();
-    m_grpIds.clear();
-    CB0->addItem(QStringLiteral("alle Abteilungen"));
-    m_grpIds << 0;
-    for (const DbRow &r : DM1->db().rows("select Grp_Id, Grp_Name from GrpDaten order by Grp_Name")) {
-        CB0->addItem(r.at(1).toString());
-        m_grpIds << r.at(0).toInt();
-    }
 }
 
 void TStoUbDlg::activated()
@@ -315,12 +298,10 @@ bool TStoUbDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TStoUbDlg::BtnExportClick()
 {
-    const QString datei = chooseSaveFile(
-        this, {.title = QStringLiteral("Export der Tabelle"),
-               .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-               .fileName = TDM1::DatumStrKurz() + QStringLiteral(" Srörstatistik"),
-               .filter = QStringLiteral("Excel Arbeitsmappe (xlsx)|*.xlsx"),
-               .defaultSuffix = QStringLiteral("xlsx")});
+    const QString datei = chooseSaveFile(this,
+                                         xlsxExportRequest(QStringLiteral("Export der Tabelle"),
+                                                           TDM1::DatumStrKurz() + QStringLiteral(" Srörstatistik"),
+                                                           QStringLiteral("Excel Arbeitsmappe (xlsx)|*.xlsx")));
     if (datei.isEmpty())
         return;
     XlsxWriter book;
@@ -333,6 +314,6 @@ void TStoUbDlg::BtnDruckenClick()
     Chart1->setFocus();
     TPrinterStoUbDlg dlg(bild(), this);
     dlg.adjustSize();
-    dlg.move(MdiLinks + (MdiRechts - MdiLinks - dlg.width()) / 2, MdiOben + (MdiUnten - MdiOben - dlg.height()) / 3);
+    centreInWorkArea(&dlg, 3);
     dlg.exec();
 }

@@ -53,7 +53,6 @@ protected:
 private:
     void createCommands();
     QFrame *createGridPanel();
-    void ladeAbteilungen();
     void LadeUrsachen();
     void LadeWerte();
     void ZeichneGraphik();

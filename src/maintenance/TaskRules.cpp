@@ -1,6 +1,7 @@
 #include "TaskRules.h"
 
 #include "Db.h"
+#include "SqlInList.h"
 
 #include <algorithm>
 
@@ -104,15 +105,12 @@ QList<TemplateEntry> rows(Db &db, const QList<int> &ids)
     if (ids.isEmpty())
         return {};
     QHash<int, TemplateEntry> found;
-    QString marks;
     QVariantList params;
-    for (int id : ids) {
-        marks += marks.isEmpty() ? "?" : ", ?";
+    for (int id : ids)
         params << id;
-    }
     for (const DbRow &r : db.rows("select Sat_Id, Sat_Bezeichnung, Sat_IntvTyp, Atp_Bezeichnung, Atp_Icon "
                                   "from SatDaten left outer join AtpDaten on Sat_AtpId = Atp_Id where Sat_Id in ("
-                                      + marks + ")",
+                                      + sqlMarks(params.size()) + ")",
                                   params))
         found.insert(r["Sat_Id"].toInt(), {r["Sat_Id"].toInt(), r["Sat_Bezeichnung"].toString(),
                                            r["Atp_Bezeichnung"].toString(), r["Atp_Icon"], r["Sat_IntvTyp"].toInt()});

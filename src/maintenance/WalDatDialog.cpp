@@ -25,6 +25,7 @@
 #include "WalQuitDialog.h"
 #include "WalSuchDialog.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 #include "WorkOrderDelete.h"
 #include "WorkOrderRules.h"
 
@@ -1096,7 +1097,7 @@ void TWalDatDlg::BtnAnpassenClick()
         return;
     const ProfileFile file(WalAnzFile);
     TWalAnzDlg dialog(file, this);
-    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2, MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+    centreInWorkArea(&dialog, 3);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_anz = WalAnzSettings::parse(file.read());

@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "PrintJob.h"
 #include "PrnLbDialog.h"
+#include "SqlInList.h"
 #include "WalOverviewRules.h"
 #include "WorkOrderRules.h"
 
@@ -32,22 +33,6 @@ QStringList zeile(const DbRow &r, bool abteilung)
             printDate(r.value("Wal_IstDatum")), r.value("Agr_Bezeichnung").toString(), QString()};
 }
 
-template <typename F>
-void forChunks(const QList<int> &ids, F &&f)
-{
-    constexpr int Chunk = 500;
-    for (qsizetype from = 0; from < ids.size(); from += Chunk) {
-        const QList<int> part = ids.mid(from, Chunk);
-        QStringList marks;
-        QVariantList params;
-        for (const int id : part) {
-            marks << QStringLiteral("?");
-            params << id;
-        }
-        f(marks.join(u','), params);
-    }
-}
-
 } // namespace
 
 int LadeWartungen(Db &db, const WalDruckAuswahl &auswahl, const QList<int> &gegeben)
@@ -64,7 +49,7 @@ int LadeWartungen(Db &db, const WalDruckAuswahl &auswahl, const QList<int> &gege
 
     if (auswahl.gegeben()) {
         QHash<int, DbRow> rows;
-        forChunks(gegeben, [&](const QString &marks, const QVariantList &params) {
+        forIdPortions(gegeben, [&](const QString &marks, const QVariantList &params) {
             QVariantList p = params;
             p << 4 << 12;
             for (const DbRow &r : db.rows(ListSelect + QStringLiteral(" and w.Wal_Id in (") + marks

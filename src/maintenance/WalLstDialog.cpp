@@ -4,7 +4,6 @@
 #include "DBVexaProf.h"
 #include "ExcelExport.h"
 #include "GridHeader.h"
-#include "Paths.h"
 #include "ProfileFile.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
@@ -260,11 +259,10 @@ void TWalLstDlg::BtnZwischenablageClick()
 
 void TWalLstDlg::BtnExportClick()
 {
-    const QString datei = chooseSaveFile(this, {.title = QStringLiteral("Export der Tabelle"),
-                                                .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                                                .fileName = QStringLiteral("Wartungsliste (KW)"),
-                                                .filter = QStringLiteral("Excel Arbeitsmappe|*.xlsx"),
-                                                .defaultSuffix = QStringLiteral("xlsx")});
+    const QString datei =
+        chooseSaveFile(this,
+                       xlsxExportRequest(QStringLiteral("Export der Tabelle"), QStringLiteral("Wartungsliste (KW)"),
+                                         QStringLiteral("Excel Arbeitsmappe|*.xlsx")));
     if (datei.isEmpty())
         return;
     Sanduhr sanduhr;

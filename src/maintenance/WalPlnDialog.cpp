@@ -7,7 +7,6 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
-#include "Paths.h"
 #include "ProfileFile.h"
 #include "ShellModules.h"
 #include "StatusPanel.h"
@@ -15,6 +14,7 @@
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 #include "WplTabDialog.h"
 
 #include <QApplication>
@@ -245,8 +245,7 @@ void TWalPlnDlg::BtnFilterClick()
 {
     TWplTabDlg dialog(m_db, this);
     dialog.Ansicht = Ansicht;
-    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
-                MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+    centreInWorkArea(&dialog, 3);
     if (dialog.exec() == QDialog::Accepted)
         AnsichtUebernehmen(dialog.Ansicht);
 }
@@ -283,12 +282,9 @@ void TWalPlnDlg::PlnFilAnwenden()
 
 void TWalPlnDlg::BtnExportClick()
 {
-    exportGridToExcel(this, *SgAnz, QStringLiteral("Wartungen"),
-                      {.title = QStringLiteral("Export der Tabelle"),
-                       .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                       .fileName = {},
-                       .filter = QStringLiteral("Excel (xlsx)|*.xlsx"),
-                       .defaultSuffix = QStringLiteral("xlsx")});
+    exportGridToExcel(
+        this, *SgAnz, QStringLiteral("Wartungen"),
+        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));
 }
 
 void TWalPlnDlg::firstActivation()

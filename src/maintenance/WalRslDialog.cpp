@@ -6,6 +6,7 @@
 #include "PrinterRslDialog.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -172,8 +173,7 @@ void TWalRslDlg::BtnDruckenClick()
     RslDruckUebergabe(angewaehlt, m_teile);
     TPrinterRslDlg dialog(this);
     dialog.adjustSize();
-    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.width()) / 2,
-                MdiOben + (MdiUnten - MdiOben - dialog.height()) / 3);
+    centreInWorkArea(&dialog, 3);
     dialog.exec();
     Laden();
 }

@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "PrnLbDialog.h"
+#include "SqlInList.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -10,30 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// Bound placeholders for an id list, in chunks the server accepts.
-constexpr int IdsJeAbfrage = 500;
-
-QString platzhalter(int n)
-{
-    QStringList p;
-    p.reserve(n);
-    for (int i = 0; i < n; ++i)
-        p << QStringLiteral("?");
-    return p.join(u',');
-}
-
-template<typename Fn>
-void jeTeilliste(const QList<int> &ids, Fn fn)
-{
-    for (int i = 0; i < ids.size(); i += IdsJeAbfrage) {
-        const QList<int> teil = ids.mid(i, IdsJeAbfrage);
-        QVariantList params;
-        for (int id : teil)
-            params << id;
-        fn(platzhalter(int(teil.size())), params);
-    }
-}
 
 QString anzahlText(double v)
 {
@@ -93,7 +70,7 @@ QList<RslTeil> RslErsatzteile(Db &db, const QList<int> &walIds)
     // Keyed by article and stock item (0: no stock item), summed over the id chunks.
     QMap<QPair<int, int>, Gruppe> gruppen;
     QHash<int, QList<RslTeil>> entnahmen; // by stock item, in location order
-    jeTeilliste(walIds, [&](const QString &in, const QVariantList &params) {
+    forIdPortions(walIds, [&](const QString &in, const QVariantList &params) {
         const DbRows rows = db.rows(
             QStringLiteral("select a.Art_Id, l.Lag_Id, sum(e.Ers_Anzahl), max(e.Ers_Preis), a.Art_Einheit,"
                            " a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, k.Kon_Firma"

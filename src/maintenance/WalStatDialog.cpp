@@ -8,8 +8,8 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "MainVexaProf.h"
-#include "Paths.h"
 #include "ShellModules.h"
+#include "StatisticsWindowParts.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
@@ -157,13 +157,7 @@ TWalStatDlg::TWalStatDlg(QWidget *parent) : ModuleWindow(parent)
     statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background: %1; }")
                                    .arg(fromWinColor(StatusFarbe).name()));
 
-    CB0->addItem(AlleAbteilungen);
-    m_grpIds << 0;
-    for (const DbRow &g : DM1->db().rows("select Grp_Id, Grp_Name from GrpDaten order by Grp_Name")) {
-        CB0->addItem(g.at(1).toString());
-        m_grpIds << g.at(0).toInt();
-    }
-    CB0->setCurrentIndex(0);
+    m_grpIds = fillDepartmentBox(CB0, DM1->db(), AlleAbteilungen);
     connect(CB0, &QComboBox::currentIndexChanged, this, &TWalStatDlg::StatusLaden);
     StatusLaden();
 }
@@ -200,12 +194,9 @@ void TWalStatDlg::StatusLaden()
 
 void TWalStatDlg::BtnExportClick()
 {
-    const QString datei = exportGridToExcel(this, *SgAnz, QStringLiteral("Wartungen"),
-                                            {.title = QStringLiteral("Export der Tabelle"),
-                                             .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
-                                             .fileName = {},
-                                             .filter = QStringLiteral("Excel|*.xlsx"),
-                                             .defaultSuffix = QStringLiteral("xlsx")});
+    const QString datei =
+        exportGridToExcel(this, *SgAnz, QStringLiteral("Wartungen"),
+                          xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel|*.xlsx")));
     if (!datei.isEmpty() && MnuExcelOeffnen->isChecked())
         TDM1::OpenFile(datei);
 }

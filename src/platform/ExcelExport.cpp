@@ -1,6 +1,8 @@
 #include "ExcelExport.h"
 
 #include "Messages.h"
+#include "Paths.h"
+#include "VarGlobal.h"
 #include "XlsxWriter.h"
 
 #include <QApplication>
@@ -28,4 +30,13 @@ QString exportGridToExcel(QWidget *parent, const ListGrid &grid, const QString &
     XlsxWriter book;
     book.addSheet(sheetName, grid);
     return saveWorkbook(book, fileName);
+}
+
+SaveFileRequest xlsxExportRequest(const QString &title, const QString &fileName, const QString &filter)
+{
+    return {.title = title,
+            .folder = subFolder(subFolder(PfadEigeneDaten, "Daten"), "Export"),
+            .fileName = fileName,
+            .filter = filter,
+            .defaultSuffix = QStringLiteral("xlsx")};
 }

@@ -13,3 +13,5 @@ QString exportGridToExcel(QWidget *parent, const ListGrid &grid, const QString &
                           const SaveFileRequest &request);
 // Writes a workbook built by the caller to a chosen file, reporting a failure the same way.
 QString saveWorkbook(const XlsxWriter &book, const QString &fileName);
+// The question for an export's xlsx file, proposed in the user's own export folder.
+SaveFileRequest xlsxExportRequest(const QString &title, const QString &fileName, const QString &filter);

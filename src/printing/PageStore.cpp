@@ -118,36 +118,34 @@ QRect area(int x1, int y1, int x2, int y2)
 {
     return QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
 }
+
+// A rectangle or an ellipse between two corners, outlined and filled.
+PageItem shape(PageItemKind kind, int x1, int y1, int x2, int y2, const PrnPen &pen, const PrnBrush &brush)
+{
+    PageItem item;
+    item.kind = kind;
+    item.rect = area(x1, y1, x2, y2);
+    item.pen = pen;
+    item.brush = brush;
+    return item;
+}
 } // namespace
 
 void PageCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    PageItem item;
-    item.kind = PageItemKind::Rect;
-    item.rect = area(x1, y1, x2, y2);
-    item.pen = pen;
-    item.brush = brush;
-    add(std::move(item));
+    add(shape(PageItemKind::Rect, x1, y1, x2, y2, pen, brush));
 }
 
 void PageCanvas::fillRect(int x1, int y1, int x2, int y2)
 {
-    PageItem item;
-    item.kind = PageItemKind::Rect;
-    item.rect = area(x1, y1, x2, y2);
-    item.pen.style = Qt::NoPen;
-    item.brush = PrnBrush{brush.color, Qt::SolidPattern};
-    add(std::move(item));
+    PrnPen noOutline;
+    noOutline.style = Qt::NoPen;
+    add(shape(PageItemKind::Rect, x1, y1, x2, y2, noOutline, PrnBrush{brush.color, Qt::SolidPattern}));
 }
 
 void PageCanvas::ellipse(int x1, int y1, int x2, int y2)
 {
-    PageItem item;
-    item.kind = PageItemKind::Ellipse;
-    item.rect = area(x1, y1, x2, y2);
-    item.pen = pen;
-    item.brush = brush;
-    add(std::move(item));
+    add(shape(PageItemKind::Ellipse, x1, y1, x2, y2, pen, brush));
 }
 
 void PageCanvas::stretchDraw(int x1, int y1, int x2, int y2, const QImage &picture)

@@ -21,6 +21,7 @@
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "VisualStyle.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -539,8 +540,7 @@ void TMainForm::openModalModule(int modul)
     if (modul == 30)
         dialog->setGeometry(MdiLinks + 10, MdiOben + 10, MdiRechts - MdiLinks - 30, MdiUnten - MdiOben - 20);
     else
-        dialog->move(MdiLinks + (MdiRechts - MdiLinks - dialog->width()) / 2,
-                     MdiOben + (MdiUnten - MdiOben - dialog->height()) / 3);
+        centreInWorkArea(dialog.get(), 3);
     dialog->exec();
     if (modul == 5) {
         DM1->reloadSys();

@@ -3,6 +3,7 @@
 #include "VarGlobal.h"
 #include "WinColor.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
@@ -54,6 +55,17 @@ QToolButton *addTextToolButton(QToolBar *bar, const QString &name, const QString
     QToolButton *b = toolButton(bar, name, hint, handler);
     b->setText(text);
     return b;
+}
+
+QDateEdit *addDateEdit(QToolBar *bar, const QString &name, const QString &label)
+{
+    bar->addWidget(new QLabel(label, bar));
+    auto *edit = new QDateEdit(bar);
+    edit->setObjectName(name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    bar->addWidget(edit);
+    return edit;
 }
 
 QWidget *treePanel(const QString &title, QTreeWidget *tree, QMenu *popup)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QDateEdit;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -26,6 +27,8 @@ QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hi
 // The same with a caption in place of the icon.
 QToolButton *addTextToolButton(QToolBar *bar, const QString &name, const QString &text, const QString &hint,
                                const std::function<void()> &handler);
+// A tool-bar date field named `name` behind its label, with the calendar to drop down.
+QDateEdit *addDateEdit(QToolBar *bar, const QString &name, const QString &label);
 
 // The left side: a title panel over the tree, which is drawn in the tree colour, reads only,
 // and opens `popup` on a right click. The panel is named "PTree", its title "PTreeTitel".

@@ -2,6 +2,7 @@
 #include "VarGlobal.h"
 #include "FixedClock.h"
 #include "MessageRecorder.h"
+#include "SqlInList.h"
 #include "SqlScript.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -27,6 +28,8 @@ private slots:
     void errorsSayWhatFailed();
     void generatorsGiveNewIds();
     void generatorCatchesUpWithRowsBesideIt();
+    void idListsAreReadInPortions_data();
+    void idListsAreReadInPortions();
 };
 
 void TestDb::roundTrip_data()
@@ -219,6 +222,38 @@ void TestDb::generatorCatchesUpWithRowsBesideIt()
     t.db().exec("insert into KatDaten (Kat_Id, Kat_Name) values (?, 'a')", {next});
     t.db().exec("insert into KatDaten (Kat_Id, Kat_Name) values (?, 'b')", {next + 5});
     QCOMPARE(t.db().nextId("KatDaten"), next + 6);
+}
+
+void TestDb::idListsAreReadInPortions_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("portions");
+    QTest::newRow("none") << 0 << QList<int>{};
+    QTest::newRow("one") << 1 << QList<int>{1};
+    QTest::newRow("a full portion") << 500 << QList<int>{500};
+    QTest::newRow("one beyond") << 501 << QList<int>{500, 1};
+    QTest::newRow("several") << 1200 << QList<int>{500, 500, 200};
+}
+
+void TestDb::idListsAreReadInPortions()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, portions);
+    QList<int> ids;
+    for (int i = 0; i < count; ++i)
+        ids << 1000 + i;
+    QList<int> sizes;
+    QList<int> seen;
+    forIdPortions(ids, [&](const QString &marks, const QVariantList &params) {
+        QCOMPARE(marks, sqlMarks(params.size()));
+        QCOMPARE(marks.count(u'?'), params.size());
+        sizes << int(params.size());
+        for (const QVariant &id : params)
+            seen << id.toInt();
+    });
+    QCOMPARE(sizes, portions);
+    QCOMPARE(seen, ids);
+    QCOMPARE(sqlMarks(3), QStringLiteral("?, ?, ?"));
 }
 
 class TestSqlScript : public QObject

@@ -1,0 +1,17 @@
+#include "DatasetFollow.h"
+
+#include "CachedDataset.h"
+#include "Db.h"
+#include "MessageCatalog.h"
+#include "Messages.h"
+
+void refreshIfOpen(CachedDataset &ds)
+{
+    if (!ds.isOpen())
+        return;
+    try {
+        ds.refresh();
+    } catch (const DbError &) {
+        showMessage(MessAlgText(3), MsgType::Error, MsgButton::Ok);
+    }
+}

@@ -1,0 +1,22 @@
+#include "DialogParts.h"
+
+#include "WinColor.h"
+
+QFrame *ruleLine(QWidget *parent, const QString &colour)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1; background: %1;").arg(colour));
+    line->setFixedHeight(2);
+    return line;
+}
+
+QLineEdit *readOnlyField(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setReadOnly(true);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, fromWinColor(16117735));
+    edit->setPalette(p);
+    return edit;
+}

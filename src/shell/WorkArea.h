@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Moves a window into the middle of the work area's width (MdiLinks to MdiRechts), with
+// 1/`heightDivisor` of the height it leaves free above it: 2 centres it, 3 sets it higher.
+void centreInWorkArea(QWidget *window, int heightDivisor);
