@@ -244,8 +244,10 @@ void TKstUbDlg::spaltenBreiten()
 {
     const bool detail = detailModus();
     const bool neu = BtnInvestition->isChecked();
-    const QList<int> breiten{detail ? 180 : 0, neu ? Betragsbreite : 0, Betragsbreite, Betragsbreite, Betragsbreite,
-                             Betragsbreite};
+    // The amount columns keep at least their fixed width but never cut the widest header.
+    const int betrag = std::max(Betragsbreite,
+                                Sg2->header().fontMetrics().horizontalAdvance(QStringLiteral(" Dienstleistungen")) + 12);
+    const QList<int> breiten{detail ? 180 : 0, neu ? betrag : 0, betrag, betrag, betrag, betrag};
     int rest = Sg2->viewport()->width();
     for (int i = 0; i < breiten.size(); ++i) {
         Sg2->setColumnHidden(ColNummer + i, breiten[i] == 0);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int HelpContext = 38;
 constexpr int Abstand = 20;
+constexpr int PanelBreite = 360;
 
 } // namespace
 
@@ -45,6 +47,8 @@ TStoUbDlg::TStoUbDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
 
     createCommands();
     PGrid = createGridPanel();
+    // The table follows the plot area, so that it never hides the chart's title.
+    connect(Chart1->chart(), &QChart::plotAreaChanged, this, [this] { platziereTabelle(); });
     m_grpIds = fillDepartmentBox(CB0, DM1->db(), QStringLiteral("alle Abteilungen"));
 }
 
@@ -164,7 +168,7 @@ QFrame *TStoUbDlg::createGridPanel()
                 u.angehakt = checked;
         ZeichneGraphik();
     });
-    panel->resize(360, 320);
+    panel->resize(PanelBreite, 320);
     return panel;
 }
 
@@ -254,6 +258,14 @@ void TStoUbDlg::fuelleTabelle()
         rows << row;
     }
     Sg2->setRows(rows);
+    // The panel grows until the longest cause stands whole beside the shown years.
+    int ursache = 0;
+    for (const StoUrsache &u : std::as_const(m_ursachen))
+        ursache = std::max(ursache, Sg2->fontMetrics().horizontalAdvance(u.bezeichnung) + 16);
+    const int jahre = m_anzahlJahre * (kosten ? 80 : 40);
+    const int rand = 2 * (PGrid->frameWidth() + Sg2->frameWidth()) + 4 + Sg2->verticalScrollBar()->sizeHint().width();
+    PGrid->resize(std::max(PanelBreite, 30 + ursache + jahre + rand), PGrid->height());
+    platziereTabelle();
     spaltenBreiten();
 }
 
@@ -283,7 +295,8 @@ void TStoUbDlg::ZeichneGraphik()
 
 void TStoUbDlg::platziereTabelle()
 {
-    PGrid->move(std::max(0, Chart1->width() - PGrid->width() - Abstand), Abstand);
+    const int oben = Chart1->mapFromScene(Chart1->chart()->mapToScene(Chart1->chart()->plotArea().topLeft())).y();
+    PGrid->move(std::max(0, Chart1->width() - PGrid->width() - Abstand), std::max(Abstand, oben));
 }
 
 bool TStoUbDlg::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "ExcelExport.h"
+#include "FrozenColumns.h"
 #include "GridHeader.h"
 #include "ProfileFile.h"
 #include "ShellModules.h"
@@ -71,6 +72,10 @@ TWalLstDlg::TWalLstDlg(QWidget *parent) : ModuleWindow(parent), m_model(new WalL
     SgAnz->setSelectionMode(QAbstractItemView::SingleSelection);
     SgAnz->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { m_model->sortiereNach(column); });
+    // The descriptive columns stay beside the weeks while the year scrolls.
+    m_fest = new FrozenColumns(SgAnz);
+    connect(&m_fest->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { m_model->sortiereNach(column); });
     setCentralWidget(SgAnz);
 
     createCommands();
@@ -185,8 +190,15 @@ void TWalLstDlg::InitSpalten()
         m_header->setText(1, c, m_model->kopfText(1, c));
         m_header->setSectionResizeMode(c, c < n ? QHeaderView::Interactive : QHeaderView::Fixed);
     }
-    for (int c = 0; c < n; ++c)
+    GridHeader &fest = m_fest->header();
+    fest.clearMerges();
+    fest.setRowCount(2);
+    for (int c = 0; c < n; ++c) {
         m_header->merge(0, c, 2, 1);
+        fest.setText(0, c, m_model->kopfText(0, c));
+        fest.merge(0, c, 2, 1);
+        fest.setSectionResizeMode(c, QHeaderView::Interactive);
+    }
     for (const auto &[start, anzahl] : m_model->monatsSpannen())
         m_header->merge(0, start, 1, anzahl);
     for (int c = n; c < m_model->columnCount(); ++c)
@@ -197,6 +209,7 @@ void TWalLstDlg::InitSpalten()
     }
     for (int c = n + jahr.wochen; c < m_model->columnCount(); ++c)
         SgAnz->setColumnHidden(c, true);
+    m_fest->setCount(n);
 }
 
 void TWalLstDlg::LadeListe()

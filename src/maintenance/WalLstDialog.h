@@ -3,6 +3,7 @@
 #include "ModuleWindow.h"
 #include "WalListe.h"
 
+class FrozenColumns;
 class GridHeader;
 class QListWidget;
 class QMenu;
@@ -50,6 +51,7 @@ private:
 
     WalListeModel *m_model;
     GridHeader *m_header;
+    FrozenColumns *m_fest = nullptr;
     QMenu *m_abteilungsMenue;
     QList<int> m_spalten;
 };

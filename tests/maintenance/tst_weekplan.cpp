@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -339,6 +340,35 @@ private slots:
         QVERIFY(!header->background(0, 5).isValid());
         QVERIFY(!header->background(1, 4).isValid());
         QCOMPARE(m.data(m.index(0, 5), Qt::ToolTipRole).toString(), "Wartung (gepl./erl.)");
+    }
+
+    // Scrolled to the year's end, the descriptive columns still stand at the left edge with
+    // their captions, as wide as in the list, and follow a width the user drags.
+    void descriptiveColumnsStayInSight()
+    {
+        WeekplanSite s;
+        const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 1, {}, 500);
+        s.order(s.pumpe, pu, 4, um(2025, 12, 20), s.wartung, "Schmieren");
+        ProfileFile(WalListeDateien::SpaltenDatei).write({"0", "1"});
+        auto w = openModuleWindow<TWalLstDlg>(38);
+        w->resize(700, 500);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTableView *liste = w->SgAnz;
+        auto *fest = liste->findChild<QTableView *>(QStringLiteral("SgAnzFest"));
+        QVERIFY(fest);
+        liste->horizontalScrollBar()->setValue(liste->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(liste->columnViewportPosition(0) < 0);
+        QVERIFY(fest->isVisible());
+        QCOMPARE(fest->columnViewportPosition(0), 0);
+        QVERIFY(!fest->isColumnHidden(1));
+        QVERIFY(fest->isColumnHidden(2));
+        QCOMPARE(fest->width(), liste->columnWidth(0) + liste->columnWidth(1));
+        QCOMPARE(static_cast<GridHeader *>(fest->horizontalHeader())->text(0, 1), " Aggregatebezeichnung");
+        QCOMPARE(fest->model()->data(fest->model()->index(0, 0)).toString(), "PU-1");
+        liste->setColumnWidth(1, liste->columnWidth(1) + 40);
+        QCOMPARE(fest->width(), liste->columnWidth(0) + liste->columnWidth(1));
     }
 
     // Cells take the colour of their key; a key whose value is not a whole number has none.
