@@ -32,7 +32,6 @@ namespace {
 constexpr int HelpContext = 47;
 constexpr int BandFarbe = 16117735;
 constexpr int StatusFarbe = 16117735;
-constexpr int MindestBreite = 60;
 constexpr int MindestZeilen = 2;
 const QString AlleAbteilungen = QStringLiteral("Alle Abteilungen");
 
@@ -221,11 +220,18 @@ bool TWalStatDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TWalStatDlg::spaltenBreiten()
 {
-    // Item and task share what the fixed columns leave, without a horizontal scroll bar.
+    // The status headers keep room for the sort mark beside their text.
+    const QFontMetrics kopf = SgAnz->header().fontMetrics();
+    const int status = std::max(120, kopf.horizontalAdvance(QStringLiteral("Status Zähler %")) + 28);
+    SgAnz->setColumnWidth(ColStatusDatum, status);
+    SgAnz->setColumnWidth(ColStatusZaehler, status);
+    // Item and task share what the fixed columns leave, without a horizontal scroll bar, but
+    // never so little that their own headers are cut.
     int fest = 0;
     for (int c : {ColSoll, ColZaehler, ColStatusDatum, ColStatusZaehler, ColMsr, ColAbteilung})
         fest += SgAnz->columnWidth(c);
-    const int rest = std::max(MindestBreite, (SgAnz->viewport()->width() - fest) / 2);
+    const int mindestens = kopf.horizontalAdvance(QStringLiteral("Aggregatebezeichnung")) + 16;
+    const int rest = std::max(mindestens, (SgAnz->viewport()->width() - fest) / 2);
     SgAnz->setColumnWidth(ColAggregat, rest);
     SgAnz->setColumnWidth(ColWartung, rest);
 }
