@@ -94,8 +94,7 @@ void ZeichneAusStat(CategoryChart &chart, const AusStatBild &bild)
     if (bild.summe) {
         QLineSeries *linie = chart.addLine(QStringLiteral("Summe"), summe, Qt::red, 2);
         linie->setPointsVisible(true);
-        linie->setPointLabelsVisible(true);
-        linie->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        chart.showValuesOf(linie);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QClipboard>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
@@ -18,6 +19,8 @@
 namespace {
 // The resolution at which a chart's layout (fonts, margins) is planned.
 constexpr qreal LayoutDpi = 96.0;
+// Above the series and grid lines of the plot area.
+constexpr qreal ValueLabelZ = 100;
 } // namespace
 
 void applyChartLook(QChartView *view)
@@ -43,6 +46,7 @@ CategoryChart::CategoryChart(QWidget *parent)
     c->addSeries(m_bars);
     m_bars->attachAxis(m_categories);
     m_bars->attachAxis(m_values);
+    connect(c, &QChart::plotAreaChanged, this, &CategoryChart::placeValues);
 }
 
 void CategoryChart::setTitle(const QString &title)
@@ -162,8 +166,38 @@ QLineSeries *CategoryChart::addLine(const QString &name, const QList<QPointF> &p
     return line;
 }
 
+void CategoryChart::showValuesOf(QLineSeries *line)
+{
+    // Qt writes point labels with the C locale's decimal point; these follow the user's format.
+    QList<QGraphicsSimpleTextItem *> labels;
+    for (const QPointF &p : line->points()) {
+        labels << new QGraphicsSimpleTextItem(chart()->locale().toString(p.y()), chart());
+        labels.last()->setZValue(ValueLabelZ);
+    }
+    m_lineValues.append({line, labels});
+    placeValues();
+}
+
+void CategoryChart::placeValues()
+{
+    for (const auto &[line, labels] : std::as_const(m_lineValues)) {
+        const QList<QPointF> points = line->points();
+        for (int i = 0; i < labels.size() && i < points.size(); ++i) {
+            QGraphicsSimpleTextItem *label = labels[i];
+            label->setFont(line->pointLabelsFont());
+            label->setBrush(line->pointLabelsColor());
+            const QRectF box = label->boundingRect();
+            const QPointF at = chart()->mapToPosition(points[i], line);
+            label->setPos(at.x() - box.width() / 2, at.y() - box.height() - line->pen().widthF());
+        }
+    }
+}
+
 void CategoryChart::clearSeries()
 {
+    for (const auto &value : std::as_const(m_lineValues))
+        qDeleteAll(value.second);
+    m_lineValues.clear();
     m_bars->clear();
     for (QAbstractSeries *s : chart()->series())
         if (s != m_bars) {

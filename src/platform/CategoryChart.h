@@ -5,6 +5,7 @@
 class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QValueAxis;
 
@@ -44,6 +45,9 @@ public:
     // leave categories out.
     QLineSeries *addLine(const QString &name, const QList<double> &values, const QColor &color = {}, int width = 2);
     QLineSeries *addLine(const QString &name, const QList<QPointF> &points, const QColor &color = {}, int width = 2);
+    // Writes each point's value above it, in the user's number format and in the line's
+    // point label font.
+    void showValuesOf(QLineSeries *line);
     // Removes every series; the axes and categories stay.
     void clearSeries();
     // Share of a category's width that its bars take, 0 to 1.
@@ -72,8 +76,10 @@ protected:
 private:
     QImage render(const QSize &pixels, qreal scale) const;
     void fitTitle(qreal width) const;
+    void placeValues();
 
     QString m_title;
+    QList<QPair<QLineSeries *, QList<QGraphicsSimpleTextItem *>>> m_lineValues;
 
     QBarCategoryAxis *m_categories;
     QValueAxis *m_values;

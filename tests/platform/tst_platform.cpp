@@ -12,6 +12,8 @@
 #include "XlsxWriter.h"
 
 #include <QClipboard>
+#include <QGraphicsSimpleTextItem>
+#include <QLineSeries>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -696,6 +698,7 @@ private slots:
     void pageImageShowsTheChartAndLeavesTheWindowAsItWas();
     void savesPngAndCopiesImage();
     void titleBreaksBetweenWordsWhereTheChartIsNarrow();
+    void lineValuesInTheUsersNumberFormatAbovePoints();
 };
 
 void TestCategoryChart::pageImageHasSizeOfRectangleAtDpi_data()
@@ -783,6 +786,35 @@ void TestCategoryChart::titleBreaksBetweenWordsWhereTheChartIsNarrow()
     const QString shown = chart.chart()->title();
     QVERIFY(!chart.renderForPage(QRect(0, 0, 2500, 1200), 96).isNull());
     QCOMPARE(chart.chart()->title(), shown);
+}
+
+void TestCategoryChart::lineValuesInTheUsersNumberFormatAbovePoints()
+{
+    const QLocale previous = FmtSettings;
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+    CategoryChart chart;
+    chart.setCategories({"Jan", "Feb"});
+    QLineSeries *line = chart.addLine("Summe", QList<double>{67.33, 1234.5}, Qt::red);
+    chart.showValuesOf(line);
+    chart.resize(400, 300);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QMap<QString, QGraphicsSimpleTextItem *> labels;
+    for (QGraphicsItem *item : chart.chart()->childItems())
+        if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            labels.insert(text->text(), text);
+    QCOMPARE(labels.keys(), (QStringList{"1.234,5", "67,33"}));
+    const QPointF point = chart.chart()->mapToPosition(QPointF(0, 67.33), line);
+    const QRectF box = labels["67,33"]->sceneBoundingRect();
+    QVERIFY(box.bottom() <= point.y());
+    QVERIFY(qAbs(box.center().x() - point.x()) < 1);
+
+    chart.clearSeries();
+    int left = 0;
+    for (QGraphicsItem *item : chart.chart()->childItems())
+        left += dynamic_cast<QGraphicsSimpleTextItem *>(item) ? 1 : 0;
+    QCOMPARE(left, 0);
+    FmtSettings = previous;
 }
 
 class TestProfileFiles : public QObject
