@@ -1,13 +1,6 @@
 #pragma once
 
-#include "DBVexaProf.h"
-#include "DmKonDb.h"
-#include "MessageRecorder.h"
-#include "TestDatabase.h"
-#include "VarGlobal.h"
-#include "VarVexaProf.h"
-
-#include <QTemporaryDir>
+#include "ModuleSite.h"
 
 #include <memory>
 
@@ -20,20 +13,14 @@
 //   planned: Dichtung 2 on task 21 and 3 on task 22, Lager 1 on task 21, Filtermatte 4 on 23
 //   used:    Dichtung 1 on item 11 (01.03.2025 10:00) and 5 on item 12 (31.12.2025 15:30),
 //            Ring 7 on item 12 (31.12.2025 15:30), Lager 9 on item 11 (01.01.2026 00:00)
-class SparePartsSite
+class SparePartsSite : public ModuleSite
 {
 public:
-    SparePartsSite() : m_menTab(MenTab)
+    SparePartsSite()
     {
-        DM1 = dm.get();
         kon = std::make_unique<TDBKon>(db());
         DBKon = kon.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
-        AutoSichern = false;
-        PfadDB = m_folder.path();
-        PfadEigeneDaten = m_folder.path();
-        AktPerNr = "999";
+        PfadEigeneDaten = folder();
         Db &d = db();
         d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_Ort) values (501, 'Dicht GmbH', 'Bern')");
         type(601, "Pumpenteile", 3);
@@ -63,16 +50,6 @@ public:
         used(b, 34, 7);
         used(c, 32, 9);
     }
-    ~SparePartsSite()
-    {
-        DBKon = nullptr;
-        DM1 = nullptr;
-        MenTab = m_menTab;
-    }
-    SparePartsSite(const SparePartsSite &) = delete;
-    SparePartsSite &operator=(const SparePartsSite &) = delete;
-
-    Db &db() { return dm->db(); }
     void type(int id, const QString &name, const QVariant &icon)
     {
         db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Icon) values (?, ?, ?)", {id, name, icon});
@@ -105,13 +82,4 @@ public:
     {
         insertRow(db(), "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl"}, {walId, artId, anzahl});
     }
-
-    TestDatabase t;
-    std::unique_ptr<TDM1> dm = std::make_unique<TDM1>(t.settings());
-    std::unique_ptr<TDBKon> kon;
-    MessageRecorder messages;
-
-private:
-    QTemporaryDir m_folder;
-    ModuleTable m_menTab;
 };

@@ -71,6 +71,16 @@ public:
                   {db().nextId("ArlDaten"), agrId, artId, anzahl});
     }
 
+    // The articles "Aa" and "Bb" on the parts list of 7, one and two of them; their ids.
+    std::pair<int, int> listOfTwo()
+    {
+        const int a = article("Aa");
+        const int b = article("Bb");
+        partsList(7, a, 1);
+        partsList(7, b, 2);
+        return {a, b};
+    }
+
     void itemPartsList(int item, int artId, double anzahl)
     {
         partsList(Ids + item, artId, anzahl);
@@ -159,10 +169,7 @@ void TestArtLstFrm::decimalCommaAndPriceAreStoredAsNumbers()
 void TestArtLstFrm::pickingAListedArticleMovesToIt()
 {
     Fixture f;
-    const int a = f.article("Aa");
-    const int b = f.article("Bb");
-    f.partsList(7, a, 1);
-    f.partsList(7, b, 2);
+    const auto [a, b] = f.listOfTwo();
     TArtLstFrm frame;
     frame.Init();
     frame.LadeDaten(7);
@@ -178,10 +185,7 @@ void TestArtLstFrm::pickingAListedArticleMovesToIt()
 void TestArtLstFrm::removingRowsDeletesOnlyThem()
 {
     Fixture f;
-    const int a = f.article("Aa");
-    const int b = f.article("Bb");
-    f.partsList(7, a, 1);
-    f.partsList(7, b, 2);
+    const auto [a, b] = f.listOfTwo();
     TArtLstFrm frame;
     frame.Init();
     frame.LadeDaten(7);
@@ -240,11 +244,8 @@ void TestArtLstFrm::saveInsideTheOwnersTransaction()
 void TestArtLstFrm::checkListReplacesTheRows()
 {
     Fixture f;
-    const int a = f.article("Aa");
-    const int b = f.article("Bb");
+    const auto [a, b] = f.listOfTwo();
     const int c = f.article("Cc");
-    f.partsList(7, a, 1);
-    f.partsList(7, b, 2);
     TArtLstFrm frame;
     frame.Init();
     frame.LadeDaten(7);

@@ -10,70 +10,18 @@
 #include "PrinterArtDialog.h"
 #include "SaveDialog.h"
 #include "TestMain.h"
+#include "XlsxReader.h"
 #include "XlsxWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QXmlStreamReader>
 
 namespace {
-
-QString xlsxPart(const QString &file, const QString &part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
-
-// The sheet names of a written workbook, in order.
-QStringList workbookSheets(const QString &file)
-{
-    QStringList names;
-    QXmlStreamReader xml(xlsxPart(file, "xl/workbook.xml"));
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet")
-            names << xml.attributes().value("name").toString();
-    return names;
-}
-
-// Each cell of one sheet ("B3" -> text or number), and whether any cell holds a formula.
-QHash<QString, QString> cells(const QString &file, int sheet, bool *formula = nullptr)
-{
-    QStringList shared;
-    QXmlStreamReader sst(xlsxPart(file, "xl/sharedStrings.xml"));
-    while (!sst.atEnd())
-        if (sst.readNext() == QXmlStreamReader::StartElement && sst.name() == u"t")
-            shared << sst.readElementText();
-    QHash<QString, QString> result;
-    const QString part = xlsxPart(file, QString("xl/worksheets/sheet%1.xml").arg(sheet));
-    if (formula)
-        *formula = part.contains("<f>") || part.contains("<f ");
-    QXmlStreamReader xml(part);
-    QString ref;
-    QString type;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"c") {
-            ref = xml.attributes().value("r").toString();
-            type = xml.attributes().value("t").toString();
-        } else if (xml.name() == u"v") {
-            const QString v = xml.readElementText();
-            result.insert(ref, type == "s" ? shared.value(v.toInt()) : v);
-        } else if (xml.name() == u"t" && type == "inlineStr") {
-            result.insert(ref, xml.readElementText());
-        }
-    }
-    return result;
-}
 
 int rowsOf(const QHash<QString, QString> &sheet)
 {
@@ -169,10 +117,10 @@ void TestArticleExport::oneSheetPerTypeWithTechnicalData()
     const QString file = book.save(dir.filePath("export"));
     QVERIFY(file.endsWith(".xlsx"));
     QCOMPARE(workbookSheets(file), (QStringList{"_ohne_Typ", "A_B", "A_B (2)"}));
-    bool formula = true;
     // "A B" sorts before "A/B" and takes the name first.
-    const QHash<QString, QString> ab = cells(file, 3, &formula);
-    QVERIFY(!formula);
+    const ReadSheet abSheet = readSheet(file, 3);
+    QVERIFY(!abSheet.formula);
+    const QHash<QString, QString> &ab = abSheet.values;
     QCOMPARE(ab.value("A1"), QString("ID"));
     QCOMPARE(ab.value("N1"), QString("LIEFERANT STRASSER"));
     QVERIFY(!ab.contains("Q1"));
@@ -184,7 +132,7 @@ void TestArticleExport::oneSheetPerTypeWithTechnicalData()
     QCOMPARE(ab.value("R2"), QString("=x"));
     QCOMPARE(ab.value("S2"), QString("M12"));
     // A type without technical-data items has the 16 columns only.
-    const QHash<QString, QString> ohneTd = cells(file, 2);
+    const QHash<QString, QString> ohneTd = readSheet(file, 2).values;
     QVERIFY(ohneTd.contains("P1") && !ohneTd.contains("R1"));
 }
 
@@ -197,7 +145,7 @@ void TestArticleExport::allDataWithoutTypesIsTheHeaderOnly()
     QTemporaryDir dir;
     const QString file = book.save(dir.filePath("leer.xlsx"));
     QCOMPARE(workbookSheets(file), QStringList{"Alle Daten"});
-    QCOMPARE(rowsOf(cells(file, 1)), 1);
+    QCOMPARE(rowsOf(readSheet(file, 1).values), 1);
     XlsxWriter perType;
     ArticleExport(site.db()).fuellen(perType, {}, true, 0);
     QVERIFY(perType.sheetNames().isEmpty());
@@ -211,7 +159,7 @@ void TestArticleExport::supplierChoiceLimitsTheRows()
     exporter.fuellen(book, exporter.typen(-1), false, -1);
     QTemporaryDir dir;
     const QString file = book.save(dir.filePath("ohne.xlsx"));
-    const QHash<QString, QString> sheet = cells(file, 1);
+    const QHash<QString, QString> sheet = readSheet(file, 1).values;
     QCOMPARE(rowsOf(sheet), 2);
     QCOMPARE(sheet.value("D2"), QString("Lager 6204"));
     QVERIFY(!sheet.contains("M2"));
@@ -229,7 +177,7 @@ void TestArticleExport::dialogAppendsTheSuffix()
     const QString file = dlg.BtnExportClick();
     setSaveFileChooser(previous);
     QCOMPARE(file, dir.filePath("Artikel.xlsx"));
-    QCOMPARE(rowsOf(cells(file, 1)), 4);
+    QCOMPARE(rowsOf(readSheet(file, 1).values), 4);
 }
 
 // ---- the printouts ---------------------------------------------------------------------------

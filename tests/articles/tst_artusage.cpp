@@ -1,3 +1,4 @@
+#include "AllRights.h"
 #include "ArtIFiDialog.h"
 #include "ArtInvDialog.h"
 #include "ArtLstDialog.h"
@@ -7,6 +8,7 @@
 #include "DBVexaProf.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PageRenderer.h"
 #include "PageStore.h"
@@ -19,15 +21,14 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
+#include "XlsxReader.h"
 #include "XlsxWriter.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -43,11 +44,9 @@ namespace {
 class UsageSite
 {
 public:
-    UsageSite() : dm(std::make_unique<TDM1>(testDb.settings())), m_menTab(MenTab)
+    UsageSite() : dm(std::make_unique<TDM1>(testDb.settings()))
     {
         DM1 = dm.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         PfadDB = m_folder.path();
         AktPerNr = QStringLiteral("999");
         setPrintParameterSource([](int) { return QString(); });
@@ -79,7 +78,6 @@ public:
     {
         setPrintParameterSource({});
         DM1 = nullptr;
-        MenTab = m_menTab;
     }
     UsageSite(const UsageSite &) = delete;
     UsageSite &operator=(const UsageSite &) = delete;
@@ -117,7 +115,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    ModuleTable m_menTab;
+    AllRights m_rights;
 };
 
 // A list line as one text: "G:name" for a group, "-" for an empty line, "S:sum" for a
@@ -173,49 +171,14 @@ ArticleFigures figures(const QString &name, const QString &typ, double wartung, 
     return a;
 }
 
-QString xlsxPart(const QString &file, const QString &part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
-
 // The cells of the first sheet ("B3" -> text or number) with the numeric ones marked "#".
 QHash<QString, QString> sheetCells(const QString &file)
 {
-    QStringList shared;
-    QXmlStreamReader sst(xlsxPart(file, "xl/sharedStrings.xml"));
-    while (!sst.atEnd())
-        if (sst.readNext() == QXmlStreamReader::StartElement && sst.name() == u"t")
-            shared << sst.readElementText();
-    QHash<QString, QString> result;
-    QXmlStreamReader xml(xlsxPart(file, "xl/worksheets/sheet1.xml"));
-    QString ref, type;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"c") {
-            ref = xml.attributes().value("r").toString();
-            type = xml.attributes().value("t").toString();
-        } else if (xml.name() == u"v") {
-            const QString v = xml.readElementText();
-            result.insert(ref, type == "s" ? shared.value(v.toInt()) : "#" + v);
-        } else if (xml.name() == u"t" && type == "inlineStr") {
-            result.insert(ref, xml.readElementText());
-        }
-    }
-    return result;
-}
-
-QString sheetName(const QString &file)
-{
-    QXmlStreamReader xml(xlsxPart(file, "xl/workbook.xml"));
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet")
-            return xml.attributes().value("name").toString();
-    return {};
+    const ReadSheet sheet = readSheet(file);
+    QHash<QString, QString> cells = sheet.values;
+    for (const QString &ref : sheet.numbers)
+        cells[ref].prepend(u'#');
+    return cells;
 }
 
 // The form fields (their dotted lines) that start at x in the page body.
@@ -227,16 +190,6 @@ int fieldsAt(const Page &page, int x)
             && item->rect.top() < PrnUnten - 130)
             ++fields;
     return fields;
-}
-
-// Answers the next modal dialog of type D once it is shown.
-template<typename D>
-void answerDialog(std::function<void(D &)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
-            answer(*d);
-    });
 }
 
 } // namespace
@@ -642,7 +595,7 @@ void TestArtLstWindow::exportHoldsTheListAsShown()
     const QString file = dir.filePath("Liste.xlsx");
     QVERIFY(QFile::exists(file));
     QVERIFY(!QFile::exists(file + ".xlsx"));
-    QCOMPARE(sheetName(file), XlsxWriter::validSheetName(w->windowTitle(), {}));
+    QCOMPARE(workbookSheets(file).value(0), XlsxWriter::validSheetName(w->windowTitle(), {}));
     const QHash<QString, QString> cells = sheetCells(file);
     // Header rows, then the rows as shown: the icon column is not exported.
     QCOMPARE(cells.value("A1"), QStringLiteral(" Artikelbezeichnung"));
@@ -860,7 +813,7 @@ void TestArtInvWindow::exportUsesTheCaptionAsSheet()
     QVERIFY(QFile::exists(file));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     // The caption has a "/" and 44 characters: the sheet takes the writer's valid form of it.
-    QCOMPARE(sheetName(file), QStringLiteral("Verwendete Artikel _ Inventar ("));
+    QCOMPARE(workbookSheets(file).value(0), QStringLiteral("Verwendete Artikel _ Inventar ("));
     const QHash<QString, QString> cells = sheetCells(file);
     QCOMPARE(cells.value("A1"), QStringLiteral(" Artikelbezeichnung"));
     QCOMPARE(cells.value("A6"), QStringLiteral("Dichtung"));

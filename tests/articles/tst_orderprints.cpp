@@ -6,6 +6,7 @@
 #include "GridTextFile.h"
 #include "MailHandOver.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PageRenderer.h"
 #include "PrintForms.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -98,16 +98,6 @@ public:
 private:
     MailClient *m_previous;
 };
-
-// Answers the next modal dialog of type D as a user would, once it is shown.
-template <typename D>
-void answerDialog(std::function<void(D &)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
-            answer(*d);
-    });
-}
 
 QString menge(double v, int decimals)
 {

@@ -11,6 +11,7 @@
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PurchaseOrders.h"
 #include "StockLocations.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -126,16 +126,6 @@ public:
     std::unique_ptr<TDBKon> kon;
     int konId = 0;
 };
-
-// Answers the next modal dialog of type D as a user would, once it is shown.
-template <typename D>
-void answerDialog(std::function<void(D &)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
-            answer(*d);
-    });
-}
 
 } // namespace
 

@@ -9,13 +9,12 @@
 #include "SparePartsOverview.h"
 #include "SparePartsSite.h"
 #include "TestMain.h"
+#include "XlsxReader.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QProcess>
 #include <QToolButton>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -38,24 +37,6 @@ QStringList describe(const QList<SparePartLine> &lines)
             out << QString("%1@%2 %3/%4").arg(l.bezeichnung).arg(l.agrAtpId).arg(quantity(l.first), quantity(l.second));
     }
     return out;
-}
-
-QString xlsxPart(const QString &file, const QString &part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
-
-QStringList workbookSheets(const QString &file)
-{
-    QStringList names;
-    QXmlStreamReader xml(xlsxPart(file, "xl/workbook.xml"));
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet")
-            names << xml.attributes().value("name").toString();
-    return names;
 }
 
 const QDate Start(2025, 1, 1);

@@ -11,6 +11,7 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "StockLocations.h"
 #include "StockRules.h"
 #include "TestDatabase.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QPushButton>
 
@@ -409,16 +409,6 @@ void openEditor(TEdiLagDlg &dlg, Fixture &f, int lag)
     dlg.AktLagId = lag;
     dlg.AktArtId = f.artId;
     dlg.laden();
-}
-
-// Answers the next modal dialog of type D as a user would, once it is shown.
-template <typename D>
-void answerDialog(std::function<void(D &)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
-            answer(*d);
-    });
 }
 
 } // namespace

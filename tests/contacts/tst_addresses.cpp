@@ -9,6 +9,7 @@
 #include "KonDrucken.h"
 #include "KonRules.h"
 #include "ListGrid.h"
+#include "ModuleSite.h"
 #include "SaveDialog.h"
 #include "MessKonText.h"
 #include "MessageRecorder.h"
@@ -35,15 +36,11 @@ namespace {
 // A private database with the main and the contacts data module: companies 1 "Alpha AG"
 // (persons 11 Meier with categories 3 and 7, 12 Huber) and 2 "Beta GmbH" (no persons, an
 // article of it makes it in use); categories 3 "Service", 7 "Wartung", 8 "Einkauf".
-class KonFixture
+class KonFixture : public ModuleSite
 {
 public:
-    KonFixture() : dm(std::make_unique<TDM1>(testDb.settings())), m_menTab(MenTab)
+    KonFixture()
     {
-        DM1 = dm.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
-        PfadDB = m_folder.path();
         AktBenId = 1;
         exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_Ort, Kon_Plz) values (1, 'Alpha AG', 'Bern', '3000')");
         exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_Ort) values (2, 'Beta GmbH', 'Chur')");
@@ -58,16 +55,6 @@ public:
         kon = std::make_unique<TDBKon>(db());
         DBKon = kon.get();
     }
-    ~KonFixture()
-    {
-        DBKon = nullptr;
-        DM1 = nullptr;
-        MenTab = m_menTab;
-    }
-    KonFixture(const KonFixture &) = delete;
-    KonFixture &operator=(const KonFixture &) = delete;
-
-    Db &db() { return dm->db(); }
     void exec(const QString &sql, const QVariantList &params = {}) { db().exec(sql, params); }
     int count(const QString &sql, const QVariantList &params = {}) { return db().value(sql, params).toInt(); }
 
@@ -81,15 +68,6 @@ public:
         w->CB0->setCurrentIndex(1);
         return w;
     }
-
-    TestDatabase testDb;
-    std::unique_ptr<TDM1> dm;
-    std::unique_ptr<TDBKon> kon;
-    MessageRecorder messages;
-
-private:
-    QTemporaryDir m_folder;
-    ModuleTable m_menTab;
 };
 
 // Closes the next modal dialog as soon as it shows, after `step` ran on it.

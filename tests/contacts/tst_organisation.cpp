@@ -18,6 +18,7 @@
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
 #include "PrnStandard.h"
+#include "StaffSite.h"
 #include "StoredTests.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -33,20 +34,13 @@ namespace {
 
 // A private database with the main and the staff data module on it, every right for the
 // organisation window, and a recorder in place of the message dialogs.
-class OrgFixture
+class OrgFixture : public StaffSite
 {
 public:
-    OrgFixture() : dm(std::make_unique<TDM1>(testDb.settings())), m_menTab(MenTab), m_autoSichern(AutoSichern)
+    OrgFixture()
     {
-        DM1 = dm.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
-        AutoSichern = false;
-        PfadAppData = m_folder.path();
         // Departments 1 "Elektro" (staff 1 Adler, 2 Berg without time capture) and 2 "Heizung"
         // (no staff); rates 1 "Techniker" 68 (Adler's) and 2 "Helfer" 41.125; cost centres.
-        db().exec("insert into GrpDaten (Grp_Id, Grp_Name) values (1, 'Elektro')");
-        db().exec("insert into GrpDaten (Grp_Id, Grp_Name) values (2, 'Heizung')");
         db().exec("insert into StsDaten (Sts_Id, Sts_Name, Sts_Ansatz) values (1, 'Techniker', 68)");
         db().exec("insert into StsDaten (Sts_Id, Sts_Name, Sts_Ansatz) values (2, 'Helfer', 41.125)");
         db().exec("insert into MabDaten (Mab_Id, Mab_Name, Mab_GrpId, Mab_StsId, Mab_StdErfass, Mab_PerNr, Mab_AZeit)"
@@ -55,33 +49,9 @@ public:
                   " values (2, 'Berg', 1, 0, '102')");
         db().exec("insert into KstDaten (Kst_Id, Kst_Nummer, Kst_Name, Kst_Leiter) values (1, '4711', 'Haus A', 'Kurz')");
         db().exec("insert into KstDaten (Kst_Id, Kst_Nummer, Kst_Name, Kst_Leiter) values (2, '4712', 'Haus B', '')");
-        mab = std::make_unique<TDBMab>(db());
-        DBMab = mab.get();
+        openStaff();
     }
-    ~OrgFixture()
-    {
-        DBMab = nullptr;
-        DM1 = nullptr;
-        MenTab = m_menTab;
-        AutoSichern = m_autoSichern;
-    }
-    OrgFixture(const OrgFixture &) = delete;
-    OrgFixture &operator=(const OrgFixture &) = delete;
-
-    Db &db() { return dm->db(); }
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return db().value(sql, params); }
-
     std::unique_ptr<TMabDatDlg> openWindow() { return openModuleWindow<TMabDatDlg>(6); }
-
-    TestDatabase testDb;
-    std::unique_ptr<TDM1> dm;
-    std::unique_ptr<TDBMab> mab;
-    MessageRecorder messages;
-
-private:
-    QTemporaryDir m_folder;
-    ModuleTable m_menTab;
-    bool m_autoSichern;
 };
 
 // What a user's typing into a grid cell does.

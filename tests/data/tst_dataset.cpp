@@ -33,6 +33,13 @@ int addType(Db &db, const QString &name, int icon = 0)
     return id;
 }
 
+// Opens the dataset and moves it to the type `id`; false when the type is not there.
+bool openAt(CachedDataset &ds, int id)
+{
+    ds.open();
+    return ds.locate("Atp_Id", id);
+}
+
 QVariant storedName(Db &db, int atpId)
 {
     return db.value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {atpId});
@@ -168,10 +175,8 @@ void TestCachedDataset::conflictingSaveIsRefused()
     auto otherDb = t.connect();
     CachedDataset a(t.db(), atpSpec());
     CachedDataset b(*otherDb, atpSpec());
-    a.open();
-    b.open();
-    QVERIFY(a.locate("Atp_Id", id));
-    QVERIFY(b.locate("Atp_Id", id));
+    QVERIFY(openAt(a, id));
+    QVERIFY(openAt(b, id));
 
     if (otherDeletes) {
         QVERIFY(b.remove());
@@ -195,10 +200,8 @@ void TestCachedDataset::otherUsersChangeOfAnotherColumnStays()
     auto otherDb = t.connect();
     CachedDataset a(t.db(), atpSpec());
     CachedDataset b(*otherDb, atpSpec());
-    a.open();
-    b.open();
-    QVERIFY(a.locate("Atp_Id", id));
-    QVERIFY(b.locate("Atp_Id", id));
+    QVERIFY(openAt(a, id));
+    QVERIFY(openAt(b, id));
     b.setValue("Atp_Icon", 5);
     QVERIFY(b.post());
 

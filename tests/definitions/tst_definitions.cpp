@@ -1,3 +1,4 @@
+#include "AllRights.h"
 #include "CachedDataset.h"
 #include "DBVexaProf.h"
 #include "DefDatDialog.h"
@@ -39,15 +40,12 @@ class DefFixture
 {
 public:
     DefFixture()
-        : dm(std::make_unique<TDM1>(testDb.settings())), mab(dm->db()), def(dm->db()), wat(dm->db()),
-          m_menTab(MenTab), m_autoSichern(AutoSichern)
+        : dm(std::make_unique<TDM1>(testDb.settings())), mab(dm->db()), def(dm->db()), wat(dm->db()), m_autoSichern(AutoSichern)
     {
         DM1 = dm.get();
         DBMab = &mab;
         DBDef = &def;
         DBWat = &wat;
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         AutoSichern = false;
         GotoDefModus = GotoDefId = 0;
     }
@@ -57,7 +55,6 @@ public:
         DBMab = nullptr;
         DBDef = nullptr;
         DBWat = nullptr;
-        MenTab = m_menTab;
         AutoSichern = m_autoSichern;
         GotoDefModus = GotoDefId = 0;
     }
@@ -115,7 +112,7 @@ public:
     MessageRecorder messages;
 
 private:
-    ModuleTable m_menTab;
+    AllRights m_rights;
     bool m_autoSichern;
 };
 

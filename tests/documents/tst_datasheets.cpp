@@ -8,6 +8,7 @@
 #include "MessArtText.h"
 #include "MessageRecorder.h"
 #include "PrinterAgrDialog.h"
+#include "PrintSite.h"
 #include "PrnLbDialog.h"
 #include "RepTemplate.h"
 #include "SaveDialog.h"
@@ -32,19 +33,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-PageStore &pp()
-{
-    return *PrnPrevDlg->PP1;
-}
-
-QStringList allTexts(const Page &page)
-{
-    QStringList texts;
-    for (const PageItem *item : page.texts())
-        texts << item->text;
-    return texts;
-}
 
 // The top of the text `text` on the page; -1 when it is not there.
 int topOf(const Page &page, const QString &text)
@@ -72,22 +60,11 @@ QStringList rowOf(const Page &page, const QString &label)
 }
 
 // A small site: a plant with a hall and two items, look-up rows, a supplier, a rate.
-class Site
+class Site : public PrintSite
 {
 public:
-    Site() : dm(std::make_unique<TDM1>(testDb.settings()))
+    Site()
     {
-        DM1 = dm.get();
-        kon = std::make_unique<TDBKon>(db());
-        DBKon = kon.get();
-        m_locale = FmtSettings;
-        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-        setPrintParameterSource([](int) { return QString(); });
-        PfadDB = folder.path();
-        QDir(folder.path()).mkdir("Profiles");
-
-        werk = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung"}, {-1, "Werk"});
-        halle = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung"}, {werk, "Halle 2"});
         typ = insertRow(db(), "AtpDaten", {"Atp_Bezeichnung", "Atp_Ebene"}, {"Kreiselpumpe", 0});
         stunden = insertRow(db(), "ZeiDaten", {"ZEi_Bezeichnung"}, {"h"});
         lieferant = insertRow(db(), "KonDaten", {"Kon_Firma", "Kon_Ort"}, {"Hydro AG", "Bern"});
@@ -96,18 +73,6 @@ public:
                           {halle, "Pumpe 3", "P-3", "M-77", typ, stunden});
         ventil = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung"}, {halle, "Ventil O'Neill"});
     }
-    ~Site()
-    {
-        setPrintParameterSource({});
-        FmtSettings = m_locale;
-        PfadDB.clear();
-        DBKon = nullptr;
-        DM1 = nullptr;
-    }
-    Site(const Site &) = delete;
-    Site &operator=(const Site &) = delete;
-
-    Db &db() { return dm->db(); }
 
     void print(const QList<int> &ids, const AgrDruckOptionen &o)
     {
@@ -124,15 +89,9 @@ public:
                          {pumpe, herkunft, status, ist, soll, kosten, text, "R-" + text.left(8) + (m_orders++ ? QString::number(m_orders) : QString()), 1.5});
     }
 
-    TestDatabase testDb;
-    QTemporaryDir folder;
-    std::unique_ptr<TDM1> dm;
-    std::unique_ptr<TDBKon> kon;
-    PrintForms forms;
-    int werk = 0, halle = 0, typ = 0, stunden = 0, lieferant = 0, pumpe = 0, ventil = 0;
+    int typ = 0, stunden = 0, lieferant = 0, pumpe = 0, ventil = 0;
 
 private:
-    QLocale m_locale;
     int m_orders = 0;
 };
 

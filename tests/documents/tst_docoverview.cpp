@@ -1,3 +1,4 @@
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "DocumentLinks.h"
 #include "DocumentOverview.h"
@@ -25,11 +26,9 @@ namespace {
 class DocSite
 {
 public:
-    DocSite() : dm(std::make_unique<TDM1>(testDb.settings())), m_menTab(MenTab), m_dokPfad(DokPfad)
+    DocSite() : dm(std::make_unique<TDM1>(testDb.settings())), m_dokPfad(DokPfad)
     {
         DM1 = dm.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         DokPfad = root.path();
         for (const QString name : {"a.pdf", "b.pdf"}) {
             QFile f(root.filePath(name));
@@ -46,7 +45,6 @@ public:
     ~DocSite()
     {
         DM1 = nullptr;
-        MenTab = m_menTab;
         DokPfad = m_dokPfad;
         setOpenFileChooser({});
     }
@@ -79,7 +77,7 @@ public:
     MessageRecorder messages;
 
 private:
-    ModuleTable m_menTab;
+    AllRights m_rights;
     QString m_dokPfad;
 };
 

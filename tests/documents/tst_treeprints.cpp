@@ -29,19 +29,6 @@
 
 namespace {
 
-PageStore &pp()
-{
-    return *PrnPrevDlg->PP1;
-}
-
-// Runs a print routine into the preview's pages, as "Vorschau" does.
-void zeichnen(const std::function<void()> &routine)
-{
-    pp().Clear();
-    pp().setDirectPrint(false);
-    routine();
-}
-
 QList<const PageItem *> textsAtY(const Page &page, int y)
 {
     QList<const PageItem *> found;

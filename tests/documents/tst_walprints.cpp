@@ -31,19 +31,6 @@
 
 namespace {
 
-PageStore &pp()
-{
-    return *PrnPrevDlg->PP1;
-}
-
-QStringList allTexts(const Page &page)
-{
-    QStringList texts;
-    for (const PageItem *item : page.texts())
-        texts << item->text;
-    return texts;
-}
-
 // The references printed on a page ("W-..." and "S-..."), top to bottom.
 QStringList references(const Page &page)
 {

@@ -5,6 +5,7 @@
 #include "MessageRecorder.h"
 #include "PrintForms.h"
 #include "PrintJob.h"
+#include "PrintSite.h"
 #include "PrnFrame.h"
 #include "PrintOptionsDialog.h"
 #include "PrinterWdoDialog.h"
@@ -33,14 +34,6 @@
 
 namespace {
 
-QStringList allTexts(const Page &page)
-{
-    QStringList texts;
-    for (const PageItem *item : page.texts())
-        texts << item->text;
-    return texts;
-}
-
 // Text items whose text is `text`, as (x, top) pairs.
 QList<QPoint> placesOf(const Page &page, const QString &text)
 {
@@ -63,29 +56,13 @@ QString textOnRowOf(const Page &page, const QString &label, int x)
     return {};
 }
 
-PageStore &pp()
-{
-    return *PrnPrevDlg->PP1;
-}
-
-// The print forms, a database with a small site, German number formats, and the program's
-// globals that printouts read; all put back at the end.
-class Site
+// The print site with a pump "Pumpe 3" [P-3] in the hall and its task "Filter wechseln" every
+// 500 hours for a technician at 80.
+class Site : public PrintSite
 {
 public:
-    Site() : dm(std::make_unique<TDM1>(testDb.settings()))
+    Site()
     {
-        DM1 = dm.get();
-        kon = std::make_unique<TDBKon>(db());
-        DBKon = kon.get();
-        m_locale = FmtSettings;
-        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-        setPrintParameterSource([this](int id) { return params.value(id); });
-        PfadDB = folder.path();
-        QDir(folder.path()).mkdir("Profiles");
-
-        werk = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung"}, {-1, "Werk"});
-        halle = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung"}, {werk, "Halle 2"});
         stunden = insertRow(db(), "ZeiDaten", {"ZEi_Bezeichnung"}, {"h"});
         pumpe = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_MaschNr", "Agr_ZEinheit"},
                           {halle, "Pumpe 3", "P-3", "M-77", stunden});
@@ -93,18 +70,6 @@ public:
         aufgabe = insertRow(db(), "WatDaten", {"Wat_AgrId", "Wat_Bezeichnung", "Wat_IntvTyp", "Wat_IntvStd", "Wat_IntStd", "Wat_StsId"},
                             {pumpe, "Filter wechseln", 1, 500, 2.0, techniker});
     }
-    ~Site()
-    {
-        setPrintParameterSource({});
-        FmtSettings = m_locale;
-        PfadDB.clear();
-        DBKon = nullptr;
-        DM1 = nullptr;
-    }
-    Site(const Site &) = delete;
-    Site &operator=(const Site &) = delete;
-
-    Db &db() { return dm->db(); }
 
     int workOrder(int herkunft, const QString &referenz, QStringList columns = {}, QVariantList values = {})
     {
@@ -131,21 +96,10 @@ public:
         WartungsrapportDrucken(db(), true, true, zaehler);
     }
 
-    TestDatabase testDb;
-    QTemporaryDir folder;
-    std::unique_ptr<TDM1> dm;
-    std::unique_ptr<TDBKon> kon;
-    PrintForms forms;
-    QHash<int, QString> params;
-    int werk = 0;
-    int halle = 0;
     int stunden = 0;
     int pumpe = 0;
     int techniker = 0;
     int aufgabe = 0;
-
-private:
-    QLocale m_locale;
 };
 
 // A print-options dialog whose document is three pages, or fails half-way.

@@ -6,12 +6,14 @@
 #include "ExportSite.h"
 #include "ExportTemplate.h"
 #include "ExportTree.h"
+#include "FileAnswers.h"
 #include "TextFile.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "SaveDialog.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
+#include "XlsxReader.h"
 #include "XlsxWriter.h"
 
 #include <QAction>
@@ -19,7 +21,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QToolButton>
@@ -74,51 +75,6 @@ QList<int> idsOf(const ExportSheet &sheet, int column = 0)
     for (const QVariantList &row : sheet.rows.mid(1))
         ids << row.value(column).toInt();
     return ids;
-}
-
-QString xlsxPart(const QString &file, const QString &part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
-
-// Answers the file dialogs in place of the user, one answer per question, and keeps what
-// each question proposed.
-class FileAnswers
-{
-public:
-    explicit FileAnswers(QStringList answers) : m_answers(std::move(answers))
-    {
-        const auto answer = [this](QWidget *, const SaveFileRequest &request) {
-            asked << request;
-            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-        };
-        m_save = setSaveFileChooser(answer);
-        m_open = setOpenFileChooser(answer);
-    }
-    ~FileAnswers()
-    {
-        setSaveFileChooser(m_save);
-        setOpenFileChooser(m_open);
-    }
-    QList<SaveFileRequest> asked;
-
-private:
-    QStringList m_answers;
-    SaveFileChooser m_save;
-    OpenFileChooser m_open;
-};
-
-QStringList sheetsOf(const QString &file)
-{
-    QStringList names;
-    const QString book = xlsxPart(file, "xl/workbook.xml");
-    static const QRegularExpression name("<sheet name=\"([^\"]*)\"");
-    for (auto it = name.globalMatch(book); it.hasNext();)
-        names << it.next().captured(1);
-    return names;
 }
 
 QTreeWidgetItem *nodeOf(TExcFilDlg &picker, int id)
@@ -719,7 +675,7 @@ void TestAgrExcelDlg::exportWritesOneWorkbook()
     QCOMPARE(answers.asked[0].title, QString("Export nach Excel"));
     QCOMPARE(answers.asked[0].fileName, QString("Export"));
     QCOMPARE(answers.asked[0].folder, PfadEigeneDaten + "/Daten/Export");
-    QCOMPARE(sheetsOf(site.file("Liste.xlsx")), (QStringList{"_ohne_Typ", "Pumpe__Heizung_", "Ventilator"}));
+    QCOMPARE(workbookSheets(site.file("Liste.xlsx")), (QStringList{"_ohne_Typ", "Pumpe__Heizung_", "Ventilator"}));
     QVERIFY(site.messages.texts().isEmpty());
     QVERIFY(site.opened.isEmpty());
 }
@@ -735,7 +691,7 @@ void TestAgrExcelDlg::secondExportCarriesNothingOfTheFirst()
     dlg->AlleAbwaehlenClick();
     clickTick(*dlg, 3);
     dlg->ExportStarten(false);
-    QCOMPARE(sheetsOf(site.file("zwei.xlsx")), QStringList{"Ventilator"});
+    QCOMPARE(workbookSheets(site.file("zwei.xlsx")), QStringList{"Ventilator"});
     QVERIFY(xlsxPart(site.file("zwei.xlsx"), "xl/worksheets/sheet1.xml").contains("Motor M1"));
     QVERIFY(!xlsxPart(site.file("zwei.xlsx"), "xl/worksheets/sheet1.xml").contains("Pumpe P1"));
 }
@@ -799,7 +755,7 @@ void TestAgrExcelDlg::typeListExport()
         dlg->AtpListeExportieren();
         QCOMPARE(answers.asked.first().fileName.right(5), QString(".xlsx"));
     }
-    QCOMPARE(sheetsOf(site.file("Typen.xlsx")), QStringList{"Aggregatetypen mit Anzahl"});
+    QCOMPARE(workbookSheets(site.file("Typen.xlsx")), QStringList{"Aggregatetypen mit Anzahl"});
     QCOMPARE(site.opened, QStringList{site.file("Typen.xlsx")});
     QVERIFY(site.messages.texts().isEmpty());
     // Asked again: the answer No keeps the file, Yes replaces it.

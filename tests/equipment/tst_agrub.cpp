@@ -1,4 +1,5 @@
 #include "AgrUbDialog.h"
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "EquipmentBySupplier.h"
 #include "ListGrid.h"
@@ -34,11 +35,9 @@ namespace {
 class SupplierSite
 {
 public:
-    SupplierSite() : dm(std::make_unique<TDM1>(testDb.settings())), m_menTab(MenTab)
+    SupplierSite() : dm(std::make_unique<TDM1>(testDb.settings()))
     {
         DM1 = dm.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         Db &d = db();
         d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (11, 'Muster AG', '8000', 'Zürich')");
         d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (12, 'Alpha GmbH', '3000', 'Bern')");
@@ -57,7 +56,6 @@ public:
     ~SupplierSite()
     {
         DM1 = nullptr;
-        MenTab = m_menTab;
     }
     SupplierSite(const SupplierSite &) = delete;
     SupplierSite &operator=(const SupplierSite &) = delete;
@@ -75,7 +73,7 @@ public:
     MessageRecorder messages;
 
 private:
-    ModuleTable m_menTab;
+    AllRights m_rights;
 };
 
 // Each line as one text: "H:heading", "-" for a separator, "name|type|msr|superior" for an item.
@@ -91,11 +89,6 @@ QStringList describe(const QList<SupplierListLine> &lines)
             out << l.bezeichnung + "|" + l.typ + "|" + l.msr + "|" + l.uebergeordnet;
     }
     return out;
-}
-
-PageStore &pp()
-{
-    return *PrnPrevDlg->PP1;
 }
 
 const PageItem *textOn(const Page &page, const QString &text)

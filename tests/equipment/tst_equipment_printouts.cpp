@@ -2,6 +2,7 @@
 #include "CounterTab.h"
 #include "EquipmentSite.h"
 #include "FmBldDialog.h"
+#include "ModalDialogs.h"
 #include "PrintForms.h"
 #include "TestMain.h"
 #include "TimeBarChart.h"
@@ -11,7 +12,6 @@
 #include <QDateTimeAxis>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -22,22 +22,6 @@ QAction *entry(QWidget *owner, const QString &menu, const QString &text)
         if (a->text() == text)
             return a;
     return nullptr;
-}
-
-// Runs `command` and hands the modal dialog it opens to `look`, then closes that dialog.
-template <typename Dialog>
-bool opens(const std::function<void()> &command, const std::function<void(Dialog &)> &look)
-{
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            opened = true;
-            look(*dialog);
-            dialog->reject();
-        }
-    });
-    command();
-    return opened;
 }
 
 // The equipment window on the small site, with the print forms and the auxiliary object

@@ -3,6 +3,7 @@
 #include "EquipmentList.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "ModuleSite.h"
 #include "ModuleWindowOpener.h"
 #include "ProfileFile.h"
 #include "SaveDialog.h"
@@ -10,11 +11,11 @@
 #include "TestMain.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
+#include "XlsxReader.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -25,18 +26,12 @@ namespace {
 // span 12, price 12000, own order number "EIGEN-100"):
 //   101 "Pumpe ab" (Pumpe, article 901)  102 "Pumpe cd" (Pumpe, article 0)
 //   103 "Antrieb" (Motor, article 999 that does not exist)  104 "Typlos" (no type)
-class ListSite
+class ListSite : public ModuleSite
 {
 public:
-    ListSite() : m_menTab(MenTab)
+    ListSite()
     {
-        DM1 = dm.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
-        AutoSichern = false;
-        PfadDB = m_folder.path();
-        PfadEigeneDaten = m_folder.path();
-        AktPerNr = "999";
+        PfadEigeneDaten = folder();
         AktBenId = 77;
         Db &d = db();
         // The template's own root item would only be one more row to count.
@@ -54,15 +49,6 @@ public:
         item(103, "Antrieb", 802, 999);
         item(104, "Typlos", {}, {});
     }
-    ~ListSite()
-    {
-        DM1 = nullptr;
-        MenTab = m_menTab;
-    }
-    ListSite(const ListSite &) = delete;
-    ListSite &operator=(const ListSite &) = delete;
-
-    Db &db() { return dm->db(); }
     void item(int id, const QString &name, const QVariant &type, const QVariant &artId)
     {
         db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_AtpId, Agr_ArtId, Agr_BstNummer) "
@@ -79,14 +65,6 @@ public:
             out << QString("%1:%2:%3").arg(r.at(0).toInt()).arg(r.at(1).toInt()).arg(r.at(2).toInt());
         return out;
     }
-
-    TestDatabase t;
-    std::unique_ptr<TDM1> dm = std::make_unique<TDM1>(t.settings());
-    MessageRecorder messages;
-
-private:
-    QTemporaryDir m_folder;
-    ModuleTable m_menTab;
 };
 
 // The value of one key for each item, by item name.
@@ -96,14 +74,6 @@ QHash<QString, QString> column(EquipmentList &list, const QString &key)
     for (const EquipmentListRow &r : list.load({"AGR_BEZEICHNUNG", key}, {0, 801, 802}))
         out.insert(r.values.value(0), r.values.value(1));
     return out;
-}
-
-QString xlsxPart(const QString &file, const QString &part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
 } // namespace

@@ -14,11 +14,11 @@
 #include "UsedSpareParts.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
+#include "XlsxReader.h"
 #include "XlsxWriter.h"
 
 #include <QDateEdit>
 #include <QMdiArea>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -595,12 +595,7 @@ void TestErsUb::exportLeavesOutTheTickBoxes()
     dialog.BtnExportClick();
     setSaveFileChooser(previous);
 
-    const auto part = [&](const QString &name) {
-        QProcess unzip;
-        unzip.start("unzip", {"-p", file, name});
-        unzip.waitForFinished();
-        return QString::fromUtf8(unzip.readAllStandardOutput());
-    };
+    const auto part = [&](const QString &name) { return xlsxPart(file, name); };
     const QString sheetName = XlsxWriter::validSheetName(dialog.windowTitle(), {});
     QVERIFY(part("xl/workbook.xml").contains("name=\"" + sheetName + "\""));
     const QString sheet = part("xl/worksheets/sheet1.xml");

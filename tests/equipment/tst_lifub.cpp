@@ -1,9 +1,11 @@
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "ErsUbDialog.h"
 #include "FixedClock.h"
 #include "LifUbDialog.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PageStore.h"
 #include "PrintForms.h"
@@ -29,11 +31,9 @@ namespace {
 class ServiceSite
 {
 public:
-    ServiceSite() : dm(std::make_unique<TDM1>(testDb.settings())), m_menTab(MenTab)
+    ServiceSite() : dm(std::make_unique<TDM1>(testDb.settings()))
     {
         DM1 = dm.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         Db &d = db();
         d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (11, 'Muster AG', '8000', 'Zürich')");
         d.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (12, 'Muster AG', '9000', 'St. Gallen')");
@@ -59,7 +59,6 @@ public:
     ~ServiceSite()
     {
         DM1 = nullptr;
-        MenTab = m_menTab;
     }
     ServiceSite(const ServiceSite &) = delete;
     ServiceSite &operator=(const ServiceSite &) = delete;
@@ -88,7 +87,7 @@ public:
     MessageRecorder messages;
 
 private:
-    ModuleTable m_menTab;
+    AllRights m_rights;
 };
 
 QStringList describe(const QList<SupplierServiceRow> &rows)
@@ -102,27 +101,6 @@ QStringList describe(const QList<SupplierServiceRow> &rows)
                    .arg(r.dienstleistungen, 0, 'f', 2)
                    .arg(r.summe(), 0, 'f', 2);
     return out;
-}
-
-// Runs `command` and hands the modal dialog it opens to `look`, then closes that dialog.
-template <typename Dialog>
-bool opens(const std::function<void()> &command, const std::function<void(Dialog &)> &look)
-{
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            opened = true;
-            look(*dialog);
-            dialog->reject();
-        }
-    });
-    command();
-    return opened;
-}
-
-PageStore &pp()
-{
-    return *PrnPrevDlg->PP1;
 }
 
 // A company line as the window hands it over.

@@ -3,21 +3,7 @@
 // A small site for the effort and fault statistics: departments "Technik" and "Bau", a pump
 // of Technik [PU-1] and a hall of Bau [HA-1], an hourly rate of 80, two fault causes.
 
-#include "DBVexaProf.h"
-#include "FixedClock.h"
-#include "MessageRecorder.h"
-#include "TestDatabase.h"
-#include "VarGlobal.h"
-#include "VarVexaProf.h"
-
-#include <QTemporaryDir>
-
-#include <memory>
-
-inline QDateTime am(int y, int m, int d, int h = 10, int min = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min));
-}
+#include "DepartmentSite.h"
 
 // A work order; every value that is not given stays null.
 struct Auftrag
@@ -52,40 +38,18 @@ struct Aufgabe
     QString text = QStringLiteral("Aufgabe");
 };
 
-class StatSite
+class StatSite : public DepartmentSite
 {
 public:
-    explicit StatSite(const QDateTime &now = am(2025, 6, 15)) : clock(now), m_menTab(MenTab)
+    explicit StatSite(const QDateTime &now = am(2025, 6, 15)) : DepartmentSite(now)
     {
-        DM1 = dm.get();
-        PfadEigeneDaten = m_folder.path();
-        m_locale = FmtSettings;
-        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
         m_msr = MsrAusBaum;
         MsrAusBaum = false;
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
-        technik = insertRow(db(), "GrpDaten", {"Grp_Name"}, {"Technik"});
-        bau = insertRow(db(), "GrpDaten", {"Grp_Name"}, {"Bau"});
-        pumpe = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_GrpId"},
-                          {1, "Pumpe", "PU-1", technik});
-        halle = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_GrpId"},
-                          {1, "Halle", "HA-1", bau});
         satz80 = insertRow(db(), "StsDaten", {"Sts_Name", "Sts_Ansatz"}, {"Mechaniker", 80});
         leck = insertRow(db(), "SrkDaten", {"Srk_Bezeichnung"}, {"Leck"});
         bruch = insertRow(db(), "SrkDaten", {"Srk_Bezeichnung"}, {"Bruch"});
     }
-    ~StatSite()
-    {
-        DM1 = nullptr;
-        MenTab = m_menTab;
-        FmtSettings = m_locale;
-        MsrAusBaum = m_msr;
-    }
-    StatSite(const StatSite &) = delete;
-    StatSite &operator=(const StatSite &) = delete;
-
-    Db &db() { return dm->db(); }
+    ~StatSite() { MsrAusBaum = m_msr; }
 
     int order(const Auftrag &a)
     {
@@ -110,15 +74,8 @@ public:
                       .srkId = srkId});
     }
 
-    FixedClock clock;
-    TestDatabase t;
-    std::unique_ptr<TDM1> dm = std::make_unique<TDM1>(t.settings());
-    MessageRecorder messages;
-    int technik = 0, bau = 0, pumpe = 0, halle = 0, satz80 = 0, leck = 0, bruch = 0;
+    int satz80 = 0, leck = 0, bruch = 0;
 
 private:
-    QTemporaryDir m_folder;
-    ModuleTable m_menTab;
-    QLocale m_locale;
     bool m_msr = false;
 };

@@ -5,6 +5,7 @@
 #include "DmKonDb.h"
 #include "DmWatDb.h"
 #include "FaelligkeitStatus.h"
+#include "FileAnswers.h"
 #include "GraphZoomDialog.h"
 #include "ListGrid.h"
 #include "ModuleWindowOpener.h"
@@ -53,25 +54,6 @@ QStringList zeilen(const QList<FaelligkeitZeile> &liste)
         out << QStringLiteral("%1 %2 %3 %4").arg(z.msr, z.wartung, z.datumStatus.toString(), z.zaehlerStatus.toString());
     return out;
 }
-
-// Answers the save dialogs in place of the user and keeps what each proposed.
-class SaveAnswers
-{
-public:
-    explicit SaveAnswers(QStringList answers) : m_answers(std::move(answers))
-    {
-        m_previous = setSaveFileChooser([this](QWidget *, const SaveFileRequest &request) {
-            asked << request;
-            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-        });
-    }
-    ~SaveAnswers() { setSaveFileChooser(m_previous); }
-    QList<SaveFileRequest> asked;
-
-private:
-    QStringList m_answers;
-    SaveFileChooser m_previous;
-};
 
 QStringList spalte(const ListGrid &grid, int column)
 {
@@ -393,7 +375,7 @@ void TestDashboardWindows::walStatExport()
     StatSite s;
     aufgabe(s, s.pumpe, 2, am(2025, 6, 25), 30, {}, {}, "Filter");
     QTemporaryDir dir;
-    SaveAnswers answers({dir.filePath("Liste")});
+    FileAnswers answers({dir.filePath("Liste")});
     auto w = openModuleWindow<TWalStatDlg>(29);
     w->MnuExcelOeffnen->setChecked(false);
     w->BtnExportClick();
@@ -557,7 +539,7 @@ void TestDashboardWindows::bitmap()
     zoom.setBild(w->bild(2));
     QTemporaryDir dir;
     {
-        SaveAnswers answers({dir.filePath("Graphik"), dir.filePath("Zweite.Bmp"), dir.filePath("fehlt/Bild")});
+        FileAnswers answers({dir.filePath("Graphik"), dir.filePath("Zweite.Bmp"), dir.filePath("fehlt/Bild")});
         zoom.BitmapSpeichern();
         zoom.BitmapSpeichern();
         zoom.BitmapSpeichern();

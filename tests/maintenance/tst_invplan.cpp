@@ -5,10 +5,10 @@
 #include "SaveDialog.h"
 #include "StatSite.h"
 #include "TestMain.h"
+#include "XlsxReader.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -77,14 +77,6 @@ double summe(const QList<double> &werte)
     for (double w : werte)
         s += w;
     return s;
-}
-
-QString xlsxPart(const QString &file, const QString &part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
 // The texts of the grid's rows, first column and visible rows only.

@@ -10,11 +10,11 @@
 #include "SaveDialog.h"
 #include "StatSite.h"
 #include "TestMain.h"
+#include "XlsxReader.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -349,19 +349,6 @@ private slots:
 
 namespace {
 
-PageStore &pp()
-{
-    return *PrnPrevDlg->PP1;
-}
-
-// Runs a print routine into the preview's pages, as "Vorschau" does.
-void zeichnen(const std::function<void()> &routine)
-{
-    pp().Clear();
-    pp().setDirectPrint(false);
-    routine();
-}
-
 // Saves the page as a picture when VEXA_PRINT_PNG names a folder, for a look at it.
 void bildAblegen(const Page &page, const QString &name)
 {
@@ -602,10 +589,7 @@ private slots:
         setSaveFileChooser(vorher);
         QVERIFY(gefragt.fileName.endsWith(" Kosten pro Kostenstelle"));
         QVERIFY(QFile::exists(dir.filePath("kst.xlsx")));
-        QProcess unzip;
-        unzip.start("unzip", {"-p", dir.filePath("kst.xlsx"), "xl/workbook.xml"});
-        unzip.waitForFinished();
-        QVERIFY(QString::fromUtf8(unzip.readAllStandardOutput()).contains("Kosten_Kostenstelle"));
+        QVERIFY(xlsxPart(dir.filePath("kst.xlsx"), "xl/workbook.xml").contains("Kosten_Kostenstelle"));
     }
 };
 

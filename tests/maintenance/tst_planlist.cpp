@@ -1,3 +1,4 @@
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "FixedClock.h"
 #include "ListGrid.h"
@@ -13,6 +14,7 @@
 #include "VarVexaProf.h"
 #include "WalPlnDialog.h"
 #include "WplTabDialog.h"
+#include "XlsxReader.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -20,7 +22,6 @@
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
@@ -40,14 +41,12 @@ const QDateTime day(int y, int m, int d, int h = 0, int min = 0)
 // tasks of the pump.
 struct Site
 {
-    Site() : clock(day(2027, 6, 15, 9)), m_locale(FmtSettings), m_menTab(MenTab)
+    Site() : clock(day(2027, 6, 15, 9)), m_locale(FmtSettings)
     {
         FmtSettings = QLocale(QLocale::German, QLocale::Germany);
         PfadDB = folder.path();
         AktPerNr = QStringLiteral("7");
         AktBenId = 1;
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         technik = insertRow(db(), "GrpDaten", {"Grp_Name"}, {"Technik"});
         huber = insertRow(db(), "MabDaten", {"Mab_Name"}, {"Huber"});
         pumpe = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_GrpId"},
@@ -59,7 +58,6 @@ struct Site
         DM1 = nullptr;
         dm.reset();
         FmtSettings = m_locale;
-        MenTab = m_menTab;
     }
     Site(const Site &) = delete;
     Site &operator=(const Site &) = delete;
@@ -114,7 +112,7 @@ struct Site
 
 private:
     QLocale m_locale;
-    ModuleTable m_menTab;
+    AllRights m_rights;
 };
 
 PlanningListSettings quarterSettings()
@@ -149,14 +147,6 @@ QString describe(const PlanningListSettings &s)
 }
 
 const QStringList forecastRows{"[07] Filter 2027-01-10", "[07] Filter 2027-02-09", "[07] Filter 2027-03-11"};
-
-QString xlsxPart(const QString &file, const QString &part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "DayPlanner.h"
 #include "DmMabDb.h"
@@ -63,11 +64,9 @@ struct Site
     int lasB = 0;
     int orders = 0;
 
-    Site() : m_menTab(MenTab)
+    Site()
     {
         DM1 = dm.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         PfadDB = m_folder.path();
         AktPerNr = QStringLiteral("999");
         grpId = insertRow(db, "GrpDaten", {"Grp_Name"}, {"Haustechnik"});
@@ -87,7 +86,6 @@ struct Site
         Db::setStatementObserver({});
         DBMab = nullptr;
         DM1 = nullptr;
-        MenTab = m_menTab;
     }
     Site(const Site &) = delete;
     Site &operator=(const Site &) = delete;
@@ -130,7 +128,7 @@ struct Site
 
 private:
     QTemporaryDir m_folder;
-    ModuleTable m_menTab;
+    AllRights m_rights;
 };
 
 const QString Unberuehrt = QStringLiteral("3 5 = 8, 0/0");

@@ -2,6 +2,7 @@
 #include "AusStatDrucken.h"
 #include "AusStatistik.h"
 #include "CategoryChart.h"
+#include "FileAnswers.h"
 #include "ListGrid.h"
 #include "ModuleWindowOpener.h"
 #include "PageRenderer.h"
@@ -13,6 +14,7 @@
 #include "StoStatistik.h"
 #include "StoUbDialog.h"
 #include "TestMain.h"
+#include "XlsxReader.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -22,7 +24,6 @@
 #include <QFile>
 #include <QLegend>
 #include <QLineSeries>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -685,19 +686,6 @@ void TestStoStatistik::exportRows()
 
 namespace {
 
-PageStore &pp()
-{
-    return *PrnPrevDlg->PP1;
-}
-
-// Runs a print routine into the preview's pages, as "Vorschau" does.
-void zeichnen(const std::function<void()> &routine)
-{
-    pp().Clear();
-    pp().setDirectPrint(false);
-    routine();
-}
-
 const PageItem *bildAuf(const Page &page)
 {
     for (const PageItem &item : page.items)
@@ -714,12 +702,19 @@ void bildAblegen(const Page &page, const QString &name)
         renderPageImage(page, 100).save(folder + "/" + name + ".png");
 }
 
-QString xlsxPart(const QString &file, const QString &part)
+// The one landscape page a chart printout drew into the preview: the chart in `place`, the
+// page number and the title of every chart printout; kept as `name` for a look at it.
+void pruefeBildseite(const QRect &place, const QString &name)
 {
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
+    QCOMPARE(pp().TotalPages(), 1);
+    const Page &page = pp().page(1);
+    QCOMPARE(page.orientation, QPageLayout::Landscape);
+    QCOMPARE(pp().title(), QString("Wartungsaufwendungen drucken"));
+    const PageItem *chart = bildAuf(page);
+    QVERIFY(chart);
+    QCOMPARE(chart->rect, place);
+    QVERIFY(page.findText("Seite  1/1"));
+    bildAblegen(page, name);
 }
 
 // The texts of a workbook's first sheet, shared or inline.
@@ -727,25 +722,6 @@ QString texteIn(const QString &file)
 {
     return xlsxPart(file, "xl/sharedStrings.xml") + xlsxPart(file, "xl/worksheets/sheet1.xml");
 }
-
-// Answers the save dialogs in place of the user and keeps what each proposed.
-class SaveAnswers
-{
-public:
-    explicit SaveAnswers(QStringList answers) : m_answers(std::move(answers))
-    {
-        m_previous = setSaveFileChooser([this](QWidget *, const SaveFileRequest &request) {
-            asked << request;
-            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-        });
-    }
-    ~SaveAnswers() { setSaveFileChooser(m_previous); }
-    QList<SaveFileRequest> asked;
-
-private:
-    QStringList m_answers;
-    SaveFileChooser m_previous;
-};
 
 // The look of a chart on screen that a printout must leave alone.
 QString bildschirm(const CategoryChart &chart)
@@ -955,7 +931,7 @@ void TestAusStatWindow::exports()
     auto w = openModuleWindow<TAusStatDlg>(35);
     QTemporaryDir dir;
     const QString name = dir.filePath("15.03.2024 Aufwand");
-    SaveAnswers answers({name, QString()});
+    FileAnswers answers({name, QString()});
     const auto exportieren = [&] { detail ? w->BtnDetExportClick() : w->BtnExportClick(); };
     exportieren();
     QCOMPARE(answers.asked.size(), 1);
@@ -983,15 +959,8 @@ void TestAusStatWindow::printout()
     auto w = openModuleWindow<TAusStatDlg>(35);
     const QString vorher = bildschirm(*w->Chart1);
     zeichnen([&] { AufwendungenGraphikDrucken(w->bild()); });
-    QCOMPARE(pp().TotalPages(), 1);
-    const Page &page = pp().page(1);
-    QCOMPARE(page.orientation, QPageLayout::Landscape);
-    QCOMPARE(pp().title(), QString("Wartungsaufwendungen drucken"));
-    const PageItem *chart = bildAuf(page);
-    QVERIFY(chart);
-    QCOMPARE(chart->rect, QRect(PrnLinks + 100, PrnOben + 50, PrnRechts - PrnLinks - 200, PrnUnten - PrnOben - 150));
-    QVERIFY(page.findText("Seite  1/1"));
-    bildAblegen(page, "AusStatDrucken");
+    pruefeBildseite(QRect(PrnLinks + 100, PrnOben + 50, PrnRechts - PrnLinks - 200, PrnUnten - PrnOben - 150),
+                    "AusStatDrucken");
     QCOMPARE(bildschirm(*w->Chart1), vorher);
 
     TPrinterAusStatDlg dialog(w->bild());
@@ -1157,7 +1126,7 @@ void TestStoUbWindow::exportOfTheTable()
     auto w = openModuleWindow<TStoUbDlg>(39);
     QTemporaryDir dir;
     const QString name = dir.filePath("Fehler 2025.v2");
-    SaveAnswers answers({name, QString()});
+    FileAnswers answers({name, QString()});
     w->BtnExportClick();
     QCOMPARE(answers.asked.size(), 1);
     QCOMPARE(answers.asked[0].fileName, QString("250615 Srörstatistik"));
@@ -1176,15 +1145,8 @@ void TestStoUbWindow::printout()
     auto w = openModuleWindow<TStoUbDlg>(39);
     const QString vorher = bildschirm(*w->Chart1);
     zeichnen([&] { StoerstatistikGraphikDrucken(w->bild()); });
-    QCOMPARE(pp().TotalPages(), 1);
-    const Page &page = pp().page(1);
-    QCOMPARE(page.orientation, QPageLayout::Landscape);
-    QCOMPARE(pp().title(), QString("Wartungsaufwendungen drucken"));
-    const PageItem *chart = bildAuf(page);
-    QVERIFY(chart);
-    QCOMPARE(chart->rect, QRect(PrnLinks + 50, PrnOben + 50, PrnRechts - PrnLinks - 100, PrnUnten - PrnOben - 100));
-    QVERIFY(page.findText("Seite  1/1"));
-    bildAblegen(page, "StoerstatistikDrucken");
+    pruefeBildseite(QRect(PrnLinks + 50, PrnOben + 50, PrnRechts - PrnLinks - 100, PrnUnten - PrnOben - 100),
+                    "StoerstatistikDrucken");
     QCOMPARE(bildschirm(*w->Chart1), vorher);
     TPrinterStoUbDlg dialog(w->bild());
     QCOMPARE(dialog.windowTitle(), QString("Störstatistik drucken"));

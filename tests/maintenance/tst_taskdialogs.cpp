@@ -297,6 +297,25 @@ void TestTaskDialogs::templatePickerShowsInstructions()
     QCOMPARE(dlg.AktId, 5);
 }
 
+namespace {
+
+// Shows the information entry in its dialog, writable.
+void showInfo(TWalInfDlg &dlg, int walId)
+{
+    dlg.Rw = true;
+    dlg.AktWalId = walId;
+    dlg.InfoZeigen();
+}
+
+// Changes the entry's title and remark as a user would.
+void editInfo(TWalInfDlg &dlg)
+{
+    QTest::keyClicks(dlg.EdTitel, " neu");
+    dlg.MemoBemerkung->setPlainText("neu");
+}
+
+} // namespace
+
 void TestTaskDialogs::infoEntryDates_data()
 {
     QTest::addColumn<bool>("typed");
@@ -315,9 +334,7 @@ void TestTaskDialogs::infoEntryDates()
     QFETCH(QDateTime, soll);
     const int walId = infoEntry(m_t->db());
     TWalInfDlg dlg(m_t->db());
-    dlg.Rw = true;
-    dlg.AktWalId = walId;
-    dlg.InfoZeigen();
+    showInfo(dlg, walId);
     QCOMPARE(dlg.windowTitle(), QString("Lebenslaufeintrag [INFO] Referenz: I-2026-0001"));
     QCOMPARE(dlg.LbEinheit->text(), QString("Std."));
     if (typed)
@@ -336,11 +353,8 @@ void TestTaskDialogs::infoEntryNoKeepsEverything()
     messages.answerWith(MsgButton::No);
     const int walId = infoEntry(m_t->db());
     TWalInfDlg dlg(m_t->db());
-    dlg.Rw = true;
-    dlg.AktWalId = walId;
-    dlg.InfoZeigen();
-    QTest::keyClicks(dlg.EdTitel, " neu");
-    dlg.MemoBemerkung->setPlainText("neu");
+    showInfo(dlg, walId);
+    editInfo(dlg);
     dlg.BtnBeenden->click();
     QCOMPARE(messages.texts(), QStringList{MessAlgText(10)});
     QCOMPARE(m_t->db().value("select Wal_Bezeichnung from WalDaten where Wal_Id = 1").toString(), QString("Info"));
@@ -353,11 +367,8 @@ void TestTaskDialogs::infoEntrySavedInOneTransaction()
     const int walId = infoEntry(m_t->db());
     refuseUpdates(m_t->db(), "WfbDaten");
     TWalInfDlg dlg(m_t->db());
-    dlg.Rw = true;
-    dlg.AktWalId = walId;
-    dlg.InfoZeigen();
-    QTest::keyClicks(dlg.EdTitel, " neu");
-    dlg.MemoBemerkung->setPlainText("neu");
+    showInfo(dlg, walId);
+    editInfo(dlg);
     dlg.BtnSpeichern->click();
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.texts().first().startsWith(MessAlgText(3)));

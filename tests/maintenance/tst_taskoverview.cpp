@@ -1,9 +1,11 @@
 #include "AalEdiDialog.h"
+#include "AllRights.h"
 #include "AufUbsDialog.h"
 #include "AufUbsListe.h"
 #include "DBVexaProf.h"
 #include "DmKonDb.h"
 #include "DmWatDb.h"
+#include "FileAnswers.h"
 #include "FixedClock.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
@@ -47,13 +49,11 @@ struct Site
     int dringend = 0;
     int orders = 0;
 
-    Site() : m_menTab(MenTab), m_perNr(AktPerNr)
+    Site() : m_perNr(AktPerNr)
     {
         DM1 = dm.get();
         DBWat = &wat;
         DBKon = &kon;
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         AktPerNr = QStringLiteral("P1");
         agrId = insertRow(db, "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"}, {1, "Pumpe 3", "P-3"});
         meier = insertRow(db, "MabDaten", {"Mab_Name", "Mab_PerNr", "Mab_StdErfass"}, {"Meier", "P1", 1});
@@ -66,7 +66,6 @@ struct Site
         DBKon = nullptr;
         DBWat = nullptr;
         DM1 = nullptr;
-        MenTab = m_menTab;
         AktPerNr = m_perNr;
     }
     Site(const Site &) = delete;
@@ -88,7 +87,7 @@ struct Site
     std::unique_ptr<TAufUbsDlg> open() { return openModuleWindow<TAufUbsDlg>(Modul); }
 
 private:
-    decltype(MenTab) m_menTab;
+    AllRights m_rights;
     QString m_perNr;
 };
 
@@ -99,20 +98,6 @@ QStringList titles(const TAufUbsDlg &w)
         out << w.Sg1->text(row, TAufUbsDlg::ColTitel);
     return out;
 }
-
-// Answers the save dialog with a file of the folder.
-class SaveAnswer
-{
-public:
-    explicit SaveAnswer(const QString &path)
-        : m_previous(setSaveFileChooser([path](QWidget *, const SaveFileRequest &) { return path; }))
-    {
-    }
-    ~SaveAnswer() { setSaveFileChooser(m_previous); }
-
-private:
-    SaveFileChooser m_previous;
-};
 
 } // namespace
 
@@ -345,7 +330,7 @@ private slots:
         site.termin(site.meier, am(11, 3, 8), "Filter");
         auto w = site.open();
         QTemporaryDir dir;
-        SaveAnswer answer(dir.filePath(gewaehlt));
+        FileAnswers answer({dir.filePath(gewaehlt)});
         w->BtnExportClick();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{datei});
         QFile file(dir.filePath(datei));

@@ -10,11 +10,11 @@
 #include "WalListeModel.h"
 #include "WalLstDialog.h"
 #include "WeekplanSite.h"
+#include "XlsxReader.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -39,14 +39,6 @@ QStringList beschreibe(QList<WalListeZeile> zeilen)
         out << text;
     }
     return out;
-}
-
-QString xlsxPart(const QString &file, const QString &part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
 std::optional<QStringList> datei(const QString &name)
@@ -197,9 +189,9 @@ private slots:
     {
         WeekplanSite s;
         const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 0);
-        s.order(s.pumpe, pu, 4, um(2021, 1, 2), s.wartung);   // week 53 of 2020
-        s.order(s.pumpe, pu, 4, um(2022, 1, 2, 23, 30), s.wartung); // week 52 of 2021, late in the day
-        s.order(s.pumpe, pu, 4, um(2024, 12, 31), s.wartung); // week 1 of 2025
+        s.order(s.pumpe, pu, 4, am(2021, 1, 2), s.wartung);   // week 53 of 2020
+        s.order(s.pumpe, pu, 4, am(2022, 1, 2, 23, 30), s.wartung); // week 52 of 2021, late in the day
+        s.order(s.pumpe, pu, 4, am(2024, 12, 31), s.wartung); // week 1 of 2025
         WalListe liste(s.db());
         QCOMPARE(beschreibe(liste.Lade(WalListeJahr::von(2021), alleAbteilungen(s))),
                  QStringList{QStringLiteral("PU-1 Auftrag 52:%1.").arg(s.wartung)});
@@ -217,10 +209,10 @@ private slots:
     {
         WeekplanSite s;
         const int pu = s.task(s.pumpe, "7", "Filter", QDateTime(QDate(2025, 1, 15), QTime(0, 0)), 2, 91, {}, s.stoerung);
-        s.order(s.pumpe, pu, 4, um(2025, 1, 13), s.wartung, "Filter erledigt"); // week 3, replaced by the forecast
-        s.order(s.pumpe, pu, 3, um(2025, 2, 3), {}, "Filter gedruckt");          // week 6
-        s.order(s.pumpe, pu, 1, um(2025, 2, 5), s.wartung, "Filter offen");      // week 6 again: open wins
-        s.order(s.pumpe, {}, 4, um(2025, 3, 3), s.wartung, "ohne Aufgabe");      // never shown
+        s.order(s.pumpe, pu, 4, am(2025, 1, 13), s.wartung, "Filter erledigt"); // week 3, replaced by the forecast
+        s.order(s.pumpe, pu, 3, am(2025, 2, 3), {}, "Filter gedruckt");          // week 6
+        s.order(s.pumpe, pu, 1, am(2025, 2, 5), s.wartung, "Filter offen");      // week 6 again: open wins
+        s.order(s.pumpe, {}, 4, am(2025, 3, 3), s.wartung, "ohne Aufgabe");      // never shown
         const QList<WalListeZeile> zeilen = WalListe(s.db()).Lade(WalListeJahr::von(2025), alleAbteilungen(s));
         QCOMPARE(beschreibe(zeilen), QStringList{QStringLiteral("PU-1 Filter erledigt 3:%1 6:%2 16:%1 29:%1 42:%1")
                                                      .arg(s.stoerung)
@@ -269,12 +261,12 @@ private slots:
         QFETCH(bool, ohne);
         QFETCH(bool, technik);
         WeekplanSite s;
-        s.order(s.pumpe, s.task(s.pumpe, "1", "P", {}, 0), 4, um(2025, 5, 5));
-        s.order(s.lager, s.task(s.lager, "2", "L", {}, 0), 4, um(2025, 5, 5));
+        s.order(s.pumpe, s.task(s.pumpe, "1", "P", {}, 0), 4, am(2025, 5, 5));
+        s.order(s.lager, s.task(s.lager, "2", "L", {}, 0), 4, am(2025, 5, 5));
         // An item whose department is not in the choice never shows.
         const int fremd = insertRow(s.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_GrpId"},
                                     {1, "Fremd", "FR-1", 999});
-        s.order(fremd, s.task(fremd, "3", "F", {}, 0), 4, um(2025, 5, 5));
+        s.order(fremd, s.task(fremd, "3", "F", {}, 0), 4, am(2025, 5, 5));
         QSet<int> gezeigt{s.bau};
         if (ohne)
             gezeigt << 0;
@@ -318,7 +310,7 @@ private slots:
     {
         WeekplanSite s;
         const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 1, {}, 500);
-        s.order(s.pumpe, pu, 4, um(2024, 12, 31), s.wartung, "Schmieren");
+        s.order(s.pumpe, pu, 4, am(2024, 12, 31), s.wartung, "Schmieren");
         auto w = openModuleWindow<TWalLstDlg>(38);
         QCOMPARE(w->windowTitle(), "Wartungen vom 30.12.2024 bis 28.12.2025");
         QCOMPARE(datei(WalListeDateien::SpaltenDatei), (QStringList{"0", "1", "2", "3", "4"}));
@@ -376,8 +368,8 @@ private slots:
     {
         WeekplanSite s;
         const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 0);
-        s.order(s.pumpe, pu, 4, um(2025, 1, 8), {});
-        s.order(s.pumpe, pu, 1, um(2025, 1, 15), s.wartung);
+        s.order(s.pumpe, pu, 4, am(2025, 1, 8), {});
+        s.order(s.pumpe, pu, 1, am(2025, 1, 15), s.wartung);
         ProfileFile(WalListeDateien::SpaltenDatei).write({"2", "0"});
         ProfileFile(WalListeDateien::FarbenDatei)
             .write({"0o-0", "0e-255", QStringLiteral("%1o-12,5").arg(s.wartung), QStringLiteral("%1e-0").arg(s.wartung)});
@@ -396,8 +388,8 @@ private slots:
     void departments()
     {
         WeekplanSite s;
-        s.order(s.pumpe, s.task(s.pumpe, "1", "P", {}, 0), 4, um(2025, 5, 5));
-        s.order(s.halle, s.task(s.halle, "2", "H", {}, 0), 4, um(2025, 5, 5));
+        s.order(s.pumpe, s.task(s.pumpe, "1", "P", {}, 0), 4, am(2025, 5, 5));
+        s.order(s.halle, s.task(s.halle, "2", "H", {}, 0), 4, am(2025, 5, 5));
         auto w = openModuleWindow<TWalLstDlg>(38);
         QCOMPARE(w->model().zeilenAnzahl(), 2);
         QCOMPARE(w->CL1->item(0)->text(), "Aggregate ohne Abteilungszuordnung");
@@ -474,7 +466,7 @@ private slots:
         WeekplanSite s;
         s.db().exec("update AgrDaten set Agr_BenAdr = ? where Agr_Id = ?", {"la-1", s.lager});
         for (int agr : {s.pumpe, s.lager, s.halle})
-            s.order(agr, s.task(agr, "1", "T", {}, 0), 4, um(2025, 5, 5));
+            s.order(agr, s.task(agr, "1", "T", {}, 0), 4, am(2025, 5, 5));
         auto w = openModuleWindow<TWalLstDlg>(38);
         const WalListeModel &m = w->model();
         const auto msr = [&] { return QStringList{m.text(0, 0), m.text(1, 0), m.text(2, 0)}; };
@@ -496,7 +488,7 @@ private slots:
     {
         WeekplanSite s;
         const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 0);
-        s.order(s.pumpe, pu, 4, um(2025, 1, 8), s.wartung);
+        s.order(s.pumpe, pu, 4, am(2025, 1, 8), s.wartung);
         ProfileFile(WalListeDateien::FarbenDatei).write({QStringLiteral("%1e-65280").arg(s.wartung)});
         auto w = openModuleWindow<TWalLstDlg>(38);
         const QString ziel = QDir(PfadEigeneDaten).filePath("Liste");

@@ -1,3 +1,4 @@
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "DmWatDb.h"
 #include "EdiWalFrame.h"
@@ -40,14 +41,12 @@ const QDateTime Now = at(3, 20, 10);
 // priorities whose ids do not follow their positions.
 struct Site
 {
-    Site() : m_menTab(MenTab)
+    Site()
     {
         DM1 = dm.get();
         DBWat = wat.get();
         PfadDB = m_folder.path();
         AktPerNr = QStringLiteral("77");
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         technik = insertRow(db(), "GrpDaten", {"Grp_Name"}, {"Technik"});
         halle = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"}, {1, "Halle", "H-1"});
         pumpe = insertRow(db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_GrpId"},
@@ -60,7 +59,6 @@ struct Site
     {
         DBWat = nullptr;
         DM1 = nullptr;
-        MenTab = m_menTab;
     }
     Site(const Site &) = delete;
     Site &operator=(const Site &) = delete;
@@ -90,7 +88,7 @@ struct Site
 
 private:
     QTemporaryDir m_folder;
-    ModuleTable m_menTab;
+    AllRights m_rights;
 };
 
 QStringList childTexts(const QTreeWidgetItem *node)

@@ -1,3 +1,4 @@
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "DmKonDb.h"
 #include "DmWatDb.h"
@@ -34,11 +35,6 @@ QDateTime tag(int m, int d)
     return QDateTime(QDate(2026, m, d), QTime());
 }
 
-PageStore &pp()
-{
-    return *PrnPrevDlg->PP1;
-}
-
 VirtualPrinterSystem &drucker()
 {
     return dynamic_cast<VirtualPrinterSystem &>(printerSystem());
@@ -47,7 +43,7 @@ VirtualPrinterSystem &drucker()
 // A pump of the department "Technik", a fan without department, two staff members.
 struct Site
 {
-    Site() : m_menTab(MenTab)
+    Site()
     {
         DM1 = dm.get();
         DBWat = wat.get();
@@ -58,8 +54,6 @@ struct Site
         m_locale = FmtSettings;
         FmtSettings = QLocale(QLocale::German, QLocale::Germany);
         setPrintParameterSource([](int) { return QString(); });
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         technik = insertRow(db(), "GrpDaten", {"Grp_Name"}, {"Technik"});
         huber = insertRow(db(), "MabDaten", {"Mab_Name"}, {"Huber"});
         meier = insertRow(db(), "MabDaten", {"Mab_Name"}, {"Meier"});
@@ -74,7 +68,6 @@ struct Site
         DBKon = nullptr;
         DBWat = nullptr;
         DM1 = nullptr;
-        MenTab = m_menTab;
     }
     Site(const Site &) = delete;
     Site &operator=(const Site &) = delete;
@@ -110,7 +103,7 @@ struct Site
 
 private:
     QTemporaryDir m_folder;
-    ModuleTable m_menTab;
+    AllRights m_rights;
     QLocale m_locale;
 };
 

@@ -1,5 +1,6 @@
 #include "CategoryChart.h"
 #include "ExcelExport.h"
+#include "FileAnswers.h"
 #include "GridFilter.h"
 #include "GridTextFile.h"
 #include "InitGrid.h"
@@ -9,120 +10,16 @@
 #include "TestMain.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
+#include "XlsxReader.h"
 #include "XlsxWriter.h"
 
 #include <QClipboard>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 namespace {
-
-// A sheet or the workbook part of a written file, as Excel would read it.
-QString xlsxPart(const QString &file, const QString &part)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", file, part});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
-
-// One sheet of a written file as a reader other than the writer finds it: each cell's value
-// (shared and inline texts resolved), the number format and boldness of its style, the
-// merged ranges and the column widths.
-struct ReadSheet
-{
-    QHash<QString, QString> values; // "B3" -> "12.5" or the text
-    QHash<QString, QString> formats;
-    QSet<QString> bold;
-    QSet<QString> cells; // every cell written, blank ones too
-    QStringList merges;
-    QHash<int, double> widths; // column from 1
-};
-
-ReadSheet readSheet(const QString &file, int sheet = 1)
-{
-    ReadSheet result;
-    // Number formats that Excel knows by their id alone.
-    QHash<int, QString> numFmts{{0, "General"}, {3, "#,##0"}, {4, "#,##0.00"}, {14, "m/d/yyyy"}};
-    QList<bool> boldFonts;
-    QList<QPair<int, int>> xfs; // number format, font
-    QXmlStreamReader styles(xlsxPart(file, "xl/styles.xml"));
-    bool inCellXfs = false;
-    bool inFont = false;
-    while (!styles.atEnd()) {
-        styles.readNext();
-        const QXmlStreamAttributes a = styles.attributes();
-        if (styles.isStartElement() && styles.name() == u"numFmt")
-            numFmts.insert(a.value("numFmtId").toInt(), a.value("formatCode").toString());
-        else if (styles.isStartElement() && styles.name() == u"font") {
-            inFont = true;
-            boldFonts << false;
-        } else if (styles.isEndElement() && styles.name() == u"font")
-            inFont = false;
-        else if (styles.isStartElement() && styles.name() == u"b" && inFont)
-            boldFonts.last() = true;
-        else if (styles.name() == u"cellXfs")
-            inCellXfs = styles.isStartElement();
-        else if (styles.isStartElement() && styles.name() == u"xf" && inCellXfs)
-            xfs << qMakePair(a.value("numFmtId").toInt(), a.value("fontId").toInt());
-    }
-
-    QStringList shared;
-    QXmlStreamReader sst(xlsxPart(file, "xl/sharedStrings.xml"));
-    while (!sst.atEnd())
-        if (sst.readNext() == QXmlStreamReader::StartElement && sst.name() == u"t")
-            shared << sst.readElementText();
-
-    QXmlStreamReader xml(xlsxPart(file, QString("xl/worksheets/sheet%1.xml").arg(sheet)));
-    QString ref;
-    QString type;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == u"c") {
-            ref = a.value("r").toString();
-            type = a.value("t").toString();
-            result.cells.insert(ref);
-            const auto xf = xfs.value(a.value("s").toInt());
-            if (a.hasAttribute("s")) {
-                result.formats.insert(ref, numFmts.value(xf.first));
-                if (boldFonts.value(xf.second))
-                    result.bold.insert(ref);
-            }
-        } else if (xml.name() == u"v") {
-            const QString v = xml.readElementText();
-            result.values.insert(ref, type == "s" ? shared.value(v.toInt()) : v);
-        } else if (xml.name() == u"t" && type == "inlineStr") {
-            result.values.insert(ref, xml.readElementText());
-        } else if (xml.name() == u"mergeCell") {
-            result.merges << a.value("ref").toString();
-        } else if (xml.name() == u"col") {
-            for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
-                result.widths.insert(c, a.value("width").toDouble());
-        }
-    }
-    return result;
-}
-
-// Answers the save dialog in place of the user for the lifetime of the object.
-class ChooserAnswer
-{
-public:
-    explicit ChooserAnswer(const QString &answer)
-        : m_previous(setSaveFileChooser([answer](QWidget *, const SaveFileRequest &) { return answer; }))
-    {
-    }
-    ~ChooserAnswer() { setSaveFileChooser(m_previous); }
-
-private:
-    SaveFileChooser m_previous;
-};
 
 QList<GridColumn> articleColumns()
 {
@@ -665,11 +562,11 @@ void TestXlsxWriter::cancelledDialogWritesNothing()
     ListGrid grid;
     grid.setColumns(articleColumns());
     {
-        ChooserAnswer cancel("");
+        FileAnswers cancel({""});
         QCOMPARE(exportGridToExcel(nullptr, grid, "Lager", {}), QString());
     }
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    ChooserAnswer chosen(dir.filePath("Lagerliste"));
+    FileAnswers chosen({dir.filePath("Lagerliste")});
     QCOMPARE(exportGridToExcel(nullptr, grid, "Lager", {}), dir.filePath("Lagerliste.xlsx"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lagerliste.xlsx"});
 }
@@ -680,7 +577,7 @@ void TestXlsxWriter::failureIsReportedAndLeavesNoFile()
     MessageRecorder recorder;
     ListGrid grid;
     grid.setColumns(articleColumns());
-    ChooserAnswer missingFolder(dir.filePath("fehlt/Export"));
+    FileAnswers missingFolder({dir.filePath("fehlt/Export")});
     QCOMPARE(exportGridToExcel(nullptr, grid, "Lager", {}), QString());
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages.first().type, MsgType::Error);

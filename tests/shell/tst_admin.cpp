@@ -1,3 +1,4 @@
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "DmMabDb.h"
 #include "LogoDialog.h"
@@ -47,14 +48,12 @@ class AdminFixture
 {
 public:
     AdminFixture()
-        : dm(std::make_unique<TDM1>(testDb.settings())), mab(dm->db()), m_menTab(MenTab), m_autoSichern(AutoSichern),
+        : dm(std::make_unique<TDM1>(testDb.settings())), mab(dm->db()), m_autoSichern(AutoSichern),
           m_msrAusBaum(MsrAusBaum), m_loginModus(LoginModus), m_dokPfad(DokPfad), m_appData(PfadAppData),
           m_pfadDB(PfadDB)
     {
         DM1 = dm.get();
         DBMab = &mab;
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         AutoSichern = false;
         LoginModus = true;
         AktBenId = AktSegId = -1;
@@ -65,7 +64,6 @@ public:
     {
         DM1 = nullptr;
         DBMab = nullptr;
-        MenTab = m_menTab;
         AutoSichern = m_autoSichern;
         MsrAusBaum = m_msrAusBaum;
         LoginModus = m_loginModus;
@@ -118,7 +116,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    ModuleTable m_menTab;
+    AllRights m_rights;
     bool m_autoSichern, m_msrAusBaum, m_loginModus;
     QString m_dokPfad, m_appData, m_pfadDB;
 };

@@ -112,6 +112,27 @@ void whenDialogShows(std::function<void(TPassWortDlg &)> act, int triesLeft = 50
     });
 }
 
+// The login dialog shown on a database with the users, a recorder in place of the message box.
+struct ShownLogin
+{
+    ShownLogin()
+    {
+        insertUsers(tdb.db());
+        dlg = std::make_unique<TPassWortDlg>(tdb.db());
+        dlg->show();
+    }
+    void type(const QString &name, const QString &passwort)
+    {
+        typeInto(dlg->EdLogin, name);
+        typeInto(dlg->EdPasswort, passwort);
+    }
+
+    Globals globals;
+    TestDatabase tdb;
+    MessageRecorder recorder;
+    std::unique_ptr<TPassWortDlg> dlg;
+};
+
 } // namespace
 
 // ---- rules -------------------------------------------------------------------------------
@@ -307,20 +328,15 @@ void TestPassWortDlg::login()
     QFETCH(QString, name);
     QFETCH(QString, passwort);
     QFETCH(bool, byEnter);
-    Globals globals;
-    TestDatabase tdb;
-    insertUsers(tdb.db());
-    MessageRecorder recorder;
-    TPassWortDlg dlg(tdb.db());
-    dlg.show();
+    ShownLogin shown;
+    TPassWortDlg &dlg = *shown.dlg;
     QCOMPARE(AktBenId, -1);
-    typeInto(dlg.EdLogin, name);
-    typeInto(dlg.EdPasswort, passwort);
+    shown.type(name, passwort);
     if (byEnter)
         QTest::keyClick(dlg.EdPasswort, Qt::Key_Return);
     else
         QTest::mouseClick(dlg.BtnUebernehmen, Qt::LeftButton);
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(shown.recorder.messages.isEmpty());
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(AktBenId, 2);
@@ -343,18 +359,13 @@ void TestPassWortDlg::refusedLogin()
 {
     QFETCH(QString, name);
     QFETCH(QString, passwort);
-    Globals globals;
-    TestDatabase tdb;
-    insertUsers(tdb.db());
-    MessageRecorder recorder;
-    TPassWortDlg dlg(tdb.db());
-    dlg.show();
-    typeInto(dlg.EdLogin, name);
-    typeInto(dlg.EdPasswort, passwort);
+    ShownLogin shown;
+    TPassWortDlg &dlg = *shown.dlg;
+    shown.type(name, passwort);
     QTest::mouseClick(dlg.BtnUebernehmen, Qt::LeftButton);
-    QCOMPARE(recorder.texts(), QStringList{MessBenText(10)});
-    QCOMPARE(recorder.messages[0].type, MsgType::Error);
-    QVERIFY(recorder.messages[0].buttons == MsgButtons(MsgButton::Ok));
+    QCOMPARE(shown.recorder.texts(), QStringList{MessBenText(10)});
+    QCOMPARE(shown.recorder.messages[0].type, MsgType::Error);
+    QVERIFY(shown.recorder.messages[0].buttons == MsgButtons(MsgButton::Ok));
     QVERIFY(dlg.isVisible());
     QVERIFY(dlg.EdPasswort->text().isEmpty());
     QCOMPARE(dlg.EdLogin->text(), name);
@@ -366,13 +377,9 @@ void TestPassWortDlg::refusedLogin()
 
 void TestPassWortDlg::cancelKeepsTypedName()
 {
-    Globals globals;
-    TestDatabase tdb;
-    insertUsers(tdb.db());
-    TPassWortDlg dlg(tdb.db());
-    dlg.show();
-    typeInto(dlg.EdLogin, "Meier");
-    typeInto(dlg.EdPasswort, "Geheim");
+    ShownLogin shown;
+    TPassWortDlg &dlg = *shown.dlg;
+    shown.type("Meier", "Geheim");
     QTest::mouseClick(dlg.BtnAbbrechen, Qt::LeftButton);
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QCOMPARE(AktBenId, -1);
@@ -411,17 +418,13 @@ void TestPassWortDlg::loginSav()
 
 void TestPassWortDlg::enterNeedsEnabledButton()
 {
-    Globals globals;
-    TestDatabase tdb;
-    insertUsers(tdb.db());
-    MessageRecorder recorder;
-    TPassWortDlg dlg(tdb.db());
-    dlg.show();
+    ShownLogin shown;
+    TPassWortDlg &dlg = *shown.dlg;
     QVERIFY(!dlg.BtnUebernehmen->isEnabled());
     QVERIFY(!dlg.BtnAendern->isEnabled());
     typeInto(dlg.EdLogin, "Meier");
     QTest::keyClick(dlg.EdLogin, Qt::Key_Return);
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(shown.recorder.messages.isEmpty());
     QVERIFY(dlg.isVisible());
     typeInto(dlg.EdPasswort, "x");
     QVERIFY(dlg.BtnUebernehmen->isEnabled());
@@ -494,33 +497,28 @@ void TestPassWortDlg::changePassword()
     QFETCH(int, message);
     QFETCH(QString, focused);
     QFETCH(QString, stored);
-    Globals globals;
-    TestDatabase tdb;
-    insertUsers(tdb.db());
-    MessageRecorder recorder;
-    TPassWortDlg dlg(tdb.db());
-    dlg.show();
-    typeInto(dlg.EdLogin, name);
-    typeInto(dlg.EdPasswort, alt);
+    ShownLogin shown;
+    TPassWortDlg &dlg = *shown.dlg;
+    shown.type(name, alt);
     QTest::mouseClick(dlg.BtnAendern, Qt::LeftButton);
     typeInto(dlg.EdPasswortneu, neu);
     typeInto(dlg.EdBestaetigen, bestaetigt);
     QTest::keyClick(dlg.EdBestaetigen, Qt::Key_Enter);
 
-    QCOMPARE(recorder.texts(), QStringList{MessBenText(message)});
-    QVERIFY(PasswordHash::matches(storedPassword(tdb.db(), 2), stored));
+    QCOMPARE(shown.recorder.texts(), QStringList{MessBenText(message)});
+    QVERIFY(PasswordHash::matches(storedPassword(shown.tdb.db(), 2), stored));
     if (message == 15) {
-        QVERIFY(PasswordHash::isHash(storedPassword(tdb.db(), 2)));
-        QCOMPARE(recorder.messages[0].type, MsgType::Information);
+        QVERIFY(PasswordHash::isHash(storedPassword(shown.tdb.db(), 2)));
+        QCOMPARE(shown.recorder.messages[0].type, MsgType::Information);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(AktBenId, 2);
         QCOMPARE(AktSegId, 3);
         QCOMPARE(AktPerNr, QString("042"));
-        QVERIFY(LoginCheck(tdb.db()).login("Meier", "NEU1"));
-        QVERIFY(!LoginCheck(tdb.db()).login("Meier", "Geheim"));
+        QVERIFY(LoginCheck(shown.tdb.db()).login("Meier", "NEU1"));
+        QVERIFY(!LoginCheck(shown.tdb.db()).login("Meier", "Geheim"));
     } else {
-        QCOMPARE(recorder.messages[0].type, MsgType::Error);
+        QCOMPARE(shown.recorder.messages[0].type, MsgType::Error);
         QVERIFY(dlg.isVisible());
         QCOMPARE(::focused(dlg), focused);
         QCOMPARE(AktBenId, -1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "TestDatabase.h"
 #include "VarGlobal.h"
@@ -16,18 +17,15 @@
 class CounterSite
 {
 public:
-    CounterSite() : m_menTab(MenTab)
+    CounterSite()
     {
         DM1 = dm.get();
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         PfadDB = m_folder.path();
         AktPerNr = "999";
     }
     ~CounterSite()
     {
         DM1 = nullptr;
-        MenTab = m_menTab;
     }
     CounterSite(const CounterSite &) = delete;
     CounterSite &operator=(const CounterSite &) = delete;
@@ -60,5 +58,5 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    ModuleTable m_menTab;
+    AllRights m_rights;
 };

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The three print forms and a virtual printer "Büro", as the program creates them at start,
@@ -54,5 +55,28 @@ inline QStringList textsAt(const Page &page, int x)
     for (const PageItem *item : page.texts())
         if (item->x == x && !item->clipped && item->rect.top() >= 400 && item->rect.top() < PrnUnten - 100)
             texts << item->text;
+    return texts;
+}
+
+// The preview's page store, where the printouts draw.
+inline PageStore &pp()
+{
+    return *PrnPrevDlg->PP1;
+}
+
+// Runs a print routine into the preview's pages, as "Vorschau" does.
+inline void zeichnen(const std::function<void()> &routine)
+{
+    pp().Clear();
+    pp().setDirectPrint(false);
+    routine();
+}
+
+// Every text of a page, in the order drawn.
+inline QStringList allTexts(const Page &page)
+{
+    QStringList texts;
+    for (const PageItem *item : page.texts())
+        texts << item->text;
     return texts;
 }
