@@ -340,7 +340,7 @@ private slots:
     {
         WeekplanSite s;
         const int pu = s.task(s.pumpe, "1", "Schmieren", {}, 1, {}, 500);
-        s.order(s.pumpe, pu, 4, um(2025, 12, 20), s.wartung, "Schmieren");
+        s.order(s.pumpe, pu, 4, am(2025, 12, 20), s.wartung, "Schmieren");
         ProfileFile(WalListeDateien::SpaltenDatei).write({"0", "1"});
         auto w = openModuleWindow<TWalLstDlg>(38);
         w->resize(700, 500);
