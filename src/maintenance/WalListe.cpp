@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "WinColor.h"
+#include "WorkOrderRules.h"
 #include "WplPrognose.h"
 
 #include <QDateTime>
@@ -12,6 +13,11 @@
 namespace {
 
 const QString OhneHerkunft = QStringLiteral("* ohne Wartungsherkunft");
+
+// Wat_IntvTyp of operating hours alone: the types above it are due by the calendar.
+constexpr int IntervallStunden = 1;
+// The shortest interval a task due by the calendar runs on.
+constexpr int KuerzestesIntervall = 1;
 
 QDateTime mitternacht(const QDate &tag)
 {
@@ -141,14 +147,14 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
 
     const auto auftraege = [&](bool offen) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-        const QString status = offen ? QStringLiteral("w.Wal_Status + 0 = 1") : QStringLiteral("w.Wal_Status + 0 > 1");
+        const QString status = offen ? QStringLiteral("w.Wal_Status + 0 = ?") : QStringLiteral("w.Wal_Status + 0 > ?");
         const DbRows rows = m_db.rows(
             "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, " + datum
                 + ", a.Agr_Bezeichnung, a.Agr_BenAdr, w.Wal_Bezeichnung, w.Wal_HrkId, g.Grp_Name, w.Wal_Id"
                   " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
                   " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId where "
                 + datum + " >= ? and " + datum + " < ? and " + status,
-            bereich);
+            bereich + QVariantList{StatusOffen});
         // The later order of a week wins; sorted here, since a sort of the wide rows in the
         // database costs more than the whole read.
         struct Schluessel
@@ -189,8 +195,8 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
         "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, t.Wat_NWartDatum,"
         " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name"
         " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
-        " where t.Wat_IntvTyp > 1 and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?",
-        {bereich.at(1)});
+        " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
+        {IntervallStunden, KuerzestesIntervall, bereich.at(1)});
     for (const DbRow &r : rows) {
         if (!gezeigt(r.at(5)))
             continue;
