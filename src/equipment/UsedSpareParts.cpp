@@ -204,9 +204,9 @@ double UsedSpareParts::Bestellen(const QList<UsedPartRow> &rows) const
         for (int i = 0; i < ids.size(); i += Portion) {
             const QVariantList portion = ids.mid(i, Portion);
             QStringList marks(portion.size(), QStringLiteral("?"));
-            for (const DbRow &r : tx.rows("select Art_Id, Art_KonId from ArtDaten where Art_KonId > 0 and Art_Id in ("
+            for (const DbRow &r : tx.rows("select Art_Id, Art_KonId from ArtDaten where Art_KonId > ? and Art_Id in ("
                                               + marks.join(u',') + ")",
-                                          portion))
+                                          QVariantList{0} + portion))
                 lieferantVon.insert(r.at(0).toInt(), r.at(1).toInt());
         }
         struct Auftrag
