@@ -59,17 +59,21 @@ std::optional<Options> parse(const QStringList &args)
 }
 
 // System parameter 200 switches the login; the program's settings dialog leaves it alone.
+constexpr int LoginParameter = 200;
+// User id 1 is the system's own administrator; logging in takes a user above it.
+constexpr int SystemVerwalterId = 1;
+
 void switchLoginModus(Db &db, bool on)
 {
     const QString value = on ? QStringLiteral("1") : QStringLiteral("0");
     db.transaction([&](Tx &tx) {
-        if (tx.exec(QStringLiteral("update SysDaten set Sys_ParWert = ? where Sys_Id = 200"), {value}) == 0)
-            tx.exec(QStringLiteral("insert into SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) values (200, ?, ?)"),
-                    {QStringLiteral("Anmelden mit Login"), value});
+        if (tx.exec(QStringLiteral("update SysDaten set Sys_ParWert = ? where Sys_Id = ?"), {value, LoginParameter}) == 0)
+            tx.exec(QStringLiteral("insert into SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) values (?, ?, ?)"),
+                    {LoginParameter, QStringLiteral("Anmelden mit Login"), value});
     });
     QTextStream out(stdout);
     out << (on ? "Login-Modus eingeschaltet.\n" : "Login-Modus ausgeschaltet.\n");
-    if (on && db.value(QStringLiteral("select count(*) from BenDaten where Ben_Id > 1")).toInt() == 0)
+    if (on && db.value(QStringLiteral("select count(*) from BenDaten where Ben_Id > ?"), {SystemVerwalterId}).toInt() == 0)
         out << "Achtung: es gibt noch keinen Benutzer, der sich anmelden kann.\n";
 }
 

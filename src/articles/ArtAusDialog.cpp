@@ -357,7 +357,8 @@ void TArtAusDlg::ListeLaden()
         sql += QStringLiteral(" where a.Art_KonId = ?");
         params << AuswahlKonId;
     } else if (AuswahlKonId < 0) {
-        sql += QStringLiteral(" where a.Art_KonId is null or a.Art_KonId < 1");
+        sql += QStringLiteral(" where a.Art_KonId is null or a.Art_KonId < ?");
+        params << 1;
     }
     QList<GridRow> rows;
     for (const DbRow &r : m_db.rows(sql, params)) {

@@ -74,7 +74,8 @@ void TArtChkDlg::LadeDaten()
                                     "f.Kon_Firma, a.Art_Id from ArtDaten a "
                                     "left outer join LkaDaten k on k.Lka_Id = a.Art_LkaId "
                                     "left outer join KonDaten f on f.Kon_Id = a.Art_KonId "
-                                    "where char_length(trim(a.Art_Bezeichnung)) > 0 or char_length(trim(a.Art_TechBez)) > 0"))
+                                    "where char_length(trim(a.Art_Bezeichnung)) > ? or char_length(trim(a.Art_TechBez)) > ?",
+                                    {0, 0}))
         rows << GridRow{checked.contains(r.at(5).toInt()), r.at(0).toString(), r.at(1).toString(), r.at(2).toString(),
                         r.at(3).toString(), r.at(4).toString(), r.at(5).toInt()};
     Sg1->setRows(rows);

@@ -144,7 +144,8 @@ QList<ArtListLine> ArtListStore::articles(const QList<int> &artIds)
 
 bool ArtListStore::hasSeveralLocations()
 {
-    return !m_db.value("select first 1 Las_LagId from LasDaten group by Las_LagId having count(Las_Id) > 1").isNull();
+    return !m_db.value("select first 1 Las_LagId from LasDaten group by Las_LagId having count(Las_Id) > ?", {1})
+                .isNull();
 }
 
 QString ArtListStore::locationText(int lagId, const QString &lasIds)

@@ -99,7 +99,8 @@ QList<LieferantEintrag> ArticleTreeData::lieferantenAuswahl()
 QStringList ArticleTreeData::einheiten(const QStringList &vorgabe)
 {
     QStringList result = vorgabe;
-    for (const DbRow &r : m_db.rows("select Art_Einheit from ArtDaten where char_length(Art_Einheit) > 0 group by Art_Einheit"))
+    for (const DbRow &r :
+         m_db.rows("select Art_Einheit from ArtDaten where char_length(Art_Einheit) > ? group by Art_Einheit", {0}))
         if (!result.contains(r.at(0).toString()))
             result << r.at(0).toString();
     QCollator collator;

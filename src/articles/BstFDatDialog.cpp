@@ -418,8 +418,11 @@ void TBstFDatDlg::loadCostCentres()
     const QSignalBlocker block(CBKostenstelle);
     const QString text = CBKostenstelle->currentText();
     CBKostenstelle->clear();
-    for (const DbRow &r : m_db.rows("select Kst_Nummer || '  ' || Kst_Name as Anzeige from KstDaten order by Kst_Nummer"))
-        CBKostenstelle->addItem(r.at(0).toString());
+    // Number and name two spaces apart; a centre missing either shows as an empty entry.
+    for (const DbRow &r : m_db.rows("select Kst_Nummer, Kst_Name from KstDaten order by Kst_Nummer"))
+        CBKostenstelle->addItem(r.at(0).isNull() || r.at(1).isNull()
+                                    ? QString()
+                                    : r.at(0).toString() + QStringLiteral("  ") + r.at(1).toString());
     CBKostenstelle->setEditText(text);
 }
 

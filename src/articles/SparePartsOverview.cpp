@@ -64,7 +64,7 @@ const char *const UsedParts =
     "where Wal_IstDatum >= ? and Wal_IstDatum < ? group by Ers_ArtId, Agr_AtpId) s "
     "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
     "left join KonDaten on Kon_Id = Art_KonId "
-    "where s.Anzahl > 0";
+    "where s.Anzahl > ?";
 
 struct PartRow
 {
@@ -134,7 +134,7 @@ QList<SparePartLine> SparePartsOverview::load(SparePartsMode mode, const QList<i
     if (withPlanned || withSuffix)
         planned = byType(m_db.rows(PlannedParts));
     if (withUsed)
-        used = byType(m_db.rows(UsedParts, {start.startOfDay(), end.addDays(1).startOfDay()}));
+        used = byType(m_db.rows(UsedParts, {start.startOfDay(), end.addDays(1).startOfDay(), 0}));
 
     QString suffix;
     if (withSuffix) {

@@ -89,8 +89,8 @@ void TResUbsFrm::LadeDaten(int ArtId)
              "select Ers_Reserviert, Art_Einheit, coalesce(Wal_IstDatum, Wal_SollDatum), Wal_Referenz, "
              "Agr_Bezeichnung, Agr_Benadr from ErsDaten join WalDaten on Ers_WalId = Wal_Id "
              "join AgrDaten on Wal_AgrId = Agr_Id join ArtDaten on Ers_ArtId = Art_Id "
-             "where Ers_ArtId = ? and Ers_Reserviert > 0 order by Wal_SollDatum, Wal_IstDatum",
-             {ArtId}))
+             "where Ers_ArtId = ? and Ers_Reserviert > ? order by Wal_SollDatum, Wal_IstDatum",
+             {ArtId, 0}))
         rows << GridRow{number(r.at(0)), r.at(1), r.at(2).toDate(), r.at(3), r.at(4), r.at(5)};
     Sg->setRows(rows);
 }

@@ -282,7 +282,7 @@ bool deleteStockItem(Db &db, int lagId, int artId)
     return db.retrying([lagId, artId](Tx &tx) {
         if (tx.rows("select Lag_Id from LagDaten where Lag_Id = ? with lock", {lagId}).isEmpty())
             return false;
-        tx.exec("update ErsDaten set Ers_Lager = 0, Ers_Reserviert = 0 where Ers_ArtId = ?", {artId});
+        tx.exec("update ErsDaten set Ers_Lager = ?, Ers_Reserviert = ? where Ers_ArtId = ?", {0, 0, artId});
         tx.exec("delete from LagDaten where Lag_Id = ?", {lagId});
         return true;
     });

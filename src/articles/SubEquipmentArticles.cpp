@@ -17,9 +17,10 @@ QList<AgrArtikelZeile> SubEquipmentArticles::lesen(int watId, const QList<int> &
 
     QList<AgrArtikelZeile> zeilen;
     const auto addRow = [&](const DbRow &item, const QVariant &artId, double anzahl) {
+        // An empty name counts as none.
         const auto art = m_db.row("select Art_Bezeichnung, Art_TechBez from ArtDaten where Art_Id = ? and "
-                                  "(coalesce(Art_Bezeichnung, '') <> '' or coalesce(Art_TechBez, '') <> '')",
-                                  {artId});
+                                  "(Art_Bezeichnung <> ? or Art_TechBez <> ?)",
+                                  {artId, QStringLiteral(""), QStringLiteral("")});
         if (!art)
             return;
         zeilen << AgrArtikelZeile{checked.contains(artId.toInt()), item["Agr_BenAdr"].toString(),

@@ -1,6 +1,7 @@
 #include "AbsenceOverview.h"
 
 #include "Db.h"
+#include "DmMabDb.h"
 #include "WinColor.h"
 
 #include <QSet>
@@ -8,6 +9,13 @@
 #include <algorithm>
 
 #include <cmath>
+
+namespace {
+
+// The absence kinds are the AbtDaten ids from 0 up to below this one.
+constexpr int AbsenzArten = 10;
+
+} // namespace
 
 namespace AbsenceRules {
 
@@ -120,10 +128,11 @@ QList<std::pair<int, QString>> AbsenceOverview::departments()
 QList<StaffRow> AbsenceOverview::staff(int grpId)
 {
     const DbRows rows =
-        grpId == 0 ? m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = 1 order by Mab_Name")
-                   : m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = 1 and Mab_GrpId = ?"
+        grpId == 0 ? m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = ? order by Mab_Name",
+                               {MitZeiterfassung})
+                   : m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = ? and Mab_GrpId = ?"
                                " order by Mab_Name",
-                               {grpId});
+                               {MitZeiterfassung, grpId});
     QList<StaffRow> list;
     for (const DbRow &r : rows)
         list << StaffRow{r.at(0).toInt(), r.at(1).toString()};
@@ -134,10 +143,10 @@ QList<AbsenceBar> AbsenceOverview::absences(int grpId, const QDateTime &from, co
 {
     const QString sql = QStringLiteral("select a.Abs_MabId, a.Abs_Typ, a.Abs_Start, a.Abs_Ende from AbsDaten a")
                         + (grpId == 0 ? QString() : QStringLiteral(" join MabDaten m on m.Mab_Id = a.Abs_MabId"))
-                        + QStringLiteral(" where a.Abs_FetId is null and a.Abs_Typ < 10"
+                        + QStringLiteral(" where a.Abs_FetId is null and a.Abs_Typ < ?"
                                          " and a.Abs_Ende >= ? and a.Abs_Start <= ?")
                         + (grpId == 0 ? QString() : QStringLiteral(" and m.Mab_GrpId = ?"));
-    QVariantList params{from, to};
+    QVariantList params{AbsenzArten, from, to};
     if (grpId != 0)
         params << grpId;
     QList<AbsenceBar> list;
@@ -158,16 +167,18 @@ QList<Holiday> AbsenceOverview::holidays()
 
 QList<QColor> AbsenceOverview::typeColours()
 {
-    QList<QColor> colours(10, QColor(Qt::black));
-    for (const DbRow &r : m_db.rows("select Abt_Id, Abt_Farbe from AbtDaten where Abt_Id >= 0 and Abt_Id < 10"))
+    QList<QColor> colours(AbsenzArten, QColor(Qt::black));
+    for (const DbRow &r :
+         m_db.rows("select Abt_Id, Abt_Farbe from AbtDaten where Abt_Id >= ? and Abt_Id < ?", {0, AbsenzArten}))
         colours[r.at(0).toInt()] = fromWinColor(r.at(1).toLongLong());
     return colours;
 }
 
 QStringList AbsenceOverview::typeNames()
 {
-    QStringList names(10);
-    for (const DbRow &r : m_db.rows("select Abt_Id, Abt_Name from AbtDaten where Abt_Id >= 0 and Abt_Id < 10"))
+    QStringList names(AbsenzArten);
+    for (const DbRow &r :
+         m_db.rows("select Abt_Id, Abt_Name from AbtDaten where Abt_Id >= ? and Abt_Id < ?", {0, AbsenzArten}))
         names[r.at(0).toInt()] = r.at(1).toString();
     return names;
 }

@@ -1,6 +1,7 @@
 #include "HolidayCalendar.h"
 
 #include "Db.h"
+#include "DmMabDb.h"
 
 #include <QLocale>
 
@@ -33,17 +34,17 @@ QString holidayDayText(int tag, int monat)
 QList<Holiday> HolidayCalendar::ofYear(int year)
 {
     QList<Holiday> list;
-    for (const DbRow &r : m_db.rows(Columns + " where Fet_Jahr = ? or Fet_Jahr = 0 order by Fet_Monat, Fet_Tag, Fet_Jahr, Fet_Id",
-                                    {year}))
+    for (const DbRow &r : m_db.rows(Columns + " where Fet_Jahr = ? or Fet_Jahr = ? order by Fet_Monat, Fet_Tag, Fet_Jahr, Fet_Id",
+                                    {year, FeiertagJedesJahr}))
         list << holidayFrom(r);
     return list;
 }
 
 std::optional<Holiday> HolidayCalendar::holidayOf(const QDate &day)
 {
-    const auto r = m_db.row(Columns + " where Fet_Monat = ? and Fet_Tag = ? and (Fet_Jahr = 0 or Fet_Jahr = ?)"
+    const auto r = m_db.row(Columns + " where Fet_Monat = ? and Fet_Tag = ? and (Fet_Jahr = ? or Fet_Jahr = ?)"
                                       " order by Fet_Jahr, Fet_Id",
-                            {day.month(), day.day(), day.year()});
+                            {day.month(), day.day(), FeiertagJedesJahr, day.year()});
     if (!r)
         return std::nullopt;
     return holidayFrom(*r);
@@ -52,8 +53,8 @@ std::optional<Holiday> HolidayCalendar::holidayOf(const QDate &day)
 QList<int> HolidayCalendar::daysOfMonth(int year, int month)
 {
     QList<int> days;
-    for (const DbRow &r : m_db.rows("select distinct Fet_Tag from FetDaten where Fet_Monat = ? and (Fet_Jahr = 0 or Fet_Jahr = ?)",
-                                    {month, year}))
+    for (const DbRow &r : m_db.rows("select distinct Fet_Tag from FetDaten where Fet_Monat = ? and (Fet_Jahr = ? or Fet_Jahr = ?)",
+                                    {month, FeiertagJedesJahr, year}))
         days << r.at(0).toInt();
     return days;
 }

@@ -105,8 +105,9 @@ void TKatFilDlg::laden()
 {
     QList<GridRow> rows;
     for (const DbRow &r : m_db.rows("select k.Kat_Id, k.Kat_Name, count(s.Kas_Id) from KatDaten k left outer join "
-                                    "KasDaten s on s.Kas_KatId = k.Kat_Id where k.Kat_Id > 0 "
-                                    "group by k.Kat_Id, k.Kat_Name"))
+                                    "KasDaten s on s.Kas_KatId = k.Kat_Id where k.Kat_Id > ? "
+                                    "group by k.Kat_Id, k.Kat_Name",
+                                    {OhneKategorie}))
         rows << GridRow{false, r.at(1).toString(), "(" + r.at(2).toString() + ")", r.at(0).toInt(), 0};
     if (rows.isEmpty())
         rows << leereZeile();

@@ -360,7 +360,8 @@ void BeurteilungStatusDrucken(Db &db)
 {
     beurteilungsListe(QStringLiteral("Status der Lieferanten:"),
                       mitBeurteilung(db.rows("select * from KonDaten, LfbDaten where Kon_Id = Lfb_KonId and "
-                                             "Lfb_Status > 0 order by Kon_Firma")),
+                                             "Lfb_Status > ? order by Kon_Firma",
+                                             {NichtBeurteilt})),
                       90);
 }
 

@@ -137,7 +137,7 @@ bool beurteilungSicherstellen(Db &db, int konId)
     return db.transaction([&](Tx &tx) {
         if (tx.value("select count(*) from LfbDaten where Lfb_Id = ?", {konId}).toInt() > 0)
             return false;
-        tx.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (?, ?, 0)", {konId, konId});
+        tx.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (?, ?, ?)", {konId, konId, NichtBeurteilt});
         return true;
     });
 }

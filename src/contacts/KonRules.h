@@ -16,6 +16,11 @@ class QDate;
 // The address register's rules that hold beside its windows.
 namespace KonRegeln {
 
+// Lfb_Status of a supplier not yet evaluated.
+constexpr int NichtBeurteilt = 0;
+// Kat_Id of the "no category" entry of the address filter.
+constexpr int OhneKategorie = 0;
+
 // The catalogue numbers of a view's columns when the user has no layout for it yet.
 QList<int> standardFeldNrs();
 // A view lists contact persons when one of its columns shows contact-person data.

@@ -1,6 +1,7 @@
 #include "MabDrucken.h"
 
 #include "Db.h"
+#include "DmMabDb.h"
 #include "PrnPrevDialog.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
@@ -59,9 +60,9 @@ void mitarbeiterListe(Db &db, bool seiteProAbteilung, bool ohneDeaktivierte)
     QMap<int, DbRows> staff;
     const QString sql = QStringLiteral("select m.*, s.Sts_Ansatz from MabDaten m left outer join StsDaten s "
                                        "on m.Mab_StsId = s.Sts_Id")
-                        + (ohneDeaktivierte ? QStringLiteral(" where m.Mab_StdErfass = 1") : QString())
+                        + (ohneDeaktivierte ? QStringLiteral(" where m.Mab_StdErfass = ?") : QString())
                         + QStringLiteral(" order by m.Mab_Name");
-    for (const DbRow &m : db.rows(sql))
+    for (const DbRow &m : db.rows(sql, ohneDeaktivierte ? QVariantList{MitZeiterfassung} : QVariantList{}))
         staff[m.value("Mab_GrpId").toInt()] << m;
 
     seitenKopf();

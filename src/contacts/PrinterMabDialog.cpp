@@ -1,6 +1,7 @@
 #include "PrinterMabDialog.h"
 
 #include "Db.h"
+#include "DmMabDb.h"
 #include "FmBldDialog.h"
 #include "MabDrucken.h"
 #include "ThemeIcons.h"
@@ -69,9 +70,10 @@ void TPrinterMabDlg::showEvent(QShowEvent *event)
 
 void TPrinterMabDlg::CB4Click()
 {
-    const QString sql = CB4->isChecked() ? QStringLiteral("select count(Mab_Id) from MabDaten where Mab_StdErfass = 1")
-                                         : QStringLiteral("select count(Mab_Id) from MabDaten");
-    CB0->setText(QString("   Mitarbeiterdaten (%1) drucken").arg(m_db.value(sql).toInt()));
+    const int anzahl = CB4->isChecked()
+        ? m_db.value("select count(Mab_Id) from MabDaten where Mab_StdErfass = ?", {MitZeiterfassung}).toInt()
+        : m_db.value("select count(Mab_Id) from MabDaten").toInt();
+    CB0->setText(QString("   Mitarbeiterdaten (%1) drucken").arg(anzahl));
 }
 
 void TPrinterMabDlg::drucken()

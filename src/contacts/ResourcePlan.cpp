@@ -2,6 +2,7 @@
 
 #include "CachedDataset.h"
 #include "Db.h"
+#include "DmMabDb.h"
 #include "HolidayCalendar.h"
 #include "WinColor.h"
 
@@ -52,10 +53,11 @@ QList<PlannerResource> ResourcePlan::staff(const QString &department)
 {
     const DbRows rows =
         department.isEmpty()
-            ? m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = 1 order by Mab_Name")
+            ? m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = ? order by Mab_Name",
+                        {MitZeiterfassung})
             : m_db.rows("select m.Mab_Id, m.Mab_Name from MabDaten m join GrpDaten g on m.Mab_GrpId = g.Grp_Id"
-                        " where m.Mab_StdErfass = 1 and g.Grp_Name = ? order by m.Mab_Name",
-                        {department});
+                        " where m.Mab_StdErfass = ? and g.Grp_Name = ? order by m.Mab_Name",
+                        {MitZeiterfassung, department});
     QList<PlannerResource> list;
     for (const DbRow &r : rows)
         list << PlannerResource{r.at(0).toInt(), "   " + r.at(1).toString()};
@@ -78,7 +80,7 @@ QList<int> ResourcePlan::holidayDays(int year, int month)
 
 QColor ResourcePlan::holidayShade()
 {
-    const QVariant colour = m_db.value("select Abt_Farbe from AbtDaten where Abt_Id = 5");
+    const QVariant colour = m_db.value("select Abt_Farbe from AbtDaten where Abt_Id = ?", {AbtFeiertag});
     return colour.isValid() && !colour.isNull() ? fromWinColor(colour.toLongLong()) : QColor(0, 0, 0xFF);
 }
 

@@ -68,7 +68,7 @@ CachedDataset::CachedDataset(Db &db, TableSpec spec, QObject *parent)
 
 void CachedDataset::open()
 {
-    load(m_spec.select, {});
+    load(m_spec.select, m_spec.selectParams);
 }
 
 void CachedDataset::open(const QString &sql, const QVariantList &params)

@@ -19,6 +19,7 @@ struct TableSpec
     QString table;  // "AgrDaten"
     QString key;    // "Agr_Id"
     QString select; // the default selection, with its order
+    QVariantList selectParams; // the values bound to the default selection
 
     // New ids: the table's <PREFIX>_NEU procedure (Id, Bezeichnung) when named, otherwise
     // the table's generator. Rows whose key the window sets itself take none.

@@ -8,6 +8,11 @@
 class Db;
 class Tx;
 
+// Agr_ZtyId of an item without a counter: the items with one have a type above it.
+constexpr int OhneZaehlertyp = 0;
+// Agr_ZErfassung of the counters read by hand on a round.
+constexpr int ErfassungHandablesung = 2;
+
 // Where a reading came from (Zwn_Status, Zwa_Status). The outside collector writes 0 and 3.
 enum ZwnStatus { ZwnAutomatisch = 0, ZwnHandeinlesung = 1, ZwnHandkorrektur = 2, ZwnBeiWartung = 3 };
 

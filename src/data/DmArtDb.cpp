@@ -22,8 +22,16 @@ constexpr int LbnLength = 80;
 
 const QString BstSelect = QStringLiteral("select * from BstDaten");
 // Delivered orders pile up over the years; the ones still in work are those the
-// windows edit.
-const QString BstInWork = QStringLiteral(" where coalesce(Bst_Status, 0) < 3");
+// windows edit. An order without status is open.
+constexpr int BstGeliefert = 3;
+const QString BstInWork = QStringLiteral(" where (Bst_Status is null or Bst_Status < ?)");
+
+TableSpec bstSpec()
+{
+    TableSpec spec = TableSpec::withProcedure("BstDaten", "Bst_Id", BstSelect + BstInWork, "BST_NEU");
+    spec.selectParams = {BstGeliefert};
+    return spec;
+}
 
 TableSpec artSpec()
 {
@@ -116,8 +124,8 @@ QList<Served> serveReservations(Tx &tx, const Location &loc, int walId, double &
     QList<Served> served;
     const DbRows reservations =
         tx.rows("select Ers_Id, Ers_WalId, Ers_Anzahl, Ers_Lager, Ers_Reserviert from ErsDaten "
-                "where Ers_ArtId = ? and Ers_WalId <> ? and Ers_Reserviert > 0 order by Ers_WalId, Ers_Id with lock",
-                {loc.artId, walId});
+                "where Ers_ArtId = ? and Ers_WalId <> ? and Ers_Reserviert > ? order by Ers_WalId, Ers_Id with lock",
+                {loc.artId, walId, 0});
     for (const DbRow &ers : reservations) {
         if (c <= Epsilon)
             break;
@@ -278,7 +286,7 @@ TDBArt::TDBArt(Db &db, QObject *parent)
       IBQLka(db, TableSpec::withProcedure("LkaDaten", "Lka_Id", "select * from LkaDaten", "LKA_NEU",
                                           "Lka_Bezeichnung")),
       IBQLag(db, TableSpec::withProcedure("LagDaten", "Lag_Id", "select * from LagDaten", "LAG_NEU")),
-      IBQBst(db, TableSpec::withProcedure("BstDaten", "Bst_Id", BstSelect + BstInWork, "BST_NEU")),
+      IBQBst(db, bstSpec()),
       IBQBat(db, TableSpec::withProcedure("BatDaten", "Bat_Id", "select * from BatDaten", "BAT_NEU")),
       IBQLbn(db, TableSpec::keyedByWindow("LbnDaten", "Lbn_Id", TableSpec::noRows("LbnDaten", "Lbn_Id"))),
       IBQLeb(db, TableSpec::readOnlyList("select Agr_Id, Agr_ParentId, Agr_BenAdr from AgrDaten")),
@@ -433,7 +441,7 @@ bool TDBArt::locateOrder(int bstId)
         return true;
     if (IBQBst.hasPendingChanges())
         return false;
-    IBQBst.open(BstSelect + BstInWork + " or Bst_Id = ?", {bstId});
+    IBQBst.open(BstSelect + BstInWork + " or Bst_Id = ?", {BstGeliefert, bstId});
     return IBQBst.locate("Bst_Id", bstId);
 }
 

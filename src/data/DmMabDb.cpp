@@ -10,6 +10,11 @@ TDBMab *DBMab = nullptr;
 
 namespace {
 
+// Abs_FetId of an absence that belongs to no holiday.
+constexpr int OhneFeiertag = 0;
+// The kinds from this id on are the appointments of work orders, not chosen by hand.
+constexpr int ErsteAuftragsArt = 11;
+
 const QString StsSelect = QStringLiteral("select Sts_Id, Sts_Ansatz, Sts_Name, cast(null as varchar(1)) as Anzeige "
                                          "from StsDaten order by Sts_Name");
 const QString AbsSelect = QStringLiteral("select * from AbsDaten");
@@ -30,9 +35,11 @@ QString kstAnzeige(const CachedDataset &ds, int row)
     return joinFilled({ds.value(row, "Kst_Nummer").toString(), ds.value(row, "Kst_Name").toString()}, "  ");
 }
 
-TableSpec readOnly(const QString &table, const QString &key, const QString &select)
+TableSpec readOnly(const QString &table, const QString &key, const QString &select, const QVariantList &params = {})
 {
-    return TableSpec::keyedByWindow(table, key, select);
+    TableSpec spec = TableSpec::keyedByWindow(table, key, select);
+    spec.selectParams = params;
+    return spec;
 }
 
 TableSpec withAfterSave(TableSpec spec, std::function<void(CachedDataset &)> afterSave)
@@ -69,18 +76,20 @@ struct Holiday
 AbsPruefenResult tidyHolidayRows(Tx &tx, const QDateTime &expired, const QDate &today)
 {
     AbsPruefenResult r;
-    r.deleted += int(tx.exec("delete from AbsDaten where Abs_FetId > 0 and Abs_Ende < ?", {expired}));
     r.deleted +=
-        int(tx.exec("delete from AbsDaten a where a.Abs_FetId > 0 and ("
-                    " not exists (select 1 from MabDaten m where m.Mab_Id = a.Abs_MabId and m.Mab_StdErfass = 1)"
+        int(tx.exec("delete from AbsDaten where Abs_FetId > ? and Abs_Ende < ?", {OhneFeiertag, expired}));
+    r.deleted +=
+        int(tx.exec("delete from AbsDaten a where a.Abs_FetId > ? and ("
+                    " not exists (select 1 from MabDaten m where m.Mab_Id = a.Abs_MabId and m.Mab_StdErfass = ?)"
                     " or not exists (select 1 from FetDaten f where f.Fet_Id = a.Abs_FetId"
                     "  and f.Fet_Monat = extract(month from a.Abs_Start) and f.Fet_Tag = extract(day from a.Abs_Start)"
-                    "  and (coalesce(f.Fet_Jahr, 0) = 0 or f.Fet_Jahr = extract(year from a.Abs_Start))))"));
+                    "  and (f.Fet_Jahr is null or f.Fet_Jahr = ? or f.Fet_Jahr = extract(year from a.Abs_Start))))",
+                    {OhneFeiertag, MitZeiterfassung, FeiertagJedesJahr}));
     r.renamed = int(tx.exec("update AbsDaten a set a.Abs_Titel ="
                             " (select f.Fet_Bezeichnung from FetDaten f where f.Fet_Id = a.Abs_FetId)"
-                            " where a.Abs_FetId > 0 and a.Abs_Start >= ? and a.Abs_Titel is distinct from"
+                            " where a.Abs_FetId > ? and a.Abs_Start >= ? and a.Abs_Titel is distinct from"
                             " (select f.Fet_Bezeichnung from FetDaten f where f.Fet_Id = a.Abs_FetId)",
-                            {QDateTime(today, QTime(0, 0))}));
+                            {OhneFeiertag, QDateTime(today, QTime(0, 0))}));
     return r;
 }
 
@@ -89,10 +98,12 @@ AbsPruefenResult tidyHolidayRows(Tx &tx, const QDateTime &expired, const QDate &
 int createHolidayRows(Tx &tx, const QList<Holiday> &holidays, const QDateTime &expired, const QDate &today)
 {
     QList<int> staff;
-    for (const DbRow &m : tx.rows("select Mab_Id from MabDaten where Mab_StdErfass = 1 order by Mab_Name"))
+    for (const DbRow &m : tx.rows("select Mab_Id from MabDaten where Mab_StdErfass = ? order by Mab_Name",
+                                  {MitZeiterfassung}))
         staff << m.at(0).toInt();
     QSet<AbsKey> existing;
-    for (const DbRow &a : tx.rows("select Abs_FetId, Abs_MabId, Abs_Start from AbsDaten where Abs_FetId > 0"))
+    for (const DbRow &a : tx.rows("select Abs_FetId, Abs_MabId, Abs_Start from AbsDaten where Abs_FetId > ?",
+                                  {OhneFeiertag}))
         existing.insert({a.at(0).toInt(), a.at(1).toInt(), a.at(2).toDateTime().date()});
 
     int created = 0;
@@ -113,7 +124,7 @@ int createHolidayRows(Tx &tx, const QList<Holiday> &holidays, const QDateTime &e
                     continue;
                 tx.exec("insert into AbsDaten (Abs_Id, Abs_MabId, Abs_Typ, Abs_Text, Abs_Start, Abs_Ende, "
                         "Abs_Titel, Abs_FetId) values (?, ?, ?, ?, ?, ?, ?, ?)",
-                        {tx.nextId("AbsDaten"), mabId, 5, QStringLiteral(""), start, end, h.name, h.id});
+                        {tx.nextId("AbsDaten"), mabId, AbtFeiertag, QStringLiteral(""), start, end, h.name, h.id});
                 ++created;
             }
         }
@@ -148,8 +159,10 @@ TDBMab::TDBMab(Db &db, QObject *parent)
                                [this](CachedDataset &) { refreshIfOpen(IBQAAbt); })),
       IBQFet(db, TableSpec::withGenerator("FetDaten", "Fet_Id",
                                           "select * from FetDaten order by Fet_Jahr, Fet_Monat, Fet_Tag")),
-      IBQAMab(db, readOnly("MabDaten", "Mab_Id", "select * from MabDaten where Mab_StdErfass = 1 order by Mab_Name")),
-      IBQAAbt(db, readOnly("AbtDaten", "Abt_Id", "select * from AbtDaten where Abt_Id < 11 order by Abt_Id")),
+      IBQAMab(db, readOnly("MabDaten", "Mab_Id", "select * from MabDaten where Mab_StdErfass = ? order by Mab_Name",
+                           {MitZeiterfassung})),
+      IBQAAbt(db, readOnly("AbtDaten", "Abt_Id", "select * from AbtDaten where Abt_Id < ? order by Abt_Id",
+                           {ErsteAuftragsArt})),
       IBQASts(db, readOnly("StsDaten", "Sts_Id", StsSelect), "Anzeige", stsAnzeige),
       IBQAGrp(db, readOnly("GrpDaten", "Grp_Id", "select * from GrpDaten order by Grp_Name")),
       m_db(db)

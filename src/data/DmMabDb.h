@@ -6,6 +6,13 @@
 #include <QDate>
 #include <QObject>
 
+// Mab_StdErfass of the staff with time capture.
+constexpr int MitZeiterfassung = 1;
+// Fet_Jahr of a holiday on the same day every year.
+constexpr int FeiertagJedesJahr = 0;
+// The absence kind (Abs_Typ, Abt_Id) of a holiday.
+constexpr int AbtFeiertag = 5;
+
 // What one run of AbsPruefen changed in the holiday absences.
 struct AbsPruefenResult
 {

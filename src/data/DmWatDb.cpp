@@ -1,6 +1,7 @@
 #include "DmWatDb.h"
 
 #include "Clock.h"
+#include "DmMabDb.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
 
@@ -112,7 +113,7 @@ QString drawReference(Tx &tx, int jahr)
 // read every order of each.
 const QString LetzterMaSql = QStringLiteral(
     "select first 1 w.Wal_MabId from WalDaten w where w.Wal_WatId = ? and exists "
-    "(select 1 from MabDaten m where m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = 1) order by w.Wal_Id desc");
+    "(select 1 from MabDaten m where m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?) order by w.Wal_Id desc");
 
 // The task's own number of days; empty, not a number or negative means the default.
 int allowedDays(const QVariant &taskDays, int defaultDays)
@@ -181,16 +182,16 @@ WartungAnlage::WartungAnlage(Tx &tx) : m_tx(tx)
 QVariant WartungAnlage::proposedStaff(int watId, const QVariant &stsId, bool letzterMa)
 {
     if (letzterMa) {
-        const int last = m_tx.value(LetzterMaSql, {watId}).toInt();
+        const int last = m_tx.value(LetzterMaSql, {watId, MitZeiterfassung}).toInt();
         if (last >= 1)
             return last;
     }
     const auto known = m_staffOfRate.constFind(stsId.toInt());
     if (known != m_staffOfRate.cend())
         return *known;
-    const QVariant mab = m_tx.value("select first 1 Mab_Id from MabDaten where Mab_StdErfass = 1 and Mab_StsId = ? "
+    const QVariant mab = m_tx.value("select first 1 Mab_Id from MabDaten where Mab_StdErfass = ? and Mab_StsId = ? "
                                     "order by Mab_Name, Mab_Id",
-                                    {stsId});
+                                    {MitZeiterfassung, stsId});
     m_staffOfRate.insert(stsId.toInt(), mab);
     return mab;
 }
@@ -347,7 +348,7 @@ QString TDBWat::CreateWalRef(int Jahr)
 
 int TDBWat::WatLetzterMa(int WatId)
 {
-    const QVariant mab = m_db.value(LetzterMaSql, {WatId});
+    const QVariant mab = m_db.value(LetzterMaSql, {WatId, MitZeiterfassung});
     return mab.isNull() ? -1 : mab.toInt();
 }
 

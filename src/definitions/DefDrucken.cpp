@@ -1,6 +1,7 @@
 #include "DefDrucken.h"
 
 #include "Db.h"
+#include "DefLists.h"
 #include "FmBldDialog.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
@@ -208,8 +209,8 @@ void techDatenDrucken(Db &db)
     QList<std::pair<QString, DbRows>> groups;
     groups.append({QStringLiteral("Ohne Gruppe"),
                    db.rows("select * from TedDaten where (Ted_Grp = ? or Ted_Grp is null) "
-                           "and (Ted_GrpId = 0 or Ted_GrpId is null) order by Ted_Bezeichnung",
-                           {false})});
+                           "and (Ted_GrpId = ? or Ted_GrpId is null) order by Ted_Bezeichnung",
+                           {false, TedOhneGruppe})});
     for (const DbRow &g : db.rows("select * from TedDaten where Ted_Grp = ? order by Ted_Bezeichnung", {true}))
         groups.append({text(g.value("Ted_Bezeichnung")),
                        db.rows("select * from TedDaten where Ted_GrpId = ? order by Ted_Bezeichnung",

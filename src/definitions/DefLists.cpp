@@ -139,8 +139,8 @@ QList<DefZeile> DefLists::load(const DefListe &list, int groupId)
     QString sql = "select * from " + list.table;
     QVariantList params;
     if (list.code == 20) {
-        sql += " where (Ted_Grp = ? or Ted_Grp is null) and (Ted_GrpId is null or Ted_GrpId = 0)";
-        params << false;
+        sql += " where (Ted_Grp = ? or Ted_Grp is null) and (Ted_GrpId is null or Ted_GrpId = ?)";
+        params << false << TedOhneGruppe;
     } else if (list.code == 21) {
         sql += " where Ted_GrpId = ?";
         params << groupId;

@@ -10,6 +10,9 @@ class CachedDataset;
 class Db;
 class Tx;
 
+// Ted_GrpId of a technical data item in no group (empty too).
+constexpr int TedOhneGruppe = 0;
+
 // One master list of the definitions window, by the code of its tree node.
 struct DefListe
 {

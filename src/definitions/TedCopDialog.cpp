@@ -2,6 +2,7 @@
 
 #include "CachedDataset.h"
 #include "Db.h"
+#include "DefLists.h"
 #include "DmDefDb.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
@@ -161,9 +162,9 @@ void TTedCopDlg::LadeBibliothek()
     QTreeWidgetItem *root = node(nullptr, QStringLiteral("Technische Daten"), Root, 0, 0);
     QTreeWidgetItem *ohne = node(root, QStringLiteral("*Ohne Gruppe"), OhneGruppe, 15, 0);
     for (const DbRow &r : m_db.rows("select Ted_Id, Ted_Bezeichnung, Ted_Einheit from TedDaten "
-                                    "where (Ted_Grp = ? or Ted_Grp is null) and (Ted_GrpId is null or Ted_GrpId = 0) "
+                                    "where (Ted_Grp = ? or Ted_Grp is null) and (Ted_GrpId is null or Ted_GrpId = ?) "
                                     "order by Ted_Bezeichnung",
-                                    {false}))
+                                    {false, TedOhneGruppe}))
         addItemNode(ohne, r.at(0).toInt(), itemText(text(r.at(1)), text(r.at(2)), false));
     for (const DbRow &g : m_db.rows("select Ted_Id, Ted_Bezeichnung from TedDaten where Ted_Grp = ? "
                                     "order by Ted_Bezeichnung",

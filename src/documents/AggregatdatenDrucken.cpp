@@ -22,6 +22,11 @@ int ganz(const QVariant &value)
     return value.toInt();
 }
 
+constexpr int StatusErledigt = 4;
+// Faults: origin 11, and 0 in older data.
+constexpr int HerkunftStoerung = 11;
+constexpr int HerkunftAlt = 0;
+
 } // namespace
 
 Datenblatt::Datenblatt(Db &db, const AgrDruckOptionen &optionen)
@@ -44,7 +49,8 @@ void Datenblatt::nachschlagenLaden()
                       {leer(row.at(1)) ? -1 : row.at(1).toInt(), row.at(2).toString()});
     m_zst = texte(QStringLiteral("select Zst_Id, Zst_Bezeichnung from ZstDaten"));
     m_pri = texte(QStringLiteral("select Pri_Id, Pri_Bezeichnung from PriDaten"));
-    m_kst = texte(QStringLiteral("select Kst_Id, coalesce(Kst_Nummer, '') || '/' || coalesce(Kst_Name, '') from KstDaten"));
+    for (const DbRow &row : sql().rows(QStringLiteral("select Kst_Id, Kst_Nummer, Kst_Name from KstDaten")))
+        m_kst.insert(row.at(0).toInt(), row.at(1).toString() + u'/' + row.at(2).toString());
     m_zty = texte(QStringLiteral("select Zty_Id, Zty_Bezeichnung from ZTyDaten"));
     m_zei = texte(QStringLiteral("select Zei_Id, Zei_Bezeichnung from ZeiDaten"));
     m_zer = texte(QStringLiteral("select Zer_Id, Zer_Bezeichnung from ZerDaten"));
@@ -405,12 +411,12 @@ void Datenblatt::kosten()
     y += 80;
     const int l = PrnLinks + 40;
     // Faults (origin 11, and 0 of older data) apart from every other completed work order; by
-    // the item's index alone, as most work orders are completed.
+    // the item's index alone, as most work orders are completed. An empty sum reads as 0.
     const auto summen = sql().row(QStringLiteral(
-        "select sum(case when Wal_Herkunft in (0, 11) then 0 else Wal_FbTotKosten end), "
-        "sum(case when Wal_Herkunft in (0, 11) then Wal_FbTotKosten else 0 end) "
-        "from WalDaten where Wal_AgrId = ? and Wal_Status + 0 = 4 and Wal_FbTotKosten > 0"),
-        {m_agrId});
+        "select sum(case when Wal_Herkunft in (?, ?) then null else Wal_FbTotKosten end), "
+        "sum(case when Wal_Herkunft in (?, ?) then Wal_FbTotKosten end) "
+        "from WalDaten where Wal_AgrId = ? and Wal_Status + 0 = ? and Wal_FbTotKosten > ?"),
+        {HerkunftAlt, HerkunftStoerung, HerkunftAlt, HerkunftStoerung, m_agrId, StatusErledigt, 0});
     const double wartung = summen ? summen->at(0).toDouble() : 0;
     const double stoerung = summen ? summen->at(1).toDouble() : 0;
     const QString waehrung = printCurrency();

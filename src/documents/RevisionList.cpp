@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int StatusErledigt = 4;
+
+} // namespace
+
 QList<RevisionListRow> revisionListRows(Db &db, const QList<int> &branch, const QDate &von, const QDate &bis,
                                         bool wartungen, bool stoerungen)
 {
@@ -18,8 +24,8 @@ QList<RevisionListRow> revisionListRows(Db &db, const QList<int> &branch, const 
         "select w.Wal_Id, w.Wal_AgrId, w.Wal_Herkunft, w.Wal_Status, w.Wal_IstDatum, w.Wal_Bezeichnung, "
         "a.Agr_Bezeichnung, a.Agr_BenAdr, m.Mab_Name from WalDaten w "
         "left join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join MabDaten m on m.Mab_Id = w.Wal_MabId "
-        "where w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? and w.Wal_Status = 4",
-        {QDateTime(von, QTime(0, 0)), QDateTime(bis.addDays(1), QTime(0, 0))});
+        "where w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? and w.Wal_Status = ?",
+        {QDateTime(von, QTime(0, 0)), QDateTime(bis.addDays(1), QTime(0, 0)), StatusErledigt});
     for (const DbRow &r : found) {
         const int herkunft = r.value("Wal_Herkunft").toInt();
         const bool art = ((herkunft == 1 || herkunft == 10) && wartungen) || (herkunft == 11 && stoerungen);

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int MaxAncestors = 20;
+constexpr int HerkunftStoerung = 11;
 
 bool isSet(const QVariant &v)
 {
@@ -98,7 +99,7 @@ std::optional<PreviousExecution> previousExecution(Db &db, const DbRow &workOrde
     const QVariant watId = workOrder.value("Wal_WatId");
     const QVariant soll = workOrder.value("Wal_SollDatum");
     const QVariant ist = workOrder.value("Wal_IstDatum");
-    const bool fault = workOrder.value("Wal_Herkunft").toInt() == 11;
+    const bool fault = workOrder.value("Wal_Herkunft").toInt() == HerkunftStoerung;
     if (rule == PreviousRule::Rapport && !isSet(watId))
         return std::nullopt;
 
@@ -109,8 +110,8 @@ std::optional<PreviousExecution> previousExecution(Db &db, const DbRow &workOrde
     if (fault && (rule == PreviousRule::Dokumentation || isSet(watId))) {
         if (!isSet(soll))
             return std::nullopt;
-        row = db.row(columns + "where Wal_AgrId = ? and Wal_Herkunft = 11 and Wal_Id <> ? and Wal_SollDatum < ?" + last,
-                     {agrId, walId, soll});
+        row = db.row(columns + "where Wal_AgrId = ? and Wal_Herkunft = ? and Wal_Id <> ? and Wal_SollDatum < ?" + last,
+                     {agrId, HerkunftStoerung, walId, soll});
     } else if (isSet(watId)) {
         QString sql = columns + "where Wal_AgrId = ? and Wal_WatId = ? and Wal_Id <> ?";
         QVariantList params{agrId, watId, walId};

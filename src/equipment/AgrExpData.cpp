@@ -3,12 +3,19 @@
 #include "Db.h"
 #include "ExportTree.h"
 #include "MessArtText.h"
+#include "TreeRules.h"
+#include "WorkOrderRules.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
 
 namespace {
+
+// Atp_Ebene of the types that mark structure levels.
+constexpr int StrukturEbene = 1;
+// Origins below this are maintenance, this one is a fault.
+constexpr int HerkunftStoerung = 11;
 
 enum Code {
     Anzahl = -101,
@@ -111,7 +118,7 @@ QString AgrExpData::numberText(double value)
 
 AgrExpData::AgrExpData(Db &db, const ExportTree &tree) : m_db(db), m_tree(tree)
 {
-    for (const DbRow &r : db.rows("select Atp_Id from AtpDaten where Atp_Ebene = 1"))
+    for (const DbRow &r : db.rows("select Atp_Id from AtpDaten where Atp_Ebene = ?", {StrukturEbene}))
         m_ebenen.insert(r.at(0).toInt());
 }
 
@@ -162,10 +169,10 @@ AgrExpTable AgrExpData::collect(int atpId, const QList<QPair<int, int>> &felder,
              "left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
              "left join GrpDaten g on g.Grp_Id = a.Agr_GrpId "
              "left join KstDaten s on s.Kst_Id = a.Agr_KstId "
-             "left join ArtDaten r on r.Art_Id = a.Agr_ArtId and a.Agr_ArtId > 0 "
+             "left join ArtDaten r on r.Art_Id = a.Agr_ArtId and a.Agr_ArtId > ? "
              "left join AtpDaten u on u.Atp_Id = r.Art_AtpId "
              "where a.Agr_AtpId = ?",
-             {atpId}))
+             {OhneArtikel, atpId}))
         items.insert(r.at(IId).toInt(), r);
 
     struct Part
@@ -190,13 +197,13 @@ AgrExpTable AgrExpData::collect(int atpId, const QList<QPair<int, int>> &felder,
     if (tech) {
         for (const DbRow &r : m_db.rows("select a.Agr_Id, g.Agt_TedId, g.Agt_TechDat from AgrDaten a "
                                         "join AgtDaten g on g.Agt_AgrId = a.Agr_Id + 0 where a.Agr_AtpId = ? "
-                                        "and (a.Agr_ArtId is null or a.Agr_ArtId <= 0)",
-                                        {atpId}))
+                                        "and (a.Agr_ArtId is null or a.Agr_ArtId <= ?)",
+                                        {atpId, OhneArtikel}))
             itemTech.insert(key(r.at(0).toInt(), r.at(1).toInt()), r.at(2).toString());
         for (const DbRow &r : m_db.rows("select a.Agr_Id, d.Ard_TedId, d.Ard_TechDat from AgrDaten a "
                                         "join ArdDaten d on d.Ard_ArtId = a.Agr_ArtId where a.Agr_AtpId = ? "
-                                        "and a.Agr_ArtId > 0",
-                                        {atpId}))
+                                        "and a.Agr_ArtId > ?",
+                                        {atpId, OhneArtikel}))
             itemTech.insert(key(r.at(0).toInt(), r.at(1).toInt()), r.at(2).toString());
         for (const DbRow &r : m_db.rows("select distinct d.Ard_ArtId, d.Ard_TedId, d.Ard_TechDat from ArlDaten l "
                                         "join AgrDaten a on a.Agr_Id = l.Arl_AgrId "
@@ -205,17 +212,17 @@ AgrExpTable AgrExpData::collect(int atpId, const QList<QPair<int, int>> &felder,
             articleTech.insert(key(r.at(0).toInt(), r.at(1).toInt()), r.at(2).toString());
     }
 
-    // Done work orders only; an item without any writes nothing.
+    // Done work orders only; an item without any writes nothing. An empty sum is 0.
     QHash<int, QPair<QString, QString>> sums;
     if (costs) {
         for (const DbRow &r : m_db.rows(
-                 "select w.Wal_AgrId, sum(case when w.Wal_Herkunft < 11 then w.Wal_FBTotKosten else 0 end), "
-                 "count(case when w.Wal_Herkunft < 11 then 1 end), "
-                 "sum(case when w.Wal_Herkunft = 11 then w.Wal_FBTotKosten else 0 end), "
-                 "count(case when w.Wal_Herkunft = 11 then 1 end) "
+                 "select w.Wal_AgrId, sum(case when w.Wal_Herkunft < ? then w.Wal_FBTotKosten end), "
+                 "count(case when w.Wal_Herkunft < ? then w.Wal_Id end), "
+                 "sum(case when w.Wal_Herkunft = ? then w.Wal_FBTotKosten end), "
+                 "count(case when w.Wal_Herkunft = ? then w.Wal_Id end) "
                  "from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId "
-                 "where a.Agr_AtpId = ? and w.Wal_Status = 4 group by w.Wal_AgrId",
-                 {atpId}))
+                 "where a.Agr_AtpId = ? and w.Wal_Status = ? group by w.Wal_AgrId",
+                 {HerkunftStoerung, HerkunftStoerung, HerkunftStoerung, HerkunftStoerung, atpId, StatusErledigt}))
             sums.insert(r.at(0).toInt(), {r.at(2).toInt() > 0 ? numberText(r.at(1).toDouble()) : QString(),
                                           r.at(4).toInt() > 0 ? numberText(r.at(3).toDouble()) : QString()});
     }

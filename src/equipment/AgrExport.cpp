@@ -3,6 +3,7 @@
 #include "CaptionOrder.h"
 #include "Db.h"
 #include "ExportTree.h"
+#include "TreeRules.h"
 #include "VarGlobal.h"
 #include "XlsxWriter.h"
 
@@ -248,10 +249,11 @@ void AgrExport::readItems()
     // Work orders of every status; origins below 11 are maintenance, 11 are faults. "+ 0" keeps
     // the server from walking the work orders in item order through the index, which reads
     // them scattered over the file: one pass in file order and a sort cost a third of that.
+    // An empty sum reads as 0.
     constexpr int Stoerung = 11;
     for (const DbRow &r : m_db.rows("select Wal_AgrId + 0, "
-                                    "sum(case when Wal_Herkunft < ? then Wal_FbTotKosten else 0 end), "
-                                    "sum(case when Wal_Herkunft = ? then Wal_FbTotKosten else 0 end) "
+                                    "sum(case when Wal_Herkunft < ? then Wal_FbTotKosten end), "
+                                    "sum(case when Wal_Herkunft = ? then Wal_FbTotKosten end) "
                                     "from WalDaten where Wal_Herkunft <= ? group by 1",
                                     {Stoerung, Stoerung, Stoerung}))
         if (!r.at(0).isNull())
@@ -282,14 +284,14 @@ AgrExport::TechColumns AgrExport::readTechColumns(int atpId)
         }
     };
     collect(m_db.rows("select a.Agr_Id, d.Ard_TedId, d.Ard_TechDat from AgrDaten a "
-                      "join ArdDaten d on d.Ard_ArtId = a.Agr_ArtId where a.Agr_AtpId = ? and a.Agr_ArtId > 0",
-                      {atpId}));
+                      "join ArdDaten d on d.Ard_ArtId = a.Agr_ArtId where a.Agr_AtpId = ? and a.Agr_ArtId > ?",
+                      {atpId, OhneArtikel}));
     // "+ 0": the type's items by their index, then their values by item, rather than every
     // value of the register for each type.
     collect(m_db.rows("select a.Agr_Id, g.Agt_TedId, g.Agt_TechDat from AgrDaten a "
                       "join AgtDaten g on g.Agt_AgrId = a.Agr_Id + 0 where a.Agr_AtpId = ? "
-                      "and (a.Agr_ArtId is null or a.Agr_ArtId <= 0)",
-                      {atpId}));
+                      "and (a.Agr_ArtId is null or a.Agr_ArtId <= ?)",
+                      {atpId, OhneArtikel}));
     return tech;
 }
 

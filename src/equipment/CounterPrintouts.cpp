@@ -77,7 +77,8 @@ void ZaehlwerteDrucken(Db &db, const QList<int> &agrIds, const QString &Titel)
     for (const DbRow &r : db.rows("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_ZSpsName, l.Lbn_Bezeichnung, "
                                   "z.Zwn_Id, z.Zwn_Zaehler, z.Zwn_Delta, z.Zwn_Datum, z.Zwn_Status from AgrDaten a "
                                   "left outer join LbnDaten l on l.Lbn_Id = a.Agr_Id "
-                                  "left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id where a.Agr_ZtyId > 0"))
+                                  "left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id where a.Agr_ZtyId > ?",
+                                  {OhneZaehlertyp}))
         zaehler.insert(r["Agr_Id"].toInt(), r);
 
     for (int id : agrIds) {

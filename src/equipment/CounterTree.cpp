@@ -76,8 +76,9 @@ ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool 
 {
     ZaehlerBaum baum;
     const DbRows roots = m_db.rows("select first 1 Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung, "
-                                   "cast(null as integer) as Idx_Pos from AgrDaten where Agr_ParentId < 0 "
-                                   "order by Agr_Id");
+                                   "cast(null as integer) as Idx_Pos from AgrDaten where Agr_ParentId < ? "
+                                   "order by Agr_Id",
+                                   {KeinParent});
     if (roots.isEmpty())
         return baum;
     baum.wurzel = knotenOf(roots.first());
@@ -93,9 +94,9 @@ ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool 
     QHash<int, ZaehlerKnoten> nodes;
     for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_ZErfassung, a.Agr_ZIntervall, a.Agr_ZSpsName, z.* "
                                     "from AgrDaten a left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id "
-                                    "where a.Agr_ZtyId > 0 and a.Agr_Id <> ? "
+                                    "where a.Agr_ZtyId > ? and a.Agr_Id <> ? "
                                     "order by a.Agr_Id, z.Zwn_Datum desc nulls last, z.Zwn_Id desc",
-                                    {rootId})) {
+                                    {OhneZaehlertyp, rootId})) {
         const int agrId = r["Agr_Id"].toInt();
         if (nodes.contains(agrId))
             continue; // an older second current row left by the collector

@@ -1,6 +1,7 @@
 #include "EquipmentBySupplier.h"
 
 #include "Db.h"
+#include "TreeRules.h"
 
 #include <QSet>
 
@@ -25,8 +26,9 @@ QString sortKey(EquipmentBySupplier::Sort sort)
                                               : QStringLiteral("t.Atp_Bezeichnung, a.Agr_Id");
 }
 
-// Structure levels are left out where items are listed without their supplier heading.
-const QString NotEbene = QStringLiteral("(t.Atp_Ebene is null or t.Atp_Ebene = 0) ");
+// Structure levels are left out where items are listed without their supplier heading:
+// their type's Atp_Ebene is set.
+const QString NotEbene = QStringLiteral("(t.Atp_Ebene is null or t.Atp_Ebene = ?) ");
 
 } // namespace
 
@@ -180,7 +182,8 @@ QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
     }
     if (choiceId == AllItems || choiceId == WithoutSupplier) {
         const DbRows rows = m_db.rows(itemSelect() + "where a.Agr_KonId is null and " + NotEbene + "order by " +
-                                      sortKey(sort));
+                                          sortKey(sort),
+                                      {KeineEbene});
         if (!rows.isEmpty()) {
             separate();
             heading(QStringLiteral("kein Lieferant parametriert"));
@@ -191,7 +194,7 @@ QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
     if (choiceId > 0)
         for (const DbRow &r : m_db.rows(itemSelect() + "where a.Agr_KonId = ? and " + NotEbene + "order by " +
                                             sortKey(sort),
-                                        {choiceId}))
+                                        {choiceId, KeineEbene}))
             lines << itemLine(r, tree, parents);
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "EquipmentList.h"
 
 #include "Db.h"
+#include "TreeRules.h"
 #include "VarGlobal.h"
 
 #include <QLocale>
@@ -148,13 +149,17 @@ QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<
         }
     }
     // An article link counts only when it names an article that exists.
-    if (keys.contains(Bestellnummer))
-        from += QStringLiteral(" left outer join ArtDaten r on r.Art_Id = a.Agr_ArtId and a.Agr_ArtId > 0");
+    QVariantList params;
+    if (keys.contains(Bestellnummer)) {
+        from += QStringLiteral(" left outer join ArtDaten r on r.Art_Id = a.Agr_ArtId and a.Agr_ArtId > ?");
+        params << OhneArtikel;
+    }
     if (keys.contains(Vaterobjekt))
         from += QStringLiteral(" left outer join AgrDaten v on v.Agr_Id = a.Agr_ParentId");
 
     const DbRows rows = m_db.rows(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + from
-                                  + QStringLiteral(" order by a.Agr_Bezeichnung, a.Agr_Id"));
+                                  + QStringLiteral(" order by a.Agr_Bezeichnung, a.Agr_Id"),
+                                  params);
     QList<EquipmentListRow> out;
     out.reserve(rows.size());
     for (const DbRow &r : rows) {

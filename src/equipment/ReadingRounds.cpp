@@ -82,7 +82,8 @@ QList<RundgangStop> ReadingRounds::handablesungen()
     const bool lange = langeMsrNummern(m_db);
     for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, l.Lbn_Bezeichnung "
                                     "from AgrDaten a left outer join LbnDaten l on l.Lbn_Id = a.Agr_Id "
-                                    "where a.Agr_ZErfassung = 2 order by a.Agr_Bezeichnung"))
+                                    "where a.Agr_ZErfassung = ? order by a.Agr_Bezeichnung",
+                                    {ErfassungHandablesung}))
         result.append({0, r["Agr_Id"].toInt(), standort(r["Agr_Id"].toInt()), r["Agr_Bezeichnung"].toString(), msrText(r["Lbn_Bezeichnung"], r["Agr_BenAdr"], lange)});
     return result;
 }

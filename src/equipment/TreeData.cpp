@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "SqlInList.h"
+#include "TreeRules.h"
 
 #include <QSet>
 
@@ -46,7 +47,8 @@ QString TreeData::filterCondition(QVariantList &params, const QString &column) c
 std::optional<TreeItem> TreeData::root()
 {
     const auto r = m_db.row(ItemColumns + "from AgrDaten a left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
-                                          "where a.Agr_ParentId < 0 order by a.Agr_Id");
+                                          "where a.Agr_ParentId < ? order by a.Agr_Id",
+                            {KeinParent});
     return r ? std::optional<TreeItem>(itemOf(*r)) : std::nullopt;
 }
 

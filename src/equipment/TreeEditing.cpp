@@ -2,6 +2,8 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
+#include "TreeRules.h"
+#include "WorkOrderRules.h"
 
 #include <QHash>
 
@@ -142,7 +144,9 @@ BranchDeleteResult TreeEditing::deleteBranch(const QList<int> &ids)
     return m_db.transaction([&](Tx &tx) {
         BranchDeleteResult result;
         for (int id : ids) {
-            if (tx.value("select count(*) from WalDaten where Wal_AgrId = ? and Wal_Status <> 4", {id}).toInt() == 0)
+            if (tx.value("select count(*) from WalDaten where Wal_AgrId = ? and Wal_Status <> ?", {id, StatusErledigt})
+                    .toInt()
+                == 0)
                 continue;
             const auto item = tx.row("select Agr_BenAdr, Agr_Bezeichnung from AgrDaten where Agr_Id = ?", {id});
             result.blocking.append({id, item ? item->at(0).toString() : QStringLiteral(" "),
@@ -177,8 +181,8 @@ int TreeEditing::ibsDatumEintragen(const QList<int> &ids, const QDate &datum)
         int count = 0;
         for (int id : ids) {
             const bool typed = tx.value("select count(*) from AgrDaten a join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
-                                        "where a.Agr_Id = ? and (t.Atp_Ebene is null or t.Atp_Ebene = 0)",
-                                        {id})
+                                        "where a.Agr_Id = ? and (t.Atp_Ebene is null or t.Atp_Ebene = ?)",
+                                        {id, KeineEbene})
                                    .toInt()
                                > 0;
             if (typed && tx.exec("update AgrDaten set Agr_IBSDatum = ? where Agr_Id = ?", {QDateTime(datum, QTime()), id}) > 0)

@@ -9,6 +9,13 @@
 
 #include <optional>
 
+// Parent ids above this are items: the tree's single root has a negative one.
+constexpr int KeinParent = 0;
+// Atp_Ebene of the types of real items; types that mark structure levels have it set.
+constexpr int KeineEbene = 0;
+// Agr_ArtId of an item linked to no article: only ids above it are links.
+constexpr int OhneArtikel = 0;
+
 // How a node of the equipment tree is captioned.
 enum class AnzeigeModus { Bezeichnung = 0, BenAdr = 1, Kombiniert = 2 };
 

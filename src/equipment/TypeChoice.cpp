@@ -1,14 +1,16 @@
 #include "TypeChoice.h"
 
 #include "Db.h"
+#include "TreeRules.h"
 
 QList<FilterableType> filterableTypes(Db &db)
 {
     QList<FilterableType> types;
     for (const DbRow &r : db.rows("select t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon, count(a.Agr_Id) "
                                   "from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id "
-                                  "where (t.Atp_Ebene = 0 or t.Atp_Ebene is null) and a.Agr_ParentId > 0 "
-                                  "group by t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon order by t.Atp_Bezeichnung"))
+                                  "where (t.Atp_Ebene = ? or t.Atp_Ebene is null) and a.Agr_ParentId > ? "
+                                  "group by t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon order by t.Atp_Bezeichnung",
+                                  {KeineEbene, KeinParent}))
         types.append({r.at(0).toInt(), r.at(1).toString(), r.at(2).isNull() ? -1 : r.at(2).toInt(), r.at(3).toInt()});
     return types;
 }

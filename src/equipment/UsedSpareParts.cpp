@@ -203,9 +203,9 @@ double UsedSpareParts::Bestellen(const QList<UsedPartRow> &rows) const
         QHash<int, int> lieferantVon;
         for (qsizetype i = 0; i < ids.size(); i += IdsPerInList) {
             const QVariantList portion = ids.mid(i, IdsPerInList);
-            for (const DbRow &r : tx.rows("select Art_Id, Art_KonId from ArtDaten where Art_KonId > 0 and Art_Id in ("
+            for (const DbRow &r : tx.rows("select Art_Id, Art_KonId from ArtDaten where Art_KonId > ? and Art_Id in ("
                                               + sqlMarks(portion.size()) + ")",
-                                          portion))
+                                          QVariantList{0} + portion))
                 lieferantVon.insert(r.at(0).toInt(), r.at(1).toInt());
         }
         struct Auftrag

@@ -1,5 +1,6 @@
 #include "ZwlExpDialog.h"
 
+#include "CounterReadings.h"
 #include "Db.h"
 #include "ExcelExport.h"
 #include "InitGrid.h"
@@ -39,7 +40,8 @@ TZwlExpDlg::TZwlExpDlg(Db &db, const QList<int> &agrIds, int anzTyp, QWidget *pa
                                   "left outer join ZtyDaten t on t.Zty_Id = a.Agr_ZtyId "
                                   "left outer join ZeiDaten z on z.Zei_Id = a.Agr_ZEinheit "
                                   "left outer join ZerDaten e on e.Zer_Id = a.Agr_ZErfassung "
-                                  "where a.Agr_ZtyId > 0 order by a.Agr_Bezeichnung")) {
+                                  "where a.Agr_ZtyId > ? order by a.Agr_Bezeichnung",
+                                  {OhneZaehlertyp})) {
         if (!wanted.contains(r["Agr_Id"].toInt()))
             continue;
         const QVariant faktor = r["Agr_ZFaktor"];

@@ -37,7 +37,8 @@ TZwlInfDlg::TZwlInfDlg(Db &db, const QList<int> &agrIds, int anzTyp, QWidget *pa
     QList<GridRow> rows;
     for (const DbRow &r : db.rows("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_ZSpsName, l.Lbn_Bezeichnung "
                                   "from AgrDaten a left outer join LbnDaten l on l.Lbn_Id = a.Agr_Id "
-                                  "where a.Agr_ZtyId > 0 order by a.Agr_Bezeichnung")) {
+                                  "where a.Agr_ZtyId > ? order by a.Agr_Bezeichnung",
+                                  {OhneZaehlertyp})) {
         if (!wanted.contains(r["Agr_Id"].toInt()))
             continue;
         rows.append(GridRow({r["Agr_Bezeichnung"], msrText(r["Lbn_Bezeichnung"], r["Agr_BenAdr"], langeMsr), r["Agr_ZSpsName"], r["Agr_Id"]}));

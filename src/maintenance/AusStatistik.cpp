@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "VarGlobal.h"
+#include "WorkOrderRules.h"
 #include "WplPrognose.h"
 
 #include <QHash>
@@ -11,6 +12,11 @@
 namespace {
 
 const QString DatumFormat = QStringLiteral("dd.MM.yyyy");
+
+// Wat_IntvTyp from which a task is due by the calendar (time, or time and hours).
+constexpr int IntervallZeit = 2;
+// The shortest interval a task due by the calendar runs on.
+constexpr int KuerzestesIntervall = 1;
 
 double zahl(const QVariant &v)
 {
@@ -71,10 +77,13 @@ Aggregatteil aggregatteil(const AusStatAuswahl &auswahl, const QString &agrIdSpa
 // Dates carry a time of day: a range of days is [first day 00:00, day after the last 00:00).
 QVariantList bereich(const AusStatAuswahl &auswahl)
 {
-    QVariantList p{QDateTime(auswahl.start, QTime(0, 0)), QDateTime(auswahl.ende().addDays(1), QTime(0, 0))};
-    if (auswahl.grpId != 0)
-        p << auswahl.grpId;
-    return p;
+    return {QDateTime(auswahl.start, QTime(0, 0)), QDateTime(auswahl.ende().addDays(1), QTime(0, 0))};
+}
+
+// The parameter of the department condition, when there is one.
+QVariantList abteilung(const AusStatAuswahl &auswahl)
+{
+    return auswahl.grpId != 0 ? QVariantList{auswahl.grpId} : QVariantList{};
 }
 
 // The equipment and MSR columns follow the statement's own columns, from `erste` on.
@@ -102,18 +111,18 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
     // found by the date index alone.
     {
         const Aggregatteil agr = aggregatteil(auswahl, QStringLiteral("w.Wal_AgrId"));
-        const QString wert = kosten ? QStringLiteral(" and (w.Wal_FbIntStd > 0 or coalesce(w.Wal_FbIntKosten, 0) <> 0"
-                                                     " or coalesce(w.Wal_FbExtKosten, 0) <> 0"
-                                                     " or coalesce(w.Wal_FbSonKosten, 0) <> 0"
-                                                     " or coalesce(w.Wal_FbErsKosten, 0) <> 0"
-                                                     " or coalesce(w.Wal_FbTotKosten, 0) <> 0)")
-                                    : QStringLiteral(" and w.Wal_FbIntStd > 0");
+        // An empty cost column holds no amount, as one of 0 does.
+        const QString wert = kosten ? QStringLiteral(" and (w.Wal_FbIntStd > ? or w.Wal_FbIntKosten <> ?"
+                                                     " or w.Wal_FbExtKosten <> ? or w.Wal_FbSonKosten <> ?"
+                                                     " or w.Wal_FbErsKosten <> ? or w.Wal_FbTotKosten <> ?)")
+                                    : QStringLiteral(" and w.Wal_FbIntStd > ?");
+        const QVariantList wertParams = kosten ? QVariantList{0, 0, 0, 0, 0, 0} : QVariantList{0};
         const DbRows rows = m_db.rows(
             "select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_IstDatum, w.Wal_FbIntStd, w.Wal_FbIntKosten,"
             " w.Wal_FbExtKosten, w.Wal_FbSonKosten, w.Wal_FbErsKosten, w.Wal_FbTotKosten"
                 + agr.spalten + " from WalDaten w" + agr.joins
-                + " where w.Wal_Status + 0 = 4 and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + wert + agr.bedingung,
-            bereich(auswahl));
+                + " where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + wert + agr.bedingung,
+            QVariantList{StatusErledigt} + bereich(auswahl) + wertParams + abteilung(auswahl));
         details.reserve(details.size() + rows.size());
         for (const DbRow &r : rows) {
             AusStatDetail d;
@@ -140,7 +149,8 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
     const auto unerledigte = [&](bool offen) {
         const Aggregatteil agr = aggregatteil(auswahl, QStringLiteral("w.Wal_AgrId"));
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-        const QString status = offen ? QStringLiteral("w.Wal_Status = 1") : QStringLiteral("w.Wal_Status in (2, 3)");
+        const QString status = offen ? QStringLiteral("w.Wal_Status = ?") : QStringLiteral("w.Wal_Status in (?, ?)");
+        const QVariantList statusWerte = offen ? QVariantList{StatusOffen} : QVariantList{StatusGeplant, StatusGedruckt};
         // In cost mode an open order is described by its work-order text.
         const bool text = offen && kosten;
         const DbRows rows = m_db.rows(
@@ -152,9 +162,9 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
                         : QString())
                 + " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId" + agr.joins
                 + " left join StsDaten s on s.Sts_Id = t.Wat_StsId where " + status + " and " + datum + " >= ? and "
-                + datum + " < ? and w.Wal_PlanStd > 0" + (kosten ? QString() : QStringLiteral(" and t.Wat_IntStd > 0"))
+                + datum + " < ? and w.Wal_PlanStd > ?" + (kosten ? QString() : QStringLiteral(" and t.Wat_IntStd > ?"))
                 + agr.bedingung,
-            bereich(auswahl));
+            statusWerte + bereich(auswahl) + (kosten ? QVariantList{0} : QVariantList{0, 0}) + abteilung(auswahl));
         details.reserve(details.size() + rows.size());
         for (const DbRow &r : rows) {
             AusStatDetail d;
@@ -181,9 +191,9 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
     // occurrence in the year.
     {
         const Aggregatteil agr = aggregatteil(auswahl, QStringLiteral("t.Wat_AgrId"));
-        QVariantList p{QDateTime(auswahl.ende().addDays(1), QTime(0, 0))};
-        if (auswahl.grpId != 0)
-            p << auswahl.grpId;
+        const QVariantList p = QVariantList{IntervallZeit, 0, KuerzestesIntervall,
+                                            QDateTime(auswahl.ende().addDays(1), QTime(0, 0))}
+                               + abteilung(auswahl);
         const DbRows rows = m_db.rows(
             "select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, t.Wat_Bezeichnung,"
             " s.Sts_Ansatz"
@@ -193,7 +203,7 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
                                            " as Summe")
                           : QString())
                 + " from WatDaten t" + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
-                + " where t.Wat_IntvTyp >= 2 and t.Wat_IntStd > 0 and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?"
+                + " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
                 + agr.bedingung,
             p);
         for (const DbRow &r : rows) {

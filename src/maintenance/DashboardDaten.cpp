@@ -1,6 +1,7 @@
 #include "DashboardDaten.h"
 
 #include "Db.h"
+#include "DmMabDb.h"
 #include "Terminampel.h"
 
 #include <algorithm>
@@ -56,9 +57,9 @@ QList<DashboardAuftrag> OffeneStoerungen(Db &db)
     const DbRows rows = db.rows(
         "select w.Wal_Id, w.Wal_SollDatum, w.Wal_IstDatum, a.Agr_Bezeichnung, w.Wal_Bezeichnung, m.Mab_Name"
         " from WalDaten w join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
-        " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = 1"
+        " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
         " where w.Wal_Herkunft = ? and w.Wal_Status < ?",
-        {HerkunftStoerung, StatusErledigt});
+        {MitZeiterfassung, HerkunftStoerung, StatusErledigt});
     for (const DbRow &r : rows)
         liste << DashboardAuftrag{.walId = r.at(0).toInt(),
                                   .soll = r.at(1).toDateTime(),
@@ -78,10 +79,10 @@ QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute)
     const DbRows rows = db.rows(
         "select w.Wal_Id, w.Wal_SollDatum, w.Wal_MaxDatum, a.Agr_Bezeichnung, t.Wat_Bezeichnung, m.Mab_Name"
         " from WalDaten w join WatDaten t on w.Wal_WatId = t.Wat_Id join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
-        " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = 1"
+        " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
         " where t.Wat_UbwMax = ? and w.Wal_MaxDatum is not null and w.Wal_Status < ?"
         " order by w.Wal_MaxDatum, w.Wal_Id",
-        {QStringLiteral("1"), StatusErledigt});
+        {MitZeiterfassung, QStringLiteral("1"), StatusErledigt});
     for (const DbRow &r : rows) {
         DashboardAuftrag a{.walId = r.at(0).toInt(),
                            .soll = r.at(1).toDateTime(),
@@ -127,8 +128,8 @@ DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr)
     const DbRows gruppen = db.rows(
         "select extract(year from Wal_IstDatum),"
         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date)),"
-        " sum(case when Wal_Herkunft = ? then 1 else 0 end),"
-        " sum(case when Wal_Herkunft = ? then 1 else 0 end),"
+        " count(case when Wal_Herkunft = ? then Wal_Id end),"
+        " count(case when Wal_Herkunft = ? then Wal_Id end),"
         " sum(Wal_FbIntStd), count(*)"
         " from WalDaten where Wal_Status = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?"
         " group by extract(year from Wal_IstDatum),"

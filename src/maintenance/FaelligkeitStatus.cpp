@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr int OhneIntervall = 0;
 constexpr int IntervallZaehler = 1;
 constexpr int IntervallZeit = 2;
 constexpr int IntervallBeide = 3;
@@ -46,8 +47,8 @@ QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute
         "  order by z.Zwn_Datum desc nulls last, z.Zwn_Id desc) as Zaehler"
         " from WatDaten t join AgrDaten a on t.Wat_AgrId = a.Agr_Id"
         " left join GrpDaten g on a.Agr_GrpId = g.Grp_Id"
-        " where t.Wat_IntvTyp > 0");
-    QVariantList params;
+        " where t.Wat_IntvTyp > ?");
+    QVariantList params{OhneIntervall};
     if (grpId > 0) {
         sql += QStringLiteral(" and a.Agr_GrpId = ?");
         params << grpId;

@@ -38,7 +38,7 @@ QString janein(const QVariant &v)
 QList<QPair<QString, QString>> generierungsdaten(Db &db)
 {
     const DbRows laeufe =
-        db.rows("select first " + QString::number(Laeufe) + " * from WgeDaten order by Wge_Id desc");
+        db.rows("select first ? * from WgeDaten order by Wge_Id desc", {Laeufe});
     if (laeufe.isEmpty())
         return {};
     // The departments of the shown runs, the one without department first, then by name.

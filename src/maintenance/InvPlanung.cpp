@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "KostenRegeln.h"
+#include "WorkOrderRules.h"
 #include "WplPrognose.h"
 
 #include <QDateTime>
@@ -9,6 +10,11 @@
 
 namespace {
 
+// Wat_IntvTyp of the tasks due by the calendar: by time alone, or by time and hours.
+constexpr int IntervallZeit = 2;
+constexpr int IntervallBeide = 3;
+// The shortest interval a task due by the calendar runs on.
+constexpr int KuerzestesIntervall = 1;
 
 double zahl(const QVariant &v)
 {
@@ -70,6 +76,7 @@ public:
     void auftraegeJeAggregat(Db &db, const KstFilter &filter)
     {
         QVariantList p = filter.params;
+        p << StatusErledigt;
         p += bereich(m_auswahl);
         // The centre's items lead (the outer join keeps them first) to their orders by item.
         const QString datum = filter.bedingung.isEmpty() ? QStringLiteral("w.Wal_IstDatum")
@@ -97,14 +104,15 @@ public:
                   " group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)) d (Agr, Jahr, Material, Dienst, Intern)"
                   " join AgrDaten a on a.Agr_Id = d.Agr"
                 + KostenRegeln::KostenstelleJoin("a") + " group by " + kst + ", d.Jahr",
-            bereich(m_auswahl)));
+            QVariantList{StatusErledigt} + bereich(m_auswahl)));
     }
 
     // The time-based tasks due before the end of the last year, each occurrence with its
     // planned hours at its rate, its external costs and its planned parts.
     void prognose(Db &db, const QString &schluessel, const QString &joins, const KstFilter &filter)
     {
-        QVariantList p{QDateTime(QDate(m_auswahl.startJahr + m_auswahl.anzJahre, 1, 1), QTime(0, 0))};
+        QVariantList p{IntervallZeit, IntervallBeide, KuerzestesIntervall,
+                       QDateTime(QDate(m_auswahl.startJahr + m_auswahl.anzJahre, 1, 1), QTime(0, 0))};
         p += filter.params;
         const DbRows rows = db.rows(
             "select " + schluessel
@@ -115,7 +123,7 @@ public:
                   " left join (select r.Wer_WatId as WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) as Summe"
                   " from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId) e"
                   " on e.WatId = t.Wat_Id"
-                  " where t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?"
+                  " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
                 + filter.bedingung,
             p);
         const QDate start(m_auswahl.startJahr, 1, 1);
@@ -242,7 +250,8 @@ InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl) const
     Jahreskosten kosten(auswahl, ids);
     if (auswahl.arten.contains(InvArt::Investition))
         for (const DbRow &r : m_db.rows("select " + kst + ", a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a"
-                                        + kstJoin + " where a.Agr_Preis > 0 and a.Agr_IBSDatum is not null"))
+                                        + kstJoin + " where a.Agr_Preis > ? and a.Agr_IBSDatum is not null",
+                                        {0}))
             kosten.investition(r.at(0).toInt(), r, 1);
     if (laufendeKosten(auswahl)) {
         kosten.auftraegeJeKostenstelle(m_db);

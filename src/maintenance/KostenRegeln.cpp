@@ -30,7 +30,7 @@ QString KostenstelleJoin(const QString &agr)
 
 QString KostenstelleVonSql()
 {
-    return QStringLiteral("coalesce(kst.Kst_Id, 0)");
+    return QStringLiteral("kst.Kst_Id");
 }
 
 QString KostenstelleBedingung(int kstId, QVariantList &params, const QString &agr)
@@ -46,7 +46,7 @@ QString KostenstelleBedingung(int kstId, QVariantList &params, const QString &ag
 QString ErledigtSql(const QString &wal)
 {
     // Nearly every order is done: the date range, not the status, picks the rows.
-    return wal + ".Wal_Status + 0 = 4";
+    return wal + ".Wal_Status + 0 = ?";
 }
 
 QString ImZeitraumSql(const QString &spalte)

@@ -21,14 +21,15 @@ inline constexpr int Unbekannt = 0;
 int KostenstelleVon(const QVariant &agrKstId, const QSet<int> &kostenstellen);
 
 // The same rule in a statement: the join that finds the centre of the items under `agr`
-// (alias "kst"), and the expression of the centre's id, 0 for unknown.
+// (alias "kst"), and the expression of the centre's id, null for unknown (read as Unbekannt).
 QString KostenstelleJoin(const QString &agr = QStringLiteral("a"));
 QString KostenstelleVonSql();
 // The condition that keeps the items under `agr` of one centre (Unbekannt: of no valid
 // centre); a centre that no longer exists keeps nothing. Appends its parameters to `params`.
 QString KostenstelleBedingung(int kstId, QVariantList &params, const QString &agr = QStringLiteral("a"));
 
-// A work order is done with status 4; its execution date carries a time of day.
+// A work order is done with status StatusErledigt, which the caller binds at the place of
+// the text; its execution date carries a time of day.
 QString ErledigtSql(const QString &wal = QStringLiteral("w"));
 // A date range with both ends inclusive, bound as [from 00:00, day after to 00:00): the last
 // day counts whatever the time, and a from date after the to date holds nothing.

@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "VarGlobal.h"
+#include "WorkOrderRules.h"
 
 #include <QHash>
 #include <QSet>
@@ -97,7 +98,7 @@ QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a) const
                                         + " from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
                                         + KostenstelleJoin() + " where " + ErledigtSql() + " and "
                                         + ImZeitraumSql(QStringLiteral("w.Wal_IstDatum")) + " group by " + KostenstelleVonSql(),
-                                    ZeitraumParameter(a.von, a.bis)))
+                                    QVariantList{StatusErledigt} + ZeitraumParameter(a.von, a.bis)))
         betraege.insert(r.at(0).toInt(), BetraegeDerSumme(r, 1));
     QHash<int, double> neu;
     for (const DbRow &r : m_db.rows("select " + KostenstelleVonSql() + ", sum(a.Agr_Preis) from AgrDaten a"
@@ -141,9 +142,9 @@ QList<KstZeile> KstBelastung::Detail(int kstId, const KstAuswahl &a) const
     QHash<int, int> offen; // purchase row by item id, while its first-use line is not shown
     if (a.neu) {
         gekauft = m_db.rows("select " + agrSpalten + " from AgrDaten a" + KostenstelleJoin() + lbn + " where " + stelle
-                                + " and a.Agr_Preis > 0 and " + gekauftSql(a.ohneIbs)
+                                + " and a.Agr_Preis > ? and " + gekauftSql(a.ohneIbs)
                                 + " order by a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_Id",
-                            pk + ZeitraumParameter(a.von, a.bis));
+                            pk + QVariantList{0} + ZeitraumParameter(a.von, a.bis));
         for (int i = 0; i < gekauft.size(); ++i)
             offen.insert(gekauft.at(i).value("Agr_Id").toInt(), i);
     }
@@ -152,7 +153,7 @@ QList<KstZeile> KstBelastung::Detail(int kstId, const KstAuswahl &a) const
             + " from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId" + KostenstelleJoin() + lbn + " where " + stelle
             + " and " + ErledigtSql() + " and " + ImZeitraumSql(QStringLiteral("w.Wal_IstDatum"))
             + " order by a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_Id, w.Wal_Referenz",
-        pk + ZeitraumParameter(a.von, a.bis));
+        pk + QVariantList{StatusErledigt} + ZeitraumParameter(a.von, a.bis));
 
     QList<KstZeile> zeilen;
     KstZeile summe{.art = KstZeile::Art::Summe, .name = QStringLiteral("SUMME KOSTENSTELLE :"), .nummer = {},

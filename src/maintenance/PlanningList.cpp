@@ -11,6 +11,12 @@ namespace {
 
 constexpr int StatusOffen = 1;
 constexpr int StatusErledigt = 4;
+// The department key of items without a department.
+constexpr int OhneAbteilung = 0;
+// Wat_IntvTyp of operating hours alone: the types above it are due by the calendar.
+constexpr int IntervallStunden = 1;
+// The shortest interval a task due by the calendar runs on.
+constexpr int KuerzestesIntervall = 1;
 
 // Dates in the view file and the caption are written as the workstation writes dates, with
 // four-digit years.
@@ -392,11 +398,12 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
                         QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)), statusWert};
     for (int h : herkuenfte)
         params << h;
+    params << OhneAbteilung;
     for (int g : abteilungen)
         params << g;
     const QString sql =
         QStringLiteral("select %1 from WalDaten w%2 where %3 >= ? and %3 < ? and %4"
-                       " and w.Wal_Herkunft in (%5) and coalesce(g.Grp_Id, 0) in (%6)")
+                       " and w.Wal_Herkunft in (%5) and coalesce(g.Grp_Id, ?) in (%6)")
             .arg(columns, joins, datum, status, sqlMarks(herkuenfte.size()), sqlMarks(abteilungen.size()));
     const DbTable found = m_db.table(sql, params);
     const OrderColumns c(found.columns, feldIds);
@@ -416,11 +423,12 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
 void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSettings &settings,
                             const QList<int> &abteilungen, const QStringList &feldIds)
 {
-    QVariantList params{QDateTime(settings.EndDatum.addDays(1), QTime(0, 0))};
+    QVariantList params{IntervallStunden, KuerzestesIntervall, QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)),
+                        OhneAbteilung};
     for (int g : abteilungen)
         params << g;
-    const QString filter = QStringLiteral(" where t.Wat_IntvTyp > 1 and t.Wat_IntvZeit >= 1 and t.Wat_NWartDatum < ?"
-                                          " and coalesce(g.Grp_Id, 0) in (%1)")
+    const QString filter = QStringLiteral(" where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
+                                          " and coalesce(g.Grp_Id, ?) in (%1)")
                                .arg(sqlMarks(abteilungen.size()));
     const QString from = QStringLiteral(" from WatDaten t left join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
                                         " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");

@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "VarGlobal.h"
+#include "WorkOrderRules.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr int ErstesJahr = 1999;
+constexpr int HerkunftStoerung = 11;
 
 } // namespace
 
@@ -30,7 +32,8 @@ void StoStatistik::LadeWerte(QList<StoUrsache> &ursachen, int letztesJahr, int a
 {
     const int erstesJahr = letztesJahr - anzahlJahre + 1;
     // Execution dates carry a time of day: the years run up to 1 January of the next one.
-    QVariantList p{QDateTime(QDate(erstesJahr, 1, 1), QTime(0, 0)), QDateTime(QDate(letztesJahr + 1, 1, 1), QTime(0, 0))};
+    QVariantList p{StatusErledigt, HerkunftStoerung, QDateTime(QDate(erstesJahr, 1, 1), QTime(0, 0)),
+                   QDateTime(QDate(letztesJahr + 1, 1, 1), QTime(0, 0))};
     QString abteilung;
     if (grpId != 0) {
         abteilung = QStringLiteral(" and a.Agr_GrpId = ?");
@@ -42,7 +45,7 @@ void StoStatistik::LadeWerte(QList<StoUrsache> &ursachen, int letztesJahr, int a
     const DbRows rows = m_db.rows(
         "select extract(year from w.Wal_IstDatum) as Jahr, w.Wal_SrkId, " + wert + " as Wert from WalDaten w"
             + (grpId != 0 ? QStringLiteral(" join AgrDaten a on a.Agr_Id = w.Wal_AgrId") : QString())
-            + " where w.Wal_Status + 0 = 4 and w.Wal_Herkunft = 11 and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
+            + " where w.Wal_Status + 0 = ? and w.Wal_Herkunft = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
             + abteilung + " group by extract(year from w.Wal_IstDatum), w.Wal_SrkId",
         p);
     // Faults without a cause belong to "nicht zugeordnet", whose id is 0.

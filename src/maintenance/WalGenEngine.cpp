@@ -101,7 +101,8 @@ private:
     void lade()
     {
         const QSet<int> abteilungen(m_auftrag.abteilungen.cbegin(), m_auftrag.abteilungen.cend());
-        for (const DbRow &r : m_db.rows("select " + WatSpalten + ", coalesce(a.Agr_GrpId, 0) as Abteilung "
+        // An item without department reads as department 0.
+        for (const DbRow &r : m_db.rows("select " + WatSpalten + ", a.Agr_GrpId as Abteilung "
                                         "from WatDaten w join AgrDaten a on a.Agr_Id = w.Wat_AgrId "
                                         "order by w.Wat_Id")) {
             const QVariant ober = r["Wat_UWatId"];
@@ -246,8 +247,9 @@ WalGenEngine::WalGenEngine(Db &db) : m_db(db) {}
 
 void WalGenEngine::BereinigeUWat()
 {
-    m_db.exec("update WatDaten u set u.Wat_UWatId = null where u.Wat_UWatId > 0 and not exists "
-                         "(select 1 from WatDaten o where o.Wat_Id = u.Wat_UWatId)");
+    m_db.exec("update WatDaten u set u.Wat_UWatId = null where u.Wat_UWatId > ? and not exists "
+              "(select 1 from WatDaten o where o.Wat_Id = u.Wat_UWatId)",
+              {0});
 }
 
 WalGenErgebnis WalGenEngine::run(const WalGenAuftrag &auftrag, const Fortschritt &fortschritt)

@@ -1,8 +1,8 @@
 #include "WalListe.h"
 
 #include "Db.h"
-#include "WorkOrderRules.h"
 #include "WinColor.h"
+#include "WorkOrderRules.h"
 #include "WplPrognose.h"
 
 #include <QDateTime>
@@ -13,8 +13,11 @@
 namespace {
 
 const QString OhneHerkunft = QStringLiteral("* ohne Wartungsherkunft");
-// Interval type 1 counts operating hours only; the forecast takes the types above it.
-constexpr int NurZaehler = 1;
+
+// Wat_IntvTyp of operating hours alone: the types above it are due by the calendar.
+constexpr int IntervallStunden = 1;
+// The shortest interval a task due by the calendar runs on.
+constexpr int KuerzestesIntervall = 1;
 
 QDateTime mitternacht(const QDate &tag)
 {
@@ -219,7 +222,7 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
         " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name"
         " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
         " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
-        {NurZaehler, 1, bereich.at(1)});
+        {IntervallStunden, KuerzestesIntervall, bereich.at(1)});
     for (const DbRow &r : rows) {
         if (!gezeigt(r.at(5)))
             continue;

@@ -4,6 +4,7 @@
 #include "PrnLbDialog.h"
 #include "SqlInList.h"
 #include "VarGlobal.h"
+#include "WorkOrderRules.h"
 
 #include <QHash>
 #include <QMap>
@@ -11,6 +12,9 @@
 #include <algorithm>
 
 namespace {
+
+// Information entries are no work to pick material for: only origins below it count.
+constexpr int HerkunftInformation = 12;
 
 QString anzahlText(double v)
 {
@@ -35,9 +39,10 @@ QList<RslAuftrag> RslAuftraege(Db &db, int typ, bool offen, bool grpAktiv)
         " from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
         " left join WprDaten p on p.Wpr_Id = w.Wal_WprId"
         " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
-        " where w.Wal_Herkunft < 12");
-    sql += offen ? QStringLiteral(" and w.Wal_Status = 1") : QStringLiteral(" and w.Wal_Status in (2, 3)");
-    QVariantList params;
+        " where w.Wal_Herkunft < ?");
+    QVariantList params{HerkunftInformation};
+    sql += offen ? QStringLiteral(" and w.Wal_Status = ?") : QStringLiteral(" and w.Wal_Status in (?, ?)");
+    params += offen ? QVariantList{StatusOffen} : QVariantList{StatusGeplant, StatusGedruckt};
     if (typ > 0) {
         sql += grpAktiv ? QStringLiteral(" and a.Agr_GrpId = ?") : QStringLiteral(" and w.Wal_MabId = ?");
         params << typ;
@@ -77,11 +82,11 @@ QList<RslTeil> RslErsatzteile(Db &db, const QList<int> &walIds)
                            " from ErsDaten e join ArtDaten a on a.Art_Id = e.Ers_ArtId"
                            " left join LagDaten l on l.Lag_ArtId = a.Art_Id"
                            " left join KonDaten k on k.Kon_Id = a.Art_KonId"
-                           " where e.Ers_WalId in (%1) and a.Art_Id > 0"
+                           " where e.Ers_WalId in (%1) and a.Art_Id > ?"
                            " group by a.Art_Id, l.Lag_Id, a.Art_Einheit, a.Art_Bezeichnung, a.Art_TechBez,"
                            " a.Art_BstNummer, a.Art_PreisEinheit, k.Kon_Firma")
                 .arg(in),
-            params);
+            params + QVariantList{0});
         for (const DbRow &r : rows) {
             const QPair<int, int> key{r.at(0).toInt(), r.at(1).toInt()};
             Gruppe &g = gruppen[key];

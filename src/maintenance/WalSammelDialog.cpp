@@ -1,6 +1,7 @@
 #include "WalSammelDialog.h"
 
 #include "Clock.h"
+#include "DmMabDb.h"
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
@@ -86,7 +87,8 @@ WalSammelDialog::WalSammelDialog(Db &db, WalSammelArt art, const Spalten &spalte
 
     CB0 = new QComboBox(this);
     CB0->setObjectName(QStringLiteral("CB0"));
-    for (const DbRow &r : m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = 1 order by Mab_Name"))
+    for (const DbRow &r : m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = ? order by Mab_Name",
+                                    {MitZeiterfassung}))
         CB0->addItem(r.at(1).toString(), r.at(0).toInt());
     CB0->setCurrentIndex(CB0->count() > 0 ? 0 : -1);
     connect(CB0, &QComboBox::currentIndexChanged, Timer1, qOverload<>(&QTimer::start));

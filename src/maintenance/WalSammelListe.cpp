@@ -2,6 +2,14 @@
 
 #include "Db.h"
 #include "WalOverviewRules.h"
+#include "WorkOrderRules.h"
+
+namespace {
+
+// Information entries are no work to plan or acknowledge: only origins below it count.
+constexpr int HerkunftInformation = 12;
+
+} // namespace
 
 QList<WalSammelZeile> ladeWalSammelListe(Db &db, WalSammelArt art, const WalSammelFilter &filter)
 {
@@ -11,9 +19,9 @@ QList<WalSammelZeile> ladeWalSammelListe(Db &db, WalSammelArt art, const WalSamm
                                  "a.Agr_Bezeichnung, w.Wal_Bezeichnung, a.Agr_BenAdr from WalDaten w "
                                  "left join MabDaten m on m.Mab_Id = w.Wal_MabId ")
                   + (quittieren ? QStringLiteral("join") : QStringLiteral("left join"))
-                  + QStringLiteral(" AgrDaten a on a.Agr_Id = w.Wal_AgrId where w.Wal_Herkunft < 12");
-    QVariantList params;
-    sql += quittieren ? QStringLiteral(" and w.Wal_Status < 4") : QStringLiteral(" and w.Wal_Status = 1");
+                  + QStringLiteral(" AgrDaten a on a.Agr_Id = w.Wal_AgrId where w.Wal_Herkunft < ?");
+    sql += quittieren ? QStringLiteral(" and w.Wal_Status < ?") : QStringLiteral(" and w.Wal_Status = ?");
+    QVariantList params{HerkunftInformation, quittieren ? StatusErledigt : StatusOffen};
     if (!filter.BenAdr.isEmpty()) {
         sql += QStringLiteral(" and upper(a.Agr_BenAdr) like ? escape '\\'");
         params << msrPattern(filter.BenAdr);

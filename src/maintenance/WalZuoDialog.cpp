@@ -227,8 +227,9 @@ void TWalZuoDlg::AbteilungenLaden()
     CB0->clear();
     CB0->addItem(AlleAbteilungen, -1);
     for (const DbRow &r : m_db.rows("select g.Grp_Id, g.Grp_Name from GrpDaten g where exists (select 1 from "
-                                    "MabDaten m where m.Mab_GrpId = g.Grp_Id and m.Mab_StdErfass = 1) "
-                                    "order by g.Grp_Name"))
+                                    "MabDaten m where m.Mab_GrpId = g.Grp_Id and m.Mab_StdErfass = ?) "
+                                    "order by g.Grp_Name",
+                                    {MitZeiterfassung}))
         CB0->addItem(r.at(1).toString(), r.at(0));
     connect(CB0, &QComboBox::currentIndexChanged, this, [this] {
         PlanerSpaltenLaden();
@@ -289,10 +290,11 @@ void TWalZuoDlg::PlanerSpaltenLaden()
 {
     const int grpId = gewaehlteAbteilung();
     const DbRows rows =
-        grpId < 0 ? m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = 1 order by Mab_Name")
-                  : m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = 1 and Mab_GrpId = ? "
+        grpId < 0 ? m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = ? order by Mab_Name",
+                              {MitZeiterfassung})
+                  : m_db.rows("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = ? and Mab_GrpId = ? "
                               "order by Mab_Name",
-                              {grpId});
+                              {MitZeiterfassung, grpId});
     QList<PlannerResource> staff;
     for (const DbRow &r : rows)
         staff << PlannerResource{r.at(0).toInt(), r.at(1).toString()};

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "Db.h"
+#include "DmMabDb.h"
 #include "DmWatDb.h"
 #include "EdiWaaFrame.h"
 #include "FmBldDialog.h"
@@ -132,9 +133,9 @@ void WorkOrderEditor::LadeDaten(int AktWalId)
     WalStatus = m_edit->WalStatus();
     fuelle(CB1,
            alleBearbeiter() ? QStringLiteral("select Mab_Id, Mab_Name from MabDaten order by Mab_Name, Mab_Id")
-                            : QStringLiteral("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = 1 "
+                            : QStringLiteral("select Mab_Id, Mab_Name from MabDaten where Mab_StdErfass = ? "
                                              "order by Mab_Name, Mab_Id"),
-           true);
+           true, alleBearbeiter() ? QVariantList{} : QVariantList{MitZeiterfassung});
     // A generated order keeps the description of its task.
     setReadOnly(EdBez, !(AktWalId != 0 && m_edit->value(QStringLiteral("Wal_Herkunft")).toInt() >= 2 && Rw));
     EdiWaaFrm1->LadeDaten(AktWalId);
@@ -283,13 +284,13 @@ void WorkOrderEditor::bindeAuswahl(QComboBox *box, const QString &column)
     });
 }
 
-void WorkOrderEditor::fuelle(QComboBox *box, const QString &sql, bool leerEintrag)
+void WorkOrderEditor::fuelle(QComboBox *box, const QString &sql, bool leerEintrag, const QVariantList &params)
 {
     const QSignalBlocker still(box);
     box->clear();
     if (leerEintrag)
         box->addItem(QString(), QVariant());
-    for (const DbRow &r : DM1->db().rows(sql))
+    for (const DbRow &r : DM1->db().rows(sql, params))
         box->addItem(r.at(1).toString(), r.at(0));
 }
 

@@ -77,7 +77,7 @@ protected:
     void binde(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach = {});
     void bindeAuswahl(QComboBox *box, const QString &column);
     // Fills a list box with the rows (id, text) of `sql`, an empty entry first when asked.
-    void fuelle(QComboBox *box, const QString &sql, bool leerEintrag);
+    void fuelle(QComboBox *box, const QString &sql, bool leerEintrag, const QVariantList &params = {});
     struct Bindung
     {
         QLineEdit *edit;

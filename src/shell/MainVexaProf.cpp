@@ -516,7 +516,8 @@ void TMainForm::LadeForm(int modul)
 
 int connectedUsers(Db &db)
 {
-    return db.value("select count(*) from mon$attachments where mon$system_flag = 0").toInt();
+    // The server's own attachments carry a system flag; users' do not.
+    return db.value("select count(*) from mon$attachments where mon$system_flag = ?", {0}).toInt();
 }
 
 void TMainForm::openModalModule(int modul)

@@ -26,8 +26,8 @@ void TPrinterSegDlg::FormCreate()
     setWindowIcon(parentWidget() ? parentWidget()->windowIcon() : moduleIcon(AktModul));
 
     GroupBox1 = new QGroupBox(QStringLiteral("Druckbereich"), this);
-    const int groups = m_db.value("select count(Seg_Id) from SegDaten where Seg_Id > 1").toInt();
-    const int users = m_db.value("select count(Ben_Id) from BenDaten where Ben_Id > 1").toInt();
+    const int groups = m_db.value("select count(Seg_Id) from SegDaten where Seg_Id > ?", {SystemVerwalterId}).toInt();
+    const int users = m_db.value("select count(Ben_Id) from BenDaten where Ben_Id > ?", {SystemVerwalterId}).toInt();
     CB0 = new QCheckBox(QString("   Benutzergruppen (%1) drucken").arg(groups), GroupBox1);
     CB1 = new QCheckBox(QString("   Benutzerdaten (%1) drucken").arg(users), GroupBox1);
     CB0->setEnabled(false);

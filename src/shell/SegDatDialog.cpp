@@ -348,13 +348,15 @@ void TSegDatDlg::LadeBaum()
     QTreeWidgetItem *root = addNode(nullptr, Root, QStringLiteral("BENUTZERVERWALTUNG"));
     if (m_filter == 0 || m_filter == 1) {
         QTreeWidgetItem *folder = addNode(root, GroupsFolder, QStringLiteral("BENUTZERGRUPPEN"));
-        for (const DbRow &r : m_db.rows("select Seg_Id, Seg_Name from SegDaten where Seg_Id > 1 order by Seg_Name"))
+        for (const DbRow &r :
+             m_db.rows("select Seg_Id, Seg_Name from SegDaten where Seg_Id > ? order by Seg_Name", {SystemVerwalterId}))
             LadeBereiche(addNode(folder, Group, r.at(1).toString(), r.at(0).toInt()));
         folder->setExpanded(true);
     }
     if (m_filter == 0 || m_filter == 2) {
         QTreeWidgetItem *folder = addNode(root, UsersFolder, QStringLiteral("BENUTZER"));
-        for (const DbRow &r : m_db.rows("select Ben_Id, Ben_Name from BenDaten where Ben_Id > 1 order by Ben_Name")) {
+        for (const DbRow &r :
+             m_db.rows("select Ben_Id, Ben_Name from BenDaten where Ben_Id > ? order by Ben_Name", {SystemVerwalterId})) {
             QTreeWidgetItem *user = addNode(folder, User, r.at(1).toString(), r.at(0).toInt());
             if (r.at(0).toInt() == AktBenId)
                 setOverlay(user, LoggedIn);

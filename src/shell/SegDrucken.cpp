@@ -96,7 +96,8 @@ void gruppenSeite()
 bool gruppenDrucken(Db &db)
 {
     int collected = 0;
-    for (const DbRow &group : db.rows("select * from SegDaten where Seg_Id > 1 order by Seg_Name")) {
+    for (const DbRow &group :
+         db.rows("select * from SegDaten where Seg_Id > ? order by Seg_Name", {SystemVerwalterId})) {
         if (collected == 2) {
             gruppenSeite();
             pages().NewPage();
@@ -131,7 +132,8 @@ int benutzerKopf()
 void benutzerDrucken(Db &db)
 {
     const DbRows users = db.rows("select Ben_Name, Ben_Passwort, Ben_SegId, Ben_Id, Seg_Name from BenDaten "
-                                 "left outer join SegDaten on Ben_SegId = Seg_Id where Ben_Id > 1 order by Ben_Name");
+                                 "left outer join SegDaten on Ben_SegId = Seg_Id where Ben_Id > ? order by Ben_Name",
+                                 {SystemVerwalterId});
     int y = benutzerKopf();
     for (const DbRow &user : users) {
         if (PrnUnten < y + 200) {

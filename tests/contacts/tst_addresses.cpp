@@ -645,6 +645,7 @@ private slots:
     void labelsSkipMarkedRow();
     void twoCopiesPerAddress();
     void detailWithoutEvaluation();
+    void statusListLeavesOutUnevaluated();
     void addressListToPdf();
 
 private:
@@ -722,6 +723,21 @@ void TestKonDrucken::detailWithoutEvaluation()
     const QStringList values = textsAt(page, 700);
     QCOMPARE(values.count("--"), 13);
     QVERIFY(textsAt(page, 180).contains("Lieferantenbeurteilung von Beta GmbH"));
+}
+
+void TestKonDrucken::statusListLeavesOutUnevaluated()
+{
+    KonFixture f;
+    f.exec("insert into KonDaten (Kon_Id, Kon_Firma) values (3, 'Gamma SA')");
+    f.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (1, 1, 2)");
+    f.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (2, 2, 0)");
+    f.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (3, 3, 1)");
+    BeurteilungStatusDrucken(f.db());
+    QStringList firms;
+    for (const PageItem *t : PrnPrevDlg->PP1->page(1).texts())
+        if (QStringList{"Alpha AG", "Beta GmbH", "Gamma SA"}.contains(t->text))
+            firms << t->text;
+    QCOMPARE(firms, (QStringList{"Alpha AG", "Gamma SA"}));
 }
 
 void TestKonDrucken::addressListToPdf()
