@@ -13,6 +13,11 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+namespace {
+// Articles that have a name or a technical name, blanks aside.
+constexpr int LeererText = 0;
+} // namespace
+
 std::optional<QList<int>> TArtChkDlg::Auswaehlen(const QString &titel, const QList<int> &artIds, QWidget *owner)
 {
     TArtChkDlg dialog(titel, artIds, owner);
@@ -75,7 +80,7 @@ void TArtChkDlg::LadeDaten()
                                     "left outer join LkaDaten k on k.Lka_Id = a.Art_LkaId "
                                     "left outer join KonDaten f on f.Kon_Id = a.Art_KonId "
                                     "where char_length(trim(a.Art_Bezeichnung)) > ? or char_length(trim(a.Art_TechBez)) > ?",
-                                    {0, 0}))
+                                    {LeererText, LeererText}))
         rows << GridRow{checked.contains(r.at(5).toInt()), r.at(0).toString(), r.at(1).toString(), r.at(2).toString(),
                         r.at(3).toString(), r.at(4).toString(), r.at(5).toInt()};
     Sg1->setRows(rows);

@@ -53,6 +53,8 @@ const char *const PlannedParts =
     "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
     "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
 
+// Parts whose uses in the period add up to nothing are left out.
+constexpr double KeinVerbrauch = 0;
 // The work-order date carries a time of day: the last day counts up to its midnight. The
 // orders of the period are found by their date first ("+ 0" keeps the optimiser from reading
 // every used part to reach them by key).
@@ -134,7 +136,7 @@ QList<SparePartLine> SparePartsOverview::load(SparePartsMode mode, const QList<i
     if (withPlanned || withSuffix)
         planned = byType(m_db.rows(PlannedParts));
     if (withUsed)
-        used = byType(m_db.rows(UsedParts, {start.startOfDay(), end.addDays(1).startOfDay(), 0}));
+        used = byType(m_db.rows(UsedParts, {start.startOfDay(), end.addDays(1).startOfDay(), KeinVerbrauch}));
 
     QString suffix;
     if (withSuffix) {

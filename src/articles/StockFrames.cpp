@@ -9,6 +9,9 @@
 
 namespace {
 
+// Only reservations of a quantity are listed.
+constexpr double KeineReservierung = 0;
+
 ListGrid *frameGrid(QWidget *frame, const QList<GridColumn> &columns)
 {
     auto *grid = new ListGrid(frame);
@@ -90,7 +93,7 @@ void TResUbsFrm::LadeDaten(int ArtId)
              "Agr_Bezeichnung, Agr_Benadr from ErsDaten join WalDaten on Ers_WalId = Wal_Id "
              "join AgrDaten on Wal_AgrId = Agr_Id join ArtDaten on Ers_ArtId = Art_Id "
              "where Ers_ArtId = ? and Ers_Reserviert > ? order by Wal_SollDatum, Wal_IstDatum",
-             {ArtId, 0}))
+             {ArtId, KeineReservierung}))
         rows << GridRow{number(r.at(0)), r.at(1), r.at(2).toDate(), r.at(3), r.at(4), r.at(5)};
     Sg->setRows(rows);
 }

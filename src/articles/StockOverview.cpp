@@ -13,6 +13,9 @@ namespace StockOverview {
 
 namespace {
 
+// The lower bound of a quantity that counts: reservations and open orders above nothing.
+constexpr double KeineMenge = 0;
+
 // The supplier condition on the article and its bound value.
 void addSupplierCondition(int konFilter, const QString &column, QStringList &where, QVariantList &params)
 {
@@ -56,14 +59,17 @@ Sources readSources(Db &db, const QStringList &fieldIds, std::optional<std::pair
     Sources s;
     if (fieldIds.contains("LAGERORT"))
         s.lagerort = one ? locationTexts(db, one->first) : locationTexts(db);
-    const auto artikel = [&one](const char *spalte) {
-        return one ? QStringLiteral(" and %1 = ?").arg(QLatin1String(spalte)) : QString();
-    };
-    const QVariantList params = one ? QVariantList{0, one->second} : QVariantList{0};
+    // Only quantities above nothing count; one article narrows both lists by its id.
+    const QVariantList params = one ? QVariantList{KeineMenge, one->second} : QVariantList{KeineMenge};
     if (fieldIds.contains("RESERVIERT"))
-        s.reserviert = quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ?" + artikel("EARTID"),
+        s.reserviert = quantities(db,
+                                  one ? "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?"
+                                      : "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ?",
                                   params);
-    s.bestellt = quantities(db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?" + artikel("BARTID"), params);
+    s.bestellt = quantities(db,
+                            one ? "select BARTID, BESTELLT from BST_OFF where BESTELLT > ? and BARTID = ?"
+                                : "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?",
+                            params);
     return s;
 }
 
