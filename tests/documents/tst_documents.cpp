@@ -139,7 +139,7 @@ void TestDocumentLink::openUrl_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("url");
     QTest::newRow("www without scheme") << "www.firma.de" << "http://www.firma.de";
-    QTest::newRow("www with a path") << "WWW.Firma.de/service" << "http://WWW.Firma.de/service";
+    QTest::newRow("www with a path") << "WWW.Firma.de/service" << "http://www.firma.de/service";
     QTest::newRow("https address") << "https://example.org/x" << "https://example.org/x";
     QTest::newRow("http in capitals") << "HTTP://example.org" << "http://example.org";
     QTest::newRow("mail address") << "mailto:service@firma.de" << "mailto:service@firma.de";
