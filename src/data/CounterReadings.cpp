@@ -1,6 +1,8 @@
 #include "CounterReadings.h"
 
+#include "Clock.h"
 #include "Db.h"
+#include "VarGlobal.h"
 
 #include <cmath>
 
@@ -45,6 +47,29 @@ bool given(const std::optional<double> &v)
 
 } // namespace
 
+ZaehlwertErgebnis ablesedatumPruefen(const QDate &datum, const QDate &aktuellerTag)
+{
+    if (aktuellerTag.isValid() && datum < aktuellerTag)
+        return ZaehlwertErgebnis::VorAktuellem;
+    // A reading typed into the future would refuse every real reading after it.
+    if (datum > Clock::today())
+        return ZaehlwertErgebnis::NachHeute;
+    return ZaehlwertErgebnis::Neu;
+}
+
+QString ablesedatumMeldung(ZaehlwertErgebnis ergebnis, const QDate &datum)
+{
+    switch (ergebnis) {
+    case ZaehlwertErgebnis::VorAktuellem:
+        return QStringLiteral("Das Ablesedatum liegt vor dem Datum des aktuellen Zählerstands.");
+    case ZaehlwertErgebnis::NachHeute:
+        return QStringLiteral("Das Ablesedatum <%1> liegt nach dem heutigen Datum. Ein Zählerstand kann nicht im "
+                              "Voraus erfasst werden.")
+            .arg(FmtSettings.toString(datum, QLocale::ShortFormat));
+    default: return {};
+    }
+}
+
 ZaehlwertEingabe ZaehlwertEingabe::ausDialog(double absWert, double absDelta, const QDateTime &datum, int status)
 {
     auto value = [](double v) { return v == -1 ? std::nullopt : std::optional(v); };
@@ -83,19 +108,22 @@ ZaehlwertErgebnis CounterReadings::ZaehlwertSpeichern(Tx &tx, int agrId, const Z
     // The item's row is the lock of its readings: a second workstation storing a reading
     // of the same item waits here, then finds the reading stored first, so an item never
     // gets two current readings.
-    if (!tx.row("select Agr_Id from AgrDaten where Agr_Id = ? with lock", {agrId}))
+    const auto item = tx.row("select Agr_ZTyId from AgrDaten where Agr_Id = ? with lock", {agrId});
+    if (!item)
         return ZaehlwertErgebnis::OhneAggregat;
+    if (item->at(0).toInt() <= OhneZaehlertyp)
+        return ZaehlwertErgebnis::OhneZaehler;
 
     QList<Zaehlwert> rows = currentRows(tx, agrId);
     const std::optional<Zaehlwert> current = rows.isEmpty() ? std::nullopt : std::optional(rows.first());
-    const QDate day = eingabe.datum.date();
-    const QDate currentDay = current ? current->datum.date() : QDate();
-    if (currentDay.isValid() && day < currentDay)
-        return ZaehlwertErgebnis::VorAktuellem;
+    if (const ZaehlwertErgebnis zulaessig =
+            ablesedatumPruefen(eingabe.datum.date(), current ? current->datum.date() : QDate());
+        zulaessig != ZaehlwertErgebnis::Neu)
+        return zulaessig;
 
     const double w = current ? current->zaehler : 0;
     const double d = current ? current->delta : 0;
-    if (current && day == currentDay) {
+    if (current && eingabe.datum == current->datum) {
         // A correction counts from the reading before the current one.
         const double before = w - d;
         const double zaehler = hasWert ? *eingabe.absWert : before + *eingabe.absDelta;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <QList>
 
 #include <optional>
@@ -40,13 +41,22 @@ struct ZaehlwertEingabe
 };
 
 enum class ZaehlwertErgebnis {
-    Neu,          // a reading of a new day; the one before it went into the history
-    Korrigiert,   // the current reading of the same day was corrected
+    Neu,          // a new reading; the one before it went into the history
+    Korrigiert,   // the current reading, of exactly the same date and time, was corrected
     OhneWert,     // neither an absolute value nor a delta (or one that is no number)
     OhneDatum,    // no valid date
-    VorAktuellem, // dated before the current reading: refused, nothing written
-    OhneAggregat  // the equipment item does not exist (any more)
+    VorAktuellem, // dated on a day before the current reading's: refused, nothing written
+    NachHeute,    // dated after today: refused, nothing written
+    OhneAggregat, // the equipment item does not exist (any more)
+    OhneZaehler   // the item has no counter (any more)
 };
+
+// Whether a reading of that day may be stored by hand over a current reading of the given
+// day (invalid: none): VorAktuellem before it, NachHeute after today, otherwise Neu. The
+// refusals compare days, as a person reading a meter does.
+ZaehlwertErgebnis ablesedatumPruefen(const QDate &datum, const QDate &aktuellerTag);
+// The message of a refused reading date; empty for any other result.
+QString ablesedatumMeldung(ZaehlwertErgebnis ergebnis, const QDate &datum);
 
 // The readings of an item's counter: at most one current reading per item in ZwnDaten,
 // every earlier one in ZwaDaten. Every reading the program stores, whatever window takes
@@ -61,12 +71,13 @@ public:
     static std::optional<Zaehlwert> aktuell(Tx &tx, int agrId);
 
     // Stores a reading in one transaction, run again when another workstation got there
-    // first. A reading of a later day moves the current one into the history and counts
-    // from it: a missing absolute value is the current one plus the delta, a missing
-    // delta the difference to the current value. A reading of the current reading's day
-    // corrects it and counts from the reading before it. Without a current reading both
-    // count from 0. Throws DbError and leaves everything as it was when the database
-    // refuses.
+    // first. A reading of another date and time moves the current one into the history and
+    // counts from it: a missing absolute value is the current one plus the delta, a missing
+    // delta the difference to the current value. A reading of exactly the current reading's
+    // date and time corrects it and counts from the reading before it; a hand reading of
+    // the day of a collector's reading with its time of day is a reading of its own.
+    // Without a current reading both count from 0. Throws DbError and leaves everything as
+    // it was when the database refuses.
     ZaehlwertErgebnis ZaehlwertSpeichern(int agrId, const ZaehlwertEingabe &eingabe);
     // The same inside the caller's transaction (which the caller runs with Db::retrying).
     static ZaehlwertErgebnis ZaehlwertSpeichern(Tx &tx, int agrId, const ZaehlwertEingabe &eingabe);

@@ -1,6 +1,7 @@
 #include "DBVexaProf.h"
 
 #include "Clock.h"
+#include "LinkRule.h"
 #include "Messages.h"
 #include "VarGlobal.h"
 
@@ -106,14 +107,12 @@ void TDM1::OpenFile(const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
-    QUrl url = QUrl(fileName, QUrl::StrictMode);
-    const bool isAddress = url.isValid() && url.scheme().size() > 1 && !url.isLocalFile();
+    const QUrl url = DocumentLink::openUrl(fileName);
     int failure = 0;
-    if (!isAddress) {
-        const QFileInfo info(fileName);
+    if (url.isLocalFile()) {
+        const QFileInfo info(url.toLocalFile());
         if (!info.exists())
             failure = info.dir().exists() ? FileNotFound : FolderNotFound;
-        url = QUrl::fromLocalFile(info.absoluteFilePath());
     }
     if (!failure && !QDesktopServices::openUrl(url))
         failure = NoAssociation;

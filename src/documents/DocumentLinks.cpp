@@ -10,12 +10,6 @@
 
 namespace DocumentLink {
 
-bool isWebLink(const QString &link)
-{
-    return link.contains(QLatin1String("HTTP"), Qt::CaseInsensitive)
-           || link.contains(QLatin1String("WWW."), Qt::CaseInsensitive);
-}
-
 QString storedForm(const QString &path, const QString &dokPfad)
 {
     if (dokPfad.isEmpty() || !path.startsWith(dokPfad, Qt::CaseInsensitive))
@@ -77,7 +71,8 @@ QList<DocumentRow> DocumentLinkStore::load(const DocumentOwner &owner)
     return list;
 }
 
-QList<int> DocumentLinkStore::save(Tx &tx, const DocumentOwner &owner, const QList<DocumentRow> &rows)
+QList<int> DocumentLinkStore::save(Tx &tx, const DocumentOwner &owner, const QList<DocumentRow> &rows,
+                                   const QList<int> &loaded)
 {
     // A save names the item when it has one; only an article's own window passes no item.
     const bool ofItem = owner.agrId != 0;
@@ -113,16 +108,19 @@ QList<int> DocumentLinkStore::save(Tx &tx, const DocumentOwner &owner, const QLi
                 {id, ownerId, row.bezeichnung, row.referenz, row.link, pos});
         ids << id;
     }
-    QList<int> removed = stored.keys();
+    QList<int> removed;
+    for (int id : loaded)
+        if (stored.contains(id))
+            removed << id;
     std::sort(removed.begin(), removed.end());
     for (int id : removed)
         tx.exec("delete from AdoDaten where Ado_Id = ?", {id});
     return ids;
 }
 
-QList<int> DocumentLinkStore::save(const DocumentOwner &owner, const QList<DocumentRow> &rows)
+QList<int> DocumentLinkStore::save(const DocumentOwner &owner, const QList<DocumentRow> &rows, const QList<int> &loaded)
 {
-    return m_db.transaction([&](Tx &tx) { return save(tx, owner, rows); });
+    return m_db.transaction([&](Tx &tx) { return save(tx, owner, rows, loaded); });
 }
 
 QStringList DocumentLinkStore::documentTypes()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinkRule.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -16,8 +18,6 @@ namespace DocumentLink {
 
 inline const QString Placeholder = QStringLiteral("[DOKPFAD]");
 
-// A link that names "HTTP" or "WWW." anywhere, in any case, is a web address.
-bool isWebLink(const QString &link);
 // The stored form of a chosen file: the root's characters at its start (in any case, as a
 // plain text prefix) become the placeholder; any other path stays as chosen.
 QString storedForm(const QString &path, const QString &dokPfad);
@@ -66,12 +66,14 @@ public:
 
     QList<DocumentRow> load(const DocumentOwner &owner);
     // Writes the list back in the caller's transaction: rows whose content or position
-    // changed are updated, new rows get ids from the generator, stored rows missing from
-    // the list are deleted, and nothing else is written. Returns the ids of the rows in
+    // changed are updated, new rows get ids from the generator, the loaded rows missing
+    // from the list (the ones the user removed) are deleted, and nothing else is written:
+    // a link another workstation added meanwhile stays. Returns the ids of the rows in
     // list order.
-    static QList<int> save(Tx &tx, const DocumentOwner &owner, const QList<DocumentRow> &rows);
+    static QList<int> save(Tx &tx, const DocumentOwner &owner, const QList<DocumentRow> &rows,
+                           const QList<int> &loaded);
     // The same in a transaction of its own.
-    QList<int> save(const DocumentOwner &owner, const QList<DocumentRow> &rows);
+    QList<int> save(const DocumentOwner &owner, const QList<DocumentRow> &rows, const QList<int> &loaded);
     // The document types in use by any owner, with the usual ones, sorted.
     QStringList documentTypes();
 

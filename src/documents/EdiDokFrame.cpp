@@ -132,9 +132,12 @@ void TEdiDokFrm::LadeDaten(int agrId, int artId)
 void TEdiDokFrm::setRows(const QList<DocumentRow> &rows)
 {
     m_loading = true;
+    m_geladen.clear();
     QList<GridRow> gridRows;
-    for (const DocumentRow &r : rows)
+    for (const DocumentRow &r : rows) {
         gridRows << GridRow{QVariant(), r.bezeichnung, r.referenz, QString(), r.link, QString::number(r.id), QString()};
+        m_geladen << r.id;
+    }
     Sg->setRows(gridRows);
     for (int row = 0; row < Sg->rowCount(); ++row)
         ZeileAktualisieren(row);
@@ -157,7 +160,7 @@ bool TEdiDokFrm::Speichern(int agrId, int artId)
         return true;
     }
     try {
-        gespeichert(DocumentLinkStore(DM1->db()).save({agrId, artId}, rows()));
+        gespeichert(DocumentLinkStore(DM1->db()).save({agrId, artId}, rows(), m_geladen));
         return true;
     } catch (const DbError &e) {
         showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
@@ -169,11 +172,12 @@ QList<int> TEdiDokFrm::schreiben(Tx &tx, int agrId, int artId) const
 {
     if (!mustWrite())
         return {};
-    return DocumentLinkStore::save(tx, {agrId, artId}, rows());
+    return DocumentLinkStore::save(tx, {agrId, artId}, rows(), m_geladen);
 }
 
 void TEdiDokFrm::gespeichert(const QList<int> &ids)
 {
+    m_geladen = ids;
     if (ids.size() == Sg->rowCount())
         for (int row = 0; row < ids.size(); ++row)
             Sg->setValue(row, ColId, QString::number(ids[row]));
@@ -317,9 +321,8 @@ void TEdiDokFrm::chooseFile(int row)
         }
     } else {
         request.title = QStringLiteral("Dokumentlink ändern");
-        request.fileName = link.startsWith(DocumentLink::Placeholder + "\\", Qt::CaseInsensitive)
-                               ? DocumentLink::localPath(link, DokPfad)
-                               : link;
+        // Expanded as the list shows it, whichever separator follows the placeholder.
+        request.fileName = DocumentLink::localPath(link, DokPfad);
     }
     const QString chosen = chooseOpenFile(this, request);
     if (chosen.isEmpty())

@@ -99,6 +99,9 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, int> m_iconIndex;
     QString m_startFolder;
+    // The stored rows the list holds since it was loaded or saved: only those of them the
+    // user removed are deleted by a save.
+    QList<int> m_geladen;
     bool m_readOnly = false;
     bool m_viewOnly = false;
     bool m_firstBrowse = true;

@@ -17,6 +17,7 @@
 #include "LifeRecord.h"
 #include "LifeRecordTab.h"
 #include "MessArtText.h"
+#include "MessageCatalog.h"
 #include "Registeransicht.h"
 #include "ReportedWrite.h"
 #include "TaskTab.h"
@@ -29,6 +30,7 @@
 #include "AalEdiDialog.h"
 #include "AgrPrnSpezDialog.h"
 #include "AgrRepLebDialog.h"
+#include "AgrRevLebDialog.h"
 #include "FmBldDialog.h"
 #include "PrinterAgrDialog.h"
 #include "WalEdiDialog.h"
@@ -121,35 +123,26 @@ void TAgrDatDlg::buildTreeMenu()
             [this] { MnuArtikel->setEnabled(articleToLookUp(DBArt->IBQAgr.value("Agr_ArtId")) > 0); });
     MnuArtikel->setObjectName(QStringLiteral("MnuArtikel"));
     PMTree->addSeparator();
-    // The printouts and exports open their dialogs, which come with their own areas.
-    for (const char *text : {"Aggregatezweig drucken", "Aggregatebaum drucken", "Aggregatewartungen drucken",
-                                "Lebenslaufreport drucken", "Revisionsbericht drucken", "Aggregate(Typ)daten drucken"})
-        PMTree->addAction(QString::fromUtf8(text))->setEnabled(false);
-    for (QAction *a : PMTree->actions()) {
-        const QString text = a->text();
-        std::function<void()> slot;
-        if (text == QLatin1String("Aggregatezweig drucken"))
-            slot = [this] { AgrZweigDruckenClick(); };
-        else if (text == QLatin1String("Lebenslaufreport drucken"))
-            slot = [this] { LebenslaufreportClick(); };
-        else if (text == QLatin1String("Aggregate(Typ)daten drucken"))
-            slot = [this] { AgrTypDatenDruckenClick(); };
-        if (slot) {
-            a->setEnabled(true);
-            connect(a, &QAction::triggered, this, slot);
-        }
-    }
+    PMTree->addAction(QStringLiteral("Aggregatezweig drucken"), this, &TAgrDatDlg::AgrZweigDruckenClick);
+    PMTree->addAction(QStringLiteral("Aggregatebaum drucken"), this, &TAgrDatDlg::AgbDruckenClick);
+    PMTree->addAction(QStringLiteral("Aggregatewartungen drucken"), this, &TAgrDatDlg::AgwDruckenClick);
+    PMTree->addAction(QStringLiteral("Lebenslaufreport drucken"), this, &TAgrDatDlg::LebenslaufreportClick);
+    PMTree->addAction(QStringLiteral("Revisionsbericht drucken"), this, &TAgrDatDlg::RevisionsberichtClick);
+    PMTree->addAction(QStringLiteral("Aggregate(Typ)daten drucken"), this, &TAgrDatDlg::AgrTypDatenDruckenClick);
     MnuAgrExport = PMTree->addAction(QStringLiteral("Aggregatedaten exportieren"), this, &TAgrDatDlg::AgrExportClick);
     MnuAgrExport->setObjectName(QStringLiteral("MnuAgrExport"));
     connect(PMTree, &QMenu::aboutToShow, this, &TAgrDatDlg::editButtonsFollow);
+}
 
-    QMenu *bearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), this);
+QMenu *TAgrDatDlg::buildBearbeitenMenu()
+{
+    QMenu *bearbeiten = new QMenu(QStringLiteral("Bearbeiten"), this);
     bearbeiten->setObjectName(QStringLiteral("MnuBearbeiten"));
     bearbeiten->addAction(QStringLiteral("Aggregat kopieren"), this, &TAgrDatDlg::AgrCopyClick)->setObjectName("MnuKopieren");
     bearbeiten->addAction(QStringLiteral("Aggregatezweig kopieren"), this, &TAgrDatDlg::TreeCopyClick)->setObjectName("MnuZweigKopieren");
     bearbeiten->addAction(QStringLiteral("Aggregat einfügen"), this, &TAgrDatDlg::TreeInsClick)->setObjectName("MnuInsert");
     bearbeiten->addAction(QStringLiteral("Aggregate löschen"), this, &TAgrDatDlg::DelTreeClick)->setObjectName("MnuLoeschen");
-    menuBar()->insertMenu(extrasMenu()->menuAction(), bearbeiten);
+    return bearbeiten;
 }
 
 void TAgrDatDlg::buildChartMenu()
@@ -171,8 +164,7 @@ void TAgrDatDlg::buildChartMenu()
     QAction *zahlen = menu->addAction(QStringLiteral("Zahlenangabe"));
     zahlen->setCheckable(true);
     connect(zahlen, &QAction::toggled, chart, &TimeBarChart::setValueMarksVisible);
-    // Printing the chart comes with the equipment print dialogs.
-    menu->addAction(QStringLiteral("Aktuelle Ansicht drucken"))->setEnabled(false);
+    menu->addAction(QStringLiteral("Aktuelle Ansicht drucken"), this, &TAgrDatDlg::AgrZwDruckenClick);
     menu->addAction(QStringLiteral("Kopieren in Zwischenablage"), this, [this, chart] {
         const QString title = chart->title();
         chart->setTitle(ED1->text());
@@ -286,6 +278,11 @@ void TAgrDatDlg::editButtonsFollow()
 
 void TAgrDatDlg::pasteReset()
 {
+    if (QTreeWidgetItem *cut = AusschneidenAgrId >= 0 ? TV1->findNode(AusschneidenAgrId) : nullptr) {
+        QFont plain = cut->font(0);
+        plain.setItalic(false);
+        cut->setFont(0, plain);
+    }
     AusschneidenAgrId = -1;
     BtnEinfuegen->setEnabled(false);
     editButtonsFollow();
@@ -389,19 +386,25 @@ void TAgrDatDlg::DelTreeClick()
     const QList<TreeItem> branch = TV1->data().branch(agrId);
     QApplication::restoreOverrideCursor();
     const QString name = branch.isEmpty() ? node->text(0) : branch.first().bezeichnung;
-    const QString frage = branch.size() <= 1 ? MessArtText(112, name) : MessArtText(114, name, QString::number(branch.size()));
-    if (TDM1::MessageDlgPro(frage, MsgType::Warning, MsgButton::Yes | MsgButton::No, this) != MsgButton::Yes)
-        return;
     QList<int> ids;
     for (const TreeItem &item : branch)
         ids << item.id;
     BranchDeleteResult result;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = reportedWrite(this, [&] { result = TreeEditing(DM1->db()).deleteBranch(ids); });
-    QApplication::restoreOverrideCursor();
-    if (!written)
-        return;
-    if (!result.deleted) {
+    // The user confirms a number of items: when the branch grew or shrank meanwhile at
+    // another workstation, the question comes again with the number it has now.
+    do {
+        const QString frage = ids.size() <= 1 ? MessArtText(112, name) : MessArtText(114, name, QString::number(ids.size()));
+        if (TDM1::MessageDlgPro(frage, MsgType::Warning, MsgButton::Yes | MsgButton::No, this) != MsgButton::Yes)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool written = reportedWrite(this, [&] { result = TreeEditing(DM1->db()).deleteBranch(ids); });
+        QApplication::restoreOverrideCursor();
+        if (!written)
+            return;
+        if (result.changedBranch)
+            ids = *result.changedBranch;
+    } while (result.changedBranch && !ids.isEmpty());
+    if (!result.deleted && !result.blocking.isEmpty()) {
         TDM1::MessageDlgPro(MessArtText(117, TreeEditing::blockingText(result.blocking)), MsgType::Error, MsgButton::Ok, this);
         return;
     }
@@ -442,10 +445,14 @@ bool TAgrDatDlg::umhaengen(QTreeWidgetItem *node, QTreeWidgetItem *target, bool 
     if (!vorZiel) {
         // Reading the target's children first keeps the moved item from being read twice.
         target->setExpanded(true);
-        bool moved = false;
-        if (!reportedWrite(this, [&] { moved = TreeEditing(DM1->db()).move(EquipmentTree::idOf(node), EquipmentTree::idOf(target)); })
-            || !moved)
+        MoveResult moved = MoveResult::Missing;
+        if (!reportedWrite(this, [&] { moved = TreeEditing(DM1->db()).move(EquipmentTree::idOf(node), EquipmentTree::idOf(target)); }))
             return false;
+        // The tree said the move was possible: another workstation changed the register since.
+        if (moved != MoveResult::Moved) {
+            TDM1::MessageDlgPro(withReason(MessAlgText(3), verschiebenAbgelehnt(moved)), MsgType::Error, MsgButton::Ok, this);
+            return false;
+        }
         m_save->setMsrNeuBilden(true);
     }
     m_quiet = true;
@@ -619,6 +626,7 @@ void TAgrDatDlg::BtnArtLinkClick()
 
 void TAgrDatDlg::AgrDatenDruckenClick()
 {
+    pasteReset();
     const int agrId = AktAgrId.toInt();
     if (agrId <= 0)
         return;
@@ -634,6 +642,7 @@ void TAgrDatDlg::AgrDatenDruckenClick()
 
 void TAgrDatDlg::AgrZweigDruckenClick()
 {
+    pasteReset();
     QTreeWidgetItem *node = TV1->currentItem();
     const int agrId = node ? EquipmentTree::idOf(node) : 0;
     if (!node || isRoot(node) || agrId <= 0) {
@@ -651,6 +660,7 @@ void TAgrDatDlg::AgrZweigDruckenClick()
 
 void TAgrDatDlg::AgrTypDatenDruckenClick()
 {
+    pasteReset();
     QTreeWidgetItem *node = TV1->currentItem();
     if (!node)
         return;
@@ -659,11 +669,22 @@ void TAgrDatDlg::AgrTypDatenDruckenClick()
 
 void TAgrDatDlg::LebenslaufreportClick()
 {
+    pasteReset();
     QTreeWidgetItem *node = TV1->currentItem();
     if (!node)
         return;
     TAgrRepLebDlg(DM1->db(), zweigUeberTK1(EquipmentTree::idOf(node)), this).exec();
 }
+
+void TAgrDatDlg::RevisionsberichtClick()
+{
+    pasteReset();
+    QTreeWidgetItem *node = TV1->currentItem();
+    if (!node)
+        return;
+    TAgrRevLebDlg(DM1->db(), zweigUeberTK1(EquipmentTree::idOf(node)), this).exec();
+}
+
 void TAgrDatDlg::AgrExportClick()
 {
     pasteReset();

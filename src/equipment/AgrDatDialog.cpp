@@ -8,7 +8,6 @@
 #include "DmMabDb.h"
 #include "DmWatDb.h"
 #include "AgrAusDialog.h"
-#include "AgrRevLebDialog.h"
 #include "AgrTabDialog.h"
 #include "ArtLstFrame.h"
 #include "CounterTab.h"
@@ -17,6 +16,7 @@
 #include "FmBldDialog.h"
 #include "EquipmentTree.h"
 #include "TreeData.h"
+#include "TreeEditing.h"
 #include "KonAusDialog.h"
 #include "LifeRecordTab.h"
 #include "Registeransicht.h"
@@ -24,6 +24,8 @@
 #include "ListGridModel.h"
 #include "LookupBox.h"
 #include "MessArtText.h"
+#include "MessageCatalog.h"
+#include "ReportedWrite.h"
 #include "TaskTab.h"
 #include "TreeRules.h"
 #include "TreeWindowParts.h"
@@ -314,8 +316,7 @@ void TAgrDatDlg::buildToolBar()
     BtnNeu = addToolButton(bar, "BtnNeu", "Aggregat einfügen", Command::New, [this] { BtnNeuClick(); });
     BtnNeu->setEnabled(false);
     buildEditCommands(bar);
-    BtnDrucken = addToolButton(bar, "BtnDrucken", "Ausdruck von Listen", Command::Print, [] {});
-    BtnDrucken->setEnabled(false);
+    BtnDrucken = addToolButton(bar, "BtnDrucken", "Ausdruck von Listen", Command::Print, [this] { AgrDatenDruckenClick(); });
     BtnExport = addToolButton(bar, "BtnExport", "Exportieren von Aggregatedaten", Command::Export, [this] { AgrExportClick(); });
     BtnStammdaten = addToolButton(bar, "BtnStammdaten", "Exportieren Techdaten in Vorlagedatei", Command::Export,
                                   [this] { AgrExpVorlageClick(); });
@@ -380,9 +381,11 @@ void TAgrDatDlg::buildToolBar()
 
 void TAgrDatDlg::buildMenus()
 {
+    QAction *extras = extrasMenu()->menuAction();
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
-    menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
+    menuBar()->insertMenu(extras, datei);
+    menuBar()->insertMenu(extras, buildBearbeitenMenu());
     QMenu *anzeige = new QMenu(QStringLiteral("&Anzeige"), this);
     const QStringList modes{"Aggregatebezeichnung", "MSR-Nummer", "MSR-Nr. / Aggregatebezeichnung"};
     for (int mode = 0; mode < 3; ++mode) {
@@ -390,17 +393,20 @@ void TAgrDatDlg::buildMenus()
         a->setObjectName(QString("MnuAnzeige%1").arg(mode));
         a->setCheckable(true);
     }
-    menuBar()->insertMenu(extrasMenu()->menuAction(), anzeige);
-    // The printouts come with the equipment print dialog.
+    menuBar()->insertMenu(extras, anzeige);
+    QMenu *suchen = new QMenu(QStringLiteral("&Suchen"), this);
+    suchen->addAction(QStringLiteral("Aggregat suchen"), this, &TAgrDatDlg::BtnSuchenClick);
+    menuBar()->insertMenu(extras, suchen);
+    // Drops into the tree open their target whatever this says.
+    QAction *zweigOeffnen = extrasMenu()->addAction(QStringLiteral("Zweig öffnen beim Verschieben"));
+    zweigOeffnen->setObjectName(QStringLiteral("MnuZweigOeffnen"));
+    zweigOeffnen->setCheckable(true);
     QMenu *drucken = menuBar()->addMenu(QStringLiteral("Drucken"));
+    drucken->setObjectName(QStringLiteral("MnuDrucken"));
     drucken->addAction(QStringLiteral("Aggregatedaten drucken"), this, &TAgrDatDlg::AgrDatenDruckenClick);
     drucken->addAction(QStringLiteral("Aggregatezweig drucken"), this, &TAgrDatDlg::AgrZweigDruckenClick);
-    drucken->addAction(QStringLiteral("Revisionsbericht drucken"), this, [this] {
-        QList<int> zweig;
-        for (const TreeItem &item : TreeData(DM1->db()).branch(AktAgrId.toInt()))
-            zweig << item.id;
-        TAgrRevLebDlg(DM1->db(), zweig, this).exec();
-    });
+    drucken->addAction(QStringLiteral("Lebenslaufreport Drucken"), this, &TAgrDatDlg::LebenslaufreportClick);
+    drucken->addAction(QStringLiteral("Revisionsbericht drucken"), this, &TAgrDatDlg::RevisionsberichtClick);
 }
 
 QWidget *TAgrDatDlg::buildGrunddaten()
@@ -954,18 +960,19 @@ void TAgrDatDlg::BtnNeuClick()
     // Loading the parent's children first keeps the new node from being read a second time.
     if (!node->isExpanded() && node->childCount() > 0)
         node->setExpanded(true);
-    CachedDataset &agr = DBArt->IBQAgr;
-    if (!agr.insert())
+    int agrId = 0;
+    if (!reportedWrite(this, [&] { agrId = TreeEditing(DM1->db()).neuesAggregat(parentId); }))
         return;
-    agr.setValue("Agr_ParentId", parentId);
-    if (!agr.post()) {
-        agr.cancel();
+    if (agrId == 0) {
+        TDM1::MessageDlgPro(withReason(MessAlgText(3), verschiebenAbgelehnt(MoveResult::Missing)), MsgType::Error,
+                            MsgButton::Ok, this);
         return;
     }
+    DBArt->openItem(agrId);
     TreeItem item;
-    item.id = agr.value("Agr_Id").toInt();
+    item.id = agrId;
     item.parentId = parentId;
-    item.bezeichnung = agr.value("Agr_Bezeichnung").toString();
+    item.bezeichnung = DBArt->IBQAgr.value("Agr_Bezeichnung").toString();
     QTreeWidgetItem *child = TV1->addChildNode(node, item);
     node->setExpanded(true);
     TV1->setCurrentItem(child);

@@ -85,6 +85,7 @@ public:
     void AgrZweigDruckenClick();
     void AgrTypDatenDruckenClick();
     void LebenslaufreportClick();
+    void RevisionsberichtClick();
     // "Exportieren von Aggregatedaten": the export dialog for the selected item.
     void AgrExportClick();
     // "Exportieren Techdaten in Vorlagedatei": the template export from the selected item.
@@ -162,11 +163,12 @@ private:
     void TechDatenLaden();
     void buildEditCommands(QToolBar *bar);
     void buildTreeMenu();
+    QMenu *buildBearbeitenMenu();
     void buildRemoveMenus();
     // The counter chart's pop-up.
     void buildChartMenu();
-    // Connects the printout entries of the tree and chart pop-ups and adds the parts-list
-    // printout to the tool bar.
+    // Adds the parts-list printout to the tool bar and keeps the counter chart's view for
+    // the chart printout.
     void buildTreePrintouts();
     void pasteReset();
     // Copies the selected item, or with `zweig` its whole branch, onto the clipboard.

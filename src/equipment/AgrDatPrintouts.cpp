@@ -15,42 +15,17 @@
 #include "VarGlobal.h"
 #include "WorkArea.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDateTimeAxis>
 #include <QLineEdit>
-#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-// The entry of a menu that the window created with its caption.
-QAction *eintrag(const QMenu *menu, const QString &text)
-{
-    for (QAction *a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-void anschliessen(QAction *action, QObject *owner, const std::function<void()> &befehl)
-{
-    action->setEnabled(true);
-    QObject::connect(action, &QAction::triggered, owner, befehl);
-}
-
-} // namespace
-
 void TAgrDatDlg::buildTreePrintouts()
 {
-    anschliessen(eintrag(PMTree, QStringLiteral("Aggregatebaum drucken")), this, [this] { AgbDruckenClick(); });
-    anschliessen(eintrag(PMTree, QStringLiteral("Aggregatewartungen drucken")), this, [this] { AgwDruckenClick(); });
     // The chart returns to the view the window gave it, whatever the printout showed.
     const QDateTimeAxis *achse = ZaehlerTab->Chart1->timeAxis();
     m_zaehlerAnsichtTage = int(achse->min().daysTo(achse->max()));
-    if (auto *chartMenu = findChild<QMenu *>(QStringLiteral("PmGraphic")))
-        anschliessen(eintrag(chartMenu, QStringLiteral("Aktuelle Ansicht drucken")), this, [this] { AgrZwDruckenClick(); });
     auto *bar = findChild<QToolBar *>(QStringLiteral("AdvToolBar1"));
     addToolButton(bar, "AdvToolBarMenuButton1", "Bestehend aus ... Informationen drucken", Command::Print,
                   [this] { BestehendAusDruckenClick(); });
@@ -58,6 +33,7 @@ void TAgrDatDlg::buildTreePrintouts()
 
 void TAgrDatDlg::AgbDruckenClick()
 {
+    pasteReset();
     QTreeWidgetItem *node = TV1->currentItem();
     const int id = node ? EquipmentTree::idOf(node) : 0;
     if (id < 1)
@@ -93,6 +69,7 @@ void TAgrDatDlg::AgwDruckenClick()
 
 void TAgrDatDlg::AgrZwDruckenClick()
 {
+    pasteReset();
     ZaehlerTab->Chart1->setFocus();
     TPrinterAgrZwDlg dialog(*ZaehlerTab->Chart1, m_zaehlerAnsichtTage, this);
     dialog.adjustSize();

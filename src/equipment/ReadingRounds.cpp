@@ -104,9 +104,9 @@ QString ReadingRounds::standort(int agrId)
     return {};
 }
 
-bool RundgangEintrag::datumZulaessig(const QDate &datum) const
+ZaehlwertErgebnis RundgangEintrag::datumPruefen(const QDate &datum) const
 {
-    return !alt || !alt->datum.isValid() || datum >= alt->datum.date();
+    return ablesedatumPruefen(datum, alt && alt->datum.isValid() ? alt->datum.date() : QDate());
 }
 
 std::optional<double> RundgangEintrag::delta() const
@@ -115,14 +115,15 @@ std::optional<double> RundgangEintrag::delta() const
         return std::nullopt;
     if (!alt)
         return *neuWert;
-    const bool sameDay = neuDatum.isValid() && neuDatum == alt->datum.date();
-    return *neuWert - (sameDay ? alt->zaehler - alt->delta : alt->zaehler);
+    // A round's reading is of a day: it corrects only a current reading of that midnight.
+    const bool korrektur = neuDatum.isValid() && QDateTime(neuDatum, QTime(0, 0)) == alt->datum;
+    return *neuWert - (korrektur ? alt->zaehler - alt->delta : alt->zaehler);
 }
 
 QList<RundgangEintrag> RoundEntry::laden(int rndId)
 {
     QList<RundgangEintrag> result;
-    for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr from RidDaten r "
+    for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_ZTyId from RidDaten r "
                                     "join AgrDaten a on a.Agr_Id = r.Rid_AgrId where r.Rid_RndId = ? "
                                     "order by r.Rid_Pos, r.Rid_Id",
                                     {rndId})) {
@@ -130,6 +131,7 @@ QList<RundgangEintrag> RoundEntry::laden(int rndId)
         e.agrId = r["Agr_Id"].toInt();
         e.bezeichnung = r["Agr_Bezeichnung"].toString();
         e.benAdr = r["Agr_BenAdr"].toString();
+        e.ohneZaehler = r["Agr_ZTyId"].toInt() <= OhneZaehlertyp;
         result.append(e);
     }
     m_db.transaction([&](Tx &tx) {
@@ -149,7 +151,7 @@ RoundEntry::Ergebnis RoundEntry::speichern(const QList<RundgangEintrag> &eintrae
 {
     Ergebnis ergebnis;
     for (const RundgangEintrag &e : eintraege)
-        ergebnis.eintraege += e.agrId > 0 ? 1 : 0;
+        ergebnis.eintraege += e.agrId > 0 && !e.ohneZaehler ? 1 : 0;
     ergebnis.gesichert = m_db.retrying([&](Tx &tx) {
         int gesichert = 0;
         for (const RundgangEintrag &e : eintraege) {

@@ -65,12 +65,16 @@ struct RundgangEintrag
     std::optional<Zaehlwert> alt;
     std::optional<double> neuWert;
     QDate neuDatum;
+    // The item's counter was deleted since it became a stop: the stop stays, it is skipped.
+    bool ohneZaehler = false;
 
-    bool gezaehlt() const { return agrId > 0 && neuWert && neuDatum.isValid(); }
-    // A reading dated before the current one is refused.
-    bool datumZulaessig(const QDate &datum) const;
-    // The difference the counter model stores: on the current reading's day it counts from
-    // the reading before it, otherwise from the current one (0 without a reading).
+    bool gezaehlt() const { return agrId > 0 && !ohneZaehler && neuWert && neuDatum.isValid(); }
+    // Neu when a reading of that day may be taken; the refusal otherwise (before the
+    // current reading's day, after today).
+    ZaehlwertErgebnis datumPruefen(const QDate &datum) const;
+    // The difference the counter model stores: a reading of exactly the current reading's
+    // date and time corrects it and counts from the reading before it, any other from the
+    // current one (0 without a reading).
     std::optional<double> delta() const;
 };
 
@@ -85,7 +89,8 @@ public:
     struct Ergebnis
     {
         int gesichert = 0;
-        int eintraege = 0;
+        int eintraege = 0; // the stops with a counter
+
         // W-70 when every stop was read, W-71 otherwise.
         QString meldung() const;
         bool vollstaendig() const { return gesichert == eintraege; }

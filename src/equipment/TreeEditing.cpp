@@ -2,10 +2,12 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
+#include "SqlInList.h"
 #include "TreeRules.h"
 #include "WorkOrderRules.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -53,8 +55,11 @@ QString TreeEditing::blockingText(const QList<OpenOrderItem> &items)
 
 PasteResult TreeEditing::paste(const QList<TreeItem> &branch, int targetId)
 {
-    return m_db.transaction([&](Tx &tx) {
+    return m_db.retrying([&](Tx &tx) {
         PasteResult result;
+        // A target deleted meanwhile would leave the copies without a parent.
+        if (!tx.row("select Agr_Id from AgrDaten where Agr_Id = ? with lock", {targetId}))
+            return result;
         QHash<int, int> newIdOf;
         for (const TreeItem &item : branch) {
             // The top item, and an item whose parent was missing, go below the target.
@@ -124,25 +129,90 @@ void TreeEditing::copyTasks(Tx &tx, int sourceId, int newAgrId)
             tx.exec("update WatDaten set Wat_UWatId = ? where Wat_Id = ?", {newTaskOf.value(oldSuperior), newId});
 }
 
-bool TreeEditing::canMoveTo(int agrId, int targetId)
+int TreeEditing::neuesAggregat(int parentId)
 {
-    if (agrId == targetId)
-        return false;
-    const std::optional<QList<int>> above = TreeData(m_db).ancestors(targetId);
-    return above && !above->contains(agrId);
+    return m_db.retrying([&](Tx &tx) { return neuesAggregat(tx, parentId); });
 }
 
-bool TreeEditing::move(int agrId, int targetId)
+int TreeEditing::neuesAggregat(Tx &tx, int parentId)
 {
-    if (!canMoveTo(agrId, targetId))
-        return false;
-    return m_db.exec("update AgrDaten set Agr_ParentId = ? where Agr_Id = ?", {targetId, agrId}) > 0;
+    if (!tx.row("select Agr_Id from AgrDaten where Agr_Id = ? with lock", {parentId}))
+        return 0;
+    const DbRow neu = *tx.row("select Id, Bezeichnung from AGR_NEU");
+    const int id = neu.at(0).toInt();
+    tx.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung) values (?, ?, ?)", {id, parentId, neu.at(1)});
+    return id;
 }
+
+MoveResult TreeEditing::move(int agrId, int targetId)
+{
+    return m_db.retrying([&](Tx &tx) { return move(tx, agrId, targetId); });
+}
+
+MoveResult TreeEditing::move(Tx &tx, int agrId, int targetId)
+{
+    if (agrId == targetId)
+        return MoveResult::OwnBranch;
+    if (!tx.row("select Agr_Id from AgrDaten where Agr_Id = ? with lock", {agrId}))
+        return MoveResult::Missing;
+    // Every ancestor up to the root is locked: two moves whose paths share any item wait
+    // for each other, and the second one then sees the first one's loop.
+    QSet<int> seen;
+    for (int id = targetId; id >= 0;) {
+        if (id == agrId)
+            return MoveResult::OwnBranch;
+        if (seen.contains(id))
+            return MoveResult::Missing; // the parents already run in a circle
+        seen.insert(id);
+        const auto row = tx.row("select Agr_ParentId from AgrDaten where Agr_Id = ? with lock", {id});
+        if (!row)
+            return MoveResult::Missing;
+        id = row->at(0).isNull() ? -1 : row->at(0).toInt();
+    }
+    tx.exec("update AgrDaten set Agr_ParentId = ? where Agr_Id = ?", {targetId, agrId});
+    return MoveResult::Moved;
+}
+
+namespace {
+
+// The branch as it is now, its items locked, level by level: the top item first.
+QList<int> lockedBranch(Tx &tx, int topId)
+{
+    if (!tx.row("select Agr_Id from AgrDaten where Agr_Id = ? with lock", {topId}))
+        return {};
+    QList<int> branch{topId};
+    QSet<int> seen{topId};
+    QList<int> level{topId};
+    while (!level.isEmpty()) {
+        QList<int> next;
+        forIdPortions(level, [&](const QString &marks, const QVariantList &params) {
+            for (const DbRow &r : tx.rows("select Agr_Id from AgrDaten where Agr_ParentId in (" + marks + ") with lock", params)) {
+                const int id = r.at(0).toInt();
+                if (!seen.contains(id)) {
+                    seen.insert(id);
+                    next << id;
+                }
+            }
+        });
+        branch << next;
+        level = next;
+    }
+    return branch;
+}
+
+} // namespace
 
 BranchDeleteResult TreeEditing::deleteBranch(const QList<int> &ids)
 {
-    return m_db.transaction([&](Tx &tx) {
+    if (ids.isEmpty())
+        return {};
+    return m_db.retrying([&](Tx &tx) {
         BranchDeleteResult result;
+        const QList<int> now = lockedBranch(tx, ids.first());
+        if (QSet<int>(now.begin(), now.end()) != QSet<int>(ids.begin(), ids.end())) {
+            result.changedBranch = now;
+            return result;
+        }
         for (int id : ids) {
             if (tx.value("select count(*) from WalDaten where Wal_AgrId = ? and Wal_Status <> ?", {id, StatusErledigt})
                     .toInt()
@@ -190,6 +260,16 @@ int TreeEditing::ibsDatumEintragen(const QList<int> &ids, const QDate &datum)
         }
         return count;
     });
+}
+
+QString verschiebenAbgelehnt(MoveResult result)
+{
+    switch (result) {
+    case MoveResult::Moved: return {};
+    case MoveResult::OwnBranch: return QStringLiteral("Das Ziel liegt inzwischen im Zweig des verschobenen Aggregats.");
+    case MoveResult::Missing: return QStringLiteral("Das Aggregat oder das Ziel wurde inzwischen gelöscht.");
+    }
+    return {};
 }
 
 int ZweigLaden(Db &db, int agrId, ScratchTree &tree)

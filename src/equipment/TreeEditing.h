@@ -33,6 +33,15 @@ struct BranchDeleteResult
     bool deleted = false;
     // When not deleted: the items that hold orders that are not done, in branch order.
     QList<OpenOrderItem> blocking;
+    // When not deleted because the branch is no longer the one confirmed: its items now.
+    std::optional<QList<int>> changedBranch;
+};
+
+// What a move did.
+enum class MoveResult {
+    Moved,
+    OwnBranch, // the target is the item or lies in its branch
+    Missing    // the item or the target is gone
 };
 
 // Copy, move and delete of branches of the equipment register, and writing a date into a
@@ -55,16 +64,26 @@ public:
     // item, otherwise it has none. Items missing meanwhile are skipped with their rows.
     PasteResult paste(const QList<TreeItem> &branch, int targetId);
 
-    // Whether agrId may be moved below targetId: not onto itself or into its own branch.
-    bool canMoveTo(int agrId, int targetId);
-    // Puts the item below targetId; false when canMoveTo refuses.
-    bool move(int agrId, int targetId);
+    // Adds a new item below parentId and returns its id; 0 when the parent is gone. The
+    // parent is locked, so that a delete of its branch at the same time either sees the new
+    // item or makes this insert fail.
+    int neuesAggregat(int parentId);
+    static int neuesAggregat(Tx &tx, int parentId);
 
-    // Deletes the branch (ids in pre-order, the top item first) with everything that hangs
-    // on its items: tasks with their instructions and material, technical data, parts list,
-    // document links, counter readings, round stops, manual order and long MSR numbers.
-    // Done work orders stay as cost history. An item with a work order that is not done
-    // refuses the whole delete; that check runs in the delete's own transaction.
+    // Puts the item below targetId, run again when another workstation got there first.
+    // The item and every ancestor of the target are read and locked in the move's own
+    // transaction, so that two moves at once can never join into a loop that cuts a
+    // subtree off the tree.
+    MoveResult move(int agrId, int targetId);
+    static MoveResult move(Tx &tx, int agrId, int targetId);
+
+    // Deletes the branch that the user confirmed (ids in pre-order, the top item first)
+    // with everything that hangs on its items: tasks with their instructions and material,
+    // technical data, parts list, document links, counter readings, round stops, manual
+    // order and long MSR numbers. Done work orders stay as cost history. The branch is
+    // collected again and locked in the delete's own transaction: when it is no longer the
+    // confirmed one, nothing is deleted and changedBranch holds it as it is now. An item
+    // with a work order that is not done refuses the whole delete.
     BranchDeleteResult deleteBranch(const QList<int> &ids);
 
     // Writes the commissioning date into every given item that has a type which is not a
@@ -77,6 +96,9 @@ private:
 
     Db &m_db;
 };
+
+// Why a move that the tree allowed was refused by the database, as the reason under X-3.
+QString verschiebenAbgelehnt(MoveResult result);
 
 // The branch of an item in the scratch tree, as the printouts and exports receive it: one
 // node per item (Agr_Id, Agr_ParentId, type, caption); returns the number of nodes.

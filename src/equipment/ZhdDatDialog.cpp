@@ -48,7 +48,7 @@ TZhdDatDlg::TZhdDatDlg(Db &db, QWidget *parent)
                      .background = white, .editable = true},
                     {.caption = QStringLiteral("Delta (neu)"), .width = 100, .alignment = Qt::AlignRight},
                     {.caption = QStringLiteral("Id"), .hidden = true}});
-    Sg->rows().setEditableCells([this](int row, int) { return row < m_eintraege.size(); });
+    Sg->rows().setEditableCells([this](int row, int) { return row < m_eintraege.size() && !m_eintraege[row].ohneZaehler; });
     Sg->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                         | QAbstractItemView::EditKeyPressed);
     connect(&Sg->rows(), &ListGridModel::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });
@@ -122,6 +122,13 @@ void TZhdDatDlg::ladeRundgang(int index)
 void TZhdDatDlg::showRow(int row)
 {
     const RundgangEintrag &e = m_eintraege[row];
+    if (e.ohneZaehler) {
+        const QSignalBlocker block(&Sg->rows());
+        Sg->updateRow(row, GridRow({e.bezeichnung, e.benAdr, QStringLiteral("kein Zähler"), QString(),
+                                    QStringLiteral("übersprungen"), QString(), QString(), e.agrId}));
+        Sg->setCellStyle(row, ColNeuWert, {.foreground = Qt::gray});
+        return;
+    }
     const std::optional<double> delta = e.delta();
     const QSignalBlocker block(&Sg->rows());
     Sg->updateRow(row, GridRow({e.bezeichnung, e.benAdr, e.alt ? numberText(e.alt->zaehler) : QStringLiteral("--  "),
@@ -144,11 +151,15 @@ void TZhdDatDlg::cellEdited(int row, int column)
     if (column == ColNeuWert) {
         e.neuWert = ZaehlwertAusText(text);
         if (e.neuWert && !e.neuDatum.isValid())
-            e.neuDatum = Clock::today().isValid() && e.datumZulaessig(Clock::today()) ? Clock::today() : QDate();
+            e.neuDatum = e.datumPruefen(Clock::today()) == ZaehlwertErgebnis::Neu ? Clock::today() : QDate();
     } else if (column == ColNeuDatum) {
         const QDate datum = StringGrid::parseDate(text);
-        // A date before the current reading's is refused as the cell's entry.
-        e.neuDatum = datum.isValid() && e.datumZulaessig(datum) ? datum : e.neuDatum;
+        // A date before the current reading's or after today is refused as the cell's entry.
+        const ZaehlwertErgebnis zulaessig = datum.isValid() ? e.datumPruefen(datum) : ZaehlwertErgebnis::OhneDatum;
+        if (zulaessig == ZaehlwertErgebnis::Neu)
+            e.neuDatum = datum;
+        else if (const QString meldung = ablesedatumMeldung(zulaessig, datum); !meldung.isEmpty())
+            TDM1::MessageDlgPro(meldung, MsgType::Error, MsgButton::Ok, this);
     }
     m_edited = true;
     showRow(row);

@@ -285,7 +285,9 @@ void TZwlDatDlg::ZaehlwertEingeben(QTreeWidgetItem *line)
         const ZaehlwertErgebnis result = readings.ZaehlwertSpeichern(agrId, dialog.eingabe(ZwnHandkorrektur));
         QApplication::restoreOverrideCursor();
         if (result != ZaehlwertErgebnis::Neu && result != ZaehlwertErgebnis::Korrigiert) {
-            TDM1::MessageDlgPro(MessAlgText(3), MsgType::Error, MsgButton::Ok, this);
+            // Another workstation may have stored a later reading since the dialog opened.
+            const QString datum = ablesedatumMeldung(result, dialog.AbsDatum.date());
+            TDM1::MessageDlgPro(datum.isEmpty() ? MessAlgText(3) : datum, MsgType::Error, MsgButton::Ok, this);
             return;
         }
     } catch (const DbError &) {

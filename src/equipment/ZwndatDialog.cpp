@@ -139,12 +139,11 @@ void TZwndatDlg::BtnuebernehmenClick()
         return refuse(Ed2);
     }
     // A reading dated before the current one would push the newer reading into the
-    // history and make the older one current.
-    if (AbsDatum.isValid() && datum < AbsDatum.date()) {
-        TDM1::MessageDlgPro(QStringLiteral("Das Datum <%1> liegt vor dem Datum des aktuellen Zählwerts <%2>!")
-                                .arg(FmtSettings.toString(datum, QLocale::ShortFormat),
-                                     FmtSettings.toString(AbsDatum.date(), QLocale::ShortFormat)),
-                            MsgType::Error, MsgButton::Ok, this);
+    // history and make the older one current; one dated after today would refuse every
+    // real reading after it.
+    if (const ZaehlwertErgebnis zulaessig = ablesedatumPruefen(datum, AbsDatum.date());
+        zulaessig != ZaehlwertErgebnis::Neu) {
+        TDM1::MessageDlgPro(ablesedatumMeldung(zulaessig, datum), MsgType::Error, MsgButton::Ok, this);
         return refuse(Ed2);
     }
     AbsWert = wert.value_or(-1);

@@ -7,7 +7,9 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 
+#include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QUrl>
 
 #include <cmath>
 #include <limits>
@@ -283,6 +285,16 @@ void TestSqlScript::splits()
     QCOMPARE(s[4], QStringLiteral("insert into A values ('z')"));
 }
 
+// Stands in for the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
 class TestDM1 : public QObject
 {
     Q_OBJECT
@@ -295,6 +307,7 @@ private slots:
     void systemParameters();
     void openFile_data();
     void openFile();
+    void openWebLinkWithoutScheme();
     void iconsAreRenamedThroughIBQIco();
     void manualOrderOfOneParentsChildren();
     void openAppointmentsOfWorkOrders();
@@ -363,6 +376,18 @@ void TestDM1::openFile()
     MessageRecorder recorder;
     TDM1::OpenFile(name);
     QCOMPARE(recorder.texts(), expected);
+}
+
+// A web link without a scheme is a web address, not a file named "www.firma.de".
+void TestDM1::openWebLinkWithoutScheme()
+{
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+    MessageRecorder recorder;
+    TDM1::OpenFile(QStringLiteral("www.firma.de"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(recorder.texts(), QStringList());
+    QCOMPARE(browser.urls, QList<QUrl>{QUrl(QStringLiteral("http://www.firma.de"))});
 }
 
 void TestDM1::iconsAreRenamedThroughIBQIco()

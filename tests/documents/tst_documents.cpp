@@ -65,6 +65,8 @@ private slots:
     void expanded();
     void webLink_data();
     void webLink();
+    void openUrl_data();
+    void openUrl();
     void infoTextOfAddress_data();
     void infoTextOfAddress();
     void lastWriteTimeWithDaylightSaving();
@@ -130,6 +132,25 @@ void TestDocumentLink::webLink()
     QFETCH(QString, link);
     QFETCH(bool, web);
     QCOMPARE(DocumentLink::isWebLink(link), web);
+}
+
+void TestDocumentLink::openUrl_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("www without scheme") << "www.firma.de" << "http://www.firma.de";
+    QTest::newRow("www with a path") << "WWW.Firma.de/service" << "http://www.firma.de/service";
+    QTest::newRow("https address") << "https://example.org/x" << "https://example.org/x";
+    QTest::newRow("http in capitals") << "HTTP://example.org" << "http://example.org";
+    QTest::newRow("mail address") << "mailto:service@firma.de" << "mailto:service@firma.de";
+    QTest::newRow("file") << "/srv/doku/a.pdf" << "file:///srv/doku/a.pdf";
+}
+
+void TestDocumentLink::openUrl()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, url);
+    QCOMPARE(DocumentLink::openUrl(link).toString(), url);
 }
 
 void TestDocumentLink::infoTextOfAddress_data()
@@ -222,7 +243,7 @@ void TestDocumentStore::newRowsTakeConsecutiveIdsFromTheGenerator()
     storeRows(t.db(), 1, {{"Alt", "", "", 3}});
     t.db().value("select gen_id(GEN_ADO_ID, 500) from rdb$database");
     DocumentLinkStore store(t.db());
-    const QList<int> ids = store.save({1, 0}, {{"Alt", "", "", 3}, {"Neu 1", "", "", 0}, {"Neu 2", "", "", 0}});
+    const QList<int> ids = store.save({1, 0}, {{"Alt", "", "", 3}, {"Neu 1", "", "", 0}, {"Neu 2", "", "", 0}}, {3});
     QCOMPARE(ids, (QList<int>{3, 501, 502}));
     QCOMPARE(typesOf(store.load({1, 0})), (QStringList{"Alt", "Neu 1", "Neu 2"}));
 }
@@ -232,7 +253,8 @@ void TestDocumentStore::swappingTwoRowsRewritesOnlyThem()
     TestDatabase t;
     storeRows(t.db(), 1, ThreeRows);
     DocumentLinkStore store(t.db());
-    const QStringList writes = writesDuring([&] { store.save({1, 0}, {ThreeRows[1], ThreeRows[0], ThreeRows[2]}); });
+    const QStringList writes =
+        writesDuring([&] { store.save({1, 0}, {ThreeRows[1], ThreeRows[0], ThreeRows[2]}, {1, 2, 3}); });
     QCOMPARE(writes.size(), 2);
     QCOMPARE(typesOf(store.load({1, 0})), (QStringList{"Elektroschema", "Datenblatt", "Web-Link"}));
 }
@@ -243,7 +265,7 @@ void TestDocumentStore::removingEveryRowDeletesThemAll()
     storeRows(t.db(), 1, ThreeRows);
     storeRows(t.db(), 2, {{"Fremd", "", "", 10}});
     DocumentLinkStore store(t.db());
-    const QStringList writes = writesDuring([&] { store.save({1, 0}, {}); });
+    const QStringList writes = writesDuring([&] { store.save({1, 0}, {}, {1, 2, 3}); });
     QCOMPARE(writes.size(), 3);
     for (const QString &sql : writes)
         QVERIFY2(sql.trimmed().toLower().startsWith("delete"), qPrintable(sql));
@@ -256,8 +278,8 @@ void TestDocumentStore::emptyAndUnchangedListsWriteNothing()
     TestDatabase t;
     storeRows(t.db(), 1, ThreeRows);
     DocumentLinkStore store(t.db());
-    QVERIFY(writesDuring([&] { store.save({2, 0}, {}); }).isEmpty());
-    QVERIFY(writesDuring([&] { store.save({1, 0}, store.load({1, 0})); }).isEmpty());
+    QVERIFY(writesDuring([&] { store.save({2, 0}, {}, {}); }).isEmpty());
+    QVERIFY(writesDuring([&] { store.save({1, 0}, store.load({1, 0}), {1, 2, 3}); }).isEmpty());
 }
 
 void TestDocumentStore::aRefusedRowLeavesTheWholeListAsItWas()
@@ -268,7 +290,7 @@ void TestDocumentStore::aRefusedRowLeavesTheWholeListAsItWas()
     QList<DocumentRow> rows{ThreeRows[2], ThreeRows[0]};
     rows[1].referenz = "geändert";
     rows << DocumentRow{"Zu lang", "", QString(501, u'x'), 0};
-    QVERIFY_THROWS_EXCEPTION(DbError, store.save({1, 0}, rows));
+    QVERIFY_THROWS_EXCEPTION(DbError, store.save({1, 0}, rows, {1, 2, 3}));
     QCOMPARE(store.load({1, 0}).size(), 3);
     QCOMPARE(store.load({1, 0})[0].referenz, QString("A"));
 }
@@ -277,8 +299,8 @@ void TestDocumentStore::articleAndItemListsAreSeparate()
 {
     TestDatabase t;
     DocumentLinkStore store(t.db());
-    store.save({0, 7}, {{"Artikel", "", "", 0}});
-    store.save({5, 0}, {{"Aggregat", "", "", 0}});
+    store.save({0, 7}, {{"Artikel", "", "", 0}}, {});
+    store.save({5, 0}, {{"Aggregat", "", "", 0}}, {});
     QCOMPARE(typesOf(store.load({0, 7})), QStringList{"Artikel"});
     QCOMPARE(typesOf(store.load({5, 7})), QStringList{"Artikel"});
     QCOMPARE(typesOf(store.load({5, 0})), QStringList{"Aggregat"});
@@ -297,6 +319,9 @@ private slots:
     void webLinkTakesTypeAndShortInfo();
     void sameWebAddressChangesNothing();
     void chosenFileStoredBelowTheRoot();
+    void changingALinkStartsAtItsExpandedPath_data();
+    void changingALinkStartsAtItsExpandedPath();
+    void linkAddedElsewhereMeanwhileStays();
     void movedRowsSavedWithTheirPositions();
     void removedUnsavedRowWritesNothing();
     void failedSaveKeepsListAndFlag();
@@ -405,6 +430,49 @@ void TestEdiDokFrm::chosenFileStoredBelowTheRoot()
     QCOMPARE(m_frame->rows()[1].link, QString("[DOKPFAD]\\Pumpen\\neu.pdf"));
     QCOMPARE(m_frame->rows()[1].bezeichnung, QString());
     QVERIFY(m_frame->DokModi);
+}
+
+void TestEdiDokFrm::changingALinkStartsAtItsExpandedPath_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("backslash") << "[DOKPFAD]\\Pumpen\\p.pdf" << "D:/Doku/Pumpen/p.pdf";
+    QTest::newRow("slash") << "[DOKPFAD]/Pumpen/p.pdf" << "D:/Doku/Pumpen/p.pdf";
+    QTest::newRow("lower case, no separator") << "[dokpfad]p.pdf" << "D:/Dokup.pdf";
+    QTest::newRow("outside the root") << "C:\\Temp\\b.pdf" << "C:/Temp/b.pdf";
+}
+
+void TestEdiDokFrm::changingALinkStartsAtItsExpandedPath()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    m_dm->db().exec("update AdoDaten set Ado_LinkDatei = ? where Ado_Id = 1", {stored});
+    m_frame->LadeDaten(1, 0);
+    QString asked;
+    setOpenFileChooser([&](QWidget *, const OpenFileRequest &r) {
+        asked = r.fileName;
+        return QString();
+    });
+    m_frame->grid()->setCurrentRow(0);
+    m_frame->LinkAendern();
+    QCOMPARE(asked, shown);
+}
+
+// Another workstation adds a link to the same item while this list is open; this one
+// removes one of its own rows and saves.
+void TestEdiDokFrm::linkAddedElsewhereMeanwhileStays()
+{
+    m_frame->LadeDaten(1, 0);
+    m_t->connect()->exec("insert into AdoDaten (Ado_Id, Ado_AgrId, Ado_Bezeichnung, Ado_Pos) values (50, 1, 'Fremd', 4)");
+    m_frame->grid()->setCurrentRow(1);
+    m_frame->DokumentEntfernen();
+    QVERIFY(m_frame->Speichern(1, 0));
+    QCOMPARE(typesOf(DocumentLinkStore(m_dm->db()).load({1, 0})), (QStringList{"Datenblatt", "Web-Link", "Fremd"}));
+    // Saved again: the other link is still not this list's to delete.
+    m_frame->grid()->setCurrentRow(0);
+    m_frame->DokumentEntfernen();
+    QVERIFY(m_frame->Speichern(1, 0));
+    QCOMPARE(typesOf(DocumentLinkStore(m_dm->db()).load({1, 0})), (QStringList{"Web-Link", "Fremd"}));
 }
 
 void TestEdiDokFrm::movedRowsSavedWithTheirPositions()

@@ -8,6 +8,7 @@
 #include "MessArtText.h"
 #include "MessWatText.h"
 #include "MessageRecorder.h"
+#include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "TimeBarChart.h"
@@ -119,9 +120,17 @@ private slots:
             << QVariantList{1020.0, 20.0, 0} << 1030.0 << -1.0 << day(0) << E::Korrigiert << 1030.0 << 30.0 << 0;
         QTest::newRow("same date, delta counts from the reading before")
             << QVariantList{1020.0, 20.0, 0} << -1.0 << 25.0 << day(0) << E::Korrigiert << 1025.0 << 25.0 << 0;
+        // The collector's reading keeps its value and time in the history; the hand reading
+        // counts from it, although its midnight lies before the collector's 10:32.
         QTest::newRow("same day as an automatic reading with a time")
-            << QVariantList{1020.0, 20.0, 0, QTime(10, 32)} << 1030.0 << -1.0 << day(0) << E::Korrigiert << 1030.0
-            << 30.0 << 0;
+            << QVariantList{1020.0, 20.0, 0, QTime(10, 32)} << 1030.0 << -1.0 << day(0) << E::Neu << 1030.0 << 10.0
+            << 1;
+        QTest::newRow("exactly the automatic reading's time")
+            << QVariantList{1020.0, 20.0, 0, QTime(10, 32)} << 1030.0 << -1.0 << day(0, QTime(10, 32)) << E::Korrigiert
+            << 1030.0 << 30.0 << 0;
+        QTest::newRow("a day after today") << thousand << 1100.0 << -1.0 << day(1) << E::NachHeute << 1000.0 << 50.0 << 0;
+        QTest::newRow("first reading in the far future")
+            << none << 1100.0 << -1.0 << QDateTime(QDate(9999, 12, 31), QTime(0, 0)) << E::NachHeute << 0.0 << 0.0 << 0;
         QTest::newRow("nothing given") << thousand << -1.0 << -1.0 << day(0) << E::OhneWert << 1000.0 << 50.0 << 0;
         QTest::newRow("no date") << thousand << 1100.0 << -1.0 << QDateTime() << E::OhneDatum << 1000.0 << 50.0 << 0;
         QTest::newRow("before the current reading")
@@ -139,6 +148,7 @@ private slots:
         QFETCH(double, neuDelta);
         QFETCH(int, historyRows);
 
+        FixedClock clock(Today);
         TestDatabase t;
         insertItem(t.db());
         if (!current.isEmpty())
@@ -266,6 +276,48 @@ private slots:
         const Stored s = stored(t.db());
         QCOMPARE(s.current[0].zaehler, 1000.0);
         QVERIFY(s.history.isEmpty());
+    }
+
+    // The collector's reading of 10:32 arrives at another workstation while this one stores
+    // a hand reading of the same day: the hand reading waits for it and then keeps it in
+    // the history instead of overwriting it.
+    void collectorReadingMeanwhileIsKept()
+    {
+        FixedClock clock(Today);
+        TestDatabase t;
+        insertItem(t.db());
+        insertCurrent(t.db(), 1000, 50, day(-1));
+        ZaehlwertErgebnis ours = ZaehlwertErgebnis::OhneWert;
+        {
+            OtherWorkstation collector(t, [&](Tx &tx) {
+                CounterReadings::ZaehlwertSpeichern(tx, Item, {1020.0, 20.0, day(0, QTime(10, 32)), ZwnAutomatisch});
+            });
+            ours = CounterReadings(t.db()).ZaehlwertSpeichern(Item, {1030.0, std::nullopt, day(0), ZwnHandkorrektur});
+        }
+        QCOMPARE(ours, ZaehlwertErgebnis::Neu);
+        const Stored s = stored(t.db());
+        QCOMPARE(s.current.size(), 1);
+        QCOMPARE(s.current[0].zaehler, 1030.0);
+        QCOMPARE(s.current[0].delta, 10.0);
+        QCOMPARE(s.current[0].datum, day(0));
+        QCOMPARE(s.history.size(), 2);
+        QCOMPARE(s.history[1].zaehler, 1020.0);
+        QCOMPARE(s.history[1].datum, day(0, QTime(10, 32)));
+        // A second hand reading of the day corrects the first.
+        QCOMPARE(CounterReadings(t.db()).ZaehlwertSpeichern(Item, {1040.0, std::nullopt, day(0), ZwnHandkorrektur}),
+                 ZaehlwertErgebnis::Korrigiert);
+        QCOMPARE(stored(t.db()).current[0].delta, 20.0);
+        QCOMPARE(stored(t.db()).history.size(), 2);
+    }
+
+    // A reading round may still name an item whose counter was deleted.
+    void itemWithoutCounterIsRefused()
+    {
+        TestDatabase t;
+        insertItem(t.db(), Item, QVariant());
+        QCOMPARE(CounterReadings(t.db()).ZaehlwertSpeichern(Item, {5.0, std::nullopt, day(0), ZwnHandeinlesung}),
+                 ZaehlwertErgebnis::OhneZaehler);
+        QVERIFY(stored(t.db()).current.isEmpty());
     }
 
     void missingItemIsRefused()
@@ -488,18 +540,34 @@ private slots:
         QVERIFY(dlg.Ed2->hasFocus() || !QApplication::focusWidget());
     }
 
-    void dateBeforeTheCurrentReadingIsRefused()
+    void refusedDates_data()
     {
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("before the current reading")
+            << "19.03.2026" << "Das Ablesedatum liegt vor dem Datum des aktuellen Zählerstands.";
+        QTest::newRow("after today") << "21.03.2026"
+                                     << ablesedatumMeldung(ZaehlwertErgebnis::NachHeute, QDate(2026, 3, 21));
+        QTest::newRow("typed as 2062") << "20.03.62"
+                                       << ablesedatumMeldung(ZaehlwertErgebnis::NachHeute, QDate(2062, 3, 20));
+    }
+
+    void refusedDates()
+    {
+        QFETCH(QString, datum);
+        QFETCH(QString, meldung);
+        FixedClock clock(Today);
         MessageRecorder messages;
         TZwndatDlg dlg;
         dlg.AbsWert = 1000;
         dlg.AbsDelta = 50;
-        dlg.AbsDatum = day(0);
+        dlg.AbsDatum = day(0, QTime(10, 32));
         dlg.show();
         QTest::keyClicks(dlg.Ed1, "1100");
-        dlg.Ed2->setText("19.03.2026");
+        dlg.Ed2->setFocus();
+        QTest::keyClicks(dlg.Ed2, datum);
         dlg.Btnuebernehmen->click();
-        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.texts(), QStringList{meldung});
         QVERIFY(dlg.isVisible());
     }
 

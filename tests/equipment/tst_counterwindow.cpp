@@ -272,6 +272,25 @@ QList<QVariantList> current(Site &site, int agrId)
     return rows;
 }
 
+// The entry of round 1 a week after the readings, in German formats, with `before` done
+// to the site first.
+struct RoundEntrySite
+{
+    explicit RoundEntrySite(const std::function<void(Site &)> &before = {})
+    {
+        insertRound(site);
+        if (before)
+            before(site);
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        dialog = std::make_unique<TZhdDatDlg>(site.db());
+    }
+
+    Site site;
+    FixedClock clock{QDateTime(D.addDays(7), QTime(9, 0))};
+    MessageRecorder messages;
+    std::unique_ptr<TZhdDatDlg> dialog;
+};
+
 } // namespace
 
 // Rounds, their stops and the entry of a round's readings.
@@ -316,9 +335,9 @@ private slots:
         QTest::addColumn<QDate>("datum");
         QTest::addColumn<double>("neu");
         QTest::addColumn<double>("delta");
-        // Current reading 1000 with delta 100, read on D.
+        // Current reading 1000 with delta 100, read on D at 10:00.
         QTest::newRow("later day") << D.addDays(7) << 1100.0 << 100.0;
-        QTest::newRow("same day corrects from the reading before") << D << 1030.0 << 130.0;
+        QTest::newRow("same day as a reading with its time of day") << D << 1030.0 << 30.0;
         QTest::newRow("no difference") << D.addDays(7) << 1000.0 << 0.0;
     }
     void delta()
@@ -337,29 +356,69 @@ private slots:
         QCOMPARE(current(site, 12), (QList<QVariantList>{{neu, delta, int(ZwnHandeinlesung)}}));
     }
 
-    void earlierDateRefused()
+    void datesRefused()
     {
         Site site;
         insertRound(site);
+        FixedClock clock(QDateTime(D.addDays(7), QTime(9, 0)));
         QList<RundgangEintrag> eintraege = RoundEntry(site.db()).laden(1);
-        QVERIFY(!eintraege[0].datumZulaessig(D.addDays(-1)));
-        QVERIFY(eintraege[0].datumZulaessig(D));
-        QVERIFY(eintraege[2].datumZulaessig(D.addDays(-100))); // no reading yet
+        QCOMPARE(eintraege[0].datumPruefen(D.addDays(-1)), ZaehlwertErgebnis::VorAktuellem);
+        QCOMPARE(eintraege[0].datumPruefen(D), ZaehlwertErgebnis::Neu);
+        QCOMPARE(eintraege[0].datumPruefen(D.addDays(8)), ZaehlwertErgebnis::NachHeute);
+        QCOMPARE(eintraege[2].datumPruefen(D.addDays(-100)), ZaehlwertErgebnis::Neu); // no reading yet
+        QCOMPARE(eintraege[2].datumPruefen(QDate(2062, 1, 1)), ZaehlwertErgebnis::NachHeute);
         eintraege[0].neuWert = 900;
         eintraege[0].neuDatum = D.addDays(-1);
+        eintraege[2].neuWert = 5;
+        eintraege[2].neuDatum = QDate(2062, 1, 1);
         QCOMPARE(RoundEntry(site.db()).speichern(eintraege).gesichert, 0);
         QCOMPARE(current(site, 12), (QList<QVariantList>{{1000.0, 100.0, 0}}));
+        QVERIFY(current(site, 30).isEmpty());
+    }
+
+    // Typed into the date cell: the date is refused with a message that names it.
+    void futureDateTypedIntoTheRound()
+    {
+        RoundEntrySite r;
+        TZhdDatDlg &dialog = *r.dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QModelIndex datum = dialog.Sg->model()->index(0, TZhdDatDlg::ColNeuDatum);
+        dialog.Sg->setCurrentIndex(datum);
+        dialog.Sg->edit(datum);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01.01.2062"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(r.messages.texts(), QStringList{ablesedatumMeldung(ZaehlwertErgebnis::NachHeute, QDate(2062, 1, 1))});
+        QVERIFY(r.messages.texts().first().contains(QStringLiteral("01.01.62")));
+        QVERIFY(!dialog.eintraege()[0].neuDatum.isValid());
+    }
+
+    // The counter of a stop was deleted: the stop stays the user's, the entry skips it.
+    void stopWithoutCounterSkipped()
+    {
+        RoundEntrySite r([](Site &site) { CounterReadings(site.db()).ZaehlerdatenLoeschen(20); });
+        TZhdDatDlg &dialog = *r.dialog;
+        QCOMPARE(dialog.Sg->text(1, TZhdDatDlg::ColNeuWert), QStringLiteral("übersprungen"));
+        QVERIFY(!(dialog.Sg->model()->flags(dialog.Sg->model()->index(1, TZhdDatDlg::ColNeuWert)) & Qt::ItemIsEditable));
+        QList<RundgangEintrag> eintraege = dialog.eintraege();
+        for (RundgangEintrag &e : eintraege) {
+            e.neuWert = 2000;
+            e.neuDatum = D.addDays(7);
+        }
+        const RoundEntry::Ergebnis ergebnis = RoundEntry(r.site.db()).speichern(eintraege);
+        QCOMPARE(ergebnis.gesichert, 2);
+        QVERIFY(ergebnis.vollstaendig());
+        QVERIFY(current(r.site, 20).isEmpty());
+        QCOMPARE(r.site.db().value("select count(*) from RidDaten where Rid_AgrId = 20").toInt(), 1);
     }
 
     // Keyboard only: a value with a decimal comma, Enter to the next stop, the third left empty.
     void keyboardEntry()
     {
-        Site site;
-        insertRound(site);
-        FixedClock clock(QDateTime(D.addDays(7), QTime(9, 0)));
-        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-        MessageRecorder messages;
-        TZhdDatDlg dialog(site.db());
+        RoundEntrySite r;
+        Site &site = r.site;
+        MessageRecorder &messages = r.messages;
+        TZhdDatDlg &dialog = *r.dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.Sg->edit(dialog.Sg->currentIndex());

@@ -5,6 +5,8 @@
 #include "LifeRecord.h"
 #include "MessArtText.h"
 #include "MessWatText.h"
+#include "MessageCatalog.h"
+#include "OtherWorkstation.h"
 #include "TaskEditing.h"
 #include "TestMain.h"
 #include "TreeEditing.h"
@@ -74,6 +76,8 @@ QDateTime day(int y, int m, int d)
 
 } // namespace
 
+Q_DECLARE_METATYPE(MoveResult)
+
 // ---- copy, move and delete of branches ---------------------------------------------------------
 
 class TestTreeEditing : public QObject
@@ -88,6 +92,10 @@ private slots:
     void pasteIsOneTransaction();
     void moveRefusesTheOwnBranch_data();
     void moveRefusesTheOwnBranch();
+    void movesAtOnceNeverMakeALoop_data();
+    void movesAtOnceNeverMakeALoop();
+    void deleteRefusesABranchChangedSinceTheQuestion();
+    void deleteWaitsForAnItemAddedMeanwhile();
     void deleteTakesTheDependentRowsAndKeepsDoneOrders();
     void deleteRefusedByAnOpenOrder_data();
     void deleteRefusedByAnOpenOrder();
@@ -182,21 +190,93 @@ void TestTreeEditing::moveRefusesTheOwnBranch_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<int>("target");
-    QTest::addColumn<bool>("moved");
-    QTest::newRow("onto itself") << 10 << 10 << false;
-    QTest::newRow("onto a descendant") << 10 << 12 << false;
-    QTest::newRow("elsewhere") << 11 << 40 << true;
+    QTest::addColumn<MoveResult>("result");
+    QTest::newRow("onto itself") << 10 << 10 << MoveResult::OwnBranch;
+    QTest::newRow("onto a descendant") << 10 << 12 << MoveResult::OwnBranch;
+    QTest::newRow("onto a missing item") << 11 << 77 << MoveResult::Missing;
+    QTest::newRow("elsewhere") << 11 << 40 << MoveResult::Moved;
 }
 
 void TestTreeEditing::moveRefusesTheOwnBranch()
 {
     QFETCH(int, item);
     QFETCH(int, target);
-    QFETCH(bool, moved);
+    QFETCH(MoveResult, result);
     Site site;
     const int parent = site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {item}).toInt();
-    QCOMPARE(TreeEditing(site.db()).move(item, target), moved);
-    QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {item}).toInt(), moved ? target : parent);
+    QCOMPARE(TreeEditing(site.db()).move(item, target), result);
+    QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {item}).toInt(),
+             result == MoveResult::Moved ? target : parent);
+}
+
+// Another workstation moves an item while this one moves another; each move alone is
+// fine, both together would close a loop that no longer hangs below the root.
+void TestTreeEditing::movesAtOnceNeverMakeALoop_data()
+{
+    QTest::addColumn<int>("otherItem");
+    QTest::addColumn<int>("otherTarget");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("target");
+    // 10 > 11 > 12 and 40 below the root; 50 > 51 and 60 > 61 below the root.
+    QTest::newRow("two items") << 40 << 12 << 10 << 40;
+    // X = 60 below Y = 51 there, P = 50 below Q = 61 here: the loop X > Y > P > Q > X.
+    QTest::newRow("four items, disjoint rows") << 60 << 51 << 50 << 61;
+}
+
+void TestTreeEditing::movesAtOnceNeverMakeALoop()
+{
+    QFETCH(int, otherItem);
+    QFETCH(int, otherTarget);
+    QFETCH(int, item);
+    QFETCH(int, target);
+    Site site;
+    for (const auto &[id, parent] : {std::pair{50, 1}, std::pair{51, 50}, std::pair{60, 1}, std::pair{61, 60}})
+        site.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung) values (?, ?, 'Teil')", {id, parent});
+    const int parent = site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {item}).toInt();
+    MoveResult theirs = MoveResult::Missing;
+    MoveResult ours = MoveResult::Missing;
+    {
+        OtherWorkstation other(site.t, [&](Tx &tx) { theirs = TreeEditing::move(tx, otherItem, otherTarget); });
+        ours = TreeEditing(site.db()).move(item, target);
+    }
+    QCOMPARE(theirs, MoveResult::Moved);
+    QCOMPARE(ours, MoveResult::OwnBranch);
+    QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {item}).toInt(), parent);
+    QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {otherItem}).toInt(), otherTarget);
+    QVERIFY(TreeData(site.db()).ancestors(item).has_value());
+    QVERIFY(TreeData(site.db()).ancestors(otherItem).has_value());
+}
+
+// The user confirmed three items; another workstation has added a fourth since.
+void TestTreeEditing::deleteRefusesABranchChangedSinceTheQuestion()
+{
+    Site site;
+    site.t.connect()->exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung) values (13, 12, 'Ring')");
+    const BranchDeleteResult result = TreeEditing(site.db()).deleteBranch({10, 11, 12});
+    QVERIFY(!result.deleted);
+    QVERIFY(result.changedBranch.has_value());
+    QCOMPARE(*result.changedBranch, (QList<int>{10, 11, 12, 13}));
+    QCOMPARE(count(site.db(), "AgrDaten", "Agr_Id in (10, 11, 12, 13)"), 4);
+    QVERIFY(TreeEditing(site.db()).deleteBranch(*result.changedBranch).deleted);
+    QCOMPARE(count(site.db(), "AgrDaten", "Agr_Id in (10, 11, 12, 13)"), 0);
+}
+
+// The new item's transaction is still open when the delete starts: the delete waits for
+// it, then finds the branch changed, and the new item keeps its parent.
+void TestTreeEditing::deleteWaitsForAnItemAddedMeanwhile()
+{
+    Site site;
+    int added = 0;
+    BranchDeleteResult result;
+    {
+        OtherWorkstation other(site.t, [&](Tx &tx) { added = TreeEditing::neuesAggregat(tx, 12); });
+        result = TreeEditing(site.db()).deleteBranch({10, 11, 12});
+    }
+    QVERIFY(added > 0);
+    QVERIFY(!result.deleted);
+    QCOMPARE(result.changedBranch.value_or(QList<int>()), (QList<int>{10, 11, 12, added}));
+    QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {added}).toInt(), 12);
+    QCOMPARE(count(site.db(), "AgrDaten", "Agr_Id in (10, 11, 12)"), 3);
 }
 
 void TestTreeEditing::deleteTakesTheDependentRowsAndKeepsDoneOrders()
@@ -665,8 +745,10 @@ class TestEquipmentCommands : public QObject
 
 private slots:
     void deleteAsksWithTheBranchSize();
+    void deleteAsksAgainWhenTheBranchGrew();
     void pasteAddsTheCopyBelowTheTarget();
     void cutOntoTheOwnBranchRefused();
+    void cutRefusedWhenAnotherWorkstationMadeItALoop();
     void dropReparentsAndRebuildsTheLongNumbers();
     void editCommandsFollowTheEditMode();
     void lookUpTheItemsArticle();
@@ -704,6 +786,23 @@ void TestEquipmentCommands::deleteAsksWithTheBranchSize()
     dlg->BtnLoeschen->click();
     QCOMPARE(site.value("select count(*) from AgrDaten where Agr_Id between 10 and 14").toInt(), 0);
     QVERIFY(!dlg->tree()->findNode(10));
+}
+
+void TestEquipmentCommands::deleteAsksAgainWhenTheBranchGrew()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    dlg->BtnEdit->click();
+    selectItem(*dlg, 10);
+    site.messages.whileShowing([&] {
+        site.t.connect()->exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung) values (13, 12, 'Ring')");
+    });
+    site.messages.answerWith(MsgButton::Yes);
+    site.messages.answerWith(MsgButton::No);
+    dlg->BtnLoeschen->click();
+    QCOMPARE(site.messages.texts(), (QStringList{MessArtText(114, "Pumpe", "3"), MessArtText(114, "Pumpe", "4")}));
+    QCOMPARE(site.value("select count(*) from AgrDaten where Agr_Id between 10 and 13").toInt(), 4);
+    QVERIFY(dlg->tree()->findNode(10));
 }
 
 void TestEquipmentCommands::pasteAddsTheCopyBelowTheTarget()
@@ -748,6 +847,23 @@ void TestEquipmentCommands::cutOntoTheOwnBranchRefused()
     dlg->BtnEinfuegen->click();
     QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = 11").toInt(), 40);
     QCOMPARE(EquipmentTree::idOf(dlg->tree()->findNode(11)->parent()), 40);
+}
+
+// The tree still shows the target beside the cut item; another workstation has put it
+// below the cut item's branch since.
+void TestEquipmentCommands::cutRefusedWhenAnotherWorkstationMadeItALoop()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    dlg->BtnEdit->click();
+    selectItem(*dlg, 10);
+    dlg->BtnAusschneiden->click();
+    selectItem(*dlg, 40);
+    site.t.connect()->exec("update AgrDaten set Agr_ParentId = 12 where Agr_Id = 40");
+    dlg->BtnEinfuegen->click();
+    QCOMPARE(site.messages.texts(), QStringList{withReason(MessAlgText(3), verschiebenAbgelehnt(MoveResult::OwnBranch))});
+    QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = 10").toInt(), 1);
+    QCOMPARE(EquipmentTree::idOf(dlg->tree()->findNode(10)->parent()), 1);
 }
 
 void TestEquipmentCommands::dropReparentsAndRebuildsTheLongNumbers()

@@ -10,6 +10,8 @@
 #include "TreePrintDialogs.h"
 
 #include <QDateTimeAxis>
+#include <QDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -57,6 +59,8 @@ private slots:
     void taskPrintoutGetsTheBranch();
     void chartPrintoutKeepsTheWindowsView();
     void partsListSelectionStartsAtTheItem();
+    void everyPrintCommandOpensItsDialogAndEndsACut_data();
+    void everyPrintCommandOpensItsDialogAndEndsACut();
     void branchInTheWindowsOrder_data();
     void branchInTheWindowsOrder();
 };
@@ -108,6 +112,56 @@ void TestEquipmentPrintouts::chartPrintoutKeepsTheWindowsView()
     dialog.BtnDrucken->click();
     QCOMPARE(chart->timeAxis()->min(), von);
     QCOMPARE(chart->timeAxis()->max(), bis);
+}
+
+void TestEquipmentPrintouts::everyPrintCommandOpensItsDialogAndEndsACut_data()
+{
+    QTest::addColumn<QString>("where"); // a tool button, or the menu holding the entry
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Ausdruck von Listen") << "BtnDrucken" << "" << "TPrinterAgrDlg";
+    QTest::newRow("menu: item data") << "MnuDrucken" << "Aggregatedaten drucken" << "TPrinterAgrDlg";
+    QTest::newRow("menu: life record") << "MnuDrucken" << "Lebenslaufreport Drucken" << "TAgrRepLebDlg";
+    QTest::newRow("menu: revision") << "MnuDrucken" << "Revisionsbericht drucken" << "TAgrRevLebDlg";
+    QTest::newRow("tree: branch") << "PMTree" << "Aggregatezweig drucken" << "TPrinterAgrDlg";
+    QTest::newRow("tree: tree") << "PMTree" << "Aggregatebaum drucken" << "TPrinterAgbDlg";
+    QTest::newRow("tree: life record") << "PMTree" << "Lebenslaufreport drucken" << "TAgrRepLebDlg";
+    QTest::newRow("tree: revision") << "PMTree" << "Revisionsbericht drucken" << "TAgrRevLebDlg";
+    QTest::newRow("tree: type data") << "PMTree" << "Aggregate(Typ)daten drucken" << "TAgrPrnSpezDlg";
+    QTest::newRow("chart") << "PmGraphic" << "Aktuelle Ansicht drucken" << "TPrinterAgrZwDlg";
+}
+
+void TestEquipmentPrintouts::everyPrintCommandOpensItsDialogAndEndsACut()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, text);
+    QFETCH(QString, dialog);
+    Printouts p;
+    TAgrDatDlg &window = *p.window;
+    window.BtnEdit->click();
+    window.GeheZu(40);
+    window.BtnAusschneiden->click();
+    QCOMPARE(window.ausschneidenAgrId(), 40);
+    window.GeheZu(10);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        }
+    });
+    if (auto *button = window.findChild<QToolButton *>(where)) {
+        QVERIFY(button->isEnabled());
+        button->click();
+    } else {
+        QAction *action = entry(&window, where, text);
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+    }
+    QCOMPARE(opened, dialog);
+    QCOMPARE(window.ausschneidenAgrId(), -1);
+    QVERIFY(!window.BtnEinfuegen->isEnabled());
+    QVERIFY(!window.tree()->findNode(40)->font(0).italic());
 }
 
 void TestEquipmentPrintouts::partsListSelectionStartsAtTheItem()

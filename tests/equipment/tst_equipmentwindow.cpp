@@ -26,7 +26,10 @@
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -193,6 +196,7 @@ class TestAgrDatDlg : public QObject
 
 private slots:
     void tabsAndDisabledPrintouts();
+    void menusInTheirOrder();
     void jumpRequestIsServedOnce();
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
@@ -215,8 +219,40 @@ void TestAgrDatDlg::tabsAndDisabledPrintouts()
         captions << dlg->pages()->tabText(i);
     QCOMPARE(captions, (QStringList{"Grunddaten", "Tech. Daten", "Bestehend aus", "Wartungen", "Zähler", "Lebenslauf",
                                     "Dokumentation"}));
-    QVERIFY(!dlg->BtnDrucken->isEnabled());
+    QVERIFY(dlg->BtnDrucken->isEnabled());
     QCOMPARE(dlg->windowTitle(), QString("Aggregatedaten bearbeiten"));
+}
+
+void TestAgrDatDlg::menusInTheirOrder()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    QStringList titles;
+    for (QAction *a : dlg->menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, (QStringList{"&Datei", "Bearbeiten", "&Anzeige", "&Suchen", "&Extras", "Drucken"}));
+    const auto texts = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                out << a->text();
+        return out;
+    };
+    const QList<QAction *> menus = dlg->menuBar()->actions();
+    QCOMPARE(texts(menus[3]->menu()), QStringList{"Aggregat suchen"});
+    QVERIFY(texts(menus[4]->menu()).contains("Zweig öffnen beim Verschieben"));
+    QCOMPARE(texts(menus[5]->menu()), (QStringList{"Aggregatedaten drucken", "Aggregatezweig drucken",
+                                                   "Lebenslaufreport Drucken", "Revisionsbericht drucken"}));
+    // "Aggregat suchen" in the menu opens the equipment picker as the tool button does.
+    bool picker = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            picker = QString::fromLatin1(d->metaObject()->className()) == QLatin1String("TAgrAusDlg");
+            d->reject();
+        }
+    });
+    menus[3]->menu()->actions().first()->trigger();
+    QVERIFY(picker);
 }
 
 void TestAgrDatDlg::jumpRequestIsServedOnce()

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 MessageRecorder::MessageRecorder() : m_previous(setMessagePresenter(this)) {}
 
 MessageRecorder::~MessageRecorder()
@@ -12,6 +14,8 @@ MessageRecorder::~MessageRecorder()
 MsgButton MessageRecorder::present(const Message &message)
 {
     messages << message;
+    if (m_meanwhile)
+        std::exchange(m_meanwhile, {})();
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     return message.buttons.testFlag(MsgButton::Ok) ? MsgButton::Ok : MsgButton::Yes;
