@@ -70,6 +70,11 @@ QString ablesedatumMeldung(ZaehlwertErgebnis ergebnis, const QDate &datum)
     }
 }
 
+qint64 ganzerZaehlerstand(double zaehler)
+{
+    return qint64(std::nearbyint(zaehler));
+}
+
 ZaehlwertEingabe ZaehlwertEingabe::ausDialog(double absWert, double absDelta, const QDateTime &datum, int status)
 {
     auto value = [](double v) { return v == -1 ? std::nullopt : std::optional(v); };

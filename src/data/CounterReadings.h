@@ -17,6 +17,10 @@ constexpr int ErfassungHandablesung = 2;
 // Where a reading came from (Zwn_Status, Zwa_Status). The outside collector writes 0 and 3.
 enum ZwnStatus { ZwnAutomatisch = 0, ZwnHandeinlesung = 1, ZwnHandkorrektur = 2, ZwnBeiWartung = 3 };
 
+// A reading where a task keeps it: its last and next due counter values are whole numbers,
+// readings are not. Rounded to the nearest, halves to even.
+qint64 ganzerZaehlerstand(double zaehler);
+
 // One reading, the current one of ZwnDaten or an earlier one of ZwaDaten.
 struct Zaehlwert
 {

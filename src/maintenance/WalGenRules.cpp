@@ -1,5 +1,7 @@
 #include "WalGenRules.h"
 
+#include "CounterReadings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,11 +12,6 @@ namespace {
 int wert(const std::optional<int> &v)
 {
     return v.value_or(0);
-}
-
-qint64 ganzzahl(double zaehler)
-{
-    return qint64(std::nearbyint(zaehler));
 }
 
 // Type 3 keeps both measures together: the dates follow when the counter made it due.
@@ -30,7 +27,7 @@ void datumMitziehen(WatWerte &t, const QDateTime &ab)
 void zaehlerMitziehen(WatWerte &t, const std::optional<double> &zaehler)
 {
     if (t.intvTyp == 3 && zaehler && t.nWartStd) {
-        const qint64 c = ganzzahl(*zaehler);
+        const qint64 c = ganzerZaehlerstand(*zaehler);
         t.lWartStd = c;
         t.nWartStd = c + wert(t.intvStd);
     }
@@ -69,7 +66,7 @@ bool pruefeFaelligkeit(WatWerte &t, const std::optional<double> &zaehler, const 
     if (zaehlt(t) && zaehler) {
         const int w = richtung * fenster(t.vwzStd, wert(t.intvStd));
         if (double(*t.nWartStd) <= *zaehler + w) {
-            const qint64 letzter = nachholen ? *t.nWartStd : ganzzahl(*zaehler);
+            const qint64 letzter = nachholen ? *t.nWartStd : ganzerZaehlerstand(*zaehler);
             t.lWartStd = letzter;
             t.nWartStd = letzter + *t.intvStd;
             datumMitziehen(t, h);
@@ -95,7 +92,7 @@ bool pruefeUnteraufgabe(WatWerte &s, const std::optional<double> &zaehler, const
                         const QDateTime &h)
 {
     if (zaehlt(s) && zaehler) {
-        const qint64 c = ganzzahl(*zaehler);
+        const qint64 c = ganzerZaehlerstand(*zaehler);
         const int w = unterFenster(s.vwzStd, wert(s.intvStd));
         if (c - w <= *s.nWartStd && *s.nWartStd <= c + w) {
             s.lWartStd = c;

@@ -1,10 +1,9 @@
 #include "WorkOrderDelete.h"
 
 #include "ArtListStore.h"
+#include "CounterReadings.h"
 #include "Db.h"
 #include "WorkOrderRules.h"
-
-#include <cmath>
 
 WorkOrderDelete::Ergebnis WorkOrderDelete::loeschen(Tx &tx, int walId, bool geplanteAblehnen)
 {
@@ -56,7 +55,7 @@ void WorkOrderDelete::taskZuruecksetzen(Tx &tx, int watId, int ohneWalId, std::o
                              {watId});
     if (!task)
         return;
-    const int c = isNullValue(stand) ? 0 : int(std::trunc(stand.toDouble()));
+    const qint64 c = isNullValue(stand) ? 0 : ganzerZaehlerstand(stand.toDouble());
     const QVariant zeit = task->value("Wat_IntvZeit");
     const int intervall = isNullValue(zeit) ? 30 : zeit.toInt();
     const QDateTime naechster(datum.date().addDays(intervall), QTime(0, 0));

@@ -91,7 +91,8 @@ bool WorkOrderEdit::LadeDaten(int walId)
     ladeListen();
     m_feedbackNeu.clear();
     m_feedbackModi = false;
-    m_taskMove.reset();
+    m_geladenZaehler = value(Zaehlerstand);
+    m_abschluss.reset();
     return true;
 }
 
@@ -111,6 +112,7 @@ void WorkOrderEdit::ladeListen()
         for (const ArtListLine &line : ArtListStore(m_db, ArtListTyp::ERS).load(m_walId))
             m_ersatzteile << eintrag(line);
     m_ersModi = false;
+    m_lagerModi = false;
     m_lager = m_walId > 0 && value("Wal_Herkunft").toInt() < 2;
 }
 
@@ -172,7 +174,7 @@ void WorkOrderEdit::setLagerOption(bool lager)
     if (!m_rw || m_kind != WorkOrderKind::Wartung)
         return;
     m_lager = lager;
-    m_ersModi = true;
+    m_lagerModi = true;
 }
 
 bool WorkOrderEdit::CheckDaten() const
@@ -185,7 +187,7 @@ bool WorkOrderEdit::modified() const
     return m_wat.IBQWal.state() != CachedDataset::State::Browse
            || m_wat.IBQWab.state() != CachedDataset::State::Browse
            || m_wat.IBQWfb.state() != CachedDataset::State::Browse || m_feedbackModi || m_anweisungenModi
-           || m_dokumenteModi || m_ersModi;
+           || m_dokumenteModi || m_ersModi || m_lagerModi;
 }
 
 void WorkOrderEdit::statusGewaehlt(int s, QWidget *form)
@@ -198,15 +200,14 @@ void WorkOrderEdit::statusGewaehlt(int s, QWidget *form)
         setValue(Status, s);
     if (s == m_walStatus)
         return;
-    // The next save books the spare parts by the stock option of the new status.
     if (m_kind == WorkOrderKind::Wartung)
-        m_ersModi = true;
+        m_lagerModi = true;
     for (int nr : w.meldungen)
         TDM1::MessageDlgPro(MessWatText(nr), MsgType::Error, MsgButton::Ok, form);
     setValue(Status, w.status);
     // A completion counts only while the order stays done.
     if (w.status != StatusErledigt)
-        m_taskMove.reset();
+        m_abschluss.reset();
     if (w.abschliessen) {
         WartungAbschliessen();
         const bool offen = std::any_of(m_anweisungen.cbegin(), m_anweisungen.cend(),
@@ -245,17 +246,30 @@ void WorkOrderEdit::WartungAbschliessen()
         KalkSumme();
     }
 
-    if (m_settings.dynamisch != 1)
+    if (m_settings.dynamisch != 1 || !taskMitIntervall())
         return;
-    if (m_aggregat.zaehler)
+    // A reading the user entered is his input; the one the order was made with is the
+    // reading of another day.
+    if (m_aggregat.zaehler && !zaehlerEingegeben())
         LadeAktZaehler(false);
     // An order that was done when it was loaded has moved its task already.
-    if (m_geladenStatus == StatusErledigt || leer(value("Wal_WatId")))
-        return;
-    m_taskMove = m_db.transaction([&](Tx &tx) {
-        return taskMove(tx, value("Wal_WatId").toInt(), value(IstDatum).toDateTime(), value(Zaehlerstand),
-                        value("Wal_AgrId"), jetzt);
-    });
+    if (m_geladenStatus != StatusErledigt)
+        m_abschluss = jetzt;
+}
+
+bool WorkOrderEdit::taskMitIntervall()
+{
+    const QVariant watId = value("Wal_WatId");
+    return !leer(watId)
+           && !leer(m_db.value("select Wat_IntvTyp from WatDaten where Wat_Id = ?", {watId.toInt()}));
+}
+
+bool WorkOrderEdit::zaehlerEingegeben() const
+{
+    const QVariant jetzt = value(Zaehlerstand);
+    if (isNullValue(jetzt) || isNullValue(m_geladenZaehler))
+        return isNullValue(jetzt) != isNullValue(m_geladenZaehler);
+    return jetzt.toDouble() != m_geladenZaehler.toDouble();
 }
 
 void WorkOrderEdit::LadeAktZaehler(bool meldung)
@@ -301,7 +315,7 @@ void WorkOrderEdit::KalkErsatzteile()
     double summe = 0;
     for (const ArtListEntry &e : m_ersatzteile)
         summe += e.anzahl * e.preis;
-    if (isNullValue(value("Wal_FbErsKosten")) || value("Wal_FbErsKosten").toDouble() != summe) {
+    if (value("Wal_FbErsKosten").toDouble() != summe) {
         setValue("Wal_FbErsKosten", summe);
         KalkSumme();
     }
@@ -334,16 +348,19 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
     if (m_ersModi)
         KalkErsatzteile();
     const bool orderModified = m_wat.IBQWal.state() != CachedDataset::State::Browse;
-    const bool taskFaellig = m_taskMove && status == StatusErledigt;
+    std::optional<Abschluss> abschluss;
+    if (m_abschluss && status == StatusErledigt)
+        abschluss = Abschluss{value("Wal_WatId").toInt(), value("Wal_AgrId"), value("Wal_SollDatum").toDateTime(),
+                              value(IstDatum).toDateTime(), value(Zaehlerstand), *m_abschluss};
     QList<std::function<void()>> committed;
     QList<int> ids;
     QList<int> dokIds;
     try {
         m_db.retrying([&](Tx &tx) {
             committed.clear();
-            if (taskFaellig)
-                m_taskMove->apply(tx);
-            if (m_ersModi)
+            if (abschluss)
+                taskNachfuehren(tx, *abschluss);
+            if (m_ersModi || m_lagerModi)
                 ArtListStore(m_db, ArtListTyp::ERS).save(tx, m_walId, m_ersatzteile, lager);
             if (m_anweisungenModi)
                 ids = InstructionStore::save(tx, anweisungsListe(), m_walId, m_anweisungen);
@@ -372,7 +389,9 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
         m_dokumenteModi = false;
     }
     m_ersModi = false;
-    m_taskMove.reset();
+    m_lagerModi = false;
+    m_abschluss.reset();
+    m_geladenZaehler = value(Zaehlerstand);
     m_geladenStatus = m_walStatus = value(Status).toInt();
     return true;
 }
@@ -408,7 +427,7 @@ void WorkOrderEdit::discard()
     m_wat.IBQWfb.cancel();
     m_feedbackNeu.clear();
     m_feedbackModi = false;
-    m_taskMove.reset();
+    m_abschluss.reset();
     ladeListen();
     m_walStatus = value(Status).toInt();
 }

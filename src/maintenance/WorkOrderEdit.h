@@ -79,15 +79,14 @@ public:
     void setErsatzteile(const QList<ArtListEntry> &rows);
     bool lagerOption() const { return m_lager; }
     void setLagerOption(bool lager);
-    // Whether the spare parts are saved with the next save.
-    bool ersatzteileModi() const { return m_ersModi; }
 
     // True when the status is at most "Offen" or the execution date is given.
     bool CheckDaten() const;
     bool modified() const;
 
     // The user chose status s: messages in the program's box over `form`, the completion
-    // when the order becomes "Erledigt", W-145 for instructions still open.
+    // when the order becomes "Erledigt", W-145 for instructions still open. A new status
+    // books the spare parts by its stock option at the next save, without pricing them anew.
     void statusGewaehlt(int s, QWidget *form = nullptr);
 
     // The counter button: the reading of the execution date into the order; W-2, W-3 and
@@ -98,19 +97,23 @@ public:
     // from the staff member's rate; then the sum.
     void CheckMab();
     void KalkSumme();
-    // The spare-part costs from the list: quantity times unit price.
+    // The spare-part costs from the list: quantity times unit price; an empty cost stays
+    // empty while the list sums to 0.
     void KalkErsatzteile();
 
     // Saves everything that changed, in one transaction: the order, its feedback row, its
     // instructions, the appointment row and, when this session completed the order and it
-    // is still done, its task. True when the host may go on.
+    // is still done, its task, moved by the values saved with the order. True when the host
+    // may go on.
     bool Speichern(bool abfrage, QWidget *form = nullptr);
 
-    // The completion of this session, waiting for the save.
-    const std::optional<TaskMove> &pendingTaskMove() const { return m_taskMove; }
+    // Whether a completion of this session waits for the save to move the task.
+    bool abschlussOffen() const { return m_abschluss.has_value(); }
 
 private:
     void WartungAbschliessen();
+    bool taskMitIntervall();
+    bool zaehlerEingegeben() const;
     void writeAppointment(Tx &tx);
     void writeFeedback(Tx &tx, QList<std::function<void()>> &committed);
     void ladeListen();
@@ -130,10 +133,16 @@ private:
     QList<InstructionRow> m_dokumente;
     bool m_dokumenteModi = false;
     QList<ArtListEntry> m_ersatzteile;
+    // The list was changed: priced anew and saved.
     bool m_ersModi = false;
+    // The status or the stock option changed: the list is saved for its stock bookings.
+    bool m_lagerModi = false;
     bool m_lager = false;
     // The feedback text of an order without feedback row; the save creates the row.
     QString m_feedbackNeu;
     bool m_feedbackModi = false;
-    std::optional<TaskMove> m_taskMove;
+    // The reading as loaded: one the user entered since is his.
+    QVariant m_geladenZaehler;
+    // The moment of this session's completion, while its task move waits for the save.
+    std::optional<QDateTime> m_abschluss;
 };

@@ -205,61 +205,61 @@ ZaehlerUebernahme ladeAktZaehler(Db &db, const QVariant &agrId, const QDateTime 
     return u;
 }
 
-std::optional<TaskMove> taskMove(Tx &tx, int watId, const QDateTime &istDatum, const QVariant &zaehlerstand,
-                                 const QVariant &agrId, const QDateTime &jetzt)
+namespace {
+
+// The reading that moves a counter task: the order's own, else the item's current one when
+// the execution is the completion's moment.
+qint64 abschlussStand(Tx &tx, const Abschluss &a)
 {
-    const QVariant typ = tx.value("select Wat_IntvTyp from WatDaten where Wat_Id = ?", {watId});
-    if (leer(typ))
-        return std::nullopt;
-    TaskMove move;
-    move.watId = watId;
-    move.intervallTyp = typ.toInt();
-    if (move.intervallTyp == 2) {
-        move.erledigtAm = istDatum;
-        return move;
-    }
-    if (move.intervallTyp != 1 && move.intervallTyp != 3)
-        return std::nullopt;
-    double r = 0;
-    if (!leer(zaehlerstand))
-        r = zaehlerstand.toDouble();
-    else if (istDatum == jetzt)
-        if (const auto aktuell = CounterReadings::aktuell(tx, agrId.toInt()))
-            r = aktuell->zaehler;
-    if (r == 0)
-        return std::nullopt;
-    move.stand = r;
-    return move;
+    if (!leer(a.zaehlerstand))
+        return ganzerZaehlerstand(a.zaehlerstand.toDouble());
+    if (a.istDatum == a.moment)
+        if (const auto aktuell = CounterReadings::aktuell(tx, a.agrId.toInt()))
+            return ganzerZaehlerstand(aktuell->zaehler);
+    return 0;
 }
 
-bool TaskMove::apply(Tx &tx) const
+bool vonDieserGenerierung(const DbRow &task, const Abschluss &a)
 {
-    const auto task = tx.row("select Wat_IntvStd, Wat_IntvZeit, Wat_LWartStd, Wat_LWartDatum from WatDaten "
-                             "where Wat_Id = ? with lock",
-                             {watId});
-    if (!task)
+    const QVariant letzter = task.value("Wat_LWartDatum");
+    return !isNullValue(letzter) && letzter.toDateTime() == a.sollDatum;
+}
+
+} // namespace
+
+bool taskNachfuehren(Tx &tx, const Abschluss &a)
+{
+    const auto task = tx.row("select Wat_IntvTyp, Wat_IntvStd, Wat_IntvZeit, Wat_LWartStd, Wat_LWartDatum "
+                             "from WatDaten where Wat_Id = ? with lock",
+                             {a.watId});
+    if (!task || leer(task->value("Wat_IntvTyp")))
         return false;
-    if (stand) {
-        const QVariant letzter = task->value("Wat_LWartStd");
-        if (!isNullValue(letzter) && letzter.toDouble() > *stand)
+    const int typ = task->value("Wat_IntvTyp").toInt();
+    if (typ == 2) {
+        const QVariant letzter = task->value("Wat_LWartDatum");
+        if (!isNullValue(letzter) && letzter.toDateTime() > a.istDatum && !vonDieserGenerierung(*task, a))
             return false;
-        const QVariant intervall = task->value("Wat_IntvStd");
-        const QVariant naechster = isNullValue(intervall) ? QVariant() : QVariant(*stand + intervall.toDouble());
-        if (naechster.isValid())
-            tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ? where Wat_Id = ?",
-                    {*stand, naechster, watId});
+        const QVariant intervall = task->value("Wat_IntvZeit");
+        if (isNullValue(intervall))
+            tx.exec("update WatDaten set Wat_LWartDatum = ? where Wat_Id = ?", {a.istDatum, a.watId});
         else
-            tx.exec("update WatDaten set Wat_LWartStd = ? where Wat_Id = ?", {*stand, watId});
+            tx.exec("update WatDaten set Wat_LWartDatum = ?, Wat_NWartDatum = ? where Wat_Id = ?",
+                    {a.istDatum, a.istDatum.addDays(intervall.toInt()), a.watId});
         return true;
     }
-    const QVariant letzter = task->value("Wat_LWartDatum");
-    if (!isNullValue(letzter) && letzter.toDateTime() > erledigtAm)
+    if (typ != 1 && typ != 3)
         return false;
-    const QVariant intervall = task->value("Wat_IntvZeit");
+    const qint64 stand = abschlussStand(tx, a);
+    if (stand == 0)
+        return false;
+    const QVariant letzter = task->value("Wat_LWartStd");
+    if (!isNullValue(letzter) && letzter.toLongLong() > stand && !(typ == 3 && vonDieserGenerierung(*task, a)))
+        return false;
+    const QVariant intervall = task->value("Wat_IntvStd");
     if (isNullValue(intervall))
-        tx.exec("update WatDaten set Wat_LWartDatum = ? where Wat_Id = ?", {erledigtAm, watId});
+        tx.exec("update WatDaten set Wat_LWartStd = ? where Wat_Id = ?", {stand, a.watId});
     else
-        tx.exec("update WatDaten set Wat_LWartDatum = ?, Wat_NWartDatum = ? where Wat_Id = ?",
-                {erledigtAm, erledigtAm.addDays(intervall.toInt()), watId});
+        tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ? where Wat_Id = ?",
+                {stand, stand + intervall.toLongLong(), a.watId});
     return true;
 }

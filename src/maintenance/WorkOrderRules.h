@@ -118,25 +118,25 @@ using ZaehlerFrage = std::function<bool(const QDateTime &datum)>;
 ZaehlerUebernahme ladeAktZaehler(Db &db, const QVariant &agrId, const QDateTime &istDatum,
                                  const ZaehlerFrage &frage);
 
-// What the completion of a work order does to its task, once the order is saved as done.
-// Computed when the order becomes "Erledigt"; applied in the order's save, from the task
-// row as it then stands.
-struct TaskMove
+// A work order as it is saved done, with what moves its task.
+struct Abschluss
 {
     int watId = 0;
-    int intervallTyp = 0;
-    QDateTime erledigtAm;        // type 2: the new last due date
-    std::optional<double> stand; // types 1 and 3: the new last due reading
-
-    // Writes the task's new values in the caller's transaction, under a lock on its row.
-    // A task moved meanwhile beyond this completion (a later date or a higher reading) is
-    // left as it is. Returns true when the row was written.
-    bool apply(Tx &tx) const;
+    QVariant agrId;
+    QDateTime sollDatum;
+    QDateTime istDatum;
+    QVariant zaehlerstand;
+    // The moment the completion took place: an execution date equal to it was filled in by
+    // the completion itself, and the item's current reading counts for it.
+    QDateTime moment;
 };
 
-// The task's new values by the dynamic rule (system parameter 40 = 1), or nothing to move:
-// type 2 from the execution date; types 1 and 3 from the order's reading, else from the
-// item's current reading when the execution is this very moment; a reading of 0 moves
-// nothing.
-std::optional<TaskMove> taskMove(Tx &tx, int watId, const QDateTime &istDatum, const QVariant &zaehlerstand,
-                                 const QVariant &agrId, const QDateTime &jetzt);
+// Moves the task by the dynamic rule (system parameter 40 = 1), in the caller's
+// transaction, from its row read again under lock: type 2 to the execution date; types 1
+// and 3 to the order's reading as a whole number, else to the item's current reading when
+// the execution is the completion's own moment; a reading of 0 moves nothing. A task never
+// moves back past a later completion or another workstation's move: it moves only when its
+// last value is the one generation gave it for this order (for dates the order's due date;
+// for type 3 the dates tell it for the counter too) or does not lie beyond this completion.
+// Returns true when the task was written.
+bool taskNachfuehren(Tx &tx, const Abschluss &a);

@@ -1,3 +1,4 @@
+#include "CompletionCases.h"
 #include "FixedClock.h"
 #include "ListGrid.h"
 #include "MessWatText.h"
@@ -115,35 +116,61 @@ class TestBatchAcknowledgement : public QObject
     Q_OBJECT
 private slots:
     // Parameter 42 = 0 takes the planned hours as actual hours at the staff member's rate.
+    // The spare-part cost stays as stored, an empty one empty; the sum follows only the new
+    // internal cost.
     void hoursAndCosts_data()
     {
         QTest::addColumn<QVariant>("p42");
         QTest::addColumn<QVariant>("planStd");
+        QTest::addColumn<QVariant>("ers");
         QTest::addColumn<QVariant>("hours");
         QTest::addColumn<QVariant>("internal");
         QTest::addColumn<QVariant>("total");
-        QTest::newRow("taken over") << QVariant("0") << QVariant(2.5) << QVariant(2.5) << QVariant(200.0)
-                                    << QVariant(262.5);
-        QTest::newRow("not taken over") << QVariant("1") << QVariant(2.5) << QVariant() << QVariant() << QVariant(62.5);
-        QTest::newRow("absent") << QVariant() << QVariant(2.5) << QVariant() << QVariant() << QVariant(62.5);
-        QTest::newRow("no planned hours") << QVariant("0") << QVariant() << QVariant() << QVariant(0.0)
+        QTest::newRow("taken over") << QVariant("0") << QVariant(2.5) << QVariant(45.6) << QVariant(2.5)
+                                    << QVariant(200.0) << QVariant(308.1);
+        QTest::newRow("not taken over") << QVariant("1") << QVariant(2.5) << QVariant(45.6) << QVariant()
+                                        << QVariant() << QVariant(108.1);
+        QTest::newRow("absent, no spare parts") << QVariant() << QVariant(2.5) << QVariant() << QVariant()
+                                                << QVariant() << QVariant(62.5);
+        QTest::newRow("no planned hours") << QVariant("0") << QVariant() << QVariant() << QVariant() << QVariant(0.0)
                                           << QVariant(62.5);
     }
     void hoursAndCosts()
     {
         QFETCH(QVariant, p42);
         QFETCH(QVariant, planStd);
+        QFETCH(QVariant, ers);
         FixedClock clock(at(3, 10, 17));
         MessageRecorder recorder;
         Site site;
         const int walId = site.order(site.zeitWat, site.luefter, planStd);
+        site.db.exec("update WalDaten set Wal_FbErsKosten = ?, Wal_FbTotKosten = ? where Wal_Id = ?",
+                     {ers, ers.toDouble() + 62.5, walId});
         WalQuittierung q(site.db, site.settings("0", p42));
         QVERIFY(q.quittiere(walId, vorgaben(site)));
         const DbRow wal = site.wal(walId);
         QCOMPARE(wal["Wal_Status"].toInt(), 4);
         QTEST(wal["Wal_FbIntStd"].isNull() ? QVariant() : QVariant(wal["Wal_FbIntStd"].toDouble()), "hours");
         QTEST(wal["Wal_FbIntKosten"].isNull() ? QVariant() : QVariant(wal["Wal_FbIntKosten"].toDouble()), "internal");
+        QCOMPARE(wal["Wal_FbErsKosten"].isNull() ? QVariant() : QVariant(wal["Wal_FbErsKosten"].toDouble()), ers);
         QTEST(wal["Wal_FbTotKosten"].isNull() ? QVariant() : QVariant(wal["Wal_FbTotKosten"].toDouble()), "total");
+    }
+
+    // The shared completion table, through the batch: the execution date the order has is
+    // kept.
+    void completionTable_data() { CompletionCases::rows(); }
+    void completionTable()
+    {
+        FixedClock clock(CompletionCases::Jetzt);
+        MessageRecorder recorder;
+        CompletionCases::Fall fall;
+        WalQuittierung q(fall.db(), fall.settings());
+        {
+            const auto other = fall.inzwischen();
+            QVERIFY(q.quittiere(fall.walId, {fall.mabId, CompletionCases::Jetzt.date(), true, true}));
+        }
+        QVERIFY(recorder.texts().isEmpty());
+        fall.pruefen();
     }
 
     // With parameter 40 = 1 the task moves with the order, in its transaction.
@@ -250,8 +277,8 @@ private slots:
         QVERIFY(recorder.texts().isEmpty());
     }
 
-    // The spare parts of a generated order are taken from stock in the order's save, and
-    // their cost joins the order's costs.
+    // The spare parts of a generated order are taken from stock in the order's save; their
+    // cost stays as generation gave it.
     void spareParts()
     {
         FixedClock clock(at(3, 12, 9));
@@ -263,6 +290,7 @@ private slots:
         insertRow(site.db, "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {lagId, laoId, 10.0});
         const int walId = site.order(site.zeitWat, site.luefter);
         insertRow(site.db, "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Preis"}, {walId, artId, 3.0, 12.5});
+        site.db.exec("update WalDaten set Wal_FbErsKosten = 37.5 where Wal_Id = ?", {walId});
         WalQuittierung q(site.db, site.settings("0", "1"));
         QVERIFY(q.quittiere(walId, vorgaben(site)));
         QCOMPARE(site.db.value("select Las_Bestand from LasDaten where Las_LagId = ?", {lagId}).toDouble(), 7.0);

@@ -229,6 +229,19 @@ private slots:
         QCOMPARE(task["Wat_NWartStd"].toInt(), 2200);
     }
 
+    // A reading with a fraction becomes the task's whole number as completion and
+    // generation take it: to the nearest.
+    void rollBackReadingAsWholeNumber()
+    {
+        Site site;
+        site.order(site.zaehlerWat, StatusOffen, at(3, 1), {}, QVariant(1180.7));
+        const int walId = site.order(site.zaehlerWat, StatusOffen, at(4, 1));
+        WorkOrderDelete(site.db).loeschen(walId, true, true, {});
+        const DbRow task = site.task(site.zaehlerWat);
+        QCOMPARE(task["Wat_LWartStd"].toInt(), 1181);
+        QCOMPARE(task["Wat_NWartStd"].toInt(), 1681);
+    }
+
     void taskLeftAlone_data()
     {
         QTest::addColumn<int>("status");

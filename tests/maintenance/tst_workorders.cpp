@@ -1,5 +1,6 @@
 #include "AalEdiDialog.h"
 #include "ArtLstFrame.h"
+#include "CompletionCases.h"
 #include "DBVexaProf.h"
 #include "DmKonDb.h"
 #include "DmWatDb.h"
@@ -42,6 +43,12 @@ void setSys(Db &db, int id, const QVariant &value)
 {
     db.exec("delete from SysDaten where Sys_Id = ?", {id});
     db.exec("insert into SysDaten (Sys_Id, Sys_ParWert) values (?, ?)", {id, value});
+}
+
+// A stored amount as the editor shows it; "leer" when empty.
+QString geld(const QVariant &v)
+{
+    return isNullValue(v) ? QStringLiteral("leer") : QString::number(v.toDouble(), 'f', 2);
 }
 
 QStringList wTexts(std::initializer_list<int> numbers)
@@ -91,6 +98,20 @@ struct Site
                           "Wal_PlanStd", "Wal_PlanStsId", "Wal_Bezeichnung", "Wal_Referenz"},
                          {watId, agrId, status, herkunft, istDatum, mabId, 2.5, techniker, "Filter",
                           QString("2026-%1").arg(++orders, 4, 10, QLatin1Char('0'))});
+    }
+
+    // The item gets a counter.
+    void mitZaehler()
+    {
+        const int zty = insertRow(db, "ZTyDaten", {"Zty_Bezeichnung"}, {"Betriebsstunden"});
+        db.exec("update AgrDaten set Agr_ZTyId = ? where Agr_Id = ?", {zty, agrId});
+    }
+    // Stored costs of 100 external and 12.30 other, the spare parts' `ers`, and their sum.
+    void kosten(int walId, const QVariant &ers)
+    {
+        db.exec("update WalDaten set Wal_FbExtKosten = 100, Wal_FbSonKosten = 12.3, Wal_FbErsKosten = ?, "
+                "Wal_FbTotKosten = ? where Wal_Id = ?",
+                {ers, ers.toDouble() + 112.3, walId});
     }
 
     DbRow task(int watId)
@@ -447,7 +468,7 @@ private slots:
         const DbRow wat = site.task(site.zeitWat);
         QCOMPARE(wat["Wat_LWartDatum"].toDateTime(), at(4, 1));
         QCOMPARE(wat["Wat_NWartDatum"].toDateTime(), at(5, 1));
-        QVERIFY(!e.edit.pendingTaskMove());
+        QVERIFY(!e.edit.abschlussOffen());
     }
 
     // A task moved meanwhile (by generation or another editor) neither makes the save fail
@@ -467,6 +488,190 @@ private slots:
         QVERIFY(recorder.messages.isEmpty());
         QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusErledigt));
         QCOMPARE(site.task(site.zeitWat)["Wat_NWartDatum"].toDateTime(), at(6, 4));
+    }
+
+    // The shared completion table, through the editor.
+    void completionTable_data() { CompletionCases::rows(); }
+    void completionTable()
+    {
+        FixedClock clock(CompletionCases::Jetzt);
+        MessageRecorder recorder;
+        CompletionCases::Fall fall;
+        TDBWat wat(fall.db());
+        WorkOrderEdit edit(fall.db(), wat, WorkOrderKind::Wartung, fall.settings());
+        QVERIFY(edit.LadeDaten(fall.walId));
+        edit.statusGewaehlt(StatusErledigt);
+        {
+            const auto other = fall.inzwischen();
+            QVERIFY(edit.Speichern(false));
+        }
+        QVERIFY(recorder.texts().isEmpty());
+        fall.pruefen();
+    }
+
+    // The task follows the execution date and the reading the order is saved with, also
+    // when they are entered after "Erledigt". The item's current reading counts for an
+    // execution at the moment the completion filled in, also when the save comes later.
+    void moveAtSave_data()
+    {
+        QTest::addColumn<bool>("zaehler");
+        QTest::addColumn<QVariant>("istVorher");
+        QTest::addColumn<QDateTime>("typedDate");
+        QTest::addColumn<QVariant>("typedReading");
+        QTest::addColumn<QVariant>("current");
+        QTest::addColumn<QVariant>("last");
+        QTest::addColumn<QVariant>("next");
+        const QDateTime none;
+        QTest::newRow("date typed after Erledigt") << false << QVariant() << at(5, 4, 16) << QVariant() << QVariant()
+                                                   << QVariant(at(5, 4, 16)) << QVariant(at(6, 3, 16));
+        QTest::newRow("reading typed after Erledigt") << true << QVariant(at(5, 4, 16)) << none << QVariant(1350.2)
+                                                      << QVariant() << QVariant(1350) << QVariant(1850);
+        QTest::newRow("the filled-in moment takes the current reading")
+            << true << QVariant() << none << QVariant() << QVariant(1420.6) << QVariant(1421) << QVariant(1921);
+        QTest::newRow("a typed date is not that moment") << true << QVariant() << at(5, 4, 16) << QVariant()
+                                                         << QVariant(1420.6) << QVariant(700) << QVariant(1200);
+    }
+    void moveAtSave()
+    {
+        QFETCH(bool, zaehler);
+        QFETCH(QVariant, istVorher);
+        QFETCH(QDateTime, typedDate);
+        QFETCH(QVariant, typedReading);
+        QFETCH(QVariant, current);
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int watId = zaehler ? site.zaehlerWat : site.zeitWat;
+        if (current.isValid())
+            insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.agrId, current, at(5, 1)});
+        const int walId = site.order(watId, StatusOffen, 1, istVorher, site.meier);
+        Editor e(site, "1");
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.statusGewaehlt(StatusErledigt);
+        if (typedDate.isValid())
+            e.edit.setValue("Wal_IstDatum", typedDate);
+        if (typedReading.isValid())
+            e.edit.setValue("Wal_Zaehlerstand", typedReading);
+        Clock::setFixed(Now.addSecs(60));
+        QVERIFY(e.edit.Speichern(false));
+        if (typedDate.isValid())
+            QCOMPARE(site.walRow(walId)["Wal_IstDatum"].toDateTime(), typedDate);
+        QFETCH(QVariant, last);
+        QFETCH(QVariant, next);
+        const DbRow wat = site.task(watId);
+        if (zaehler) {
+            QCOMPARE(wat["Wat_LWartStd"].toLongLong(), last.toLongLong());
+            QCOMPARE(wat["Wat_NWartStd"].toLongLong(), next.toLongLong());
+        } else {
+            QCOMPARE(wat["Wat_LWartDatum"].toDateTime(), last.toDateTime());
+            QCOMPARE(wat["Wat_NWartDatum"].toDateTime(), next.toDateTime());
+        }
+    }
+
+    // The counter take-over belongs to an order whose task has an interval type: a manual
+    // entry without task asks for no reading and gets none.
+    void noTakeOverWithoutInterval_data()
+    {
+        QTest::addColumn<bool>("withTask");
+        QTest::newRow("manual entry without task") << false;
+        QTest::newRow("task without interval type") << true;
+    }
+    void noTakeOverWithoutInterval()
+    {
+        QFETCH(bool, withTask);
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        site.mitZaehler();
+        site.db.exec("update WatDaten set Wat_IntvTyp = null where Wat_Id = ?", {site.zaehlerWat});
+        const int walId = site.order(withTask ? site.zaehlerWat : 0, StatusGeplant, 10, at(5, 4, 16), site.meier);
+        if (!withTask)
+            site.db.exec("update WalDaten set Wal_WatId = null where Wal_Id = ?", {walId});
+        Editor e(site, "1");
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.statusGewaehlt(StatusErledigt);
+        QVERIFY(e.edit.Speichern(false));
+        QVERIFY(recorder.texts().isEmpty());
+        QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusErledigt));
+        QVERIFY(site.walRow(walId)["Wal_Zaehlerstand"].isNull());
+    }
+
+    // The completion takes the reading of the execution date into the order unless the
+    // user entered one: a typed reading is his input. The reading the order was made with
+    // is that of another day and is replaced.
+    void readingOnCompletion_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("typed");
+        QTest::addColumn<double>("reading");
+        QTest::newRow("typed reading kept") << QVariant() << QVariant(6200.0) << 6200.0;
+        QTest::newRow("typed over the stored one") << QVariant(6000.0) << QVariant(6200.0) << 6200.0;
+        QTest::newRow("the reading of the order's making replaced") << QVariant(6000.0) << QVariant() << 6150.0;
+        QTest::newRow("empty reading taken over") << QVariant() << QVariant() << 6150.0;
+    }
+    void readingOnCompletion()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, typed);
+        QFETCH(double, reading);
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        site.mitZaehler();
+        insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.agrId, 6150.0, at(5, 4, 16)});
+        const int walId = site.order(site.zaehlerWat, StatusGeplant, 1, at(5, 4, 16), site.meier);
+        site.db.exec("update WalDaten set Wal_Zaehlerstand = ? where Wal_Id = ?", {stored, walId});
+        Editor e(site, "1");
+        QVERIFY(e.edit.LadeDaten(walId));
+        if (typed.isValid())
+            e.edit.setValue("Wal_Zaehlerstand", typed);
+        e.edit.statusGewaehlt(StatusErledigt);
+        QVERIFY(e.edit.Speichern(false));
+        QCOMPARE(site.walRow(walId)["Wal_Zaehlerstand"].toDouble(), reading);
+        QCOMPARE(site.task(site.zaehlerWat)["Wat_LWartStd"].toDouble(), reading);
+    }
+
+    // A status change books the spare parts by its stock option but leaves their cost as
+    // stored: only a change of the list prices them anew. An empty cost stays empty.
+    void sparePartCosts_data()
+    {
+        QTest::addColumn<int>("herkunft");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QVariant>("p42");
+        QTest::addColumn<QVariant>("ers");
+        QTest::addColumn<QVariant>("internal");
+        QTest::addColumn<QVariant>("total");
+        QTest::newRow("done, planned hours taken") << 1 << 4 << QVariant("0") << QVariant(45.6) << QVariant(200.0)
+                                                   << QVariant(357.9);
+        QTest::newRow("done, planned hours not taken") << 1 << 4 << QVariant("1") << QVariant(45.6) << QVariant()
+                                                       << QVariant(157.9);
+        QTest::newRow("fault planned") << 11 << 2 << QVariant("0") << QVariant(45.6) << QVariant() << QVariant(157.9);
+        QTest::newRow("empty cost stays empty") << 1 << 4 << QVariant("1") << QVariant() << QVariant()
+                                                << QVariant(112.3);
+    }
+    void sparePartCosts()
+    {
+        QFETCH(int, herkunft);
+        QFETCH(int, status);
+        QFETCH(QVariant, p42);
+        QFETCH(QVariant, ers);
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        const int walId = site.order(site.zeitWat, StatusOffen, herkunft, at(5, 4, 16),
+                                     herkunft == 11 ? QVariant(site.meier) : QVariant());
+        site.kosten(walId, ers);
+        Editor e(site, "0", p42);
+        QVERIFY(e.edit.LadeDaten(walId));
+        e.edit.statusGewaehlt(status);
+        QVERIFY(e.edit.Speichern(false));
+        const DbRow wal = site.walRow(walId);
+        QCOMPARE(wal["Wal_Status"].toInt(), status);
+        QFETCH(QVariant, internal);
+        QFETCH(QVariant, total);
+        QCOMPARE(geld(wal["Wal_FbErsKosten"]), geld(ers));
+        QCOMPARE(geld(wal["Wal_FbIntKosten"]), geld(internal));
+        QCOMPARE(geld(wal["Wal_FbTotKosten"]), geld(total));
     }
 
     // Parameter 42 = 0 takes the planned hours as actual and prices them with the staff
