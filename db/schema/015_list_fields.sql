@@ -38,7 +38,7 @@ insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 2, 'ART_BEZEICHNUNG', 'Artikelbezeichnung', 200);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 3, 'ART_TECHBEZ', 'Artikelnummer/Typ', 180);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 4, 'LAG_BESTAND', 'Bestand', 80);
-insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 5, 'LAG_MBESTAND', 'Min.-Bestand', 90);
+insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 5, 'LAG_MBESTAND', 'Min.-Bestand', 100);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 6, 'ART_EINHEIT', 'Einheit', 60);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 7, 'RESERVIERT', 'Reserviert', 80);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 8, 'BESTELLT', 'Bestellt', 80);

@@ -193,6 +193,7 @@ class TestAgrDatDlg : public QObject
 
 private slots:
     void tabsAndDisabledPrintouts();
+    void treeKeepsItsShareOfTheWindow();
     void jumpRequestIsServedOnce();
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
@@ -217,6 +218,17 @@ void TestAgrDatDlg::tabsAndDisabledPrintouts()
                                     "Dokumentation"}));
     QVERIFY(!dlg->BtnDrucken->isEnabled());
     QCOMPARE(dlg->windowTitle(), QString("Aggregatedaten bearbeiten"));
+}
+
+void TestAgrDatDlg::treeKeepsItsShareOfTheWindow()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    QWidget *treeSide = dlg->tree()->parentWidget();
+    const auto share = [&] { return double(treeSide->width()) / dlg->width(); };
+    QVERIFY2(qAbs(share() - TreeFaktor) < 0.01, qPrintable(QString::number(share())));
+    dlg->resize(1600, 1000);
+    QVERIFY2(qAbs(share() - TreeFaktor) < 0.01, qPrintable(QString::number(share())));
 }
 
 void TestAgrDatDlg::jumpRequestIsServedOnce()
