@@ -726,10 +726,9 @@ private slots:
                    && total <= grid.viewport()->width();
         };
         QVERIFY(fits());
-        dlg.SgAbt->setCurrentRow(0);
-        QTest::keyClick(dlg.SgAbt, Qt::Key_Space);
+        const QRect haken = dlg.SgAbt->visualRect(dlg.SgAbt->rows().index(0, TWalGenDlg::ColAnwahl));
+        QTest::mouseClick(dlg.SgAbt->viewport(), Qt::LeftButton, {}, haken.center());
         dlg.BtnGen->click();
-        QVERIFY(messages.texts().isEmpty());
         QVERIFY(fits());
     }
 

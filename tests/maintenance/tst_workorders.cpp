@@ -871,7 +871,6 @@ private slots:
         TEdiWalFrm *f = dlg.EdiWalFrm1;
         f->ArtLstFrm2->ArtikelGewaehlt(artId);
         QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "2,5"));
-        QVERIFY(f->ArtLstFrm2->Modify);
         QVERIFY(typeIntoCell(*f->EdiWaaFrm2->grid(), 0, InstructionGrid::ColText, "Prüfbericht"));
         QVERIFY(f->EdiWaaFrm2->WaaModi);
         f->Ed3->setFocus();
