@@ -571,7 +571,7 @@ void TestXlsxWriter::textOfNumberAndDateColumnsWrittenTyped_data()
     QTest::newRow("amount") << int(SortStyle::Number) << "1.234,50 " << "1234.5" << "";
     QTest::newRow("no number") << int(SortStyle::Number) << "--" << "--" << "";
     QTest::newRow("date") << int(SortStyle::Date) << "10.12.2026" << QString::number(serial) << "dd.mm.yyyy";
-    QTest::newRow("date and time") << int(SortStyle::Date) << "10.12.2026 18:00" << QString::number(serial + 0.75)
+    QTest::newRow("date and time") << int(SortStyle::Date) << "10.12.2026 18:00" << QString::number(serial + 0.75, 'g', 10)
                                    << "dd.mm.yyyy hh:mm";
     QTest::newRow("text column") << int(SortStyle::Text) << "27,00" << "27,00" << "";
 }
