@@ -16,6 +16,10 @@ fi
 if [ ! -f "$site/Daten/vexa.fdb" ]; then
   "$build/db/vexa-db" create "$site/Daten/vexa.fdb" --demo
 fi
+# Files for the demo's document links, so that they open (a few are missing on purpose).
+if [ ! -d "$site/Daten/Dokumente" ]; then
+  "$build/db/vexa-db" documents "$site/Daten/vexa.fdb" "$site/Daten/Dokumente"
+fi
 if [ ! -f "$site/USER/PfadDB.CFG" ]; then
   printf '%s\n%s\n' "$site/Daten/vexa.fdb" "$site/Daten" > "$site/USER/PfadDB.CFG"
 fi

@@ -38,7 +38,7 @@ insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 2, 'ART_BEZEICHNUNG', 'Artikelbezeichnung', 200);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 3, 'ART_TECHBEZ', 'Artikelnummer/Typ', 180);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 4, 'LAG_BESTAND', 'Bestand', 80);
-insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 5, 'LAG_MBESTAND', 'Min.-Bestand', 90);
+insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 5, 'LAG_MBESTAND', 'Min.-Bestand', 100);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 6, 'ART_EINHEIT', 'Einheit', 60);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 7, 'RESERVIERT', 'Reserviert', 80);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('LAG', 8, 'BESTELLT', 'Bestellt', 80);
@@ -55,11 +55,11 @@ insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite
 -- The default view takes 3, 4, 5, 1, 2: due date and MSR number first, as it sorts by them.
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 1, 'WAL_REFERENZ', 'Referenz', 100);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 2, 'WAL_BEZEICHNUNG', 'Wartungs- / Störungsbezeichnung', 250);
-insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 3, 'WAL_SOLLDATUM', 'Soll-Datum', 90);
+insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 3, 'WAL_SOLLDATUM', 'Soll-Datum', 120);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 4, 'AGR_BENADR', 'MSR-Nummer', 110);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 5, 'AGR_BEZEICHNUNG', 'Aggregatsbezeichnung', 200);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 6, 'WPR_BEZEICHNUNG', 'Priorität', 90);
-insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 7, 'WAL_MAXDATUM', 'Max-Datum', 90);
+insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 7, 'WAL_MAXDATUM', 'Max-Datum', 120);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 8, 'WAL_PLANSTD', 'Soll-Stunden', 80);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 9, 'MAB_NAME', 'Mitarbeiter', 130);
 insert into TaiDaten (Tai_Bereich, Tai_FeldNr, Tai_FeldId, Tai_Text, Tai_FBreite) values ('WAL', 10, 'GRP_NAME', 'Abteilung', 120);

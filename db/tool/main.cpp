@@ -1,4 +1,5 @@
 #include "Db.h"
+#include "DemoDocuments.h"
 #include "ScaleGenerator.h"
 #include "SchemaBuilder.h"
 
@@ -16,7 +17,10 @@ int usage()
                            "  --demo     mit dem Demo-Datenbestand\n"
                            "  --scale N  dazu ein generierter Standort für Benchmarks, N-mal 10 000 Aggregate\n"
                            "       vexa-db login DATEI|HOST:PFAD on|off\n"
-                           "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus\n";
+                           "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus\n"
+                           "       vexa-db documents DATEI|HOST:PFAD ORDNER\n"
+                           "  legt die Dateien der Dokumentlinks des Demo-Datenbestands in ORDNER an (jede vierte\n"
+                           "  fehlt absichtlich) und trägt ORDNER als Dokumenteverzeichnis ein\n";
     return 2;
 }
 
@@ -26,6 +30,7 @@ struct Options
     bool demo = false;
     std::optional<double> scale;
     std::optional<bool> loginModus;
+    QString documents;
 };
 
 std::optional<Options> parse(const QStringList &args)
@@ -35,6 +40,12 @@ std::optional<Options> parse(const QStringList &args)
         Options o;
         o.target = args[1];
         o.loginModus = args[2] == QLatin1String("on");
+        return o;
+    }
+    if (args.size() == 3 && args[0] == QLatin1String("documents")) {
+        Options o;
+        o.target = args[1];
+        o.documents = args[2];
         return o;
     }
     if (args.size() < 2 || args[0] != QLatin1String("create"))
@@ -92,6 +103,12 @@ int main(int argc, char **argv)
             switchLoginModus(db, *options->loginModus);
             return 0;
         }
+        if (!options->documents.isEmpty()) {
+            Db db(DbSettings::fromEnvironment(options->target));
+            const int written = layDownDemoDocuments(db, options->documents);
+            QTextStream(stdout) << written << " Demo-Dokumente angelegt.\n";
+            return 0;
+        }
         auto db = Db::create(DbSettings::fromEnvironment(options->target));
         SchemaBuilder builder(*db);
         builder.runFolder(QStringLiteral(":/schema"));
@@ -108,6 +125,9 @@ int main(int argc, char **argv)
         }
     } catch (const DbError &e) {
         QTextStream(stderr) << "vexa-db: " << e.message() << "\n";
+        return 1;
+    } catch (const std::runtime_error &e) {
+        QTextStream(stderr) << "vexa-db: " << e.what() << "\n";
         return 1;
     }
     return 0;

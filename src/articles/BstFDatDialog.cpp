@@ -132,7 +132,11 @@ TBstFDatDlg::TBstFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
         if (column == ColEinheit && Sg1->text(row, ColEinheit) != Sg1->text(row, ColEinheitGeladen))
             m_linesChanged = true;
     });
-    connect(Sg1, &QAbstractItemView::doubleClicked, this, &TBstFDatDlg::Sg1DblClick);
+    // A double click on the unit types into it; elsewhere it opens the order's lines.
+    connect(Sg1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!(index.flags() & Qt::ItemIsEditable))
+            Sg1DblClick();
+    });
 
     createCommands();
 

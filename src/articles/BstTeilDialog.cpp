@@ -36,7 +36,7 @@ QPixmap stateImage(const QColor &color)
 
 QString quantity(double value)
 {
-    return QString::number(value, 'f', 2) + u' ';
+    return StockRules::quantityText(value) + u' ';
 }
 
 std::optional<QDate> dateOf(const QString &text)

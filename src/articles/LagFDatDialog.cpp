@@ -347,8 +347,10 @@ void TLagFDatDlg::LadeSpalten()
                           .alignment = Qt::AlignCenter, .resizable = false};
     for (const LayoutField &f : m_layout) {
         GridColumn c = f.column();
-        if (StockOverview::isNumberField(f.feldId))
+        if (StockOverview::isNumberField(f.feldId)) {
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            c.sort = SortStyle::Number;
+        }
         columns << c;
         m_felder << f.feldId.toUpper();
     }

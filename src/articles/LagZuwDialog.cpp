@@ -70,8 +70,8 @@ void TLagZuwDlg::fill()
                     : QString());
     QList<GridRow> rows;
     for (const SpreadLocation &l : std::as_const(m_locations))
-        rows << GridRow{u' ' + l.lagerort, QString::number(l.bestand, 'f', 2),
-                        rows.isEmpty() ? QString::number(Anzahl, 'f', 2) : QString(), l.lasId};
+        rows << GridRow{u' ' + l.lagerort, StockRules::quantityText(l.bestand),
+                        rows.isEmpty() ? StockRules::quantityText(Anzahl) : QString(), l.lasId};
     Sg->setRows(rows);
     BtnUebernehmen->setEnabled(DeliveryRules::spreadComplete(parts(), Anzahl));
 }

@@ -1,5 +1,7 @@
 #include "StockRules.h"
 
+#include "VarGlobal.h"
+
 namespace StockRules {
 
 std::optional<double> parseQuantity(const QString &text)
@@ -7,12 +9,21 @@ std::optional<double> parseQuantity(const QString &text)
     QString t = text.trimmed();
     if (t.isEmpty())
         return 0.0;
-    t.replace(u',', u'.');
+    // A quantity as the program shows it ("1.250,00") reads in the user's format.
     bool ok = false;
-    const double value = t.toDouble(&ok);
+    double value = FmtSettings.toDouble(t, &ok);
+    if (!ok) {
+        t.replace(u',', u'.');
+        value = t.toDouble(&ok);
+    }
     if (!ok || !qIsFinite(value))
         return std::nullopt;
     return value;
+}
+
+QString quantityText(double quantity)
+{
+    return FmtSettings.toString(quantity, 'f', 2);
 }
 
 bool canBook(bool einBuchen, double quantity, double stock)

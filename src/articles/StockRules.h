@@ -8,9 +8,12 @@
 // The rules of booking stock by hand, without a window.
 namespace StockRules {
 
-// A quantity as the user types it: a decimal comma or point, blanks around it; empty text
-// is 0. Nothing for text that is not a number.
+// A quantity as the user types it or the program shows it: in the user's number format, or
+// with a decimal comma or point, blanks around it; empty text is 0. Nothing for text that is
+// not a number.
 std::optional<double> parseQuantity(const QString &text);
+// A quantity as the program shows it: two decimals in the user's number format.
+QString quantityText(double quantity);
 
 // A booking in takes any quantity above 0; a booking out at most what the location holds.
 bool canBook(bool einBuchen, double quantity, double stock);

@@ -176,6 +176,9 @@ TDBMab::TDBMab(Db &db, QObject *parent)
     IBQAAbt.open();
     IBQGrp.open();
     IBQKst.open();
+    // The lookup lists of the other windows (departments, hourly rates) are filled from these.
+    IBQASts.open();
+    IBQAGrp.open();
 }
 
 TDBMab::~TDBMab()

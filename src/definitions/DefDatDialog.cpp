@@ -352,8 +352,6 @@ QWidget *TDefDatDlg::createListPage()
     InitGrid(SgDat);
     SgDat->setSelectionMode(QAbstractItemView::SingleSelection);
     SgDat->setSelectionBehavior(QAbstractItemView::SelectItems);
-    SgDat->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
     SgDat->rows().setEditableCells([this](int row, int column) {
         const DefListe *list = currentList();
         if (!list || !canEdit() || column < ColField1 || column > ColField2)

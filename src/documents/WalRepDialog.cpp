@@ -418,7 +418,9 @@ void TWalRepDlg::BtnNeuerReportClick()
     TWprDatDlg dialog(this);
     for (const QString &name : vorlagenDateien())
         dialog.LB0 << name.toUpper();
-    dialog.move(MdiLinks + (MdiRechts - MdiLinks - dialog.sizeHint().width()) / 2, dialog.y());
+    const QSize groesse = dialog.sizeHint();
+    dialog.move(MdiLinks + (MdiRechts - MdiLinks - groesse.width()) / 2,
+                MdiOben + (MdiUnten - MdiOben - groesse.height()) / 2);
     if (dialog.exec() == QDialog::Accepted) {
         if (showMessage(MessAlgText(88), MsgType::Confirmation, MsgButton::Yes | MsgButton::No) != MsgButton::Yes) {
             zeigen(WprVorlage{});

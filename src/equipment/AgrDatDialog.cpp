@@ -228,7 +228,8 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     rightLayout->addWidget(PC1, 1);
     QWidget *treeSide = treePanel(QStringLiteral("Aggregatebaum"), TV1, PMTree);
     PTreeTitel = treeSide->findChild<QLabel *>(QStringLiteral("PTreeTitel"));
-    setCentralWidget(treeSplitter(this, treeSide, right));
+    m_splitter = treeSplitter(this, treeSide, right);
+    setCentralWidget(m_splitter);
 
     TimEdit = new QTimer(this);
     TimEdit->setSingleShot(true);
@@ -834,6 +835,14 @@ void TAgrDatDlg::saveProfiles()
     settings.treeFaktor = TreeFaktor;
     settings.save(ProfileFile(AggrTreeFile));
     ProfileFile(AggrFilFile).write(typeFilterLines(m_typeFilter));
+}
+
+// The tree keeps its share of the window, wide enough for the items' names, or the share
+// the user dragged it to.
+void TAgrDatDlg::resizeEvent(QResizeEvent *event)
+{
+    ModuleWindow::resizeEvent(event);
+    keepTreeFaktor(m_splitter, width());
 }
 
 void TAgrDatDlg::activated()

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -127,6 +128,7 @@ protected:
     void activated() override;
     void deactivated() override;
     void applyReadOnly() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 public:
     void FormCloseQuery(bool &canClose) override;
@@ -190,6 +192,7 @@ private:
     int agrValue(const QString &column) const;
 
     EquipmentTree *TV1;
+    QSplitter *m_splitter;
     QLabel *PTreeTitel;
     QLabel *TitelRechts;
     QTabWidget *PC1;

@@ -46,8 +46,6 @@ TEdiTedFrm::TEdiTedFrm(Db &db, QWidget *parent)
     InitGrid(m_grid);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed);
     m_grid->rows().setEditableCells([this](int row, int column) {
         return column == Wert && row < m_sheet.rows.size() && m_sheet.rows[row].isEditable();
     });

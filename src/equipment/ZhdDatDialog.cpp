@@ -49,8 +49,6 @@ TZhdDatDlg::TZhdDatDlg(Db &db, QWidget *parent)
                     {.caption = QStringLiteral("Delta (neu)"), .width = 100, .alignment = Qt::AlignRight},
                     {.caption = QStringLiteral("Id"), .hidden = true}});
     Sg->rows().setEditableCells([this](int row, int) { return row < m_eintraege.size() && !m_eintraege[row].ohneZaehler; });
-    Sg->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                        | QAbstractItemView::EditKeyPressed);
     connect(&Sg->rows(), &ListGridModel::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });
     // Enter takes the typed value and goes on to the same column of the next stop.
     connect(Sg->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,

@@ -47,6 +47,7 @@ TStoUbDlg::TStoUbDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
 
     createCommands();
     PGrid = createGridPanel();
+    m_rechterRand = Chart1->chart()->margins().right();
     // The table follows the plot area, so that it never hides the chart's title.
     connect(Chart1->chart(), &QChart::plotAreaChanged, this, [this] { platziereTabelle(); });
     m_grpIds = fillDepartmentBox(CB0, DM1->db(), QStringLiteral("alle Abteilungen"));
@@ -89,9 +90,9 @@ void TStoUbDlg::createCommands()
     BtnLabelAusblenden->setChecked(true);
     addTextToolButton(bar, QStringLiteral("BtnGridEinblenden"), QStringLiteral("Tabelle"),
                       QStringLiteral("Tabelle einblenden"), [this] {
-                          platziereTabelle();
                           PGrid->show();
                           PGrid->raise();
+                          platziereTabelle();
                       });
     addTextToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("Kopieren"),
                       QStringLiteral("Kopieren in Zwischenablage"), [this] { Chart1->copyToClipboard(); });
@@ -149,7 +150,10 @@ QFrame *TStoUbDlg::createGridPanel()
     schliessen->setObjectName(QStringLiteral("PGridSchliessen"));
     schliessen->setIcon(commandIcon(Command::Close));
     schliessen->setAutoRaise(true);
-    connect(schliessen, &QToolButton::clicked, panel, &QWidget::hide);
+    connect(schliessen, &QToolButton::clicked, this, [this] {
+        PGrid->hide();
+        platziereTabelle();
+    });
     kopf->addWidget(schliessen);
     layout->addLayout(kopf);
 
@@ -295,6 +299,13 @@ void TStoUbDlg::ZeichneGraphik()
 
 void TStoUbDlg::platziereTabelle()
 {
+    // While the table shows, the bars keep clear of it: the chart leaves its width free.
+    QMargins rand = Chart1->chart()->margins();
+    const int rechts = PGrid->isHidden() ? m_rechterRand : PGrid->width() + 2 * Abstand;
+    if (rand.right() != rechts) {
+        rand.setRight(rechts);
+        Chart1->chart()->setMargins(rand);
+    }
     const int oben = Chart1->mapFromScene(Chart1->chart()->mapToScene(Chart1->chart()->plotArea().topLeft())).y();
     PGrid->move(std::max(0, Chart1->width() - PGrid->width() - Abstand), std::max(Abstand, oben));
 }

@@ -70,4 +70,5 @@ private:
     StoWerte m_werte = StoWerte::Anzahl;
     bool m_creating = true;
     QLabel *m_titel = nullptr;
+    int m_rechterRand = 0; // the chart's own right margin, while the table is hidden
 };

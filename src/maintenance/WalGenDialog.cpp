@@ -137,6 +137,7 @@ TWalGenDlg::TWalGenDlg(TDM1 &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     TFmBldDlg::InitFormFont(this);
     InitGrid(SgAbt);
     SgAbt->setBanding(true);
+    SgAbt->viewport()->installEventFilter(this);
     LadeAbteilungen(true);
     CB1->setChecked(angehakt(m_dm.sysWert(44)));
     CB0->setChecked(angehakt(m_dm.sysWert(46)));
@@ -184,10 +185,12 @@ void TWalGenDlg::sizeColumns()
     SgAbt->setColumnWidth(ColBearbeiter, std::max(0, rest - rest / 2 - 3));
 }
 
-void TWalGenDlg::resizeEvent(QResizeEvent *event)
+// The widths follow the grid's own size, which it has only once it is laid out and shown.
+bool TWalGenDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    sizeColumns();
+    if (watched == SgAbt->viewport() && event->type() == QEvent::Resize)
+        sizeColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TWalGenDlg::PmdChange()

@@ -315,8 +315,7 @@ void TWalZuoDlg::PlanerLaden()
         const int typ = abs.value(r, "Abs_Typ").toInt();
         item.color = m_farben.value(typ, fromWinColor(0));
         item.background = typ < ErsterTerminTyp;
-        if (!item.background)
-            item.caption = abs.value(r, "Abs_Titel").toString();
+        item.caption = abs.value(r, "Abs_Titel").toString();
         item.text = abs.value(r, "Abs_Text").toString();
         item.data = abs.value(r, "Abs_Typ");
         items << item;

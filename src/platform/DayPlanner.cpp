@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -283,6 +284,15 @@ void DayPlanner::paintEvent(QPaintEvent *)
             p.drawLine(cell.bottomLeft(), cell.bottomRight());
             p.setPen(line);
             p.drawLine(cell.topRight(), cell.bottomRight());
+        }
+        // A background entry names itself at the top of the cells it colours.
+        for (const int i : m_backgroundOf.value(id)) {
+            const PlannerItem &item = m_items[i];
+            const int top = std::max(0, int(std::floor(rowsFromMidnight(m_day, item.start))));
+            const QRect first = cellRect({id, top});
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(first.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       fontMetrics().elidedText(item.caption, Qt::ElideRight, first.width() - 6));
         }
         if (m_dropCell && m_dropCell->resourceId == id) {
             p.setPen(QPen(palette().color(QPalette::Highlight), 2));

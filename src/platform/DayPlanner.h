@@ -20,8 +20,8 @@ struct PlannerResource
     QString name;
 };
 
-// One entry of the day. Background entries (absences) colour the cells they cover; the
-// others are drawn as blocks with caption and text.
+// One entry of the day. Background entries (absences) colour the cells they cover and show
+// their caption in the first of them; the others are drawn as blocks with caption and text.
 struct PlannerItem
 {
     int id = 0;

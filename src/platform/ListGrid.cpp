@@ -57,13 +57,28 @@ public:
         painter->drawPixmap(target, shown);
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    // A cell is typed into as the text it shows, whatever its value: a number in the user's
+    // format, a date as it reads. The window reads the typed text when the cell was changed.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto *line = new QLineEdit(parent);
+        line->setFrame(false);
         const int maxLength = static_cast<const ListGridModel *>(index.model())->column(index.column()).maxLength;
-        if (auto *line = qobject_cast<QLineEdit *>(editor); line && maxLength > 0)
+        if (maxLength > 0)
             line->setMaxLength(maxLength);
-        return editor;
+        return line;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QLineEdit *>(editor)->setText(index.data(Qt::DisplayRole).toString());
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const QString text = static_cast<QLineEdit *>(editor)->text();
+        if (text != index.data(Qt::DisplayRole).toString())
+            model->setData(index, text, Qt::EditRole);
     }
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -96,7 +111,9 @@ ListGrid::ListGrid(QWidget *parent)
     verticalHeader()->setMinimumSectionSize(1);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The model decides which cells take typing; every grid opens them as any table does.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     m_header->setSortIndicatorShown(true);
     m_header->setSortIndicator(-1, Qt::AscendingOrder);

@@ -9,7 +9,8 @@
 // The list grid of the system's windows: columns with hidden ids, check boxes and images,
 // fixed header rows with merged cells, column filters, header sorting with the sort style of
 // each column, banding, cell colours and merged cells, copy as tab-separated text and saving
-// as a text file. Row numbers are those the user sees.
+// as a text file. The cells the model lets the user edit open their editor on a double click,
+// F2 or typing. Row numbers are those the user sees.
 class ListGrid : public QTableView
 {
     Q_OBJECT

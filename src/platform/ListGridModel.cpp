@@ -268,6 +268,34 @@ QString ListGridModel::displayText(int column, const QVariant &value) const
     }
 }
 
+QVariant ListGridModel::typedValue(int row, int column) const
+{
+    const QVariant v = value(row, column);
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const QString text = v.toString().trimmed();
+    switch (m_columns[column].sort) {
+    case SortStyle::Number: {
+        bool ok = false;
+        const double number = FmtSettings.toDouble(text, &ok);
+        return ok ? QVariant(number) : v;
+    }
+    case SortStyle::Date: {
+        const QDate date = FmtSettings.toDate(text, dateFormat());
+        if (date.isValid())
+            return date;
+        for (const QString &time : {QStringLiteral(" hh:mm"), QStringLiteral(" hh:mm:ss")}) {
+            const QDateTime at = FmtSettings.toDateTime(text, dateFormat() + time);
+            if (at.isValid())
+                return at;
+        }
+        return v;
+    }
+    default:
+        return v;
+    }
+}
+
 void ListGridModel::setFilter(int column, const QString &condition)
 {
     m_filters[column] = GridFilter(condition);

@@ -109,6 +109,10 @@ public:
     int findRow(int column, const QVariant &value) const;
     // The text a cell shows, for any value of the column.
     QString displayText(int column, const QVariant &value) const;
+    // A cell's value as its column's kind reads it: a number column's text that is a number in
+    // the user's format as that number, a date column's date text as the date (with its time
+    // when it shows one); any other value as it is.
+    QVariant typedValue(int row, int column) const;
 
     // Filters
     void setFilter(int column, const QString &condition);

@@ -125,7 +125,7 @@ void XlsxWriter::addSheet(const QString &name, const ListGrid &grid)
     s.cell = [&grid, columns, checks, first = s.headerRows](int row, int column) {
         const int r = row - first;
         const int c = columns[column];
-        return checks[column] ? QVariant(grid.isChecked(r, c)) : grid.value(r, c);
+        return checks[column] ? QVariant(grid.isChecked(r, c)) : grid.rows().typedValue(r, c);
     };
     for (int r = 0; r < grid.rowCount(); ++r) {
         const int sheetRow = s.headerRows + r;

@@ -6,6 +6,7 @@
 #include "MessArtText.h"
 #include "EdiLagDialog.h"
 #include "FixedClock.h"
+#include "GridTyping.h"
 #include "LagBuchDialog.h"
 #include "LaoAusDialog.h"
 #include "ListGrid.h"
@@ -115,6 +116,7 @@ class TestStockRules : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
     void parseQuantity_data();
     void parseQuantity();
     void canBook_data();
@@ -135,6 +137,7 @@ void TestStockRules::parseQuantity_data()
     QTest::newRow("blanks around") << " 3 " << true << 3.0;
     QTest::newRow("empty is nothing") << "" << true << 0.0;
     QTest::newRow("negative") << "-1,5" << true << -1.5;
+    QTest::newRow("as the program shows it") << "1.250,50 " << true << 1250.5;
     QTest::newRow("two separators") << "1,2,3" << false << 0.0;
     QTest::newRow("letters") << "zwei" << false << 0.0;
 }
@@ -701,6 +704,7 @@ private slots:
     void init() { m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 10), QTime(14, 30))); }
     void cleanup() { m_clock.reset(); }
     void completesALine();
+    void partialDeliveryTypedAndTakenWithReturn();
     void overDelivery_data();
     void overDelivery();
     void overDeliveryStoredIsNotAskedAgain();
@@ -731,7 +735,7 @@ private:
     }
     static void enter(TBstTeilDlg &dlg, const QString &quantity)
     {
-        dlg.Sg1->model()->setData(dlg.Sg1->model()->index(0, TBstTeilDlg::ColGeliefert), quantity);
+        QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstTeilDlg::ColGeliefert, quantity));
     }
     static QString line(Fixture &f)
     {
@@ -760,6 +764,28 @@ void TestBstTeilDlg::completesALine()
     QCOMPARE(line(f), QStringLiteral("10 10.12.2026"));
     QCOMPARE(status(f), 3);
     QCOMPARE(dlg.Status, 3);
+    f.checkTotals(lag);
+}
+
+void TestBstTeilDlg::partialDeliveryTypedAndTakenWithReturn()
+{
+    Fixture f;
+    const int lag = f.stockItem({{"Regal A", 1}});
+    TBstTeilDlg dlg;
+    dlg.BstNr = order(f);
+    dlg.BstNummer = QStringLiteral("Vexa-20261210-01");
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColBestellt), QStringLiteral("10,00 "));
+    QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColGeliefert), QStringLiteral("4,00 "));
+    // The Return that takes the typed quantity leaves the dialog open; the next one saves.
+    enter(dlg, "7");
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.Sg1->value(0, TBstTeilDlg::ColStatus).toInt(), 1);
+    QTest::keyClick(dlg.Sg1, Qt::Key_Return);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(line(f), QStringLiteral("7 "));
+    QCOMPARE(f.bestand(f.lasIds[0]), 4.0);
     f.checkTotals(lag);
 }
 
@@ -832,15 +858,15 @@ void TestBstTeilDlg::spreadOverTwoLocations()
     openDialog(dlg, bstId);
     enter(dlg, "5");
     answerDialog<TLagZuwDlg>([accepted](TLagZuwDlg &z) {
-        QCOMPARE(z.Sg->text(0, TLagZuwDlg::ColEinbuchen), QStringLiteral("5.00"));
+        QCOMPARE(z.Sg->text(0, TLagZuwDlg::ColEinbuchen), QStringLiteral("5,00"));
         QVERIFY(z.BtnUebernehmen->isEnabled());
         if (!accepted) {
             z.reject();
             return;
         }
-        z.Sg->model()->setData(z.Sg->model()->index(0, TLagZuwDlg::ColEinbuchen), "3");
+        QVERIFY(typeIntoCell(*z.Sg, 0, TLagZuwDlg::ColEinbuchen, "3"));
         QVERIFY(!z.BtnUebernehmen->isEnabled());
-        z.Sg->model()->setData(z.Sg->model()->index(1, TLagZuwDlg::ColEinbuchen), "2");
+        QVERIFY(typeIntoCell(*z.Sg, 1, TLagZuwDlg::ColEinbuchen, "2"));
         QVERIFY(z.BtnUebernehmen->isEnabled());
         z.BtnUebernehmen->click();
     });
@@ -935,10 +961,10 @@ void TestBstTeilDlg::spreadingDialogAcceptsOnlyTheWhole()
     dlg.ArtId = f.artId;
     dlg.fill();
     QCOMPARE(dlg.Sg->rowCount(), 2);
-    QCOMPARE(dlg.Sg->text(1, TLagZuwDlg::ColBestand), QStringLiteral("2.00"));
-    dlg.Sg->model()->setData(dlg.Sg->model()->index(1, TLagZuwDlg::ColEinbuchen), "1,5");
+    QCOMPARE(dlg.Sg->text(1, TLagZuwDlg::ColBestand), QStringLiteral("2,00"));
+    QVERIFY(typeIntoCell(*dlg.Sg, 1, TLagZuwDlg::ColEinbuchen, "1,5"));
     QVERIFY(!dlg.BtnUebernehmen->isEnabled());
-    dlg.Sg->model()->setData(dlg.Sg->model()->index(0, TLagZuwDlg::ColEinbuchen), "3,5");
+    QVERIFY(typeIntoCell(*dlg.Sg, 0, TLagZuwDlg::ColEinbuchen, "3,5"));
     QVERIFY(dlg.BtnUebernehmen->isEnabled());
     dlg.BtnUebernehmen->click();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));

@@ -11,6 +11,7 @@
 #include "SaveDialog.h"
 #include "StockOverview.h"
 #include "TestMain.h"
+#include "XlsxReader.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -631,6 +632,13 @@ private slots:
         setSaveFileChooser(vorher);
         QVERIFY(vorschlag.endsWith(" Lagerartikel"));
         QVERIFY(QFileInfo::exists(ordner.filePath(datei)));
+        // Stock figures arrive as numbers a spreadsheet can add up, not as their text.
+        const ReadSheet sheet = readSheet(ordner.filePath(datei));
+        QStringList bestand;
+        for (auto it = sheet.values.cbegin(); it != sheet.values.cend(); ++it)
+            if (it.value() == "7" || it.value() == "7,00")
+                bestand << it.value() + (sheet.numbers.contains(it.key()) ? " Zahl" : " Text");
+        QCOMPARE(bestand, QStringList{"7 Zahl"});
     }
 };
 

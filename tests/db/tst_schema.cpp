@@ -318,6 +318,7 @@ private slots:
     void everyViewHasRows();
     void newIdsLieBeyondTheStoredRows();
     void loginModeIsSwitchedByTheTool();
+    void documentLinksFindTheirFiles();
 
 private:
     QTemporaryDir m_dir;
@@ -387,6 +388,32 @@ void TestDemoDatabase::loginModeIsSwitchedByTheTool()
     wrong.start(QStringLiteral(VEXA_DB_TOOL), {"login", m_settings.designation, "ja"});
     QVERIFY(wrong.waitForFinished(60000));
     QCOMPARE(wrong.exitCode(), 2);
+}
+
+// The demo site's document links find files the tool lays down, except a few left out on
+// purpose; the site's document folder points at them.
+void TestDemoDatabase::documentLinksFindTheirFiles()
+{
+    const QString folder = m_dir.filePath("Dokumente");
+    QProcess p;
+    p.start(QStringLiteral(VEXA_DB_TOOL), {"documents", m_settings.designation, folder});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    Db db(m_settings);
+    QCOMPARE(db.value("select Sys_ParWert from SysDaten where Sys_Id = 1").toString(), folder);
+    int found = 0, missing = 0;
+    for (const DbRow &r : db.rows("select Ado_LinkDatei from AdoDaten")) {
+        const QString path = r.at(0).toString().replace("[DOKPFAD]", folder);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            QVERIFY2(file.read(5) == "%PDF-", qPrintable(path));
+            ++found;
+        } else {
+            ++missing;
+        }
+    }
+    QVERIFY(found > missing);
+    QVERIFY(missing > 0);
 }
 
 // The data modules' reads of the tables that grow with the site must find their rows through

@@ -662,9 +662,16 @@ void TestTemplateDesigner::newTemplateStartsEmptyOrKeepsTheLayout()
     MessageRecorder messages;
     messages.answerWith(uebernehmen ? MsgButton::Yes : MsgButton::No);
     auto window = openModuleWindow<TWalRepDlg>(34);
+    // The name dialog opens in the middle of the work area, below the main window's menu.
+    const QList<int> arbeitsflaeche{MdiLinks, MdiOben, MdiRechts, MdiUnten};
+    MdiLinks = 0;
+    MdiOben = 120;
+    MdiRechts = 1200;
+    MdiUnten = 900;
     QTimer::singleShot(0, [] {
         auto *dialog = qobject_cast<TWprDatDlg *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        QVERIFY2(dialog->y() > MdiOben, qPrintable(QString::number(dialog->y())));
         QTest::keyClicks(dialog->EdName, "rund");
         QVERIFY(!dialog->BtnUebernehmen->isEnabled());
         dialog->EdName->clear();
@@ -672,6 +679,10 @@ void TestTemplateDesigner::newTemplateStartsEmptyOrKeepsTheLayout()
         dialog->BtnUebernehmen->click();
     });
     window->BtnNeuerReportClick();
+    MdiLinks = arbeitsflaeche[0];
+    MdiOben = arbeitsflaeche[1];
+    MdiRechts = arbeitsflaeche[2];
+    MdiUnten = arbeitsflaeche[3];
     QCOMPARE(messages.texts(), QStringList{MessAlgText(88)});
     QCOMPARE(window->AktVorlage, "Sued.WPR");
     QCOMPARE(window->CBVorlage->currentText(), "Sued.WPR");

@@ -1,7 +1,10 @@
 #include "ArtDatDialog.h"
 #include "EquipmentSite.h"
 #include "FixedClock.h"
+#include "EdiWaaFrame.h"
 #include "FmBldDialog.h"
+#include "GridTyping.h"
+#include "InstructionGrid.h"
 #include "LifeRecord.h"
 #include "MessArtText.h"
 #include "MessWatText.h"
@@ -15,6 +18,9 @@
 #include "TaskTab.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -754,6 +760,8 @@ private slots:
     void lookUpTheItemsArticle();
     void timeBoxOnTheTaskTab();
     void taskDeletedFromTheTab();
+    void instructionsTypedIntoTheTask();
+    void departmentChosenInTheMasterData();
     void lifeRecordShowsAndDeletes();
     void entryOpensInTheEditorOfItsKind_data();
     void entryOpensInTheEditorOfItsKind();
@@ -972,6 +980,62 @@ void TestEquipmentCommands::taskDeletedFromTheTab()
     QCOMPARE(site.value("select count(*) from WerDaten").toInt(), 0);
     QCOMPARE(tab->aktWatId(), second);
     QCOMPARE(tab->SgWat->rowCount(), 1);
+}
+
+void TestEquipmentCommands::instructionsTypedIntoTheTask()
+{
+    Site site;
+    const int watId = task(site.db(), 12, "Filter");
+    auto dlg = site.openWindow();
+    selectItem(*dlg, 12);
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
+    TaskTab *tab = dlg->taskTab();
+    tab->PC2->setCurrentIndex(TaskTab::PageAnweisungen);
+    ListGrid &grid = *tab->EdiWaaFrm1->grid();
+    // Return in the last row takes the text and opens the next row.
+    QVERIFY(typeIntoCell(grid, 0, InstructionGrid::ColText, "Filter wechseln"));
+    QCOMPARE(grid.rowCount(), 2);
+    QVERIFY(typeIntoCell(grid, 1, InstructionGrid::ColText, "Dichtung prüfen"));
+    // A right click on a step offers a new one above it.
+    const QPoint at = grid.visualRect(grid.rows().index(1, InstructionGrid::ColText)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &rightClick);
+    QMenu *menu = tab->EdiWaaFrm1->popupMenu();
+    QVERIFY(menu->isVisible());
+    QAction *neu = menu->findChild<QAction *>(QStringLiteral("PmNeueAnweisung"));
+    QVERIFY(neu && neu->isVisible());
+    QCOMPARE(neu->text(), QString("Neue Anweisung Einfügen"));
+    menu->close();
+    neu->trigger();
+    QCOMPARE(grid.rowCount(), 4);
+    QVERIFY(typeIntoCell(grid, 1, InstructionGrid::ColText, "Anlage abschalten"));
+    QVERIFY(dlg->Speichern(false));
+    QStringList stored;
+    for (const DbRow &r : site.db().rows("select Waa_Text from WaaDaten where Waa_WatId = ? order by Waa_Nummer",
+                                         {watId}))
+        stored << r.at(0).toString();
+    QCOMPARE(stored, (QStringList{"Filter wechseln", "Anlage abschalten", "Dichtung prüfen"}));
+}
+
+void TestEquipmentCommands::departmentChosenInTheMasterData()
+{
+    Site site;
+    site.db().exec("insert into GrpDaten (Grp_Id, Grp_Name) values (3, 'Elektro')");
+    site.db().exec("insert into GrpDaten (Grp_Id, Grp_Name) values (4, 'Mechanik')");
+    site.db().exec("update AgrDaten set Agr_GrpId = 3 where Agr_Id = 40");
+    auto dlg = site.openWindow();
+    selectItem(*dlg, 40);
+    QComboBox *box = dlg->DBLookupComboBox1;
+    QCOMPARE(box->currentText(), QString("Elektro"));
+    QVERIFY(box->findText("Mechanik") >= 0);
+    // An item without a department gets one by keyboard, as a user chooses it.
+    selectItem(*dlg, 12);
+    QCOMPARE(box->currentText(), QString());
+    QTest::keyClicks(box, "M");
+    QCOMPARE(box->currentText(), QString("Mechanik"));
+    QVERIFY(dlg->Speichern(false));
+    QCOMPARE(site.value("select Agr_GrpId from AgrDaten where Agr_Id = 12").toInt(), 4);
 }
 
 void TestEquipmentCommands::lifeRecordShowsAndDeletes()

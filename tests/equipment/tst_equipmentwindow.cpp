@@ -197,6 +197,7 @@ class TestAgrDatDlg : public QObject
 private slots:
     void tabsAndDisabledPrintouts();
     void menusInTheirOrder();
+    void treeKeepsItsShareOfTheWindow();
     void jumpRequestIsServedOnce();
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
@@ -253,6 +254,17 @@ void TestAgrDatDlg::menusInTheirOrder()
     });
     menus[3]->menu()->actions().first()->trigger();
     QVERIFY(picker);
+}
+
+void TestAgrDatDlg::treeKeepsItsShareOfTheWindow()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    QWidget *treeSide = dlg->tree()->parentWidget();
+    const auto share = [&] { return double(treeSide->width()) / dlg->width(); };
+    QVERIFY2(qAbs(share() - TreeFaktor) < 0.01, qPrintable(QString::number(share())));
+    dlg->resize(1600, 1000);
+    QVERIFY2(qAbs(share() - TreeFaktor) < 0.01, qPrintable(QString::number(share())));
 }
 
 void TestAgrDatDlg::jumpRequestIsServedOnce()

@@ -705,6 +705,33 @@ private slots:
         QCOMPARE(zeilen.value(5), qMakePair(QStringLiteral("Generierte Wartungen:"), QStringLiteral("1")));
     }
 
+    // Once shown, the names of the departments and of whoever generated them fit their
+    // columns, and keep doing so after a run.
+    void namesFitTheirColumns()
+    {
+        Site site;
+        site.zeit(tag(2026, 12, 1), 30);
+        TDM1 dm(site.tdb.settings());
+        MessageRecorder messages;
+        TWalGenDlg dlg(dm);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const auto fits = [&dlg] {
+            const ListGrid &grid = *dlg.SgAbt;
+            int total = 0;
+            for (int c = TWalGenDlg::ColAnwahl; c <= TWalGenDlg::ColBearbeiter; ++c)
+                total += grid.columnWidth(c);
+            const int name = grid.fontMetrics().horizontalAdvance(QStringLiteral("*unbekannte Abteilung"));
+            return grid.columnWidth(TWalGenDlg::ColName) > name && grid.columnWidth(TWalGenDlg::ColBearbeiter) > name
+                   && total <= grid.viewport()->width();
+        };
+        QVERIFY(fits());
+        const QRect haken = dlg.SgAbt->visualRect(dlg.SgAbt->rows().index(0, TWalGenDlg::ColAnwahl));
+        QTest::mouseClick(dlg.SgAbt->viewport(), Qt::LeftButton, {}, haken.center());
+        dlg.BtnGen->click();
+        QVERIFY(fits());
+    }
+
     // A failed run says so and is not logged.
     void failedRunShowsW144()
     {

@@ -528,6 +528,21 @@ private slots:
         QCOMPARE(w->Pl1->resources().size(), 1);
     }
 
+    // An absence colours the staff member's day and says what it is.
+    void absenceShowsItsKind()
+    {
+        Site s;
+        FixedClock clock(QDateTime(Tag, QTime(7, 0)));
+        s.db.exec("insert into AbsDaten (Abs_Id, Abs_MabId, Abs_Typ, Abs_Start, Abs_Ende, Abs_Titel) "
+                  "values (900, ?, 1, ?, ?, 'Krank')",
+                  {s.meier, um(0), um(23, 30)});
+        auto w = openModuleWindow<TWalZuoDlg>(18);
+        QCOMPARE(w->Pl1->items().size(), 1);
+        const PlannerItem &item = w->Pl1->items().first();
+        QVERIFY(item.background);
+        QCOMPARE(item.caption, QStringLiteral("Krank"));
+    }
+
     // Fifty staff members and a week of appointments: loading a day and scrolling across it
     // paint only what shows.
     void fiftyStaffScroll()

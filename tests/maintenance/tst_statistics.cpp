@@ -19,6 +19,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -1034,6 +1035,7 @@ class TestStoUbWindow : public QObject
 private slots:
     void yearButtons();
     void ticksAndActivation();
+    void tableLeavesTheBarsFree();
     void threeYears();
     void exportOfTheTable();
     void printout();
@@ -1059,6 +1061,24 @@ void TestStoUbWindow::yearButtons()
     QVERIFY(!w->BtnMinusJahr->isEnabled());
     w->BtnMinusJahr->click();
     QCOMPARE(w->letztesJahr(), 1999);
+}
+
+// The floating table stands beside the plot area, not over its bars; closed, it gives the
+// room back.
+void TestStoUbWindow::tableLeavesTheBarsFree()
+{
+    StatSite s;
+    s.fault(s.pumpe, am(2025, 3, 1), s.leck);
+    auto w = openModuleWindow<TStoUbDlg>(39);
+    QChart *chart = w->Chart1->chart();
+    const auto plotRight = [&] {
+        return w->Chart1->mapFromScene(chart->mapToScene(chart->plotArea().topRight())).x();
+    };
+    QVERIFY(w->PGrid->isVisible());
+    QTRY_VERIFY2(plotRight() <= w->PGrid->x(), qPrintable(QString("%1 %2").arg(plotRight()).arg(w->PGrid->x())));
+    const int mitTabelle = plotRight();
+    w->PGrid->findChild<QToolButton *>("PGridSchliessen")->click();
+    QTRY_VERIFY(plotRight() > mitTabelle + w->PGrid->width() / 2);
 }
 
 // Only ticked causes are drawn; no tick leaves an empty chart up to 11; every activation

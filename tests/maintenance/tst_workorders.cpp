@@ -10,6 +10,7 @@
 #include "EdiWasFrame.h"
 #include "ListGrid.h"
 #include "FixedClock.h"
+#include "GridTyping.h"
 #include "MessWatText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
@@ -1074,9 +1075,8 @@ private slots:
         dlg.show();
         TEdiWalFrm *f = dlg.EdiWalFrm1;
         f->ArtLstFrm2->ArtikelGewaehlt(artId);
-        QVERIFY(f->ArtLstFrm2->setAnzahl(0, "2,5"));
-        ListGridModel &dokumente = f->EdiWaaFrm2->grid()->rows();
-        QVERIFY(dokumente.setData(dokumente.index(0, InstructionGrid::ColText), "Prüfbericht", Qt::EditRole));
+        QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "2,5"));
+        QVERIFY(typeIntoCell(*f->EdiWaaFrm2->grid(), 0, InstructionGrid::ColText, "Prüfbericht"));
         QVERIFY(f->EdiWaaFrm2->WaaModi);
         f->Ed3->setFocus();
         QTest::keyClicks(f->Ed3, "100,5");

@@ -3,6 +3,7 @@
 #include "FileAnswers.h"
 #include "GridFilter.h"
 #include "GridTextFile.h"
+#include "GridTyping.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
@@ -87,6 +88,10 @@ private slots:
     void headerClickTurnsOrderAndKeepsIt();
     void reloadedRowsKeepFilterAndSort();
     void checkBoxClickReportsToggle();
+    void editableCellOpensOnUserAction_data();
+    void editableCellOpensOnUserAction();
+    void typedTextReachesTheModel_data();
+    void typedTextReachesTheModel();
     void userResizeIsReportedOnceWindowResizeNever();
     void rowDragMovesRowOnlyInUnsortedList();
     void rowDragAfterClearedSortMovesTheRowShown();
@@ -227,6 +232,74 @@ void TestListGrid::checkBoxClickReportsToggle()
     QCOMPARE(spy.count(), 1);
     QVERIFY(grid.isChecked(0, 0));
     QCOMPARE(spy.first().at(2).toBool(), true);
+}
+
+void TestListGrid::editableCellOpensOnUserAction_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("opens");
+    for (const char *action : {"double click", "F2", "typing"}) {
+        QTest::addRow("%s, editable", action) << QString(action) << 1 << true;
+        QTest::addRow("%s, read only", action) << QString(action) << 0 << false;
+    }
+}
+
+void TestListGrid::editableCellOpensOnUserAction()
+{
+    QFETCH(QString, action);
+    QFETCH(int, column);
+    QFETCH(bool, opens);
+    ListGrid grid;
+    grid.setColumns({{.caption = "Nr."}, {.caption = "Text", .editable = true, .maxLength = 5}});
+    grid.setRows({{"1.", "alt"}});
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QPoint cell = grid.visualRect(grid.rows().index(0, column)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    if (action == "double click")
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    else if (action == "F2")
+        QTest::keyClick(&grid, Qt::Key_F2);
+    else
+        QTest::keyClicks(&grid, "n");
+    QLineEdit *editor = cellEditor(grid, 0, column);
+    QCOMPARE(editor != nullptr, opens);
+    if (!editor)
+        return;
+    // Typing replaces the shown text; the column's length holds.
+    QTest::keyClicks(editor, action == "typing" ? "eu123" : "neu123");
+    QCOMPARE(editor->text(), QString("neu12"));
+}
+
+void TestListGrid::typedTextReachesTheModel_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("edited");
+    QTest::newRow("text") << QVariant("alt") << "neu" << "neu";
+    // A number is typed as the user sees it, and arrives as the typed text.
+    QTest::newRow("number") << QVariant(2.0) << "2,5" << "2,5";
+    QTest::newRow("the shown text again is no change") << QVariant(2.0) << "2,00" << "";
+}
+
+void TestListGrid::typedTextReachesTheModel()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, edited);
+    ListGrid grid;
+    grid.setColumns({{.caption = "Wert", .decimals = 2, .editable = true}});
+    grid.setRows({{stored}});
+    grid.resize(300, 200);
+    grid.show();
+    QSignalSpy spy(&grid.rows(), &ListGridModel::cellEdited);
+    QVERIFY(typeIntoCell(grid, 0, 0, typed));
+    QCOMPARE(cellEditor(grid, 0, 0), nullptr);
+    QCOMPARE(spy.count(), edited.isEmpty() ? 0 : 1);
+    if (!edited.isEmpty())
+        QCOMPARE(grid.value(0, 0).toString(), edited);
 }
 
 void TestListGrid::userResizeIsReportedOnceWindowResizeNever()
@@ -372,6 +445,8 @@ private slots:
     void writesTypesAsTheyAre();
     void invalidDateIsAnEmptyCell();
     void writesGridAsShown();
+    void textOfNumberAndDateColumnsWrittenTyped_data();
+    void textOfNumberAndDateColumnsWrittenTyped();
     void streamsHeaderMergesAndFormats();
     void cancelledDialogWritesNothing();
     void failureIsReportedAndLeavesNoFile();
@@ -484,6 +559,39 @@ void TestXlsxWriter::writesGridAsShown()
     QCOMPARE(sheet.formats.value("B4"), QString("#,##0.00"));
     for (const QString &cell : std::as_const(sheet.cells))
         QVERIFY2(!cell.startsWith(u'D'), qPrintable(cell));
+}
+
+void TestXlsxWriter::textOfNumberAndDateColumnsWrittenTyped_data()
+{
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("format");
+    const int serial = int(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 10)));
+    QTest::newRow("amount") << int(SortStyle::Number) << "1.234,50 " << "1234.5" << "";
+    QTest::newRow("no number") << int(SortStyle::Number) << "--" << "--" << "";
+    QTest::newRow("date") << int(SortStyle::Date) << "10.12.2026" << QString::number(serial) << "dd.mm.yyyy";
+    QTest::newRow("date and time") << int(SortStyle::Date) << "10.12.2026 18:00" << QString::number(serial + 0.75, 'g', 10)
+                                   << "dd.mm.yyyy hh:mm";
+    QTest::newRow("text column") << int(SortStyle::Text) << "27,00" << "27,00" << "";
+}
+
+void TestXlsxWriter::textOfNumberAndDateColumnsWrittenTyped()
+{
+    QFETCH(int, sort);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    ListGrid grid;
+    grid.setColumns({{.caption = "Wert", .sort = SortStyle(sort)}});
+    grid.setRows({{text}});
+    XlsxWriter book;
+    book.addSheet("Liste", grid);
+    const ReadSheet sheet = readSheet(book.save(dir.filePath("liste.xlsx")));
+    QCOMPARE(sheet.values.value("A2"), value);
+    QCOMPARE(sheet.numbers.contains("A2"), value != text);
+    QCOMPARE(sheet.formats.value("A2"), format);
 }
 
 // The rows are streamed to the file one after the other: header rows with cells merged across
