@@ -24,6 +24,11 @@ QDateTime periodStart(const QDate &today)
     return QDateTime(today.addDays(1 - today.dayOfWeek()), QTime(12, 0));
 }
 
+QDateTime startAfterDrag(const QDateTime &axisMinimum)
+{
+    return QDateTime(axisMinimum.addDays(1).date(), QTime(12, 0));
+}
+
 int step(int length)
 {
     return length == 154 ? 14 : length == 189 ? 21 : 7;

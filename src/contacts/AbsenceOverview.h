@@ -26,6 +26,9 @@ inline constexpr int VisibleRows = 14;
 
 // The Monday of the day's week at 12:00.
 QDateTime periodStart(const QDate &today);
+// The start after the user dragged the time axis to begin at `axisMinimum`: the day after
+// it, at 12:00 like every start, so that days and holidays keep their places.
+QDateTime startAfterDrag(const QDateTime &axisMinimum);
 // How far the arrows move the period: 14 days for 154, 21 for 189, else 7.
 int step(int length);
 // One row: at 75; up to 14: the axis shared out; more: the spacing of 14 rows, the rest

@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "KonBilder.h"
 #include "PageStore.h"
+#include "PrintJob.h"
 #include "PrinterSystem.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
@@ -11,6 +12,8 @@
 #include "VarGlobal.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 using namespace KonRegeln;
 
@@ -39,11 +42,6 @@ void abschluss()
 {
     pages().EndDoc();
     addPageFooters();
-}
-
-QString datumText(const QVariant &v)
-{
-    return v.isNull() ? QString() : FmtSettings.toString(v.toDate(), QLocale::ShortFormat);
 }
 
 // The companies and their contact persons of the register, read at once for a whole list:
@@ -213,6 +211,9 @@ void KontaktlisteDrucken(Db &db, const QString &Titel)
     abschluss();
 }
 
+// Room between a label's text and the edge of its slot.
+constexpr int EtikettRand = 20;
+
 void AdressKleberDrucken(Db &db, int Zeilen, int Spalten, int Kopien, EtikettenBogen::Marken &Marken)
 {
     // The copies are labels per address here: the sheets themselves go out once.
@@ -243,9 +244,12 @@ void AdressKleberDrucken(Db &db, int Zeilen, int Spalten, int Kopien, EtikettenB
             zeilen << abteilung;
         zeilen << k->value("Kon_Strasse").toString();
         const QString ort = k->value("Kon_Plz").toString() + " " + k->value("Kon_Ort").toString();
-        double w = PrintFonts::textWidth({.size = double(groesse), .style = fsBold}, ort);
-        for (const QString &z : zeilen)
-            w = qMax(w, PrintFonts::textWidth({.size = double(groesse)}, z));
+        const auto breite = [&](int punkte) {
+            double w = PrintFonts::textWidth({.size = double(punkte), .style = fsBold}, ort);
+            for (const QString &z : zeilen)
+                w = qMax(w, PrintFonts::textWidth({.size = double(punkte)}, z));
+            return w;
+        };
         const int h = (5 + int(!zusatz.isEmpty()) + int(!abteilung.isEmpty())) * abstand - 10;
         const auto oben = [&](int zeile) { return int(lh / 2.0 + (zeile - 1) * lh - h / 2.0); };
         for (int kopie = 0; kopie < Kopien; ++kopie) {
@@ -261,13 +265,22 @@ void AdressKleberDrucken(Db &db, int Zeilen, int Spalten, int Kopien, EtikettenB
                 pages().NewPage();
                 ++seite;
             }
-            const int x = qRound(cw / 2.0 - w / 2.0) + (platz->spalte - 1) * cw;
+            // A label keeps to its slot and to the printable area: a wide address is set
+            // smaller, down to 6 pt, and what is still too wide is cut at the slot's edge.
+            const int links = std::max((platz->spalte - 1) * cw + EtikettRand, bereich.left());
+            const int rechts = std::min(platz->spalte * cw - EtikettRand, bereich.left() + bereich.width());
+            int punkte = groesse;
+            while (punkte > 6 && breite(punkte) > rechts - links)
+                --punkte;
+            const double w = std::min(breite(punkte), double(rechts - links));
+            const int x = std::clamp(qRound(cw / 2.0 - w / 2.0) + (platz->spalte - 1) * cw, links, qRound(rechts - w));
             int y = oben(platz->zeile);
+            printCanvas().font.name = QStringLiteral("Arial");
             for (const QString &z : zeilen) {
-                PrnText(x, y, groesse, 0, z, 0);
+                PrnTextKurz(x, y, punkte, rechts - x, 0, z, 0);
                 y += abstand;
             }
-            PrnText(x, y + 10, groesse, fsBold, ort, 0);
+            PrnTextKurz(x, y + 10, punkte, rechts - x, fsBold, ort, 0);
         }
     }
     Marken = bogen.marken();
@@ -319,7 +332,7 @@ void beurteilungsListe(const QString &titel, const QList<std::pair<DbRow, std::o
         for (const auto &[s, x] : marken)
             PrnFeld(x, y, 8, 100, 0, status == s ? QStringLiteral("X") : QString(), 2);
         for (const auto &[spalte, x] : {std::pair<const char *, int>{"Lfb_Datum", 1625}, {"Lfb_NDatum", 1850}})
-            PrnFeld(x, y, 8, 130, 0, b ? datumText(b->value(spalte)) : QString(), 2);
+            PrnFeld(x, y, 8, 130, 0, b ? printDate(QVariant(b->value(spalte).toDate())) : QString(), 2);
         y += abstand;
     }
     PrnLinieH(180, y + 25, rechts, 1);
@@ -408,12 +421,14 @@ void BeurteilungDetailDrucken(Db &db, int KonId)
         QStringList texte;
         for (const auto &e : eintraege)
             texte << e.second;
-        PrnText(1200, y, 7, 0, "[" + texte.join("; ") + "]", 0);
+        // A long list of choices wraps within the page instead of running off it.
+        PrnLbDlg->Memo1.setText("[" + texte.join("; ") + "]");
+        PrnBlockBreit(1200, y, PrnRechts - 1200, {.Zeilenabstand = 30, .Groesse = 7});
         y += nach;
     };
     const auto datum = [&](const QString &label, const QString &spalte, int nach) {
         PrnText(180, y, 9, 0, label, 0);
-        PrnFeld(700, y, 9, 380, 0, datumText(wert(spalte)), 0);
+        PrnFeld(700, y, 9, 380, 0, printDate(QVariant(wert(spalte).toDate())), 0);
         y += nach;
     };
     ueberschrift("Status der Beurteilung :", 80);

@@ -69,9 +69,9 @@ void TResUbsDlg::createMenus()
     MnuTitel->setCheckable(true);
     MnuTitel->setChecked(true);
     connect(MnuTitel, &QAction::toggled, this, &TResUbsDlg::titleToggled);
-    QAction *dreiD = anzeige->addAction(QStringLiteral("Diagramm 3D"));
-    dreiD->setCheckable(true);
-    dreiD->setEnabled(false);
+    MnuDreiD = anzeige->addAction(QStringLiteral("Diagramm 3D"));
+    MnuDreiD->setCheckable(true);
+    connect(MnuDreiD, &QAction::toggled, this, [this](bool on) { DBChart1->set3D(on); });
     anzeige->addSeparator();
     Mnu105 = anzeige->addAction(QStringLiteral("Anzeige ca. 3 1/2 Monate"), this, [this] { choosePeriod(105); });
     Mnu154 = anzeige->addAction(QStringLiteral("Anzeige ca. 5 Monate"), this, [this] { choosePeriod(154); });
@@ -130,6 +130,7 @@ QWidget *TResUbsDlg::createChartArea()
     grid->setSpacing(0);
     DBChart1 = new AbsenceChart(area);
     DBChart1->setObjectName(QStringLiteral("DBChart1"));
+    connect(DBChart1, &AbsenceChart::timeRangeDragged, this, &TResUbsDlg::chartDragged);
     SB1 = new QScrollBar(Qt::Vertical, area);
     SB1->setSingleStep(20);
     SB1->setPageStep(20);
@@ -239,6 +240,12 @@ void TResUbsDlg::movePeriod(int days)
     DBChart1->setLabelDays(AbsenceRules::labelDays(m_start, m_length));
     SetzeTitel();
     LadeDiagramm();
+}
+
+void TResUbsDlg::chartDragged(const QDateTime &axisMinimum)
+{
+    m_start = AbsenceRules::startAfterDrag(axisMinimum);
+    applyPeriod();
 }
 
 void TResUbsDlg::BtnLeftClick()

@@ -29,6 +29,7 @@ public:
     QScrollBar *SB1 = nullptr;
     AbsenceChart *DBChart1 = nullptr;
     QAction *MnuTitel;
+    QAction *MnuDreiD;
     QAction *Mnu105;
     QAction *Mnu154;
     QAction *Mnu189;
@@ -46,6 +47,8 @@ public:
     void titleToggled(bool visible);
     void BtnDruckenClick();
     void LadeDiagramm();
+    // The right mouse button let go after dragging the time axis: the period starts there.
+    void chartDragged(const QDateTime &axisMinimum);
 
 protected:
     void activated() override;

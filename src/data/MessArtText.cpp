@@ -68,6 +68,8 @@ QString MessArtText(int nr, const QString &p1, const QString &p2)
         {170, "Die Exportdatei <%s> konnte nicht geschrieben werden!\r%s"},
         {171, "Die Spaltennummer <%s> ist ungültig! Erlaubt sind die Zahlen 1 bis 16384."},
         {172, "Die Exportdatei wurde erstellt, aber die Vorlage <%s> konnte nicht gespeichert werden!\r%s"},
+        {173, "Die Exportdatei wurde erstellt. Die Werte der Zellen %s liegen unter verbundenen Zellen der Vorlage: "
+              "sie sind in der Datei und zählen in Summen mit, sind aber nicht sichtbar."},
     });
     return catalog.text(nr, p1, p2);
 }

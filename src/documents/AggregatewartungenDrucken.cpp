@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int W = 150; // width of each of the eight interval columns
@@ -79,7 +81,9 @@ public:
             const DbRows liste = aufgaben.value(row.agrId);
             if (liste.isEmpty())
                 continue;
-            if (y + 350 > PrnUnten)
+            // A group title and column header start a new page unless the first row fits
+            // below them.
+            if (y + std::max(350, (m_kopfFaellig ? kopfHoehe() : 0) + 250) > PrnUnten)
                 seitenumbruch(350);
             if (m_kopfFaellig) {
                 gruppenKopf();
@@ -123,6 +127,9 @@ private:
         y = top + 140;
         m_tabelleOffen = true;
     }
+
+    // The height of what gruppenKopf draws.
+    int kopfHoehe() const { return (m_strukturiert ? 130 : 0) + 140; }
 
     // The group title (structured form) and the column header of a table that begins.
     void gruppenKopf()

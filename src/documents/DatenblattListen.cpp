@@ -5,6 +5,7 @@
 #include "DatenblattRegeln.h"
 #include "PageStore.h"
 #include "PrnLbDialog.h"
+#include "PrnSeitenUmbruch.h"
 #include "PrnStandard.h"
 #include "SqlInList.h"
 #include "VarGlobal.h"
@@ -405,7 +406,7 @@ void Datenblatt::lebListe(const DbRows &rows)
         auto block = [&](const QString &label, const QString &text) {
             PrnText(230, y, 9, fsItalic, label, 0);
             memo.setText(text);
-            PrnBlock(640, y, 1200, {.Zeilenabstand = 50, .Groesse = 9, .AlsFeld = true});
+            PrnBlockUmbruch(640, y, 1200, {.Zeilenabstand = 50, .Groesse = 9, .AlsFeld = true}, [this] { neueSeiteMitKopf(); });
             y += 60;
             umbruch();
         };
@@ -509,7 +510,7 @@ void Datenblatt::lebKurzSollIst(bool mitZaehler)
     memo.setFontSize(9);
     auto pixel = [](int w) { return int(std::trunc((w / 10.0 - 25) / 25.4 * 96)); };
     double stunden = 0, kosten = 0;
-    const PrnBlockArt art{.Zeilenabstand = 50, .Groesse = 9, .AlsFeld = true};
+    constexpr int Zeilenabstand = 50, Groesse = 9;
     for (const DbRow &r : rows) {
         int start = y;
         const QString fb = feedback(r).isEmpty() ? QStringLiteral(" ") : feedback(r);
@@ -538,12 +539,22 @@ void Datenblatt::lebKurzSollIst(bool mitZaehler)
             PrnFeld(PrnLinks + 450, y, 8, 198, 0, printAmount(r.value("Wal_Zaehlerstand")), 1);
         stunden += r.value("Wal_FbIntStd").toDouble();
         kosten += r.value("Wal_FbTotKosten").toDouble();
-        PrnBlockBreit(fbX, y, fbW, art);
-        const int fbEnde = y;
-        y = start;
+        // Text and feedback side by side, line by line, so that a row taller than a page
+        // goes on over the next pages.
+        const QStringList fbZeilen = PrnBlockBreitZeilen(fbW, Groesse);
         memo.setText(r.value("Wal_Bezeichnung").toString());
-        PrnBlockBreit(textX, y, textW, art);
-        y = std::max(y, fbEnde);
+        const QStringList textZeilen = PrnBlockBreitZeilen(textW, Groesse);
+        for (qsizetype k = 0; k < std::max(fbZeilen.size(), textZeilen.size()); ++k) {
+            if (k > 0) {
+                y += Zeilenabstand;
+                if (y + Zeilenabstand > PrnFussOben())
+                    neueSeiteMitKopf();
+            }
+            if (k < fbZeilen.size())
+                PrnFeld(fbX, y, Groesse, fbW, 0, fbZeilen[k], 0);
+            if (k < textZeilen.size())
+                PrnFeld(textX, y, Groesse, textW, 0, textZeilen[k], 0);
+        }
         y += 50;
     }
     memo.setWidth(memoBreite);

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 class Lebenslaufreport
@@ -65,7 +67,7 @@ public:
                 double summe = 0;
                 for (int row = 3; row < sg.rowCount(); ++row)
                     summe += FmtSettings.toDouble(sg.cell(s.spalte, row));
-                PrnText(PrnLinks + s.x + 10 * s.w - 20, y, m_gGroesse, fsBold, FmtSettings.toString(summe, 'f', 2), 1);
+                zelle(s, FmtSettings.toString(summe, 'f', 2), m_gGroesse, fsBold);
             }
         }
         m_job.finish();
@@ -96,14 +98,24 @@ private:
         y = 570;
     }
 
+    // A cell keeps to its column and to the paper: a longer text is cut at the column's
+    // edge, so that it never runs into the next column.
     void zelle(const Spalte &s, const QString &text, int groesse, int stil)
     {
-        if (s.code <= 2)
-            PrnText(PrnLinks + s.x + 5 * s.w, y, groesse, stil, text, 2);
-        else if (RepTemplate::istZahl(s.code))
-            PrnText(PrnLinks + s.x + 10 * s.w - 20, y, groesse, stil, text, 1);
-        else
-            PrnText(PrnLinks + s.x, y, groesse, stil, text, 0);
+        const int links = PrnLinks + s.x;
+        const int rechts = std::min(links + 10 * s.w, PrnRechts);
+        if (rechts <= links)
+            return;
+        printCanvas().font.name = QStringLiteral("Arial");
+        if (s.code <= 2) {
+            const int mitte = std::min(links + 5 * s.w, (links + rechts) / 2);
+            PrnTextKurz(mitte, y, groesse, 2 * (mitte - links), stil, text, 2);
+        } else if (RepTemplate::istZahl(s.code)) {
+            const int ende = std::min(links + 10 * s.w - 20, rechts);
+            PrnTextKurz(ende, y, groesse, ende - links, stil, text, 1);
+        } else {
+            PrnTextKurz(links, y, groesse, rechts - links, stil, text, 0);
+        }
     }
 
     void bild(const QString &zelle, int x1, int x2)

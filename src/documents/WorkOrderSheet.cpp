@@ -2,6 +2,7 @@
 
 #include "PrintJob.h"
 #include "PrnLbDialog.h"
+#include "PrnSeitenUmbruch.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
 #include "WorkOrderPrintData.h"
@@ -80,12 +81,14 @@ void WorkOrderSheet::anweisungen(int fortsetzungX)
                                   {v("Wal_Id")});
     if (!rows.isEmpty())
         label(QStringLiteral("Anweisungen :"));
+    const auto neueSeite = [this, fortsetzungX] {
+        m_neueSeite();
+        label(QStringLiteral("Anweisungen :"), fortsetzungX);
+    };
     int k = 1;
     for (const DbRow &r : rows) {
-        if (y > PrnUnten - 200) {
-            m_neueSeite();
-            label(QStringLiteral("Anweisungen :"), fortsetzungX);
-        }
+        if (y > PrnUnten - 200)
+            neueSeite();
         PrnText(600, y, m_groesse, 0, QString::number(k++) + ".", 2);
         PrnLinieH(1900, y, 1930, 1);
         PrnLinieV(1900, y, y + 30, 1);
@@ -94,7 +97,8 @@ void WorkOrderSheet::anweisungen(int fortsetzungX)
         if (r.value("Wla_Erledigt").toInt() == 1)
             PrnText(1909, y - 1, 8, fsBold, QStringLiteral("X"), 0);
         PrnLbDlg->Memo1.setText(r.value("Wla_Bezeichnung").toString());
-        PrnBlock(PrnLinks + 450, y, W - 100, {.Zeilenabstand = 55, .Groesse = m_groesse, .AlsFeld = true});
+        PrnBlockUmbruch(PrnLinks + 450, y, W - 100, {.Zeilenabstand = 55, .Groesse = m_groesse, .AlsFeld = true},
+                        neueSeite);
         y += 50;
     }
     y += 70;
@@ -105,7 +109,7 @@ void WorkOrderSheet::feedback()
     label(herkunft() == 12 ? QStringLiteral("Infotext :") : QStringLiteral("Feedback Bem. : "));
     const QVariant text = v("Wfb_Bezeichnung");
     PrnLbDlg->Memo1.setText(text.isNull() ? QStringLiteral("    ") : text.toString());
-    PrnBlock(PrnLinks + 450, y, W, {.Zeilenabstand = 50, .Groesse = m_groesse, .AlsFeld = true});
+    PrnBlockUmbruch(PrnLinks + 450, y, W, {.Zeilenabstand = 50, .Groesse = m_groesse, .AlsFeld = true}, m_neueSeite);
     y += 120;
 }
 

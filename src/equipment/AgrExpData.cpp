@@ -393,7 +393,17 @@ QString AgrExpExport::run(const AgrExpSettings &s)
                             *AgrExpColumn::parse(line->ablage), line->verbinden, &error))
             return error;
     }
-    if (!XlsxTemplate::patch(s.vorlage, s.sheet, output, table.cells(), table.merges(), &error))
+    const QList<XlsxTemplate::Cell> cells = table.cells();
+    if (!XlsxTemplate::patch(s.vorlage, s.sheet, output, cells, table.merges(), &error))
         return MessArtText(170, output, error);
+    // The user's merges stay as the template has them; a value under one of them is still
+    // in the file, so the user learns where.
+    const QList<XlsxTemplate::Merge> vorlage = XlsxTemplate::sheetMerges(s.vorlage, s.sheet);
+    m_verdeckt.clear();
+    for (const XlsxTemplate::Cell &c : cells)
+        for (const XlsxTemplate::Merge &m : vorlage)
+            if (c.row >= m.row && c.row <= m.lastRow && c.column >= m.column && c.column <= m.lastColumn
+                && !(c.row == m.row && c.column == m.column))
+                m_verdeckt << XlsxTemplate::columnLetters(c.column) + QString::number(c.row);
     return {};
 }

@@ -75,6 +75,9 @@ public:
     // Empty on success, else the message to show.
     QString run(const AgrExpSettings &settings);
     AgrExpData &data() { return m_data; }
+    // After a run: the cells written under a merged range of the user's template other than
+    // its first cell ("C7"), in the file and counted by sums but not seen in Excel.
+    const QStringList &verdeckteZellen() const { return m_verdeckt; }
 
     // The template must be an .xlsx or .xlsm workbook; empty when it is, else the message.
     static QString checkTemplate(const QString &vorlage);
@@ -85,4 +88,5 @@ public:
 
 private:
     AgrExpData m_data;
+    QStringList m_verdeckt;
 };

@@ -437,6 +437,7 @@ void TAgrExpDlg::ExportClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString profil = CBVorlage->currentText();
     QString text;
+    QString hinweis;
     if (AktAtpId <= 0)
         text = MessArtText(168);
     else if (!AgrExpProfile::validName(profil))
@@ -456,11 +457,15 @@ void TAgrExpDlg::ExportClick()
             QString error;
             if (!TextFile::writeWindows1252(datei, s.profile().lines(), &error))
                 text = MessArtText(172, datei, error);
+            else if (!run.verdeckteZellen().isEmpty())
+                hinweis = MessArtText(173, run.verdeckteZellen().join(", "));
         }
     }
     QApplication::restoreOverrideCursor();
     if (!text.isEmpty())
         meldung(text);
+    else if (!hinweis.isEmpty())
+        showMessage(Message{hinweis, MsgType::Warning, MsgButton::Ok, MsgPlacement::OnForm, this});
     ProgressBar1->setValue(0);
     BtnExport->setEnabled(true);
     TypAendern();

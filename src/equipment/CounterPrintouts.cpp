@@ -6,6 +6,7 @@
 #include "CounterReport.h"
 #include "CounterTree.h"
 #include "Db.h"
+#include "PrintJob.h"
 #include "PrnPrevDialog.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
@@ -44,13 +45,6 @@ QString zahl(const QVariant &wert, int stellen)
 {
     return FmtSettings.toString(wert.toDouble(), 'f', stellen);
 }
-
-// The day of a reading: its fields are too narrow for a time of day, which would be cut off.
-QString tag(const QVariant &datum)
-{
-    return FmtSettings.toString(datum.toDate(), QLocale::ShortFormat);
-}
-
 
 } // namespace
 
@@ -100,7 +94,7 @@ void ZaehlwerteDrucken(Db &db, const QList<int> &agrIds, const QString &Titel)
         if (!r["Zwn_Id"].isNull()) {
             PrnFeld(PrnLinks + 1810, y, 8, 200, 0, zahl(r["Zwn_Zaehler"], 1), 1);
             PrnFeld(PrnLinks + 2040, y, 8, 200, 0, zahl(r["Zwn_Delta"], 1), 1);
-            PrnFeld(PrnLinks + 2160, y, 8, 150, 0, tag(r["Zwn_Datum"]), 2);
+            PrnFeld(PrnLinks + 2160, y, 8, 150, 0, printDate(QVariant(r["Zwn_Datum"].toDate())), 2);
             PrnFeld(PrnLinks + 2280, y, 8, bemerkung, 0, ZwnStatusText(r["Zwn_Status"].toInt()), 0);
         } else {
             PrnFeld(PrnLinks + 1810, y, 8, 200, 0, QStringLiteral("--"), 1);
@@ -152,7 +146,7 @@ void RundgangformularDrucken(Db &db, int RndId)
         PrnFeld(PrnLinks + 770, y, 9, 520, 0, r["Agr_BenAdr"].toString(), 0);
         PrnFeld(PrnLinks + 1550, y, 9, 200, 0, gelesen ? zahl(r["Zwn_Zaehler"], 2) : QString(), 1);
         PrnFeld(PrnLinks + 1820, y, 9, 200, 0, gelesen ? zahl(r["Zwn_Delta"], 2) : QString(), 1);
-        PrnFeld(PrnLinks + 2000, y, 9, 200, 0, gelesen ? tag(r["Zwn_Datum"]) : QString(), 2);
+        PrnFeld(PrnLinks + 2000, y, 9, 200, 0, gelesen ? printDate(QVariant(r["Zwn_Datum"].toDate())) : QString(), 2);
         PrnFeld(PrnLinks + 2270, y, 9, 200, 0, QString(), 2);
         PrnFeld(PrnLinks + 2540, y, 9, 200, 0, QString(), 2);
         y += 60;

@@ -127,7 +127,7 @@ void TAusStatDlg::createCommands()
     MnuSumme->setChecked(true);
     connect(MnuMark, &QAction::toggled, this, [this](bool an) {
         BtnMark->setChecked(an);
-        Chart1->setBarLabelsVisible(an);
+        ZeichneGraphik();
     });
     connect(MnuSumme, &QAction::toggled, this, [this] { ZeichneGraphik(); });
     QMenu *exportMenu = new QMenu(QStringLiteral("&Export"), this);

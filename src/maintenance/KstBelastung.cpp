@@ -18,6 +18,18 @@ QString gekauftSql(bool ohneIbs)
         + (ohneIbs ? QStringLiteral(" or a.Agr_IbsDatum is null") : QString()) + ")";
 }
 
+// What counts as a new purchase, in the summary and the detail alike: an item with a
+// purchase price above zero that was bought in the range.
+QString neubeschaffungSql(bool ohneIbs)
+{
+    return "a.Agr_Preis > ? and " + gekauftSql(ohneIbs);
+}
+
+QVariantList neubeschaffungParameter(const KstAuswahl &a)
+{
+    return QVariantList{0} + ZeitraumParameter(a.von, a.bis);
+}
+
 QString msrNummer(const DbRow &r)
 {
     const QString lbn = r.value("Lbn_Bezeichnung").toString();
@@ -102,8 +114,9 @@ QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a) const
         betraege.insert(r.at(0).toInt(), BetraegeDerSumme(r, 1));
     QHash<int, double> neu;
     for (const DbRow &r : m_db.rows("select " + KostenstelleVonSql() + ", sum(a.Agr_Preis) from AgrDaten a"
-                                        + KostenstelleJoin() + " where " + gekauftSql(a.ohneIbs) + " group by " + KostenstelleVonSql(),
-                                    ZeitraumParameter(a.von, a.bis)))
+                                        + KostenstelleJoin() + " where " + neubeschaffungSql(a.ohneIbs) + " group by "
+                                        + KostenstelleVonSql(),
+                                    neubeschaffungParameter(a)))
         neu.insert(r.at(0).toInt(), r.at(1).toDouble());
 
     QList<KstZeile> zeilen;
@@ -142,9 +155,8 @@ QList<KstZeile> KstBelastung::Detail(int kstId, const KstAuswahl &a) const
     QHash<int, int> offen; // purchase row by item id, while its first-use line is not shown
     if (a.neu) {
         gekauft = m_db.rows("select " + agrSpalten + " from AgrDaten a" + KostenstelleJoin() + lbn + " where " + stelle
-                                + " and a.Agr_Preis > ? and " + gekauftSql(a.ohneIbs)
-                                + " order by a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_Id",
-                            pk + QVariantList{0} + ZeitraumParameter(a.von, a.bis));
+                                + " and " + neubeschaffungSql(a.ohneIbs) + " order by a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_Id",
+                            pk + neubeschaffungParameter(a));
         for (int i = 0; i < gekauft.size(); ++i)
             offen.insert(gekauft.at(i).value("Agr_Id").toInt(), i);
     }

@@ -13,6 +13,8 @@ namespace {
 constexpr int Links = 0;
 constexpr int Rechts = 1;
 constexpr int Mitte = 2;
+// From one printed line to the next.
+constexpr int ZeilenAbstand = 45;
 
 QStringList felder(const QString &zeile)
 {
@@ -31,14 +33,17 @@ QString ohneFuehrendeBlanks(const QString &s)
 }
 
 // Prints the lines of a list, the last one being its sums, on a new page wherever `rest`
-// no longer fits below the current line `y`.
-void druckeZeilen(PrintJob &job, const QStringList &zeilen, const int &y, int rest,
+// no longer fits below the current line `y`. A group title (marked "S+") followed by rows of
+// its own (`gruppen`) needs room for its first row too, so that it never stands alone at the
+// bottom of a page.
+void druckeZeilen(PrintJob &job, const QStringList &zeilen, const int &y, int rest, bool gruppen,
                   const std::function<void(const QStringList &)> &zeile,
                   const std::function<void(const QStringList &)> &summe)
 {
     job.start();
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (y + rest > PrnUnten)
+        const bool titel = gruppen && i + 2 < zeilen.size() && felder(zeilen.at(i)).at(7) == QLatin1String("S+");
+        if (y + rest + (titel ? ZeilenAbstand : 0) > PrnUnten)
             job.newPage();
         if (i == zeilen.size() - 1)
             summe(felder(zeilen.at(i)));
@@ -61,7 +66,7 @@ public:
 
     void drucken(const QStringList &zeilen)
     {
-        druckeZeilen(m_job, zeilen, m_y, 260, [this](const QStringList &f) { zeile(f); },
+        druckeZeilen(m_job, zeilen, m_y, 260, false, [this](const QStringList &f) { zeile(f); },
                      [this](const QStringList &f) { summe(f); });
     }
 
@@ -140,7 +145,7 @@ public:
 
     void drucken(const QStringList &zeilen)
     {
-        druckeZeilen(m_job, zeilen, m_y, 230, [this](const QStringList &f) { zeile(f); },
+        druckeZeilen(m_job, zeilen, m_y, 230, true, [this](const QStringList &f) { zeile(f); },
                      [this](const QStringList &f) { summe(f); });
     }
 

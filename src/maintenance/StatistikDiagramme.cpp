@@ -90,7 +90,8 @@ void ZeichneAusStat(CategoryChart &chart, const AusStatBild &bild)
         }
         chart.addBars(r.titel, werte, r.farbe);
     }
-    chart.setBarLabelsVisible(bild.markierung);
+    // Amounts and hours as "#,##0.00".
+    chart.setBarLabelsVisible(bild.markierung, 2);
     if (bild.summe) {
         QLineSeries *linie = chart.addLine(QStringLiteral("Summe"), summe, Qt::red, 2);
         linie->setPointsVisible(true);
@@ -126,6 +127,7 @@ void ZeichneStoerstatistik(CategoryChart &chart, const StoStatBild &bild)
             set->setLabelColor(Qt::transparent);
     }
     chart.setBarLabelsVisible(bild.markierung);
+    chart.set3D(bild.dreiD);
     const int maximum = StoStatistik::AchsenMaximum(groesster);
     chart.setValueRange(0, maximum);
     // Whole numbers at a round step from 0, whatever the top.

@@ -31,6 +31,8 @@ struct StoStatBild
     QString abteilung;
     // Value marks of the last display year's bars.
     bool markierung = true;
+    // Bars with depth.
+    bool dreiD = false;
 };
 
 // Number of periods a chart of the effort statistics shows.

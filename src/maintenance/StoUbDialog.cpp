@@ -112,6 +112,12 @@ void TStoUbDlg::createCommands()
     MnuAnzahl->setCheckable(true);
     MnuAufwendung->setCheckable(true);
     MnuAnzahl->setChecked(true);
+    ansicht->addSeparator();
+    // The tick says what the chart shows: it starts flat and unticked.
+    Mnu3DDarstellung = ansicht->addAction(QStringLiteral("3D Darstellung"));
+    Mnu3DDarstellung->setObjectName(QStringLiteral("Mnu3DDarstellung"));
+    Mnu3DDarstellung->setCheckable(true);
+    connect(Mnu3DDarstellung, &QAction::toggled, this, [this] { ZeichneGraphik(); });
     QMenu *exportMenu = new QMenu(QStringLiteral("&Export"), this);
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TStoUbDlg::BtnExportClick);
     exportMenu->addAction(QStringLiteral("Graphik kopieren"), this, [this] { Chart1->copyToClipboard(); });
@@ -289,7 +295,8 @@ StoStatBild TStoUbDlg::bild() const
             .anzahlJahre = m_anzahlJahre,
             .werte = m_werte,
             .abteilung = CB0->currentText(),
-            .markierung = BtnLabelAusblenden->isChecked()};
+            .markierung = BtnLabelAusblenden->isChecked(),
+            .dreiD = Mnu3DDarstellung->isChecked()};
 }
 
 void TStoUbDlg::ZeichneGraphik()

@@ -32,6 +32,7 @@ public:
     QToolButton *BtnLabelAusblenden;
     QAction *MnuAnzahl;
     QAction *MnuAufwendung;
+    QAction *Mnu3DDarstellung;
     CategoryChart *Chart1;
     QFrame *PGrid;
     ListGrid *Sg2 = nullptr;

@@ -1,6 +1,7 @@
 #include "AbsenceChart.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -114,6 +115,40 @@ void AbsenceChart::setRightMargin(int pixels)
     update();
 }
 
+void AbsenceChart::set3D(bool on)
+{
+    m_3d = on;
+    update();
+}
+
+void AbsenceChart::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton)
+        return QWidget::mousePressEvent(event);
+    m_dragFrom = event->position().toPoint();
+    m_dragStartFrom = m_from;
+    m_dragStartTo = m_to;
+}
+
+void AbsenceChart::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragFrom || !(event->buttons() & Qt::RightButton))
+        return QWidget::mouseMoveEvent(event);
+    // The axis follows the mouse: dragging to the right shows earlier days.
+    const int width = std::max(1, plotRect(rect(), 1.0).width());
+    const qint64 span = m_dragStartFrom.secsTo(m_dragStartTo);
+    const qint64 shift = -qint64(std::llround(double(event->position().x() - m_dragFrom->x()) / width * span));
+    setTimeRange(m_dragStartFrom.addSecs(shift), m_dragStartTo.addSecs(shift));
+}
+
+void AbsenceChart::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton || !m_dragFrom)
+        return QWidget::mouseReleaseEvent(event);
+    m_dragFrom.reset();
+    emit timeRangeDragged(m_from);
+}
+
 QRect AbsenceChart::plotRect(const QRect &target, double scale, bool title) const
 {
     const QFontMetrics fm(scaledFont(font(), 8, scale));
@@ -204,6 +239,17 @@ void AbsenceChart::draw(QPainter &p, const QRect &target, double scale, bool tit
         if (y + barHalf < plot.top() || y - barHalf > plot.bottom())
             continue;
         const QRectF r(QPointF(xOf(b.start), y - barHalf), QPointF(xOf(b.end), y + barHalf));
+        if (m_3d) {
+            // The depth goes up and to the right, behind the bar's front.
+            const double depth = std::min(barHalf, 6 * scale);
+            const QPointF back(depth, -depth);
+            p.setPen(QPen(b.color.darker(170), 0));
+            p.setBrush(b.color.lighter(125));
+            p.drawPolygon(QPolygonF{r.topLeft(), r.topRight(), r.topRight() + back, r.topLeft() + back});
+            p.setBrush(b.color.darker(140));
+            p.drawPolygon(QPolygonF{r.topRight(), r.bottomRight(), r.bottomRight() + back, r.topRight() + back});
+            p.setBrush(Qt::NoBrush);
+        }
         p.fillRect(r, b.color);
         p.setPen(QPen(b.color.darker(150), 0));
         p.drawRect(r);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // A bar from start to end at a row's value.
 struct ChartBar
@@ -83,6 +84,9 @@ public:
     QColor gridColor() const { return m_grid; }
     void setRightMargin(int pixels);
     int rightMargin() const { return m_rightMargin; }
+    // Bars with depth: a top and a side face behind each bar, on screen and on paper.
+    void set3D(bool on);
+    bool is3D() const { return m_3d; }
 
     // Draws the chart into a rectangle of any device; `scale` enlarges fonts and lines
     // (1 on screen).
@@ -93,8 +97,16 @@ public:
     // The plotting area inside `target`, where the time and value axes span.
     QRect plotRect(const QRect &target, double scale) const { return plotRect(target, scale, m_titleVisible); }
 
+signals:
+    // The user dragged the time axis with the right mouse button and let go; the chart
+    // shows the time range from `from` on.
+    void timeRangeDragged(const QDateTime &from);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QRect plotRect(const QRect &target, double scale, bool title) const;
@@ -118,4 +130,9 @@ private:
     QColor m_background{0xE7, 0xEF, 0xF5};
     QColor m_grid{0x80, 0x80, 0x80};
     int m_rightMargin = 3;
+    bool m_3d = false;
+    // While the right button drags: where it was pressed and the range shown then.
+    std::optional<QPoint> m_dragFrom;
+    QDateTime m_dragStartFrom;
+    QDateTime m_dragStartTo;
 };

@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QClipboard>
 #include <QGraphicsLayout>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPainter>
@@ -21,6 +22,10 @@ namespace {
 constexpr qreal LayoutDpi = 96.0;
 // Above the series and grid lines of the plot area.
 constexpr qreal ValueLabelZ = 100;
+// The depth of a bar lies behind the bars (a neighbour's front hides it) and over the grid.
+constexpr qreal DepthFaceZ = 3.5;
+// Room between a bar (or its depth) and its value, pixels.
+constexpr qreal LabelGap = 2;
 } // namespace
 
 void applyChartLook(QChartView *view)
@@ -47,6 +52,8 @@ CategoryChart::CategoryChart(QWidget *parent)
     m_bars->attachAxis(m_categories);
     m_bars->attachAxis(m_values);
     connect(c, &QChart::plotAreaChanged, this, &CategoryChart::placeValues);
+    // A new value range moves every bar and point under the same plot area.
+    connect(m_values, &QValueAxis::rangeChanged, this, &CategoryChart::placeValues);
 }
 
 void CategoryChart::setTitle(const QString &title)
@@ -138,6 +145,7 @@ QBarSet *CategoryChart::addBars(const QString &name, const QList<double> &values
         set->setColor(color);
     m_bars->append(set);
     setValueRangeAutomatic();
+    placeBarDecorations();
     return set;
 }
 
@@ -180,6 +188,7 @@ void CategoryChart::showValuesOf(QLineSeries *line)
 
 void CategoryChart::placeValues()
 {
+    placeBarDecorations();
     for (const auto &[line, labels] : std::as_const(m_lineValues)) {
         const QList<QPointF> points = line->points();
         for (int i = 0; i < labels.size() && i < points.size(); ++i) {
@@ -199,6 +208,7 @@ void CategoryChart::clearSeries()
         qDeleteAll(value.second);
     m_lineValues.clear();
     m_bars->clear();
+    placeBarDecorations();
     for (QAbstractSeries *s : chart()->series())
         if (s != m_bars) {
             chart()->removeSeries(s);
@@ -211,9 +221,108 @@ void CategoryChart::setBarWidth(qreal fraction)
     m_bars->setBarWidth(fraction);
 }
 
-void CategoryChart::setBarLabelsVisible(bool visible)
+void CategoryChart::setBarLabelsVisible(bool visible, int decimals)
 {
-    m_bars->setLabelsVisible(visible);
+    // The series' own labels sit inside the bars and are cut to their width; these stand
+    // above them, whole.
+    m_bars->setLabelsVisible(false);
+    m_barLabels = visible;
+    m_barDecimals = decimals;
+    placeBarDecorations();
+}
+
+void CategoryChart::set3D(bool on)
+{
+    m_3d = on;
+    placeBarDecorations();
+}
+
+QList<QGraphicsSimpleTextItem *> CategoryChart::barLabels() const
+{
+    return m_barValueItems;
+}
+
+QRectF CategoryChart::barRect(int set, int index) const
+{
+    // As the bar series lays its bars out: the sets side by side within the bar width,
+    // centred on the category, from zero to the value.
+    const qreal sets = m_bars->count();
+    const qreal width = m_bars->barWidth();
+    const qreal left = index - width / 2 + set / sets * width;
+    const qreal right = index - width / 2 + (set + 1) / sets * width;
+    const qreal value = m_bars->barSets().at(set)->at(index);
+    const QPointF top = chart()->mapToPosition(QPointF(left, value), m_bars);
+    const QPointF base = chart()->mapToPosition(QPointF(right, 0), m_bars);
+    return QRectF(top, base).normalized().intersected(chart()->plotArea());
+}
+
+void CategoryChart::placeBarDecorations()
+{
+    qDeleteAll(m_barValueItems);
+    m_barValueItems.clear();
+    qDeleteAll(m_faces);
+    m_faces.clear();
+    const QRectF plot = chart()->plotArea();
+    if ((!m_3d && !m_barLabels) || plot.isEmpty())
+        return;
+    const QList<QBarSet *> sets = m_bars->barSets();
+    const int categories = int(m_categories->count());
+    QList<QRectF> bars;
+    for (int s = 0; s < sets.size(); ++s)
+        for (int i = 0; i < sets[s]->count() && i < categories; ++i)
+            bars << barRect(s, i);
+    qreal depth = 0;
+    if (m_3d && !bars.isEmpty())
+        depth = std::min<qreal>(12, bars.first().width() * 0.4);
+    const QPointF back(depth, -depth);
+
+    int n = 0;
+    QList<QRectF> taken;
+    for (int s = 0; s < sets.size(); ++s) {
+        QBarSet *set = sets[s];
+        for (int i = 0; i < set->count() && i < categories; ++i) {
+            const QRectF bar = bars[n++];
+            if (m_3d) {
+                const QColor colour = set->color();
+                const QPolygonF top{bar.topLeft(), bar.topRight(), bar.topRight() + back, bar.topLeft() + back};
+                const QPolygonF side{bar.topRight(), bar.bottomRight(), bar.bottomRight() + back, bar.topRight() + back};
+                for (const auto &[face, shade] : {std::pair{top, colour.lighter(125)}, std::pair{side, colour.darker(140)}}) {
+                    auto *item = new QGraphicsPolygonItem(face, chart());
+                    item->setBrush(shade);
+                    item->setPen(QPen(colour.darker(170), 0));
+                    item->setZValue(DepthFaceZ);
+                    m_faces << item;
+                }
+            }
+            if (!m_barLabels || set->labelColor().alpha() == 0)
+                continue;
+            const double value = set->at(i);
+            const QString text = m_barDecimals < 0 ? chart()->locale().toString(value, 'g', QLocale::FloatingPointShortest)
+                                                   : chart()->locale().toString(value, 'f', m_barDecimals);
+            auto *label = new QGraphicsSimpleTextItem(text, chart());
+            label->setFont(set->labelFont());
+            label->setBrush(set->labelColor());
+            label->setZValue(ValueLabelZ);
+            const QRectF box = label->boundingRect();
+            const qreal above = bar.top() - depth - LabelGap;
+            const qreal middle = bar.center().x() + depth / 2;
+            if (box.width() <= bar.width() + depth) {
+                label->setPos(middle - box.width() / 2, above - box.height());
+            } else {
+                label->setRotation(-90);
+                label->setPos(middle - box.height() / 2, above);
+            }
+            const QRectF place = label->mapRectToParent(box);
+            const bool clear = std::none_of(taken.begin(), taken.end(), [&](const QRectF &r) { return r.intersects(place); })
+                               && std::none_of(bars.begin(), bars.end(), [&](const QRectF &r) { return r.intersects(place); });
+            if (!plot.contains(place) || !clear) {
+                delete label;
+                continue;
+            }
+            taken << place;
+            m_barValueItems << label;
+        }
+    }
 }
 
 void CategoryChart::setLegendVisible(bool visible)

@@ -5,6 +5,7 @@
 class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
+class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QValueAxis;
@@ -52,7 +53,18 @@ public:
     void clearSeries();
     // Share of a category's width that its bars take, 0 to 1.
     void setBarWidth(qreal fraction);
-    void setBarLabelsVisible(bool visible);
+    // Each bar's value written whole above it (upright when wider than the bar), in the
+    // user's number format with `decimals` decimals (-1: as few as the value needs). A value
+    // that would run into another or out of the plot is left out. Bar sets whose label
+    // colour is transparent carry none.
+    void setBarLabelsVisible(bool visible, int decimals = -1);
+    // Bars with depth: a side and a top face behind each bar, on screen and on paper.
+    void set3D(bool on);
+    bool is3D() const { return m_3d; }
+    // The value labels that are shown, in scene order (for the printout and tests).
+    QList<QGraphicsSimpleTextItem *> barLabels() const;
+    // The faces that give the bars depth.
+    const QList<QGraphicsPolygonItem *> &depthFaces() const { return m_faces; }
     void setLegendVisible(bool visible);
     void setBackgroundColor(const QColor &color);
 
@@ -77,8 +89,16 @@ private:
     QImage render(const QSize &pixels, qreal scale) const;
     void fitTitle(qreal width) const;
     void placeValues();
+    void placeBarDecorations();
+    // Where bar `index` of `set` stands, in chart coordinates.
+    QRectF barRect(int set, int index) const;
 
     QString m_title;
+    bool m_barLabels = false;
+    int m_barDecimals = -1;
+    bool m_3d = false;
+    QList<QGraphicsSimpleTextItem *> m_barValueItems;
+    QList<QGraphicsPolygonItem *> m_faces;
     QList<QPair<QLineSeries *, QList<QGraphicsSimpleTextItem *>>> m_lineValues;
 
     QBarCategoryAxis *m_categories;

@@ -648,6 +648,29 @@ QStringList XlsxTemplate::sheetNames(const QString &workbook, QString *error)
     return {};
 }
 
+QList<XlsxTemplate::Merge> XlsxTemplate::sheetMerges(const QString &workbook, const QString &sheet)
+{
+    ZipReader zip(workbook);
+    Workbook wb;
+    QString reason;
+    QByteArray xml;
+    if (!zip.isOpen() || !loadWorkbook(zip, &wb, &reason))
+        return {};
+    const int index = int(wb.names.indexOf(sheet));
+    if (index < 0 || !zip.read(wb.sheetParts.at(index), &xml))
+        return {};
+    QList<Merge> merges;
+    qsizetype at = elementStart(xml, "mergeCells", 0);
+    while (at >= 0 && (at = elementStart(xml, "mergeCell", at)) >= 0) {
+        const qsizetype end = xml.indexOf('>', at);
+        Area area;
+        if (end > at && parseArea(attribute(xml.mid(at, end - at), "ref"), &area))
+            merges.append({area.row, area.column, area.lastRow, area.lastColumn});
+        at = end;
+    }
+    return merges;
+}
+
 bool XlsxTemplate::patch(const QString &templatePath, const QString &sheet, const QString &output,
                          const QList<Cell> &cells, const QList<Merge> &merges, QString *error)
 {

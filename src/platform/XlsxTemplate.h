@@ -40,6 +40,9 @@ public:
     static bool patch(const QString &templatePath, const QString &sheet, const QString &output,
                       const QList<Cell> &cells, const QList<Merge> &merges, QString *error = nullptr);
 
+    // The merged ranges of a sheet of the workbook; empty when it has none or cannot be read.
+    static QList<Merge> sheetMerges(const QString &workbook, const QString &sheet);
+
     // Column letters: 1 "A", 27 "AA", 16384 "XFD"; empty outside 1 to maxColumn.
     static QString columnLetters(int column);
     static constexpr int maxColumn = 16384;

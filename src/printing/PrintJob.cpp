@@ -1,9 +1,10 @@
 #include "PrintJob.h"
 
-#include "CounterFormat.h"
 #include "PrnPrevDialog.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
+
+#include <QDateTime>
 
 PrintJob::PrintJob(int orientation, const QString &title, std::function<void()> pageHeader, Kind kind)
     : m_orientation(orientation), m_title(title), m_pageHeader(std::move(pageHeader)), m_kind(kind)
@@ -78,7 +79,16 @@ QString printDate(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    return ZaehlwertDatumText(value.toDateTime());
+    const QDateTime when = value.toDateTime();
+    if (!when.isValid())
+        return {};
+    // Years with four digits, as every dialog shows them, whatever the short format has.
+    QString format = FmtSettings.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    if (when.time() == QTime(0, 0))
+        return FmtSettings.toString(when.date(), format);
+    return FmtSettings.toString(when, format + u' ' + FmtSettings.timeFormat(QLocale::ShortFormat));
 }
 
 QString printCurrency()

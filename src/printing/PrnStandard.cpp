@@ -3,7 +3,9 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "LogoDialog.h"
+#include "PrintJob.h"
 #include "PrinterSystem.h"
+#include "PrnSeitenUmbruch.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
 #include "VarGlobal.h"
@@ -70,7 +72,7 @@ void drawMeasured(PageCanvas &canvas, int x, int y, const QString &text, int ali
     canvas.textOut(x, y, text, align);
 }
 
-void printBlock(int X, int &Y, int Breite, const PrnBlockArt &Art, int memoWidth)
+QStringList blockLines(int memoWidth, int groesse)
 {
     if (!PrnLbDlg)
         qFatal("PrnBlock ohne Druckformular (PrnLbDlg ist nicht angelegt)");
@@ -78,13 +80,31 @@ void printBlock(int X, int &Y, int Breite, const PrnBlockArt &Art, int memoWidth
     const int savedWidth = memo.width();
     const double savedSize = memo.fontSize();
     memo.setWidth(memoWidth);
-    memo.setFontSize(Art.Groesse);
+    memo.setFontSize(groesse);
     const QStringList lines = memo.lines();
     memo.setWidth(savedWidth);
     memo.setFontSize(savedSize);
+    return lines;
+}
+
+// The memo width, in screen pixels, at which PrnBlockBreit wraps: `Breite` less 1 mm.
+int breitMemo(int Breite)
+{
+    return int(std::trunc((Breite - 10) / 10.0 * 3.779527559055118));
+}
+
+void printBlock(int X, int &Y, int Breite, const PrnBlockArt &Art, int memoWidth,
+                const std::function<void()> &neueSeite = {})
+{
+    const QStringList lines = blockLines(memoWidth, Art.Groesse);
+    PageCanvas &canvas = printCanvas();
+    canvas.font = PrnFont{QStringLiteral("Arial"), double(Art.Groesse), 0};
+    const int hoehe = canvas.textHeight(QStringLiteral("Ág"));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             Y += Art.Zeilenabstand;
+        if (neueSeite && Y + hoehe > PrnFussOben())
+            neueSeite();
         if (Art.AlsFeld)
             PrnFeld(X, Y, Art.Groesse, Breite, 0, lines.at(i), Art.Ausrichtung);
         else
@@ -228,10 +248,15 @@ void PrnBriefkopf(const QString &Titel, int &Y)
     Y += 120;
 }
 
+int PrnFussOben()
+{
+    return PrnUnten - 50;
+}
+
 void PrnFuss(int Seite)
 {
     PageStore &pp = store();
-    const int Y = PrnUnten - 50;
+    const int Y = PrnFussOben();
     PrnText(PrnLinks, Y, 7, 0, ProduktName + " " + VersionProg + "  " + VersionDatum, 0);
     // In direct print the footer stands on the page being built, which the count of
     // finished pages does not yet include; a total is not known yet.
@@ -239,7 +264,7 @@ void PrnFuss(int Seite)
                              ? QStringLiteral("Seite ") + " " + QString::number(pp.TotalPages() + 1)
                              : QStringLiteral("Seite ") + " " + QString::number(Seite) + "/" + QString::number(pp.TotalPages());
     PrnText(PrnLinks + (PrnRechts - PrnLinks) / 2, Y, 7, 0, page, 2);
-    PrnText(PrnRechts, Y, 7, 0, "Druckdatum: " + FmtSettings.toString(Clock::today(), QLocale::ShortFormat), 1);
+    PrnText(PrnRechts, Y, 7, 0, "Druckdatum: " + printDate(QVariant(Clock::today())), 1);
 }
 
 void PrnText(int X, int Y, int Groesse, int Stil, const QString &Text, int Ausrichtung)
@@ -314,9 +339,19 @@ void PrnBlock(int X, int &Y, int Breite, const PrnBlockArt &Art)
     printBlock(X, Y, Breite, Art, int(std::trunc((Breite / 10.0 - 15) / 25.4 * 96)));
 }
 
+void PrnBlockUmbruch(int X, int &Y, int Breite, const PrnBlockArt &Art, const std::function<void()> &NeueSeite)
+{
+    printBlock(X, Y, Breite, Art, int(std::trunc((Breite / 10.0 - 15) / 25.4 * 96)), NeueSeite);
+}
+
 void PrnBlockBreit(int X, int &Y, int Breite, const PrnBlockArt &Art)
 {
-    printBlock(X, Y, Breite, Art, int(std::trunc((Breite - 10) / 10.0 * 3.779527559055118)));
+    printBlock(X, Y, Breite, Art, breitMemo(Breite));
+}
+
+QStringList PrnBlockBreitZeilen(int Breite, int Groesse)
+{
+    return blockLines(breitMemo(Breite), Groesse);
 }
 
 void addPageFooters()

@@ -631,13 +631,34 @@ private slots:
         w.ExcelExport();
         setSaveFileChooser(vorher);
         QVERIFY(vorschlag.endsWith(" Lagerartikel"));
-        QVERIFY(QFileInfo::exists(ordner.filePath(datei)));
+        const QString geschrieben = ordner.filePath(datei);
+        QVERIFY(QFileInfo::exists(geschrieben));
+        // The sheet holds what the window lists: the captions and every text cell of the
+        // shown columns.
+        QCOMPARE(workbookSheets(geschrieben), QStringList{"Lager"});
+        const ReadSheet blatt = readSheet(geschrieben);
+        const QList<QString> inhalt = blatt.values.values();
+        QVERIFY(w.Sg1->rowCount() > 0);
+        int texte = 0;
+        for (int c = 0; c < w.Sg1->rows().columnCount(); ++c) {
+            if (w.Sg1->isColumnHidden(c) || w.Sg1->column(c).kind == CellKind::Image)
+                continue;
+            const QString titel = w.Sg1->headerText(0, c);
+            QVERIFY2(titel.isEmpty() || inhalt.contains(titel), qPrintable(titel));
+            for (int r = 0; r < w.Sg1->rowCount(); ++r) {
+                const QVariant v = w.Sg1->value(r, c);
+                if (v.typeId() != QMetaType::QString || v.toString().isEmpty())
+                    continue;
+                QVERIFY2(inhalt.contains(v.toString()), qPrintable(v.toString()));
+                ++texte;
+            }
+        }
+        QVERIFY(texte > 0);
         // Stock figures arrive as numbers a spreadsheet can add up, not as their text.
-        const ReadSheet sheet = readSheet(ordner.filePath(datei));
         QStringList bestand;
-        for (auto it = sheet.values.cbegin(); it != sheet.values.cend(); ++it)
+        for (auto it = blatt.values.cbegin(); it != blatt.values.cend(); ++it)
             if (it.value() == "7" || it.value() == "7,00")
-                bestand << it.value() + (sheet.numbers.contains(it.key()) ? " Zahl" : " Text");
+                bestand << it.value() + (blatt.numbers.contains(it.key()) ? " Zahl" : " Text");
         QCOMPARE(bestand, QStringList{"7 Zahl"});
     }
 };

@@ -15,6 +15,7 @@
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
 #include "PageRenderer.h"
+#include "PageChecks.h"
 #include "PrintForms.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -644,7 +645,10 @@ private slots:
     void cleanup();
     void labelsSkipMarkedRow();
     void twoCopiesPerAddress();
+    void wideLabelKeepsToItsSlot_data();
+    void wideLabelKeepsToItsSlot();
     void detailWithoutEvaluation();
+    void longListOfChoicesWrapsOnThePage();
     void statusListLeavesOutUnevaluated();
     void addressListToPdf();
 
@@ -715,6 +719,46 @@ void TestKonDrucken::twoCopiesPerAddress()
     QCOMPARE(firms, (QStringList{"Alpha AG", "Alpha AG", "Beta GmbH", "Beta GmbH"}));
 }
 
+void TestKonDrucken::wideLabelKeepsToItsSlot_data()
+{
+    QTest::addColumn<int>("spalten");
+    QTest::addColumn<int>("zeilen");
+    QTest::newRow("three columns") << 3 << 8;
+    QTest::newRow("three columns, ten rows") << 3 << 10;
+    QTest::newRow("two columns") << 2 << 5;
+    QTest::newRow("one column") << 1 << 8;
+}
+
+// A label wider than its slot is set smaller or cut at the slot's edge: its lines never start
+// left of the paper or run into the next label, and the postcode line stays whole.
+void TestKonDrucken::wideLabelKeepsToItsSlot()
+{
+    QFETCH(int, spalten);
+    QFETCH(int, zeilen);
+    KonFixture f;
+    f.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_Zusatz, Kon_Strasse, Kon_Plz, Kon_Ort) values "
+           "(5, 'Stadtwerke Tübingen Energieversorgung und Verkehrsbetriebe GmbH', "
+           "'Abteilung Netzbetrieb, Instandhaltung und technische Dokumentation', "
+           "'Eisenhutstrasse 6, Gebäude C, Eingang Nord', '72070', 'Tübingen')");
+    QList<QStringList> rows;
+    for (int i = 0; i < spalten; ++i)
+        rows << QStringList{"5", "", "2", "Stadtwerke", "Tübingen"};
+    handOver(rows);
+    EtikettenBogen::Marken marken{};
+    AdressKleberDrucken(f.db(), zeilen, spalten, 1, marken);
+    const PageStore &pp = *PrnPrevDlg->PP1;
+    QVERIFY(textsOffPage(pp).isEmpty());
+    const int cw = qRound(double(PrnPapierBreite) / spalten);
+    QList<const PageItem *> orte;
+    for (const PageItem *t : pp.page(1).texts()) {
+        const int spalte = t->rect.left() / cw;
+        QVERIFY2(t->rect.left() + t->rect.width() <= (spalte + 1) * cw, qPrintable(t->text));
+        if (t->text == "72070 Tübingen")
+            orte << t;
+    }
+    QCOMPARE(orte.size(), spalten);
+}
+
 void TestKonDrucken::detailWithoutEvaluation()
 {
     KonFixture f;
@@ -723,6 +767,30 @@ void TestKonDrucken::detailWithoutEvaluation()
     const QStringList values = textsAt(page, 700);
     QCOMPARE(values.count("--"), 13);
     QVERIFY(textsAt(page, 180).contains("Lieferantenbeurteilung von Beta GmbH"));
+}
+
+// The detailed evaluation lists every choice of a criterion; a long list wraps within the
+// page and keeps its closing "]".
+void TestKonDrucken::longListOfChoicesWrapsOnThePage()
+{
+    KonFixture f;
+    const QStringList wahl{"Ausschliesslich erneuerbare Rohstoffe aus zertifizierter Herkunft",
+                           "Überwiegend recycelte Rohstoffe mit Nachweis",
+                           "Teilweise recycelte Rohstoffe ohne Nachweis", "Konventionelle Rohstoffe",
+                           "Rohstoffe aus Konfliktregionen nicht ausgeschlossen"};
+    for (int i = 0; i < wahl.size(); ++i)
+        f.exec("insert into LfrDaten (Lfr_Id, Lfr_Text) values (?, ?)", {i + 1, wahl[i]});
+    BeurteilungDetailDrucken(f.db(), 2);
+    const PageStore &pp = *PrnPrevDlg->PP1;
+    QVERIFY(textsOffPage(pp).isEmpty());
+    QStringList liste;
+    for (const PageItem *t : pp.page(1).texts()) {
+        QVERIFY2(t->rect.left() + t->rect.width() <= PrnRechts, qPrintable(t->text));
+        if (t->x == 1200 && (t->text.startsWith("[Ausschliesslich") || !liste.isEmpty()) && !liste.join(' ').endsWith(']'))
+            liste << t->text;
+    }
+    QVERIFY(liste.size() > 1);
+    QCOMPARE(liste.join(' '), "[" + wahl.join("; ") + "]");
 }
 
 void TestKonDrucken::statusListLeavesOutUnevaluated()
@@ -750,8 +818,13 @@ void TestKonDrucken::addressListToPdf()
     QVERIFY(textsAt(page, 100).contains("Lieferantenliste:"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath("adressliste.pdf");
-    savePdf(*PrnPrevDlg->PP1, pdf);
-    QVERIFY(QFileInfo(pdf).size() > 1000);
+    QVERIFY(savePdf(*PrnPrevDlg->PP1, pdf).ok());
+    // What a reader finds in the file: the title, both companies with their places, the
+    // column captions, and one page.
+    const QString text = pdfText(pdf);
+    for (const QString &expected : {"Lieferantenliste:", "Firma", "Alpha AG", "Bern", "Beta GmbH", "Chur", "Seite 1/1"})
+        QVERIFY2(text.simplified().contains(expected), qPrintable(expected + "\n" + text));
+    QCOMPARE(text.count(QChar('\f')), 1);
 }
 
 

@@ -26,6 +26,7 @@ Q_DECLARE_METATYPE(DaySpan)
 
 #include <QCheckBox>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -33,6 +34,8 @@ Q_DECLARE_METATYPE(DaySpan)
 #include <QToolButton>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <cmath>
 
 // ---- the holiday calendar ---------------------------------------------------------------------
 
@@ -576,6 +579,8 @@ private slots:
     void departmentShowsItsStaffOnly();
     void arrowsStepByPeriod_data();
     void arrowsStepByPeriod();
+    void rightDragSetsTheStart();
+    void threeDimensionalChart();
     void hundredRowsScroll();
 };
 
@@ -759,6 +764,72 @@ void TestAbsenceOverview::arrowsStepByPeriod()
     w->BtnLeftClick();
     QCOMPARE(w->periodStart(), at(2025, 3, 10, 12).addDays(-step));
     QCOMPARE(w->DBChart1->topLabel(w->periodStart().date()).left(2), QString("KW"));
+}
+
+// Dragging the chart with the right mouse button moves the time axis with the mouse; letting
+// go makes the period start there: the day after the axis's first day, at noon, with the
+// title, stripes and bars of the new period.
+void TestAbsenceOverview::rightDragSetsTheStart()
+{
+    CalendarSite site;
+    FixedClock clock(at(2025, 3, 12, 9));
+    site.absence(1, at(2025, 2, 3, 8), at(2025, 2, 5, 17), 0);
+    auto w = openModuleWindow<TResUbsDlg>(24);
+    w->resize(1200, 700);
+    QCoreApplication::processEvents();
+    AbsenceChart *chart = w->DBChart1;
+    QCOMPARE(chart->bars().size(), 0);
+    const QRect plot = chart->plotRect(chart->rect(), 1.0);
+    // Five weeks of 106 days to the right: the axis shows earlier days.
+    const double pixelsPerDay = plot.width() / 106.0;
+    const QPoint from = plot.center();
+    const QPoint to = from + QPoint(int(std::lround(35 * pixelsPerDay)), 0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, chart->mapToGlobal(from), Qt::RightButton, Qt::RightButton, {});
+    QApplication::sendEvent(chart, &press);
+    QMouseEvent move(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::NoButton, Qt::RightButton, {});
+    QApplication::sendEvent(chart, &move);
+    QVERIFY(chart->timeFrom() < at(2025, 2, 3));
+    QCOMPARE(w->periodStart(), at(2025, 3, 10, 12)); // not before the button is let go
+    QMouseEvent release(QEvent::MouseButtonRelease, to, chart->mapToGlobal(to), Qt::RightButton, Qt::NoButton, {});
+    QApplication::sendEvent(chart, &release);
+    QCOMPARE(w->periodStart().time(), QTime(12, 0));
+    QVERIFY2(qAbs(w->periodStart().daysTo(at(2025, 2, 3, 12))) <= 1, qPrintable(w->periodStart().toString()));
+    QCOMPARE(chart->timeFrom(), w->periodStart().addDays(-1));
+    QCOMPARE(chart->bars().size(), 1);
+    QVERIFY(w->DBChart1->topLabel(w->periodStart().date()).startsWith("KW"));
+    // The left button drags nothing.
+    const QDateTime start = w->periodStart();
+    QTest::mousePress(chart, Qt::LeftButton, {}, from);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+    QCOMPARE(w->periodStart(), start);
+}
+
+// "Diagramm 3D" can be chosen and gives the bars depth on screen and on paper.
+void TestAbsenceOverview::threeDimensionalChart()
+{
+    CalendarSite site;
+    FixedClock clock(at(2025, 3, 12, 9));
+    site.absence(1, at(2025, 3, 11, 8), at(2025, 3, 20, 17), 0);
+    auto w = openModuleWindow<TResUbsDlg>(24);
+    QVERIFY(w->MnuDreiD->isEnabled());
+    QVERIFY(!w->MnuDreiD->isChecked());
+    const QImage flach = w->DBChart1->renderForPage(QRect(0, 0, 2500, 1600), 100);
+    w->MnuDreiD->trigger();
+    QVERIFY(w->DBChart1->is3D());
+    const QImage tief = w->DBChart1->renderForPage(QRect(0, 0, 2500, 1600), 100);
+    QVERIFY(tief != flach);
+    // The depth lies above the bar and to its right: more of the bar's colour shows there.
+    const QColor farbe = w->DBChart1->bars().first().color;
+    int flachFarbig = 0, tiefFarbig = 0;
+    for (int y = 0; y < flach.height(); ++y)
+        for (int x = 0; x < flach.width(); ++x) {
+            flachFarbig += flach.pixelColor(x, y) != Qt::white && flach.pixelColor(x, y).rgb() == farbe.darker(140).rgb();
+            tiefFarbig += tief.pixelColor(x, y).rgb() == farbe.darker(140).rgb();
+        }
+    QCOMPARE(flachFarbig, 0);
+    QVERIFY(tiefFarbig > 0);
+    w->MnuDreiD->trigger();
+    QVERIFY(!w->DBChart1->is3D());
 }
 
 void TestAbsenceOverview::hundredRowsScroll()

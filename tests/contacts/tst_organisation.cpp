@@ -14,6 +14,7 @@
 #include "PageRenderer.h"
 #include "PrinterMabDialog.h"
 #include "PrinterSystem.h"
+#include "PageChecks.h"
 #include "PrintForms.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
@@ -703,9 +704,15 @@ void TestMabDrucken::organisationToPdf()
     QTemporaryDir dir;
     const QString file = dir.filePath("Organisation.pdf");
     QVERIFY(savePdf(*PrnPrevDlg->PP1, file).ok());
-    QFile pdf(file);
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    QVERIFY(pdf.read(5) == "%PDF-");
+    // The file holds what the pages show, page for page.
+    const QString text = pdfText(file);
+    QCOMPARE(text.count(QChar('\f')), PrnPrevDlg->PP1->TotalPages());
+    const QString lesbar = text.simplified();
+    QVERIFY2(lesbar.contains("Kostenstellenübersicht"), qPrintable(text));
+    QVERIFY2(lesbar.contains(QString("Seite %1/%1").arg(PrnPrevDlg->PP1->TotalPages())), qPrintable(text));
+    for (const PageItem *t : PrnPrevDlg->PP1->page(1).texts())
+        if (!t->clipped && t->text.simplified().size() > 2)
+            QVERIFY2(lesbar.contains(t->text.simplified()), qPrintable(t->text));
 }
 
 VEXA_TEST_MAIN(TestOrgGrid, TestOrgRules, TestMabDat, TestMabDrucken)

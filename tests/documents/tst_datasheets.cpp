@@ -17,6 +17,7 @@
 #include "DatenblattRegeln.h"
 #include "DmKonDb.h"
 #include "PageStore.h"
+#include "PageChecks.h"
 #include "PrintForms.h"
 #include "PrintFonts.h"
 #include "PrnStandard.h"
@@ -488,6 +489,8 @@ private slots:
     void damagedTemplateNeverCrashes();
     void entriesByKindStatusAndBranch();
     void printout();
+    void cellsKeepToTheirColumn_data();
+    void cellsKeepToTheirColumn();
     void rowMoveAndSavingUnderANewName();
 };
 
@@ -630,6 +633,58 @@ void TestLifeRecordReport::printout()
     pp().Clear();
     LebenslaufreportDrucken("T", 8, 8, true, false);
     QVERIFY(!pp().page(1).findText("Summen"));
+}
+
+void TestLifeRecordReport::cellsKeepToTheirColumn_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QStringList>("breiten");
+    QTest::addColumn<QStringList>("zeile");
+    const QString lang = "Kompletter Austausch der Gleitringdichtung an der Umwälzpumpe des Heizkreises Nord";
+    QTest::newRow("description into the staff name") << QStringList{"5", "6"} << QStringList{"30", "30"}
+                                                     << QStringList{lang, "Meier"};
+    QTest::newRow("item name into the MSR number") << QStringList{"3", "4"} << QStringList{"25", "20"}
+                                                   << QStringList{lang, "MSR-4711-Nord"};
+    QTest::newRow("a number wider than its column") << QStringList{"2", "10"} << QStringList{"20", "8"}
+                                                    << QStringList{"10.05.2026", "1.234.567,89"};
+    QTest::newRow("a column beyond the paper") << QStringList{"5", "6"} << QStringList{"250", "30"}
+                                               << QStringList{lang, "Meier"};
+}
+
+// Each cell stays within its column (the user sets the widths in mm) and on the paper: a
+// longer text is cut at the column's edge and never runs into the next column.
+void TestLifeRecordReport::cellsKeepToTheirColumn()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, breiten);
+    QFETCH(QStringList, zeile);
+    Site site;
+    StringGrid &sg = PrnLbDlg->SgDat;
+    sg.clear();
+    sg.setColumnCount(2 + int(codes.size()) + 6);
+    sg.appendRow(QStringList{"Typ", "Status"} + codes);
+    sg.appendRow(QStringList{"0", "0"} + codes);
+    sg.appendRow(QStringList{"10", "10"} + breiten);
+    sg.appendRow(QStringList{"0", "8"} + zeile);
+    zeichnen([] { LebenslaufreportDrucken("Lebenslaufeinträge:", 8, 8, true, false); });
+    const Page &page = pp().page(1);
+    int x = 200;
+    for (int c = 0; c < codes.size(); ++c) {
+        const int links = PrnLinks + x;
+        const int rechts = std::min(links + 10 * breiten[c].toInt(), PrnRechts);
+        x += 10 * breiten[c].toInt() + 20;
+        const PageItem *cell = page.findTextStarting(zeile[c].left(4));
+        if (links >= PrnRechts) {
+            QVERIFY2(!cell, qPrintable(zeile[c]));
+            continue;
+        }
+        QVERIFY2(cell, qPrintable(zeile[c]));
+        QVERIFY(zeile[c].startsWith(cell->text));
+        QVERIFY2(cell->rect.left() >= links && cell->rect.left() + cell->rect.width() <= rechts,
+                 qPrintable(QString("%1: %2..%3 in %4..%5").arg(cell->text).arg(cell->rect.left())
+                                .arg(cell->rect.left() + cell->rect.width()).arg(links).arg(rechts)));
+    }
+    QVERIFY(textsOffPage(pp()).isEmpty());
 }
 
 void TestLifeRecordReport::rowMoveAndSavingUnderANewName()

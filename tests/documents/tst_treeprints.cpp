@@ -416,6 +416,8 @@ private slots:
     void structuredGroups();
     void listRunsOverAllItems();
     void pageBreakInsideAnItem();
+    void groupTitleNeverStandsAlone_data();
+    void groupTitleNeverStandsAlone();
     void dialogOptions();
 };
 
@@ -529,6 +531,47 @@ void TestAggregatewartungen::listRunsOverAllItems()
     // An item without MSR number: empty MSR field, its full text as description.
     QCOMPARE(textAtOr(page, PrnLinks + 10, 690, {}), QString());
     QCOMPARE(textAtOr(page, PrnLinks + 460, 690), QString("Anlage B"));
+}
+
+void TestAggregatewartungen::groupTitleNeverStandsAlone_data()
+{
+    QTest::addColumn<bool>("strukturiert");
+    QTest::newRow("structured") << true;
+    QTest::newRow("one list") << false;
+}
+
+// Whatever the length of the group before it, a group's title and column header stand on the
+// page of the group's first row, never alone at the bottom of the page before.
+void TestAggregatewartungen::groupTitleNeverStandsAlone()
+{
+    QFETCH(bool, strukturiert);
+    Site site;
+    const int erste = site.item(1, "Erste Gruppe");
+    const int pumpe = site.item(erste, "Pumpe", "P-10");
+    const int zweite = site.item(1, "Zweite Gruppe");
+    const int kran = site.item(zweite, "Kran", "K-1");
+    site.task(kran, "1", "Seil", 2);
+    const ScratchTree tree = baum({{1, 0, "Werk"}, {erste, 1, "Erste Gruppe"}, {pumpe, erste, "P-10~Pumpe"},
+                                   {zweite, 1, "Zweite Gruppe"}, {kran, zweite, "K-1~Kran"}});
+    for (int n = 1; n <= 36; ++n) {
+        site.task(pumpe, QString("%1").arg(n, 2, 10, QChar('0')), "Aufgabe", 2);
+        zeichnen([&] { AggregatewartungenDrucken(site.db(), tree, strukturiert); });
+        for (int p = 1; p <= pp().TotalPages(); ++p) {
+            const Page &page = pp().page(p);
+            for (const PageItem *kopf : page.texts()) {
+                if (kopf->text != "Wartungsbezeichnung")
+                    continue;
+                const auto zeilen = page.texts();
+                const bool ersteZeile = std::any_of(zeilen.begin(), zeilen.end(), [&](const PageItem *t) {
+                    return t->x == PrnLinks + 1010 && !t->clipped && t->rect.top() > kopf->rect.top();
+                });
+                QVERIFY2(ersteZeile, qPrintable(QString("%1 tasks: a header alone on page %2").arg(n).arg(p)));
+            }
+            const PageItem *titel = page.findText("Zweite Gruppe");
+            if (strukturiert && titel)
+                QVERIFY2(page.findText("1. Seil"), qPrintable(QString("%1 tasks: the title alone on page %2").arg(n).arg(p)));
+        }
+    }
 }
 
 void TestAggregatewartungen::pageBreakInsideAnItem()

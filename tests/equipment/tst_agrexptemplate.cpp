@@ -457,6 +457,39 @@ private slots:
         QVERIFY(run.run(bad).contains("L-166"));
     }
 
+    // The user's merged cells stay; values written under one of them (but for its first cell)
+    // are named, since they are in the file and counted by sums without being seen.
+    void valuesUnderTheUsersMergesAreNamed()
+    {
+        ExportSite site;
+        QTemporaryDir dir;
+        const QString vorlage = dir.filePath("Formular.xlsx");
+        lxw_workbook *wb = workbook_new(QFile::encodeName(vorlage).constData());
+        lxw_worksheet *blatt = workbook_add_worksheet(wb, "Tabelle1");
+        worksheet_merge_range(blatt, 1, 0, 2, 0, "Block", nullptr); // A2:A3
+        worksheet_merge_range(blatt, 5, 1, 5, 3, "Notiz", nullptr); // B6:D6
+        workbook_close(wb);
+        ExportTree tree;
+        tree.load(site.db());
+        tree.build({100});
+        AgrExpExport run(site.db(), tree);
+        AgrExpSettings s;
+        s.atpId = ExportSite::Ventilator;
+        s.vorlage = vorlage;
+        s.sheet = "Tabelle1";
+        s.exportDatei = dir.filePath("Aus");
+        s.startZeile = 2;
+        s.felder = {{"1", -102}, {"2", -101}};
+        QCOMPARE(run.run(s), QString());
+        QCOMPARE(run.verdeckteZellen(), QStringList{"A3"});
+        QVERIFY(MessArtText(173, run.verdeckteZellen().join(", ")).contains("A3"));
+
+        s.startZeile = 10;
+        s.exportDatei = dir.filePath("Frei");
+        QCOMPARE(run.run(s), QString());
+        QVERIFY(run.verdeckteZellen().isEmpty());
+    }
+
 private:
     static Db &db(ExportSite &site) { return site.db(); }
 };

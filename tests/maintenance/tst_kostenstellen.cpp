@@ -219,6 +219,28 @@ private slots:
         QCOMPARE(detail.last().total, uebersicht.at(0).total);
     }
 
+    // One rule for new purchases in the summary and the detail: an item with a purchase
+    // price of 0 or below (a credit booked as a negative price) counts in neither.
+    void newPurchasesByOneRule_data()
+    {
+        QTest::addColumn<QVariant>("preis");
+        QTest::newRow("negative") << QVariant(-500.0);
+        QTest::newRow("zero") << QVariant(0.0);
+        QTest::newRow("none") << QVariant();
+    }
+    void newPurchasesByOneRule()
+    {
+        QFETCH(QVariant, preis);
+        KstSite site;
+        site.item("Gutschrift", "G-1", site.haustechnik, am(2025, 6, 1), preis);
+        const QList<KstZeile> uebersicht = site.daten().Uebersicht(jahr2025);
+        const QList<KstZeile> detail = site.daten().Detail(site.haustechnik, jahr2025);
+        QCOMPARE(uebersicht.at(0).neu, 12000.0);
+        QCOMPARE(detail.last().neu, uebersicht.at(0).neu);
+        QCOMPARE(detail.last().total, uebersicht.at(0).total);
+        QCOMPARE(uebersicht.last().neu, 12000.0);
+    }
+
     void summaryLayout()
     {
         KstSite site;
@@ -452,6 +474,34 @@ private slots:
         QVERIFY(text(pp().page(2), summe));
         QVERIFY(text(pp().page(2), "T in [€]"));
         QVERIFY(text(pp().page(2), "Seite  2/2"));
+    }
+
+    // An item's title line never stands alone at the bottom of a page: it moves to the next
+    // page with its first line, wherever the list breaks.
+    void itemTitleKeepsItsFirstLine()
+    {
+        StatSite s;
+        PrintForms forms;
+        for (int gruppen = 10; gruppen <= 40; ++gruppen) {
+            QStringList z;
+            for (int g = 1; g <= gruppen; ++g)
+                z << "~~~~~~~" << QString("Aggregat %1~MSR-%1~~~~~~S+").arg(g)
+                  << QString("  Filter %1~  WAT 2025-%1~0,00~1,00~2,00~3,00~6,00~S").arg(g);
+            z << "SUMME~~1,00~2,00~3,00~4,00~10,00~S++";
+            zeichnen([&] { KostenstelleEinzelDrucken("T", true, z); });
+            for (int p = 1; p <= pp().TotalPages(); ++p) {
+                const QList<const PageItem *> texte = pp().page(p).texts();
+                for (const PageItem *t : texte) {
+                    if (t->x != PrnLinks || !t->text.startsWith("Aggregat "))
+                        continue;
+                    const QString nummer = t->text.mid(9);
+                    const bool zeile = std::any_of(texte.begin(), texte.end(), [&](const PageItem *u) {
+                        return u->text == "  Filter " + nummer || u->text == "Filter " + nummer;
+                    });
+                    QVERIFY2(zeile, qPrintable(QString("%1 groups: %2 alone on page %3").arg(gruppen).arg(t->text).arg(p)));
+                }
+            }
+        }
     }
 
     // Landscape with columns of 260 beside the new purchases, 320 without them; first-use

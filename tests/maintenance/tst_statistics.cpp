@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
@@ -1039,6 +1041,7 @@ private slots:
     void threeYears();
     void exportOfTheTable();
     void printout();
+    void threeDimensionalView();
 };
 
 void TestStoUbWindow::yearButtons()
@@ -1172,6 +1175,171 @@ void TestStoUbWindow::printout()
     QCOMPARE(dialog.windowTitle(), QString("Störstatistik drucken"));
 }
 
-VEXA_TEST_MAIN(TestAusStatistik, TestStoStatistik, TestAusStatWindow, TestStoUbWindow)
+// ---- the charts of both statistics ---------------------------------------------------------------
+
+class TestStatistikDiagramme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void valueMarksStandWholeAboveTheirBars_data();
+    void valueMarksStandWholeAboveTheirBars();
+    void depthOnScreenAndPaper();
+
+private:
+    QLocale m_locale;
+};
+
+void TestStatistikDiagramme::init()
+{
+    m_locale = FmtSettings;
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+}
+
+void TestStatistikDiagramme::cleanup()
+{
+    FmtSettings = m_locale;
+}
+
+namespace {
+
+StoStatBild stoerungen(const QList<double> &kosten)
+{
+    StoStatBild bild{.letztesJahr = 2025, .anzahlJahre = 1, .werte = StoWerte::Kosten, .abteilung = "alle Abteilungen"};
+    for (int i = 0; i < kosten.size(); ++i)
+        bild.ursachen << StoUrsache{.id = i + 1, .bezeichnung = QString(" Ursache %1").arg(i + 1), .angehakt = true,
+                                    .werte = {kosten[i]}};
+    return bild;
+}
+
+AusStatBild aufwand(const QList<double> &werte)
+{
+    AusStatBild bild{.werte = AusStatWerte::Kosten, .summe = false, .markierung = true};
+    for (int m = 1; m <= 12; ++m) {
+        AusStatPeriode p{.jahr = 2025, .nummer = m, .erster = QDate(2025, m, 1), .letzter = QDate(2025, m, 1).addMonths(1).addDays(-1)};
+        p.summen[AusStatSumme::KostenIntern] = werte.value((m - 1) % werte.size());
+        bild.perioden << p;
+    }
+    return bild;
+}
+
+} // namespace
+
+void TestStatistikDiagramme::valueMarksStandWholeAboveTheirBars_data()
+{
+    QTest::addColumn<bool>("stoerung");
+    QTest::addColumn<QList<double>>("werte");
+    QTest::addColumn<QSize>("groesse");
+    QTest::addColumn<QStringList>("marken"); // every mark that must be shown, whole
+    QTest::newRow("fault costs") << true << QList<double>{1406.70, 2515.00, 88} << QSize(900, 500)
+                                 << QStringList{"1.406,7", "2.515", "88"};
+    QTest::newRow("fault costs, narrow chart") << true << QList<double>{1406.70, 2515.00, 88} << QSize(260, 300)
+                                               << QStringList{"1.406,7", "88"};
+    QTest::newRow("fault costs on a page") << true << QList<double>{1406.70, 2515.00, 88, 1200, 14, 2200, 977}
+                                           << QSize(2600, 1800) << QStringList{"1.406,7", "2.515", "88", "1.200", "14"};
+    QTest::newRow("effort costs") << false << QList<double>{1406.70, 2515.00, 312.5} << QSize(1200, 600) << QStringList{};
+}
+
+// A value mark stands above its bar and shows the whole value (1406,70 never as "406,7"),
+// or is left out where it would run into another mark, a bar or out of the plot.
+void TestStatistikDiagramme::valueMarksStandWholeAboveTheirBars()
+{
+    QFETCH(bool, stoerung);
+    QFETCH(QList<double>, werte);
+    QFETCH(QSize, groesse);
+    QFETCH(QStringList, marken);
+    CategoryChart chart;
+    chart.resize(groesse);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    if (stoerung)
+        ZeichneStoerstatistik(chart, stoerungen(werte));
+    else
+        ZeichneAusStat(chart, aufwand(werte));
+    QCoreApplication::processEvents();
+
+    QStringList ganz;
+    for (double w : werte)
+        ganz << FmtSettings.toString(w, 'g', QLocale::FloatingPointShortest) << FmtSettings.toString(w, 'f', 2);
+    const QRectF plot = chart.chart()->plotArea();
+    QList<QRectF> belegt;
+    QStringList gezeigt;
+    for (const QGraphicsSimpleTextItem *marke : chart.barLabels()) {
+        const QRectF r = marke->mapRectToParent(marke->boundingRect());
+        QVERIFY2(ganz.contains(marke->text()), qPrintable(marke->text()));
+        QVERIFY2(plot.contains(r), qPrintable(marke->text()));
+        for (const QRectF &b : belegt)
+            QVERIFY2(!b.intersects(r), qPrintable(marke->text()));
+        belegt << r;
+        gezeigt << marke->text();
+    }
+    for (const QString &m : marken)
+        QVERIFY2(gezeigt.contains(m), qPrintable(gezeigt.join(" | ")));
+    // The series' own marks, cut to the bar's width, stay off.
+    QVERIFY(!chart.barSeries()->isLabelsVisible());
+    // Each mark stands above its own bar.
+    if (stoerung)
+        for (int i = 0; i < werte.size(); ++i) {
+            const QString text = FmtSettings.toString(werte[i], 'g', QLocale::FloatingPointShortest);
+            const auto it = std::find_if(chart.barLabels().begin(), chart.barLabels().end(),
+                                         [&](const QGraphicsSimpleTextItem *m) { return m->text() == text; });
+            if (it == chart.barLabels().end())
+                continue;
+            const QPointF oben = chart.chart()->mapToPosition(QPointF(i, werte[i]), chart.barSeries());
+            const QRectF r = (*it)->mapRectToParent((*it)->boundingRect());
+            QVERIFY(r.bottom() <= oben.y());
+            QVERIFY(r.left() <= oben.x() + 1 && r.right() >= oben.x() - 1);
+        }
+}
+
+// "3D Darstellung" gives every bar a top and a side face behind it; the printout draws the
+// same depth, since it draws its own chart from what the window shows.
+void TestStatistikDiagramme::depthOnScreenAndPaper()
+{
+    CategoryChart chart;
+    chart.resize(900, 500);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    StoStatBild bild = stoerungen({5, 12, 3});
+    ZeichneStoerstatistik(chart, bild);
+    QVERIFY(chart.depthFaces().isEmpty());
+    const QImage flach = chart.renderForPage(QRect(0, 0, 1800, 1000), 150);
+    bild.dreiD = true;
+    ZeichneStoerstatistik(chart, bild);
+    QCoreApplication::processEvents();
+    QVERIFY(chart.is3D());
+    QCOMPARE(chart.depthFaces().size(), 2 * 3);
+    for (int i = 0; i < 3; ++i) {
+        const QPointF oben = chart.chart()->mapToPosition(QPointF(i, bild.ursachen[i].werte[0]), chart.barSeries());
+        const QRectF top = chart.depthFaces()[2 * i]->boundingRect();
+        QVERIFY(top.top() < oben.y());
+        QVERIFY(top.bottom() <= oben.y() + 1);
+    }
+    QVERIFY(chart.renderForPage(QRect(0, 0, 1800, 1000), 150) != flach);
+    QCOMPARE(chart.depthFaces().size(), 2 * 3); // the window's chart keeps its faces
+}
+
+// "3D Darstellung" starts unticked with a flat chart; its tick says what the chart shows, and
+// the printout takes it over.
+void TestStoUbWindow::threeDimensionalView()
+{
+    StatSite s;
+    s.fault(s.pumpe, am(2025, 3, 1), s.leck);
+    auto w = openModuleWindow<TStoUbDlg>(39);
+    QAction *dreiD = w->findChild<QAction *>("Mnu3DDarstellung");
+    QVERIFY(dreiD);
+    QVERIFY(!dreiD->isChecked());
+    QVERIFY(!w->Chart1->is3D());
+    dreiD->trigger();
+    QVERIFY(dreiD->isChecked());
+    QVERIFY(w->Chart1->is3D());
+    QVERIFY(w->bild().dreiD);
+    dreiD->trigger();
+    QVERIFY(!w->Chart1->is3D());
+}
+
+VEXA_TEST_MAIN(TestAusStatistik, TestStoStatistik, TestAusStatWindow, TestStoUbWindow, TestStatistikDiagramme)
 
 #include "tst_statistics.moc"

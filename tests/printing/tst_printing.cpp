@@ -6,6 +6,7 @@
 #include "PageRenderer.h"
 #include "CategoryChart.h"
 #include "PageStore.h"
+#include "PrintJob.h"
 #include "ChartOnPage.h"
 #include "PrinterSystem.h"
 #include "PrnFrame.h"
@@ -374,6 +375,8 @@ private slots:
     void blockWraps_data();
     void blockWraps();
     void previewFooters();
+    void datesHaveFourDigitYears_data();
+    void datesHaveFourDigitYears();
     void directPrintFooters();
     void directPrintOnFailingPrinter();
     void directPrintRoutineFails();
@@ -767,10 +770,35 @@ void TestPrimitives::previewFooters()
     const PageItem *centre = page.findText("Seite  2/3");
     QCOMPARE(centre->align, 2);
     QCOMPARE(centre->x, PrnLinks + (PrnRechts - PrnLinks) / 2);
-    const PageItem *right = page.findText("Druckdatum: " + FmtSettings.toString(QDate(2024, 3, 14), QLocale::ShortFormat));
+    const PageItem *right = page.findText("Druckdatum: " + printDate(QVariant(QDate(2024, 3, 14))));
     QVERIFY(right);
+    QVERIFY(right->text.endsWith("2024"));
     QCOMPARE(right->rect.left() + right->rect.width(), PrnRechts);
     QCOMPARE(right->rect.top(), y);
+}
+
+void TestPrimitives::datesHaveFourDigitYears_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("a day") << QVariant(QDate(2026, 8, 25)) << "25.08.2026";
+    QTest::newRow("midnight") << QVariant(QDateTime(QDate(2026, 8, 25), QTime(0, 0))) << "25.08.2026";
+    QTest::newRow("with a time") << QVariant(QDateTime(QDate(2026, 8, 25), QTime(7, 30))) << "25.08.2026 07:30";
+    QTest::newRow("last century") << QVariant(QDate(1999, 12, 31)) << "31.12.1999";
+    QTest::newRow("null") << QVariant() << "";
+}
+
+// Paper shows years with four digits, as every dialog does, also where the user's short
+// format has two.
+void TestPrimitives::datesHaveFourDigitYears()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, date);
+    const QLocale previous = FmtSettings;
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+    const QString printed = printDate(value);
+    FmtSettings = previous;
+    QCOMPARE(printed, date);
 }
 
 void TestPrimitives::directPrintFooters()
@@ -911,7 +939,7 @@ void TestRendering::pdfReadsBack()
     QVERIFY2(content.contains("Prüfliste Kältemaschine 2"), qPrintable(content));
     QVERIFY2(content.contains("Muster AG"), qPrintable(content));
     QVERIFY2(content.contains(QRegularExpression("Seite\\s+3/3")), qPrintable(content));
-    QVERIFY2(content.contains("Druckdatum: " + FmtSettings.toString(QDate(2024, 3, 14), QLocale::ShortFormat)),
+    QVERIFY2(content.contains("Druckdatum: " + printDate(QVariant(QDate(2024, 3, 14)))),
              qPrintable(content));
     QCOMPARE(content.count(QChar('\f')), 3);
 }

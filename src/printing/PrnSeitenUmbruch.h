@@ -1,0 +1,23 @@
+#pragma once
+
+// Text blocks that go on over a page's end: routines whose blocks (a feedback, an
+// instruction, a life-record row) can be longer than the room left on a page draw them with
+// these, so that no line falls into the page footer or off the paper.
+
+#include "PrnStandard.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// The top of the page footer's line (PrnFuss): a page's body ends above it.
+int PrnFussOben();
+
+// PrnBlock, but a line that would reach into the page footer first starts a new page through
+// `NeueSeite`, which draws the routine's page header and puts Y on the new page's first body
+// line.
+void PrnBlockUmbruch(int X, int &Y, int Breite, const PrnBlockArt &Art, const std::function<void()> &NeueSeite);
+
+// The lines PrnBlockBreit prints for the text of PrnLbDlg->Memo1, for a routine that sets
+// blocks side by side line by line.
+QStringList PrnBlockBreitZeilen(int Breite, int Groesse);
