@@ -383,7 +383,7 @@ void TestListGrid::lineLimitHoldsWithTheSharedBuffer_data()
                                    << "Zeile 2: länger als 8 Zeichen.";
     QTest::newRow("long line after a short one") << QByteArray("a\n" + QByteArray(100, 'z') + "\n") << 1
                                                  << "Zeile 2: länger als 8 Zeichen.";
-    QTest::newRow("a NUL") << QByteArray("ab\0c\n") << 0 << "Zeile 1: enthält Binärdaten.";
+    QTest::newRow("a NUL") << QByteArray("ab\0c\n", 5) << 0 << "Zeile 1: enthält Binärdaten.";
 }
 
 void TestListGrid::lineLimitHoldsWithTheSharedBuffer()

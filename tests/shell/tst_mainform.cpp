@@ -386,8 +386,9 @@ void TestMainForm::modulesWithoutRightStayClosed()
     QCOMPARE(recorder.texts(), QStringList{"Sie haben keine Berechtigung für das Modul \"" + caption + "\"."});
     RemoteAgrId = -1;
 
-    // The read right alone is enough to open it.
+    // The read right alone is enough to open it (the clean-up only with nobody else attached).
     grant(modul, true, false);
+    m_db->disconnect();
     if (modul == 30)
         QTimer::singleShot(0, m_form.get(), [] {
             if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
