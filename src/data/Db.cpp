@@ -53,7 +53,13 @@ DbError toDbError(const FbException &e, const QString &sql = {})
 {
     char buffer[2048];
     master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
-    return DbError(QString::fromUtf8(buffer).trimmed(), statusCodes(e.getStatus()), sql);
+    const QString text = QString::fromUtf8(buffer).trimmed();
+    const QList<long> codes = statusCodes(e.getStatus());
+    // The engine's own words when a row changed here was deleted by another workstation
+    // in the meantime: an internal check, but for the user only contention.
+    if (codes.contains(isc_bug_check) && text.contains(QLatin1String("cannot update erased record")))
+        return DbError::deletedMeanwhile(QStringLiteral("Der Datensatz"), codes, sql);
+    return DbError(text, codes, sql);
 }
 
 // Releases a reference-counted interface when the scope ends.
@@ -92,6 +98,11 @@ constexpr double IntegralTolerance = 1e-9;
 bool isIntegerType(unsigned type)
 {
     return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
+}
+
+bool isNumericType(unsigned type)
+{
+    return isIntegerType(type) || type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_D_FLOAT;
 }
 
 bool isNumber(const QVariant &v)
@@ -157,6 +168,11 @@ QByteArray bytesOf(const QVariant &v)
 DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
     : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes)), m_sql(sql)
 {
+}
+
+DbError DbError::deletedMeanwhile(const QString &what, QList<long> codes, const QString &sql)
+{
+    return DbError(what + QStringLiteral(" wurde inzwischen von einem anderen Benutzer gelöscht."), std::move(codes), sql);
 }
 
 DbError DbError::outcomeUnknown(const DbError &lost)
@@ -348,10 +364,11 @@ public:
                                   .arg(declaredIn->getCount(&m_wrap))
                                   .arg(params.size()),
                               {}, sql);
-            checkParams(declaredIn.get(), params, sql);
-            Ref<IMessageMetadata> inMeta(inputMetadata(declaredIn.get(), params));
+            const QVariantList values = clearedNumbers(declaredIn.get(), params);
+            checkParams(declaredIn.get(), values, sql);
+            Ref<IMessageMetadata> inMeta(inputMetadata(declaredIn.get(), values));
             std::vector<unsigned char> inBuf(inMeta->getMessageLength(&m_wrap));
-            writeParams(tr, inMeta.get(), declaredIn.get(), inBuf.data(), params);
+            writeParams(tr, inMeta.get(), declaredIn.get(), inBuf.data(), values);
 
             Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&m_wrap));
             Result result;
@@ -411,17 +428,38 @@ private:
         return stmt;
     }
 
+    // An empty number field is a cleared one: NULL, which a column that must hold a number
+    // refuses by its own name. Any other text is the server's to convert or refuse.
+    QVariantList clearedNumbers(IMessageMetadata *declared, const QVariantList &params)
+    {
+        QVariantList values = params;
+        for (unsigned i = 0; i < unsigned(values.size()); ++i) {
+            const QVariant &v = values[int(i)];
+            if (v.typeId() == QMetaType::QString && isNumericType(declared->getType(&m_wrap, i) & ~1u)
+                && v.toString().trimmed().isEmpty())
+                values[int(i)] = QVariant();
+        }
+        return values;
+    }
+
     // A value is stored as sent or refused before it is sent: never cut to its column,
     // rounded to an integer, or turned into NULL on the way.
     void checkParams(IMessageMetadata *declared, const QVariantList &params, const QString &sql)
     {
         for (unsigned i = 0; i < unsigned(params.size()); ++i) {
             const QVariant &v = params[int(i)];
+            const QString name = parameterName(declared, i);
+            auto refuse = [&](const QString &why) { throw DbError(name + ": " + why, {}, sql); };
+            // A date that does not exist (29.02.2023) is null to Qt, like a cleared one; only
+            // an empty QVariant clears a date column.
+            if (v.typeId() == QMetaType::QDate && !v.isNull() && !v.toDate().isValid())
+                refuse(QStringLiteral("Das Datum ist ungültig."));
             if (isNullValue(v))
                 continue;
             const unsigned type = declared->getType(&m_wrap, i) & ~1u;
-            const QString name = parameterName(declared, i);
-            auto refuse = [&](const QString &why) { throw DbError(name + ": " + why, {}, sql); };
+            // Half a surrogate pair has no UTF-8 form; the encoder would store "?" instead.
+            if (v.typeId() == QMetaType::QString && !v.toString().isValidUtf16())
+                refuse(QStringLiteral("Der Text enthält Zeichen, die kein gültiges Unicode sind."));
 
             if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
                 refuse(QStringLiteral("Der Wert ist keine endliche Zahl und kann nicht gespeichert werden."));
@@ -874,7 +912,6 @@ void Db::rollback(void *transaction) noexcept { m_connection->rollback(static_ca
 
 namespace {
 
-constexpr qint64 RetryBudgetMs = 1000;
 constexpr int LongestPauseMs = 80;
 
 qint64 nowMs()
@@ -885,13 +922,13 @@ qint64 nowMs()
 
 } // namespace
 
-Db::RetryBudget::RetryBudget() : m_started(nowMs()) {}
+Db::RetryBudget::RetryBudget(int budgetMs) : m_started(nowMs()), m_budgetMs(budgetMs) {}
 
 bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
 {
     // A commit cut off may have been stored: running it again could store it twice.
     const bool worthIt = e.isLostRace() || (e.isConnectionLost() && !e.isOutcomeUnknown());
-    if (!worthIt || nowMs() - m_started >= RetryBudgetMs)
+    if (!worthIt || nowMs() - m_started >= m_budgetMs)
         return false;
     ++m_attempts;
     // Workstations that collided wait different random times, longer after each attempt,

@@ -19,6 +19,10 @@ class DbError : public std::runtime_error
 public:
     DbError(const QString &message, QList<long> codes = {}, const QString &sql = {});
 
+    // A row that a write points at or changes is gone: "<what> wurde inzwischen von einem
+    // anderen Benutzer gelöscht."
+    static DbError deletedMeanwhile(const QString &what, QList<long> codes = {}, const QString &sql = {});
+
     // The connection dropped while a commit was on its way: the changes may or may not
     // be stored. Carries the server's words of the lost connection.
     static DbError outcomeUnknown(const DbError &lost);
@@ -180,12 +184,20 @@ public:
 
     // Runs fn like transaction(), and runs it again after a short random pause when it
     // lost a race to another workstation or the connection dropped before its commit,
-    // for up to about a second; then the last error is reported. fn must be safe to run
-    // again from the start.
+    // for up to about a second (or `budgetMs`); then the last error is reported. fn must
+    // be safe to run again from the start. An operation that works through a whole batch
+    // the user chose gets BatchRetryMs: losing a race is contention, not a failure.
+    //
+    // Operations that lock rows of several tables take them in one fixed order, so that
+    // two of them never wait for each other: KonDaten, MabDaten, ArtDaten, LagDaten,
+    // LasDaten, AgrDaten, WatDaten, WalDaten, ErsDaten, AbsDaten, BstDaten, BatDaten; rows
+    // of one table by ascending id.
+    static constexpr int RetryMs = 1000;
+    static constexpr int BatchRetryMs = 8000;
     template <typename F>
-    auto retrying(F &&fn) -> decltype(fn(std::declval<Tx &>()))
+    auto retrying(F &&fn, int budgetMs = RetryMs) -> decltype(fn(std::declval<Tx &>()))
     {
-        RetryBudget budget;
+        RetryBudget budget(budgetMs);
         for (;;) {
             try {
                 return transaction(fn);
@@ -201,13 +213,14 @@ private:
     class RetryBudget
     {
     public:
-        RetryBudget();
+        explicit RetryBudget(int budgetMs);
         // Waits a random moment and returns true when `e` is worth another attempt and
         // time is left.
         bool pauseBeforeRetry(const DbError &e);
 
     private:
         qint64 m_started;
+        int m_budgetMs;
         int m_attempts = 0;
     };
 

@@ -230,6 +230,18 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
     // The supplier's row stays locked until the order is committed: a second workstation
     // ordering from the same supplier waits, then finds the order made here.
     const auto supplier = tx.row("select Kon_Knr from KonDaten where Kon_Id = ? with lock", {konId});
+    if (!supplier)
+        throw DbError::deletedMeanwhile(QStringLiteral("Der Lieferant"));
+    // The article is locked after its supplier, so that it cannot go while its line is
+    // written.
+    std::optional<DbRow> art;
+    if (artId > 0) {
+        art = tx.row("select Art_Bezeichnung, Art_TechBez, Art_BstNummer, Art_Einheit, Art_StkEinheit, "
+                     "Art_LZeit, Art_PreisEinheit from ArtDaten where Art_Id = ? with lock",
+                     {artId});
+        if (!art)
+            throw DbError::deletedMeanwhile(QStringLiteral("Der Artikel"));
+    }
     const QVariant open = tx.value("select first 1 Bst_Id from BstDaten where Bst_KonId = ? and Bst_Status = ? "
                                    "order by Bst_Id",
                                    {konId, 0});
@@ -239,20 +251,16 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
         result.neu = true;
         const QDateTime now = Clock::now();
         const QString nummer = freeOrderNumber(tx, now.date());
-        const QString knr = supplier ? supplier->value("Kon_Knr").toString() : QString();
+        const QString knr = supplier->value("Kon_Knr").toString();
         result.bstId = tx.newId("BST_NEU").value("Id").toInt();
         tx.exec("insert into BstDaten (Bst_Id, Bst_Datum, Bst_Status, Bst_MitPreis, Bst_Knr, Bst_Info, Bst_Nummer, "
                 "Bst_KonId, Bst_Bearbeiter, Bst_Liefertermin) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {result.bstId, now, 0, 0, knr, greetingText(), nummer, konId, AktBenName,
                  QStringLiteral("Sofort")});
     }
-    if (artId <= 0)
+    if (!art)
         return result;
-
-    const auto art = tx.row("select Art_Bezeichnung, Art_TechBez, Art_BstNummer, Art_Einheit, Art_StkEinheit, "
-                            "Art_LZeit, Art_PreisEinheit from ArtDaten where Art_Id = ?",
-                            {artId});
-    const auto field = [&](const char *column) { return art ? art->value(QString::fromLatin1(column)) : QVariant(); };
+    const auto field = [&](const char *column) { return art->value(QString::fromLatin1(column)); };
     const double preis = field("Art_PreisEinheit").toDouble();
     const QString bezeichnung =
         field("Art_Bezeichnung").toString() + QLatin1Char('\r') + field("Art_TechBez").toString();

@@ -60,7 +60,8 @@ public:
 
     // Adds `anz` of article `artId` to the open order of supplier `konId`, creating the
     // order when there is none; `artId` 0 or below only finds or creates the order. One
-    // transaction; throws DbError and changes nothing when the database refuses.
+    // transaction; throws DbError and changes nothing when the database refuses, or when
+    // the supplier or the article no longer exists.
     OrderResult ArtBestellen(int konId, int artId, double anz);
     static OrderResult ArtBestellen(Tx &tx, int konId, int artId, double anz);
 

@@ -13,7 +13,7 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString fromWindows1252(const QByteArray &bytes)
+QString fromWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -61,7 +61,7 @@ bool writeWindows1252(const QString &fileName, const QStringList &lines, QString
     return false;
 }
 
-QString decode(const QByteArray &bytes)
+QString decode(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
@@ -117,9 +117,17 @@ std::optional<QString> TextFileReader::nextLine()
     if (!m_file.isOpen() || !m_error.isEmpty() || m_file.atEnd()
         || (m_limits.maxLines >= 0 && m_lineNumber >= m_limits.maxLines))
         return std::nullopt;
-    // Room for the line, its CR LF and one byte more that tells a line that is too long.
-    QByteArray bytes = m_file.readLine(m_limits.maxLineLength + 3);
+    // Room for the line, its CR LF and one byte more that tells a line that is too long, in a
+    // buffer kept for the whole file: a fresh one per line costs more than the line itself.
+    if (m_buffer.isEmpty())
+        m_buffer.resize(m_limits.maxLineLength + 4);
+    const qint64 read = m_file.readLine(m_buffer.data(), m_buffer.size());
     ++m_lineNumber;
+    if (read < 0) {
+        setLineError(m_file.errorString());
+        return std::nullopt;
+    }
+    QByteArrayView bytes(m_buffer.constData(), read);
     if (bytes.endsWith('\n'))
         bytes.chop(1);
     if (bytes.endsWith('\r'))

@@ -42,6 +42,7 @@ public:
 private:
     QFile m_file;
     TextFileLimits m_limits;
+    QByteArray m_buffer;
     int m_lineNumber = 0;
     QString m_error;
 };
@@ -52,7 +53,7 @@ namespace TextFile {
 std::optional<QStringList> readLines(const QString &fileName, const TextFileLimits &limits,
                                      QString *error = nullptr);
 // UTF-8, or the Windows code page (Windows-1252) when the bytes are no valid UTF-8.
-QString decode(const QByteArray &bytes);
+QString decode(QByteArrayView bytes);
 // The text in the Windows code page (Windows-1252) that text files for other programs of the
 // site are written in; a character the code page lacks becomes "?".
 QByteArray toWindows1252(const QString &text);

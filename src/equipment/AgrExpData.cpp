@@ -370,8 +370,8 @@ QString AgrExpExport::run(const AgrExpSettings &s)
         return error;
     if (s.sheet.isEmpty())
         return MessArtText(167);
-    if (!XlsxTemplate::sheetNames(s.vorlage).contains(s.sheet))
-        return MessArtText(169, s.vorlage, s.sheet);
+    if (QString reason; !XlsxTemplate::sheetNames(s.vorlage, &reason).contains(s.sheet))
+        return MessArtText(169, s.vorlage, s.sheet) + (reason.isEmpty() ? QString() : u'\r' + reason);
     // Every column box that is not empty must hold a column.
     QList<const QString *> boxes{&s.filterSpalte};
     for (const AgrExpSumLine *line : {&s.summe1, &s.summe2})

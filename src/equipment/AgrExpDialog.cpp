@@ -395,9 +395,15 @@ bool TAgrExpDlg::VorlageSetzen(const QString &file)
         meldung(bad);
         return false;
     }
+    QString error;
+    const QStringList sheets = XlsxTemplate::sheetNames(file, &error);
+    if (sheets.isEmpty() && !error.isEmpty()) {
+        meldung(QStringLiteral("Die Excelvorlage <%1> kann nicht gelesen werden.").arg(file) + u'\r' + error);
+        return false;
+    }
     EdIFilbez->setText(file);
     CBSheet->clear();
-    CBSheet->addItems(XlsxTemplate::sheetNames(file));
+    CBSheet->addItems(sheets);
     return true;
 }
 

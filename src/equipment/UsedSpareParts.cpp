@@ -218,10 +218,12 @@ double UsedSpareParts::Bestellen(const QList<UsedPartRow> &rows) const
         for (const Wunsch &w : wuensche)
             if (lieferantVon.contains(w.artId))
                 auftraege << Auftrag{lieferantVon.value(w.artId), w.artId, w.anzahl};
-        // Each supplier is locked while his order is written: in the order of their ids, as
-        // every workstation locks them, so that two workstations ordering do not deadlock.
-        std::stable_sort(auftraege.begin(), auftraege.end(),
-                         [](const Auftrag &a, const Auftrag &b) { return a.konId < b.konId; });
+        // Each supplier and article is locked while its line is written: in the order of their
+        // ids, as every workstation locks them, so that two workstations ordering do not
+        // deadlock.
+        std::stable_sort(auftraege.begin(), auftraege.end(), [](const Auftrag &a, const Auftrag &b) {
+            return std::pair(a.konId, a.artId) < std::pair(b.konId, b.artId);
+        });
         double summe = 0;
         for (const Auftrag &a : auftraege) {
             TDBArt::ArtBestellen(tx, a.konId, a.artId, a.anzahl);

@@ -598,12 +598,10 @@ void TBerDatDlg::MarkierteLoeschen()
         PB1->setMaximum(int(ids.size()));
         // The dialog stays responsive while the transaction runs, but takes no other command.
         PageControl1->setEnabled(false);
-        int schritt = 0;
         ausfuehren([&] {
-            m_cleanup.wartungenLoeschen(ids, [&](int) {
-                PB1->setValue(++schritt);
-                if (schritt % 20 == 1)
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_cleanup.wartungenLoeschen(ids, [&](int bearbeitet) {
+                PB1->setValue(bearbeitet);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
         });
         PageControl1->setEnabled(true);

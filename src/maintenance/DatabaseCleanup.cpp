@@ -104,10 +104,16 @@ void DatabaseCleanup::zuordnen(int vonMabId, int anMabId)
 {
     if (vonMabId == anMabId)
         return;
-    m_db.retrying([&](Tx &tx) {
-        tx.exec("update AbsDaten set Abs_MabId = ? where Abs_MabId = ?", {anMabId, vonMabId});
-        tx.exec("update WalDaten set Wal_MabId = ? where Wal_MabId = ?", {anMabId, vonMabId});
-    });
+    m_db.retrying(
+        [&](Tx &tx) {
+            // The staff member who takes them over must still be there, and stays while his
+            // rows are written; the rows follow in the order every operation locks them.
+            if (!tx.row("select Mab_Id from MabDaten where Mab_Id = ? with lock", {anMabId}))
+                throw DbError::deletedMeanwhile(QStringLiteral("Der Mitarbeiter"));
+            tx.exec("update WalDaten set Wal_MabId = ? where Wal_MabId = ?", {anMabId, vonMabId});
+            tx.exec("update AbsDaten set Abs_MabId = ? where Abs_MabId = ?", {anMabId, vonMabId});
+        },
+        Db::BatchRetryMs);
 }
 
 QList<ErledigteWartung> DatabaseCleanup::erledigteVor(const QDate &tag) const
@@ -128,19 +134,37 @@ int DatabaseCleanup::wartungenLoeschen(QList<int> walIds, const std::function<vo
     std::sort(walIds.begin(), walIds.end());
     walIds.erase(std::unique(walIds.begin(), walIds.end()), walIds.end());
     WorkOrderDelete loeschen(m_db);
-    return m_db.retrying([&](Tx &tx) {
-        int geloescht = 0;
-        for (const int walId : walIds) {
-            // An order reopened since the list was shown is no longer what was chosen.
-            const QVariant status = tx.value("select Wal_Status from WalDaten where Wal_Id = ? with lock", {walId});
-            if (status.isValid() && status.toInt() == StatusErledigt &&
-                loeschen.loeschen(tx, walId, false) == WorkOrderDelete::Ergebnis::Geloescht)
-                ++geloescht;
-            if (fortschritt)
-                fortschritt(geloescht);
+    int geloescht = 0;
+    // In portions, each a transaction of whole orders: other workstations wait for a
+    // portion, never for the whole list, and a failure keeps what was done before it.
+    for (qsizetype von = 0; von < walIds.size(); von += WartungenJePortion) {
+        const QList<int> portion = walIds.mid(von, WartungenJePortion);
+        try {
+            geloescht += m_db.retrying(
+                [&](Tx &tx) {
+                    int n = 0;
+                    for (const int walId : portion) {
+                        // An order reopened since the list was shown is no longer what was chosen.
+                        const QVariant status =
+                            tx.value("select Wal_Status from WalDaten where Wal_Id = ? with lock", {walId});
+                        if (status.isValid() && status.toInt() == StatusErledigt
+                            && loeschen.loeschen(tx, walId, false) == WorkOrderDelete::Ergebnis::Geloescht)
+                            ++n;
+                    }
+                    return n;
+                },
+                Db::BatchRetryMs);
+        } catch (const DbError &e) {
+            throw DbError(e.message() + QStringLiteral("\rGelöscht wurden %1 der %2 gewählten Wartungen; die übrigen "
+                                                       "sind unverändert.")
+                                            .arg(geloescht)
+                                            .arg(walIds.size()),
+                          e.codes(), e.sql());
         }
-        return geloescht;
-    });
+        if (fortschritt)
+            fortschritt(int(von + portion.size()));
+    }
+    return geloescht;
 }
 
 std::optional<ArtikelAnzeige> DatabaseCleanup::artikel(int artId) const

@@ -103,9 +103,9 @@ struct LieferantVerwendung
     bool wartErledigt = false;
 };
 
-// The clean-up's operations on old or unwanted data. Each change runs in one transaction:
-// it is done as a whole or, when a statement fails, not at all (the DbError reaches the
-// caller).
+// The clean-up's operations on old or unwanted data. Each change runs in one transaction
+// (the deletion of work orders one per portion): it is done as a whole or, when a
+// statement fails, not at all (the DbError reaches the caller).
 class DatabaseCleanup
 {
 public:
@@ -127,7 +127,10 @@ public:
     // Done work orders executed before the day, oldest first.
     QList<ErledigteWartung> erledigteVor(const QDate &tag) const;
     // Deletes the given orders that are still done, each through the one work-order delete,
-    // its spare parts without booking stock back; `fortschritt` hears after each order.
+    // its spare parts without booking stock back, in portions of whole orders; `fortschritt`
+    // hears after each portion how many orders were gone through. A portion that fails
+    // throws DbError saying how many were deleted before it; those stay deleted.
+    static constexpr int WartungenJePortion = 50;
     int wartungenLoeschen(QList<int> walIds, const std::function<void(int geloescht)> &fortschritt = {});
 
     std::optional<ArtikelAnzeige> artikel(int artId) const;

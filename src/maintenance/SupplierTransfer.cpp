@@ -88,15 +88,21 @@ int SupplierTransfer::tauschen(int alteKonId, int neueKonId, TauschAuswahl auswa
 {
     if (alteKonId <= 0 || neueKonId <= 0)
         return 0;
-    return m_db.retrying([&](Tx &tx) {
-        int n = aendern(tx, "update AgrDaten set Agr_KonId = ? where Agr_Id = ? and Agr_KonId = ?", auswahl.agrIds,
-                        neueKonId, alteKonId);
-        n += aendern(tx, "update ArtDaten set Art_KonId = ? where Art_Id = ? and Art_KonId = ?", auswahl.artIds,
-                     neueKonId, alteKonId);
-        n += aendern(tx, "update WatDaten set Wat_KonId = ? where Wat_Id = ? and Wat_KonId = ?", auswahl.watIds,
-                     neueKonId, alteKonId);
-        n += aendern(tx, "update WalDaten set Wal_KonId = ? where Wal_Id = ? and Wal_KonId = ?", auswahl.walIds,
-                     neueKonId, alteKonId);
-        return n;
-    });
+    return m_db.retrying(
+        [&](Tx &tx) {
+            // The new supplier is locked first, as ordering locks him, so that he cannot go
+            // while the rows are given to him.
+            if (!tx.row("select Kon_Id from KonDaten where Kon_Id = ? with lock", {neueKonId}))
+                throw DbError::deletedMeanwhile(QStringLiteral("Der neue Lieferant"));
+            int n = aendern(tx, "update ArtDaten set Art_KonId = ? where Art_Id = ? and Art_KonId = ?", auswahl.artIds,
+                            neueKonId, alteKonId);
+            n += aendern(tx, "update AgrDaten set Agr_KonId = ? where Agr_Id = ? and Agr_KonId = ?", auswahl.agrIds,
+                         neueKonId, alteKonId);
+            n += aendern(tx, "update WatDaten set Wat_KonId = ? where Wat_Id = ? and Wat_KonId = ?", auswahl.watIds,
+                         neueKonId, alteKonId);
+            n += aendern(tx, "update WalDaten set Wal_KonId = ? where Wal_Id = ? and Wal_KonId = ?", auswahl.walIds,
+                         neueKonId, alteKonId);
+            return n;
+        },
+        Db::BatchRetryMs);
 }

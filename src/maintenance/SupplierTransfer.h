@@ -58,7 +58,8 @@ public:
     // "Firma;  Strasse;  PLZ Ort"; empty when the company does not exist.
     QString firmenText(int konId) const;
     // Gives the chosen rows that still have the old supplier the new one, all in one
-    // transaction; returns how many rows changed.
+    // transaction; returns how many rows changed. Throws DbError and changes nothing when
+    // the new supplier no longer exists.
     int tauschen(int alteKonId, int neueKonId, TauschAuswahl auswahl);
 
 private:

@@ -31,6 +31,8 @@ public:
     };
     // One order in one transaction: its date, staff member, status and appointment are
     // written together, and only while the order, read again under a lock, is still open.
+    // Throws DbError and changes nothing when the chosen staff member no longer exists.
+    // Each order is one of a batch the user chose: it waits out contention longer.
     Ergebnis zuordnen(int walId, const PlanVorgaben &vorgaben);
 
 private:

@@ -1,5 +1,7 @@
 #include "XlsxTemplate.h"
 
+#include "DocumentPermissions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,10 @@ namespace {
 
 const char *const calcChainType = "/calcChain";
 
+// Reads the parts of a workbook. A template is a few hundred kilobytes; the sizes a zip
+// directory declares are the file's word only, so a part is read in pieces up to what is
+// really there and never beyond a limit no real workbook reaches, and a directory of more
+// entries than any workbook has is not read at all.
 class ZipReader
 {
 public:
@@ -24,6 +30,12 @@ public:
     {
         int code = 0;
         m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+        if (m_zip && zip_get_num_entries(m_zip, 0) > XlsxTemplate::maxEntries) {
+            m_problem = QStringLiteral("Die Datei enthält mehr als %1 Teile und ist keine gültige Excel-Arbeitsmappe.")
+                            .arg(XlsxTemplate::maxEntries);
+            zip_discard(m_zip);
+            m_zip = nullptr;
+        }
     }
     ~ZipReader()
     {
@@ -33,13 +45,15 @@ public:
     ZipReader(const ZipReader &) = delete;
     ZipReader &operator=(const ZipReader &) = delete;
     bool isOpen() const { return m_zip != nullptr; }
-    zip_t *handle() const { return m_zip; }
+    // Why the file or one of its parts was refused; empty when nothing was.
+    QString problem() const { return m_problem; }
     zip_int64_t indexOf(const QString &name) const
     {
         return zip_name_locate(m_zip, name.toUtf8().constData(), 0);
     }
     bool read(const QString &name, QByteArray *out) const
     {
+        out->clear();
         const zip_int64_t index = indexOf(name);
         if (index < 0)
             return false;
@@ -47,17 +61,36 @@ public:
         zip_stat_init(&st);
         if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0)
             return false;
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(XlsxTemplate::maxPartBytes))
+            return tooLarge(name);
         zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!file)
             return false;
-        out->resize(qsizetype(st.size));
-        const zip_int64_t got = zip_fread(file, out->data(), st.size);
+        char chunk[1 << 16];
+        zip_int64_t got = 0;
+        while ((got = zip_fread(file, chunk, sizeof chunk)) > 0) {
+            if (out->size() + got > XlsxTemplate::maxPartBytes) {
+                zip_fclose(file);
+                out->clear();
+                return tooLarge(name);
+            }
+            out->append(chunk, qsizetype(got));
+        }
         zip_fclose(file);
-        return got == zip_int64_t(st.size);
+        return got == 0 && (!(st.valid & ZIP_STAT_SIZE) || zip_uint64_t(out->size()) == st.size);
     }
 
 private:
+    bool tooLarge(const QString &name) const
+    {
+        m_problem = QStringLiteral("Der Teil \"%1\" der Datei ist grösser als %2 MB und wird nicht gelesen.")
+                        .arg(name)
+                        .arg(XlsxTemplate::maxPartBytes >> 20);
+        return false;
+    }
+
     zip_t *m_zip = nullptr;
+    mutable QString m_problem;
 };
 
 struct Relationship
@@ -644,7 +677,7 @@ QStringList XlsxTemplate::sheetNames(const QString &workbook, QString *error)
     else if (loadWorkbook(zip, &wb, &reason))
         return wb.names;
     if (error)
-        *error = reason;
+        *error = zip.problem().isEmpty() ? reason : zip.problem();
     return {};
 }
 
@@ -685,18 +718,21 @@ bool XlsxTemplate::patch(const QString &templatePath, const QString &sheet, cons
     bool formulaOverwritten = false;
     {
         ZipReader zip(templatePath);
+        const auto refused = [&](const QString &why) { return fail(zip.problem().isEmpty() ? why : zip.problem()); };
         if (!zip.isOpen())
-            return fail(QStringLiteral("Die Datei kann nicht als Excel-Arbeitsmappe geöffnet werden."));
+            return refused(QStringLiteral("Die Datei kann nicht als Excel-Arbeitsmappe geöffnet werden."));
         if (!loadWorkbook(zip, &wb, &reason))
-            return fail(reason);
+            return refused(reason);
         const int index = int(wb.names.indexOf(sheet));
         if (index < 0 || !zip.read(wb.sheetParts.at(index), &sheetXml))
-            return fail(QStringLiteral("Die Vorlage enthält kein Tabellenblatt \"%1\".").arg(sheet));
+            return refused(QStringLiteral("Die Vorlage enthält kein Tabellenblatt \"%1\".").arg(sheet));
         if (!rewriteSheet(&sheetXml, cells, merges, &formulaOverwritten, &reason))
             return fail(reason);
         zip.read(wb.part, &workbookXml);
         zip.read(relsOf(wb.part), &relsXml);
         zip.read(QStringLiteral("[Content_Types].xml"), &typesXml);
+        if (!zip.problem().isEmpty())
+            return fail(zip.problem());
     }
     QString calcChain;
     for (const Relationship &r : wb.rels)
@@ -730,8 +766,7 @@ bool XlsxTemplate::patch(const QString &templatePath, const QString &sheet, cons
         if (!ok || !zip.close())
             return fail(QStringLiteral("Die Exportdatei kann nicht geschrieben werden."));
     }
-    QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    setDocumentPermissions(temp.fileName());
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(output).constData()) != 0)
         return fail(QStringLiteral("Die Exportdatei kann nicht geschrieben werden."));
     temp.setAutoRemove(false);

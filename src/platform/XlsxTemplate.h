@@ -47,4 +47,8 @@ public:
     static QString columnLetters(int column);
     static constexpr int maxColumn = 16384;
     static constexpr int maxRow = 1048576;
+    // No part of a real template comes near these: a larger part or more entries make the
+    // file refused before anything is read into memory.
+    static constexpr qsizetype maxPartBytes = qsizetype(64) << 20;
+    static constexpr qsizetype maxEntries = 10000;
 };

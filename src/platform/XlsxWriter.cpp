@@ -1,6 +1,7 @@
 #include "VariantKind.h"
 #include "XlsxWriter.h"
 
+#include "DocumentPermissions.h"
 #include "ListGrid.h"
 
 #include <QDateTime>
@@ -320,8 +321,7 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
         return fail(problem);
     if (closed != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(closed)));
-    // The temporary file was made for the owner alone; an export is an ordinary document.
-    QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    setDocumentPermissions(temp.fileName());
     if (std::rename(tempPath.constData(), QFile::encodeName(target).constData()) != 0)
         return fail(QStringLiteral("Die Datei kann nicht geschrieben werden: ") + target);
     return target;

@@ -74,6 +74,8 @@ THelpForm::THelpForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     Im1 = new QLabel(this);
     Im1->setGeometry(20, 16, 34, 34);
     LText = new QLabel(this);
+    // Messages carry names and server texts such as "<Pumpe>"; none of them is markup.
+    LText->setTextFormat(Qt::PlainText);
     LText->move(TextLeft, 16);
     FormCreate();
 }
@@ -85,7 +87,8 @@ void THelpForm::FormCreate()
 
 void THelpForm::InitForm()
 {
-    LText->setText(QString(Msg).replace('\r', '\n'));
+    // The system breaks lines with CR; Qt's label breaks them at LF only.
+    LText->setText(QString(Msg).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'));
     LText->adjustSize();
     Im1->setPixmap(typeIcon(DlgType).pixmap(32, 32));
     setWindowTitle(typeCaption(DlgType));

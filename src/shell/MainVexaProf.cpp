@@ -483,6 +483,12 @@ void TMainForm::LadeForm(int modul)
 {
     if (modul < 1 || modul > ModuleCount)
         return;
+    // Every way into a module ends here, so the right is checked once for all of them.
+    if (!moduleAllowed(modul)) {
+        showMessage(QStringLiteral("Sie haben keine Berechtigung für das Modul \"%1\".").arg(moduleCaption(modul)),
+                    MsgType::Warning, MsgButton::Ok);
+        return;
+    }
     const QString name = MenTab[modul].DlgName;
     ModuleRegistry &registry = ModuleRegistry::instance();
     if (registry.hasDialog(modul)) {

@@ -17,3 +17,8 @@ void loadGroupRights(Db &db, int segId)
         MenTab[n].MenRo = group && rightGranted(group->value(QString("SEG_MR%1").arg(n)));
     }
 }
+
+bool moduleAllowed(int modul)
+{
+    return modul == 0 || MenTab[modul].MenRw || MenTab[modul].MenRo;
+}

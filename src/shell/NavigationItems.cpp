@@ -1,6 +1,6 @@
 #include "NavigationItems.h"
 
-#include "VarGlobal.h"
+#include "ModuleRights.h"
 
 const QList<NavGroup> &navigationGroups()
 {
@@ -50,14 +50,21 @@ const QList<NavGroup> &navigationGroups()
     return groups;
 }
 
+QString moduleCaption(int module)
+{
+    for (const NavGroup &g : navigationGroups())
+        for (const NavItem &item : g.items)
+            if (item.module == module)
+                return item.caption;
+    return QString::number(module);
+}
+
 QHash<QString, bool> navigationVisibility(bool loginModus)
 {
     QHash<QString, bool> visible;
     for (const NavGroup &g : navigationGroups()) {
-        for (const NavItem &item : g.items) {
-            const bool shown = item.module == 0 || MenTab[item.module].MenRw || MenTab[item.module].MenRo;
-            visible.insert(item.name, shown);
-        }
+        for (const NavItem &item : g.items)
+            visible.insert(item.name, moduleAllowed(item.module));
     }
     visible["G4_1"] = visible["G4_1"] && loginModus;
     for (const NavGroup &g : navigationGroups())

@@ -22,6 +22,8 @@ struct NavGroup
 };
 
 const QList<NavGroup> &navigationGroups();
+// The caption of a module's navigation item; its number when no item opens it.
+QString moduleCaption(int module);
 
 // Which items and separators the current rights show: an item shows when its module
 // may be read or edited; "Alle Fenster schliessen" always; "Benutzer / Gruppen" only in

@@ -5,6 +5,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace {
 const QByteArray Request = "raise\n";
 const QByteArray Found = "found\n";
@@ -15,11 +17,16 @@ constexpr int WaitMs = 2000;
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
+    QString own = name;
+    if (dir.isEmpty()) {
+        // The temporary folder is everyone's: the names there are this user's own, so that
+        // another user's lock neither blocks nor impersonates this one.
         dir = QDir::tempPath();
+        own += "-" + QString::number(::getuid());
+    }
     QDir().mkpath(dir);
-    m_lockPath = dir + "/" + name + ".lock";
-    m_socketPath = dir + "/" + name + ".socket";
+    m_lockPath = dir + "/" + own + ".lock";
+    m_socketPath = dir + "/" + own + ".socket";
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -22,6 +22,7 @@ public:
     // asked to come to the front; broughtToFront() tells whether it found its window.
     bool acquire();
     bool broughtToFront() const { return m_broughtToFront; }
+    QString lockPath() const { return m_lockPath; }
 
     // Called in the running instance when a second start asks for it; returns whether a
     // window came to the front.

@@ -23,6 +23,7 @@ private slots:
     void roundTrip();
     void storedAsSentOrRefused_data();
     void storedAsSentOrRefused();
+    void clearedNumberIntoRequiredColumnNamesIt();
     void tooLongTextNamesItsLimit();
     void rolledBackTransactionLeavesNothing();
     void lockedRowFailsWithinTimeout();
@@ -103,7 +104,33 @@ void TestDb::storedAsSentOrRefused_data()
     QTest::newRow("+Inf") << "D" << QVariant(inf) << true << QVariant();
     QTest::newRow("-Inf") << "D" << QVariant(-inf) << true << QVariant();
     QTest::newRow("cleared date and time") << "TS" << QVariant(QDateTime()) << false << QVariant();
-    QTest::newRow("cleared date") << "DA" << QVariant(QDate()) << false << QVariant();
+    QTest::newRow("cleared date") << "DA" << QVariant() << false << QVariant();
+    QTest::newRow("cleared date of its type") << "DA" << QVariant(QMetaType::fromType<QDate>()) << false << QVariant();
+    // Qt holds a day that does not exist as a null date; it is not a cleared field.
+    QTest::newRow("29.02.2023") << "DA" << QVariant(QDate(2023, 2, 29)) << true << QVariant();
+    QTest::newRow("29.02.2023 with a time") << "TS" << QVariant(QDateTime(QDate(2023, 2, 29), QTime(8, 0))) << true
+                                            << QVariant();
+    QTest::newRow("29.02.2024") << "DA" << QVariant(QDate(2024, 2, 29)) << false << QVariant(QDate(2024, 2, 29));
+    QTest::newRow("empty text into an integer") << "I" << QVariant(QString()) << false << QVariant();
+    QTest::newRow("blanks into a double") << "D" << QVariant(QStringLiteral("  ")) << false << QVariant();
+    QTest::newRow("empty text into a text") << "V" << QVariant(QString("")) << false << QVariant(QString(""));
+    QTest::newRow("lone high surrogate") << "V" << QVariant(QString(QChar(0xD800))) << true << QVariant();
+    QTest::newRow("lone low surrogate into a blob")
+        << "TB" << QVariant(QStringLiteral("a") + QChar(0xDC00)) << true << QVariant();
+    QTest::newRow("surrogate pair") << "V" << QVariant(QStringLiteral("\U0001F527")) << false
+                                    << QVariant(QStringLiteral("\U0001F527"));
+}
+
+void TestDb::clearedNumberIntoRequiredColumnNamesIt()
+{
+    TestDatabase t;
+    t.db().exec("create table T_REQUIRED (ID integer, MENGE integer not null)");
+    try {
+        t.db().exec("insert into T_REQUIRED (ID, MENGE) values (?, ?)", {1, QString()});
+        QFAIL("stored instead of refused");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains("MENGE"), qPrintable(e.message()));
+    }
 }
 
 void TestDb::storedAsSentOrRefused()

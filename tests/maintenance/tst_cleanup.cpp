@@ -1,16 +1,19 @@
 #include "ArtListStore.h"
 #include "BerDatDialog.h"
 #include "DatabaseCleanup.h"
+#include "DmArtDb.h"
 #include "FixedClock.h"
 #include "LifTauFrame.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "OtherWorkstation.h"
 #include "SupplierTransfer.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
+#include "WalMassenplanung.h"
 #include "WorkOrderRules.h"
 
 #include <QCheckBox>
@@ -276,7 +279,7 @@ private slots:
 
         QList<int> gemeldet;
         QCOMPARE(DatabaseCleanup(site.db).wartungenLoeschen({ids[2], ids[0]}, [&](int n) { gemeldet << n; }), 2);
-        QCOMPARE(gemeldet, QList<int>({1, 2}));
+        QCOMPARE(gemeldet, QList<int>({2}));
         for (const auto &[table, column] : {std::pair{"WalDaten", "Wal_Id"}, {"WfbDaten", "Wfb_WalId"},
                                             {"WabDaten", "Wab_WalId"}, {"WlaDaten", "Wla_WalId"},
                                             {"WfdDaten", "Wfd_WalId"}, {"AbsDaten", "Abs_WalId"},
@@ -316,6 +319,36 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCleanup(site.db).wartungenLoeschen(ids));
         QCOMPARE(site.rows("WalDaten"), 3);
         QCOMPARE(site.rows("WfbDaten"), 3);
+    }
+
+    // A long list goes in portions of whole orders: a failure keeps the portions before it
+    // and says how far the deletion got.
+    void failedPortionKeepsThePortionsBefore()
+    {
+        Site site;
+        const int agr = site.item("Pumpe");
+        const int total = DatabaseCleanup::WartungenJePortion + 10;
+        QList<int> ids;
+        for (int i = 0; i < total; ++i) {
+            ids << site.order(agr, StatusErledigt, at(1, 1).addSecs(i));
+            insertRow(site.db, "WfbDaten", {"Wfb_WalId"}, {ids.last()});
+        }
+        site.db.exec("create exception E_TESTFEHLER 'Testfehler'");
+        site.db.exec("create trigger T_FEHLER for WalDaten before delete as begin if (old.Wal_Id = "
+                     + QString::number(ids[DatabaseCleanup::WartungenJePortion + 5]) + ") then exception E_TESTFEHLER; end");
+        QList<int> gemeldet;
+        try {
+            DatabaseCleanup(site.db).wartungenLoeschen(ids, [&](int n) { gemeldet << n; });
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("Gelöscht wurden %1 der %2 gewählten Wartungen")
+                                              .arg(DatabaseCleanup::WartungenJePortion)
+                                              .arg(total)),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(gemeldet, QList<int>{DatabaseCleanup::WartungenJePortion});
+        QCOMPARE(site.rows("WalDaten"), 10);
+        QCOMPARE(site.rows("WfbDaten"), 10);
     }
 };
 
@@ -594,6 +627,146 @@ private slots:
         QCOMPARE(l.aggregate.size(), 3);
         QCOMPARE(l.artikel.size(), 2);
         QCOMPARE(l.wartungen.size(), 2);
+    }
+};
+
+// Operations that write a row pointing at another find that other row in their writing
+// transaction: a target deleted before, or by another workstation while they wait for its
+// lock, is refused with "... von einem anderen Benutzer gelöscht" and nothing is written.
+class TestTargetsCheckedOnWrite : public QObject
+{
+    Q_OBJECT
+private:
+    struct TargetSite : Site
+    {
+        int alt = insertRow(db, "KonDaten", {"Kon_Firma"}, {"Alt AG"});
+        int neu = insertRow(db, "KonDaten", {"Kon_Firma"}, {"Neu AG"});
+        int anna = insertRow(db, "MabDaten", {"Mab_Name"}, {"Anna"});
+        int beat = insertRow(db, "MabDaten", {"Mab_Name"}, {"Beat"});
+        int pumpe = item("Pumpe", 1, {alt}, {"Agr_KonId"});
+        int art = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_KonId"}, {"Riemen", alt});
+        int wal = order(pumpe, StatusOffen, at(1, 2), alt, anna);
+
+        // What the operations may have written: the rows that point at the targets.
+        QString state()
+        {
+            return QStringLiteral("agr=%1 art=%2 wal=%3/%4/%5 bst=%6 bat=%7")
+                .arg(count(db, "select Agr_KonId from AgrDaten where Agr_Id = ?", {pumpe}))
+                .arg(count(db, "select Art_KonId from ArtDaten where Art_Id = ?", {art}))
+                .arg(count(db, "select Wal_KonId from WalDaten where Wal_Id = ?", {wal}))
+                .arg(count(db, "select Wal_MabId from WalDaten where Wal_Id = ?", {wal}))
+                .arg(count(db, "select Wal_Status from WalDaten where Wal_Id = ?", {wal}))
+                .arg(rows("BstDaten"))
+                .arg(rows("BatDaten"));
+        }
+    };
+
+    enum Operation { Transfer, HandOver, MassPlanning, OrderFromSupplier, OrderArticle };
+
+    static void run(TargetSite &site, Operation op)
+    {
+        switch (op) {
+        case Transfer: {
+            TauschAuswahl auswahl;
+            auswahl.agrIds = {site.pumpe};
+            auswahl.artIds = {site.art};
+            auswahl.walIds = {site.wal};
+            SupplierTransfer(site.db).tauschen(site.alt, site.neu, auswahl);
+            break;
+        }
+        case HandOver:
+            DatabaseCleanup(site.db).zuordnen(site.anna, site.beat);
+            break;
+        case MassPlanning: {
+            PlanVorgaben v;
+            v.mabId = site.beat;
+            v.mabZuordnen = true;
+            v.datum = QDate(2027, 7, 1);
+            v.datumZuordnen = true;
+            v.planen = true;
+            WalMassenplanung(site.db).zuordnen(site.wal, v);
+            break;
+        }
+        case OrderFromSupplier:
+        case OrderArticle:
+            site.db.retrying([&](Tx &tx) { return TDBArt::ArtBestellen(tx, site.neu, site.art, 2); });
+            break;
+        }
+    }
+
+    // The row each operation points at: the new supplier, the staff member who takes over,
+    // or the article ordered.
+    static std::pair<QString, int> target(const TargetSite &site, Operation op)
+    {
+        if (op == OrderArticle)
+            return {"ArtDaten", site.art};
+        if (op == HandOver || op == MassPlanning)
+            return {"MabDaten", site.beat};
+        return {"KonDaten", site.neu};
+    }
+
+private slots:
+    void goneTargetIsRefused_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<bool>("meanwhile");
+        const std::pair<Operation, const char *> ops[] = {{Transfer, "supplier transfer to a supplier"},
+                                                          {HandOver, "clean-up hand-over to a staff member"},
+                                                          {MassPlanning, "mass planning onto a staff member"},
+                                                          {OrderFromSupplier, "ordering from a supplier"},
+                                                          {OrderArticle, "ordering an article"}};
+        for (const auto &[op, name] : ops) {
+            QTest::addRow("%s that does not exist", name) << int(op) << false;
+            QTest::addRow("%s deleted by another workstation", name) << int(op) << true;
+        }
+    }
+
+    void goneTargetIsRefused()
+    {
+        QFETCH(int, op);
+        QFETCH(bool, meanwhile);
+        const auto operation = Operation(op);
+        TargetSite site;
+        const auto [table, targetId] = target(site, operation);
+        const int id = targetId;
+        const QString key = table.left(3) + "_Id";
+        const QString before = site.state();
+        const QString remove = QStringLiteral("delete from %1 where %2 = ?").arg(table, key);
+        std::unique_ptr<OtherWorkstation> other;
+        if (meanwhile)
+            other = std::make_unique<OtherWorkstation>(site.tdb, [&](Tx &tx) { tx.exec(remove, {id}); });
+        else
+            site.db.exec(remove, {id});
+        try {
+            run(site, operation);
+            QFAIL("written instead of refused");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().endsWith("wurde inzwischen von einem anderen Benutzer gelöscht."),
+                     qPrintable(e.message()));
+        }
+        other.reset();
+        QCOMPARE(site.state(), before);
+    }
+
+    void presentTargetIsWritten_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("supplier transfer") << int(Transfer) << "agr=neu art=neu wal=neu/anna/1 bst=0 bat=0";
+        QTest::newRow("clean-up hand-over") << int(HandOver) << "agr=alt art=alt wal=alt/beat/1 bst=0 bat=0";
+        QTest::newRow("mass planning") << int(MassPlanning) << "agr=alt art=alt wal=alt/beat/2 bst=0 bat=0";
+        QTest::newRow("ordering") << int(OrderArticle) << "agr=alt art=alt wal=alt/anna/1 bst=1 bat=1";
+    }
+
+    void presentTargetIsWritten()
+    {
+        QFETCH(int, op);
+        QFETCH(QString, after);
+        TargetSite site;
+        for (const auto &[name, id] : {std::pair{"alt", site.alt}, {"neu", site.neu}, {"anna", site.anna}, {"beat", site.beat}})
+            after.replace(QString::fromLatin1(name), QString::number(id));
+        run(site, Operation(op));
+        QCOMPARE(site.state(), after);
     }
 };
 
@@ -906,6 +1079,6 @@ private slots:
 };
 
 VEXA_TEST_MAIN(TestCleanupHistory, TestCleanupStaff, TestCleanupOrders, TestCleanupArticle, TestCleanupCompany,
-               TestSupplierTransfer, TestBerDatDlg)
+               TestSupplierTransfer, TestTargetsCheckedOnWrite, TestBerDatDlg)
 
 #include "tst_cleanup.moc"

@@ -8,6 +8,7 @@
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "ProfileFile.h"
+#include "TextFile.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
@@ -15,10 +16,13 @@
 #include "XlsxWriter.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +102,9 @@ private slots:
     void copiesShownCellsOfVisibleColumns();
     void textFileRoundTrip();
     void textFileRejectsEmptyFile();
+    void textFileLoadsLineForLine();
+    void lineLimitHoldsWithTheSharedBuffer_data();
+    void lineLimitHoldsWithTheSharedBuffer();
     void initGridGivesStandardLook();
 };
 
@@ -416,6 +423,64 @@ void TestListGrid::textFileRejectsEmptyFile()
     QCOMPARE(error, "File contains no data or corrupt file " + file);
 }
 
+void TestListGrid::textFileLoadsLineForLine()
+{
+    // 20,000 lines: reading them must cost about what reading the bytes does, not a
+    // fresh buffer of the format's longest line for every one of them.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("gross.txt");
+    GridText grid;
+    grid.columns = 20;
+    grid.rows = 1000;
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c)
+            grid.setCell(r, c, QString("Zelle %1/%2").arg(r).arg(c));
+    QVERIFY(GridTextFile::save(file, grid));
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<GridText> back = GridTextFile::load(file);
+    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(back);
+    QCOMPARE(back->cell(999, 19), QString("Zelle 999/19"));
+}
+
+void TestListGrid::lineLimitHoldsWithTheSharedBuffer_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("error");
+    const QByteArray full(8, 'x');
+    QTest::newRow("at the limit, CR LF") << QByteArray(full + "\r\n" + full + "\r\nkurz") << 3 << QString();
+    QTest::newRow("at the limit, LF") << QByteArray(full + "\n" + full) << 2 << QString();
+    QTest::newRow("one byte over") << QByteArray("kurz\r\n" + full + "y\r\nnie gelesen") << 1
+                                   << "Zeile 2: länger als 8 Zeichen.";
+    QTest::newRow("long line after a short one") << QByteArray("a\n" + QByteArray(100, 'z') + "\n") << 1
+                                                 << "Zeile 2: länger als 8 Zeichen.";
+    QTest::newRow("a NUL") << QByteArray("ab\0c\n", 5) << 0 << "Zeile 1: enthält Binärdaten.";
+}
+
+void TestListGrid::lineLimitHoldsWithTheSharedBuffer()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, lines);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("zeilen.txt");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    TextFileReader reader(file, {.maxLineLength = 8});
+    QVERIFY(reader.open());
+    int read = 0;
+    while (const std::optional<QString> line = reader.nextLine()) {
+        QVERIFY(line->size() <= 8);
+        ++read;
+    }
+    QCOMPARE(read, lines);
+    QCOMPARE(reader.error(), error.isEmpty() ? QString() : TextFile::damagedText(file, error));
+}
+
 void TestListGrid::initGridGivesStandardLook()
 {
     FormFontName = "DejaVu Sans";
@@ -450,6 +515,8 @@ private slots:
     void streamsHeaderMergesAndFormats();
     void cancelledDialogWritesNothing();
     void failureIsReportedAndLeavesNoFile();
+    void exportFollowsTheUmask_data();
+    void exportFollowsTheUmask();
 };
 
 void TestXlsxWriter::sheetNames_data()
@@ -494,6 +561,30 @@ void TestXlsxWriter::suffix()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(XlsxWriter::withXlsxSuffix(name), expected);
+}
+
+void TestXlsxWriter::exportFollowsTheUmask_data()
+{
+    QTest::addColumn<uint>("mask");
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("022") << 022u << 0644u;
+    QTest::newRow("002: the group writes too") << 002u << 0664u;
+    QTest::newRow("077: the owner alone") << 077u << 0600u;
+}
+
+void TestXlsxWriter::exportFollowsTheUmask()
+{
+    QFETCH(uint, mask);
+    QFETCH(uint, mode);
+    QTemporaryDir dir;
+    const mode_t before = ::umask(mode_t(mask));
+    XlsxWriter book;
+    book.addSheet("Liste", {{"Text"}});
+    const QString written = book.save(dir.filePath("mappe.xlsx"));
+    ::umask(before);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(written).constData(), &st), 0);
+    QCOMPARE(uint(st.st_mode & 0777), mode);
 }
 
 void TestXlsxWriter::writesTypesAsTheyAre()

@@ -1,12 +1,15 @@
 #include "TestMain.h"
 #include "XlsxTemplate.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <xlsxwriter.h>
 #include <zip.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,6 +117,28 @@ QString makeTemplate(const QString &dir, bool withCalcChain = false)
         addEntry(path, "[Content_Types].xml", types);
     }
     return path;
+}
+
+// Makes the zip directory of file declare `size` bytes for one entry, whatever the entry
+// really holds: what a damaged or hostile file does.
+void declareSize(const QString &file, const QByteArray &name, quint32 size)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const QByteArray central("PK\x01\x02", 4);
+    bool found = false;
+    for (qsizetype at = bytes.indexOf(central); at >= 0; at = bytes.indexOf(central, at + 4)) {
+        const auto nameLength = quint16(uchar(bytes[at + 28]) | uchar(bytes[at + 29]) << 8);
+        if (bytes.mid(at + 46, nameLength) != name)
+            continue;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 24 + i] = char((size >> (8 * i)) & 0xff);
+        found = true;
+    }
+    QVERIFY(found);
+    f.seek(0);
+    f.write(bytes);
 }
 
 XlsxTemplate::Cell text(int row, int column, const QString &t)
@@ -361,6 +386,67 @@ private slots:
         QCOMPARE(QFile::exists(out), written);
         if (!written)
             QVERIFY2(error.contains("E40"), qPrintable(error));
+    }
+
+    void hugeDeclaredPartsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("part");
+        QTest::addColumn<quint32>("declared");
+        QTest::newRow("sheet declares 4 GB") << QByteArray("xl/worksheets/sheet2.xml") << quint32(0xFFFFFF00u);
+        QTest::newRow("workbook declares 1 GB") << QByteArray("xl/workbook.xml") << quint32(1u << 30);
+        QTest::newRow("just over the limit") << QByteArray("xl/worksheets/sheet2.xml") << quint32((64u << 20) + 1);
+    }
+
+    void hugeDeclaredPartsAreRefused()
+    {
+        QFETCH(QByteArray, part);
+        QFETCH(quint32, declared);
+        QTemporaryDir dir;
+        const QString tpl = makeTemplate(dir.path());
+        declareSize(tpl, part, declared);
+        const QString out = dir.path() + "/Ausgabe.xlsm";
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        QVERIFY(!XlsxTemplate::patch(tpl, "Tabelle1", out, {text(5, 1, "x")}, {}, &error));
+        QVERIFY2(error.contains(QString::fromUtf8(part)) && error.contains("64 MB"), qPrintable(error));
+        if (part == "xl/workbook.xml") {
+            QVERIFY(XlsxTemplate::sheetNames(tpl, &error).isEmpty());
+            QVERIFY2(error.contains("64 MB"), qPrintable(error));
+        }
+        QVERIFY(!QFile::exists(out));
+        QVERIFY(clock.elapsed() < 2000);
+    }
+
+    void tooManyEntriesAreRefused()
+    {
+        QTemporaryDir dir;
+        const QString tpl = makeTemplate(dir.path());
+        int code = 0;
+        zip_t *z = zip_open(QFile::encodeName(tpl).constData(), 0, &code);
+        QVERIFY(z);
+        for (int i = 0; i < XlsxTemplate::maxEntries; ++i) {
+            zip_source_t *s = zip_source_buffer(z, nullptr, 0, 0);
+            QVERIFY(zip_file_add(z, QByteArray("leer/" + QByteArray::number(i)).constData(), s, 0) >= 0);
+        }
+        QCOMPARE(zip_close(z), 0);
+        QString error;
+        QVERIFY(XlsxTemplate::sheetNames(tpl, &error).isEmpty());
+        QVERIFY2(error.contains(QString::number(XlsxTemplate::maxEntries)), qPrintable(error));
+    }
+
+    void filledTemplateFollowsTheUmask()
+    {
+        QTemporaryDir dir;
+        const QString tpl = makeTemplate(dir.path());
+        const QString out = dir.path() + "/Ausgabe.xlsm";
+        const mode_t before = ::umask(002);
+        const bool written = XlsxTemplate::patch(tpl, "Tabelle1", out, {text(5, 1, "x")}, {});
+        ::umask(before);
+        QVERIFY(written);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(out).constData(), &st), 0);
+        QCOMPARE(uint(st.st_mode & 0777), 0664u);
     }
 
     void failuresLeaveTheOutputAlone()

@@ -113,6 +113,8 @@ private slots:
     void automaticSavingSavesWithoutAsking();
     void reloginWaitsForWindowsToClose();
     void navigationItemsOpenTheirModule();
+    void modulesWithoutRightStayClosed_data();
+    void modulesWithoutRightStayClosed();
     void cleanUpWaitsForOtherUsers_data();
     void cleanUpWaitsForOtherUsers();
     void navigationMenuHidesTheBar();
@@ -343,6 +345,59 @@ void TestMainForm::navigationItemsOpenTheirModule()
     QVERIFY(m_form->moduleWindows().isEmpty());
 }
 
+void TestMainForm::modulesWithoutRightStayClosed_data()
+{
+    QTest::addColumn<int>("modul");
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("module window") << 12 << false << "Artikelverwaltung";
+    QTest::newRow("modal module") << 30 << false << "RDB Bereinigen";
+    QTest::newRow("remote-open request at start") << 11 << true << "Aggregatebaum";
+}
+
+void TestMainForm::modulesWithoutRightStayClosed()
+{
+    QFETCH(int, modul);
+    QFETCH(bool, remote);
+    QFETCH(QString, caption);
+    bool dialogOpened = false;
+    ModuleRegistry::instance().addDialog(30, [&](QWidget *parent) {
+        dialogOpened = true;
+        return new QDialog(parent);
+    });
+    QTemporaryDir appData;
+    PfadAppData = appData.path();
+    m_dm->db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr) values (42, 1, 'Pumpe', 'P-01')");
+    m_form->show();
+    // Every other module may be opened: the one asked for is not.
+    for (int n = 1; n <= ModuleCount; ++n)
+        grant(n, n != modul, n != modul);
+    MessageRecorder recorder;
+    if (remote) {
+        RemoteAktiv = true;
+        writeFile(RemoteRequest::defaultFileName(), "P-01\n");
+        m_form->OpenRemoteRequest();
+        RemoteAktiv = false;
+    } else {
+        m_form->LadeForm(modul);
+    }
+    QVERIFY(m_form->moduleWindows().isEmpty());
+    QVERIFY(!dialogOpened);
+    QCOMPARE(recorder.texts(), QStringList{"Sie haben keine Berechtigung für das Modul \"" + caption + "\"."});
+    RemoteAgrId = -1;
+
+    // The read right alone is enough to open it (the clean-up only with nobody else attached).
+    grant(modul, true, false);
+    m_db->disconnect();
+    if (modul == 30)
+        QTimer::singleShot(0, m_form.get(), [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+    m_form->LadeForm(modul);
+    QCOMPARE(dialogOpened || !m_form->moduleWindows().isEmpty(), true);
+}
+
 void TestMainForm::cleanUpWaitsForOtherUsers_data()
 {
     QTest::addColumn<bool>("windowOpen");
@@ -366,6 +421,7 @@ void TestMainForm::cleanUpWaitsForOtherUsers()
         return new QDialog(parent);
     });
     grant(11, true, true);
+    grant(30, true, true);
     m_form->show();
     if (windowOpen)
         m_form->LadeForm(11);

@@ -19,6 +19,9 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 void writeConfig(const QString &startFolder, const QString &name, const QByteArray &content)
@@ -231,6 +234,7 @@ private slots:
     void configurationErrors();
     void unreachableDatabaseEndsTheStart();
     void secondStartEndsAtOnce();
+    void lockWithoutRuntimeFolderIsTheUsersOwn();
     void sigtermEndsAsBeenden_data();
     void sigtermEndsAsBeenden();
 };
@@ -353,6 +357,29 @@ void TestProgramStart::secondStartEndsAtOnce()
     QCOMPARE(third.exitCode(), 0);
 }
 
+void TestProgramStart::lockWithoutRuntimeFolderIsTheUsersOwn()
+{
+    // No runtime folder, and the temporary one offers none either: the lock falls back to
+    // the temporary folder under a name no other user shares.
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    qunsetenv("XDG_RUNTIME_DIR");
+    QFile blocker(temp.filePath("runtime-" + QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name)));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const SingleInstance instance("VEXAXE11");
+    qputenv("TMPDIR", oldTemp);
+    if (oldRuntime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    if (oldTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    QCOMPARE(instance.lockPath(), temp.path() + "/VEXAXE11-" + QString::number(::getuid()) + ".lock");
+}
+
 void TestProgramStart::sigtermEndsAsBeenden_data()
 {
     QTest::addColumn<bool>("loginModus");
@@ -416,6 +443,8 @@ private slots:
     void answers();
     void helpKeepsTheBoxOpen();
     void longTextWraps();
+    void reasonIsASecondParagraph_data();
+    void reasonIsASecondParagraph();
     void growsWithItsText_data();
     void growsWithItsText();
     void textTallerThanTheScreenScrolls();
@@ -520,6 +549,31 @@ void TestHelpForm::longTextWraps()
     shortBox.InitForm();
     QCOMPARE(shortBox.width(), 280);
     QVERIFY(!shortBox.text()->wordWrap());
+}
+
+void TestHelpForm::reasonIsASecondParagraph_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain reason") << "KonDaten.KON_FIRMA: Der Text ist zu lang."
+                                  << "KonDaten.KON_FIRMA: Der Text ist zu lang.";
+    QTest::newRow("a name in angle brackets") << "Die Zeile <b>Pumpe</b> wurde gelöscht."
+                                              << "Die Zeile <b>Pumpe</b> wurde gelöscht.";
+    QTest::newRow("server lines") << "validation error\r\n-column MENGE" << "validation error\n-column MENGE";
+}
+
+void TestHelpForm::reasonIsASecondParagraph()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, shown);
+    THelpForm box;
+    box.Msg = withReason(MessAlgText(3), reason);
+    box.InitForm();
+    const QStringList paragraphs = box.text()->text().split(QStringLiteral("\n\n"));
+    QCOMPARE(paragraphs.size(), 2);
+    QCOMPARE(paragraphs[0], QString(MessAlgText(3)).replace(u'\r', u'\n'));
+    QCOMPARE(paragraphs[1], shown);
+    QCOMPARE(box.text()->textFormat(), Qt::PlainText);
 }
 
 void TestHelpForm::growsWithItsText_data()
