@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -75,9 +74,7 @@ int main(int argc, char **argv)
     std::printf("Baum mit Zählern zeichnen: %8.1f ms   %d Seiten; nacktes SQL %8.1f ms\n", zaehler, zaehlerSeiten,
                 zaehlerBare);
     std::printf("  als PDF schreiben:       %8.1f ms\n", zaehlerPdf);
-    // The goal holds for every printout: 100 pages drawn and written to PDF within 2 s.
     std::printf("je 100 Seiten gezeichnet und als PDF geschrieben: Baum %.1f ms, Baum mit Zählern %.1f ms (Ziel 2000 ms)\n",
-                (zeichnen + schreiben) * 100.0 / std::max(seiten, 1),
-                (zaehler + zaehlerPdf) * 100.0 / std::max(zaehlerSeiten, 1));
+                bench::per100Pages(zeichnen + schreiben, seiten), bench::per100Pages(zaehler + zaehlerPdf, zaehlerSeiten));
     return 0;
 }
