@@ -24,6 +24,13 @@ inline double medianOf(QList<double> times)
     return times.isEmpty() ? 0.0 : times[times.size() / 2];
 }
 
+// The time of 100 pages of a printout that took `ms` for `pages` pages: the goal is 2 s for
+// 100 pages drawn and written to PDF.
+inline double per100Pages(double ms, int pages)
+{
+    return ms * 100.0 / std::max(pages, 1);
+}
+
 // The median of several runs after a first one that prepares the statements.
 inline double median(const std::function<void()> &work, int runs = 5)
 {

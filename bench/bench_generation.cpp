@@ -1,6 +1,7 @@
 // Work-order generation on a large site: a year of orders generated from the due tasks,
-// next to the bare inserts of the same rows (orders, spare parts, feedback rows,
-// instructions and the task updates) through the facade in transactions of the same size.
+// with the statements it ran per order, next to the bare inserts of the same rows (orders,
+// spare parts, feedback rows, instructions and the task updates) by prepared statements:
+// in transactions of the same size, and all in one transaction, the bare rate.
 // Run it on a copy: it changes the database.
 //
 //   cp scale1.fdb /tmp/copy.fdb && gfix -write async /tmp/copy.fdb
@@ -71,7 +72,17 @@ int main(int argc, char **argv)
         auftrag.abteilungen = abteilungen;
         auftrag.bearbeiter = QStringLiteral("bench");
         WalGenErgebnis e;
+        qint64 statements = 0;
+        qint64 idStatements = 0;
+        Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
+            ++statements;
+            if (sql.contains(QStringLiteral("gen_id"), Qt::CaseInsensitive)
+                || sql.contains(QStringLiteral("next value"), Qt::CaseInsensitive)
+                || sql.contains(QStringLiteral("_NEU"), Qt::CaseInsensitive))
+                ++idStatements;
+        });
         const double runMs = bench::millis([&] { e = WalGenEngine(db).run(auftrag); });
+        Db::setStatementObserver({});
         if (!e.abgeschlossen) {
             std::fprintf(stderr, "Lauf nicht abgeschlossen: %s\n", qPrintable(e.fehler));
             return 1;
@@ -97,30 +108,42 @@ int main(int argc, char **argv)
                 childrenOf[children[c].rows.rows[r].at(walColumn).toLongLong()] << qMakePair(c, r);
         }
         const QVariant firstWal = orders.rows.isEmpty() ? QVariant(0) : orders.rows.first()["Wal_Id"];
-        removeAdded(db, children, firstWal);
-        db.exec("delete from WalDaten where Wal_Id >= ?", {firstWal});
-
-        QElapsedTimer timer;
-        timer.start();
-        qsizetype i = 0;
-        while (i < orders.rows.size()) {
-            db.transaction([&](Tx &tx) {
-                QSet<int> batchTasks;
-                for (; i < orders.rows.size() && (batchTasks.size() < 100 || batchTasks.contains(orders.rows[i]["Wal_WatId"].toInt())); ++i) {
-                    const DbRow &o = orders.rows[i];
-                    const int watId = o["Wal_WatId"].toInt();
-                    batchTasks.insert(watId);
-                    const DbRow &t = taskOf[watId];
-                    tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ?, Wat_LWartDatum = ?, "
-                            "Wat_NWartDatum = ? where Wat_Id = ?",
-                            {t.at(1), t.at(2), t.at(3), t.at(4), watId});
-                    tx.insert("WalDaten", orders.columns, o.values());
-                    for (const auto &[c, r] : childrenOf.value(o["Wal_Id"].toLongLong()))
-                        tx.insert(children[c].table, children[c].rows.columns, children[c].rows.rows[r].values());
-                }
-            });
-        }
-        const double bareMs = double(timer.nsecsElapsed()) / 1e6;
+        auto removeOrders = [&] {
+            removeAdded(db, children, firstWal);
+            db.exec("delete from WalDaten where Wal_Id >= ?", {firstWal});
+        };
+        // Each order with its task update and its children; a transaction ends after the
+        // orders of `tasksPerTransaction` tasks (0: all in one).
+        auto bareInserts = [&](int tasksPerTransaction) {
+            removeOrders();
+            QElapsedTimer timer;
+            timer.start();
+            qsizetype i = 0;
+            while (i < orders.rows.size()) {
+                db.transaction([&](Tx &tx) {
+                    QSet<int> batchTasks;
+                    for (; i < orders.rows.size()
+                           && (tasksPerTransaction == 0 || batchTasks.size() < tasksPerTransaction
+                               || batchTasks.contains(orders.rows[i]["Wal_WatId"].toInt()));
+                         ++i) {
+                        const DbRow &o = orders.rows[i];
+                        const int watId = o["Wal_WatId"].toInt();
+                        batchTasks.insert(watId);
+                        const DbRow &t = taskOf[watId];
+                        tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ?, Wat_LWartDatum = ?, "
+                                "Wat_NWartDatum = ? where Wat_Id = ?",
+                                {t.at(1), t.at(2), t.at(3), t.at(4), watId});
+                        tx.insert("WalDaten", orders.columns, o.values());
+                        for (const auto &[c, r] : childrenOf.value(o["Wal_Id"].toLongLong()))
+                            tx.insert(children[c].table, children[c].rows.columns,
+                                      children[c].rows.rows[r].values());
+                    }
+                });
+            }
+            return double(timer.nsecsElapsed()) / 1e6;
+        };
+        const double bareMs = bareInserts(100);
+        const double oneTransactionMs = bareInserts(0);
 
         const qint64 n = orders.rows.size();
         std::printf("%s, generated up to %s with catch-up, forced writes %s\n", qPrintable(args[0]),
@@ -131,10 +154,14 @@ int main(int argc, char **argv)
         std::printf("  %-46s %10lld / %lld / %lld\n", "  with spare parts / feedback / instructions",
                     qint64(children[0].rows.rows.size()), qint64(children[1].rows.rows.size()),
                     qint64(children[2].rows.rows.size()));
+        std::printf("  %-46s %10.1f / %.1f\n", "statements per order / of them for ids", double(statements) / n,
+                    double(idStatements) / n);
         std::printf("  %-46s %10.0f ms %10.0f orders/s\n", "generation", runMs, n / runMs * 1000);
-        std::printf("  %-46s %10.0f ms %10.0f orders/s\n", "bare inserts of the same rows", bareMs,
+        std::printf("  %-46s %10.0f ms %10.0f orders/s\n", "bare inserts, transactions of 100 tasks", bareMs,
                     n / bareMs * 1000);
-        std::printf("  %-46s %10.2f\n", "generation rate / bare rate", bareMs / runMs);
+        std::printf("  %-46s %10.0f ms %10.0f orders/s\n", "bare inserts in one transaction (bare rate)",
+                    oneTransactionMs, n / oneTransactionMs * 1000);
+        std::printf("  %-46s %10.2f\n", "generation rate / bare rate", oneTransactionMs / runMs);
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

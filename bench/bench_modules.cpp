@@ -1,9 +1,11 @@
 // Opens every module window the navigation offers, on a generated site, as a click in the
 // navigation bar does, and prints the time of each next to the time of the bare SQL that
-// the window's first view runs. Goal: every window within 300 ms.
+// the window's first view runs, and at the end the program's peak memory. Goal: every window
+// within 300 ms.
 //
 //   bench_modules DATABASE      (vexa-db create DATABASE --scale 1; the windows only read)
 
+#include "BenchProgram.h"
 #include "BenchSite.h"
 #include "BenchStatements.h"
 #include "DBVexaProf.h"
@@ -15,20 +17,17 @@
 #include "Modules.h"
 #include "NavigationBar.h"
 #include "NavigationItems.h"
-#include "StartConfig.h"
 #include "VarGlobal.h"
 #include "VexaProf.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,29 +38,6 @@ void letEventsRun(int ms)
     while (t.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
-
-// Ends any modal dialog as soon as it shows: a login at start, or a module's own dialog,
-// whose time ends when it is shown.
-class ModalCloser
-{
-public:
-    ModalCloser()
-    {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                shownAfterNs = clock.nsecsElapsed();
-                dialog->reject();
-            }
-        });
-        m_timer.start();
-    }
-    QElapsedTimer clock;
-    qint64 shownAfterNs = -1;
-
-private:
-    QTimer m_timer;
-};
 
 QToolButton *navigationItemOf(int modul)
 {
@@ -78,7 +54,7 @@ QToolButton *navigationItemOf(int modul)
 // Clicks the module's item and returns the time until its window is shown (ms).
 double openModule(QToolButton *item, bool modal)
 {
-    ModalCloser closer;
+    bench::ModalCloser closer;
     closer.clock.start();
     item->click();
     if (modal)
@@ -104,17 +80,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Aufruf: bench_modules DATENBANK\n");
         return 2;
     }
-    const QString database = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     registerModules();
 
     QTemporaryDir site;
-    QDir(site.path()).mkpath("USER");
-    QFile config(startConfigPath(site.path(), "PfadDB.CFG"));
-    if (!config.open(QIODevice::WriteOnly))
+    if (!bench::enterSiteOf(site, QString::fromLocal8Bit(argv[1])))
         return 1;
-    config.write((database + "\n" + site.path() + "\n").toUtf8());
-    config.close();
-    QDir::setCurrent(site.path());
 
     QElapsedTimer startTimer;
     startTimer.start();
@@ -123,7 +93,7 @@ int main(int argc, char **argv)
         return start.exitCode();
     start.finish();
     {
-        ModalCloser loginCancelled;
+        bench::ModalCloser loginCancelled;
         letEventsRun(1000);
     }
     std::printf("program start (with 1 s for the start step): %.0f ms\n", startTimer.nsecsElapsed() / 1e6);
@@ -154,5 +124,8 @@ int main(int argc, char **argv)
         std::printf("%-8d %-14s %12.1f %12.1f %10lld %7.2f%s\n", modul, qPrintable(name), open, sql,
                     qlonglong(statements.size()), sql > 0 ? open / sql : 0.0, open > 300 ? "  > 300 ms" : "");
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("\npeak memory after every window: %.1f MB\n", usage.ru_maxrss / 1024.0);
     return 0;
 }

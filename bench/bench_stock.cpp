@@ -101,5 +101,8 @@ int main(int argc, char **argv)
                 inventarBare);
     std::printf("  als PDF schreiben:        %8.1f ms\n", inventarPdf);
     std::printf("  zusammen:                 %8.1f ms\n", inventar + inventarPdf);
+    std::printf("je 100 Seiten gezeichnet und als PDF geschrieben: Normlagerliste %.1f ms, Inventarliste %.1f ms "
+                "(Ziel 2000 ms)\n",
+                bench::per100Pages(norm + normPdf, normSeiten), bench::per100Pages(inventar + inventarPdf, inventarSeiten));
     return 0;
 }

@@ -74,5 +74,7 @@ int main(int argc, char **argv)
     std::printf("Baum mit Zählern zeichnen: %8.1f ms   %d Seiten; nacktes SQL %8.1f ms\n", zaehler, zaehlerSeiten,
                 zaehlerBare);
     std::printf("  als PDF schreiben:       %8.1f ms\n", zaehlerPdf);
+    std::printf("je 100 Seiten gezeichnet und als PDF geschrieben: Baum %.1f ms, Baum mit Zählern %.1f ms (Ziel 2000 ms)\n",
+                bench::per100Pages(zeichnen + schreiben, seiten), bench::per100Pages(zaehler + zaehlerPdf, zaehlerSeiten));
     return 0;
 }

@@ -439,8 +439,10 @@ bool TEdiLagDlg::saveMinimum()
         showMessage(Message{MessAlgText(3), MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
         return false;
     }
+    // The stock items are not held at start: the editor opens its own.
     CachedDataset &lag = DBArt->IBQLag;
-    if (!lag.locate(QStringLiteral("Lag_Id"), AktLagId))
+    lag.open(QStringLiteral("select * from LagDaten where Lag_Id = ?"), {AktLagId});
+    if (lag.isEmpty())
         return false;
     lag.setValue(QStringLiteral("Lag_MBestand"), *value);
     if (!lag.post())

@@ -6,11 +6,13 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 using namespace Firebird;
 
@@ -163,6 +165,43 @@ QByteArray bytesOf(const QVariant &v)
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
 }
 
+// Takes `count` consecutive ids from the table's generator in one statement and returns the
+// first. When rows stored with ids of their own lie in that range, the generator is moved
+// past the table's highest id, by at least `count`, so that the block is wholly this
+// caller's even when another workstation draws at the same moment.
+int drawIds(Tx &tx, const QString &table, int count)
+{
+    // Table, key and generator names are the code's own, never input.
+    const QString generator = generatorOf(table);
+    const QString key = table.left(3) + "_Id";
+    return tx.value("execute block (n integer = ?) returns (Id integer) as\n"
+                    "declare variable m integer;\n"
+                    "begin\n"
+                    "  Id = gen_id(" + generator + ", :n) - :n + 1;\n"
+                    "  while (exists(select 1 from " + table + " where " + key + " between :Id and :Id + :n - 1)) do\n"
+                    "  begin\n"
+                    "    select max(" + key + ") from " + table + " into :m;\n"
+                    "    Id = gen_id(" + generator + ", maxvalue(:n, :m - :Id + 1)) - :n + 1;\n"
+                    "  end\n"
+                    "  suspend;\n"
+                    "end",
+                    {count})
+        .toInt();
+}
+
+// The reads of the facade (table, rows, row, value, plan) run in read-only transactions;
+// this tells Db::begin which kind the transaction it starts next is.
+thread_local bool nextBeginReadOnly = false;
+
+class ReadOnlyBegin
+{
+public:
+    ReadOnlyBegin() { nextBeginReadOnly = true; }
+    ~ReadOnlyBegin() { nextBeginReadOnly = false; }
+    ReadOnlyBegin(const ReadOnlyBegin &) = delete;
+    ReadOnlyBegin &operator=(const ReadOnlyBegin &) = delete;
+};
+
 } // namespace
 
 DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
@@ -292,7 +331,18 @@ public:
             tpb->insertTag(&m_wrap, isc_tpb_wait);
             tpb->insertInt(&m_wrap, isc_tpb_lock_timeout, settings.lockTimeoutSeconds);
             const unsigned char *t = tpb->getBuffer(&m_wrap);
-            m_tpb.assign(t, t + tpb->getBufferLength(&m_wrap));
+            m_writeTpb.assign(t, t + tpb->getBufferLength(&m_wrap));
+
+            // A read-only read-committed transaction is ended by the engine without a write
+            // to the transaction inventory, so a database with forced writes does not sync
+            // the disk for each list read. It never waits: it reads the last committed version.
+            Ref<IXpbBuilder> rtpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
+            rtpb->insertTag(&m_wrap, isc_tpb_read);
+            rtpb->insertTag(&m_wrap, isc_tpb_read_committed);
+            rtpb->insertTag(&m_wrap, isc_tpb_rec_version);
+            rtpb->insertTag(&m_wrap, isc_tpb_nowait);
+            const unsigned char *r = rtpb->getBuffer(&m_wrap);
+            m_readTpb.assign(r, r + rtpb->getBufferLength(&m_wrap));
         } catch (const FbException &e) {
             const DbError err = toDbError(e);
             m_status->dispose();
@@ -317,17 +367,35 @@ public:
         m_status->dispose();
     }
 
-    ITransaction *begin()
+    ITransaction *begin(bool readOnly)
     {
+        const std::vector<unsigned char> &tpb = readOnly ? m_readTpb : m_writeTpb;
         try {
-            return m_attachment->startTransaction(&m_wrap, unsigned(m_tpb.size()), m_tpb.data());
+            return m_attachment->startTransaction(&m_wrap, unsigned(tpb.size()), tpb.data());
         } catch (const FbException &e) {
             throw failure(e);
         }
     }
 
+    // The next id of the table for the running transaction. A transaction that takes many
+    // ids of one table (a generation run: hundreds) draws them in blocks that double up to
+    // LargestIdBlock, one statement per block, while a single save takes one id. Ids of a
+    // block left unused when the transaction ends are not handed out again.
+    int takeId(const QString &table, const std::function<int(int count)> &draw)
+    {
+        constexpr int LargestIdBlock = 64;
+        IdBlock &block = m_idBlocks[table];
+        if (block.next > block.last) {
+            block.size = std::clamp(block.size * 2, 1, LargestIdBlock);
+            block.next = draw(block.size);
+            block.last = block.next + block.size - 1;
+        }
+        return block.next++;
+    }
+
     void commit(ITransaction *tr)
     {
+        m_idBlocks.clear();
         try {
             tr->commit(&m_wrap);
         } catch (const FbException &e) {
@@ -337,6 +405,7 @@ public:
 
     void rollback(ITransaction *tr) noexcept
     {
+        m_idBlocks.clear();
         try {
             tr->rollback(&m_wrap);
         } catch (const FbException &) {
@@ -767,10 +836,20 @@ private:
         return values;
     }
 
+    // Ids drawn for the running transaction and not yet handed out: next up to last.
+    struct IdBlock
+    {
+        int next = 1;
+        int last = 0;
+        int size = 0;
+    };
+
     IStatus *m_status;
     ThrowStatusWrapper m_wrap;
     IAttachment *m_attachment = nullptr;
-    std::vector<unsigned char> m_tpb;
+    std::vector<unsigned char> m_writeTpb;
+    std::vector<unsigned char> m_readTpb;
+    QHash<QString, IdBlock> m_idBlocks;
     QHash<QString, IStatement *> m_statements;
     bool m_lost = false;
 };
@@ -820,17 +899,7 @@ qint64 Tx::exec(const QString &sql, const QVariantList &params)
 
 int Tx::nextId(const QString &table)
 {
-    // Table, key and generator names are the code's own, never input.
-    const QString generator = generatorOf(table);
-    const QString key = table.left(3) + "_Id";
-    int id = value("select next value for " + generator + " from rdb$database").toInt();
-    if (value("select count(*) from " + table + " where " + key + " = ?", {id}).toInt() > 0) {
-        const int highest = value("select max(" + key + ") from " + table).toInt();
-        // Firebird cannot tell the type of a bare parameter in gen_id's step.
-        id = value("select gen_id(" + generator + ", cast(? as bigint)) from rdb$database", {highest - id + 1})
-                 .toInt();
-    }
-    return id;
+    return m_connection.takeId(table, [&](int count) { return drawIds(*this, table, count); });
 }
 
 DbRow Tx::call(const QString &procedure, const QVariantList &params)
@@ -886,14 +955,15 @@ Connection &Db::connection()
 void *Db::begin()
 {
     const bool fresh = !m_connection || m_connection->lost();
+    const bool readOnly = std::exchange(nextBeginReadOnly, false);
     try {
-        return connection().begin();
+        return connection().begin(readOnly);
     } catch (const DbError &e) {
         // Nothing has been done yet: an attachment that the server dropped while the
         // program was idle is replaced at once.
         if (fresh || !e.isConnectionLost())
             throw;
-        return connection().begin();
+        return connection().begin(readOnly);
     }
 }
 
@@ -941,21 +1011,25 @@ bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
 
 DbTable Db::table(const QString &sql, const QVariantList &params)
 {
+    const ReadOnlyBegin readOnly;
     return transaction([&](Tx &tx) { return tx.table(sql, params); });
 }
 
 DbRows Db::rows(const QString &sql, const QVariantList &params)
 {
+    const ReadOnlyBegin readOnly;
     return transaction([&](Tx &tx) { return tx.rows(sql, params); });
 }
 
 std::optional<DbRow> Db::row(const QString &sql, const QVariantList &params)
 {
+    const ReadOnlyBegin readOnly;
     return transaction([&](Tx &tx) { return tx.row(sql, params); });
 }
 
 QVariant Db::value(const QString &sql, const QVariantList &params)
 {
+    const ReadOnlyBegin readOnly;
     return transaction([&](Tx &tx) { return tx.value(sql, params); });
 }
 
@@ -976,5 +1050,6 @@ DbRow Db::call(const QString &procedure, const QVariantList &params)
 
 QString Db::plan(const QString &sql)
 {
+    const ReadOnlyBegin readOnly;
     return transaction([&](Tx &tx) { return tx.plan(sql); });
 }

@@ -93,7 +93,8 @@ public:
     // every value is bound.
     qint64 insert(const QString &table, const QStringList &columns, const QVariantList &values);
     // Next free id of the table from its generator (GEN_ + three-letter prefix + _ID).
-    // Rows inserted with ids of their own push the generator past them first.
+    // Rows inserted with ids of their own push the generator past them first. Many ids of
+    // one table in one transaction are drawn in growing blocks, one statement a block.
     int nextId(const QString &table);
     // Runs an executable procedure and returns its outputs.
     DbRow call(const QString &procedure, const QVariantList &params = {});
@@ -146,7 +147,8 @@ public:
     using StatementObserver = std::function<void(const QString &sql, const QVariantList &params)>;
     static void setStatementObserver(StatementObserver observer);
 
-    // Each of these runs in a short transaction of its own.
+    // Each of these runs in a short transaction of its own: the reads (table, rows, row,
+    // value, plan) in a read-only one, which the engine ends without a disk write.
     DbTable table(const QString &sql, const QVariantList &params = {});
     DbRows rows(const QString &sql, const QVariantList &params = {});
     std::optional<DbRow> row(const QString &sql, const QVariantList &params = {});

@@ -35,8 +35,8 @@ TableSpec bstSpec()
 
 TableSpec artSpec()
 {
-    TableSpec spec = TableSpec::withProcedure("ArtDaten", "Art_Id", "select * from ArtDaten", "ART_NEU",
-                                              "Art_Bezeichnung");
+    TableSpec spec = TableSpec::withProcedure("ArtDaten", "Art_Id", TableSpec::noRows("ArtDaten", "Art_Id"),
+                                              "ART_NEU", "Art_Bezeichnung");
     spec.onNewRow = [](CachedDataset &ds) { ds.setValue("Art_StkEinheit", 1); };
     // The article windows show the server's own words for a refused article.
     spec.reportErrorsToCaller = true;
@@ -293,7 +293,7 @@ TDBArt::TDBArt(Db &db, QObject *parent)
                                           "Agr_Bezeichnung")),
       IBQLka(db, TableSpec::withProcedure("LkaDaten", "Lka_Id", "select * from LkaDaten", "LKA_NEU",
                                           "Lka_Bezeichnung")),
-      IBQLag(db, TableSpec::withProcedure("LagDaten", "Lag_Id", "select * from LagDaten", "LAG_NEU")),
+      IBQLag(db, TableSpec::withProcedure("LagDaten", "Lag_Id", TableSpec::noRows("LagDaten", "Lag_Id"), "LAG_NEU")),
       IBQBst(db, bstSpec()),
       IBQBat(db, TableSpec::withProcedure("BatDaten", "Bat_Id", "select * from BatDaten", "BAT_NEU")),
       IBQLbn(db, TableSpec::keyedByWindow("LbnDaten", "Lbn_Id", TableSpec::noRows("LbnDaten", "Lbn_Id"))),

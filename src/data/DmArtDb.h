@@ -30,9 +30,9 @@ class TDBArt : public QObject
 {
     Q_OBJECT
 public:
-    // Opens articles, categories, stock items and the purchase orders not yet delivered.
-    // Equipment items and their long MSR numbers grow with the site: their datasets open
-    // empty, and a window opens them on the items it shows. Order lines are opened by
+    // Opens categories and the purchase orders not yet delivered. Articles, stock items,
+    // equipment items and their long MSR numbers grow with the site: their datasets open
+    // empty, and a window opens them on the rows it shows. Order lines are opened by
     // their users.
     explicit TDBArt(Db &db, QObject *parent = nullptr);
     ~TDBArt() override;

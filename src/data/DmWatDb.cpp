@@ -152,12 +152,14 @@ void copyInstructions(Tx &tx, int watId, int walId)
     for (const DbRow &waa : tx.rows("select Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei from WaaDaten "
                                     "where Waa_WatId = ? order by Waa_Nummer, Waa_Id",
                                     {watId})) {
-        const DbRow fresh = tx.newId("WLA_NEU");
+        // A run of orders copies thousands of instructions: their ids come in blocks, and an
+        // instruction without text takes the default name WLA_NEU would give it.
+        const int wlaId = tx.nextId("WlaDaten");
         const QString text = waa["Waa_Bezeichnung"].toString();
         const QString info = waa["Waa_InfoDatei"].toString();
         tx.exec("insert into WlaDaten (Wla_Id, Wla_WalId, Wla_Nummer, Wla_Bezeichnung, Wla_InfoDatei) "
                 "values (?, ?, ?, ?, ?)",
-                {fresh["Id"], walId, waa["Waa_Nummer"], text.isEmpty() ? fresh["Bezeichnung"] : QVariant(text),
+                {wlaId, walId, waa["Waa_Nummer"], text.isEmpty() ? QStringLiteral("Neue Anweisung %1").arg(wlaId) : text,
                  info.isEmpty() ? QVariant() : QVariant(info)});
     }
 }

@@ -341,6 +341,7 @@ void TestLagBuchen::stockItemEditKeptAcrossBooking()
     MessageRecorder messages;
     const Stock s = addStock(t.db(), 10);
     TDBArt art(t.db());
+    art.IBQLag.open("select * from LagDaten where Lag_Id = ?", {s.lagId});
     QVERIFY(art.IBQLag.locate("Lag_Id", s.lagId));
     art.IBQLag.setValue("Lag_MBestand", 4.0);
 
@@ -713,14 +714,19 @@ void TestArticleData::creationOpensTheLists()
     addOrder(db, kon, "Vexa-20260103-01", 0);
     addItem(db, 21, 20, "L");
     addItem(db, 22, 20, "H");
+    const Stock stock = addStock(db, 3);
     TDBArt art(db);
 
     for (CachedDataset *ds : {&art.IBQArt, &art.IBQAgr, &art.IBQLka, &art.IBQLbn, &art.IBQLag, &art.IBQBst})
         QVERIFY(ds->isOpen());
     QVERIFY(!art.IBQBat.isOpen());
-    // Equipment items grow with the site: none is read at start, a window opens its own.
-    QCOMPARE(art.IBQAgr.rowCount(), 0);
-    QCOMPARE(art.IBQLbn.rowCount(), 0);
+    // Equipment items, articles and stock items grow with the site: none is read at start,
+    // a window opens its own.
+    for (const CachedDataset *ds : {&art.IBQAgr, &art.IBQLbn, &art.IBQArt, &art.IBQLag})
+        QCOMPARE(ds->rowCount(), 0);
+    art.IBQLag.open("select * from LagDaten where Lag_Id = ?", {stock.lagId});
+    QCOMPARE(art.IBQLag.rowCount(), 1);
+    QCOMPARE(art.IBQLag.value("Lag_ArtId").toInt(), stock.artId);
     const auto child = db.row("select first 1 Agr_Id, Agr_ParentId from AgrDaten where Agr_ParentId > 0");
     QVERIFY(child);
     QVERIFY(art.openItem(child->at(0).toInt()));

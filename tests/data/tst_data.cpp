@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QUrl>
 
 #include <cmath>
@@ -31,6 +32,9 @@ private slots:
     void errorsSayWhatFailed();
     void generatorsGiveNewIds();
     void generatorCatchesUpWithRowsBesideIt();
+    void idsOfOneTransactionAreDrawnInBlocks_data();
+    void idsOfOneTransactionAreDrawnInBlocks();
+    void readsAloneRunReadOnly();
     void idListsAreReadInPortions_data();
     void idListsAreReadInPortions();
 };
@@ -251,6 +255,65 @@ void TestDb::generatorCatchesUpWithRowsBesideIt()
     t.db().exec("insert into KatDaten (Kat_Id, Kat_Name) values (?, 'a')", {next});
     t.db().exec("insert into KatDaten (Kat_Id, Kat_Name) values (?, 'b')", {next + 5});
     QCOMPARE(t.db().nextId("KatDaten"), next + 6);
+}
+
+void TestDb::idsOfOneTransactionAreDrawnInBlocks_data()
+{
+    // Rows stored with ids of their own, as offsets beyond the generator's next id.
+    QTest::addColumn<QList<int>>("ownIdsAhead");
+    QTest::newRow("generator alone") << QList<int>{};
+    QTest::newRow("rows with ids of their own ahead") << QList<int>{0, 1, 40, 41, 300};
+}
+
+void TestDb::idsOfOneTransactionAreDrawnInBlocks()
+{
+    QFETCH(QList<int>, ownIdsAhead);
+    TestDatabase t;
+    auto other = t.connect();
+    const int next = t.db().nextId("KatDaten") + 1;
+    for (const int offset : ownIdsAhead)
+        t.db().exec("insert into KatDaten (Kat_Id, Kat_Name) values (?, ?)",
+                    {next + offset, QStringLiteral("eigen %1").arg(offset)});
+
+    constexpr int Rows = 300;
+    QSet<int> ids;
+    int statements = 0;
+    Db::setStatementObserver([&](const QString &, const QVariantList &) { ++statements; });
+    t.db().transaction([&](Tx &tx) {
+        for (int i = 0; i < Rows; ++i) {
+            const int id = tx.nextId("KatDaten");
+            tx.exec("insert into KatDaten (Kat_Id, Kat_Name) values (?, ?)", {id, QStringLiteral("neu %1").arg(i)});
+            ids.insert(id);
+            if (i == Rows / 2) // another workstation draws meanwhile and stores its row at once
+                ids.insert(other->nextId("KatDaten"));
+        }
+    });
+    Db::setStatementObserver({});
+
+    QCOMPARE(ids.size(), Rows + 1);
+    for (const int offset : ownIdsAhead)
+        QVERIFY(!ids.contains(next + offset));
+    // Two statements per id drew them before: now a dozen blocks at most.
+    QVERIFY2(statements - Rows <= 12, qPrintable(QString::number(statements - Rows)));
+}
+
+void TestDb::readsAloneRunReadOnly()
+{
+    TestDatabase t;
+    const QString readOnly =
+        QStringLiteral("select mon$read_only from mon$transactions where mon$transaction_id = current_transaction");
+    QCOMPARE(t.db().value(readOnly).toInt(), 1);
+    QCOMPARE(t.db().rows(readOnly).value(0).at(0).toInt(), 1);
+    // A read inside a writing transaction stays in it and sees its uncommitted rows.
+    const int katId = t.db().nextId("KatDaten");
+    t.db().transaction([&](Tx &tx) {
+        QCOMPARE(tx.value(readOnly).toInt(), 0);
+        tx.exec("insert into KatDaten (Kat_Id, Kat_Name) values (?, ?)", {katId, QStringLiteral("x")});
+        QCOMPARE(tx.value("select count(*) from KatDaten where Kat_Name = ?", {QStringLiteral("x")}).toInt(), 1);
+    });
+    QVERIFY_THROWS_EXCEPTION(DbError, t.db().value("update KatDaten set Kat_Name = ? where Kat_Id = ? returning Kat_Id",
+                                                   {QStringLiteral("y"), katId}));
+    QCOMPARE(t.db().value("select count(*) from KatDaten where Kat_Name = ?", {QStringLiteral("y")}).toInt(), 0);
 }
 
 void TestDb::idListsAreReadInPortions_data()
