@@ -4,6 +4,7 @@
 #include "FmBldDialog.h"
 #include "LifeRecord.h"
 #include "MessArtText.h"
+#include "MessageCatalog.h"
 #include "MessWatText.h"
 #include "TaskEditing.h"
 #include "TestMain.h"
@@ -666,6 +667,7 @@ class TestEquipmentCommands : public QObject
 private slots:
     void deleteAsksWithTheBranchSize();
     void pasteAddsTheCopyBelowTheTarget();
+    void pastedMsrTooLongNamesTheField();
     void cutOntoTheOwnBranchRefused();
     void dropReparentsAndRebuildsTheLongNumbers();
     void editCommandsFollowTheEditMode();
@@ -725,6 +727,24 @@ void TestEquipmentCommands::pasteAddsTheCopyBelowTheTarget()
     QVERIFY(dlg->msrNeuBilden());
     // The copy stays on the clipboard for a second paste.
     QVERIFY(dlg->BtnEinfuegen->isEnabled());
+}
+
+void TestEquipmentCommands::pastedMsrTooLongNamesTheField()
+{
+    Site site;
+    site.db().exec("update AgrDaten set Agr_BenAdr = ? where Agr_Id = 40", {QString(80, 'M')});
+    auto dlg = site.openWindow();
+    dlg->BtnEdit->click();
+    selectItem(*dlg, 40);
+    dlg->BtnKopieren->click();
+    selectItem(*dlg, 12);
+    const int items = site.value("select count(*) from AgrDaten").toInt();
+    dlg->BtnEinfuegen->click();
+    // The copy's MSR number, with its "?-1", no longer fits its column.
+    QCOMPARE(site.messages.texts().size(), 1);
+    const QString text = site.messages.texts().first();
+    QVERIFY2(text.startsWith(MessAlgText(3)) && text.contains("MSR-Nummer: Der Text ist zu lang"), qPrintable(text));
+    QCOMPARE(site.value("select count(*) from AgrDaten").toInt(), items);
 }
 
 void TestEquipmentCommands::cutOntoTheOwnBranchRefused()

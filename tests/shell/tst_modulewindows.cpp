@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QDialog>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBox>
@@ -68,6 +69,7 @@ private slots:
 private:
     QTemporaryDir m_site;
     QString m_previousFolder;
+    QString m_title;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<ProgramStart> m_start;
 };
@@ -97,6 +99,10 @@ void TestModuleWindows::initTestCase()
         MenTab[n].MenRo = MenTab[n].MenRw = true;
     LoginModus = true;
     MainForm->navigation()->applyVisibility(navigationVisibility(true));
+    // A small office screen.
+    MainForm->showNormal();
+    MainForm->resize(1280, 800);
+    m_title = MainForm->windowTitle();
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
 }
 
@@ -141,9 +147,20 @@ void TestModuleWindows::everyModuleOpens()
     QCOMPARE(window->modul(), modul);
     QVERIFY(window->isVisible());
 
+    // The window fits the work area of the screen.
+    const QWidget *area = window->parentWidget()->parentWidget();
+    QVERIFY2(window->minimumSizeHint().height() <= area->height(),
+             qPrintable(QString::number(window->minimumSizeHint().height())));
+
     QTest::mouseClick(navigation->item("G1_1"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(MainForm->moduleWindows().isEmpty());
+    // "Alle Fenster schliessen" leaves nothing of the window behind in the main window.
+    QCOMPARE(MainForm->windowTitle(), m_title);
+    for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+        const QWidget *rest = MainForm->menuBar()->cornerWidget(corner);
+        QVERIFY(!rest || !rest->isVisible());
+    }
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
 }
 
