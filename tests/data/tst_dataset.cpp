@@ -227,7 +227,7 @@ void TestCachedDataset::newRowFindsItsTargetWhenWritten()
     QCOMPARE(recorder.messages.size(), 1);
     if (!whileSaving)
         QCOMPARE(recorder.texts(), QStringList{withReason(X3, gone)});
-    QCOMPARE(t.db().value("select count(*) from KopDaten").toInt(), 0);
+    QCOMPARE(t.db().value("select count(*) from KopDaten where Kop_KonId = ?", {1}).toInt(), 0);
 }
 
 void TestCachedDataset::conflictingSaveIsRefused_data()

@@ -709,6 +709,7 @@ void TestMainForm::remoteRuleAfterTheSettings()
     QFETCH(QString, after);
     QFETCH(bool, pcRemote);
     QFETCH(bool, active);
+    MessageRecorder recorder;
     PcRemote = pcRemote;
     setSys(106, before);
     m_form->RemoteAnwenden();
@@ -722,6 +723,7 @@ void TestMainForm::remoteRuleAfterTheSettings()
     m_form->LadeForm(5);
     QCOMPARE(RemoteAktiv, active);
     QCOMPARE(m_form->timerRemote()->isActive(), active);
+    QVERIFY(recorder.messages.isEmpty());
     m_form->timerRemote()->stop();
     RemoteAktiv = PcRemote = false;
 }

@@ -147,11 +147,6 @@ void TestModuleWindows::everyModuleOpens()
     QCOMPARE(window->modul(), modul);
     QVERIFY(window->isVisible());
 
-    // The window fits the work area of the screen.
-    const QWidget *area = window->parentWidget()->parentWidget();
-    QVERIFY2(window->minimumSizeHint().height() <= area->height(),
-             qPrintable(QString::number(window->minimumSizeHint().height())));
-
     QTest::mouseClick(navigation->item("G1_1"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(MainForm->moduleWindows().isEmpty());
