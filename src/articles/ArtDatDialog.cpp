@@ -8,6 +8,7 @@
 #include "CaptionOrderedItem.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
+#include "DialogParts.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
 #include "DmKonDb.h"
@@ -395,7 +396,7 @@ QWidget *TArtDatDlg::buildKategorieSeite()
     auto *form = new QFormLayout(seite);
     EdKat = new QLineEdit(seite);
     EdKat->setObjectName(QStringLiteral("EdKat"));
-    EdKat->setMaxLength(120);
+    limitToColumn(EdKat, DBArt->IBQLka, QStringLiteral("Lka_Bezeichnung"));
     connect(EdKat, &QLineEdit::textEdited, this, &TArtDatDlg::kategorieGeaendert);
     form->addRow(QStringLiteral("Artikelgruppe:"), EdKat);
     return seite;
@@ -407,17 +408,17 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     seite->setObjectName(QStringLiteral("TsArtikel"));
     auto *form = new QFormLayout(seite);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    const auto edit = [seite, this](const char *name, const QString &column, int maxLength) {
+    const auto edit = [seite, this](const char *name, const QString &column) {
         auto *e = new QLineEdit(seite);
         e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        if (!column.isEmpty())
+        if (!column.isEmpty()) {
+            limitToColumn(e, DBArt->IBQArt, column);
             connect(e, &QLineEdit::textEdited, this, [this, column](const QString &text) { feldGeaendert(column, text); });
+        }
         return e;
     };
     const auto leseFeld = [edit](const char *name) {
-        QLineEdit *e = edit(name, QString(), 0);
+        QLineEdit *e = edit(name, QString());
         e->setReadOnly(true);
         QPalette pal = e->palette();
         pal.setColor(QPalette::Base, fromWinColor(0xF5EFE7));
@@ -430,8 +431,8 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     CB10->setMaxVisibleItems(14);
     connect(CB10, &QComboBox::activated, this, [this](int index) { feldGeaendert("Art_AtpId", CB10->itemData(index)); });
     form->addRow(QStringLiteral("Aggregate/Artikeltyp:"), CB10);
-    Ed1 = edit("Ed1", "Art_Bezeichnung", 120);
-    Ed2 = edit("Ed2", "Art_TechBez", 255);
+    Ed1 = edit("Ed1", "Art_Bezeichnung");
+    Ed2 = edit("Ed2", "Art_TechBez");
     connect(Ed1, &QLineEdit::textEdited, this, &TArtDatDlg::eindeutigPruefen);
     connect(Ed2, &QLineEdit::textEdited, this, &TArtDatDlg::eindeutigPruefen);
     form->addRow(QStringLiteral("Artikelbezeichnung:"), Ed1);
@@ -496,7 +497,7 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     lieferantLayout->addWidget(BtnLieferant);
     form->addRow(QStringLiteral("Lieferantenfirma:"), lieferant);
 
-    Ed4 = edit("Ed4", "Art_BstNummer", 60);
+    Ed4 = edit("Ed4", "Art_BstNummer");
     form->addRow(QStringLiteral("Bestellnummer:"), Ed4);
     auto *lieferung = new QWidget(seite);
     lieferung->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -547,7 +548,7 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     zeit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *zeitLayout = new QHBoxLayout(zeit);
     zeitLayout->setContentsMargins(0, 0, 0, 0);
-    DBEdit1 = edit("DBEdit1", "Art_LZeit", 40);
+    DBEdit1 = edit("DBEdit1", "Art_LZeit");
     DBEdit1->setMaximumWidth(160);
     zeitLayout->addWidget(DBEdit1);
     zeitLayout->addWidget(new QLabel(QStringLiteral("in Tage"), zeit));

@@ -2,6 +2,7 @@
 
 #include "DBVexaProf.h"
 #include "Db.h"
+#include "DialogParts.h"
 #include "DmKonDb.h"
 #include "FmBldDialog.h"
 #include "ShellModules.h"
@@ -27,9 +28,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace KonRegeln;
 
@@ -70,6 +75,15 @@ const char *const PersonFelder[][2] = {
     {"Fax direkt:", "KOP_FAX"},    {"E-Mail:", "KOP_EMAIL"},        {"Natel:", "KOP_NATEL"},
 };
 
+QScrollArea *rollbar(QWidget *seite)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(seite);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
 void alsLink(QLineEdit *edit, bool link)
 {
     QFont f = edit->font();
@@ -105,8 +119,9 @@ TEdiKonDlg::TEdiKonDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
     layout->addWidget(bar);
     m_neuAktionen << bar->actions().mid(1, 2);
     PC1 = new QTabWidget(this);
-    PC1->addTab(adressSeite(), QStringLiteral("Adressdaten"));
-    PC1->addTab(beurteilungSeite(), QStringLiteral("Beurteilung"));
+    // The pages scroll, so that the dialog fits a small screen.
+    PC1->addTab(rollbar(adressSeite()), QStringLiteral("Adressdaten"));
+    PC1->addTab(rollbar(beurteilungSeite()), QStringLiteral("Beurteilung"));
     Sg = new ListGrid;
     Sg->setObjectName(QStringLiteral("Sg"));
     InitGrid(Sg);
@@ -128,7 +143,7 @@ TEdiKonDlg::TEdiKonDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
     });
     layout->addWidget(PC1);
     TFmBldDlg::InitFormFont(this);
-    resize(640, 760);
+    resize(640, std::min(760, screen()->availableGeometry().height() - 60));
 }
 
 QLineEdit *TEdiKonDlg::feld(QWidget *parent, const QString &column, CachedDataset &ds)
@@ -136,6 +151,7 @@ QLineEdit *TEdiKonDlg::feld(QWidget *parent, const QString &column, CachedDatase
     auto *edit = new QLineEdit(parent);
     edit->setObjectName("Ed" + column);
     Felder.insert(column, edit);
+    limitToColumn(edit, ds, column);
     connect(edit, &QLineEdit::textEdited, this, [&ds, column, this](const QString &text) {
         if (ReadOnly)
             return;
@@ -341,23 +357,37 @@ bool TEdiKonDlg::geaendert() const
            || DBKon->IBQLfb.hasPendingChanges();
 }
 
-void TEdiKonDlg::posten()
+bool TEdiKonDlg::posten()
 {
     if (ReadOnly)
-        return;
-    if (DBKon->IBQKon.hasPendingChanges() && DBKon->IBQKon.post())
+        return true;
+    if (DBKon->IBQKon.hasPendingChanges()) {
+        if (!DBKon->IBQKon.post())
+            return false;
         KonMod = true;
-    if (DBKon->IBQKop.hasPendingChanges() && DBKon->IBQKop.post())
+    }
+    if (DBKon->IBQKop.hasPendingChanges()) {
+        if (!DBKon->IBQKop.post())
+            return false;
         KopMod = true;
-    if (DBKon->IBQLfb.hasPendingChanges())
-        DBKon->IBQLfb.post();
+    }
+    return !DBKon->IBQLfb.hasPendingChanges() || DBKon->IBQLfb.post();
+}
+
+void TEdiKonDlg::verwerfen()
+{
+    DBKon->IBQKon.cancel();
+    DBKon->IBQKop.cancel();
+    DBKon->IBQLfb.cancel();
 }
 
 void TEdiKonDlg::SpeichernSchliessen()
 {
     setFocus();
     const bool speichern = geaendert() || KatMod;
-    posten();
+    // A refused save keeps the dialog open with what the user typed.
+    if (!posten())
+        return;
     m_geschlossen = true;
     done(speichern ? Gespeichert : NichtsGespeichert);
 }
@@ -370,11 +400,12 @@ void TEdiKonDlg::DatenSpeichern()
 
 void TEdiKonDlg::NeueFirma()
 {
-    if (ReadOnly)
+    if (ReadOnly || !posten() || !DBKon->IBQKon.insert())
         return;
-    posten();
-    if (!DBKon->IBQKon.insert() || !DBKon->IBQKon.post())
+    if (!DBKon->IBQKon.post()) {
+        DBKon->IBQKon.cancel();
         return;
+    }
     AktKonId = DBKon->IBQKon.value("Kon_Id").toInt();
     beurteilungSicherstellen(m_db, AktKonId);
     DBKon->IBQLfb.refresh();
@@ -385,14 +416,13 @@ void TEdiKonDlg::NeueFirma()
 
 void TEdiKonDlg::NeuerSachbearbeiter()
 {
-    if (ReadOnly)
-        return;
-    posten();
-    if (!DBKon->IBQKop.insert())
+    if (ReadOnly || !posten() || !DBKon->IBQKop.insert())
         return;
     DBKon->IBQKop.setValue("Kop_KonId", AktKonId);
-    if (!DBKon->IBQKop.post())
+    if (!DBKon->IBQKop.post()) {
+        DBKon->IBQKop.cancel();
         return;
+    }
     KopMod = KopNeu = true;
     AktKopId = DBKon->IBQKop.value("Kop_Id").toInt();
     anzeigen();
@@ -415,8 +445,11 @@ void TEdiKonDlg::KategorienAuswaehlen()
 
 void TEdiKonDlg::AndererSachbearbeiter()
 {
-    if (!ReadOnly && DBKon->IBQKop.hasPendingChanges() && DBKon->IBQKop.post())
+    if (!ReadOnly && DBKon->IBQKop.hasPendingChanges()) {
+        if (!DBKon->IBQKop.post())
+            return;
         KopMod = true;
+    }
     CBAuswahl->clear();
     for (const DbRow &r : m_db.rows("select Kop_Name, Kop_Id from KopDaten where Kop_KonId = ? order by Kop_Name",
                                     {AktKonId}))
@@ -524,18 +557,16 @@ void TEdiKonDlg::VerwendungLaden()
 
 void TEdiKonDlg::done(int result)
 {
-    if (!m_geschlossen && !ReadOnly && geaendert()) {
+    const bool geschlossen = std::exchange(m_geschlossen, false);
+    if (!geschlossen && !ReadOnly && geaendert()) {
         setFocus();
         if (showMessage({MessAlgText(10), MsgType::Warning, MsgButton::Yes | MsgButton::No, MsgPlacement::OnForm,
                          this})
-            == MsgButton::Yes) {
-            posten();
-        } else {
-            DBKon->IBQKon.cancel();
-            DBKon->IBQKop.cancel();
-            DBKon->IBQLfb.cancel();
-        }
+                == MsgButton::Yes
+            && !posten())
+            return;
     }
-    m_geschlossen = false;
+    // Nothing the user left unsaved stays behind in the shared datasets.
+    verwerfen();
     QDialog::done(result);
 }

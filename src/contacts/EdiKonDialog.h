@@ -75,7 +75,9 @@ private:
     void kategorieTextLesen();
     void linksSetzen();
     bool geaendert() const;
-    void posten();
+    // Saves what was changed; false (the rest unsaved) when a save was refused.
+    bool posten();
+    void verwerfen();
     void oeffnen(const QString &adresse);
 
     Db &m_db;

@@ -1,6 +1,7 @@
 #include "KatFilDialog.h"
 
 #include "Db.h"
+#include "DialogParts.h"
 #include "DmKonDb.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
@@ -16,7 +17,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace KonRegeln;
 
@@ -59,6 +63,7 @@ TKatFilDlg::TKatFilDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
     EdKatName = new QLineEdit(this);
     EdKatName->setObjectName(QStringLiteral("EdKatName"));
     EdKatName->setEnabled(false);
+    limitToColumn(EdKatName, DBKon->IBQKat, QStringLiteral("Kat_Name"));
     BtnFreigabe = new QPushButton(QStringLiteral("Freigabe Editierfunktion"), this);
     connect(BtnFreigabe, &QPushButton::clicked, this, [this] {
         EdKatName->setEnabled(true);
@@ -87,13 +92,24 @@ TKatFilDlg::TKatFilDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
 
 bool TKatFilDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Sg1 && event->type() == QEvent::Resize) {
-        const int breite = Sg1->viewport()->width();
-        Sg1->setColumnWidth(ColCheck, int(breite * 0.15));
-        Sg1->setColumnWidth(ColName, int(breite * 0.6));
-        Sg1->setColumnWidth(ColAnzahl, breite - int(breite * 0.15) - int(breite * 0.6));
-    }
+    if (watched == Sg1 && event->type() == QEvent::Resize)
+        spaltenbreitenSetzen();
     return QDialog::eventFilter(watched, event);
+}
+
+void TKatFilDlg::spaltenbreitenSetzen()
+{
+    // The name takes what the check box and the widest count leave of the grid's width.
+    const int breite = Sg1->viewport()->width();
+    const int rand = 2 * Sg1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    int anzahl = 0;
+    for (int r = 0; r < Sg1->rowCount(); ++r)
+        anzahl = std::max(anzahl, Sg1->fontMetrics().horizontalAdvance(Sg1->text(r, ColAnzahl)));
+    const int check = std::min(int(breite * 0.15), 40);
+    anzahl = std::max(anzahl + rand, int(breite * 0.15));
+    Sg1->setColumnWidth(ColCheck, check);
+    Sg1->setColumnWidth(ColAnzahl, anzahl);
+    Sg1->setColumnWidth(ColName, std::max(0, breite - check - anzahl));
 }
 
 GridRow TKatFilDlg::leereZeile()
@@ -113,6 +129,7 @@ void TKatFilDlg::laden()
         rows << leereZeile();
     Sg1->setRows(rows);
     Sg1->sortBy({{ColName, Qt::AscendingOrder}});
+    spaltenbreitenSetzen();
 }
 
 void TKatFilDlg::showEvent(QShowEvent *event)
@@ -161,7 +178,14 @@ bool TKatFilDlg::NameSpeichern()
     }
     if (DBKon->IBQKat.locate("Kat_Id", m_katId)) {
         DBKon->IBQKat.setValue("Kat_Name", name);
-        DBKon->IBQKat.post();
+        // Refused: the name stays in the field for the user to correct, not in the shared
+        // list, where the next command would try to save it again.
+        if (!DBKon->IBQKat.post()) {
+            DBKon->IBQKat.cancel();
+            m_nameAbgelehnt = true;
+            EdKatName->setFocus();
+            return false;
+        }
     }
     const int row = Sg1->findRow(ColKatId, m_katId);
     if (row >= 0)
@@ -172,8 +196,12 @@ bool TKatFilDlg::NameSpeichern()
 
 void TKatFilDlg::NeueKategorie()
 {
-    if (ReadOnly || !NameSpeichern() || !DBKon->IBQKat.insert() || !DBKon->IBQKat.post())
+    if (ReadOnly || !NameSpeichern() || !DBKon->IBQKat.insert())
         return;
+    if (!DBKon->IBQKat.post()) {
+        DBKon->IBQKat.cancel();
+        return;
+    }
     const int id = DBKon->IBQKat.value("Kat_Id").toInt();
     const GridRow zeile{false, DBKon->IBQKat.value("Kat_Name").toString(), QStringLiteral("(0)"), id, 0};
     if (Sg1->rowCount() == 1 && Sg1->value(0, ColKatId).toInt() <= 0)
@@ -223,14 +251,17 @@ QList<Zuordnung> TKatFilDlg::zuordnungen() const
 
 void TKatFilDlg::done(int result)
 {
-    if (!NameSpeichern())
+    // "&Abbrechen" after the database refused the name gives that name up.
+    if (!(result == Abbrechen && m_nameAbgelehnt) && !NameSpeichern())
         return;
     if (result != Abbrechen && !ReadOnly) {
         try {
             if (zuordnungenSchreiben(m_db, AktKopId, zuordnungen()))
                 KatMod = true;
-        } catch (const DbError &) {
-            showMessage(MessAlgText(3), MsgType::Error);
+        } catch (const DbError &e) {
+            // The ticks stay for another try or "Abbrechen".
+            showMessage(saveFailureText(e), MsgType::Error);
+            return;
         }
     }
     QDialog::done(result);

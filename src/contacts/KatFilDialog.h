@@ -50,8 +50,12 @@ private:
     static GridRow leereZeile();
     void laden();
     void zeileBetreten();
+    // Columns wide enough for the check box and the counts; the name takes the rest.
+    void spaltenbreitenSetzen();
 
     Db &m_db;
     int m_katId = 0;
     QString m_geladenerName;
+    // The database refused the pending name (the category is gone, for one).
+    bool m_nameAbgelehnt = false;
 };

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,10 +35,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace KonRegeln;
 
@@ -78,7 +80,7 @@ TKonDatDlg::TKonDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
     });
     connect(Sg1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         const int konId = konIdDerZeile(index.row());
-        if (konId > 0 && DBKon->IBQKon.locate("Kon_Id", konId))
+        if (firmaAufrufen(konId))
             DatenBearbeiten(konId, kopIdDerZeile(index.row()), false);
     });
     connect(Sg1, &ListGrid::columnWidthChanged, this, &TKonDatDlg::spaltenbreiteGeaendert);
@@ -93,11 +95,17 @@ TKonDatDlg::TKonDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
     listenLayout->setContentsMargins(0, 0, 0, 0);
     listenLayout->addWidget(Sg1, 1);
     listenLayout->addWidget(SuchFuss);
-    auto *splitter = new QSplitter(this);
-    splitter->addWidget(liste);
-    splitter->addWidget(createFilterPanel());
-    splitter->setStretchFactor(0, 1);
-    setCentralWidget(splitter);
+    setCentralWidget(liste);
+    // The filter floats over the list, so that the list keeps the window's whole width.
+    createFilterPanel(liste);
+    Sg1->installEventFilter(this);
+    PRefresh = titlePanel(QStringLiteral("  Datenrefresh...."), liste);
+    PRefresh->setObjectName(QStringLiteral("PRefresh"));
+    PRefresh->setToolTip(QStringLiteral("Die Daten werden aktualisiert ...."));
+    PRefresh->setAlignment(Qt::AlignCenter);
+    PRefresh->setFrameShape(QFrame::Box);
+    PRefresh->resize(220, 40);
+    PRefresh->hide();
 
     m_profil = profilLesen(profilPfad());
     BtnSuche->setChecked(m_profil.suche);
@@ -171,7 +179,11 @@ void TKonDatDlg::createToolBar()
     button("BtnOriginalbreite", "Spalten in Originalbreite darstellen", Command::OriginalWidth,
            [this] { SpaltenInOriginalbreite(); });
     bar->addSeparator();
-    button("BtnFilterPanel", "Anzeigefilter einblenden", Command::FilterPanel, [this] { PFilter->show(); });
+    button("BtnFilterPanel", "Anzeigefilter einblenden", Command::FilterPanel, [this] {
+        FilterPanelAnpassen();
+        PFilter->show();
+        PFilter->raise();
+    });
     BtnFilter = button("BtnFilter", "Anzeigefilter ein-/ ausblenden", Command::Filter, [] {});
     BtnFilter->setCheckable(true);
     connect(BtnFilter, &QToolButton::toggled, this, &TKonDatDlg::FilterUmschalten);
@@ -194,13 +206,22 @@ void TKonDatDlg::SpaltenInOriginalbreite()
     catalogueLayoutWidths(*Sg1, 2, m_felder, layout);
 }
 
-QWidget *TKonDatDlg::createFilterPanel()
+void TKonDatDlg::createFilterPanel(QWidget *liste)
 {
-    PFilter = new QWidget;
+    PFilter = new QFrame(liste);
     PFilter->setObjectName(QStringLiteral("PFilter"));
+    PFilter->setFrameShape(QFrame::StyledPanel);
+    PFilter->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(PFilter);
+    auto *titel = new QHBoxLayout;
     LFilterTitel = titlePanel(QStringLiteral(" Filter (passiv)"), PFilter);
-    layout->addWidget(LFilterTitel);
+    titel->addWidget(LFilterTitel, 1);
+    auto *schliessen = new QToolButton(PFilter);
+    schliessen->setObjectName(QStringLiteral("BtnFilterPanelZu"));
+    schliessen->setText(QStringLiteral("x"));
+    connect(schliessen, &QToolButton::clicked, PFilter, &QWidget::hide);
+    titel->addWidget(schliessen);
+    layout->addLayout(titel);
     GBSpalten = new QGroupBox(QStringLiteral("Spaltenfilter:"), PFilter);
     new QGridLayout(GBSpalten);
     auto *scroll = new QScrollArea(PFilter);
@@ -220,7 +241,22 @@ QWidget *TKonDatDlg::createFilterPanel()
     connect(CLB1, &QListWidget::itemChanged, this, [this] { kategorieGeklickt(); });
     katLayout->addWidget(CLB1);
     layout->addWidget(kategorien, 1);
-    return PFilter;
+    PFilter->hide();
+}
+
+void TKonDatDlg::FilterPanelAnpassen()
+{
+    const QRect liste = Sg1->geometry();
+    const int breite = std::min(PFilter->sizeHint().width() + 20, liste.width() - 16);
+    const int hoehe = std::clamp(PFilter->sizeHint().height(), 140, std::max(140, liste.height() - 60));
+    PFilter->setGeometry(liste.right() - breite - 16, liste.top() + 30, breite, std::min(hoehe, liste.height()));
+}
+
+bool TKonDatDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Sg1 && event->type() == QEvent::Resize)
+        FilterPanelAnpassen();
+    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TKonDatDlg::SpaltenLaden()
@@ -476,10 +512,31 @@ void TKonDatDlg::ZeileAktualisieren(int konId, int kopId)
     Sg1->setFilterActive(BtnFilter->isChecked());
 }
 
+bool TKonDatDlg::firmaAufrufen(int konId)
+{
+    if (konId <= 0)
+        return false;
+    if (!m_db.row("select Kon_Id from KonDaten where Kon_Id = ?", {konId})) {
+        // Deleted by another workstation: the list no longer shows it.
+        DBKon->IBQKon.refresh();
+        DBKon->IBQKop.refresh();
+        LadeDaten();
+        return false;
+    }
+    if (DBKon->IBQKon.locate("Kon_Id", konId))
+        return true;
+    DBKon->IBQKon.refresh();
+    return DBKon->IBQKon.locate("Kon_Id", konId);
+}
+
 void TKonDatDlg::NeueFirma()
 {
-    if (isReadOnly() || !DBKon->IBQKon.insert() || !DBKon->IBQKon.post())
+    if (isReadOnly() || !DBKon->IBQKon.insert())
         return;
+    if (!DBKon->IBQKon.post()) {
+        DBKon->IBQKon.cancel();
+        return;
+    }
     DatenBearbeiten(DBKon->IBQKon.value("Kon_Id").toInt(), 0, true);
 }
 
@@ -489,8 +546,12 @@ void TKonDatDlg::NeuerSachbearbeiter()
     if (isReadOnly() || konId <= 0 || !DBKon->IBQKop.insert())
         return;
     DBKon->IBQKop.setValue("Kop_KonId", konId);
-    if (!DBKon->IBQKop.post())
+    // The company is looked for in the save's own transaction: one deleted meanwhile
+    // refuses the new person.
+    if (!DBKon->IBQKop.post()) {
+        DBKon->IBQKop.cancel();
         return;
+    }
     DatenBearbeiten(konId, DBKon->IBQKop.value("Kop_Id").toInt(), true);
 }
 
@@ -499,7 +560,7 @@ void TKonDatDlg::Loeschen()
     const int row = Sg1->currentRow();
     const int konId = konIdDerZeile(row);
     const int kopId = kopIdDerZeile(row);
-    if (row < 0 || isReadOnly() || konId <= 0 || !DBKon->IBQKon.locate("Kon_Id", konId))
+    if (row < 0 || isReadOnly() || !firmaAufrufen(konId))
         return;
     const QString firma = DBKon->IBQKon.value("Kon_Firma").toString();
     if (m_personenAnsicht && kopId > 0) {
@@ -539,6 +600,8 @@ void TKonDatDlg::Loeschen()
 void TKonDatDlg::AdresseKopieren()
 {
     const int row = Sg1->currentRow();
+    if (!firmaAufrufen(konIdDerZeile(row)))
+        return;
     const auto kon = m_db.row("select * from KonDaten where Kon_Id = ?", {konIdDerZeile(row)});
     if (!kon)
         return;
@@ -606,12 +669,17 @@ void TKonDatDlg::Drucken()
 
 void TKonDatDlg::VerwendungAktualisieren()
 {
+    PRefresh->move(Sg1->geometry().center() - PRefresh->rect().center());
+    PRefresh->show();
+    PRefresh->raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DBKon->LadeDelKon();
     for (int r = 0; r < Sg1->rowCount(); ++r)
         if (konIdDerZeile(r) > 0)
             Sg1->setValue(r, 0, DBKon->LBKon().contains(konIdDerZeile(r)) ? 1 : -1);
     QApplication::restoreOverrideCursor();
+    PRefresh->hide();
     befehleSetzen();
 }
 

@@ -10,6 +10,7 @@ class GridSearchFooter;
 class ListGrid;
 class QAction;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,8 @@ public:
     // Sets the condition of the category column from the checked categories.
     void KategorieFilterSetzen();
     void FilterAufbauen();
+    // Keeps the floating filter panel inside the list, at its right edge.
+    void FilterPanelAnpassen();
     // Opens the editor on a company and person; Neu after a record was just created.
     void DatenBearbeiten(int konId, int kopId, bool neu);
     void ZeileAktualisieren(int konId, int kopId);
@@ -64,7 +67,9 @@ public:
     QComboBox *CB0;
     ListGrid *Sg1;
     GridSearchFooter *SuchFuss;
-    QWidget *PFilter;
+    QFrame *PFilter;
+    // "  Datenrefresh....", over the list while the in-use marks are read again.
+    QLabel *PRefresh;
     QLabel *LFilterTitel;
     QGroupBox *GBSpalten;
     QListWidget *CLB1;
@@ -86,17 +91,21 @@ protected:
     void activated() override;
     void applyReadOnly() override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createMenus();
     void createToolBar();
-    QWidget *createFilterPanel();
+    void createFilterPanel(QWidget *liste);
     void SpaltenDialog();
     void kategorieGeklickt();
     void befehleSetzen();
     void titelSetzen();
     void spaltenbreiteGeaendert(int column, int width);
     int zeileVon(int konId, int kopId) const;
+    // Whether the company still exists, with the shared company list on it; a company
+    // deleted meanwhile makes the list load again.
+    bool firmaAufrufen(int konId);
     QList<QVariant> zeilenWerte(const DbRow &r, const QHash<int, std::pair<QString, QString>> &kategorien) const;
 
     Db &m_db;

@@ -135,7 +135,8 @@ bool firmaLoeschen(Db &db, int konId)
 bool beurteilungSicherstellen(Db &db, int konId)
 {
     return db.transaction([&](Tx &tx) {
-        if (tx.value("select count(*) from LfbDaten where Lfb_Id = ?", {konId}).toInt() > 0)
+        if (tx.value("select count(*) from LfbDaten where Lfb_Id = ?", {konId}).toInt() > 0
+            || !tx.row("select Kon_Id from KonDaten where Kon_Id = ? with lock", {konId}))
             return false;
         tx.exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (?, ?, ?)", {konId, konId, NichtBeurteilt});
         return true;

@@ -63,7 +63,8 @@ void kategorieFilterSetzen(Db &db, int benId, int katId, bool eingeschaltet);
 // database's delete test, run in the delete's own transaction, still allows it; false
 // (nothing deleted) when it is in use by now.
 bool firmaLoeschen(Db &db, int konId);
-// Creates the company's evaluation row with status 0 when it has none; true when created.
+// Creates the company's evaluation row with status 0 when it has none and the company still
+// exists; true when created.
 bool beurteilungSicherstellen(Db &db, int konId);
 
 // A line of the category dialog: the category, the person's assignment (0 none), checked.

@@ -3,6 +3,7 @@
 #include "CachedDataset.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
+#include "DialogParts.h"
 #include "DmMabDb.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
@@ -66,11 +67,10 @@ QIcon nodeIcon(TMabDatDlg::NodeKind kind, int overlay)
     return QIcon(pm);
 }
 
-QLineEdit *field(QWidget *parent, const char *name, int maxLength)
+QLineEdit *field(QWidget *parent, const char *name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
     edit->setMinimumWidth(320);
     return edit;
 }
@@ -178,8 +178,8 @@ QWidget *TMabDatDlg::createStaffPage()
 {
     TSMab = new QWidget;
     TSMab->setObjectName(QStringLiteral("TSMab"));
-    EdMabPerNr = field(TSMab, "EdMabPerNr", 20);
-    EdMabName = field(TSMab, "EdMabName", 120);
+    EdMabPerNr = field(TSMab, "EdMabPerNr");
+    EdMabName = field(TSMab, "EdMabName");
     CBMabSts = new QComboBox(TSMab);
     CBMabSts->setObjectName(QStringLiteral("CBMabSts"));
     CBMabAZeit = new QComboBox(TSMab);
@@ -187,9 +187,9 @@ QWidget *TMabDatDlg::createStaffPage()
     CBMabAZeit->addItems(Beschaeftigung);
     CBMabStdErfass = new QCheckBox(QStringLiteral("(aktiv / passiv)"), TSMab);
     CBMabStdErfass->setObjectName(QStringLiteral("CBMabStdErfass"));
-    EdMabTel = field(TSMab, "EdMabTel", 40);
-    EdMabNatel = field(TSMab, "EdMabNatel", 40);
-    EdMabEMail = field(TSMab, "EdMabEMail", 255);
+    EdMabTel = field(TSMab, "EdMabTel");
+    EdMabNatel = field(TSMab, "EdMabNatel");
+    EdMabEMail = field(TSMab, "EdMabEMail");
     EdMabEMail->installEventFilter(this);
 
     auto *azeit = new QHBoxLayout;
@@ -209,6 +209,7 @@ QWidget *TMabDatDlg::createStaffPage()
     form->addRow(QStringLiteral("E-Mail :"), EdMabEMail);
 
     const auto bindText = [this](QLineEdit *edit, const char *column) {
+        limitToColumn(edit, IBQMab, QLatin1String(column));
         connect(edit, &QLineEdit::textEdited, this, [this, column](const QString &text) {
             IBQMab.setValue(QLatin1String(column), text);
         });
@@ -237,11 +238,12 @@ QWidget *TMabDatDlg::createPages()
 
     TSGrp = new QWidget;
     TSGrp->setObjectName(QStringLiteral("TSGrp"));
-    EdGrpName = field(TSGrp, "EdGrpName", 80);
+    EdGrpName = field(TSGrp, "EdGrpName");
     auto *grpForm = new QFormLayout(TSGrp);
     grpForm->setContentsMargins(20, 20, 20, 20);
     grpForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     grpForm->addRow(QStringLiteral("Abteilungsname:"), EdGrpName);
+    limitToColumn(EdGrpName, IBQGrp, QStringLiteral("Grp_Name"));
     connect(EdGrpName, &QLineEdit::textEdited, this, [this](const QString &text) { IBQGrp.setValue("Grp_Name", text); });
 
     TSGrid = new QWidget;

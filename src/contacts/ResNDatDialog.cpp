@@ -79,6 +79,8 @@ void TResDatDlg::createMenus()
     datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
     QAction *extras = extrasMenu()->menuAction();
     menuBar()->insertMenu(extras, datei);
+    // The planner writes every change at once: there is nothing left to save on closing.
+    setAutoSave(AutoSave::AlwaysOn);
     extrasMenu()->addAction(QStringLiteral("Info Farbgebung"), this, &TResDatDlg::BtnFarbeClick);
     QMenu *drucken = menuBar()->addMenu(QStringLiteral("Drucken"));
     drucken->addAction(QStringLiteral("Daten drucken"), this, &TResDatDlg::BtnDruckenClick);

@@ -82,6 +82,8 @@ void TResUbsDlg::createMenus()
     QAction *extras = extrasMenu()->menuAction();
     menuBar()->insertMenu(extras, datei);
     menuBar()->insertMenu(extras, anzeige);
+    // The overview only reads.
+    setAutoSave(AutoSave::Absent);
     QMenu *drucken = menuBar()->addMenu(QStringLiteral("Drucken"));
     drucken->addAction(QStringLiteral("Absenzdaten drucken"), this, &TResUbsDlg::BtnDruckenClick);
 }

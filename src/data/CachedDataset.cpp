@@ -1,5 +1,6 @@
 #include "CachedDataset.h"
 
+#include "DBVexaProf.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
 
@@ -58,7 +59,11 @@ QString takenValueText(const DbError &error)
 QString saveFailureText(const DbError &error)
 {
     const bool taken = error.hasCode(isc_unique_key_violation) || error.hasCode(isc_no_dup);
-    return withReason(MessAlgText(3), taken ? takenValueText(error) : error.message());
+    if (taken)
+        return withReason(MessAlgText(3), takenValueText(error));
+    if (!error.field().isEmpty() && DM1)
+        return withReason(MessAlgText(3), DM1->feldText(error.field()) + ": " + error.reason());
+    return withReason(MessAlgText(3), error.message());
 }
 
 CachedDataset::CachedDataset(Db &db, TableSpec spec, QObject *parent)
@@ -272,13 +277,23 @@ bool CachedDataset::insert()
 
 QStringList CachedDataset::tableColumns()
 {
-    if (m_tableColumns.isEmpty()) {
-        for (const DbRow &r : m_db.rows("select trim(rdb$field_name) from rdb$relation_fields "
-                                        "where rdb$relation_name = ?",
-                                        {m_spec.table.toUpper()}))
+    if (m_tableColumns.isEmpty() && !m_spec.table.isEmpty()) {
+        for (const DbRow &r : m_db.rows("select trim(r.rdb$field_name), f.rdb$character_length "
+                                        "from rdb$relation_fields r join rdb$fields f "
+                                        "on f.rdb$field_name = r.rdb$field_source where r.rdb$relation_name = ?",
+                                        {m_spec.table.toUpper()})) {
             m_tableColumns << r.at(0).toString();
+            if (!r.at(1).isNull())
+                m_fieldSizes.insert(r.at(0).toString(), r.at(1).toInt());
+        }
     }
     return m_tableColumns;
+}
+
+int CachedDataset::fieldSize(const QString &column)
+{
+    tableColumns();
+    return m_fieldSizes.value(column.toUpper());
 }
 
 QStringList CachedDataset::changedColumns(const Row &row) const
@@ -290,9 +305,23 @@ QStringList CachedDataset::changedColumns(const Row &row) const
     return changed;
 }
 
+void CachedDataset::checkReferences(Tx &tx, const Row &row)
+{
+    for (const TableSpec::Reference &ref : m_spec.references) {
+        const int c = column(ref.column);
+        if (c < 0 || isNullValue(row.values[c]) || (!row.isNew && sameValue(row.values[c], row.original[c])))
+            continue;
+        // Names are the program's own; the target's key is bound.
+        if (!tx.row("select " + ref.key + " from " + ref.table + " where " + ref.key + " = ? with lock",
+                    {row.values[c]}))
+            throw DbError(ref.gone);
+    }
+}
+
 void CachedDataset::writeRow(Tx &tx, const Row &row, const QStringList &userChanged)
 {
     const QStringList own = tableColumns();
+    checkReferences(tx, row);
     if (row.isNew) {
         QStringList written;
         QVariantList values;
@@ -310,7 +339,7 @@ void CachedDataset::writeRow(Tx &tx, const Row &row, const QStringList &userChan
     QVariantList values;
     for (const QString &c : changedColumns(row)) {
         if (own.contains(c)) {
-            assignments << c + " = ?";
+            assignments << c;
             values << row.values[m_columnIndex[c]];
         }
     }
@@ -334,8 +363,7 @@ void CachedDataset::writeRow(Tx &tx, const Row &row, const QStringList &userChan
         if (!sameValue(current->value(c), row.original[m_columnIndex[c]]))
             throw DbError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert (%1).")
                               .arg(c));
-    values << key;
-    tx.exec("update " + m_spec.table + " set " + assignments.join(", ") + " where " + m_spec.key + " = ?", values);
+    tx.update(m_spec.table, assignments, values, m_spec.key, key);
 }
 
 bool CachedDataset::post()

@@ -8,8 +8,8 @@
 
 class CachedDataset;
 
-// General message X-3 with the reason under it: the server's words, or which value a
-// unique rule found already taken.
+// General message X-3 with the reason under it: the server's words, which value a unique
+// rule found already taken, or which field holds a value its column cannot take.
 QString saveFailureText(const DbError &error);
 
 // What a dataset needs to know of its table: key, default selection, where new ids come
@@ -32,6 +32,18 @@ struct TableSpec
     bool reportErrorsToCaller = false;
     // A list that is only read: its rows take no edits, new rows or deletes.
     bool readOnly = false;
+
+    // A column that points at a row of another table: a new row, or a changed pointer, finds
+    // its target in the writing transaction and keeps it from being deleted until the
+    // commit; a target deleted meanwhile refuses the save with `gone`.
+    struct Reference
+    {
+        QString column; // "Kop_KonId"
+        QString table;  // "KonDaten"
+        QString key;    // "Kon_Id"
+        QString gone;   // "Die Firma wurde inzwischen von einem anderen Benutzer gelöscht."
+    };
+    QList<Reference> references;
 
     std::function<void(CachedDataset &)> onNewRow;   // after the new row has its id
     std::function<void(CachedDataset &)> beforePost; // stamps written with the row
@@ -81,6 +93,8 @@ public:
 
     QStringList columns() const { return m_columns; }
     int column(const QString &name) const;
+    // The most characters a text column of the table holds; 0 for any other column.
+    int fieldSize(const QString &column);
 
     int currentRow() const { return m_current; }
     // Leaving a modified row posts it first; false (and no move) when that save failed.
@@ -129,6 +143,7 @@ private:
     void load(const QString &sql, const QVariantList &params);
     QStringList changedColumns(const Row &row) const;
     void writeRow(Tx &tx, const Row &row, const QStringList &userChanged);
+    void checkReferences(Tx &tx, const Row &row);
     QStringList tableColumns();
     bool failed(const DbError &error);
     // Takes the current row out of the model; the next row (or the last) becomes current.
@@ -142,6 +157,7 @@ private:
     QStringList m_columns;
     QHash<QString, int> m_columnIndex;
     QStringList m_tableColumns;
+    QHash<QString, int> m_fieldSizes;
     QList<Row> m_rows;
     int m_current = -1;
 };

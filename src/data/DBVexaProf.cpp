@@ -46,6 +46,19 @@ TDM1::~TDM1()
         DM1 = nullptr;
 }
 
+QString TDM1::feldText(const QString &column)
+{
+    if (m_feldTexte.isEmpty())
+        // A column is named first as the list of its own table names it (KON_FIRMA "Firma",
+        // not the equipment list's "Lieferant").
+        for (const DbRow &r : db().rows("select upper(Tai_FeldId), Tai_Text from TaiDaten order by "
+                                        "case when upper(Tai_Bereich) = upper(substring(Tai_FeldId from 1 for 3)) "
+                                        "then 0 else 1 end, Tai_Bereich, Tai_FeldNr"))
+            if (!m_feldTexte.contains(r.at(0).toString()))
+                m_feldTexte.insert(r.at(0).toString(), r.at(1).toString());
+    return m_feldTexte.value(column.toUpper(), column);
+}
+
 void TDM1::reloadSys()
 {
     m_sys.clear();

@@ -28,6 +28,10 @@ public:
     void reloadSys();
 
     const DbRows &IBQNNJ() const { return m_nnj; }
+
+    // What the user calls a column: its caption in the column catalogue of the lists
+    // (TaiDaten), the column's own name when the catalogue has none.
+    QString feldText(const QString &column);
     // Users and user groups; created closed, opened by the windows that edit them.
     CachedDataset IBQSeg;
     CachedDataset IBQBen;
@@ -58,6 +62,7 @@ public:
 private:
     DbRows m_nnj;
     QHash<int, QString> m_sys;
+    QHash<QString, QString> m_feldTexte;
 };
 
 extern TDM1 *DM1;

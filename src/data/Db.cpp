@@ -224,6 +224,14 @@ DbError DbError::outcomeUnknown(const DbError &lost)
     return e;
 }
 
+DbError DbError::refusedValue(const QString &column, const QString &why, const QString &sql)
+{
+    DbError e(column + ": " + why, {}, sql);
+    e.m_field = column;
+    e.m_reason = why;
+    return e;
+}
+
 bool DbError::isLockConflict() const
 {
     return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_lock_timeout)
@@ -421,7 +429,9 @@ public:
         qint64 affected = 0;
     };
 
-    Result run(ITransaction *tr, const QString &sql, const QVariantList &params)
+    // `columns` names the parameters in order where the statement's own description does
+    // not (the values of an insert or an update's assignments).
+    Result run(ITransaction *tr, const QString &sql, const QVariantList &params, const QStringList &columns = {})
     {
         if (statementObserver)
             statementObserver(sql, params);
@@ -434,7 +444,7 @@ public:
                                   .arg(params.size()),
                               {}, sql);
             const QVariantList values = clearedNumbers(declaredIn.get(), params);
-            checkParams(declaredIn.get(), values, sql);
+            checkParams(declaredIn.get(), values, sql, columns);
             Ref<IMessageMetadata> inMeta(inputMetadata(declaredIn.get(), values));
             std::vector<unsigned char> inBuf(inMeta->getMessageLength(&m_wrap));
             writeParams(tr, inMeta.get(), declaredIn.get(), inBuf.data(), values);
@@ -513,12 +523,13 @@ private:
 
     // A value is stored as sent or refused before it is sent: never cut to its column,
     // rounded to an integer, or turned into NULL on the way.
-    void checkParams(IMessageMetadata *declared, const QVariantList &params, const QString &sql)
+    void checkParams(IMessageMetadata *declared, const QVariantList &params, const QString &sql,
+                     const QStringList &columns)
     {
         for (unsigned i = 0; i < unsigned(params.size()); ++i) {
             const QVariant &v = params[int(i)];
-            const QString name = parameterName(declared, i);
-            auto refuse = [&](const QString &why) { throw DbError(name + ": " + why, {}, sql); };
+            const QString name = parameterName(declared, i, columns);
+            auto refuse = [&](const QString &why) { throw DbError::refusedValue(name, why, sql); };
             // A date that does not exist (29.02.2023) is null to Qt, like a cleared one; only
             // an empty QVariant clears a date column.
             if (v.typeId() == QMetaType::QDate && !v.isNull() && !v.toDate().isValid())
@@ -572,13 +583,14 @@ private:
         }
     }
 
-    QString parameterName(IMessageMetadata *declared, unsigned i)
+    QString parameterName(IMessageMetadata *declared, unsigned i, const QStringList &columns)
     {
         const QString field = QString::fromUtf8(declared->getField(&m_wrap, i)).trimmed();
-        const QString relation = QString::fromUtf8(declared->getRelation(&m_wrap, i)).trimmed();
-        if (field.isEmpty())
-            return QStringLiteral("Parameter %1").arg(i + 1);
-        return relation.isEmpty() ? field : relation + "." + field;
+        if (!field.isEmpty())
+            return field.toUpper();
+        if (int(i) < columns.size())
+            return columns.at(int(i)).toUpper();
+        return QStringLiteral("Parameter %1").arg(i + 1);
     }
 
     // The message is laid out after the values handed in, so that the server converts
@@ -888,8 +900,18 @@ QVariant Tx::value(const QString &sql, const QVariantList &params)
 
 qint64 Tx::insert(const QString &table, const QStringList &columns, const QVariantList &values)
 {
-    return exec("insert into " + table + " (" + columns.join(", ") + ") values (" + sqlMarks(columns.size()) + ")",
-                values);
+    const QString sql =
+        "insert into " + table + " (" + columns.join(", ") + ") values (" + sqlMarks(columns.size()) + ")";
+    return m_connection.run(static_cast<ITransaction *>(m_transaction), sql, values, columns).affected;
+}
+
+qint64 Tx::update(const QString &table, const QStringList &columns, const QVariantList &values,
+                  const QString &keyColumn, const QVariant &key)
+{
+    const QString sql = "update " + table + " set " + columns.join(" = ?, ") + " = ? where " + keyColumn + " = ?";
+    return m_connection.run(static_cast<ITransaction *>(m_transaction), sql, QVariantList(values) << key,
+                            QStringList(columns) << keyColumn)
+        .affected;
 }
 
 qint64 Tx::exec(const QString &sql, const QVariantList &params)

@@ -26,9 +26,15 @@ public:
     // The connection dropped while a commit was on its way: the changes may or may not
     // be stored. Carries the server's words of the lost connection.
     static DbError outcomeUnknown(const DbError &lost);
+    // A value refused before it was sent, for the column it was meant for (empty when the
+    // statement does not say), with why.
+    static DbError refusedValue(const QString &column, const QString &why, const QString &sql);
 
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
+    // The column of a refused value, and why it was refused without the column's name.
+    QString field() const { return m_field; }
+    QString reason() const { return m_reason; }
     QList<long> codes() const { return m_codes; }
     bool hasCode(long code) const { return m_codes.contains(code); }
     // Another user's uncommitted change stood in the way (after the lock timeout).
@@ -46,6 +52,8 @@ private:
     bool m_outcomeUnknown = false;
     QList<long> m_codes;
     QString m_sql;
+    QString m_field;
+    QString m_reason;
 };
 
 // One fetched row. Columns are found by name without regard to case, as the server
@@ -92,6 +100,9 @@ public:
     // Inserts one row; the table and column names are the program's or the database's own,
     // every value is bound.
     qint64 insert(const QString &table, const QStringList &columns, const QVariantList &values);
+    // Updates the columns of the row with the key; names as with insert(), values bound.
+    qint64 update(const QString &table, const QStringList &columns, const QVariantList &values,
+                  const QString &keyColumn, const QVariant &key);
     // Next free id of the table from its generator (GEN_ + three-letter prefix + _ID).
     // Rows inserted with ids of their own push the generator past them first. Many ids of
     // one table in one transaction are drawn in growing blocks, one statement a block.

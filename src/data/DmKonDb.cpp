@@ -42,6 +42,15 @@ TableSpec konSpec()
     return spec;
 }
 
+const QString FirmaGeloescht = QStringLiteral("Die Firma wurde inzwischen von einem anderen Benutzer gelöscht.");
+
+// A contact person or an evaluation belongs to a company that still exists.
+TableSpec ofCompany(TableSpec spec, const QString &column)
+{
+    spec.references << TableSpec::Reference{column, QStringLiteral("KonDaten"), QStringLiteral("Kon_Id"), FirmaGeloescht};
+    return spec;
+}
+
 TableSpec answerList(const QString &prefix)
 {
     return TableSpec::keyedByWindow(prefix + "Daten", prefix + "_Id",
@@ -83,12 +92,14 @@ TDBKon::TDBKon(Db &db, QObject *parent)
                            }),
              "Anzeige", konAnzeige),
       IBQKop(db,
-             withAfterSave(TableSpec::withProcedure("KopDaten", "Kop_Id", "select * from KopDaten order by Kop_Name",
-                                                    "KOP_NEU", "Kop_Name"),
+             withAfterSave(ofCompany(TableSpec::withProcedure("KopDaten", "Kop_Id",
+                                                              "select * from KopDaten order by Kop_Name", "KOP_NEU",
+                                                              "Kop_Name"),
+                                     "Kop_KonId"),
                            [this](CachedDataset &) { refreshIfOpen(IBQKonLfs); })),
       IBQKat(db, TableSpec::withProcedure("KatDaten", "Kat_Id", "select * from KatDaten order by Kat_Name", "KAT_NEU",
                                           "Kat_Name")),
-      IBQLfb(db, TableSpec::keyedByWindow("LfbDaten", "Lfb_Id", "select * from LfbDaten")),
+      IBQLfb(db, ofCompany(TableSpec::keyedByWindow("LfbDaten", "Lfb_Id", "select * from LfbDaten"), "Lfb_KonId")),
       IBQLfe(db, answerList("Lfe")),
       IBQLfi(db, answerList("Lfi")),
       IBQLfk(db, answerList("Lfk")),

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DBVexaProf.h"
+#include "DialogParts.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
 #include "DmKonDb.h"
@@ -421,13 +422,13 @@ QWidget *TAgrDatDlg::buildGrunddaten()
 
     CB10 = lookupBox("CB10");
     Btn12 = fieldButton("Btn12", "Definitionen bearbeiten");
-    ED1 = lineEdit("ED1", 120);
-    DBEdit1 = lineEdit("DBEdit1", 80);
+    ED1 = lineEdit("ED1");
+    DBEdit1 = lineEdit("DBEdit1");
     BtnBenAdr = fieldButton("BtnBenAdr", "Voreinstellung übernehmen");
     EdArtLink = lineEdit("EdArtLink");
     EdArtLink->setReadOnly(true);
     BtnArtLink = fieldButton("BtnArtLink", "Artikellink definieren / nachschlagen");
-    DBEdit5 = lineEdit("DBEdit5", 60);
+    DBEdit5 = lineEdit("DBEdit5");
     EdLieferant = lineEdit("EdLieferant");
     EdLieferant->setReadOnly(true);
     BtnAggrLieferant = fieldButton("BtnAggrLieferant", "Lieferant auswählen");
@@ -444,7 +445,7 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     CB11 = lookupBox("CB11");
     CB12 = lookupBox("CB12");
     DBLookupComboBox1 = lookupBox("DBLookupComboBox1");
-    DBEdit2 = lineEdit("DBEdit2", 60);
+    DBEdit2 = lineEdit("DBEdit2");
     DBEdit4 = lineEdit("DBEdit4", 10);
     DBEdit4->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
     BtnIBSDatum = fieldButton("BtnIBSDatum", "Aktuelles Datum eintragen");
@@ -501,8 +502,10 @@ void TAgrDatDlg::bind(QWidget *control, const QString &column)
         if (!m_loading && Schreibrecht && AktAgrId != QLatin1String("-1"))
             writeControl(b);
     };
-    if (auto *e = qobject_cast<QLineEdit *>(control))
+    if (auto *e = qobject_cast<QLineEdit *>(control)) {
+        limitToColumn(e, DBArt->IBQAgr, column);
         connect(e, &QLineEdit::textEdited, this, changed);
+    }
     else if (auto *m = qobject_cast<QPlainTextEdit *>(control))
         connect(m, &QPlainTextEdit::textChanged, this, changed);
     else if (auto *c = qobject_cast<QComboBox *>(control))

@@ -1,5 +1,6 @@
 #include "DialogParts.h"
 
+#include "CachedDataset.h"
 #include "WinColor.h"
 
 QFrame *ruleLine(QWidget *parent, const QString &colour)
@@ -19,4 +20,10 @@ QLineEdit *readOnlyField(QWidget *parent)
     p.setColor(QPalette::Base, fromWinColor(16117735));
     edit->setPalette(p);
     return edit;
+}
+
+void limitToColumn(QLineEdit *edit, CachedDataset &ds, const QString &column)
+{
+    if (const int size = ds.fieldSize(column); size > 0)
+        edit->setMaxLength(size);
 }

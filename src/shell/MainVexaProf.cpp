@@ -294,7 +294,6 @@ void TMainForm::FormActivate()
         LoginModus = parameterSet(DM1->sysWert(200));
         SystemLogin = parameterSet(DM1->sysWert(45));
         MsrAusBaum = DM1->sysWert(103) == QLatin1String("1");
-        RemoteAktiv = parameterSet(DM1->sysWert(106)) && PcRemote;
         TageAusfuehrung = wholeNumberOr(DM1->sysWert(48), 28);
 
         m_passwort->menuAction()->setVisible(LoginModus);
@@ -332,9 +331,17 @@ void TMainForm::startStep()
     QCoreApplication::processEvents();
     ZeigeAktSegDaten();
     CheckProgramUpdate();
+    RemoteAnwenden();
     OpenRemoteRequest();
+}
+
+void TMainForm::RemoteAnwenden()
+{
+    RemoteAktiv = parameterSet(DM1->sysWert(106)) && PcRemote;
     if (RemoteAktiv)
         TimerRemote->start();
+    else
+        TimerRemote->stop();
 }
 
 void TMainForm::CheckProgramUpdate()
@@ -513,8 +520,20 @@ void TMainForm::LadeForm(int modul)
     QApplication::restoreOverrideCursor();
     if (!window)
         return;
+    if (m_workArea->subWindowList().isEmpty())
+        m_eigenerTitel = windowTitle();
     QMdiSubWindow *sub = m_workArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The last window gone, nothing of it stays in the title or the menu bar.
+    connect(sub, &QObject::destroyed, this, [this](QObject *gone) {
+        for (QMdiSubWindow *other : m_workArea->subWindowList())
+            if (other != gone)
+                return;
+        setWindowTitle(m_eigenerTitel);
+        for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+            if (QWidget *rest = menuBar()->cornerWidget(corner))
+                rest->hide();
+    });
     connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { m_menuMerge->follow(activeModuleWindow()); });
     sub->showMaximized();
     m_workArea->setActiveSubWindow(sub);
@@ -555,7 +574,7 @@ void TMainForm::openModalModule(int modul)
         if (systemLogin != SystemLogin)
             showMessage(MessAlgText(systemLogin ? 79 : 78), MsgType::Error, MsgButton::Ok);
         TageAusfuehrung = wholeNumberOr(DM1->sysWert(48), 28);
-        RemoteAktiv = parameterSet(DM1->sysWert(106));
+        RemoteAnwenden();
     }
 }
 

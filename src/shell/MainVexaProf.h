@@ -67,6 +67,10 @@ public:
     void OpenRemoteRequest();
     // One poll of the remote-open request file.
     void TestRemote();
+    // Remote open is on when the system parameter allows it and this workstation is set up
+    // for it ("PC-Remote"); the request file is polled exactly while it is on. Applied at
+    // the start step and after the system settings.
+    void RemoteAnwenden();
     // A click on a status panel: panel 4 with its image starts the update.
     void StatuslinePanelClick(int panel);
     QTimer *timerRemote() const { return TimerRemote; }
@@ -106,6 +110,8 @@ private:
     QString m_pfadProgBeimTest;
     QPointer<QMdiSubWindow> m_lastActive;
     std::unique_ptr<MenuMerge> m_menuMerge;
+    // The main window's own title, which a maximised module window extends with its own.
+    QString m_eigenerTitel;
     int LoginZaehler = 1;
     bool m_shown = false;
     bool m_activatedOnce = false;

@@ -8,6 +8,7 @@
 #include "VarGlobal.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,8 +36,13 @@ ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktMo
     m_navigation = m_extras->addAction(QStringLiteral("Navigationsmenü"));
     m_navigation->setCheckable(true);
     m_autoSichern = m_extras->addAction(QStringLiteral("Autosichern"));
+    m_autoSichern->setObjectName(QStringLiteral("MnuAutoSichern"));
     m_autoSichern->setCheckable(true);
-    connect(m_autoSichern, &QAction::toggled, this, [](bool on) { AutoSichern = on; });
+    m_autoSichern->setChecked(AutoSichern);
+    connect(m_autoSichern, &QAction::triggered, this, [](bool on) {
+        AutoSichern = on;
+        showAutoSichern();
+    });
     connect(m_navigation, &QAction::triggered, this, [this](bool shown) {
         if (auto *main = window()->findChild<QAction *>(QStringLiteral("MenNavigation")))
             main->setChecked(shown);
@@ -46,7 +52,7 @@ ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktMo
 void ModuleWindow::FormActivate()
 {
     AktHelpContext = m_helpContext;
-    m_autoSichern->setChecked(AutoSichern);
+    showAutoSichern();
     if (auto *main = window()->findChild<QAction *>(QStringLiteral("MenNavigation")))
         m_navigation->setChecked(main->isChecked());
     if (!m_activatedOnce) {
@@ -60,6 +66,26 @@ void ModuleWindow::FormActivate()
         applyReadOnly();
     }
     activated();
+}
+
+void ModuleWindow::setAutoSave(AutoSave mode)
+{
+    m_autoSave = mode;
+    m_autoSichern->setVisible(mode != AutoSave::Absent);
+    m_autoSichern->setEnabled(mode == AutoSave::Switch);
+    m_autoSichern->setChecked(mode == AutoSave::AlwaysOn || (mode == AutoSave::Switch && AutoSichern));
+}
+
+void ModuleWindow::showAutoSichern()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        QList<ModuleWindow *> windows = top->findChildren<ModuleWindow *>();
+        if (auto *w = qobject_cast<ModuleWindow *>(top))
+            windows << w;
+        for (ModuleWindow *w : std::as_const(windows))
+            if (w->m_autoSave == AutoSave::Switch)
+                w->m_autoSichern->setChecked(AutoSichern);
+    }
 }
 
 void ModuleWindow::FormDeactivate()

@@ -58,10 +58,17 @@ protected:
     void setHelpContext(int context) { m_helpContext = context; }
     // The window's "Extras" menu with "Navigationsmenü" and "Autosichern".
     QMenu *extrasMenu() const { return m_extras; }
+    // How a window offers "Autosichern": the program's one switch, always on and not to be
+    // changed (a window that saves every change at once), or not at all.
+    enum class AutoSave { Switch, AlwaysOn, Absent };
+    void setAutoSave(AutoSave mode);
 
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Shows the program's switch in every window that offers it.
+    static void showAutoSichern();
+
     int m_modul;
     int m_helpContext = 1;
     bool m_readOnly = false;
@@ -70,4 +77,5 @@ private:
     QMenu *m_extras;
     QAction *m_navigation;
     QAction *m_autoSichern;
+    AutoSave m_autoSave = AutoSave::Switch;
 };

@@ -14,6 +14,7 @@
 #include "MessKonText.h"
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
+#include "OtherWorkstation.h"
 #include "PageRenderer.h"
 #include "PageChecks.h"
 #include "PrintForms.h"
@@ -21,12 +22,14 @@
 #include "TestMain.h"
 #include "VarGlobal.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -369,6 +372,17 @@ private slots:
     void excelExportNamesTheWorkbook_data();
     void excelExportNamesTheWorkbook();
     void otherPersonChosenByName();
+    void refusedSaveKeepsTheEditorOpen();
+    void deletedCompanyIsNotActedOn_data();
+    void deletedCompanyIsNotActedOn();
+    void newPersonOfADeletedCompanyIsRefused();
+    void refusedCategoryNameLeavesTheDialogUsable();
+    void categoryTicksStayWhenTheirSaveIsRefused();
+    void categoryColumnsShowTheirTexts();
+    void filterPanelFloatsOverTheList();
+    void reactivationShowsTheRefreshPanel();
+    void editorFitsASmallScreen();
+    void refusalNamesTheField();
 };
 
 void TestKonWindow::newViewGetsDefaultColumns()
@@ -611,6 +625,254 @@ void TestKonWindow::excelExportNamesTheWorkbook()
     setSaveFileChooser(previous);
     QVERIFY(QFileInfo(dir.filePath(written)).size() > 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestKonWindow::refusedSaveKeepsTheEditorOpen()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    const QString typed(130, 'x');
+    bool checked = false;
+    whenShown<TEdiKonDlg>([&](TEdiKonDlg &dlg) {
+        QLineEdit *firma = dlg.Felder.value("KON_FIRMA");
+        firma->selectAll();
+        QTest::keyClicks(firma, typed);
+        // "Firma" holds 120 characters.
+        QCOMPARE(firma->text(), typed.left(120));
+        // Another workstation deletes the company while the editor is open: the save is refused.
+        f.t.connect()->exec("delete from KonDaten where Kon_Id = ?", {1});
+        dlg.SpeichernSchliessen();
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(firma->text(), typed.left(120));
+        QCOMPARE(f.messages.texts().size(), 1);
+        QVERIFY(f.messages.texts().first().startsWith(MessAlgText(3)));
+        QVERIFY(f.messages.texts().first().contains("von einem anderen Benutzer gelöscht"));
+        // Leaving without saving drops the refused change.
+        f.messages.answerWith(MsgButton::No);
+        dlg.close();
+        QVERIFY(!dlg.isVisible());
+        checked = true;
+    });
+    w->DatenBearbeiten(1, 0, false);
+    QVERIFY(checked);
+    QVERIFY(!DBKon->IBQKon.hasPendingChanges());
+    QCOMPARE(f.messages.texts().size(), 2);
+    QCOMPARE(f.messages.texts().last(), MessAlgText(10));
+
+    // The next, unrelated command does not meet the refused row again.
+    f.messages.messages.clear();
+    whenShown<TEdiKonDlg>([](TEdiKonDlg &dlg) { dlg.SpeichernSchliessen(); });
+    w->NeueFirma();
+    QCOMPARE(f.messages.texts(), QStringList{});
+    QCOMPARE(f.count("select count(*) from KonDaten"), 2);
+}
+
+void TestKonWindow::deletedCompanyIsNotActedOn_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("double-click") << "double-click";
+    QTest::newRow("Löschen") << "delete";
+    QTest::newRow("Adresse in Zwischenablage") << "clipboard";
+}
+
+void TestKonWindow::deletedCompanyIsNotActedOn()
+{
+    QFETCH(QString, command);
+    KonFixture f;
+    auto w = f.openCompanyView();
+    const int row = rowOfKon(*w, 1);
+    w->Sg1->setCurrentRow(row);
+    f.t.connect()->exec("delete from KonDaten where Kon_Id = ?", {1});
+    QApplication::clipboard()->setText("vorher");
+    bool opened = false;
+    whenShown<TEdiKonDlg>([&opened](TEdiKonDlg &dlg) {
+        opened = true;
+        dlg.close();
+    });
+    f.messages.answerWith(MsgButton::Yes);
+    if (command == "double-click")
+        QTest::mouseDClick(w->Sg1->viewport(), Qt::LeftButton, {},
+                           w->Sg1->visualRect(w->Sg1->rows().index(row, 2)).center());
+    else if (command == "delete")
+        w->Loeschen();
+    else
+        w->AdresseKopieren();
+    QCoreApplication::processEvents();
+    QVERIFY(!opened);
+    QCOMPARE(f.messages.texts(), QStringList{});
+    QCOMPARE(QApplication::clipboard()->text(), QString("vorher"));
+    // The list has caught up with the other workstation.
+    QCOMPARE(rowOfKon(*w, 1), -1);
+    QCOMPARE(f.count("select count(*) from LfbDaten"), 0);
+    QCOMPARE(f.count("select count(*) from KonDaten"), 1);
+}
+
+void TestKonWindow::newPersonOfADeletedCompanyIsRefused()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    w->Sg1->setCurrentRow(rowOfKon(*w, 1, 11));
+    f.t.connect()->exec("delete from KonDaten where Kon_Id = ?", {1});
+    bool opened = false;
+    whenShown<TEdiKonDlg>([&opened](TEdiKonDlg &dlg) {
+        opened = true;
+        dlg.close();
+    });
+    w->NeuerSachbearbeiter();
+    QVERIFY(!opened);
+    QCOMPARE(f.messages.texts(),
+             QStringList{withReason(MessAlgText(3), "Die Firma wurde inzwischen von einem anderen Benutzer gelöscht.")});
+    QCOMPARE(f.count("select count(*) from KopDaten where Kop_KonId = 1"), 0);
+    QVERIFY(!DBKon->IBQKop.hasPendingChanges());
+}
+
+void TestKonWindow::refusedCategoryNameLeavesTheDialogUsable()
+{
+    KonFixture f;
+    TKatFilDlg dlg(f.db());
+    dlg.AktKopId = 12;
+    dlg.show();
+    const int service = dlg.Sg1->findRow(TKatFilDlg::ColKatId, 3);
+    QTest::mouseClick(dlg.Sg1->viewport(), Qt::LeftButton, {},
+                      dlg.Sg1->visualRect(dlg.Sg1->rows().index(service, TKatFilDlg::ColName)).center());
+    QTest::mouseClick(dlg.BtnFreigabe, Qt::LeftButton);
+    dlg.EdKatName->selectAll();
+    QTest::keyClicks(dlg.EdKatName, QString(90, 'k'));
+    // The column holds 80 characters.
+    QCOMPARE(dlg.EdKatName->text(), QString(80, 'k'));
+
+    // Another workstation deletes the category meanwhile: the rename is refused.
+    f.t.connect()->exec("delete from KatDaten where Kat_Id = ?", {3});
+    QVERIFY(!dlg.NameSpeichern());
+    QCOMPARE(f.messages.texts().size(), 1);
+    QVERIFY(f.messages.texts().first().startsWith(MessAlgText(3)));
+    QCOMPARE(dlg.EdKatName->text(), QString(80, 'k'));
+    QCOMPARE(dlg.Sg1->text(service, TKatFilDlg::ColName), QString("Service"));
+    QVERIFY(!DBKon->IBQKat.hasPendingChanges());
+
+    // Creating a category goes through once the refused name is given up.
+    dlg.done(TKatFilDlg::Abbrechen);
+    QVERIFY(!dlg.isVisible());
+    TKatFilDlg next(f.db());
+    next.AktKopId = 12;
+    next.show();
+    next.NeueKategorie();
+    QCOMPARE(f.messages.texts().size(), 1);
+    QCOMPARE(f.count("select count(*) from KatDaten where Kat_Id > 0"), 3);
+}
+
+void TestKonWindow::categoryTicksStayWhenTheirSaveIsRefused()
+{
+    KonFixture f;
+    TKatFilDlg dlg(f.db());
+    dlg.AktKopId = 11;
+    dlg.show();
+    const auto click = [&dlg](int katId) {
+        const int row = dlg.Sg1->findRow(TKatFilDlg::ColKatId, katId);
+        QTest::mouseClick(dlg.Sg1->viewport(), Qt::LeftButton, {},
+                          dlg.Sg1->visualRect(dlg.Sg1->rows().index(row, TKatFilDlg::ColCheck)).center());
+        return row;
+    };
+    const int service = click(3); // assigned: unticked
+    const int einkauf = click(8); // ticked
+    QVERIFY(!dlg.Sg1->isChecked(service, TKatFilDlg::ColCheck));
+    QVERIFY(dlg.Sg1->isChecked(einkauf, TKatFilDlg::ColCheck));
+    {
+        // Another workstation removes the same assignment while this one is being saved.
+        OtherWorkstation other(f.t, [](Tx &tx) { tx.exec("delete from KasDaten where Kas_Id = ?", {1}); });
+        QTest::mouseClick(dlg.BtnSpeichern, Qt::LeftButton);
+    }
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(f.messages.texts().size(), 1);
+    QVERIFY(f.messages.texts().first().startsWith(MessAlgText(3)));
+    QVERIFY(!dlg.Sg1->isChecked(service, TKatFilDlg::ColCheck));
+    QVERIFY(dlg.Sg1->isChecked(einkauf, TKatFilDlg::ColCheck));
+    QCOMPARE(f.count("select count(*) from KasDaten where Kas_KopId = 11 and Kas_KatId = 8"), 0);
+}
+
+void TestKonWindow::categoryColumnsShowTheirTexts()
+{
+    KonFixture f;
+    f.exec("update KatDaten set Kat_Name = ? where Kat_Id = 8", {"Hersteller Lüftungsanlagen"});
+    for (int i = 0; i < 12; ++i)
+        f.exec("insert into KasDaten (Kas_Id, Kas_KopId, Kas_KatId) values (?, 12, 8)", {100 + i});
+    TKatFilDlg dlg(f.db());
+    dlg.AktKopId = 12;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QFontMetrics metrics(dlg.Sg1->font());
+    for (int r = 0; r < dlg.Sg1->rowCount(); ++r)
+        for (int c : {int(TKatFilDlg::ColName), int(TKatFilDlg::ColAnzahl)}) {
+            const QString text = dlg.Sg1->text(r, c);
+            QVERIFY2(dlg.Sg1->columnWidth(c) >= metrics.horizontalAdvance(text) + 8, qPrintable(text));
+        }
+    // All three columns are in view.
+    int breite = 0;
+    for (int c : {int(TKatFilDlg::ColCheck), int(TKatFilDlg::ColName), int(TKatFilDlg::ColAnzahl)})
+        breite += dlg.Sg1->columnWidth(c);
+    QVERIFY(breite <= dlg.Sg1->viewport()->width());
+}
+
+void TestKonWindow::filterPanelFloatsOverTheList()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    w->resize(1280, 800);
+    QCoreApplication::processEvents();
+    // The list has the window's width; the filter waits for its button.
+    QVERIFY(!w->PFilter->isVisible());
+    QVERIFY(w->Sg1->width() >= w->centralWidget()->width() - 4);
+    QTest::mouseClick(w->findChild<QToolButton *>("BtnFilterPanel"), Qt::LeftButton);
+    QVERIFY(w->PFilter->isVisible());
+    QVERIFY(w->Sg1->width() >= w->centralWidget()->width() - 4);
+    QVERIFY(w->Sg1->geometry().contains(w->PFilter->geometry()));
+    QTest::mouseClick(w->PFilter->findChild<QToolButton *>("BtnFilterPanelZu"), Qt::LeftButton);
+    QVERIFY(!w->PFilter->isVisible());
+}
+
+void TestKonWindow::reactivationShowsTheRefreshPanel()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    struct Watcher : QObject
+    {
+        QPoint shownAt;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                shownAt = static_cast<QWidget *>(watched)->geometry().center();
+            return false;
+        }
+    } watcher;
+    w->PRefresh->installEventFilter(&watcher);
+    // Another workstation gives Alpha an article meanwhile.
+    f.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (2, 'Riemen', 1)");
+    w->FormActivate();
+    QCOMPARE(w->PRefresh->text(), QString("  Datenrefresh...."));
+    QVERIFY((watcher.shownAt - w->Sg1->geometry().center()).manhattanLength() <= 2);
+    QVERIFY(!w->PRefresh->isVisible());
+    QCOMPARE(w->Sg1->value(rowOfKon(*w, 1, 11), 0).toInt(), 1);
+}
+
+void TestKonWindow::editorFitsASmallScreen()
+{
+    KonFixture f;
+    TEdiKonDlg dlg(f.db());
+    // 1280 x 800 less the title bar and the task bar.
+    QVERIFY2(dlg.minimumSizeHint().height() <= 700, qPrintable(QString::number(dlg.minimumSizeHint().height())));
+    QVERIFY(dlg.height() <= dlg.screen()->availableGeometry().height());
+}
+
+void TestKonWindow::refusalNamesTheField()
+{
+    KonFixture f;
+    QVERIFY(DBKon->IBQKon.locate("Kon_Id", 1));
+    DBKon->IBQKon.setValue("Kon_Firma", QString(130, 'x'));
+    QVERIFY(!DBKon->IBQKon.post());
+    DBKon->IBQKon.cancel();
+    QCOMPARE(f.messages.texts().size(), 1);
+    QVERIFY2(f.messages.texts().first().startsWith(withReason(MessAlgText(3), "Firma: Der Text ist zu lang")),
+             qPrintable(f.messages.texts().first()));
 }
 
 void TestKonWindow::otherPersonChosenByName()

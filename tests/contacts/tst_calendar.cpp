@@ -20,10 +20,12 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "TestMain.h"
+#include "VarGlobal.h"
 
 Q_DECLARE_METATYPE(Holiday)
 Q_DECLARE_METATYPE(DaySpan)
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLocale>
 #include <QMouseEvent>
@@ -281,6 +283,7 @@ private slots:
     void editorWritesWhatChanged();
     void withoutRightNothingIsWritten();
     void colourLegendListsTheTypes();
+    void autoSaveFixedOnHereAbsentInTheOverview();
 };
 
 void TestResourcePlan::monthListRunsFrom2004ToThreeYearsAhead()
@@ -559,6 +562,21 @@ void TestResourcePlan::colourLegendListsTheTypes()
 }
 
 // ---- the absence overview ---------------------------------------------------------------------
+
+void TestResourcePlan::autoSaveFixedOnHereAbsentInTheOverview()
+{
+    CalendarSite site;
+    FixedClock clock(at(2025, 3, 10, 9));
+    AutoSichern = false;
+    auto planner = openPlanner();
+    auto *fixed = planner->findChild<QAction *>(QStringLiteral("MnuAutoSichern"));
+    QVERIFY(fixed->isVisible() && fixed->isChecked() && !fixed->isEnabled());
+    auto overview = openModuleWindow<TResUbsDlg>(24);
+    QVERIFY(!overview->findChild<QAction *>(QStringLiteral("MnuAutoSichern"))->isVisible());
+    // Neither window touches the program's one switch.
+    QVERIFY(!AutoSichern);
+    QVERIFY(fixed->isChecked());
+}
 
 class TestAbsenceOverview : public QObject
 {

@@ -1,6 +1,7 @@
 #include "CachedDataset.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "OtherWorkstation.h"
 #include "StoredTests.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -56,6 +57,10 @@ private slots:
     void postCommitsAtOnce();
     void cancelledInsertLeavesNothing();
     void rejectedSaveShowsX3OnceAndStaysUsable();
+    void refusedPostThenCancelLeavesItUsable();
+    void fieldSizesComeFromTheColumns();
+    void newRowFindsItsTargetWhenWritten_data();
+    void newRowFindsItsTargetWhenWritten();
     void conflictingSaveIsRefused_data();
     void conflictingSaveIsRefused();
     void otherUsersChangeOfAnotherColumnStays();
@@ -152,6 +157,77 @@ void TestCachedDataset::rejectedSaveShowsX3OnceAndStaysUsable()
     atp.cancel();
     QCOMPARE(atp.value("Atp_Bezeichnung").toString(), QStringLiteral("Lüftung"));
     QVERIFY(!atp.hasPendingChanges());
+}
+
+void TestCachedDataset::refusedPostThenCancelLeavesItUsable()
+{
+    TestDatabase t;
+    const int pumpe = addType(t.db(), "Pumpe");
+    const int filter = addType(t.db(), "Filter");
+    MessageRecorder recorder;
+    CachedDataset atp(t.db(), atpSpec());
+    QVERIFY(openAt(atp, pumpe));
+    atp.setValue("Atp_Bezeichnung", QString(121, 'x'));
+    QVERIFY(!atp.post());
+    QCOMPARE(recorder.messages.size(), 1);
+    atp.cancel();
+
+    // The next, unrelated commands go through without the refused value coming back.
+    QVERIFY(atp.locate("Atp_Id", filter));
+    QVERIFY(atp.insert());
+    QVERIFY(atp.post());
+    QVERIFY(atp.locate("Atp_Id", pumpe));
+    atp.setValue("Atp_Bezeichnung", QStringLiteral("Umwälzpumpe"));
+    QVERIFY(atp.post());
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(storedName(t.db(), pumpe).toString(), QStringLiteral("Umwälzpumpe"));
+    QVERIFY(!atp.hasPendingChanges());
+}
+
+void TestCachedDataset::fieldSizesComeFromTheColumns()
+{
+    TestDatabase t;
+    CachedDataset atp(t.db(), atpSpec());
+    atp.open();
+    QCOMPARE(atp.fieldSize("Atp_Bezeichnung"), 120);
+    QCOMPARE(atp.fieldSize("ATP_ID"), 0);
+    QCOMPARE(atp.fieldSize("Keine_Spalte"), 0);
+}
+
+void TestCachedDataset::newRowFindsItsTargetWhenWritten_data()
+{
+    QTest::addColumn<bool>("whileSaving");
+    QTest::newRow("deleted before the save") << false;
+    QTest::newRow("deleted while the save runs") << true;
+}
+
+void TestCachedDataset::newRowFindsItsTargetWhenWritten()
+{
+    QFETCH(bool, whileSaving);
+    TestDatabase t;
+    t.db().exec("insert into KonDaten (Kon_Id, Kon_Firma) values (1, 'Alpha AG')");
+    const QString gone = QStringLiteral("Die Firma gibt es nicht mehr.");
+    TableSpec spec = TableSpec::withGenerator("KopDaten", "Kop_Id", "select * from KopDaten");
+    spec.references << TableSpec::Reference{"Kop_KonId", "KonDaten", "Kon_Id", gone};
+    CachedDataset kop(t.db(), spec);
+    kop.open();
+    QVERIFY(kop.insert());
+    kop.setValue("Kop_KonId", 1);
+    kop.setValue("Kop_Name", QStringLiteral("Meier"));
+
+    MessageRecorder recorder;
+    std::unique_ptr<OtherWorkstation> other;
+    const auto deleteCompany = [](Tx &tx) { tx.exec("delete from KonDaten where Kon_Id = ?", {1}); };
+    if (whileSaving)
+        other = std::make_unique<OtherWorkstation>(t, deleteCompany);
+    else
+        t.connect()->transaction(deleteCompany);
+    QVERIFY(!kop.post());
+    other.reset();
+    QCOMPARE(recorder.messages.size(), 1);
+    if (!whileSaving)
+        QCOMPARE(recorder.texts(), QStringList{withReason(X3, gone)});
+    QCOMPARE(t.db().value("select count(*) from KopDaten where Kop_KonId = ?", {1}).toInt(), 0);
 }
 
 void TestCachedDataset::conflictingSaveIsRefused_data()

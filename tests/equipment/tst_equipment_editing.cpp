@@ -7,6 +7,7 @@
 #include "InstructionGrid.h"
 #include "LifeRecord.h"
 #include "MessArtText.h"
+#include "MessageCatalog.h"
 #include "MessWatText.h"
 #include "MessageCatalog.h"
 #include "OtherWorkstation.h"
@@ -753,6 +754,7 @@ private slots:
     void deleteAsksWithTheBranchSize();
     void deleteAsksAgainWhenTheBranchGrew();
     void pasteAddsTheCopyBelowTheTarget();
+    void pastedMsrTooLongNamesTheField();
     void cutOntoTheOwnBranchRefused();
     void cutRefusedWhenAnotherWorkstationMadeItALoop();
     void dropReparentsAndRebuildsTheLongNumbers();
@@ -832,6 +834,24 @@ void TestEquipmentCommands::pasteAddsTheCopyBelowTheTarget()
     QVERIFY(dlg->msrNeuBilden());
     // The copy stays on the clipboard for a second paste.
     QVERIFY(dlg->BtnEinfuegen->isEnabled());
+}
+
+void TestEquipmentCommands::pastedMsrTooLongNamesTheField()
+{
+    Site site;
+    site.db().exec("update AgrDaten set Agr_BenAdr = ? where Agr_Id = 40", {QString(80, 'M')});
+    auto dlg = site.openWindow();
+    dlg->BtnEdit->click();
+    selectItem(*dlg, 40);
+    dlg->BtnKopieren->click();
+    selectItem(*dlg, 12);
+    const int items = site.value("select count(*) from AgrDaten").toInt();
+    dlg->BtnEinfuegen->click();
+    // The copy's MSR number, with its "?-1", no longer fits its column.
+    QCOMPARE(site.messages.texts().size(), 1);
+    const QString text = site.messages.texts().first();
+    QVERIFY2(text.startsWith(MessAlgText(3)) && text.contains("MSR-Nummer: Der Text ist zu lang"), qPrintable(text));
+    QCOMPARE(site.value("select count(*) from AgrDaten").toInt(), items);
 }
 
 void TestEquipmentCommands::cutOntoTheOwnBranchRefused()

@@ -2,6 +2,7 @@
 #include "MainVexaProf.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleRegistry.h"
 #include "ModuleRights.h"
 #include "ModuleWindow.h"
@@ -111,6 +112,7 @@ private slots:
     void readOnlyWindowsWriteNothing();
     void closeAllAsksLastOpenedFirst();
     void automaticSavingSavesWithoutAsking();
+    void autoSaveShowsOneStateInEveryWindow();
     void reloginWaitsForWindowsToClose();
     void navigationItemsOpenTheirModule();
     void modulesWithoutRightStayClosed_data();
@@ -131,6 +133,8 @@ private slots:
     void remoteRequestEnablesTheOpenEquipmentWindow_data();
     void remoteRequestEnablesTheOpenEquipmentWindow();
     void remoteRequestAtStartOpensTheEquipmentWindow();
+    void remoteRuleAfterTheSettings_data();
+    void remoteRuleAfterTheSettings();
 
 private:
     void setSys(int id, const QString &value);
@@ -315,6 +319,26 @@ void TestMainForm::automaticSavingSavesWithoutAsking()
     QVERIFY(m_form->closeAllWindows());
     QCOMPARE(w->saves, 1);
     QVERIFY(recorder.messages.isEmpty());
+}
+
+void TestMainForm::autoSaveShowsOneStateInEveryWindow()
+{
+    grant(11, true, true);
+    grant(12, true, true);
+    m_form->show();
+    m_form->LadeForm(11);
+    m_form->LadeForm(12);
+    const QList<ModuleWindow *> windows = m_form->moduleWindows();
+    QCOMPARE(windows.size(), 2);
+    auto autoSave = [](ModuleWindow *w) { return w->findChild<QAction *>(QStringLiteral("MnuAutoSichern")); };
+    QVERIFY(!autoSave(windows[0])->isChecked());
+    autoSave(windows[1])->trigger();
+    QVERIFY(AutoSichern);
+    // The window behind shows the switch's one state without being activated first.
+    QVERIFY(autoSave(windows[0])->isChecked());
+    autoSave(windows[0])->trigger();
+    QVERIFY(!AutoSichern);
+    QVERIFY(!autoSave(windows[1])->isChecked());
 }
 
 void TestMainForm::reloginWaitsForWindowsToClose()
@@ -721,6 +745,43 @@ void TestMainForm::remoteRequestAtStartOpensTheEquipmentWindow()
     QCOMPARE(RemoteAgrId, -1);
     QCOMPARE(fileContent(RemoteRequest::defaultFileName()), QByteArray());
     RemoteAktiv = false;
+}
+
+void TestMainForm::remoteRuleAfterTheSettings_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("pcRemote");
+    QTest::addColumn<bool>("active");
+    QTest::newRow("switched on, workstation set up") << "0" << "1" << true << true;
+    QTest::newRow("switched on, workstation without PC-Remote") << "0" << "1" << false << false;
+    QTest::newRow("switched off") << "1" << "0" << true << false;
+    QTest::newRow("left on") << "1" << "1" << true << true;
+}
+
+void TestMainForm::remoteRuleAfterTheSettings()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, pcRemote);
+    QFETCH(bool, active);
+    MessageRecorder recorder;
+    PcRemote = pcRemote;
+    setSys(106, before);
+    m_form->RemoteAnwenden();
+    QCOMPARE(m_form->timerRemote()->isActive(), before == "1" && pcRemote);
+    // The system settings: the user changes the parameter and closes them.
+    ModuleRegistry::instance().addDialog(5, [](QWidget *parent) { return new QDialog(parent); });
+    answerDialog<QDialog>([this, after](QDialog &settings) {
+        setSys(106, after);
+        settings.accept();
+    });
+    m_form->LadeForm(5);
+    QCOMPARE(RemoteAktiv, active);
+    QCOMPARE(m_form->timerRemote()->isActive(), active);
+    QVERIFY(recorder.messages.isEmpty());
+    m_form->timerRemote()->stop();
+    RemoteAktiv = PcRemote = false;
 }
 
 VEXA_TEST_MAIN(TestMainForm)

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QDialog>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBox>
@@ -79,6 +80,7 @@ private slots:
 private:
     QTemporaryDir m_site;
     QString m_previousFolder;
+    QString m_title;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<ProgramStart> m_start;
 };
@@ -108,6 +110,10 @@ void TestModuleWindows::initTestCase()
         MenTab[n].MenRo = MenTab[n].MenRw = true;
     LoginModus = true;
     MainForm->navigation()->applyVisibility(navigationVisibility(true));
+    // A small office screen.
+    MainForm->showNormal();
+    MainForm->resize(1280, 800);
+    m_title = MainForm->windowTitle();
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
 }
 
@@ -155,6 +161,12 @@ void TestModuleWindows::everyModuleOpens()
     QTest::mouseClick(navigation->item("G1_1"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(MainForm->moduleWindows().isEmpty());
+    // "Alle Fenster schliessen" leaves nothing of the window behind in the main window.
+    QCOMPARE(MainForm->windowTitle(), m_title);
+    for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+        const QWidget *rest = MainForm->menuBar()->cornerWidget(corner);
+        QVERIFY(!rest || !rest->isVisible());
+    }
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
 }
 
