@@ -145,7 +145,7 @@ private slots:
         QTemporaryDir work;
         const AddressSpaceLimit limit(rlim_t(768) << 20);
         // Each seed as it is, then mutations until the time is up.
-        Mutator mutator(seeds, quint32(qHash(reader)) ^ 0x5eed65u);
+        Mutator mutator(seeds, quint32(qHash(reader, 0)) ^ 0x5eed65u);
         QElapsedTimer total;
         total.start();
         int fed = 0;

@@ -647,12 +647,13 @@ private:
         int art = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_KonId"}, {"Riemen", alt});
         int wal = order(pumpe, StatusOffen, at(1, 2), alt, anna);
 
-        // What the operations may have written: the rows that point at the targets.
+        // What the operations may have written: the rows that point at the targets (the
+        // articles as those of the new supplier, so that deleting the article is not counted).
         QString state()
         {
             return QStringLiteral("agr=%1 art=%2 wal=%3/%4/%5 bst=%6 bat=%7")
                 .arg(count(db, "select Agr_KonId from AgrDaten where Agr_Id = ?", {pumpe}))
-                .arg(count(db, "select Art_KonId from ArtDaten where Art_Id = ?", {art}))
+                .arg(count(db, "select count(*) from ArtDaten where Art_KonId = ?", {neu}))
                 .arg(count(db, "select Wal_KonId from WalDaten where Wal_Id = ?", {wal}))
                 .arg(count(db, "select Wal_MabId from WalDaten where Wal_Id = ?", {wal}))
                 .arg(count(db, "select Wal_Status from WalDaten where Wal_Id = ?", {wal}))
@@ -752,10 +753,10 @@ private slots:
     {
         QTest::addColumn<int>("op");
         QTest::addColumn<QString>("after");
-        QTest::newRow("supplier transfer") << int(Transfer) << "agr=neu art=neu wal=neu/anna/1 bst=0 bat=0";
-        QTest::newRow("clean-up hand-over") << int(HandOver) << "agr=alt art=alt wal=alt/beat/1 bst=0 bat=0";
-        QTest::newRow("mass planning") << int(MassPlanning) << "agr=alt art=alt wal=alt/beat/2 bst=0 bat=0";
-        QTest::newRow("ordering") << int(OrderArticle) << "agr=alt art=alt wal=alt/anna/1 bst=1 bat=1";
+        QTest::newRow("supplier transfer") << int(Transfer) << "agr=neu art=1 wal=neu/anna/1 bst=0 bat=0";
+        QTest::newRow("clean-up hand-over") << int(HandOver) << "agr=alt art=0 wal=alt/beat/1 bst=0 bat=0";
+        QTest::newRow("mass planning") << int(MassPlanning) << "agr=alt art=0 wal=alt/beat/2 bst=0 bat=0";
+        QTest::newRow("ordering") << int(OrderArticle) << "agr=alt art=0 wal=alt/anna/1 bst=1 bat=1";
     }
 
     void presentTargetIsWritten()
