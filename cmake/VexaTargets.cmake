@@ -1,5 +1,7 @@
-# One library per folder under src/: every .cpp/.h/.ui of the folder, the Qt headers
-# precompiled once per library, and the folder itself on the include path of its users.
+# One library per folder under src/: every .cpp/.h/.ui of the folder, and the folder itself on
+# the include path of its users. No precompiled header: the Qt headers make even a small one
+# well over 100 MB, which the compiler cache hashes at every compile; a cache hit then costs
+# seconds instead of a fraction of one, more than the header saves a cold compile.
 function(vexa_add_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -14,7 +16,6 @@ function(vexa_add_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/qt_pch.h)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
@@ -23,9 +24,10 @@ function(vexa_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vexa_testsupport Qt6::Test ${ARG_LINKS})
-  target_precompile_headers(${name} REUSE_FROM vexa_testsupport)
   # Every test program would otherwise carry the debug info of all libraries (about 240 MB
-  # each), which fills the build disk and slows linking on small machines.
+  # each), which fills the build disk and slows linking on small machines; the test's own
+  # code is compiled without it, since it is stripped anyway.
+  target_compile_options(${name} PRIVATE -g0)
   target_link_options(${name} PRIVATE LINKER:--strip-debug)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QEvent>
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 
 #include "ModuleWindow.h"
 #include "ReadingRounds.h"
+#include <QDialog>
 
 class ListGrid;
 class QLineEdit;

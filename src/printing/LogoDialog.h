@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QDateTime>
 
 // An image that takes the size of its picture.
 class PictureLabel : public QLabel

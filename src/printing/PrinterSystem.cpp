@@ -2,9 +2,11 @@
 
 #include "PageRenderer.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <cmath>
