@@ -33,11 +33,6 @@ QString menge(double anzahl)
     return FmtSettings.toString(anzahl, 'f', bruch ? 2 : 0);
 }
 
-QString geld(double betrag)
-{
-    return FmtSettings.toCurrencyString(std::round(betrag * 10000) / 10000, printCurrency(), 2);
-}
-
 // The lines of a text word-wrapped at `pixels` screen pixels as the print work form wraps.
 QStringList umbrechen(const QString &text, int pixels)
 {
@@ -302,7 +297,8 @@ int BestellTabelle::zeile(int y, int pos, double anzahl, double stkEinheit, cons
         PrnText(xMenge, y + 45, 7, 0,
                 u'(' + FmtSettings.toString(stkEinheit, 'g', 12) + u' ' + einheit + QStringLiteral(" pro Einh.)"), Mitte);
     }
-    summe += anzahl * preis;
+    const Money betrag = Money::product(anzahl, preis);
+    summe += betrag;
 
     const qsizetype cr = bezeichnung.indexOf(u'\r');
     const QString name = cr < 0 ? bezeichnung : bezeichnung.left(cr);
@@ -320,9 +316,8 @@ int BestellTabelle::zeile(int y, int pos, double anzahl, double stkEinheit, cons
         PrnText(mitPreis ? 1260 : 1370, y + 45 * i, 9, 0, nummer[i], Links);
 
     if (mitPreis) {
-        const double betrag = anzahl * preis;
-        if (betrag != 0) {
-            PrnText(1990, y, 9, 0, FmtSettings.toString(betrag, 'f', 2), RechtsBuendig);
+        if (!betrag.isZero()) {
+            PrnText(1990, y, 9, 0, betrag.text(), RechtsBuendig);
         } else {
             PrnText(1990, y, 9, 0, QStringLiteral("-.--"), RechtsBuendig);
             alleBekannt = false;
@@ -340,7 +335,7 @@ int BestellTabelle::summenZeile(int y, const QString &label) const
     PrnLinieV(2000, y, y + 100, 1);
     canvas.pen.color = Qt::black;
     PrnText(200, y + 30, 9, fsBold, label, Links);
-    PrnText(1990, y + 30, 9, fsBold, alleBekannt ? geld(summe) : QStringLiteral("-.--"), RechtsBuendig);
+    PrnText(1990, y + 30, 9, fsBold, alleBekannt ? summe.currencyText(printCurrency()) : QStringLiteral("-.--"), RechtsBuendig);
     return y + 100;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QColor>
 #include <QString>
 
@@ -16,7 +18,7 @@ void BestellungDrucken(Db &db, int bstId);
 struct BestellTabelle
 {
     bool mitPreis = false;
-    double summe = 0;
+    Money summe; // the exact amounts of the rows printed so far
     bool alleBekannt = true; // every printed row had an amount
     QColor linienFarbe = Qt::black; // the rules; the texts are black
 

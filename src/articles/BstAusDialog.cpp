@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -31,9 +30,9 @@ QString zahlOderLeer(const std::optional<double> &wert)
     return wert ? zahl(*wert) : Leer;
 }
 
-QString geld(double wert)
+QString geld(const Money &wert)
 {
-    return FmtSettings.toCurrencyString(wert, FmtSettings.currencySymbol(), 2) + u' ';
+    return wert.currencyText() + u' ';
 }
 
 } // namespace
@@ -59,6 +58,7 @@ TBstAusDlg::TBstAusDlg(QWidget *parent) : QDialog(parent)
                      {.caption = "Preis total", .width = 100, .sort = SortStyle::None, .alignment = rechts},
                      versteckt, versteckt, versteckt, versteckt, versteckt});
     InitGrid(Sg1);
+    Sg1->setDefaultRowHeight(BstRegeln::ZweiZeilen);
     Sg1->setBanding(true);
     Sg1->setBandColor(QColor(0xE7, 0xEF, 0xF5));
     // Only rows that carry an article id (manual lines carry -1) take a quantity.
@@ -113,7 +113,7 @@ void TBstAusDlg::laden()
                         zahl(z.anzahl),
                         z.einheit,
                         z.stkEinheit,
-                        z.bezeichnung,
+                        BstRegeln::bezeichnungText(z.bezeichnung),
                         z.bstNummer,
                         OrderItems::lieferzeitText(z.lieferzeit),
                         QString(),
@@ -144,15 +144,15 @@ void TBstAusDlg::summieren()
     if (m_laedt)
         return;
     const QList<BstAusZeile> z = zeilen();
-    double summe = 0;
+    Money summe;
     double menge = 0;
     for (int row = 0; row < z.size(); ++row) {
-        const double gesamt = z[row].gesamt();
-        Sg1->setValue(row, ColGesamt, gesamt == 0 ? QString() : geld(gesamt));
+        const Money gesamt = z[row].gesamt();
+        Sg1->setValue(row, ColGesamt, gesamt.isZero() ? QString() : geld(gesamt));
         summe += gesamt;
         menge += z[row].anzahl;
     }
-    PSumme->setText(geld(std::round(summe * 10000) / 10000));
+    PSumme->setText(geld(summe));
     BtnSpeichern->setEnabled(menge > 0);
 }
 

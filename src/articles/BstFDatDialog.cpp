@@ -123,6 +123,7 @@ TBstFDatDlg::TBstFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
                      {.caption = "Bestellnummer", .width = 200, .sort = SortStyle::None},
                      versteckt, versteckt, versteckt});
     InitGrid(Sg1);
+    Sg1->setDefaultRowHeight(BstRegeln::ZweiZeilen);
     Sg1->setBanding(true);
     Sg1->setBandColor(Gesperrt);
     Sg1->rows().setEditableCells([this](int row, int column) {
@@ -710,7 +711,8 @@ void TBstFDatDlg::LadeArtikel(int bstId)
                                     "Bat_ArtBstNummer, Bat_Id, Bat_ArtId from BatDaten where Bat_BstId = ? "
                                     "order by Bat_ArtBezeichnung, Bat_Id",
                                     {bstId}))
-        rows << GridRow{zahl(r.at(0)), zahl(r.at(1)), r.at(2).toString(), zahl(r.at(3)), r.at(4).toString(),
+        rows << GridRow{zahl(r.at(0)), zahl(r.at(1)), r.at(2).toString(), zahl(r.at(3)),
+                        BstRegeln::bezeichnungText(r.at(4).toString()),
                         r.at(5).toString(), r.at(6).toInt(), r.at(2).toString(), r.at(7).toInt()};
     Sg1->setRows(rows);
     m_linesChanged = false;

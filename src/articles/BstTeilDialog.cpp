@@ -10,6 +10,8 @@
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "Money.h"
+#include "PurchaseOrders.h"
 #include "StockRules.h"
 
 #include <QAction>
@@ -75,6 +77,7 @@ TBstTeilDlg::TBstTeilDlg(QWidget *parent) : QDialog(parent)
                      {.width = 0, .sort = SortStyle::None, .hidden = true}});
     Sg1->setImages({stateImage(Qt::lightGray), stateImage(QColor(0xFF, 0xA5, 0x00)), stateImage(Qt::green)});
     InitGrid(Sg1);
+    Sg1->setDefaultRowHeight(BstRegeln::ZweiZeilen);
     connect(&Sg1->rows(), &ListGridModel::cellEdited, this, [this](int row, int, const QVariant &) { updateRow(row); });
     PmDatum = new QAction(QStringLiteral("aktuelles Datum eintragen"), Sg1);
     Sg1->addAction(PmDatum);
@@ -113,7 +116,7 @@ void TBstTeilDlg::laden()
     setWindowTitle(QStringLiteral("Bestellung %1 bearbeiten").arg(Titel));
     m_stored.clear();
     QList<GridRow> rows;
-    double summe = 0;
+    Money summe;
     for (const DbRow &r : DM1->db().rows(
              "select Bat_Id, Bat_ArtId, Bat_Anzahl, Bat_ArtEinheit, Bat_Geliefert, Bat_LDatum, Bat_ArtBezeichnung, "
              "Bat_ArtBstNummer, Bat_ArtLieferzeit, Bat_ArtPreis from BatDaten where Bat_BstId = ? "
@@ -133,17 +136,17 @@ void TBstTeilDlg::laden()
                         quantity(line.geliefert),
                         datum.isValid() ? QLocale().toString(datum, QLocale::ShortFormat) : QString(),
                         r.at(3),
-                        r.at(6),
+                        BstRegeln::bezeichnungText(r.at(6).toString()),
                         r.at(7),
                         lieferzeit.isEmpty() || lieferzeit == u'0' ? QStringLiteral("--") : lieferzeit + " Tage",
                         r.at(9),
                         line.batId};
-        summe += line.bestellt * r.at(9).toDouble();
+        summe += Money::product(line.bestellt, r.at(9).toDouble());
     }
     Sg1->setRows(rows);
     for (int row = 0; row < Sg1->rowCount(); ++row)
         updateRow(row);
-    PSumme->setText(QLocale().toCurrencyString(summe, QString(), 2) + u' ');
+    PSumme->setText(summe.currencyText() + u' ');
     if (Sg1->rowCount() > 0)
         Sg1->setCurrentIndex(Sg1->model()->index(0, ColGeliefert));
     Sg1->setFocus();

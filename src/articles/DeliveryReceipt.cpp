@@ -74,22 +74,40 @@ QList<SpreadLocation> DeliveryReceipt::locations(int artId)
     return list;
 }
 
-void DeliveryReceipt::bookSpread(Tx &tx, const QList<SpreadPart> &spread, double anzahl, const QString &text)
+void DeliveryReceipt::book(Tx &tx, int artId, const QList<SpreadPart> *spread, double verteilt, double offen,
+                           const QString &text)
 {
+    const auto refused = [](const QString &lagerort) {
+        return DbError(QStringLiteral("Der Lagerort \"%1\" besteht nicht mehr. Die Lieferung wurde nicht gebucht.")
+                           .arg(lagerort));
+    };
+    if (!spread) {
+        const auto las = tx.row("select first 1 Las_Id, Lao_Bezeichnung from LagDaten join LasDaten on Las_LagId = "
+                                "Lag_Id left outer join LaoDaten on Las_LaoId = Lao_Id where Lag_ArtId = ? "
+                                "order by Lao_Bezeichnung, Las_Id",
+                                {artId});
+        if (las && !TDBArt::LagBuchen(tx, offen, las->at(0).toInt(), -1, text).booked)
+            throw refused(las->at(1).toString());
+        return;
+    }
+    QList<double> anzahlen;
+    for (const SpreadPart &p : *spread)
+        anzahlen << p.anzahl;
+    if (!DeliveryRules::spreadComplete(anzahlen, verteilt) || offen > verteilt + Epsilon)
+        throw DbError(QStringLiteral("Die Verteilung auf die Lagerorte ergibt nicht die gelieferte Menge. "
+                                     "Die Lieferung wurde nicht gebucht."));
     // Another workstation may have received part of the same delivery since the user
     // spread it: only what is still missing is booked, taken from the last parts first.
-    QList<SpreadPart> parts = spread;
-    double excess = -anzahl;
-    for (const SpreadPart &p : parts)
-        excess += p.anzahl;
+    QList<SpreadPart> parts = *spread;
+    double excess = verteilt - offen;
     for (auto it = parts.rbegin(); it != parts.rend() && excess > Epsilon; ++it) {
         const double cut = qMin(it->anzahl, excess);
         it->anzahl -= cut;
         excess -= cut;
     }
     for (const SpreadPart &p : std::as_const(parts))
-        if (p.anzahl > Epsilon)
-            TDBArt::LagBuchen(tx, p.anzahl, p.lasId, -1, text);
+        if (p.anzahl > Epsilon && !TDBArt::LagBuchen(tx, p.anzahl, p.lasId, -1, text).booked)
+            throw refused(p.lagerort);
 }
 
 int DeliveryReceipt::save(const QList<DeliveryLine> &lines, const QHash<int, QList<SpreadPart>> &spreads)
@@ -110,16 +128,9 @@ int DeliveryReceipt::save(const QList<DeliveryLine> &lines, const QHash<int, QLi
             const double d = line.eingegeben - stored->at(0).toDouble();
             if (d <= Epsilon)
                 continue;
-            if (spreads.contains(line.batId)) {
-                bookSpread(tx, spreads.value(line.batId), d, text);
-            } else {
-                const QVariant lasId = tx.value("select first 1 Las_Id from LagDaten join LasDaten on Las_LagId = "
-                                                "Lag_Id left outer join LaoDaten on Las_LaoId = Lao_Id "
-                                                "where Lag_ArtId = ? order by Lao_Bezeichnung, Las_Id",
-                                                {line.artId});
-                if (!lasId.isNull())
-                    TDBArt::LagBuchen(tx, d, lasId.toInt(), -1, text);
-            }
+            const auto spread = spreads.constFind(line.batId);
+            book(tx, line.artId, spread == spreads.cend() ? nullptr : &*spread, line.eingegeben - line.geliefert, d,
+                 text);
             QVariant datum;
             if (line.datum)
                 datum = QDateTime(*line.datum, QTime(0, 0));

@@ -26,6 +26,7 @@ struct SpreadPart
 {
     int lasId = 0;
     double anzahl = 0;
+    QString lagerort; // as the user chose it, for the message when the row is gone
 };
 
 // A location row of a stocked article, as the spreading offers it.
@@ -63,15 +64,22 @@ public:
     // The location rows of the article's stock item by location name.
     QList<SpreadLocation> locations(int artId);
 
-    // Stores the lines. Each line's delivered quantity and the order are read again under a
-    // lock, so that the increase counted is the one no other workstation booked already.
-    // `spreads` holds, by Bat_Id, how an increase is spread over several locations; an
-    // article held at one location gets it there, one without location no booking. Returns
-    // the order's new status.
+    // Stores the lines and books them, all in one transaction. Each line's delivered
+    // quantity and the order are read again under a lock, so that the increase counted is
+    // the one no other workstation booked already. `spreads` holds, by Bat_Id, how the
+    // entered increase is spread over several locations; an article held at one location
+    // gets it there, one without location no booking. Returns the order's new status.
+    // Throws DbError, and nothing is stored, when a spread does not add up to the entered
+    // increase or a location cannot take its booking.
     int save(const QList<DeliveryLine> &lines, const QHash<int, QList<SpreadPart>> &spreads);
 
-    // Books a spread quantity inside the caller's transaction.
-    static void bookSpread(Tx &tx, const QList<SpreadPart> &spread, double anzahl, const QString &text);
+    // Books the part `offen` of a delivered quantity of article `artId` inside the
+    // caller's transaction: by `spread` when given, which must add up to `verteilt` (the
+    // quantity the user spread) and is cut from its last parts down to `offen`; else at
+    // the article's first location, when it has one. Throws DbError naming the location
+    // that is gone or refuses the booking.
+    static void book(Tx &tx, int artId, const QList<SpreadPart> *spread, double verteilt, double offen,
+                     const QString &text);
 
 private:
     Db &m_db;

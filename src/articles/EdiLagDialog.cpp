@@ -364,8 +364,9 @@ void TEdiLagDlg::verschieben(int nachLasId)
     try {
         if (DBArt->LagUmBuchen(m_rows[row].lasId, nachLasId).booked)
             LagMod = true;
-    } catch (const DbError &) {
-        showMessage(Message{MessAlgText(3), MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
+    } catch (const DbError &e) {
+        showMessage(Message{MessAlgText(3) + u'\r' + e.message(), MsgType::Error, MsgButton::Ok,
+                            MsgPlacement::Standard, this});
     }
     ladeLagerorte();
     selectLasId(nachLasId);

@@ -92,7 +92,7 @@ void TLagZuwDlg::uebernehmen()
     Verteilung.clear();
     for (int r = 0; r < p.size(); ++r)
         if (p[r] > 0)
-            Verteilung << SpreadPart{Sg->value(r, ColLasId).toInt(), p[r]};
+            Verteilung << SpreadPart{Sg->value(r, ColLasId).toInt(), p[r], m_locations.value(r).lagerort};
     accept();
 }
 

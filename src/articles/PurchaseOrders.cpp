@@ -3,7 +3,6 @@
 #include "CachedDataset.h"
 #include "Clock.h"
 #include "Db.h"
-#include "DmArtDb.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -105,6 +104,15 @@ int statusNachLieferung(double bestellt, double geliefert, int status)
     return neu;
 }
 
+QString bezeichnungText(const QString &bezeichnung)
+{
+    const qsizetype cr = bezeichnung.indexOf(u'\r');
+    if (cr < 0)
+        return bezeichnung;
+    const QString technisch = bezeichnung.mid(cr + 1);
+    return technisch.isEmpty() ? bezeichnung.left(cr) : bezeichnung.left(cr) + u'\n' + technisch;
+}
+
 QString suchMuster(const QString &text)
 {
     return u'%' + text + u'%';
@@ -185,15 +193,18 @@ int OrderCompletion::erledigen(const Verteilen &verteilen)
 {
     // Nothing waits for the user inside the transaction: the spreads are asked first.
     QHash<int, QList<SpreadPart>> verteilungen;
+    QHash<int, double> verteilt; // the rest each spread was made for
     QSet<int> abgebrochen;
     for (const OffenerRest &rest : offeneReste()) {
         if (rest.artId <= 0 || rest.lagerorte <= 1)
             continue;
         const std::optional<QList<SpreadPart>> teile = verteilen ? verteilen(rest) : std::nullopt;
-        if (teile)
+        if (teile) {
             verteilungen.insert(rest.batId, *teile);
-        else
+            verteilt.insert(rest.batId, rest.offen);
+        } else {
             abgebrochen.insert(rest.batId);
+        }
     }
 
     const QString buchungstext = DeliveryRules::bookingText(m_bstNummer);
@@ -210,16 +221,11 @@ int OrderCompletion::erledigen(const Verteilen &verteilen)
             const double offen = line.at(2).toDouble();
             if (offen <= Epsilon || abgebrochen.contains(batId))
                 continue;
-            if (verteilungen.contains(batId)) {
-                DeliveryReceipt::bookSpread(tx, verteilungen.value(batId), offen, buchungstext);
-            } else if (artId > 0) {
-                const DbRows orte = tx.rows("select Las_Id from LagDaten join LasDaten on Las_LagId = Lag_Id "
-                                            "left outer join LaoDaten on Las_LaoId = Lao_Id where Lag_ArtId = ? "
-                                            "order by Lao_Bezeichnung, Las_Id",
-                                            {artId});
-                if (!orte.isEmpty())
-                    TDBArt::LagBuchen(tx, offen, orte.first().at(0).toInt(), -1, buchungstext);
-            }
+            const auto teile = verteilungen.constFind(batId);
+            if (teile != verteilungen.cend())
+                DeliveryReceipt::book(tx, artId, &*teile, verteilt.value(batId), offen, buchungstext);
+            else if (artId > 0)
+                DeliveryReceipt::book(tx, artId, nullptr, offen, offen, buchungstext);
             tx.exec("update BatDaten set Bat_Geliefert = Bat_Anzahl, Bat_LDatum = coalesce(Bat_LDatum, ?) "
                     "where Bat_Id = ?",
                     {jetzt, batId});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeliveryReceipt.h"
+#include "Money.h"
 
 #include <QDateTime>
 #include <QList>
@@ -52,6 +53,13 @@ QString partnerText(const PartnerDaten &p);
 // without lines), else 2 when anything was delivered, else the current status.
 int statusNachLieferung(double bestellt, double geliefert, int status);
 
+// An order line's article text as the grids show it: the name and, on a line of its own,
+// the technical name, as the order letter prints them (the line stores them separated by a
+// carriage return).
+QString bezeichnungText(const QString &bezeichnung);
+// The row height of grids that show such a text: two lines.
+constexpr int ZweiZeilen = 33;
+
 // "%" + text + "%": an order number that contains the text.
 QString suchMuster(const QString &text);
 
@@ -102,7 +110,8 @@ public:
 
     // Asks for the spreads first, then books in one transaction: the order and its lines are
     // read again under a lock, and only the rest still open is booked. Returns the order's
-    // status afterwards (unchanged when the order is gone).
+    // status afterwards (unchanged when the order is gone). Throws DbError, and nothing is
+    // booked or marked, when a location cannot take its booking (DeliveryReceipt::book).
     int erledigen(const Verteilen &verteilen);
 
 private:
@@ -127,7 +136,7 @@ struct BstAusZeile
     int artId = 0;                    // -1 for a manual line
     int batId = 0;                    // 0 for an article not yet in the order
 
-    double gesamt() const { return anzahl * preis; }
+    Money gesamt() const { return Money::product(anzahl, preis); }
 };
 
 // Loading and saving the quantities of an open order over its supplier's article list.

@@ -28,10 +28,9 @@ bool StoredErs::booked() const
     return positive(lager) || positive(reserviert);
 }
 
-SparePartStock::SparePartStock(Tx &tx, int walId) : m_tx(tx), m_walId(walId)
+SparePartStock::SparePartStock(Tx &tx, int walId)
+    : m_tx(tx), m_walId(walId), m_entnahmeText(TDBArt::withdrawalText(tx, walId))
 {
-    const QString referenz = tx.value("select Wal_Referenz from WalDaten where Wal_Id = ?", {walId}).toString();
-    m_entnahmeText = QStringLiteral("Wartung <") + referenz + u'>';
 }
 
 void SparePartStock::sperren(QList<int> lagIds)
@@ -128,20 +127,36 @@ double SparePartStock::entnehmen(const LasResult &las, double r)
     return positive(r) ? r : 0.0;
 }
 
+QHash<int, double> SparePartStock::holdings(int lagId)
+{
+    QHash<int, double> taken;
+    for (const DbRow &r : m_tx.rows("select LLI_LasId, sum(coalesce(LLI_AnzAus, 0) - coalesce(LLI_AnzEin, 0)) "
+                                    "from LLIDaten where LLI_WalId = ? and LLI_LagId = ? group by LLI_LasId",
+                                    {m_walId, lagId}))
+        taken.insert(r.at(0).toInt(), r.at(1).toDouble());
+    return taken;
+}
+
 void SparePartStock::Zurueckbuchen(int lagId, const QString &lasIds, double menge)
 {
     if (!positive(menge))
         return;
-    // The newest journal row of each location tells what the work order holds from there.
-    QHash<int, double> taken;
-    for (const DbRow &r : m_tx.rows("select LLI_LasId, LLI_AnzAus from LLIDaten where LLI_WalId = ? "
-                                    "and LLI_LagId = ? order by LLI_Datum desc, LLI_Id desc",
-                                    {m_walId, lagId})) {
-        const int lasId = r.at(0).toInt();
-        if (!taken.contains(lasId))
-            taken.insert(lasId, r.at(1).toDouble());
-    }
     const LasResult las = locations(lagId, lasIds);
+    QHash<int, double> taken = holdings(lagId);
+    // What the order took from a location that is gone since goes back to the item's first
+    // location: the parts are not lost with the row.
+    QList<int> gone;
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it)
+        if (positive(it.value()) && std::none_of(las.rows.cbegin(), las.rows.cend(),
+                                                 [&](const LasRow &l) { return l.Las_Id == it.key(); }))
+            gone << it.key();
+    const std::optional<int> first = TDBArt::firstLocation(m_tx, lagId);
+    if (first && !gone.isEmpty()) {
+        std::sort(gone.begin(), gone.end());
+        for (const int lasId : std::as_const(gone))
+            TDBArt::moveHoldings(m_tx, lasId, *first, m_walId);
+        taken = holdings(lagId);
+    }
     QList<std::pair<int, double>> zurueck;
     for (auto it = las.rows.crbegin(); it != las.rows.crend() && positive(menge); ++it) {
         const double aus = taken.value(it->Las_Id, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -55,13 +56,17 @@ public:
 
     // Takes up to `r` from the locations with stock; returns what they could not cover.
     double entnehmen(int lagId, const QString &lasIds, double r);
-    // Returns up to `menge` to the locations the work order took it from.
+    // Returns up to `menge` to the locations the work order took it from, what it took from
+    // a location that is gone since to the item's first location; never more than the
+    // journal shows as taken.
     void Zurueckbuchen(int lagId, const QString &lasIds, double menge);
 
     QString entnahmeText() const { return m_entnahmeText; }
 
 private:
     LasResult locations(int lagId, const QString &lasIds);
+    // Per location row, what the work order's journal shows as taken and not given back.
+    QHash<int, double> holdings(int lagId);
     double entnehmen(const LasResult &las, double r);
 
     Tx &m_tx;

@@ -1,6 +1,7 @@
 #include "StockLocations.h"
 
 #include "Db.h"
+#include "DmArtDb.h"
 
 namespace StockLocations {
 
@@ -44,6 +45,12 @@ bool removeLocationRow(Db &db, int lasId)
         const auto las = tx.row("select Las_Bestand from LasDaten where Las_Id = ? with lock", {lasId});
         if (!las || las->at(0).toDouble() != 0)
             return false;
+        // The parts work orders hold from the row are recorded at the item's first other
+        // location, where they go back to; an item keeps at least one location.
+        const std::optional<int> nach = TDBArt::firstLocation(tx, lagId.toInt(), lasId);
+        if (!nach)
+            return false;
+        TDBArt::moveHoldings(tx, lasId, *nach);
         tx.exec("delete from LasDaten where Las_Id = ?", {lasId});
         return true;
     });

@@ -23,7 +23,9 @@ struct LocationRow
 LocationRow addLocationRow(Db &db, int lagId, int laoId);
 
 // Removes the location row only when it holds no stock, read under a lock in the same
-// transaction, so that a booking of another workstation is never lost with the row.
+// transaction, so that a booking of another workstation is never lost with the row, and
+// when the item keeps another location, at which the parts work orders hold from the
+// row are recorded from now on.
 bool removeLocationRow(Db &db, int lasId);
 
 // Removing is offered for an empty row of an item that keeps another location.

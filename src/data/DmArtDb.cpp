@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHash>
 
+#include <cmath>
 #include <optional>
 
 TDBArt *DBArt = nullptr;
@@ -85,6 +86,14 @@ std::optional<Location> loadLocation(Tx &tx, int lasId)
                     las->value("Las_Bestand").toDouble(), lao->value("Lao_Bezeichnung").toString()};
 }
 
+void insertJournal(Tx &tx, const Location &loc, int walId, double ein, double aus, const QString &text,
+                   const QDateTime &now)
+{
+    tx.exec("insert into LLIDaten (LLI_Id, LLI_LagId, LLI_WalId, LLI_LasId, LLI_AnzEin, LLI_AnzAus, LLI_Datum, "
+            "LLi_Lagerort, LLi_Text) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {tx.nextId("LLIDaten"), loc.lagId, walId, loc.lasId, ein, aus, now, loc.lagerort, text});
+}
+
 // A work order has one journal row per location holding the net quantity it took from
 // there; bookings without a work order get a row each.
 void journal(Tx &tx, const Location &loc, double anzahl, int walId, const QString &text, bool umBuchen,
@@ -106,9 +115,19 @@ void journal(Tx &tx, const Location &loc, double anzahl, int walId, const QStrin
     }
     const double ein = umBuchen ? anzahl : (anzahl >= 0 ? anzahl : 0.0);
     const double aus = umBuchen ? anzahl : (anzahl >= 0 ? 0.0 : -anzahl);
-    tx.exec("insert into LLIDaten (LLI_Id, LLI_LagId, LLI_WalId, LLI_LasId, LLI_AnzEin, LLI_AnzAus, LLI_Datum, "
-            "LLi_Lagerort, LLi_Text) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {tx.nextId("LLIDaten"), loc.lagId, walId, loc.lasId, ein, aus, now, loc.lagerort, text});
+    insertJournal(tx, loc, walId, ein, aus, text, now);
+}
+
+QString number(double value)
+{
+    return FmtSettings.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+// A booked quantity is a number other than 0.
+void checkQuantity(double anzahl)
+{
+    if (!std::isfinite(anzahl) || qAbs(anzahl) < Epsilon)
+        throw DbError(QStringLiteral("Die Menge %1 kann nicht gebucht werden.").arg(number(anzahl)));
 }
 
 struct Served
@@ -206,9 +225,7 @@ BookingResult bookOn(Tx &tx, const Location &loc, double anzahl, int walId, cons
     // What a reservation received leaves the stock for its work order: journaled under
     // that order, so that booking the part back later finds what was taken for it.
     for (const Served &s : served) {
-        const QString referenz =
-            tx.value("select Wal_Referenz from WalDaten where Wal_Id = ?", {s.walId}).toString();
-        journal(tx, loc, -s.anzahl, s.walId, QStringLiteral("Wartung ") + referenz, false, now);
+        journal(tx, loc, -s.anzahl, s.walId, TDBArt::withdrawalText(tx, s.walId), false, now);
         result.servedOrders << s.walId;
     }
     result.booked = true;
@@ -327,6 +344,7 @@ BookingResult TDBArt::LagBuchen(double anzahl, int lasId, int walId, const QStri
 
 BookingResult TDBArt::LagBuchen(Tx &tx, double anzahl, int lasId, int walId, const QString &bText)
 {
+    checkQuantity(anzahl);
     const auto lagId = lockStockItem(tx, {lasId});
     const auto loc = lagId ? loadLocation(tx, lasId) : std::nullopt;
     if (!loc)
@@ -367,15 +385,62 @@ BookingResult TDBArt::LagUmBuchen(Tx &tx, int vonLasId, int nachLasId, std::opti
     const Location &von = vonLasId < nachLasId ? *first : *second;
     const Location &nach = vonLasId < nachLasId ? *second : *first;
 
+    // The source's stock as read under the lock: a move never takes more than is there, and
+    // never a quantity that would move stock the other way.
     const double menge = anzahl.value_or(von.bestand);
-    if (anzahl)
+    checkQuantity(menge);
+    if (menge < 0 || menge > von.bestand + Epsilon)
+        throw DbError(QStringLiteral("Am Lagerort \"%1\" liegen %2; %3 können nicht umgebucht werden.")
+                          .arg(von.lagerort, number(von.bestand), number(menge)));
+    if (anzahl) {
         tx.exec("update LasDaten set Las_Bestand = ? where Las_Id = ?", {von.bestand - menge, vonLasId});
-    else
+    } else {
+        moveHoldings(tx, vonLasId, nachLasId);
         tx.exec("delete from LasDaten where Las_Id = ?", {vonLasId});
+    }
     const BookingResult result =
         bookOn(tx, nach, menge, -1, QStringLiteral("Umgebucht von \"%1\"").arg(von.lagerort), true);
     updateTotal(tx, *lagId);
     return result;
+}
+
+void TDBArt::moveHoldings(Tx &tx, int vonLasId, int nachLasId, int walId)
+{
+    const auto nach = loadLocation(tx, nachLasId);
+    if (!nach)
+        return;
+    const QDateTime now = Clock::now();
+    // Per work order, what it took from the old location and has not given back.
+    const QString selectHeld =
+        QStringLiteral("select LLI_WalId, sum(coalesce(LLI_AnzAus, 0) - coalesce(LLI_AnzEin, 0)), max(LLi_Lagerort) "
+                       "from LLIDaten where LLI_LasId = ? and ");
+    const DbRows holdings =
+        walId > 0 ? tx.rows(selectHeld + "LLI_WalId = ? group by LLI_WalId", {vonLasId, walId})
+                  : tx.rows(selectHeld + "LLI_WalId >= ? group by LLI_WalId order by LLI_WalId", {vonLasId, 1});
+    for (const DbRow &h : holdings) {
+        const double held = h.at(1).toDouble();
+        if (held <= Epsilon)
+            continue;
+        const Location von{vonLasId, nach->lagId, nach->artId, 0, h.at(2).toString()};
+        insertJournal(tx, von, h.at(0).toInt(), held, 0, QStringLiteral("Umgebucht nach \"%1\"").arg(nach->lagerort),
+                      now);
+        journal(tx, *nach, -held, h.at(0).toInt(), QStringLiteral("Umgebucht von \"%1\"").arg(von.lagerort), false,
+                now);
+    }
+}
+
+std::optional<int> TDBArt::firstLocation(Tx &tx, int lagId, int ausserLasId)
+{
+    const QVariant lasId = tx.value("select first 1 Las_Id from LasDaten left outer join LaoDaten on Las_LaoId = Lao_Id "
+                                    "where Las_LagId = ? and Las_Id <> ? order by Lao_Bezeichnung, Las_Id",
+                                    {lagId, ausserLasId});
+    return lasId.isNull() ? std::nullopt : std::optional<int>(lasId.toInt());
+}
+
+QString TDBArt::withdrawalText(Tx &tx, int walId)
+{
+    return QStringLiteral("Wartung ") +
+           tx.value("select Wal_Referenz from WalDaten where Wal_Id = ?", {walId}).toString();
 }
 
 QVariant TDBArt::stockItemOf(int lasId)

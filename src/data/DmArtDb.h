@@ -42,7 +42,7 @@ public:
     // A booking into stock first serves open reservations of other work orders, each
     // journaled as taken out for its order. One transaction, run again when another
     // workstation got there first; throws DbError and changes nothing when the database
-    // refuses.
+    // refuses, or when the quantity is 0 or no number.
     BookingResult LagBuchen(double anzahl, int lasId, int walId, const QString &bText);
     // The same inside the caller's transaction (which the caller runs with Db::retrying);
     // the module's datasets are left as they are.
@@ -50,13 +50,28 @@ public:
 
     // Moves stock from the location row `vonLasId` to `nachLasId` of the same stock item:
     // `anzahl` of it, or without a quantity all of it, and the emptied source row is then
-    // removed. The stock moved in first serves open reservations; the target's journal
-    // row carries the quantity both in and out, "Umgebucht von" the source. One
+    // removed, the parts that work orders hold from it recorded at the target
+    // (moveHoldings). The stock moved in first serves open reservations; the target's
+    // journal row carries the quantity both in and out, "Umgebucht von" the source. One
     // transaction; booked is false when either row is gone. Throws DbError for rows of
-    // two stock items.
+    // two stock items, and for a quantity of 0 or below or beyond what the source holds.
     BookingResult LagUmBuchen(int vonLasId, int nachLasId, std::optional<double> anzahl = std::nullopt);
     static BookingResult LagUmBuchen(Tx &tx, int vonLasId, int nachLasId,
                                      std::optional<double> anzahl = std::nullopt);
+
+    // The journal keeps, per work order and location row, the net quantity the order took
+    // from there: what it can give back to that location. When the row goes, these
+    // holdings are recorded at the row `nachLasId` of the same stock item, so that every
+    // part an order gives back still lands somewhere: each order's rows at the old
+    // location stay as they were and are closed by a row in, and its row at the target
+    // grows by what it held. Only the order `walId` when above 0. The caller holds the
+    // stock item's lock; the old row may be gone already.
+    static void moveHoldings(Tx &tx, int vonLasId, int nachLasId, int walId = 0);
+    // The item's first location row by location name; none when it has no other than
+    // `ausserLasId`.
+    static std::optional<int> firstLocation(Tx &tx, int lagId, int ausserLasId = 0);
+    // The journal text of what a work order takes from stock: "Wartung " and its reference.
+    static QString withdrawalText(Tx &tx, int walId);
 
     // Adds `anz` of article `artId` to the open order of supplier `konId`, creating the
     // order when there is none; `artId` 0 or below only finds or creates the order. One

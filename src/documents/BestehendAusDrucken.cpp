@@ -1,6 +1,7 @@
 #include "BestehendAusDrucken.h"
 
 #include "Db.h"
+#include "Money.h"
 #include "PrintFonts.h"
 #include "PrintJob.h"
 #include "PrnStandard.h"
@@ -173,10 +174,7 @@ private:
 
 qint64 zeilenpreisCent(double anzahl, double preisEinheit)
 {
-    // Rounded to millionths first, so that a product such as 1.5 x 0.35 that binary
-    // fractions put a hair below half a cent is still rounded as the decimal value it is.
-    const double millionstel = std::round(anzahl * preisEinheit * 1e6);
-    return std::llround(millionstel / 1e4);
+    return Money::product(anzahl, preisEinheit).rounded(2);
 }
 
 QString strukturText(const QStringList &vorfahren, int maxBreite)

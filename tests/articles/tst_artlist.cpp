@@ -1,9 +1,13 @@
 #include "ArtListStore.h"
+#include "DeliveryReceipt.h"
+#include "DmArtDb.h"
 #include "FixedClock.h"
 #include "OtherWorkstation.h"
 #include "SparePartStock.h"
+#include "StockLocations.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "WorkOrderDelete.h"
 
 namespace {
 
@@ -426,5 +430,211 @@ void TestArtListStore::typFromText()
     QCOMPARE(parsed ? int(*parsed) : -1, typ);
 }
 
-VEXA_TEST_MAIN(TestSparePartStock, TestArtListStore)
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// One article held at named locations, each unit booked in, work order 10 "2026-0010" and
+// the placed order 500 with a line of 100 of the article.
+class Flow
+{
+public:
+    Flow(Db &db, const QList<std::pair<QString, double>> &bestand) : m_db(db)
+    {
+        m_artId = insertRow(db, "ArtDaten", {"Art_Bezeichnung"}, {"Leuchtstofflampe T8 58 W/840"});
+        m_lagId = insertRow(db, "LagDaten", {"Lag_ArtId", "Lag_Bestand", "Lag_MBestand"}, {m_artId, 0.0, 0.0});
+        for (const auto &[name, menge] : bestand) {
+            const int laoId = insertRow(db, "LaoDaten", {"Lao_Bezeichnung"}, {name});
+            m_las.insert(name, insertRow(db, "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"},
+                                         {m_lagId, laoId, 0.0}));
+            if (menge > 0)
+                book(name, menge);
+        }
+        db.exec("insert into WalDaten (Wal_Id, Wal_Referenz, Wal_Status) values (10, '2026-0010', 2)");
+        db.exec("insert into BstDaten (Bst_Id, Bst_Nummer, Bst_Status) values (500, 'Vexa-20261210-01', 1)");
+        db.exec("insert into BatDaten (Bat_Id, Bat_BstId, Bat_ArtId, Bat_Anzahl, Bat_Geliefert) "
+                "values (600, 500, ?, 100, 0)",
+                {m_artId});
+    }
+
+    // A step as the table writes it: "take 12 C" (the work order needs 12, taken in the
+    // order list C), "parts 5 C", "drop" (the part removed), "deliver 4 A" (spread onto A),
+    // "book A 10", "move C A" (all of C), "remove C", "forget C" (the row deleted as an older
+    // program did, without its journal carried), "delete" (the work order).
+    void run(const QString &step)
+    {
+        const QStringList w = step.split(u' ');
+        const QString &what = w[0];
+        if (what == u"take" || what == u"parts") {
+            m_list = QString::number(m_las.value(w[2])) + u';';
+            ArtListStore(m_db, ArtListTyp::ERS).save(10, {{m_artId, w[1].toDouble(), m_list, 0}}, true);
+        } else if (what == u"drop") {
+            ArtListStore(m_db, ArtListTyp::ERS).save(10, {}, true);
+        } else if (what == u"deliver") {
+            DeliveryLine line;
+            line.batId = 600;
+            line.artId = m_artId;
+            line.bestellt = 100;
+            line.geliefert = m_db.value("select Bat_Geliefert from BatDaten where Bat_Id = 600").toDouble();
+            line.eingegeben = line.geliefert + w[1].toDouble();
+            DeliveryReceipt(m_db, 500, QStringLiteral("Vexa-20261210-01"))
+                .save({line}, {{600, {{m_las.value(w[2]), w[1].toDouble(), w[2]}}}});
+            m_zugang += w[1].toDouble();
+        } else if (what == u"book") {
+            book(w[1], w[2].toDouble());
+        } else if (what == u"move") {
+            QVERIFY(m_db.retrying(
+                [&](Tx &tx) { return TDBArt::LagUmBuchen(tx, m_las.value(w[1]), m_las.value(w[2])).booked; }));
+        } else if (what == u"remove") {
+            QVERIFY(StockLocations::removeLocationRow(m_db, m_las.value(w[1])));
+        } else if (what == u"forget") {
+            m_db.exec("delete from LasDaten where Las_Id = ?", {m_las.value(w[1])});
+        } else if (what == u"delete") {
+            QCOMPARE(WorkOrderDelete(m_db).loeschen(10, false, false, std::nullopt), WorkOrderDelete::Ergebnis::Geloescht);
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+
+    // What does not hold: the item's total against its locations and its journal, the
+    // units booked in against those in stock and those the work order holds, and what the
+    // order holds against its journal.
+    QString broken() const
+    {
+        QStringList b;
+        const auto differ = [](double x, double y) { return qAbs(x - y) > 1e-9; };
+        const double total = value("select Lag_Bestand from LagDaten where Lag_Id = ?", {m_lagId});
+        const double locations = value("select coalesce(sum(Las_Bestand), 0) from LasDaten where Las_LagId = ?", {m_lagId});
+        const double journal =
+            value("select coalesce(sum(LLI_AnzEin - LLI_AnzAus), 0) from LLIDaten where LLI_LagId = ?", {m_lagId});
+        const double held = value("select coalesce(sum(Ers_Lager), 0) from ErsDaten where Ers_WalId = 10", {});
+        const double taken = value("select coalesce(sum(LLI_AnzAus - LLI_AnzEin), 0) from LLIDaten "
+                                   "where LLI_WalId = 10",
+                                   {});
+        if (differ(total, locations) || differ(total, journal))
+            b << QString("Bestand %1, Lagerorte %2, Journal %3").arg(total).arg(locations).arg(journal);
+        if (differ(locations + held, m_zugang))
+            b << QString("%1 eingebucht, %2 am Lager, %3 beim Auftrag").arg(m_zugang).arg(locations).arg(held);
+        if (differ(held, taken))
+            b << QString("Auftrag hält %1, Journal zeigt %2").arg(held).arg(taken);
+        return b.join("; ");
+    }
+
+    // The location rows by name, "A:65 C:0".
+    QString stock() const
+    {
+        QStringList s;
+        for (const DbRow &r : m_db.rows("select Lao_Bezeichnung, Las_Bestand from LasDaten join LaoDaten on "
+                                        "Las_LaoId = Lao_Id where Las_LagId = ? order by Lao_Bezeichnung",
+                                        {m_lagId}))
+            s << QString("%1:%2").arg(r.at(0).toString()).arg(r.at(1).toDouble());
+        return s.join(u' ');
+    }
+
+    // Taken and reserved of the work order's part, "gone" without one.
+    QString row() const
+    {
+        const auto r = m_db.row("select Ers_Lager, Ers_Reserviert from ErsDaten where Ers_WalId = 10");
+        return r ? QString("%1/%2").arg(r->at(0).toDouble()).arg(r->at(1).toDouble()) : QString("gone");
+    }
+
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const DbRow &r : m_db.rows("select distinct LLi_Text from LLIDaten where LLI_WalId = 10 order by 1"))
+            t << r.at(0).toString();
+        return t;
+    }
+
+private:
+    void book(const QString &name, double menge)
+    {
+        m_db.transaction([&](Tx &tx) { TDBArt::LagBuchen(tx, menge, m_las.value(name), -1, QStringLiteral("Zugang")); });
+        m_zugang += menge;
+    }
+    double value(const QString &sql, const QVariantList &params) const { return m_db.value(sql, params).toDouble(); }
+
+    Db &m_db;
+    int m_artId = 0;
+    int m_lagId = 0;
+    QHash<QString, int> m_las;
+    QString m_list;
+    double m_zugang = 0; // every unit that came in: initial stock, deliveries, bookings
+};
+
+} // namespace
+
+// The stock of one article on its way through a work order, deliveries and the stock item
+// editor: whatever the order of the steps, no unit is lost or made.
+class TestStockFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_clock = std::make_unique<FixedClock>(at(9)); }
+    void cleanup() { m_clock.reset(); }
+    void steps_data();
+    void steps();
+    void oneTextForAWithdrawal();
+
+private:
+    std::unique_ptr<FixedClock> m_clock;
+};
+
+void TestStockFlow::steps_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("c");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("row");
+
+    QTest::newRow("the rest moved away, then the part removed")
+        << 0.0 << 65.0 << "take 12 C;move C A;drop" << "A:65" << "gone";
+    QTest::newRow("the rest moved away, then the part lowered")
+        << 0.0 << 65.0 << "take 12 C;move C A;parts 5 C" << "A:60" << "5/0";
+    QTest::newRow("the rest moved away, then the work order deleted")
+        << 0.0 << 65.0 << "take 12 C;move C A;delete" << "A:65" << "gone";
+    QTest::newRow("the emptied location removed")
+        << 10.0 << 12.0 << "take 12 C;remove C;drop" << "A:22" << "gone";
+    QTest::newRow("the location gone without its journal")
+        << 10.0 << 12.0 << "take 12 C;forget C;drop" << "A:22" << "gone";
+    QTest::newRow("reserved, delivered partly and fully, location removed")
+        << 0.0 << 5.0 << "take 12 C;deliver 4 A;deliver 3 C;remove C;drop" << "A:12" << "gone";
+    QTest::newRow("delivered partly, then the work order deleted")
+        << 0.0 << 5.0 << "take 12 C;deliver 4 A;delete" << "A:4 C:5" << "gone";
+    QTest::newRow("all the way")
+        << 0.0 << 65.0 << "take 12 C;parts 70 C;deliver 2 A;deliver 3 A;book A 10;move A C;parts 20 C;delete"
+        << "C:80" << "gone";
+}
+
+void TestStockFlow::steps()
+{
+    QFETCH(double, a);
+    QFETCH(double, c);
+    QFETCH(QString, steps);
+    TestDatabase t;
+    Flow flow(t.db(), {{"A", a}, {"C", c}});
+    QVERIFY2(flow.broken().isEmpty(), qPrintable(flow.broken()));
+    for (const QString &step : steps.split(u';')) {
+        flow.run(step);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(flow.broken().isEmpty(), qPrintable(step + ": " + flow.broken()));
+    }
+    QTEST(flow.stock(), "stock");
+    QTEST(flow.row(), "row");
+}
+
+void TestStockFlow::oneTextForAWithdrawal()
+{
+    TestDatabase t;
+    Flow flow(t.db(), {{"A", 0}, {"C", 5}});
+    flow.run("take 12 C");
+    flow.run("deliver 4 A");
+    // Taken by the save and served by the delivery: the same movement, the same text.
+    QCOMPARE(flow.texts(), QStringList{"Wartung 2026-0010"});
+}
+
+VEXA_TEST_MAIN(TestSparePartStock, TestArtListStore, TestStockFlow)
 #include "tst_artlist.moc"

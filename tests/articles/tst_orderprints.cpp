@@ -104,6 +104,43 @@ QString menge(double v, int decimals)
     return FmtSettings.toString(v, 'f', decimals);
 }
 
+// Lines of an order: quantity and unit price.
+using Lines = QList<std::pair<double, double>>;
+
+// Orders whose amounts end in half a cent: the lines (quantity, price), the amounts the rows
+// print and the sum row, the exact total rounded once.
+void halfCents()
+{
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<double>("sum");
+    // The program writes numbers in German.
+    QTest::newRow("3 x 12,345 and 10,25")
+        << Lines{{3, 12.345}, {1, 10.25}} << QStringList{"10,25", "37,04"} << 47.29;
+    QTest::newRow("2,675") << Lines{{1, 2.675}} << QStringList{"2,68"} << 2.68;
+    QTest::newRow("1,5 x 0,35") << Lines{{1.5, 0.35}} << QStringList{"0,53"} << 0.53;
+}
+
+// The amounts printed right-aligned in the price column above the sum row, and the sum.
+std::pair<QStringList, QString> amountsAndSum(const Page &page, const QString &label)
+{
+    const PageItem *sumLabel = page.findText(label);
+    if (!sumLabel)
+        return {};
+    QStringList amounts;
+    QString sum;
+    for (const PageItem *item : page.texts()) {
+        if (item->x != 1990)
+            continue;
+        if (item->rect.top() == sumLabel->rect.top())
+            sum = item->text;
+        else if (item->rect.top() < sumLabel->rect.top())
+            amounts << item->text;
+    }
+    amounts.sort();
+    return {amounts, sum};
+}
+
 } // namespace
 
 // ---- the order letter ---------------------------------------------------------------------
@@ -119,6 +156,8 @@ private slots:
     void quantities_data();
     void quantities();
     void unknownAmount();
+    void sumRoundsOnce_data() { halfCents(); }
+    void sumRoundsOnce();
     void continuationPageText();
     void missingOrderIsAnEmptyJob();
     void renderA4();
@@ -225,6 +264,20 @@ void TestOrderLetter::unknownAmount()
             rechts << item->text;
     QCOMPARE(rechts.count("-.--"), 2);
     QVERIFY(f.text(1, "Summe der Bestellung"));
+}
+
+void TestOrderLetter::sumRoundsOnce()
+{
+    QFETCH(Lines, lines);
+    QFETCH(QStringList, amounts);
+    QFETCH(double, sum);
+    Fixture f;
+    for (const auto &[anzahl, preis] : lines)
+        f.line(anzahl, preis);
+    BestellungDrucken(f.db(), f.bstId);
+    const auto [printed, summe] = amountsAndSum(f.page(1), QStringLiteral("Summe der Bestellung"));
+    QCOMPARE(printed, amounts);
+    QCOMPARE(summe, FmtSettings.toCurrencyString(sum, printCurrency(), 2));
 }
 
 void TestOrderLetter::continuationPageText()
@@ -386,6 +439,8 @@ private slots:
     void placeholders_data();
     void placeholders();
     void pages();
+    void sumRoundsOnce_data() { halfCents(); }
+    void sumRoundsOnce();
     void damagedFirstLayerPrintsNoTable();
     void picture();
     void displayPath_data();
@@ -495,6 +550,24 @@ void TestTemplateOrder::pages()
     for (const PageItem &item : f.page(1).items)
         rot = rot || (item.kind == PageItemKind::Line && item.pen.color == QColor(Qt::red));
     QVERIFY(rot);
+}
+
+void TestTemplateOrder::sumRoundsOnce()
+{
+    QFETCH(Lines, lines);
+    QFETCH(QStringList, amounts);
+    QFETCH(double, sum);
+    Fixture f;
+    QTemporaryDir dir;
+    layer(dir.filePath("T.vrl"), {{"1", "Erste Seite", "", "10", "Links", "10", "20"}}, {"Arial", "60", "30"});
+    for (const auto &[anzahl, preis] : lines)
+        f.line(anzahl, preis);
+    f.db().exec("update BstDaten set Bst_Vorlage = ? where Bst_Id = ?", {dir.filePath("T.VRL"), f.bstId});
+    MessageRecorder messages; // the other layers are missing
+    BestellungVorlageDrucken(f.db(), f.bstId, Qt::black);
+    const auto [printed, summe] = amountsAndSum(f.page(1), QStringLiteral("Summe der Bestellung ohne MwSt."));
+    QCOMPARE(printed, amounts);
+    QCOMPARE(summe, FmtSettings.toCurrencyString(sum, printCurrency(), 2));
 }
 
 void TestTemplateOrder::damagedFirstLayerPrintsNoTable()

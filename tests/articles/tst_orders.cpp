@@ -11,6 +11,7 @@
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "OtherWorkstation.h"
 #include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PurchaseOrders.h"
@@ -125,6 +126,27 @@ public:
     std::unique_ptr<TDBArt> art;
     std::unique_ptr<TDBKon> kon;
     int konId = 0;
+};
+
+// An open order (status 1) with 10 of "Filter", 4 delivered, held at "Regal A", and 3 of
+// "Riemen", held at "Keller" and "Halle".
+struct TwoLines
+{
+    explicit TwoLines(Fixture &f)
+    {
+        const int einOrt = f.article("Filter");
+        const int zweiOrte = f.article("Riemen");
+        las1 = f.stock(einOrt, {"Regal A"});
+        las2 = f.stock(zweiOrte, {"Keller", "Halle"});
+        bstId = f.order(1);
+        l1 = f.line(bstId, einOrt, 10, 4);
+        l2 = f.line(bstId, zweiOrte, 3);
+    }
+    QList<int> las1;
+    QList<int> las2;
+    int bstId = 0;
+    int l1 = 0;
+    int l2 = 0;
 };
 
 } // namespace
@@ -282,6 +304,7 @@ private slots:
     void booksEveryRest_data();
     void booksEveryRest();
     void restIsReadAgainInsideTheTransaction();
+    void locationRemovedMeanwhileBooksNothing();
 
 private:
     std::unique_ptr<FixedClock> m_clock;
@@ -347,21 +370,40 @@ void TestOrderCompletion::booksEveryRest()
 void TestOrderCompletion::restIsReadAgainInsideTheTransaction()
 {
     Fixture f;
-    const int einOrt = f.article("Filter");
-    const int zweiOrte = f.article("Riemen");
-    const QList<int> las1 = f.stock(einOrt, {"Regal A"});
-    const QList<int> las2 = f.stock(zweiOrte, {"Keller", "Halle"});
-    const int bstId = f.order(1);
-    const int l1 = f.line(bstId, einOrt, 10, 4);
-    f.line(bstId, zweiOrte, 3);
+    const TwoLines o(f);
     // While the user spreads the other line, a second workstation receives 5 of the first.
     const auto other = f.testDb.connect();
-    OrderCompletion(f.db(), bstId, "B").erledigen([&](const OffenerRest &) -> std::optional<QList<SpreadPart>> {
-        other->exec("update BatDaten set Bat_Geliefert = 9 where Bat_Id = ?", {l1});
-        return QList<SpreadPart>{{las2[0], 3}};
+    OrderCompletion(f.db(), o.bstId, "B").erledigen([&](const OffenerRest &) -> std::optional<QList<SpreadPart>> {
+        other->exec("update BatDaten set Bat_Geliefert = 9 where Bat_Id = ?", {o.l1});
+        return QList<SpreadPart>{{o.las2[0], 3}};
     });
-    QCOMPARE(f.bestand(las1[0]), 1.0);
-    QCOMPARE(f.bestand(las2[0]), 3.0);
+    QCOMPARE(f.bestand(o.las1[0]), 1.0);
+    QCOMPARE(f.bestand(o.las2[0]), 3.0);
+}
+
+void TestOrderCompletion::locationRemovedMeanwhileBooksNothing()
+{
+    Fixture f;
+    const TwoLines o(f);
+    QString refusal;
+    try {
+        OrderCompletion(f.db(), o.bstId, "Vexa-20261210-01").erledigen([&](const OffenerRest &) {
+            // While the user spreads the rest, another workstation removes the empty
+            // location "Keller".
+            OtherWorkstation other(f.testDb,
+                                   [&](Tx &tx) { tx.exec("delete from LasDaten where Las_Id = ?", {o.las2[0]}); });
+            return std::optional<QList<SpreadPart>>(QList<SpreadPart>{{o.las2[0], 1, "Keller"}, {o.las2[1], 2, "Halle"}});
+        });
+    } catch (const DbError &e) {
+        refusal = e.message();
+    }
+    QVERIFY2(refusal.contains(QStringLiteral("\"Keller\"")), qPrintable(refusal));
+    // Booked and marked together or not at all: the rest of the other line stays open too.
+    QCOMPARE(f.bestand(o.las1[0]), 0.0);
+    QCOMPARE(f.bestand(o.las2[1]), 0.0);
+    QCOMPARE(f.geliefert(o.l1), 4.0);
+    QCOMPARE(f.geliefert(o.l2), 0.0);
+    QCOMPARE(f.status(o.bstId), 1);
 }
 
 // ---- the order editor's rows -------------------------------------------------------------
@@ -488,6 +530,7 @@ void TestItemDialogs::editorTotals()
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Bestellung Vexa-20261210-01 vom 10.12.26 bearbeiten"));
     QCOMPARE(dlg.Sg1->rowCount(), 2);
     QCOMPARE(dlg.Sg1->text(0, TBstAusDlg::ColLieferzeit), QStringLiteral("unbekannt"));
+    QCOMPARE(dlg.Sg1->text(0, TBstAusDlg::ColBezeichnung), QStringLiteral("Filter\nTyp Filter"));
     QCOMPARE(dlg.Sg1->text(1, TBstAusDlg::ColOffen), QStringLiteral("--"));
     QCOMPARE(dlg.Sg1->text(1, TBstAusDlg::ColGesamt), QString());
     const QString summe = FmtSettings.toCurrencyString(25.0, FmtSettings.currencySymbol(), 2) + u' ';
@@ -685,7 +728,7 @@ void TestBstFDatDlg::selectingShowsTheOrder()
     Fixture f;
     const int kopId = f.person({"Eva Beck", "Einkauf", "071 200", "", ""});
     const int bstId = f.order(0, "Vexa-20261210-01", kopId);
-    f.line(bstId, -1, 2.5, 0, "Handeintrag");
+    f.line(bstId, -1, 2.5, 0, "Dichtung\rNBR");
     auto w = openModuleWindow<TBstFDatDlg>(20);
     w->selectNode(w->bestellKnoten(bstId));
     QVERIFY(w->POrder->isVisible());
@@ -694,6 +737,8 @@ void TestBstFDatDlg::selectingShowsTheOrder()
     QCOMPARE(w->EPartner->text(), f.kon->MitarbeiterText(kopId).text);
     QCOMPARE(w->Sg1->rowCount(), 1);
     QCOMPARE(w->Sg1->text(0, TBstFDatDlg::ColBestellt), FmtSettings.toString(2.5, 'f', 2));
+    // Name and technical name on lines of their own, as the letter prints them.
+    QCOMPARE(w->Sg1->text(0, TBstFDatDlg::ColBezeichnung), QStringLiteral("Dichtung\nNBR"));
     QVERIFY(w->BtnPartner->isEnabled());
     QVERIFY(!w->ENummer->isReadOnly());
 }

@@ -12,7 +12,9 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "Money.h"
 #include "ModalDialogs.h"
+#include "OtherWorkstation.h"
 #include "StockLocations.h"
 #include "StockRules.h"
 #include "TestDatabase.h"
@@ -715,6 +717,7 @@ private slots:
     void secondWorkstationBooksOnce();
     void spreadTrimmedToWhatIsMissing();
     void spreadingDialogAcceptsOnlyTheWhole();
+    void saveRefusesASpreadThatDoesNotAddUp();
 
 private:
     // An order "Vexa-20261210-01" with one line of 10 of the fixture's article, 4 delivered.
@@ -723,8 +726,8 @@ private:
         f.db().exec("insert into BstDaten (Bst_Id, Bst_Nummer, Bst_Status) values (500, 'Vexa-20261210-01', ?)",
                     {status});
         f.db().exec("insert into BatDaten (Bat_Id, Bat_BstId, Bat_ArtId, Bat_Anzahl, Bat_Geliefert, "
-                    "Bat_ArtBezeichnung, Bat_ArtPreis) values (600, 500, ?, 10, ?, 'Keilriemen', 2.5)",
-                    {f.artId, geliefert});
+                    "Bat_ArtBezeichnung, Bat_ArtPreis) values (600, 500, ?, 10, ?, ?, 2.5)",
+                    {f.artId, geliefert, QStringLiteral("Keilriemen\rSPA 1250")});
         return 500;
     }
     static void openDialog(TBstTeilDlg &dlg, int bstId)
@@ -755,7 +758,8 @@ void TestBstTeilDlg::completesALine()
     TBstTeilDlg dlg;
     openDialog(dlg, order(f));
     QCOMPARE(dlg.Sg1->value(0, TBstTeilDlg::ColStatus).toInt(), 1);
-    QCOMPARE(dlg.PSumme->text().trimmed().isEmpty(), false);
+    QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColBezeichnung), QStringLiteral("Keilriemen\nSPA 1250"));
+    QCOMPARE(dlg.PSumme->text(), Money::of(25).currencyText() + u' ');
     enter(dlg, "10");
     QCOMPARE(dlg.Sg1->value(0, TBstTeilDlg::ColStatus).toInt(), 2);
     dlg.speichern();
@@ -834,18 +838,22 @@ void TestBstTeilDlg::overDeliveryStoredIsNotAskedAgain()
 void TestBstTeilDlg::spreadOverTwoLocations_data()
 {
     QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("removed"); // the location another workstation removes meanwhile
     QTest::addColumn<QStringList>("journal");
     QTest::addColumn<QString>("line");
     QTest::newRow("three and two")
-        << true
+        << true << ""
         << QStringList{"3/0 A [Bestelleingang <Vexa-20261210-01>]", "2/0 B [Bestelleingang <Vexa-20261210-01>]"}
         << "5 10.12.2026";
-    QTest::newRow("cancelled") << false << QStringList{} << "0 ";
+    QTest::newRow("cancelled") << false << "" << QStringList{} << "0 ";
+    // Nothing booked, nothing recorded, and the user is told which location failed.
+    QTest::newRow("the empty location removed before the save") << true << "A" << QStringList{} << "0 ";
 }
 
 void TestBstTeilDlg::spreadOverTwoLocations()
 {
     QFETCH(bool, accepted);
+    QFETCH(QString, removed);
     QFETCH(QStringList, journal);
     QFETCH(QString, line);
     Fixture f;
@@ -857,7 +865,7 @@ void TestBstTeilDlg::spreadOverTwoLocations()
     TBstTeilDlg dlg;
     openDialog(dlg, bstId);
     enter(dlg, "5");
-    answerDialog<TLagZuwDlg>([accepted](TLagZuwDlg &z) {
+    answerDialog<TLagZuwDlg>([&](TLagZuwDlg &z) {
         QCOMPARE(z.Sg->text(0, TLagZuwDlg::ColEinbuchen), QStringLiteral("5,00"));
         QVERIFY(z.BtnUebernehmen->isEnabled());
         if (!accepted) {
@@ -869,13 +877,21 @@ void TestBstTeilDlg::spreadOverTwoLocations()
         QVERIFY(typeIntoCell(*z.Sg, 1, TLagZuwDlg::ColEinbuchen, "2"));
         QVERIFY(z.BtnUebernehmen->isEnabled());
         z.BtnUebernehmen->click();
+        if (!removed.isEmpty()) {
+            OtherWorkstation other(f.testDb, [&](Tx &tx) {
+                tx.exec("delete from LasDaten where Las_Id = ?", {f.lasIds[removed == u"B" ? 0 : 1]});
+            });
+        }
     });
     dlg.speichern();
     QCOMPARE(f.journal(lag, before), journal);
     QCOMPARE(messages.texts().contains(MessArtText(41)), !accepted);
     QCOMPARE(TestBstTeilDlg::line(f), line);
     // A cancelled spread leaves the order as the stored lines make it.
-    QCOMPARE(status(f), accepted ? 3 : 1);
+    QCOMPARE(status(f), line.startsWith(u'5') ? 3 : 1);
+    QCOMPARE(dlg.result() == QDialog::Accepted, removed.isEmpty());
+    if (!removed.isEmpty())
+        QVERIFY2(messages.texts().value(0).contains('"' + removed + '"'), qPrintable(messages.texts().value(0)));
     f.checkTotals(lag);
 }
 
@@ -971,6 +987,24 @@ void TestBstTeilDlg::spreadingDialogAcceptsOnlyTheWhole()
     QCOMPARE(dlg.Verteilung.size(), 2);
     QCOMPARE(dlg.Verteilung[1].anzahl, 1.5);
     QVERIFY(messages.texts().isEmpty());
+}
+
+void TestBstTeilDlg::saveRefusesASpreadThatDoesNotAddUp()
+{
+    Fixture f;
+    const int lag = f.stockItem({{"A", 0}, {"B", 0}});
+    order(f, 0, 1);
+    DeliveryLine entry;
+    entry.batId = 600;
+    entry.artId = f.artId;
+    entry.bestellt = 10;
+    entry.eingegeben = 5;
+    QVERIFY_THROWS_EXCEPTION(DbError, DeliveryReceipt(f.db(), 500, QStringLiteral("Vexa-20261210-01"))
+                                          .save({entry}, {{600, {{f.lasIds[0], 3, "A"}}}}));
+    QCOMPARE(f.bestand(f.lasIds[0]), 0.0);
+    QCOMPARE(line(f), QStringLiteral("0 "));
+    QCOMPARE(status(f), 1);
+    f.checkTotals(lag);
 }
 
 VEXA_TEST_MAIN(TestStockRules, TestLagBuchDlg, TestLaoAusDlg, TestEdiLagDlg, TestDeliveryRules, TestBstTeilDlg)

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 QDateTime at(int y, int m, int d, int hour = 0, int minute = 0)
@@ -109,6 +111,11 @@ private slots:
     void move_data();
     void move();
     void moveRefusals();
+    void moveRefusesQuantities_data();
+    void moveRefusesQuantities();
+    void bookingRefusesNoQuantity_data();
+    void bookingRefusesNoQuantity();
+    void moveCarriesWhatOrdersHold();
     void moveWaitsForABookingOnTheSource();
     void missingLocationBooksNothing();
     void failureHalfwayChangesNothing();
@@ -271,6 +278,94 @@ void TestLagBuchen::moveRefusals()
     QVERIFY_THROWS_EXCEPTION(DbError, art.LagUmBuchen(s.lasId, other.lasId));
     QCOMPARE(number(db, "select sum(Las_Bestand) from LasDaten", {}), 7.0);
     QVERIFY(::journal(db).isEmpty());
+}
+
+void TestLagBuchen::moveRefusesQuantities_data()
+{
+    QTest::addColumn<double>("bestand"); // of A; B holds nothing
+    QTest::addColumn<double>("anzahl");  // below -1e9: the whole stock
+    const double all = -2e9;
+    QTest::newRow("negative") << 5.0 << -2.0;
+    QTest::newRow("zero") << 5.0 << 0.0;
+    QTest::newRow("more than the source holds") << 5.0 << 1e9;
+    QTest::newRow("a hair more") << 5.0 << 5.01;
+    QTest::newRow("all of an empty source") << 0.0 << all;
+    QTest::newRow("all of a source below zero") << -3.0 << all;
+}
+
+void TestLagBuchen::moveRefusesQuantities()
+{
+    QFETCH(double, bestand);
+    QFETCH(double, anzahl);
+    TestDatabase t;
+    Db &db = t.db();
+    const Stock s = addStock(db, bestand);
+    const int b = addLocation(db, s.lagId, "Regal B", 0);
+    TDBArt art(db);
+
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, art.LagUmBuchen(s.lasId, b, anzahl < -1e9 ? std::nullopt : std::optional<double>(anzahl)));
+
+    QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), bestand);
+    QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {b}), 0.0);
+    QCOMPARE(number(db, "select Lag_Bestand from LagDaten where Lag_Id = ?", {s.lagId}), bestand);
+    QVERIFY(::journal(db).isEmpty());
+}
+
+void TestLagBuchen::bookingRefusesNoQuantity_data()
+{
+    QTest::addColumn<double>("anzahl");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+}
+
+void TestLagBuchen::bookingRefusesNoQuantity()
+{
+    QFETCH(double, anzahl);
+    TestDatabase t;
+    const Stock s = addStock(t.db(), 10);
+    TDBArt art(t.db());
+
+    QVERIFY_THROWS_EXCEPTION(DbError, art.LagBuchen(anzahl, s.lasId, -1, "Lieferung"));
+
+    QCOMPARE(number(t.db(), "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 10.0);
+    QVERIFY(::journal(t.db()).isEmpty());
+}
+
+void TestLagBuchen::moveCarriesWhatOrdersHold()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    // Order 7 took 3 of A, order 8 took 2 of A and 1 of B; A holds 5 more.
+    const Stock s = addStock(db, 5);
+    const int b = addLocation(db, s.lagId, "Regal B", 4);
+    addWorkOrder(db, 7, "2026-0007");
+    addWorkOrder(db, 8, "2026-0008");
+    addJournal(db, s, 7, 3, "Wartung 2026-0007");
+    addJournal(db, s, 8, 2, "Wartung 2026-0008");
+    db.exec("insert into LLIDaten (LLI_Id, LLI_LagId, LLI_WalId, LLI_LasId, LLI_AnzEin, LLI_AnzAus, LLI_Datum, "
+            "LLi_Lagerort, LLi_Text) values (?, ?, 8, ?, 0, 1, ?, 'Regal B', 'Wartung 2026-0008')",
+            {db.nextId("LLIDaten"), s.lagId, b, at(2026, 1, 5, 8)});
+    TDBArt art(db);
+
+    QVERIFY(art.LagUmBuchen(s.lasId, b).booked);
+
+    // The old rows stay as history, each order's holding closed there and carried to B.
+    const QString moved = QStringLiteral(" 10.12.2026 14:30");
+    QCOMPARE(::journal(db), QStringList({"7 0 3 Regal A Wartung 2026-0007 05.01.2026 08:00",
+                                         "8 0 2 Regal A Wartung 2026-0008 05.01.2026 08:00",
+                                         "8 0 3 Regal B Wartung 2026-0008" + moved,
+                                         "7 3 0 Regal A Umgebucht nach \"Regal B\"" + moved,
+                                         "7 0 3 Regal B Umgebucht von \"Regal A\"" + moved,
+                                         "8 2 0 Regal A Umgebucht nach \"Regal B\"" + moved,
+                                         "-1 5 5 Regal B Umgebucht von \"Regal A\"" + moved}));
+    QCOMPARE(number(db, "select Las_Bestand from LasDaten where Las_Id = ?", {b}), 9.0);
+    // Each order now holds at B what it held at A and B together.
+    for (const int walId : {7, 8})
+        QCOMPARE(number(db, "select sum(LLI_AnzAus - LLI_AnzEin) from LLIDaten where LLI_WalId = ? and LLI_LasId = ?",
+                        {walId, b}),
+                 3.0);
 }
 
 void TestLagBuchen::moveWaitsForABookingOnTheSource()

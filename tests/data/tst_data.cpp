@@ -2,6 +2,7 @@
 #include "VarGlobal.h"
 #include "FixedClock.h"
 #include "MessageRecorder.h"
+#include "Money.h"
 #include "SqlInList.h"
 #include "SqlScript.h"
 #include "TestDatabase.h"
@@ -550,5 +551,56 @@ void TestDM1::openAppointmentsOfWorkOrders()
     QVERIFY(!(dm.IBQAAbs.flags(dm.IBQAAbs.index(0, 0)) & Qt::ItemIsEditable));
 }
 
-VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1)
+// ---------------------------------------------------------------------------------------
+
+// Lines of an order: quantity and unit price.
+using Lines = QList<std::pair<double, double>>;
+
+class TestMoney : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
+    void roundsOnce_data();
+    void roundsOnce();
+    void userFormat();
+};
+
+void TestMoney::roundsOnce_data()
+{
+    // Each line is a quantity and a unit price; the amount is their exact sum.
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("3 x 12,345 is 37,035") << Lines{{3, 12.345}} << qint64(3704);
+    QTest::newRow("the order of 47,285")
+        << Lines{{3, 12.345}, {1, 10.25}} << qint64(4729);
+    QTest::newRow("2,675 a hair below in binary") << Lines{{1, 2.675}} << qint64(268);
+    QTest::newRow("1,5 x 0,35") << Lines{{1.5, 0.35}} << qint64(53);
+    QTest::newRow("0,1 + 0,2") << Lines{{1, 0.1}, {1, 0.2}} << qint64(30);
+    QTest::newRow("below half a cent") << Lines{{1, 0.0049}} << qint64(0);
+    QTest::newRow("half away from zero below 0") << Lines{{-1, 0.005}} << qint64(-1);
+    QTest::newRow("a large order") << Lines{{250000, 99999.995}} << qint64(2499999875000);
+}
+
+void TestMoney::roundsOnce()
+{
+    QFETCH(Lines, lines);
+    QFETCH(qint64, cents);
+    Money total;
+    for (const auto &[anzahl, preis] : lines)
+        total += Money::product(anzahl, preis);
+    QCOMPARE(total.rounded(), cents);
+}
+
+void TestMoney::userFormat()
+{
+    const Money amount = Money::product(3, 12.345) + Money::of(1197.53);
+    QCOMPARE(amount.text(), QStringLiteral("1.234,57"));
+    QCOMPARE(amount.currencyText(), QStringLiteral("1.234,57\u00a0€"));
+    QCOMPARE(amount.currencyText(QStringLiteral("CHF")), QStringLiteral("1.234,57\u00a0CHF"));
+    QCOMPARE(Money::of(2.675).text(3), QStringLiteral("2,675"));
+    QVERIFY(Money::product(0, 12.5).isZero());
+}
+
+VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1, TestMoney)
 #include "tst_data.moc"
