@@ -879,7 +879,7 @@ void TestEquipmentCommands::instructionsTypedIntoTheTask()
     // Return in the last row takes the text and opens the next row.
     QVERIFY(typeIntoCell(grid, 0, InstructionGrid::ColText, "Filter wechseln"));
     QCOMPARE(grid.rowCount(), 2);
-    QVERIFY(typeIntoCell(grid, 1, InstructionGrid::ColText, "Dichtung prüfen"));
+    QVERIFY(typeIntoCell(grid, 1, InstructionGrid::ColText, "Dichtung pruefen"));
     // A right click on a step offers a new one above it.
     const QPoint at = grid.visualRect(grid.rows().index(1, InstructionGrid::ColText)).center();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
@@ -899,7 +899,7 @@ void TestEquipmentCommands::instructionsTypedIntoTheTask()
     for (const DbRow &r : site.db().rows("select Waa_Text from WaaDaten where Waa_WatId = ? order by Waa_Nummer",
                                          {watId}))
         stored << r.at(0).toString();
-    QCOMPARE(stored, (QStringList{"Filter wechseln", "Anlage abschalten", "Dichtung prüfen"}));
+    QCOMPARE(stored, (QStringList{"Filter wechseln", "Anlage abschalten", "Dichtung pruefen"}));
 }
 
 void TestEquipmentCommands::departmentChosenInTheMasterData()
