@@ -896,7 +896,7 @@ void TestEquipmentCommands::instructionsTypedIntoTheTask()
     QVERIFY(typeIntoCell(grid, 1, InstructionGrid::ColText, "Anlage abschalten"));
     QVERIFY(dlg->Speichern(false));
     QStringList stored;
-    for (const DbRow &r : site.db().rows("select Waa_Text from WaaDaten where Waa_WatId = ? order by Waa_Nummer",
+    for (const DbRow &r : site.db().rows("select Waa_Bezeichnung from WaaDaten where Waa_WatId = ? order by Waa_Nummer",
                                          {watId}))
         stored << r.at(0).toString();
     QCOMPARE(stored, (QStringList{"Filter wechseln", "Anlage abschalten", "Dichtung pruefen"}));
@@ -908,6 +908,7 @@ void TestEquipmentCommands::departmentChosenInTheMasterData()
     site.db().exec("insert into GrpDaten (Grp_Id, Grp_Name) values (3, 'Elektro')");
     site.db().exec("insert into GrpDaten (Grp_Id, Grp_Name) values (4, 'Mechanik')");
     site.db().exec("update AgrDaten set Agr_GrpId = 3 where Agr_Id = 40");
+    DBMab->IBQAGrp.refresh(); // the departments existed when the program started
     auto dlg = site.openWindow();
     selectItem(*dlg, 40);
     QComboBox *box = dlg->DBLookupComboBox1;
