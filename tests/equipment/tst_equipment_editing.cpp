@@ -1015,7 +1015,7 @@ void TestEquipmentCommands::instructionsTypedIntoTheTask()
     // Return in the last row takes the text and opens the next row.
     QVERIFY(typeIntoCell(grid, 0, InstructionGrid::ColText, "Filter wechseln"));
     QCOMPARE(grid.rowCount(), 2);
-    QVERIFY(typeIntoCell(grid, 1, InstructionGrid::ColText, "Dichtung prüfen"));
+    QVERIFY(typeIntoCell(grid, 1, InstructionGrid::ColText, "Dichtung pruefen"));
     // A right click on a step offers a new one above it.
     const QPoint at = grid.visualRect(grid.rows().index(1, InstructionGrid::ColText)).center();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
@@ -1032,10 +1032,10 @@ void TestEquipmentCommands::instructionsTypedIntoTheTask()
     QVERIFY(typeIntoCell(grid, 1, InstructionGrid::ColText, "Anlage abschalten"));
     QVERIFY(dlg->Speichern(false));
     QStringList stored;
-    for (const DbRow &r : site.db().rows("select Waa_Text from WaaDaten where Waa_WatId = ? order by Waa_Nummer",
+    for (const DbRow &r : site.db().rows("select Waa_Bezeichnung from WaaDaten where Waa_WatId = ? order by Waa_Nummer",
                                          {watId}))
         stored << r.at(0).toString();
-    QCOMPARE(stored, (QStringList{"Filter wechseln", "Anlage abschalten", "Dichtung prüfen"}));
+    QCOMPARE(stored, (QStringList{"Filter wechseln", "Anlage abschalten", "Dichtung pruefen"}));
 }
 
 void TestEquipmentCommands::departmentChosenInTheMasterData()
@@ -1044,6 +1044,7 @@ void TestEquipmentCommands::departmentChosenInTheMasterData()
     site.db().exec("insert into GrpDaten (Grp_Id, Grp_Name) values (3, 'Elektro')");
     site.db().exec("insert into GrpDaten (Grp_Id, Grp_Name) values (4, 'Mechanik')");
     site.db().exec("update AgrDaten set Agr_GrpId = 3 where Agr_Id = 40");
+    DBMab->IBQAGrp.refresh(); // the departments existed when the program started
     auto dlg = site.openWindow();
     selectItem(*dlg, 40);
     QComboBox *box = dlg->DBLookupComboBox1;

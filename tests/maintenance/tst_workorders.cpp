@@ -1076,7 +1076,7 @@ private slots:
         TEdiWalFrm *f = dlg.EdiWalFrm1;
         f->ArtLstFrm2->ArtikelGewaehlt(artId);
         QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "2,5"));
-        QVERIFY(typeIntoCell(*f->EdiWaaFrm2->grid(), 0, InstructionGrid::ColText, "Prüfbericht"));
+        QVERIFY(typeIntoCell(*f->EdiWaaFrm2->grid(), 0, InstructionGrid::ColText, "Pruefbericht"));
         QVERIFY(f->EdiWaaFrm2->WaaModi);
         f->Ed3->setFocus();
         QTest::keyClicks(f->Ed3, "100,5");
@@ -1086,7 +1086,7 @@ private slots:
         QVERIFY(recorder.messages.isEmpty());
         QCOMPARE(p.site.ersatzteil(walId), QStringLiteral("2.5/2.5"));
         QCOMPARE(p.site.bestand(artId), 5.5);
-        QCOMPARE(p.site.dokumente(walId), QStringList{"Prüfbericht"});
+        QCOMPARE(p.site.dokumente(walId), QStringList{"Pruefbericht"});
         const DbRow wal = p.site.walRow(walId);
         QCOMPARE(wal["Wal_FbExtKosten"].toDouble(), 100.5);
         QVERIFY(wal["Wal_FbIntStd"].isNull());

@@ -14,7 +14,8 @@ inline QLineEdit *cellEditor(const ListGrid &grid, int row, int column)
 
 // Types into a grid cell as a user does: a click on the cell, then the text, whose first key
 // opens the cell's editor with the shown text selected so that the typing replaces it, and
-// Return to take it. False when the cell opened no editor (or the text is empty).
+// Return to take it. False when the cell opened no editor (or the text is empty). Key
+// events carry ASCII text only.
 inline bool typeIntoCell(ListGrid &grid, int row, int column, const QString &text)
 {
     const QModelIndex index = grid.model()->index(row, column);
