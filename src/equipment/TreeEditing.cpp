@@ -138,7 +138,7 @@ int TreeEditing::neuesAggregat(Tx &tx, int parentId)
 {
     if (!tx.row("select Agr_Id from AgrDaten where Agr_Id = ? with lock", {parentId}))
         return 0;
-    const DbRow neu = *tx.row("select Id, Bezeichnung from AGR_NEU");
+    const DbRow neu = tx.call(QStringLiteral("AGR_NEU"));
     const int id = neu.at(0).toInt();
     tx.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung) values (?, ?, ?)", {id, parentId, neu.at(1)});
     return id;

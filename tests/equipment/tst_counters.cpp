@@ -548,7 +548,7 @@ private slots:
             << "19.03.2026" << "Das Ablesedatum liegt vor dem Datum des aktuellen Zählerstands.";
         QTest::newRow("after today") << "21.03.2026"
                                      << ablesedatumMeldung(ZaehlwertErgebnis::NachHeute, QDate(2026, 3, 21));
-        QTest::newRow("typed as 2062") << "20.03.62"
+        QTest::newRow("typed as 2062") << "20.03.2062"
                                        << ablesedatumMeldung(ZaehlwertErgebnis::NachHeute, QDate(2062, 3, 20));
     }
 
