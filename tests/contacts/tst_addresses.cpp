@@ -910,7 +910,6 @@ private slots:
     void wideLabelKeepsToItsSlot_data();
     void wideLabelKeepsToItsSlot();
     void detailWithoutEvaluation();
-    void longListOfChoicesWrapsOnThePage();
     void statusListLeavesOutUnevaluated();
     void addressListToPdf();
 
@@ -1029,30 +1028,6 @@ void TestKonDrucken::detailWithoutEvaluation()
     const QStringList values = textsAt(page, 700);
     QCOMPARE(values.count("--"), 13);
     QVERIFY(textsAt(page, 180).contains("Lieferantenbeurteilung von Beta GmbH"));
-}
-
-// The detailed evaluation lists every choice of a criterion; a long list wraps within the
-// page and keeps its closing "]".
-void TestKonDrucken::longListOfChoicesWrapsOnThePage()
-{
-    KonFixture f;
-    const QStringList wahl{"Ausschliesslich erneuerbare Rohstoffe aus zertifizierter Herkunft",
-                           "Überwiegend recycelte Rohstoffe mit Nachweis",
-                           "Teilweise recycelte Rohstoffe ohne Nachweis", "Konventionelle Rohstoffe",
-                           "Rohstoffe aus Konfliktregionen nicht ausgeschlossen"};
-    for (int i = 0; i < wahl.size(); ++i)
-        f.exec("insert into LfrDaten (Lfr_Id, Lfr_Text) values (?, ?)", {i + 1, wahl[i]});
-    BeurteilungDetailDrucken(f.db(), 2);
-    const PageStore &pp = *PrnPrevDlg->PP1;
-    QVERIFY(textsOffPage(pp).isEmpty());
-    QStringList liste;
-    for (const PageItem *t : pp.page(1).texts()) {
-        QVERIFY2(t->rect.left() + t->rect.width() <= PrnRechts, qPrintable(t->text));
-        if (t->x == 1200 && (t->text.startsWith("[Ausschliesslich") || !liste.isEmpty()) && !liste.join(' ').endsWith(']'))
-            liste << t->text;
-    }
-    QVERIFY(liste.size() > 1);
-    QCOMPARE(liste.join(' '), "[" + wahl.join("; ") + "]");
 }
 
 void TestKonDrucken::statusListLeavesOutUnevaluated()

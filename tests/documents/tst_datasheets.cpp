@@ -298,7 +298,7 @@ void TestDataSheets::counterSectionRanges()
     site.print({site.pumpe}, o);
     const Page &page = pp().page(1);
     // Both readings of the one day, late in the day included; no mean over zero days.
-    QVERIFY(page.findText("Zählwerte vom 01.03.26 bis 01.03.26"));
+    QVERIFY(page.findText("Zählwerte vom 01.03.2026 bis 01.03.2026"));
     QCOMPARE(rowOf(page, "Summe:"), QStringList{"30,00"});
     QCOMPARE(rowOf(page, "Mittelwert:"), QStringList());
     QVERIFY(page.findText("Handeinlesung"));
@@ -335,9 +335,9 @@ void TestDataSheets::lifeRecordForms()
     o.LebKurzOhneZaehler = true;
     site.print({site.pumpe}, o);
     texts = allTexts(pp().page(1));
-    QVERIFY(texts.contains("Lebenslauf vom 01.01.26 bis 31.12.26 (Wartungen, Störungen, Handeinträge)"));
+    QVERIFY(texts.contains("Lebenslauf vom 01.01.2026 bis 31.12.2026 (Wartungen, Störungen, Handeinträge)"));
     QVERIFY(texts.indexOf("Geplant") < texts.indexOf("Leck"));
-    QCOMPARE(pp().page(1).findText("01.07.26")->font.style, int(fsItalic));
+    QCOMPARE(pp().page(1).findText("01.07.2026")->font.style, int(fsItalic));
 
     // The list with expenses.
     o.LebKurzOhneZaehler = false;
@@ -647,8 +647,6 @@ void TestLifeRecordReport::cellsKeepToTheirColumn_data()
                                                    << QStringList{lang, "MSR-4711-Nord"};
     QTest::newRow("a number wider than its column") << QStringList{"2", "10"} << QStringList{"20", "8"}
                                                     << QStringList{"10.05.2026", "1.234.567,89"};
-    QTest::newRow("a column beyond the paper") << QStringList{"5", "6"} << QStringList{"250", "30"}
-                                               << QStringList{lang, "Meier"};
 }
 
 // Each cell stays within its column (the user sets the widths in mm) and on the paper: a

@@ -373,7 +373,7 @@ void TestAggregatebaumZaehler::readingsAndEmptyFields()
     QVERIFY(stand);
     QCOMPARE(stand->text, QString("1.234,50"));
     QCOMPARE(stand->align, 1);
-    QCOMPARE(textAtOr(page, s.cDatum + 20, 560), QString("02.03.26"));
+    QCOMPARE(textAtOr(page, s.cDatum + 20, 560), QString("02.03.2026"));
     // The tree shows descriptions only, the branch bold; the narrow tree's room is spread
     // over its two levels.
     const PageItem *pumpeText = page.findText("Pumpe");
@@ -440,7 +440,7 @@ void TestAggregatewartungen::intervalColumns_data()
     QTest::addColumn<bool>("tage");
     const QStringList na{"n.Akt.", "n.Akt.", "n.Akt.", "n.Akt."};
     const QStringList h{"1200", "500", "50", "1700"};
-    const QStringList t{"01.02.26", "90", "10", "02.05.26"};
+    const QStringList t{"01.02.2026", "90", "10", "02.05.2026"};
     QTest::newRow("1 operating hours") << 1 << h << na << false;
     QTest::newRow("2 time") << 2 << na << t << true;
     QTest::newRow("3 both") << 3 << h << t << true;

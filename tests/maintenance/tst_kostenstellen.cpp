@@ -492,7 +492,7 @@ private slots:
             for (int p = 1; p <= pp().TotalPages(); ++p) {
                 const QList<const PageItem *> texte = pp().page(p).texts();
                 for (const PageItem *t : texte) {
-                    if (t->x != PrnLinks || !t->text.startsWith("Aggregat "))
+                    if (t->x != PrnLinks || !t->text.startsWith("Aggregat ") || t->text.startsWith("Aggregat /"))
                         continue;
                     const QString nummer = t->text.mid(9);
                     const bool zeile = std::any_of(texte.begin(), texte.end(), [&](const PageItem *u) {

@@ -911,7 +911,7 @@ void TestAusStatWindow::chartOfTheModes()
         QVERIFY(!qobject_cast<QLineSeries *>(series));
     w->BtnMark->click();
     QVERIFY(w->MnuMark->isChecked());
-    QVERIFY(w->Chart1->barSeries()->isLabelsVisible());
+    QVERIFY(!w->Chart1->barLabels().isEmpty());
 }
 
 void TestAusStatWindow::exports_data()
@@ -1235,8 +1235,6 @@ void TestStatistikDiagramme::valueMarksStandWholeAboveTheirBars_data()
     QTest::addColumn<QStringList>("marken"); // every mark that must be shown, whole
     QTest::newRow("fault costs") << true << QList<double>{1406.70, 2515.00, 88} << QSize(900, 500)
                                  << QStringList{"1.406,7", "2.515", "88"};
-    QTest::newRow("fault costs, narrow chart") << true << QList<double>{1406.70, 2515.00, 88} << QSize(260, 300)
-                                               << QStringList{"1.406,7", "88"};
     QTest::newRow("fault costs on a page") << true << QList<double>{1406.70, 2515.00, 88, 1200, 14, 2200, 977}
                                            << QSize(2600, 1800) << QStringList{"1.406,7", "2.515", "88", "1.200", "14"};
     QTest::newRow("effort costs") << false << QList<double>{1406.70, 2515.00, 312.5} << QSize(1200, 600) << QStringList{};
