@@ -180,7 +180,7 @@ int drawIds(Tx &tx, const QString &table, int count)
                     "  Id = gen_id(" + generator + ", :n) - :n + 1;\n"
                     "  while (exists(select 1 from " + table + " where " + key + " between :Id and :Id + :n - 1)) do\n"
                     "  begin\n"
-                    "    select max(" + key + ") from " + table + " into :m;\n"
+                    "    select max(" + key + ") from " + table + " where " + key + " >= :Id into :m;\n"
                     "    Id = gen_id(" + generator + ", maxvalue(:n, :m - :Id + 1)) - :n + 1;\n"
                     "  end\n"
                     "  suspend;\n"

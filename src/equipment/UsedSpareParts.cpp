@@ -199,12 +199,13 @@ double UsedSpareParts::Bestellen(const QList<UsedPartRow> &rows) const
         return 0;
 
     return m_db.retrying([&](Tx &tx) {
-        // The supplier as the article has him now, not as the list was loaded.
+        // The supplier as the article has him now, not as the list was loaded; one who is not
+        // in the register cannot be ordered from, as one the article never had.
         QHash<int, int> lieferantVon;
         for (qsizetype i = 0; i < ids.size(); i += IdsPerInList) {
             const QVariantList portion = ids.mid(i, IdsPerInList);
-            for (const DbRow &r : tx.rows("select Art_Id, Art_KonId from ArtDaten where Art_KonId > ? and Art_Id in ("
-                                              + sqlMarks(portion.size()) + ")",
+            for (const DbRow &r : tx.rows("select a.Art_Id, a.Art_KonId from ArtDaten a join KonDaten k on k.Kon_Id = a.Art_KonId"
+                                          " where a.Art_KonId > ? and a.Art_Id in (" + sqlMarks(portion.size()) + ")",
                                           QVariantList{0} + portion))
                 lieferantVon.insert(r.at(0).toInt(), r.at(1).toInt());
         }

@@ -634,7 +634,7 @@ private slots:
         const QString geschrieben = ordner.filePath(datei);
         QVERIFY(QFileInfo::exists(geschrieben));
         // The sheet holds what the window lists: the captions and every text cell of the
-        // shown columns.
+        // shown text columns (number columns arrive as numbers, checked below).
         QCOMPARE(workbookSheets(geschrieben), QStringList{"Lager"});
         const ReadSheet blatt = readSheet(geschrieben);
         const QList<QString> inhalt = blatt.values.values();
@@ -645,6 +645,8 @@ private slots:
                 continue;
             const QString titel = w.Sg1->headerText(0, c);
             QVERIFY2(titel.isEmpty() || inhalt.contains(titel), qPrintable(titel));
+            if (w.Sg1->column(c).sort == SortStyle::Number || w.Sg1->column(c).sort == SortStyle::Date)
+                continue;
             for (int r = 0; r < w.Sg1->rowCount(); ++r) {
                 const QVariant v = w.Sg1->value(r, c);
                 if (v.typeId() != QMetaType::QString || v.toString().isEmpty())

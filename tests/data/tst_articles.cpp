@@ -247,6 +247,7 @@ void TestLagBuchen::move()
         addSparePart(db, 20, s.artId, reserviert, 0, reserviert);
     }
     TDBArt art(db);
+    art.IBQLag.open("select * from LagDaten where Lag_Id = ?", {s.lagId});
 
     const BookingResult r = art.LagUmBuchen(s.lasId, b, anzahl < 0 ? std::nullopt : std::optional<double>(anzahl));
 

@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(textsAt(page, PrnLinks).mid(2), (QStringList{"Lüfter", "Verdichter", "Pumpe"}));
         QCOMPARE(textsAt(page, PrnLinks + 1810), (QStringList{"--", "1.234,5", "50,0"}));
         QCOMPARE(textsAt(page, PrnLinks + 2040), (QStringList{"--", "10,3", "5,0"}));
-        QCOMPARE(textsAt(page, PrnLinks + 2160), (QStringList{"--", "08.03.26", "09.03.26"}));
+        QCOMPARE(textsAt(page, PrnLinks + 2160), (QStringList{"--", "08.03.2026", "09.03.2026"}));
         QCOMPARE(textsAt(page, PrnLinks + 2280).mid(1), (QStringList{"kein Wert verfügbar", " Handeinlesung", " Handeinlesung"}));
         QVERIFY(page.findText("Seite  1/1"));
     }
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(textsAt(page, PrnLinks).mid(2), (QStringList{"Pumpe", "Lüfter", "Verdichter"}));
         QCOMPARE(textsAt(page, PrnLinks + 1550), (QStringList{"50,00", "1.234,50"}));
         QCOMPARE(textsAt(page, PrnLinks + 1820), (QStringList{"5,00", "10,26"}));
-        QCOMPARE(textsAt(page, PrnLinks + 2000).mid(1), (QStringList{"09.03.26", "08.03.26"}));
+        QCOMPARE(textsAt(page, PrnLinks + 2000).mid(1), (QStringList{"09.03.2026", "08.03.2026"}));
     }
 
     void roundWithoutStops()

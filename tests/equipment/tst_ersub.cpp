@@ -324,9 +324,9 @@ void TestErsUb::orderingPutsTickedRowsOnOpenOrders_data()
     QTest::addColumn<bool>("openOrderOf11");
     QTest::addColumn<QStringList>("expected");
     // Both Filter rows (2 and 3) add up on one line.
-    QTest::newRow("new orders") << false << QStringList{"11:201=5", "12:202=4", "99:204=1"};
+    QTest::newRow("new orders") << false << QStringList{"11:201=5", "12:202=4"};
     QTest::newRow("existing open order")
-        << true << QStringList{"11:202=1", "11:201=5", "12:202=4", "99:204=1"};
+        << true << QStringList{"11:202=1", "11:201=5", "12:202=4"};
 }
 
 void TestErsUb::orderingPutsTickedRowsOnOpenOrders()
@@ -341,10 +341,10 @@ void TestErsUb::orderingPutsTickedRowsOnOpenOrders()
     data.PruefeBestellungen(rows);
     for (UsedPartRow &r : rows)
         r.checked = r.kind == UsedPartRow::Article;
-    QCOMPARE(data.Bestellen(rows), 10.0);
+    QCOMPARE(data.Bestellen(rows), 9.0);
     QStringList orders = site.openOrders();
     if (!openOrderOf11) // the new orders are made by supplier id
-        QCOMPARE(site.db().value("select count(*) from BstDaten").toInt(), 3);
+        QCOMPARE(site.db().value("select count(*) from BstDaten").toInt(), 2);
     QCOMPARE(orders, expected);
 }
 
@@ -373,8 +373,8 @@ void TestErsUb::failureOrdersNothing()
 
     // Without the refused Riemen the others go through.
     rows[9].checked = false;
-    QCOMPARE(data.Bestellen(rows), 4.0);
-    QCOMPARE(site.openOrders(), QStringList({"11:201=3", "99:204=1"}));
+    QCOMPARE(data.Bestellen(rows), 3.0);
+    QCOMPARE(site.openOrders(), QStringList({"11:201=3"}));
 }
 
 // Another workstation makes supplier 12's open order while this one orders: this one waits,
@@ -391,11 +391,11 @@ void TestErsUb::orderingMeetsAnotherWorkstation()
         OtherWorkstation other(site.testDb, [](Tx &tx) { TDBArt::ArtBestellen(tx, 12, 202, 1); });
         summe = data.Bestellen(rows);
     }
-    QCOMPARE(summe, 10.0);
+    QCOMPARE(summe, 9.0);
     QCOMPARE(site.db().value("select count(*) from BstDaten where Bst_KonId = 12").toInt(), 1);
     QStringList orders = site.openOrders();
     orders.sort();
-    QCOMPARE(orders, QStringList({"11:201=5", "12:202=5", "99:204=1"}));
+    QCOMPARE(orders, QStringList({"11:201=5", "12:202=5"}));
 }
 
 void TestErsUb::columnWidths_data()
@@ -465,7 +465,7 @@ void TestErsUb::dialogOrdersAfterYes_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("orders");
     QTest::newRow("Ja") << int(MsgButton::Yes) << QStringList{MessArtText(56), MessArtText(55)}
-                        << QStringList{"11:201=5", "99:204=1"};
+                        << QStringList{"11:201=5"};
     QTest::newRow("Nein") << int(MsgButton::No) << QStringList{MessArtText(56)} << QStringList{};
 }
 
