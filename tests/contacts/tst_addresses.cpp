@@ -12,6 +12,7 @@
 #include "ModuleSite.h"
 #include "SaveDialog.h"
 #include "MessKonText.h"
+#include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
 #include "OtherWorkstation.h"
