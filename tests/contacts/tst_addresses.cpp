@@ -690,9 +690,11 @@ void TestKonWindow::deletedCompanyIsNotActedOn()
         dlg.close();
     });
     f.messages.answerWith(MsgButton::Yes);
-    if (command == "double-click")
-        QTest::mouseDClick(w->Sg1->viewport(), Qt::LeftButton, {},
-                           w->Sg1->visualRect(w->Sg1->rows().index(row, 2)).center());
+    if (command == "double-click") {
+        const QPoint at = w->Sg1->visualRect(w->Sg1->model()->index(row, 2)).center();
+        QTest::mouseClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
+    }
     else if (command == "delete")
         w->Loeschen();
     else
