@@ -803,11 +803,15 @@ void TestKonWindow::categoryColumnsShowTheirTexts()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QFontMetrics metrics(dlg.Sg1->font());
-    for (int r = 0; r < dlg.Sg1->rowCount(); ++r)
-        for (int c : {int(TKatFilDlg::ColName), int(TKatFilDlg::ColAnzahl)}) {
-            const QString text = dlg.Sg1->text(r, c);
-            QVERIFY2(dlg.Sg1->columnWidth(c) >= metrics.horizontalAdvance(text) + 8, qPrintable(text));
-        }
+    const auto cutText = [&dlg, &metrics] {
+        for (int r = 0; r < dlg.Sg1->rowCount(); ++r)
+            for (int c : {int(TKatFilDlg::ColName), int(TKatFilDlg::ColAnzahl)})
+                if (dlg.Sg1->columnWidth(c) < metrics.horizontalAdvance(dlg.Sg1->text(r, c)) + 8)
+                    return dlg.Sg1->text(r, c);
+        return QString();
+    };
+    // The dialog widens for the longest name once it is on screen.
+    QTRY_COMPARE(cutText(), QString());
     // All three columns are in view.
     int breite = 0;
     for (int c : {int(TKatFilDlg::ColCheck), int(TKatFilDlg::ColName), int(TKatFilDlg::ColAnzahl)})
