@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -39,7 +40,7 @@ TKatFilDlg::TKatFilDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
                      {.caption = {}, .width = 0, .hidden = true},
                      {.caption = {}, .width = 0, .hidden = true}});
     Sg1->setHeaderRowHeight(0, 0);
-    Sg1->installEventFilter(this);
+    Sg1->viewport()->installEventFilter(this);
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *popup = new QMenu(this);
     popup->addAction(QStringLiteral("Neue Kategorie"), this, &TKatFilDlg::NeueKategorie);
@@ -92,21 +93,30 @@ TKatFilDlg::TKatFilDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
 
 bool TKatFilDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Sg1 && event->type() == QEvent::Resize)
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
         spaltenbreitenSetzen();
     return QDialog::eventFilter(watched, event);
 }
 
 void TKatFilDlg::spaltenbreitenSetzen()
 {
-    // The name takes what the check box and the widest count leave of the grid's width.
+    // The name takes what the check box and the widest count leave of the grid's width; a
+    // grid too narrow for the longest name widens the dialog, as far as the screen allows.
     const int breite = Sg1->viewport()->width();
     const int rand = 2 * Sg1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
     int anzahl = 0;
-    for (int r = 0; r < Sg1->rowCount(); ++r)
+    int name = 0;
+    for (int r = 0; r < Sg1->rowCount(); ++r) {
         anzahl = std::max(anzahl, Sg1->fontMetrics().horizontalAdvance(Sg1->text(r, ColAnzahl)));
+        name = std::max(name, Sg1->fontMetrics().horizontalAdvance(Sg1->text(r, ColName)));
+    }
     const int check = std::min(int(breite * 0.15), 40);
     anzahl = std::max(anzahl + rand, int(breite * 0.15));
+    const int fehlt = check + name + rand + anzahl - breite;
+    if (fehlt > 0 && isVisible() && width() + fehlt <= screen()->availableGeometry().width()) {
+        resize(width() + fehlt, height());
+        return;
+    }
     Sg1->setColumnWidth(ColCheck, check);
     Sg1->setColumnWidth(ColAnzahl, anzahl);
     Sg1->setColumnWidth(ColName, std::max(0, breite - check - anzahl));

@@ -12,6 +12,7 @@
 #include "ModuleSite.h"
 #include "SaveDialog.h"
 #include "MessKonText.h"
+#include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
 #include "OtherWorkstation.h"
@@ -690,9 +691,11 @@ void TestKonWindow::deletedCompanyIsNotActedOn()
         dlg.close();
     });
     f.messages.answerWith(MsgButton::Yes);
-    if (command == "double-click")
-        QTest::mouseDClick(w->Sg1->viewport(), Qt::LeftButton, {},
-                           w->Sg1->visualRect(w->Sg1->rows().index(row, 2)).center());
+    if (command == "double-click") {
+        const QPoint at = w->Sg1->visualRect(w->Sg1->model()->index(row, 2)).center();
+        QTest::mouseClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
+    }
     else if (command == "delete")
         w->Loeschen();
     else
@@ -801,11 +804,15 @@ void TestKonWindow::categoryColumnsShowTheirTexts()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QFontMetrics metrics(dlg.Sg1->font());
-    for (int r = 0; r < dlg.Sg1->rowCount(); ++r)
-        for (int c : {int(TKatFilDlg::ColName), int(TKatFilDlg::ColAnzahl)}) {
-            const QString text = dlg.Sg1->text(r, c);
-            QVERIFY2(dlg.Sg1->columnWidth(c) >= metrics.horizontalAdvance(text) + 8, qPrintable(text));
-        }
+    const auto cutText = [&dlg, &metrics] {
+        for (int r = 0; r < dlg.Sg1->rowCount(); ++r)
+            for (int c : {int(TKatFilDlg::ColName), int(TKatFilDlg::ColAnzahl)})
+                if (dlg.Sg1->columnWidth(c) < metrics.horizontalAdvance(dlg.Sg1->text(r, c)) + 8)
+                    return dlg.Sg1->text(r, c);
+        return QString();
+    };
+    // The dialog widens for the longest name once it is on screen.
+    QTRY_COMPARE(cutText(), QString());
     // All three columns are in view.
     int breite = 0;
     for (int c : {int(TKatFilDlg::ColCheck), int(TKatFilDlg::ColName), int(TKatFilDlg::ColAnzahl)})
