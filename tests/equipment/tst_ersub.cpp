@@ -547,7 +547,7 @@ void TestErsUb::dialogReportsFailureWithoutL55()
     ErsSite site;
     site.db().exec("create exception E_TEST 'Bestellzeile abgelehnt'");
     site.db().exec("create trigger T_TEST for BatDaten before insert as begin "
-                   "if (new.Bat_ArtId = 204) then exception E_TEST; end");
+                   "if (new.Bat_ArtId = 201) then exception E_TEST; end");
     TErsUbDlg dialog(site.db());
     dialog.StartDatum = Von;
     dialog.EndDatum = Bis;

@@ -1,3 +1,4 @@
+#include "AllRights.h"
 #include "DBVexaProf.h"
 #include "MainVexaProf.h"
 #include "MessageCatalog.h"
@@ -766,6 +767,7 @@ void TestMainForm::remoteRuleAfterTheSettings()
     QFETCH(bool, pcRemote);
     QFETCH(bool, active);
     MessageRecorder recorder;
+    const AllRights rights;
     PcRemote = pcRemote;
     setSys(106, before);
     m_form->RemoteAnwenden();
