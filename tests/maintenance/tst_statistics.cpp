@@ -1235,6 +1235,8 @@ void TestStatistikDiagramme::valueMarksStandWholeAboveTheirBars_data()
     QTest::addColumn<QStringList>("marken"); // every mark that must be shown, whole
     QTest::newRow("fault costs") << true << QList<double>{1406.70, 2515.00, 88} << QSize(900, 500)
                                  << QStringList{"1.406,7", "2.515", "88"};
+    QTest::newRow("fault costs, narrow chart") << true << QList<double>{1406.70, 2515.00, 88} << QSize(260, 300)
+                                               << QStringList{"88"};
     QTest::newRow("fault costs on a page") << true << QList<double>{1406.70, 2515.00, 88, 1200, 14, 2200, 977}
                                            << QSize(2600, 1800) << QStringList{"1.406,7", "2.515", "88", "1.200", "14"};
     QTest::newRow("effort costs") << false << QList<double>{1406.70, 2515.00, 312.5} << QSize(1200, 600) << QStringList{};
@@ -1278,12 +1280,13 @@ void TestStatistikDiagramme::valueMarksStandWholeAboveTheirBars()
     // The series' own marks, cut to the bar's width, stay off.
     QVERIFY(!chart.barSeries()->isLabelsVisible());
     // Each mark stands above its own bar.
+    const QList<QGraphicsSimpleTextItem *> labels = chart.barLabels();
     if (stoerung)
         for (int i = 0; i < werte.size(); ++i) {
             const QString text = FmtSettings.toString(werte[i], 'g', QLocale::FloatingPointShortest);
-            const auto it = std::find_if(chart.barLabels().begin(), chart.barLabels().end(),
+            const auto it = std::find_if(labels.cbegin(), labels.cend(),
                                          [&](const QGraphicsSimpleTextItem *m) { return m->text() == text; });
-            if (it == chart.barLabels().end())
+            if (it == labels.cend())
                 continue;
             const QPointF oben = chart.chart()->mapToPosition(QPointF(i, werte[i]), chart.barSeries());
             const QRectF r = (*it)->mapRectToParent((*it)->boundingRect());
