@@ -257,6 +257,22 @@ private slots:
     }
 };
 
+namespace {
+
+// The fans' data into "Tabelle1" of the given template from row 2, the file beside it.
+AgrExpSettings intoSheet1(const QString &vorlage, const QTemporaryDir &dir)
+{
+    AgrExpSettings s;
+    s.atpId = ExportSite::Ventilator;
+    s.vorlage = vorlage;
+    s.sheet = "Tabelle1";
+    s.exportDatei = dir.filePath("Aus");
+    s.startZeile = 2;
+    return s;
+}
+
+} // namespace
+
 class TestAgrExpData : public QObject
 {
     Q_OBJECT
@@ -382,12 +398,7 @@ private slots:
         tree.load(site.db());
         tree.build({100});
         AgrExpExport run(site.db(), tree);
-        AgrExpSettings s;
-        s.atpId = ExportSite::Ventilator;
-        s.vorlage = vorlage;
-        s.sheet = "Tabelle1";
-        s.exportDatei = dir.filePath("Aus");
-        s.startZeile = 2;
+        AgrExpSettings s = intoSheet1(vorlage, dir);
         s.felder = {{"1", -102}, {"0", -104}, {"x", -105}, {"", -106}, {"2", -101}};
         QCOMPARE(run.run(s), QString());
         QProcess unzip;
@@ -473,12 +484,7 @@ private slots:
         tree.load(site.db());
         tree.build({100});
         AgrExpExport run(site.db(), tree);
-        AgrExpSettings s;
-        s.atpId = ExportSite::Ventilator;
-        s.vorlage = vorlage;
-        s.sheet = "Tabelle1";
-        s.exportDatei = dir.filePath("Aus");
-        s.startZeile = 2;
+        AgrExpSettings s = intoSheet1(vorlage, dir);
         s.felder = {{"1", -102}, {"2", -101}};
         QCOMPARE(run.run(s), QString());
         QCOMPARE(run.verdeckteZellen(), QStringList{"A3"});
