@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 TDBArt *DBArt = nullptr;
@@ -410,13 +411,14 @@ void TDBArt::moveHoldings(Tx &tx, int vonLasId, int nachLasId, int walId)
     if (!nach)
         return;
     const QDateTime now = Clock::now();
-    // Per work order, what it took from the old location and has not given back.
-    const QString selectHeld =
-        QStringLiteral("select LLI_WalId, sum(coalesce(LLI_AnzAus, 0) - coalesce(LLI_AnzEin, 0)), max(LLi_Lagerort) "
-                       "from LLIDaten where LLI_LasId = ? and ");
+    // Per work order (the one given, or every one), what it took from the old location and
+    // has not given back.
+    const int ersteWalId = walId > 0 ? walId : 1;
+    const int letzteWalId = walId > 0 ? walId : std::numeric_limits<int>::max();
     const DbRows holdings =
-        walId > 0 ? tx.rows(selectHeld + "LLI_WalId = ? group by LLI_WalId", {vonLasId, walId})
-                  : tx.rows(selectHeld + "LLI_WalId >= ? group by LLI_WalId order by LLI_WalId", {vonLasId, 1});
+        tx.rows("select LLI_WalId, sum(coalesce(LLI_AnzAus, 0) - coalesce(LLI_AnzEin, 0)), max(LLi_Lagerort) "
+                "from LLIDaten where LLI_LasId = ? and LLI_WalId between ? and ? group by LLI_WalId order by LLI_WalId",
+                {vonLasId, ersteWalId, letzteWalId});
     for (const DbRow &h : holdings) {
         const double held = h.at(1).toDouble();
         if (held <= Epsilon)
