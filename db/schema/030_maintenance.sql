@@ -56,7 +56,9 @@ create sequence GEN_WER_ID;
 
 -- Work orders and life-record entries. Wal_Status: 1 Offen, 2 Geplant, 3 Gedruckt,
 -- 4 Erledigt. Wal_Herkunft: 1 from a task, 10 manual, 11 fault, 12 information,
--- 13 work instruction.
+-- 13 work instruction. Wal_SollZaehler: the counter value for which the order was created
+-- from its task (what the task's last counter value became for it), so that a completion
+-- before that reading still moves the task.
 create table WalDaten (
   WAL_ID              integer not null,
   WAL_WATID           integer,
@@ -94,6 +96,7 @@ create table WalDaten (
   WAL_MODDAT          timestamp,
   WAL_MODNAME         varchar(80),
   WAL_MAXDATUM        timestamp,
+  WAL_SOLLZAEHLER     integer,
   constraint PK_WALDATEN primary key (WAL_ID)
 );
 create sequence GEN_WAL_ID;

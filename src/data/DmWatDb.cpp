@@ -237,6 +237,11 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
     const QVariant base = Neu ? wat["Wat_NWartDatum"] : wat["Wat_LWartDatum"];
     const QDateTime soll = base.isNull() || wat["Wat_IntvTyp"].toInt() <= 1 ? now : base.toDateTime();
     set("Wal_SollDatum", soll);
+    // The task was advanced for this order: its last counter value is the order's due
+    // reading, by which a completion before that reading still moves the task.
+    const int typ = wat["Wat_IntvTyp"].toInt();
+    if (!Neu && (typ == 1 || typ == 3) && !wat["Wat_LWartStd"].isNull())
+        set("Wal_SollZaehler", wat["Wat_LWartStd"]);
     if (wat["Wat_UbwMax"].toString().trimmed() == QLatin1String("1"))
         set("Wal_MaxDatum", soll.addDays(allowedDays(wat["Wat_UbwTage"], m_defaultDays)));
     if (Istdatum)

@@ -47,7 +47,8 @@ public:
     // "Offen", origin 1) with its reference, due and latest date, planned hours and
     // costs, proposed staff member and counter reading, its spare parts, its feedback row
     // and its instructions. Neu takes the due date from the task's next due date, else
-    // from its last maintenance; LetzterMa prefers the staff member of the task's latest
+    // from its last maintenance (and then records the task's last counter value as the
+    // order's due reading); LetzterMa prefers the staff member of the task's latest
     // order; Istdatum also sets the execution date to the due date. Returns the new
     // Wal_Id, or -1 when the task does not exist (nothing reported) or the database
     // refused (general message X-3 shown, nothing written).

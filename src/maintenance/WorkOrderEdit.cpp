@@ -351,7 +351,8 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
     std::optional<Abschluss> abschluss;
     if (m_abschluss && status == StatusErledigt)
         abschluss = Abschluss{value("Wal_WatId").toInt(), value("Wal_AgrId"), value("Wal_SollDatum").toDateTime(),
-                              value(IstDatum).toDateTime(), value(Zaehlerstand), *m_abschluss};
+                              value("Wal_SollZaehler"), value(IstDatum).toDateTime(), value(Zaehlerstand),
+                              *m_abschluss};
     QList<std::function<void()>> committed;
     QList<int> ids;
     QList<int> dokIds;

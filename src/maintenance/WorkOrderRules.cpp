@@ -225,6 +225,12 @@ bool vonDieserGenerierung(const DbRow &task, const Abschluss &a)
     return !isNullValue(letzter) && letzter.toDateTime() == a.sollDatum;
 }
 
+bool zaehlerVonDieserGenerierung(const DbRow &task, const Abschluss &a)
+{
+    const QVariant letzter = task.value("Wat_LWartStd");
+    return !isNullValue(a.sollZaehler) && letzter.toLongLong() == a.sollZaehler.toLongLong();
+}
+
 } // namespace
 
 bool taskNachfuehren(Tx &tx, const Abschluss &a)
@@ -253,7 +259,8 @@ bool taskNachfuehren(Tx &tx, const Abschluss &a)
     if (stand == 0)
         return false;
     const QVariant letzter = task->value("Wat_LWartStd");
-    if (!isNullValue(letzter) && letzter.toLongLong() > stand && !(typ == 3 && vonDieserGenerierung(*task, a)))
+    if (!isNullValue(letzter) && letzter.toLongLong() > stand && !zaehlerVonDieserGenerierung(*task, a)
+        && !(typ == 3 && vonDieserGenerierung(*task, a)))
         return false;
     const QVariant intervall = task->value("Wat_IntvStd");
     if (isNullValue(intervall))

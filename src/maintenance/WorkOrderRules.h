@@ -124,6 +124,7 @@ struct Abschluss
     int watId = 0;
     QVariant agrId;
     QDateTime sollDatum;
+    QVariant sollZaehler; // the counter value the task was given for this order, if recorded
     QDateTime istDatum;
     QVariant zaehlerstand;
     // The moment the completion took place: an execution date equal to it was filled in by
@@ -136,7 +137,7 @@ struct Abschluss
 // and 3 to the order's reading as a whole number, else to the item's current reading when
 // the execution is the completion's own moment; a reading of 0 moves nothing. A task never
 // moves back past a later completion or another workstation's move: it moves only when its
-// last value is the one generation gave it for this order (for dates the order's due date;
-// for type 3 the dates tell it for the counter too) or does not lie beyond this completion.
-// Returns true when the task was written.
+// last value is the one generation gave it for this order (for dates the order's due date,
+// for counters the order's due counter value; for type 3 the dates tell it for the counter
+// too) or does not lie beyond this completion. Returns true when the task was written.
 bool taskNachfuehren(Tx &tx, const Abschluss &a);

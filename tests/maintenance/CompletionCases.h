@@ -33,6 +33,7 @@ inline void rows()
     QTest::addColumn<QVariant>("lastStd");
     QTest::addColumn<QDateTime>("lastDate");
     QTest::addColumn<QDateTime>("soll");
+    QTest::addColumn<QVariant>("sollStd"); // the counter value generation wrote for the order
     QTest::addColumn<QDateTime>("ist");
     QTest::addColumn<QVariant>("reading");
     QTest::addColumn<QVariant>("meanwhile"); // another workstation's new last value
@@ -42,40 +43,51 @@ inline void rows()
     const QVariant keiner;
     const QDateTime ohne;
     QTest::newRow("time, early: the due date generation gave")
-        << "1" << 2 << keiner << am(4, 9) << am(4, 9) << am(4, 5, 9) << keiner << keiner << keiner << am(4, 5, 9);
-    QTest::newRow("time, late") << "1" << 2 << keiner << am(4, 9) << am(4, 9) << am(4, 12, 10) << keiner << keiner
-                                << keiner << am(4, 12, 10);
-    QTest::newRow("time, static") << "0" << 2 << keiner << am(4, 9) << am(4, 9) << am(4, 5, 9) << keiner << keiner
-                                  << keiner << am(4, 9);
+        << "1" << 2 << keiner << am(4, 9) << am(4, 9) << keiner << am(4, 5, 9) << keiner << keiner << keiner
+        << am(4, 5, 9);
+    QTest::newRow("time, late") << "1" << 2 << keiner << am(4, 9) << am(4, 9) << keiner << am(4, 12, 10) << keiner
+                                << keiner << keiner << am(4, 12, 10);
+    QTest::newRow("time, static") << "0" << 2 << keiner << am(4, 9) << am(4, 9) << keiner << am(4, 5, 9) << keiner
+                                  << keiner << keiner << am(4, 9);
     QTest::newRow("time, older catch-up order after a newer one")
-        << "1" << 2 << keiner << am(4, 29) << am(4, 9) << am(4, 10) << keiner << keiner << keiner << am(4, 29);
+        << "1" << 2 << keiner << am(4, 29) << am(4, 9) << keiner << am(4, 10) << keiner << keiner << keiner
+        << am(4, 29);
     QTest::newRow("time, older catch-up order executed after the newer one's due date")
-        << "1" << 2 << keiner << am(4, 29) << am(4, 9) << am(5, 2, 8) << keiner << keiner << keiner << am(5, 2, 8);
+        << "1" << 2 << keiner << am(4, 29) << am(4, 9) << keiner << am(5, 2, 8) << keiner << keiner << keiner
+        << am(5, 2, 8);
     QTest::newRow("time, moved meanwhile by another workstation")
-        << "1" << 2 << keiner << am(4, 9) << am(4, 9) << am(4, 5, 9) << keiner << QVariant(am(4, 20)) << keiner
-        << am(4, 20);
-    QTest::newRow("hours, reading with a fraction") << "1" << 1 << QVariant(63000) << ohne << am(6, 20)
+        << "1" << 2 << keiner << am(4, 9) << am(4, 9) << keiner << am(4, 5, 9) << keiner << QVariant(am(4, 20))
+        << keiner << am(4, 20);
+    QTest::newRow("hours, reading with a fraction") << "1" << 1 << QVariant(63000) << ohne << am(6, 20) << keiner
                                                    << am(6, 27, 10) << QVariant(63597.3) << keiner
                                                    << QVariant(63597) << ohne;
-    QTest::newRow("hours, fraction to the nearest") << "1" << 1 << QVariant(1000) << ohne << am(6, 20)
-                                                   << am(6, 27, 10) << QVariant(1180.7) << keiner << QVariant(1181)
-                                                   << ohne;
-    QTest::newRow("hours, static") << "0" << 1 << QVariant(1000) << ohne << am(6, 20) << am(6, 27, 10)
-                                   << QVariant(1180.7) << keiner << QVariant(1000) << ohne;
-    QTest::newRow("hours, older order after a newer one") << "1" << 1 << QVariant(1700) << ohne << am(6, 20)
-                                                         << am(6, 27, 10) << QVariant(1250.0) << keiner
-                                                         << QVariant(1700) << ohne;
+    QTest::newRow("hours, fraction to the nearest") << "1" << 1 << QVariant(1000) << ohne << am(6, 20) << keiner
+                                                   << am(6, 27, 10) << QVariant(1180.7) << keiner
+                                                   << QVariant(1181) << ohne;
+    QTest::newRow("hours, static") << "0" << 1 << QVariant(1000) << ohne << am(6, 20) << QVariant(1000)
+                                   << am(6, 27, 10) << QVariant(1180.7) << keiner << QVariant(1000) << ohne;
+    // Catch-up generation wrote the due reading ahead of the item's reading (within the
+    // warning window): the order done before that reading still moves the task.
+    QTest::newRow("hours, early: the due reading generation gave")
+        << "1" << 1 << QVariant(1500) << ohne << am(6, 20) << QVariant(1500) << am(6, 27, 10) << QVariant(1480.4)
+        << keiner << QVariant(1480) << ohne;
+    QTest::newRow("hours, older catch-up order after a newer one")
+        << "1" << 1 << QVariant(1700) << ohne << am(6, 20) << QVariant(1200) << am(6, 27, 10) << QVariant(1150.0)
+        << keiner << QVariant(1700) << ohne;
+    QTest::newRow("hours, older order after a newer one, past its own due reading")
+        << "1" << 1 << QVariant(1700) << ohne << am(6, 20) << QVariant(1200) << am(6, 27, 10) << QVariant(1250.0)
+        << keiner << QVariant(1700) << ohne;
     QTest::newRow("hours, moved meanwhile by another workstation")
-        << "1" << 1 << QVariant(700) << ohne << am(6, 20) << am(6, 27, 10) << QVariant(1180.0) << QVariant(1300)
-        << QVariant(1300) << ohne;
-    QTest::newRow("hours, no reading") << "1" << 1 << QVariant(700) << ohne << am(6, 20) << am(6, 27, 10) << keiner
-                                       << keiner << QVariant(700) << ohne;
+        << "1" << 1 << QVariant(1500) << ohne << am(6, 20) << QVariant(1500) << am(6, 27, 10) << QVariant(1480.0)
+        << QVariant(1600) << QVariant(1600) << ohne;
+    QTest::newRow("hours, no reading") << "1" << 1 << QVariant(700) << ohne << am(6, 20) << QVariant(700)
+                                       << am(6, 27, 10) << keiner << keiner << QVariant(700) << ohne;
     QTest::newRow("both, early: the due point generation gave")
-        << "1" << 3 << QVariant(1200) << am(4, 9) << am(4, 9) << am(4, 5, 9) << QVariant(1180.4) << keiner
-        << QVariant(1180) << am(4, 9);
+        << "1" << 3 << QVariant(1200) << am(4, 9) << am(4, 9) << QVariant(1200) << am(4, 5, 9) << QVariant(1180.4)
+        << keiner << QVariant(1180) << am(4, 9);
     QTest::newRow("both, older order after a newer one")
-        << "1" << 3 << QVariant(1700) << am(4, 29) << am(4, 9) << am(4, 10) << QVariant(1250.0) << keiner
-        << QVariant(1700) << am(4, 29);
+        << "1" << 3 << QVariant(1700) << am(4, 29) << am(4, 9) << QVariant(1200) << am(4, 10) << QVariant(1250.0)
+        << keiner << QVariant(1700) << am(4, 29);
 }
 
 // The site of the current row: an item without counter, staff member "Meier" with time
@@ -89,6 +101,7 @@ public:
         QFETCH(QVariant, lastStd);
         QFETCH(QDateTime, lastDate);
         QFETCH(QDateTime, soll);
+        QFETCH(QVariant, sollStd);
         QFETCH(QDateTime, ist);
         QFETCH(QVariant, reading);
         Db &d = db();
@@ -101,9 +114,9 @@ public:
                             {"Druckprüfung", agrId, typ, Tage, Stunden, lastStd, naechster(lastStd),
                              datum(lastDate), datum(naechster(lastDate))});
         walId = insertRow(d, "WalDaten",
-                          {"Wal_WatId", "Wal_AgrId", "Wal_Status", "Wal_Herkunft", "Wal_SollDatum", "Wal_IstDatum",
-                           "Wal_MabId", "Wal_Zaehlerstand", "Wal_Bezeichnung", "Wal_Referenz"},
-                          {m_watId, agrId, 2, 1, soll, ist, mabId, reading, "Druckprüfung", "2024-0584"});
+                          {"Wal_WatId", "Wal_AgrId", "Wal_Status", "Wal_Herkunft", "Wal_SollDatum", "Wal_SollZaehler",
+                           "Wal_IstDatum", "Wal_MabId", "Wal_Zaehlerstand", "Wal_Bezeichnung", "Wal_Referenz"},
+                          {m_watId, agrId, 2, 1, soll, sollStd, ist, mabId, reading, "Druckprüfung", "2024-0584"});
     }
 
     Db &db() { return m_tdb.db(); }

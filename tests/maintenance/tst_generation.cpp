@@ -383,9 +383,13 @@ private slots:
         QTest::addColumn<int>("auftraege");
         QTest::addColumn<qint64>("letzter");
         QTest::addColumn<qint64>("neuer");
-        QTest::newRow("1100 catch-up") << qint64(1100) << true << 1 << qint64(1100) << qint64(1600);
-        QTest::newRow("1100") << qint64(1100) << false << 1 << qint64(1000) << qint64(1500);
-        QTest::newRow("1101") << qint64(1101) << false << 0 << qint64(601) << qint64(1101);
+        QTest::addColumn<QList<qint64>>("sollZaehler"); // each order's due reading
+        QTest::newRow("1100 catch-up") << qint64(1100) << true << 1 << qint64(1100) << qint64(1600)
+                                       << QList<qint64>{1100};
+        QTest::newRow("600 catch-up, twice and ahead of the reading")
+            << qint64(600) << true << 2 << qint64(1100) << qint64(1600) << QList<qint64>{600, 1100};
+        QTest::newRow("1100") << qint64(1100) << false << 1 << qint64(1000) << qint64(1500) << QList<qint64>{1000};
+        QTest::newRow("1101") << qint64(1101) << false << 0 << qint64(601) << qint64(1101) << QList<qint64>{};
     }
     void counterTask()
     {
@@ -401,6 +405,11 @@ private slots:
         QCOMPARE(int(site.soll(watId).size()), auftraege);
         QCOMPARE(site.task(watId)["Wat_LWartStd"].toLongLong(), letzter);
         QCOMPARE(site.task(watId)["Wat_NWartStd"].toLongLong(), neuer);
+        QList<qint64> gemerkt;
+        for (const DbRow &r : site.db.rows("select Wal_SollZaehler from WalDaten where Wal_WatId = ? order by Wal_Id",
+                                           {watId}))
+            gemerkt << r.at(0).toLongLong();
+        QTEST(gemerkt, "sollZaehler");
     }
 
     // A task whose item was deleted gets no order and is not counted.
