@@ -130,6 +130,7 @@ as
     returns (wal integer)
   as
     declare variable agr integer;
+    declare variable typ integer;
     declare variable bez varchar(255);
     declare variable sts integer;
     declare variable rate double precision;
@@ -149,11 +150,12 @@ as
     declare variable ext_status integer;
     declare variable fitter varchar(80);
   begin
-    select w.Wat_AgrId, '[' || w.Wat_Nummer || '] ' || w.Wat_Bezeichnung, w.Wat_StsId, s.Sts_Ansatz,
-           w.Wat_IntStd, w.Wat_ExtKosten, w.Wat_KonId, w.Wat_HrkId, w.Wat_WprId, w.Wat_UbwMax, w.Wat_UbwTage
+    select w.Wat_AgrId, w.Wat_IntvTyp, '[' || w.Wat_Nummer || '] ' || w.Wat_Bezeichnung, w.Wat_StsId,
+           s.Sts_Ansatz, w.Wat_IntStd, w.Wat_ExtKosten, w.Wat_KonId, w.Wat_HrkId, w.Wat_WprId, w.Wat_UbwMax,
+           w.Wat_UbwTage
       from WatDaten w left join StsDaten s on s.Sts_Id = w.Wat_StsId
      where w.Wat_Id = :wat
-      into :agr, :bez, :sts, :rate, :intstd, :ext, :kon, :hrk, :wpr, :ubw, :ubw_days;
+      into :agr, :typ, :bez, :sts, :rate, :intstd, :ext, :kon, :hrk, :wpr, :ubw, :ubw_days;
     age = current_date - cast(p as date);
     select sum(r.Wer_Anzahl * coalesce(t.Art_PreisEinheit, 0))
       from WerDaten r join ArtDaten t on t.Art_Id = r.Wer_ArtId
@@ -178,7 +180,7 @@ as
                           Wal_FBExtKosten, Wal_FBSonKosten, Wal_FBTotKosten, Wal_Herkunft, Wal_HrkId, Wal_KonId,
                           Wal_WprId, Wal_LName, Wal_LDatum, Wal_LZeit, Wal_PlanStd, Wal_PlanStsId,
                           Wal_Bezeichnung, Wal_PlanIntKosten, Wal_PlanExtKosten, Wal_PlanErsKosten,
-                          Wal_PlanTotKosten, Wal_MaxDatum)
+                          Wal_PlanTotKosten, Wal_MaxDatum, Wal_SollZaehler)
     values (:wal, :wat, :agr, :p, :ist, :mab, :status, :ext_status, :counter, :fb_std,
             round(:fb_std * :rate, 2), :ers, :fb_ext, :fb_son,
             case when :status = 4
@@ -190,7 +192,8 @@ as
             :intstd, :sts, :bez, :internal, :ext, :ers,
             nullif(coalesce(:internal, 0) + coalesce(:ext, 0) + coalesce(:ers, 0), 0),
             case when :ubw = '1'
-                 then dateadd(coalesce(cast(nullif(trim(:ubw_days), '') as integer), 28) day to :p) end);
+                 then dateadd(coalesce(cast(nullif(trim(:ubw_days), '') as integer), 28) day to :p) end,
+            case when :typ in (1, 3) then trunc(:counter) end);
     insert into WfbDaten (Wfb_Id, Wfb_WalId, Wfb_Bezeichnung)
     values (next value for GEN_WFB_ID, :wal,
             case when :status = 4 then case mod(:salt, 8) when 0 then 'Arbeiten gemäss Checkliste ausgeführt, ohne Befund.' when 1 then 'Ohne Befund.' when 2 then 'Leichte Verschmutzung festgestellt und beseitigt.' when 3 then 'Verschleissteile ersetzt, Anlage läuft einwandfrei.' when 4 then 'Kleiner Mangel festgestellt, Behebung bei der nächsten Wartung vorgesehen.' when 5 then 'Messwerte im Sollbereich, Protokoll abgelegt.' when 6 then 'Anlage gereinigt, Funktion geprüft.' when 7 then 'Arbeiten ausgeführt, Betreiber informiert.' end end);

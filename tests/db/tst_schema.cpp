@@ -317,6 +317,7 @@ private slots:
     void opensInTheProgram();
     void everyViewHasRows();
     void newIdsLieBeyondTheStoredRows();
+    void counterTasksHoldTheirNewestOrdersDueReading();
     void loginModeIsSwitchedByTheTool();
     void documentLinksFindTheirFiles();
 
@@ -366,6 +367,22 @@ void TestDemoDatabase::newIdsLieBeyondTheStoredRows()
         const int highest = db.value("select coalesce(max(" + table.left(3) + "_ID), 0) from " + table).toInt();
         QVERIFY2(db.nextId(table) > highest, qPrintable(table));
     }
+}
+
+// As generation leaves them: a counter task's last value is the due reading recorded with
+// its newest order, so completing that order before the reading still moves the task.
+void TestDemoDatabase::counterTasksHoldTheirNewestOrdersDueReading()
+{
+    Db db(m_settings);
+    const DbRows tasks = db.rows("select w.Wat_Id, w.Wat_LWartStd, o.Wal_SollZaehler from WatDaten w "
+                                 "join WalDaten o on o.Wal_Id = (select first 1 n.Wal_Id from WalDaten n "
+                                 "  where n.Wal_WatId = w.Wat_Id order by n.Wal_SollDatum desc, n.Wal_Id desc) "
+                                 "where w.Wat_IntvTyp in (?, ?) and w.Wat_LWartStd is not null",
+                                 {1, 3});
+    QVERIFY(tasks.size() > 5);
+    for (const DbRow &t : tasks)
+        QVERIFY2(!isNullValue(t.at(2)) && t.at(1).toLongLong() == t.at(2).toLongLong(),
+                 qPrintable(t.at(0).toString()));
 }
 
 void TestDemoDatabase::loginModeIsSwitchedByTheTool()
