@@ -17,6 +17,7 @@
 #include "BestehendAusDrucken.h"
 #include "BestellungDrucken.h"
 #include "CategoryChart.h"
+#include "ChecklisteVorlageDrucken.h"
 #include "CounterPrintouts.h"
 #include "CounterReport.h"
 #include "CounterTab.h"
@@ -61,6 +62,7 @@
 #include "WalDrucken.h"
 #include "WartungsdokumentDrucken.h"
 #include "WartungsrapportDrucken.h"
+#include "WprVorlage.h"
 #include "ZoomDrucken.h"
 
 #include <QDir>
@@ -77,6 +79,19 @@ struct Printout
     QString name;
     std::function<void()> print;
 };
+
+// A checklist template of eight columns, each `breiteMm` wide, 2 mm apart, in 8 pt.
+WprVorlage checklistenVorlage(int breiteMm)
+{
+    WprVorlage v;
+    v.spaltenabstand = 2;
+    v.schriftgroesse = 2;
+    const QList<int> felder{FeldReferenz, FeldAggregat, FeldMsr, FeldWartung,
+                            FeldFaellig,  FeldZeitvorgabe, FeldBearbeiter, FeldCheckbox};
+    for (int n = 0; n < felder.size(); ++n)
+        v.spalten[n] = WprSpalte{felder[n], n == 0, double(breiteMm)};
+    return v;
+}
 
 } // namespace
 
@@ -306,6 +321,15 @@ void TestPageBounds::initTestCase()
                                 auftragsListe(QList<int>{lang} + offen);
                                 ChecklisteDrucken(db(), "\"alle Mitarbeiter\"", "", false, false, "", "", 0);
                             }};
+    // The checklist after a user's template, whose designer lets the columns add up to more
+    // than the paper at 60 mm each.
+    for (const int breite : {30, 60})
+        m_printouts << Printout{QString("Checkliste nach Vorlage, Spalten %1 mm").arg(breite), [this, offen, lang, breite] {
+                                    const QString name = QString("Breit%1.WPR").arg(breite);
+                                    QVERIFY(VorlageSpeichern(name, checklistenVorlage(breite)));
+                                    auftragsListe(QList<int>{lang} + offen);
+                                    QVERIFY(ChecklisteVorlageDrucken(db(), name, "\"alle Mitarbeiter\"", true, false, "", "", 0));
+                                }};
     for (const bool quer : {true, false})
         m_printouts << Printout{QString("Adressliste, quer %1").arg(quer), [this, quer] {
                                     adressen();
