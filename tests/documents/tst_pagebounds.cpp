@@ -62,6 +62,7 @@
 #include "WalDrucken.h"
 #include "WartungsdokumentDrucken.h"
 #include "WartungsrapportDrucken.h"
+#include "WalRslListe.h"
 #include "WprVorlage.h"
 #include "ZoomDrucken.h"
 
@@ -388,6 +389,14 @@ void TestPageBounds::initTestCase()
                                 WartungsrapportDrucken(db(), true, true, true);
                             }};
     m_printouts << Printout{"Leerer Rapport", [this] { LeererRapportDrucken(db()); }};
+    m_printouts << Printout{"Rüstliste", [this] {
+                                const QList<RslAuftrag> auftraege = RslAuftraege(db(), 0, true, true);
+                                QList<int> walIds;
+                                for (const RslAuftrag &a : auftraege)
+                                    walIds << a.walId;
+                                RslDruckUebergabe(auftraege, RslErsatzteile(db(), walIds));
+                                RuestlisteDrucken();
+                            }};
     m_printouts << Printout{"Bestehend aus", [this, wurzel] {
                                 BestehendAusAuswahl auswahl;
                                 auswahl.laden(db(), wurzel);
