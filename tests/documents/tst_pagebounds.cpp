@@ -102,11 +102,28 @@ class TestPageBounds : public QObject
 
 private slots:
     void initTestCase();
-    void everyTextStaysOnThePage_data();
-    void everyTextStaysOnThePage();
+    // The printouts in groups, so that no test function runs for long.
+    void workOrderPrintouts_data() { zeilen(Auftraege); }
+    void workOrderPrintouts() { pruefen(); }
+    void equipmentDataSheets_data() { zeilen(Datenblaetter); }
+    void equipmentDataSheets() { pruefen(); }
+    void equipmentPrintouts_data() { zeilen(Aggregate); }
+    void equipmentPrintouts() { pruefen(); }
+    void contactAndSettingsPrintouts_data() { zeilen(Kontakte); }
+    void contactAndSettingsPrintouts() { pruefen(); }
+    void costArticleAndStockPrintouts_data() { zeilen(KostenArtikelLager); }
+    void costArticleAndStockPrintouts() { pruefen(); }
+    void counterAndChartPrintouts_data() { zeilen(ZaehlerDiagramme); }
+    void counterAndChartPrintouts() { pruefen(); }
     void cleanupTestCase();
 
 private:
+    enum Gruppe { Auftraege, Datenblaetter, Aggregate, Kontakte, KostenArtikelLager, ZaehlerDiagramme };
+    // The printouts added from now on belong to `g`, until the next group starts.
+    void gruppe(Gruppe g);
+    void zeilen(Gruppe g);
+    // Prints the row's printout into the preview's pages and checks every page.
+    void pruefen();
     Db &db() { return m_dm->db(); }
     QList<int> ids(const QString &sql, const QVariantList &params = {});
     int langerAuftrag();
@@ -115,7 +132,7 @@ private:
     void adressen();
     void auftragsListe(const QList<int> &walIds);
     void lagerListe();
-    void zaehlerPrintouts(const QList<int> &aggregate, int wurzel);
+    void zaehlerPrintouts(const QList<int> &aggregate);
     void artikelPrintouts();
     void lagerPrintouts(const QDate &heute);
     void diagrammPrintouts();
@@ -132,6 +149,7 @@ private:
     std::unique_ptr<PrintForms> m_forms;
     QLocale m_locale;
     QList<Printout> m_printouts;
+    QList<qsizetype> m_gruppen; // where each group starts in m_printouts
     AllRights m_rights;
     std::unique_ptr<MessageRecorder> m_messages;
 };
@@ -270,6 +288,7 @@ void TestPageBounds::initTestCase()
     const int wurzel = ids("select first 1 Agr_Id from AgrDaten where Agr_ParentId = -1 order by Agr_Id").value(0);
     const QDate heute = Clock::today();
 
+    gruppe(Auftraege);
     for (const int herkunft : {1, 10, 11, 12, 13})
         for (const int walId : ids("select first 1 Wal_Id from WalDaten where Wal_Herkunft = ? order by Wal_Id", {herkunft}))
             m_printouts << Printout{QString("Wartungsdokumentation, Herkunft %1").arg(herkunft),
@@ -280,6 +299,40 @@ void TestPageBounds::initTestCase()
                                 RevisionsberichtDrucken(db(), "Revisionsbericht");
                             }};
 
+    m_printouts << Printout{"Wartungsliste", [this, offen] {
+                                auftragsListe(offen);
+                                WartungslisteDrucken(db(), "\"alle Mitarbeiter\"", "", true, false, "offen", "");
+                            }};
+    m_printouts << Printout{"Checkliste", [this, offen, lang] {
+                                auftragsListe(QList<int>{lang} + offen);
+                                ChecklisteDrucken(db(), "\"alle Mitarbeiter\"", "", false, false, "", "", 0);
+                            }};
+    // The checklist after a user's template, whose designer lets the columns add up to more
+    // than the paper at 60 mm each.
+    for (const int breite : {30, 60})
+        m_printouts << Printout{QString("Checkliste nach Vorlage, Spalten %1 mm").arg(breite), [this, offen, lang, breite] {
+                                    const QString name = QString("Breit%1.WPR").arg(breite);
+                                    QVERIFY(VorlageSpeichern(name, checklistenVorlage(breite)));
+                                    auftragsListe(QList<int>{lang} + offen);
+                                    QVERIFY(ChecklisteVorlageDrucken(db(), name, "\"alle Mitarbeiter\"", true, false, "", "", 0));
+                                }};
+    m_printouts << Printout{"Wartungsrapport", [this, erledigt, offen, lang] {
+                                PrnLbDlg->LB0.clear();
+                                for (const int id : QList<int>{lang} + erledigt + offen)
+                                    PrnLbDlg->LB0 << QString::number(id);
+                                WartungsrapportDrucken(db(), true, true, true);
+                            }};
+    m_printouts << Printout{"Leerer Rapport", [this] { LeererRapportDrucken(db()); }};
+    m_printouts << Printout{"Rüstliste", [this] {
+                                const QList<RslAuftrag> auftraege = RslAuftraege(db(), 0, true, true);
+                                QList<int> walIds;
+                                for (const RslAuftrag &a : auftraege)
+                                    walIds << a.walId;
+                                RslDruckUebergabe(auftraege, RslErsatzteile(db(), walIds));
+                                RuestlisteDrucken();
+                            }};
+
+    gruppe(Datenblaetter);
     const QList<int> aggregate = QList<int>{langAgr} + ids("select first 12 Agr_Id from AgrDaten order by Agr_Id");
     const QList<std::pair<QString, AgrDruckOptionen>> formen{
         {"Kurzliste", {}},
@@ -296,6 +349,8 @@ void TestPageBounds::initTestCase()
         m_printouts << Printout{"Aggregatedaten, Lebenslauf " + name,
                                 [this, aggregate, o] { AggregatdatenDrucken(db(), aggregate, o); }};
     }
+
+    gruppe(Aggregate);
     // The user sets the columns' widths in mm: at 60 mm each they add up to more than the
     // paper holds.
     for (const int breite : {30, 60})
@@ -314,23 +369,19 @@ void TestPageBounds::initTestCase()
                                 ZweigLaden(db(), wurzel, tree);
                                 AggregatebaumDrucken(tree);
                             }};
-    m_printouts << Printout{"Wartungsliste", [this, offen] {
-                                auftragsListe(offen);
-                                WartungslisteDrucken(db(), "\"alle Mitarbeiter\"", "", true, false, "offen", "");
+    m_printouts << Printout{"Aggregatebaum mit Zählern", [this, wurzel] {
+                                ScratchTree tree;
+                                ZweigLaden(db(), wurzel, tree);
+                                AggregatebaumZaehlerDrucken(db(), tree);
                             }};
-    m_printouts << Printout{"Checkliste", [this, offen, lang] {
-                                auftragsListe(QList<int>{lang} + offen);
-                                ChecklisteDrucken(db(), "\"alle Mitarbeiter\"", "", false, false, "", "", 0);
+    m_printouts << Printout{"Bestehend aus", [this, wurzel] {
+                                BestehendAusAuswahl auswahl;
+                                auswahl.laden(db(), wurzel);
+                                auswahl.alleWaehlen(true);
+                                BestehendAusDrucken(db(), auswahl.gewaehlteAggregate());
                             }};
-    // The checklist after a user's template, whose designer lets the columns add up to more
-    // than the paper at 60 mm each.
-    for (const int breite : {30, 60})
-        m_printouts << Printout{QString("Checkliste nach Vorlage, Spalten %1 mm").arg(breite), [this, offen, lang, breite] {
-                                    const QString name = QString("Breit%1.WPR").arg(breite);
-                                    QVERIFY(VorlageSpeichern(name, checklistenVorlage(breite)));
-                                    auftragsListe(QList<int>{lang} + offen);
-                                    QVERIFY(ChecklisteVorlageDrucken(db(), name, "\"alle Mitarbeiter\"", true, false, "", "", 0));
-                                }};
+
+    gruppe(Kontakte);
     for (const bool quer : {true, false})
         m_printouts << Printout{QString("Adressliste, quer %1").arg(quer), [this, quer] {
                                     adressen();
@@ -363,6 +414,9 @@ void TestPageBounds::initTestCase()
                                 DefinitionenDrucken(db(), alle);
                             }};
     m_printouts << Printout{"Benutzer und Gruppen", [this] { SegDatenDrucken(db(), true, true); }};
+    lieferantenPrintouts();
+
+    gruppe(KostenArtikelLager);
     const KstAuswahl auswahl{.von = heute.addYears(-3), .bis = heute, .neu = true, .ohneIbs = true};
     m_printouts << Printout{"Kosten pro Kostenstelle", [this, auswahl] {
                                 KostenstellenAlleDrucken("Kosten", true,
@@ -377,37 +431,17 @@ void TestPageBounds::initTestCase()
     for (const int bstId : ids("select Bst_Id from BstDaten order by Bst_Id"))
         m_printouts << Printout{QString("Bestellung %1").arg(bstId), [this, bstId] { BestellungDrucken(db(), bstId); }};
 
-    zaehlerPrintouts(ids("select Agr_Id from AgrDaten order by Agr_Id"), wurzel);
     artikelPrintouts();
     lagerPrintouts(heute);
+
+    gruppe(ZaehlerDiagramme);
+    zaehlerPrintouts(ids("select Agr_Id from AgrDaten order by Agr_Id"));
     diagrammPrintouts();
-    lieferantenPrintouts();
-    m_printouts << Printout{"Wartungsrapport", [this, erledigt, offen, lang] {
-                                PrnLbDlg->LB0.clear();
-                                for (const int id : QList<int>{lang} + erledigt + offen)
-                                    PrnLbDlg->LB0 << QString::number(id);
-                                WartungsrapportDrucken(db(), true, true, true);
-                            }};
-    m_printouts << Printout{"Leerer Rapport", [this] { LeererRapportDrucken(db()); }};
-    m_printouts << Printout{"Rüstliste", [this] {
-                                const QList<RslAuftrag> auftraege = RslAuftraege(db(), 0, true, true);
-                                QList<int> walIds;
-                                for (const RslAuftrag &a : auftraege)
-                                    walIds << a.walId;
-                                RslDruckUebergabe(auftraege, RslErsatzteile(db(), walIds));
-                                RuestlisteDrucken();
-                            }};
-    m_printouts << Printout{"Bestehend aus", [this, wurzel] {
-                                BestehendAusAuswahl auswahl;
-                                auswahl.laden(db(), wurzel);
-                                auswahl.alleWaehlen(true);
-                                BestehendAusDrucken(db(), auswahl.gewaehlteAggregate());
-                            }};
 }
 
 // The counter printouts: the readings of every counter, the reading form of each round, the
-// report of every counter with readings, the tree with its counters and each counter's chart.
-void TestPageBounds::zaehlerPrintouts(const QList<int> &aggregate, int wurzel)
+// report of every counter with readings and each counter's chart.
+void TestPageBounds::zaehlerPrintouts(const QList<int> &aggregate)
 {
     m_printouts << Printout{"Zählwertübersicht", [this, aggregate] { ZaehlwerteDrucken(db(), aggregate, "Alle Zähler"); }};
     for (const int rndId : ids("select Rnd_Id from RndDaten order by Rnd_Id"))
@@ -419,11 +453,6 @@ void TestPageBounds::zaehlerPrintouts(const QList<int> &aggregate, int wurzel)
                                 ZaehlerReportChart chart(db(), &ansicht);
                                 chart.start = Clock::today().addDays(-30);
                                 ZaehlwertreportDrucken(db(), chart, zaehler, "Zählwertreport");
-                            }};
-    m_printouts << Printout{"Aggregatebaum mit Zählern", [this, wurzel] {
-                                ScratchTree tree;
-                                ZweigLaden(db(), wurzel, tree);
-                                AggregatebaumZaehlerDrucken(db(), tree);
                             }};
     for (const int agrId : zaehler.mid(0, 3))
         m_printouts << Printout{QString("Zählerdiagramm %1").arg(agrId), [this, agrId] {
@@ -542,14 +571,21 @@ void TestPageBounds::lieferantenPrintouts()
                             }};
 }
 
-void TestPageBounds::everyTextStaysOnThePage_data()
+void TestPageBounds::gruppe(Gruppe g)
 {
-    QTest::addColumn<int>("index");
-    for (int i = 0; i < m_printouts.size(); ++i)
-        QTest::newRow(qPrintable(m_printouts[i].name)) << i;
+    QCOMPARE(m_gruppen.size(), qsizetype(g));
+    m_gruppen << m_printouts.size();
 }
 
-void TestPageBounds::everyTextStaysOnThePage()
+void TestPageBounds::zeilen(Gruppe g)
+{
+    QTest::addColumn<int>("index");
+    const qsizetype bis = g + 1 < m_gruppen.size() ? m_gruppen[g + 1] : m_printouts.size();
+    for (qsizetype i = m_gruppen.value(g, bis); i < bis; ++i)
+        QTest::newRow(qPrintable(m_printouts[i].name)) << int(i);
+}
+
+void TestPageBounds::pruefen()
 {
     QFETCH(int, index);
     zeichnen(m_printouts[index].print);
