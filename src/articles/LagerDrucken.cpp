@@ -249,9 +249,12 @@ void BildschirmlisteDrucken(const QString &Titel, const QString &Filter)
         PrnText(links, 425, 10, FettUnterstrichen, Titel, Links);
         PrnLinieH(links, 525, rechts, 2);
         PrnLinieH(links, 610, rechts, 2);
+        // A caption keeps to its column like the cells below it: in the small print of many
+        // columns it would otherwise run into the next caption.
         int x = links;
+        printCanvas().font.name = QStringLiteral("Arial");
         for (int c = 1; c < sg.columnCount(); ++c) {
-            PrnText(x, 555, schrift, fsBold, sg.cell(c, 0), Links);
+            PrnTextKurz(x, 555, schrift, breiten.value(c - 1) - 10, fsBold, sg.cell(c, 0), Links);
             x += breiten.value(c - 1);
         }
         PrnText(links, PrnUnten - 150, 8, fsBold, QStringLiteral("Textfilter:"), Links);

@@ -47,6 +47,7 @@ ZaehlerChartPapier::ZaehlerChartPapier(TimeBarChart &chart, int ansichtTage)
     m_legendenFont = c->legend()->font();
     m_wertFont = chart.valueAxis()->labelsFont();
     m_zeitFont = chart.timeAxis()->labelsFont();
+    m_zeitFormat = chart.timeAxis()->format();
 
     zeigeTage(chart, PapierTage);
     c->setTitle(ohneErsteZeile(m_titel));
@@ -57,6 +58,7 @@ ZaehlerChartPapier::ZaehlerChartPapier(TimeBarChart &chart, int ansichtTage)
     c->legend()->setFont(inGroesse(m_legendenFont, 20));
     chart.valueAxis()->setLabelsFont(inGroesse(m_wertFont, 20));
     chart.timeAxis()->setLabelsFont(inGroesse(m_zeitFont, 20));
+    chart.timeAxis()->setFormat(QStringLiteral("dd.MM.yyyy"));
 }
 
 ZaehlerChartPapier::~ZaehlerChartPapier()
@@ -71,6 +73,7 @@ ZaehlerChartPapier::~ZaehlerChartPapier()
     c->legend()->setFont(m_legendenFont);
     m_chart.valueAxis()->setLabelsFont(m_wertFont);
     m_chart.timeAxis()->setLabelsFont(m_zeitFont);
+    m_chart.timeAxis()->setFormat(m_zeitFormat);
     c->legend()->setBrush(m_legende);
 }
 

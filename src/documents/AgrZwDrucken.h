@@ -9,7 +9,8 @@ class TimeBarChart;
 
 // The equipment window's counter chart on one landscape page under the letter head
 // ("Zählerstände " + the item's description), re-styled for paper while it is drawn: the
-// last 31 days up to the end of its date axis, no title line, white, large fonts. Afterwards
+// last 31 days up to the end of its date axis, no title line, white, large fonts, days with
+// four-digit years as every date on paper. Afterwards
 // the chart shows the window's own view of `ansichtTage` days again, in its screen look,
 // also when drawing failed.
 void AgrZwDrucken(TimeBarChart &chart, const QString &AgrBez, int ansichtTage);
@@ -37,4 +38,5 @@ private:
     QFont m_legendenFont;
     QFont m_wertFont;
     QFont m_zeitFont;
+    QString m_zeitFormat;
 };

@@ -88,6 +88,10 @@ public:
     }
 
 private:
+    // The template's columns as far as the paper holds them: the designer lets their widths
+    // add up to more than the paper, and a column past its right edge would print off it. A
+    // column that does not fit whole is left out with those after it; the first column alone
+    // is narrowed to the paper instead.
     void spaltenSetzen()
     {
         int x = PrnLinks;
@@ -99,7 +103,12 @@ private:
                 continue;
             if (!m_spalten.isEmpty())
                 x += abstand;
-            const int w = int(std::lround(s.laenge * 10));
+            int w = int(std::lround(s.laenge * 10));
+            if (x + w > PrnRechts) {
+                if (!m_spalten.isEmpty())
+                    break;
+                w = PrnRechts - x;
+            }
             m_spalten.append({s.feld, x, w});
             x += w;
             if (s.feld == FeldWartung)

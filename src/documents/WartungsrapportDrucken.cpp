@@ -130,9 +130,11 @@ private:
     {
         PrnText(X + dx, zeile < 0 ? Y : zeile, 8, fsItalic, text, 0);
     }
+    // A value right-aligned at `ende`, in a field that holds a date with its time of day
+    // ("09.12.2026 14:38") whole.
     void wertRechts(int ende, const QString &text, int stil = 0, int zeile = -1)
     {
-        PrnFeld(ende, zeile < 0 ? Y : zeile, 8, 200, stil, text, 1);
+        PrnFeld(ende, zeile < 0 ? Y : zeile, 8, 240, stil, text, 1);
     }
     void zeile(const QString &l, const QString &wert, int stil = 0)
     {

@@ -165,6 +165,7 @@ void ZaehlwertreportDrucken(Db &db, ZaehlerReportChart &chart, const QList<int> 
     const QString shownTitle = c.chart()->title();
     const QBrush shownBackground = c.chart()->backgroundBrush();
     c.setBackgroundColor(Qt::white);
+    chart.papier = true;
     const auto kopf = [&Titel] {
         PrnText(PrnLinks + 50, PrnOben + 20, 14, fsBold | fsUnderline, Titel, 0);
         if (pages().DirectPrint())
@@ -187,4 +188,5 @@ void ZaehlwertreportDrucken(Db &db, ZaehlerReportChart &chart, const QList<int> 
     addPageFooters();
     c.setTitle(shownTitle);
     c.chart()->setBackgroundBrush(shownBackground);
+    chart.papier = false;
 }

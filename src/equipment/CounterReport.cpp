@@ -228,7 +228,8 @@ void ZaehlerReportChart::LadeWerte(int id)
         vergleich = false;
     m_chart->clearSeries();
     m_chart->setLegendVisible(vergleich);
-    const QString format = vergleich ? QStringLiteral("dd.MMM") : QStringLiteral("dd.MM.yy");
+    const QString format = vergleich ? QStringLiteral("dd.MMM")
+                                     : (papier ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yy"));
     QStringList labels;
     for (int i = 0; i <= ZeitraumSpanne(tageIndex); ++i)
         labels << FmtSettings.toString(start.addDays(i), format);

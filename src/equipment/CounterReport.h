@@ -100,6 +100,8 @@ public:
     int tageIndex = 0;
     bool max26 = true;
     bool vergleich = false;
+    // Drawn for paper: the day labels carry four-digit years, as every date on paper does.
+    bool papier = false;
 
     CategoryChart *chart() const { return m_chart; }
     QDate ende() const { return start.addDays(ZeitraumSpanne(tageIndex)); }

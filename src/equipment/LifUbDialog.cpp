@@ -190,9 +190,8 @@ void TLifUbDlg::ErsatzteileZeigen(int konId)
     LadeDaten();
 }
 
-void TLifUbDlg::BtnDruckenClick()
+void TLifUbDlg::druckZeilenUebergeben() const
 {
-    Sg1->setFocus();
     QStringList &lines = PrnLbDlg->PrnLB;
     lines.clear();
     for (int r = 0; r < Sg1->rowCount(); ++r) {
@@ -201,6 +200,12 @@ void TLifUbDlg::BtnDruckenClick()
             fields << Sg1->text(r, c);
         lines << fields.join(u'~');
     }
+}
+
+void TLifUbDlg::BtnDruckenClick()
+{
+    Sg1->setFocus();
+    druckZeilenUebergeben();
     TPrinterLifDlg dialog(this);
     dialog.Titel = windowTitle();
     centreInWorkArea(&dialog, 3);

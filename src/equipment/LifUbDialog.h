@@ -36,6 +36,8 @@ public:
     void LadeDaten();
     void BtnExportClick();
     void BtnDruckenClick();
+    // The list's rows as shown, fields joined by "~", into PrnLbDlg->PrnLB.
+    void druckZeilenUebergeben() const;
     // The used spare parts of the range, of every supplier (0) or of one, shown modally;
     // the list is built anew when they close.
     void ErsatzteileZeigen(int konId);

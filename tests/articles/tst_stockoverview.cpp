@@ -817,6 +817,42 @@ private slots:
         bildSpeichern("lagerliste-bildschirm");
     }
 
+    // With every column of the window the list prints small; a caption wider than its
+    // column's content is cut to its column instead of running into the next caption.
+    void screenListCaptionsKeepToTheirColumns()
+    {
+        ArticleSite site;
+        PrintForms forms;
+        const QStringList titel{"Lagerort", "Artikelbezeichnung", "Artikelnummer/Typ", "Bestand", "Min.-Bestand",
+                                "Einheit", "Reserviert", "Bestellt", "Bestellnummer", "Einheitspreis",
+                                "Preis/Verp.-Einheit", "Stück/Verp.-Einheit", "Lieferzeit (Tage)", "Artikeltyp",
+                                "Zusatzinformation"};
+        StringGrid &sg = PrnLbDlg->SgDat;
+        sg.clear();
+        sg.setColumnCount(int(titel.size()) + 1);
+        sg.appendRow(QStringList{QString()} + titel);
+        QStringList zeile{"1", "Hauptlager Haus C, Handlager OP-Zentrum", "Schwebstofffilter H13 610x610x292",
+                          "EN 1822, mit Flachdichtung, einzeln geprüft", "0,00~", "2,00~", "Stk", "", "8,00~",
+                          "HS-H13-610", "389,00~", "389", "1", "3 Wochen", "Filtermedium", ""};
+        sg.appendRow(zeile);
+        BildschirmlisteDrucken("Liste Lagerartikel von: Alle", "keiner");
+        const int kopfzeile = seite(1).findText("Lagerort")->rect.top();
+        QList<const PageItem *> kopf;
+        for (const PageItem *text : seite(1).texts())
+            if (text->rect.top() == kopfzeile)
+                kopf << text;
+        std::sort(kopf.begin(), kopf.end(), [](const PageItem *a, const PageItem *b) { return a->rect.left() < b->rect.left(); });
+        QCOMPARE(kopf.size(), titel.size());
+        for (qsizetype i = 0; i < kopf.size(); ++i) {
+            QVERIFY2(!kopf[i]->text.isEmpty() && titel[i].startsWith(kopf[i]->text), qPrintable(kopf[i]->text));
+            if (i + 1 < kopf.size())
+                QVERIFY2(kopf[i]->rect.right() < kopf[i + 1]->rect.left(),
+                         qPrintable(kopf[i]->text + " / " + kopf[i + 1]->text));
+        }
+        // Each caption keeps to its column: it ends where that column's cells end.
+        QVERIFY(kopf.first()->rect.right() < seite(1).findTextStarting("Schwebstofffilter")->rect.left());
+    }
+
     void dialogPassesTheTurnoverRangeIntoTheTitle()
     {
         FixedClock clock(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));

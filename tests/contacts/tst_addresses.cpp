@@ -917,6 +917,7 @@ private slots:
     void wideLabelKeepsToItsSlot_data();
     void wideLabelKeepsToItsSlot();
     void detailWithoutEvaluation();
+    void longListOfChoicesWrapsOnThePage();
     void statusListLeavesOutUnevaluated();
     void addressListToPdf();
 
@@ -1035,6 +1036,36 @@ void TestKonDrucken::detailWithoutEvaluation()
     const QStringList values = textsAt(page, 700);
     QCOMPARE(values.count("--"), 13);
     QVERIFY(textsAt(page, 180).contains("Lieferantenbeurteilung von Beta GmbH"));
+}
+
+// The detailed evaluation lists every choice of a criterion; a long list wraps within the
+// page, each line under the first, and keeps its closing "]".
+void TestKonDrucken::longListOfChoicesWrapsOnThePage()
+{
+    KonFixture f;
+    const QStringList wahl{"Ausschliesslich erneuerbare Rohstoffe aus zertifizierter Herkunft",
+                           "Überwiegend recycelte Rohstoffe mit Nachweis", "Teilweise recycelte Rohstoffe ohne Nachweis",
+                           "Konventionelle Rohstoffe", "Rohstoffe aus Konfliktregionen nicht ausgeschlossen"};
+    // The list's first three rows are fixed rows of every database: they are renamed, the
+    // others added.
+    for (int i = 0; i < wahl.size(); ++i)
+        f.exec("update or insert into LfrDaten (Lfr_Id, Lfr_Text) values (?, ?) matching (Lfr_Id)", {i + 1, wahl[i]});
+    BeurteilungDetailDrucken(f.db(), 2);
+    const PageStore &pp = *PrnPrevDlg->PP1;
+    QCOMPARE(textsOffPage(pp), QStringList());
+    QStringList liste;
+    for (const PageItem *t : pp.page(1).texts())
+        if (t->rect.left() == 1200 && (t->text.startsWith("[Ausschliesslich") || !liste.isEmpty()) &&
+            !liste.join(' ').endsWith(']')) {
+            QVERIFY2(t->rect.right() < PrnRechts, qPrintable(t->text));
+            liste << t->text;
+        }
+    QVERIFY(liste.size() > 1);
+    QCOMPARE(liste.join(' '), "[" + wahl.join("; ") + "]");
+    // The next heading stands below the list's last line.
+    const PageItem *bemerkungen = pp.page(1).findText("Bemerkungen");
+    QVERIFY(bemerkungen);
+    QVERIFY(bemerkungen->rect.top() > pp.page(1).findText(liste.last())->rect.bottom());
 }
 
 void TestKonDrucken::statusListLeavesOutUnevaluated()

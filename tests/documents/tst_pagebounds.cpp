@@ -1,11 +1,27 @@
 // Every printout of the demo site, and a work order with a feedback of 90 lines and 40
-// instructions: no text of any page lies outside the printer's printable area or over the
-// page footer, where a reader would not find it whole.
+// instructions: no text or picture of any page lies outside the printer's printable area or
+// over the page footer, where a reader would not find it whole. With VEXA_PRINT_PDF naming a
+// folder, each printout is also written there as a PDF, for a look at it.
 
 #include "AggregatdatenDrucken.h"
 #include "AggregatebaumDrucken.h"
 #include "AggregatewartungenDrucken.h"
+#include "AgrZwDrucken.h"
+#include "AllRights.h"
+#include "ArtLstDialog.h"
+#include "ArtLstDrucken.h"
+#include "ArtPrnDialog.h"
+#include "ArtikelDrucken.h"
+#include "AusStatDialog.h"
+#include "AusStatDrucken.h"
+#include "BestehendAusDrucken.h"
 #include "BestellungDrucken.h"
+#include "CategoryChart.h"
+#include "ChecklisteVorlageDrucken.h"
+#include "CounterPrintouts.h"
+#include "CounterReport.h"
+#include "CounterTab.h"
+#include "DashBoardDialog.h"
 #include "DBVexaProf.h"
 #include "DefDrucken.h"
 #include "DmArtDb.h"
@@ -14,6 +30,7 @@
 #include "DmMabDb.h"
 #include "DmWatDb.h"
 #include "Clock.h"
+#include "EquipmentBySupplier.h"
 #include "FmBldDialog.h"
 #include "KonDrucken.h"
 #include "KonRules.h"
@@ -21,21 +38,37 @@
 #include "KstDrucken.h"
 #include "LagerDrucken.h"
 #include "LebenslaufreportDrucken.h"
+#include "LifUbDialog.h"
 #include "MabDrucken.h"
+#include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
 #include "CalendarPrintouts.h"
 #include "PageChecks.h"
+#include "PageRenderer.h"
 #include "PrintForms.h"
 #include "PrintJob.h"
+#include "PrinterArtDialog.h"
+#include "PrinterArtLstDialog.h"
+#include "ResNDatDialog.h"
+#include "ResUbsDialog.h"
 #include "RevisionsberichtDrucken.h"
 #include "SegDrucken.h"
+#include "StockOverview.h"
+#include "StoUbDialog.h"
+#include "SupplierPrintouts.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "TreeEditing.h"
 #include "WalDrucken.h"
 #include "WartungsdokumentDrucken.h"
+#include "WartungsrapportDrucken.h"
+#include "WalRslListe.h"
+#include "WprVorlage.h"
+#include "ZoomDrucken.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -48,6 +81,19 @@ struct Printout
     std::function<void()> print;
 };
 
+// A checklist template of eight columns, each `breiteMm` wide, 2 mm apart, in 8 pt.
+WprVorlage checklistenVorlage(int breiteMm)
+{
+    WprVorlage v;
+    v.spaltenabstand = 2;
+    v.schriftgroesse = 2;
+    const QList<int> felder{FeldReferenz, FeldAggregat, FeldMsr, FeldWartung,
+                            FeldFaellig,  FeldZeitvorgabe, FeldBearbeiter, FeldCheckbox};
+    for (int n = 0; n < felder.size(); ++n)
+        v.spalten[n] = WprSpalte{felder[n], n == 0, double(breiteMm)};
+    return v;
+}
+
 } // namespace
 
 class TestPageBounds : public QObject
@@ -56,18 +102,41 @@ class TestPageBounds : public QObject
 
 private slots:
     void initTestCase();
-    void everyTextStaysOnThePage_data();
-    void everyTextStaysOnThePage();
+    // The printouts in groups, so that no test function runs for long.
+    void workOrderPrintouts_data() { zeilen(Auftraege); }
+    void workOrderPrintouts() { pruefen(); }
+    void equipmentDataSheets_data() { zeilen(Datenblaetter); }
+    void equipmentDataSheets() { pruefen(); }
+    void equipmentPrintouts_data() { zeilen(Aggregate); }
+    void equipmentPrintouts() { pruefen(); }
+    void contactAndSettingsPrintouts_data() { zeilen(Kontakte); }
+    void contactAndSettingsPrintouts() { pruefen(); }
+    void costArticleAndStockPrintouts_data() { zeilen(KostenArtikelLager); }
+    void costArticleAndStockPrintouts() { pruefen(); }
+    void counterAndChartPrintouts_data() { zeilen(ZaehlerDiagramme); }
+    void counterAndChartPrintouts() { pruefen(); }
     void cleanupTestCase();
 
 private:
+    enum Gruppe { Auftraege, Datenblaetter, Aggregate, Kontakte, KostenArtikelLager, ZaehlerDiagramme };
+    // The printouts added from now on belong to `g`, until the next group starts.
+    void gruppe(Gruppe g);
+    void zeilen(Gruppe g);
+    // Prints the row's printout into the preview's pages and checks every page.
+    void pruefen();
     Db &db() { return m_dm->db(); }
     QList<int> ids(const QString &sql, const QVariantList &params = {});
     int langerAuftrag();
     void revisionsListe(const QList<int> &walIds);
-    void lebenslaufTabelle(const QList<int> &walIds);
+    void lebenslaufTabelle(const QList<int> &walIds, int breiteMm);
     void adressen();
     void auftragsListe(const QList<int> &walIds);
+    void lagerListe();
+    void zaehlerPrintouts(const QList<int> &aggregate);
+    void artikelPrintouts();
+    void lagerPrintouts(const QDate &heute);
+    void diagrammPrintouts();
+    void lieferantenPrintouts();
 
     QTemporaryDir m_site;
     std::unique_ptr<TDM1> m_dm;
@@ -80,6 +149,9 @@ private:
     std::unique_ptr<PrintForms> m_forms;
     QLocale m_locale;
     QList<Printout> m_printouts;
+    QList<qsizetype> m_gruppen; // where each group starts in m_printouts
+    AllRights m_rights;
+    std::unique_ptr<MessageRecorder> m_messages;
 };
 
 QList<int> TestPageBounds::ids(const QString &sql, const QVariantList &params)
@@ -128,8 +200,8 @@ void TestPageBounds::revisionsListe(const QList<int> &walIds)
 }
 
 // The table of the life-record report: titles, codes and widths in rows 0 to 2, then one
-// row per work order with the columns a new template shows, 30 mm each.
-void TestPageBounds::lebenslaufTabelle(const QList<int> &walIds)
+// row per work order with the columns a new template shows, each as wide as the user set it.
+void TestPageBounds::lebenslaufTabelle(const QList<int> &walIds, int breiteMm)
 {
     const QList<std::pair<int, QString>> spalten{{2, "Istdatum"}, {3, "Aggregatebezeichnung"}, {4, "MSR-Nummer"},
                                                 {5, "Wartungs / Störungstext"}, {6, "Bearbeiter"}, {9, "Iststunden"}};
@@ -140,7 +212,7 @@ void TestPageBounds::lebenslaufTabelle(const QList<int> &walIds)
     for (const auto &[code, text] : spalten) {
         titel << text;
         codes << QString::number(code);
-        breiten << "30";
+        breiten << QString::number(breiteMm);
     }
     sg.appendRow(titel);
     sg.appendRow(codes);
@@ -207,6 +279,7 @@ void TestPageBounds::initTestCase()
     m_wat = std::make_unique<TDBWat>(db());
     DBWat = m_wat.get();
     m_forms = std::make_unique<PrintForms>();
+    m_messages = std::make_unique<MessageRecorder>();
 
     const int lang = langerAuftrag();
     const int langAgr = db().value("select Wal_AgrId from WalDaten where Wal_Id = ?", {lang}).toInt();
@@ -215,6 +288,7 @@ void TestPageBounds::initTestCase()
     const int wurzel = ids("select first 1 Agr_Id from AgrDaten where Agr_ParentId = -1 order by Agr_Id").value(0);
     const QDate heute = Clock::today();
 
+    gruppe(Auftraege);
     for (const int herkunft : {1, 10, 11, 12, 13})
         for (const int walId : ids("select first 1 Wal_Id from WalDaten where Wal_Herkunft = ? order by Wal_Id", {herkunft}))
             m_printouts << Printout{QString("Wartungsdokumentation, Herkunft %1").arg(herkunft),
@@ -225,6 +299,40 @@ void TestPageBounds::initTestCase()
                                 RevisionsberichtDrucken(db(), "Revisionsbericht");
                             }};
 
+    m_printouts << Printout{"Wartungsliste", [this, offen] {
+                                auftragsListe(offen);
+                                WartungslisteDrucken(db(), "\"alle Mitarbeiter\"", "", true, false, "offen", "");
+                            }};
+    m_printouts << Printout{"Checkliste", [this, offen, lang] {
+                                auftragsListe(QList<int>{lang} + offen);
+                                ChecklisteDrucken(db(), "\"alle Mitarbeiter\"", "", false, false, "", "", 0);
+                            }};
+    // The checklist after a user's template, whose designer lets the columns add up to more
+    // than the paper at 60 mm each.
+    for (const int breite : {30, 60})
+        m_printouts << Printout{QString("Checkliste nach Vorlage, Spalten %1 mm").arg(breite), [this, offen, lang, breite] {
+                                    const QString name = QString("Breit%1.WPR").arg(breite);
+                                    QVERIFY(VorlageSpeichern(name, checklistenVorlage(breite)));
+                                    auftragsListe(QList<int>{lang} + offen);
+                                    QVERIFY(ChecklisteVorlageDrucken(db(), name, "\"alle Mitarbeiter\"", true, false, "", "", 0));
+                                }};
+    m_printouts << Printout{"Wartungsrapport", [this, erledigt, offen, lang] {
+                                PrnLbDlg->LB0.clear();
+                                for (const int id : QList<int>{lang} + erledigt + offen)
+                                    PrnLbDlg->LB0 << QString::number(id);
+                                WartungsrapportDrucken(db(), true, true, true);
+                            }};
+    m_printouts << Printout{"Leerer Rapport", [this] { LeererRapportDrucken(db()); }};
+    m_printouts << Printout{"Rüstliste", [this] {
+                                const QList<RslAuftrag> auftraege = RslAuftraege(db(), 0, true, true);
+                                QList<int> walIds;
+                                for (const RslAuftrag &a : auftraege)
+                                    walIds << a.walId;
+                                RslDruckUebergabe(auftraege, RslErsatzteile(db(), walIds));
+                                RuestlisteDrucken();
+                            }};
+
+    gruppe(Datenblaetter);
     const QList<int> aggregate = QList<int>{langAgr} + ids("select first 12 Agr_Id from AgrDaten order by Agr_Id");
     const QList<std::pair<QString, AgrDruckOptionen>> formen{
         {"Kurzliste", {}},
@@ -241,10 +349,15 @@ void TestPageBounds::initTestCase()
         m_printouts << Printout{"Aggregatedaten, Lebenslauf " + name,
                                 [this, aggregate, o] { AggregatdatenDrucken(db(), aggregate, o); }};
     }
-    m_printouts << Printout{"Lebenslaufreport", [this, erledigt, offen] {
-                                lebenslaufTabelle(erledigt + offen);
-                                LebenslaufreportDrucken("Lebenslaufeinträge:", 8, 8, true, false);
-                            }};
+
+    gruppe(Aggregate);
+    // The user sets the columns' widths in mm: at 60 mm each they add up to more than the
+    // paper holds.
+    for (const int breite : {30, 60})
+        m_printouts << Printout{QString("Lebenslaufreport, Spalten %1 mm").arg(breite), [this, erledigt, offen, breite] {
+                                    lebenslaufTabelle(erledigt + offen, breite);
+                                    LebenslaufreportDrucken("Lebenslaufeinträge:", 8, 8, true, false);
+                                }};
     for (const bool strukturiert : {true, false})
         m_printouts << Printout{QString("Aggregatewartungen, strukturiert %1").arg(strukturiert), [this, wurzel, strukturiert] {
                                     ScratchTree tree;
@@ -256,14 +369,19 @@ void TestPageBounds::initTestCase()
                                 ZweigLaden(db(), wurzel, tree);
                                 AggregatebaumDrucken(tree);
                             }};
-    m_printouts << Printout{"Wartungsliste", [this, offen] {
-                                auftragsListe(offen);
-                                WartungslisteDrucken(db(), "\"alle Mitarbeiter\"", "", true, false, "offen", "");
+    m_printouts << Printout{"Aggregatebaum mit Zählern", [this, wurzel] {
+                                ScratchTree tree;
+                                ZweigLaden(db(), wurzel, tree);
+                                AggregatebaumZaehlerDrucken(db(), tree);
                             }};
-    m_printouts << Printout{"Checkliste", [this, offen, lang] {
-                                auftragsListe(QList<int>{lang} + offen);
-                                ChecklisteDrucken(db(), "\"alle Mitarbeiter\"", "", false, false, "", "", 0);
+    m_printouts << Printout{"Bestehend aus", [this, wurzel] {
+                                BestehendAusAuswahl auswahl;
+                                auswahl.laden(db(), wurzel);
+                                auswahl.alleWaehlen(true);
+                                BestehendAusDrucken(db(), auswahl.gewaehlteAggregate());
                             }};
+
+    gruppe(Kontakte);
     for (const bool quer : {true, false})
         m_printouts << Printout{QString("Adressliste, quer %1").arg(quer), [this, quer] {
                                     adressen();
@@ -296,6 +414,9 @@ void TestPageBounds::initTestCase()
                                 DefinitionenDrucken(db(), alle);
                             }};
     m_printouts << Printout{"Benutzer und Gruppen", [this] { SegDatenDrucken(db(), true, true); }};
+    lieferantenPrintouts();
+
+    gruppe(KostenArtikelLager);
     const KstAuswahl auswahl{.von = heute.addYears(-3), .bis = heute, .neu = true, .ohneIbs = true};
     m_printouts << Printout{"Kosten pro Kostenstelle", [this, auswahl] {
                                 KostenstellenAlleDrucken("Kosten", true,
@@ -309,26 +430,178 @@ void TestPageBounds::initTestCase()
     m_printouts << Printout{"Inventarliste", [this] { InventarlisteDrucken(db()); }};
     for (const int bstId : ids("select Bst_Id from BstDaten order by Bst_Id"))
         m_printouts << Printout{QString("Bestellung %1").arg(bstId), [this, bstId] { BestellungDrucken(db(), bstId); }};
+
+    artikelPrintouts();
+    lagerPrintouts(heute);
+
+    gruppe(ZaehlerDiagramme);
+    zaehlerPrintouts(ids("select Agr_Id from AgrDaten order by Agr_Id"));
+    diagrammPrintouts();
 }
 
-void TestPageBounds::everyTextStaysOnThePage_data()
+// The counter printouts: the readings of every counter, the reading form of each round, the
+// report of every counter with readings and each counter's chart.
+void TestPageBounds::zaehlerPrintouts(const QList<int> &aggregate)
+{
+    m_printouts << Printout{"Zählwertübersicht", [this, aggregate] { ZaehlwerteDrucken(db(), aggregate, "Alle Zähler"); }};
+    for (const int rndId : ids("select Rnd_Id from RndDaten order by Rnd_Id"))
+        m_printouts << Printout{QString("Ableseformular %1").arg(rndId), [this, rndId] { RundgangformularDrucken(db(), rndId); }};
+    const QList<int> zaehler = ids("select distinct Zwn_AgrId from ZwnDaten order by Zwn_AgrId");
+    // Every counter's page is laid out alike: the first few stand for all, which keeps the
+    // row short on a loaded machine.
+    m_printouts << Printout{"Zählwertreport", [this, zaehler = zaehler.mid(0, 4)] {
+                                CategoryChart ansicht;
+                                ansicht.resize(800, 500);
+                                ZaehlerReportChart chart(db(), &ansicht);
+                                chart.start = Clock::today().addDays(-30);
+                                ZaehlwertreportDrucken(db(), chart, zaehler, "Zählwertreport");
+                            }};
+    for (const int agrId : zaehler.mid(0, 3))
+        m_printouts << Printout{QString("Zählerdiagramm %1").arg(agrId), [this, agrId] {
+                                    CounterTab tab(db(), *DBWat);
+                                    tab.setItem(agrId);
+                                    tab.ZaehlerLaden(true);
+                                    AgrZwDrucken(*tab.Chart1,
+                                                 db().value("select Agr_Bezeichnung from AgrDaten where Agr_Id = ?", {agrId})
+                                                     .toString(),
+                                                 120);
+                                }};
+}
+
+// The article master of every category, the data sheets of every article as their
+// selection hands them over, and the usage list of every article as its window shows it.
+void TestPageBounds::artikelPrintouts()
+{
+    m_printouts << Printout{"Artikelstamm", [this] {
+                                PrnLbDlg->LB1.clear();
+                                for (const int lkaId : ids("select Lka_Id from LkaDaten order by Lka_Id"))
+                                    PrnLbDlg->LB1 << QString::number(lkaId);
+                                TPrinterArtDlg auswahl(db());
+                                auswahl.Waehlen(auswahl.TV1->topLevelItem(0), true);
+                                KapitelBilden(auswahl.auswahl());
+                                ArtikelstammDrucken(db(), 0, true, true, true);
+                            }};
+    m_printouts << Printout{"Artikeldaten", [this] {
+                                PrnLbDlg->LB0.clear();
+                                TArtPrnDlg auswahl(db());
+                                auswahl.AlleAnwaehlen(true);
+                                auswahl.Uebergeben();
+                                ArtikeldatenDrucken(db(), true, true, true);
+                            }};
+    m_printouts << Printout{"Artikelliste", [] {
+                                auto fenster = openModuleWindow<TArtLstDlg>(17);
+                                fenster->druckZeilenUebergeben();
+                                ArtLstDrucken(TPrinterArtLstDlg::caption(fenster->CB0->currentIndex()));
+                            }};
+}
+
+// The stock overview's rows with every column it offers, handed over as the window does.
+void TestPageBounds::lagerListe()
+{
+    QStringList spalten, titel;
+    for (const DbRow &r : db().rows("select Tai_FeldId, Tai_Text from TaiDaten where Tai_Bereich = 'LAG' order by Tai_FeldNr")) {
+        spalten << r.at(0).toString();
+        titel << r.at(1).toString();
+    }
+    QList<StockOverview::PrintRow> zeilen;
+    for (const StockOverview::StockRow &r : StockOverview::loadRows(db(), spalten, {}))
+        zeilen << StockOverview::PrintRow{r.lagId, r.cells};
+    StockOverview::fillPrintGrid(PrnLbDlg->SgDat, titel, spalten, zeilen);
+}
+
+void TestPageBounds::lagerPrintouts(const QDate &heute)
+{
+    const QString titel = "Liste Lagerartikel von: Lagerort: Alle / * alle Lieferanten";
+    m_printouts << Printout{"Lagerliste wie Bildschirm", [this, titel] {
+                                lagerListe();
+                                BildschirmlisteDrucken(titel, "keiner");
+                            }};
+    m_printouts << Printout{"Normlagerliste", [this, titel] {
+                                lagerListe();
+                                NormlagerlisteDrucken(db(), titel, "keiner");
+                            }};
+    m_printouts << Printout{"Lagerumschlag", [this, titel, heute] {
+                                lagerListe();
+                                LagerumschlagDrucken(db(), titel, "keiner", heute.addYears(-1), heute);
+                            }};
+}
+
+// The charts as their windows show them on the demo site.
+void TestPageBounds::diagrammPrintouts()
+{
+    m_printouts << Printout{"Aufwendungen Graphik", [] {
+                                auto fenster = openModuleWindow<TAusStatDlg>(35);
+                                AufwendungenGraphikDrucken(fenster->bild());
+                            }};
+    m_printouts << Printout{"Störstatistik Graphik", [] {
+                                auto fenster = openModuleWindow<TStoUbDlg>(39);
+                                StoerstatistikGraphikDrucken(fenster->bild());
+                            }};
+    for (int nummer = 1; nummer <= 4; ++nummer)
+        m_printouts << Printout{QString("Dashboard Graphik %1").arg(nummer), [nummer] {
+                                    auto fenster = openModuleWindow<TDashBoardDlg>(25);
+                                    GraphikDrucken(fenster->bild(nummer));
+                                }};
+    m_printouts << Printout{"Abwesenheiten", [] {
+                                auto fenster = openModuleWindow<TResUbsDlg>(24);
+                                AbsDrucken(*fenster->DBChart1);
+                            }};
+    m_printouts << Printout{"Resourcenplanung", [this] {
+                                auto fenster = openModuleWindow<TResDatDlg>(14);
+                                fenster->LadeMonat();
+                                const QDate heute = Clock::today();
+                                ResDrucken(db(), *fenster->PL1, heute.year(), heute.month(),
+                                           int(fenster->PL1->resources().size()), "* Alle Abteilungen");
+                            }};
+}
+
+// The supplier overviews: the equipment of every supplier, and what each supplier delivered
+// as its window lists it.
+void TestPageBounds::lieferantenPrintouts()
+{
+    m_printouts << Printout{"Aggregate nach Lieferanten", [this] {
+                                PrnLbDlg->LB0.clear();
+                                for (const SupplierListLine &zeile :
+                                     EquipmentBySupplier(db()).load(EquipmentBySupplier::AllItems, EquipmentBySupplier::ByMsr))
+                                    PrnLbDlg->LB0 << EquipmentBySupplier::printLine(zeile);
+                                AgrUbDrucken("Aggregateübersicht sortiert nach Lieferanten");
+                            }};
+    m_printouts << Printout{"Leistungsbezüge", [] {
+                                auto fenster = openModuleWindow<TLifUbDlg>(13);
+                                fenster->druckZeilenUebergeben();
+                                LifDrucken(fenster->windowTitle());
+                            }};
+}
+
+void TestPageBounds::gruppe(Gruppe g)
+{
+    QCOMPARE(m_gruppen.size(), qsizetype(g));
+    m_gruppen << m_printouts.size();
+}
+
+void TestPageBounds::zeilen(Gruppe g)
 {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < m_printouts.size(); ++i)
-        QTest::newRow(qPrintable(m_printouts[i].name)) << i;
+    const qsizetype bis = g + 1 < m_gruppen.size() ? m_gruppen[g + 1] : m_printouts.size();
+    for (qsizetype i = m_gruppen.value(g, bis); i < bis; ++i)
+        QTest::newRow(qPrintable(m_printouts[i].name)) << int(i);
 }
 
-void TestPageBounds::everyTextStaysOnThePage()
+void TestPageBounds::pruefen()
 {
     QFETCH(int, index);
     zeichnen(m_printouts[index].print);
     QVERIFY(pp().TotalPages() > 0);
-    const QStringList faults = textsOffPage(pp());
+    const QString ablage = qEnvironmentVariable("VEXA_PRINT_PDF");
+    if (!ablage.isEmpty())
+        savePdf(pp(), QDir(ablage).filePath(QString(QTest::currentDataTag()) + ".pdf"));
+    const QStringList faults = textsOffPage(pp()) + picturesOffPage(pp());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join("\n")));
 }
 
 void TestPageBounds::cleanupTestCase()
 {
+    m_messages.reset();
     m_forms.reset();
     DBWat = nullptr;
     DBArt = nullptr;

@@ -660,6 +660,7 @@ struct Fenster
         QCOMPARE(chart.chart()->titleFont().pointSize(), 9);
         QCOMPARE(chart.timeAxis()->labelsFont().pointSize(), 8);
         QCOMPARE(chart.valueAxis()->labelsFont().pointSize(), 8);
+        QCOMPARE(chart.timeAxis()->format(), QString("dd.MM.yy"));
     }
 
     QDateTime bis{QDate(2026, 3, 11), QTime(0, 0)};
@@ -682,6 +683,8 @@ void TestAgrZwDrucken::paperLookWhileDrawing()
         QCOMPARE(f.chart.chart()->legend()->font().pointSize(), 20);
         QCOMPARE(f.chart.timeAxis()->labelsFont().pointSize(), 20);
         QCOMPARE(f.chart.valueAxis()->labelsFont().pointSize(), 20);
+        // Dates on paper carry four-digit years.
+        QCOMPARE(f.chart.timeAxis()->format(), QString("dd.MM.yyyy"));
     }
     f.pruefeBildschirm();
 }

@@ -1,4 +1,5 @@
 #include "ChecklisteVorlageDrucken.h"
+#include "PageChecks.h"
 #include "DBVexaProf.h"
 #include "MessageRecorder.h"
 #include "PrintForms.h"
@@ -286,6 +287,7 @@ private slots:
     void damagedValueNamesItsLineAndPrintsNothing();
     void fileNameMatchesWithoutRegardToCase();
     void emptyColumnsAreDroppedExceptTheFirst();
+    void columnsKeepToThePaper();
     void sortOrder_data();
     void sortOrder();
     void fontSizeIndexGivesTextAndHeadingSize_data();
@@ -369,6 +371,37 @@ void TestChecklistTemplates::emptyColumnsAreDroppedExceptTheFirst()
     site.vorlage("Leer.WPR", leer.zeilen());
     QVERIFY(ChecklisteVorlageDrucken(site.db(), "Leer.WPR", "\"x\"", false, false, "", "", 1));
     QCOMPARE(pp().page(1).findText("Aggergat")->x, PrnLinks + 300 + 20);
+}
+
+// The designer lets a template's widths add up to more than the paper: a column that does
+// not fit whole is left out with those after it, and a first column wider than the paper is
+// narrowed to it.
+void TestChecklistTemplates::columnsKeepToThePaper()
+{
+    Site site;
+    site.list({site.order("2026-0001")});
+    WprVorlage breit = layout({FeldAggregat, FeldMsr, FeldWartung});
+    for (WprSpalte &s : breit.spalten)
+        s.laenge = 120;
+    site.vorlage("Breit.WPR", breit.zeilen());
+    QVERIFY(ChecklisteVorlageDrucken(site.db(), "Breit.WPR", "\"x\"", false, false, "", "", 1));
+    QVERIFY(PrnLinks + 2 * 1200 + 20 <= PrnRechts && PrnLinks + 3 * 1200 + 40 > PrnRechts);
+    QCOMPARE(pp().page(1).findText("Aggergat")->x, PrnLinks);
+    QCOMPARE(pp().page(1).findText("MSR-Nummer")->x, PrnLinks + 1200 + 20);
+    QVERIFY(!pp().page(1).findText("Wartung/Anweisung"));
+
+    WprVorlage eine = layout({FeldAggregat});
+    eine.spalten[0].laenge = 400;
+    site.vorlage("Eine.WPR", eine.zeilen());
+    QVERIFY(ChecklisteVorlageDrucken(site.db(), "Eine.WPR", "\"x\"", false, false, "", "", 1));
+    const PageItem *linie = nullptr;
+    for (const PageItem *t : pp().page(1).texts())
+        if (t->text.startsWith("....") && t->rect.left() == PrnLinks)
+            linie = t;
+    QVERIFY(linie);
+    QVERIFY(linie->clipped);
+    QCOMPARE((linie->rect & linie->clip).right(), PrnRechts - 1);
+    QCOMPARE(textsOffPage(pp()), QStringList());
 }
 
 void TestChecklistTemplates::sortOrder_data()

@@ -216,6 +216,8 @@ class TestWorkOrderForms : public QObject
 private slots:
     void labelsByOrigin_data();
     void labelsByOrigin();
+    void datesWithTimeStandWhole_data();
+    void datesWithTimeStandWhole();
     void onlyMaintenanceAndFaultFormsEachOnItsOwnPage();
     void fullColumnMovesRightThenToANewPage();
     void counterUnit_data();
@@ -254,6 +256,31 @@ void TestWorkOrderForms::labelsByOrigin()
         QVERIFY2(texts.contains(label), qPrintable(label));
     const QString other = herkunft == 11 ? "Fällig am : " : "Störung vom: ";
     QVERIFY(!texts.contains(other));
+}
+
+// A date with its time of day is printed whole in its field, four-digit year and minutes.
+void TestWorkOrderForms::datesWithTimeStandWhole_data()
+{
+    QTest::addColumn<int>("herkunft");
+    QTest::addColumn<QStringList>("dates");
+    QTest::newRow("maintenance") << 1 << QStringList{"09.12.2026 14:38", "09.12.2026 16:45", "02.11.2026 08:15"};
+    QTest::newRow("fault") << 11 << QStringList{"09.12.2026 14:38", "09.12.2026 16:45"};
+}
+
+void TestWorkOrderForms::datesWithTimeStandWhole()
+{
+    QFETCH(int, herkunft);
+    QFETCH(QStringList, dates);
+    Site site;
+    site.workOrder(1, "2026-0005", {"Wal_WatId", "Wal_Status", "Wal_SollDatum", "Wal_IstDatum"},
+                   {site.aufgabe, 4, QDateTime(QDate(2026, 11, 1), QTime(7, 0)), QDateTime(QDate(2026, 11, 2), QTime(8, 15))});
+    const int wal = site.workOrder(herkunft, "2026-0006", {"Wal_WatId", "Wal_SollDatum", "Wal_IstDatum"},
+                                   {herkunft == 1 ? QVariant(site.aufgabe) : QVariant(),
+                                    QDateTime(QDate(2026, 12, 9), QTime(14, 38)), QDateTime(QDate(2026, 12, 9), QTime(16, 45))});
+    site.printRapport({wal});
+    const QStringList texts = allTexts(pp().page(1));
+    for (const QString &date : dates)
+        QVERIFY2(texts.contains(date), qPrintable(texts.join(" | ")));
 }
 
 void TestWorkOrderForms::onlyMaintenanceAndFaultFormsEachOnItsOwnPage()

@@ -421,6 +421,11 @@ private slots:
         }
         // The chart shows the window's counter again afterwards.
         QCOMPARE(view.chart()->title(), QStringLiteral("Verdichter"));
+        // The days drawn on paper carry four-digit years; the window's own drawing does not.
+        QCOMPARE(view.categories().first(), QStringLiteral("02.03.2026"));
+        QVERIFY(!chart.papier);
+        chart.LadeWerte(12);
+        QCOMPARE(view.categories().first(), QStringLiteral("02.03.26"));
     }
 
     void exportWorkbook_data()

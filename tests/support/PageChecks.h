@@ -10,6 +10,15 @@
 
 #include <algorithm>
 
+// Whether a page carries the footer "Seite n/m" on the footer's line.
+inline bool carriesFooter(const Page &page)
+{
+    const QList<const PageItem *> texts = page.texts();
+    return std::any_of(texts.begin(), texts.end(), [](const PageItem *t) {
+        return t->rect.top() == PrnFussOben() && t->text.startsWith(QLatin1String("Seite "));
+    });
+}
+
 // The texts of a job's pages that a reader would not find whole: any part outside the
 // printer's printable area, or, on a page that carries the footer, over the footer's line.
 // One description per text.
@@ -19,11 +28,8 @@ inline QStringList textsOffPage(const PageStore &store)
     const QRect area = store.PrinterPageBounds();
     const int footer = PrnFussOben();
     for (int n = 1; n <= store.TotalPages(); ++n) {
-        const QList<const PageItem *> texts = store.page(n).texts();
-        const bool withFooter = std::any_of(texts.begin(), texts.end(), [&](const PageItem *t) {
-            return t->rect.top() == footer && t->text.startsWith(QLatin1String("Seite "));
-        });
-        for (const PageItem *t : texts) {
+        const bool withFooter = carriesFooter(store.page(n));
+        for (const PageItem *t : store.page(n).texts()) {
             const QRect drawn = t->clipped ? t->rect & t->clip : t->rect;
             if (drawn.isEmpty())
                 continue;
@@ -36,6 +42,29 @@ inline QStringList textsOffPage(const PageStore &store)
                               .arg(drawn.right())
                               .arg(drawn.top())
                               .arg(drawn.bottom());
+        }
+    }
+    return faults;
+}
+
+// The pictures (charts, logos, status images) of a job's pages that lie partly outside the
+// printable area or over the footer's line of a page that carries it.
+inline QStringList picturesOffPage(const PageStore &store)
+{
+    QStringList faults;
+    const QRect area = store.PrinterPageBounds();
+    for (int n = 1; n <= store.TotalPages(); ++n) {
+        const bool withFooter = carriesFooter(store.page(n));
+        for (const PageItem &item : store.page(n).items) {
+            if (item.kind != PageItemKind::Picture || item.rect.isEmpty())
+                continue;
+            if (!area.contains(item.rect) || (withFooter && item.rect.bottom() >= PrnFussOben()))
+                faults << QStringLiteral("Seite %1: Bild bei x %2..%3, y %4..%5")
+                              .arg(n)
+                              .arg(item.rect.left())
+                              .arg(item.rect.right())
+                              .arg(item.rect.top())
+                              .arg(item.rect.bottom());
         }
     }
     return faults;
