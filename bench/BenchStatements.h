@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <functional>
 
-// A benchmark prints the time of its work next to the time of the bare SQL that work runs,
+// A benchmark prints the time of its work next to the time of the bare SQL that work needs,
 // so that the ratio tells what the program adds to the database's own cost.
 namespace bench {
 
@@ -34,7 +34,10 @@ inline QList<Statement> statementsOf(const std::function<void()> &work, bool rea
     return seen;
 }
 
-// The median time of running the statements again, every row fetched.
+// The median time of running statements, every row fetched: those a work ran, or the
+// set-based baseline a benchmark writes for what a list, tree level or statistic shows (the
+// statements a database engineer would write for it, which a whole-table read or a query per
+// row in the work cannot hide behind).
 inline double bareSql(Db &db, const QList<Statement> &statements, int runs = 5)
 {
     return median(

@@ -1,6 +1,8 @@
 // The clean-up's lists on a site with 500,000 work orders: the done work orders before a
 // day (filled into the dialog's grid), the use of the busiest article and company and the
-// supplier transfer's lists of the busiest company, each next to the bare SQL it runs.
+// supplier transfer's lists of the busiest company, each next to the bare SQL it runs; the
+// done work orders, the one list the dialog shows at scale, next to its set-based baseline:
+// the orders with their item in one read.
 // With a second argument it also deletes that many done work orders and times it, so
 // give it a copy of the database then.
 //
@@ -17,18 +19,22 @@
 #include "VarGlobal.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDateEdit>
 
 #include <cstdio>
 
 namespace {
 
-void compare(Db &db, const char *what, const std::function<void()> &work)
+// `baseline` the set-based statements of what the work shows; without them the work's own
+// statements run again.
+void compare(Db &db, const char *what, const std::function<void()> &work, const QList<bench::Statement> &baseline = {})
 {
-    const QList<bench::Statement> sql = bench::statementsOf(work);
+    const QList<bench::Statement> sql = baseline.isEmpty() ? bench::statementsOf(work) : baseline;
     const double ms = bench::median(work, 3);
     const double bare = bench::bareSql(db, sql, 3);
-    std::printf("%-44s %9.1f ms   bare SQL %9.1f ms   ratio %.2f\n", what, ms, bare, bench::ratio(ms, bare));
+    std::printf("%-44s %9.1f ms   %s %9.1f ms   ratio %.2f\n", what, ms, baseline.isEmpty() ? "bare SQL " : "set-based",
+                bare, bench::ratio(ms, bare));
 }
 
 } // namespace
@@ -63,7 +69,9 @@ int main(int argc, char **argv)
         dlg.Ed2->blockSignals(false);
         dlg.WalListeLaden();
         zeilen = dlg.SgWal->rowCount();
-    });
+    }, {{"select w.Wal_Id, w.Wal_IstDatum, w.Wal_Bezeichnung, a.Agr_Bezeichnung from WalDaten w"
+         " join AgrDaten a on a.Agr_Id = w.Wal_AgrId where w.Wal_Status = ? and w.Wal_IstDatum < ?",
+         {4, QDateTime(tag, QTime(0, 0))}}});
     std::printf("  (%d done work orders before %s)\n", zeilen, qPrintable(tag.toString(Qt::ISODate)));
     compare(db, "counter readings summary (older 1 year)", [&] { cleanup.altbestand(Archiv::Zaehlwerte, 365); });
     compare(db, "use of the busiest article", [&] { cleanup.artikelVerwendung(artId); });

@@ -1,6 +1,8 @@
 // The dashboard's activation (its four charts over five years and its two lists) and the
-// due-status list of all departments on the scale site. Prints each next to the bare run of
-// the statements it needs.
+// due-status list of all departments on the scale site. Prints the activation next to the
+// bare run of the statements it needs, and the due-status list next to its set-based
+// baseline: the tasks with their items and departments in one read, and the latest reading
+// of every item in another.
 //
 //   bench_dashboard DATABASE [YEAR]     (default: the year of the latest finished work order)
 
@@ -45,10 +47,20 @@ int main(int argc, char **argv)
     double ms = bench::median(aktivierung, 5);
     bench::report(qPrintable(QStringLiteral("dashboard activation, %1").arg(jahr)), ms, bench::bareSql(db, sql), rows);
 
+    const QList<bench::Statement> setBased{
+        {"select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit, t.Wat_IntvStd,"
+         " t.Wat_Bezeichnung, a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name from WatDaten t"
+         " join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
+         " where t.Wat_IntvTyp > ? order by a.Agr_BenAdr, t.Wat_Id",
+         {0}},
+        {"select r.Zwn_AgrId, r.Zwn_Zaehler from (select Zwn_AgrId, Zwn_Zaehler, row_number() over"
+         " (partition by Zwn_AgrId order by Zwn_Datum desc nulls last, Zwn_Id desc) as Nr from ZwnDaten) r"
+         " where r.Nr = ?",
+         {1}}};
     const auto liste = [&] { rows = FaelligkeitenLaden(db, 0, heute).size(); };
-    sql = bench::statementsOf(liste);
+    const qsizetype statements = bench::statementsOf(liste).size();
     ms = bench::median(liste, 5);
-    bench::report("due-status list, all departments", ms, bench::bareSql(db, sql), rows);
+    bench::report("due-status list, all departments", ms, bench::bareSql(db, setBased), rows, statements);
     qDeleteAll(charts);
     return 0;
 }

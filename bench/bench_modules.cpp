@@ -1,7 +1,7 @@
 // Opens every module window the navigation offers, on a generated site, as a click in the
-// navigation bar does, and prints the time of each next to the time of the bare SQL that
-// the window's first view runs, and at the end the program's peak memory. Goal: every window
-// within 300 ms.
+// navigation bar does, and prints for each the median of three openings and the number of
+// statements its first view runs, and at the end the program's peak memory. Goal: every
+// window within 300 ms; a window over it is marked.
 //
 //   bench_modules DATABASE      (vexa-db create DATABASE --scale 1; the windows only read)
 
@@ -102,8 +102,9 @@ int main(int argc, char **argv)
     LoginModus = true;
     MainForm->navigation()->applyVisibility(navigationVisibility(true));
 
-    std::printf("%-8s %-14s %12s %12s %10s %7s\n", "module", "window", "open ms", "bare SQL ms", "statements",
-                "ratio");
+    std::printf("%-8s %-14s %12s %10s\n", "module", "window", "open ms", "statements");
+    int slow = 0;
+    int windows = 0;
     for (int modul : ModuleRegistry::instance().modules()) {
         QToolButton *item = navigationItemOf(modul);
         if (!item) {
@@ -118,12 +119,19 @@ int main(int argc, char **argv)
                                                                       : QStringLiteral("-");
         closeAll();
 
-        const double sql = bench::bareSql(DM1->db(), statements, 1);
-        const double open = openModule(item, modal);
-        closeAll();
-        std::printf("%-8d %-14s %12.1f %12.1f %10lld %7.2f%s\n", modul, qPrintable(name), open, sql,
-                    qlonglong(statements.size()), sql > 0 ? open / sql : 0.0, open > 300 ? "  > 300 ms" : "");
+        QList<double> openings;
+        for (int run = 0; run < 3; ++run) {
+            openings << openModule(item, modal);
+            closeAll();
+        }
+        const double open = bench::medianOf(openings);
+        ++windows;
+        slow += open > 300 ? 1 : 0;
+        std::printf("%-8d %-14s %12.1f %10lld%s\n", modul, qPrintable(name), open, qlonglong(statements.size()),
+                    open > 300 ? "  > 300 ms" : "");
+        std::fflush(stdout);
     }
+    std::printf("\n%d of %d windows open in over 300 ms\n", slow, windows);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\npeak memory after every window: %.1f MB\n", usage.ru_maxrss / 1024.0);

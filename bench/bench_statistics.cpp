@@ -1,6 +1,10 @@
 // The effort statistics of a year (all departments, in hours and in cost mode) and the fault
-// statistics over three years on the scale site. Prints each refresh next to the bare run of
-// the statements it needs; goal for the effort statistics: at most 1 s.
+// statistics over three years on the scale site. Prints each refresh next to its set-based
+// baseline: for the effort statistics the year's finished orders in one read, the unfinished
+// ones with their tasks' planned values in another, the tasks due by the calendar and their
+// planned parts summed per task; for the fault statistics the finished faults counted (or
+// their costs summed) per cause and year in one grouped read. Goal for the effort
+// statistics: at most 1 s.
 //
 //   bench_statistics DATABASE [START]     (START as yyyy-MM-dd; default two years: from
 //                                          1 January of the year of the latest finished
@@ -17,8 +21,50 @@
 #include "VarGlobal.h"
 
 #include <QApplication>
+#include <QDateTime>
 
 #include <cstdio>
+
+namespace {
+
+QList<bench::Statement> effortSetBased(const QDate &start)
+{
+    const QVariant von = QDateTime(start, QTime(0, 0));
+    const QVariant bis = QDateTime(start.addDays(365), QTime(0, 0));
+    return {{"select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_IstDatum, w.Wal_FbIntStd, w.Wal_FbIntKosten,"
+             " w.Wal_FbExtKosten, w.Wal_FbSonKosten, w.Wal_FbErsKosten, w.Wal_FbTotKosten, a.Agr_Bezeichnung,"
+             " a.Agr_BenAdr from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+             " where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?",
+             {4, von, bis}},
+            {"select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
+             " w.Wal_FbSonKosten, w.Wal_FbErsKosten, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_Bezeichnung,"
+             " a.Agr_BenAdr from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId"
+             " join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join StsDaten s on s.Sts_Id = t.Wat_StsId"
+             " where w.Wal_Status < ? and coalesce(w.Wal_IstDatum, w.Wal_SollDatum) >= ?"
+             " and coalesce(w.Wal_IstDatum, w.Wal_SollDatum) < ?",
+             {4, von, bis}},
+            {"select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, t.Wat_Bezeichnung,"
+             " s.Sts_Ansatz, a.Agr_Bezeichnung, a.Agr_BenAdr from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
+             " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
+             " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
+             {2, 0, 1, bis}},
+            {"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+             " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
+             {}}};
+}
+
+QList<bench::Statement> faultSetBased(int letztesJahr, StoWerte werte)
+{
+    return {{QStringLiteral("select w.Wal_SrkId, extract(year from w.Wal_IstDatum), %1 from WalDaten w"
+                            " where w.Wal_Status = ? and w.Wal_Herkunft = ? and w.Wal_IstDatum >= ?"
+                            " and w.Wal_IstDatum < ? group by 1, 2")
+                 .arg(werte == StoWerte::Anzahl ? QStringLiteral("count(*)") : QStringLiteral("sum(w.Wal_FbTotKosten)")),
+             {4, 11, QDateTime(QDate(letztesJahr - 2, 1, 1), QTime(0, 0)),
+              QDateTime(QDate(letztesJahr + 1, 1, 1), QTime(0, 0))}},
+            {"select Srk_Id, Srk_Bezeichnung from SrkDaten", {}}};
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -53,12 +99,11 @@ int main(int argc, char **argv)
                                        .summe = true, .markierung = false, .abteilung = {}});
                 rows = details.size();
             };
-            const QList<bench::Statement> sql = bench::statementsOf(refresh);
             const double ms = bench::median(refresh, 5);
             const QString was = (werte == AusStatWerte::Stunden ? QStringLiteral("effort statistics from %1, hours")
                                                                  : QStringLiteral("effort statistics from %1, costs"))
                                     .arg(start.toString(Qt::ISODate));
-            bench::report(qPrintable(was), ms, bench::bareSql(db, sql), rows);
+            bench::report(qPrintable(was), ms, bench::bareSql(db, effortSetBased(start)), rows);
         }
     }
 
@@ -73,11 +118,10 @@ int main(int argc, char **argv)
                                           .werte = werte, .abteilung = QStringLiteral("alle Abteilungen"),
                                           .markierung = true});
         };
-        const QList<bench::Statement> sql = bench::statementsOf(refresh);
         const double ms = bench::median(refresh, 5);
         bench::report(werte == StoWerte::Anzahl ? "fault statistics, three years, counts"
                                                 : "fault statistics, three years, costs",
-                      ms, bench::bareSql(db, sql), ursachen.size());
+                      ms, bench::bareSql(db, faultSetBased(start.year(), werte)), ursachen.size());
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 //   bench_tree DATABASE
 
 #include "BenchSite.h"
-#include "BenchTiming.h"
+#include "BenchStatements.h"
 #include "Db.h"
 #include "EquipmentTree.h"
 
@@ -61,7 +61,9 @@ int main(int argc, char **argv)
 
     std::printf("%lld Aggregate; breitester Knoten %d mit %lld Kindern\n",
                 db.value("select count(*) from AgrDaten").toLongLong(), widestId, widest->at(1).toLongLong());
-    std::printf("Baum öffnen:         %8.2f ms   nacktes SQL der Ebene %8.2f ms\n", open, openBare);
-    std::printf("Knoten erweitern:    %8.2f ms   nacktes SQL der Ebene %8.2f ms\n", expand, expandBare);
+    std::printf("Baum öffnen:         %8.2f ms   nacktes SQL der Ebene %8.2f ms   (%.2fx)\n", open, openBare,
+                bench::ratio(open, openBare));
+    std::printf("Knoten erweitern:    %8.2f ms   nacktes SQL der Ebene %8.2f ms   (%.2fx)\n", expand, expandBare,
+                bench::ratio(expand, expandBare));
     return 0;
 }

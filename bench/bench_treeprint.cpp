@@ -5,14 +5,11 @@
 //
 //   bench_treeprint DATABASE
 //
-// On the generated site of scale 1 (10,225 items; shared machine under load, medians of 3):
-// branch read 310 ms (bare SQL of all items 20 ms), tree drawn in 125 ms on 277 pages and
-// written to PDF in 660 ms, 1.1 s in all; the tree with counters drawn in 118 ms on 366
-// pages (bare SQL 37 ms) and written to PDF in 3.9 s.
+// The branch of the root is the whole register: its baseline is one read of all items.
 
 #include "AggregatebaumDrucken.h"
 #include "BenchSite.h"
-#include "BenchTiming.h"
+#include "BenchStatements.h"
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "PageRenderer.h"
@@ -67,12 +64,13 @@ int main(int argc, char **argv)
     PrnPrevDlg = nullptr;
 
     std::printf("%d Aggregate im Zweig der Wurzel\n", tree.count());
-    std::printf("Zweig laden (TK1):         %8.1f ms   nacktes SQL aller Aggregate %8.1f ms\n", laden, ladenBare);
+    std::printf("Zweig laden (TK1):         %8.1f ms   nacktes SQL aller Aggregate %8.1f ms   (%.2fx)\n", laden,
+                ladenBare, bench::ratio(laden, ladenBare));
     std::printf("Aggregatebaum zeichnen:    %8.1f ms   %d Seiten\n", zeichnen, seiten);
     std::printf("  als PDF schreiben:       %8.1f ms\n", schreiben);
     std::printf("  zusammen:                %8.1f ms\n", laden + zeichnen + schreiben);
-    std::printf("Baum mit Zählern zeichnen: %8.1f ms   %d Seiten; nacktes SQL %8.1f ms\n", zaehler, zaehlerSeiten,
-                zaehlerBare);
+    std::printf("Baum mit Zählern zeichnen: %8.1f ms   %d Seiten; nacktes SQL %8.1f ms   (%.2fx)\n", zaehler,
+                zaehlerSeiten, zaehlerBare, bench::ratio(zaehler, zaehlerBare));
     std::printf("  als PDF schreiben:       %8.1f ms\n", zaehlerPdf);
     std::printf("je 100 Seiten gezeichnet und als PDF geschrieben: Baum %.1f ms, Baum mit Zählern %.1f ms (Ziel 2000 ms)\n",
                 bench::per100Pages(zeichnen + schreiben, seiten), bench::per100Pages(zaehler + zaehlerPdf, zaehlerSeiten));

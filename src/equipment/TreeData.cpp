@@ -110,34 +110,32 @@ std::optional<QList<int>> TreeData::ancestors(int agrId)
 
 QList<TreeItem> TreeData::branch(int agrId)
 {
-    const QString from = QStringLiteral("from AgrDaten a left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
-                                        "left join IdxDaten i on i.Idx_AgrId = a.Agr_Id ");
-    const auto top = m_db.row(ItemColumns + ", i.Idx_Pos " + from + "where a.Agr_Id = ?", {agrId});
+    const QString joins = QStringLiteral(" left join AtpDaten t on t.Atp_Id = a.Agr_AtpId"
+                                         " left join IdxDaten i on i.Idx_AgrId = a.Agr_Id");
+    const auto top = m_db.row(ItemColumns + ", i.Idx_Pos from AgrDaten a" + joins + " where a.Agr_Id = ?", {agrId});
     if (!top)
         return {};
-    // A level at a time, a few hundred parents a query: a branch of thousands of items in a
-    // handful of reads.
+    // One read either way. The branch of a top item is the register below it, which one scan
+    // of the table reads faster than a walk from each item to its children; any other branch
+    // is walked down by parent in the server. Parents that run in a circle in a damaged
+    // register lead back to the item itself, where the walk stops.
+    const DbRows rows = itemOf(*top).parentId < KeinParent
+        ? m_db.rows(ItemColumns + ", i.Idx_Pos from AgrDaten a" + joins)
+        : m_db.rows("with recursive Zweig (Agr_Id) as (select Agr_Id from AgrDaten where Agr_Id = ?"
+                    " union all select c.Agr_Id from AgrDaten c join Zweig z on c.Agr_ParentId = z.Agr_Id"
+                    " where c.Agr_Id <> ?) "
+                        + ItemColumns + ", i.Idx_Pos from Zweig z join AgrDaten a on a.Agr_Id = z.Agr_Id" + joins,
+                    {agrId, agrId});
     QHash<int, QList<TreeItem>> childrenOf;
-    QSet<int> seen{agrId};
-    QList<int> level{agrId};
-    while (!level.isEmpty()) {
-        QList<int> next;
-        forIdPortions(level, [&](const QString &marks, const QVariantList &params) {
-            for (const DbRow &r : m_db.rows(ItemColumns + ", i.Idx_Pos " + from + "where a.Agr_ParentId in (" + marks
-                                                + ") order by a.Agr_Id",
-                                            params)) {
-                const TreeItem child = itemOf(r);
-                if (seen.contains(child.id))
-                    continue;
-                seen.insert(child.id);
-                childrenOf[child.parentId].append(child);
-                next << child.id;
-            }
-        });
-        level = next;
+    for (const DbRow &r : rows) {
+        const TreeItem item = itemOf(r);
+        if (item.id != agrId)
+            childrenOf[item.parentId].append(item);
     }
+    for (QList<TreeItem> &kids : childrenOf)
+        std::sort(kids.begin(), kids.end(), [](const TreeItem &a, const TreeItem &b) { return a.id < b.id; });
     QList<TreeItem> ordered;
-    ordered.reserve(seen.size());
+    ordered.reserve(rows.size());
     QList<TreeItem> pending{itemOf(*top)};
     while (!pending.isEmpty()) {
         const TreeItem item = pending.takeLast();

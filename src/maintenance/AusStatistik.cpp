@@ -194,15 +194,17 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
         const QVariantList p = QVariantList{IntervallZeit, 0, KuerzestesIntervall,
                                             QDateTime(auswahl.ende().addDays(1), QTime(0, 0))}
                                + abteilung(auswahl);
+        // In cost mode the planned parts of every task, summed per task in one read rather
+        // than in a sub-query for each task.
+        QHash<int, double> teile;
+        if (kosten)
+            for (const DbRow &r : m_db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                                            " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId"))
+                teile.insert(r.at(0).toInt(), zahl(r.at(1)));
         const DbRows rows = m_db.rows(
             "select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, t.Wat_Bezeichnung,"
             " s.Sts_Ansatz"
-                + agr.spalten
-                + (kosten ? QStringLiteral(", (select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-                                           " join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = t.Wat_Id)"
-                                           " as Summe")
-                          : QString())
-                + " from WatDaten t" + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
+                + agr.spalten + " from WatDaten t" + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
                 + " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
                 + agr.bedingung,
             p);
@@ -216,7 +218,7 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
             if (kosten) {
                 d.wert = planIntern(r.at(3), r.at(6));
                 d.extern_ = zahl(r.at(4));
-                d.ersatzteile = zahl(r.at(9));
+                d.ersatzteile = teile.value(d.id);
                 d.gesamt = d.wert + d.extern_ + d.ersatzteile;
             } else {
                 d.wert = zahl(r.at(3));

@@ -2,6 +2,8 @@
 
 #include "Db.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace {
@@ -14,6 +16,20 @@ constexpr int IntervallBeide = 3;
 int prozent(double rest, double intervall)
 {
     return int(std::trunc((intervall - rest) / intervall * 100.0));
+}
+
+// The latest reading of every item that has one, in one read: a reading per task read
+// beside the tasks would cost an index look-up for each of tens of thousands of tasks.
+QHash<int, double> LetzteZaehlerstaende(Db &db)
+{
+    QHash<int, double> staende;
+    for (const DbRow &r : db.rows("select Zwn_AgrId, Zwn_Zaehler from (select z.Zwn_AgrId, z.Zwn_Zaehler,"
+                                  " row_number() over (partition by z.Zwn_AgrId"
+                                  " order by z.Zwn_Datum desc nulls last, z.Zwn_Id desc) as Nr from ZwnDaten z)"
+                                  " where Nr = ?",
+                                  {1}))
+        staende.insert(r.at(0).toInt(), r.at(1).toDouble());
+    return staende;
 }
 
 } // namespace
@@ -42,9 +58,7 @@ QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute
 {
     QString sql = QStringLiteral(
         "select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit, t.Wat_IntvStd,"
-        " t.Wat_Bezeichnung, a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name,"
-        " (select first 1 z.Zwn_Zaehler from ZwnDaten z where z.Zwn_AgrId = a.Agr_Id"
-        "  order by z.Zwn_Datum desc nulls last, z.Zwn_Id desc) as Zaehler"
+        " t.Wat_Bezeichnung, a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
         " from WatDaten t join AgrDaten a on t.Wat_AgrId = a.Agr_Id"
         " left join GrpDaten g on a.Agr_GrpId = g.Grp_Id"
         " where t.Wat_IntvTyp > ?");
@@ -55,6 +69,7 @@ QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute
     }
     sql += QStringLiteral(" order by a.Agr_BenAdr, t.Wat_Id");
 
+    const QHash<int, double> staende = LetzteZaehlerstaende(db);
     QList<FaelligkeitZeile> zeilen;
     for (const DbRow &r : db.rows(sql, params)) {
         FaelligkeitZeile z;
@@ -72,7 +87,7 @@ QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute
         }
         if (z.typ == IntervallZaehler || z.typ == IntervallBeide) {
             z.naechsterStand = r.at(3);
-            z.zaehlerStatus = ZaehlerStatus(r.at(3).toDouble(), r.at(11).toDouble(), r.at(5).toInt());
+            z.zaehlerStatus = ZaehlerStatus(r.at(3).toDouble(), staende.value(z.agrId), r.at(5).toInt());
         }
         zeilen << z;
     }

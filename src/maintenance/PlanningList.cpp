@@ -377,7 +377,12 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
             herkuenfte << h;
     if (herkuenfte.isEmpty())
         return;
-    QString columns = QStringLiteral("w.*, a.Agr_BenAdr, a.Agr_Bezeichnung, m.Mab_Name, g.Grp_Name");
+    // The order columns that the list's fields show or its images need: every column of a
+    // year's orders would fetch two dozen values per row that no field shows.
+    QString columns = QStringLiteral("w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
+                                     " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_PlanStd, w.Wal_FbIntStd,"
+                                     " w.Wal_FbIntKosten, w.Wal_FbErsKosten, w.Wal_FbExtKosten, w.Wal_FbTotKosten,"
+                                     " w.Wal_ZaehlerStand, a.Agr_BenAdr, a.Agr_Bezeichnung, m.Mab_Name, g.Grp_Name");
     QString joins = QStringLiteral(" left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
                                    " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
                                    " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");

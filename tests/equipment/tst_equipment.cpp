@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(AnzeigeModus)
@@ -221,6 +222,8 @@ private slots:
     void goToStopsOnParentCycle();
     void goToBelowFilteredItem();
     void branchCopyStopsOnParentCycle();
+    void branchIsOneReadWhateverItsDepth_data();
+    void branchIsOneReadWhateverItsDepth();
     void iconsAndTitle();
 };
 
@@ -369,6 +372,34 @@ void TestEquipmentTree::branchCopyStopsOnParentCycle()
     QCOMPARE(data.branch(40).size(), 1);
     QCOMPARE(data.branch(20).size(), 2); // the type filter does not apply
     QVERIFY(!data.ancestors(50));
+}
+
+void TestEquipmentTree::branchIsOneReadWhateverItsDepth_data()
+{
+    QTest::addColumn<int>("agrId");
+    QTest::addColumn<QList<int>>("ids");
+    // The root's branch holds the whole register but the circle cut off from it.
+    QTest::newRow("root") << 1 << QList<int>{1, 10, 11, 12, 13, 20, 21, 30, 31, 40};
+    QTest::newRow("four levels") << 10 << QList<int>{10, 11, 12, 13};
+    QTest::newRow("leaf") << 13 << QList<int>{13};
+    QTest::newRow("circle") << 51 << QList<int>{51, 50};
+}
+
+// A branch a thousand levels deep costs what a flat one does: the item, then its branch.
+void TestEquipmentTree::branchIsOneReadWhateverItsDepth()
+{
+    QFETCH(int, agrId);
+    QFETCH(QList<int>, ids);
+    Register r;
+    TreeData data(r.db());
+    int statements = 0;
+    Db::setStatementObserver([&statements](const QString &, const QVariantList &) { ++statements; });
+    const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
+    QList<int> read;
+    for (const TreeItem &item : data.branch(agrId))
+        read << item.id;
+    QCOMPARE(read, ids);
+    QCOMPARE(statements, 2);
 }
 
 void TestEquipmentTree::iconsAndTitle()

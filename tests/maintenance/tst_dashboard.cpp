@@ -16,6 +16,7 @@
 #include "PrnStandard.h"
 #include "SaveDialog.h"
 #include "StatSite.h"
+#include "StatementPlans.h"
 #include "TestMain.h"
 #include "WalStatDialog.h"
 #include "WorkOrderDialog.h"
@@ -96,6 +97,8 @@ private slots:
     void zaehler_data();
     void zaehler();
     void liste();
+    void letzterZaehlerstand_data();
+    void letzterZaehlerstand();
 };
 
 void TestFaelligkeit::datum_data()
@@ -164,6 +167,36 @@ void TestFaelligkeit::liste()
     QCOMPARE(zeilen(FaelligkeitenLaden(s.db(), s.technik, Clock::today())),
              (QStringList{"PU-1 Morgen 96 ", "PU-1 Zaehler  80"}));
     QVERIFY(FaelligkeitenLaden(s.db(), insertRow(s.db(), "GrpDaten", {"Grp_Name"}, {"Leer"}), Clock::today()).isEmpty());
+}
+
+void TestFaelligkeit::letzterZaehlerstand_data()
+{
+    QTest::addColumn<QVariant>("ersteDatum");
+    QTest::addColumn<QVariant>("zweiteDatum");
+    QTest::addColumn<QString>("status");
+    // Readings of 4000 and then 5000 against a task due at 5200 every 1000.
+    QTest::newRow("the later date counts") << QVariant(am(2025, 6, 1)) << QVariant(am(2025, 1, 1)) << "-20";
+    QTest::newRow("the same date: the later reading") << QVariant(am(2025, 1, 1)) << QVariant(am(2025, 1, 1)) << "80";
+    QTest::newRow("an undated reading comes last") << QVariant(am(2025, 1, 1)) << QVariant() << "-20";
+}
+
+// Each task's item gives its latest reading, and the list reads all of them at once rather
+// than one sub-query per task.
+void TestFaelligkeit::letzterZaehlerstand()
+{
+    QFETCH(QVariant, ersteDatum);
+    QFETCH(QVariant, zweiteDatum);
+    QFETCH(QString, status);
+    StatSite s(am(2025, 6, 15, 18));
+    insertRow(s.db(), "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {s.pumpe, 4000, ersteDatum});
+    insertRow(s.db(), "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {s.pumpe, 5000, zweiteDatum});
+    aufgabe(s, s.pumpe, 1, {}, {}, 5200, 1000, "Zaehler");
+    aufgabe(s, s.halle, 1, {}, {}, 800, 1000, "Ohne Lesung");
+
+    QList<FaelligkeitZeile> liste;
+    QCOMPARE(statementsWithSubQueries(s.db(), [&] { liste = FaelligkeitenLaden(s.db(), 0, Clock::today()); }),
+             QStringList());
+    QCOMPARE(zeilen(liste), (QStringList{"HA-1 Ohne Lesung  20", "PU-1 Zaehler  " + status}));
 }
 
 // ---- dashboard ----------------------------------------------------------------------------------

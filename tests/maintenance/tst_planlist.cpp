@@ -276,6 +276,28 @@ private slots:
         QCOMPARE(rows[0].werte.value(0), expected);
     }
 
+    // The list reads the order columns its fields show by name: every order field of the
+    // catalogue has its value.
+    void everyCatalogueOrderFieldIsRead()
+    {
+        Site site;
+        const int walId = site.order("Störung", 11, 4, day(2027, 2, 1), day(2027, 2, 4, 10, 30));
+        site.db().exec("update WalDaten set Wal_Referenz = ?, Wal_PlanStd = ?, Wal_FbIntStd = ?, Wal_FbIntKosten = ?, "
+                       "Wal_FbErsKosten = ?, Wal_FbExtKosten = ?, Wal_FbTotKosten = ?, Wal_ZaehlerStand = ? "
+                       "where Wal_Id = ?",
+                       {"2027-0005", 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, walId});
+        QStringList felder;
+        for (const DbRow &r : site.db().rows("select Tai_FeldId from TaiDaten where Tai_Bereich = ? "
+                                             "and Tai_FeldId starting with ?",
+                                             {"WPL", "WAL_"}))
+            felder << r.at(0).toString().trimmed();
+        QVERIFY(felder.size() >= 12);
+        const auto rows = PlanningList(site.db()).LadeWartungsliste(quarterSettings(), {0, site.technik}, felder);
+        QCOMPARE(rows.size(), 1);
+        for (int i = 0; i < felder.size(); ++i)
+            QVERIFY2(!rows[0].werte.value(i).isNull(), qPrintable(felder[i]));
+    }
+
     void forecastCells_data()
     {
         QTest::addColumn<QString>("feldId");

@@ -11,6 +11,7 @@
 #include "PrinterStoUbDialog.h"
 #include "SaveDialog.h"
 #include "StatSite.h"
+#include "StatementPlans.h"
 #include "StoStatistik.h"
 #include "StoUbDialog.h"
 #include "TestMain.h"
@@ -102,7 +103,7 @@ private slots:
     void exportsMatchTheSums_data();
     void exportsMatchTheSums();
     void emptyDetailExport();
-    void fourStatementsARefresh();
+    void fixedStatementsARefresh();
 };
 
 void TestAusStatistik::categories_data()
@@ -544,8 +545,9 @@ void TestAusStatistik::emptyDetailExport()
     }
 }
 
-// Whatever the number of orders and tasks: finished, planned and printed, open, forecast.
-void TestAusStatistik::fourStatementsARefresh()
+// Whatever the number of orders and tasks: finished, planned and printed, open, forecast, and
+// in cost mode the tasks' planned parts summed in one read, not in a sub-query per task.
+void TestAusStatistik::fixedStatementsARefresh()
 {
     StatSite s;
     for (int i = 0; i < 12; ++i) {
@@ -562,7 +564,12 @@ void TestAusStatistik::fourStatementsARefresh()
         const QList<AusStatDetail> details = AusStatistik(s.db()).LadeWartungen(jahr2025(werte, s.technik));
         Db::setStatementObserver({});
         QVERIFY(details.size() > 20);
-        QCOMPARE(statements, 4);
+        QCOMPARE(statements, werte == AusStatWerte::Kosten ? 5 : 4);
+        const QStringList perRow = statementsWithSubQueries(
+            s.db(), [&] { AusStatistik(s.db()).LadeWartungen(jahr2025(werte, s.technik)); });
+        QVERIFY2(std::none_of(perRow.begin(), perRow.end(),
+                              [](const QString &sql) { return sql.contains(QLatin1String(" from WatDaten t")); }),
+                 qPrintable(perRow.join('\n')));
     }
 }
 
