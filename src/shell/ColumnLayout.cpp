@@ -151,6 +151,24 @@ void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &f
     }
 }
 
+void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available)
+{
+    int summe = 0;
+    for (const LayoutField &f : fields)
+        summe += f.width;
+    const bool weiten = summe > 0 && summe < available;
+    int vergeben = 0;
+    const QSignalBlocker block(&grid);
+    for (int i = 0; i < fields.size(); ++i) {
+        // The last column takes what rounding left over, so that the columns end at the edge.
+        const int breite = !weiten                   ? fields[i].width
+                           : i == fields.size() - 1 ? available - vergeben
+                                                    : int(qint64(fields[i].width) * available / summe);
+        grid.setColumnWidth(first + i, breite);
+        vergeben += breite;
+    }
+}
+
 void catalogueLayoutWidths(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout)
 {
     for (int i = 0; i < fields.size(); ++i) {
