@@ -20,7 +20,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -34,7 +36,9 @@ constexpr int ErstesJahr = 1995;
 constexpr int ModulWartungen = 19;
 constexpr int BildStoerung = 10;
 const QColor BandFarbe(231, 239, 245);
-constexpr int MindestBreite = 40;
+// The item and text columns never get narrower than this many average characters, nor than
+// their header.
+constexpr int LesbareZeichen = 16;
 
 } // namespace
 
@@ -110,6 +114,8 @@ TDashBoardDlg::TDashBoardDlg(QWidget *parent) : ModuleWindow(parent)
 
     auto band = [&](const QString &titel, ListGrid *grid, CategoryChart *a, CategoryChart *b) {
         auto *panel = new QWidget;
+        // On a small screen the charts give way before the list's columns are cut.
+        panel->setMinimumWidth(listenBreite(grid));
         auto *spalten = new QVBoxLayout(panel);
         spalten->setContentsMargins(0, 0, 0, 0);
         auto *label = new QLabel(titel, panel);
@@ -245,6 +251,22 @@ bool TDashBoardDlg::eventFilter(QObject *watched, QEvent *event)
     return ModuleWindow::eventFilter(watched, event);
 }
 
+int TDashBoardDlg::textMindestBreite(const ListGrid *grid, int column)
+{
+    const QFontMetrics kopf = grid->horizontalHeader()->fontMetrics();
+    const int rand = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 4;
+    return std::max(kopf.horizontalAdvance(grid->column(column).caption) + rand,
+                    grid->fontMetrics().averageCharWidth() * LesbareZeichen);
+}
+
+int TDashBoardDlg::listenBreite(const ListGrid *grid)
+{
+    int breite = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter})
+        breite += grid->columnWidth(c);
+    return breite + textMindestBreite(grid, ColAggregat) + textMindestBreite(grid, ColText);
+}
+
 void TDashBoardDlg::spaltenBreiten()
 {
     // Item and text share what the fixed columns leave, so that every column stays visible.
@@ -252,8 +274,10 @@ void TDashBoardDlg::spaltenBreiten()
         int fest = 0;
         for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter})
             fest += grid->columnWidth(c);
-        const int rest = std::max(2 * MindestBreite, grid->viewport()->width() - fest);
-        const int erste = int(rest * anteil);
+        const int ersteMin = textMindestBreite(grid, ColAggregat);
+        const int zweiteMin = textMindestBreite(grid, ColText);
+        const int rest = std::max(ersteMin + zweiteMin, grid->viewport()->width() - fest);
+        const int erste = std::clamp(int(rest * anteil), ersteMin, rest - zweiteMin);
         grid->setColumnWidth(ColAggregat, erste);
         grid->setColumnWidth(ColText, rest - erste);
     };
