@@ -38,7 +38,7 @@ constexpr int BildStoerung = 10;
 const QColor BandFarbe(231, 239, 245);
 // The item and text columns never get narrower than this many average characters, nor than
 // their header.
-constexpr int LesbareZeichen = 16;
+constexpr int LesbareZeichen = 12;
 
 } // namespace
 
@@ -114,8 +114,6 @@ TDashBoardDlg::TDashBoardDlg(QWidget *parent) : ModuleWindow(parent)
 
     auto band = [&](const QString &titel, ListGrid *grid, CategoryChart *a, CategoryChart *b) {
         auto *panel = new QWidget;
-        // On a small screen the charts give way before the list's columns are cut.
-        panel->setMinimumWidth(listenBreite(grid));
         auto *spalten = new QVBoxLayout(panel);
         spalten->setContentsMargins(0, 0, 0, 0);
         auto *label = new QLabel(titel, panel);
@@ -148,6 +146,8 @@ ListGrid *TDashBoardDlg::neueListe(const QString &name, const QList<GridColumn> 
     grid->setObjectName(name);
     grid->setColumns(columns);
     InitGrid(grid);
+    for (int c = ColBild; c <= ColMitarbeiter; ++c)
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), kopfBreite(grid, c)));
     grid->setBanding(true);
     grid->setBandColor(BandFarbe);
     grid->setToolTip(QStringLiteral("Anwahl durch Doppelclick"));
@@ -251,25 +251,21 @@ bool TDashBoardDlg::eventFilter(QObject *watched, QEvent *event)
     return ModuleWindow::eventFilter(watched, event);
 }
 
-int TDashBoardDlg::textMindestBreite(const ListGrid *grid, int column)
+int TDashBoardDlg::kopfBreite(const ListGrid *grid, int column)
 {
-    const QFontMetrics kopf = grid->horizontalHeader()->fontMetrics();
     const int rand = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 4;
-    return std::max(kopf.horizontalAdvance(grid->column(column).caption) + rand,
-                    grid->fontMetrics().averageCharWidth() * LesbareZeichen);
+    return grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->column(column).caption) + rand;
 }
 
-int TDashBoardDlg::listenBreite(const ListGrid *grid)
+int TDashBoardDlg::textMindestBreite(const ListGrid *grid, int column)
 {
-    int breite = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter})
-        breite += grid->columnWidth(c);
-    return breite + textMindestBreite(grid, ColAggregat) + textMindestBreite(grid, ColText);
+    return std::max(kopfBreite(grid, column), grid->fontMetrics().averageCharWidth() * LesbareZeichen);
 }
 
 void TDashBoardDlg::spaltenBreiten()
 {
-    // Item and text share what the fixed columns leave, so that every column stays visible.
+    // Item and text share what the fixed columns leave, so that every column stays visible;
+    // where that would cut their headers, the list scrolls sideways instead.
     auto teilen = [](ListGrid *grid, double anteil) {
         int fest = 0;
         for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter})

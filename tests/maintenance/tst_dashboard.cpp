@@ -511,18 +511,20 @@ void TestDashboardWindows::dashboardEditorRecht()
     QCOMPARE(w->SgStoe->rowCount(), 1);
 }
 
-// On a small office screen and on a large one, both lists show every column with its header
-// whole, side by side without scrolling: the charts give way first.
+// Both lists show every column with its header whole: side by side on a large screen, on a
+// small office screen scrolled sideways rather than cut.
 void TestDashboardWindows::dashboardSpaltenGanz_data()
 {
     QTest::addColumn<QSize>("groesse");
-    QTest::newRow("1280 x 800 screen") << QSize(1000, 700);
-    QTest::newRow("1600 x 1000 screen") << QSize(1320, 900);
+    QTest::addColumn<bool>("nebeneinander");
+    QTest::newRow("1280 x 800 screen") << QSize(1000, 700) << false;
+    QTest::newRow("1600 x 1000 screen") << QSize(1320, 900) << true;
 }
 
 void TestDashboardWindows::dashboardSpaltenGanz()
 {
     QFETCH(QSize, groesse);
+    QFETCH(bool, nebeneinander);
     StatSite s(am(2025, 6, 15));
     auto w = openModuleWindow<TDashBoardDlg>(25);
     w->resize(groesse);
@@ -538,7 +540,7 @@ void TestDashboardWindows::dashboardSpaltenGanz()
                      qPrintable(QString("%1: %2 px").arg(titel).arg(grid->columnWidth(c))));
             belegt += grid->columnWidth(c);
         }
-        QVERIFY2(belegt <= grid->viewport()->width(),
+        QVERIFY2(!nebeneinander || belegt <= grid->viewport()->width(),
                  qPrintable(QString("%1 px in %2 px").arg(belegt).arg(grid->viewport()->width())));
     }
 }
