@@ -541,6 +541,12 @@ private slots:
         const PlannerItem &item = w->Pl1->items().first();
         QVERIFY(item.background);
         QCOMPARE(item.caption, QStringLiteral("Krank"));
+        // The day opens at the working morning: the kind stands in the first row in view,
+        // below the header, not at midnight above it.
+        QVERIFY(w->Pl1->verticalScrollBar()->value() > 0);
+        const QRect name = w->Pl1->cellRect({s.meier, w->Pl1->captionRow(item)});
+        QVERIFY(w->Pl1->viewport()->rect().contains(name));
+        QVERIFY(name.top() >= w->Pl1->cellRect({s.meier, 0}).top() + w->Pl1->verticalScrollBar()->value());
     }
 
     // Fifty staff members and a week of appointments: loading a day and scrolling across it
