@@ -3,7 +3,10 @@
 #include "Db.h"
 #include "ListGrid.h"
 
+#include <QDateTime>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 // A column the user narrowed to nothing could never be seen, nor widened again.
@@ -166,6 +169,16 @@ void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fiel
                                                     : int(qint64(fields[i].width) * available / summe);
         grid.setColumnWidth(first + i, breite);
         vergeben += breite;
+    }
+}
+
+void widenDateTimeColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, const QStringList &feldIds)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!feldIds.contains(fields[i].feldId, Qt::CaseInsensitive))
+            continue;
+        const QString datum = grid.rows().displayText(first + i, QDateTime(QDate(2000, 12, 28), QTime(20, 58)));
+        grid.setColumnWidth(first + i, std::max(fields[i].width, grid.fontMetrics().horizontalAdvance(datum) + 16));
     }
 }
 
