@@ -1,9 +1,11 @@
 // Opens every module window the navigation offers, on a generated site, as a click in the
 // navigation bar does, and prints for each the median of three openings and the number of
 // statements its first view runs, and at the end the program's peak memory. Goal: every
-// window within 300 ms; a window over it is marked.
+// window within 300 ms; a window over it is marked. With a module number it prints that
+// module's first and second opening in the fresh program instead: what a user waits for the
+// first time, before any window has warmed the program's caches.
 //
-//   bench_modules DATABASE      (vexa-db create DATABASE --scale 1; the windows only read)
+//   bench_modules DATABASE [MODULE]   (vexa-db create DATABASE --scale 1; the windows only read)
 
 #include "BenchProgram.h"
 #include "BenchSite.h"
@@ -77,7 +79,7 @@ int main(int argc, char **argv)
     bench::drawOffscreen();
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "Aufruf: bench_modules DATENBANK\n");
+        std::fprintf(stderr, "Aufruf: bench_modules DATENBANK [MODUL]\n");
         return 2;
     }
     registerModules();
@@ -101,6 +103,22 @@ int main(int argc, char **argv)
     bench::grantAllModules();
     LoginModus = true;
     MainForm->navigation()->applyVisibility(navigationVisibility(true));
+
+    if (argc > 2) {
+        const int modul = QString::fromLocal8Bit(argv[2]).toInt();
+        QToolButton *item = navigationItemOf(modul);
+        if (!item) {
+            std::fprintf(stderr, "module %d has no navigation item\n", modul);
+            return 1;
+        }
+        const bool modal = ModuleRegistry::instance().hasDialog(modul);
+        for (const char *which : {"first", "second"}) {
+            const double open = openModule(item, modal);
+            closeAll();
+            std::printf("module %d, %s opening: %.1f ms%s\n", modul, which, open, open > 300 ? "  > 300 ms" : "");
+        }
+        return 0;
+    }
 
     std::printf("%-8s %-14s %12s %10s\n", "module", "window", "open ms", "statements");
     int slow = 0;

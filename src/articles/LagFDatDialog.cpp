@@ -168,6 +168,7 @@ TLagFDatDlg::TLagFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
     Sg1->setSelectionMode(QAbstractItemView::SingleSelection);
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
     Sg1->horizontalHeader()->viewport()->installEventFilter(this);
+    Sg1->viewport()->installEventFilter(this);
     connect(Sg1, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &pos) { popup->popup(Sg1->viewport()->mapToGlobal(pos)); });
     connect(Sg1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -279,6 +280,8 @@ bool TLagFDatDlg::eventFilter(QObject *watched, QEvent *event)
             QToolTip::hideText();
         return true;
     }
+    if (event->type() == QEvent::Resize && watched == Sg1->viewport())
+        spaltenFuellen();
     return ModuleWindow::eventFilter(watched, event);
 }
 
@@ -357,6 +360,7 @@ void TLagFDatDlg::LadeSpalten()
     columns << GridColumn{.caption = {}, .width = 0, .key = ArtIdKey, .hidden = true};
     columns << GridColumn{.caption = {}, .width = 0, .key = LagIdKey, .hidden = true};
     Sg1->setColumns(columns);
+    spaltenFuellen();
     Sg1->header().setIcon(0, 0, QIcon(statusBild(QColor(0, 90, 200))));
     Sg1->clearFilters();
     FilterMaskeAufbauen();
@@ -516,8 +520,21 @@ void TLagFDatDlg::befehleSetzen()
 
 void TLagFDatDlg::spaltenbreiteGeaendert(int column, int width)
 {
-    if (column >= 1 && column <= m_layout.size())
-        spaltenLayout().storeWidth(m_layout[column - 1].feldId, width);
+    if (column < 1 || column > m_layout.size())
+        return;
+    spaltenLayout().storeWidth(m_layout[column - 1].feldId, width);
+    m_layout[column - 1].width = width;
+}
+
+void TLagFDatDlg::spaltenFuellen()
+{
+    fillLayoutColumns(*Sg1, 1, m_layout, Sg1->viewport()->width() - Sg1->columnWidth(0));
+}
+
+void TLagFDatDlg::gezeigteBreitenMerken()
+{
+    for (int i = 0; i < m_layout.size(); ++i)
+        m_layout[i].width = Sg1->columnWidth(i + 1);
 }
 
 void TLagFDatDlg::SpaltenDialog()
@@ -536,6 +553,7 @@ void TLagFDatDlg::SpaltenAufSeitenbreite()
 {
     ColumnLayout spalten = spaltenLayout();
     stretchLayoutColumns(*Sg1, 1, m_layout, spalten, Sg1->viewport()->width() - Sg1->columnWidth(0) - 1);
+    gezeigteBreitenMerken();
 }
 
 void TLagFDatDlg::SpaltenOptimal()
@@ -548,6 +566,7 @@ void TLagFDatDlg::SpaltenInOriginalbreite()
 {
     ColumnLayout spalten = spaltenLayout();
     catalogueLayoutWidths(*Sg1, 1, m_layout, spalten);
+    gezeigteBreitenMerken();
 }
 
 void TLagFDatDlg::ExcelExport()

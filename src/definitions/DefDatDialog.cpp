@@ -56,7 +56,6 @@ namespace {
 
 const QColor TreeColour = fromWinColor(16117735);
 const QColor PageColour = fromWinColor(15590618);
-const QColor SplitterColour = fromWinColor(12493965);
 const QColor BandColour = fromWinColor(16117735);
 const QString NeuesObjekt = QStringLiteral("Neues Objekt");
 const QString ObjektLoeschen = QStringLiteral("Objekt löschen");
@@ -179,16 +178,7 @@ void TDefDatDlg::FormCreate()
         PC1->addWidget(page);
     rightLayout->addWidget(PC1);
 
-    m_splitter = new QSplitter(this);
-    m_splitter->setHandleWidth(4);
-    m_splitter->setStyleSheet(QString("QSplitter::handle { background-color: %1; }").arg(SplitterColour.name()));
-    m_splitter->addWidget(m_treePanel);
-    m_splitter->addWidget(right);
-    m_splitter->setStretchFactor(1, 1);
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
-        if (width() > 0)
-            TreeFaktor = double(m_treePanel->width()) / width();
-    });
+    m_splitter = treeSplitter(this, m_treePanel, right);
     setCentralWidget(m_splitter);
 
     TFmBldDlg::InitFormFont(this);

@@ -20,7 +20,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -34,7 +36,9 @@ constexpr int ErstesJahr = 1995;
 constexpr int ModulWartungen = 19;
 constexpr int BildStoerung = 10;
 const QColor BandFarbe(231, 239, 245);
-constexpr int MindestBreite = 40;
+// The item and text columns never get narrower than this many average characters, nor than
+// their header.
+constexpr int LesbareZeichen = 12;
 
 } // namespace
 
@@ -142,6 +146,8 @@ ListGrid *TDashBoardDlg::neueListe(const QString &name, const QList<GridColumn> 
     grid->setObjectName(name);
     grid->setColumns(columns);
     InitGrid(grid);
+    for (int c = ColBild; c <= ColMitarbeiter; ++c)
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), kopfBreite(grid, c)));
     grid->setBanding(true);
     grid->setBandColor(BandFarbe);
     grid->setToolTip(QStringLiteral("Anwahl durch Doppelclick"));
@@ -245,15 +251,29 @@ bool TDashBoardDlg::eventFilter(QObject *watched, QEvent *event)
     return ModuleWindow::eventFilter(watched, event);
 }
 
+int TDashBoardDlg::kopfBreite(const ListGrid *grid, int column)
+{
+    const int rand = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 4;
+    return grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->column(column).caption) + rand;
+}
+
+int TDashBoardDlg::textMindestBreite(const ListGrid *grid, int column)
+{
+    return std::max(kopfBreite(grid, column), grid->fontMetrics().averageCharWidth() * LesbareZeichen);
+}
+
 void TDashBoardDlg::spaltenBreiten()
 {
-    // Item and text share what the fixed columns leave, so that every column stays visible.
+    // Item and text share what the fixed columns leave, so that every column stays visible;
+    // where that would cut their headers, the list scrolls sideways instead.
     auto teilen = [](ListGrid *grid, double anteil) {
         int fest = 0;
         for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter})
             fest += grid->columnWidth(c);
-        const int rest = std::max(2 * MindestBreite, grid->viewport()->width() - fest);
-        const int erste = int(rest * anteil);
+        const int ersteMin = textMindestBreite(grid, ColAggregat);
+        const int zweiteMin = textMindestBreite(grid, ColText);
+        const int rest = std::max(ersteMin + zweiteMin, grid->viewport()->width() - fest);
+        const int erste = std::clamp(int(rest * anteil), ersteMin, rest - zweiteMin);
         grid->setColumnWidth(ColAggregat, erste);
         grid->setColumnWidth(ColText, rest - erste);
     };

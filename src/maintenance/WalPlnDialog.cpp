@@ -204,12 +204,7 @@ void TWalPlnDlg::SpaltenLaden()
     const bool loading = m_loading;
     m_loading = true;
     SgAnz->setColumns(columns);
-    // A date with its time of day stands whole, however narrow the stored layout is.
-    const QString datum = SgAnz->rows().displayText(ErsteFeldSpalte, QDateTime(QDate(2000, 12, 28), QTime(20, 58)));
-    const int datumBreite = SgAnz->fontMetrics().horizontalAdvance(datum) + 16;
-    for (int i = 0; i < m_felder.size(); ++i)
-        if (m_felder[i].feldId == u"WAL_SOLLDATUM" || m_felder[i].feldId == u"WAL_ISTDATUM")
-            SgAnz->setColumnWidth(ErsteFeldSpalte + i, std::max(m_felder[i].width, datumBreite));
+    widenDateTimeColumns(*SgAnz, ErsteFeldSpalte, m_felder, {QStringLiteral("WAL_SOLLDATUM"), QStringLiteral("WAL_ISTDATUM")});
     SgAnz->sortBy({});
     m_loading = loading;
 }

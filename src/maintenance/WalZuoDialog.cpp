@@ -340,6 +340,7 @@ void TWalZuoDlg::SpaltenLaden()
     }
     columns << GridColumn{.caption = {}, .width = 0, .key = QStringLiteral("Wal_Id"), .hidden = true};
     SG1->setColumns(columns);
+    widenDateTimeColumns(*SG1, 1, m_felder, {QStringLiteral("WAL_SOLLDATUM"), QStringLiteral("WAL_MAXDATUM")});
     SG1->sortBy({});
 }
 

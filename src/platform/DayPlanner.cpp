@@ -197,6 +197,14 @@ QColor DayPlanner::cellColor(int resourceId, int row) const
     return color;
 }
 
+int DayPlanner::captionRow(const PlannerItem &item) const
+{
+    const int first = std::max(0, int(std::floor(rowsFromMidnight(m_day, item.start))));
+    const int last = std::min(Rows - 1, int(std::ceil(rowsFromMidnight(m_day, item.end))) - 1);
+    const int firstInView = (verticalScrollBar()->value() + m_rowHeight - 1) / m_rowHeight;
+    return std::clamp(firstInView, first, std::max(first, last));
+}
+
 QRect DayPlanner::cellRect(const PlannerCell &cell) const
 {
     const int column = columnOf(cell.resourceId);
@@ -285,11 +293,9 @@ void DayPlanner::paintEvent(QPaintEvent *)
             p.setPen(line);
             p.drawLine(cell.topRight(), cell.bottomRight());
         }
-        // A background entry names itself at the top of the cells it colours.
         for (const int i : m_backgroundOf.value(id)) {
             const PlannerItem &item = m_items[i];
-            const int top = std::max(0, int(std::floor(rowsFromMidnight(m_day, item.start))));
-            const QRect first = cellRect({id, top});
+            const QRect first = cellRect({id, captionRow(item)});
             p.setPen(palette().color(QPalette::Text));
             p.drawText(first.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        fontMetrics().elidedText(item.caption, Qt::ElideRight, first.width() - 6));

@@ -82,6 +82,9 @@ public:
     const PlannerItem *itemAt(const QPoint &pos) const;
     // The rectangle of a cell in the viewport; empty when the resource is not shown.
     QRect cellRect(const PlannerCell &cell) const;
+    // The row at whose top a background entry names itself: its first row, or the first row
+    // in view when that one is scrolled away, so that a long absence always says what it is.
+    int captionRow(const PlannerItem &item) const;
 
     // The selected entry (not a background one); -1 none.
     int selectedItem() const { return m_selected; }

@@ -3,7 +3,10 @@
 #include "Db.h"
 #include "ListGrid.h"
 
+#include <QDateTime>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 // A column the user narrowed to nothing could never be seen, nor widened again.
@@ -148,6 +151,34 @@ void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &f
         const QSignalBlocker block(&grid);
         grid.setColumnWidth(first + i, breite);
         layout.storeWidth(fields[i].feldId, breite);
+    }
+}
+
+void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available)
+{
+    int summe = 0;
+    for (const LayoutField &f : fields)
+        summe += f.width;
+    const bool weiten = summe > 0 && summe < available;
+    int vergeben = 0;
+    const QSignalBlocker block(&grid);
+    for (int i = 0; i < fields.size(); ++i) {
+        // The last column takes what rounding left over, so that the columns end at the edge.
+        const int breite = !weiten                   ? fields[i].width
+                           : i == fields.size() - 1 ? available - vergeben
+                                                    : int(qint64(fields[i].width) * available / summe);
+        grid.setColumnWidth(first + i, breite);
+        vergeben += breite;
+    }
+}
+
+void widenDateTimeColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, const QStringList &feldIds)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!feldIds.contains(fields[i].feldId, Qt::CaseInsensitive))
+            continue;
+        const QString datum = grid.rows().displayText(first + i, QDateTime(QDate(2000, 12, 28), QTime(20, 58)));
+        grid.setColumnWidth(first + i, std::max(fields[i].width, grid.fontMetrics().horizontalAdvance(datum) + 16));
     }
 }
 

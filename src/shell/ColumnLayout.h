@@ -68,5 +68,11 @@ private:
 // Stretches the columns over `available` pixels in proportion; nothing when they have no width.
 void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout,
                           int available);
+// Shows the columns at their layout widths, widened in proportion where together they would
+// leave part of `available` pixels empty; the stored widths stay the user's.
+void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available);
+// Gives the columns of the date fields named at least the width of a date with its time of
+// day, however narrow the stored layout is.
+void widenDateTimeColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, const QStringList &feldIds);
 // Gives the columns their catalogue widths again.
 void catalogueLayoutWidths(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout);

@@ -562,7 +562,9 @@ void TMainForm::openModalModule(int modul)
     if (!dialog)
         return;
     FormResize();
-    dialog->adjustSize();
+    // A dialog that sized itself keeps that size; the others take their layout's, as on show.
+    if (!dialog->testAttribute(Qt::WA_Resized))
+        dialog->adjustSize();
     if (modul == 30)
         dialog->setGeometry(MdiLinks + 10, MdiOben + 10, MdiRechts - MdiLinks - 30, MdiUnten - MdiOben - 20);
     else

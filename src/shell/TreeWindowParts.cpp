@@ -113,10 +113,16 @@ QSplitter *treeSplitter(QWidget *window, QWidget *tree, QWidget *pages)
     auto *splitter = new QSplitter(window);
     splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setHandleWidth(4);
-    splitter->setStyleSheet(
-        QString("QSplitter::handle { background-color: %1; }").arg(fromWinColor(0xBEA48D).name()));
     splitter->addWidget(tree);
     splitter->addWidget(pages);
+    // The handle is coloured through its palette: a style sheet on the splitter would send
+    // every widget of the window through the style-sheet engine, which made the window's
+    // first opening several times slower than later ones.
+    QSplitterHandle *handle = splitter->handle(1);
+    QPalette palette = handle->palette();
+    palette.setColor(QPalette::Window, fromWinColor(0xBEA48D));
+    handle->setPalette(palette);
+    handle->setAutoFillBackground(true);
     splitter->setStretchFactor(1, 1);
     QObject::connect(splitter, &QSplitter::splitterMoved, window, [window, tree] {
         if (window->width() > 0)

@@ -608,6 +608,51 @@ private slots:
         QCOMPARE(w.Sg1->columnWidth(2), 200);
     }
 
+    // On a wide screen the columns share the list's whole width, every caption whole; on a
+    // narrow one they keep the widths the user stored, which the widening never changes.
+    void columnsFillTheListWidth_data()
+    {
+        QTest::addColumn<QSize>("groesse");
+        QTest::addColumn<bool>("gefuellt");
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000) << true;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << true;
+        QTest::newRow("narrow") << QSize(700, 600) << false;
+    }
+
+    void columnsFillTheListWidth()
+    {
+        QFETCH(QSize, groesse);
+        QFETCH(bool, gefuellt);
+        StockSite site;
+        AktModul = 22;
+        TLagFDatDlg w;
+        w.resize(groesse);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int spalten = w.Sg1->columnOfKey("ART_ID#") - 1;
+        const auto belegt = [&] {
+            int summe = 0;
+            for (int c = 0; c <= spalten; ++c)
+                summe += w.Sg1->columnWidth(c);
+            return summe;
+        };
+        if (gefuellt) {
+            QTRY_COMPARE(belegt(), w.Sg1->viewport()->width());
+        } else {
+            QCOMPARE(w.Sg1->columnWidth(2), 200);
+            QVERIFY(belegt() > w.Sg1->viewport()->width());
+        }
+        const QFontMetrics schrift(w.Sg1->horizontalHeader()->font());
+        for (int c = 1; c <= spalten; ++c) {
+            const QString titel = w.Sg1->column(c).caption;
+            QVERIFY2(schrift.horizontalAdvance(titel) + 8 <= w.Sg1->columnWidth(c), qPrintable(titel));
+        }
+        QCOMPARE(site.value("select t.Tab_FeldBreite from TabDaten t join TaiDaten i on i.Tai_FeldNr = t.Tab_TaiFeldNr "
+                            "and i.Tai_Bereich = 'LAG' where t.Tab_Bereich = 'LAG' and i.Tai_FeldId = 'ART_BEZEICHNUNG'")
+                     .toInt(),
+                 200);
+    }
+
     void exportWritesTheSheet_data()
     {
         QTest::addColumn<QString>("name");

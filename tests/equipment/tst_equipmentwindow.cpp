@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMenu>
+#include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -198,6 +200,7 @@ private slots:
     void tabsAndDisabledPrintouts();
     void menusInTheirOrder();
     void treeKeepsItsShareOfTheWindow();
+    void splitterHandleColouredWithoutAStyleSheet();
     void jumpRequestIsServedOnce();
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
@@ -265,6 +268,20 @@ void TestAgrDatDlg::treeKeepsItsShareOfTheWindow()
     QVERIFY2(qAbs(share() - TreeFaktor) < 0.01, qPrintable(QString::number(share())));
     dlg->resize(1600, 1000);
     QVERIFY2(qAbs(share() - TreeFaktor) < 0.01, qPrintable(QString::number(share())));
+}
+
+// A style sheet on the splitter would put every widget of the window under the style-sheet
+// engine, which made the first opening of the window slow.
+void TestAgrDatDlg::splitterHandleColouredWithoutAStyleSheet()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    auto *splitter = dlg->findChild<QSplitter *>(QStringLiteral("Splitter1"));
+    QVERIFY(splitter);
+    QVERIFY(splitter->handle(1)->autoFillBackground());
+    QCOMPARE(splitter->handle(1)->palette().color(QPalette::Window), QColor(0x8D, 0xA4, 0xBE));
+    for (QWidget *w : {static_cast<QWidget *>(dlg->tree()), static_cast<QWidget *>(dlg->pages())})
+        QVERIFY2(!w->style()->inherits("QStyleSheetStyle"), w->metaObject()->className());
 }
 
 void TestAgrDatDlg::jumpRequestIsServedOnce()

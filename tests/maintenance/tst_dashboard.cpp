@@ -25,10 +25,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLegend>
 #include <QLineSeries>
 #include <QTimer>
@@ -366,6 +368,8 @@ private slots:
     void walStatNachschlagen();
     void dashboardDiagramme();
     void dashboardEditorRecht();
+    void dashboardSpaltenGanz_data();
+    void dashboardSpaltenGanz();
     void zoom();
     void bitmap();
     void drucken();
@@ -538,6 +542,40 @@ void TestDashboardWindows::dashboardEditorRecht()
     QCoreApplication::processEvents();
     QVERIFY(!modal);
     QCOMPARE(w->SgStoe->rowCount(), 1);
+}
+
+// Both lists show every column with its header whole: side by side on a large screen, on a
+// small office screen scrolled sideways rather than cut.
+void TestDashboardWindows::dashboardSpaltenGanz_data()
+{
+    QTest::addColumn<QSize>("groesse");
+    QTest::addColumn<bool>("nebeneinander");
+    QTest::newRow("1280 x 800 screen") << QSize(1000, 700) << false;
+    QTest::newRow("1600 x 1000 screen") << QSize(1320, 900) << true;
+}
+
+void TestDashboardWindows::dashboardSpaltenGanz()
+{
+    QFETCH(QSize, groesse);
+    QFETCH(bool, nebeneinander);
+    StatSite s(am(2025, 6, 15));
+    auto w = openModuleWindow<TDashBoardDlg>(25);
+    w->resize(groesse);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();
+    for (ListGrid *grid : {w->SgStoe, w->SgWal}) {
+        const QFontMetrics kopf = grid->horizontalHeader()->fontMetrics();
+        const int rand = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid);
+        int belegt = 0;
+        for (int c = TDashBoardDlg::ColBild; c <= TDashBoardDlg::ColMitarbeiter; ++c) {
+            const QString titel = grid->column(c).caption;
+            QVERIFY2(kopf.horizontalAdvance(titel) + rand <= grid->columnWidth(c),
+                     qPrintable(QString("%1: %2 px").arg(titel).arg(grid->columnWidth(c))));
+            belegt += grid->columnWidth(c);
+        }
+        QVERIFY2(!nebeneinander || belegt <= grid->viewport()->width(),
+                 qPrintable(QString("%1 px in %2 px").arg(belegt).arg(grid->viewport()->width())));
+    }
 }
 
 // The texts grow once, by the rounded ratio of the widths times 0.75.

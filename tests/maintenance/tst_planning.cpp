@@ -528,6 +528,25 @@ private slots:
         QCOMPARE(w->Pl1->resources().size(), 1);
     }
 
+    // A due date with its time of day stands whole in the list, however narrow the stored
+    // column is.
+    void dueDateWithItsTimeStandsWhole()
+    {
+        Site s;
+        FixedClock clock(QDateTime(Tag, QTime(7, 0)));
+        const int walId = s.order();
+        s.db.exec("update WalDaten set Wal_SollDatum = ? where Wal_Id = ?", {QDateTime(Tag, QTime(9, 45)), walId});
+        s.db.exec("update TaiDaten set Tai_FBreite = ? where Tai_Bereich = ?", {60, "WAL"});
+        s.db.exec("update TabDaten set Tab_FeldBreite = ? where Tab_Bereich = ?", {60, "WAL"});
+        auto w = openModuleWindow<TWalZuoDlg>(18);
+        const int spalte = w->SG1->columnOfKey(QStringLiteral("WAL_SOLLDATUM"));
+        QVERIFY(spalte > 0);
+        const QString text = w->SG1->text(0, spalte);
+        QVERIFY2(text.endsWith(QStringLiteral("09:45")), qPrintable(text));
+        QVERIFY2(w->SG1->fontMetrics().horizontalAdvance(text) + 8 <= w->SG1->columnWidth(spalte),
+                 qPrintable(QString("%1 px").arg(w->SG1->columnWidth(spalte))));
+    }
+
     // An absence colours the staff member's day and says what it is.
     void absenceShowsItsKind()
     {
@@ -541,6 +560,12 @@ private slots:
         const PlannerItem &item = w->Pl1->items().first();
         QVERIFY(item.background);
         QCOMPARE(item.caption, QStringLiteral("Krank"));
+        // The day opens at the working morning: the kind stands in the first row in view,
+        // below the header, not at midnight above it.
+        QVERIFY(w->Pl1->verticalScrollBar()->value() > 0);
+        const QRect name = w->Pl1->cellRect({s.meier, w->Pl1->captionRow(item)});
+        QVERIFY(w->Pl1->viewport()->rect().contains(name));
+        QVERIFY(name.top() >= w->Pl1->cellRect({s.meier, 0}).top() + w->Pl1->verticalScrollBar()->value());
     }
 
     // Fifty staff members and a week of appointments: loading a day and scrolling across it

@@ -1,6 +1,7 @@
 // Opens every module that the navigation offers, on a fresh copy of the demo site, as a
 // user's click does. A module joins this test by registering its window.
 
+#include "ListGrid.h"
 #include "MainVexaProf.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
@@ -15,6 +16,7 @@
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "VexaProf.h"
+#include "WalGenDialog.h"
 #include "WalStatDialog.h"
 
 #include <QDir>
@@ -25,6 +27,8 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -44,15 +48,18 @@ NavPlace navigationPlaceOf(int modul)
     return {};
 }
 
-// Ends the modal dialog of a module once it shows, as its "Abbrechen" would.
-void closeModalDialogWhenShown(bool *shown, int triesLeft = 200)
+// Ends the modal dialog of a module once it shows, as its "Abbrechen" would, after `look`
+// has seen it.
+void closeModalDialogWhenShown(bool *shown, const std::function<void(QDialog *)> &look = {}, int triesLeft = 200)
 {
-    QTimer::singleShot(20, [shown, triesLeft] {
+    QTimer::singleShot(20, [shown, look, triesLeft] {
         if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
             *shown = true;
+            if (look)
+                look(dialog);
             dialog->reject();
         } else if (triesLeft > 0) {
-            closeModalDialogWhenShown(shown, triesLeft - 1);
+            closeModalDialogWhenShown(shown, look, triesLeft - 1);
         }
     });
 }
@@ -67,6 +74,7 @@ private slots:
     void initTestCase();
     void everyModuleOpens_data();
     void everyModuleOpens();
+    void generationDialogShowsTheDepartments();
     void secondPathsKeepTheRight_data();
     void secondPathsKeepTheRight();
     void cleanupTestCase();
@@ -162,6 +170,24 @@ void TestModuleWindows::everyModuleOpens()
         QVERIFY(!rest || !rest->isVisible());
     }
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+}
+
+// Opened from the navigation, the generation dialog keeps the size it gives itself rather
+// than its layout's least, so that the department names stand in their column.
+void TestModuleWindows::generationDialogShowsTheDepartments()
+{
+    const NavPlace place = navigationPlaceOf(21);
+    MainForm->navigation()->groups()->setCurrentIndex(place.group);
+    bool shown = false;
+    int breite = 0;
+    closeModalDialogWhenShown(&shown, [&breite](QDialog *dialog) {
+        if (auto *generieren = qobject_cast<TWalGenDlg *>(dialog))
+            breite = generieren->SgAbt->columnWidth(TWalGenDlg::ColName);
+    });
+    QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton);
+    QVERIFY(shown);
+    const int name = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Elektrotechnik"));
+    QVERIFY2(breite > name, qPrintable(QString("%1 px").arg(breite)));
 }
 
 // The ways into a module other than its navigation item, here "Aggregat nachschlagen" of
