@@ -28,12 +28,12 @@
 
 namespace {
 
-constexpr int HelpContext = 12;
+constexpr int DashboardHelpContext = 12;
 constexpr int HilfeThema = 48;
 constexpr int ErstesJahr = 1995;
 constexpr int ModulWartungen = 19;
 constexpr int BildStoerung = 10;
-const QColor BandFarbe(231, 239, 245);
+const QColor DashboardBandFarbe(231, 239, 245);
 constexpr int MindestBreite = 40;
 
 } // namespace
@@ -42,7 +42,7 @@ TDashBoardDlg::TDashBoardDlg(QWidget *parent) : ModuleWindow(parent)
 {
     setObjectName(QStringLiteral("DashBoardDlg"));
     setWindowTitle(QStringLiteral("Dashboard Vexa-Professional"));
-    setHelpContext(HelpContext);
+    setHelpContext(DashboardHelpContext);
 
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->setMovable(false);
@@ -143,7 +143,7 @@ ListGrid *TDashBoardDlg::neueListe(const QString &name, const QList<GridColumn> 
     grid->setColumns(columns);
     InitGrid(grid);
     grid->setBanding(true);
-    grid->setBandColor(BandFarbe);
+    grid->setBandColor(DashboardBandFarbe);
     grid->setToolTip(QStringLiteral("Anwahl durch Doppelclick"));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -163,7 +163,7 @@ int TDashBoardDlg::jahr() const
 
 void TDashBoardDlg::activated()
 {
-    AktHelpContext = HelpContext;
+    AktHelpContext = DashboardHelpContext;
     DiagrammeAufbauen();
     StoerungenLaden(-1);
     WartungenLaden(-1);
