@@ -1,7 +1,10 @@
 # One library per folder under src/: every .cpp/.h/.ui of the folder, and the folder itself on
 # the include path of its users. No precompiled header: the Qt headers make even a small one
 # well over 100 MB, which the compiler cache hashes at every compile; a cache hit then costs
-# seconds instead of a fraction of one, more than the header saves a cold compile.
+# seconds instead of a fraction of one, more than the header saves a cold compile. The sources
+# are compiled eight at a time instead (a unity build): parsing the Qt headers and emitting
+# their inline code and debug info once per eight files is what makes a cold build fit a
+# small machine. Names private to a source file must therefore be unique within its folder.
 function(vexa_add_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -14,15 +17,25 @@ function(vexa_add_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+# A test reaches into widgets, models and events of every kind: its sources see the Qt modules
+# it tests with as one prefix include instead of listing a header per case. Only its own
+# sources: the generated moc file of every test target would otherwise parse them for nothing.
+function(vexa_test_prefix)
+  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS "SHELL:-include QtWidgets" "SHELL:-include QtTest")
 endfunction()
 
 # One Qt Test executable, run offscreen by CTest.
 function(vexa_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  list(FILTER ARG_SOURCES INCLUDE REGEX "/tst_[^/]*\\.cpp$")
+  vexa_test_prefix(${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vexa_testsupport Qt6::Test ${ARG_LINKS})
   # Every test program would otherwise carry the debug info of all libraries (about 240 MB
   # each), which fills the build disk and slows linking on small machines; the test's own

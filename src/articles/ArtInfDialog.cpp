@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int HelpContext = 56;
+constexpr int InfoHelpContext = 56;
 constexpr int ActiveHelpContext = 36;
 const QString ArtFilterFile = QStringLiteral("ArtInfArtFil.Ini");
 const QString AgrFilterFile = QStringLiteral("ArtInfAgrFil.Ini");
@@ -99,14 +99,14 @@ TArtInfDlg::TArtInfDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
     addToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("In Zwischenablage kopieren"), Command::Edit,
                   [this] { Sg1->copyToClipboard(false); });
     addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
-                  [] { showHelpTopic(HelpContext); });
+                  [] { showHelpTopic(InfoHelpContext); });
 
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
     QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TArtInfDlg::BtnExportClick);
     QMenu *hilfe = new QMenu(QStringLiteral("Hilfe"), this);
-    hilfe->addAction(QStringLiteral("zum Thema"), this, [] { showHelpTopic(HelpContext); });
+    hilfe->addAction(QStringLiteral("zum Thema"), this, [] { showHelpTopic(InfoHelpContext); });
     menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
     menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
     menuBar()->addMenu(hilfe);

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int HelpContext = 36;
-const QString Caption = QStringLiteral("Artikelübersicht und Einsatz");
+constexpr int ListHelpContext = 36;
+const QString ListCaption = QStringLiteral("Artikelübersicht und Einsatz");
 
 } // namespace
 
@@ -27,7 +27,7 @@ TArtLstDlg::TArtLstDlg(QWidget *parent)
     : ArticleOverviewWindow(QStringLiteral("ArtLstTypFil.Ini"), QStringLiteral("ArtLstKonFil.Ini"), ColArtId, parent),
       m_usage(DM1->db())
 {
-    setHelpContext(HelpContext);
+    setHelpContext(ListHelpContext);
     const auto amount = [] {
         return GridColumn{.caption = {}, .width = 70, .sort = SortStyle::Number, .alignment = Qt::AlignRight | Qt::AlignVCenter,
                           .decimals = 2};
@@ -57,7 +57,7 @@ TArtLstDlg::TArtLstDlg(QWidget *parent)
     QMenu *drucken = new QMenu(QStringLiteral("Drucken"), this);
     drucken->addAction(QStringLiteral("Daten drucken"), this, &TArtLstDlg::BtnDruckenClick);
     menuBar()->insertMenu(extrasMenu()->menuAction(), drucken);
-    addListButtons(HelpContext);
+    addListButtons(ListHelpContext);
 
     LadeDaten();
     connect(CB0, &QComboBox::currentIndexChanged, this, [this] {
@@ -95,7 +95,7 @@ void TArtLstDlg::LadeDaten()
         }
     }
     showRows(rows);
-    setCaption(Caption);
+    setCaption(ListCaption);
     QApplication::restoreOverrideCursor();
 }
 

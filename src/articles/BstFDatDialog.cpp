@@ -78,7 +78,7 @@ QIcon nodeIcon(int kind)
     return QIcon(pixmap);
 }
 
-QString zahl(const QVariant &wert)
+QString bestellZahl(const QVariant &wert)
 {
     return FmtSettings.toString(wert.toDouble(), 'f', 2);
 }
@@ -711,7 +711,7 @@ void TBstFDatDlg::LadeArtikel(int bstId)
                                     "Bat_ArtBstNummer, Bat_Id, Bat_ArtId from BatDaten where Bat_BstId = ? "
                                     "order by Bat_ArtBezeichnung, Bat_Id",
                                     {bstId}))
-        rows << GridRow{zahl(r.at(0)), zahl(r.at(1)), r.at(2).toString(), zahl(r.at(3)),
+        rows << GridRow{bestellZahl(r.at(0)), bestellZahl(r.at(1)), r.at(2).toString(), bestellZahl(r.at(3)),
                         BstRegeln::bezeichnungText(r.at(4).toString()),
                         r.at(5).toString(), r.at(6).toInt(), r.at(2).toString(), r.at(7).toInt()};
     Sg1->setRows(rows);

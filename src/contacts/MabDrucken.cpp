@@ -10,7 +10,7 @@
 
 namespace {
 
-PageStore &pages()
+PageStore &staffPages()
 {
     return *PrnPrevDlg->PP1;
 }
@@ -18,7 +18,7 @@ PageStore &pages()
 void seitenKopf()
 {
     PrnKopf();
-    if (pages().DirectPrint())
+    if (staffPages().DirectPrint())
         PrnFuss(PrnSeite);
 }
 
@@ -74,7 +74,7 @@ void mitarbeiterListe(Db &db, bool seiteProAbteilung, bool ohneDeaktivierte)
             continue;
         const QString name = g.at(1).toString();
         if (y + 450 > PrnUnten || (seiteProAbteilung && gedruckt)) {
-            pages().NewPage();
+            staffPages().NewPage();
             seitenKopf();
             y = 460;
         }
@@ -84,7 +84,7 @@ void mitarbeiterListe(Db &db, bool seiteProAbteilung, bool ohneDeaktivierte)
             mitarbeiter(m, y);
             y += 370;
             if (y + 400 > PrnUnten) {
-                pages().NewPage();
+                staffPages().NewPage();
                 seitenKopf();
                 y = 460 + 50;
                 abteilungsKopf(name, y);
@@ -115,7 +115,7 @@ void stundensatzListe(Db &db)
     int y = kopf();
     for (const DbRow &s : db.rows("select Sts_Name, Sts_Ansatz from StsDaten order by Sts_Name")) {
         if (y + 200 > PrnUnten) {
-            pages().NewPage();
+            staffPages().NewPage();
             y = kopf();
         }
         PrnFeld(PrnLinks, y, 10, 800, 0, s.at(0).toString(), 0);
@@ -135,7 +135,7 @@ void kostenstellenListe(Db &db)
     int y = kopf();
     for (const DbRow &k : db.rows("select Kst_Nummer, Kst_Name, Kst_Leiter from KstDaten order by Kst_Nummer")) {
         if (y + 200 > PrnUnten) {
-            pages().NewPage();
+            staffPages().NewPage();
             y = kopf();
         }
         PrnFeld(PrnLinks + 150, y, 10, 200, 0, k.at(0).toString(), 2);
@@ -151,7 +151,7 @@ void MabDrucken(Db &db, bool Mitarbeiter, bool Stundensaetze, bool Kostenstellen
                 bool OhneDeaktivierte)
 {
     PrnSeiteInit(0, QStringLiteral("Organisationsdaten drucken"));
-    pages().BeginDoc();
+    staffPages().BeginDoc();
     PrnSeite = 0;
     bool gedruckt = false;
     if (Mitarbeiter) {
@@ -160,15 +160,15 @@ void MabDrucken(Db &db, bool Mitarbeiter, bool Stundensaetze, bool Kostenstellen
     }
     if (Stundensaetze) {
         if (gedruckt)
-            pages().NewPage();
+            staffPages().NewPage();
         stundensatzListe(db);
         gedruckt = true;
     }
     if (Kostenstellen) {
         if (gedruckt)
-            pages().NewPage();
+            staffPages().NewPage();
         kostenstellenListe(db);
     }
-    pages().EndDoc();
+    staffPages().EndDoc();
     addPageFooters();
 }

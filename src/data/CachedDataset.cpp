@@ -517,6 +517,12 @@ TableSpec TableSpec::readOnlyList(QString select)
     return s;
 }
 
+TableSpec withAfterSave(TableSpec spec, std::function<void(CachedDataset &)> afterSave)
+{
+    spec.afterSave = std::move(afterSave);
+    return spec;
+}
+
 QString TableSpec::noRows(const QString &table, const QString &key)
 {
     // The key is never empty, so its index answers at once; a condition such as 1 = 0

@@ -59,6 +59,9 @@ struct TableSpec
     static QString noRows(const QString &table, const QString &key);
 };
 
+// The spec with a step run after each committed save or delete.
+TableSpec withAfterSave(TableSpec spec, std::function<void(CachedDataset &)> afterSave);
+
 // The rows of one table as a window edits them. A new row has its id at once; a post or
 // delete writes the row and commits in one transaction; a post writes only the changed
 // columns. A save that fails (the database refuses it, or another user changed one of

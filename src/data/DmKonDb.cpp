@@ -21,12 +21,6 @@ QString konTitel(const CachedDataset &ds, int row)
     return ds.value(row, "Kon_Firma").toString() + QStringLiteral("; ") + ds.value(row, "Kon_Ort").toString();
 }
 
-TableSpec withAfterSave(TableSpec spec, std::function<void(CachedDataset &)> afterSave)
-{
-    spec.afterSave = std::move(afterSave);
-    return spec;
-}
-
 TableSpec konSpec()
 {
     TableSpec spec = TableSpec::withProcedure(

@@ -42,12 +42,6 @@ TableSpec readOnly(const QString &table, const QString &key, const QString &sele
     return spec;
 }
 
-TableSpec withAfterSave(TableSpec spec, std::function<void(CachedDataset &)> afterSave)
-{
-    spec.afterSave = std::move(afterSave);
-    return spec;
-}
-
 struct AbsKey
 {
     int fetId;

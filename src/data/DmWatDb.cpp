@@ -5,14 +5,13 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 
-
 #include <algorithm>
 
 TDBWat *DBWat = nullptr;
 
 namespace {
 
-TableSpec named(const QString &prefix, const QString &select)
+TableSpec namedList(const QString &prefix, const QString &select)
 {
     return TableSpec::withProcedure(prefix + "Daten", prefix + "_Id", select, prefix.toUpper() + "_NEU",
                                     prefix + "_Bezeichnung");
@@ -23,7 +22,7 @@ TableSpec numbered(const QString &prefix, const QString &select)
     return TableSpec::withGenerator(prefix + "Daten", prefix + "_Id", select);
 }
 
-TableSpec readOnly(const QString &prefix, const QString &select)
+TableSpec windowKeyed(const QString &prefix, const QString &select)
 {
     return TableSpec::keyedByWindow(prefix + "Daten", prefix + "_Id", select);
 }
@@ -298,26 +297,26 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
 
 TDBWat::TDBWat(Db &db, QObject *parent)
     : QObject(parent),
-      IBQWat(db, named("Wat", noneOf("Wat"))),
-      IBQWaa(db, named("Waa", noneOf("Waa"))),
-      IBQWpr(db, named("Wpr", allOf("Wpr") + " order by Wpr_Id")),
+      IBQWat(db, namedList("Wat", noneOf("Wat"))),
+      IBQWaa(db, namedList("Waa", noneOf("Waa"))),
+      IBQWpr(db, namedList("Wpr", allOf("Wpr") + " order by Wpr_Id")),
       IBQWal(db, numbered("Wal", noneOf("Wal"))),
       IBQWab(db, numbered("Wab", noneOf("Wab"))),
       IBQWfb(db, numbered("Wfb", noneOf("Wfb"))),
-      IBQWfd(db, named("Wfd", noneOf("Wfd"))),
-      IBQWla(db, named("Wla", noneOf("Wla"))),
-      IBQSat(db, named("Sat", allOf("Sat") + " order by Sat_Bezeichnung")),
-      IBQSaa(db, named("Saa", allOf("Saa"))),
-      IBQZei(db, named("Zei", allOf("Zei") + " order by Zei_Bezeichnung")),
+      IBQWfd(db, namedList("Wfd", noneOf("Wfd"))),
+      IBQWla(db, namedList("Wla", noneOf("Wla"))),
+      IBQSat(db, namedList("Sat", allOf("Sat") + " order by Sat_Bezeichnung")),
+      IBQSaa(db, namedList("Saa", allOf("Saa"))),
+      IBQZei(db, namedList("Zei", allOf("Zei") + " order by Zei_Bezeichnung")),
       IBQZwn(db, numbered("Zwn", noneOf("Zwn"))),
       IBQZwa(db, numbered("Zwa", noneOf("Zwa"))),
       IBQRnd(db, numbered("Rnd", noneOf("Rnd"))),
       IBQRid(db, numbered("Rid", noneOf("Rid"))),
-      IBQWst(db, readOnly("Wst", allOf("Wst"))),
-      IBQWes(db, readOnly("Wes", allOf("Wes"))),
-      IBQZin(db, readOnly("ZIn", allOf("ZIn") + " order by ZIn_Intervall")),
-      IBQZTy(db, readOnly("ZTy", allOf("ZTy") + " order by ZTy_Bezeichnung")),
-      IBQZer(db, readOnly("Zer", allOf("Zer") + " order by Zer_Bezeichnung")),
+      IBQWst(db, windowKeyed("Wst", allOf("Wst"))),
+      IBQWes(db, windowKeyed("Wes", allOf("Wes"))),
+      IBQZin(db, windowKeyed("ZIn", allOf("ZIn") + " order by ZIn_Intervall")),
+      IBQZTy(db, windowKeyed("ZTy", allOf("ZTy") + " order by ZTy_Bezeichnung")),
+      IBQZer(db, windowKeyed("Zer", allOf("Zer") + " order by Zer_Bezeichnung")),
       m_db(db)
 {
     for (CachedDataset *ds : {&IBQWat, &IBQWpr, &IBQWal, &IBQWab, &IBQWfb, &IBQZei, &IBQZin, &IBQZTy, &IBQZer,

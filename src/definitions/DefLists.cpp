@@ -84,7 +84,7 @@ const QList<DefListe> &lists()
     return all;
 }
 
-QString text(const QVariant &v)
+QString cellText(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
 }
@@ -149,9 +149,9 @@ QList<DefZeile> DefLists::load(const DefListe &list, int groupId)
     for (const DbRow &r : m_db.rows(sql, params)) {
         DefZeile z;
         z.id = r.value(list.key);
-        z.f1 = z.loaded1 = text(r.value(list.field1));
+        z.f1 = z.loaded1 = cellText(r.value(list.field1));
         if (list.twoFields())
-            z.f2 = z.loaded2 = text(r.value(list.field2));
+            z.f2 = z.loaded2 = cellText(r.value(list.field2));
         rows << z;
     }
     QCollator collator;

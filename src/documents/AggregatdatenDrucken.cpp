@@ -6,6 +6,7 @@
 #include "PrnLbDialog.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
+#include "WorkOrderCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,7 @@ int ganz(const QVariant &value)
     return value.toInt();
 }
 
-constexpr int StatusErledigt = 4;
 // Faults: origin 11, and 0 in older data.
-constexpr int HerkunftStoerung = 11;
 constexpr int HerkunftAlt = 0;
 
 } // namespace

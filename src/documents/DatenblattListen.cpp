@@ -33,7 +33,7 @@ QString datum(const QDate &value)
     return printDate(QDateTime(value, QTime()));
 }
 
-QString geld(double value)
+QString geldText(double value)
 {
     return FmtSettings.toCurrencyString(value, printCurrency(), 2);
 }
@@ -221,7 +221,7 @@ void Datenblatt::wartung(const DbRow &wat, const QString &einheit, const DbRows 
     PrnText(l, y, 9, 0, QStringLiteral("Int. Stunden/Ansatz/Kosten :"), 0);
     PrnFeld(800, y, 9, xMitte - PrnLinks - 800, 0, printAmount(w("Wat_IntStd")), 1);
     PrnText(810, y, 9, 0, QStringLiteral("Std."), 0);
-    PrnFeld(950, y, 9, PrnRechts - 1400, 0, "a " + geld(ansatz) + "/Std. [" + wer + "]", 0);
+    PrnFeld(950, y, 9, PrnRechts - 1400, 0, "a " + geldText(ansatz) + "/Std. [" + wer + "]", 0);
     auto betrag = [&](int dy, double wert, int stil) {
         PrnFeld(PrnRechts - 100, y + dy, 9, 250, stil, printAmount(wert), 1);
         PrnText(PrnRechts - 90, y + dy, 9, 0, waehrung, 0);
@@ -429,7 +429,7 @@ void Datenblatt::lebListe(const DbRows &rows)
         links(QStringLiteral("Istdatum:"), datum(r.value("Wal_IstDatum")));
         rechts(QStringLiteral("Iststunden:"), r.value("Wal_FbIntStd"));
         y += 60;
-        links(QStringLiteral("Istkosten:"), leer(r.value("Wal_FbTotKosten")) ? QString() : geld(r.value("Wal_FbTotKosten").toDouble()));
+        links(QStringLiteral("Istkosten:"), leer(r.value("Wal_FbTotKosten")) ? QString() : geldText(r.value("Wal_FbTotKosten").toDouble()));
         if (zaehler)
             rechts(QStringLiteral("Zählerstand:"), r.value("Wal_Zaehlerstand"));
         y += 75;

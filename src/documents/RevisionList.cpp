@@ -1,17 +1,12 @@
 #include "RevisionList.h"
 
 #include "Db.h"
+#include "WorkOrderCodes.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int StatusErledigt = 4;
-
-} // namespace
 
 QList<RevisionListRow> revisionListRows(Db &db, const QList<int> &branch, const QDate &von, const QDate &bis,
                                         bool wartungen, bool stoerungen)

@@ -1,11 +1,11 @@
 #include "WorkOrderPrintData.h"
 
 #include "PrnStandard.h"
+#include "WorkOrderCodes.h"
 
 namespace {
 
 constexpr int MaxAncestors = 20;
-constexpr int HerkunftStoerung = 11;
 
 bool isSet(const QVariant &v)
 {

@@ -15,7 +15,6 @@ namespace {
 // Atp_Ebene of the types that mark structure levels.
 constexpr int StrukturEbene = 1;
 // Origins below this are maintenance, this one is a fault.
-constexpr int HerkunftStoerung = 11;
 
 enum Code {
     Anzahl = -101,

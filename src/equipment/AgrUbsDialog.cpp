@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int HelpContext = 29;
+constexpr int OverviewHelpContext = 29;
 const QString FilterFile = QStringLiteral("AgrUbsFil.Ini");
 const QString Bereich = QStringLiteral("AGR");
 const QString Passiv = QStringLiteral(" Filter (passiv)");
@@ -40,7 +40,7 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     : ModuleWindow(parent), m_data(DM1->db()), m_layout(DM1->db(), Bereich, 0, AktBenId)
 {
     setObjectName(QStringLiteral("AgrUbsDlg"));
-    setHelpContext(HelpContext);
+    setHelpContext(OverviewHelpContext);
     setWindowTitle(QStringLiteral("Aggregateliste"));
 
     SgAnz = new ListGrid(this);
@@ -102,7 +102,7 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     addToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("In Zwischenablage kopieren"),
                   Command::Edit, [this] { SgAnz->copyToClipboard(false); });
     addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
-                  [] { showHelpTopic(HelpContext); });
+                  [] { showHelpTopic(OverviewHelpContext); });
 
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int ChartDays = 120;
 
-enum Column { Datum, Absolut, Delta, Bemerkungen, Mark };
+enum ReadingColumn { Datum, Absolut, Delta, Bemerkungen, Mark };
 
 const QString Strich = QStringLiteral("--");
 
@@ -46,7 +46,7 @@ void select(QComboBox *box, const QVariant &id)
     box->setCurrentIndex(i < 0 ? 0 : i);
 }
 
-QString zahl(double v, int decimals)
+QString zahlText(double v, int decimals)
 {
     return FmtSettings.toString(v, 'f', decimals);
 }
@@ -225,9 +225,9 @@ void CounterTab::showReading()
     } else {
         const bool overdue =
             ZaehlwertUeberfaellig(z->datum, m_settings.value(CounterSettings::ZIntervall), Clock::now());
-        row = GridRow({ZaehlwertDatumText(z->datum), zahl(z->zaehler, 2) + "  ", zahl(z->delta, 2) + "  ",
+        row = GridRow({ZaehlwertDatumText(z->datum), zahlText(z->zaehler, 2) + "  ", zahlText(z->delta, 2) + "  ",
                        ZwnStatusText(z->status), overdue ? Strich : QString()});
-        setAktuellerWert(zahl(z->zaehler, 0));
+        setAktuellerWert(zahlText(z->zaehler, 0));
     }
     SgZaehl->addRow(row);
     const bool marked = !row.cells.value(Mark).toString().isEmpty();

@@ -22,7 +22,7 @@
 
 namespace {
 
-enum Column { Name, Wert, Einheit };
+enum TedColumn { TedName, TedWert, TedEinheit };
 
 const QColor ReadOnlyColor = fromWinColor(16117735);
 const QColor EditColor = fromWinColor(11665407);
@@ -47,18 +47,18 @@ TEdiTedFrm::TEdiTedFrm(Db &db, QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->rows().setEditableCells([this](int row, int column) {
-        return column == Wert && row < m_sheet.rows.size() && m_sheet.rows[row].isEditable();
+        return column == TedWert && row < m_sheet.rows.size() && m_sheet.rows[row].isEditable();
     });
     connect(&m_grid->rows(), &ListGridModel::cellEdited, this, [this](int row, int column) {
-        if (m_loading || column != Wert || row >= m_sheet.rows.size())
+        if (m_loading || column != TedWert || row >= m_sheet.rows.size())
             return;
-        m_sheet.rows[row].value = m_grid->text(row, Wert);
+        m_sheet.rows[row].value = m_grid->text(row, TedWert);
         emit modified();
     });
     // Only the value column takes the cursor.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && current.column() != Wert)
-            m_grid->setCurrentIndex(current.siblingAtColumn(Wert));
+        if (current.isValid() && current.column() != TedWert)
+            m_grid->setCurrentIndex(current.siblingAtColumn(TedWert));
     });
 
     m_grid->viewport()->installEventFilter(this);
@@ -93,10 +93,10 @@ void TEdiTedFrm::showSheet()
     if (!m_sheet.isEmpty())
         for (const TedRow &ted : m_sheet.rows) {
             GridRow row{ted.hasItem() ? ted.shownName() : QString(), ted.value, ted.shownUnit()};
-            for (int c = Name; c <= Einheit; ++c)
-                row.styles[c].background = c == Wert && ted.isEditable() ? palette().color(QPalette::Base)
+            for (int c = TedName; c <= TedEinheit; ++c)
+                row.styles[c].background = c == TedWert && ted.isEditable() ? palette().color(QPalette::Base)
                                                                            : ReadOnlyColor;
-            row.styles[Name].underline = ted.hasItem() && ted.isHeading();
+            row.styles[TedName].underline = ted.hasItem() && ted.isHeading();
             rows.append(row);
         }
     m_grid->setRows(rows);
@@ -160,7 +160,7 @@ void TEdiTedFrm::layoutColumns()
     const int width = m_grid->viewport()->width();
     const int name = int(std::lround(width * 0.35));
     const int wert = int(std::lround(width * 0.45));
-    m_grid->setColumnWidth(Name, name);
-    m_grid->setColumnWidth(Wert, wert);
-    m_grid->setColumnWidth(Einheit, std::max(3, width - name - wert));
+    m_grid->setColumnWidth(TedName, name);
+    m_grid->setColumnWidth(TedWert, wert);
+    m_grid->setColumnWidth(TedEinheit, std::max(3, width - name - wert));
 }

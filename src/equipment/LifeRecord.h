@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkOrderCodes.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -10,9 +12,6 @@
 class Db;
 class TDBWat;
 class QWidget;
-
-// Wal_Herkunft of the life record's entries.
-enum WalHerkunft { HerkunftManuell = 10, HerkunftStoerung = 11, HerkunftInformation = 12, HerkunftArbeitsanweisung = 13 };
 
 // One row of an item's life record.
 struct LebEntry

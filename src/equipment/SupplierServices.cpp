@@ -1,17 +1,12 @@
 #include "SupplierServices.h"
 
 #include "Db.h"
+#include "WorkOrderCodes.h"
 
 #include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int StatusErledigt = 4;
-
-} // namespace
 
 QString SupplierServices::caption(const QDate &from, const QDate &to)
 {

@@ -4,6 +4,7 @@
 #include "DmArtDb.h"
 #include "PrintJob.h"
 #include "SqlInList.h"
+#include "WorkOrderCodes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int StatusErledigt = 4;
 constexpr int BestellungOffen = 0;
 
 // The work orders done in the range, with their spare parts. The left join makes the server

@@ -14,6 +14,7 @@
 #include "WalEdiDialog.h"
 #include "WinColor.h"
 #include "WorkArea.h"
+#include "WorkOrderCodes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,7 +32,6 @@ namespace {
 constexpr int HelpContext = 22;
 constexpr int BandFarbe = 16117735;
 constexpr int ZeilenHoehe = 26;
-constexpr int HerkunftArbeitsanweisung = 13;
 const QString AlleMitarbeiter = QStringLiteral("* Alle Mitarbeiter");
 
 // Widths of the columns that keep theirs; title and text share what is left.

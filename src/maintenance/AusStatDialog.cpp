@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int HelpContext = 37;
+constexpr int AusStatHelpContext = 37;
 
 SaveFileRequest exportDatei(const QString &titel, const QString &beschreibung)
 {
@@ -40,7 +40,7 @@ SaveFileRequest exportDatei(const QString &titel, const QString &beschreibung)
 TAusStatDlg::TAusStatDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
 {
     setObjectName(QStringLiteral("AusStatDlg"));
-    setHelpContext(HelpContext);
+    setHelpContext(AusStatHelpContext);
     m_auswahl.msrAusBaum = MsrAusBaum;
 
     Chart1 = statisticsChart(this);
@@ -106,7 +106,7 @@ void TAusStatDlg::createCommands()
     addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
                   [this] { BtnDruckenClick(); });
     addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
-                  [] { showHelpTopic(HelpContext); });
+                  [] { showHelpTopic(AusStatHelpContext); });
 
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);

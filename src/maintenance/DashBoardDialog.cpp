@@ -30,12 +30,12 @@
 
 namespace {
 
-constexpr int HelpContext = 12;
+constexpr int DashboardHelpContext = 12;
 constexpr int HilfeThema = 48;
 constexpr int ErstesJahr = 1995;
 constexpr int ModulWartungen = 19;
 constexpr int BildStoerung = 10;
-const QColor BandFarbe(231, 239, 245);
+const QColor DashboardBandFarbe(231, 239, 245);
 // The item and text columns never get narrower than this many average characters, nor than
 // their header.
 constexpr int LesbareZeichen = 12;
@@ -46,7 +46,7 @@ TDashBoardDlg::TDashBoardDlg(QWidget *parent) : ModuleWindow(parent)
 {
     setObjectName(QStringLiteral("DashBoardDlg"));
     setWindowTitle(QStringLiteral("Dashboard Vexa-Professional"));
-    setHelpContext(HelpContext);
+    setHelpContext(DashboardHelpContext);
 
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     bar->setMovable(false);
@@ -149,7 +149,7 @@ ListGrid *TDashBoardDlg::neueListe(const QString &name, const QList<GridColumn> 
     for (int c = ColBild; c <= ColMitarbeiter; ++c)
         grid->setColumnWidth(c, std::max(grid->columnWidth(c), kopfBreite(grid, c)));
     grid->setBanding(true);
-    grid->setBandColor(BandFarbe);
+    grid->setBandColor(DashboardBandFarbe);
     grid->setToolTip(QStringLiteral("Anwahl durch Doppelclick"));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -169,7 +169,7 @@ int TDashBoardDlg::jahr() const
 
 void TDashBoardDlg::activated()
 {
-    AktHelpContext = HelpContext;
+    AktHelpContext = DashboardHelpContext;
     DiagrammeAufbauen();
     StoerungenLaden(-1);
     WartungenLaden(-1);

@@ -3,15 +3,14 @@
 #include "Db.h"
 #include "DmMabDb.h"
 #include "Terminampel.h"
+#include "WorkOrderCodes.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-constexpr int StatusErledigt = 4;
 constexpr int HerkunftWartung = 1;
-constexpr int HerkunftStoerung = 11;
 constexpr int AmpelFrueh = 30;
 constexpr int AmpelLetztesViertel = 33;
 constexpr int AmpelUeberfaellig = 34;

@@ -3,14 +3,13 @@
 #include "Db.h"
 #include "SqlInList.h"
 #include "VarGlobal.h"
+#include "WorkOrderCodes.h"
 #include "WplPrognose.h"
 
 #include <QHash>
 
 namespace {
 
-constexpr int StatusOffen = 1;
-constexpr int StatusErledigt = 4;
 // The department key of items without a department.
 constexpr int OhneAbteilung = 0;
 // Wat_IntvTyp of operating hours alone: the types above it are due by the calendar.

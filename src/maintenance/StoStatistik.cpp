@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int ErstesJahr = 1999;
-constexpr int HerkunftStoerung = 11;
 
 } // namespace
 

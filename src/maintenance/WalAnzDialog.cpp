@@ -12,7 +12,7 @@
 
 namespace {
 
-enum Column { ColCheck, ColName, ColCode };
+enum AnzColumn { ColCheck, ColName, ColCode };
 
 QString partName(const QString &code)
 {

@@ -30,7 +30,7 @@
 namespace {
 
 const QString Leerlauf = QStringLiteral("Im Leerlauf .......");
-const QString Unbekannt = QStringLiteral("*unbekannte Abteilung");
+const QString UnbekannteAbteilung = QStringLiteral("*unbekannte Abteilung");
 
 // Options start from system parameters: empty means unticked, else ticked unless 0.
 bool angehakt(const QString &wert)
@@ -152,7 +152,7 @@ void TWalGenDlg::LadeAbteilungen(bool vorbelegen)
                                          "from WgaDaten w where w.Wga_Id = (select max(x.Wga_Id) from WgaDaten x "
                                          "where x.Wga_GrpId = w.Wga_GrpId)"))
         letzte.insert(r.at(0).toInt(), r);
-    QList<QPair<int, QString>> abteilungen{{0, Unbekannt}};
+    QList<QPair<int, QString>> abteilungen{{0, UnbekannteAbteilung}};
     for (const DbRow &r : m_dm.db().rows("select g.Grp_Id, g.Grp_Name from GrpDaten g where exists "
                                          "(select 1 from AgrDaten a where a.Agr_GrpId = g.Grp_Id) "
                                          "order by g.Grp_Name, g.Grp_Id"))

@@ -9,7 +9,7 @@ namespace WalGenRules {
 
 namespace {
 
-int wert(const std::optional<int> &v)
+int intWert(const std::optional<int> &v)
 {
     return v.value_or(0);
 }
@@ -29,18 +29,18 @@ void zaehlerMitziehen(WatWerte &t, const std::optional<double> &zaehler)
     if (t.intvTyp == 3 && zaehler && t.nWartStd) {
         const qint64 c = ganzerZaehlerstand(*zaehler);
         t.lWartStd = c;
-        t.nWartStd = c + wert(t.intvStd);
+        t.nWartStd = c + intWert(t.intvStd);
     }
 }
 
 bool zaehlt(const WatWerte &t)
 {
-    return (t.intvTyp == 1 || t.intvTyp == 3) && wert(t.intvStd) > 1 && t.nWartStd;
+    return (t.intvTyp == 1 || t.intvTyp == 3) && intWert(t.intvStd) > 1 && t.nWartStd;
 }
 
 bool zaehltZeit(const WatWerte &t)
 {
-    return t.intvTyp > 1 && wert(t.intvZeit) > 1 && t.nWartDatum;
+    return t.intvTyp > 1 && intWert(t.intvZeit) > 1 && t.nWartDatum;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ bool pruefeFaelligkeit(WatWerte &t, const std::optional<double> &zaehler, const 
 {
     const int richtung = umgekehrt ? -1 : 1;
     if (zaehlt(t) && zaehler) {
-        const int w = richtung * fenster(t.vwzStd, wert(t.intvStd));
+        const int w = richtung * fenster(t.vwzStd, intWert(t.intvStd));
         if (double(*t.nWartStd) <= *zaehler + w) {
             const qint64 letzter = nachholen ? *t.nWartStd : ganzerZaehlerstand(*zaehler);
             t.lWartStd = letzter;
@@ -75,7 +75,7 @@ bool pruefeFaelligkeit(WatWerte &t, const std::optional<double> &zaehler, const 
     }
     if (!zaehltZeit(t))
         return false;
-    const int w = richtung * fenster(t.vwzZeit, wert(t.intvZeit));
+    const int w = richtung * fenster(t.vwzZeit, intWert(t.intvZeit));
     if (!(*t.nWartDatum < h.addDays(w)))
         return false;
     QDateTime s = *t.nWartDatum;
@@ -93,7 +93,7 @@ bool pruefeUnteraufgabe(WatWerte &s, const std::optional<double> &zaehler, const
 {
     if (zaehlt(s) && zaehler) {
         const qint64 c = ganzerZaehlerstand(*zaehler);
-        const int w = unterFenster(s.vwzStd, wert(s.intvStd));
+        const int w = unterFenster(s.vwzStd, intWert(s.intvStd));
         if (c - w <= *s.nWartStd && *s.nWartStd <= c + w) {
             s.lWartStd = c;
             s.nWartStd = c + *s.intvStd;
@@ -103,7 +103,7 @@ bool pruefeUnteraufgabe(WatWerte &s, const std::optional<double> &zaehler, const
     }
     if (!zaehltZeit(s) || !r)
         return false;
-    const int w = unterFenster(s.vwzZeit, wert(s.intvZeit));
+    const int w = unterFenster(s.vwzZeit, intWert(s.intvZeit));
     if (*s.nWartDatum < r->addDays(-w) || r->addDays(w) < *s.nWartDatum)
         return false;
     s.lWartDatum = *r;

@@ -19,7 +19,7 @@ namespace {
 const QColor Anzeigefarbe = fromWinColor(16117735);
 
 // Columns of the order list; the last holds Wal_Id.
-enum { ColAnwahl = 0, ColTyp = 1, ColWalId = 9 };
+enum { RslAnwahl = 0, RslTyp = 1, RslWalId = 9 };
 
 // The overview's images of an open order and of a fault.
 int typBild(int herkunft)
@@ -130,8 +130,8 @@ QList<int> TWalRslDlg::angewaehlteWalIds() const
 {
     QList<int> ids;
     for (int r = 0; r < Sg1->rowCount(); ++r)
-        if (Sg1->isChecked(r, ColAnwahl))
-            ids << Sg1->value(r, ColWalId).toInt();
+        if (Sg1->isChecked(r, RslAnwahl))
+            ids << Sg1->value(r, RslWalId).toInt();
     return ids;
 }
 
@@ -139,7 +139,7 @@ void TWalRslDlg::tickGeaendert(int row, bool checked)
 {
     // At least one order stays ticked.
     if (!checked && angewaehlteWalIds().isEmpty())
-        Sg1->setValue(row, ColAnwahl, true);
+        Sg1->setValue(row, RslAnwahl, true);
     ersatzteileLaden();
 }
 

@@ -14,14 +14,13 @@
 namespace {
 
 // Information entries are no work to pick material for: only origins below it count.
-constexpr int HerkunftInformation = 12;
 
 QString anzahlText(double v)
 {
     return QString::asprintf("%.2f", v);
 }
 
-QString datumText(const QDate &d)
+QString rslDatumText(const QDate &d)
 {
     QString f = FmtSettings.dateFormat(QLocale::ShortFormat);
     if (!f.contains(QLatin1String("yyyy")))
@@ -180,7 +179,7 @@ void RslDruckUebergabe(const QList<RslAuftrag> &auftraege, const QList<RslTeil> 
                    QStringLiteral(" Wartung/Störung"), QStringLiteral(" Aggregat"), QStringLiteral(" MSR-Nr."),
                    QStringLiteral(" Bearbeiter"), QStringLiteral(" Refernznummer"), QString()});
     for (const RslAuftrag &a : auftraege)
-        dat.appendRow({RslTypText(a.herkunft), a.prioritaet, datumText(a.istDatum),
+        dat.appendRow({RslTypText(a.herkunft), a.prioritaet, rslDatumText(a.istDatum),
                        a.bezeichnung, a.aggregat, a.benAdr, a.bearbeiter, a.referenz, QString::number(a.walId)});
 
     StringGrid &sg = PrnLbDlg->Sg;

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QColor Anzeigefarbe = fromWinColor(16117735);
+const QColor SammelFarbe = fromWinColor(16117735);
 
 } // namespace
 
@@ -51,7 +51,7 @@ WalSammelDialog::WalSammelDialog(Db &db, WalSammelArt art, const Spalten &spalte
     SgWal->setImages(FmBldDlg ? FmBldDlg->IlAtpTree.images : QList<QPixmap>{});
     InitGrid(SgWal);
     SgWal->setBanding(true);
-    SgWal->setBandColor(Anzeigefarbe);
+    SgWal->setBandColor(SammelFarbe);
     SgWal->setContextMenuPolicy(Qt::CustomContextMenu);
     SgWal->viewport()->installEventFilter(this);
 
@@ -75,7 +75,7 @@ WalSammelDialog::WalSammelDialog(Db &db, WalSammelArt art, const Spalten &spalte
         if (i < spalten.festeFilter) {
             Ed[i]->setReadOnly(true);
             QPalette pal = Ed[i]->palette();
-            pal.setColor(QPalette::Base, Anzeigefarbe);
+            pal.setColor(QPalette::Base, SammelFarbe);
             Ed[i]->setPalette(pal);
         }
         connect(Ed[i], &QLineEdit::textEdited, this, &WalSammelDialog::FilterAnwenden);

@@ -7,7 +7,6 @@
 namespace {
 
 // Information entries are no work to plan or acknowledge: only origins below it count.
-constexpr int HerkunftInformation = 12;
 
 } // namespace
 

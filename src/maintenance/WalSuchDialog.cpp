@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Column { ColTyp, ColStatus, ColReferenz, ColSoll, ColIst, ColAggregat, ColMsr, ColBezeichnung, ColWalId };
+enum SuchColumn { SuchTyp, ColStatus, ColReferenz, ColSoll, ColIst, ColAggregat, ColMsr, SuchBezeichnung, ColWalId };
 
 // The images of the type and status columns: the origins 0 to 4, then the statuses 1 to 4.
 QList<QPixmap> suchBilder()

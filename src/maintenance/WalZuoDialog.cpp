@@ -41,12 +41,12 @@ namespace {
 
 constexpr int Modul = 18;
 const QString Bereich = QStringLiteral("WAL");
-const QString AlleAbteilungen = QStringLiteral("* Alle Abteilungen");
+const QString AlleAbteilungenZeile = QStringLiteral("* Alle Abteilungen");
 const QString ProfilName = QStringLiteral("WalZuo.Ini");
 // A user without a layout sees due date, MSR number, item, reference and description.
 const QList<int> StandardFelder = {3, 4, 5, 1, 2};
 const QStringList ZentrierteFelder = {"WPR_BEZEICHNUNG", "WAL_SOLLDATUM", "WAL_REFERENZ"};
-constexpr int BandFarbe = 16117735;
+constexpr int ZuoBandFarbe = 16117735;
 constexpr int AktivFarbe = 16117735;
 constexpr int InaktivFarbe = 15590618;
 constexpr int TerminTitelFarbe = 12493965;
@@ -79,7 +79,7 @@ TWalZuoDlg::TWalZuoDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
     SG1->setObjectName(QStringLiteral("SG1"));
     InitGrid(SG1);
     SG1->setBanding(true);
-    SG1->setBandColor(fromWinColor(BandFarbe));
+    SG1->setBandColor(fromWinColor(ZuoBandFarbe));
     SG1->setDefaultRowHeight(28);
     if (FmBldDlg)
         SG1->setImages(FmBldDlg->IlAtpTree.images);
@@ -225,7 +225,7 @@ QWidget *TWalZuoDlg::createPlannerPanel()
 void TWalZuoDlg::AbteilungenLaden()
 {
     CB0->clear();
-    CB0->addItem(AlleAbteilungen, -1);
+    CB0->addItem(AlleAbteilungenZeile, -1);
     for (const DbRow &r : m_db.rows("select g.Grp_Id, g.Grp_Name from GrpDaten g where exists (select 1 from "
                                     "MabDaten m where m.Mab_GrpId = g.Grp_Id and m.Mab_StdErfass = ?) "
                                     "order by g.Grp_Name",

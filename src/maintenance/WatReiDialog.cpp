@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-enum Column { ColNr, ColBezeichnung, ColId, ColNummer };
+enum ReiColumn { ColNr, ColBezeichnung, ColId, ColNummer };
 }
 
 TWatReiDlg::TWatReiDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_db(db)

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-enum Column { ColNr, ColBezeichnung, ColId };
+enum UbgColumn { UbgNr, UbgBezeichnung, UbgId };
 }
 
 TWatUbgDlg::TWatUbgDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_db(db)
@@ -50,7 +50,7 @@ void TWatUbgDlg::Anzeigen()
     for (int i = 0; i < tasks.size(); ++i)
         rows << GridRow{QString::number(i + 1), " " + tasks[i].bezeichnung, tasks[i].watId};
     SgWat->setRows(rows);
-    const int current = SgWat->findRow(ColId, UWatId);
+    const int current = SgWat->findRow(UbgId, UWatId);
     SgWat->setCurrentRow(current < 0 ? 0 : current);
 }
 
@@ -58,6 +58,6 @@ void TWatUbgDlg::Waehlen(int row)
 {
     if (row < 0 || row >= SgWat->rowCount())
         return;
-    UWatId = SgWat->value(row, ColId).toInt();
+    UWatId = SgWat->value(row, UbgId).toInt();
     accept();
 }

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-enum Column { ColIcon, ColTyp, ColStd, ColZeit, ColBezeichnung, ColSatId };
+enum WavColumn { ColIcon, WavTyp, ColStd, ColZeit, WavBezeichnung, ColSatId };
 
 QString shown(const QVariant &v, const QString &unit = {})
 {

@@ -20,7 +20,7 @@ const QString Zaehlerstand = QStringLiteral("Wal_Zaehlerstand");
 const QString FeedbackText = QStringLiteral("Wfb_Bezeichnung");
 const QString DatumFormat = QStringLiteral("dd.MM.yyyy");
 
-bool leer(const QVariant &v)
+bool leerWert(const QVariant &v)
 {
     return isNullValue(v) || v.toString().trimmed().isEmpty();
 }
@@ -46,9 +46,9 @@ WorkOrderItem ladeAggregat(Db &db, const QVariant &agrId)
     item.gefunden = true;
     item.bezeichnung = agr->value("Agr_Bezeichnung").toString();
     item.benAdr = agr->value("Agr_BenAdr").toString();
-    if (!leer(agr->value("Zei_Bezeichnung")))
+    if (!leerWert(agr->value("Zei_Bezeichnung")))
         item.einheit = agr->value("Zei_Bezeichnung").toString();
-    item.zaehler = !leer(agr->value("Agr_ZTyId"));
+    item.zaehler = !leerWert(agr->value("Agr_ZTyId"));
     return item;
 }
 
@@ -195,7 +195,7 @@ void WorkOrderEdit::statusGewaehlt(int s, QWidget *form)
     if (!m_rw)
         return;
     const StatusWechsel w =
-        statusWechsel(m_kind, m_walStatus, s, !isNullValue(value(IstDatum)), !leer(value(MabId)));
+        statusWechsel(m_kind, m_walStatus, s, !isNullValue(value(IstDatum)), !leerWert(value(MabId)));
     if (value(Status).toInt() != s)
         setValue(Status, s);
     if (s == m_walStatus)
@@ -234,12 +234,12 @@ void WorkOrderEdit::WartungAbschliessen()
         setValue(IstDatum, jetzt);
 
     if (m_settings.uebernehmen == 0) {
-        if (leer(value(FbIntStd)) && !leer(value("Wal_PlanStd")))
+        if (leerWert(value(FbIntStd)) && !leerWert(value("Wal_PlanStd")))
             setValue(FbIntStd, value("Wal_PlanStd"));
         m_db.transaction([&](Tx &tx) {
             const QVariant stsId =
-                leer(value(MabId)) ? value("Wal_PlanStsId") : WorkOrderCosts::ansatzKlasse(tx, value(MabId));
-            if (leer(stsId))
+                leerWert(value(MabId)) ? value("Wal_PlanStsId") : WorkOrderCosts::ansatzKlasse(tx, value(MabId));
+            if (leerWert(stsId))
                 return;
             setValue(FbIntKosten, value(FbIntStd).toDouble() * WorkOrderCosts::ansatz(tx, stsId));
         });
@@ -260,8 +260,8 @@ void WorkOrderEdit::WartungAbschliessen()
 bool WorkOrderEdit::taskMitIntervall()
 {
     const QVariant watId = value("Wal_WatId");
-    return !leer(watId)
-           && !leer(m_db.value("select Wat_IntvTyp from WatDaten where Wat_Id = ?", {watId.toInt()}));
+    return !leerWert(watId)
+           && !leerWert(m_db.value("select Wat_IntvTyp from WatDaten where Wat_Id = ?", {watId.toInt()}));
 }
 
 bool WorkOrderEdit::zaehlerEingegeben() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkOrderCodes.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -10,9 +12,6 @@
 
 class Db;
 class Tx;
-
-// The status values of a work order (WstDaten).
-enum WalStatusWert { StatusOffen = 1, StatusGeplant = 2, StatusGedruckt = 3, StatusErledigt = 4 };
 
 // Which editor applies the rules: the work-order editors (tabbed and single-page) complete
 // an order when it becomes "Erledigt"; the work-instruction editor only changes the status.

@@ -8,7 +8,7 @@
 namespace {
 
 XdgEmailClient defaultClient;
-MailClient *installed = nullptr;
+MailClient *installedClient = nullptr;
 
 // Whether the desktop names a program for mailto: addresses. Without xdg-mime the answer is
 // left to xdg-email.
@@ -81,12 +81,12 @@ MailHandOverResult XdgEmailClient::handOver(const MailMessage &mail)
 
 MailClient &mailClient()
 {
-    return installed ? *installed : defaultClient;
+    return installedClient ? *installedClient : defaultClient;
 }
 
 MailClient *setMailClient(MailClient *client)
 {
-    MailClient *previous = installed;
-    installed = client;
+    MailClient *previous = installedClient;
+    installedClient = client;
     return previous;
 }
