@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
+
+#include <optional>
 
 // Creates work orders from tasks in the caller's transaction. The system's defaults are
 // read once, and after the first order the year's reference counter stays locked by this
@@ -12,14 +15,36 @@ class WartungAnlage
 {
 public:
     explicit WartungAnlage(Tx &tx);
+    // Reads what the orders of these tasks copy (the tasks with their rates, their planned
+    // spare parts with prices, their instructions, their items' latest readings) in a few
+    // set-based statements of this transaction, for a run that creates many orders at once.
+    // The orders of other tasks read theirs when they are created.
+    void preload(const QList<int> &watIds);
+    // Stores the task's advanced last and next due values; its next order takes its due
+    // date from them.
+    void advance(int watId, const QVariant &lWartStd, const QVariant &nWartStd, const QVariant &lWartDatum,
+                 const QVariant &nWartDatum);
     // See TDBWat::CreateWartung.
     int CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum);
 
 private:
+    std::optional<DbRow> task(int watId);
+    DbRows spareParts(int watId);
+    DbRows instructions(int watId);
+    QVariant latestReading(const QVariant &agrId);
     QVariant proposedStaff(int watId, const QVariant &stsId, bool letzterMa);
     QString reference(int jahr);
 
     Tx &m_tx;
+    // What preload() read, by task (readings by item); a task missing from m_tasks but
+    // preloaded no longer exists.
+    QSet<int> m_preloaded;
+    QHash<int, DbRow> m_tasks;
+    QHash<int, DbRows> m_parts;
+    QHash<int, DbRows> m_instructions;
+    QHash<int, QVariant> m_readings;
+    // The last and next due dates advance() gave a task, newer than what preload() read.
+    QHash<int, QPair<QVariant, QVariant>> m_advanced;
     bool m_proposeStaff = false;
     int m_defaultDays = 28;
     QHash<int, QVariant> m_staffOfRate;
