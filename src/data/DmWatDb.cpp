@@ -288,11 +288,50 @@ QVariant WartungAnlage::proposedStaff(int watId, const QVariant &stsId, bool let
 QString WartungAnlage::reference(int jahr)
 {
     const QString prefix = QString::number(jahr) + "-";
-    // After the first draw this transaction holds the year's counter: the next number
-    // follows the one drawn here.
-    m_number = m_year == jahr ? storeNext(m_tx, jahr, prefix, m_number) : drawNumber(m_tx, jahr);
-    m_year = jahr;
+    if (m_year != jahr) {
+        finish();
+        m_number = drawNumber(m_tx, jahr);
+        m_year = jahr;
+        m_storedNumber = m_checkedUpTo = m_number;
+    } else {
+        m_number = nextFreeNumber(prefix, m_number + 1);
+    }
     return formatReference(prefix, m_number);
+}
+
+// The first number from `number` on that no stored reference of the year uses. The numbers
+// ahead are checked a block at a time, one statement a block; a number that a reference
+// stored without the counter (imported rows) uses makes the count jump past the stored ones.
+qint64 WartungAnlage::nextFreeNumber(const QString &prefix, qint64 number)
+{
+    constexpr int NumbersPerCheck = 64;
+    if (number <= m_checkedUpTo)
+        return number;
+    QVariantList references;
+    for (int i = 0; i < NumbersPerCheck; ++i)
+        references << formatReference(prefix, number + i);
+    qint64 firstTaken = 0;
+    for (const DbRow &r : m_tx.rows("select Wal_Referenz from WalDaten where Wal_Referenz in ("
+                                        + sqlMarks(NumbersPerCheck) + ")",
+                                    references)) {
+        const qint64 taken = leadingNumber(QStringView(r.at(0).toString()).mid(prefix.size()));
+        if (firstTaken == 0 || taken < firstTaken)
+            firstTaken = taken;
+    }
+    if (firstTaken == number) {
+        m_checkedUpTo = std::max(number, highestStored(m_tx, prefix) + 1);
+        return m_checkedUpTo;
+    }
+    m_checkedUpTo = firstTaken == 0 ? number + NumbersPerCheck - 1 : firstTaken - 1;
+    return number;
+}
+
+void WartungAnlage::finish()
+{
+    if (m_year == 0 || m_number == m_storedNumber)
+        return;
+    m_tx.exec("update WrfDaten set Wrf_Nummer = ? where Wrf_Jahr = ?", {m_number, m_year});
+    m_storedNumber = m_number;
 }
 
 int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
@@ -425,7 +464,10 @@ int TDBWat::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
 
 int TDBWat::CreateWartung(Tx &tx, int WatId, bool Neu, bool LetzterMa, bool Istdatum)
 {
-    return WartungAnlage(tx).CreateWartung(WatId, Neu, LetzterMa, Istdatum);
+    WartungAnlage anlage(tx);
+    const int walId = anlage.CreateWartung(WatId, Neu, LetzterMa, Istdatum);
+    anlage.finish();
+    return walId;
 }
 
 QString TDBWat::CreateWalRef(int Jahr)

@@ -10,7 +10,8 @@
 
 // Creates work orders from tasks in the caller's transaction. The system's defaults are
 // read once, and after the first order the year's reference counter stays locked by this
-// transaction, so that a run of orders in one transaction reads them once.
+// transaction, so that a run of orders in one transaction reads them once and stores the
+// counter once, at its end (finish()).
 class WartungAnlage
 {
 public:
@@ -26,6 +27,10 @@ public:
                  const QVariant &nWartDatum);
     // See TDBWat::CreateWartung.
     int CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum);
+    // Stores the year's reference counter; called after the last order of the transaction.
+    // Until then the counter stays locked by this transaction and the numbers drawn are
+    // known only here.
+    void finish();
 
 private:
     std::optional<DbRow> task(int watId);
@@ -34,6 +39,7 @@ private:
     QVariant latestReading(const QVariant &agrId);
     QVariant proposedStaff(int watId, const QVariant &stsId, bool letzterMa);
     QString reference(int jahr);
+    qint64 nextFreeNumber(const QString &prefix, qint64 number);
 
     Tx &m_tx;
     // What preload() read, by task (readings by item); a task missing from m_tasks but
@@ -50,6 +56,8 @@ private:
     QHash<int, QVariant> m_staffOfRate;
     int m_year = 0;
     qint64 m_number = 0;
+    qint64 m_storedNumber = 0; // the counter as stored
+    qint64 m_checkedUpTo = 0;  // no stored reference uses the numbers up to this one
 };
 
 // The maintenance data module: tasks and their instructions, work orders with their text,

@@ -144,6 +144,7 @@ private:
                 sperre(stapel, offen, waisen);
                 for (const WatWerte *t : offen)
                     aufgabe(stapel, *t, waisen);
+                stapel.anlage.finish();
                 return Ertrag{stapel.geprueft, stapel.faellig, stapel.behandelt};
             });
             m_stand.geprueft += s.geprueft;
