@@ -1,5 +1,6 @@
 // Work-order generation on a large site: a year of orders generated from the due tasks,
-// with the statements it ran per order, next to the bare inserts of the same rows (orders,
+// with the statements it ran per order (in all and each statement on its own, so that a read
+// per order shows), next to the bare inserts of the same rows (orders,
 // spare parts, feedback rows, instructions and the task updates) by prepared statements:
 // in transactions of the same size, and all in one transaction, the bare rate.
 // Run it on a copy: it changes the database.

@@ -8,7 +8,8 @@
 // On the generated site of scale 1 (10,225 items; shared machine under load, medians of 3):
 // branch read 310 ms (bare SQL of all items 20 ms), tree drawn in 125 ms on 277 pages and
 // written to PDF in 660 ms, 1.1 s in all; the tree with counters drawn in 118 ms on 366
-// pages (bare SQL 37 ms) and written to PDF in 3.9 s.
+// pages (bare SQL 37 ms) and written to PDF in 3.9 s. It also writes the first 100 pages of
+// each printout as a PDF of their own: the 100-page printout whose goal is 2 s.
 
 #include "AggregatebaumDrucken.h"
 #include "BenchSite.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     }, 3);
     const int seiten = pages.TotalPages();
     const double schreiben = bench::median([&] { savePdf(pages, pdf); }, 3);
+    const double hundert = bench::median([&] { savePdf(pages, pdf, 1, 100); }, 3);
 
     const double zaehler = bench::median([&] {
         pages.Clear();
@@ -63,6 +65,7 @@ int main(int argc, char **argv)
                  "left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id");
     }, 3);
     const double zaehlerPdf = bench::median([&] { savePdf(pages, pdf); }, 3);
+    const double zaehlerHundert = bench::median([&] { savePdf(pages, pdf, 1, 100); }, 3);
     pages.Clear();
     PrnPrevDlg = nullptr;
 
@@ -76,5 +79,10 @@ int main(int argc, char **argv)
     std::printf("  als PDF schreiben:       %8.1f ms\n", zaehlerPdf);
     std::printf("je 100 Seiten gezeichnet und als PDF geschrieben: Baum %.1f ms, Baum mit Zählern %.1f ms (Ziel 2000 ms)\n",
                 bench::per100Pages(zeichnen + schreiben, seiten), bench::per100Pages(zaehler + zaehlerPdf, zaehlerSeiten));
+    // A printout of 100 pages: its first 100 pages written as a PDF of their own, with their
+    // share of the drawing.
+    std::printf("100 Seiten (1 bis 100) als eigenes PDF, mit ihrem Anteil am Zeichnen: Baum %.1f ms, "
+                "Baum mit Zählern %.1f ms (Ziel 2000 ms)\n",
+                bench::per100Pages(zeichnen, seiten) + hundert, bench::per100Pages(zaehler, zaehlerSeiten) + zaehlerHundert);
     return 0;
 }
