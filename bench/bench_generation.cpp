@@ -1,5 +1,6 @@
 // Work-order generation on a large site: a year of orders generated from the due tasks,
-// with the statements it ran per order, next to the bare inserts of the same rows (orders,
+// with the statements it ran per order (in all and each statement on its own, so that a read
+// per order shows), next to the bare inserts of the same rows (orders,
 // spare parts, feedback rows, instructions and the task updates) by prepared statements:
 // in transactions of the same size, and all in one transaction, the bare rate.
 // Run it on a copy: it changes the database.
@@ -14,7 +15,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -74,8 +78,10 @@ int main(int argc, char **argv)
         WalGenErgebnis e;
         qint64 statements = 0;
         qint64 idStatements = 0;
+        QHash<QString, qint64> runsOf; // how often each statement ran
         Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
             ++statements;
+            ++runsOf[sql];
             if (sql.contains(QStringLiteral("gen_id"), Qt::CaseInsensitive)
                 || sql.contains(QStringLiteral("next value"), Qt::CaseInsensitive)
                 || sql.contains(QStringLiteral("_NEU"), Qt::CaseInsensitive))
@@ -156,6 +162,13 @@ int main(int argc, char **argv)
                     qint64(children[2].rows.rows.size()));
         std::printf("  %-46s %10.1f / %.1f\n", "statements per order / of them for ids", double(statements) / n,
                     double(idStatements) / n);
+        std::printf("  %-46s\n", "statements per order, by statement:");
+        QList<QPair<qint64, QString>> byRuns;
+        for (auto it = runsOf.cbegin(); it != runsOf.cend(); ++it)
+            byRuns << qMakePair(it.value(), it.key().simplified());
+        std::sort(byRuns.begin(), byRuns.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (const auto &[runs, sql] : byRuns)
+            std::printf("    %8.3f  %s\n", double(runs) / n, qPrintable(sql.left(110)));
         std::printf("  %-46s %10.0f ms %10.0f orders/s\n", "generation", runMs, n / runMs * 1000);
         std::printf("  %-46s %10.0f ms %10.0f orders/s\n", "bare inserts, transactions of 100 tasks", bareMs,
                     n / bareMs * 1000);

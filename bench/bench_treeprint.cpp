@@ -5,7 +5,9 @@
 //
 //   bench_treeprint DATABASE
 //
-// The branch of the root is the whole register: its baseline is one read of all items.
+// The branch of the root is the whole register: its baseline is one read of all items. It
+// also writes the first 100 pages of each printout as a PDF of their own: the 100-page
+// printout whose goal is 2 s.
 
 #include "AggregatebaumDrucken.h"
 #include "BenchSite.h"
@@ -48,6 +50,7 @@ int main(int argc, char **argv)
     }, 3);
     const int seiten = pages.TotalPages();
     const double schreiben = bench::median([&] { savePdf(pages, pdf); }, 3);
+    const double hundert = bench::median([&] { savePdf(pages, pdf, 1, 100); }, 3);
 
     const double zaehler = bench::median([&] {
         pages.Clear();
@@ -60,6 +63,7 @@ int main(int argc, char **argv)
                  "left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id");
     }, 3);
     const double zaehlerPdf = bench::median([&] { savePdf(pages, pdf); }, 3);
+    const double zaehlerHundert = bench::median([&] { savePdf(pages, pdf, 1, 100); }, 3);
     pages.Clear();
     PrnPrevDlg = nullptr;
 
@@ -74,5 +78,10 @@ int main(int argc, char **argv)
     std::printf("  als PDF schreiben:       %8.1f ms\n", zaehlerPdf);
     std::printf("je 100 Seiten gezeichnet und als PDF geschrieben: Baum %.1f ms, Baum mit Zählern %.1f ms (Ziel 2000 ms)\n",
                 bench::per100Pages(zeichnen + schreiben, seiten), bench::per100Pages(zaehler + zaehlerPdf, zaehlerSeiten));
+    // A printout of 100 pages: its first 100 pages written as a PDF of their own, with their
+    // share of the drawing.
+    std::printf("100 Seiten (1 bis 100) als eigenes PDF, mit ihrem Anteil am Zeichnen: Baum %.1f ms, "
+                "Baum mit Zählern %.1f ms (Ziel 2000 ms)\n",
+                bench::per100Pages(zeichnen, seiten) + hundert, bench::per100Pages(zaehler, zaehlerSeiten) + zaehlerHundert);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "DmMabDb.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "SqlInList.h"
 
 #include <algorithm>
 
@@ -122,17 +123,32 @@ int allowedDays(const QVariant &taskDays, int defaultDays)
     return ok && days >= 0 ? days : defaultDays;
 }
 
+// The task with its hourly rate.
+const QString TaskSql =
+    QStringLiteral("select w.*, s.Sts_Ansatz from WatDaten w left join StsDaten s on s.Sts_Id = w.Wat_StsId where ");
+
+// The planned spare parts with their prices, in the order the task's index runs; a
+// condition on the article would lead the server through every planned part of the site.
+const QString SparePartsSql =
+    QStringLiteral("select r.Wer_WatId, r.Wer_ArtId, r.Wer_Anzahl, a.Art_PreisEinheit from WerDaten r "
+                   "left join ArtDaten a on a.Art_Id = r.Wer_ArtId where ");
+const QString SparePartsOrder = QStringLiteral(" order by r.Wer_WatId, r.Wer_Id");
+
+const QString InstructionsSql =
+    QStringLiteral("select Waa_WatId, Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei from WaaDaten where ");
+const QString InstructionsOrder = QStringLiteral(" order by Waa_WatId, Waa_Nummer, Waa_Id");
+
+// The latest reading of each item: the latest date, a reading without date before any
+// dated one, the later entry among readings of one date.
+const QString ReadingsSql = QStringLiteral(
+    "select Zwn_AgrId, Zwn_Zaehler from (select Zwn_AgrId, Zwn_Zaehler, row_number() over (partition by Zwn_AgrId "
+    "order by Zwn_Datum desc nulls last, Zwn_Id desc) as Folge from ZwnDaten where ");
+
 // Copies the task's planned spare parts to the order and returns what the priced ones cost.
-double copySpareParts(Tx &tx, int watId, int walId)
+double copySpareParts(Tx &tx, const DbRows &parts, int walId)
 {
     double costs = 0;
-    // Ordered as the task's index runs; a condition on the article would lead the server
-    // through every planned part of the site.
-    for (const DbRow &part :
-         tx.rows("select r.Wer_ArtId, r.Wer_Anzahl, a.Art_PreisEinheit from WerDaten r "
-                 "left join ArtDaten a on a.Art_Id = r.Wer_ArtId "
-                 "where r.Wer_WatId = ? order by r.Wer_WatId, r.Wer_Id",
-                 {watId})) {
+    for (const DbRow &part : parts) {
         if (part["Wer_ArtId"].toInt() <= 0)
             continue;
         const QVariant price = part["Art_PreisEinheit"];
@@ -146,11 +162,9 @@ double copySpareParts(Tx &tx, int watId, int walId)
     return costs;
 }
 
-void copyInstructions(Tx &tx, int watId, int walId)
+void copyInstructions(Tx &tx, const DbRows &instructions, int walId)
 {
-    for (const DbRow &waa : tx.rows("select Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei from WaaDaten "
-                                    "where Waa_WatId = ? order by Waa_Nummer, Waa_Id",
-                                    {watId})) {
+    for (const DbRow &waa : instructions) {
         // A run of orders copies thousands of instructions: their ids come in blocks, and an
         // instruction without text takes the default name WLA_NEU would give it.
         const int wlaId = tx.nextId("WlaDaten");
@@ -161,6 +175,15 @@ void copyInstructions(Tx &tx, int watId, int walId)
                 {wlaId, walId, waa["Waa_Nummer"], text.isEmpty() ? QStringLiteral("Neue Anweisung %1").arg(wlaId) : text,
                  info.isEmpty() ? QVariant() : QVariant(info)});
     }
+}
+
+// The rows of a set-based read, by the id in their first column, in the order read.
+QHash<int, DbRows> byFirstColumn(const DbRows &rows)
+{
+    QHash<int, DbRows> grouped;
+    for (const DbRow &r : rows)
+        grouped[r.at(0).toInt()] << r;
+    return grouped;
 }
 
 } // namespace
@@ -178,6 +201,71 @@ WartungAnlage::WartungAnlage(Tx &tx) : m_tx(tx)
     const int days = values.value(48).toInt(&ok);
     if (ok && days >= 1)
         m_defaultDays = days;
+}
+
+void WartungAnlage::preload(const QList<int> &watIds)
+{
+    QList<int> items;
+    forIdPortions(watIds, [&](const QString &marks, const QVariantList &ids) {
+        for (const DbRow &r : m_tx.rows(TaskSql + "w.Wat_Id in (" + marks + ")", ids)) {
+            m_tasks.insert(r["Wat_Id"].toInt(), r);
+            items << r["Wat_AgrId"].toInt();
+        }
+        const QHash<int, DbRows> parts =
+            byFirstColumn(m_tx.rows(SparePartsSql + "r.Wer_WatId in (" + marks + ")" + SparePartsOrder, ids));
+        const QHash<int, DbRows> instructions =
+            byFirstColumn(m_tx.rows(InstructionsSql + "Waa_WatId in (" + marks + ")" + InstructionsOrder, ids));
+        for (const QVariant &id : ids) {
+            m_preloaded.insert(id.toInt());
+            m_parts.insert(id.toInt(), parts.value(id.toInt()));
+            m_instructions.insert(id.toInt(), instructions.value(id.toInt()));
+        }
+    });
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    forIdPortions(items, [&](const QString &marks, const QVariantList &ids) {
+        for (const QVariant &id : ids)
+            m_readings.insert(id.toInt(), QVariant());
+        for (const DbRow &r : m_tx.rows(ReadingsSql + "Zwn_AgrId in (" + marks + ")) where Folge = 1", ids))
+            m_readings.insert(r.at(0).toInt(), r.at(1));
+    });
+}
+
+void WartungAnlage::advance(int watId, const QVariant &lWartStd, const QVariant &nWartStd, const QVariant &lWartDatum,
+                            const QVariant &nWartDatum)
+{
+    m_tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ?, Wat_LWartDatum = ?, Wat_NWartDatum = ? "
+              "where Wat_Id = ?",
+              {lWartStd, nWartStd, lWartDatum, nWartDatum, watId});
+    m_advanced.insert(watId, {lWartStd, lWartDatum, nWartDatum});
+}
+
+std::optional<DbRow> WartungAnlage::task(int watId)
+{
+    if (m_preloaded.contains(watId))
+        return m_tasks.contains(watId) ? std::optional<DbRow>(m_tasks.value(watId)) : std::nullopt;
+    return m_tx.row(TaskSql + "w.Wat_Id = ?", {watId});
+}
+
+DbRows WartungAnlage::spareParts(int watId)
+{
+    return m_preloaded.contains(watId) ? m_parts.value(watId)
+                                       : m_tx.rows(SparePartsSql + "r.Wer_WatId = ?" + SparePartsOrder, {watId});
+}
+
+DbRows WartungAnlage::instructions(int watId)
+{
+    return m_preloaded.contains(watId) ? m_instructions.value(watId)
+                                       : m_tx.rows(InstructionsSql + "Waa_WatId = ?" + InstructionsOrder, {watId});
+}
+
+QVariant WartungAnlage::latestReading(const QVariant &agrId)
+{
+    const auto known = m_readings.constFind(agrId.toInt());
+    if (known != m_readings.cend())
+        return *known;
+    const auto r = m_tx.row(ReadingsSql + "Zwn_AgrId = ?) where Folge = 1", {agrId});
+    return r ? r->at(1) : QVariant();
 }
 
 QVariant WartungAnlage::proposedStaff(int watId, const QVariant &stsId, bool letzterMa)
@@ -200,22 +288,59 @@ QVariant WartungAnlage::proposedStaff(int watId, const QVariant &stsId, bool let
 QString WartungAnlage::reference(int jahr)
 {
     const QString prefix = QString::number(jahr) + "-";
-    // After the first draw this transaction holds the year's counter: the next number
-    // follows the one drawn here.
-    m_number = m_year == jahr ? storeNext(m_tx, jahr, prefix, m_number) : drawNumber(m_tx, jahr);
-    m_year = jahr;
+    if (m_year != jahr) {
+        finish();
+        m_number = drawNumber(m_tx, jahr);
+        m_year = jahr;
+        m_storedNumber = m_checkedUpTo = m_number;
+    } else {
+        m_number = nextFreeNumber(prefix, m_number + 1);
+    }
     return formatReference(prefix, m_number);
+}
+
+// The first number from `number` on that no stored reference of the year uses. The numbers
+// ahead are checked a block at a time, one statement a block; a number that a reference
+// stored without the counter (imported rows) uses makes the count jump past the stored ones.
+qint64 WartungAnlage::nextFreeNumber(const QString &prefix, qint64 number)
+{
+    constexpr int NumbersPerCheck = 64;
+    if (number <= m_checkedUpTo)
+        return number;
+    QVariantList references;
+    for (int i = 0; i < NumbersPerCheck; ++i)
+        references << formatReference(prefix, number + i);
+    qint64 firstTaken = 0;
+    for (const DbRow &r : m_tx.rows("select Wal_Referenz from WalDaten where Wal_Referenz in ("
+                                        + sqlMarks(NumbersPerCheck) + ")",
+                                    references)) {
+        const qint64 taken = leadingNumber(QStringView(r.at(0).toString()).mid(prefix.size()));
+        if (firstTaken == 0 || taken < firstTaken)
+            firstTaken = taken;
+    }
+    if (firstTaken == number) {
+        m_checkedUpTo = std::max(number, highestStored(m_tx, prefix) + 1);
+        return m_checkedUpTo;
+    }
+    m_checkedUpTo = firstTaken == 0 ? number + NumbersPerCheck - 1 : firstTaken - 1;
+    return number;
+}
+
+void WartungAnlage::finish()
+{
+    if (m_year == 0 || m_number == m_storedNumber)
+        return;
+    m_tx.exec("update WrfDaten set Wrf_Nummer = ? where Wrf_Jahr = ?", {m_number, m_year});
+    m_storedNumber = m_number;
 }
 
 int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
 {
     Tx &tx = m_tx;
-    const auto task = tx.row("select w.*, s.Sts_Ansatz from WatDaten w left join StsDaten s on s.Sts_Id = w.Wat_StsId "
-                             "where w.Wat_Id = ?",
-                             {WatId});
-    if (!task)
+    const auto found = task(WatId);
+    if (!found)
         return -1;
-    const DbRow &wat = *task;
+    const DbRow &wat = *found;
     const QDateTime now = Clock::now();
     const int walId = tx.nextId("WalDaten");
 
@@ -233,14 +358,18 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
     set("Wal_Herkunft", 1);
 
     // A counter-only task is due now, whatever dates it carries.
-    const QVariant base = Neu ? wat["Wat_NWartDatum"] : wat["Wat_LWartDatum"];
+    const auto advanced = m_advanced.constFind(WatId);
+    const bool wasAdvanced = advanced != m_advanced.cend();
+    const QVariant base = !wasAdvanced ? (Neu ? wat["Wat_NWartDatum"] : wat["Wat_LWartDatum"])
+                                       : (Neu ? advanced->nWartDatum : advanced->lWartDatum);
     const QDateTime soll = base.isNull() || wat["Wat_IntvTyp"].toInt() <= 1 ? now : base.toDateTime();
     set("Wal_SollDatum", soll);
     // The task was advanced for this order: its last counter value is the order's due
     // reading, by which a completion before that reading still moves the task.
     const int typ = wat["Wat_IntvTyp"].toInt();
-    if (!Neu && (typ == 1 || typ == 3) && !wat["Wat_LWartStd"].isNull())
-        set("Wal_SollZaehler", wat["Wat_LWartStd"]);
+    const QVariant dueReading = wasAdvanced ? advanced->lWartStd : wat["Wat_LWartStd"];
+    if (!Neu && (typ == 1 || typ == 3) && !dueReading.isNull())
+        set("Wal_SollZaehler", dueReading);
     if (wat["Wat_UbwMax"].toString().trimmed() == QLatin1String("1"))
         set("Wal_MaxDatum", soll.addDays(allowedDays(wat["Wat_UbwTage"], m_defaultDays)));
     if (Istdatum)
@@ -268,12 +397,10 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
         set("Wal_WprId", wat["Wat_WprId"]);
     if (isSet(wat["Wat_HrkId"]))
         set("Wal_HrkId", wat["Wat_HrkId"]);
-    if (const auto reading = tx.row("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? "
-                                    "order by Zwn_Datum desc nulls last, Zwn_Id desc",
-                                    {wat["Wat_AgrId"]}))
-        set("Wal_Zaehlerstand", reading->at(0));
+    if (const QVariant reading = latestReading(wat["Wat_AgrId"]); reading.isValid())
+        set("Wal_Zaehlerstand", reading);
 
-    const double parts = copySpareParts(tx, WatId, walId);
+    const double parts = copySpareParts(tx, spareParts(WatId), walId);
     const double internal = hours * rate;
     if (internal > 0)
         set("Wal_PlanIntKosten", internal);
@@ -287,7 +414,7 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
         set("Wal_PlanTotKosten", total);
 
     tx.exec("insert into WfbDaten (Wfb_Id, Wfb_WalId) values (?, ?)", {tx.nextId("WfbDaten"), walId});
-    copyInstructions(tx, WatId, walId);
+    copyInstructions(tx, instructions(WatId), walId);
 
     // Drawn last, so that the year's counter stays locked only for the final insert.
     set("Wal_Referenz", reference(now.date().year()));
@@ -344,7 +471,10 @@ int TDBWat::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
 
 int TDBWat::CreateWartung(Tx &tx, int WatId, bool Neu, bool LetzterMa, bool Istdatum)
 {
-    return WartungAnlage(tx).CreateWartung(WatId, Neu, LetzterMa, Istdatum);
+    WartungAnlage anlage(tx);
+    const int walId = anlage.CreateWartung(WatId, Neu, LetzterMa, Istdatum);
+    anlage.finish();
+    return walId;
 }
 
 QString TDBWat::CreateWalRef(int Jahr)

@@ -4,27 +4,66 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
+
+#include <optional>
 
 // Creates work orders from tasks in the caller's transaction. The system's defaults are
 // read once, and after the first order the year's reference counter stays locked by this
-// transaction, so that a run of orders in one transaction reads them once.
+// transaction, so that a run of orders in one transaction reads them once and stores the
+// counter once, at its end (finish()).
 class WartungAnlage
 {
 public:
     explicit WartungAnlage(Tx &tx);
+    // Reads what the orders of these tasks copy (the tasks with their rates, their planned
+    // spare parts with prices, their instructions, their items' latest readings) in a few
+    // set-based statements of this transaction, for a run that creates many orders at once.
+    // The orders of other tasks read theirs when they are created.
+    void preload(const QList<int> &watIds);
+    // Stores the task's advanced last and next due values; its next order takes its due
+    // date from them.
+    void advance(int watId, const QVariant &lWartStd, const QVariant &nWartStd, const QVariant &lWartDatum,
+                 const QVariant &nWartDatum);
     // See TDBWat::CreateWartung.
     int CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum);
+    // Stores the year's reference counter; called after the last order of the transaction.
+    // Until then the counter stays locked by this transaction and the numbers drawn are
+    // known only here.
+    void finish();
 
 private:
+    std::optional<DbRow> task(int watId);
+    DbRows spareParts(int watId);
+    DbRows instructions(int watId);
+    QVariant latestReading(const QVariant &agrId);
     QVariant proposedStaff(int watId, const QVariant &stsId, bool letzterMa);
     QString reference(int jahr);
+    qint64 nextFreeNumber(const QString &prefix, qint64 number);
 
     Tx &m_tx;
+    // What preload() read, by task (readings by item); a task missing from m_tasks but
+    // preloaded no longer exists.
+    QSet<int> m_preloaded;
+    QHash<int, DbRow> m_tasks;
+    QHash<int, DbRows> m_parts;
+    QHash<int, DbRows> m_instructions;
+    QHash<int, QVariant> m_readings;
+    // What advance() gave a task, newer than what preload() read.
+    struct Advanced
+    {
+        QVariant lWartStd;
+        QVariant lWartDatum;
+        QVariant nWartDatum;
+    };
+    QHash<int, Advanced> m_advanced;
     bool m_proposeStaff = false;
     int m_defaultDays = 28;
     QHash<int, QVariant> m_staffOfRate;
     int m_year = 0;
     qint64 m_number = 0;
+    qint64 m_storedNumber = 0; // the counter as stored
+    qint64 m_checkedUpTo = 0;  // no stored reference uses the numbers up to this one
 };
 
 // The maintenance data module: tasks and their instructions, work orders with their text,

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DmWatDb.h"
+#include "SqlInList.h"
 #include "VarVexaProf.h"
 #include "WalGenRules.h"
 
@@ -72,6 +73,8 @@ struct Stapel
     explicit Stapel(Tx &t) : tx(t), anlage(t) {}
     Tx &tx;
     WartungAnlage anlage;
+    // The tasks locked by this transaction, with the values it gave them.
+    QHash<int, WatWerte> gesperrt;
     int geprueft = 0;
     int faellig = 0;
     QList<int> behandelt; // sub-tasks handled with their superior task
@@ -134,9 +137,14 @@ private:
             };
             const Ertrag s = m_db.retrying([&](Tx &tx) {
                 Stapel stapel(tx);
+                QList<const WatWerte *> offen;
                 for (qsizetype j = i; j < ende; ++j)
                     if (!waisen || !m_behandelt.contains(kandidaten[j].werte.watId))
-                        aufgabe(stapel, kandidaten[j].werte, waisen);
+                        offen << &kandidaten[j].werte;
+                sperre(stapel, offen, waisen);
+                for (const WatWerte *t : offen)
+                    aufgabe(stapel, *t, waisen);
+                stapel.anlage.finish();
                 return Ertrag{stapel.geprueft, stapel.faellig, stapel.behandelt};
             });
             m_stand.geprueft += s.geprueft;
@@ -163,22 +171,41 @@ private:
         return WalGenRules::pruefeFaelligkeit(t, zaehler(t.agrId), m_h, m_auftrag.nachholen, waisen);
     }
 
-    std::optional<WatWerte> gesperrt(Tx &tx, int watId) const
+    // Locks the tasks of the transaction that were due at the start, with the sub-tasks
+    // that go with them, in one statement, and has the order creation read what their
+    // orders copy in a few more. A task not due at the start is passed over without a lock:
+    // the first check is the only one.
+    void sperre(Stapel &s, const QList<const WatWerte *> &tasks, bool waisen) const
     {
-        const auto r = tx.row("select " + WatSpalten + " from WatDaten w where w.Wat_Id = ? with lock", {watId});
-        return r ? std::optional<WatWerte>(werte(*r)) : std::nullopt;
+        QList<int> ids;
+        for (const WatWerte *t : tasks) {
+            WatWerte probe = *t;
+            if (!pruefe(probe, waisen))
+                continue;
+            ids << t->watId;
+            if (!waisen)
+                ids << m_unter.value(t->watId);
+        }
+        forIdPortions(ids, [&](const QString &marks, const QVariantList &params) {
+            for (const DbRow &r :
+                 s.tx.rows("select " + WatSpalten + " from WatDaten w where w.Wat_Id in (" + marks + ") with lock", params))
+                s.gesperrt.insert(r["Wat_Id"].toInt(), werte(r));
+        });
+        s.anlage.preload(s.gesperrt.keys());
     }
 
-    // A task that was not due at the start is passed over without a lock: the first check
-    // is the only one. A due one is checked again on its locked row, and again after each
-    // order until it is no longer due.
+    std::optional<WatWerte> gesperrt(const Stapel &s, int watId) const
+    {
+        const auto t = s.gesperrt.constFind(watId);
+        return t == s.gesperrt.cend() ? std::nullopt : std::optional<WatWerte>(*t);
+    }
+
+    // A due task is checked again on its locked row, and again after each order until it
+    // is no longer due.
     void aufgabe(Stapel &s, const WatWerte &gelesen, bool waisen)
     {
         ++s.geprueft;
-        WatWerte probe = gelesen;
-        if (!pruefe(probe, waisen))
-            return;
-        auto t = gesperrt(s.tx, gelesen.watId);
+        auto t = gesperrt(s, gelesen.watId); // none: not due at the start, or gone since
         if (!t)
             return;
         while (pruefe(*t, waisen)) {
@@ -192,9 +219,8 @@ private:
     // The task's new values first: the order takes its due date from them.
     void auftrag(Stapel &s, const WatWerte &t)
     {
-        s.tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ?, Wat_LWartDatum = ?, Wat_NWartDatum = ? "
-                "where Wat_Id = ?",
-                {wert(t.lWartStd), wert(t.nWartStd), wert(t.lWartDatum), wert(t.nWartDatum), t.watId});
+        s.gesperrt.insert(t.watId, t);
+        s.anlage.advance(t.watId, wert(t.lWartStd), wert(t.nWartStd), wert(t.lWartDatum), wert(t.nWartDatum));
         s.anlage.CreateWartung(t.watId, false, m_auftrag.letzterMa, m_auftrag.istDatum);
         ++s.faellig;
     }
@@ -207,7 +233,7 @@ private:
         ++s.geprueft;
         for (const int id : unter) {
             s.behandelt << id;
-            auto t = gesperrt(s.tx, id);
+            auto t = gesperrt(s, id);
             if (t && WalGenRules::pruefeUnteraufgabe(*t, zaehler(t->agrId), oben.lWartDatum, m_h))
                 auftrag(s, *t);
         }

@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -620,6 +621,62 @@ private slots:
             QVERIFY(site.generiere(QDate(2027, 3, 31)).abgeschlossen);
         }
         QCOMPARE(site.soll(watId), tage({QDate(2027, 3, 2)}));
+    }
+
+    // The orders of a transaction's tasks read what they copy together, whatever their
+    // number, and each still gets its own parts, instruction, reading and reference: the
+    // references run on without a gap, past one an import stored without the counter.
+    void ordersOfTransactionReadTogether_data()
+    {
+        QTest::addColumn<int>("aufgaben");
+        QTest::newRow("two") << 2;
+        QTest::newRow("twenty") << 20;
+    }
+    void ordersOfTransactionReadTogether()
+    {
+        QFETCH(int, aufgaben);
+        Site site;
+        site.ablesung(site.pumpe, 1234);
+        site.db.exec("insert into WrfDaten (Wrf_Jahr, Wrf_Nummer) values (?, ?)", {2026, 0});
+        insertRow(site.db, "WalDaten", {"Wal_Referenz", "Wal_Status", "Wal_Herkunft"}, {"2026-0002", 4, 10});
+        const int artikel = insertRow(site.db, "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Filtermatte", 12.5});
+        QList<int> tasks;
+        for (int i = 0; i < aufgaben; ++i) {
+            tasks << site.zeit(tag(2027, 1, 1), 30);
+            insertRow(site.db, "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {tasks.last(), artikel, i + 1});
+            insertRow(site.db, "WaaDaten", {"Waa_WatId", "Waa_Nummer", "Waa_Bezeichnung"},
+                      {tasks.last(), 1, QStringLiteral("Prüfen %1").arg(i)});
+        }
+        int lesungen = 0;
+        Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
+            lesungen += sql.trimmed().startsWith(QStringLiteral("select"), Qt::CaseInsensitive) ? 1 : 0;
+        });
+        const WalGenErgebnis e = site.generiere(QDate(2027, 1, 31));
+        Db::setStatementObserver({});
+        QVERIFY2(e.abgeschlossen, qPrintable(e.fehler));
+        // The run's own reads, the lock and the four reads of what the orders copy, the
+        // reference counter and the checks of the coming references.
+        QVERIFY2(lesungen <= 13, qPrintable(QString::number(lesungen)));
+
+        QStringList erwartet{"2026-0001"};
+        for (int n = 3; erwartet.size() < aufgaben; ++n)
+            erwartet << QStringLiteral("2026-%1").arg(n, 4, 10, QLatin1Char('0'));
+        QStringList referenzen;
+        for (int i = 0; i < aufgaben; ++i) {
+            const DbRow o = *site.db.row("select w.Wal_Id, w.Wal_Referenz, w.Wal_Zaehlerstand, w.Wal_PlanErsKosten, "
+                                         "e.Ers_Anzahl, l.Wla_Bezeichnung from WalDaten w "
+                                         "join ErsDaten e on e.Ers_WalId = w.Wal_Id "
+                                         "join WlaDaten l on l.Wla_WalId = w.Wal_Id where w.Wal_WatId = ?",
+                                         {tasks[i]});
+            referenzen << o["Wal_Referenz"].toString();
+            QCOMPARE(o["Wal_Zaehlerstand"].toDouble(), 1234.0);
+            QCOMPARE(o["Ers_Anzahl"].toDouble(), double(i + 1));
+            QCOMPARE(o["Wal_PlanErsKosten"].toDouble(), 12.5 * (i + 1));
+            QCOMPARE(o["Wla_Bezeichnung"].toString(), QStringLiteral("Prüfen %1").arg(i));
+        }
+        QCOMPARE(referenzen, erwartet);
+        QCOMPARE(site.db.value("select Wrf_Nummer from WrfDaten where Wrf_Jahr = ?", {2026}).toString(),
+                 erwartet.last().mid(5).remove(QRegularExpression("^0+")));
     }
 
     // CreateWartung inside the caller's transaction: rolled back with it.
