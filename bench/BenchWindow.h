@@ -1,0 +1,41 @@
+#pragma once
+
+#include "BenchTiming.h"
+#include "VarGlobal.h"
+
+#include <QApplication>
+#include <QList>
+
+#include <memory>
+
+// Opening one module window as the navigation does: created for its module, shown, activated
+// and drawn once.
+namespace bench {
+
+template<typename Window>
+void openModuleWindow(int modul, std::unique_ptr<Window> &window)
+{
+    AktModul = modul;
+    window = std::make_unique<Window>();
+    window->resize(1400, 900);
+    window->show();
+    window->FormActivate();
+    QApplication::processEvents();
+}
+
+// The median time of `runs` openings after a first one that prepares the statements; the
+// window of the last opening stays in `window`.
+template<typename Window>
+double medianOpening(int modul, std::unique_ptr<Window> &window, int runs = 3)
+{
+    openModuleWindow(modul, window);
+    QList<double> times;
+    for (int run = 0; run < runs; ++run) {
+        // Closing the previous window is not part of opening the next.
+        window.reset();
+        times << millis([&] { openModuleWindow(modul, window); });
+    }
+    return medianOf(times);
+}
+
+} // namespace bench
