@@ -1,16 +1,27 @@
 #pragma once
 
+#include "BenchSite.h"
 #include "BenchTiming.h"
 #include "VarGlobal.h"
 
 #include <QApplication>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <memory>
 
 // Opening one module window as the navigation does: created for its module, shown, activated
 // and drawn once.
 namespace bench {
+
+// The windows work for user 1 with every right, its profile files in `profiles`.
+inline void actAsUserOne(const QTemporaryDir &profiles)
+{
+    PfadDB = profiles.path();
+    AktPerNr = QStringLiteral("1");
+    AktBenId = 1;
+    grantAllModules();
+}
 
 template<typename Window>
 void openModuleWindow(int modul, std::unique_ptr<Window> &window)

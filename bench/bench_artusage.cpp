@@ -64,9 +64,7 @@ int main(int argc, char **argv)
         return 2;
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     QTemporaryDir profiles;
-    PfadDB = profiles.path();
-    AktPerNr = QStringLiteral("1");
-    bench::grantAllModules();
+    bench::actAsUserOne(profiles);
     TDM1 dm(*settings);
     DM1 = &dm;
     Db &db = dm.db();

@@ -75,10 +75,7 @@ int main(int argc, char **argv)
         return 2;
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     QTemporaryDir folder;
-    PfadDB = folder.path();
-    AktPerNr = QStringLiteral("1");
-    AktBenId = 1;
-    bench::grantAllModules();
+    bench::actAsUserOne(folder);
     TDM1 dm(*settings);
     DM1 = &dm;
     Db &db = dm.db();
