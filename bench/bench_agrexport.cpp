@@ -1,7 +1,9 @@
 // The equipment data export of the whole register: the working tree from one read of all
 // items, every column, without and with technical data, written to xlsx (goals 1.5 s and 3 s
 // on a site of 10,000 items); and the root picker opening on the deepest item (goal 300 ms).
-// Prints each figure next to the bare SQL it needs.
+// Prints each figure next to the statements it needs, and the export next to the one set-based
+// statement a database engineer would write for its rows: every item with its tree position,
+// its master data and its cost sums.
 //
 //   bench_agrexport DATABASE
 
@@ -80,6 +82,24 @@ int main(int argc, char **argv)
                  "left join KstDaten s on s.Kst_Id = a.Agr_KstId");
     }, 3);
 
+    const double setBased = bench::median([&] {
+        db.table("select a.Agr_Id, a.Agr_ParentId, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_ZFaktor, a.Agr_Preis, "
+                 "a.Agr_LDauer, a.Agr_ZIntervall, a.Agr_IBSDatum, a.Agr_ZSpsName, a.Agr_ArtId, k.Kon_Firma, a.Agr_MaschNr, "
+                 "t.Atp_Bezeichnung, t.Atp_Icon, i.Idx_Pos, s.Kst_Nummer, s.Kst_Name, p.Pri_KZeichen, p.Pri_Bezeichnung, "
+                 "z.Zst_KZeichen, z.Zst_Bezeichnung, y.ZTy_Bezeichnung, e.Zei_Bezeichnung, r.Zer_Bezeichnung, g.Grp_Name, "
+                 "c.Wartung, c.Stoerung from AgrDaten a "
+                 "left join KonDaten k on k.Kon_Id = a.Agr_KonId left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
+                 "left join IdxDaten i on i.Idx_AgrId = a.Agr_Id "
+                 "left join PriDaten p on p.Pri_Id = a.Agr_PriId left join ZstDaten z on z.Zst_Id = a.Agr_ZstId "
+                 "left join ZTyDaten y on y.ZTy_Id = a.Agr_ZTyId left join ZeiDaten e on e.Zei_Id = a.Agr_ZEinheit "
+                 "left join ZerDaten r on r.Zer_Id = a.Agr_ZErfassung left join GrpDaten g on g.Grp_Id = a.Agr_GrpId "
+                 "left join KstDaten s on s.Kst_Id = a.Agr_KstId "
+                 "left join (select Wal_AgrId, sum(case when Wal_Herkunft < ? then Wal_FbTotKosten else 0 end) as Wartung, "
+                 "sum(case when Wal_Herkunft = ? then Wal_FbTotKosten else 0 end) as Stoerung from WalDaten "
+                 "where Wal_Herkunft <= ? group by Wal_AgrId) c on c.Wal_AgrId = a.Agr_Id",
+                 {11, 11, 11});
+    }, 3);
+
     QList<double> plain, withTech;
     int plainRows = 0, techRows = 0;
     for (int run = 0; run < 3; ++run) {
@@ -108,6 +128,8 @@ int main(int argc, char **argv)
                 bareCosts);
     std::printf("Export ohne technische Daten (%d Zeilen, alle Spalten): %8.1f ms  (Ziel 1500)\n", plainRows,
                 bench::medianOf(plain));
+    std::printf("Export ohne technische Daten: %.2f x set-based SQL (%8.1f ms)\n", bench::medianOf(plain) / setBased,
+                setBased);
     std::printf("Export mit technischen Daten (%d Zeilen, alle Spalten): %8.1f ms  (Ziel 3000)\n", techRows,
                 bench::medianOf(withTech));
     std::printf("Auswahl öffnen auf Ebene %d (Aggregat %d):              %8.1f ms  (Ziel 300)\n", depth, deepest,

@@ -1,6 +1,6 @@
-// The article register on a generated site: the tree's first view (every category in one
-// query, the article counts in one grouped query) and the opening of a category, next to
-// the bare SQL they need; and the export of every article to xlsx, next to the same query
+// The article register on a generated site: the tree's first view (every category with its
+// article count) and the opening of a category (its articles with the mark of those in use),
+// each next to the one set-based statement a database engineer would write for it; and the export of every article to xlsx, next to the same query
 // and the same cells written by plain library calls. Goal: the export within 1.1 x plain.
 //
 //   bench_articles DATABASE [FOLDER]   (vexa-db create DATABASE --scale 1; only reads)
@@ -8,8 +8,10 @@
 #include "ArticleExport.h"
 #include "ArticleTreeData.h"
 #include "BenchSite.h"
+#include "BenchStatements.h"
 #include "BenchTiming.h"
 #include "Db.h"
+#include "DmArtDb.h"
 #include "VarGlobal.h"
 #include "XlsxWriter.h"
 
@@ -85,13 +87,25 @@ int main(int argc, char **argv)
         data.artikelAnzahl(0);
     });
     const double treeSql = bench::median([&] {
-        db.rows("select Lka_Id, Lka_ParentId, Lka_Bezeichnung from LkaDaten");
-        db.rows("select Art_LkaId, count(Art_Id) from ArtDaten where Art_LkaId is not null group by Art_LkaId");
+        db.rows("select l.Lka_Id, l.Lka_ParentId, l.Lka_Bezeichnung, n.Anzahl from LkaDaten l "
+                "left join (select Art_LkaId, count(*) as Anzahl from ArtDaten group by Art_LkaId) n "
+                "on n.Art_LkaId = l.Lka_Id");
     });
-    const double open = bench::median([&] { data.artikelDerKategorie(biggest, 0); });
+    TDBArt module(db);
+    const double open = bench::median([&] {
+        QList<int> ids;
+        for (const ArtKnoten &a : data.artikelDerKategorie(biggest, 0))
+            ids << a.artId;
+        module.LadeDelArt(ids);
+    });
     const double openSql = bench::median([&] {
-        db.rows("select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon from ArtDaten a "
-                "left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId where a.Art_LkaId = ?",
+        db.rows("select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon, "
+                "case when exists (select 1 from AgrDaten where Agr_ArtId = a.Art_Id) "
+                "or exists (select 1 from ArlDaten where Arl_ArtId = a.Art_Id) "
+                "or exists (select 1 from ErsDaten where Ers_ArtId = a.Art_Id) "
+                "or exists (select 1 from LagDaten where Lag_ArtId = a.Art_Id) "
+                "or exists (select 1 from WerDaten where Wer_ArtId = a.Art_Id) then 1 else 0 end "
+                "from ArtDaten a left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId where a.Art_LkaId = ?",
                 {biggest});
     });
 
@@ -116,10 +130,10 @@ int main(int argc, char **argv)
     QFile::remove(plainFile);
 
     std::printf("%d articles in %d categories, median of the runs\n", articles, categories);
-    std::printf("  %-46s %8.1f ms  %5.2f x bare SQL (%.1f ms)\n", "tree: categories and counts", tree, tree / treeSql,
-                treeSql);
-    std::printf("  %-46s %8.1f ms  %5.2f x bare SQL (%.1f ms)\n", "open the largest category", open, open / openSql,
-                openSql);
+    std::printf("  %-46s %8.1f ms  %5.2f x set-based SQL (%.1f ms)\n", "tree: categories and counts", tree,
+                bench::ratio(tree, treeSql), treeSql);
+    std::printf("  %-46s %8.1f ms  %5.2f x set-based SQL (%.1f ms)\n", "open the largest category, marks in use", open,
+                bench::ratio(open, openSql), openSql);
     std::printf("  %-46s %8.0f ms  %5.2f x plain (%.0f ms)\n", "export \"Alle Daten\" (query + xlsx)", export_,
                 export_ / plainTime, plainTime);
     std::printf("  %-46s %8.0f ms  (%d sheets)\n", "export one sheet per type with technical data", perType,

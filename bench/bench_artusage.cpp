@@ -1,7 +1,8 @@
 // Opening the article usage list (module 17) and the article inventory (module 42) on a
-// generated site: each is the master list and a few grouped sums, so the opening must take
-// about as long as the bare SQL it runs (goal: 300 ms). Prints the site's counts, then each
-// window next to the bare run of its statements.
+// generated site, each next to the one set-based statement a database engineer would write for
+// what it lists: every article with its type, its supplier and its figures from grouped derived
+// tables, in the list's order (goal: the window in 300 ms, the list within 1.2 x the statement).
+// Prints the site's counts, the reading of the register alone, then each window.
 //
 //   bench_artusage DATABASE      (vexa-db create DATABASE --scale 1; only reads)
 
@@ -10,6 +11,7 @@
 #include "ArticleUsage.h"
 #include "BenchSite.h"
 #include "BenchStatements.h"
+#include "BenchWindow.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "ListGrid.h"
@@ -23,27 +25,32 @@
 
 namespace {
 
+// Every article with type, supplier, the items linked to it plus its pieces in parts lists,
+// and (by `figure`) what tasks plan or what is in stock.
+QString setBasedSql(const QString &figure)
+{
+    return "select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, t.Atp_Id, "
+           "t.Atp_Bezeichnung, t.Atp_Icon, k.Kon_Id, k.Kon_Firma, f.n, coalesce(g.n, 0) + coalesce(l.n, 0) "
+           "from ArtDaten a left join AtpDaten t on t.Atp_Id = a.Art_AtpId "
+           "left join KonDaten k on k.Kon_Id = a.Art_KonId "
+           "left join (" + figure + ") f on f.ArtId = a.Art_Id "
+           "left join (select Agr_ArtId, count(*) as n from AgrDaten group by Agr_ArtId) g on g.Agr_ArtId = a.Art_Id "
+           "left join (select Arl_ArtId, sum(Arl_Anzahl) as n from ArlDaten group by Arl_ArtId) l "
+           "on l.Arl_ArtId = a.Art_Id order by t.Atp_Bezeichnung, k.Kon_Firma, a.Art_Bezeichnung";
+}
+
+const QString Planned = QStringLiteral("select Wer_ArtId as ArtId, sum(Wer_Anzahl) as n from WerDaten group by Wer_ArtId");
+const QString InStock = QStringLiteral("select Lag_ArtId as ArtId, sum(Lag_Bestand) as n from LagDaten group by Lag_ArtId");
+
 template<typename Window>
-void measure(Db &db, int modul, const char *name)
+void measure(Db &db, int modul, const char *name, const QString &figure)
 {
     std::unique_ptr<Window> window;
-    const auto open = [&] {
-        AktModul = modul;
-        window = std::make_unique<Window>();
-        window->resize(1400, 900);
-        window->FormActivate();
-    };
-    const QList<bench::Statement> sql = bench::statementsOf(open);
-    // Closing the previous window is not part of opening the next.
-    QList<double> times;
-    for (int run = 0; run < 5; ++run) {
-        window.reset();
-        times << bench::millis(open);
-    }
-    const double ms = bench::medianOf(times);
-    const double bareMs = bench::bareSql(db, sql);
-    std::printf("%-28s %6d Zeilen, %d Abfragen: %8.1f ms   bare SQL %8.1f ms   (%.2fx, Ziel 300 ms)\n", name,
-                window->Sg1->rowCount(), int(sql.size()), ms, bareMs, bench::ratio(ms, bareMs));
+    const QList<bench::Statement> sql = bench::statementsOf([&] { bench::openModuleWindow(modul, window); }, true);
+    const double ms = bench::medianOpening(modul, window);
+    const double setBased = bench::median([&] { db.table(setBasedSql(figure)); }, 3);
+    std::printf("%-28s %6d Zeilen, %d Abfragen: %8.1f ms   set-based SQL %8.1f ms   (%.2fx, Ziel 300 ms)\n", name,
+                window->Sg1->rowCount(), int(sql.size()), ms, setBased, bench::ratio(ms, setBased));
 }
 
 } // namespace
@@ -57,26 +64,27 @@ int main(int argc, char **argv)
         return 2;
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     QTemporaryDir profiles;
-    PfadDB = profiles.path();
-    AktPerNr = QStringLiteral("1");
-    bench::grantAllModules();
+    bench::actAsUserOne(profiles);
     TDM1 dm(*settings);
     DM1 = &dm;
     Db &db = dm.db();
     for (const char *table : {"ArtDaten", "AgrDaten", "ArlDaten", "WatDaten", "WerDaten", "LagDaten"})
         std::printf("%s: %lld\n", table, db.value(QStringLiteral("select count(*) from ") + table).toLongLong());
-    std::printf("Aggregate mit Artikel: %lld\n", db.value("select count(*) from AgrDaten where Agr_ArtId > 0").toLongLong());
+    std::printf("Aggregate mit Artikel: %lld; medians of 3\n",
+                db.value("select count(*) from AgrDaten where Agr_ArtId > 0").toLongLong());
 
     {
         ArticleUsage usage(db);
         QList<ArticleFigures> articles;
-        const double loadMs = bench::median([&] { articles = usage.load(ArticleUsage::Einsatz); });
-        const double linesMs = bench::median([&] { ArticleUsage::usageLines(articles, 0, nullptr); });
-        std::printf("Artikelstamm mit Einsatz lesen (%d Artikel): %8.1f ms, Zeilen bilden: %8.1f ms\n",
-                    int(articles.size()), loadMs, linesMs);
+        const double loadMs = bench::median([&] { articles = usage.load(ArticleUsage::Einsatz); }, 3);
+        const double linesMs = bench::median([&] { ArticleUsage::usageLines(articles, 0, nullptr); }, 3);
+        const double setBased = bench::median([&] { db.table(setBasedSql(Planned)); }, 3);
+        std::printf("Artikelstamm mit Einsatz lesen (%d Artikel): %8.1f ms   set-based SQL %8.1f ms   (%.2fx), "
+                    "Zeilen bilden: %8.1f ms\n",
+                    int(articles.size()), loadMs, setBased, bench::ratio(loadMs, setBased), linesMs);
     }
-    measure<TArtLstDlg>(db, 17, "Artikelübersicht (Einsatz)");
-    measure<TArtInvDlg>(db, 42, "Artikelinventar");
+    measure<TArtLstDlg>(db, 17, "Artikelübersicht (Einsatz)", Planned);
+    measure<TArtInvDlg>(db, 42, "Artikelinventar", InStock);
     DM1 = nullptr;
     return 0;
 }

@@ -1,6 +1,7 @@
 // Scrolling the resource planner and the absence overview with 100 staff rows and a month of
 // absences: each repaint while scrolling must stay far below a frame (16 ms). Also times
-// reading the month and the overview's period next to the bare SQL they run.
+// reading the month and the overview's period, each next to the one set-based statement a
+// database engineer would write for it.
 //
 //   bench_calendar DATABASE      (read only: nothing is written)
 //
@@ -108,10 +109,19 @@ int main(int argc, char **argv)
                  " or (Abs_Ende >= ? and Abs_Ende < ?) or (Abs_Start < ? and Abs_Ende >= ?)) order by Abs_Start, Abs_Id",
                  {a, e, a, e, a, e});
     });
-    std::printf("planner month: %lld rows in %.1f ms (bare SQL %.1f ms)\n", qlonglong(abs.rowCount()), month, monthBare);
+    std::printf("planner month: %lld rows in %.1f ms (set-based SQL %.1f ms, ratio %.2f)\n", qlonglong(abs.rowCount()),
+                month, monthBare, month / monthBare);
     AbsenceOverview overview(db);
     qlonglong count = 0;
     const double period = bench::median([&] { count = overview.absences(0, s.addDays(-1), s.addDays(189)).size(); });
-    std::printf("overview period of 189 days: %lld absences in %.1f ms\n", count, period);
+    // The absences of the period with the staff member and the colour of their type.
+    const double periodBare = bench::median([&] {
+        db.table("select a.Abs_MabId, m.Mab_Name, a.Abs_Typ, t.Abt_Farbe, a.Abs_Start, a.Abs_Ende from AbsDaten a "
+                 "left join MabDaten m on m.Mab_Id = a.Abs_MabId left join AbtDaten t on t.Abt_Id = a.Abs_Typ "
+                 "where a.Abs_FetId is null and a.Abs_Typ < ? and a.Abs_Ende >= ? and a.Abs_Start <= ?",
+                 {10, s.addDays(-1), s.addDays(189)});
+    });
+    std::printf("overview period of 189 days: %lld absences in %.1f ms (set-based SQL %.1f ms, ratio %.2f)\n", count,
+                period, periodBare, period / periodBare);
     return 0;
 }

@@ -1,15 +1,17 @@
 // The costs per cost centre on the scale site: the summary of a year and the detail of the
-// cost centre with the most items, each with new purchases shown.
+// cost centre with the most items, each with new purchases shown, next to the one set-based
+// statement a database engineer would write for it (goal: at most 1.2 times of it).
 //
 //   bench_kostenstellen DATABASE [YEAR]   (default: the year of the latest done work order)
 
 #include "BenchSite.h"
-#include "BenchTiming.h"
+#include "BenchStatements.h"
 #include "Db.h"
 #include "KstBelastung.h"
 #include "VarGlobal.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 #include <cstdio>
 
@@ -27,14 +29,40 @@ int main(int argc, char **argv)
                                   "group by Agr_KstId order by count(*) desc")
                              .toInt();
 
+    const QVariantList range{4, QDateTime(auswahl.von, QTime(0, 0)), QDateTime(auswahl.bis.addDays(1), QTime(0, 0))};
+    const QVariantList purchase{0, range[1], range[2]};
+    // Per cost centre the costs of the done work orders and the new items bought in the year.
+    const double summarySql = bench::median([&] {
+        db.table("select s.KstId, c.Kst_Nummer, c.Kst_Name, sum(s.Material), sum(s.Dienst), sum(s.Intern), sum(s.Neu) "
+                 "from (select a.Agr_KstId as KstId, coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0) "
+                 "as Material, coalesce(w.Wal_FbExtKosten, 0) as Dienst, coalesce(w.Wal_FbIntKosten, 0) as Intern, "
+                 "0 as Neu from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId where w.Wal_Status = ? "
+                 "and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
+                 "union all select Agr_KstId, 0, 0, 0, Agr_Preis from AgrDaten where Agr_Preis > ? "
+                 "and ((Agr_IbsDatum >= ? and Agr_IbsDatum < ?) or Agr_IbsDatum is null)) s "
+                 "left join KstDaten c on c.Kst_Id = s.KstId group by s.KstId, c.Kst_Nummer, c.Kst_Name "
+                 "order by c.Kst_Nummer",
+                 range + purchase);
+    });
+    // The centre's items with their done work orders of the year, and those bought in it; the
+    // orders found by item alone ("+ 0"), not by status and date for every item again.
+    const double detailSql = bench::median([&] {
+        db.table("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_IbsDatum, a.Agr_Preis, l.Lbn_Bezeichnung, "
+                 "w.Wal_Bezeichnung, w.Wal_Referenz, w.Wal_Herkunft, w.Wal_FbErsKosten, w.Wal_FbSonKosten, "
+                 "w.Wal_FbExtKosten, w.Wal_FbIntKosten, w.Wal_FbTotKosten from AgrDaten a "
+                 "left join LbnDaten l on l.Lbn_Id = a.Agr_Id left join WalDaten w on w.Wal_AgrId = a.Agr_Id "
+                 "and w.Wal_Status + 0 = ? and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ? where a.Agr_KstId = ? "
+                 "and (w.Wal_Id is not null or (a.Agr_Preis > ? and ((a.Agr_IbsDatum >= ? and a.Agr_IbsDatum < ?) "
+                 "or a.Agr_IbsDatum is null))) order by a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_Id, w.Wal_Referenz",
+                 range + QVariantList{groesste} + purchase);
+    });
+
     KstBelastung daten(db);
     qsizetype zeilen = 0;
     double ms = bench::median([&] { zeilen = daten.Uebersicht(auswahl).size(); });
-    std::printf("%-46s %8.1f ms   (%lld lines)\n", qPrintable(QStringLiteral("summary of %1").arg(jahr)), ms,
-                static_cast<long long>(zeilen));
+    bench::report(qPrintable(QStringLiteral("summary of %1, x set-based SQL").arg(jahr)), ms, summarySql, zeilen);
     ms = bench::median([&] { zeilen = daten.Detail(groesste, auswahl).size(); });
-    std::printf("%-46s %8.1f ms   (%lld lines)\n",
-                qPrintable(QStringLiteral("detail of centre %1 in %2").arg(groesste).arg(jahr)), ms,
-                static_cast<long long>(zeilen));
+    bench::report(qPrintable(QStringLiteral("detail of centre %1 in %2").arg(groesste).arg(jahr)), ms, detailSql,
+                  zeilen);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The spare-parts overview and the configurable equipment list on a generated site: opening
-// each window, and the spare-parts overview of a year with planned and used parts, each next
-// to the bare SQL it runs. Goals: a window within 300 ms, the list within 1.2 x its SQL.
+// each window next to the statements it runs, and the spare-parts overview of a year with
+// planned and used parts next to the one set-based statement a database engineer would write
+// for it. Goals: a window within 300 ms, the list within 1.2 x its set-based statement.
 //
 //   bench_spareparts DATABASE   (vexa-db create DATABASE --scale 1; the equipment list stores
 //                                the default column layout of user 1 once: use a copy)
@@ -84,9 +85,26 @@ int main(int argc, char **argv)
     const auto load = [&] {
         lines = overview.load(SparePartsMode::Both, types, {}, QDate(year, 1, 1), QDate(year, 12, 31)).size();
     };
-    const QList<bench::Statement> loadSql = bench::statementsOf(load, true);
-    line(db, "spare parts of a year, mode 0", bench::median(load, Runs), loadSql);
-    std::printf("  (%lld lines)\n", qlonglong(lines));
+    // Per article and equipment type the pieces tasks plan and the pieces used in the year.
+    const QVariantList range{QDate(year, 1, 1).startOfDay(), QDate(year + 1, 1, 1).startOfDay()};
+    const double setBased = bench::median(
+        [&] {
+            db.table("select s.ArtId, s.AgrAtpId, s.Geplant, s.Verbraucht, a.Art_AtpId, a.Art_Bezeichnung, a.Art_TechBez, "
+                     "a.Art_BstNummer, k.Kon_Firma, t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung from "
+                     "(select ArtId, AgrAtpId, sum(Geplant) as Geplant, sum(Verbraucht) as Verbraucht from "
+                     "(select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, Wer_Anzahl as Geplant, 0 as Verbraucht "
+                     "from WerDaten join WatDaten on Wat_Id = Wer_WatId join AgrDaten on Agr_Id = Wat_AgrId "
+                     "union all select Ers_ArtId, Agr_AtpId, 0, Ers_Anzahl from WalDaten "
+                     "join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id = Wal_AgrId "
+                     "where Wal_IstDatum >= ? and Wal_IstDatum < ?) group by ArtId, AgrAtpId) s "
+                     "join ArtDaten a on a.Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = a.Art_AtpId "
+                     "left join KonDaten k on k.Kon_Id = a.Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId",
+                     range);
+        },
+        Runs);
+    const double loadMs = bench::median(load, Runs);
+    std::printf("%-40s %10.1f %12.1f %10s %7.2f   (set-based SQL; %lld lines)\n", "spare parts of a year, mode 0",
+                loadMs, setBased, "1", bench::ratio(loadMs, setBased), qlonglong(lines));
 
     const QList<bench::Statement> artInfSql = bench::statementsOf([] { openWindow<TArtInfDlg>(37); }, true);
     line(db, "open \"Wartungsersatzteile\" (37)", bench::median([] { openWindow<TArtInfDlg>(37); }, Runs), artInfSql);

@@ -1,7 +1,7 @@
 // The supplier lists on a site: the spare parts used in a year for all suppliers with the
 // pre-check against the open orders, the supplier services of that year, and the equipment
-// by supplier with "alle Aggregate". Prints each next to the bare SQL it needs (goal: at
-// most 1.2 times of it).
+// by supplier with "alle Aggregate". Prints each next to the one set-based statement a
+// database engineer would write for what it lists (goal: at most 1.2 times of it).
 //
 //   bench_supplierlists DATABASE
 
@@ -33,25 +33,21 @@ int main(int argc, char **argv)
     const QDate bis(jahr, 12, 31);
     const QVariantList range{4, QDateTime(von, QTime(0, 0)), QDateTime(bis.addDays(1), QTime(0, 0))};
 
+    // Per supplier, article, price and item the quantity used, with what open orders hold.
     const double bareParts = bench::median([&] {
-        db.table("select e.Ers_ArtId, e.Ers_Anzahl, g.Agr_Bezeichnung, g.Agr_BenAdr, g.Agr_Id from WalDaten w "
-                 "left join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
-                 "join AgrDaten g on w.Wal_AgrId = g.Agr_Id where w.Wal_Status = ? and w.Wal_IstDatum >= ? "
-                 "and w.Wal_IstDatum < ? and a.Art_KonId > 0 order by g.Agr_Bezeichnung, g.Agr_Id, e.Ers_Id",
-                 range);
-        db.table("select p.Art_Id, p.Art_KonId, p.Anzahl, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, "
-                 "a.Art_Einheit, a.Art_PreisEinheit, k.Kon_Id, k.Kon_Firma, k.Kon_Zusatz, k.Kon_Strasse, k.Kon_Plz, "
-                 "k.Kon_Ort from (select a.Art_Id, a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) as Anzahl "
-                 "from WalDaten w left join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
-                 "where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? and a.Art_KonId > 0 "
-                 "group by a.Art_Id, a.Art_KonId, e.Ers_Preis having sum(e.Ers_Anzahl) > 0) p "
-                 "join ArtDaten a on a.Art_Id = p.Art_Id left join KonDaten k on k.Kon_Id = p.Art_KonId "
-                 "order by case when k.Kon_Id is null then 1 else 0 end, k.Kon_Firma, p.Art_KonId, "
-                 "a.Art_Bezeichnung, p.Art_Id, p.Ers_Preis",
-                 range);
-        db.table("select b.Bst_KonId, t.Bat_ArtId, sum(t.Bat_Anzahl) from BstDaten b left join BatDaten t "
-                 "on t.Bat_BstId = b.Bst_Id where b.Bst_Status = ? group by b.Bst_KonId, t.Bat_ArtId",
-                 {0});
+        db.table("select a.Art_KonId, k.Kon_Firma, k.Kon_Zusatz, k.Kon_Strasse, k.Kon_Plz, k.Kon_Ort, a.Art_Id, "
+                 "a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_Einheit, a.Art_PreisEinheit, d.Ers_Preis, "
+                 "g.Agr_Id, g.Agr_Bezeichnung, g.Agr_BenAdr, d.Anzahl, o.Bestellt from "
+                 "(select e.Ers_ArtId, e.Ers_Preis, w.Wal_AgrId, sum(e.Ers_Anzahl) as Anzahl from WalDaten w "
+                 "join ErsDaten e on e.Ers_WalId = w.Wal_Id where w.Wal_Status = ? and w.Wal_IstDatum >= ? "
+                 "and w.Wal_IstDatum < ? group by e.Ers_ArtId, e.Ers_Preis, w.Wal_AgrId) d "
+                 "join ArtDaten a on a.Art_Id = d.Ers_ArtId join AgrDaten g on g.Agr_Id = d.Wal_AgrId "
+                 "left join KonDaten k on k.Kon_Id = a.Art_KonId "
+                 "left join (select b.Bst_KonId, t.Bat_ArtId, sum(t.Bat_Anzahl) as Bestellt from BstDaten b "
+                 "join BatDaten t on t.Bat_BstId = b.Bst_Id where b.Bst_Status = ? group by b.Bst_KonId, t.Bat_ArtId) o "
+                 "on o.Bst_KonId = a.Art_KonId and o.Bat_ArtId = a.Art_Id where a.Art_KonId > ? "
+                 "order by k.Kon_Firma, a.Art_KonId, a.Art_Bezeichnung, a.Art_Id, d.Ers_Preis, g.Agr_Bezeichnung, g.Agr_Id",
+                 range + QVariantList{0, 0});
     });
     int partRows = 0;
     const UsedSpareParts parts(db);
@@ -61,36 +57,30 @@ int main(int argc, char **argv)
         partRows = int(rows.size());
     });
 
+    // Per company the new items bought, the parts used and the external work of the year.
     const double bareServices = bench::median([&] {
-        db.table("select Agr_KonId, sum(Agr_Preis) from AgrDaten where Agr_KonId is not null and Agr_IBSDatum >= ? "
-                 "and Agr_IBSDatum < ? group by Agr_KonId having sum(Agr_Preis) > 0",
-                 {range[1], range[2]});
-        db.table("select a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) from WalDaten w left join ErsDaten e "
-                 "on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id where a.Art_KonId is not null "
-                 "and w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? group by a.Art_KonId, e.Ers_Preis "
-                 "having sum(e.Ers_Anzahl) > 0",
-                 range);
-        db.table("select Wal_KonId, sum(Wal_FBExtKosten) from WalDaten where Wal_KonId is not null and Wal_Status = ? "
-                 "and Wal_IstDatum >= ? and Wal_IstDatum < ? group by Wal_KonId having sum(Wal_FBExtKosten) > 0",
-                 range);
-        db.table("select Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort from KonDaten order by Kon_Firma, Kon_PLZ, Kon_Id");
+        db.table("select k.Kon_Id, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort, s.Neu, s.Teile, s.Extern from KonDaten k join "
+                 "(select KonId, sum(Neu) as Neu, sum(Teile) as Teile, sum(Extern) as Extern from ("
+                 "select Agr_KonId as KonId, Agr_Preis as Neu, 0 as Teile, 0 as Extern from AgrDaten "
+                 "where Agr_IBSDatum >= ? and Agr_IBSDatum < ? "
+                 "union all select a.Art_KonId, 0, e.Ers_Anzahl * e.Ers_Preis, 0 from WalDaten w "
+                 "join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on a.Art_Id = e.Ers_ArtId "
+                 "where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
+                 "union all select Wal_KonId, 0, 0, Wal_FBExtKosten from WalDaten "
+                 "where Wal_Status = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?) group by KonId) s "
+                 "on s.KonId = k.Kon_Id order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id",
+                 QVariantList{range[1], range[2]} + range + range);
     });
     int companies = 0;
     const SupplierServices services(db);
     const double listServices = bench::median([&] { companies = int(services.load(von, bis).size()); });
 
+    // Every item with its type and its supplier, by supplier and MSR number.
     const double bareItems = bench::median([&] {
-        db.table("select a.Agr_Id, a.Agr_Bezeichnung, t.Atp_Ebene, a.Agr_ParentId from AgrDaten a "
-                 "join AtpDaten t on a.Agr_AtpId = t.Atp_Id");
-        db.table("select k.Kon_Id, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort from KonDaten k where exists (select 1 "
-                 "from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId = k.Kon_Id) "
-                 "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id");
-        db.table("select a.Agr_Id, a.Agr_KonId, t.Atp_Icon, t.Atp_Bezeichnung, a.Agr_Bezeichnung, a.Agr_BenAdr "
-                 "from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId is not null "
-                 "order by a.Agr_BenAdr, a.Agr_Id");
-        db.table("select a.Agr_Id, a.Agr_KonId, t.Atp_Icon, t.Atp_Bezeichnung, a.Agr_Bezeichnung, a.Agr_BenAdr "
-                 "from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId is null and "
-                 "(t.Atp_Ebene is null or t.Atp_Ebene = 0) order by a.Agr_BenAdr, a.Agr_Id");
+        db.table("select a.Agr_Id, a.Agr_KonId, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort, t.Atp_Icon, t.Atp_Bezeichnung, "
+                 "t.Atp_Ebene, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_ParentId from AgrDaten a "
+                 "join AtpDaten t on t.Atp_Id = a.Agr_AtpId left join KonDaten k on k.Kon_Id = a.Agr_KonId "
+                 "order by k.Kon_Firma, k.Kon_PLZ, a.Agr_KonId, a.Agr_BenAdr, a.Agr_Id");
     });
     int itemLines = 0;
     const EquipmentBySupplier equipment(db);
@@ -102,11 +92,11 @@ int main(int argc, char **argv)
                 db.value("select count(*) from AgrDaten").toLongLong(),
                 db.value("select count(*) from WalDaten").toLongLong(),
                 db.value("select count(*) from ErsDaten").toLongLong(), jahr);
-    std::printf("Verwendete Ersatzteile (%d Zeilen):   %8.1f ms, nacktes SQL %8.1f ms, Verhältnis %.2f\n", partRows,
+    std::printf("Verwendete Ersatzteile (%d Zeilen):   %8.1f ms, set-based SQL %8.1f ms, Verhältnis %.2f\n", partRows,
                 listParts, bareParts, listParts / bareParts);
-    std::printf("Leistungsbezüge (%d Firmen):          %8.1f ms, nacktes SQL %8.1f ms, Verhältnis %.2f\n", companies,
+    std::printf("Leistungsbezüge (%d Firmen):          %8.1f ms, set-based SQL %8.1f ms, Verhältnis %.2f\n", companies,
                 listServices, bareServices, listServices / bareServices);
-    std::printf("Alle Aggregate (%d Zeilen):        %8.1f ms, nacktes SQL %8.1f ms, Verhältnis %.2f\n", itemLines,
+    std::printf("Alle Aggregate (%d Zeilen):        %8.1f ms, set-based SQL %8.1f ms, Verhältnis %.2f\n", itemLines,
                 listItems, bareItems, listItems / bareItems);
     return 0;
 }

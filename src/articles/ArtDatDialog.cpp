@@ -227,7 +227,6 @@ TArtDatDlg::TArtDatDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
     LieferantenLaden();
     CB1->addItems(m_data.einheiten(Einheiten));
     zustandLesen();
-    DBArt->LadeDelArt();
     BaumAufbauen();
     QApplication::restoreOverrideCursor();
     if (!EditRecht)
@@ -749,8 +748,13 @@ void TArtDatDlg::kategorieOeffnen(QTreeWidgetItem *node)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     delete platzhalter;
+    const QList<ArtKnoten> artikel = m_data.artikelDerKategorie(idOf(node), KonFilter);
+    QList<int> ids;
+    for (const ArtKnoten &a : artikel)
+        ids << a.artId;
+    DBArt->LadeDelArt(ids);
     QList<QTreeWidgetItem *> nodes;
-    for (const ArtKnoten &a : m_data.artikelDerKategorie(idOf(node), KonFilter))
+    for (const ArtKnoten &a : artikel)
         nodes << artikelNode(a);
     node->addChildren(nodes);
     ausschnittZeichnen();
@@ -788,6 +792,7 @@ void TArtDatDlg::overlaysNeu()
             ids << idOf(node);
         nachId[idOf(node)] << node;
     }
+    DBArt->LadeDelArt(ids);
     for (const ArtKnoten &a : m_data.artikel(ids))
         for (QTreeWidgetItem *node : nachId.value(a.artId))
             setNodeImage(node, bildVon(a.atpIcon), DBArt->ArtVerwendet(a.artId));
@@ -1134,7 +1139,6 @@ void TArtDatDlg::activated()
 {
     titelSetzen();
     if (!ErsterAufruf) {
-        DBArt->LadeDelArt();
         overlaysNeu();
         befehleSetzen();
     }

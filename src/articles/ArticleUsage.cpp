@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -120,28 +121,28 @@ QList<ArticleFigures> ArticleUsage::load(Figures figures) const
 
     const DbRows rows = m_db.rows("select Art_Id, Art_AtpId, Art_KonId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, "
                                   "Art_PreisEinheit from ArtDaten");
-    struct Keyed
+    struct Key
     {
         bool ohneTyp, ohneFirma;
-        ArticleFigures a;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(rows.size());
+    std::vector<ArticleFigures> all;
+    std::vector<Key> keys;
+    all.reserve(rows.size());
+    keys.reserve(rows.size());
     for (const DbRow &r : rows) {
-        Keyed k;
-        ArticleFigures &a = k.a;
+        ArticleFigures a;
         a.artId = r.at(0).toInt();
         const auto typ = r.at(1).isNull() ? typen.constEnd() : typen.constFind(r.at(1).toInt());
-        k.ohneTyp = typ == typen.constEnd();
-        if (!k.ohneTyp) {
+        const bool ohneTyp = typ == typen.constEnd();
+        if (!ohneTyp) {
             a.atpId = typ->id;
             a.typName = typ->name;
             a.icon = typ->icon;
         }
         const QVariant konId = r.at(2);
         const auto firma = konId.isNull() ? firmen.constEnd() : firmen.constFind(konId.toInt());
-        k.ohneFirma = firma == firmen.constEnd();
-        if (!k.ohneFirma) {
+        const bool ohneFirma = firma == firmen.constEnd();
+        if (!ohneFirma) {
             a.konId = firma->id;
             a.firma = firma->name;
         } else {
@@ -154,25 +155,32 @@ QList<ArticleFigures> ArticleUsage::load(Figures figures) const
         a.wartung = tasks.value(a.artId);
         a.aggr = items.value(a.artId) + partsLists.value(a.artId);
         a.lager = stock.value(a.artId);
-        keyed.push_back(std::move(k));
+        all.push_back(std::move(a));
+        keys.push_back({ohneTyp, ohneFirma});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed &x, const Keyed &y) {
-        if (x.ohneTyp != y.ohneTyp)
-            return x.ohneTyp;
-        if (const int c = x.a.typName.compare(y.a.typName); c != 0)
+    // Positions are sorted, not the articles: moving articles with their texts about costs
+    // more than comparing them.
+    std::vector<int> order(all.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int i, int j) {
+        const ArticleFigures &x = all[size_t(i)];
+        const ArticleFigures &y = all[size_t(j)];
+        if (keys[size_t(i)].ohneTyp != keys[size_t(j)].ohneTyp)
+            return keys[size_t(i)].ohneTyp;
+        if (const int c = x.typName.compare(y.typName); c != 0)
             return c < 0;
-        if (x.ohneFirma != y.ohneFirma)
-            return x.ohneFirma;
-        if (const int c = x.a.firma.compare(y.a.firma); c != 0)
+        if (keys[size_t(i)].ohneFirma != keys[size_t(j)].ohneFirma)
+            return keys[size_t(i)].ohneFirma;
+        if (const int c = x.firma.compare(y.firma); c != 0)
             return c < 0;
-        if (const int c = x.a.bezeichnung.compare(y.a.bezeichnung); c != 0)
+        if (const int c = x.bezeichnung.compare(y.bezeichnung); c != 0)
             return c < 0;
-        return x.a.artId < y.a.artId;
+        return x.artId < y.artId;
     });
     QList<ArticleFigures> articles;
-    articles.reserve(qsizetype(keyed.size()));
-    for (Keyed &k : keyed)
-        articles << std::move(k.a);
+    articles.reserve(qsizetype(all.size()));
+    for (const int i : order)
+        articles << std::move(all[size_t(i)]);
     return articles;
 }
 

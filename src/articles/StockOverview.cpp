@@ -195,12 +195,18 @@ QList<LocationNode> loadTree(Db &db, int konFilter)
 
 QList<Supplier> loadSuppliers(Db &db)
 {
+    // The articles counted per supplier id first, then the few companies joined: joining every
+    // article to its company before grouping by name costs the server a sort of every article.
     QList<Supplier> result{{QStringLiteral("* alle Lieferanten"), AlleLieferanten}};
-    for (const DbRow &r : db.rows("select count(a.Art_Id), k.Kon_Firma, k.Kon_Id from KonDaten k "
-                                  "join ArtDaten a on a.Art_KonId = k.Kon_Id "
-                                  "group by k.Kon_Id, k.Kon_Firma order by k.Kon_Firma"))
-        result << Supplier{r.at(1).toString() + "  (" + r.at(0).toString() + ")", r.at(2).toInt()};
-    const int ohne = db.value("select count(Art_Id) from ArtDaten where Art_KonId is null").toInt();
+    int ohne = 0;
+    for (const DbRow &r : db.rows("select n.Art_KonId, n.Anzahl, k.Kon_Firma, k.Kon_Id from "
+                                  "(select Art_KonId, count(*) as Anzahl from ArtDaten group by Art_KonId) n "
+                                  "left join KonDaten k on k.Kon_Id = n.Art_KonId order by k.Kon_Firma")) {
+        if (r.at(0).isNull())
+            ohne = r.at(1).toInt();
+        else if (!r.at(3).isNull())
+            result << Supplier{r.at(2).toString() + "  (" + r.at(1).toString() + ")", r.at(3).toInt()};
+    }
     result << Supplier{"* ohne Lieferantenangabe (" + QString::number(ohne) + ")", OhneLieferant};
     return result;
 }

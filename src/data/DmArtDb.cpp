@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Paths.h"
+#include "SqlInList.h"
 #include "TextFile.h"
 #include "VarGlobal.h"
 
@@ -573,19 +574,22 @@ int TDBArt::RefreshLBenadr()
     return written;
 }
 
-void TDBArt::LadeDelArt()
+void TDBArt::LadeDelArt(const QList<int> &artIds)
 {
-    // Asked article by article, so that each question is one look into an index instead of
-    // reading every spare part and parts list of the site.
-    QSet<int> ids;
-    for (const DbRow &r : m_db.rows("select a.Art_Id from ArtDaten a where"
-                                    " exists (select 1 from AgrDaten where Agr_ArtId = a.Art_Id)"
-                                    " or exists (select 1 from ArlDaten where Arl_ArtId = a.Art_Id)"
-                                    " or exists (select 1 from ErsDaten where Ers_ArtId = a.Art_Id)"
-                                    " or exists (select 1 from LagDaten where Lag_ArtId = a.Art_Id)"
-                                    " or exists (select 1 from WerDaten where Wer_ArtId = a.Art_Id)"))
-        ids.insert(r.at(0).toInt());
-    m_lbArt = std::move(ids);
+    // Each question is one look into an index per table, and only for the articles asked
+    // about, instead of reading every spare part and parts list of the site.
+    for (const int artId : artIds)
+        m_lbArt.remove(artId);
+    forIdPortions(artIds, [&](const QString &marks, const QVariantList &params) {
+        for (const DbRow &r : m_db.rows("select a.Art_Id from ArtDaten a where a.Art_Id in (" + marks + ") and ("
+                                        "exists (select 1 from AgrDaten where Agr_ArtId = a.Art_Id)"
+                                        " or exists (select 1 from ArlDaten where Arl_ArtId = a.Art_Id)"
+                                        " or exists (select 1 from ErsDaten where Ers_ArtId = a.Art_Id)"
+                                        " or exists (select 1 from LagDaten where Lag_ArtId = a.Art_Id)"
+                                        " or exists (select 1 from WerDaten where Wer_ArtId = a.Art_Id))",
+                                        params))
+            m_lbArt.insert(r.at(0).toInt());
+    });
 }
 
 int TDBArt::ArtVerwendet(int artId) const

@@ -84,11 +84,12 @@ public:
     // many were written. One transaction.
     int RefreshLBenadr();
 
-    // Reloads the articles that equipment items, parts lists, work-order spare parts,
-    // stock items or planned spare parts of tasks refer to.
-    void LadeDelArt();
+    // Reads anew which of the given articles equipment items, parts lists, work-order spare
+    // parts, stock items or planned spare parts of tasks refer to: the articles a window
+    // shows, not the whole register. What was read for other articles stays.
+    void LadeDelArt(const QList<int> &artIds);
     const QSet<int> &LBArt() const { return m_lbArt; }
-    // 1 when the article is in the list of LadeDelArt, otherwise -1.
+    // 1 when LadeDelArt found the article in use, otherwise -1.
     int ArtVerwendet(int artId) const;
     // The references to one article per table, as "Arl=2;Ers=1;".
     QString LadeDelArtId(int artId);

@@ -229,6 +229,7 @@ private slots:
     void savingWritesPricePerUnitAndTheNode_data();
     void savingWritesPricePerUnitAndTheNode();
     void displayModeRecaptionsOnlyLoadedNodes();
+    void inUseMarkOfOpenedArticles();
     void geheZuOpensTheCategory();
     void stateFileRemembersTheSelection_data();
     void stateFileRemembersTheSelection();
@@ -367,6 +368,22 @@ void TestArtDatWindow::displayModeRecaptionsOnlyLoadedNodes()
     QVERIFY(dlg->MnuKombiniert->isChecked());
     dlg->kategorieKnoten(30)->setExpanded(true);
     QCOMPARE(dlg->artikelKnoten(site.dichtung)->text(0), QString("Dichtung []"));
+}
+
+void TestArtDatWindow::inUseMarkOfOpenedArticles()
+{
+    ArticleSite site;
+    site.db().exec("insert into LagDaten (Lag_Id, Lag_ArtId) values (1, ?)", {site.keilriemen});
+    auto dlg = site.openWindow();
+    dlg->kategorieKnoten(11)->setExpanded(true);
+    QCOMPARE(dlg->artikelKnoten(site.keilriemen)->data(0, TArtDatDlg::OverlayRole).toInt(), 1);
+    QCOMPARE(dlg->artikelKnoten(site.lager)->data(0, TArtDatDlg::OverlayRole).toInt(), -1);
+    // Another workstation puts the bearing into a parts list: the next activation marks it.
+    site.db().exec("insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId) values (1, 1, ?)", {site.lager});
+    site.db().exec("delete from LagDaten");
+    dlg->FormActivate();
+    QCOMPARE(dlg->artikelKnoten(site.keilriemen)->data(0, TArtDatDlg::OverlayRole).toInt(), -1);
+    QCOMPARE(dlg->artikelKnoten(site.lager)->data(0, TArtDatDlg::OverlayRole).toInt(), 1);
 }
 
 void TestArtDatWindow::geheZuOpensTheCategory()

@@ -347,10 +347,13 @@ private slots:
     void suppliersCountArticles()
     {
         StockSite site;
+        site.artikel("Flachdichtung", 12, 502);
+        // An article whose company is gone counts for no supplier and not as without one.
+        site.artikel("Altteil", 12, 999);
         const auto s = StockOverview::loadSuppliers(site.db());
         QCOMPARE(s.size(), 4);
         QCOMPARE(s[0].text, QString("* alle Lieferanten"));
-        QCOMPARE(s[1].text, QString("Dicht GmbH  (1)"));
+        QCOMPARE(s[1].text, QString("Dicht GmbH  (2)"));
         QCOMPARE(s[1].konId, 502);
         QCOMPARE(s[2].text, QString("Riemen AG  (1)"));
         QCOMPARE(s[3].text, QString("* ohne Lieferantenangabe (1)"));

@@ -873,8 +873,11 @@ void TestArticleData::articlesInUse()
     db.exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId) values (2, 5, null)");
     TDBArt art(db);
 
-    art.LadeDelArt();
+    // Only the articles asked about are read: those a window shows.
+    art.LadeDelArt({11, 15});
+    QCOMPARE(art.LBArt(), QSet<int>({11}));
 
+    art.LadeDelArt({11, 12, 13, 14, 15});
     QCOMPARE(art.LBArt(), QSet<int>({11, 12, 13, 14}));
     QCOMPARE(art.ArtVerwendet(12), 1);
     QCOMPARE(art.ArtVerwendet(15), -1);
@@ -882,9 +885,12 @@ void TestArticleData::articlesInUse()
     QCOMPARE(art.LadeDelArtId(11), QString("Agr=1;"));
     QCOMPARE(art.LadeDelArtId(15), QString());
 
+    // Reading some anew keeps what was read for the others.
     db.exec("delete from LagDaten");
-    art.LadeDelArt();
+    db.exec("delete from AgrDaten where Agr_ArtId = 11");
+    art.LadeDelArt({13});
     QCOMPARE(art.ArtVerwendet(13), -1);
+    QCOMPARE(art.LBArt(), QSet<int>({11, 12, 14}));
 }
 
 void TestArticleData::equipmentListsForTheTreeTitle()

@@ -510,7 +510,7 @@ void TestQueryPlans::runDataModules(TDM1 &dm)
     art.LagBuchen(1, location->at(0).toInt(), walId, QStringLiteral("Rückgabe"));
     art.ArtBestellen(db.value("select min(Kon_Id) from KonDaten").toInt(),
                      db.value("select min(Art_Id) from ArtDaten").toInt(), 1);
-    art.LadeDelArt();
+    art.LadeDelArt({db.value("select min(Art_Id) from ArtDaten").toInt()});
     // The open appointments the planner shows, and the manual order of a tree level.
     dm.openAAbs();
     dm.openAAbs(db.value("select first 1 Mab_PerNr from MabDaten where Mab_PerNr is not null").toString());
