@@ -27,7 +27,7 @@ endfunction()
 # it tests with as one prefix include instead of listing a header per case. Only its own
 # sources: the generated moc file of every test target would otherwise parse them for nothing.
 function(vexa_test_prefix)
-  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS "SHELL:-include QtWidgets" "SHELL:-include QtTest")
+  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -include QtWidgets -include QtTest)
 endfunction()
 
 # One Qt Test executable, run offscreen by CTest.
