@@ -233,16 +233,21 @@ void TestCachedDataset::newRowFindsItsTargetWhenWritten()
 void TestCachedDataset::conflictingSaveIsRefused_data()
 {
     QTest::addColumn<bool>("otherDeletes");
+    QTest::addColumn<bool>("whileSaving");
     QTest::addColumn<QString>("reason");
+    const QString deleted = QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht.");
     QTest::newRow("changed by the other user")
-        << false << "Der Datensatz wurde inzwischen von einem anderen Benutzer geändert (ATP_BEZEICHNUNG).";
-    QTest::newRow("deleted by the other user")
-        << true << "Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht.";
+        << false << false << "Der Datensatz wurde inzwischen von einem anderen Benutzer geändert (ATP_BEZEICHNUNG).";
+    QTest::newRow("deleted by the other user") << true << false << deleted;
+    // The save waits for the other user's delete, which the engine then reports in words
+    // of its own.
+    QTest::newRow("deleted by the other user while the save waits") << true << true << deleted;
 }
 
 void TestCachedDataset::conflictingSaveIsRefused()
 {
     QFETCH(bool, otherDeletes);
+    QFETCH(bool, whileSaving);
     QFETCH(QString, reason);
     TestDatabase t;
     const int id = t.db().newId("ATP_NEU").value("Id").toInt();
@@ -254,7 +259,11 @@ void TestCachedDataset::conflictingSaveIsRefused()
     QVERIFY(openAt(a, id));
     QVERIFY(openAt(b, id));
 
-    if (otherDeletes) {
+    std::unique_ptr<OtherWorkstation> deleting;
+    if (whileSaving) {
+        deleting = std::make_unique<OtherWorkstation>(
+            t, [&](Tx &tx) { tx.exec("delete from AtpDaten where Atp_Id = ?", {id}); });
+    } else if (otherDeletes) {
         QVERIFY(b.remove());
     } else {
         b.setValue("Atp_Bezeichnung", QStringLiteral("Pumpe B"));
@@ -264,6 +273,7 @@ void TestCachedDataset::conflictingSaveIsRefused()
     MessageRecorder recorder;
     a.setValue("Atp_Bezeichnung", QStringLiteral("Pumpe A"));
     QVERIFY(!a.post());
+    deleting.reset();
     QCOMPARE(recorder.texts(), QStringList{withReason(X3, reason)});
     const QVariant stored = t.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id});
     QCOMPARE(stored, otherDeletes ? QVariant() : QVariant(QStringLiteral("Pumpe B")));
