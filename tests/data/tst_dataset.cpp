@@ -63,6 +63,7 @@ private slots:
     void newRowFindsItsTargetWhenWritten();
     void conflictingSaveIsRefused_data();
     void conflictingSaveIsRefused();
+    void updateMeetingADeleteSaysDeleted();
     void otherUsersChangeOfAnotherColumnStays();
     void takenValueIsNamed();
     void leavingAModifiedRowPostsIt_data();
@@ -277,6 +278,26 @@ void TestCachedDataset::conflictingSaveIsRefused()
     QCOMPARE(recorder.texts(), QStringList{withReason(X3, reason)});
     const QVariant stored = t.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id});
     QCOMPARE(stored, otherDeletes ? QVariant() : QVariant(QStringLiteral("Pumpe B")));
+}
+
+// A write that waits for another workstation's delete of its row gets the engine's own
+// "cannot update erased record" once that delete commits: the user reads X-3 with the row
+// deleted by another user under it, and a batch runs again without the row.
+void TestCachedDataset::updateMeetingADeleteSaysDeleted()
+{
+    TestDatabase t;
+    const int id = addType(t.db(), "Pumpe");
+    OtherWorkstation other(t, [&](Tx &tx) { tx.exec("delete from AtpDaten where Atp_Id = ?", {id}); });
+    try {
+        t.db().transaction([&](Tx &tx) {
+            tx.exec("update AtpDaten set Atp_Bezeichnung = ? where Atp_Id = ?", {QStringLiteral("Pumpe A"), id});
+        });
+        QFAIL("the update of a deleted row went through");
+    } catch (const DbError &e) {
+        QCOMPARE(saveFailureText(e),
+                 withReason(X3, QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht.")));
+        QVERIFY(e.isLostRace());
+    }
 }
 
 void TestCachedDataset::otherUsersChangeOfAnotherColumnStays()
