@@ -14,9 +14,12 @@ packages=(
   unzip libzip-dev
   qt6-translations-l10n adwaita-icon-theme
 )
-if [ "${1:-}" = "--server" ]; then
-  packages+=(firebird3.0-server)
-fi
+# --server: the Firebird server of the multi-user tests; --fuzz: clang and its fuzzer and
+# sanitizer runtime, for the readers' libFuzzer targets (never needed by test.sh).
+case "${1:-}" in
+  --server) packages+=(firebird3.0-server) ;;
+  --fuzz) packages+=(clang libclang-rt-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -56,11 +56,13 @@ DbError toDbError(const FbException &e, const QString &sql = {})
     char buffer[2048];
     master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
     const QString text = QString::fromUtf8(buffer).trimmed();
-    const QList<long> codes = statusCodes(e.getStatus());
+    QList<long> codes = statusCodes(e.getStatus());
     // The engine's own words when a row changed here was deleted by another workstation
-    // in the meantime: an internal check, but for the user only contention.
-    if (codes.contains(isc_bug_check) && text.contains(QLatin1String("cannot update erased record")))
-        return DbError::deletedMeanwhile(QStringLiteral("Der Datensatz"), codes, sql);
+    // while this one waited for it, sent as a plain text without a code of its own: for
+    // the user only contention. It is the update conflict it stands for, so that the same
+    // work run again finds the row gone.
+    if (text.contains(QLatin1String("cannot update erased record")))
+        return DbError::deletedMeanwhile(QStringLiteral("Der Datensatz"), codes << isc_update_conflict, sql);
     return DbError(text, codes, sql);
 }
 

@@ -113,7 +113,7 @@ CounterTab::CounterTab(Db &db, TDBWat &wat, QWidget *parent, const ProfileFile &
                               std::pair{LuZEinheit, CounterSettings::ZEinheit},
                               std::pair{DBLookupZErfassung, CounterSettings::ZErfassung},
                               std::pair{DBLookupZInterval, CounterSettings::ZIntervall}})
-        connect(box, &QComboBox::activated, this, [this, box, field] { lookupGewaehlt(box, field); });
+        connect(box, &QComboBox::activated, this, [this, box = box, field = field] { lookupGewaehlt(box, field); });
     connect(DBEditZSPS, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_settings.setValue(CounterSettings::ZSPSName, text);
         emit modified();

@@ -193,8 +193,9 @@ QWidget *TaskTab::buildAllgemein()
     fillBox(CBWpr, m_wat.IBQWpr, "Wpr_Id", [this](int r) { return m_wat.IBQWpr.value(r, "Wpr_Bezeichnung").toString(); });
     fillBox(CBSts, DBMab->IBQASts, "Sts_Id", [](int r) { return DBMab->IBQASts.display(r); });
     const QList<QPair<QComboBox *, QString>> boxes{{CBHrk, "Wat_HrkId"}, {CBWpr, "Wat_WprId"}, {CBSts, "Wat_StsId"}};
+    // Captured by copy: not every compiler lets a lambda capture a structured binding.
     for (const auto &[box, column] : boxes)
-        connect(box, &QComboBox::currentIndexChanged, this, [this, box, column] {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box = box, column = column] {
             setTaskValue(column, box->currentData());
             PlanKosten();
         });
@@ -290,7 +291,7 @@ QWidget *TaskTab::buildIntervalle()
     const QList<QPair<QLineEdit *, QString>> counterColumns{
         {EdIntvStd, "Wat_IntvStd"}, {EdLWartStd, "Wat_LWartStd"}, {EdNWartStd, "Wat_NWartStd"}, {EdVwzStd, "Wat_VwzStd"}};
     for (const auto &[edit, column] : counterColumns)
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, column] {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, column = column] {
             bool ok = false;
             const int v = edit->text().toInt(&ok);
             setTaskValue(column, ok ? QVariant(v) : QVariant());
@@ -299,7 +300,7 @@ QWidget *TaskTab::buildIntervalle()
     const QList<QPair<QLineEdit *, QString>> timeColumns{
         {EdIntvZeit, "Wat_IntvZeit"}, {EdVwzZeit, "Wat_VwzZeit"}, {EdUbwTage, "WAT_UBWTAGE"}};
     for (const auto &[edit, column] : timeColumns)
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, column] {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, column = column] {
             const bool text = column == QLatin1String("WAT_UBWTAGE");
             bool ok = false;
             const int v = edit->text().toInt(&ok);
@@ -308,7 +309,7 @@ QWidget *TaskTab::buildIntervalle()
             ZeitFeldVerlassen();
         });
     for (const auto &[edit, column] : {QPair<QLineEdit *, QString>{EdLWartDatum, "Wat_LWartDatum"}, {EdNWartDatum, "Wat_NWartDatum"}})
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, column] {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, column = column] {
             const QDate d = QDate::fromString(edit->text(), DateFormat);
             setTaskValue(column, d.isValid() ? QVariant(QDateTime(d, QTime())) : QVariant());
             ZeitFeldVerlassen();

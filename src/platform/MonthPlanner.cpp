@@ -175,7 +175,9 @@ void MonthPlanner::layoutLanes()
         for (const auto &[span, id] : spans) {
             if (span.begin >= clusterEnd)
                 close();
-            auto free = std::find_if(laneEnds.begin(), laneEnds.end(), [&](int end) { return end <= span.begin; });
+            // A named copy: not every compiler lets a lambda capture a structured binding.
+            const int begin = span.begin;
+            auto free = std::find_if(laneEnds.begin(), laneEnds.end(), [begin](int end) { return end <= begin; });
             Lane lane;
             if (free == laneEnds.end()) {
                 lane.lane = int(laneEnds.size());

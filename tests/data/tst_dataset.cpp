@@ -63,6 +63,7 @@ private slots:
     void newRowFindsItsTargetWhenWritten();
     void conflictingSaveIsRefused_data();
     void conflictingSaveIsRefused();
+    void updateMeetingADeleteSaysDeleted();
     void otherUsersChangeOfAnotherColumnStays();
     void takenValueIsNamed();
     void leavingAModifiedRowPostsIt_data();
@@ -233,16 +234,21 @@ void TestCachedDataset::newRowFindsItsTargetWhenWritten()
 void TestCachedDataset::conflictingSaveIsRefused_data()
 {
     QTest::addColumn<bool>("otherDeletes");
+    QTest::addColumn<bool>("whileSaving");
     QTest::addColumn<QString>("reason");
+    const QString deleted = QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht.");
     QTest::newRow("changed by the other user")
-        << false << "Der Datensatz wurde inzwischen von einem anderen Benutzer geändert (ATP_BEZEICHNUNG).";
-    QTest::newRow("deleted by the other user")
-        << true << "Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht.";
+        << false << false << "Der Datensatz wurde inzwischen von einem anderen Benutzer geändert (ATP_BEZEICHNUNG).";
+    QTest::newRow("deleted by the other user") << true << false << deleted;
+    // The save waits for the other user's delete, which the engine then reports in words
+    // of its own.
+    QTest::newRow("deleted by the other user while the save waits") << true << true << deleted;
 }
 
 void TestCachedDataset::conflictingSaveIsRefused()
 {
     QFETCH(bool, otherDeletes);
+    QFETCH(bool, whileSaving);
     QFETCH(QString, reason);
     TestDatabase t;
     const int id = t.db().newId("ATP_NEU").value("Id").toInt();
@@ -254,7 +260,11 @@ void TestCachedDataset::conflictingSaveIsRefused()
     QVERIFY(openAt(a, id));
     QVERIFY(openAt(b, id));
 
-    if (otherDeletes) {
+    std::unique_ptr<OtherWorkstation> deleting;
+    if (whileSaving) {
+        deleting = std::make_unique<OtherWorkstation>(
+            t, [&](Tx &tx) { tx.exec("delete from AtpDaten where Atp_Id = ?", {id}); });
+    } else if (otherDeletes) {
         QVERIFY(b.remove());
     } else {
         b.setValue("Atp_Bezeichnung", QStringLiteral("Pumpe B"));
@@ -264,9 +274,30 @@ void TestCachedDataset::conflictingSaveIsRefused()
     MessageRecorder recorder;
     a.setValue("Atp_Bezeichnung", QStringLiteral("Pumpe A"));
     QVERIFY(!a.post());
+    deleting.reset();
     QCOMPARE(recorder.texts(), QStringList{withReason(X3, reason)});
     const QVariant stored = t.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id});
     QCOMPARE(stored, otherDeletes ? QVariant() : QVariant(QStringLiteral("Pumpe B")));
+}
+
+// A write that waits for another workstation's delete of its row gets the engine's own
+// "cannot update erased record" once that delete commits: the user reads X-3 with the row
+// deleted by another user under it, and a batch runs again without the row.
+void TestCachedDataset::updateMeetingADeleteSaysDeleted()
+{
+    TestDatabase t;
+    const int id = addType(t.db(), "Pumpe");
+    OtherWorkstation other(t, [&](Tx &tx) { tx.exec("delete from AtpDaten where Atp_Id = ?", {id}); });
+    try {
+        t.db().transaction([&](Tx &tx) {
+            tx.exec("update AtpDaten set Atp_Bezeichnung = ? where Atp_Id = ?", {QStringLiteral("Pumpe A"), id});
+        });
+        QFAIL("the update of a deleted row went through");
+    } catch (const DbError &e) {
+        QCOMPARE(saveFailureText(e),
+                 withReason(X3, QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht.")));
+        QVERIFY(e.isLostRace());
+    }
 }
 
 void TestCachedDataset::otherUsersChangeOfAnotherColumnStays()

@@ -749,6 +749,19 @@ private slots:
         QCOMPARE(site.state(), before);
     }
 
+    // A clean-up on another workstation deletes a ticked work order while the transfer
+    // waits for it: the order is gone, the transfer goes on with the other rows.
+    void orderDeletedWhileTheTransferWaitsIsLeftOut()
+    {
+        TargetSite site;
+        OtherWorkstation other(site.tdb, [&](Tx &tx) { tx.exec("delete from WalDaten where Wal_Id = ?", {site.wal}); });
+        TauschAuswahl auswahl;
+        auswahl.agrIds = {site.pumpe};
+        auswahl.walIds = {site.wal};
+        QCOMPARE(SupplierTransfer(site.db).tauschen(site.alt, site.neu, auswahl), 1);
+        QCOMPARE(site.state(), QString("agr=%1 art=0 wal=0/0/0 bst=0 bat=0").arg(site.neu));
+    }
+
     void presentTargetIsWritten_data()
     {
         QTest::addColumn<int>("op");

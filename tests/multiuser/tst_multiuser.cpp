@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -118,19 +119,21 @@ QString x3()
 // one feedback row and three instructions.
 struct Task
 {
+    int agrId = 0;
     int watId = 0;
     QStringList parts; // "article x quantity", sorted
 
-    explicit Task(Db &db)
+    explicit Task(Db &db, int konId = 0)
     {
-        const int agrId = insertRow(db, "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung"}, {1, "Lüftung Nord"});
+        agrId = insertRow(db, "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung"}, {1, "Lüftung Nord"});
         const int stsId = insertRow(db, "StsDaten", {"Sts_Name", "Sts_Ansatz"}, {"Techniker", 80.0});
         const int filter = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Filtermatte", 12.5});
         const int dichtung = insertRow(db, "ArtDaten", {"Art_Bezeichnung"}, {"Dichtung"});
         watId = insertRow(db, "WatDaten",
                           {"Wat_Nummer", "Wat_Bezeichnung", "Wat_AgrId", "Wat_StsId", "Wat_IntvTyp", "Wat_IntvZeit",
-                           "Wat_NWartDatum", "Wat_IntStd"},
-                          {"3", "Filter wechseln", agrId, stsId, 2, 90, QDateTime(QDate(2027, 1, 15), QTime()), 1.5});
+                           "Wat_NWartDatum", "Wat_IntStd", "Wat_KonId"},
+                          {"3", "Filter wechseln", agrId, stsId, 2, 90, QDateTime(QDate(2027, 1, 15), QTime()), 1.5,
+                           konId > 0 ? QVariant(konId) : QVariant()});
         insertRow(db, "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {watId, filter, 2.0});
         insertRow(db, "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {watId, dichtung, 1.0});
         insertRow(db, "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {watId, 0, 4.0});
@@ -145,20 +148,24 @@ struct Task
 };
 
 // One stocked article on two storage locations, its stock journaled in, and a work order
-// waiting for 30 of it; three suppliers and an article to order from them.
+// waiting for 30 of it; three suppliers, the first of them supplying the task, its item,
+// an article to order from them and a stock of done work orders (each whole, with an
+// appointment) for the clean-up; two staff members to plan open orders onto.
 struct Site
 {
     static constexpr double Start = 50;
     static constexpr double Reserved = 30;
+    static constexpr int DoneOrders = 300;
+    QList<int> suppliers;
     Task task;
     int lagId = 0;
     int lasA = 0;
     int lasB = 0;
     int walId = 0;
-    QList<int> suppliers;
     int orderedArtId = 0;
+    QList<int> staff;
 
-    explicit Site(Db &db) : task(db)
+    explicit Site(Db &db) : suppliers(companies(db)), task(db, suppliers.first())
     {
         const int artId = insertRow(db, "ArtDaten", {"Art_Bezeichnung"}, {"Keilriemen"});
         lagId = insertRow(db, "LagDaten", {"Lag_ArtId", "Lag_Bestand", "Lag_MBestand"}, {artId, 2 * Start, 1});
@@ -167,21 +174,65 @@ struct Site
         walId = insertRow(db, "WalDaten", {"Wal_Referenz", "Wal_Status"}, {"2026-9000", 2});
         insertRow(db, "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Lager", "Ers_Reserviert"},
                   {walId, artId, Reserved, 0.0, Reserved});
-        for (int k = 1; k <= 3; ++k)
-            suppliers << insertRow(db, "KonDaten", {"Kon_Firma", "Kon_Knr"}, {QString("Lieferant %1").arg(k), k});
-        orderedArtId = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Filter", 12.5});
+        db.exec("update AgrDaten set Agr_KonId = ? where Agr_Id = ?", {suppliers.first(), task.agrId});
+        orderedArtId = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit", "Art_KonId"},
+                                 {"Filter", 12.5, suppliers.first()});
+        for (const char *name : {"Anna", "Beat"})
+            staff << insertRow(db, "MabDaten", {"Mab_Name"}, {name});
+        doneOrders(db);
     }
 
     QStringList clientArguments(const QString &designation, int rounds) const
     {
-        QStringList konIds;
-        for (const int k : suppliers)
-            konIds << QString::number(k);
-        return {designation,          QString::number(task.watId), QString::number(lasA), QString::number(lasB),
-                konIds.join(u','), QString::number(orderedArtId), QString::number(rounds)};
+        return {designation,          QString::number(task.watId),   QString::number(lasA),
+                QString::number(lasB), idList(suppliers),             QString::number(orderedArtId),
+                idList(staff),        QString::number(rounds)};
     }
 
 private:
+    static QList<int> companies(Db &db)
+    {
+        QList<int> ids;
+        for (int k = 1; k <= 3; ++k)
+            ids << insertRow(db, "KonDaten", {"Kon_Firma", "Kon_Knr"}, {QString("Lieferant %1").arg(k), k});
+        return ids;
+    }
+
+    static QString idList(const QList<int> &ids)
+    {
+        QStringList texts;
+        for (const int id : ids)
+            texts << QString::number(id);
+        return texts.join(u',');
+    }
+
+    // Done last year, with the task's parts, feedback, instructions and an appointment,
+    // their supplier one of the three: in one transaction, as the server is far.
+    void doneOrders(Db &db)
+    {
+        db.transaction([&](Tx &tx) {
+            for (int n = 0; n < DoneOrders; ++n) {
+                const int id = tx.nextId("WalDaten");
+                const QDateTime ist(QDate(2025, 1, 1).addDays(n), QTime(8, 0));
+                tx.insert("WalDaten",
+                          {"Wal_Id", "Wal_Referenz", "Wal_WatId", "Wal_AgrId", "Wal_Status", "Wal_IstDatum",
+                           "Wal_Bezeichnung", "Wal_KonId", "Wal_MabId"},
+                          {id, QString("2025-%1").arg(n + 1, 4, 10, QChar(u'0')), task.watId, task.agrId, 4, ist,
+                           "Filter wechseln", suppliers[n % suppliers.size()], staff[n % staff.size()]});
+                for (const QString &part : task.parts) {
+                    const QStringList artAndCount = part.split(" x");
+                    tx.insert("ErsDaten", {"Ers_Id", "Ers_WalId", "Ers_ArtId", "Ers_Anzahl"},
+                              {tx.nextId("ErsDaten"), id, artAndCount[0].toInt(), artAndCount[1].toDouble()});
+                }
+                tx.insert("WfbDaten", {"Wfb_Id", "Wfb_WalId"}, {tx.nextId("WfbDaten"), id});
+                for (int step = 1; step <= 3; ++step)
+                    tx.insert("WlaDaten", {"Wla_Id", "Wla_WalId", "Wla_Nummer"}, {tx.nextId("WlaDaten"), id, step});
+                tx.insert("AbsDaten", {"Abs_Id", "Abs_MabId", "Abs_WalId", "Abs_Start", "Abs_Ende"},
+                          {tx.nextId("AbsDaten"), staff[n % staff.size()], id, ist, ist.addSecs(3600)});
+            }
+        });
+    }
+
     int location(Db &db, const QString &name)
     {
         const int laoId = insertRow(db, "LaoDaten", {"Lao_Bezeichnung"}, {name});
@@ -245,6 +296,16 @@ QStringList brokenInvariants(Db &db, const Site &site)
                                   {site.task.watId}))
         expect(o.at(1).toInt() == site.task.parts.size() && o.at(2).toInt() == 1 && o.at(3).toInt() == 3,
                QString("Auftrag %1 unvollständig").arg(o.at(0).toInt()));
+    // A planned order has its appointment, written with it.
+    for (const DbRow &o : db.rows("select w.Wal_Id from WalDaten w where w.Wal_WatId = ? and w.Wal_Status = 2 and "
+                                  "(select count(*) from AbsDaten s where s.Abs_WalId = w.Wal_Id) <> 1",
+                                  {site.task.watId}))
+        broken << QString("Geplanter Auftrag %1 ohne seinen Termin").arg(o.at(0).toInt());
+    expect(db.value("select count(*) from AbsDaten s where s.Abs_WalId > 0 and not exists "
+                    "(select 1 from WalDaten w where w.Wal_Id = s.Abs_WalId)")
+                   .toInt()
+               == 0,
+           "AbsDaten ohne Auftrag");
     for (const QString &table : {QStringLiteral("ErsDaten"), QStringLiteral("WfbDaten"), QStringLiteral("WlaDaten")}) {
         const QString p = table.left(3);
         expect(db.value("select count(*) from " + table + " d where not exists (select 1 from WalDaten w where "
@@ -406,6 +467,37 @@ int summaryValue(const QString &summary, const QString &key)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// How often each operation ran and ended with an error to its user, over all clients.
+struct Refusals
+{
+    QMap<QString, std::pair<int, int>> operations; // refused, run
+
+    void add(const QString &summary)
+    {
+        static const QRegularExpression pair(QStringLiteral("\\b(\\w+)=(\\d+)/(\\d+)"));
+        for (const auto &m : pair.globalMatch(summary)) {
+            auto &o = operations[m.captured(1)];
+            o.first += m.captured(2).toInt();
+            o.second += m.captured(3).toInt();
+        }
+    }
+    QString text() const
+    {
+        QStringList parts;
+        for (auto it = operations.cbegin(); it != operations.cend(); ++it)
+            parts << QString("%1 %2 von %3").arg(it.key()).arg(it->first).arg(it->second);
+        return parts.join(QStringLiteral(", "));
+    }
+    QStringList refused() const
+    {
+        QStringList names;
+        for (auto it = operations.cbegin(); it != operations.cend(); ++it)
+            if (it->first > 0)
+                names << it.key();
+        return names;
+    }
+};
+
 // Runs `clients` threads, each with its own connection and data module, in lockstep
 // rounds: every round starts on all threads at once. A round that throws is recorded
 // and the client goes on. Stops after `rounds` rounds or the time limit.
@@ -530,24 +622,21 @@ void TestMultiUser::eightWorkstationsAtOnce()
     QVERIFY(clients.waitUntil(ClientTimeLimitMs, [](const Clients::Client &c) { return !c.summary.isEmpty(); }));
     const double seconds = timer.elapsed() / 1000.0;
 
-    int bookingsRefused = 0;
-    int refused = 0;
+    Refusals refusals;
     for (const auto &c : clients.clients()) {
         QCOMPARE(summaryValue(c->summary, "runden"), ClientRounds);
-        bookingsRefused += summaryValue(c->summary, "buchungen_verweigert");
-        refused += summaryValue(c->summary, "verweigert");
+        refusals.add(c->summary);
     }
     const auto check = server.connect();
     const QStringList broken = brokenInvariants(*check, site);
-    qInfo("%d Clients x %d Runden in %.1f s = %.1f Runden/s; Buchungen verweigert: %d von %d; "
-          "Operationen verweigert: %d; Invarianten verletzt: %d",
-          Workstations, ClientRounds, seconds, Workstations * ClientRounds / seconds, bookingsRefused,
-          Workstations * ClientRounds * 3,
-          refused, int(broken.size()));
+    qInfo("%d Clients x %d Runden in %.1f s = %.1f Runden/s; verweigert: %s; Invarianten verletzt: %d", Workstations,
+          ClientRounds, seconds, Workstations * ClientRounds / seconds, qPrintable(refusals.text()),
+          int(broken.size()));
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
-    QCOMPARE(bookingsRefused, 0);
-    QCOMPARE(refused, 0);
-    QCOMPARE(check->value("select count(*) from WalDaten where Wal_WatId = ?", {site.task.watId}).toInt(),
+    QVERIFY2(refusals.refused().isEmpty(), qPrintable("verweigert: " + refusals.text()));
+    // The clean-up took only done orders: every order the clients created is there.
+    QCOMPARE(check->value("select count(*) from WalDaten where Wal_WatId = ? and Wal_Status < 4", {site.task.watId})
+                 .toInt(),
              Workstations * ClientRounds);
     // Nothing ordered was lost: every round added one to an order line of the article.
     QCOMPARE(check->value("select sum(Bat_Anzahl) from BatDaten where Bat_ArtId = ?", {site.orderedArtId}).toInt(),
