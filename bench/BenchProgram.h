@@ -28,6 +28,15 @@ inline bool enterSiteOf(const QTemporaryDir &site, const QString &database)
     return QDir::setCurrent(site.path());
 }
 
+// Lets the program's events run for `ms` milliseconds: timers, posted work, painting.
+inline void letEventsRun(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // Ends any modal dialog as soon as it shows: a login at start, or a module's own dialog,
 // whose time ends when it is shown.
 class ModalCloser

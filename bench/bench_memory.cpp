@@ -26,14 +26,6 @@
 
 namespace {
 
-void letEventsRun(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 double peakMegabytes()
 {
     rusage usage{};
@@ -61,7 +53,7 @@ int main(int argc, char **argv)
     start.finish();
     {
         bench::ModalCloser loginCancelled;
-        letEventsRun(1000);
+        bench::letEventsRun(1000);
     }
     bench::grantAllModules();
     LoginModus = true;
@@ -73,7 +65,7 @@ int main(int argc, char **argv)
     for (const auto &[item, what] : windows) {
         MainForm->navigation()->groups()->setCurrentIndex(0);
         MainForm->navigation()->item(item)->click();
-        letEventsRun(500);
+        bench::letEventsRun(500);
         const ModuleWindow *shown = MainForm->activeModuleWindow();
         std::printf("%-48s %8.1f MB   (%s)\n", qPrintable(QStringLiteral("peak memory with %1 open").arg(what)),
                     peakMegabytes(), shown ? qPrintable(shown->objectName()) : "no window");

@@ -33,14 +33,6 @@
 
 namespace {
 
-void letEventsRun(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 QToolButton *navigationItemOf(int modul)
 {
     const QList<NavGroup> &groups = navigationGroups();
@@ -96,7 +88,7 @@ int main(int argc, char **argv)
     start.finish();
     {
         bench::ModalCloser loginCancelled;
-        letEventsRun(1000);
+        bench::letEventsRun(1000);
     }
     std::printf("program start (with 1 s for the start step): %.0f ms\n", startTimer.nsecsElapsed() / 1e6);
     std::printf("stock items (module 22): %lld\n\n", DM1->db().value("select count(*) from LagDaten").toLongLong());
