@@ -149,7 +149,7 @@ void AbsenceChart::mouseReleaseEvent(QMouseEvent *event)
     emit timeRangeDragged(m_from);
 }
 
-QRect AbsenceChart::plotRect(const QRect &target, double scale, bool title) const
+QRect AbsenceChart::plotRect(const QRect &target, double scale, bool title, bool paper) const
 {
     const QFontMetrics fm(scaledFont(font(), 8, scale));
     int nameWidth = 0;
@@ -157,7 +157,7 @@ QRect AbsenceChart::plotRect(const QRect &target, double scale, bool title) cons
         nameWidth = std::max(nameWidth, fm.horizontalAdvance(l.text));
     const int titleHeight = title ? QFontMetrics(scaledFont(font(), 11, scale, true)).height() + scaled(6, scale) : 0;
     const int top = target.top() + titleHeight + 2 * fm.height() + scaled(6, scale);
-    const int dateWidth = fm.horizontalAdvance(QStringLiteral("00.00.00"));
+    const int dateWidth = fm.horizontalAdvance(paper ? QStringLiteral("00.00.0000") : QStringLiteral("00.00.00"));
     const int bottomLabels = m_angle == 90 ? dateWidth + scaled(6, scale) : 2 * fm.height() + scaled(4, scale);
     const int legendWidth = m_legend.isEmpty() ? 0 : [&] {
         int w = 0;
@@ -178,7 +178,12 @@ void AbsenceChart::paintEvent(QPaintEvent *)
 
 void AbsenceChart::render(QPainter &p, const QRect &target, double scale) const
 {
-    draw(p, target, scale, m_titleVisible, m_background);
+    draw(p, target, scale, m_titleVisible, m_background, false);
+}
+
+void AbsenceChart::renderOnPaper(QPainter &p, const QRect &target, double scale) const
+{
+    draw(p, target, scale, true, Qt::white, true);
 }
 
 QImage AbsenceChart::renderForPage(const QRect &tenthsOfMm, int dpi) const
@@ -191,7 +196,7 @@ QImage AbsenceChart::renderForPage(const QRect &tenthsOfMm, int dpi) const
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        draw(p, image.rect(), dpi / 96.0, true, Qt::white);
+        renderOnPaper(p, image.rect(), dpi / 96.0);
     }
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
@@ -199,11 +204,12 @@ QImage AbsenceChart::renderForPage(const QRect &tenthsOfMm, int dpi) const
     return image;
 }
 
-void AbsenceChart::draw(QPainter &p, const QRect &target, double scale, bool title, const QColor &background) const
+void AbsenceChart::draw(QPainter &p, const QRect &target, double scale, bool title, const QColor &background,
+                        bool paper) const
 {
     p.save();
     p.fillRect(target, background);
-    const QRect plot = plotRect(target, scale, title);
+    const QRect plot = plotRect(target, scale, title, paper);
     const QFont small = scaledFont(font(), 8, scale);
     const QFontMetrics fm(small);
     const double span = m_from.isValid() && m_to.isValid() ? double(m_from.secsTo(m_to)) : 0;
@@ -287,7 +293,7 @@ void AbsenceChart::draw(QPainter &p, const QRect &target, double scale, bool tit
         p.setPen(QPen(m_grid, 0, Qt::DotLine));
         p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         p.setPen(Qt::black);
-        const QString date = d.toString(QStringLiteral("dd.MM.yy"));
+        const QString date = d.toString(paper ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yy"));
         if (m_angle == 90) {
             p.save();
             p.translate(x + fm.height() / 2.0, plot.bottom() + scaled(5, scale));

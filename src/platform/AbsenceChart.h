@@ -91,11 +91,13 @@ public:
     // Draws the chart into a rectangle of any device; `scale` enlarges fonts and lines
     // (1 on screen).
     void render(QPainter &p, const QRect &target, double scale) const;
-    // The chart as it goes on paper: a picture of the area (0.1 mm) at `dpi`, with its title
-    // and on white, whatever the window shows; the chart on screen stays as it is.
+    // The chart as it goes on paper: with its title and on white, whatever the window shows;
+    // the chart on screen stays as it is.
+    void renderOnPaper(QPainter &p, const QRect &target, double scale) const;
+    // The same as a picture of the area (0.1 mm) at `dpi`.
     QImage renderForPage(const QRect &tenthsOfMm, int dpi) const;
     // The plotting area inside `target`, where the time and value axes span.
-    QRect plotRect(const QRect &target, double scale) const { return plotRect(target, scale, m_titleVisible); }
+    QRect plotRect(const QRect &target, double scale) const { return plotRect(target, scale, m_titleVisible, false); }
 
 signals:
     // The user dragged the time axis with the right mouse button and let go; the chart
@@ -109,8 +111,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QRect plotRect(const QRect &target, double scale, bool title) const;
-    void draw(QPainter &p, const QRect &target, double scale, bool title, const QColor &background) const;
+    // On paper the labelled days carry four-digit years, as every date on paper does; the
+    // screen keeps its short form.
+    QRect plotRect(const QRect &target, double scale, bool title, bool paper) const;
+    void draw(QPainter &p, const QRect &target, double scale, bool title, const QColor &background, bool paper) const;
 
     QDateTime m_from;
     QDateTime m_to;

@@ -913,6 +913,7 @@ private slots:
     void holidayList();
     void holidayListYearMustBeNumber();
     void absenceChartLeavesScreenAsItWas();
+    void absenceChartDatesOnPaperHaveFourDigitYears();
 };
 
 void TestCalendarPrintouts::lanesOfOverlappingBars_data()
@@ -1096,6 +1097,69 @@ void TestCalendarPrintouts::absenceChartLeavesScreenAsItWas()
     QVERIFY(!w->DBChart1->isTitleVisible());
     QCOMPARE(w->DBChart1->background(), background);
     QCOMPARE(w->DBChart1->gridColor(), QColor(0x80, 0x80, 0x80));
+}
+
+namespace {
+
+// A device that keeps the texts drawn on it, to read what a picture says.
+class TextRecorder : public QPaintDevice
+{
+public:
+    QStringList texts() const { return m_engine.texts; }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 1600;
+        case PdmHeight: return 900;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 1000;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+    mutable Engine m_engine;
+};
+
+} // namespace
+
+void TestCalendarPrintouts::absenceChartDatesOnPaperHaveFourDigitYears()
+{
+    AbsenceChart chart;
+    chart.setTimeRange(QDateTime(QDate(2026, 12, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+    chart.setLabelDays({QDate(2026, 12, 7), QDate(2026, 12, 14)});
+    TextRecorder screen;
+    {
+        QPainter p(&screen);
+        chart.render(p, QRect(0, 0, 1600, 900), 1.0);
+    }
+    QVERIFY2(screen.texts().contains("07.12.26"), qPrintable(screen.texts().join('|')));
+    TextRecorder paper;
+    {
+        QPainter p(&paper);
+        chart.renderOnPaper(p, QRect(0, 0, 1600, 900), 1.0);
+    }
+    QVERIFY2(paper.texts().contains("07.12.2026") && paper.texts().contains("14.12.2026"),
+             qPrintable(paper.texts().join('|')));
+    QVERIFY(!paper.texts().contains("07.12.26"));
 }
 
 VEXA_TEST_MAIN(TestHolidays, TestResourcePlan, TestAbsenceOverview, TestCalendarPrintouts)
