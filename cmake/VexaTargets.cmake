@@ -39,8 +39,10 @@ function(vexa_add_test name)
   target_link_libraries(${name} PRIVATE vexa_testsupport Qt6::Test ${ARG_LINKS})
   # Every test program would otherwise carry the debug info of all libraries (about 240 MB
   # each), which fills the build disk and slows linking on small machines; the test's own
-  # code is compiled without it, since it is stripped anyway.
-  target_compile_options(${name} PRIVATE -g0)
+  # code is compiled without it, since it is stripped anyway, and without optimisation: the
+  # code under test is the libraries', optimised as the program ships, and a test's own code
+  # compiles in two thirds of the time.
+  target_compile_options(${name} PRIVATE -g0 -O0)
   target_link_options(${name} PRIVATE LINKER:--strip-debug)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
