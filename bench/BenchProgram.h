@@ -1,6 +1,12 @@
 #pragma once
 
+#include "BenchSite.h"
+#include "MainVexaProf.h"
+#include "NavigationBar.h"
+#include "NavigationItems.h"
 #include "StartConfig.h"
+#include "VarGlobal.h"
+#include "VexaProf.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,5 +65,23 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Runs the program's start in the current folder as its main() does, ends the login it asks
+// for and lets the user open every module; false when the start stopped early, with its
+// exit code in `start`.
+inline bool startWithEveryModule(ProgramStart &start)
+{
+    if (!start.createInstances())
+        return false;
+    start.finish();
+    {
+        ModalCloser loginCancelled;
+        letEventsRun(1000);
+    }
+    grantAllModules();
+    LoginModus = true;
+    MainForm->navigation()->applyVisibility(navigationVisibility(true));
+    return true;
+}
 
 } // namespace bench

@@ -48,16 +48,8 @@ int main(int argc, char **argv)
     if (!bench::enterSiteOf(site, QString::fromLocal8Bit(argv[1])))
         return 1;
     ProgramStart start({});
-    if (!start.createInstances())
+    if (!bench::startWithEveryModule(start))
         return start.exitCode();
-    start.finish();
-    {
-        bench::ModalCloser loginCancelled;
-        bench::letEventsRun(1000);
-    }
-    bench::grantAllModules();
-    LoginModus = true;
-    MainForm->navigation()->applyVisibility(navigationVisibility(true));
     std::printf("%-48s %8.1f MB\n", "peak memory after the start", peakMegabytes());
 
     const QList<QPair<const char *, const char *>> windows{

@@ -83,18 +83,10 @@ int main(int argc, char **argv)
     QElapsedTimer startTimer;
     startTimer.start();
     ProgramStart start({});
-    if (!start.createInstances())
+    if (!bench::startWithEveryModule(start))
         return start.exitCode();
-    start.finish();
-    {
-        bench::ModalCloser loginCancelled;
-        bench::letEventsRun(1000);
-    }
     std::printf("program start (with 1 s for the start step): %.0f ms\n", startTimer.nsecsElapsed() / 1e6);
     std::printf("stock items (module 22): %lld\n\n", DM1->db().value("select count(*) from LagDaten").toLongLong());
-    bench::grantAllModules();
-    LoginModus = true;
-    MainForm->navigation()->applyVisibility(navigationVisibility(true));
 
     if (argc > 2) {
         const int modul = QString::fromLocal8Bit(argv[2]).toInt();
