@@ -93,7 +93,7 @@ StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, 
             row.cells << (s.reserviert.contains(row.artId) ? numberText(s.reserviert.value(row.artId)) : QString());
         } else if (field == "BESTELLT") {
             row.cells << (row.bestellt > 0 ? numberText(row.bestellt) : QString());
-        } else if (field == "ART_PREISEINHEIT") {
+        } else if (field == "ART_PREISEINHEIT" || field == "ART_PREIS") {
             const QVariant v = r.value(field);
             row.cells << (v.isNull() ? QString() : numberText(v.toDouble()));
         } else {
@@ -267,7 +267,8 @@ std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId)
 
 bool isNumberField(const QString &fieldId)
 {
-    static const QStringList numbers{"LAG_BESTAND", "LAG_MBESTAND", "RESERVIERT", "BESTELLT", "ART_PREISEINHEIT"};
+    static const QStringList numbers{"LAG_BESTAND", "LAG_MBESTAND", "RESERVIERT", "BESTELLT", "ART_PREISEINHEIT",
+                                     "ART_PREIS"};
     return numbers.contains(fieldId.toUpper());
 }
 

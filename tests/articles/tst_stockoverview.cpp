@@ -330,6 +330,19 @@ private slots:
         QVERIFY(!StockOverview::loadRow(site.db(), fields, 999999));
     }
 
+    void pricesInTheUsersNumberFormat()
+    {
+        StockSite site;
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        site.db().exec("update ArtDaten set Art_Preis = ?, Art_PreisEinheit = ? where Art_Id = ?",
+                       {38.5, 1234.5, site.dichtung});
+        const QStringList fields{"ART_PREIS", "ART_PREISEINHEIT"};
+        const auto row = StockOverview::loadRow(site.db(), fields, site.lagDichtung);
+        QVERIFY(row);
+        QCOMPARE(row->cells, (QStringList{"38,50", "1.234,50"}));
+        QVERIFY(StockOverview::isNumberField("Art_Preis"));
+    }
+
     void locationTextsAsTheViewGivesThem()
     {
         StockSite site;
