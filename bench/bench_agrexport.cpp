@@ -94,8 +94,8 @@ int main(int argc, char **argv)
                  "left join ZTyDaten y on y.ZTy_Id = a.Agr_ZTyId left join ZeiDaten e on e.Zei_Id = a.Agr_ZEinheit "
                  "left join ZerDaten r on r.Zer_Id = a.Agr_ZErfassung left join GrpDaten g on g.Grp_Id = a.Agr_GrpId "
                  "left join KstDaten s on s.Kst_Id = a.Agr_KstId "
-                 "left join (select Wal_AgrId, sum(case when Wal_Herkunft < ? then Wal_FbTotKosten else 0 end) as Wartung, "
-                 "sum(case when Wal_Herkunft = ? then Wal_FbTotKosten else 0 end) as Stoerung from WalDaten "
+                 "left join (select Wal_AgrId, sum(case when Wal_Herkunft < ? then Wal_FbTotKosten end) as Wartung, "
+                 "sum(case when Wal_Herkunft = ? then Wal_FbTotKosten end) as Stoerung from WalDaten "
                  "where Wal_Herkunft <= ? group by Wal_AgrId) c on c.Wal_AgrId = a.Agr_Id",
                  {11, 11, 11});
     }, 3);

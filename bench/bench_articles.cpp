@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     });
     const double treeSql = bench::median([&] {
         db.rows("select l.Lka_Id, l.Lka_ParentId, l.Lka_Bezeichnung, n.Anzahl from LkaDaten l "
-                "left join (select Art_LkaId, count(*) as Anzahl from ArtDaten group by Art_LkaId) n "
+                "left join (select Art_LkaId, count(Art_Id) as Anzahl from ArtDaten group by Art_LkaId) n "
                 "on n.Art_LkaId = l.Lka_Id");
     });
     TDBArt module(db);
@@ -100,11 +100,11 @@ int main(int argc, char **argv)
     });
     const double openSql = bench::median([&] {
         db.rows("select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon, "
-                "case when exists (select 1 from AgrDaten where Agr_ArtId = a.Art_Id) "
-                "or exists (select 1 from ArlDaten where Arl_ArtId = a.Art_Id) "
-                "or exists (select 1 from ErsDaten where Ers_ArtId = a.Art_Id) "
-                "or exists (select 1 from LagDaten where Lag_ArtId = a.Art_Id) "
-                "or exists (select 1 from WerDaten where Wer_ArtId = a.Art_Id) then 1 else 0 end "
+                "(exists (select Agr_Id from AgrDaten where Agr_ArtId = a.Art_Id) "
+                "or exists (select Arl_Id from ArlDaten where Arl_ArtId = a.Art_Id) "
+                "or exists (select Ers_Id from ErsDaten where Ers_ArtId = a.Art_Id) "
+                "or exists (select Lag_Id from LagDaten where Lag_ArtId = a.Art_Id) "
+                "or exists (select Wer_Id from WerDaten where Wer_ArtId = a.Art_Id)) "
                 "from ArtDaten a left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId where a.Art_LkaId = ?",
                 {biggest});
     });

@@ -59,7 +59,7 @@ struct TableSpec
     static QString noRows(const QString &table, const QString &key);
 };
 
-// The spec with a step run after each committed save or delete.
+// The table description with a step run after each committed save or delete.
 TableSpec withAfterSave(TableSpec spec, std::function<void(CachedDataset &)> afterSave);
 
 // The rows of one table as a window edits them. A new row has its id at once; a post or
