@@ -195,9 +195,12 @@ int runVexa(int argc, char **argv)
             QApplication::beep();
         return 0;
     }
-    // During the splash the program has not its final title yet and is not found.
+    // During the splash the program has not its final title yet and is not found. The
+    // main window takes the title while the start still opens the database: until the
+    // start shows it, there is no window to bring forward, and showing it early would
+    // activate it without its data modules.
     instance.setRaiseHandler([] {
-        if (!MainForm || applicationTitle != QLatin1String(AppTitel))
+        if (!MainForm || applicationTitle != QLatin1String(AppTitel) || !MainForm->isVisible())
             return false;
         MainForm->bringToFront();
         return true;

@@ -341,6 +341,9 @@ void TestProgramStart::secondStartEndsAtOnce()
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
+    // The first is still in its start (this test holds the database, so it reports that
+    // it cannot open it): the second's request must leave it running.
+    QVERIFY(!first.waitForFinished(1000));
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
