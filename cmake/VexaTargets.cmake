@@ -23,26 +23,38 @@ function(vexa_add_library name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
-# A test reaches into widgets, models and events of every kind: its sources see the Qt modules
-# it tests with as one prefix include instead of listing a header per case. Only its own
-# sources: the generated moc file of every test target would otherwise parse them for nothing.
-function(vexa_test_prefix)
-  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -include QtWidgets -include QtTest)
+# A test reaches into widgets, models and events of every kind: every test target shares one
+# precompiled header of the Qt modules it tests with, built once by the test support library.
+# Its objects must compile with the same flags; the test's own code needs neither debug info
+# (the programs are stripped) nor optimisation (the code under test is the libraries',
+# optimised as the program ships). The compiler cache hashes a small checksum written next to
+# the header instead of the header itself, which is hundreds of megabytes.
+set(VEXA_TEST_FLAGS -g0 -O0)
+function(vexa_test_headers target)
+  target_compile_options(${target} PRIVATE ${VEXA_TEST_FLAGS})
+  if(target STREQUAL "vexa_testsupport")
+    target_precompile_headers(${target} PRIVATE <QtWidgets> <QtTest>)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.gch)
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND sh -c "md5sum '${pch}' | cut -d' ' -f1 > '${pch}.sum'" VERBATIM)
+    endif()
+  else()
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vexa_testsupport)
+    # The generated moc file of a test is empty: it would load the header for nothing.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 # One Qt Test executable, run offscreen by CTest.
 function(vexa_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  list(FILTER ARG_SOURCES INCLUDE REGEX "/tst_[^/]*\\.cpp$")
-  vexa_test_prefix(${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vexa_testsupport Qt6::Test ${ARG_LINKS})
+  vexa_test_headers(${name})
   # Every test program would otherwise carry the debug info of all libraries (about 240 MB
-  # each), which fills the build disk and slows linking on small machines; the test's own
-  # code is compiled without it, since it is stripped anyway, and without optimisation: the
-  # code under test is the libraries', optimised as the program ships, and a test's own code
-  # compiles in two thirds of the time.
-  target_compile_options(${name} PRIVATE -g0 -O0)
+  # each), which fills the build disk and slows linking on small machines.
   target_link_options(${name} PRIVATE LINKER:--strip-debug)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
