@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -248,6 +249,27 @@ QList<ArticleUsage::SupplierChoice> ArticleUsage::supplierChoices() const
     return result;
 }
 
+namespace {
+
+// The place of each name among the distinct names by text, the same place for equal names.
+QHash<int, int> ranks(Db &db, const char *sql)
+{
+    QList<std::pair<QString, int>> names;
+    for (const DbRow &r : db.rows(sql))
+        names.append({r.at(1).toString(), r.at(0).toInt()});
+    std::sort(names.begin(), names.end());
+    QHash<int, int> rank;
+    int place = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0 && names[i].first != names[i - 1].first)
+            ++place;
+        rank.insert(names[i].second, place);
+    }
+    return rank;
+}
+
+} // namespace
+
 ArticleUsageList::ArticleUsageList(Db &db, int mode, const ArticleFilter *filter)
     : m_db(db), m_mode(mode), m_filter(filter ? std::optional<ArticleFilter>(*filter) : std::nullopt)
 {
@@ -260,28 +282,48 @@ ArticleUsageList::ArticleUsageList(Db &db, int mode, const ArticleFilter *filter
         ? sums(db, "select Arl_ArtId, sum(Arl_Anzahl) from ArlDaten group by Arl_ArtId") : QHash<int, double>();
     const QHash<int, double> tasks = byFigures
         ? sums(db, "select Wer_ArtId, sum(Wer_Anzahl) from WerDaten group by Wer_ArtId") : QHash<int, double>();
-    // Articles without type, and then without supplier, stand first (the server puts the
-    // missing names first).
-    for (const DbRow &r : db.rows("select a.Art_Id, t.Atp_Id, a.Art_KonId from ArtDaten a "
-                                  "left join AtpDaten t on t.Atp_Id = a.Art_AtpId "
-                                  "left join KonDaten k on k.Kon_Id = a.Art_KonId "
-                                  "order by t.Atp_Bezeichnung, k.Kon_Firma, a.Art_Bezeichnung, a.Art_Id")) {
+    // The order is put together here from the few types and suppliers and the ids of the
+    // articles: a sort of every article by the three names costs the server more than a
+    // second. Articles without type, and then without supplier, stand first (rank -1).
+    const QHash<int, int> typRang = ranks(db, "select Atp_Id, Atp_Bezeichnung from AtpDaten");
+    const QHash<int, int> firmaRang = ranks(db, "select Kon_Id, Kon_Firma from KonDaten");
+    struct Stelle
+    {
+        int typ, firma, artId;
+    };
+    std::vector<Stelle> stellen;
+    for (const DbRow &r : db.rows("select Art_Id, Art_AtpId, Art_KonId from ArtDaten")) {
         ArticleFigures a;
         a.artId = r.at(0).toInt();
-        a.atpId = r.at(1).isNull() ? QString() : r.at(1).toString();
+        const int typ = r.at(1).isNull() ? -1 : typRang.value(r.at(1).toInt(), -1);
+        if (typ >= 0)
+            a.atpId = r.at(1).toString();
         a.konId = konIdText(r.at(2));
         a.wartung = tasks.value(a.artId);
         a.aggr = items.value(a.artId) + partsLists.value(a.artId);
         if (ArticleUsage::shownInUsage(a, mode, m_filter ? &*m_filter : nullptr))
-            m_ids << a.artId;
+            stellen.push_back({typ, r.at(2).isNull() ? -1 : firmaRang.value(r.at(2).toInt(), -1), a.artId});
+    }
+    std::sort(stellen.begin(), stellen.end(),
+              [](const Stelle &x, const Stelle &y) { return std::tie(x.typ, x.firma) < std::tie(y.typ, y.firma); });
+    m_ids.reserve(qsizetype(stellen.size()));
+    for (size_t i = 0; i < stellen.size(); ++i) {
+        if (i > 0 && std::tie(stellen[i].typ, stellen[i].firma) != std::tie(stellen[i - 1].typ, stellen[i - 1].firma))
+            m_groupStarts.insert(qsizetype(i));
+        m_ids << stellen[i].artId;
     }
 }
 
 QList<ArticleLine> ArticleUsageList::next(qsizetype count)
 {
     QList<ArticleLine> lines;
-    while (lines.isEmpty() && m_next < m_ids.size())
-        lines = read(m_ids.mid(m_next, count));
+    while (lines.isEmpty() && m_next < m_ids.size()) {
+        // Whole groups of one type and supplier, whose articles are then put in order by name.
+        qsizetype end = std::min(m_next + std::max<qsizetype>(count, 1), m_ids.size());
+        while (end < m_ids.size() && !m_groupStarts.contains(end))
+            ++end;
+        lines = read(m_ids.mid(m_next, end - m_next));
+    }
     return lines;
 }
 
@@ -320,8 +362,21 @@ QList<ArticleLine> ArticleUsageList::read(const QList<int> &ids)
     // An article deleted since the order was read drops out.
     QList<ArticleFigures> articles;
     articles.reserve(ids.size());
-    for (const int id : ids)
-        if (const auto it = read.constFind(id); it != read.constEnd())
+    qsizetype groupStart = 0;
+    const auto sortGroup = [&] {
+        std::sort(articles.begin() + groupStart, articles.end(), [](const ArticleFigures &x, const ArticleFigures &y) {
+            if (const int c = x.bezeichnung.compare(y.bezeichnung); c != 0)
+                return c < 0;
+            return x.artId < y.artId;
+        });
+        groupStart = articles.size();
+    };
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (m_groupStarts.contains(m_next - ids.size() + i))
+            sortGroup();
+        if (const auto it = read.constFind(ids[i]); it != read.constEnd())
             articles << *it;
+    }
+    sortGroup();
     return ArticleUsage::usageLines(articles, m_mode, m_filter ? &*m_filter : nullptr, &m_grouping);
 }

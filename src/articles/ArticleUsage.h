@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -120,9 +121,10 @@ private:
 };
 
 // The usage list read a portion at a time, so that its window shows the first articles
-// without reading the whole register: one statement puts the articles the list shows in the
-// list's order (type name, supplier, name), and the articles with their texts and figures are
-// read a portion of ids at a time. Reads only.
+// without reading the whole register: the ids of the articles the list shows are read once
+// and put in the order of type name and supplier, and the articles with their texts and
+// figures are read a portion of whole groups of one type and supplier at a time, each group
+// then ordered by name. Reads only.
 class ArticleUsageList
 {
 public:
@@ -139,6 +141,8 @@ private:
     int m_mode;
     std::optional<ArticleFilter> m_filter;
     QList<int> m_ids;
+    // Where in m_ids a new type or supplier begins.
+    QSet<qsizetype> m_groupStarts;
     qsizetype m_next = 0;
     ArticleGrouping m_grouping;
 };
