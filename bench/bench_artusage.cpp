@@ -39,9 +39,6 @@ QString setBasedSql(const QString &figure)
            "on l.Arl_ArtId = a.Art_Id order by t.Atp_Bezeichnung, k.Kon_Firma, a.Art_Bezeichnung";
 }
 
-// The articles the usage window shows first.
-constexpr int FirstArticles = 200;
-
 const QString Planned = QStringLiteral("select Wer_ArtId as ArtId, sum(Wer_Anzahl) as n from WerDaten group by Wer_ArtId");
 const QString InStock = QStringLiteral("select Lag_ArtId as ArtId, sum(Lag_Bestand) as n from LagDaten group by Lag_ArtId");
 
@@ -85,24 +82,6 @@ int main(int argc, char **argv)
         std::printf("Artikelstamm mit Einsatz lesen (%d Artikel): %8.1f ms   set-based SQL %8.1f ms   (%.2fx), "
                     "Zeilen bilden: %8.1f ms\n",
                     int(articles.size()), loadMs, setBased, bench::ratio(loadMs, setBased), linesMs);
-
-        // The usage list as its window reads it: the first portion, and every portion in turn.
-        const double firstMs = bench::median([&] { ArticleUsageList(db, 0, nullptr).next(FirstArticles); }, 3);
-        const double firstSql =
-            bench::median([&] { db.table(setBasedSql(Planned) + " rows ?", {FirstArticles}); }, 3);
-        qsizetype lines = 0;
-        const double wholeMs = bench::median(
-            [&] {
-                ArticleUsageList list(db, 0, nullptr);
-                lines = 0;
-                for (QList<ArticleLine> next = list.next(FirstArticles); !next.isEmpty(); next = list.next(FirstArticles))
-                    lines += next.size();
-            },
-            3);
-        std::printf("Einsatzliste, die ersten %d Artikel: %8.1f ms   set-based SQL %8.1f ms   (%.2fx)\n", FirstArticles,
-                    firstMs, firstSql, bench::ratio(firstMs, firstSql));
-        std::printf("Einsatzliste ganz, in Teilen (%lld Zeilen): %8.1f ms   set-based SQL %8.1f ms   (%.2fx)\n",
-                    qlonglong(lines), wholeMs, setBased, bench::ratio(wholeMs, setBased));
     }
     measure<TArtLstDlg>(db, 17, "Artikelübersicht (Einsatz)", Planned);
     measure<TArtInvDlg>(db, 42, "Artikelinventar", InStock);

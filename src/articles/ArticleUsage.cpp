@@ -2,13 +2,11 @@
 
 #include "Db.h"
 #include "ProfileFile.h"
-#include "SqlInList.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <numeric>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,37 +41,32 @@ ArticleLine groupLine(const ArticleFigures &a)
     return line;
 }
 
-// Walks the articles that pass `keep` and writes them under a heading per type name, going on
-// from `at`. A group row follows the articles without type that stand first only once a type
-// name appears. `close` ends a group; the last group is left open for the caller.
+// Walks the articles that pass `keep` and writes them under a heading per type name. A group
+// row follows the articles without type that stand first only once a type name appears.
 template<typename Keep, typename Close>
-QList<ArticleLine> grouped(const QList<ArticleFigures> &articles, Keep keep, Close close, ArticleGrouping &at)
+QList<ArticleLine> grouped(const QList<ArticleFigures> &articles, Keep keep, Close close)
 {
     QList<ArticleLine> lines;
     lines.reserve(articles.size());
+    QString group;
+    bool groupOpen = false;
     for (const ArticleFigures &a : articles) {
         if (!keep(a))
             continue;
-        if (a.typName != at.group) {
-            if (at.open) {
+        if (a.typName != group) {
+            if (groupOpen) {
                 close(lines);
                 lines << ArticleLine{ArticleLine::Empty, {}, 0};
             }
             lines << groupLine(a);
-            at.group = a.typName;
-            at.open = true;
+            group = a.typName;
+            groupOpen = true;
         }
         lines << ArticleLine{ArticleLine::Article, a, a.preisEinheit * (a.aggr + a.lager)};
     }
+    if (groupOpen)
+        close(lines);
     return lines;
-}
-
-const QString OhneLieferant = QStringLiteral("-1");
-
-// The supplier as the filter files name it: "-1" for an article without one.
-QString konIdText(const QVariant &konId)
-{
-    return konId.isNull() ? OhneLieferant : konId.toString();
 }
 
 } // namespace
@@ -124,6 +117,7 @@ QList<ArticleFigures> ArticleUsage::load(Figures figures) const
     QHash<int, Firma> firmen;
     for (const DbRow &r : m_db.rows("select Kon_Id, Kon_Firma from KonDaten"))
         firmen.insert(r.at(0).toInt(), {r.at(0).toString(), r.at(1).toString()});
+    const QString ohneLieferant = QStringLiteral("-1");
 
     const DbRows rows = m_db.rows("select Art_Id, Art_AtpId, Art_KonId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, "
                                   "Art_PreisEinheit from ArtDaten");
@@ -152,7 +146,7 @@ QList<ArticleFigures> ArticleUsage::load(Figures figures) const
             a.konId = firma->id;
             a.firma = firma->name;
         } else {
-            a.konId = konIdText(konId);
+            a.konId = konId.isNull() ? ohneLieferant : konId.toString();
         }
         a.bezeichnung = r.at(3).toString();
         a.techBez = r.at(4).toString();
@@ -190,37 +184,27 @@ QList<ArticleFigures> ArticleUsage::load(Figures figures) const
     return articles;
 }
 
-bool ArticleUsage::shownInUsage(const ArticleFigures &a, int mode, const ArticleFilter *filter)
+QList<ArticleLine> ArticleUsage::usageLines(const QList<ArticleFigures> &articles, int mode, const ArticleFilter *filter)
 {
-    // Figures that cancel out (a negative planned quantity) make an article neither used
-    // nor unused.
-    if ((mode == Verwendete && !(a.wartung + a.aggr > 0)) || (mode == NichtVerwendete && (a.wartung != 0 || a.aggr != 0)))
-        return false;
-    return !(filter && filter->hides(a));
-}
-
-QList<ArticleLine> ArticleUsage::usageLines(const QList<ArticleFigures> &articles, int mode, const ArticleFilter *filter,
-                                            ArticleGrouping *grouping)
-{
-    ArticleGrouping fresh;
-    return grouped(
-        articles, [&](const ArticleFigures &a) { return shownInUsage(a, mode, filter); }, [](QList<ArticleLine> &) {},
-        grouping ? *grouping : fresh);
+    const auto keep = [&](const ArticleFigures &a) {
+        // Figures that cancel out (a negative planned quantity) make an article neither used
+        // nor unused.
+        if ((mode == Verwendete && !(a.wartung + a.aggr > 0)) || (mode == NichtVerwendete && (a.wartung != 0 || a.aggr != 0)))
+            return false;
+        return !(filter && filter->hides(a));
+    };
+    return grouped(articles, keep, [](QList<ArticleLine> &) {});
 }
 
 QList<ArticleLine> ArticleUsage::inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter)
 {
     const auto keep = [&](const ArticleFigures &a) { return a.aggr + a.lager > 0 && !(filter && filter->hides(a)); };
-    const auto close = [](QList<ArticleLine> &lines) {
+    QList<ArticleLine> lines = grouped(articles, keep, [](QList<ArticleLine> &lines) {
         double summe = 0;
         for (qsizetype i = lines.size() - 1; i >= 0 && lines[i].kind == ArticleLine::Article; --i)
             summe += lines[i].wert;
         lines << ArticleLine{ArticleLine::Subtotal, {}, summe};
-    };
-    ArticleGrouping at;
-    QList<ArticleLine> lines = grouped(articles, keep, close, at);
-    if (at.open)
-        close(lines);
+    });
     return lines;
 }
 
@@ -247,136 +231,4 @@ QList<ArticleUsage::SupplierChoice> ArticleUsage::supplierChoices() const
         result << SupplierChoice{r.at(1).toInt(), r.at(2).toString(), r.at(3).toString(),
                                  r.at(4).toString() + u' ' + r.at(5).toString(), r.at(0).toInt()};
     return result;
-}
-
-namespace {
-
-// The place of each name among the distinct names by text, the same place for equal names.
-QHash<int, int> ranks(Db &db, const char *sql)
-{
-    QList<std::pair<QString, int>> names;
-    for (const DbRow &r : db.rows(sql))
-        names.append({r.at(1).toString(), r.at(0).toInt()});
-    std::sort(names.begin(), names.end());
-    QHash<int, int> rank;
-    int place = 0;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (i > 0 && names[i].first != names[i - 1].first)
-            ++place;
-        rank.insert(names[i].second, place);
-    }
-    return rank;
-}
-
-} // namespace
-
-ArticleUsageList::ArticleUsageList(Db &db, int mode, const ArticleFilter *filter)
-    : m_db(db), m_mode(mode), m_filter(filter ? std::optional<ArticleFilter>(*filter) : std::nullopt)
-{
-    // Which articles the mode shows depends on the figures of all of them: then they are read
-    // in three grouped reads, as the whole list does.
-    const bool byFigures = mode != ArticleUsage::AlleArtikel;
-    const QHash<int, double> items = byFigures
-        ? sums(db, "select Agr_ArtId, count(Agr_Id) from AgrDaten group by Agr_ArtId") : QHash<int, double>();
-    const QHash<int, double> partsLists = byFigures
-        ? sums(db, "select Arl_ArtId, sum(Arl_Anzahl) from ArlDaten group by Arl_ArtId") : QHash<int, double>();
-    const QHash<int, double> tasks = byFigures
-        ? sums(db, "select Wer_ArtId, sum(Wer_Anzahl) from WerDaten group by Wer_ArtId") : QHash<int, double>();
-    // The order is put together here from the few types and suppliers and the ids of the
-    // articles: a sort of every article by the three names costs the server more than a
-    // second. Articles without type, and then without supplier, stand first (rank -1).
-    const QHash<int, int> typRang = ranks(db, "select Atp_Id, Atp_Bezeichnung from AtpDaten");
-    const QHash<int, int> firmaRang = ranks(db, "select Kon_Id, Kon_Firma from KonDaten");
-    struct Stelle
-    {
-        int typ, firma, artId;
-    };
-    std::vector<Stelle> stellen;
-    for (const DbRow &r : db.rows("select Art_Id, Art_AtpId, Art_KonId from ArtDaten")) {
-        ArticleFigures a;
-        a.artId = r.at(0).toInt();
-        const int typ = r.at(1).isNull() ? -1 : typRang.value(r.at(1).toInt(), -1);
-        if (typ >= 0)
-            a.atpId = r.at(1).toString();
-        a.konId = konIdText(r.at(2));
-        a.wartung = tasks.value(a.artId);
-        a.aggr = items.value(a.artId) + partsLists.value(a.artId);
-        if (ArticleUsage::shownInUsage(a, mode, m_filter ? &*m_filter : nullptr))
-            stellen.push_back({typ, r.at(2).isNull() ? -1 : firmaRang.value(r.at(2).toInt(), -1), a.artId});
-    }
-    std::sort(stellen.begin(), stellen.end(),
-              [](const Stelle &x, const Stelle &y) { return std::tie(x.typ, x.firma) < std::tie(y.typ, y.firma); });
-    m_ids.reserve(qsizetype(stellen.size()));
-    for (size_t i = 0; i < stellen.size(); ++i) {
-        if (i > 0 && std::tie(stellen[i].typ, stellen[i].firma) != std::tie(stellen[i - 1].typ, stellen[i - 1].firma))
-            m_groupStarts.insert(qsizetype(i));
-        m_ids << stellen[i].artId;
-    }
-}
-
-QList<ArticleLine> ArticleUsageList::next(qsizetype count)
-{
-    QList<ArticleLine> lines;
-    while (lines.isEmpty() && m_next < m_ids.size()) {
-        // Whole groups of one type and supplier, whose articles are then put in order by name.
-        qsizetype end = std::min(m_next + std::max<qsizetype>(count, 1), m_ids.size());
-        while (end < m_ids.size() && !m_groupStarts.contains(end))
-            ++end;
-        lines = read(m_ids.mid(m_next, end - m_next));
-    }
-    return lines;
-}
-
-QList<ArticleLine> ArticleUsageList::read(const QList<int> &ids)
-{
-    m_next += ids.size();
-    QHash<int, ArticleFigures> read;
-    forIdPortions(ids, [&](const QString &marks, const QVariantList &params) {
-        for (const DbRow &r : m_db.rows(
-                 "select a.Art_Id, t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon, a.Art_KonId, k.Kon_Firma, a.Art_Bezeichnung, "
-                 "a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, "
-                 "(select sum(Wer_Anzahl) from WerDaten where Wer_ArtId = a.Art_Id), "
-                 "(select count(Agr_Id) from AgrDaten where Agr_ArtId = a.Art_Id), "
-                 "(select sum(Arl_Anzahl) from ArlDaten where Arl_ArtId = a.Art_Id) "
-                 "from ArtDaten a left join AtpDaten t on t.Atp_Id = a.Art_AtpId "
-                 "left join KonDaten k on k.Kon_Id = a.Art_KonId where a.Art_Id in (" + marks + u')',
-                 params)) {
-            ArticleFigures a;
-            a.artId = r.at(0).toInt();
-            if (!r.at(1).isNull()) {
-                a.atpId = r.at(1).toString();
-                a.typName = r.at(2).toString();
-                a.icon = r.at(3);
-            }
-            a.konId = konIdText(r.at(4));
-            a.firma = r.at(5).toString();
-            a.bezeichnung = r.at(6).toString();
-            a.techBez = r.at(7).toString();
-            a.bstNummer = r.at(8).toString();
-            a.preisEinheit = r.at(9).toDouble();
-            a.wartung = r.at(10).toDouble();
-            a.aggr = r.at(11).toDouble() + r.at(12).toDouble();
-            read.insert(a.artId, a);
-        }
-    });
-    // An article deleted since the order was read drops out.
-    QList<ArticleFigures> articles;
-    articles.reserve(ids.size());
-    qsizetype groupStart = 0;
-    const auto sortGroup = [&] {
-        std::sort(articles.begin() + groupStart, articles.end(), [](const ArticleFigures &x, const ArticleFigures &y) {
-            if (const int c = x.bezeichnung.compare(y.bezeichnung); c != 0)
-                return c < 0;
-            return x.artId < y.artId;
-        });
-        groupStart = articles.size();
-    };
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (m_groupStarts.contains(m_next - ids.size() + i))
-            sortGroup();
-        if (const auto it = read.constFind(ids[i]); it != read.constEnd())
-            articles << *it;
-    }
-    sortGroup();
-    return ArticleUsage::usageLines(articles, m_mode, m_filter ? &*m_filter : nullptr, &m_grouping);
 }

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <optional>
 
 class Db;
 
@@ -61,14 +58,6 @@ struct ArticleLine
     double wert = 0;
 };
 
-// Where a list of grouped lines stands after the articles written so far: the type name of
-// the group written last, if any.
-struct ArticleGrouping
-{
-    QString group;
-    bool open = false;
-};
-
 // The article register with the use of each article, read in a few set-based queries, and the
 // lines of the two overviews built from it. Reads only.
 class ArticleUsage
@@ -85,12 +74,9 @@ public:
     QList<ArticleFigures> load(Figures figures) const;
 
     // The usage list: articles of the mode that the filter (when active) lets through, a group
-    // heading before each new type name. With `grouping` the lines continue those written
-    // before, and `grouping` is where they end.
+    // heading before each new type name.
     static QList<ArticleLine> usageLines(const QList<ArticleFigures> &articles, int mode,
-                                         const ArticleFilter *filter, ArticleGrouping *grouping = nullptr);
-    // Whether the usage list in `mode` shows the article.
-    static bool shownInUsage(const ArticleFigures &article, int mode, const ArticleFilter *filter);
+                                         const ArticleFilter *filter);
     // The inventory: articles in equipment or in stock that the filter (when active) lets
     // through, valued, each type group closed by its subtotal.
     static QList<ArticleLine> inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter);
@@ -118,31 +104,4 @@ public:
 
 private:
     Db &m_db;
-};
-
-// The usage list read a portion at a time, so that its window shows the first articles
-// without reading the whole register: the ids of the articles the list shows are read once
-// and put in the order of type name and supplier, and the articles with their texts and
-// figures are read a portion of whole groups of one type and supplier at a time, each group
-// then ordered by name. Reads only.
-class ArticleUsageList
-{
-public:
-    ArticleUsageList(Db &db, int mode, const ArticleFilter *filter);
-
-    // The lines of the next `count` articles, each new type's heading before them; empty once
-    // every article was read.
-    QList<ArticleLine> next(qsizetype count);
-
-private:
-    QList<ArticleLine> read(const QList<int> &ids);
-
-    Db &m_db;
-    int m_mode;
-    std::optional<ArticleFilter> m_filter;
-    QList<int> m_ids;
-    // Where in m_ids a new type or supplier begins.
-    QSet<qsizetype> m_groupStarts;
-    qsizetype m_next = 0;
-    ArticleGrouping m_grouping;
 };

@@ -209,8 +209,6 @@ private slots:
     void untypedArticlesAfterATypedOne();
     void filterHidesTypesAndSuppliers_data();
     void filterHidesTypesAndSuppliers();
-    void portionsGiveTheWholeList_data();
-    void portionsGiveTheWholeList();
     void filterFiles();
     void inventoryValuesAndSubtotals();
     void inventoryGroupsEachClosedByItsOwnSum();
@@ -321,45 +319,6 @@ void TestArticleUsage::filterHidesTypesAndSuppliers()
     UsageSite site;
     const ArticleFilter filter{typ, kon};
     QCOMPARE(describe(ArticleUsage::usageLines(ArticleUsage(site.db()).load(ArticleUsage::Einsatz), 0, &filter)), expected);
-}
-
-void TestArticleUsage::portionsGiveTheWholeList_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QStringList>("typ");
-    QTest::addColumn<QStringList>("kon");
-    QTest::addColumn<int>("portion");
-    // Portions of one and two articles end inside a group and just before a new one.
-    for (const int portion : {1, 2, 50}) {
-        const QByteArray size = " in portions of " + QByteArray::number(portion);
-        QTest::newRow("alle Artikel" + size) << 0 << QStringList{} << QStringList{} << portion;
-        QTest::newRow("verwendete" + size) << 1 << QStringList{} << QStringList{} << portion;
-        QTest::newRow("nicht verwendete" + size) << 2 << QStringList{} << QStringList{} << portion;
-        QTest::newRow("filtered" + size) << 0 << QStringList{"201"} << QStringList{"-1", "502"} << portion;
-    }
-}
-
-void TestArticleUsage::portionsGiveTheWholeList()
-{
-    QFETCH(int, mode);
-    QFETCH(QStringList, typ);
-    QFETCH(QStringList, kon);
-    QFETCH(int, portion);
-    UsageSite site;
-    const ArticleFilter filter{typ, kon};
-    const ArticleFilter *active = filter.isEmpty() ? nullptr : &filter;
-    ArticleUsageList list(site.db(), mode, active);
-    QList<ArticleLine> lines;
-    for (QList<ArticleLine> next = list.next(portion); !next.isEmpty(); next = list.next(portion))
-        lines << next;
-    const QList<ArticleLine> whole =
-        ArticleUsage::usageLines(ArticleUsage(site.db()).load(ArticleUsage::Einsatz), mode, active);
-    QCOMPARE(describe(lines, true), describe(whole, true));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QCOMPARE(lines[i].article.firma, whole[i].article.firma);
-        QCOMPARE(lines[i].article.icon, whole[i].article.icon);
-        QCOMPARE(lines[i].article.artId, whole[i].article.artId);
-    }
 }
 
 void TestArticleUsage::filterFiles()
