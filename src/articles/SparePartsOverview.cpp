@@ -42,43 +42,31 @@ const char *const TypesWithPlannedParts =
     "select Atp_Id from AtpDaten where exists (select 1 from ArtDaten join WerDaten on Wer_ArtId = Art_Id "
     "where Art_AtpId = Atp_Id) order by Atp_Bezeichnung, Atp_Id";
 
-// The planned parts of every task and the parts used on the work orders of the period, each
-// summed per article and equipment type in one statement; the article's columns come along,
-// so that an article id without an article row drops out here. A side that the list does
-// not need is left out of the union.
-const char *const PlannedBranch =
-    "select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, Wer_Anzahl as Geplant, "
-    "cast(null as double precision) as Verbraucht, 1 as PlanZeile, cast(null as integer) as VerbrauchZeile "
-    "from WerDaten join WatDaten on Wat_Id = Wer_WatId join AgrDaten on Agr_Id = Wat_AgrId";
-// The work-order date carries a time of day: the last day counts up to its midnight. The
-// orders of the period are found by their date first ("+ 0" keeps the optimiser from reading
-// every used part to reach them by key).
-const char *const UsedBranch =
-    "select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, cast(null as double precision) as Geplant, "
-    "Ers_Anzahl as Verbraucht, cast(null as integer) as PlanZeile, 1 as VerbrauchZeile "
-    "from WalDaten join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id = Wal_AgrId "
-    "where Wal_IstDatum >= ? and Wal_IstDatum < ?";
-
-QString partsSql(bool withPlanned, bool withUsed)
-{
-    QStringList branches;
-    if (withPlanned)
-        branches << QString::fromLatin1(PlannedBranch);
-    if (withUsed)
-        branches << QString::fromLatin1(UsedBranch);
-    return QStringLiteral("select s.ArtId, s.AgrAtpId, s.Geplant, s.Verbraucht, s.Plaene, s.Verbraeuche, Art_AtpId, "
-                          "Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, t.Atp_Bezeichnung, t.Atp_Icon, "
-                          "e.Atp_Bezeichnung from (select ArtId, AgrAtpId, sum(Geplant) as Geplant, "
-                          "sum(Verbraucht) as Verbraucht, count(PlanZeile) as Plaene, count(VerbrauchZeile) as Verbraeuche "
-                          "from (")
-           + branches.join(QStringLiteral(" union all "))
-           + QStringLiteral(") group by ArtId, AgrAtpId) s "
-                            "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
-                            "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId");
-}
+// One row per article and equipment type; the article's columns come along, so that an
+// article id without an article row drops out here.
+const char *const PlannedParts =
+    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+    "t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung "
+    "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Wer_Anzahl) as Anzahl "
+    "from WerDaten join WatDaten on Wat_Id = Wer_WatId join AgrDaten on Agr_Id = Wat_AgrId "
+    "group by Wer_ArtId, Agr_AtpId) s "
+    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+    "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
 
 // Parts whose uses in the period add up to nothing are left out.
 constexpr double KeinVerbrauch = 0;
+// The work-order date carries a time of day: the last day counts up to its midnight. The
+// orders of the period are found by their date first ("+ 0" keeps the optimiser from reading
+// every used part to reach them by key).
+const char *const UsedParts =
+    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+    "t.Atp_Bezeichnung, t.Atp_Icon "
+    "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
+    "from WalDaten join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id = Wal_AgrId "
+    "where Wal_IstDatum >= ? and Wal_IstDatum < ? group by Ers_ArtId, Agr_AtpId) s "
+    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+    "left join KonDaten on Kon_Id = Art_KonId "
+    "where s.Anzahl > ?";
 
 struct PartRow
 {
@@ -94,44 +82,28 @@ struct PartRow
 // sorted here rather than by the database, which would sort the whole wide rows.
 using RowsByType = QHash<int, QList<PartRow>>;
 
-struct Parts
+RowsByType byType(const DbRows &rows)
 {
-    RowsByType planned, used;
-};
-
-Parts readParts(Db &db, bool withPlanned, bool withUsed, const QDate &start, const QDate &end)
-{
-    Parts out;
-    const QVariantList period = withUsed ? QVariantList{start.startOfDay(), end.addDays(1).startOfDay()} : QVariantList{};
-    for (const DbRow &r : db.rows(partsSql(withPlanned, withUsed), period)) {
+    RowsByType out;
+    for (const DbRow &r : rows) {
         PartRow p;
         p.artId = r.at(0).toInt();
         p.agrAtpId = r.at(1).toInt();
-        p.bezeichnung = r.at(7).toString();
-        p.techBez = r.at(8).toString();
-        p.bstNummer = r.at(9).toString();
-        p.lieferant = r.at(10).toString();
-        p.typName = r.at(11).toString();
-        p.icon = r.at(12);
-        const int typ = r.at(6).toInt();
-        if (r.at(4).toInt() > 0) {
-            PartRow planned = p;
-            planned.rawAnzahl = r.at(2);
-            planned.anzahl = r.at(2).toDouble();
-            planned.agrTypName = r.at(13).toString();
-            out.planned[typ] << planned;
-        }
-        if (r.at(5).toInt() > 0 && r.at(3).toDouble() > KeinVerbrauch) {
-            p.rawAnzahl = r.at(3);
-            p.anzahl = r.at(3).toDouble();
-            out.used[typ] << p;
-        }
+        p.rawAnzahl = r.at(2);
+        p.anzahl = r.at(2).toDouble();
+        p.bezeichnung = r.at(4).toString();
+        p.techBez = r.at(5).toString();
+        p.bstNummer = r.at(6).toString();
+        p.lieferant = r.at(7).toString();
+        p.typName = r.at(8).toString();
+        p.icon = r.at(9);
+        p.agrTypName = r.size() > 10 ? r.at(10).toString() : QString();
+        out[r.at(3).toInt()] << p;
     }
-    for (RowsByType *rows : {&out.planned, &out.used})
-        for (QList<PartRow> &list : *rows)
-            std::sort(list.begin(), list.end(), [](const PartRow &a, const PartRow &b) {
-                return std::tie(a.bezeichnung, a.artId, a.agrAtpId) < std::tie(b.bezeichnung, b.artId, b.agrAtpId);
-            });
+    for (QList<PartRow> &list : out)
+        std::sort(list.begin(), list.end(), [](const PartRow &a, const PartRow &b) {
+            return std::tie(a.bezeichnung, a.artId, a.agrAtpId) < std::tie(b.bezeichnung, b.artId, b.agrAtpId);
+        });
     return out;
 }
 
@@ -160,9 +132,11 @@ QList<SparePartLine> SparePartsOverview::load(SparePartsMode mode, const QList<i
     // The group suffix names the equipment types of the one visible article type.
     const bool withSuffix = visible.size() == 1;
 
-    const Parts parts = readParts(m_db, withPlanned || withSuffix, withUsed, start, end);
-    const RowsByType &planned = parts.planned;
-    const RowsByType &used = parts.used;
+    RowsByType planned, used;
+    if (withPlanned || withSuffix)
+        planned = byType(m_db.rows(PlannedParts));
+    if (withUsed)
+        used = byType(m_db.rows(UsedParts, {start.startOfDay(), end.addDays(1).startOfDay(), KeinVerbrauch}));
 
     QString suffix;
     if (withSuffix) {
