@@ -93,10 +93,8 @@ int main(int argc, char **argv)
     });
     TDBArt module(db);
     const double open = bench::median([&] {
-        QList<int> ids;
         for (const ArtKnoten &a : data.artikelDerKategorie(biggest, 0))
-            ids << a.artId;
-        module.LadeDelArt(ids);
+            module.VerwendungMerken(a.artId, a.verwendet);
     });
     const double openSql = bench::median([&] {
         db.rows("select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon, "

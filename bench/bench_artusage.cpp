@@ -82,6 +82,34 @@ int main(int argc, char **argv)
         std::printf("Artikelstamm mit Einsatz lesen (%d Artikel): %8.1f ms   set-based SQL %8.1f ms   (%.2fx), "
                     "Zeilen bilden: %8.1f ms\n",
                     int(articles.size()), loadMs, setBased, bench::ratio(loadMs, setBased), linesMs);
+
+        // The usage list as its window reads it: a type at a time, the first one next to the
+        // set-based statement of that type's articles, then the whole list.
+        QList<ArticleLine> first;
+        const double firstMs = bench::median([&] { first = ArticleUsageList(db, 0, nullptr).next(); }, 3);
+        const QString firstType = first.isEmpty() ? QString() : first.constLast().article.atpId;
+        const double firstSql = bench::median(
+            [&] {
+                if (firstType.isEmpty())
+                    db.table(setBasedSql(Planned).replace("order by", "where a.Art_AtpId is null order by"));
+                else
+                    db.table(setBasedSql(Planned).replace("order by", "where a.Art_AtpId = ? order by"),
+                             {firstType.toInt()});
+            },
+            3);
+        qsizetype lines = 0;
+        const double wholeMs = bench::median(
+            [&] {
+                ArticleUsageList list(db, 0, nullptr);
+                lines = 0;
+                for (QList<ArticleLine> next = list.next(); !next.isEmpty(); next = list.next())
+                    lines += next.size();
+            },
+            3);
+        std::printf("Einsatzliste, erster Teil (%lld Zeilen): %8.1f ms   set-based SQL des Teils %8.1f ms   (%.2fx)\n",
+                    qlonglong(first.size()), firstMs, firstSql, bench::ratio(firstMs, firstSql));
+        std::printf("Einsatzliste ganz, Typ um Typ (%lld Zeilen): %8.1f ms   set-based SQL %8.1f ms   (%.2fx)\n",
+                    qlonglong(lines), wholeMs, setBased, bench::ratio(wholeMs, setBased));
     }
     measure<TArtLstDlg>(db, 17, "Artikelübersicht (Einsatz)", Planned);
     measure<TArtInvDlg>(db, 42, "Artikelinventar", InStock);

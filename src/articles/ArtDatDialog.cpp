@@ -748,14 +748,11 @@ void TArtDatDlg::kategorieOeffnen(QTreeWidgetItem *node)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     delete platzhalter;
-    const QList<ArtKnoten> artikel = m_data.artikelDerKategorie(idOf(node), KonFilter);
-    QList<int> ids;
-    for (const ArtKnoten &a : artikel)
-        ids << a.artId;
-    DBArt->LadeDelArt(ids);
     QList<QTreeWidgetItem *> nodes;
-    for (const ArtKnoten &a : artikel)
+    for (const ArtKnoten &a : m_data.artikelDerKategorie(idOf(node), KonFilter)) {
+        DBArt->VerwendungMerken(a.artId, a.verwendet);
         nodes << artikelNode(a);
+    }
     node->addChildren(nodes);
     ausschnittZeichnen();
     QApplication::restoreOverrideCursor();

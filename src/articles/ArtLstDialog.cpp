@@ -16,16 +16,19 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 constexpr int ListHelpContext = 36;
+// Rows enough to fill the window before the list waits for the user to scroll.
+constexpr int FirstRows = 100;
 const QString ListCaption = QStringLiteral("Artikelübersicht und Einsatz");
 
 } // namespace
 
 TArtLstDlg::TArtLstDlg(QWidget *parent)
-    : ArticleOverviewWindow(QStringLiteral("ArtLstTypFil.Ini"), QStringLiteral("ArtLstKonFil.Ini"), ColArtId, parent),
-      m_usage(DM1->db())
+    : ArticleOverviewWindow(QStringLiteral("ArtLstTypFil.Ini"), QStringLiteral("ArtLstKonFil.Ini"), ColArtId, parent)
 {
     setHelpContext(ListHelpContext);
     const auto amount = [] {
@@ -69,32 +72,44 @@ TArtLstDlg::TArtLstDlg(QWidget *parent)
 void TArtLstDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QList<ArticleLine> lines =
-        ArticleUsage::usageLines(m_usage.load(ArticleUsage::Einsatz), CB0->currentIndex(), filterActive() ? &Filter : nullptr);
+    // The list shows its first types at once and reads the others as the user scrolls to them
+    // (or prints, exports or sorts the whole).
+    auto list = std::make_shared<ArticleUsageList>(DM1->db(), CB0->currentIndex(), filterActive() ? &Filter : nullptr);
     const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    CellStyle bold;
-    bold.bold = true;
-    QList<GridRow> rows;
-    rows.reserve(lines.size());
-    for (const ArticleLine &l : lines) {
-        const ArticleFigures &a = l.article;
-        switch (l.kind) {
-        case ArticleLine::Group: {
-            GridRow row{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, QStringLiteral("+"), {}};
-            for (int c = ColIcon; c <= ColGruppe; ++c)
-                row.styles.insert(c, bold);
-            rows << row;
-            break;
+    const auto more = [list, iconStart] {
+        CellStyle bold;
+        bold.bold = true;
+        const QList<ArticleLine> lines = list->next();
+        QList<GridRow> rows;
+        rows.reserve(lines.size());
+        for (const ArticleLine &l : lines) {
+            const ArticleFigures &a = l.article;
+            switch (l.kind) {
+            case ArticleLine::Group: {
+                GridRow row{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, QStringLiteral("+"), {}};
+                for (int c = ColIcon; c <= ColGruppe; ++c)
+                    row.styles.insert(c, bold);
+                rows << row;
+                break;
+            }
+            case ArticleLine::Article:
+                rows << GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.wartung, a.aggr, {}, a.artId};
+                break;
+            default:
+                rows << GridRow(QVariantList(ColArtId + 1));
+                break;
+            }
         }
-        case ArticleLine::Article:
-            rows << GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.wartung, a.aggr, {}, a.artId};
+        return rows;
+    };
+    QList<GridRow> first = more();
+    while (first.size() < FirstRows) {
+        const QList<GridRow> portion = more();
+        if (portion.isEmpty())
             break;
-        default:
-            rows << GridRow(QVariantList(ColArtId + 1));
-            break;
-        }
+        first << portion;
     }
-    showRows(rows);
+    showRows(first, more);
     setCaption(ListCaption);
     QApplication::restoreOverrideCursor();
 }
@@ -117,6 +132,7 @@ void TArtLstDlg::layoutColumns()
 
 void TArtLstDlg::druckZeilenUebergeben() const
 {
+    Sg1->readAll();
     StringGrid &sg = PrnLbDlg->SgDat;
     sg.clear();
     sg.setColumnCount(ColGruppe + 1);

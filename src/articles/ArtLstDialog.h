@@ -27,6 +27,4 @@ public:
 protected:
     void layoutColumns() override;
 
-private:
-    ArticleUsage m_usage;
 };

@@ -102,13 +102,13 @@ void ArticleOverviewWindow::setCaption(const QString &caption)
     setWindowTitle(filterActive() ? caption + QStringLiteral(" (Filter aktiv)") : caption);
 }
 
-void ArticleOverviewWindow::showRows(const QList<GridRow> &rows)
+void ArticleOverviewWindow::showRows(const QList<GridRow> &rows, const std::function<QList<GridRow>()> &more)
 {
     if (rows.isEmpty()) {
         Sg1->setRows({GridRow(QVariantList(Sg1->rows().columnCount()))});
         Sg1->setRowHidden(0, true);
     } else {
-        Sg1->setRows(rows);
+        Sg1->setRows(rows, more);
         Sg1->setRowHidden(0, false);
     }
     Sg1->setCurrentRow(0);

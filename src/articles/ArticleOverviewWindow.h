@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class ListGrid;
 struct GridColumn;
 struct GridRow;
@@ -45,8 +47,9 @@ protected:
     bool filterActive() const;
     // The caption with " (Filter aktiv)" while the filter applies.
     void setCaption(const QString &caption);
-    // Shows the list's rows; a list without row keeps one hidden empty row.
-    void showRows(const QList<GridRow> &rows);
+    // Shows the list's rows, or its first rows with the reader of the rest; a list without
+    // row keeps one hidden empty row.
+    void showRows(const QList<GridRow> &rows, const std::function<QList<GridRow>()> &more = {});
     // The buttons "Export der Daten", "In Zwischenablage kopieren" and "Hilfe zum Thema" at the
     // end of the tool bar, and the menu "Export".
     void addListButtons(int helpContext);

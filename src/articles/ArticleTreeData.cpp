@@ -1,6 +1,7 @@
 #include "ArticleTreeData.h"
 
 #include "Db.h"
+#include "DmArtDb.h"
 #include "SqlInList.h"
 
 #include <QCollator>
@@ -9,9 +10,9 @@
 
 namespace {
 
-const QString ArtikelSelect =
-    QStringLiteral("select a.Art_Id, a.Art_LkaId, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon "
-                   "from ArtDaten a left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId ");
+const QString ArtikelSpalten = QStringLiteral("select a.Art_Id, a.Art_LkaId, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon");
+const QString ArtikelVon = QStringLiteral(" from ArtDaten a left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId ");
+const QString ArtikelSelect = ArtikelSpalten + ArtikelVon;
 
 ArtKnoten knoten(const DbRow &r)
 {
@@ -66,12 +67,16 @@ QHash<int, int> ArticleTreeData::artikelAnzahl(int konFilter)
 QList<ArtKnoten> ArticleTreeData::artikelDerKategorie(int lkaId, int konFilter)
 {
     const KonFilterSql filter = konFilterSql(konFilter);
-    QString sql = ArtikelSelect + QStringLiteral("where a.Art_LkaId = ?");
+    QString sql = ArtikelSpalten + QStringLiteral(", (") + TDBArt::verwendetSql() + u')' + ArtikelVon
+                  + QStringLiteral("where a.Art_LkaId = ?");
     if (!filter.condition.isEmpty())
         sql += QStringLiteral(" and a.") + filter.condition;
     QList<ArtKnoten> result;
-    for (const DbRow &r : m_db.rows(sql, QVariantList{lkaId} + filter.params))
-        result << knoten(r);
+    for (const DbRow &r : m_db.rows(sql, QVariantList{lkaId} + filter.params)) {
+        ArtKnoten a = knoten(r);
+        a.verwendet = r.at(5).toBool();
+        result << a;
+    }
     return result;
 }
 

@@ -33,6 +33,8 @@ struct ArtKnoten
     QString bezeichnung;
     QString techBez;
     QVariant atpIcon; // null when the article has no type or the type no icon
+    // Read with the articles of an opened category only.
+    bool verwendet = false;
 };
 
 // How article nodes are captioned.
@@ -66,6 +68,7 @@ public:
     QList<ArtKategorie> kategorien();
     // Number of articles per category under the supplier choice.
     QHash<int, int> artikelAnzahl(int konFilter);
+    // The category's articles, each with its mark of being in use, in one statement.
     QList<ArtKnoten> artikelDerKategorie(int lkaId, int konFilter);
     // The given articles (those whose nodes are loaded), read in a few statements.
     QList<ArtKnoten> artikel(const QList<int> &artIds);

@@ -2,10 +2,13 @@
 
 #include "Db.h"
 #include "ProfileFile.h"
+#include "SqlInList.h"
 
 #include <QHash>
+#include <QMap>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -41,32 +44,37 @@ ArticleLine groupLine(const ArticleFigures &a)
     return line;
 }
 
-// Walks the articles that pass `keep` and writes them under a heading per type name. A group
-// row follows the articles without type that stand first only once a type name appears.
+// Walks the articles that pass `keep` and writes them under a heading per type name, going on
+// from `at`. A group row follows the articles without type that stand first only once a type
+// name appears. `close` ends a group; the last group is left open for the caller.
 template<typename Keep, typename Close>
-QList<ArticleLine> grouped(const QList<ArticleFigures> &articles, Keep keep, Close close)
+QList<ArticleLine> grouped(const QList<ArticleFigures> &articles, Keep keep, Close close, ArticleGrouping &at)
 {
     QList<ArticleLine> lines;
     lines.reserve(articles.size());
-    QString group;
-    bool groupOpen = false;
     for (const ArticleFigures &a : articles) {
         if (!keep(a))
             continue;
-        if (a.typName != group) {
-            if (groupOpen) {
+        if (a.typName != at.group) {
+            if (at.open) {
                 close(lines);
                 lines << ArticleLine{ArticleLine::Empty, {}, 0};
             }
             lines << groupLine(a);
-            group = a.typName;
-            groupOpen = true;
+            at.group = a.typName;
+            at.open = true;
         }
         lines << ArticleLine{ArticleLine::Article, a, a.preisEinheit * (a.aggr + a.lager)};
     }
-    if (groupOpen)
-        close(lines);
     return lines;
+}
+
+const QString OhneLieferant = QStringLiteral("-1");
+
+// The supplier as the filter files name it: "-1" for an article without one.
+QString konIdText(const QVariant &konId)
+{
+    return konId.isNull() ? OhneLieferant : konId.toString();
 }
 
 } // namespace
@@ -117,7 +125,6 @@ QList<ArticleFigures> ArticleUsage::load(Figures figures) const
     QHash<int, Firma> firmen;
     for (const DbRow &r : m_db.rows("select Kon_Id, Kon_Firma from KonDaten"))
         firmen.insert(r.at(0).toInt(), {r.at(0).toString(), r.at(1).toString()});
-    const QString ohneLieferant = QStringLiteral("-1");
 
     const DbRows rows = m_db.rows("select Art_Id, Art_AtpId, Art_KonId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, "
                                   "Art_PreisEinheit from ArtDaten");
@@ -146,7 +153,7 @@ QList<ArticleFigures> ArticleUsage::load(Figures figures) const
             a.konId = firma->id;
             a.firma = firma->name;
         } else {
-            a.konId = konId.isNull() ? ohneLieferant : konId.toString();
+            a.konId = konIdText(konId);
         }
         a.bezeichnung = r.at(3).toString();
         a.techBez = r.at(4).toString();
@@ -184,27 +191,37 @@ QList<ArticleFigures> ArticleUsage::load(Figures figures) const
     return articles;
 }
 
-QList<ArticleLine> ArticleUsage::usageLines(const QList<ArticleFigures> &articles, int mode, const ArticleFilter *filter)
+bool ArticleUsage::shownInUsage(const ArticleFigures &a, int mode, const ArticleFilter *filter)
 {
-    const auto keep = [&](const ArticleFigures &a) {
-        // Figures that cancel out (a negative planned quantity) make an article neither used
-        // nor unused.
-        if ((mode == Verwendete && !(a.wartung + a.aggr > 0)) || (mode == NichtVerwendete && (a.wartung != 0 || a.aggr != 0)))
-            return false;
-        return !(filter && filter->hides(a));
-    };
-    return grouped(articles, keep, [](QList<ArticleLine> &) {});
+    // Figures that cancel out (a negative planned quantity) make an article neither used
+    // nor unused.
+    if ((mode == Verwendete && !(a.wartung + a.aggr > 0)) || (mode == NichtVerwendete && (a.wartung != 0 || a.aggr != 0)))
+        return false;
+    return !(filter && filter->hides(a));
+}
+
+QList<ArticleLine> ArticleUsage::usageLines(const QList<ArticleFigures> &articles, int mode, const ArticleFilter *filter,
+                                            ArticleGrouping *grouping)
+{
+    ArticleGrouping fresh;
+    return grouped(
+        articles, [&](const ArticleFigures &a) { return shownInUsage(a, mode, filter); }, [](QList<ArticleLine> &) {},
+        grouping ? *grouping : fresh);
 }
 
 QList<ArticleLine> ArticleUsage::inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter)
 {
     const auto keep = [&](const ArticleFigures &a) { return a.aggr + a.lager > 0 && !(filter && filter->hides(a)); };
-    QList<ArticleLine> lines = grouped(articles, keep, [](QList<ArticleLine> &lines) {
+    const auto close = [](QList<ArticleLine> &lines) {
         double summe = 0;
         for (qsizetype i = lines.size() - 1; i >= 0 && lines[i].kind == ArticleLine::Article; --i)
             summe += lines[i].wert;
         lines << ArticleLine{ArticleLine::Subtotal, {}, summe};
-    });
+    };
+    ArticleGrouping at;
+    QList<ArticleLine> lines = grouped(articles, keep, close, at);
+    if (at.open)
+        close(lines);
     return lines;
 }
 
@@ -231,4 +248,94 @@ QList<ArticleUsage::SupplierChoice> ArticleUsage::supplierChoices() const
         result << SupplierChoice{r.at(1).toInt(), r.at(2).toString(), r.at(3).toString(),
                                  r.at(4).toString() + u' ' + r.at(5).toString(), r.at(0).toInt()};
     return result;
+}
+
+ArticleUsageList::ArticleUsageList(Db &db, int mode, const ArticleFilter *filter)
+    : m_db(db), m_mode(mode), m_filter(filter ? std::optional<ArticleFilter>(*filter) : std::nullopt)
+{
+    // Types of the same name make one group.
+    QMap<QString, QVariantList> byName;
+    QList<int> known;
+    for (const DbRow &r : db.rows("select Atp_Id, Atp_Bezeichnung from AtpDaten")) {
+        byName[r.at(1).toString()] << r.at(0);
+        known << r.at(0).toInt();
+    }
+    // The articles without type stand first, those whose type no longer exists among them:
+    // they are found through the index, by the ranges of ids between the types there are.
+    std::sort(known.begin(), known.end());
+    QString ohneTyp = QStringLiteral("a.Art_AtpId is null");
+    QVariantList params;
+    int from = std::numeric_limits<int>::min();
+    for (const int id : known) {
+        if (id > from) {
+            ohneTyp += QStringLiteral(" or a.Art_AtpId between ? and ?");
+            params << from << id - 1;
+        }
+        from = id + 1;
+    }
+    ohneTyp += QStringLiteral(" or a.Art_AtpId >= ?");
+    params << from;
+    m_groups << Group{ohneTyp, params};
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        m_groups << Group{QStringLiteral("a.Art_AtpId in (") + sqlMarks(it->size()) + u')', *it};
+}
+
+QList<ArticleLine> ArticleUsageList::next()
+{
+    QList<ArticleLine> lines;
+    while (lines.isEmpty() && m_next < m_groups.size())
+        lines = read(m_groups[m_next++]);
+    return lines;
+}
+
+QList<ArticleLine> ArticleUsageList::read(const Group &group)
+{
+    QList<ArticleFigures> articles;
+    QList<bool> ohneFirma;
+    for (const DbRow &r : m_db.rows(
+             "select a.Art_Id, t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon, a.Art_KonId, k.Kon_Id, k.Kon_Firma, "
+             "a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, "
+             "(select sum(Wer_Anzahl) from WerDaten where Wer_ArtId = a.Art_Id), "
+             "(select count(Agr_Id) from AgrDaten where Agr_ArtId = a.Art_Id), "
+             "(select sum(Arl_Anzahl) from ArlDaten where Arl_ArtId = a.Art_Id) "
+             "from ArtDaten a left join AtpDaten t on t.Atp_Id = a.Art_AtpId "
+             "left join KonDaten k on k.Kon_Id = a.Art_KonId where " + group.condition,
+             group.params)) {
+        ArticleFigures a;
+        a.artId = r.at(0).toInt();
+        if (!r.at(1).isNull()) {
+            a.atpId = r.at(1).toString();
+            a.typName = r.at(2).toString();
+            a.icon = r.at(3);
+        }
+        a.konId = konIdText(r.at(4));
+        a.firma = r.at(6).toString();
+        a.bezeichnung = r.at(7).toString();
+        a.techBez = r.at(8).toString();
+        a.bstNummer = r.at(9).toString();
+        a.preisEinheit = r.at(10).toDouble();
+        a.wartung = r.at(11).toDouble();
+        a.aggr = r.at(12).toDouble() + r.at(13).toDouble();
+        articles << a;
+        ohneFirma << r.at(5).isNull();
+    }
+    // Within the type by supplier (articles without one first) and name, as the whole list.
+    std::vector<int> order(size_t(articles.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int i, int j) {
+        const ArticleFigures &x = articles[i];
+        const ArticleFigures &y = articles[j];
+        if (ohneFirma[i] != ohneFirma[j])
+            return bool(ohneFirma[i]);
+        if (const int c = x.firma.compare(y.firma); c != 0)
+            return c < 0;
+        if (const int c = x.bezeichnung.compare(y.bezeichnung); c != 0)
+            return c < 0;
+        return x.artId < y.artId;
+    });
+    QList<ArticleFigures> ordered;
+    ordered.reserve(articles.size());
+    for (const int i : order)
+        ordered << articles[i];
+    return ArticleUsage::usageLines(ordered, m_mode, m_filter ? &*m_filter : nullptr, &m_grouping);
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class Db;
 
 // One article of the register with the figures the article overviews show. Figures are 0
@@ -58,6 +60,14 @@ struct ArticleLine
     double wert = 0;
 };
 
+// Where a list of grouped lines stands after the articles written so far: the type name of
+// the group written last, if any.
+struct ArticleGrouping
+{
+    QString group;
+    bool open = false;
+};
+
 // The article register with the use of each article, read in a few set-based queries, and the
 // lines of the two overviews built from it. Reads only.
 class ArticleUsage
@@ -74,9 +84,12 @@ public:
     QList<ArticleFigures> load(Figures figures) const;
 
     // The usage list: articles of the mode that the filter (when active) lets through, a group
-    // heading before each new type name.
+    // heading before each new type name. With `grouping` the lines continue those written
+    // before, and `grouping` is where they end.
     static QList<ArticleLine> usageLines(const QList<ArticleFigures> &articles, int mode,
-                                         const ArticleFilter *filter);
+                                         const ArticleFilter *filter, ArticleGrouping *grouping = nullptr);
+    // Whether the usage list in `mode` shows the article.
+    static bool shownInUsage(const ArticleFigures &article, int mode, const ArticleFilter *filter);
     // The inventory: articles in equipment or in stock that the filter (when active) lets
     // through, valued, each type group closed by its subtotal.
     static QList<ArticleLine> inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter);
@@ -104,4 +117,33 @@ public:
 
 private:
     Db &m_db;
+};
+
+// The usage list read a portion at a time, so that its window shows the first articles
+// without reading the whole register: a portion is the articles of one type name (the first
+// those without type), read through the index of their type with their texts and figures, and
+// put in order by supplier and name. Reads only.
+class ArticleUsageList
+{
+public:
+    ArticleUsageList(Db &db, int mode, const ArticleFilter *filter);
+
+    // The lines of the next type that has articles to show, its heading before them; empty
+    // once every type was read.
+    QList<ArticleLine> next();
+
+private:
+    struct Group
+    {
+        QString condition;
+        QVariantList params;
+    };
+    QList<ArticleLine> read(const Group &group);
+
+    Db &m_db;
+    int m_mode;
+    std::optional<ArticleFilter> m_filter;
+    QList<Group> m_groups;
+    qsizetype m_next = 0;
+    ArticleGrouping m_grouping;
 };

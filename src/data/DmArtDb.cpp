@@ -582,14 +582,27 @@ void TDBArt::LadeDelArt(const QList<int> &artIds)
         m_lbArt.remove(artId);
     forIdPortions(artIds, [&](const QString &marks, const QVariantList &params) {
         for (const DbRow &r : m_db.rows("select a.Art_Id from ArtDaten a where a.Art_Id in (" + marks + ") and ("
-                                        "exists (select 1 from AgrDaten where Agr_ArtId = a.Art_Id)"
-                                        " or exists (select 1 from ArlDaten where Arl_ArtId = a.Art_Id)"
-                                        " or exists (select 1 from ErsDaten where Ers_ArtId = a.Art_Id)"
-                                        " or exists (select 1 from LagDaten where Lag_ArtId = a.Art_Id)"
-                                        " or exists (select 1 from WerDaten where Wer_ArtId = a.Art_Id))",
+                                            + verwendetSql() + ')',
                                         params))
             m_lbArt.insert(r.at(0).toInt());
     });
+}
+
+QString TDBArt::verwendetSql()
+{
+    return QStringLiteral("exists (select 1 from AgrDaten where Agr_ArtId = a.Art_Id)"
+                          " or exists (select 1 from ArlDaten where Arl_ArtId = a.Art_Id)"
+                          " or exists (select 1 from ErsDaten where Ers_ArtId = a.Art_Id)"
+                          " or exists (select 1 from LagDaten where Lag_ArtId = a.Art_Id)"
+                          " or exists (select 1 from WerDaten where Wer_ArtId = a.Art_Id)");
+}
+
+void TDBArt::VerwendungMerken(int artId, bool verwendet)
+{
+    if (verwendet)
+        m_lbArt.insert(artId);
+    else
+        m_lbArt.remove(artId);
 }
 
 int TDBArt::ArtVerwendet(int artId) const

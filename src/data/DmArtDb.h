@@ -88,6 +88,11 @@ public:
     // parts, stock items or planned spare parts of tasks refer to: the articles a window
     // shows, not the whole register. What was read for other articles stays.
     void LadeDelArt(const QList<int> &artIds);
+    // The condition that the article of alias `a` is in use, for statements that read the
+    // mark together with the articles they list.
+    static QString verwendetSql();
+    // Keeps a mark read by such a statement, as LadeDelArt would have read it.
+    void VerwendungMerken(int artId, bool verwendet);
     const QSet<int> &LBArt() const { return m_lbArt; }
     // 1 when LadeDelArt found the article in use, otherwise -1.
     int ArtVerwendet(int artId) const;

@@ -209,6 +209,8 @@ private slots:
     void untypedArticlesAfterATypedOne();
     void filterHidesTypesAndSuppliers_data();
     void filterHidesTypesAndSuppliers();
+    void portionsGiveTheWholeList_data();
+    void portionsGiveTheWholeList();
     void filterFiles();
     void inventoryValuesAndSubtotals();
     void inventoryGroupsEachClosedByItsOwnSum();
@@ -321,6 +323,45 @@ void TestArticleUsage::filterHidesTypesAndSuppliers()
     QCOMPARE(describe(ArticleUsage::usageLines(ArticleUsage(site.db()).load(ArticleUsage::Einsatz), 0, &filter)), expected);
 }
 
+void TestArticleUsage::portionsGiveTheWholeList_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("typ");
+    QTest::addColumn<QStringList>("kon");
+    QTest::newRow("alle Artikel") << 0 << QStringList{} << QStringList{};
+    QTest::newRow("verwendete") << 1 << QStringList{} << QStringList{};
+    QTest::newRow("nicht verwendete") << 2 << QStringList{} << QStringList{};
+    QTest::newRow("filtered") << 0 << QStringList{"201"} << QStringList{"-1", "502"};
+}
+
+void TestArticleUsage::portionsGiveTheWholeList()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, typ);
+    QFETCH(QStringList, kon);
+    UsageSite site;
+    // A second type of an existing name shares its group; an article whose type is gone
+    // stands with those without type; one of no supplier that exists with those without one.
+    site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (204, 'Elektro')");
+    site.artikel("Kabel", 204, 501, 3.0);
+    site.artikel("Verwaist", 999, 501, 1.0);
+    site.artikel("Verwaist ganz", -5, 777, 1.0);
+    const ArticleFilter filter{typ, kon};
+    const ArticleFilter *active = filter.isEmpty() ? nullptr : &filter;
+    ArticleUsageList list(site.db(), mode, active);
+    QList<ArticleLine> lines;
+    for (QList<ArticleLine> next = list.next(); !next.isEmpty(); next = list.next())
+        lines << next;
+    const QList<ArticleLine> whole =
+        ArticleUsage::usageLines(ArticleUsage(site.db()).load(ArticleUsage::Einsatz), mode, active);
+    QCOMPARE(describe(lines, true), describe(whole, true));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].article.firma, whole[i].article.firma);
+        QCOMPARE(lines[i].article.icon, whole[i].article.icon);
+        QCOMPARE(lines[i].article.artId, whole[i].article.artId);
+    }
+}
+
 void TestArticleUsage::filterFiles()
 {
     UsageSite site;
@@ -385,6 +426,7 @@ private slots:
     void printShowsHeadAndRows();
     void printBreaksBeforeTheFoot();
     void printOfAnEmptyList();
+    void longListPrintsAndExportsEveryRow();
     void looksUpTheArticleOfARow();
 };
 
@@ -729,6 +771,36 @@ void TestArtLstWindow::printOfAnEmptyList()
     QVERIFY(textsAt(PrintJob::pages().page(1), PrnLinks + 80).isEmpty());
     QCOMPARE(fieldsAt(PrintJob::pages().page(1), PrnLinks + 80), 1);
     QCOMPARE(fieldsAt(PrintJob::pages().page(1), PrnRechts - 590), 1);
+}
+
+void TestArtLstWindow::longListPrintsAndExportsEveryRow()
+{
+    UsageSite site;
+    // Three more types of 60 articles each: more than the window reads before it is shown.
+    for (int t = 0; t < 3; ++t) {
+        const int atpId = 210 + t;
+        site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)",
+                       {atpId, QStringLiteral("Typ %1").arg(t)});
+        for (int i = 0; i < 60; ++i)
+            site.artikel(QStringLiteral("Artikel %1-%2").arg(t).arg(i, 2, 10, QChar(u'0')), atpId, 501, 1.0);
+    }
+    // Typlos; Elektro: heading and 3; Pumpenteile: empty line, heading and 2; each new type:
+    // empty line, heading and 60.
+    const int rows = 1 + 4 + 4 + 3 * 62;
+    auto w = openModuleWindow<TArtLstDlg>(17);
+    answerDialog<TPrinterArtLstDlg>([](TPrinterArtLstDlg &d) { d.reject(); });
+    w->BtnDruckenClick();
+    QCOMPARE(PrnLbDlg->SgDat.rowCount(), rows);
+    QCOMPARE(PrnLbDlg->SgDat.cell(1, rows - 1), QStringLiteral("Artikel 2-59"));
+    QTemporaryDir dir;
+    const SaveFileChooser previous =
+        setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return dir.filePath("Liste.xlsx"); });
+    w->BtnExportClick();
+    setSaveFileChooser(previous);
+    const QHash<QString, QString> cells = sheetCells(dir.filePath("Liste.xlsx"));
+    // Two header rows above the list.
+    QCOMPARE(cells.value(QStringLiteral("A%1").arg(rows + 2)), QStringLiteral("Artikel 2-59"));
+    QVERIFY(!cells.contains(QStringLiteral("A%1").arg(rows + 3)));
 }
 
 void TestArtLstWindow::looksUpTheArticleOfARow()

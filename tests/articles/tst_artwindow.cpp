@@ -49,6 +49,8 @@ private slots:
     void nodeTexts_data();
     void nodeTexts();
     void supplierChoiceAlwaysOffersWithoutSupplier();
+    void categoryArticlesCarryTheirInUseMark_data();
+    void categoryArticlesCarryTheirInUseMark();
     void copyNamesAndOwnRows_data();
     void copyNamesAndOwnRows();
     void deleteRefusedWhileInUse_data();
@@ -80,6 +82,27 @@ void TestArticleData::countsFollowTheSupplierChoice()
     const QList<ArtKnoten> motoren = data.artikelDerKategorie(11, konFilter);
     for (const ArtKnoten &a : motoren)
         QVERIFY(konFilter != -1 || a.artId == site.lager);
+}
+
+void TestArticleData::categoryArticlesCarryTheirInUseMark_data()
+{
+    QTest::addColumn<QString>("use"); // a row that refers to the article, its id bound last
+    QTest::newRow("equipment item") << "insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_ArtId) values (2, 1, ?)";
+    QTest::newRow("parts list") << "insert into ArlDaten (Arl_Id, Arl_AgrId, Arl_ArtId) values (1, 1, ?)";
+    QTest::newRow("work-order spare part") << "insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId) values (1, 5, ?)";
+    QTest::newRow("stock item") << "insert into LagDaten (Lag_Id, Lag_ArtId) values (1, ?)";
+    QTest::newRow("planned part of a task") << "insert into WerDaten (Wer_Id, Wer_WatId, Wer_ArtId) values (1, 1, ?)";
+}
+
+void TestArticleData::categoryArticlesCarryTheirInUseMark()
+{
+    QFETCH(QString, use);
+    ArticleSite site;
+    site.db().exec(use, {site.lager});
+    QHash<int, bool> marks;
+    for (const ArtKnoten &a : ArticleTreeData(site.db()).artikelDerKategorie(11, 0))
+        marks.insert(a.artId, a.verwendet);
+    QCOMPARE(marks, (QHash<int, bool>{{site.keilriemen, false}, {site.lager, true}}));
 }
 
 void TestArticleData::nodeTexts_data()
