@@ -2,7 +2,8 @@
 // due-status list of all departments on the scale site. Prints the activation next to the
 // bare run of the statements it needs, and the due-status list next to its set-based
 // baseline: the tasks with their items and departments in one read, and the latest reading
-// of every item in another.
+// of every item in another. The list is shown by status, which the server does not know, so
+// the baseline leaves the order to the program.
 //
 //   bench_dashboard DATABASE [YEAR]     (default: the year of the latest finished work order)
 
@@ -51,7 +52,7 @@ int main(int argc, char **argv)
         {"select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit, t.Wat_IntvStd,"
          " t.Wat_Bezeichnung, a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name from WatDaten t"
          " join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
-         " where t.Wat_IntvTyp > ? order by a.Agr_BenAdr, t.Wat_Id",
+         " where t.Wat_IntvTyp > ?",
          {0}},
         {"select r.Zwn_AgrId, r.Zwn_Zaehler from (select Zwn_AgrId, Zwn_Zaehler, row_number() over"
          " (partition by Zwn_AgrId order by Zwn_Datum desc nulls last, Zwn_Id desc) as Nr from ZwnDaten) r"

@@ -10,22 +10,47 @@
 
 namespace {
 
-TreeItem itemOf(const DbRow &r)
+// The columns of itemColumns by position: a branch has thousands of rows, and a column found
+// by its name costs a hash look-up of a copied name for every value.
+TreeItem itemOf(const DbRow &r, TreeItemParts parts = {})
 {
     TreeItem item;
-    item.id = r.value("Agr_Id").toInt();
-    item.parentId = r.value("Agr_ParentId").toInt();
-    item.benAdr = r.value("Agr_BenAdr").toString();
-    item.bezeichnung = r.value("Agr_Bezeichnung").toString();
-    item.atpId = r.value("Agr_AtpId").isNull() ? -1 : r.value("Agr_AtpId").toInt();
-    item.icon = r.value("Atp_Icon").toInt();
-    if (r.contains("Idx_Pos"))
-        item.pos = r.value("Idx_Pos").toInt();
+    item.id = r.at(0).toInt();
+    item.parentId = r.at(1).toInt();
+    item.benAdr = r.at(2).toString();
+    item.bezeichnung = r.at(3).toString();
+    const QVariant atp = r.at(4);
+    item.atpId = atp.isNull() ? -1 : atp.toInt();
+    int next = 5;
+    if (parts.icons)
+        item.icon = r.at(next++).toInt();
+    if (parts.positions && r.size() > next)
+        item.pos = r.at(next).toInt();
     return item;
 }
 
-const QString ItemColumns = QStringLiteral(
-    "select a.Agr_Id, a.Agr_ParentId, a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_AtpId, t.Atp_Icon ");
+// The select list and the joins for the parts; the items are "a".
+QString itemColumns(TreeItemParts parts)
+{
+    QString sql = QStringLiteral("select a.Agr_Id, a.Agr_ParentId, a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_AtpId");
+    if (parts.icons)
+        sql += QStringLiteral(", t.Atp_Icon");
+    if (parts.positions)
+        sql += QStringLiteral(", i.Idx_Pos");
+    return sql;
+}
+
+QString itemJoins(TreeItemParts parts)
+{
+    QString sql;
+    if (parts.icons)
+        sql += QStringLiteral(" left join AtpDaten t on t.Atp_Id = a.Agr_AtpId");
+    if (parts.positions)
+        sql += QStringLiteral(" left join IdxDaten i on i.Idx_AgrId = a.Agr_Id");
+    return sql;
+}
+
+const QString ItemColumns = itemColumns({.icons = true, .positions = false}) + QLatin1Char(' ');
 
 } // namespace
 
@@ -108,27 +133,28 @@ std::optional<QList<int>> TreeData::ancestors(int agrId)
     return chain;
 }
 
-QList<TreeItem> TreeData::branch(int agrId)
+QList<TreeItem> TreeData::branch(int agrId, TreeItemParts parts)
 {
-    const QString joins = QStringLiteral(" left join AtpDaten t on t.Atp_Id = a.Agr_AtpId"
-                                         " left join IdxDaten i on i.Idx_AgrId = a.Agr_Id");
-    const auto top = m_db.row(ItemColumns + ", i.Idx_Pos from AgrDaten a" + joins + " where a.Agr_Id = ?", {agrId});
+    const QString columns = itemColumns(parts);
+    const QString joins = itemJoins(parts);
+    const auto top = m_db.row(columns + " from AgrDaten a" + joins + " where a.Agr_Id = ?", {agrId});
     if (!top)
         return {};
     // One read either way. The branch of a top item is the register below it, which one scan
     // of the table reads faster than a walk from each item to its children; any other branch
     // is walked down by parent in the server. Parents that run in a circle in a damaged
     // register lead back to the item itself, where the walk stops.
-    const DbRows rows = itemOf(*top).parentId < KeinParent
-        ? m_db.rows(ItemColumns + ", i.Idx_Pos from AgrDaten a" + joins)
+    const TreeItem first = itemOf(*top, parts);
+    const DbRows rows = first.parentId < KeinParent
+        ? m_db.rows(columns + " from AgrDaten a" + joins)
         : m_db.rows("with recursive Zweig (Agr_Id) as (select Agr_Id from AgrDaten where Agr_Id = ?"
                     " union all select c.Agr_Id from AgrDaten c join Zweig z on c.Agr_ParentId = z.Agr_Id"
                     " where c.Agr_Id <> ?) "
-                        + ItemColumns + ", i.Idx_Pos from Zweig z join AgrDaten a on a.Agr_Id = z.Agr_Id" + joins,
+                        + columns + " from Zweig z join AgrDaten a on a.Agr_Id = z.Agr_Id" + joins,
                     {agrId, agrId});
     QHash<int, QList<TreeItem>> childrenOf;
     for (const DbRow &r : rows) {
-        const TreeItem item = itemOf(r);
+        const TreeItem item = itemOf(r, parts);
         if (item.id != agrId)
             childrenOf[item.parentId].append(item);
     }
@@ -136,7 +162,7 @@ QList<TreeItem> TreeData::branch(int agrId)
         std::sort(kids.begin(), kids.end(), [](const TreeItem &a, const TreeItem &b) { return a.id < b.id; });
     QList<TreeItem> ordered;
     ordered.reserve(rows.size());
-    QList<TreeItem> pending{itemOf(*top)};
+    QList<TreeItem> pending{first};
     while (!pending.isEmpty()) {
         const TreeItem item = pending.takeLast();
         ordered.append(item);

@@ -8,6 +8,14 @@
 
 class Db;
 
+// What a read of items carries beside each item's ids, numbers and type: a printout of a
+// branch needs neither the type icons nor, in caption order, the manual positions.
+struct TreeItemParts
+{
+    bool icons = true;
+    bool positions = true;
+};
+
 // One item of the equipment register as the tree shows it.
 struct TreeItem
 {
@@ -41,8 +49,9 @@ public:
     // missing, a parent row is missing or the parents run in a circle.
     std::optional<QList<int>> ancestors(int agrId);
     // The branch of an item in pre-order, the item first, regardless of the type filter.
-    // An item met twice (parents running in a circle) is not walked again.
-    QList<TreeItem> branch(int agrId);
+    // An item met twice (parents running in a circle) is not walked again. Parts not read
+    // stay 0 in every item.
+    QList<TreeItem> branch(int agrId, TreeItemParts parts = {});
     // Numbers the given siblings 1..n in IdxDaten, in one transaction.
     void saveOrder(const QList<int> &childIds);
     // The type icons of the given items (0 without type or icon); items gone are missing.

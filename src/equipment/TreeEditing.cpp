@@ -276,18 +276,12 @@ int ZweigLaden(Db &db, int agrId, ScratchTree &tree)
 {
     tree.clear();
     TreeData data(db);
-    const QList<TreeItem> branch = data.branch(agrId);
-    if (branch.isEmpty())
-        return 0;
     // The window's order: alphabetical, or the manual order of each item's children.
     const bool manuell = data.manualOrder();
+    const QList<TreeItem> branch = data.branch(agrId, {.icons = false, .positions = manuell});
+    if (branch.isEmpty())
+        return 0;
     tree.setCaptionOrder(!manuell);
-    QHash<int, QList<TreeItem>> childrenOf;
-    for (qsizetype i = 1; i < branch.size(); ++i)
-        childrenOf[branch[i].parentId].append(branch[i]);
-    if (manuell)
-        for (QList<TreeItem> &kids : childrenOf)
-            std::stable_sort(kids.begin(), kids.end(), [](const TreeItem &a, const TreeItem &b) { return a.pos < b.pos; });
     const auto add = [&tree](int parentHandle, const TreeItem &item) {
         ScratchTree::Node node;
         node.agrId = item.id;
@@ -296,6 +290,20 @@ int ZweigLaden(Db &db, int agrId, ScratchTree &tree)
         node.caption = ScratchTree::caption(item.benAdr, item.bezeichnung);
         return tree.add(parentHandle, node);
     };
+    if (!manuell) {
+        // The tree puts siblings in caption order itself, so the branch goes in as it comes:
+        // each item after its parent, siblings by id as ties keep them.
+        QHash<int, int> handleOf;
+        handleOf.reserve(branch.size());
+        for (const TreeItem &item : branch)
+            handleOf.insert(item.id, add(handleOf.value(item.parentId, -1), item));
+        return int(branch.size());
+    }
+    QHash<int, QList<TreeItem>> childrenOf;
+    for (qsizetype i = 1; i < branch.size(); ++i)
+        childrenOf[branch[i].parentId].append(branch[i]);
+    for (QList<TreeItem> &kids : childrenOf)
+        std::stable_sort(kids.begin(), kids.end(), [](const TreeItem &a, const TreeItem &b) { return a.pos < b.pos; });
     QList<std::pair<int, TreeItem>> pending; // parent's handle, item
     pending.append({-1, branch.first()});
     while (!pending.isEmpty()) {

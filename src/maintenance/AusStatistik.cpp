@@ -123,7 +123,9 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
                 + agr.spalten + " from WalDaten w" + agr.joins
                 + " where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + wert + agr.bedingung,
             QVariantList{StatusErledigt} + bereich(auswahl) + wertParams + abteilung(auswahl));
-        details.reserve(details.size() + rows.size());
+        // Sized once for the finished orders, nearly all of the rows: reserving again for each
+        // later part would copy every row already read.
+        details.reserve(rows.size());
         for (const DbRow &r : rows) {
             AusStatDetail d;
             d.id = r.at(0).toInt();
@@ -139,7 +141,7 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
                 d.wert = zahl(r.at(4));
             }
             aggregatFelder(d, r, 10);
-            details << d;
+            details << std::move(d);
         }
     }
 
@@ -165,7 +167,6 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
                 + datum + " < ? and w.Wal_PlanStd > ?" + (kosten ? QString() : QStringLiteral(" and t.Wat_IntStd > ?"))
                 + agr.bedingung,
             statusWerte + bereich(auswahl) + (kosten ? QVariantList{0} : QVariantList{0, 0}) + abteilung(auswahl));
-        details.reserve(details.size() + rows.size());
         for (const DbRow &r : rows) {
             AusStatDetail d;
             d.id = r.at(0).toInt();
@@ -181,7 +182,7 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
                 d.wert = zahl(r.at(6));
             }
             aggregatFelder(d, r, 9);
-            details << d;
+            details << std::move(d);
         }
     };
     unerledigte(false);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,11 +68,12 @@ QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute
         sql += QStringLiteral(" and a.Agr_GrpId = ?");
         params << grpId;
     }
-    sql += QStringLiteral(" order by a.Agr_BenAdr, t.Wat_Id");
 
     const QHash<int, double> staende = LetzteZaehlerstaende(db);
+    const DbRows rows = db.rows(sql, params);
     QList<FaelligkeitZeile> zeilen;
-    for (const DbRow &r : db.rows(sql, params)) {
+    zeilen.reserve(rows.size());
+    for (const DbRow &r : rows) {
         FaelligkeitZeile z;
         z.watId = r.at(0).toInt();
         z.typ = r.at(1).toInt();
@@ -89,7 +91,13 @@ QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute
             z.naechsterStand = r.at(3);
             z.zaehlerStatus = ZaehlerStatus(r.at(3).toDouble(), staende.value(z.agrId), r.at(5).toInt());
         }
-        zeilen << z;
+        zeilen << std::move(z);
     }
+    // Sorted here: the server sorts tens of thousands of rows with all their texts, which costs
+    // several times the read itself.
+    std::sort(zeilen.begin(), zeilen.end(), [](const FaelligkeitZeile &a, const FaelligkeitZeile &b) {
+        const int msr = a.msr.compare(b.msr);
+        return msr != 0 ? msr < 0 : a.watId < b.watId;
+    });
     return zeilen;
 }

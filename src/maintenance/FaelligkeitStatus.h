@@ -36,6 +36,9 @@ struct FaelligkeitZeile
     QString abteilung;
 };
 
+// Moved as a block when the list grows or is sorted.
+Q_DECLARE_TYPEINFO(FaelligkeitZeile, Q_RELOCATABLE_TYPE);
+
 // Every task with an interval, of the items of one department (0: all), with its status, in
 // the order of the items' MSR numbers.
 QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute);

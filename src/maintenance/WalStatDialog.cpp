@@ -173,12 +173,14 @@ void TWalStatDlg::StatusLaden()
     setWindowTitle(QStringLiteral("Wartungen vom ") + datumText(m_von) + QStringLiteral(" bis ") + datumText(m_bis));
     SgAnz->clearRows();
     const int grpId = m_grpIds.value(CB0->currentIndex());
+    const QList<FaelligkeitZeile> zeilen = FaelligkeitenLaden(DM1->db(), grpId, Clock::today());
     QList<GridRow> rows;
-    for (const FaelligkeitZeile &z : FaelligkeitenLaden(DM1->db(), grpId, Clock::today()))
+    rows.reserve(zeilen.size());
+    for (const FaelligkeitZeile &z : zeilen)
         rows << GridRow{z.naechsteDatum.isValid() ? QVariant(z.naechsteDatum) : QVariant(),
                         z.naechsterStand.isNull() ? QVariant() : QVariant(z.naechsterStand.toDouble()),
                         z.datumStatus, z.zaehlerStatus, z.msr, z.aggregat, z.wartung, z.abteilung, z.agrId, z.watId};
-    SgAnz->setRows(rows);
+    SgAnz->setRows(std::move(rows));
     if (SgAnz->sortOrder().isEmpty())
         SgAnz->sortBy({{ColStatusDatum, Qt::DescendingOrder},
                        {ColStatusZaehler, Qt::DescendingOrder},

@@ -340,6 +340,7 @@ QString ScratchTree::caption(const QString &msr, const QString &bezeichnung)
 void ScratchTree::clear()
 {
     m_entries.clear();
+    m_keys.clear();
     m_top.clear();
 }
 
@@ -352,8 +353,11 @@ int ScratchTree::add(int parent, const Node &node)
         siblings.append(handle);
         return handle;
     }
+    // Nodes added before caption order was switched on get their keys now.
+    while (m_keys.size() < m_entries.size())
+        m_keys.append(m_collator.sortKey(m_entries.at(m_keys.size()).node.caption));
     const auto at = std::upper_bound(siblings.begin(), siblings.end(), handle, [&](int a, int b) {
-        return m_collator.compare(m_entries.at(a).node.caption, m_entries.at(b).node.caption) < 0;
+        return m_keys.at(a).compare(m_keys.at(b)) < 0;
     });
     siblings.insert(at, handle);
     return handle;

@@ -69,6 +69,10 @@ private:
         QList<int> children;
     };
     QList<Entry> m_entries;
+    // The captions' collation keys, by handle, while siblings go in caption order: a branch
+    // of thousands of siblings compares each new caption with many, and comparing two keys
+    // is cheap where comparing two captions is not.
+    QList<QCollatorSortKey> m_keys;
     QList<int> m_top;
     QCollator m_collator;
     bool m_captionOrder = true;

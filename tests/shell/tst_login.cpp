@@ -877,6 +877,15 @@ void TestFmBldDlg::scratchTreeSorted()
     tk.clear();
     QVERIFY(tk.isEmpty());
     QCOMPARE(tk.find(10), -1);
+    // A cleared tree is filled again, as each printout fills it: the new nodes sort by their
+    // own captions, not by those of the nodes that held their handles before.
+    const int neu = tk.add(-1, {20, 1, 5, "Zentrale"});
+    tk.add(neu, {21, 20, 3, "Heizung"});
+    tk.add(neu, {22, 20, 3, "Zuluft"});
+    captions.clear();
+    for (int h : tk.preOrder())
+        captions << tk.node(h).caption;
+    QCOMPARE(captions, (QStringList{"Zentrale", "Heizung", "Zuluft"}));
 }
 
 VEXA_TEST_MAIN(TestLoginCheck, TestPassWortDlg, TestPasswortLesen, TestFmBldDlg)
