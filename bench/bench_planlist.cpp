@@ -53,7 +53,13 @@ QList<bench::Statement> firstView(const PlanningListSettings &range)
 {
     const QVariant start = QDateTime(range.StartDatum, QTime(0, 0));
     const QVariant ende = QDateTime(range.EndDatum.addDays(1), QTime(0, 0));
-    QList<bench::Statement> statements = setBased(range).mid(1);
+    // The due points' parts are summed over the tasks due in the range, not over every task.
+    QList<bench::Statement> statements{
+        setBased(range).at(1),
+        {"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WatDaten t"
+         " join WerDaten r on r.Wer_WatId = t.Wat_Id join ArtDaten p on p.Art_Id = r.Wer_ArtId"
+         " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ? group by r.Wer_WatId",
+         {1, 1, ende}}};
     statements.prepend({"select first ? w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
                         " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_FbIntStd, a.Agr_BenAdr, a.Agr_Bezeichnung,"
                         " m.Mab_Name from WalDaten w left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"

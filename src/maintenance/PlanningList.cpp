@@ -250,19 +250,15 @@ QString orderColumns(const QStringList &feldIds)
     return QStringLiteral("%1 from WalDaten w%2").arg(columns, joins);
 }
 
-// The kinds and departments asked for; the values follow kindsAndDepartments.
-QString kindsAndDepartmentsCondition(qsizetype kinds, qsizetype abteilungen)
+// The departments asked for, 0 standing for items without one (or with one that is gone).
+QString departmentsCondition(qsizetype abteilungen)
 {
-    return QStringLiteral("w.Wal_Herkunft in (%1) and coalesce(g.Grp_Id, ?) in (%2)")
-        .arg(sqlMarks(kinds), sqlMarks(abteilungen));
+    return QStringLiteral("coalesce(g.Grp_Id, ?) in (%1)").arg(sqlMarks(abteilungen));
 }
 
-QVariantList kindsAndDepartments(const QList<int> &kinds, const QList<int> &abteilungen)
+QVariantList departments(const QList<int> &abteilungen)
 {
-    QVariantList params;
-    for (int h : kinds)
-        params << h;
-    params << OhneAbteilung;
+    QVariantList params{OhneAbteilung};
     for (int g : abteilungen)
         params << g;
     return params;
@@ -294,6 +290,29 @@ double zeitpunkt(const QVariant &v)
         return double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
     }
     return -std::numeric_limits<double>::infinity();
+}
+
+// Sorts rows by the dates of their first one or two cells, rows that tie in the order they
+// came; each row's key is read once.
+void sortByDates(QList<PlanningListRow> &rows, int cells)
+{
+    struct Key
+    {
+        double first, second;
+        qsizetype row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.push_back({zeitpunkt(rows[i].werte.value(0)), cells > 1 ? zeitpunkt(rows[i].werte.value(1)) : 0.0, i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    QList<PlanningListRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Key &k : keys)
+        sorted << std::move(rows[k.row]);
+    rows.swap(sorted);
 }
 
 } // namespace
@@ -463,10 +482,13 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
     const int statusWert = !offene && settings.NErledigt ? StatusErledigt : StatusOffen;
     QVariantList params{QDateTime(settings.StartDatum, QTime(0, 0)),
                         QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)), statusWert};
-    params += kindsAndDepartments(kinds, abteilungen);
+    for (int h : kinds)
+        params << h;
+    params += departments(abteilungen);
     const QString sql = QStringLiteral("select ") + orderColumns(feldIds)
-                        + QStringLiteral(" where %1 >= ? and %1 < ? and %2 and ").arg(datum, status)
-                        + kindsAndDepartmentsCondition(kinds.size(), abteilungen.size());
+                        + QStringLiteral(" where %1 >= ? and %1 < ? and %2 and w.Wal_Herkunft in (%3) and ")
+                              .arg(datum, status, sqlMarks(kinds.size()))
+                        + departmentsCondition(abteilungen.size());
     appendOrders(rows, m_db.table(sql, params), feldIds);
 }
 
@@ -525,19 +547,19 @@ PlanningListPortions::PlanningListPortions(Db &db, const PlanningListSettings &s
       m_von(settings.StartDatum, QTime(0, 0)),
       m_leer(abteilungen.isEmpty() || herkuenfte(settings).isEmpty() || !settings.StartDatum.isValid()
              || !settings.EndDatum.isValid()),
-      m_fertig(m_leer),
-      m_anzahl(std::max(anzahl, 1))
+      m_fertig(m_leer), m_anzahl(std::max(anzahl, 1))
 {
-    // Orders past open and open ones both go by due date here: one condition holds both.
-    m_bedingung = QStringLiteral(" and w.Wal_SollDatum < ? and w.Wal_Status %1 ? and ")
-                      .arg(settings.NErledigt ? QStringLiteral("=") : QStringLiteral(">="))
-                  + kindsAndDepartmentsCondition(herkuenfte(settings).size(), abteilungen.size());
-    m_select = orderColumns(feldIds) + QStringLiteral(" where w.Wal_SollDatum %1 ?") + m_bedingung;
+    // Orders past open and open ones both go by due date here: one condition holds both. The
+    // status is compared as a value: through its index the engine would read the status of
+    // every order of the site for each portion.
+    m_bedingung = QStringLiteral(" and w.Wal_SollDatum < ? and w.Wal_Status + 0 %1 ? and w.Wal_Herkunft in (%2)")
+                      .arg(settings.NErledigt ? QStringLiteral("=") : QStringLiteral(">="),
+                           sqlMarks(herkuenfte(settings).size()));
+    m_select = orderColumns(feldIds) + QStringLiteral(" where w.Wal_SollDatum %1 ?") + m_bedingung + " and "
+               + departmentsCondition(abteilungen.size());
     if (!m_leer && !settings.NErledigt && settings.AnzWat) {
         m_liste.forecast(m_prognose, settings, abteilungen, feldIds);
-        std::stable_sort(m_prognose.begin(), m_prognose.end(), [](const PlanningListRow &a, const PlanningListRow &b) {
-            return a.werte.value(0).toDate() < b.werte.value(0).toDate();
-        });
+        sortByDates(m_prognose, 1);
     }
 }
 
@@ -549,9 +571,11 @@ bool PlanningListPortions::passend(const PlanningListSettings &settings, const Q
 
 QVariantList PlanningListPortions::bedingungsWerte() const
 {
-    return QVariantList{QDateTime(m_settings.EndDatum.addDays(1), QTime(0, 0)),
-                        m_settings.NErledigt ? StatusErledigt : StatusOffen}
-           + kindsAndDepartments(herkuenfte(m_settings), m_abteilungen);
+    QVariantList werte{QDateTime(m_settings.EndDatum.addDays(1), QTime(0, 0)),
+                       m_settings.NErledigt ? StatusErledigt : StatusOffen};
+    for (int h : herkuenfte(m_settings))
+        werte << h;
+    return werte;
 }
 
 QList<PlanningListRow> PlanningListPortions::next()
@@ -562,25 +586,29 @@ QList<PlanningListRow> PlanningListPortions::next()
     while (portion.isEmpty() && !m_fertig) {
         const DbTable found = m_liste.m_db.table(
             "select first ? " + m_select.arg(m_vonEinschliesslich ? ">=" : ">") + " order by w.Wal_SollDatum",
-            QVariantList{m_anzahl, m_von} + bedingungsWerte());
+            QVariantList{m_anzahl, m_von} + bedingungsWerte() + departments(m_abteilungen));
         const int soll = columnIndex(found.columns, QStringLiteral("Wal_SollDatum"));
         // Due points up to the span's end come with it: before it, or at it when the span holds
         // its end whole.
-        QDateTime bis;
+        // Compared as the grid orders dates, not as points in time: no time zone to work out for
+        // every row.
+        double bis = 0;
         bool bisEinschliesslich = false;
         if (found.rows.size() < m_anzahl) {
             appendOrders(portion, found, m_feldIds);
             m_fertig = true;
         } else {
-            bis = found.rows.last().at(soll).toDateTime();
+            const QDateTime letzte = found.rows.last().at(soll).toDateTime();
+            bis = zeitpunkt(letzte);
             DbTable vorher{found.columns, {}};
             for (const DbRow &r : found.rows)
-                if (r.at(soll).toDateTime() < bis)
+                if (zeitpunkt(r.at(soll)) < bis)
                     vorher.rows << r;
             if (vorher.rows.isEmpty()) {
                 // Every order of the portion is due at one moment: that moment is read whole.
                 appendOrders(portion,
-                             m_liste.m_db.table("select " + m_select.arg("="), QVariantList{bis} + bedingungsWerte()),
+                             m_liste.m_db.table("select " + m_select.arg("="),
+                                                QVariantList{letzte} + bedingungsWerte() + departments(m_abteilungen)),
                              m_feldIds);
                 bisEinschliesslich = true;
                 m_vonEinschliesslich = false;
@@ -588,23 +616,17 @@ QList<PlanningListRow> PlanningListPortions::next()
                 appendOrders(portion, vorher, m_feldIds);
                 m_vonEinschliesslich = true;
             }
-            m_von = bis;
+            m_von = letzte;
             m_anzahl = std::min(m_anzahl * 2, std::max(m_anzahl, HoechsteAnzahl));
         }
         for (; m_naechstePrognose < m_prognose.size(); ++m_naechstePrognose) {
-            const QDateTime faellig(m_prognose[m_naechstePrognose].werte.value(0).toDate(), QTime(0, 0));
+            const double faellig = zeitpunkt(m_prognose[m_naechstePrognose].werte.value(0));
             if (!m_fertig && (faellig > bis || (faellig == bis && !bisEinschliesslich)))
                 break;
             portion << m_prognose[m_naechstePrognose];
         }
     }
-    const bool mitIst = m_feldIds.size() > 1;
-    std::stable_sort(portion.begin(), portion.end(), [mitIst](const PlanningListRow &a, const PlanningListRow &b) {
-        const double da = zeitpunkt(a.werte.value(0)), db = zeitpunkt(b.werte.value(0));
-        if (da != db)
-            return da < db;
-        return mitIst && zeitpunkt(a.werte.value(1)) < zeitpunkt(b.werte.value(1));
-    });
+    sortByDates(portion, m_feldIds.size() > 1 ? 2 : 1);
     return portion;
 }
 
@@ -615,11 +637,24 @@ QStringList PlanningListPortions::summen()
     QList<PlanningListRow> rows = m_prognose;
     if (!m_leer
         && std::any_of(summiert.begin(), summiert.end(), [this](const QString &f) { return m_feldIds.contains(f); })) {
-        const DbRow summe = m_liste.m_db.rows(
-            "select sum(w.Wal_FbIntStd), sum(w.Wal_FbIntKosten), sum(w.Wal_FbErsKosten), sum(w.Wal_FbExtKosten),"
-            " sum(w.Wal_FbTotKosten) from WalDaten w left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-            " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId where w.Wal_SollDatum >= ?" + m_bedingung,
-            QVariantList{QDateTime(m_settings.StartDatum, QTime(0, 0))} + bedingungsWerte()).value(0);
+        // With every department ticked, items without one included, no order is left out: the
+        // sums need not look up each order's item and department.
+        const QVariantList alle = departments(m_abteilungen);
+        const bool ohneFilter =
+            m_abteilungen.contains(OhneAbteilung)
+            && m_liste.m_db.value("select count(*) from GrpDaten where Grp_Id not in (" + sqlMarks(alle.size()) + ")",
+                                  alle).toInt() == 0;
+        QString sql = QStringLiteral("select sum(w.Wal_FbIntStd), sum(w.Wal_FbIntKosten), sum(w.Wal_FbErsKosten),"
+                                     " sum(w.Wal_FbExtKosten), sum(w.Wal_FbTotKosten) from WalDaten w");
+        QVariantList werte = QVariantList{QDateTime(m_settings.StartDatum, QTime(0, 0))} + bedingungsWerte();
+        if (ohneFilter) {
+            sql += " where w.Wal_SollDatum >= ?" + m_bedingung;
+        } else {
+            sql += " left join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
+                   " where w.Wal_SollDatum >= ?" + m_bedingung + " and " + departmentsCondition(m_abteilungen.size());
+            werte += alle;
+        }
+        const DbRow summe = m_liste.m_db.rows(sql, werte).value(0);
         PlanningListRow orders;
         orders.werte = QVariantList(m_feldIds.size());
         for (int i = 0; i < summiert.size(); ++i)

@@ -94,7 +94,7 @@ public:
     // before, up to HoechsteAnzahl: the screen fills at once, and the whole list takes a few
     // statements.
     static constexpr int ErsteAnzahl = 200;
-    static constexpr int HoechsteAnzahl = 6400;
+    static constexpr int HoechsteAnzahl = 25600;
 
     PlanningListPortions(Db &db, const PlanningListSettings &settings, const QList<int> &abteilungen,
                          const QStringList &feldIds, int anzahl = ErsteAnzahl);
