@@ -589,9 +589,8 @@ QList<PlanningListRow> PlanningListPortions::next()
             QVariantList{m_anzahl, m_von} + bedingungsWerte() + departments(m_abteilungen));
         const int soll = columnIndex(found.columns, QStringLiteral("Wal_SollDatum"));
         // Due points up to the span's end come with it: before it, or at it when the span holds
-        // its end whole.
-        // Compared as the grid orders dates, not as points in time: no time zone to work out for
-        // every row.
+        // its end whole. Dates are compared as the grid orders them, not as points in time: no
+        // time zone to work out for every row.
         double bis = 0;
         bool bisEinschliesslich = false;
         if (found.rows.size() < m_anzahl) {
