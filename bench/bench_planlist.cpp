@@ -1,7 +1,8 @@
 // The planning list on a site with 30,000 tasks and 500,000 work orders: a year's list with
 // the forecast of every time-based task must appear within seconds. Prints the list alone
-// (orders and due points), the window as it opens with it (grid filled and sorted), and the
-// bare SQL both run.
+// (orders and due points), its first portion with the sums and the rest portion by portion,
+// the window as it opens with its first rows and as it reads the rest, each next to the
+// set-based statements of what it shows.
 //
 //   bench_planlist DATABASE      (a copy: the window stores the user's default columns)
 
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -43,6 +45,32 @@ QList<bench::Statement> setBased(const PlanningListSettings &range)
             {"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
              " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
              {}}};
+}
+
+// What the window shows first: the first orders by due date, the sums of the whole list and
+// the due points, which the sums need.
+QList<bench::Statement> firstView(const PlanningListSettings &range)
+{
+    const QVariant start = QDateTime(range.StartDatum, QTime(0, 0));
+    const QVariant ende = QDateTime(range.EndDatum.addDays(1), QTime(0, 0));
+    // The due points' parts are summed over the tasks due in the range, not over every task.
+    QList<bench::Statement> statements{
+        setBased(range).at(1),
+        {"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WatDaten t"
+         " join WerDaten r on r.Wer_WatId = t.Wat_Id join ArtDaten p on p.Art_Id = r.Wer_ArtId"
+         " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ? group by r.Wer_WatId",
+         {1, 1, ende}}};
+    statements.prepend({"select first ? w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
+                        " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_FbIntStd, a.Agr_BenAdr, a.Agr_Bezeichnung,"
+                        " m.Mab_Name from WalDaten w left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+                        " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
+                        " where w.Wal_SollDatum >= ? and w.Wal_SollDatum < ? order by w.Wal_SollDatum",
+                        {PlanningListPortions::ErsteAnzahl, start, ende}});
+    statements.prepend({"select sum(w.Wal_FbIntStd), sum(w.Wal_FbIntKosten), sum(w.Wal_FbErsKosten),"
+                        " sum(w.Wal_FbExtKosten), sum(w.Wal_FbTotKosten) from WalDaten w"
+                        " where w.Wal_SollDatum >= ? and w.Wal_SollDatum < ?",
+                        {start, ende}});
+    return statements;
 }
 
 } // namespace
@@ -82,6 +110,28 @@ int main(int argc, char **argv)
                     static_cast<long long>(rows.size() - forecast), static_cast<long long>(forecast));
         std::printf("  Liste mit Prognose laden:          %8.1f ms   set-based %8.1f ms   (%.2fx)\n", listMs, listBare,
                     bench::ratio(listMs, listBare));
+        std::unique_ptr<PlanningListPortions> portions;
+        const double firstMs = bench::median([&] {
+            portions = std::make_unique<PlanningListPortions>(db, year, abteilungen, feldIds);
+            portions->next();
+            portions->summen();
+        }, 3);
+        const double firstBare = bench::bareSql(db, firstView(year));
+        std::printf("  erster Teil mit Summen:            %8.1f ms   set-based %8.1f ms   (%.2fx)\n", firstMs, firstBare,
+                    bench::ratio(firstMs, firstBare));
+        int count = 0;
+        const double restMs = bench::median([&] {
+            PlanningListPortions all(db, year, abteilungen, feldIds);
+            count = 0;
+            for (int portion = 1;; ++portion) {
+                const qsizetype n = all.next().size();
+                if (n == 0)
+                    break;
+                count = portion;
+            }
+        }, 3);
+        std::printf("  ganze Liste in %2d Teilen:          %8.1f ms   set-based %8.1f ms   (%.2fx)\n", count, restMs,
+                    listBare, bench::ratio(restMs, listBare));
     };
     const PlanningListSettings thisYear = PlanningListSettings::defaults(Clock::today());
     measure(thisYear);
@@ -100,9 +150,21 @@ int main(int argc, char **argv)
         ProfileFile(QStringLiteral("WplFil.Ini")).write(year.lines());
         const double openMs = bench::median(open, 3);
         const double openBare = bench::bareSql(db, setBased(year));
+        const int shown = window->SgAnz->rowCount();
+        const double firstBare = bench::bareSql(db, firstView(year));
         std::printf("Fenster öffnen, %d (Standardspalten): %8.1f ms   set-based %8.1f ms   (%.2fx)   %d Zeilen\n",
-                    year.StartDatum.year(), openMs, openBare, bench::ratio(openMs, openBare),
-                    window->SgAnz->rowCount());
+                    year.StartDatum.year(), openMs, firstBare, bench::ratio(openMs, firstBare), shown);
+        QList<double> rest;
+        for (int run = 0; run < 3; ++run) {
+            open();
+            QElapsedTimer timer;
+            timer.start();
+            window->SgAnz->readAll();
+            rest << timer.nsecsElapsed() / 1e6;
+        }
+        const double restMs = bench::medianOf(rest);
+        std::printf("  alle Zeilen nachladen:                 %8.1f ms   set-based %8.1f ms   (%.2fx)   %d Zeilen\n",
+                    restMs, openBare, bench::ratio(restMs, openBare), window->SgAnz->rowCount());
     };
     measureWindow(thisYear);
     measureWindow(PlanningListSettings::defaults(Clock::today().addYears(1)));

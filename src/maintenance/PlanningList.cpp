@@ -8,6 +8,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The department key of items without a department.
@@ -216,6 +219,102 @@ struct ForecastColumns
     QList<QPair<Art, int>> fields;
 };
 
+
+// The order kinds the settings list.
+QList<int> herkuenfte(const PlanningListSettings &settings)
+{
+    QList<int> kinds;
+    for (int h : {1, 10, 11, 12, 13})
+        if (settings.wantsOrigin(h))
+            kinds << h;
+    return kinds;
+}
+
+// The order columns that the list's fields show or its images need, from the orders with the
+// joins they take: every column of a year's orders would fetch two dozen values per row that no
+// field shows.
+QString orderColumns(const QStringList &feldIds)
+{
+    QString columns = QStringLiteral("w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
+                                     " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_PlanStd, w.Wal_FbIntStd,"
+                                     " w.Wal_FbIntKosten, w.Wal_FbErsKosten, w.Wal_FbExtKosten, w.Wal_FbTotKosten,"
+                                     " w.Wal_ZaehlerStand, a.Agr_BenAdr, a.Agr_Bezeichnung, m.Mab_Name, g.Grp_Name");
+    QString joins = QStringLiteral(" left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+                                   " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
+                                   " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
+    for (const Lookup &l : lookups())
+        if (std::any_of(feldIds.begin(), feldIds.end(), [&](const QString &f) { return f.startsWith(l.prefix); })) {
+            columns += QStringLiteral(", ") + l.column;
+            joins += l.join;
+        }
+    return QStringLiteral("%1 from WalDaten w%2").arg(columns, joins);
+}
+
+// The departments asked for, 0 standing for items without one (or with one that is gone).
+QString departmentsCondition(qsizetype abteilungen)
+{
+    return QStringLiteral("coalesce(g.Grp_Id, ?) in (%1)").arg(sqlMarks(abteilungen));
+}
+
+QVariantList departments(const QList<int> &abteilungen)
+{
+    QVariantList params{OhneAbteilung};
+    for (int g : abteilungen)
+        params << g;
+    return params;
+}
+
+void appendOrders(QList<PlanningListRow> &rows, const DbTable &found, const QStringList &feldIds)
+{
+    const OrderColumns c(found.columns, feldIds);
+    rows.reserve(rows.size() + found.rows.size());
+    for (const DbRow &r : found.rows) {
+        PlanningListRow row;
+        row.id = r.at(c.id).toInt();
+        row.typBild = PlanningList::typBild(r.at(c.herkunft).toInt());
+        row.statusBild = PlanningList::statusBild(r.at(c.status).toInt());
+        row.werte.reserve(feldIds.size());
+        for (const OrderField &f : c.fields)
+            row.werte << c.cell(f, r);
+        rows << row;
+    }
+}
+
+// A date cell as a number that orders as the grid orders dates: empty first.
+double zeitpunkt(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return double(v.toDate().toJulianDay()) * 86400000.0;
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
+    }
+    return -std::numeric_limits<double>::infinity();
+}
+
+// Sorts rows by the dates of their first one or two cells, rows that tie in the order they
+// came; each row's key is read once.
+void sortByDates(QList<PlanningListRow> &rows, int cells)
+{
+    struct Key
+    {
+        double first, second;
+        qsizetype row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.push_back({zeitpunkt(rows[i].werte.value(0)), cells > 1 ? zeitpunkt(rows[i].werte.value(1)) : 0.0, i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    QList<PlanningListRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Key &k : keys)
+        sorted << std::move(rows[k.row]);
+    rows.swap(sorted);
+}
+
 } // namespace
 
 PlanningListSettings PlanningListSettings::defaults(const QDate &today)
@@ -370,26 +469,9 @@ QList<PlanningListRow> PlanningList::LadeWartungsliste(const PlanningListSetting
 void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettings &settings,
                           const QList<int> &abteilungen, const QStringList &feldIds, bool offene)
 {
-    QList<int> herkuenfte;
-    for (int h : {1, 10, 11, 12, 13})
-        if (settings.wantsOrigin(h))
-            herkuenfte << h;
-    if (herkuenfte.isEmpty())
+    const QList<int> kinds = herkuenfte(settings);
+    if (kinds.isEmpty())
         return;
-    // The order columns that the list's fields show or its images need: every column of a
-    // year's orders would fetch two dozen values per row that no field shows.
-    QString columns = QStringLiteral("w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
-                                     " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_PlanStd, w.Wal_FbIntStd,"
-                                     " w.Wal_FbIntKosten, w.Wal_FbErsKosten, w.Wal_FbExtKosten, w.Wal_FbTotKosten,"
-                                     " w.Wal_ZaehlerStand, a.Agr_BenAdr, a.Agr_Bezeichnung, m.Mab_Name, g.Grp_Name");
-    QString joins = QStringLiteral(" left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-                                   " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
-                                   " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
-    for (const Lookup &l : lookups())
-        if (std::any_of(feldIds.begin(), feldIds.end(), [&](const QString &f) { return f.startsWith(l.prefix); })) {
-            columns += QStringLiteral(", ") + l.column;
-            joins += l.join;
-        }
     // Open orders are always due-date business; the others go by the date the user chose.
     // Dates carry a time of day: the range runs to the end of its last day.
     const bool byDue = offene || settings.Faelligkeit;
@@ -400,28 +482,14 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
     const int statusWert = !offene && settings.NErledigt ? StatusErledigt : StatusOffen;
     QVariantList params{QDateTime(settings.StartDatum, QTime(0, 0)),
                         QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)), statusWert};
-    for (int h : herkuenfte)
+    for (int h : kinds)
         params << h;
-    params << OhneAbteilung;
-    for (int g : abteilungen)
-        params << g;
-    const QString sql =
-        QStringLiteral("select %1 from WalDaten w%2 where %3 >= ? and %3 < ? and %4"
-                       " and w.Wal_Herkunft in (%5) and coalesce(g.Grp_Id, ?) in (%6)")
-            .arg(columns, joins, datum, status, sqlMarks(herkuenfte.size()), sqlMarks(abteilungen.size()));
-    const DbTable found = m_db.table(sql, params);
-    const OrderColumns c(found.columns, feldIds);
-    rows.reserve(rows.size() + found.rows.size());
-    for (const DbRow &r : found.rows) {
-        PlanningListRow row;
-        row.id = r.at(c.id).toInt();
-        row.typBild = typBild(r.at(c.herkunft).toInt());
-        row.statusBild = statusBild(r.at(c.status).toInt());
-        row.werte.reserve(feldIds.size());
-        for (const OrderField &f : c.fields)
-            row.werte << c.cell(f, r);
-        rows << row;
-    }
+    params += departments(abteilungen);
+    const QString sql = QStringLiteral("select ") + orderColumns(feldIds)
+                        + QStringLiteral(" where %1 >= ? and %1 < ? and %2 and w.Wal_Herkunft in (%3) and ")
+                              .arg(datum, status, sqlMarks(kinds.size()))
+                        + departmentsCondition(abteilungen.size());
+    appendOrders(rows, m_db.table(sql, params), feldIds);
 }
 
 void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSettings &settings,
@@ -471,4 +539,127 @@ void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSett
             rows << row;
         }
     }
+}
+
+PlanningListPortions::PlanningListPortions(Db &db, const PlanningListSettings &settings,
+                                           const QList<int> &abteilungen, const QStringList &feldIds, int anzahl)
+    : m_liste(db), m_settings(settings), m_abteilungen(abteilungen), m_feldIds(feldIds),
+      m_von(settings.StartDatum, QTime(0, 0)),
+      m_leer(abteilungen.isEmpty() || herkuenfte(settings).isEmpty() || !settings.StartDatum.isValid()
+             || !settings.EndDatum.isValid()),
+      m_fertig(m_leer), m_anzahl(std::max(anzahl, 1))
+{
+    // Orders past open and open ones both go by due date here: one condition holds both. The
+    // status is compared as a value: through its index the engine would read the status of
+    // every order of the site for each portion.
+    m_bedingung = QStringLiteral(" and w.Wal_SollDatum < ? and w.Wal_Status + 0 %1 ? and w.Wal_Herkunft in (%2)")
+                      .arg(settings.NErledigt ? QStringLiteral("=") : QStringLiteral(">="),
+                           sqlMarks(herkuenfte(settings).size()));
+    m_select = orderColumns(feldIds) + QStringLiteral(" where w.Wal_SollDatum %1 ?") + m_bedingung + " and "
+               + departmentsCondition(abteilungen.size());
+    if (!m_leer && !settings.NErledigt && settings.AnzWat) {
+        m_liste.forecast(m_prognose, settings, abteilungen, feldIds);
+        sortByDates(m_prognose, 1);
+    }
+}
+
+bool PlanningListPortions::passend(const PlanningListSettings &settings, const QStringList &feldIds)
+{
+    return settings.Faelligkeit && !feldIds.isEmpty() && feldIds[0] == u"WAL_SOLLDATUM"
+           && (feldIds.size() == 1 || feldIds[1] == u"WAL_ISTDATUM");
+}
+
+QVariantList PlanningListPortions::bedingungsWerte() const
+{
+    QVariantList werte{QDateTime(m_settings.EndDatum.addDays(1), QTime(0, 0)),
+                       m_settings.NErledigt ? StatusErledigt : StatusOffen};
+    for (int h : herkuenfte(m_settings))
+        werte << h;
+    return werte;
+}
+
+QList<PlanningListRow> PlanningListPortions::next()
+{
+    QList<PlanningListRow> portion;
+    // A portion can come back empty when another user removed its orders meanwhile: the list
+    // goes on with the next span.
+    while (portion.isEmpty() && !m_fertig) {
+        const DbTable found = m_liste.m_db.table(
+            "select first ? " + m_select.arg(m_vonEinschliesslich ? ">=" : ">") + " order by w.Wal_SollDatum",
+            QVariantList{m_anzahl, m_von} + bedingungsWerte() + departments(m_abteilungen));
+        const int soll = columnIndex(found.columns, QStringLiteral("Wal_SollDatum"));
+        // Due points up to the span's end come with it: before it, or at it when the span holds
+        // its end whole. Dates are compared as the grid orders them, not as points in time: no
+        // time zone to work out for every row.
+        double bis = 0;
+        bool bisEinschliesslich = false;
+        if (found.rows.size() < m_anzahl) {
+            appendOrders(portion, found, m_feldIds);
+            m_fertig = true;
+        } else {
+            const QDateTime letzte = found.rows.last().at(soll).toDateTime();
+            bis = zeitpunkt(letzte);
+            DbTable vorher{found.columns, {}};
+            for (const DbRow &r : found.rows)
+                if (zeitpunkt(r.at(soll)) < bis)
+                    vorher.rows << r;
+            if (vorher.rows.isEmpty()) {
+                // Every order of the portion is due at one moment: that moment is read whole.
+                appendOrders(portion,
+                             m_liste.m_db.table("select " + m_select.arg("="),
+                                                QVariantList{letzte} + bedingungsWerte() + departments(m_abteilungen)),
+                             m_feldIds);
+                bisEinschliesslich = true;
+                m_vonEinschliesslich = false;
+            } else {
+                appendOrders(portion, vorher, m_feldIds);
+                m_vonEinschliesslich = true;
+            }
+            m_von = letzte;
+            m_anzahl = std::min(m_anzahl * 2, std::max(m_anzahl, HoechsteAnzahl));
+        }
+        for (; m_naechstePrognose < m_prognose.size(); ++m_naechstePrognose) {
+            const double faellig = zeitpunkt(m_prognose[m_naechstePrognose].werte.value(0));
+            if (!m_fertig && (faellig > bis || (faellig == bis && !bisEinschliesslich)))
+                break;
+            portion << m_prognose[m_naechstePrognose];
+        }
+    }
+    sortByDates(portion, m_feldIds.size() > 1 ? 2 : 1);
+    return portion;
+}
+
+QStringList PlanningListPortions::summen()
+{
+    static const QStringList summiert{"WAL_FBINTSTD", "WAL_FBINTKOSTEN", "WAL_FBERSKOSTEN", "WAL_FBEXTKOSTEN",
+                                      "WAL_FBTOTKOSTEN"};
+    QList<PlanningListRow> rows = m_prognose;
+    if (!m_leer
+        && std::any_of(summiert.begin(), summiert.end(), [this](const QString &f) { return m_feldIds.contains(f); })) {
+        // With every department ticked, items without one included, no order is left out: the
+        // sums need not look up each order's item and department.
+        const QVariantList alle = departments(m_abteilungen);
+        const bool ohneFilter =
+            m_abteilungen.contains(OhneAbteilung)
+            && m_liste.m_db.value("select count(*) from GrpDaten where Grp_Id not in (" + sqlMarks(alle.size()) + ")",
+                                  alle).toInt() == 0;
+        QString sql = QStringLiteral("select sum(w.Wal_FbIntStd), sum(w.Wal_FbIntKosten), sum(w.Wal_FbErsKosten),"
+                                     " sum(w.Wal_FbExtKosten), sum(w.Wal_FbTotKosten) from WalDaten w");
+        QVariantList werte = QVariantList{QDateTime(m_settings.StartDatum, QTime(0, 0))} + bedingungsWerte();
+        if (ohneFilter) {
+            sql += " where w.Wal_SollDatum >= ?" + m_bedingung;
+        } else {
+            sql += " left join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
+                   " where w.Wal_SollDatum >= ?" + m_bedingung + " and " + departmentsCondition(m_abteilungen.size());
+            werte += alle;
+        }
+        const DbRow summe = m_liste.m_db.rows(sql, werte).value(0);
+        PlanningListRow orders;
+        orders.werte = QVariantList(m_feldIds.size());
+        for (int i = 0; i < summiert.size(); ++i)
+            if (const qsizetype at = m_feldIds.indexOf(summiert[i]); at >= 0)
+                orders.werte[at] = summe.at(i);
+        rows << orders;
+    }
+    return PlanningList::summen(m_feldIds, rows);
 }

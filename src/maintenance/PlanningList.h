@@ -3,6 +3,7 @@
 #include "ListGridModel.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -71,10 +72,57 @@ public:
     static QStringList summen(const QStringList &feldIds, const QList<PlanningListRow> &rows);
 
 private:
+    friend class PlanningListPortions;
+
     void orders(QList<PlanningListRow> &rows, const PlanningListSettings &settings, const QList<int> &abteilungen,
                 const QStringList &feldIds, bool offene);
     void forecast(QList<PlanningListRow> &rows, const PlanningListSettings &settings, const QList<int> &abteilungen,
                   const QStringList &feldIds);
 
     Db &m_db;
+};
+
+// The planning list by due date, read a portion at a time in the order it is shown: due date,
+// then execution date. A portion holds the orders of a span of due dates, read by one
+// statement along the due-date index, and the due points of the same span; a span never ends
+// inside one due moment, so orders due at the same moment stay in one portion. The due points
+// are computed at once, as the sums need them all.
+class PlanningListPortions
+{
+public:
+    // The first portion holds up to `anzahl` orders, each further one twice as many as the one
+    // before, up to HoechsteAnzahl: the screen fills at once, and the whole list takes a few
+    // statements.
+    static constexpr int ErsteAnzahl = 200;
+    static constexpr int HoechsteAnzahl = 25600;
+
+    PlanningListPortions(Db &db, const PlanningListSettings &settings, const QList<int> &abteilungen,
+                         const QStringList &feldIds, int anzahl = ErsteAnzahl);
+
+    // Whether a list of these settings and fields comes in this order: orders belong to it by
+    // due date, its first field is the due date and its second, if any, the execution date.
+    static bool passend(const PlanningListSettings &settings, const QStringList &feldIds);
+
+    // The next portion; empty when the list is done.
+    QList<PlanningListRow> next();
+    // The status-bar texts of PlanningList::summen over the whole list, the orders summed by the
+    // database.
+    QStringList summen();
+
+private:
+    QVariantList bedingungsWerte() const;
+
+    PlanningList m_liste;
+    PlanningListSettings m_settings;
+    QList<int> m_abteilungen;
+    QStringList m_feldIds;
+    QString m_select;    // the order rows of a span: %1 the due-date comparison from below
+    QString m_bedingung; // the list's orders, after the due date from below
+    QList<PlanningListRow> m_prognose; // every due point, by date
+    qsizetype m_naechstePrognose = 0;
+    QDateTime m_von;
+    bool m_vonEinschliesslich = true;
+    bool m_leer;   // no order kind or department asked for, or no range
+    bool m_fertig; // every portion read
+    int m_anzahl;
 };

@@ -30,6 +30,8 @@
 #include <QToolTip>
 #include <QWidgetAction>
 
+#include <memory>
+
 namespace {
 
 constexpr int HelpContext = 47;
@@ -51,6 +53,20 @@ QList<QPixmap> listenBilder()
     const ImageList &il = FmBldDlg->IlAtpTree;
     return {il.image(10), il.image(25), il.image(11), il.image(26), il.image(8), il.image(20),
             il.image(21), il.image(22), il.image(23), QPixmap(), QPixmap(), il.image(12)};
+}
+
+QList<GridRow> gridRows(const QList<PlanningListRow> &zeilen)
+{
+    QList<GridRow> rows;
+    rows.reserve(zeilen.size());
+    for (const PlanningListRow &z : zeilen) {
+        QVariantList cells;
+        cells.reserve(z.werte.size() + 2);
+        cells << z.typBild << z.statusBild;
+        cells += z.werte;
+        rows << GridRow(std::move(cells));
+    }
+    return rows;
 }
 
 QString datumText(const QDate &d)
@@ -218,26 +234,27 @@ void TWalPlnDlg::LadeWartungsliste()
     for (const LayoutField &f : m_felder)
         feldIds << f.feldId;
     m_gelesen = abteilungen();
-    const QList<PlanningListRow> zeilen = PlanningList(m_db).LadeWartungsliste(Ansicht, m_gelesen, feldIds);
-    QList<GridRow> rows;
-    rows.reserve(zeilen.size());
-    for (const PlanningListRow &z : zeilen) {
-        QVariantList cells;
-        cells.reserve(z.werte.size() + 2);
-        cells << z.typBild << z.statusBild;
-        cells += z.werte;
-        rows << GridRow(std::move(cells));
+    QStringList summen;
+    // In the order the database reads it the list shows its first rows at once and reads the
+    // rest as the user scrolls; an order of the user's, or fields the database orders
+    // otherwise than the grid, need every row first.
+    if (SgAnz->sortOrder().isEmpty() && PlanningListPortions::passend(Ansicht, feldIds)) {
+        auto portions = std::make_shared<PlanningListPortions>(m_db, Ansicht, m_gelesen, feldIds);
+        SgAnz->setRows(gridRows(portions->next()), [portions] { return gridRows(portions->next()); });
+        summen = portions->summen();
+    } else {
+        const QList<PlanningListRow> zeilen = PlanningList(m_db).LadeWartungsliste(Ansicht, m_gelesen, feldIds);
+        SgAnz->setRows(gridRows(zeilen));
+        summen = PlanningList::summen(feldIds, zeilen);
+        if (!SgAnz->sortOrder().isEmpty())
+            SgAnz->resort();
+        else if (m_felder.size() >= 2)
+            SgAnz->sortBy({{ErsteFeldSpalte, Qt::AscendingOrder}, {ErsteFeldSpalte + 1, Qt::AscendingOrder}});
+        else if (!m_felder.isEmpty())
+            SgAnz->sortBy({{ErsteFeldSpalte, Qt::AscendingOrder}});
     }
-    SgAnz->setRows(std::move(rows));
-    const QStringList summen = PlanningList::summen(feldIds, zeilen);
     for (int i = 0; i < SB1.size(); ++i)
         SB1[i]->setText(summen.value(i));
-    if (!SgAnz->sortOrder().isEmpty())
-        SgAnz->resort();
-    else if (m_felder.size() >= 2)
-        SgAnz->sortBy({{ErsteFeldSpalte, Qt::AscendingOrder}, {ErsteFeldSpalte + 1, Qt::AscendingOrder}});
-    else if (!m_felder.isEmpty())
-        SgAnz->sortBy({{ErsteFeldSpalte, Qt::AscendingOrder}});
     SgAnz->setCurrentRow(0);
     QApplication::restoreOverrideCursor();
 }

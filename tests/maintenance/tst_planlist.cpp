@@ -29,6 +29,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 const QDateTime day(int y, int m, int d, int h = 0, int min = 0)
@@ -390,6 +392,53 @@ private slots:
         QCOMPARE(PlanningList::referenz(herkunft, "2027-0001"), expected);
     }
 
+    void portionsHoldEveryRowOnceInOrder_data()
+    {
+        QTest::addColumn<int>("anzahl");
+        QTest::newRow("one order a portion") << 1;
+        QTest::newRow("a due moment split by the portion") << 3;
+        QTest::newRow("a due moment larger than the portion") << 2;
+        QTest::newRow("whole list in one") << 100;
+    }
+
+    void portionsHoldEveryRowOnceInOrder()
+    {
+        QFETCH(int, anzahl);
+        Site site;
+        site.quarter();
+        // Four orders due at the moment of a due point, one of them done, and one later that day.
+        for (const char *name : {"Gleich 1", "Gleich 2", "Gleich 3"})
+            site.order(name, 1, 2, day(2027, 2, 9));
+        site.order("Gleich erledigt", 1, 4, day(2027, 2, 9), day(2027, 2, 10));
+        site.order("Spaeter", 1, 1, day(2027, 2, 9, 8));
+        const QStringList feldIds{"WAL_SOLLDATUM", "WAL_ISTDATUM", "WAL_BEZEICHNUNG"};
+        const QList<int> abteilungen{0, site.technik};
+        const auto describe = [](const QList<PlanningListRow> &rows) {
+            QStringList out;
+            for (const PlanningListRow &r : rows)
+                out << r.werte.value(2).toString() + u' ' + r.werte.value(0).toDateTime().toString(Qt::ISODate);
+            out.sort();
+            return out;
+        };
+        PlanningListPortions portions(site.db(), quarterSettings(), abteilungen, feldIds, anzahl);
+        QList<PlanningListRow> read;
+        for (int portion = 0; portion < 50; ++portion) {
+            const QList<PlanningListRow> rows = portions.next();
+            if (rows.isEmpty())
+                break;
+            read += rows;
+        }
+        QCOMPARE(describe(read),
+                 describe(PlanningList(site.db()).LadeWartungsliste(quarterSettings(), abteilungen, feldIds)));
+        const auto key = [](const PlanningListRow &r) {
+            const QVariant ist = r.werte.value(1);
+            return qMakePair(r.werte.value(0).toDateTime().toMSecsSinceEpoch(),
+                             ist.isNull() ? std::numeric_limits<qint64>::min() : ist.toDateTime().toMSecsSinceEpoch());
+        };
+        for (int i = 1; i < read.size(); ++i)
+            QVERIFY2(!(key(read[i]) < key(read[i - 1])), qPrintable(read[i].werte.value(2).toString()));
+    }
+
     void sums()
     {
         const QLocale saved = FmtSettings;
@@ -603,6 +652,31 @@ private slots:
         QVERIFY(xlsxPart(written, "xl/workbook.xml").contains("name=\"Wartungen\""));
         QVERIFY(xlsxPart(written, "xl/worksheets/sheet1.xml").contains("[07] Filter"));
         QVERIFY(site.messages.texts().isEmpty());
+    }
+
+    void longListShowsItsFirstRowsAndReadsTheRestWhenAsked()
+    {
+        Site site;
+        const int total = PlanningListPortions::ErsteAnzahl + 20;
+        for (int i = 0; i < total; ++i)
+            site.order(QStringLiteral("W%1").arg(i, 3, 10, QLatin1Char('0')), 1, 4,
+                       day(2027, 1, 1).addSecs(3600 * i), day(2027, 6, 1));
+        site.db().exec("update WalDaten set Wal_FbIntStd = ?", {1});
+        site.openDataModule();
+        auto window = openModuleWindow<TWalPlnDlg>(36);
+        const int bezeichnung = window->SgAnz->columnOfKey("WAL_BEZEICHNUNG");
+        QVERIFY(window->SgAnz->rowCount() < total);
+        QCOMPARE(window->SgAnz->text(0, bezeichnung), QString("W000"));
+        // The sums are those of the whole list.
+        QCOMPARE(window->SB1[0]->text(), QString("Total Stunden: 220,00"));
+        QTemporaryDir target;
+        const SaveFileChooser previous = setSaveFileChooser(
+            [&](QWidget *, const SaveFileRequest &) { return target.filePath("Wartungsliste.xlsx"); });
+        window->BtnExportClick();
+        setSaveFileChooser(previous);
+        QCOMPARE(window->SgAnz->rowCount(), total);
+        QCOMPARE(window->SgAnz->text(total - 1, bezeichnung), QString("W219"));
+        QVERIFY(xlsxPart(target.filePath("Wartungsliste.xlsx"), "xl/worksheets/sheet1.xml").contains("W219"));
     }
 
     void displayDialogHandsBackSettingsAndColumns()
