@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     const double list = bench::median([&] { rows = StockOverview::loadRows(db, felder, {}); }, 3);
     const double listSql = bench::median([&] { db.table(ListSql, ListParams); }, 3);
     QList<StockOverview::LocationNode> tree;
-    const double treeMs = bench::median([&] { tree = StockOverview::loadTree(db, StockOverview::AlleLieferanten); }, 3);
+    const double treeMs = bench::median([&] { tree = StockOverview::loadLocations(db, StockOverview::AlleLieferanten); }, 3);
 
     QList<StockOverview::PrintRow> druck;
     for (const StockOverview::StockRow &r : rows)

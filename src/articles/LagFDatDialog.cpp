@@ -222,6 +222,7 @@ TLagFDatDlg::TLagFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
     LadeSpalten();
     LadeLieferanten();
     LadeBaum();
+    connect(TV1, &QTreeWidget::itemExpanded, this, &TLagFDatDlg::TypenLaden);
     connect(TV1, &QTreeWidget::currentItemChanged, this, [this] { LadeLager(); });
     connect(CB0, &QComboBox::activated, this, [this] {
         m_konFilter = CB0->currentData().toInt();
@@ -311,21 +312,33 @@ void TLagFDatDlg::LadeBaum()
     root->setData(0, Qt::UserRole, 0);
     root->setData(0, Qt::UserRole + 1, -2);
     root->setIcon(0, baumBild(BildRoot));
-    for (const StockOverview::LocationNode &ort : StockOverview::loadTree(m_db, m_konFilter)) {
+    for (const StockOverview::LocationNode &ort : StockOverview::loadLocations(m_db, m_konFilter)) {
         auto *ortNode = new QTreeWidgetItem(root, {ort.text});
         ortNode->setData(0, Qt::UserRole, ort.laoId);
         ortNode->setData(0, Qt::UserRole + 1, 1);
         ortNode->setIcon(0, baumBild(BildLagerort));
-        for (const StockOverview::TypeNode &typ : ort.types) {
-            auto *typNode = new QTreeWidgetItem(ortNode, {typ.text});
-            typNode->setData(0, Qt::UserRole, typ.atpId);
-            typNode->setData(0, Qt::UserRole + 1, 0);
-            typNode->setIcon(0, baumBild(typ.icon + startBild()));
-        }
+        // A location shows it can be opened; its types are read when it is.
+        if (ort.hasTypes)
+            new QTreeWidgetItem(ortNode, {QString()});
     }
     root->setExpanded(true);
     TV1->setCurrentItem(root);
     LadeLager();
+}
+
+void TLagFDatDlg::TypenLaden(QTreeWidgetItem *ortNode)
+{
+    if (ortNode->data(0, Qt::UserRole + 1).toInt() != 1 || ortNode->childCount() != 1
+        || ortNode->child(0)->data(0, Qt::UserRole + 1).isValid())
+        return;
+    delete ortNode->takeChild(0);
+    for (const StockOverview::TypeNode &typ :
+         StockOverview::loadTypes(m_db, ortNode->data(0, Qt::UserRole).toInt(), m_konFilter)) {
+        auto *typNode = new QTreeWidgetItem(ortNode, {typ.text});
+        typNode->setData(0, Qt::UserRole, typ.atpId);
+        typNode->setData(0, Qt::UserRole + 1, 0);
+        typNode->setIcon(0, baumBild(typ.icon + startBild()));
+    }
 }
 
 void TLagFDatDlg::LadeLieferanten()

@@ -14,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The stock overview (module 22): the storage locations with the article types stocked
 // there on the left, the stock items of the chosen node and supplier in the user's column
@@ -64,6 +65,8 @@ private:
     void FilterMaskeAufbauen();
     void FilterUmschalten(bool an);
     void LadeLieferanten();
+    // Replaces the placeholder of a location node by the types stocked there.
+    void TypenLaden(QTreeWidgetItem *ortNode);
     void LadeZeile(int row, int lagId);
     void BearbeiteLagerartikel(int lagId, int artId, bool neu);
     void ZeigeTitel();

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace StockOverview {
 
@@ -53,24 +54,38 @@ struct Sources
     QHash<int, double> bestellt;      // by Art_Id
 };
 
-// For every stock item, or for the one item of `one` (its Lag_Id and Art_Id).
-Sources readSources(Db &db, const QStringList &fieldIds, std::optional<std::pair<int, int>> one = std::nullopt)
+// The reservations and open orders of every article, or of the one article `artId`. Only
+// quantities above nothing count. Both lists are short: only what is reserved or on order.
+void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artId, Sources &s)
 {
-    Sources s;
-    if (fieldIds.contains("LAGERORT"))
-        s.lagerort = one ? locationTexts(db, one->first) : locationTexts(db);
-    // Only quantities above nothing count; one article narrows both lists by its id.
-    const QVariantList params = one ? QVariantList{KeineMenge, one->second} : QVariantList{KeineMenge};
+    const QVariantList params = artId ? QVariantList{KeineMenge, *artId} : QVariantList{KeineMenge};
     if (fieldIds.contains("RESERVIERT"))
         s.reserviert = quantities(db,
-                                  one ? "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?"
-                                      : "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ?",
+                                  artId ? "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?"
+                                        : "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ?",
                                   params);
     s.bestellt = quantities(db,
-                            one ? "select BARTID, BESTELLT from BST_OFF where BESTELLT > ? and BARTID = ?"
-                                : "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?",
+                            artId ? "select BARTID, BESTELLT from BST_OFF where BESTELLT > ? and BARTID = ?"
+                                  : "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?",
                             params);
-    return s;
+}
+
+// The stock items whose location texts one statement reads by their ids; a larger portion
+// reads all of them in one pass instead.
+constexpr int IdsPerStatement = 500;
+constexpr int IdsForOnePass = 4 * IdsPerStatement;
+
+QString placeholders(qsizetype n)
+{
+    return QStringList(n, QStringLiteral("?")).join(", ");
+}
+
+QHash<int, QString> joinedNames(const QHash<int, QStringList> &names)
+{
+    QHash<int, QString> result;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        result.insert(it.key(), it.value().join(QStringLiteral(", ")));
+    return result;
 }
 
 StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, std::optional<double> bestandAmOrt)
@@ -103,19 +118,53 @@ StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, 
     return row;
 }
 
+// The columns of the stock view by name, with their field type as the catalogue gives it.
+QHash<QString, int> viewFields(Db &db)
+{
+    QHash<QString, int> result;
+    for (const DbRow &r : db.rows("select trim(r.rdb$field_name), f.rdb$field_type from rdb$relation_fields r "
+                                  "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                                  "where r.rdb$relation_name = ?",
+                                  {QStringLiteral("LAGARTATP")}))
+        result.insert(r.at(0).toString().toUpper(), r.at(1).toInt());
+    return result;
+}
+
 // The columns of the stock view a list reads: the keys and quantities, and the layout's fields
-// that are columns of the view, as the database's catalogue names them. Only those names reach
-// the statement; a long note the layout does not show is never fetched.
-QString viewColumns(Db &db, const QStringList &fields)
+// that are columns of the view. Only those names reach the statement; a long note the layout
+// does not show is never fetched.
+QString viewColumns(const QHash<QString, int> &view, const QStringList &fields)
 {
     QStringList columns{"LAG_ID", "ART_ID", "LAG_BESTAND", "LAG_MBESTAND"};
-    for (const DbRow &r : db.rows("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ?",
-                                  {QStringLiteral("LAGARTATP")})) {
-        const QString column = r.at(0).toString().toUpper();
-        if (fields.contains(column) && !columns.contains(column))
-            columns << column;
-    }
+    for (const QString &field : fields)
+        if (view.contains(field) && !columns.contains(field))
+            columns << field;
     return columns.join(", ");
+}
+
+// Character columns, which the server can order as the list orders texts.
+bool isTextColumn(const QHash<QString, int> &view, const QString &field)
+{
+    constexpr int Char = 14;
+    constexpr int Varchar = 37;
+    const int type = view.value(field, -1);
+    return (type == Char || type == Varchar) && !isNumberField(field);
+}
+
+// The conditions of a selection on the stock view.
+void selectionWhere(const Selection &sel, QStringList &where, QVariantList &params)
+{
+    addSupplierCondition(sel.konFilter, "Art_KonId", where, params);
+    if (sel.ortFilter != 0) {
+        where << "exists (select 1 from LasDaten s where s.Las_LagId = Lag_Id and s.Las_LaoId = ?)";
+        params << sel.ortFilter;
+    }
+    if (sel.typFilter == UnbekannterTyp) {
+        where << "Atp_Id is null";
+    } else if (sel.typFilter != 0) {
+        where << "Atp_Id = ?";
+        params << sel.typFilter;
+    }
 }
 
 QStringList upper(const QStringList &fieldIds)
@@ -136,10 +185,23 @@ QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId)
                         + QString(lagId ? "= ?" : "is not null") + " order by s.Las_LagId, s.Las_Id";
     for (const DbRow &r : db.rows(sql, lagId ? QVariantList{*lagId} : QVariantList{}))
         names[r.at(0).toInt()] << r.at(1).toString();
-    QHash<int, QString> result;
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        result.insert(it.key(), it.value().join(QStringLiteral(", ")));
-    return result;
+    return joinedNames(names);
+}
+
+QHash<int, QString> locationTexts(Db &db, const QList<int> &lagIds)
+{
+    QHash<int, QStringList> names;
+    for (qsizetype i = 0; i < lagIds.size(); i += IdsPerStatement) {
+        QVariantList params;
+        for (int id : lagIds.mid(i, IdsPerStatement))
+            params << id;
+        for (const DbRow &r : db.rows("select s.Las_LagId, o.Lao_Bezeichnung from LasDaten s "
+                                      "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId in ("
+                                          + placeholders(params.size()) + ") order by s.Las_LagId, s.Las_Id",
+                                      params))
+            names[r.at(0).toInt()] << r.at(1).toString();
+    }
+    return joinedNames(names);
 }
 
 int statusImage(double bestand, double mBestand, double bestellt)
@@ -159,38 +221,46 @@ bool ensureStandardLocation(Db &db)
     });
 }
 
-QList<LocationNode> loadTree(Db &db, int konFilter)
+QList<LocationNode> loadLocations(Db &db, int konFilter)
 {
-    QList<LocationNode> tree;
-    QHash<int, qsizetype> index;
-    for (const DbRow &r : db.rows("select Lao_Id, Lao_Bezeichnung from LaoDaten order by Lao_Bezeichnung, Lao_Id")) {
-        index.insert(r.at(0).toInt(), tree.size());
-        tree << LocationNode{r.at(0).toInt(), r.at(1).toString(), {}};
-    }
-    QStringList where;
+    QStringList where{"s.Las_LaoId = o.Lao_Id"};
     QVariantList params;
     addSupplierCondition(konFilter, "a.Art_KonId", where, params);
-    const DbRows types = db.rows("select distinct s.Las_LaoId, t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon "
-                                 "from LasDaten s "
-                                 "join LagDaten g on g.Lag_Id = s.Las_LagId "
-                                 "join ArtDaten a on a.Art_Id = g.Lag_ArtId "
-                                 "left join AtpDaten t on t.Atp_Id = a.Art_AtpId"
-                                     + whereClause(where),
-                                 params);
-    for (const DbRow &r : types) {
-        const auto at = index.constFind(r.at(0).toInt());
-        if (at == index.cend())
-            continue;
-        const bool unbekannt = r.at(1).isNull();
-        tree[*at].types << TypeNode{unbekannt ? UnbekannterTyp : r.at(1).toInt(),
-                                    unbekannt ? QStringLiteral("unbekannter Typ") : r.at(2).toString(),
-                                    unbekannt ? 0 : r.at(3).toInt()};
+    // The first location row found answers whether a location has types: the few locations
+    // each stop at it instead of the whole stock being grouped.
+    QList<LocationNode> result;
+    for (const DbRow &r : db.rows("select o.Lao_Id, o.Lao_Bezeichnung, case when exists (select 1 from LasDaten s "
+                                  "join LagDaten g on g.Lag_Id = s.Las_LagId "
+                                  "join ArtDaten a on a.Art_Id = g.Lag_ArtId"
+                                      + whereClause(where)
+                                      + ") then 1 else 0 end from LaoDaten o order by o.Lao_Bezeichnung, o.Lao_Id",
+                                  params))
+        result << LocationNode{r.at(0).toInt(), r.at(1).toString(), r.at(2).toInt() == 1};
+    return result;
+}
+
+QList<TypeNode> loadTypes(Db &db, int laoId, int konFilter)
+{
+    QStringList where{"s.Las_LaoId = ?"};
+    QVariantList params{laoId};
+    addSupplierCondition(konFilter, "a.Art_KonId", where, params);
+    QList<TypeNode> types;
+    // Articles whose type row is missing count as without type, as the view's join gives them.
+    for (const DbRow &r : db.rows("select distinct t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon from "
+                                  "(select distinct a.Art_AtpId from LasDaten s "
+                                  "join LagDaten g on g.Lag_Id = s.Las_LagId "
+                                  "join ArtDaten a on a.Art_Id = g.Lag_ArtId"
+                                      + whereClause(where)
+                                      + ") x left join AtpDaten t on t.Atp_Id = x.Art_AtpId",
+                                  params)) {
+        const bool unbekannt = r.at(0).isNull();
+        types << TypeNode{unbekannt ? UnbekannterTyp : r.at(0).toInt(),
+                          unbekannt ? QStringLiteral("unbekannter Typ") : r.at(1).toString(),
+                          unbekannt ? 0 : r.at(2).toInt()};
     }
-    for (LocationNode &node : tree) {
-        std::sort(node.types.begin(), node.types.end(),
-                  [](const TypeNode &a, const TypeNode &b) { return a.text.localeAwareCompare(b.text) < 0; });
-    }
-    return tree;
+    std::sort(types.begin(), types.end(),
+              [](const TypeNode &a, const TypeNode &b) { return a.text.localeAwareCompare(b.text) < 0; });
+    return types;
 }
 
 QList<Supplier> loadSuppliers(Db &db)
@@ -213,36 +283,112 @@ QList<Supplier> loadSuppliers(Db &db)
 
 QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &sel)
 {
-    if (sel.typFilter != 0 && sel.ortFilter == 0)
+    return RowReader(db, fieldIds, sel, {}).next(std::numeric_limits<int>::max());
+}
+
+RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields)
+    : m_db(db), m_fields(upper(fieldIds)), m_sel(sel)
+{
+    if (sel.typFilter != 0 && sel.ortFilter == 0) {
+        m_done = true;
+        return;
+    }
+    const QHash<QString, int> view = viewFields(db);
+    m_columns = viewColumns(view, m_fields);
+    selectionWhere(sel, m_where, m_params);
+    for (const QString &field : upper(sortFields)) {
+        if (!isTextColumn(view, field)) {
+            m_sortFields.clear();
+            break;
+        }
+        m_sortFields << field;
+    }
+}
+
+QList<StockRow> RowReader::next(int count)
+{
+    if (m_done || count <= 0)
         return {};
-    const QStringList fields = upper(fieldIds);
-    QStringList where;
+    Sources sources;
+    if (!m_reserviert) {
+        readQuantities(m_db, m_fields, std::nullopt, sources);
+        m_reserviert = sources.reserviert;
+        m_bestellt = sources.bestellt;
+        if (m_sel.typFilter != 0)
+            m_amOrt = quantities(m_db, "select Las_LagId, sum(coalesce(Las_Bestand, 0)) from LasDaten "
+                                       "where Las_LaoId = ? group by Las_LagId",
+                                 {m_sel.ortFilter});
+    }
+    sources.reserviert = *m_reserviert;
+    sources.bestellt = m_bestellt;
+
+    // The sort values are read as columns of their own: missing texts as empty ones, in capitals
+    // so that case does not order them, in the collation that puts accents after the letters,
+    // as the list orders texts. The continuation compares in the same collation: one that
+    // ignores case in comparisons still tells case apart when it sorts, and would skip or
+    // repeat rows that differ only in case.
+    QStringList keys;
     QVariantList params;
-    addSupplierCondition(sel.konFilter, "Art_KonId", where, params);
-    if (sel.ortFilter != 0) {
-        where << "exists (select 1 from LasDaten s where s.Las_LagId = Lag_Id and s.Las_LaoId = ?)";
-        params << sel.ortFilter;
+    for (int k = 0; k < m_sortFields.size(); ++k) {
+        keys << QStringLiteral("K%1").arg(k);
+        params << QString();
     }
-    if (sel.typFilter == UnbekannterTyp) {
-        where << "Atp_Id is null";
-    } else if (sel.typFilter != 0) {
-        where << "Atp_Id = ?";
-        params << sel.typFilter;
+    QString sql = "select " + m_columns;
+    for (int k = 0; k < m_sortFields.size(); ++k)
+        sql += ", upper(coalesce(" + m_sortFields[k] + ", ?)) collate UNICODE as " + keys[k];
+    sql += " from LAGARTATP" + whereClause(m_where);
+    params << m_params;
+    if (!ordered()) {
+        m_done = true;
+        sql += " order by Lag_Id";
+    } else {
+        sql = "select * from (" + sql + ") x";
+        if (m_last) {
+            // After the last row: a greater first key, or the same and a greater second, ..., or
+            // all keys the same and a greater Lag_Id.
+            QStringList after;
+            QVariantList afterParams;
+            for (int j = 0; j <= keys.size(); ++j) {
+                QStringList parts;
+                for (int i = 0; i < j; ++i) {
+                    parts << keys[i] + " = ?";
+                    afterParams << m_last->at(i);
+                }
+                parts << (j < keys.size() ? keys[j] : QStringLiteral("LAG_ID")) + " > ?";
+                afterParams << m_last->at(j);
+                after << "(" + parts.join(" and ") + ")";
+            }
+            sql += " where " + after.join(" or ");
+            params << afterParams;
+        }
+        sql += " order by " + (keys + QStringList{QStringLiteral("LAG_ID")}).join(", ") + " rows ?";
+        params << count;
     }
-    const Sources sources = readSources(db, fields);
-    QHash<int, double> amOrt;
-    if (sel.typFilter != 0) {
-        amOrt = quantities(db, "select Las_LagId, sum(coalesce(Las_Bestand, 0)) from LasDaten "
-                               "where Las_LaoId = ? group by Las_LagId",
-                           {sel.ortFilter});
+    const DbRows rows = m_db.rows(sql, params);
+    if (ordered()) {
+        if (rows.size() < count)
+            m_done = true;
+        if (!rows.isEmpty()) {
+            QVariantList last;
+            for (const QString &key : keys)
+                last << rows.last().value(key);
+            last << rows.last().value("LAG_ID");
+            m_last = last;
+        }
+    }
+    if (m_fields.contains("LAGERORT")) {
+        QList<int> lagIds;
+        for (const DbRow &r : rows)
+            lagIds << r.value("LAG_ID").toInt();
+        sources.lagerort = lagIds.size() > IdsForOnePass ? locationTexts(m_db) : locationTexts(m_db, lagIds);
     }
     QList<StockRow> result;
-    for (const DbRow &r :
-         db.rows("select " + viewColumns(db, fields) + " from LAGARTATP" + whereClause(where) + " order by Lag_Id", params)) {
+    result.reserve(rows.size());
+    for (const DbRow &r : rows) {
         std::optional<double> bestandAmOrt;
-        if (sel.typFilter != 0)
-            bestandAmOrt = amOrt.value(r.value("LAG_ID").toInt());
-        result << makeRow(r, fields, sources, bestandAmOrt);
+        if (m_amOrt)
+            bestandAmOrt = m_amOrt->value(r.value("LAG_ID").toInt());
+        result << makeRow(r, m_fields, sources, bestandAmOrt);
     }
     return result;
 }
@@ -258,11 +404,14 @@ QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds)
 std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId)
 {
     const QStringList fields = upper(fieldIds);
-    const auto r = db.row("select " + viewColumns(db, fields) + " from LAGARTATP where Lag_Id = ?", {lagId});
+    const auto r = db.row("select " + viewColumns(viewFields(db), fields) + " from LAGARTATP where Lag_Id = ?", {lagId});
     if (!r)
         return std::nullopt;
-    const std::pair<int, int> item{lagId, r->value("ART_ID").toInt()};
-    return makeRow(*r, fields, readSources(db, fields, item), std::nullopt);
+    Sources sources;
+    if (fields.contains("LAGERORT"))
+        sources.lagerort = locationTexts(db, lagId);
+    readQuantities(db, fields, r->value("ART_ID").toInt(), sources);
+    return makeRow(*r, fields, sources, std::nullopt);
 }
 
 bool isNumberField(const QString &fieldId)

@@ -34,6 +34,8 @@ int statusImage(double bestand, double mBestand, double bestellt);
 // LAO_TXT gives it. Read as plain rows: the view's text aggregation costs seconds on a large
 // store.
 QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId = std::nullopt);
+// The same for the stock items lagIds.
+QHash<int, QString> locationTexts(Db &db, const QList<int> &lagIds);
 
 // A database without storage locations gets the location "Standard"; true when it was
 // added.
@@ -49,11 +51,16 @@ struct LocationNode
 {
     int laoId = 0;
     QString text;
-    QList<TypeNode> types; // sorted by text
+    // Whether a stock item of the supplier choice has a location row there, so that the node
+    // has type nodes to show when it is opened.
+    bool hasTypes = false;
 };
-// Every storage location, sorted by name, with the types of the stock items of the
-// supplier choice that have a location row there.
-QList<LocationNode> loadTree(Db &db, int konFilter);
+// The first level of the tree: every storage location, sorted by name. Its types are read
+// when a location is opened, so that opening the window does not grow with the stock.
+QList<LocationNode> loadLocations(Db &db, int konFilter);
+// The types of the stock items of the supplier choice that have a location row at the
+// location, sorted by text.
+QList<TypeNode> loadTypes(Db &db, int laoId, int konFilter);
 
 struct Supplier
 {
@@ -84,6 +91,38 @@ struct Selection
     int ortFilter = 0;
 };
 QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &sel);
+
+// The rows of a selection in portions, in the order the list first shows them: by the sort
+// fields, texts without regard to case and with accents after the letters as the list orders
+// them, then by Lag_Id. Each portion continues after the last row of the one before rather
+// than at a row number, so that an item another workstation adds or removes in between neither
+// doubles nor drops a row. The server can order only by text columns of the stock view; with
+// another sort field the first portion holds every row, by Lag_Id, for the list to sort.
+class RowReader
+{
+public:
+    RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields);
+    // The next rows, at most `count`; empty when every row has been read.
+    QList<StockRow> next(int count);
+    // Whether the rows come in the order of the sort fields.
+    bool ordered() const { return !m_sortFields.isEmpty(); }
+
+private:
+    Db &m_db;
+    QStringList m_fields;
+    Selection m_sel;
+    QStringList m_sortFields;
+    QString m_columns;
+    QStringList m_where;
+    QVariantList m_params;
+    std::optional<QHash<int, double>> m_amOrt;
+    // The reservations and open orders, read with the first portion.
+    std::optional<QHash<int, double>> m_reserviert;
+    QHash<int, double> m_bestellt;
+    // The sort values and Lag_Id of the last row read; none before the first portion.
+    std::optional<QVariantList> m_last;
+    bool m_done = false;
+};
 // Every stock item's row with its total stock, by Lag_Id: what a refresh of the listed rows
 // reads, once for all of them.
 QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds);
