@@ -21,7 +21,7 @@ QString saveWorkbook(const XlsxWriter &book, const QString &fileName)
     return written;
 }
 
-QString exportGridToExcel(QWidget *parent, const ListGrid &grid, const QString &sheetName,
+QString exportGridToExcel(QWidget *parent, ListGrid &grid, const QString &sheetName,
                           const SaveFileRequest &request)
 {
     const QString fileName = chooseSaveFile(parent, request);

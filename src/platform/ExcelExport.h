@@ -9,7 +9,7 @@ class XlsxWriter;
 // The export of a list window: asks for the file (a cancelled dialog writes nothing), writes
 // the grid as one sheet under the hourglass and reports a failure. Returns the file written,
 // empty when none was.
-QString exportGridToExcel(QWidget *parent, const ListGrid &grid, const QString &sheetName,
+QString exportGridToExcel(QWidget *parent, ListGrid &grid, const QString &sheetName,
                           const SaveFileRequest &request);
 // Writes a workbook built by the caller to a chosen file, reporting a failure the same way.
 QString saveWorkbook(const XlsxWriter &book, const QString &fileName);

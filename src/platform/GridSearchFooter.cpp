@@ -38,6 +38,7 @@ QList<int> GridSearchFooter::matchingRows() const
     const QString wanted = m_edit->text().trimmed();
     if (wanted.isEmpty())
         return rows;
+    m_grid->readAll();
     QList<int> columns;
     for (int c = 0; c < m_grid->rows().columnCount(); ++c)
         if (!m_grid->column(c).hidden && m_grid->column(c).kind == CellKind::Text)

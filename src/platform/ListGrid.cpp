@@ -130,6 +130,8 @@ ListGrid::ListGrid(QWidget *parent)
         showSortIndicator();
     });
     connect(m_model, &ListGridModel::checkToggled, this, &ListGrid::checkToggled);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { mergeRows(first, last); });
 }
 
 void ListGrid::setColumns(const QList<GridColumn> &columns)
@@ -193,8 +195,16 @@ void ListGrid::fitColumnsToContents()
             resizeColumnToContents(c);
 }
 
-QString ListGrid::toTabText(bool selectedOnly) const
+void ListGrid::selectAll()
 {
+    readAll();
+    QTableView::selectAll();
+}
+
+QString ListGrid::toTabText(bool selectedOnly)
+{
+    if (!selectedOnly)
+        readAll();
     QList<int> columns;
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (!isColumnHidden(c))
@@ -229,13 +239,14 @@ QString ListGrid::toTabText(bool selectedOnly) const
     return lines.join(u'\n') + u'\n';
 }
 
-void ListGrid::copyToClipboard(bool selectedOnly) const
+void ListGrid::copyToClipboard(bool selectedOnly)
 {
     QApplication::clipboard()->setText(toTabText(selectedOnly));
 }
 
-GridText ListGrid::toGridText() const
+GridText ListGrid::toGridText()
 {
+    readAll();
     GridText g;
     g.columns = m_model->columnCount();
     g.rows = headerRowCount() + rowCount();
@@ -281,7 +292,12 @@ bool ListGrid::loadFromTextFile(const QString &fileName, QString *error)
 void ListGrid::applyMerges()
 {
     clearSpans();
-    for (int r = 0; r < rowCount(); ++r)
+    mergeRows(0, rowCount() - 1);
+}
+
+void ListGrid::mergeRows(int first, int last)
+{
+    for (int r = first; r <= last; ++r)
         for (const GridRow::Merge &m : m_model->gridRow(r).merges)
             if (m.count > 1)
                 setSpan(r, m.column, 1, m.count);

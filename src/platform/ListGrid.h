@@ -10,7 +10,9 @@
 // fixed header rows with merged cells, column filters, header sorting with the sort style of
 // each column, banding, cell colours and merged cells, copy as tab-separated text and saving
 // as a text file. The cells the model lets the user edit open their editor on a double click,
-// F2 or typing. Row numbers are those the user sees.
+// F2 or typing. Row numbers are those the user sees. A long list can come in portions (see
+// ListGridModel); what needs every row reads the rest first, and so does a window through
+// readAll() before it prints, counts or hands the rows on.
 class ListGrid : public QTableView
 {
     Q_OBJECT
@@ -35,7 +37,11 @@ public:
     void mergeHeader(int row, int column, int rowSpan, int columnSpan) { m_header->merge(row, column, rowSpan, columnSpan); }
 
     // Rows (see ListGridModel)
-    void setRows(QList<GridRow> rows) { m_model->setRows(std::move(rows)); }
+    void setRows(QList<GridRow> rows, ListGridModel::PortionReader more = {})
+    {
+        m_model->setRows(std::move(rows), std::move(more));
+    }
+    void readAll() { m_model->fetchAll(); }
     void clearRows() { m_model->clearRows(); }
     int addRow(const GridRow &row) { return m_model->addRow(row); }
     void updateRow(int row, const GridRow &values) { m_model->updateRow(row, values); }
@@ -46,7 +52,7 @@ public:
     QString text(int row, int column) const { return m_model->text(row, column); }
     bool isChecked(int row, int column) const { return m_model->isChecked(row, column); }
     void setCellStyle(int row, int column, const CellStyle &style) { m_model->setCellStyle(row, column, style); }
-    int findRow(int column, const QVariant &value) const { return m_model->findRow(column, value); }
+    int findRow(int column, const QVariant &value) { return m_model->findRow(column, value); }
     int currentRow() const;
     void setCurrentRow(int row);
 
@@ -74,13 +80,16 @@ public:
 
     // The shown cells of the visible columns as lines of tab-separated text, with the
     // header rows; only the selected rows when selectedOnly.
-    QString toTabText(bool selectedOnly) const;
-    void copyToClipboard(bool selectedOnly = true) const;
+    QString toTabText(bool selectedOnly);
+    void copyToClipboard(bool selectedOnly = true);
     // Header rows and the shown rows of every column, in the grid's text save format.
-    GridText toGridText() const;
-    bool saveToTextFile(const QString &fileName) const { return GridTextFile::save(fileName, toGridText()); }
+    GridText toGridText();
+    bool saveToTextFile(const QString &fileName) { return GridTextFile::save(fileName, toGridText()); }
     // Takes header texts and rows (as text) from a text save file; the columns stay.
     bool loadFromTextFile(const QString &fileName, QString *error = nullptr);
+
+public slots:
+    void selectAll() override;
 
 signals:
     // The user finished resizing a column.
@@ -96,6 +105,7 @@ protected:
 
 private:
     void applyMerges();
+    void mergeRows(int first, int last);
     void showSortIndicator();
 
     ListGridModel *m_model;

@@ -124,6 +124,7 @@ void ListGridModel::setColumns(const QList<GridColumn> &columns)
     m_sortKeys.clear();
     m_rows.clear();
     m_order.clear();
+    m_more = {};
     endResetModel();
 }
 
@@ -142,16 +143,59 @@ void ListGridModel::setImages(const QList<QPixmap> &images)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
 }
 
-void ListGridModel::setRows(QList<GridRow> rows)
+void ListGridModel::setRows(QList<GridRow> rows, PortionReader more)
 {
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(rows.size());
     for (GridRow &r : rows)
         m_rows.push_back(std::move(r));
+    m_more = std::move(more);
     rebuildOrder();
     endResetModel();
     emit orderChanged();
+    // A sorted or filtered list is shown whole: its order and its rows rest on every row.
+    if (m_more && (!m_sortKeys.isEmpty() || (m_filterActive && hasFilter()))) {
+        fetchAll();
+        resort();
+    }
+}
+
+bool ListGridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_more;
+}
+
+// A portion joins the end of the list: while portions are outstanding the list is unsorted.
+void ListGridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QList<GridRow> portion = m_more();
+    if (portion.isEmpty()) {
+        m_more = {};
+        return;
+    }
+    const int shown = rowCount();
+    std::vector<int> added;
+    m_rows.reserve(m_rows.size() + portion.size());
+    for (GridRow &r : portion) {
+        if (passes(r))
+            added.push_back(int(m_rows.size()));
+        m_rows.push_back(std::move(r));
+    }
+    if (added.empty())
+        return;
+    beginInsertRows({}, shown, shown + int(added.size()) - 1);
+    m_order.insert(m_order.end(), added.begin(), added.end());
+    endInsertRows();
+}
+
+// Portion by portion, so that a failed read keeps the rows read before it.
+void ListGridModel::fetchAll()
+{
+    while (m_more)
+        fetchMore({});
 }
 
 int ListGridModel::addRow(const GridRow &row)
@@ -232,13 +276,23 @@ void ListGridModel::setCellStyle(int row, int column, const CellStyle &style)
     emit dataChanged(index(row, column), index(row, column));
 }
 
-int ListGridModel::findRow(int column, const QVariant &value) const
+int ListGridModel::findRow(int column, const QVariant &value)
 {
     const QString wanted = value.toString();
-    for (int r = 0; r < rowCount(); ++r)
-        if (gridRow(r).cells.value(column).toString() == wanted)
-            return r;
-    return -1;
+    int r = 0;
+    const auto search = [&] {
+        for (; r < rowCount(); ++r)
+            if (gridRow(r).cells.value(column).toString() == wanted)
+                return true;
+        return false;
+    };
+    // Only a row that is not among those read already reads the rest.
+    if (search())
+        return r;
+    if (isComplete())
+        return -1;
+    fetchAll();
+    return search() ? r : -1;
 }
 
 QString ListGridModel::displayText(int column, const QVariant &value) const
@@ -299,6 +353,8 @@ QVariant ListGridModel::typedValue(int row, int column) const
 void ListGridModel::setFilter(int column, const QString &condition)
 {
     m_filters[column] = GridFilter(condition);
+    if (m_filterActive && hasFilter())
+        fetchAll();
     if (m_filterActive) {
         beginResetModel();
         rebuildOrder();
@@ -327,6 +383,8 @@ bool ListGridModel::hasFilter() const
 
 void ListGridModel::setFilterActive(bool active)
 {
+    if (active && hasFilter())
+        fetchAll();
     beginResetModel();
     m_filterActive = active;
     rebuildOrder();
@@ -372,6 +430,8 @@ void ListGridModel::sortBy(const QList<SortKey> &keys)
 
 void ListGridModel::resort()
 {
+    if (!m_sortKeys.isEmpty())
+        fetchAll();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QList<int> sources;

@@ -69,6 +69,11 @@ struct GridRow
 // The rows of a list grid with their column filters and sort order. Row numbers are those
 // the user sees (after filter and sort); the rows that a filter hides stay in the model and
 // come back when it is switched off.
+//
+// A long list can be shown before it is read whole: the first rows come with a reader of the
+// rest, which the view asks for a portion when it is scrolled to the end. Sorting, filtering
+// and searching work on the whole list and read what is still outstanding first; so does
+// whatever a window does with every row (print, export, count), through fetchAll().
 class ListGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -88,8 +93,15 @@ public:
     void setEditableCells(EditableCell test) { m_editable = std::move(test); }
 
     // Rows
-    void setRows(QList<GridRow> rows);
+    // The next portion of a list in the order it is shown; an empty portion ends the list.
+    using PortionReader = std::function<QList<GridRow>()>;
+    // The rows of the list, or its first rows with the reader of the rest. A sorted or
+    // filtered list reads the rest at once: its order and its rows need all of them.
+    void setRows(QList<GridRow> rows, PortionReader more = {});
     void clearRows() { setRows({}); }
+    // Reads every portion still outstanding.
+    void fetchAll();
+    bool isComplete() const { return !m_more; }
     // Appends a row at the end of the list (not sorted in); returns its row, -1 when the
     // filter hides it.
     int addRow(const GridRow &row);
@@ -105,8 +117,9 @@ public:
     QString text(int row, int column) const;
     bool isChecked(int row, int column) const { return value(row, column).toBool(); }
     void setCellStyle(int row, int column, const CellStyle &style);
-    // The first row whose cell in the column holds the value (compared as text); -1 when none.
-    int findRow(int column, const QVariant &value) const;
+    // The first row whose cell in the column holds the value (compared as text), read to the
+    // end when needed; -1 when none.
+    int findRow(int column, const QVariant &value);
     // The text a cell shows, for any value of the column.
     QString displayText(int column, const QVariant &value) const;
     // A cell's value as its column's kind reads it: a number column's text that is a number in
@@ -139,6 +152,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 signals:
     void checkToggled(int row, int column, bool checked);
@@ -160,4 +175,5 @@ private:
     bool m_filterActive = false;
     QList<SortKey> m_sortKeys;
     EditableCell m_editable;
+    PortionReader m_more;
 };

@@ -75,8 +75,9 @@ void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &rows, 
     m_sheets << s;
 }
 
-void XlsxWriter::addSheet(const QString &name, const ListGrid &grid)
+void XlsxWriter::addSheet(const QString &name, ListGrid &grid)
 {
+    grid.readAll();
     Sheet s;
     s.name = validSheetName(name, sheetNames());
     QList<int> columns;

@@ -19,7 +19,7 @@ public:
     // their order; hidden columns and image columns are left out. Numbers and dates that a
     // number or date column holds as text are written as numbers and dates. The rows are
     // read while the file is written: the grid must stay as it is until then.
-    void addSheet(const QString &name, const ListGrid &grid);
+    void addSheet(const QString &name, ListGrid &grid);
     // Rows of values; widths in pixels per column (empty: Excel's own).
     void addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths = {});
     // Header rows with cells merged over (row, column) to (lastRow, lastColumn), then

@@ -2,6 +2,7 @@
 #include "ExcelExport.h"
 #include "FileAnswers.h"
 #include "GridFilter.h"
+#include "GridSearchFooter.h"
 #include "GridTextFile.h"
 #include "GridTyping.h"
 #include "InitGrid.h"
@@ -19,8 +20,11 @@
 #include <QElapsedTimer>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <numeric>
 
 #include <sys/stat.h>
 
@@ -495,6 +499,192 @@ void TestListGrid::initGridGivesStandardLook()
     QVERIFY(!grid.header().font().bold());
     QCOMPARE(grid.bandColor(), QColor(0xE7, 0xEF, 0xF5));
     QVERIFY(!grid.alternatingRowColors());
+}
+
+// Rows 1 to 100 of an article list, the first 20 given at once and the rest read in
+// portions of 20, as a window shows a long list before it has read it whole.
+class PortionedRows
+{
+public:
+    static constexpr int Total = 100, Size = 20;
+
+    static QList<GridRow> all()
+    {
+        QList<GridRow> rows;
+        for (int id = 1; id <= Total; ++id)
+            rows << GridRow{id % 5, QStringLiteral("Teil %1").arg(id), double(Total - id), QDate(2026, 1, 1).addDays(id), id};
+        return rows;
+    }
+
+    void load(ListGrid &grid)
+    {
+        const QList<GridRow> rows = all();
+        m_next = Size;
+        grid.setRows(rows.mid(0, Size), [this, rows] {
+            ++reads;
+            const QList<GridRow> portion = rows.mid(m_next, Size);
+            m_next += int(portion.size());
+            return portion;
+        });
+    }
+
+    int reads = 0;
+
+private:
+    int m_next = 0;
+};
+
+// The ids of the rows the grid holds now, in the order shown, without reading further.
+QList<int> shownIds(const ListGrid &grid)
+{
+    QList<int> ids;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        ids << grid.value(r, 4).toInt();
+    return ids;
+}
+
+class TestListPortions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
+    void scrollingToTheEndReadsTheNextPortion();
+    void wholeListBeforeItIsUsedWhole_data();
+    void wholeListBeforeItIsUsedWhole();
+    void emptyReaderEndsTheList();
+    void newLoadDropsTheOldReader();
+};
+
+void TestListPortions::scrollingToTheEndReadsTheNextPortion()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.setDefaultRowHeight(20);
+    grid.resize(500, 200);
+    PortionedRows portions;
+    portions.load(grid);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.rowCount(), PortionedRows::Size); // the first rows fill the view
+    QCOMPARE(portions.reads, 0);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QCOMPARE(grid.rowCount(), 2 * PortionedRows::Size);
+    QCOMPARE(portions.reads, 1);
+    for (int portion = 0; portion < 10 && grid.rows().canFetchMore({}); ++portion) {
+        QCoreApplication::processEvents(); // the scroll bar learns of the new rows
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    }
+    QList<int> expected(PortionedRows::Total);
+    std::iota(expected.begin(), expected.end(), 1);
+    QCOMPARE(shownIds(grid), expected);
+    QVERIFY(grid.rows().isComplete());
+}
+
+void TestListPortions::wholeListBeforeItIsUsedWhole_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::newRow("sort by header") << "header";
+    QTest::newRow("sort order of the window") << "sort";
+    QTest::newRow("load into a sorted list") << "sorted load";
+    QTest::newRow("column filter") << "filter";
+    QTest::newRow("load into a filtered list") << "filtered load";
+    QTest::newRow("find a row") << "find";
+    QTest::newRow("search in the footer") << "search";
+    QTest::newRow("select all") << "select all";
+    QTest::newRow("copy every row") << "copy";
+    QTest::newRow("save as text file") << "text file";
+    QTest::newRow("export to xlsx") << "xlsx";
+    QTest::newRow("read all for print or count") << "read all";
+}
+
+void TestListPortions::wholeListBeforeItIsUsedWhole()
+{
+    QFETCH(QString, use);
+    // What the use gives on a grid, told without reading further rows.
+    const auto outcome = [&](ListGrid &grid, const std::function<void(ListGrid &)> &load) {
+        load(grid);
+        if (use == u"header") {
+            grid.rows().sortByHeader(2);
+        } else if (use == u"sort") {
+            grid.sortBy({{0, Qt::DescendingOrder}, {3, Qt::DescendingOrder}});
+        } else if (use == u"sorted load") {
+            grid.sortBy({{2, Qt::AscendingOrder}});
+            load(grid);
+        } else if (use == u"filter") {
+            grid.setFilterActive(true);
+            grid.setFilter(1, "9");
+        } else if (use == u"filtered load") {
+            grid.setFilterActive(true);
+            grid.setFilter(1, "9");
+            load(grid);
+        } else if (use == u"find") {
+            return QString::number(grid.findRow(4, 95));
+        } else if (use == u"search") {
+            GridSearchFooter footer(&grid, {});
+            footer.edit()->setText("Teil 9");
+            return QString::number(footer.matchingRows().size());
+        } else if (use == u"select all") {
+            grid.selectAll();
+            return QString::number(grid.selectionModel()->selectedRows().size());
+        } else if (use == u"copy") {
+            return grid.toTabText(false);
+        } else if (use == u"text file") {
+            const GridText text = grid.toGridText();
+            return QString::number(text.rows) + text.cell(text.rows - 1, 1);
+        } else if (use == u"xlsx") {
+            QTemporaryDir dir;
+            XlsxWriter book;
+            book.addSheet("Teile", grid);
+            const ReadSheet sheet = readSheet(book.save(dir.filePath("teile.xlsx")));
+            return sheet.values.value(QStringLiteral("A%1").arg(PortionedRows::Total + 1));
+        } else {
+            grid.readAll();
+        }
+        QStringList ids;
+        for (int id : shownIds(grid))
+            ids << QString::number(id);
+        return ids.join(u',');
+    };
+    ListGrid whole;
+    whole.setColumns(articleColumns());
+    const QString expected = outcome(whole, [](ListGrid &g) { g.setRows(PortionedRows::all()); });
+    ListGrid portioned;
+    portioned.setColumns(articleColumns());
+    PortionedRows portions;
+    QCOMPARE(outcome(portioned, [&](ListGrid &g) { portions.load(g); }), expected);
+    QVERIFY(portioned.rows().isComplete());
+}
+
+void TestListPortions::emptyReaderEndsTheList()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    int reads = 0;
+    grid.setRows({}, [&] {
+        ++reads;
+        return QList<GridRow>{};
+    });
+    grid.resize(500, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.readAll();
+    QCOMPARE(grid.rowCount(), 0);
+    QCOMPARE(reads, 1);
+    QVERIFY(!grid.rows().canFetchMore({}));
+    QCOMPARE(grid.toTabText(false), QString("Typ\tBezeichnung\tBestand\tDatum\n"));
+}
+
+void TestListPortions::newLoadDropsTheOldReader()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    PortionedRows portions;
+    portions.load(grid);
+    grid.setRows({{1, "Pumpe", 1.0, QVariant(), 7}});
+    grid.readAll();
+    QCOMPARE(shownIds(grid), QList<int>{7});
+    QCOMPARE(portions.reads, 0);
 }
 
 class TestXlsxWriter : public QObject
@@ -1072,5 +1262,5 @@ void TestTextFiles::oversizedProfileFileGivesDefaults()
     QVERIFY(!profile.read());
 }
 
-VEXA_TEST_MAIN(TestGridFilter, TestListGrid, TestXlsxWriter, TestCategoryChart, TestProfileFiles, TestTextFiles)
+VEXA_TEST_MAIN(TestGridFilter, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestProfileFiles, TestTextFiles)
 #include "tst_platform.moc"
