@@ -51,6 +51,10 @@ const QString Bereich = QStringLiteral("LAG");
 constexpr int BildRoot = 6;
 constexpr int BildLagerort = 18;
 constexpr int BildStatusKopf = 15;
+// The first portion of the list fills a screen; each further one doubles, up to a size that
+// keeps the server's ordering of the selection a small share of reading it.
+constexpr int ErstePortion = 100;
+constexpr int GroesstePortion = 6400;
 
 // The status pictures of column 0, at the numbers the rows carry: no minimum set, stock
 // sufficient, shortage covered by open orders, shortage to be ordered.
@@ -470,17 +474,35 @@ void TLagFDatDlg::LadeLager()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Sg1->setFilterActive(false);
-    QList<GridRow> rows;
-    for (const StockOverview::StockRow &r : StockOverview::loadRows(m_db, m_felder, auswahl()))
-        rows << gridRow(r);
+    // Until the user sorts, the list is in its first order, by its 2nd and 3rd column: the
+    // server reads it in that order, the first rows now and the rest when the list asks.
+    const bool ersteOrdnung = Sg1->sortOrder().isEmpty();
+    QStringList sortFelder;
+    for (int i : {1, 2})
+        if (ersteOrdnung && i < m_felder.size())
+            sortFelder << m_felder[i];
+    auto leser = std::make_shared<StockOverview::RowReader>(m_db, m_felder, auswahl(), sortFelder);
+    auto portion = std::make_shared<int>(ErstePortion);
+    const auto naechste = [leser, portion] {
+        QList<GridRow> rows;
+        for (const StockOverview::StockRow &r : leser->next(*portion))
+            rows << gridRow(r);
+        *portion = std::min(2 * *portion, GroesstePortion);
+        return rows;
+    };
+    QList<GridRow> rows = naechste();
+    m_gesamt = leser->total();
     // An empty list keeps one empty row, hidden, so that the grid keeps its shape.
     m_leer = rows.isEmpty();
     if (m_leer)
         rows << GridRow(QVariantList(Sg1->rows().columns().size()));
-    Sg1->setRows(rows);
+    if (leser->ordered() && !m_leer)
+        Sg1->setRows(rows, naechste);
+    else
+        Sg1->setRows(rows);
     Sg1->setRowHidden(0, m_leer);
     Sg1->setFilterActive(BtnFilter->isChecked() && !m_leer);
-    if (Sg1->sortOrder().isEmpty())
+    if (!leser->ordered() && ersteOrdnung)
         Sg1->sortBy({{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}});
     else
         Sg1->resort();
@@ -505,7 +527,11 @@ void TLagFDatDlg::AktualisiereZeilen()
 {
     const bool filter = Sg1->isFilterActive();
     Sg1->setFilterActive(false);
-    const QHash<int, StockOverview::StockRow> aktuell = StockOverview::loadRowsById(m_db, m_felder);
+    QList<int> gezeigt;
+    for (int row = 0; row < Sg1->rowCount(); ++row)
+        if (const int lagId = Sg1->value(row, spalte(LagIdKey)).toInt(); lagId > 0)
+            gezeigt << lagId;
+    const QHash<int, StockOverview::StockRow> aktuell = StockOverview::loadRowsById(m_db, m_felder, gezeigt);
     for (int row = 0; row < Sg1->rowCount(); ++row) {
         const auto r = aktuell.constFind(Sg1->value(row, spalte(LagIdKey)).toInt());
         if (r != aktuell.cend())
@@ -520,7 +546,9 @@ void TLagFDatDlg::ZeigeTitel()
     QString lieferant = CB0->currentText();
     if (const int p = lieferant.indexOf('('); p >= 0)
         lieferant = lieferant.left(p);
-    setWindowTitle(QStringLiteral("%1 Lagerartikel von <%2> bearbeiten").arg(datenZeilen()).arg(lieferant.trimmed())
+    // Rows not read yet count as the selection counted them when it was loaded.
+    const int anzahl = Sg1->rows().isComplete() ? datenZeilen() : m_gesamt;
+    setWindowTitle(QStringLiteral("%1 Lagerartikel von <%2> bearbeiten").arg(anzahl).arg(lieferant.trimmed())
                    + (isReadOnly() ? QStringLiteral(" (RO)") : QString()));
 }
 
@@ -599,6 +627,7 @@ void TLagFDatDlg::Drucken()
 {
     if (!PrnLbDlg)
         return;
+    Sg1->readAll();
     QStringList captions;
     QList<std::pair<QString, QString>> filter;
     for (int i = 0; i < m_layout.size(); ++i) {
@@ -683,6 +712,10 @@ void TLagFDatDlg::LagerartikelLoeschen()
         return;
     if (!StockOverview::deleteStockItem(m_db, lagId, artId))
         return;
+    --m_gesamt;
+    // Whether it was the last item depends on the rows not read yet.
+    if (Sg1->rows().totalRowCount() == 1)
+        Sg1->readAll();
     if (Sg1->rows().totalRowCount() > 1) {
         Sg1->removeRow(row);
     } else {

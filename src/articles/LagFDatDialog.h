@@ -89,4 +89,5 @@ private:
     int m_konFilter = StockOverview::AlleLieferanten;
     bool m_ersterAufruf = true;
     bool m_leer = false; // the list holds only the empty, hidden row
+    int m_gesamt = 0;    // the stock items of the selection, also those not read yet
 };

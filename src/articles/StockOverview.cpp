@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "DmArtDb.h"
 #include "PrnLbDialog.h"
+#include "SqlInList.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -13,6 +14,9 @@
 namespace StockOverview {
 
 namespace {
+
+// The article name: the first order of the list, which its index gives.
+const QString NameField = QStringLiteral("ART_BEZEICHNUNG");
 
 // The lower bound of a quantity that counts: reservations and open orders above nothing.
 constexpr double KeineMenge = 0;
@@ -70,15 +74,8 @@ void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artI
                             params);
 }
 
-// The stock items whose location texts one statement reads by their ids; a larger portion
-// reads all of them in one pass instead.
-constexpr int IdsPerStatement = 500;
-constexpr int IdsForOnePass = 4 * IdsPerStatement;
-
-QString placeholders(qsizetype n)
-{
-    return QStringList(n, QStringLiteral("?")).join(", ");
-}
+// A portion larger than this reads every location text in one pass rather than by its ids.
+constexpr int IdsForOnePass = 4 * IdsPerInList;
 
 QHash<int, QString> joinedNames(const QHash<int, QStringList> &names)
 {
@@ -191,16 +188,13 @@ QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId)
 QHash<int, QString> locationTexts(Db &db, const QList<int> &lagIds)
 {
     QHash<int, QStringList> names;
-    for (qsizetype i = 0; i < lagIds.size(); i += IdsPerStatement) {
-        QVariantList params;
-        for (int id : lagIds.mid(i, IdsPerStatement))
-            params << id;
+    forIdPortions(lagIds, [&](const QString &marks, const QVariantList &params) {
         for (const DbRow &r : db.rows("select s.Las_LagId, o.Lao_Bezeichnung from LasDaten s "
                                       "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId in ("
-                                          + placeholders(params.size()) + ") order by s.Las_LagId, s.Las_Id",
+                                          + marks + ") order by s.Las_LagId, s.Las_Id",
                                       params))
             names[r.at(0).toInt()] << r.at(1).toString();
-    }
+    });
     return joinedNames(names);
 }
 
@@ -295,14 +289,45 @@ RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, 
     }
     const QHash<QString, int> view = viewFields(db);
     m_columns = viewColumns(view, m_fields);
-    selectionWhere(sel, m_where, m_params);
-    for (const QString &field : upper(sortFields)) {
-        if (!isTextColumn(view, field)) {
-            m_sortFields.clear();
-            break;
-        }
-        m_sortFields << field;
+    // The server walks the articles in the order of their name's index and stops after a
+    // portion; a location or another first sort field leaves it no such way, and sorting the
+    // whole selection for every portion would cost more than reading it once.
+    const QStringList sortiert = upper(sortFields);
+    if (sel.ortFilter == 0 && !sortiert.isEmpty() && sortiert.first() == NameField) {
+        m_sortFields = sortiert.mid(0, 2);
+        QStringList artikel{"LAG_ID", "LAG_BESTAND", "LAG_MBESTAND", "ART_ID", "ART_ATPID"};
+        for (const QString &c : m_columns.split(", "))
+            if (!artikel.contains(c) && !c.startsWith("ATP_"))
+                artikel << c;
+        if (m_sortFields.size() > 1 && view.contains(m_sortFields[1]) && !artikel.contains(m_sortFields[1]))
+            artikel << m_sortFields[1];
+        m_artikelColumns = artikel.join(", ");
+        QStringList typ;
+        for (const QString &c : m_columns.split(", "))
+            if (c.startsWith("ATP_"))
+                typ << "t." + c;
+        m_typColumns = typ.isEmpty() ? QString() : ", " + typ.join(", ");
     }
+    selectionWhere(sel, m_where, m_params);
+}
+
+DbRows RowReader::read(const QString &condition, const QVariantList &values, std::optional<int> count)
+{
+    QStringList where;
+    QVariantList params;
+    addSupplierCondition(m_sel.konFilter, "a.Art_KonId", where, params);
+    if (!condition.isEmpty())
+        where << condition;
+    params << values;
+    // The articles are ordered and cut before their types are joined: a join outside the walk
+    // along the index would make the server sort the whole selection.
+    QString inner = "select " + QString(count ? "first ? " : "") + m_artikelColumns
+                    + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id" + whereClause(where)
+                    + " order by a.Art_Bezeichnung";
+    if (count)
+        params.prepend(*count);
+    return m_db.rows("select x.*" + m_typColumns + " from (" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID",
+                     params);
 }
 
 QList<StockRow> RowReader::next(int count)
@@ -310,8 +335,10 @@ QList<StockRow> RowReader::next(int count)
     if (m_done || count <= 0)
         return {};
     Sources sources;
-    if (!m_reserviert) {
-        readQuantities(m_db, m_fields, std::nullopt, sources);
+    const bool erste = !m_reserviert;
+    if (erste) {
+        // A list read in portions asks for the reservations of each portion's articles.
+        readQuantities(m_db, ordered() ? QStringList() : m_fields, std::nullopt, sources);
         m_reserviert = sources.reserviert;
         m_bestellt = sources.bestellt;
         if (m_sel.typFilter != 0)
@@ -322,65 +349,81 @@ QList<StockRow> RowReader::next(int count)
     sources.reserviert = *m_reserviert;
     sources.bestellt = m_bestellt;
 
-    // The sort values are read as columns of their own: missing texts as empty ones, in capitals
-    // so that case does not order them, in the collation that puts accents after the letters,
-    // as the list orders texts. The continuation compares in the same collation: one that
-    // ignores case in comparisons still tells case apart when it sorts, and would skip or
-    // repeat rows that differ only in case.
-    QStringList keys;
-    QVariantList params;
-    for (int k = 0; k < m_sortFields.size(); ++k) {
-        keys << QStringLiteral("K%1").arg(k);
-        params << QString();
-    }
-    QString sql = "select " + m_columns;
-    for (int k = 0; k < m_sortFields.size(); ++k)
-        sql += ", upper(coalesce(" + m_sortFields[k] + ", ?)) collate UNICODE as " + keys[k];
-    sql += " from LAGARTATP" + whereClause(m_where);
-    params << m_params;
+    DbRows rows;
     if (!ordered()) {
         m_done = true;
-        sql += " order by Lag_Id";
+        rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(m_where) + " order by Lag_Id", m_params);
+        m_total = int(rows.size());
     } else {
-        sql = "select * from (" + sql + ") x";
-        if (m_last) {
-            // After the last row: a greater first key, or the same and a greater second, ..., or
-            // all keys the same and a greater Lag_Id.
-            QStringList after;
-            QVariantList afterParams;
-            for (int j = 0; j <= keys.size(); ++j) {
-                QStringList parts;
-                for (int i = 0; i < j; ++i) {
-                    parts << keys[i] + " = ?";
-                    afterParams << m_last->at(i);
-                }
-                parts << (j < keys.size() ? keys[j] : QStringLiteral("LAG_ID")) + " > ?";
-                afterParams << m_last->at(j);
-                after << "(" + parts.join(" and ") + ")";
+        if (erste) {
+            const auto counts = m_db.row("select count(*), count(*) - count(Art_Id) from LAGARTATP" + whereClause(m_where),
+                                         m_params);
+            m_total = counts ? counts->at(0).toInt() : 0;
+            // Stock items whose article is gone have no name: they come first.
+            if (counts && counts->at(1).toInt() > 0) {
+                QStringList where = m_where;
+                where << "Art_Id is null";
+                rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(where) + " order by Lag_Id",
+                                 m_params);
             }
-            sql += " where " + after.join(" or ");
-            params << afterParams;
         }
-        sql += " order by " + (keys + QStringList{QStringLiteral("LAG_ID")}).join(", ") + " rows ?";
-        params << count;
-    }
-    const DbRows rows = m_db.rows(sql, params);
-    if (ordered()) {
-        if (rows.size() < count)
+        // After the last name read: a name, or a greater one.
+        QString after;
+        QVariantList afterValues;
+        if (m_last) {
+            after = m_last->isNull() ? QStringLiteral("a.Art_Bezeichnung is not null") : QStringLiteral("a.Art_Bezeichnung > ?");
+            if (!m_last->isNull())
+                afterValues << *m_last;
+        }
+        DbRows portion = read(after, afterValues, count);
+        if (portion.size() < count)
             m_done = true;
-        if (!rows.isEmpty()) {
-            QVariantList last;
-            for (const QString &key : keys)
-                last << rows.last().value(key);
-            last << rows.last().value("LAG_ID");
+        if (!portion.isEmpty()) {
+            // Every stock item of the last name belongs to this portion, so that the next one
+            // can go on after that name.
+            const QVariant last = portion.last().value(NameField);
             m_last = last;
+            while (!portion.isEmpty() && portion.last().value(NameField) == last)
+                portion.removeLast();
+            portion << (last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt)
+                                      : read("a.Art_Bezeichnung = ?", {last}, std::nullopt));
+            // Within a name by the second sort field, then by Lag_Id.
+            const QString zweites = m_sortFields.value(1);
+            std::stable_sort(portion.begin(), portion.end(), [&](const DbRow &x, const DbRow &y) {
+                const QString nx = x.value(NameField).toString();
+                const QString ny = y.value(NameField).toString();
+                if (const int c = nx.compare(ny); c != 0 || x.value(NameField).isNull() != y.value(NameField).isNull())
+                    return x.value(NameField).isNull() != y.value(NameField).isNull() ? x.value(NameField).isNull() : c < 0;
+                if (!zweites.isEmpty()) {
+                    if (const int c = x.value(zweites).toString().compare(y.value(zweites).toString()); c != 0)
+                        return c < 0;
+                }
+                return x.value("LAG_ID").toInt() < y.value("LAG_ID").toInt();
+            });
         }
+        rows << portion;
+    }
+    if (ordered() && m_fields.contains("RESERVIERT")) {
+        QList<int> artIds;
+        for (const DbRow &r : rows)
+            if (!r.value("ART_ID").isNull())
+                artIds << r.value("ART_ID").toInt();
+        sources.reserviert.clear();
+        forIdPortions(artIds, [&](const QString &marks, const QVariantList &ids) {
+            sources.reserviert.insert(quantities(m_db,
+                                                 "select Ers_ArtId, sum(Ers_Reserviert) from ErsDaten "
+                                                 "where Ers_Reserviert > ? and Ers_ArtId in (" + marks + ") group by Ers_ArtId",
+                                                 QVariantList{KeineMenge} + ids));
+        });
     }
     if (m_fields.contains("LAGERORT")) {
         QList<int> lagIds;
         for (const DbRow &r : rows)
             lagIds << r.value("LAG_ID").toInt();
-        sources.lagerort = lagIds.size() > IdsForOnePass ? locationTexts(m_db) : locationTexts(m_db, lagIds);
+        // Once large portions come, every text is read in one pass and kept for the rest.
+        if (!m_alleOrte && lagIds.size() > IdsForOnePass)
+            m_alleOrte = locationTexts(m_db);
+        sources.lagerort = m_alleOrte ? *m_alleOrte : locationTexts(m_db, lagIds);
     }
     QList<StockRow> result;
     result.reserve(rows.size());
@@ -393,11 +436,26 @@ QList<StockRow> RowReader::next(int count)
     return result;
 }
 
-QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds)
+QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds, const QList<int> &lagIds)
 {
     QHash<int, StockRow> result;
-    for (StockRow &r : loadRows(db, fieldIds, Selection{}))
-        result.insert(r.lagId, std::move(r));
+    if (lagIds.size() > IdsForOnePass) {
+        for (StockRow &r : loadRows(db, fieldIds, Selection{}))
+            result.insert(r.lagId, std::move(r));
+        return result;
+    }
+    const QStringList fields = upper(fieldIds);
+    const QString columns = viewColumns(viewFields(db), fields);
+    Sources sources;
+    readQuantities(db, fields, std::nullopt, sources);
+    if (fields.contains("LAGERORT"))
+        sources.lagerort = locationTexts(db, lagIds);
+    forIdPortions(lagIds, [&](const QString &marks, const QVariantList &params) {
+        for (const DbRow &r : db.rows("select " + columns + " from LAGARTATP where Lag_Id in (" + marks + ")", params)) {
+            StockRow row = makeRow(r, fields, sources, std::nullopt);
+            result.insert(row.lagId, std::move(row));
+        }
+    });
     return result;
 }
 

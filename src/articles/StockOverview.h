@@ -10,6 +10,8 @@
 #include <utility>
 
 class Db;
+class DbRow;
+using DbRows = QList<DbRow>;
 class StringGrid;
 class TDBArt;
 
@@ -92,20 +94,25 @@ struct Selection
 };
 QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &sel);
 
-// The rows of a selection in portions, in the order the list first shows them: by the sort
-// fields, texts without regard to case and with accents after the letters as the list orders
-// them, then by Lag_Id. Each portion continues after the last row of the one before rather
-// than at a row number, so that an item another workstation adds or removes in between neither
-// doubles nor drops a row. The server can order only by text columns of the stock view; with
-// another sort field the first portion holds every row, by Lag_Id, for the list to sort.
+// The rows of a selection in portions, in the order the list first shows them: by article
+// name as the database orders it (the order of its index), then by the second sort field and by
+// Lag_Id; stock items without article first. A portion holds every item of its last name, and
+// the next one goes on after that name rather than at a row number, so that rows with the same
+// name are never split, and an item another workstation adds or removes in between neither
+// doubles nor drops a row. Below a location, or when the list starts with another field, the
+// server has no such order to walk: the first portion then holds every row, by Lag_Id, for the
+// list to sort.
 class RowReader
 {
 public:
     RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields);
-    // The next rows, at most `count`; empty when every row has been read.
+    // The next rows, about `count` (more when the last name has more items); empty when every
+    // row has been read.
     QList<StockRow> next(int count);
     // Whether the rows come in the order of the sort fields.
     bool ordered() const { return !m_sortFields.isEmpty(); }
+    // The number of rows of the selection when the first portion was read.
+    int total() const { return m_total; }
 
 private:
     Db &m_db;
@@ -115,17 +122,24 @@ private:
     QString m_columns;
     QStringList m_where;
     QVariantList m_params;
+    // The stock items of the articles, ordered by name, after a condition on the name.
+    DbRows read(const QString &condition, const QVariantList &values, std::optional<int> count);
+
+    QString m_artikelColumns;
+    QString m_typColumns;
     std::optional<QHash<int, double>> m_amOrt;
     // The reservations and open orders, read with the first portion.
     std::optional<QHash<int, double>> m_reserviert;
     QHash<int, double> m_bestellt;
-    // The sort values and Lag_Id of the last row read; none before the first portion.
-    std::optional<QVariantList> m_last;
+    std::optional<QHash<int, QString>> m_alleOrte;
+    // The name of the last portion's articles; none before the first portion.
+    std::optional<QVariant> m_last;
+    int m_total = 0;
     bool m_done = false;
 };
-// Every stock item's row with its total stock, by Lag_Id: what a refresh of the listed rows
-// reads, once for all of them.
-QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds);
+// The rows of the stock items lagIds with their total stock, by Lag_Id: what a refresh of the
+// listed rows reads, a few statements for all of them.
+QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds, const QList<int> &lagIds);
 // One stock item's row with its total stock; none when it is gone.
 std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId);
 

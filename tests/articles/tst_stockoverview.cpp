@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <tuple>
+
 namespace {
 
 // Two storage locations on the article site, a type for the Keilriemen, and stock items:
@@ -359,24 +361,17 @@ private slots:
         std::sort(sorted.begin(), sorted.end());
         std::sort(every.begin(), every.end());
         QCOMPARE(sorted, every);
+        QCOMPARE(reader.total(), int(every.size()));
 
-        // The list's own sort of the same rows (a stable one) finds them in order already: it
-        // keeps them as they came.
-        ListGridModel grid;
-        grid.setColumns({{.caption = {}}, {.caption = {}}, {.caption = {}}});
-        QList<GridRow> rows;
-        QHash<int, QStringList> cells;
-        for (const auto &r : StockOverview::loadRows(site.db(), fields, {}))
-            cells.insert(r.lagId, r.cells);
-        for (int id : ids)
-            rows << GridRow{cells[id][1], cells[id][2], id};
-        grid.setRows(rows);
-        grid.sortBy({{0, Qt::AscendingOrder}, {1, Qt::AscendingOrder}});
-        QList<int> gridOrder;
-        for (int row = 0; row < grid.rowCount(); ++row)
-            gridOrder << grid.value(row, 2).toInt();
-        QCOMPARE(ids, gridOrder);
-        QCOMPARE(cells[ids.first()][1], QString()); // the missing name first, as the list shows it
+        // By name as the database orders it (a missing one first), then by number and Lag_Id.
+        QList<StockOverview::StockRow> expected = StockOverview::loadRows(site.db(), fields, {});
+        std::sort(expected.begin(), expected.end(), [](const auto &x, const auto &y) {
+            const auto key = [](const StockOverview::StockRow &r) {
+                return std::tuple(!r.cells[1].isEmpty(), r.cells[1], r.cells[2], r.lagId);
+            };
+            return key(x) < key(y);
+        });
+        QCOMPARE(ids, lagIds(expected));
     }
 
     void portionsContinueAfterChangesOfOthers()
@@ -386,7 +381,7 @@ private slots:
         const QStringList fields{"ART_BEZEICHNUNG", "ART_TECHBEZ"};
         StockOverview::RowReader reader(site.db(), fields, {}, fields);
         const QList<int> first = lagIds(reader.next(4));
-        QCOMPARE(first.size(), 4);
+        QCOMPARE(first.size(), 5); // the fourth row's name has one more item
         // Another workstation removes a row already shown and adds one before the place
         // reached: neither moves the next portion onto rows already read or past rows not yet read.
         QList<int> rest = lagIds(StockOverview::loadRows(site.db(), fields, {}));
@@ -400,14 +395,39 @@ private slots:
         QCOMPARE(next, rest);
     }
 
-    void otherSortFieldsComeAtOnce()
+    void otherSortFieldsAndLocationsComeAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("sortFields");
+        QTest::addColumn<bool>("atLocation");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("stock first") << QStringList{"LAG_BESTAND", "ART_BEZEICHNUNG"} << false << 10;
+        QTest::newRow("below a location") << QStringList{"ART_BEZEICHNUNG", "ART_TECHBEZ"} << true << 9;
+    }
+    void otherSortFieldsAndLocationsComeAtOnce()
+    {
+        QFETCH(QStringList, sortFields);
+        QFETCH(bool, atLocation);
+        QFETCH(int, rows);
+        StockSite site;
+        tiedItems(site);
+        StockOverview::RowReader reader(site.db(), {"LAG_BESTAND", "ART_BEZEICHNUNG"},
+                                        {0, 0, atLocation ? site.halle : 0}, sortFields);
+        QVERIFY(!reader.ordered());
+        QCOMPARE(reader.next(2).size(), rows);
+        QCOMPARE(reader.total(), rows);
+        QVERIFY(reader.next(2).isEmpty());
+    }
+
+    void itemsWithoutArticleComeFirst()
     {
         StockSite site;
         tiedItems(site);
-        StockOverview::RowReader reader(site.db(), {"LAG_BESTAND", "LAGERORT"}, {}, {"LAG_BESTAND", "LAGERORT"});
-        QVERIFY(!reader.ordered());
-        QCOMPARE(reader.next(2).size(), 10);
-        QVERIFY(reader.next(2).isEmpty());
+        const int waise = site.item(999999, 1, 0, {});
+        StockOverview::RowReader reader(site.db(), {"ART_BEZEICHNUNG"}, {}, {"ART_BEZEICHNUNG"});
+        const QList<int> ids = readInPortions(reader, 2);
+        QCOMPARE(ids.first(), waise);
+        QCOMPARE(ids.size(), 11);
+        QCOMPARE(reader.total(), 11);
     }
 
     void stockBelowTypeIsTheLocationsQuantity()
