@@ -613,6 +613,41 @@ private slots:
         QCOMPARE(keller->childCount(), 2);
     }
 
+    void longListShowsItsFirstRowsAndHandsOnEveryRow()
+    {
+        StockSite site;
+        PrintForms forms;
+        for (int i = 0; i < 150; ++i)
+            site.item(site.artikel(QStringLiteral("Schraube %1").arg(i, 3, 10, QChar('0')), 30, {}), i, 0, {});
+        AktModul = 22;
+        QTemporaryDir ordner;
+        const auto vorher = setSaveFileChooser([&](QWidget *, const SaveFileRequest &) {
+            return ordner.filePath("lager.xlsx");
+        });
+        TLagFDatDlg w;
+        QVERIFY(w.Sg1->rowCount() < 153);
+        QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
+        int anzahl = -1;
+        QTimer::singleShot(0, &w, [&] {
+            if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
+                anzahl = dlg->AnzArt;
+                dlg->reject();
+            }
+        });
+        w.Drucken();
+        QCOMPARE(anzahl, 153);
+        QCOMPARE(PrnLbDlg->SgDat.rowCount(), 154);
+        w.ExcelExport();
+        setSaveFileChooser(vorher);
+        QStringList schrauben;
+        for (const QString &v : readSheet(ordner.filePath("lager.xlsx")).values.values())
+            if (v.startsWith("Schraube"))
+                schrauben << v;
+        QCOMPARE(schrauben.size(), 150);
+        QCOMPARE(QSet<QString>(schrauben.cbegin(), schrauben.cend()).size(), 150);
+        QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
+    }
+
     void parameter58OpensTheList()
     {
         StockSite site;
