@@ -51,8 +51,8 @@ const QString Bereich = QStringLiteral("LAG");
 constexpr int BildRoot = 6;
 constexpr int BildLagerort = 18;
 constexpr int BildStatusKopf = 15;
-// The first portion of the list fills a screen; each further one doubles, up to a size that
-// keeps the server's ordering of the selection a small share of reading it.
+// The first portion of the list fills a screen; each further one doubles, so that reading to
+// the end takes a few statements, up to a size that keeps each one short.
 constexpr int ErstePortion = 100;
 constexpr int GroesstePortion = 6400;
 
@@ -474,8 +474,9 @@ void TLagFDatDlg::LadeLager()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Sg1->setFilterActive(false);
-    // Until the user sorts, the list is in its first order, by its 2nd and 3rd column: the
-    // server reads it in that order, the first rows now and the rest when the list asks.
+    // Until the user sorts, the list is in its first order, by its 2nd and 3rd column. When the
+    // 2nd is the article name, the server reads the rows in that order, the first now and the
+    // rest when the list asks; otherwise every row is read and the list sorts them.
     const bool ersteOrdnung = Sg1->sortOrder().isEmpty();
     QStringList sortFelder;
     for (int i : {1, 2})
