@@ -1,7 +1,8 @@
-// The stock overview on the generated site: opening the window (module 22), its tree of
-// locations and types, and its list below the root, each next to the set-based statements a
-// database engineer would write for what it shows; then the normal list and the inventory list
-// (every location row of every item, the largest of the four) drawn and written to PDF.
+// The stock overview on the generated site: opening the window (module 22), the two levels of its
+// tree of locations and types, and its list below the root (its first rows, all of it at once and
+// in the portions the window reads), each next to the set-based statement a database engineer
+// would write for what it shows; then the normal list and the inventory list (every location row
+// of every item, the largest of the four) drawn and written to PDF.
 //
 //   bench_stock DATABASE      (vexa-db create DATABASE --scale 1; the window stores the default
 //                              column layout of user 1 once: use a copy)
@@ -46,12 +47,29 @@ const char *ListSql =
     "order by g.Lag_Id";
 const QVariantList ListParams{0, 0, 3};
 
-// Every location with the article types stocked there.
-const char *TreeSql =
-    "select o.Lao_Id, o.Lao_Bezeichnung, t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon from LaoDaten o "
-    "left join (select distinct s.Las_LaoId, a.Art_AtpId from LasDaten s join LagDaten g on g.Lag_Id = s.Las_LagId "
-    "join ArtDaten a on a.Art_Id = g.Lag_ArtId) x on x.Las_LaoId = o.Lao_Id "
-    "left join AtpDaten t on t.Atp_Id = x.Art_AtpId order by o.Lao_Bezeichnung, t.Atp_Bezeichnung";
+// The first rows of the list below the root in its first order (by article name, as its index
+// orders it), with their location names, reservations and quantities on order: what the window
+// shows first. The first rows are chosen along the index before their figures are read.
+const char *FirstRowsSql =
+    "select x.*, t.Atp_Bezeichnung, (select cast(list(coalesce(l.Lao_Bezeichnung, ''), ', ') as varchar(4000)) "
+    "from LasDaten s left join LaoDaten l on l.Lao_Id = s.Las_LaoId where s.Las_LagId = x.Lag_Id), "
+    "(select sum(e.Ers_Reserviert) from ErsDaten e where e.Ers_ArtId = x.Art_Id and e.Ers_Reserviert > ?), "
+    "(select sum(t.Bat_Anzahl - coalesce(t.Bat_Geliefert, 0)) from BatDaten t join BstDaten b on b.Bst_Id = t.Bat_BstId "
+    "where t.Bat_ArtId = x.Art_Id and coalesce(b.Bst_Status, 0) < ? and t.Bat_Anzahl > coalesce(t.Bat_Geliefert, 0)) "
+    "from (select first ? g.Lag_Id, a.Art_Id, a.Art_AtpId, g.Lag_Bestand, g.Lag_MBestand, a.Art_Bezeichnung, "
+    "a.Art_TechBez, a.Art_Einheit from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id "
+    "order by a.Art_Bezeichnung) x left join AtpDaten t on t.Atp_Id = x.Art_AtpId";
+const QVariantList FirstRowsParams{0, 3, 100};
+
+// The tree's first level: every location, and whether anything is stocked there.
+const char *LocationsSql = "select o.Lao_Id, o.Lao_Bezeichnung, "
+                           "(select first 1 s.Las_Id from LasDaten s where s.Las_LaoId = o.Lao_Id) "
+                           "from LaoDaten o order by o.Lao_Bezeichnung";
+
+// The tree's second level: the article types stocked at one location.
+const char *TypesSql = "select distinct a.Art_AtpId, t.Atp_Bezeichnung, t.Atp_Icon from LasDaten s "
+                       "join LagDaten g on g.Lag_Id = s.Las_LagId join ArtDaten a on a.Art_Id = g.Lag_ArtId "
+                       "left join AtpDaten t on t.Atp_Id = a.Art_AtpId where s.Las_LaoId = ?";
 
 // The supplier choice: every supplier with its article count, the articles without one among them.
 const char *SupplierSql = "select k.Kon_Id, k.Kon_Firma, count(a.Art_Id) from ArtDaten a "
@@ -92,16 +110,40 @@ int main(int argc, char **argv)
     const double open = bench::medianOpening(22, window);
     const int shown = window->Sg1->rowCount();
     window.reset();
-    const double treeSql = bench::median([&] { db.table(TreeSql); }, 3);
+    const double locationsSql = bench::median([&] { db.table(LocationsSql); }, 3);
     const double supplierSql = bench::median([&] { db.table(SupplierSql); }, 3);
+    // The caption counts the stock items of the list, also those not shown yet.
+    const double firstRowsSql = bench::median([&] {
+        db.table(FirstRowsSql, FirstRowsParams);
+        db.value("select count(*) from LagDaten");
+    }, 3);
 
     const QStringList felder{"LAGERORT", "ART_BEZEICHNUNG", "ART_TECHBEZ", "LAG_BESTAND", "LAG_MBESTAND",
                              "ART_EINHEIT", "RESERVIERT", "BESTELLT"};
     QList<StockOverview::StockRow> rows;
     const double list = bench::median([&] { rows = StockOverview::loadRows(db, felder, {}); }, 3);
     const double listSql = bench::median([&] { db.table(ListSql, ListParams); }, 3);
+    const QStringList sortFelder{"ART_BEZEICHNUNG", "ART_TECHBEZ"};
+    const double firstRows = bench::median([&] { StockOverview::RowReader(db, felder, {}, sortFelder).next(100); }, 3);
+    // The whole list in the portions the window reads when the user scrolls to its end.
+    int portions = 0;
+    const double inPortions = bench::median([&] {
+        StockOverview::RowReader reader(db, felder, {}, sortFelder);
+        portions = 0;
+        for (int size = 100; !reader.next(size).isEmpty(); size = std::min(2 * size, 6400))
+            ++portions;
+    }, 3);
     QList<StockOverview::LocationNode> tree;
-    const double treeMs = bench::median([&] { tree = StockOverview::loadTree(db, StockOverview::AlleLieferanten); }, 3);
+    const double treeMs = bench::median([&] { tree = StockOverview::loadLocations(db, StockOverview::AlleLieferanten); }, 3);
+    // Every location opened once, against the same statement per location.
+    const double typesMs = bench::median([&] {
+        for (const StockOverview::LocationNode &ort : tree)
+            StockOverview::loadTypes(db, ort.laoId, StockOverview::AlleLieferanten);
+    }, 3);
+    const double typesSql = bench::median([&] {
+        for (const StockOverview::LocationNode &ort : tree)
+            db.table(TypesSql, {ort.laoId});
+    }, 3);
 
     QList<StockOverview::PrintRow> druck;
     for (const StockOverview::StockRow &r : rows)
@@ -139,10 +181,13 @@ int main(int argc, char **argv)
                 db.value("select count(*) from LagDaten").toLongLong(),
                 db.value("select count(*) from LasDaten").toLongLong(),
                 db.value("select count(*) from LLIDaten").toLongLong());
-    line("open the window (module 22)", open, treeSql + supplierSql + listSql,
+    line("open the window (module 22)", open, locationsSql + supplierSql + firstRowsSql,
          QStringLiteral("(%1 rows shown, %2 statements; goal 300 ms)").arg(shown).arg(openSql.size()));
-    line("tree of locations and types", treeMs, treeSql, QStringLiteral("(%1 locations)").arg(tree.size()));
+    line("tree: the locations", treeMs, locationsSql, QStringLiteral("(%1 locations)").arg(tree.size()));
+    line("tree: the types of every location", typesMs, typesSql, QStringLiteral("(one location at a time)"));
+    line("list: the first 100 rows", firstRows, firstRowsSql, QString());
     line("list below the root", list, listSql, QStringLiteral("(%1 rows)").arg(rows.size()));
+    line("list below the root in portions", inPortions, listSql, QStringLiteral("(%1 portions)").arg(portions));
     line("inventory list drawn", inventar, inventarSql, QStringLiteral("(%1 pages)").arg(inventarSeiten));
     std::printf("Normlagerliste zeichnen:    %8.1f ms   %d Seiten\n", norm, normSeiten);
     std::printf("  als PDF schreiben:        %8.1f ms\n", normPdf);

@@ -51,6 +51,10 @@ const QString Bereich = QStringLiteral("LAG");
 constexpr int BildRoot = 6;
 constexpr int BildLagerort = 18;
 constexpr int BildStatusKopf = 15;
+// The first portion of the list fills a screen; each further one doubles, so that reading to
+// the end takes a few statements, up to a size that keeps each one short.
+constexpr int ErstePortion = 100;
+constexpr int GroesstePortion = 6400;
 
 // The status pictures of column 0, at the numbers the rows carry: no minimum set, stock
 // sufficient, shortage covered by open orders, shortage to be ordered.
@@ -222,6 +226,7 @@ TLagFDatDlg::TLagFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
     LadeSpalten();
     LadeLieferanten();
     LadeBaum();
+    connect(TV1, &QTreeWidget::itemExpanded, this, &TLagFDatDlg::TypenLaden);
     connect(TV1, &QTreeWidget::currentItemChanged, this, [this] { LadeLager(); });
     connect(CB0, &QComboBox::activated, this, [this] {
         m_konFilter = CB0->currentData().toInt();
@@ -311,21 +316,33 @@ void TLagFDatDlg::LadeBaum()
     root->setData(0, Qt::UserRole, 0);
     root->setData(0, Qt::UserRole + 1, -2);
     root->setIcon(0, baumBild(BildRoot));
-    for (const StockOverview::LocationNode &ort : StockOverview::loadTree(m_db, m_konFilter)) {
+    for (const StockOverview::LocationNode &ort : StockOverview::loadLocations(m_db, m_konFilter)) {
         auto *ortNode = new QTreeWidgetItem(root, {ort.text});
         ortNode->setData(0, Qt::UserRole, ort.laoId);
         ortNode->setData(0, Qt::UserRole + 1, 1);
         ortNode->setIcon(0, baumBild(BildLagerort));
-        for (const StockOverview::TypeNode &typ : ort.types) {
-            auto *typNode = new QTreeWidgetItem(ortNode, {typ.text});
-            typNode->setData(0, Qt::UserRole, typ.atpId);
-            typNode->setData(0, Qt::UserRole + 1, 0);
-            typNode->setIcon(0, baumBild(typ.icon + startBild()));
-        }
+        // A location shows it can be opened; its types are read when it is.
+        if (ort.hasTypes)
+            new QTreeWidgetItem(ortNode, {QString()});
     }
     root->setExpanded(true);
     TV1->setCurrentItem(root);
     LadeLager();
+}
+
+void TLagFDatDlg::TypenLaden(QTreeWidgetItem *ortNode)
+{
+    if (ortNode->data(0, Qt::UserRole + 1).toInt() != 1 || ortNode->childCount() != 1
+        || ortNode->child(0)->data(0, Qt::UserRole + 1).isValid())
+        return;
+    delete ortNode->takeChild(0);
+    for (const StockOverview::TypeNode &typ :
+         StockOverview::loadTypes(m_db, ortNode->data(0, Qt::UserRole).toInt(), m_konFilter)) {
+        auto *typNode = new QTreeWidgetItem(ortNode, {typ.text});
+        typNode->setData(0, Qt::UserRole, typ.atpId);
+        typNode->setData(0, Qt::UserRole + 1, 0);
+        typNode->setIcon(0, baumBild(typ.icon + startBild()));
+    }
 }
 
 void TLagFDatDlg::LadeLieferanten()
@@ -457,17 +474,36 @@ void TLagFDatDlg::LadeLager()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Sg1->setFilterActive(false);
-    QList<GridRow> rows;
-    for (const StockOverview::StockRow &r : StockOverview::loadRows(m_db, m_felder, auswahl()))
-        rows << gridRow(r);
+    // Until the user sorts, the list is in its first order, by its 2nd and 3rd column. When the
+    // 2nd is the article name, the server reads the rows in that order, the first now and the
+    // rest when the list asks; otherwise every row is read and the list sorts them.
+    const bool ersteOrdnung = Sg1->sortOrder().isEmpty();
+    QStringList sortFelder;
+    for (int i : {1, 2})
+        if (ersteOrdnung && i < m_felder.size())
+            sortFelder << m_felder[i];
+    auto leser = std::make_shared<StockOverview::RowReader>(m_db, m_felder, auswahl(), sortFelder);
+    auto portion = std::make_shared<int>(ErstePortion);
+    const auto naechste = [leser, portion] {
+        QList<GridRow> rows;
+        for (const StockOverview::StockRow &r : leser->next(*portion))
+            rows << gridRow(r);
+        *portion = std::min(2 * *portion, GroesstePortion);
+        return rows;
+    };
+    QList<GridRow> rows = naechste();
+    m_gesamt = leser->total();
     // An empty list keeps one empty row, hidden, so that the grid keeps its shape.
     m_leer = rows.isEmpty();
     if (m_leer)
         rows << GridRow(QVariantList(Sg1->rows().columns().size()));
-    Sg1->setRows(rows);
+    if (leser->ordered() && !m_leer)
+        Sg1->setRows(rows, naechste);
+    else
+        Sg1->setRows(rows);
     Sg1->setRowHidden(0, m_leer);
     Sg1->setFilterActive(BtnFilter->isChecked() && !m_leer);
-    if (Sg1->sortOrder().isEmpty())
+    if (!leser->ordered() && ersteOrdnung)
         Sg1->sortBy({{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}});
     else
         Sg1->resort();
@@ -492,7 +528,11 @@ void TLagFDatDlg::AktualisiereZeilen()
 {
     const bool filter = Sg1->isFilterActive();
     Sg1->setFilterActive(false);
-    const QHash<int, StockOverview::StockRow> aktuell = StockOverview::loadRowsById(m_db, m_felder);
+    QList<int> gezeigt;
+    for (int row = 0; row < Sg1->rowCount(); ++row)
+        if (const int lagId = Sg1->value(row, spalte(LagIdKey)).toInt(); lagId > 0)
+            gezeigt << lagId;
+    const QHash<int, StockOverview::StockRow> aktuell = StockOverview::loadRowsById(m_db, m_felder, gezeigt);
     for (int row = 0; row < Sg1->rowCount(); ++row) {
         const auto r = aktuell.constFind(Sg1->value(row, spalte(LagIdKey)).toInt());
         if (r != aktuell.cend())
@@ -507,7 +547,9 @@ void TLagFDatDlg::ZeigeTitel()
     QString lieferant = CB0->currentText();
     if (const int p = lieferant.indexOf('('); p >= 0)
         lieferant = lieferant.left(p);
-    setWindowTitle(QStringLiteral("%1 Lagerartikel von <%2> bearbeiten").arg(datenZeilen()).arg(lieferant.trimmed())
+    // Rows not read yet count as the selection counted them when it was loaded.
+    const int anzahl = Sg1->rows().isComplete() ? datenZeilen() : m_gesamt;
+    setWindowTitle(QStringLiteral("%1 Lagerartikel von <%2> bearbeiten").arg(anzahl).arg(lieferant.trimmed())
                    + (isReadOnly() ? QStringLiteral(" (RO)") : QString()));
 }
 
@@ -586,6 +628,7 @@ void TLagFDatDlg::Drucken()
 {
     if (!PrnLbDlg)
         return;
+    Sg1->readAll();
     QStringList captions;
     QList<std::pair<QString, QString>> filter;
     for (int i = 0; i < m_layout.size(); ++i) {
@@ -670,6 +713,10 @@ void TLagFDatDlg::LagerartikelLoeschen()
         return;
     if (!StockOverview::deleteStockItem(m_db, lagId, artId))
         return;
+    --m_gesamt;
+    // Whether it was the last item depends on the rows not read yet.
+    if (Sg1->rows().totalRowCount() == 1)
+        Sg1->readAll();
     if (Sg1->rows().totalRowCount() > 1) {
         Sg1->removeRow(row);
     } else {

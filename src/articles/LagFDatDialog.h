@@ -14,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The stock overview (module 22): the storage locations with the article types stocked
 // there on the left, the stock items of the chosen node and supplier in the user's column
@@ -64,6 +65,8 @@ private:
     void FilterMaskeAufbauen();
     void FilterUmschalten(bool an);
     void LadeLieferanten();
+    // Replaces the placeholder of a location node by the types stocked there.
+    void TypenLaden(QTreeWidgetItem *ortNode);
     void LadeZeile(int row, int lagId);
     void BearbeiteLagerartikel(int lagId, int artId, bool neu);
     void ZeigeTitel();
@@ -86,4 +89,5 @@ private:
     int m_konFilter = StockOverview::AlleLieferanten;
     bool m_ersterAufruf = true;
     bool m_leer = false; // the list holds only the empty, hidden row
+    int m_gesamt = 0;    // the stock items of the selection, also those not read yet
 };

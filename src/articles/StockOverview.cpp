@@ -3,15 +3,20 @@
 #include "Db.h"
 #include "DmArtDb.h"
 #include "PrnLbDialog.h"
+#include "SqlInList.h"
 #include "VarGlobal.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace StockOverview {
 
 namespace {
+
+// The article name: the first order of the list, which its index gives.
+const QString NameField = QStringLiteral("ART_BEZEICHNUNG");
 
 // The lower bound of a quantity that counts: reservations and open orders above nothing.
 constexpr double KeineMenge = 0;
@@ -53,24 +58,31 @@ struct Sources
     QHash<int, double> bestellt;      // by Art_Id
 };
 
-// For every stock item, or for the one item of `one` (its Lag_Id and Art_Id).
-Sources readSources(Db &db, const QStringList &fieldIds, std::optional<std::pair<int, int>> one = std::nullopt)
+// The reservations and open orders of every article, or of the one article `artId`. Only
+// quantities above nothing count. Both lists are short: only what is reserved or on order.
+void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artId, Sources &s)
 {
-    Sources s;
-    if (fieldIds.contains("LAGERORT"))
-        s.lagerort = one ? locationTexts(db, one->first) : locationTexts(db);
-    // Only quantities above nothing count; one article narrows both lists by its id.
-    const QVariantList params = one ? QVariantList{KeineMenge, one->second} : QVariantList{KeineMenge};
+    const QVariantList params = artId ? QVariantList{KeineMenge, *artId} : QVariantList{KeineMenge};
     if (fieldIds.contains("RESERVIERT"))
         s.reserviert = quantities(db,
-                                  one ? "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?"
-                                      : "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ?",
+                                  artId ? "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?"
+                                        : "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ?",
                                   params);
     s.bestellt = quantities(db,
-                            one ? "select BARTID, BESTELLT from BST_OFF where BESTELLT > ? and BARTID = ?"
-                                : "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?",
+                            artId ? "select BARTID, BESTELLT from BST_OFF where BESTELLT > ? and BARTID = ?"
+                                  : "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?",
                             params);
-    return s;
+}
+
+// A portion larger than this reads every location text in one pass rather than by its ids.
+constexpr int IdsForOnePass = 4 * IdsPerInList;
+
+QHash<int, QString> joinedNames(const QHash<int, QStringList> &names)
+{
+    QHash<int, QString> result;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        result.insert(it.key(), it.value().join(QStringLiteral(", ")));
+    return result;
 }
 
 StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, std::optional<double> bestandAmOrt)
@@ -103,19 +115,53 @@ StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, 
     return row;
 }
 
+// The columns of the stock view by name, with their field type as the catalogue gives it.
+QHash<QString, int> viewFields(Db &db)
+{
+    QHash<QString, int> result;
+    for (const DbRow &r : db.rows("select trim(r.rdb$field_name), f.rdb$field_type from rdb$relation_fields r "
+                                  "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                                  "where r.rdb$relation_name = ?",
+                                  {QStringLiteral("LAGARTATP")}))
+        result.insert(r.at(0).toString().toUpper(), r.at(1).toInt());
+    return result;
+}
+
 // The columns of the stock view a list reads: the keys and quantities, and the layout's fields
-// that are columns of the view, as the database's catalogue names them. Only those names reach
-// the statement; a long note the layout does not show is never fetched.
-QString viewColumns(Db &db, const QStringList &fields)
+// that are columns of the view. Only those names reach the statement; a long note the layout
+// does not show is never fetched.
+QString viewColumns(const QHash<QString, int> &view, const QStringList &fields)
 {
     QStringList columns{"LAG_ID", "ART_ID", "LAG_BESTAND", "LAG_MBESTAND"};
-    for (const DbRow &r : db.rows("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ?",
-                                  {QStringLiteral("LAGARTATP")})) {
-        const QString column = r.at(0).toString().toUpper();
-        if (fields.contains(column) && !columns.contains(column))
-            columns << column;
-    }
+    for (const QString &field : fields)
+        if (view.contains(field) && !columns.contains(field))
+            columns << field;
     return columns.join(", ");
+}
+
+// Character columns, which the server can order as the list orders texts.
+bool isTextColumn(const QHash<QString, int> &view, const QString &field)
+{
+    constexpr int Char = 14;
+    constexpr int Varchar = 37;
+    const int type = view.value(field, -1);
+    return (type == Char || type == Varchar) && !isNumberField(field);
+}
+
+// The conditions of a selection on the stock view.
+void selectionWhere(const Selection &sel, QStringList &where, QVariantList &params)
+{
+    addSupplierCondition(sel.konFilter, "Art_KonId", where, params);
+    if (sel.ortFilter != 0) {
+        where << "exists (select 1 from LasDaten s where s.Las_LagId = Lag_Id and s.Las_LaoId = ?)";
+        params << sel.ortFilter;
+    }
+    if (sel.typFilter == UnbekannterTyp) {
+        where << "Atp_Id is null";
+    } else if (sel.typFilter != 0) {
+        where << "Atp_Id = ?";
+        params << sel.typFilter;
+    }
 }
 
 QStringList upper(const QStringList &fieldIds)
@@ -136,10 +182,20 @@ QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId)
                         + QString(lagId ? "= ?" : "is not null") + " order by s.Las_LagId, s.Las_Id";
     for (const DbRow &r : db.rows(sql, lagId ? QVariantList{*lagId} : QVariantList{}))
         names[r.at(0).toInt()] << r.at(1).toString();
-    QHash<int, QString> result;
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        result.insert(it.key(), it.value().join(QStringLiteral(", ")));
-    return result;
+    return joinedNames(names);
+}
+
+QHash<int, QString> locationTexts(Db &db, const QList<int> &lagIds)
+{
+    QHash<int, QStringList> names;
+    forIdPortions(lagIds, [&](const QString &marks, const QVariantList &params) {
+        for (const DbRow &r : db.rows("select s.Las_LagId, o.Lao_Bezeichnung from LasDaten s "
+                                      "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId in ("
+                                          + marks + ") order by s.Las_LagId, s.Las_Id",
+                                      params))
+            names[r.at(0).toInt()] << r.at(1).toString();
+    });
+    return joinedNames(names);
 }
 
 int statusImage(double bestand, double mBestand, double bestellt)
@@ -159,38 +215,46 @@ bool ensureStandardLocation(Db &db)
     });
 }
 
-QList<LocationNode> loadTree(Db &db, int konFilter)
+QList<LocationNode> loadLocations(Db &db, int konFilter)
 {
-    QList<LocationNode> tree;
-    QHash<int, qsizetype> index;
-    for (const DbRow &r : db.rows("select Lao_Id, Lao_Bezeichnung from LaoDaten order by Lao_Bezeichnung, Lao_Id")) {
-        index.insert(r.at(0).toInt(), tree.size());
-        tree << LocationNode{r.at(0).toInt(), r.at(1).toString(), {}};
-    }
-    QStringList where;
+    QStringList where{"s.Las_LaoId = o.Lao_Id"};
     QVariantList params;
     addSupplierCondition(konFilter, "a.Art_KonId", where, params);
-    const DbRows types = db.rows("select distinct s.Las_LaoId, t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon "
-                                 "from LasDaten s "
-                                 "join LagDaten g on g.Lag_Id = s.Las_LagId "
-                                 "join ArtDaten a on a.Art_Id = g.Lag_ArtId "
-                                 "left join AtpDaten t on t.Atp_Id = a.Art_AtpId"
-                                     + whereClause(where),
-                                 params);
-    for (const DbRow &r : types) {
-        const auto at = index.constFind(r.at(0).toInt());
-        if (at == index.cend())
-            continue;
-        const bool unbekannt = r.at(1).isNull();
-        tree[*at].types << TypeNode{unbekannt ? UnbekannterTyp : r.at(1).toInt(),
-                                    unbekannt ? QStringLiteral("unbekannter Typ") : r.at(2).toString(),
-                                    unbekannt ? 0 : r.at(3).toInt()};
+    // The first location row found answers whether a location has types: the few locations
+    // each stop at it instead of the whole stock being grouped.
+    QList<LocationNode> result;
+    for (const DbRow &r : db.rows("select o.Lao_Id, o.Lao_Bezeichnung, case when exists (select 1 from LasDaten s "
+                                  "join LagDaten g on g.Lag_Id = s.Las_LagId "
+                                  "join ArtDaten a on a.Art_Id = g.Lag_ArtId"
+                                      + whereClause(where)
+                                      + ") then 1 else 0 end from LaoDaten o order by o.Lao_Bezeichnung, o.Lao_Id",
+                                  params))
+        result << LocationNode{r.at(0).toInt(), r.at(1).toString(), r.at(2).toInt() == 1};
+    return result;
+}
+
+QList<TypeNode> loadTypes(Db &db, int laoId, int konFilter)
+{
+    QStringList where{"s.Las_LaoId = ?"};
+    QVariantList params{laoId};
+    addSupplierCondition(konFilter, "a.Art_KonId", where, params);
+    QList<TypeNode> types;
+    // Articles whose type row is missing count as without type, as the view's join gives them.
+    for (const DbRow &r : db.rows("select distinct t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon from "
+                                  "(select distinct a.Art_AtpId from LasDaten s "
+                                  "join LagDaten g on g.Lag_Id = s.Las_LagId "
+                                  "join ArtDaten a on a.Art_Id = g.Lag_ArtId"
+                                      + whereClause(where)
+                                      + ") x left join AtpDaten t on t.Atp_Id = x.Art_AtpId",
+                                  params)) {
+        const bool unbekannt = r.at(0).isNull();
+        types << TypeNode{unbekannt ? UnbekannterTyp : r.at(0).toInt(),
+                          unbekannt ? QStringLiteral("unbekannter Typ") : r.at(1).toString(),
+                          unbekannt ? 0 : r.at(2).toInt()};
     }
-    for (LocationNode &node : tree) {
-        std::sort(node.types.begin(), node.types.end(),
-                  [](const TypeNode &a, const TypeNode &b) { return a.text.localeAwareCompare(b.text) < 0; });
-    }
-    return tree;
+    std::sort(types.begin(), types.end(),
+              [](const TypeNode &a, const TypeNode &b) { return a.text.localeAwareCompare(b.text) < 0; });
+    return types;
 }
 
 QList<Supplier> loadSuppliers(Db &db)
@@ -213,56 +277,199 @@ QList<Supplier> loadSuppliers(Db &db)
 
 QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &sel)
 {
-    if (sel.typFilter != 0 && sel.ortFilter == 0)
-        return {};
-    const QStringList fields = upper(fieldIds);
+    return RowReader(db, fieldIds, sel, {}).next(std::numeric_limits<int>::max());
+}
+
+RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields)
+    : m_db(db), m_fields(upper(fieldIds)), m_sel(sel)
+{
+    if (sel.typFilter != 0 && sel.ortFilter == 0) {
+        m_done = true;
+        return;
+    }
+    const QHash<QString, int> view = viewFields(db);
+    m_columns = viewColumns(view, m_fields);
+    // The server walks the articles in the order of their name's index and stops after a
+    // portion; a location or another first sort field leaves it no such way, and sorting the
+    // whole selection for every portion would cost more than reading it once.
+    const QStringList sortiert = upper(sortFields);
+    if (sel.ortFilter == 0 && !sortiert.isEmpty() && sortiert.first() == NameField) {
+        m_sortFields = sortiert.mid(0, 2);
+        QStringList artikel{"LAG_ID", "LAG_BESTAND", "LAG_MBESTAND", "ART_ID", "ART_ATPID"};
+        for (const QString &c : m_columns.split(", "))
+            if (!artikel.contains(c) && !c.startsWith("ATP_"))
+                artikel << c;
+        if (m_sortFields.size() > 1 && view.contains(m_sortFields[1]) && !artikel.contains(m_sortFields[1]))
+            artikel << m_sortFields[1];
+        m_artikelColumns = artikel.join(", ");
+        QStringList typ;
+        for (const QString &c : m_columns.split(", "))
+            if (c.startsWith("ATP_"))
+                typ << "t." + c;
+        m_typColumns = typ.isEmpty() ? QString() : ", " + typ.join(", ");
+    }
+    selectionWhere(sel, m_where, m_params);
+}
+
+DbRows RowReader::read(const QString &condition, const QVariantList &values, std::optional<int> count)
+{
     QStringList where;
     QVariantList params;
-    addSupplierCondition(sel.konFilter, "Art_KonId", where, params);
-    if (sel.ortFilter != 0) {
-        where << "exists (select 1 from LasDaten s where s.Las_LagId = Lag_Id and s.Las_LaoId = ?)";
-        params << sel.ortFilter;
+    addSupplierCondition(m_sel.konFilter, "a.Art_KonId", where, params);
+    if (!condition.isEmpty())
+        where << condition;
+    params << values;
+    // The articles are ordered and cut before their types are joined: a join outside the walk
+    // along the index would make the server sort the whole selection.
+    QString inner = "select " + QString(count ? "first ? " : "") + m_artikelColumns
+                    + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id" + whereClause(where)
+                    + " order by a.Art_Bezeichnung";
+    if (count)
+        params.prepend(*count);
+    return m_db.rows("select x.*" + m_typColumns + " from (" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID",
+                     params);
+}
+
+QList<StockRow> RowReader::next(int count)
+{
+    if (m_done || count <= 0)
+        return {};
+    Sources sources;
+    const bool erste = !m_reserviert;
+    if (erste) {
+        // A list read in portions asks for the reservations of each portion's articles.
+        readQuantities(m_db, ordered() ? QStringList() : m_fields, std::nullopt, sources);
+        m_reserviert = sources.reserviert;
+        m_bestellt = sources.bestellt;
+        if (m_sel.typFilter != 0)
+            m_amOrt = quantities(m_db, "select Las_LagId, sum(coalesce(Las_Bestand, 0)) from LasDaten "
+                                       "where Las_LaoId = ? group by Las_LagId",
+                                 {m_sel.ortFilter});
     }
-    if (sel.typFilter == UnbekannterTyp) {
-        where << "Atp_Id is null";
-    } else if (sel.typFilter != 0) {
-        where << "Atp_Id = ?";
-        params << sel.typFilter;
+    sources.reserviert = *m_reserviert;
+    sources.bestellt = m_bestellt;
+
+    DbRows rows;
+    if (!ordered()) {
+        m_done = true;
+        rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(m_where) + " order by Lag_Id", m_params);
+        m_total = int(rows.size());
+    } else {
+        if (erste) {
+            const auto counts = m_db.row("select count(*), count(*) - count(Art_Id) from LAGARTATP" + whereClause(m_where),
+                                         m_params);
+            m_total = counts ? counts->at(0).toInt() : 0;
+            // Stock items whose article is gone have no name: they come first.
+            if (counts && counts->at(1).toInt() > 0) {
+                QStringList where = m_where;
+                where << "Art_Id is null";
+                rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(where) + " order by Lag_Id",
+                                 m_params);
+            }
+        }
+        // After the last name read: a name, or a greater one.
+        QString after;
+        QVariantList afterValues;
+        if (m_last) {
+            after = m_last->isNull() ? QStringLiteral("a.Art_Bezeichnung is not null") : QStringLiteral("a.Art_Bezeichnung > ?");
+            if (!m_last->isNull())
+                afterValues << *m_last;
+        }
+        DbRows portion = read(after, afterValues, count);
+        if (portion.size() < count)
+            m_done = true;
+        if (!portion.isEmpty()) {
+            // Every stock item of the last name belongs to this portion, so that the next one
+            // can go on after that name.
+            const QVariant last = portion.last().value(NameField);
+            m_last = last;
+            while (!portion.isEmpty() && portion.last().value(NameField) == last)
+                portion.removeLast();
+            portion << (last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt)
+                                      : read("a.Art_Bezeichnung = ?", {last}, std::nullopt));
+            // Within a name by the second sort field, then by Lag_Id.
+            const QString zweites = m_sortFields.value(1);
+            std::stable_sort(portion.begin(), portion.end(), [&](const DbRow &x, const DbRow &y) {
+                const QString nx = x.value(NameField).toString();
+                const QString ny = y.value(NameField).toString();
+                if (const int c = nx.compare(ny); c != 0 || x.value(NameField).isNull() != y.value(NameField).isNull())
+                    return x.value(NameField).isNull() != y.value(NameField).isNull() ? x.value(NameField).isNull() : c < 0;
+                if (!zweites.isEmpty()) {
+                    if (const int c = x.value(zweites).toString().compare(y.value(zweites).toString()); c != 0)
+                        return c < 0;
+                }
+                return x.value("LAG_ID").toInt() < y.value("LAG_ID").toInt();
+            });
+        }
+        rows << portion;
     }
-    const Sources sources = readSources(db, fields);
-    QHash<int, double> amOrt;
-    if (sel.typFilter != 0) {
-        amOrt = quantities(db, "select Las_LagId, sum(coalesce(Las_Bestand, 0)) from LasDaten "
-                               "where Las_LaoId = ? group by Las_LagId",
-                           {sel.ortFilter});
+    if (ordered() && m_fields.contains("RESERVIERT")) {
+        QList<int> artIds;
+        for (const DbRow &r : rows)
+            if (!r.value("ART_ID").isNull())
+                artIds << r.value("ART_ID").toInt();
+        sources.reserviert.clear();
+        forIdPortions(artIds, [&](const QString &marks, const QVariantList &ids) {
+            sources.reserviert.insert(quantities(m_db,
+                                                 "select Ers_ArtId, sum(Ers_Reserviert) from ErsDaten "
+                                                 "where Ers_Reserviert > ? and Ers_ArtId in (" + marks + ") group by Ers_ArtId",
+                                                 QVariantList{KeineMenge} + ids));
+        });
+    }
+    if (m_fields.contains("LAGERORT")) {
+        QList<int> lagIds;
+        for (const DbRow &r : rows)
+            lagIds << r.value("LAG_ID").toInt();
+        // Once large portions come, every text is read in one pass and kept for the rest.
+        if (!m_alleOrte && lagIds.size() > IdsForOnePass)
+            m_alleOrte = locationTexts(m_db);
+        sources.lagerort = m_alleOrte ? *m_alleOrte : locationTexts(m_db, lagIds);
     }
     QList<StockRow> result;
-    for (const DbRow &r :
-         db.rows("select " + viewColumns(db, fields) + " from LAGARTATP" + whereClause(where) + " order by Lag_Id", params)) {
+    result.reserve(rows.size());
+    for (const DbRow &r : rows) {
         std::optional<double> bestandAmOrt;
-        if (sel.typFilter != 0)
-            bestandAmOrt = amOrt.value(r.value("LAG_ID").toInt());
-        result << makeRow(r, fields, sources, bestandAmOrt);
+        if (m_amOrt)
+            bestandAmOrt = m_amOrt->value(r.value("LAG_ID").toInt());
+        result << makeRow(r, m_fields, sources, bestandAmOrt);
     }
     return result;
 }
 
-QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds)
+QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds, const QList<int> &lagIds)
 {
     QHash<int, StockRow> result;
-    for (StockRow &r : loadRows(db, fieldIds, Selection{}))
-        result.insert(r.lagId, std::move(r));
+    if (lagIds.size() > IdsForOnePass) {
+        for (StockRow &r : loadRows(db, fieldIds, Selection{}))
+            result.insert(r.lagId, std::move(r));
+        return result;
+    }
+    const QStringList fields = upper(fieldIds);
+    const QString columns = viewColumns(viewFields(db), fields);
+    Sources sources;
+    readQuantities(db, fields, std::nullopt, sources);
+    if (fields.contains("LAGERORT"))
+        sources.lagerort = locationTexts(db, lagIds);
+    forIdPortions(lagIds, [&](const QString &marks, const QVariantList &params) {
+        for (const DbRow &r : db.rows("select " + columns + " from LAGARTATP where Lag_Id in (" + marks + ")", params)) {
+            StockRow row = makeRow(r, fields, sources, std::nullopt);
+            result.insert(row.lagId, std::move(row));
+        }
+    });
     return result;
 }
 
 std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId)
 {
     const QStringList fields = upper(fieldIds);
-    const auto r = db.row("select " + viewColumns(db, fields) + " from LAGARTATP where Lag_Id = ?", {lagId});
+    const auto r = db.row("select " + viewColumns(viewFields(db), fields) + " from LAGARTATP where Lag_Id = ?", {lagId});
     if (!r)
         return std::nullopt;
-    const std::pair<int, int> item{lagId, r->value("ART_ID").toInt()};
-    return makeRow(*r, fields, readSources(db, fields, item), std::nullopt);
+    Sources sources;
+    if (fields.contains("LAGERORT"))
+        sources.lagerort = locationTexts(db, lagId);
+    readQuantities(db, fields, r->value("ART_ID").toInt(), sources);
+    return makeRow(*r, fields, sources, std::nullopt);
 }
 
 bool isNumberField(const QString &fieldId)

@@ -10,6 +10,8 @@
 #include <utility>
 
 class Db;
+class DbRow;
+using DbRows = QList<DbRow>;
 class StringGrid;
 class TDBArt;
 
@@ -34,6 +36,8 @@ int statusImage(double bestand, double mBestand, double bestellt);
 // LAO_TXT gives it. Read as plain rows: the view's text aggregation costs seconds on a large
 // store.
 QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId = std::nullopt);
+// The same for the stock items lagIds.
+QHash<int, QString> locationTexts(Db &db, const QList<int> &lagIds);
 
 // A database without storage locations gets the location "Standard"; true when it was
 // added.
@@ -49,11 +53,16 @@ struct LocationNode
 {
     int laoId = 0;
     QString text;
-    QList<TypeNode> types; // sorted by text
+    // Whether a stock item of the supplier choice has a location row there, so that the node
+    // has type nodes to show when it is opened.
+    bool hasTypes = false;
 };
-// Every storage location, sorted by name, with the types of the stock items of the
-// supplier choice that have a location row there.
-QList<LocationNode> loadTree(Db &db, int konFilter);
+// The first level of the tree: every storage location, sorted by name. Its types are read
+// when a location is opened, so that opening the window does not grow with the stock.
+QList<LocationNode> loadLocations(Db &db, int konFilter);
+// The types of the stock items of the supplier choice that have a location row at the
+// location, sorted by text.
+QList<TypeNode> loadTypes(Db &db, int laoId, int konFilter);
 
 struct Supplier
 {
@@ -84,9 +93,53 @@ struct Selection
     int ortFilter = 0;
 };
 QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &sel);
-// Every stock item's row with its total stock, by Lag_Id: what a refresh of the listed rows
-// reads, once for all of them.
-QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds);
+
+// The rows of a selection in portions, in the order the list first shows them: by article
+// name as the database orders it (the order of its index), then by the second sort field and by
+// Lag_Id; stock items without article first. A portion holds every item of its last name, and
+// the next one goes on after that name rather than at a row number, so that rows with the same
+// name are never split, and an item another workstation adds or removes in between neither
+// doubles nor drops a row. Below a location, or when the list starts with another field, the
+// server has no such order to walk: the first portion then holds every row, by Lag_Id, for the
+// list to sort.
+class RowReader
+{
+public:
+    RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields);
+    // The next rows, about `count` (more when the last name has more items); empty when every
+    // row has been read.
+    QList<StockRow> next(int count);
+    // Whether the rows come in the order of the sort fields.
+    bool ordered() const { return !m_sortFields.isEmpty(); }
+    // The number of rows of the selection when the first portion was read.
+    int total() const { return m_total; }
+
+private:
+    Db &m_db;
+    QStringList m_fields;
+    Selection m_sel;
+    QStringList m_sortFields;
+    QString m_columns;
+    QStringList m_where;
+    QVariantList m_params;
+    // The stock items of the articles, ordered by name, after a condition on the name.
+    DbRows read(const QString &condition, const QVariantList &values, std::optional<int> count);
+
+    QString m_artikelColumns;
+    QString m_typColumns;
+    std::optional<QHash<int, double>> m_amOrt;
+    // The reservations and open orders, read with the first portion.
+    std::optional<QHash<int, double>> m_reserviert;
+    QHash<int, double> m_bestellt;
+    std::optional<QHash<int, QString>> m_alleOrte;
+    // The name of the last portion's articles; none before the first portion.
+    std::optional<QVariant> m_last;
+    int m_total = 0;
+    bool m_done = false;
+};
+// The rows of the stock items lagIds with their total stock, by Lag_Id: what a refresh of the
+// listed rows reads, a few statements for all of them.
+QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds, const QList<int> &lagIds);
 // One stock item's row with its total stock; none when it is gone.
 std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId);
 

@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <tuple>
+
 namespace {
 
 // Two storage locations on the article site, a type for the Keilriemen, and stock items:
@@ -251,22 +253,41 @@ private slots:
     void treeHoldsTypesStockedAtEachLocation()
     {
         StockSite site;
-        const auto tree = StockOverview::loadTree(site.db(), StockOverview::AlleLieferanten);
-        QCOMPARE(tree.size(), 2);
-        QCOMPARE(tree[0].text, QString("Halle"));
-        QCOMPARE(tree[0].types.size(), 2);
-        QCOMPARE(tree[0].types[0].text, QString("Riemen"));
-        QCOMPARE(tree[0].types[0].atpId, 70);
-        QCOMPARE(tree[0].types[0].icon, 4);
-        QCOMPARE(tree[0].types[1].text, QString("unbekannter Typ"));
-        QCOMPARE(tree[0].types[1].atpId, StockOverview::UnbekannterTyp);
-        QCOMPARE(tree[1].text, QString("Keller"));
-        QCOMPARE(tree[1].types.size(), 1);
+        const int leer = insertRow(site.db(), "LaoDaten", {"Lao_Bezeichnung"}, {"Werkstatt"});
+        const auto orte = StockOverview::loadLocations(site.db(), StockOverview::AlleLieferanten);
+        QCOMPARE(orte.size(), 3);
+        QCOMPARE(orte[0].text, QString("Halle"));
+        QCOMPARE(orte[1].text, QString("Keller"));
+        QCOMPARE(orte[2].laoId, leer);
+        QCOMPARE((QList<bool>{orte[0].hasTypes, orte[1].hasTypes, orte[2].hasTypes}), (QList<bool>{true, true, false}));
+        const auto halle = StockOverview::loadTypes(site.db(), site.halle, StockOverview::AlleLieferanten);
+        QCOMPARE(halle.size(), 2);
+        QCOMPARE(halle[0].text, QString("Riemen"));
+        QCOMPARE(halle[0].atpId, 70);
+        QCOMPARE(halle[0].icon, 4);
+        QCOMPARE(halle[1].text, QString("unbekannter Typ"));
+        QCOMPARE(halle[1].atpId, StockOverview::UnbekannterTyp);
+        QCOMPARE(StockOverview::loadTypes(site.db(), site.keller, StockOverview::AlleLieferanten).size(), 1);
+        QVERIFY(StockOverview::loadTypes(site.db(), leer, StockOverview::AlleLieferanten).isEmpty());
 
-        const auto ohne = StockOverview::loadTree(site.db(), StockOverview::OhneLieferant);
-        QCOMPARE(ohne[0].types.size(), 1);
-        QCOMPARE(ohne[0].types[0].atpId, StockOverview::UnbekannterTyp);
-        QVERIFY(ohne[1].types.isEmpty());
+        const auto ohne = StockOverview::loadLocations(site.db(), StockOverview::OhneLieferant);
+        QVERIFY(ohne[0].hasTypes);
+        QVERIFY(!ohne[1].hasTypes);
+        const auto ohneHalle = StockOverview::loadTypes(site.db(), site.halle, StockOverview::OhneLieferant);
+        QCOMPARE(ohneHalle.size(), 1);
+        QCOMPARE(ohneHalle[0].atpId, StockOverview::UnbekannterTyp);
+        QVERIFY(StockOverview::loadTypes(site.db(), site.keller, StockOverview::OhneLieferant).isEmpty());
+    }
+
+    void articlesOfAMissingTypeAreOneUnknownType()
+    {
+        StockSite site;
+        // An article whose type row is gone stands beside one without type at the same place.
+        site.db().exec("update ArtDaten set Art_AtpId = ? where Art_Id = ?", {99, site.dichtung});
+        site.item(site.dichtung, 1, 0, {{site.halle, 1}});
+        const auto typen = StockOverview::loadTypes(site.db(), site.halle, StockOverview::AlleLieferanten);
+        QCOMPARE(typen.size(), 2);
+        QCOMPARE(typen[1].atpId, StockOverview::UnbekannterTyp);
     }
 
     void rowsFollowSelection_data()
@@ -296,6 +317,117 @@ private slots:
         for (const auto &r : rows)
             names << r.cells.value(0);
         QCOMPARE(names, articles);
+    }
+
+    // Stock items whose names tie on both sort fields, differ only in case or accents, or are
+    // missing, beside the three of the site.
+    static void tiedItems(StockSite &site)
+    {
+        for (const auto &[name, techBez] : QList<std::pair<QString, QString>>{{"Dichtung", "A"},
+                                                                               {"Dichtung", "A"},
+                                                                               {"dichtung", "a"},
+                                                                               {"Ölfilter", "B"},
+                                                                               {"olfilter", "A"},
+                                                                               {QString(), QString()},
+                                                                               {"Dichtung", "A"}})
+            site.item(site.artikel(name, 30, {}, techBez), 1, 0, {{site.halle, 1}});
+    }
+
+    static QList<int> readInPortions(StockOverview::RowReader &reader, int size)
+    {
+        QList<int> ids;
+        for (auto portion = reader.next(size); !portion.isEmpty(); portion = reader.next(size))
+            ids << lagIds(portion);
+        return ids;
+    }
+
+    void portionsHoldEveryRowOnceInTheListsOrder_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {1, 2, 3, 100})
+            QTest::addRow("portions of %d", size) << size;
+    }
+    void portionsHoldEveryRowOnceInTheListsOrder()
+    {
+        QFETCH(int, size);
+        StockSite site;
+        tiedItems(site);
+        const QStringList fields{"LAGERORT", "ART_BEZEICHNUNG", "ART_TECHBEZ"};
+        StockOverview::RowReader reader(site.db(), fields, {}, {"ART_BEZEICHNUNG", "ART_TECHBEZ"});
+        QVERIFY(reader.ordered());
+        const QList<int> ids = readInPortions(reader, size);
+        QList<int> every = lagIds(StockOverview::loadRows(site.db(), fields, {}));
+        QList<int> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(every.begin(), every.end());
+        QCOMPARE(sorted, every);
+        QCOMPARE(reader.total(), int(every.size()));
+
+        // By name as the database orders it (a missing one first), then by number and Lag_Id.
+        QList<StockOverview::StockRow> expected = StockOverview::loadRows(site.db(), fields, {});
+        std::sort(expected.begin(), expected.end(), [](const auto &x, const auto &y) {
+            const auto key = [](const StockOverview::StockRow &r) {
+                return std::tuple(!r.cells[1].isEmpty(), r.cells[1], r.cells[2], r.lagId);
+            };
+            return key(x) < key(y);
+        });
+        QCOMPARE(ids, lagIds(expected));
+    }
+
+    void portionsContinueAfterChangesOfOthers()
+    {
+        StockSite site;
+        tiedItems(site);
+        const QStringList fields{"ART_BEZEICHNUNG", "ART_TECHBEZ"};
+        StockOverview::RowReader reader(site.db(), fields, {}, fields);
+        const QList<int> first = lagIds(reader.next(4));
+        QCOMPARE(first.size(), 5); // the fourth row's name has one more item
+        // Another workstation removes a row already shown and adds one before the place
+        // reached: neither moves the next portion onto rows already read or past rows not yet read.
+        QList<int> rest = lagIds(StockOverview::loadRows(site.db(), fields, {}));
+        site.db().exec("delete from LagDaten where Lag_Id = ?", {first.first()});
+        site.item(site.artikel("Aal", 30, {}), 1, 0, {});
+        QList<int> next = readInPortions(reader, 3);
+        for (int id : first)
+            rest.removeOne(id);
+        std::sort(rest.begin(), rest.end());
+        std::sort(next.begin(), next.end());
+        QCOMPARE(next, rest);
+    }
+
+    void otherSortFieldsAndLocationsComeAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("sortFields");
+        QTest::addColumn<bool>("atLocation");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("stock first") << QStringList{"LAG_BESTAND", "ART_BEZEICHNUNG"} << false << 10;
+        QTest::newRow("below a location") << QStringList{"ART_BEZEICHNUNG", "ART_TECHBEZ"} << true << 9;
+    }
+    void otherSortFieldsAndLocationsComeAtOnce()
+    {
+        QFETCH(QStringList, sortFields);
+        QFETCH(bool, atLocation);
+        QFETCH(int, rows);
+        StockSite site;
+        tiedItems(site);
+        StockOverview::RowReader reader(site.db(), {"LAG_BESTAND", "ART_BEZEICHNUNG"},
+                                        {0, 0, atLocation ? site.halle : 0}, sortFields);
+        QVERIFY(!reader.ordered());
+        QCOMPARE(reader.next(2).size(), rows);
+        QCOMPARE(reader.total(), rows);
+        QVERIFY(reader.next(2).isEmpty());
+    }
+
+    void itemsWithoutArticleComeFirst()
+    {
+        StockSite site;
+        tiedItems(site);
+        const int waise = site.item(999999, 1, 0, {});
+        StockOverview::RowReader reader(site.db(), {"ART_BEZEICHNUNG"}, {}, {"ART_BEZEICHNUNG"});
+        const QList<int> ids = readInPortions(reader, 2);
+        QCOMPARE(ids.first(), waise);
+        QCOMPARE(ids.size(), 11);
+        QCOMPARE(reader.total(), 11);
     }
 
     void stockBelowTypeIsTheLocationsQuantity()
@@ -451,9 +583,69 @@ private slots:
         QCOMPARE(halle->text(0), QString("Halle"));
         w.TV1->setCurrentItem(halle);
         QCOMPARE(w.Sg1->rowCount(), 2);
+        halle->setExpanded(true);
+        QCOMPARE(halle->childCount(), 2);
         w.TV1->setCurrentItem(halle->child(1));
         QCOMPARE(w.Sg1->rowCount(), 1);
         QVERIFY(w.windowTitle().startsWith("1 Lagerartikel von <* alle Lieferanten> bearbeiten"));
+    }
+
+    void locationTypesAreReadWhenTheLocationOpens()
+    {
+        StockSite site;
+        insertRow(site.db(), "LaoDaten", {"Lao_Bezeichnung"}, {"Werkstatt"});
+        AktModul = 22;
+        TLagFDatDlg w;
+        QTreeWidgetItem *root = w.TV1->topLevelItem(0);
+        QCOMPARE(root->childCount(), 3);
+        QTreeWidgetItem *keller = root->child(1);
+        QVERIFY(keller->childCount() > 0); // it can be opened
+        QCOMPARE(root->child(2)->text(0), QString("Werkstatt"));
+        QCOMPARE(root->child(2)->childCount(), 0); // nothing stocked there: nothing to open
+        // What is stocked after the window opened shows when the location is opened.
+        site.item(site.lager, 1, 0, {{site.keller, 1}});
+        keller->setExpanded(true);
+        QCOMPARE(keller->childCount(), 2);
+        QCOMPARE(keller->child(0)->text(0), QString("Riemen"));
+        QCOMPARE(keller->child(1)->text(0), QString("unbekannter Typ"));
+        keller->setExpanded(false);
+        keller->setExpanded(true);
+        QCOMPARE(keller->childCount(), 2);
+    }
+
+    void longListShowsItsFirstRowsAndHandsOnEveryRow()
+    {
+        StockSite site;
+        PrintForms forms;
+        for (int i = 0; i < 150; ++i)
+            site.item(site.artikel(QStringLiteral("Schraube %1").arg(i, 3, 10, QChar('0')), 30, {}), i, 0, {});
+        AktModul = 22;
+        QTemporaryDir ordner;
+        const auto vorher = setSaveFileChooser([&](QWidget *, const SaveFileRequest &) {
+            return ordner.filePath("lager.xlsx");
+        });
+        TLagFDatDlg w;
+        QVERIFY(w.Sg1->rowCount() < 153);
+        QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
+        int anzahl = -1;
+        QTimer::singleShot(0, &w, [&] {
+            if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
+                anzahl = dlg->AnzArt;
+                dlg->reject();
+            }
+        });
+        w.Drucken();
+        QCOMPARE(anzahl, 153);
+        QCOMPARE(PrnLbDlg->SgDat.rowCount(), 154);
+        w.ExcelExport();
+        setSaveFileChooser(vorher);
+        QStringList schrauben;
+        for (const QString &v : readSheet(ordner.filePath("lager.xlsx")).values.values())
+            if (v.startsWith("Schraube"))
+                schrauben << v;
+        QCOMPARE(schrauben.size(), 150);
+        QCOMPARE(QSet<QString>(schrauben.cbegin(), schrauben.cend()).size(), 150);
+        QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
     }
 
     void parameter58OpensTheList()
