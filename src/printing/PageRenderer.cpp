@@ -3,6 +3,7 @@
 #include "VarGlobal.h"
 
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -40,6 +41,32 @@ QBrush toQBrush(const PrnBrush &brush)
     return brush.style == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(brush.color, brush.style);
 }
 
+// A text that repeats one mark whose glyph is a plain rectangle, as the row of full stops
+// under a form field, is drawn as a dashed line of such rectangles at the glyphs' places: the
+// page shows the same marks, and a PDF holds one line instead of an entry per glyph, which
+// for a list of form fields was most of the file and of the time to write it. Only on PDF
+// (files and printers): a screen or picture smooths small glyphs differently from lines,
+// and would show the marks lighter. In the text units of the item, from its origin on the
+// baseline.
+bool drawMarkRun(QPainter &p, const PageItem &item)
+{
+    if (p.paintEngine()->type() != QPaintEngine::Pdf)
+        return false;
+    const QChar c = item.text.front();
+    if (item.text.size() < 2 || item.text.count(c) != item.text.size())
+        return false;
+    const std::optional<PrintFonts::RectangleGlyph> glyph = PrintFonts::rectangleGlyph(item.font, c);
+    if (!glyph || glyph->advance <= glyph->mark.width())
+        return false;
+    const QRectF &mark = glyph->mark;
+    QPen pen(item.font.color, mark.height(), Qt::SolidLine, Qt::FlatCap);
+    pen.setDashPattern({mark.width() / mark.height(), (glyph->advance - mark.width()) / mark.height()});
+    p.setPen(pen);
+    const double y = mark.center().y();
+    p.drawLine(QLineF(mark.left(), y, mark.left() + (item.text.size() - 1) * glyph->advance + mark.width(), y));
+    return true;
+}
+
 void drawText(QPainter &p, const PageItem &item)
 {
     if (item.text.isEmpty())
@@ -51,9 +78,11 @@ void drawText(QPainter &p, const PageItem &item)
         p.fillRect(areaOf(item.rect), toQBrush(item.brush));
     p.translate(item.rect.left(), item.rect.top() + PrintFonts::ascent(item.font));
     p.scale(1.0 / PrintFonts::TextUnits, 1.0 / PrintFonts::TextUnits);
-    p.setFont(PrintFonts::qfont(item.font));
-    p.setPen(item.font.color);
-    p.drawText(QPointF(0, 0), item.text);
+    if (!drawMarkRun(p, item)) {
+        p.setFont(PrintFonts::qfont(item.font));
+        p.setPen(item.font.color);
+        p.drawText(QPointF(0, 0), item.text);
+    }
     p.restore();
 }
 
