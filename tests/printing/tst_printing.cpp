@@ -913,22 +913,23 @@ QImage pdfPart(const QString &pdf, const QRect &area)
     return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
 }
 
-// The dark pixels of `a` with no dark pixel of `b` within a pixel around them: ink that one
-// picture has and the other lacks. Two renderers may smooth an edge a pixel apart.
+// The dark pixels of `a` with no ink at all in `b` within a pixel around them: ink that one
+// picture has and the other lacks. Two renderers may smooth an edge a pixel apart, and one
+// may show a sliver of a mark cut by a clip darker than the other.
 int strayInk(const QImage &a, const QImage &b)
 {
-    const auto dark = [](const QImage &image, int x, int y) {
-        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && image.constScanLine(y)[x] < 128;
+    const auto shade = [](const QImage &image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() ? image.constScanLine(y)[x] : 255;
     };
     int stray = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            if (!dark(a, x, y))
+            if (shade(a, x, y) >= 128)
                 continue;
             bool near = false;
             for (int dy = -1; dy <= 1 && !near; ++dy)
                 for (int dx = -1; dx <= 1 && !near; ++dx)
-                    near = dark(b, x + dx, y + dy);
+                    near = shade(b, x + dx, y + dy) < 250;
             stray += near ? 0 : 1;
         }
     return stray;
@@ -1054,8 +1055,9 @@ void TestRendering::formFieldsInPdf()
     QVERIFY2(!text.contains("....."), qPrintable(text));
 }
 
-// A text of one repeated character stands in a PDF as on the page, in faces whose mark is a
-// plain rectangle and in those where it is not (round full stops, slanted, underlined).
+// A text of one repeated character stands in a PDF as on the page, whole and cut to a clip,
+// in faces whose mark is a plain rectangle and in those where it is not (round full stops,
+// slanted, underlined).
 void TestRendering::runsOfOneMarkInPdf_data()
 {
     QTest::addColumn<QString>("font");
@@ -1087,8 +1089,16 @@ void TestRendering::runsOfOneMarkInPdf()
     printCanvas().font.name = font;
     for (int n = 0; n < 4; ++n)
         PrnTextKurz(211 + 37 * n, 310 + 60 * n, size, 330 + 77 * n, style, run, n % 3);
+    // Cut on every side, through the middle of marks.
+    PageCanvas &canvas = printCanvas();
+    for (int n = 0; n < 3; ++n) {
+        const int x = 213 + 29 * n;
+        const int y = 560 + 70 * n;
+        const int h = canvas.textHeight(run);
+        canvas.textRect(QRect(x + 7 + 5 * n, y + h / 3 + 2 * n, 140 + 61 * n, h / 2 - 3 * n), x, y, run);
+    }
     f.pp().EndDoc();
-    compareWithPdf(f, QRect(0, 300, 1000, 270));
+    compareWithPdf(f, QRect(0, 300, 1000, 480));
 }
 
 // Pages drawn with the primitives as PDF and pictures, to look at: into $VEXA_PRINT_SAMPLES
