@@ -1,8 +1,9 @@
 // The stock overview on the generated site: opening the window (module 22), the two levels of its
 // tree of locations and types, and its list below the root (its first rows, all of it at once and
 // in the portions the window reads), each next to the set-based statement a database engineer
-// would write for what it shows; then the normal list and the inventory list (every location row
-// of every item, the largest of the four) drawn and written to PDF.
+// would write for what it shows; then its four printouts, the screen list, the normal list, the
+// turnover list over every booking and the inventory list (every location row of every item, the
+// largest of the four), drawn and written to PDF, each per 100 pages.
 //
 //   bench_stock DATABASE      (vexa-db create DATABASE --scale 1; the window stores the default
 //                              column layout of user 1 once: use a copy)
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -75,6 +77,32 @@ const char *TypesSql = "select distinct a.Art_AtpId, t.Atp_Bezeichnung, t.Atp_Ic
 const char *SupplierSql = "select k.Kon_Id, k.Kon_Firma, count(a.Art_Id) from ArtDaten a "
                           "left join KonDaten k on k.Kon_Id = a.Art_KonId group by k.Kon_Id, k.Kon_Firma "
                           "order by k.Kon_Firma";
+
+// A printout drawn into the preview's pages and the pages written to PDF, medians of 3.
+struct Printout
+{
+    double drawn = 0;
+    double written = 0;
+    int pages = 0;
+
+    void print(const char *what) const
+    {
+        std::printf("  %-31s %8.1f ms  %8.1f ms  %5d pages  %8.1f ms per 100 pages\n", what, drawn, written, pages,
+                    bench::per100Pages(drawn + written, pages));
+    }
+};
+
+Printout printout(PageStore &pages, const QString &pdf, const std::function<void()> &draw)
+{
+    Printout p;
+    p.drawn = bench::median([&] {
+        pages.Clear();
+        draw();
+    }, 3);
+    p.pages = pages.TotalPages();
+    p.written = bench::median([&] { savePdf(pages, pdf); }, 3);
+    return p;
+}
 
 void line(const char *what, double ms, double setBasedMs, const QString &extra)
 {
@@ -150,18 +178,20 @@ int main(int argc, char **argv)
         druck << StockOverview::PrintRow{r.lagId, r.cells};
     StockOverview::fillPrintGrid(work.SgDat, felder, felder, druck);
 
-    const double norm = bench::median([&] {
-        pages.Clear();
+    const Printout bildschirm = printout(pages, pdf, [] {
+        BildschirmlisteDrucken(QStringLiteral("Liste Lagerartikel von: Alle Lagerorte"), QStringLiteral("keiner"));
+    });
+    const Printout norm = printout(pages, pdf, [&] {
         NormlagerlisteDrucken(db, QStringLiteral("Liste Lagerartikel von: Alle Lagerorte"), QStringLiteral("keiner"));
-    }, 3);
-    const int normSeiten = pages.TotalPages();
-    const double normPdf = bench::median([&] { savePdf(pages, pdf); }, 3);
+    });
+    const DbRow buchungen = *db.row("select min(LLI_Datum), max(LLI_Datum) from LLIDaten");
+    const QDate von = buchungen.at(0).toDate();
+    const QDate bis = buchungen.at(1).toDate();
+    const Printout umschlag = printout(pages, pdf, [&] {
+        LagerumschlagDrucken(db, QStringLiteral("Lagerumschlag von Alle Lagerorte"), QStringLiteral("keiner"), von, bis);
+    });
 
-    const double inventar = bench::median([&] {
-        pages.Clear();
-        InventarlisteDrucken(db);
-    }, 3);
-    const int inventarSeiten = pages.TotalPages();
+    const Printout inventar = printout(pages, pdf, [&] { InventarlisteDrucken(db); });
     const double inventarSql = bench::median([&] {
         db.table("select s.Las_Bestand, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_Einheit, "
                  "k.Kon_Firma, o.Lao_Bezeichnung from LasDaten s "
@@ -171,7 +201,6 @@ int main(int argc, char **argv)
                  "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId "
                  "order by a.Art_Bezeichnung, g.Lag_Id, s.Las_Id");
     }, 3);
-    const double inventarPdf = bench::median([&] { savePdf(pages, pdf); }, 3);
     pages.Clear();
     PrnLbDlg = nullptr;
     PrnPrevDlg = nullptr;
@@ -188,12 +217,12 @@ int main(int argc, char **argv)
     line("list: the first 100 rows", firstRows, firstRowsSql, QString());
     line("list below the root", list, listSql, QStringLiteral("(%1 rows)").arg(rows.size()));
     line("list below the root in portions", inPortions, listSql, QStringLiteral("(%1 portions)").arg(portions));
-    line("inventory list drawn", inventar, inventarSql, QStringLiteral("(%1 pages)").arg(inventarSeiten));
-    std::printf("Normlagerliste zeichnen:    %8.1f ms   %d Seiten\n", norm, normSeiten);
-    std::printf("  als PDF schreiben:        %8.1f ms\n", normPdf);
-    std::printf("Inventarliste als PDF:      %8.1f ms, zusammen %8.1f ms\n", inventarPdf, inventar + inventarPdf);
-    std::printf("je 100 Seiten gezeichnet und als PDF geschrieben: Normlagerliste %.1f ms, Inventarliste %.1f ms "
-                "(Ziel 2000 ms)\n",
-                bench::per100Pages(norm + normPdf, normSeiten), bench::per100Pages(inventar + inventarPdf, inventarSeiten));
+    line("inventory list drawn", inventar.drawn, inventarSql, QStringLiteral("(%1 pages)").arg(inventar.pages));
+    std::printf("printouts (%s to %s for the turnover), drawn / written to PDF / per 100 pages of both (goal 2000 ms):\n",
+                qPrintable(von.toString(Qt::ISODate)), qPrintable(bis.toString(Qt::ISODate)));
+    bildschirm.print("Lagerliste (analog Bildschirm)");
+    norm.print("Normlagerliste");
+    umschlag.print("Lagerumschlag");
+    inventar.print("Inventarliste");
     return 0;
 }

@@ -26,6 +26,7 @@
 
 int main(int argc, char **argv)
 {
+    bench::drawOffscreen();
     QApplication app(argc, argv);
     const auto settings = bench::databaseArgument(app, "bench_treeprint DATENBANK");
     if (!settings)

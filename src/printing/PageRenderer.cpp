@@ -3,6 +3,7 @@
 #include "VarGlobal.h"
 
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -40,21 +41,67 @@ QBrush toQBrush(const PrnBrush &brush)
     return brush.style == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(brush.color, brush.style);
 }
 
+// A rectangle of the page in text units, the space texts are drawn in.
+QRectF inTextUnits(const QRect &r)
+{
+    constexpr double u = PrintFonts::TextUnits;
+    return QRectF(r.x() * u, r.y() * u, r.width() * u, r.height() * u);
+}
+
+// A text that repeats one mark whose glyph is a plain rectangle, as the row of full stops
+// under a form field, is drawn as a dashed line of such rectangles at the glyphs' places,
+// cut to the item's clip (`clip`, empty without one): the page shows the same marks, and a
+// PDF holds one line instead of an entry per glyph and a clip path, which for a list of form
+// fields was most of the file and of the time to write it. Only on PDF (files and printers):
+// a screen or picture smooths small glyphs differently from lines, and would show the marks
+// lighter. `origin` is the start of the text on its baseline, in text units.
+bool drawMarkRun(QPainter &p, const PageItem &item, const QPointF &origin, const QRectF &clip)
+{
+    if (p.paintEngine()->type() != QPaintEngine::Pdf)
+        return false;
+    const QChar c = item.text.front();
+    if (item.text.size() < 2 || item.text.count(c) != item.text.size())
+        return false;
+    const std::optional<PrintFonts::RectangleGlyph> glyph = PrintFonts::rectangleGlyph(item.font, c);
+    if (!glyph || glyph->advance <= glyph->mark.width())
+        return false;
+    const QRectF &mark = glyph->mark;
+    const QRectF band(origin + mark.topLeft(), QSizeF((item.text.size() - 1) * glyph->advance + mark.width(), mark.height()));
+    const QRectF shown = item.clipped ? band & clip : band;
+    if (shown.isEmpty())
+        return true; // the clip leaves nothing of it
+    // The pattern is measured in pen widths and starts where the first shown mark would.
+    QPen pen(item.font.color, shown.height(), Qt::SolidLine, Qt::FlatCap);
+    pen.setDashPattern({mark.width() / shown.height(), (glyph->advance - mark.width()) / shown.height()});
+    pen.setDashOffset((shown.left() - band.left()) / shown.height());
+    p.setPen(pen);
+    p.drawLine(QLineF(shown.left(), shown.center().y(), shown.right(), shown.center().y()));
+    return true;
+}
+
+// Draws a text item on a painter set to text units.
 void drawText(QPainter &p, const PageItem &item)
 {
     if (item.text.isEmpty())
         return;
-    p.save();
-    if (item.clipped)
-        p.setClipRect(areaOf(item.clip), Qt::IntersectClip);
-    if (item.brush.style != Qt::NoBrush)
-        p.fillRect(areaOf(item.rect), toQBrush(item.brush));
-    p.translate(item.rect.left(), item.rect.top() + PrintFonts::ascent(item.font));
-    p.scale(1.0 / PrintFonts::TextUnits, 1.0 / PrintFonts::TextUnits);
+    const QRectF clip = item.clipped ? inTextUnits(item.clip) : QRectF();
+    if (item.brush.style != Qt::NoBrush) {
+        const QRectF cell = inTextUnits(item.rect);
+        p.fillRect(item.clipped ? cell & clip : cell, toQBrush(item.brush));
+    }
+    const QPointF origin(item.rect.left() * double(PrintFonts::TextUnits),
+                         (item.rect.top() + PrintFonts::ascent(item.font)) * PrintFonts::TextUnits);
+    if (drawMarkRun(p, item, origin, clip))
+        return;
+    if (item.clipped) {
+        p.save();
+        p.setClipRect(clip, Qt::IntersectClip);
+    }
     p.setFont(PrintFonts::qfont(item.font));
     p.setPen(item.font.color);
-    p.drawText(QPointF(0, 0), item.text);
-    p.restore();
+    p.drawText(origin, item.text);
+    if (item.clipped)
+        p.restore();
 }
 
 QPageSize pageSizeOf(const Page &page)
@@ -77,8 +124,21 @@ void renderPage(QPainter &p, const Page &page, const QRectF &target, const Rende
     p.scale(sx, sy);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     const double devicePerUnit = std::min(sx, sy);
+    // Texts are drawn in text units, lines and areas in tenths of a millimetre. The painter
+    // changes between the two only where the kind of item changes: a PDF gets a new graphics
+    // state with each change.
+    const QTransform pageSpace = p.transform();
+    const QTransform textSpace =
+        QTransform::fromScale(1.0 / PrintFonts::TextUnits, 1.0 / PrintFonts::TextUnits) * pageSpace;
+    bool inText = false;
+    const auto useTextSpace = [&](bool text) {
+        if (text != inText)
+            p.setTransform(text ? textSpace : pageSpace);
+        inText = text;
+    };
 
     for (const PageItem &item : page.items) {
+        useTextSpace(item.kind == PageItemKind::Text);
         switch (item.kind) {
         case PageItemKind::Text:
             drawText(p, item);
@@ -103,6 +163,7 @@ void renderPage(QPainter &p, const Page &page, const QRectF &target, const Rende
         }
     }
 
+    useTextSpace(false);
     if (options.annotation && !options.printable.isNull()) {
         QPen dotted(QColor(192, 192, 192), 0, Qt::DotLine);
         dotted.setCosmetic(true);

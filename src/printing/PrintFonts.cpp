@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
 
 #include <cmath>
 #include <memory>
@@ -28,6 +30,7 @@ struct Resolved
     QFontMetricsF metrics;
     // Widths already measured: printouts measure the same labels and field texts again and again.
     QHash<QString, double> widths;
+    QHash<QChar, std::optional<PrintFonts::RectangleGlyph>> rectangles;
 };
 
 struct FontKey
@@ -72,11 +75,61 @@ Resolved &resolved(const PrnFont &f)
         font.setHintingPreference(QFont::PreferNoHinting);
         font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferQuality));
         font.setKerning(false);
-        entry = std::make_shared<Resolved>(Resolved{font, QFontMetricsF(font), {}});
+        entry = std::make_shared<Resolved>(Resolved{font, QFontMetricsF(font), {}, {}});
     }
     last = entry.get();
     lastKey = std::move(key);
     return *last;
+}
+
+// Whether `outline` is exactly its bounding box: a closed run of four axis-parallel edges
+// through the box's four corners.
+bool isBox(const QPainterPath &outline)
+{
+    const QRectF box = outline.boundingRect();
+    if (outline.elementCount() != 5 || box.isEmpty())
+        return false;
+    QList<QPointF> corners;
+    for (int i = 0; i < 5; ++i) {
+        const QPainterPath::Element e = outline.elementAt(i);
+        if (e.isMoveTo() != (i == 0) || e.isCurveTo())
+            return false;
+        const QPointF p(e.x, e.y);
+        if ((p.x() != box.left() && p.x() != box.right()) || (p.y() != box.top() && p.y() != box.bottom()))
+            return false;
+        if (i > 0) {
+            const QPointF q = corners.last();
+            if (p.x() != q.x() && p.y() != q.y())
+                return false;
+        }
+        if (i < 4 && corners.contains(p))
+            return false;
+        corners << p;
+    }
+    return corners.first() == corners.last();
+}
+
+std::optional<PrintFonts::RectangleGlyph> measureRectangle(const Resolved &r, const PrnFont &f, QChar c)
+{
+    if (f.style & (fsItalic | fsUnderline | fsStrikeOut))
+        return std::nullopt;
+    const QRawFont raw = QRawFont::fromFont(r.font);
+    if (!raw.isValid() || raw.style() != QFont::StyleNormal)
+        return std::nullopt;
+    // A weight the face lacks is made up by thickening the outline when drawing.
+    if (r.font.weight() > QFont::Medium && raw.weight() < QFont::DemiBold)
+        return std::nullopt;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QString(c));
+    if (glyphs.size() != 1 || glyphs.first() == 0)
+        return std::nullopt;
+    const QPainterPath outline = raw.pathForGlyph(glyphs.first());
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    // The run is laid out with the metrics' advance: the marks only fall on the glyphs' places
+    // when both agree.
+    const double advance = r.metrics.horizontalAdvance(c);
+    if (!isBox(outline) || advances.size() != 1 || advances.first().x() != advance)
+        return std::nullopt;
+    return PrintFonts::RectangleGlyph{outline.boundingRect(), advance};
 }
 
 } // namespace
@@ -133,6 +186,15 @@ QSizeF textSize(const PrnFont &font, const QString &text)
 double ascent(const PrnFont &font)
 {
     return resolved(font).metrics.ascent() / TextUnits;
+}
+
+std::optional<RectangleGlyph> rectangleGlyph(const PrnFont &font, QChar c)
+{
+    Resolved &r = resolved(font);
+    auto it = r.rectangles.constFind(c);
+    if (it == r.rectangles.constEnd())
+        it = r.rectangles.insert(c, measureRectangle(r, font, c));
+    return *it;
 }
 
 } // namespace PrintFonts

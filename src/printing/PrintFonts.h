@@ -6,8 +6,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
+
+#include <optional>
 
 // Font-style set of the print primitives (bits, as the printouts pass them: 0 plain,
 // 1 bold, 5 bold and underlined).
@@ -42,5 +45,16 @@ QSizeF textSize(const PrnFont &font, const QString &text);
 double textWidth(const PrnFont &font, const QString &text);
 // Distance from the top of the text cell to the baseline, in 0.1 mm.
 double ascent(const PrnFont &font);
+
+// The mark of a character whose glyph in `font` is one filled rectangle (the full stop of
+// Liberation Sans and Arial), in text units from the glyph's origin on the baseline, and the
+// advance to the next glyph. Nothing for any other glyph, and for faces that draw more than
+// the outline (underline, strike-out, a slant or weight the face has to make up).
+struct RectangleGlyph
+{
+    QRectF mark;
+    double advance = 0;
+};
+std::optional<RectangleGlyph> rectangleGlyph(const PrnFont &font, QChar c);
 
 } // namespace PrintFonts

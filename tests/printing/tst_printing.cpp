@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -861,6 +862,9 @@ class TestRendering : public QObject
 private slots:
     void sameWidthAtEveryResolution();
     void pdfReadsBack();
+    void formFieldsInPdf();
+    void runsOfOneMarkInPdf_data();
+    void runsOfOneMarkInPdf();
     void samples();
 };
 
@@ -876,6 +880,89 @@ double inkRight(const QImage &image, double dpi, int fromY, int toY)
             if (qGray(image.pixel(x, y)) < 128)
                 return (x + 1) * 254.0 / dpi;
     return -1;
+}
+
+// Resolution of the pictures compared below: four pixels to the tenth of a millimetre, so
+// that a part of the page given in tenths falls on whole pixels.
+constexpr int ComparisonDpi = 1016;
+constexpr int PixelsPerUnit = ComparisonDpi / 254;
+
+// The part `area` (0.1 mm) of a page as the renderer draws it, in grey.
+QImage drawnPart(const Page &page, const QRect &area)
+{
+    QImage image(area.width() * PixelsPerUnit, area.height() * PixelsPerUnit, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    renderPage(p, page,
+               QRectF(-area.left() * PixelsPerUnit, -area.top() * PixelsPerUnit, page.paper.width() * PixelsPerUnit,
+                      page.paper.height() * PixelsPerUnit));
+    p.end();
+    return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The same part of page 1 of a PDF as poppler draws it.
+QImage pdfPart(const QString &pdf, const QRect &area)
+{
+    const QString prefix = QFileInfo(pdf).absolutePath() + "/teil";
+    QProcess render;
+    render.start("pdftoppm", {"-r", QString::number(ComparisonDpi), "-gray", "-singlefile", "-x",
+                              QString::number(area.left() * PixelsPerUnit), "-y", QString::number(area.top() * PixelsPerUnit),
+                              "-W", QString::number(area.width() * PixelsPerUnit), "-H",
+                              QString::number(area.height() * PixelsPerUnit), pdf, prefix});
+    render.waitForFinished(60000);
+    return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The dark pixels of `a` with no ink at all in `b` within a pixel around them: ink that one
+// picture has and the other lacks. Two renderers may smooth an edge a pixel apart, and one
+// may show a sliver of a mark cut by a clip darker than the other.
+int strayInk(const QImage &a, const QImage &b)
+{
+    const auto shade = [](const QImage &image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() ? image.constScanLine(y)[x] : 255;
+    };
+    int stray = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (shade(a, x, y) >= 128)
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = shade(b, x + dx, y + dy) < 250;
+            stray += near ? 0 : 1;
+        }
+    return stray;
+}
+
+// How many of the page part's pixels are dark: a comparison of two blank pictures proves nothing.
+int inkOf(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.constScanLine(y)[x] < 128 ? 1 : 0;
+    return ink;
+}
+
+// Compares the part of page 1 as drawn and as read back from its PDF.
+void compareWithPdf(PrintFixture &f, const QRect &area, QString *pdfText = nullptr)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("marken.pdf");
+    QVERIFY(savePdf(f.pp(), file).ok());
+    const QImage drawn = drawnPart(f.pp().page(1), area);
+    const QImage read = pdfPart(file, area);
+    QCOMPARE(read.size(), drawn.size());
+    QVERIFY(inkOf(drawn) > 1000);
+    QCOMPARE(strayInk(drawn, read), 0);
+    QCOMPARE(strayInk(read, drawn), 0);
+    if (pdfText) {
+        QProcess text;
+        text.start("pdftotext", {file, "-"});
+        QVERIFY(text.waitForFinished(20000));
+        *pdfText = QString::fromUtf8(text.readAllStandardOutput());
+    }
 }
 
 } // namespace
@@ -942,6 +1029,76 @@ void TestRendering::pdfReadsBack()
     QVERIFY2(content.contains("Druckdatum: " + printDate(QVariant(QDate(2024, 3, 14)))),
              qPrintable(content));
     QCOMPARE(content.count(QChar('\f')), 3);
+}
+
+// The dotted lines of empty form fields, cut to fields of every width and alignment, stand
+// in a PDF where the page draws them; a PDF gets them as lines, not as hundreds of full stops
+// each, which a reader would also find as text. (Letters are left out: two renderers place
+// a glyph up to two pixels apart at this resolution.)
+void TestRendering::formFieldsInPdf()
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("poppler-utils (pdftoppm, pdftotext) are not installed");
+    PrintFixture f;
+    PrnSeiteInit(0, "Felder");
+    f.pp().BeginDoc();
+    int y = 310;
+    for (int n = 0; n < 9; ++n) {
+        // Odd positions and widths, so that the fields end on every part of a full stop.
+        const int x = 237 + 41 * n + (n % 3 == 1 ? 700 : 0);
+        PrnFeld(x, y, 6 + n % 7, 5 + 113 * n, 0, QString(), n % 3);
+        y += 45;
+    }
+    f.pp().EndDoc();
+    QString text;
+    compareWithPdf(f, QRect(200, 300, 1800, 420), &text);
+    QVERIFY2(!text.contains("....."), qPrintable(text));
+}
+
+// A text of one repeated character stands in a PDF as on the page, whole and cut to a clip,
+// in faces whose mark is a plain rectangle and in those where it is not (round full stops,
+// slanted, underlined).
+void TestRendering::runsOfOneMarkInPdf_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("run");
+    QTest::newRow("full stops") << "Arial" << 10 << 0 << "..........................";
+    QTest::newRow("bold full stops") << "Arial" << 7 << int(fsBold) << "..........................";
+    QTest::newRow("hyphens") << "Arial" << 9 << 0 << "--------------------";
+    QTest::newRow("vertical bars") << "Arial" << 12 << 0 << "||||||||||";
+    QTest::newRow("low lines that overlap") << "Arial" << 9 << 0 << "____________";
+    QTest::newRow("round full stops") << "Times New Roman" << 10 << 0 << "..........................";
+    QTest::newRow("slanted full stops") << "Arial" << 10 << int(fsItalic) << "..........................";
+    QTest::newRow("underlined full stops") << "Arial" << 10 << int(fsUnderline) << "..........................";
+    QTest::newRow("letters") << "Arial" << 10 << 0 << "oooooooooooooo";
+}
+
+void TestRendering::runsOfOneMarkInPdf()
+{
+    QFETCH(QString, font);
+    QFETCH(int, size);
+    QFETCH(int, style);
+    QFETCH(QString, run);
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        QSKIP("poppler-utils (pdftoppm) are not installed");
+    PrintFixture f;
+    PrnSeiteInit(0, "Marken");
+    f.pp().BeginDoc();
+    printCanvas().font.name = font;
+    for (int n = 0; n < 4; ++n)
+        PrnTextKurz(211 + 37 * n, 310 + 60 * n, size, 330 + 77 * n, style, run, n % 3);
+    // Cut on every side, through the middle of marks.
+    PageCanvas &canvas = printCanvas();
+    for (int n = 0; n < 3; ++n) {
+        const int x = 213 + 29 * n;
+        const int y = 560 + 70 * n;
+        const int h = canvas.textHeight(run);
+        canvas.textRect(QRect(x + 7 + 5 * n, y + h / 3 + 2 * n, 140 + 61 * n, h / 2 - 3 * n), x, y, run);
+    }
+    f.pp().EndDoc();
+    compareWithPdf(f, QRect(0, 300, 1000, 480));
 }
 
 // Pages drawn with the primitives as PDF and pictures, to look at: into $VEXA_PRINT_SAMPLES
