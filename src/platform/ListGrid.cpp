@@ -318,6 +318,9 @@ void ListGrid::keyPressEvent(QKeyEvent *event)
         copyToClipboard(true);
         return;
     }
+    // Ctrl+End means the list's last row, not the last one read so far.
+    if (event->matches(QKeySequence::MoveToEndOfDocument))
+        readAll();
     QTableView::keyPressEvent(event);
 }
 

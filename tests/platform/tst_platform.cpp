@@ -550,6 +550,7 @@ class TestListPortions : public QObject
 private slots:
     void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
     void scrollingToTheEndReadsTheNextPortion();
+    void ctrlEndGoesToTheLastRowOfTheWholeList();
     void wholeListBeforeItIsUsedWhole_data();
     void wholeListBeforeItIsUsedWhole();
     void emptyReaderEndsTheList();
@@ -579,6 +580,21 @@ void TestListPortions::scrollingToTheEndReadsTheNextPortion()
     std::iota(expected.begin(), expected.end(), 1);
     QCOMPARE(shownIds(grid), expected);
     QVERIFY(grid.rows().isComplete());
+}
+
+void TestListPortions::ctrlEndGoesToTheLastRowOfTheWholeList()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.resize(500, 200);
+    PortionedRows portions;
+    portions.load(grid);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid.rowCount(), PortionedRows::Total);
+    QCOMPARE(grid.currentIndex().row(), PortionedRows::Total - 1);
 }
 
 void TestListPortions::wholeListBeforeItIsUsedWhole_data()
