@@ -62,6 +62,26 @@ int main(int argc, char **argv)
     const qsizetype statements = bench::statementsOf(liste).size();
     ms = bench::median(liste, 5);
     bench::report("due-status list, all departments", ms, bench::bareSql(db, setBased), rows, statements);
+
+    // Whether the list could open with its first rows by status and read the rest later: the
+    // server would have to compute both statuses, with the latest reading of each item, and
+    // sort every task before it hands out the first row. The latest readings as a derived
+    // table joined to the tasks are read again for every task (minutes); a look-up per item
+    // is the form that finishes.
+    const bench::Statement erstePortion{
+        "select first ? Wat_Id from (select t.Wat_Id, t.Wat_IntvTyp as Typ, t.Wat_IntvZeit as I,"
+        " t.Wat_IntvStd as J, a.Agr_BenAdr as Msr,"
+        " datediff(day from cast(? as date) to cast(t.Wat_NWartDatum as date)) as D,"
+        " trunc(t.Wat_NWartStd - coalesce((select first 1 z.Zwn_Zaehler from ZwnDaten z where z.Zwn_AgrId = a.Agr_Id"
+        " order by z.Zwn_Datum desc nulls last, z.Zwn_Id desc), 0)) as H"
+        " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId where t.Wat_IntvTyp > ?)"
+        " order by case when Typ in (2, 3) and D is not null then case when Typ = 3 and D <= 0 then 100"
+        " when coalesce(I, 0) = 0 or D = I then 0 else trunc((I - D) * 1e0 / I * 100) end end desc nulls last,"
+        " case when Typ in (1, 3) then case when H <= 0 then 100 when coalesce(J, 0) = 0 or H = J then 0"
+        " else trunc((J - H) * 1e0 / J * 100) end end desc nulls last, Msr desc, Wat_Id",
+        {200, heute, 0}};
+    std::printf("%-46s %8.1f ms   (whole list %.1f ms)\n", "due-status list, first 200 by status on server",
+                bench::bareSql(db, {erstePortion}), ms);
     qDeleteAll(charts);
     return 0;
 }
