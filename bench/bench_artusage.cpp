@@ -53,6 +53,41 @@ void measure(Db &db, int modul, const char *name, const QString &figure)
                 window->Sg1->rowCount(), int(sql.size()), ms, setBased, bench::ratio(ms, setBased));
 }
 
+template<typename Reader>
+void portions(Db &db, const char *name, const QString &figure, Reader reader)
+{
+    QList<ArticleLine> first;
+    const double firstMs = bench::median([&] { first = reader().next(); }, 3);
+    // The type of the first portion: its last line is an article or, in the inventory, the
+    // type's sum, whose type is that of the article above it.
+    QString firstType;
+    for (qsizetype i = first.size() - 1; i >= 0 && firstType.isEmpty(); --i)
+        if (first[i].kind == ArticleLine::Article)
+            firstType = first[i].article.atpId;
+    const double firstSql = bench::median(
+        [&] {
+            if (firstType.isEmpty())
+                db.table(setBasedSql(figure).replace("order by", "where a.Art_AtpId is null order by"));
+            else
+                db.table(setBasedSql(figure).replace("order by", "where a.Art_AtpId = ? order by"), {firstType.toInt()});
+        },
+        3);
+    qsizetype lines = 0;
+    const double wholeMs = bench::median(
+        [&] {
+            ArticleUsageList list = reader();
+            lines = 0;
+            for (QList<ArticleLine> next = list.next(); !next.isEmpty(); next = list.next())
+                lines += next.size();
+        },
+        3);
+    const double setBased = bench::median([&] { db.table(setBasedSql(figure)); }, 3);
+    std::printf("%s, erster Teil (%lld Zeilen): %8.1f ms   set-based SQL des Teils %8.1f ms   (%.2fx)\n", name,
+                qlonglong(first.size()), firstMs, firstSql, bench::ratio(firstMs, firstSql));
+    std::printf("%s ganz, Typ um Typ (%lld Zeilen): %8.1f ms   set-based SQL %8.1f ms   (%.2fx)\n", name,
+                qlonglong(lines), wholeMs, setBased, bench::ratio(wholeMs, setBased));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,35 +117,11 @@ int main(int argc, char **argv)
         std::printf("Artikelstamm mit Einsatz lesen (%d Artikel): %8.1f ms   set-based SQL %8.1f ms   (%.2fx), "
                     "Zeilen bilden: %8.1f ms\n",
                     int(articles.size()), loadMs, setBased, bench::ratio(loadMs, setBased), linesMs);
-
-        // The usage list as its window reads it: a type at a time, the first one next to the
-        // set-based statement of that type's articles, then the whole list.
-        QList<ArticleLine> first;
-        const double firstMs = bench::median([&] { first = ArticleUsageList(db, 0, nullptr).next(); }, 3);
-        const QString firstType = first.isEmpty() ? QString() : first.constLast().article.atpId;
-        const double firstSql = bench::median(
-            [&] {
-                if (firstType.isEmpty())
-                    db.table(setBasedSql(Planned).replace("order by", "where a.Art_AtpId is null order by"));
-                else
-                    db.table(setBasedSql(Planned).replace("order by", "where a.Art_AtpId = ? order by"),
-                             {firstType.toInt()});
-            },
-            3);
-        qsizetype lines = 0;
-        const double wholeMs = bench::median(
-            [&] {
-                ArticleUsageList list(db, 0, nullptr);
-                lines = 0;
-                for (QList<ArticleLine> next = list.next(); !next.isEmpty(); next = list.next())
-                    lines += next.size();
-            },
-            3);
-        std::printf("Einsatzliste, erster Teil (%lld Zeilen): %8.1f ms   set-based SQL des Teils %8.1f ms   (%.2fx)\n",
-                    qlonglong(first.size()), firstMs, firstSql, bench::ratio(firstMs, firstSql));
-        std::printf("Einsatzliste ganz, Typ um Typ (%lld Zeilen): %8.1f ms   set-based SQL %8.1f ms   (%.2fx)\n",
-                    qlonglong(lines), wholeMs, setBased, bench::ratio(wholeMs, setBased));
     }
+    // Each list as its window reads it: a type at a time, the first one next to the set-based
+    // statement of that type's articles, then the whole list.
+    portions(db, "Einsatzliste", Planned, [&] { return ArticleUsageList(db, 0, nullptr); });
+    portions(db, "Inventar", InStock, [&] { return ArticleUsageList::inventory(db, nullptr); });
     measure<TArtLstDlg>(db, 17, "Artikelübersicht (Einsatz)", Planned);
     measure<TArtInvDlg>(db, 42, "Artikelinventar", InStock);
     DM1 = nullptr;

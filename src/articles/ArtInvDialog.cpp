@@ -8,6 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 constexpr int HelpContext = 55;
@@ -16,8 +18,7 @@ const QString Caption = QStringLiteral("Verwendete Artikel / Inventar");
 } // namespace
 
 TArtInvDlg::TArtInvDlg(QWidget *parent)
-    : ArticleOverviewWindow(QStringLiteral("ArtInvTypFil.Ini"), QStringLiteral("ArtInvKonFil.Ini"), ColArtId, parent),
-      m_usage(DM1->db())
+    : ArticleOverviewWindow(QStringLiteral("ArtInvTypFil.Ini"), QStringLiteral("ArtInvKonFil.Ini"), ColArtId, parent)
 {
     setHelpContext(HelpContext);
     const auto amount = [] {
@@ -47,38 +48,43 @@ TArtInvDlg::TArtInvDlg(QWidget *parent)
 void TArtInvDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QList<ArticleLine> lines =
-        ArticleUsage::inventoryLines(m_usage.load(ArticleUsage::Inventar), filterActive() ? &Filter : nullptr);
+    // The first types show at once; each further type, with its subtotal, is read when the
+    // user scrolls to it (or exports, copies or sorts the whole).
+    auto list = std::make_shared<ArticleUsageList>(
+        ArticleUsageList::inventory(DM1->db(), filterActive() ? &Filter : nullptr));
     const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    CellStyle bold;
-    bold.bold = true;
-    QList<GridRow> rows;
-    rows.reserve(lines.size());
-    for (const ArticleLine &l : lines) {
-        const ArticleFigures &a = l.article;
-        GridRow row;
-        switch (l.kind) {
-        case ArticleLine::Group:
-            row = GridRow{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, {}, {},
-                          QStringLiteral("+"), {}};
-            break;
-        case ArticleLine::Subtotal:
-            row = GridRow{{}, QStringLiteral("Summe"), {}, {}, {}, {}, {}, {}, l.wert, QStringLiteral("+"), {}};
-            break;
-        case ArticleLine::Article:
-            row = GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.lager, a.aggr, a.preisEinheit, l.wert,
-                          {}, a.artId};
-            break;
-        case ArticleLine::Empty:
-            row = GridRow(QVariantList(ColArtId + 1));
-            break;
+    showPortions([list, iconStart] {
+        CellStyle bold;
+        bold.bold = true;
+        const QList<ArticleLine> lines = list->next();
+        QList<GridRow> rows;
+        rows.reserve(lines.size());
+        for (const ArticleLine &l : lines) {
+            const ArticleFigures &a = l.article;
+            GridRow row;
+            switch (l.kind) {
+            case ArticleLine::Group:
+                row = GridRow{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, {}, {},
+                              QStringLiteral("+"), {}};
+                break;
+            case ArticleLine::Subtotal:
+                row = GridRow{{}, QStringLiteral("Summe"), {}, {}, {}, {}, {}, {}, l.wert, QStringLiteral("+"), {}};
+                break;
+            case ArticleLine::Article:
+                row = GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.lager, a.aggr, a.preisEinheit,
+                              l.wert, {}, a.artId};
+                break;
+            case ArticleLine::Empty:
+                row = GridRow(QVariantList(ColArtId + 1));
+                break;
+            }
+            if (l.kind == ArticleLine::Group || l.kind == ArticleLine::Subtotal)
+                for (int c = ColIcon; c <= ColGruppe; ++c)
+                    row.styles.insert(c, bold);
+            rows << row;
         }
-        if (l.kind == ArticleLine::Group || l.kind == ArticleLine::Subtotal)
-            for (int c = ColIcon; c <= ColGruppe; ++c)
-                row.styles.insert(c, bold);
-        rows << row;
-    }
-    showRows(rows);
+        return rows;
+    });
     setCaption(Caption);
     for (int c = ColLager; c <= ColSumme; ++c) {
         Sg1->resizeColumnToContents(c);

@@ -20,7 +20,4 @@ public:
 
 protected:
     void layoutColumns() override;
-
-private:
-    ArticleUsage m_usage;
 };

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr int ListHelpContext = 36;
-// Rows enough to fill the window before the list waits for the user to scroll.
-constexpr int FirstRows = 100;
 const QString ListCaption = QStringLiteral("Artikelübersicht und Einsatz");
 
 } // namespace
@@ -102,14 +100,7 @@ void TArtLstDlg::LadeDaten()
         }
         return rows;
     };
-    QList<GridRow> first = more();
-    while (first.size() < FirstRows) {
-        const QList<GridRow> portion = more();
-        if (portion.isEmpty())
-            break;
-        first << portion;
-    }
-    showRows(first, more);
+    showPortions(more);
     setCaption(ListCaption);
     QApplication::restoreOverrideCursor();
 }

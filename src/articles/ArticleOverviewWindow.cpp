@@ -114,6 +114,20 @@ void ArticleOverviewWindow::showRows(const QList<GridRow> &rows, const std::func
     Sg1->setCurrentRow(0);
 }
 
+void ArticleOverviewWindow::showPortions(const std::function<QList<GridRow>()> &more)
+{
+    // Rows enough to fill the window before the list waits for the user to scroll.
+    constexpr int FirstRows = 100;
+    QList<GridRow> first = more();
+    while (first.size() < FirstRows) {
+        const QList<GridRow> portion = more();
+        if (portion.isEmpty())
+            break;
+        first << portion;
+    }
+    showRows(first, more);
+}
+
 int ArticleOverviewWindow::artIdOfRow(int row) const
 {
     return row >= 0 && row < Sg1->rowCount() ? Sg1->value(row, m_artIdColumn).toInt() : 0;

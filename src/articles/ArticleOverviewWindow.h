@@ -50,6 +50,9 @@ protected:
     // Shows the list's rows, or its first rows with the reader of the rest; a list without
     // row keeps one hidden empty row.
     void showRows(const QList<GridRow> &rows, const std::function<QList<GridRow>()> &more = {});
+    // Shows the portions `more` reads until they fill the window, and leaves the rest to the
+    // grid to read when the user scrolls, prints, exports or sorts.
+    void showPortions(const std::function<QList<GridRow>()> &more);
     // The buttons "Export der Daten", "In Zwischenablage kopieren" and "Hilfe zum Thema" at the
     // end of the tool bar, and the menu "Export".
     void addListButtons(int helpContext);

@@ -209,16 +209,22 @@ QList<ArticleLine> ArticleUsage::usageLines(const QList<ArticleFigures> &article
         grouping ? *grouping : fresh);
 }
 
-QList<ArticleLine> ArticleUsage::inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter)
+QList<ArticleLine> ArticleUsage::inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter,
+                                                ArticleGrouping *grouping)
 {
     const auto keep = [&](const ArticleFigures &a) { return a.aggr + a.lager > 0 && !(filter && filter->hides(a)); };
+    // A group ends with its last article row; lines that go on from a group closed before
+    // start with the empty line alone.
     const auto close = [](QList<ArticleLine> &lines) {
+        if (lines.isEmpty() || lines.constLast().kind != ArticleLine::Article)
+            return;
         double summe = 0;
         for (qsizetype i = lines.size() - 1; i >= 0 && lines[i].kind == ArticleLine::Article; --i)
             summe += lines[i].wert;
         lines << ArticleLine{ArticleLine::Subtotal, {}, summe};
     };
-    ArticleGrouping at;
+    ArticleGrouping fresh;
+    ArticleGrouping &at = grouping ? *grouping : fresh;
     QList<ArticleLine> lines = grouped(articles, keep, close, at);
     if (at.open)
         close(lines);
@@ -251,7 +257,18 @@ QList<ArticleUsage::SupplierChoice> ArticleUsage::supplierChoices() const
 }
 
 ArticleUsageList::ArticleUsageList(Db &db, int mode, const ArticleFilter *filter)
-    : m_db(db), m_mode(mode), m_filter(filter ? std::optional<ArticleFilter>(*filter) : std::nullopt)
+    : ArticleUsageList(db, ArticleUsage::Einsatz, mode, filter)
+{
+}
+
+ArticleUsageList ArticleUsageList::inventory(Db &db, const ArticleFilter *filter)
+{
+    return ArticleUsageList(db, ArticleUsage::Inventar, ArticleUsage::AlleArtikel, filter);
+}
+
+ArticleUsageList::ArticleUsageList(Db &db, ArticleUsage::Figures figures, int mode, const ArticleFilter *filter)
+    : m_db(db), m_figures(figures), m_mode(mode),
+      m_filter(filter ? std::optional<ArticleFilter>(*filter) : std::nullopt)
 {
     // Types of the same name make one group.
     QMap<QString, QVariantList> byName;
@@ -290,13 +307,15 @@ QList<ArticleLine> ArticleUsageList::next()
 
 QList<ArticleLine> ArticleUsageList::read(const Group &group)
 {
+    const bool inventar = m_figures == ArticleUsage::Inventar;
     QList<ArticleFigures> articles;
     QList<bool> ohneFirma;
     for (const DbRow &r : m_db.rows(
-             "select a.Art_Id, t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon, a.Art_KonId, k.Kon_Id, k.Kon_Firma, "
-             "a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, "
-             "(select sum(Wer_Anzahl) from WerDaten where Wer_ArtId = a.Art_Id), "
-             "(select count(Agr_Id) from AgrDaten where Agr_ArtId = a.Art_Id), "
+             QStringLiteral("select a.Art_Id, t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon, a.Art_KonId, k.Kon_Id, k.Kon_Firma, "
+                            "a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, ")
+                 + (inventar ? QStringLiteral("(select sum(Lag_Bestand) from LagDaten where Lag_ArtId = a.Art_Id), ")
+                             : QStringLiteral("(select sum(Wer_Anzahl) from WerDaten where Wer_ArtId = a.Art_Id), "))
+                 + "(select count(Agr_Id) from AgrDaten where Agr_ArtId = a.Art_Id), "
              "(select sum(Arl_Anzahl) from ArlDaten where Arl_ArtId = a.Art_Id) "
              "from ArtDaten a left join AtpDaten t on t.Atp_Id = a.Art_AtpId "
              "left join KonDaten k on k.Kon_Id = a.Art_KonId where " + group.condition,
@@ -314,7 +333,7 @@ QList<ArticleLine> ArticleUsageList::read(const Group &group)
         a.techBez = r.at(8).toString();
         a.bstNummer = r.at(9).toString();
         a.preisEinheit = r.at(10).toDouble();
-        a.wartung = r.at(11).toDouble();
+        (inventar ? a.lager : a.wartung) = r.at(11).toDouble();
         a.aggr = r.at(12).toDouble() + r.at(13).toDouble();
         articles << a;
         ohneFirma << r.at(5).isNull();
@@ -337,5 +356,7 @@ QList<ArticleLine> ArticleUsageList::read(const Group &group)
     ordered.reserve(articles.size());
     for (const int i : order)
         ordered << articles[i];
-    return ArticleUsage::usageLines(ordered, m_mode, m_filter ? &*m_filter : nullptr, &m_grouping);
+    const ArticleFilter *filter = m_filter ? &*m_filter : nullptr;
+    return inventar ? ArticleUsage::inventoryLines(ordered, filter, &m_grouping)
+                    : ArticleUsage::usageLines(ordered, m_mode, filter, &m_grouping);
 }

@@ -91,8 +91,11 @@ public:
     // Whether the usage list in `mode` shows the article.
     static bool shownInUsage(const ArticleFigures &article, int mode, const ArticleFilter *filter);
     // The inventory: articles in equipment or in stock that the filter (when active) lets
-    // through, valued, each type group closed by its subtotal.
-    static QList<ArticleLine> inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter);
+    // through, valued, each type group closed by its subtotal. With `grouping` the lines
+    // continue those written before; each call then has to hold whole types, as a group is
+    // closed where the call's articles end.
+    static QList<ArticleLine> inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter,
+                                             ArticleGrouping *grouping = nullptr);
 
     // The choices of the filter dialog.
     struct TypeChoice
@@ -119,14 +122,17 @@ private:
     Db &m_db;
 };
 
-// The usage list read a portion at a time, so that its window shows the first articles
-// without reading the whole register: a portion is the articles of one type name (the first
-// those without type), read through the index of their type with their texts and figures, and
-// put in order by supplier and name. Reads only.
+// The usage list or the inventory read a portion at a time, so that their windows show the
+// first articles without reading the whole register: a portion is the articles of one type
+// name (the first those without type), read through the index of their type with their texts
+// and figures, and put in order by supplier and name. Reads only.
 class ArticleUsageList
 {
 public:
+    // The usage list in `mode`.
     ArticleUsageList(Db &db, int mode, const ArticleFilter *filter);
+    // The inventory, each type's subtotal in the portion of its type.
+    static ArticleUsageList inventory(Db &db, const ArticleFilter *filter);
 
     // The lines of the next type that has articles to show, its heading before them; empty
     // once every type was read.
@@ -138,9 +144,11 @@ private:
         QString condition;
         QVariantList params;
     };
+    ArticleUsageList(Db &db, ArticleUsage::Figures figures, int mode, const ArticleFilter *filter);
     QList<ArticleLine> read(const Group &group);
 
     Db &m_db;
+    ArticleUsage::Figures m_figures;
     int m_mode;
     std::optional<ArticleFilter> m_filter;
     QList<Group> m_groups;

@@ -325,17 +325,22 @@ void TestArticleUsage::filterHidesTypesAndSuppliers()
 
 void TestArticleUsage::portionsGiveTheWholeList_data()
 {
+    QTest::addColumn<bool>("inventar");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("typ");
     QTest::addColumn<QStringList>("kon");
-    QTest::newRow("alle Artikel") << 0 << QStringList{} << QStringList{};
-    QTest::newRow("verwendete") << 1 << QStringList{} << QStringList{};
-    QTest::newRow("nicht verwendete") << 2 << QStringList{} << QStringList{};
-    QTest::newRow("filtered") << 0 << QStringList{"201"} << QStringList{"-1", "502"};
+    QTest::newRow("alle Artikel") << false << 0 << QStringList{} << QStringList{};
+    QTest::newRow("verwendete") << false << 1 << QStringList{} << QStringList{};
+    QTest::newRow("nicht verwendete") << false << 2 << QStringList{} << QStringList{};
+    QTest::newRow("filtered") << false << 0 << QStringList{"201"} << QStringList{"-1", "502"};
+    QTest::newRow("inventory") << true << 0 << QStringList{} << QStringList{};
+    QTest::newRow("inventory filtered") << true << 0 << QStringList{"201"} << QStringList{"-1"};
+    QTest::newRow("inventory, middle type hidden") << true << 0 << QStringList{"205"} << QStringList{};
 }
 
 void TestArticleUsage::portionsGiveTheWholeList()
 {
+    QFETCH(bool, inventar);
     QFETCH(int, mode);
     QFETCH(QStringList, typ);
     QFETCH(QStringList, kon);
@@ -343,22 +348,31 @@ void TestArticleUsage::portionsGiveTheWholeList()
     // A second type of an existing name shares its group; an article whose type is gone
     // stands with those without type; one of no supplier that exists with those without one.
     site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (204, 'Elektro')");
-    site.artikel("Kabel", 204, 501, 3.0);
-    site.artikel("Verwaist", 999, 501, 1.0);
+    site.bestand(site.artikel("Kabel", 204, 501, 3.0), 5);
+    site.bestand(site.artikel("Verwaist", 999, 501, 1.0), 2);
     site.artikel("Verwaist ganz", -5, 777, 1.0);
+    // A type between two others whose only article is in equipment, so that a hidden or an
+    // empty group stands between two groups that close with their sums.
+    site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (205, 'Motoren')");
+    site.stueckliste(site.artikel("Anker", 205, 502, 4.0), 3);
     const ArticleFilter filter{typ, kon};
     const ArticleFilter *active = filter.isEmpty() ? nullptr : &filter;
-    ArticleUsageList list(site.db(), mode, active);
+    ArticleUsageList list =
+        inventar ? ArticleUsageList::inventory(site.db(), active) : ArticleUsageList(site.db(), mode, active);
     QList<ArticleLine> lines;
     for (QList<ArticleLine> next = list.next(); !next.isEmpty(); next = list.next())
         lines << next;
+    const ArticleUsage usage(site.db());
     const QList<ArticleLine> whole =
-        ArticleUsage::usageLines(ArticleUsage(site.db()).load(ArticleUsage::Einsatz), mode, active);
+        inventar ? ArticleUsage::inventoryLines(usage.load(ArticleUsage::Inventar), active)
+                 : ArticleUsage::usageLines(usage.load(ArticleUsage::Einsatz), mode, active);
+    QVERIFY(whole.size() > 3);
     QCOMPARE(describe(lines, true), describe(whole, true));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QCOMPARE(lines[i].article.firma, whole[i].article.firma);
         QCOMPARE(lines[i].article.icon, whole[i].article.icon);
         QCOMPARE(lines[i].article.artId, whole[i].article.artId);
+        QCOMPARE(lines[i].article.lager, whole[i].article.lager);
     }
 }
 
@@ -830,6 +844,7 @@ private slots:
     void showsValuedGroups();
     void filterSwitchKeepsTheFiles();
     void exportUsesTheCaptionAsSheet();
+    void longListExportsEveryRowAndSum();
 };
 
 void TestArtInvWindow::showsValuedGroups()
@@ -896,6 +911,39 @@ void TestArtInvWindow::exportUsesTheCaptionAsSheet()
     QCOMPARE(cells.value("A7"), QStringLiteral("Summe"));
     QCOMPARE(cells.value("H7"), QStringLiteral("#75"));
     QVERIFY(!cells.contains("A8"));
+}
+
+void TestArtInvWindow::longListExportsEveryRowAndSum()
+{
+    UsageSite site;
+    // Three more types of 60 articles in stock each: more than the window reads before it is
+    // shown.
+    for (int t = 0; t < 3; ++t) {
+        const int atpId = 210 + t;
+        site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)",
+                       {atpId, QStringLiteral("Typ %1").arg(t)});
+        for (int i = 0; i < 60; ++i)
+            site.bestand(site.artikel(QStringLiteral("Artikel %1-%2").arg(t).arg(i, 2, 10, QChar(u'0')), atpId, 501,
+                                      0.5 + i),
+                         2);
+    }
+    // Typlos; Elektro: heading, 1 and its sum; Pumpenteile: empty line, heading, 2 and its sum;
+    // each new type: empty line, heading, 60 and its sum.
+    const int rows = 1 + 3 + 5 + 3 * 63;
+    auto w = openModuleWindow<TArtInvDlg>(42);
+    QVERIFY(w->Sg1->rowCount() < rows);
+    QTemporaryDir dir;
+    const SaveFileChooser previous =
+        setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return dir.filePath("Inventar.xlsx"); });
+    w->BtnExportClick();
+    setSaveFileChooser(previous);
+    QCOMPARE(w->Sg1->rowCount(), rows);
+    const QHash<QString, QString> cells = sheetCells(dir.filePath("Inventar.xlsx"));
+    // Two header rows above the list; the last type's sum is 2 x (0.5 + 1.5 + ... + 59.5).
+    QCOMPARE(cells.value(QStringLiteral("A%1").arg(rows + 1)), QStringLiteral("Artikel 2-59"));
+    QCOMPARE(cells.value(QStringLiteral("A%1").arg(rows + 2)), QStringLiteral("Summe"));
+    QCOMPARE(cells.value(QStringLiteral("H%1").arg(rows + 2)), QStringLiteral("#3600"));
+    QVERIFY(!cells.contains(QStringLiteral("A%1").arg(rows + 3)));
 }
 
 VEXA_TEST_MAIN(TestArticleUsage, TestArtLstWindow, TestArtInvWindow)
