@@ -170,7 +170,9 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
 
     const auto auftraege = [&](bool offen) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-        const QString status = offen ? QStringLiteral("w.Wal_Status + 0 = ?") : QStringLiteral("w.Wal_Status + 0 > ?");
+        // Open orders are few, so their status index narrows the year's dates to them; the
+        // finished ones are nearly the whole year, where that index would only add work.
+        const QString status = offen ? QStringLiteral("w.Wal_Status = ?") : QStringLiteral("w.Wal_Status + 0 > ?");
         const DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
                                           + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + datum
                                           + " >= ? and " + datum + " < ? and " + status,
