@@ -74,6 +74,18 @@ Aggregatteil aggregatteil(const AusStatAuswahl &auswahl, const QString &agrIdSpa
     return t;
 }
 
+// Only the department condition, for a read without the item's texts: the join is needed
+// for the department alone.
+Aggregatteil nurAbteilung(const AusStatAuswahl &auswahl, const QString &agrIdSpalte)
+{
+    Aggregatteil t;
+    if (auswahl.grpId != 0) {
+        t.joins = " join AgrDaten a on a.Agr_Id = " + agrIdSpalte;
+        t.bedingung = QStringLiteral(" and a.Agr_GrpId = ?");
+    }
+    return t;
+}
+
 // Dates carry a time of day: a range of days is [first day 00:00, day after the last 00:00).
 QVariantList bereich(const AusStatAuswahl &auswahl)
 {
@@ -100,18 +112,6 @@ double planIntern(const QVariant &stunden, const QVariant &ansatz)
 }
 
 } // namespace
-
-// Only the department condition, for a read without the item's texts: the join is needed
-// for the department alone.
-Aggregatteil nurAbteilung(const AusStatAuswahl &auswahl, const QString &agrIdSpalte)
-{
-    Aggregatteil t;
-    if (auswahl.grpId != 0) {
-        t.joins = " join AgrDaten a on a.Agr_Id = " + agrIdSpalte;
-        t.bedingung = QStringLiteral(" and a.Agr_GrpId = ?");
-    }
-    return t;
-}
 
 QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl, AusStatUmfang umfang) const
 {
@@ -201,8 +201,8 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl, 
     unerledigte(true);
 
     // Forecast of the time-based tasks with planned hours. A task due after the end has no
-    // occurrence in the year. Nearly every task is one: for the sums its texts are left
-    // unread, as reading them costs more than the rest of the window's opening.
+    // occurrence in the year. Nearly every task is one: for the sums their texts are left
+    // unread.
     {
         const bool texte = umfang == AusStatUmfang::Details;
         const Aggregatteil agr = texte ? aggregatteil(auswahl, QStringLiteral("t.Wat_AgrId"))
