@@ -27,30 +27,39 @@
 
 namespace {
 
-QList<bench::Statement> effortSetBased(const QDate &start)
+// The chart's reads set-based; its forecast in hours as the tasks' hours per due day and interval, in cost mode the
+// tasks' values without their texts and their planned parts summed per task.
+QList<bench::Statement> effortSetBased(const QDate &start, AusStatWerte werte)
 {
     const QVariant von = QDateTime(start, QTime(0, 0));
     const QVariant bis = QDateTime(start.addDays(365), QTime(0, 0));
-    return {{"select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_IstDatum, w.Wal_FbIntStd, w.Wal_FbIntKosten,"
-             " w.Wal_FbExtKosten, w.Wal_FbSonKosten, w.Wal_FbErsKosten, w.Wal_FbTotKosten, a.Agr_Bezeichnung,"
-             " a.Agr_BenAdr from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-             " where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?",
-             {4, von, bis}},
-            {"select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
-             " w.Wal_FbSonKosten, w.Wal_FbErsKosten, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_Bezeichnung,"
-             " a.Agr_BenAdr from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId"
-             " join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join StsDaten s on s.Sts_Id = t.Wat_StsId"
-             " where w.Wal_Status < ? and coalesce(w.Wal_IstDatum, w.Wal_SollDatum) >= ?"
-             " and coalesce(w.Wal_IstDatum, w.Wal_SollDatum) < ?",
-             {4, von, bis}},
-            {"select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, t.Wat_Bezeichnung,"
-             " s.Sts_Ansatz, a.Agr_Bezeichnung, a.Agr_BenAdr from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
-             " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
-             " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
-             {2, 0, 1, bis}},
-            {"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-             " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
-             {}}};
+    const QString bedingung = QStringLiteral(
+        " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?");
+    const QVariantList prognose{2, 0, 1, bis};
+    QList<bench::Statement> result{
+        {"select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_IstDatum, w.Wal_FbIntStd, w.Wal_FbIntKosten,"
+         " w.Wal_FbExtKosten, w.Wal_FbSonKosten, w.Wal_FbErsKosten, w.Wal_FbTotKosten, a.Agr_Bezeichnung,"
+         " a.Agr_BenAdr from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+         " where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?",
+         {4, von, bis}},
+        {"select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
+         " w.Wal_FbSonKosten, w.Wal_FbErsKosten, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_Bezeichnung,"
+         " a.Agr_BenAdr from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId"
+         " join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join StsDaten s on s.Sts_Id = t.Wat_StsId"
+         " where w.Wal_Status < ? and coalesce(w.Wal_IstDatum, w.Wal_SollDatum) >= ?"
+         " and coalesce(w.Wal_IstDatum, w.Wal_SollDatum) < ?",
+         {4, von, bis}}};
+    if (werte == AusStatWerte::Stunden)
+        return result << bench::Statement{"select cast(t.Wat_NWartDatum as date), t.Wat_IntvZeit, sum(t.Wat_IntStd)"
+                                          " from WatDaten t" + bedingung + " group by 1, 2",
+                                          prognose};
+    return result << bench::Statement{"select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd,"
+                                      " t.Wat_ExtKosten, s.Sts_Ansatz from WatDaten t"
+                                      " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + bedingung,
+                                      prognose}
+                  << bench::Statement{"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                                      " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
+                                      {}};
 }
 
 QList<bench::Statement> faultSetBased(int letztesJahr, StoWerte werte)
@@ -92,7 +101,7 @@ int main(int argc, char **argv)
                                          .msrAusBaum = false};
             qsizetype rows = 0;
             const auto refresh = [&] {
-                const QList<AusStatDetail> details = aus.LadeWartungen(auswahl);
+                const QList<AusStatDetail> details = aus.LadeWartungen(auswahl, AusStatUmfang::Summen);
                 QList<AusStatPeriode> perioden = AusStatistik::Perioden(auswahl.start, auswahl.perioden);
                 AusStatistik::BildeSummen(perioden, details, auswahl.perioden, auswahl.werte);
                 ZeichneAusStat(chart, {.perioden = perioden, .art = auswahl.perioden, .werte = werte, .position = 1,
@@ -103,7 +112,7 @@ int main(int argc, char **argv)
             const QString was = (werte == AusStatWerte::Stunden ? QStringLiteral("effort statistics from %1, hours")
                                                                  : QStringLiteral("effort statistics from %1, costs"))
                                     .arg(start.toString(Qt::ISODate));
-            bench::report(qPrintable(was), ms, bench::bareSql(db, effortSetBased(start)), rows);
+            bench::report(qPrintable(was), ms, bench::bareSql(db, effortSetBased(start, werte)), rows);
         }
     }
 

@@ -187,7 +187,7 @@ void TAusStatDlg::Aktualisieren()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_auswahl.grpId = m_grpIds.value(CB0->currentIndex());
     try {
-        m_details = m_daten.LadeWartungen(m_auswahl);
+        m_details = m_daten.LadeWartungen(m_auswahl, AusStatUmfang::Summen);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -262,8 +262,18 @@ void TAusStatDlg::BtnDetExportClick()
                                                            QStringLiteral(" Wartungsaufwendungen Detail")));
     if (datei.isEmpty())
         return;
+    // The chart's rows lack the forecast's texts: the list reads them now.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QList<AusStatDetail> details;
+    try {
+        details = m_daten.LadeWartungen(m_auswahl, AusStatUmfang::Details);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
     XlsxWriter book;
-    book.addSheet(QStringLiteral("Wartungsliste"), AusStatistik::Detailtabelle(m_details, m_auswahl.werte));
+    book.addSheet(QStringLiteral("Wartungsliste"), AusStatistik::Detailtabelle(details, m_auswahl.werte));
     saveWorkbook(book, datei);
 }
 

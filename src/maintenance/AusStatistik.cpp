@@ -74,6 +74,18 @@ Aggregatteil aggregatteil(const AusStatAuswahl &auswahl, const QString &agrIdSpa
     return t;
 }
 
+// Only the department condition, for a read without the item's texts: the join is needed
+// for the department alone.
+Aggregatteil nurAbteilung(const AusStatAuswahl &auswahl, const QString &agrIdSpalte)
+{
+    Aggregatteil t;
+    if (auswahl.grpId != 0) {
+        t.joins = " join AgrDaten a on a.Agr_Id = " + agrIdSpalte;
+        t.bedingung = QStringLiteral(" and a.Agr_GrpId = ?");
+    }
+    return t;
+}
+
 // Dates carry a time of day: a range of days is [first day 00:00, day after the last 00:00).
 QVariantList bereich(const AusStatAuswahl &auswahl)
 {
@@ -101,7 +113,7 @@ double planIntern(const QVariant &stunden, const QVariant &ansatz)
 
 } // namespace
 
-QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) const
+QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl, AusStatUmfang umfang) const
 {
     const bool kosten = auswahl.werte == AusStatWerte::Kosten;
     QList<AusStatDetail> details;
@@ -189,12 +201,37 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
     unerledigte(true);
 
     // Forecast of the time-based tasks with planned hours. A task due after the end has no
-    // occurrence in the year.
+    // occurrence in the year. Nearly every task is one: for the sums their texts are left
+    // unread.
     {
-        const Aggregatteil agr = aggregatteil(auswahl, QStringLiteral("t.Wat_AgrId"));
+        const bool texte = umfang == AusStatUmfang::Details;
+        const Aggregatteil agr = texte ? aggregatteil(auswahl, QStringLiteral("t.Wat_AgrId"))
+                                       : nurAbteilung(auswahl, QStringLiteral("t.Wat_AgrId"));
         const QVariantList p = QVariantList{IntervallZeit, 0, KuerzestesIntervall,
                                             QDateTime(auswahl.ende().addDays(1), QTime(0, 0))}
                                + abteilung(auswahl);
+        const QString bedingung =
+            " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
+            + agr.bedingung;
+        // Tasks with the same due day and interval fall due together: for the hours of the
+        // sums a few hundred groups stand for tens of thousands of tasks.
+        if (!texte && !kosten) {
+            const DbRows gruppen = m_db.rows("select cast(t.Wat_NWartDatum as date) as Datum, t.Wat_IntvZeit,"
+                                             " sum(t.Wat_IntStd) from WatDaten t"
+                                                 + agr.joins + bedingung + " group by 1, 2",
+                                             p);
+            for (const DbRow &r : gruppen) {
+                AusStatDetail d;
+                d.kategorie = AusStatKategorie::Prognose;
+                d.wert = zahl(r.at(2));
+                for (const QDate &termin :
+                     WplFaelligkeiten(r.at(0).toDate(), r.at(1).toInt(), auswahl.start, auswahl.ende())) {
+                    d.datum = termin;
+                    details << d;
+                }
+            }
+            return details;
+        }
         // In cost mode the planned parts of every task, summed per task in one read rather
         // than in a sub-query for each task.
         QHash<int, double> teile;
@@ -203,11 +240,9 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
                                             " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId"))
                 teile.insert(r.at(0).toInt(), zahl(r.at(1)));
         const DbRows rows = m_db.rows(
-            "select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, t.Wat_Bezeichnung,"
-            " s.Sts_Ansatz"
-                + agr.spalten + " from WatDaten t" + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
-                + " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
-                + agr.bedingung,
+            "select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz"
+                + (texte ? QStringLiteral(", t.Wat_Bezeichnung") : QString()) + agr.spalten + " from WatDaten t"
+                + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + bedingung,
             p);
         for (const DbRow &r : rows) {
             const QList<QDate> termine = WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), auswahl.start, auswahl.ende());
@@ -217,15 +252,17 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl) 
             d.id = r.at(0).toInt();
             d.kategorie = AusStatKategorie::Prognose;
             if (kosten) {
-                d.wert = planIntern(r.at(3), r.at(6));
+                d.wert = planIntern(r.at(3), r.at(5));
                 d.extern_ = zahl(r.at(4));
                 d.ersatzteile = teile.value(d.id);
                 d.gesamt = d.wert + d.extern_ + d.ersatzteile;
             } else {
                 d.wert = zahl(r.at(3));
             }
-            aggregatFelder(d, r, 7);
-            d.bezeichnung = r.at(5).toString();
+            if (texte) {
+                d.bezeichnung = r.at(6).toString();
+                aggregatFelder(d, r, 7);
+            }
             for (const QDate &termin : termine) {
                 d.datum = termin;
                 details << d;

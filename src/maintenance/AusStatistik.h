@@ -16,6 +16,9 @@ class Db;
 
 enum class AusStatPerioden { Monate, Wochen };
 enum class AusStatWerte { Stunden, Kosten };
+// What a read is for: the chart's sums need no texts of the forecast's many rows, the detail
+// list does.
+enum class AusStatUmfang { Summen, Details };
 
 // Category codes of a detail row.
 namespace AusStatKategorie {
@@ -95,7 +98,10 @@ public:
 
     // Finished, planned and printed, open work orders and the forecast, in that order: four
     // statements, whatever the size of the site.
-    QList<AusStatDetail> LadeWartungen(const AusStatAuswahl &auswahl) const;
+    // With AusStatUmfang::Summen the forecast rows carry no texts (name, item, MSR number)
+    // and, in hours mode, no task ids: they are the hours of tasks due together.
+    QList<AusStatDetail> LadeWartungen(const AusStatAuswahl &auswahl,
+                                       AusStatUmfang umfang = AusStatUmfang::Details) const;
 
     // The weeks or months from the start date's to the end date's.
     static QList<AusStatPeriode> Perioden(const QDate &start, AusStatPerioden perioden);

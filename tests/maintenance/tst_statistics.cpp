@@ -100,6 +100,8 @@ private slots:
     void sumsByCategory();
     void captions_data();
     void captions();
+    void chartSumsMatchTheDetails_data();
+    void chartSumsMatchTheDetails();
     void exportsMatchTheSums_data();
     void exportsMatchTheSums();
     void emptyDetailExport();
@@ -450,6 +452,56 @@ void TestAusStatistik::captions()
     QCOMPARE(AusStatistik::DiagrammTitel(werte, abteilung), diagramm);
     QCOMPARE(AusStatistik::AchsenTitel(werte), achse);
     FmtSettings = vorher;
+}
+
+void TestAusStatistik::chartSumsMatchTheDetails_data()
+{
+    QTest::addColumn<bool>("kostenModus");
+    QTest::addColumn<bool>("wochen");
+    QTest::addColumn<bool>("eineAbteilung");
+    QTest::newRow("hours by month, all") << false << false << false;
+    QTest::newRow("hours by week, all") << false << true << false;
+    QTest::newRow("hours by week, one department") << false << true << true;
+    QTest::newRow("costs by month, all") << true << false << false;
+    QTest::newRow("costs by week, one department") << true << true << true;
+}
+
+// The chart reads the forecast without texts, in hours grouped by due day and interval; its
+// sums are those of the detail rows read task by task.
+void TestAusStatistik::chartSumsMatchTheDetails()
+{
+    QFETCH(bool, kostenModus);
+    QFETCH(bool, wochen);
+    QFETCH(bool, eineAbteilung);
+    StatSite s;
+    // Tasks due on the same day at other hours, with the same and with other intervals, in
+    // both departments, one due years back.
+    const QList<std::tuple<int, int, QDateTime, double>> aufgaben{
+        {s.pumpe, 30, am(2025, 2, 3, 7, 0), 1.5},  {s.pumpe, 30, am(2025, 2, 3, 15, 30), 2.25},
+        {s.halle, 30, am(2025, 2, 3, 9, 0), 4},    {s.pumpe, 45, am(2025, 2, 3, 7, 0), 0.5},
+        {s.halle, 7, am(2019, 5, 6, 8, 0), 0.75},  {s.pumpe, 90, am(2025, 11, 30, 23, 0), 3}};
+    for (const auto &[agr, intervall, naechste, stunden] : aufgaben)
+        s.task({.agr = agr, .intervall = intervall, .naechste = naechste, .intStd = stunden, .stsId = s.satz80,
+                .ext = 2.5});
+    s.order({.agr = s.pumpe, .ist = am(2025, 3, 4), .intStd = 2, .intKosten = 40});
+    s.order({.agr = s.halle, .herkunft = 11, .ist = am(2025, 6, 9), .intStd = 1, .intKosten = 20});
+    const auto werte = kostenModus ? AusStatWerte::Kosten : AusStatWerte::Stunden;
+    const auto art = wochen ? AusStatPerioden::Wochen : AusStatPerioden::Monate;
+    AusStatAuswahl auswahl = jahr2025(werte, eineAbteilung ? s.technik : 0);
+    auswahl.perioden = art;
+    const auto summen = [&](AusStatUmfang umfang) {
+        QList<AusStatPeriode> perioden = AusStatistik::Perioden(auswahl.start, art);
+        AusStatistik::BildeSummen(perioden, AusStatistik(s.db()).LadeWartungen(auswahl, umfang), art, werte);
+        QList<std::array<double, 5>> result;
+        for (const AusStatPeriode &p : perioden)
+            result << p.summen;
+        return result;
+    };
+    const QList<std::array<double, 5>> details = summen(AusStatUmfang::Details);
+    // The forecast alone brings external costs and future hours.
+    const int prognose = kostenModus ? AusStatSumme::KostenExtern : AusStatSumme::Zukuenftige;
+    QVERIFY(std::any_of(details.begin(), details.end(), [prognose](const auto &p) { return p[prognose] > 0; }));
+    QCOMPARE(summen(AusStatUmfang::Summen), details);
 }
 
 void TestAusStatistik::exportsMatchTheSums_data()
@@ -938,6 +990,8 @@ void TestAusStatWindow::exports()
     QFETCH(QString, blatt);
     StatSite s;
     s.order({.agr = s.pumpe, .ist = am(2025, 6, 3), .intStd = 3, .text = "Ölwechsel"});
+    // The chart reads the forecast without its texts; the detail list has them.
+    s.task({.agr = s.pumpe, .intervall = 30, .naechste = am(2025, 7, 1), .intStd = 2, .text = "Keilriemen"});
     auto w = openModuleWindow<TAusStatDlg>(35);
     QTemporaryDir dir;
     const QString name = dir.filePath("15.03.2024 Aufwand");
@@ -950,8 +1004,10 @@ void TestAusStatWindow::exports()
     QVERIFY(QFile::exists(name + ".xlsx"));
     QVERIFY(!QFile::exists(dir.filePath("15.xlsx")));
     QVERIFY(xlsxPart(name + ".xlsx", "xl/workbook.xml").contains("name=\"" + blatt + "\""));
-    if (detail)
+    if (detail) {
         QVERIFY(texteIn(name + ".xlsx").contains("Ölwechsel"));
+        QVERIFY(texteIn(name + ".xlsx").contains("Keilriemen"));
+    }
     QFile::remove(name + ".xlsx");
     exportieren();
     QCOMPARE(answers.asked.size(), 2);
