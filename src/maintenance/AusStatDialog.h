@@ -39,7 +39,6 @@ public:
     QAction *MnuSumme;
 
     const AusStatAuswahl &auswahl() const { return m_auswahl; }
-    const QList<AusStatDetail> &details() const { return m_details; }
     const QList<AusStatPeriode> &perioden() const { return m_perioden; }
     int position() const { return m_position; }
     // What the chart shows now.
