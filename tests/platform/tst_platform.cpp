@@ -1095,8 +1095,9 @@ void TestCategoryChart::lineValuesInTheUsersNumberFormatAbovePoints()
     const QLocale previous = FmtSettings;
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     CategoryChart chart;
-    chart.setCategories({"Jan", "Feb"});
-    QLineSeries *line = chart.addLine("Summe", QList<double>{67.33, 1234.5}, Qt::red);
+    chart.setCategories({"Jan", "Feb", "Mär"});
+    // Costs of a month run into millions: written whole, never as an exponent.
+    QLineSeries *line = chart.addLine("Summe", QList<double>{67.33, 1234.5, 1746200.4}, Qt::red);
     chart.showValuesOf(line);
     chart.resize(400, 300);
     chart.show();
@@ -1105,7 +1106,7 @@ void TestCategoryChart::lineValuesInTheUsersNumberFormatAbovePoints()
     for (QGraphicsItem *item : chart.chart()->childItems())
         if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
             labels.insert(text->text(), text);
-    QCOMPARE(labels.keys(), (QStringList{"1.234,5", "67,33"}));
+    QCOMPARE(labels.keys(), (QStringList{"1.234,5", "1.746.200", "67,33"}));
     const QPointF point = chart.chart()->mapToPosition(QPointF(0, 67.33), line);
     const QRectF box = labels["67,33"]->sceneBoundingRect();
     QVERIFY(box.bottom() <= point.y());
