@@ -68,18 +68,25 @@ int main(int argc, char **argv)
     // sort every task before it hands out the first row. The latest readings as a derived
     // table joined to the tasks are read again for every task (minutes); a look-up per item
     // is the form that finishes.
+    // Every constant of the status rule is bound: the interval kinds by date (2, 3) and by
+    // counter (1, 3), the overdue kind 3, and 100 % for overdue; the factor keeps the division
+    // in floating point.
+    const QVariantList datum{2, 3, 3, 0, 100, 0, 0, 0, 1.0, 100};
+    const QVariantList zaehler{1, 3, 0, 100, 0, 0, 0, 1.0, 100};
     const bench::Statement erstePortion{
         "select first ? Wat_Id from (select t.Wat_Id, t.Wat_IntvTyp as Typ, t.Wat_IntvZeit as I,"
         " t.Wat_IntvStd as J, a.Agr_BenAdr as Msr,"
         " datediff(day from cast(? as date) to cast(t.Wat_NWartDatum as date)) as D,"
-        " trunc(t.Wat_NWartStd - coalesce((select first 1 z.Zwn_Zaehler from ZwnDaten z where z.Zwn_AgrId = a.Agr_Id"
-        " order by z.Zwn_Datum desc nulls last, z.Zwn_Id desc), 0)) as H"
+        " trunc(t.Wat_NWartStd - coalesce((select first ? z.Zwn_Zaehler from ZwnDaten z where z.Zwn_AgrId = a.Agr_Id"
+        " order by z.Zwn_Datum desc nulls last, z.Zwn_Id desc), ?)) as H"
         " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId where t.Wat_IntvTyp > ?)"
-        " order by case when Typ in (2, 3) and D is not null then case when Typ = 3 and D <= 0 then 100"
-        " when coalesce(I, 0) = 0 or D = I then 0 else trunc((I - D) * 1e0 / I * 100) end end desc nulls last,"
-        " case when Typ in (1, 3) then case when H <= 0 then 100 when coalesce(J, 0) = 0 or H = J then 0"
-        " else trunc((J - H) * 1e0 / J * 100) end end desc nulls last, Msr desc, Wat_Id",
-        {200, heute, 0}};
+        " order by case when Typ in (?, ?) and D is not null then case when Typ = ? and D <= ? then cast(? as integer)"
+        " when coalesce(I, ?) = ? or D = I then cast(? as integer)"
+        " else trunc((I - D) * cast(? as double precision) / I * cast(? as integer)) end end desc nulls last,"
+        " case when Typ in (?, ?) then case when H <= ? then cast(? as integer)"
+        " when coalesce(J, ?) = ? or H = J then cast(? as integer)"
+        " else trunc((J - H) * cast(? as double precision) / J * cast(? as integer)) end end desc nulls last, Msr desc, Wat_Id",
+        QVariantList{200, heute, 1, 0, 0} + datum + zaehler};
     std::printf("%-46s %8.1f ms   (whole list %.1f ms)\n", "due-status list, first 200 by status on server",
                 bench::bareSql(db, {erstePortion}), ms);
     qDeleteAll(charts);

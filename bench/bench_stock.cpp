@@ -38,34 +38,34 @@ const char *ListSql =
     "select g.Lag_Id, a.Art_Id, g.Lag_Bestand, g.Lag_MBestand, a.Art_Bezeichnung, a.Art_TechBez, a.Art_Einheit, "
     "o.Lagerort, r.Reserviert, b.Bestellt from LagDaten g "
     "left join ArtDaten a on a.Art_Id = g.Lag_ArtId "
-    "left join (select s.Las_LagId, cast(list(coalesce(l.Lao_Bezeichnung, ''), ', ') as varchar(4000)) as Lagerort "
+    "left join (select s.Las_LagId, cast(list(coalesce(l.Lao_Bezeichnung, ?), cast(? as varchar(8))) as varchar(4000)) as Lagerort "
     "from LasDaten s "
     "left join LaoDaten l on l.Lao_Id = s.Las_LaoId group by s.Las_LagId) o on o.Las_LagId = g.Lag_Id "
     "left join (select Ers_ArtId, sum(Ers_Reserviert) as Reserviert from ErsDaten where Ers_Reserviert > ? "
     "group by Ers_ArtId) r on r.Ers_ArtId = a.Art_Id "
-    "left join (select t.Bat_ArtId, sum(t.Bat_Anzahl - coalesce(t.Bat_Geliefert, 0)) as Bestellt from BatDaten t "
-    "join BstDaten s on s.Bst_Id = t.Bat_BstId where t.Bat_ArtId > ? and coalesce(s.Bst_Status, 0) < ? "
-    "and t.Bat_Anzahl > coalesce(t.Bat_Geliefert, 0) group by t.Bat_ArtId) b on b.Bat_ArtId = a.Art_Id "
+    "left join (select t.Bat_ArtId, sum(t.Bat_Anzahl - coalesce(t.Bat_Geliefert, ?)) as Bestellt from BatDaten t "
+    "join BstDaten s on s.Bst_Id = t.Bat_BstId where t.Bat_ArtId > ? and coalesce(s.Bst_Status, ?) < ? "
+    "and t.Bat_Anzahl > coalesce(t.Bat_Geliefert, ?) group by t.Bat_ArtId) b on b.Bat_ArtId = a.Art_Id "
     "order by g.Lag_Id";
-const QVariantList ListParams{0, 0, 3};
+const QVariantList ListParams{QStringLiteral(""), QStringLiteral(", "), 0, 0, 0, 0, 3, 0};
 
 // The first rows of the list below the root in its first order (by article name, as its index
 // orders it), with their location names, reservations and quantities on order: what the window
 // shows first. The first rows are chosen along the index before their figures are read.
 const char *FirstRowsSql =
-    "select x.*, t.Atp_Bezeichnung, (select cast(list(coalesce(l.Lao_Bezeichnung, ''), ', ') as varchar(4000)) "
+    "select x.*, t.Atp_Bezeichnung, (select cast(list(coalesce(l.Lao_Bezeichnung, ?), cast(? as varchar(8))) as varchar(4000)) "
     "from LasDaten s left join LaoDaten l on l.Lao_Id = s.Las_LaoId where s.Las_LagId = x.Lag_Id), "
     "(select sum(e.Ers_Reserviert) from ErsDaten e where e.Ers_ArtId = x.Art_Id and e.Ers_Reserviert > ?), "
-    "(select sum(t.Bat_Anzahl - coalesce(t.Bat_Geliefert, 0)) from BatDaten t join BstDaten b on b.Bst_Id = t.Bat_BstId "
-    "where t.Bat_ArtId = x.Art_Id and coalesce(b.Bst_Status, 0) < ? and t.Bat_Anzahl > coalesce(t.Bat_Geliefert, 0)) "
+    "(select sum(t.Bat_Anzahl - coalesce(t.Bat_Geliefert, ?)) from BatDaten t join BstDaten b on b.Bst_Id = t.Bat_BstId "
+    "where t.Bat_ArtId = x.Art_Id and coalesce(b.Bst_Status, ?) < ? and t.Bat_Anzahl > coalesce(t.Bat_Geliefert, ?)) "
     "from (select first ? g.Lag_Id, a.Art_Id, a.Art_AtpId, g.Lag_Bestand, g.Lag_MBestand, a.Art_Bezeichnung, "
     "a.Art_TechBez, a.Art_Einheit from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id "
     "order by a.Art_Bezeichnung) x left join AtpDaten t on t.Atp_Id = x.Art_AtpId";
-const QVariantList FirstRowsParams{0, 3, 100};
+const QVariantList FirstRowsParams{QStringLiteral(""), QStringLiteral(", "), 0, 0, 0, 3, 0, 100};
 
 // The tree's first level: every location, and whether anything is stocked there.
 const char *LocationsSql = "select o.Lao_Id, o.Lao_Bezeichnung, "
-                           "(select first 1 s.Las_Id from LasDaten s where s.Las_LaoId = o.Lao_Id) "
+                           "(exists (select s.Las_Id from LasDaten s where s.Las_LaoId = o.Lao_Id)) "
                            "from LaoDaten o order by o.Lao_Bezeichnung";
 
 // The tree's second level: the article types stocked at one location.

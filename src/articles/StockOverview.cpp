@@ -223,13 +223,13 @@ QList<LocationNode> loadLocations(Db &db, int konFilter)
     // The first location row found answers whether a location has types: the few locations
     // each stop at it instead of the whole stock being grouped.
     QList<LocationNode> result;
-    for (const DbRow &r : db.rows("select o.Lao_Id, o.Lao_Bezeichnung, case when exists (select 1 from LasDaten s "
+    for (const DbRow &r : db.rows("select o.Lao_Id, o.Lao_Bezeichnung, (exists (select s.Las_Id from LasDaten s "
                                   "join LagDaten g on g.Lag_Id = s.Las_LagId "
                                   "join ArtDaten a on a.Art_Id = g.Lag_ArtId"
                                       + whereClause(where)
-                                      + ") then 1 else 0 end from LaoDaten o order by o.Lao_Bezeichnung, o.Lao_Id",
+                                      + ")) from LaoDaten o order by o.Lao_Bezeichnung, o.Lao_Id",
                                   params))
-        result << LocationNode{r.at(0).toInt(), r.at(1).toString(), r.at(2).toInt() == 1};
+        result << LocationNode{r.at(0).toInt(), r.at(1).toString(), r.at(2).toBool()};
     return result;
 }
 
@@ -342,9 +342,9 @@ QList<StockRow> RowReader::next(int count)
         m_reserviert = sources.reserviert;
         m_bestellt = sources.bestellt;
         if (m_sel.typFilter != 0)
-            m_amOrt = quantities(m_db, "select Las_LagId, sum(coalesce(Las_Bestand, 0)) from LasDaten "
+            m_amOrt = quantities(m_db, "select Las_LagId, sum(coalesce(Las_Bestand, ?)) from LasDaten "
                                        "where Las_LaoId = ? group by Las_LagId",
-                                 {m_sel.ortFilter});
+                                 {0, m_sel.ortFilter});
     }
     sources.reserviert = *m_reserviert;
     sources.bestellt = m_bestellt;
