@@ -390,10 +390,12 @@ QList<StockRow> RowReader::next(int count)
             // Within a name by the second sort field, then by Lag_Id.
             const QString zweites = m_sortFields.value(1);
             std::stable_sort(portion.begin(), portion.end(), [&](const DbRow &x, const DbRow &y) {
-                const QString nx = x.value(NameField).toString();
-                const QString ny = y.value(NameField).toString();
-                if (const int c = nx.compare(ny); c != 0 || x.value(NameField).isNull() != y.value(NameField).isNull())
-                    return x.value(NameField).isNull() != y.value(NameField).isNull() ? x.value(NameField).isNull() : c < 0;
+                const QVariant nx = x.value(NameField);
+                const QVariant ny = y.value(NameField);
+                if (nx.isNull() != ny.isNull())
+                    return nx.isNull();
+                if (const int c = nx.toString().compare(ny.toString()); c != 0)
+                    return c < 0;
                 if (!zweites.isEmpty()) {
                     if (const int c = x.value(zweites).toString().compare(y.value(zweites).toString()); c != 0)
                         return c < 0;
