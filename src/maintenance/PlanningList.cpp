@@ -219,7 +219,6 @@ struct ForecastColumns
     QList<QPair<Art, int>> fields;
 };
 
-
 // The order kinds the settings list.
 QList<int> herkuenfte(const PlanningListSettings &settings)
 {
