@@ -1,14 +1,17 @@
 // Opens every module window the navigation offers, on a generated site, as a click in the
 // navigation bar does, and prints for each the median of three openings and the number of
 // statements its first view runs, and at the end the program's peak memory. Goal: every
-// window within 300 ms; a window over it is marked. With a module number it prints that
-// module's first and second opening in the fresh program instead: what a user waits for the
-// first time, before any window has warmed the program's caches.
+// window within 300 ms; a window over it is marked. A window that leaves a long read to the
+// background is shown before the read ends: the time until it is filled is printed beside.
+// With a module number it prints that module's first and second opening in the fresh
+// program instead, what a user waits for the first time, before any window has warmed the
+// program's caches, and the time of each statement its second opening ran.
 //
 //   bench_modules DATABASE [MODULE]   (vexa-db create DATABASE --scale 1; the windows only read)
 
 #include "BenchProgram.h"
 #include "BenchSite.h"
+#include "BackgroundRead.h"
 #include "BenchStatements.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -45,16 +48,28 @@ QToolButton *navigationItemOf(int modul)
     return nullptr;
 }
 
-// Clicks the module's item and returns the time until its window is shown (ms).
-double openModule(QToolButton *item, bool modal)
+struct Opening
+{
+    // Until the window is shown, and until the reads it left to the background have filled it (ms).
+    double shown = 0;
+    double filled = 0;
+};
+
+// Clicks the module's item and times its window.
+Opening openModule(QToolButton *item, bool modal)
 {
     bench::ModalCloser closer;
     closer.clock.start();
     item->click();
     if (modal)
-        return closer.shownAfterNs / 1e6;
+        return {closer.shownAfterNs / 1e6, closer.shownAfterNs / 1e6};
     QApplication::processEvents();
-    return closer.clock.nsecsElapsed() / 1e6;
+    Opening opening;
+    opening.shown = closer.clock.nsecsElapsed() / 1e6;
+    while (BackgroundReads::pending() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    opening.filled = closer.clock.nsecsElapsed() / 1e6;
+    return opening;
 }
 
 void closeAll()
@@ -96,15 +111,20 @@ int main(int argc, char **argv)
             return 1;
         }
         const bool modal = ModuleRegistry::instance().hasDialog(modul);
+        QList<bench::Statement> statements;
         for (const char *which : {"first", "second"}) {
-            const double open = openModule(item, modal);
+            Opening open;
+            statements = bench::statementsOf([&] { open = openModule(item, modal); }, true);
             closeAll();
-            std::printf("module %d, %s opening: %.1f ms%s\n", modul, which, open, open > 300 ? "  > 300 ms" : "");
+            std::printf("module %d, %s opening: %.1f ms%s, filled after %.1f ms\n", modul, which, open.shown,
+                        open.shown > 300 ? "  > 300 ms" : "", open.filled);
         }
+        for (const bench::Statement &s : statements)
+            std::printf("  %8.1f ms  %s\n", bench::bareSql(DM1->db(), {s}), qPrintable(s.sql.simplified().left(110)));
         return 0;
     }
 
-    std::printf("%-8s %-14s %12s %10s\n", "module", "window", "open ms", "statements");
+    std::printf("%-8s %-14s %12s %10s %10s\n", "module", "window", "open ms", "filled ms", "statements");
     int slow = 0;
     int windows = 0;
     for (int modul : ModuleRegistry::instance().modules()) {
@@ -122,15 +142,18 @@ int main(int argc, char **argv)
         closeAll();
 
         QList<double> openings;
+        QList<double> fillings;
         for (int run = 0; run < 3; ++run) {
-            openings << openModule(item, modal);
+            const Opening opening = openModule(item, modal);
+            openings << opening.shown;
+            fillings << opening.filled;
             closeAll();
         }
         const double open = bench::medianOf(openings);
         ++windows;
         slow += open > 300 ? 1 : 0;
-        std::printf("%-8d %-14s %12.1f %10lld%s\n", modul, qPrintable(name), open, qlonglong(statements.size()),
-                    open > 300 ? "  > 300 ms" : "");
+        std::printf("%-8d %-14s %12.1f %10.1f %10lld%s\n", modul, qPrintable(name), open, bench::medianOf(fillings),
+                    qlonglong(statements.size()), open > 300 ? "  > 300 ms" : "");
         std::fflush(stdout);
     }
     std::printf("\n%d of %d windows open in over 300 ms\n", slow, windows);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -93,7 +94,9 @@ QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + FirebirdE
 ISC_TIME encodeTime(const QTime &t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
 QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
 
+// Background reads run statements on worker threads while a benchmark watches.
 Db::StatementObserver statementObserver;
+std::mutex statementObserverLock;
 
 // The longest text the engine takes as a VARCHAR value; longer texts go to blobs.
 constexpr qsizetype MaxVarcharBytes = 32765;
@@ -435,8 +438,11 @@ public:
     // not (the values of an insert or an update's assignments).
     Result run(ITransaction *tr, const QString &sql, const QVariantList &params, const QStringList &columns = {})
     {
-        if (statementObserver)
-            statementObserver(sql, params);
+        {
+            const std::lock_guard<std::mutex> observing(statementObserverLock);
+            if (statementObserver)
+                statementObserver(sql, params);
+        }
         try {
             IStatement *stmt = statement(tr, sql);
             Ref<IMessageMetadata> declaredIn(stmt->getInputMetadata(&m_wrap));
@@ -962,6 +968,7 @@ std::unique_ptr<Db> Db::create(const DbSettings &settings)
 
 void Db::setStatementObserver(StatementObserver observer)
 {
+    const std::lock_guard<std::mutex> observing(statementObserverLock);
     statementObserver = std::move(observer);
 }
 

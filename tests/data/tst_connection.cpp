@@ -1,6 +1,7 @@
 // The database facade after a lost connection and after lost races. A connection is cut
 // the way a server restart cuts it for the program: another attachment removes it.
 
+#include "BackgroundRead.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 
@@ -159,5 +160,109 @@ void TestConnectionRecovery::retryingGivesUpAfterAboutASecond()
     QCOMPARE(attempts, 1);
 }
 
-VEXA_TEST_MAIN(TestConnectionRecovery)
+// A window's long read on a worker thread's own connection: its result reaches the window's
+// thread, a newer read wins, a failure is thrown where the window takes the result, and a
+// closing window leaves no read behind.
+class TestBackgroundRead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resultArrivesInTheWindowsThread();
+    void newerReadSupersedesTheRunningOne();
+    void finishWaitsAndDeliversAtOnce();
+    void failedReadThrowsWhereTheResultIsTaken();
+    void closingWaitsForTheRead();
+};
+
+namespace {
+
+// A read that takes about as long as a year of orders, so that the tests see it running.
+DbRows slowCount(Db &db, int marker)
+{
+    return db.rows("select count(*), cast(? as integer) from rdb$types a cross join rdb$types b"
+                   " cross join (select first 3 1 as x from rdb$types) c",
+                   {marker});
+}
+
+} // namespace
+
+void TestBackgroundRead::resultArrivesInTheWindowsThread()
+{
+    TestDatabase t;
+    QList<int> seen;
+    const QThread *deliveredIn = nullptr;
+    BackgroundRead<DbRows> read([&](const DbRows &rows) {
+        seen << rows.value(0).at(1).toInt();
+        deliveredIn = QThread::currentThread();
+    });
+    read.start(t.db().settings(), [](Db &db) {
+        // Its own connection: the window's may be busy with something else meanwhile.
+        return db.rows("select current_connection from rdb$database");
+    });
+    QVERIFY(read.running());
+    QTRY_VERIFY(!read.running());
+    QCOMPARE(BackgroundReads::pending(), 0);
+    QCOMPARE(deliveredIn, QThread::currentThread());
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(seen.first() != t.db().value("select current_connection from rdb$database").toInt());
+}
+
+void TestBackgroundRead::newerReadSupersedesTheRunningOne()
+{
+    TestDatabase t;
+    QList<int> seen;
+    BackgroundRead<DbRows> read([&](const DbRows &rows) { seen << rows.value(0).at(1).toInt(); });
+    read.start(t.db().settings(), [](Db &db) { return slowCount(db, 1); });
+    read.start(t.db().settings(), [](Db &db) { return slowCount(db, 2); });
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QTRY_VERIFY(!read.running());
+    // Time for the first read to end too: its result must not arrive after the newer one.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(seen, QList<int>{2});
+    QCOMPARE(BackgroundReads::pending(), 0);
+}
+
+void TestBackgroundRead::finishWaitsAndDeliversAtOnce()
+{
+    TestDatabase t;
+    QList<int> seen;
+    BackgroundRead<DbRows> read([&](const DbRows &rows) { seen << rows.value(0).at(1).toInt(); });
+    read.start(t.db().settings(), [](Db &db) { return slowCount(db, 3); });
+    read.finish();
+    QCOMPARE(seen, QList<int>{3});
+    QVERIFY(!read.running());
+    // Nothing arrives a second time from the event loop.
+    QCoreApplication::processEvents();
+    QCOMPARE(seen.size(), 1);
+}
+
+void TestBackgroundRead::failedReadThrowsWhereTheResultIsTaken()
+{
+    TestDatabase t;
+    bool delivered = false;
+    BackgroundRead<DbRows> read([&](const DbRows &) { delivered = true; });
+    read.start(t.db().settings(), [](Db &db) { return db.rows("select NoSuchColumn from rdb$database"); });
+    QVERIFY_THROWS_EXCEPTION(DbError, read.finish());
+    QVERIFY(!delivered);
+    QVERIFY(!read.running());
+    QCOMPARE(BackgroundReads::pending(), 0);
+}
+
+void TestBackgroundRead::closingWaitsForTheRead()
+{
+    TestDatabase t;
+    bool delivered = false;
+    {
+        BackgroundRead<DbRows> read([&](const DbRows &) { delivered = true; });
+        read.start(t.db().settings(), [](Db &db) { return slowCount(db, 4); });
+    }
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCOMPARE(BackgroundReads::pending(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!delivered);
+}
+
+VEXA_TEST_MAIN(TestConnectionRecovery, TestBackgroundRead)
 #include "tst_connection.moc"

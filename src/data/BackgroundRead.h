@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Db.h"
+
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+
+// How many background reads have not yet reached their window. A test waits for none
+// before it checks what a window shows.
+namespace BackgroundReads {
+int pending();
+void started();
+void ended();
+} // namespace BackgroundReads
+
+// A read that sums up or lists years of orders runs on a connection of its own in a worker
+// thread, so that the window asking for it opens at once and stays responsive while the
+// engine works; the result reaches the window in the window's thread. A newer read
+// supersedes a running one, whose result is dropped. The read gets copies of what it needs,
+// never the window, which may be closed before the read ends.
+template <typename T>
+class BackgroundRead
+{
+public:
+    using Read = std::function<T(Db &)>;
+    using Deliver = std::function<void(const T &)>;
+
+    explicit BackgroundRead(Deliver deliver) : m_deliver(std::move(deliver)) {}
+    BackgroundRead(const BackgroundRead &) = delete;
+    BackgroundRead &operator=(const BackgroundRead &) = delete;
+    ~BackgroundRead()
+    {
+        // The worker touches nothing of the window, but the engine must not be shut down
+        // under a read a closing window started.
+        if (m_watcher) {
+            m_watcher->disconnect();
+            waitFor(*m_watcher);
+            BackgroundReads::ended();
+        }
+    }
+
+    void start(const DbSettings &settings, Read read)
+    {
+        drop();
+        auto promise = std::make_shared<QPromise<T>>();
+        m_watcher = std::make_unique<QFutureWatcher<T>>();
+        QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [this] { deliver(); });
+        m_watcher->setFuture(promise->future());
+        BackgroundReads::started();
+        QThreadPool::globalInstance()->start([settings, read = std::move(read), promise] {
+            promise->start();
+            try {
+                Db db(settings);
+                promise->addResult(read(db));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+    }
+
+    // A command that works on what the read brings (print, export) waits for it first.
+    void finish()
+    {
+        if (!m_watcher)
+            return;
+        waitFor(*m_watcher);
+        deliver();
+    }
+
+    bool running() const { return m_watcher != nullptr; }
+
+private:
+    // Waiting throws what the read threw; that is for whoever takes the result.
+    static void waitFor(QFutureWatcher<T> &watcher)
+    {
+        try {
+            watcher.waitForFinished();
+        } catch (...) {
+        }
+    }
+
+    void drop()
+    {
+        if (!m_watcher)
+            return;
+        m_watcher->disconnect();
+        // Ends its own wait in the worker; the result nobody wants goes with it.
+        m_watcher.release()->deleteLater();
+        BackgroundReads::ended();
+    }
+
+    void deliver()
+    {
+        if (!m_watcher)
+            return;
+        const QFuture<T> future = m_watcher->future();
+        m_watcher->disconnect();
+        // Called from the watcher's own signal: it goes when the signal has returned.
+        m_watcher.release()->deleteLater();
+        BackgroundReads::ended();
+        // A failed read throws here, in the window's thread, where the program reports it.
+        m_deliver(future.result());
+    }
+
+    Deliver m_deliver;
+    std::unique_ptr<QFutureWatcher<T>> m_watcher;
+};
