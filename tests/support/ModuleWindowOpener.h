@@ -1,11 +1,21 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "VarGlobal.h"
+
+#include <QTest>
 
 #include <memory>
 
+// Waits until every read a window left to the background has reached it; false after half
+// a minute.
+[[nodiscard]] inline bool backgroundReadsEnded()
+{
+    return QTest::qWaitFor([] { return BackgroundReads::pending() == 0; }, 30000);
+}
+
 // Opens a module window as the dispatcher does: the current module set first, then the
-// window shown at a working size and activated.
+// window shown at a working size and activated, and filled by what it reads in the background.
 template <typename Window>
 std::unique_ptr<Window> openModuleWindow(int modul)
 {
@@ -14,5 +24,7 @@ std::unique_ptr<Window> openModuleWindow(int modul)
     window->resize(1200, 800);
     window->show();
     window->FormActivate();
+    if (!backgroundReadsEnded())
+        qWarning("a background read of module %d did not end", modul);
     return window;
 }
