@@ -181,7 +181,7 @@ namespace {
 DbRows slowCount(Db &db, int marker)
 {
     return db.rows("select count(*), cast(? as integer) from rdb$types a cross join rdb$types b"
-                   " cross join (select first 3 1 as x from rdb$types) c",
+                   " cross join (select first 20 1 as x from rdb$types) c",
                    {marker});
 }
 
@@ -253,12 +253,16 @@ void TestBackgroundRead::failedReadThrowsWhereTheResultIsTaken()
 void TestBackgroundRead::closingWaitsForTheRead()
 {
     TestDatabase t;
+    const QString attachments = QStringLiteral("select count(*) from mon$attachments where mon$system_flag = ?");
+    const int before = t.db().value(attachments, {0}).toInt();
     bool delivered = false;
     {
         BackgroundRead<DbRows> read([&](const DbRows &) { delivered = true; });
         read.start(t.db().settings(), [](Db &db) { return slowCount(db, 4); });
+        QTRY_COMPARE(t.db().value(attachments, {0}).toInt(), before + 1);
     }
-    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    // The read's connection is gone with it: the engine can be shut down right after.
+    QCOMPARE(t.db().value(attachments, {0}).toInt(), before);
     QCOMPARE(BackgroundReads::pending(), 0);
     QCoreApplication::processEvents();
     QVERIFY(!delivered);
