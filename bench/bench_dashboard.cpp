@@ -1,9 +1,11 @@
 // The dashboard's activation (its four charts over five years and its two lists) and the
-// due-status list of all departments on the scale site. Prints the activation next to the
-// bare run of the statements it needs, and the due-status list next to its set-based
-// baseline: the tasks with their items and departments in one read, and the latest reading
-// of every item in another. The list is shown by status, which the server does not know, so
-// the baseline leaves the order to the program.
+// due-status list of all departments on the scale site, each next to its set-based baseline.
+// The activation's: the five years' done work orders in one pass grouped by year and by the
+// days between due day and execution (the year charts add the days up, the week chart
+// groups them into weeks), and each list with its items, tasks and staff in one read. The
+// due-status list's: the tasks with their items and departments in one read, and the latest
+// reading of every item in another. The list is shown by status, which the server does not
+// know, so the baseline leaves the order to the program.
 //
 //   bench_dashboard DATABASE [YEAR]     (default: the year of the latest finished work order)
 
@@ -44,9 +46,28 @@ int main(int argc, char **argv)
             ZeichneDashboard(*charts[n - 1], {.nummer = n, .daten = d, .prozent = false});
         rows = OffeneStoerungen(db).size() + UeberwachteWartungen(db, heute).size();
     };
-    QList<bench::Statement> sql = bench::statementsOf(aktivierung);
+    const QVariantList fuenfJahre{QDateTime(QDate(jahr - 4, 1, 1), QTime(0, 0)),
+                                  QDateTime(QDate(jahr + 1, 1, 1), QTime(0, 0))};
+    const QList<bench::Statement> aktivierungSetBased{
+        {"select extract(year from Wal_IstDatum),"
+         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date)),"
+         " count(case when Wal_Herkunft = ? then Wal_Id end), count(case when Wal_Herkunft = ? then Wal_Id end),"
+         " sum(Wal_FbIntStd), count(*) from WalDaten"
+         " where Wal_Status = ? and Wal_IstDatum >= ? and Wal_IstDatum < ? group by 1, 2",
+         QVariantList{1, 11, 4} + fuenfJahre},
+        {"select w.Wal_Id, w.Wal_SollDatum, w.Wal_IstDatum, a.Agr_Bezeichnung, w.Wal_Bezeichnung, m.Mab_Name"
+         " from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+         " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
+         " where w.Wal_Herkunft = ? and w.Wal_Status < ?",
+         {1, 11, 4}},
+        {"select w.Wal_Id, w.Wal_SollDatum, w.Wal_MaxDatum, a.Agr_Bezeichnung, t.Wat_Bezeichnung, m.Mab_Name"
+         " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+         " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
+         " where t.Wat_UbwMax = ? and w.Wal_MaxDatum is not null and w.Wal_Status < ? order by w.Wal_MaxDatum",
+         {1, QStringLiteral("1"), 4}}};
     double ms = bench::median(aktivierung, 5);
-    bench::report(qPrintable(QStringLiteral("dashboard activation, %1").arg(jahr)), ms, bench::bareSql(db, sql), rows);
+    bench::report(qPrintable(QStringLiteral("dashboard activation, %1").arg(jahr)), ms,
+                  bench::bareSql(db, aktivierungSetBased), rows, bench::statementsOf(aktivierung).size());
 
     const QList<bench::Statement> setBased{
         {"select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit, t.Wat_IntvStd,"

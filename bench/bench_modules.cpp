@@ -66,8 +66,10 @@ Opening openModule(QToolButton *item, bool modal)
     QApplication::processEvents();
     Opening opening;
     opening.shown = closer.clock.nsecsElapsed() / 1e6;
+    // Sleeps until the next event: a loop that only polled would take a processor from the
+    // read it waits for. A read's end reaches the window as an event.
     while (BackgroundReads::pending() > 0)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     opening.filled = closer.clock.nsecsElapsed() / 1e6;
     return opening;
 }

@@ -137,7 +137,7 @@ TDashBoardDlg::TDashBoardDlg(QWidget *parent) : ModuleWindow(parent)
     for (int j = ErstesJahr; j <= heute; ++j)
         CB2->addItem(QString::number(j));
     CB2->setCurrentIndex(CB2->count() - 1);
-    connect(CB2, &QComboBox::currentIndexChanged, this, &TDashBoardDlg::DiagrammeAufbauen);
+    connect(CB2, &QComboBox::currentIndexChanged, this, &TDashBoardDlg::DiagrammeLesen);
 }
 
 ListGrid *TDashBoardDlg::neueListe(const QString &name, const QList<GridColumn> &columns)
@@ -170,7 +170,7 @@ int TDashBoardDlg::jahr() const
 void TDashBoardDlg::activated()
 {
     AktHelpContext = DashboardHelpContext;
-    DiagrammeAufbauen();
+    DiagrammeLesen();
     StoerungenLaden(-1);
     WartungenLaden(-1);
 }
@@ -180,9 +180,29 @@ DashboardBild TDashBoardDlg::bild(int nummer) const
     return {.nummer = nummer, .daten = m_daten, .prozent = MnuProzent->isChecked()};
 }
 
+void TDashBoardDlg::DiagrammeLesen()
+{
+    setCursor(Qt::BusyCursor);
+    m_read.start(DM1->db().settings(), [jahr = jahr()](Db &db) { return DashboardDiagrammeLaden(db, jahr); });
+}
+
 void TDashBoardDlg::DiagrammeAufbauen()
 {
-    m_daten = DashboardDiagrammeLaden(DM1->db(), jahr());
+    // The mode only changes the drawing; a read under way draws in the mode chosen when it
+    // ends.
+    if (m_read.running())
+        return;
+    if (m_daten.jahr != jahr()) {
+        DiagrammeLesen();
+        return;
+    }
+    zeichnen(m_daten);
+}
+
+void TDashBoardDlg::zeichnen(const DashboardDiagramme &daten)
+{
+    unsetCursor();
+    m_daten = daten;
     for (int n = 1; n <= 4; ++n)
         ZeichneDashboard(*m_charts[n - 1], bild(n));
 }
@@ -230,6 +250,7 @@ void TDashBoardDlg::Oeffnen(ListGrid *grid, int row)
 
 void TDashBoardDlg::Zoomen(int nummer)
 {
+    m_read.finish();
     TGraphZoomDlg zoom(this);
     zoom.OldWidth = Chart1->width();
     zoom.setGeometry(MdiLinks + 10, MdiOben + 10, std::max(400, MdiRechts - MdiLinks - 10),

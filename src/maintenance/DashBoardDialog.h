@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "DashboardGraphik.h"
 #include "ModuleWindow.h"
 
@@ -11,8 +12,9 @@ struct GridColumn;
 
 // "Dashboard Vexa-Professional" (module 25): the open faults, the watched work orders with
 // their traffic lights and four charts over the five years up to the chosen one. Everything
-// is read again at every activation; a double click opens a work order in its editor or a
-// chart in the zoom window. The window writes nothing.
+// is read again at every activation, the charts in the background (years of work orders);
+// a double click opens a work order in its editor or a chart in the zoom window. The window
+// writes nothing.
 class TDashBoardDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -24,6 +26,11 @@ public:
 
     // The chosen year, the last of the five the charts show.
     int jahr() const;
+    // Reads the charts of the chosen year in the background; they are drawn when the read
+    // has ended.
+    void DiagrammeLesen();
+    // Draws the charts in the chosen mode, from the data at hand when they are of the
+    // chosen year.
     void DiagrammeAufbauen();
     // Read a list again and select the given work order's row (none for -1).
     void StoerungenLaden(int walId);
@@ -31,7 +38,7 @@ public:
     // Opens the work order of a list row in the editor, with the edit right of the
     // work-order overview, and reads that list again.
     void Oeffnen(ListGrid *grid, int row);
-    // Opens a chart (1 to 4) in the zoom window.
+    // Opens a chart (1 to 4) in the zoom window, with the data of the read under way.
     void Zoomen(int nummer);
     DashboardBild bild(int nummer) const;
 
@@ -57,7 +64,9 @@ private:
     // The narrowest an item or text column may be: its header whole, a readable piece of text.
     static int textMindestBreite(const ListGrid *grid, int column);
     void fuellen(ListGrid *grid, const QList<DashboardAuftrag> &auftraege, bool ampel, int walId);
+    void zeichnen(const DashboardDiagramme &daten);
 
     DashboardDiagramme m_daten;
     QList<CategoryChart *> m_charts;
+    BackgroundRead<DashboardDiagramme> m_read{[this](const DashboardDiagramme &daten) { zeichnen(daten); }};
 };

@@ -123,7 +123,9 @@ DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr)
     const QVariantList bereich{tagesBeginn(QDate(jahr - 4, 1, 1)), tagesBeginn(QDate(jahr + 1, 1, 1))};
 
     // One pass over the five years: per year and day difference the counts and hours, so
-    // that the year charts add up the differences and the week chart groups them.
+    // that the year charts add up the differences and the week chart groups them. Most of
+    // its time is the server's sort for the grouping; grouped by the two days instead, or
+    // not grouped at all and counted here, it costs as much or more.
     const DbRows gruppen = db.rows(
         "select extract(year from Wal_IstDatum),"
         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date)),"

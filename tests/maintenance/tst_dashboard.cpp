@@ -75,6 +75,15 @@ QList<double> werte(const CategoryChart &chart)
     return v;
 }
 
+QList<QLineSeries *> linien(const CategoryChart &chart)
+{
+    QList<QLineSeries *> out;
+    for (QAbstractSeries *serie : chart.chart()->series())
+        if (auto *l = qobject_cast<QLineSeries *>(serie))
+            out << l;
+    return out;
+}
+
 // The look of a chart on screen that a printout must leave alone.
 QString bildschirm(const CategoryChart &chart)
 {
@@ -367,6 +376,9 @@ private slots:
     void walStatFehler();
     void walStatNachschlagen();
     void dashboardDiagramme();
+    void dashboardOeffnetVorDenDiagrammen();
+    void dashboardZoomWaehrendDesLesens();
+    void dashboardAnzeigeart();
     void dashboardEditorRecht();
     void dashboardSpaltenGanz_data();
     void dashboardSpaltenGanz();
@@ -473,10 +485,7 @@ void TestDashboardWindows::dashboardDiagramme()
     QCOMPARE(w->Chart3->valueAxis()->max() - w->Chart3->valueAxis()->min() + 1,
              double(w->Chart3->valueAxis()->tickCount()));
 
-    QList<QLineSeries *> linien;
-    for (QAbstractSeries *serie : w->Chart4->chart()->series())
-        if (auto *l = qobject_cast<QLineSeries *>(serie))
-            linien << l;
+    const QList<QLineSeries *> linien = ::linien(*w->Chart4);
     QCOMPARE(linien.size(), 5);
     QCOMPARE(linien[0]->name(), QString("Jahr 2025"));
     QCOMPARE(linien[0]->pen().width(), 7);
@@ -493,7 +502,93 @@ void TestDashboardWindows::dashboardDiagramme()
     QCOMPARE(w->bild(4).prozent, true);
 
     w->CB2->setCurrentText("1995");
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Chart1->categories().mid(1, 5), (QStringList{"1991", "1992", "1993", "1994", "1995"}));
+}
+
+// The window shows its frame and its two lists at once; the charts follow when their read
+// has ended, with what the window showed when it read them before it opened.
+void TestDashboardWindows::dashboardOeffnetVorDenDiagrammen()
+{
+    StatSite s(am(2025, 6, 15));
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 1), .soll = am(2025, 2, 25), .intStd = 2.4});
+    s.order({.agr = s.pumpe, .herkunft = 11, .ist = am(2023, 3, 1), .intStd = 1.2});
+    s.order({.agr = s.pumpe, .status = 1, .herkunft = 11, .text = "Leck"});
+    AktModul = 25;
+    TDashBoardDlg w;
+    w.resize(1200, 800);
+    w.show();
+    w.FormActivate();
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QVERIFY(w.Chart1->categories().isEmpty());
+    QVERIFY(werte(*w.Chart3).isEmpty());
+    QCOMPARE(w.cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(spalte(*w.SgStoe, TDashBoardDlg::ColText), QStringList{"Leck"});
+
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(w.Chart1->categories().first(), QString("2020"));
+    QCOMPARE(werte(*w.Chart1), (QList<double>{0, 0, 0, 0, 0, 1, 0}));
+    QCOMPARE(werte(*w.Chart2), (QList<double>{0, 0, 0, 1, 0, 0, 0}));
+    QCOMPARE(werte(*w.Chart3), (QList<double>{0, 0, 0, 1, 0, 2, 0}));
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+// A chart zoomed while another year is read shows that year: the zoom waits for the read.
+void TestDashboardWindows::dashboardZoomWaehrendDesLesens()
+{
+    StatSite s(am(2025, 6, 15));
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 1), .intStd = 1});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2021, 3, 1), .intStd = 1});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2021, 4, 1), .intStd = 1});
+    auto w = openModuleWindow<TDashBoardDlg>(25);
+    w->CB2->setCurrentText("2022");
+    QCOMPARE(BackgroundReads::pending(), 1);
+    int jahr = 0;
+    QStringList jahre;
+    QList<double> anzahl;
+    QTimer::singleShot(0, [&] {
+        auto *zoom = qobject_cast<TGraphZoomDlg *>(QApplication::activeModalWidget());
+        QVERIFY(zoom);
+        jahr = zoom->bild().daten.jahr;
+        jahre = zoom->Chart4->categories();
+        anzahl = werte(*zoom->Chart4);
+        zoom->reject();
+    });
+    w->Zoomen(1);
+    QCOMPARE(BackgroundReads::pending(), 0);
+    QCOMPARE(jahr, 2022);
+    QCOMPARE(jahre.first(), QString("2017"));
+    QCOMPARE(anzahl, (QList<double>{0, 0, 0, 0, 2, 0, 0}));
+    QCOMPARE(werte(*w->Chart1), anzahl);
+}
+
+// Counts or shares are two drawings of the same read: switched with the data at hand,
+// nothing is read; switched while a read runs, the read's charts come in the chosen mode.
+void TestDashboardWindows::dashboardAnzeigeart()
+{
+    StatSite s(am(2025, 6, 15));
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 1), .soll = am(2025, 2, 25)});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 1), .soll = am(2025, 3, 1)});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2024, 3, 1), .soll = am(2024, 3, 1)});
+    auto w = openModuleWindow<TDashBoardDlg>(25);
+    QCOMPARE(linien(*w->Chart4).value(0)->points(), (QList<QPointF>{{1, 1}, {2, 1}}));
+
+    QStringList gelesen;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) { gelesen << sql; });
+    const auto aus = qScopeGuard([] { Db::setStatementObserver({}); });
+    w->MnuProzent->trigger();
+    QCOMPARE(BackgroundReads::pending(), 0);
+    QCOMPARE(gelesen, QStringList());
+    QVERIFY(w->Chart4->title().endsWith("Ausführung von Wartungen in %"));
+    QCOMPARE(linien(*w->Chart4).value(0)->points(), (QList<QPointF>{{1, 50}, {2, 50}}));
+
+    w->CB2->setCurrentText("2024");
+    w->MnuAbsolut->trigger();
+    QVERIFY(backgroundReadsEnded());
+    QVERIFY(w->Chart4->title().endsWith("Ausführung von Wartungen absolut"));
+    const QLineSeries *letztes = linien(*w->Chart4).value(0);
+    QCOMPARE(letztes->name(), QString("Jahr 2024"));
+    QCOMPARE(letztes->points(), (QList<QPointF>{{1, 1}}));
 }
 
 // The editor gets the user's right to change work orders, not an edit right of its own;
