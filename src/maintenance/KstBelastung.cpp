@@ -30,17 +30,17 @@ QVariantList neubeschaffungParameter(const KstAuswahl &a)
     return QVariantList{0} + ZeitraumParameter(a.von, a.bis);
 }
 
-QString msrNummer(const DbRow &r)
+QString msrNummer(const DbRow &r, bool ausBaum)
 {
     const QString lbn = r.value("Lbn_Bezeichnung").toString();
-    return MsrAusBaum && !lbn.isEmpty() ? lbn : r.value("Agr_BenAdr").toString();
+    return ausBaum && !lbn.isEmpty() ? lbn : r.value("Agr_BenAdr").toString();
 }
 
-KstZeile kopf(const DbRow &r)
+KstZeile kopf(const DbRow &r, bool msrAusBaum)
 {
     return {.art = KstZeile::Art::Kopf,
             .name = r.value("Agr_Bezeichnung").toString(),
-            .nummer = msrNummer(r),
+            .nummer = msrNummer(r, msrAusBaum),
             .werte = false,
             .neu = 0,
             .betraege = {},
@@ -173,7 +173,7 @@ QList<KstZeile> KstBelastung::Detail(int kstId, const KstAuswahl &a) const
     auto gruppe = [&](const DbRow &r) {
         if (!zeilen.isEmpty())
             zeilen << leer();
-        zeilen << kopf(r);
+        zeilen << kopf(r, a.msrAusBaum);
         const auto it = offen.constFind(r.value("Agr_Id").toInt());
         if (it == offen.constEnd())
             return;
