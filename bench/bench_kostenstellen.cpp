@@ -32,15 +32,19 @@ int main(int argc, char **argv)
     const QVariantList range{4, QDateTime(auswahl.von, QTime(0, 0)), QDateTime(auswahl.bis.addDays(1), QTime(0, 0))};
     const QVariantList purchase{0, range[1], range[2]};
     // Per cost centre the costs of the done work orders and the new items bought in the year.
+    // The year's orders summed per item first, grouped by sorting them ("+ 0": not by walking
+    // the item index through all years), and found by date alone ("+ 0": nearly every order
+    // is done, the status index would add them all); each item and centre then looked up once.
     const double summarySql = bench::median([&] {
-        db.table("select s.KstId, c.Kst_Nummer, c.Kst_Name, sum(s.Material), sum(s.Dienst), sum(s.Intern), sum(s.Neu) "
-                 "from (select a.Agr_KstId as KstId, coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0) "
-                 "as Material, coalesce(w.Wal_FbExtKosten, 0) as Dienst, coalesce(w.Wal_FbIntKosten, 0) as Intern, "
-                 "0 as Neu from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId where w.Wal_Status = ? "
-                 "and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
+        db.table("select c.Kst_Id, c.Kst_Nummer, c.Kst_Name, sum(s.Material), sum(s.Dienst), sum(s.Intern), sum(s.Neu) "
+                 "from (select a.Agr_KstId as KstId, o.Material, o.Dienst, o.Intern, 0 as Neu from "
+                 "(select w.Wal_AgrId + 0 as AgrId, sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)) "
+                 "as Material, sum(coalesce(w.Wal_FbExtKosten, 0)) as Dienst, sum(coalesce(w.Wal_FbIntKosten, 0)) as Intern "
+                 "from WalDaten w where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? group by 1) o "
+                 "join AgrDaten a on a.Agr_Id = o.AgrId "
                  "union all select Agr_KstId, 0, 0, 0, Agr_Preis from AgrDaten where Agr_Preis > ? "
                  "and ((Agr_IbsDatum >= ? and Agr_IbsDatum < ?) or Agr_IbsDatum is null)) s "
-                 "left join KstDaten c on c.Kst_Id = s.KstId group by s.KstId, c.Kst_Nummer, c.Kst_Name "
+                 "left join KstDaten c on c.Kst_Id = s.KstId group by c.Kst_Id, c.Kst_Nummer, c.Kst_Name "
                  "order by c.Kst_Nummer",
                  range + purchase);
     });

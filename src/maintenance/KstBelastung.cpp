@@ -106,10 +106,15 @@ QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a) const
 {
     const DbRows stellen = m_db.rows("select Kst_Id, Kst_Nummer, Kst_Name from KstDaten order by Kst_Nummer");
     QHash<int, AuftragsBetraege> betraege;
-    for (const DbRow &r : m_db.rows("select " + KostenstelleVonSql() + ", " + BetraegeSummenSql()
-                                        + " from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-                                        + KostenstelleJoin() + " where " + ErledigtSql() + " and "
-                                        + ImZeitraumSql(QStringLiteral("w.Wal_IstDatum")) + " group by " + KostenstelleVonSql(),
+    // The orders are summed up per item first, so that the items and their centres are looked
+    // up once an item, not once an order. Grouped by sorting the orders of the range: walking
+    // the item index ("+ 0" keeps the server from it) would visit the orders of all years.
+    for (const DbRow &r : m_db.rows("select " + KostenstelleVonSql() + ", sum(o.Material), sum(o.Dienst), sum(o.Intern) "
+                                        "from (select w.Wal_AgrId + 0, " + BetraegeSummenSql() + " from WalDaten w where "
+                                        + ErledigtSql() + " and " + ImZeitraumSql(QStringLiteral("w.Wal_IstDatum"))
+                                        + " group by 1) o (AgrId, Material, Dienst, Intern) "
+                                          "join AgrDaten a on a.Agr_Id = o.AgrId"
+                                        + KostenstelleJoin() + " group by " + KostenstelleVonSql(),
                                     QVariantList{StatusErledigt} + ZeitraumParameter(a.von, a.bis)))
         betraege.insert(r.at(0).toInt(), BetraegeDerSumme(r, 1));
     QHash<int, double> neu;
