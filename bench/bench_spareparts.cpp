@@ -1,7 +1,8 @@
 // The spare-parts overview and the configurable equipment list on a generated site: opening
 // each window until it is filled next to the statements it runs, and the spare-parts overview
 // of a year with planned and used parts next to the one set-based statement a database
-// engineer would write for it. Goals: a window within 300 ms, the list within 1.2 x its set-based statement.
+// engineer would write for it. Goals: a window within 300 ms, the list within 1.2 x its
+// set-based statement.
 //
 //   bench_spareparts DATABASE   (vexa-db create DATABASE --scale 1; the equipment list stores
 //                                the default column layout of user 1 once: use a copy)
