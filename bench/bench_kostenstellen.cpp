@@ -49,16 +49,19 @@ int main(int argc, char **argv)
                  range + purchase);
     });
     // The centre's items with their done work orders of the year, and those bought in it; the
-    // orders found by item alone ("+ 0"), not by status and date for every item again.
+    // orders found by date (a year is a tenth of them), not every order of the centre's items
+    // over all years by item.
     const double detailSql = bench::median([&] {
         db.table("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_IbsDatum, a.Agr_Preis, l.Lbn_Bezeichnung, "
                  "w.Wal_Bezeichnung, w.Wal_Referenz, w.Wal_Herkunft, w.Wal_FbErsKosten, w.Wal_FbSonKosten, "
-                 "w.Wal_FbExtKosten, w.Wal_FbIntKosten, w.Wal_FbTotKosten from AgrDaten a "
-                 "left join LbnDaten l on l.Lbn_Id = a.Agr_Id left join WalDaten w on w.Wal_AgrId = a.Agr_Id "
-                 "and w.Wal_Status + 0 = ? and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ? where a.Agr_KstId = ? "
-                 "and (w.Wal_Id is not null or (a.Agr_Preis > ? and ((a.Agr_IbsDatum >= ? and a.Agr_IbsDatum < ?) "
-                 "or a.Agr_IbsDatum is null))) order by a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_Id, w.Wal_Referenz",
-                 range + QVariantList{groesste} + purchase);
+                 "w.Wal_FbExtKosten, w.Wal_FbIntKosten, w.Wal_FbTotKosten from WalDaten w "
+                 "join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join LbnDaten l on l.Lbn_Id = a.Agr_Id "
+                 "where a.Agr_KstId = ? and w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
+                 "union all select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_IbsDatum, a.Agr_Preis, "
+                 "l.Lbn_Bezeichnung, null, null, null, null, null, null, null, null from AgrDaten a "
+                 "left join LbnDaten l on l.Lbn_Id = a.Agr_Id where a.Agr_KstId = ? and a.Agr_Preis > ? "
+                 "and ((a.Agr_IbsDatum >= ? and a.Agr_IbsDatum < ?) or a.Agr_IbsDatum is null) order by 3, 2, 1, 8",
+                 QVariantList{groesste} + range + QVariantList{groesste} + purchase);
     });
 
     KstBelastung daten(db);
