@@ -34,18 +34,19 @@ int main(int argc, char **argv)
     // Per cost centre the costs of the done work orders and the new items bought in the year.
     // The year's orders summed per item first, grouped by sorting them ("+ 0": not by walking
     // the item index through all years), and found by date alone ("+ 0": nearly every order
-    // is done, the status index would add them all); each item and centre then looked up once.
+    // is done, the status index would add them all); each item looked up once, and the
+    // centres' names added to the few sums.
     const double summarySql = bench::median([&] {
-        db.table("select c.Kst_Id, c.Kst_Nummer, c.Kst_Name, sum(s.Material), sum(s.Dienst), sum(s.Intern), sum(s.Neu) "
-                 "from (select a.Agr_KstId as KstId, o.Material, o.Dienst, o.Intern, 0 as Neu from "
+        db.table("select c.Kst_Id, c.Kst_Nummer, c.Kst_Name, g.Material, g.Dienst, g.Intern, g.Neu from "
+                 "(select s.KstId, sum(s.Material) as Material, sum(s.Dienst) as Dienst, sum(s.Intern) as Intern, "
+                 "sum(s.Neu) as Neu from (select a.Agr_KstId as KstId, o.Material, o.Dienst, o.Intern, 0 as Neu from "
                  "(select w.Wal_AgrId + 0 as AgrId, sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)) "
                  "as Material, sum(coalesce(w.Wal_FbExtKosten, 0)) as Dienst, sum(coalesce(w.Wal_FbIntKosten, 0)) as Intern "
                  "from WalDaten w where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? group by 1) o "
                  "join AgrDaten a on a.Agr_Id = o.AgrId "
                  "union all select Agr_KstId, 0, 0, 0, Agr_Preis from AgrDaten where Agr_Preis > ? "
-                 "and ((Agr_IbsDatum >= ? and Agr_IbsDatum < ?) or Agr_IbsDatum is null)) s "
-                 "left join KstDaten c on c.Kst_Id = s.KstId group by c.Kst_Id, c.Kst_Nummer, c.Kst_Name "
-                 "order by c.Kst_Nummer",
+                 "and ((Agr_IbsDatum >= ? and Agr_IbsDatum < ?) or Agr_IbsDatum is null)) s group by s.KstId) g "
+                 "left join KstDaten c on c.Kst_Id = g.KstId order by c.Kst_Nummer",
                  range + purchase);
     });
     // The centre's items with their done work orders of the year, and those bought in it; the
