@@ -11,8 +11,8 @@
 
 #include "BenchProgram.h"
 #include "BenchSite.h"
-#include "BackgroundRead.h"
 #include "BenchStatements.h"
+#include "BenchWindow.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "MainVexaProf.h"
@@ -66,8 +66,7 @@ Opening openModule(QToolButton *item, bool modal)
     QApplication::processEvents();
     Opening opening;
     opening.shown = closer.clock.nsecsElapsed() / 1e6;
-    while (BackgroundReads::pending() > 0)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    bench::waitForBackgroundReads();
     opening.filled = closer.clock.nsecsElapsed() / 1e6;
     return opening;
 }

@@ -9,9 +9,9 @@
 
 #include "AgrUbsDialog.h"
 #include "ArtInfDialog.h"
-#include "BackgroundRead.h"
 #include "BenchSite.h"
 #include "BenchStatements.h"
+#include "BenchWindow.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmKonDb.h"
@@ -47,8 +47,7 @@ void openWindow(int modul)
     window.show();
     window.FormActivate();
     // Until the window is filled, what it reads in the background included.
-    while (BackgroundReads::pending() > 0)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    bench::waitForBackgroundReads();
     QApplication::processEvents();
 }
 

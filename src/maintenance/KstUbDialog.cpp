@@ -29,6 +29,8 @@ namespace {
 constexpr int HelpContext = 32;
 constexpr int Betragsbreite = 95;
 
+// The table's rows of the lines, built beside the window: amounts as numbers, the headers,
+// the orders' totals and the grand total in bold.
 QList<GridRow> gridRows(const QList<KstZeile> &zeilen)
 {
     QList<GridRow> rows;
