@@ -1,18 +1,32 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "BenchSite.h"
 #include "BenchTiming.h"
 #include "VarGlobal.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
 // Opening one module window as the navigation does: created for its module, shown, activated
 // and drawn once.
 namespace bench {
+
+// Until every read a window left to the background has reached it. The wait sleeps in the
+// event loop: processEvents() with a time spins, and would take a processor from the read.
+inline void waitForBackgroundReads()
+{
+    while (BackgroundReads::pending() > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
 
 // The windows work for user 1 with every right, its profile files in `profiles`.
 inline void actAsUserOne(const QTemporaryDir &profiles)

@@ -32,29 +32,37 @@ int main(int argc, char **argv)
     const QVariantList range{4, QDateTime(auswahl.von, QTime(0, 0)), QDateTime(auswahl.bis.addDays(1), QTime(0, 0))};
     const QVariantList purchase{0, range[1], range[2]};
     // Per cost centre the costs of the done work orders and the new items bought in the year.
+    // The year's orders summed per item first, grouped by sorting them ("+ 0": not by walking
+    // the item index through all years), and found by date alone ("+ 0": nearly every order
+    // is done, the status index would add them all); each item looked up once, and the
+    // centres' names added to the few sums.
     const double summarySql = bench::median([&] {
-        db.table("select s.KstId, c.Kst_Nummer, c.Kst_Name, sum(s.Material), sum(s.Dienst), sum(s.Intern), sum(s.Neu) "
-                 "from (select a.Agr_KstId as KstId, coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0) "
-                 "as Material, coalesce(w.Wal_FbExtKosten, 0) as Dienst, coalesce(w.Wal_FbIntKosten, 0) as Intern, "
-                 "0 as Neu from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId where w.Wal_Status = ? "
-                 "and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
+        db.table("select c.Kst_Id, c.Kst_Nummer, c.Kst_Name, g.Material, g.Dienst, g.Intern, g.Neu from "
+                 "(select s.KstId, sum(s.Material) as Material, sum(s.Dienst) as Dienst, sum(s.Intern) as Intern, "
+                 "sum(s.Neu) as Neu from (select a.Agr_KstId as KstId, o.Material, o.Dienst, o.Intern, 0 as Neu from "
+                 "(select w.Wal_AgrId + 0 as AgrId, sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)) "
+                 "as Material, sum(coalesce(w.Wal_FbExtKosten, 0)) as Dienst, sum(coalesce(w.Wal_FbIntKosten, 0)) as Intern "
+                 "from WalDaten w where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? group by 1) o "
+                 "join AgrDaten a on a.Agr_Id = o.AgrId "
                  "union all select Agr_KstId, 0, 0, 0, Agr_Preis from AgrDaten where Agr_Preis > ? "
-                 "and ((Agr_IbsDatum >= ? and Agr_IbsDatum < ?) or Agr_IbsDatum is null)) s "
-                 "left join KstDaten c on c.Kst_Id = s.KstId group by s.KstId, c.Kst_Nummer, c.Kst_Name "
-                 "order by c.Kst_Nummer",
+                 "and ((Agr_IbsDatum >= ? and Agr_IbsDatum < ?) or Agr_IbsDatum is null)) s group by s.KstId) g "
+                 "left join KstDaten c on c.Kst_Id = g.KstId order by c.Kst_Nummer",
                  range + purchase);
     });
     // The centre's items with their done work orders of the year, and those bought in it; the
-    // orders found by item alone ("+ 0"), not by status and date for every item again.
+    // orders found by date (a year is a tenth of them), not every order of the centre's items
+    // over all years by item.
     const double detailSql = bench::median([&] {
         db.table("select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_IbsDatum, a.Agr_Preis, l.Lbn_Bezeichnung, "
                  "w.Wal_Bezeichnung, w.Wal_Referenz, w.Wal_Herkunft, w.Wal_FbErsKosten, w.Wal_FbSonKosten, "
-                 "w.Wal_FbExtKosten, w.Wal_FbIntKosten, w.Wal_FbTotKosten from AgrDaten a "
-                 "left join LbnDaten l on l.Lbn_Id = a.Agr_Id left join WalDaten w on w.Wal_AgrId = a.Agr_Id "
-                 "and w.Wal_Status + 0 = ? and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ? where a.Agr_KstId = ? "
-                 "and (w.Wal_Id is not null or (a.Agr_Preis > ? and ((a.Agr_IbsDatum >= ? and a.Agr_IbsDatum < ?) "
-                 "or a.Agr_IbsDatum is null))) order by a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_Id, w.Wal_Referenz",
-                 range + QVariantList{groesste} + purchase);
+                 "w.Wal_FbExtKosten, w.Wal_FbIntKosten, w.Wal_FbTotKosten from WalDaten w "
+                 "join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join LbnDaten l on l.Lbn_Id = a.Agr_Id "
+                 "where a.Agr_KstId = ? and w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
+                 "union all select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_IbsDatum, a.Agr_Preis, "
+                 "l.Lbn_Bezeichnung, null, null, null, null, null, null, null, null from AgrDaten a "
+                 "left join LbnDaten l on l.Lbn_Id = a.Agr_Id where a.Agr_KstId = ? and a.Agr_Preis > ? "
+                 "and ((a.Agr_IbsDatum >= ? and a.Agr_IbsDatum < ?) or a.Agr_IbsDatum is null) order by 3, 2, 1, 8",
+                 QVariantList{groesste} + range + QVariantList{groesste} + purchase);
     });
 
     KstBelastung daten(db);

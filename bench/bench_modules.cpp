@@ -11,8 +11,8 @@
 
 #include "BenchProgram.h"
 #include "BenchSite.h"
-#include "BackgroundRead.h"
 #include "BenchStatements.h"
+#include "BenchWindow.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "MainVexaProf.h"
@@ -66,10 +66,7 @@ Opening openModule(QToolButton *item, bool modal)
     QApplication::processEvents();
     Opening opening;
     opening.shown = closer.clock.nsecsElapsed() / 1e6;
-    // Sleeps until the next event: a loop that only polled would take a processor from the
-    // read it waits for. A read's end reaches the window as an event.
-    while (BackgroundReads::pending() > 0)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bench::waitForBackgroundReads();
     opening.filled = closer.clock.nsecsElapsed() / 1e6;
     return opening;
 }

@@ -1,7 +1,8 @@
 // The spare-parts overview and the configurable equipment list on a generated site: opening
-// each window next to the statements it runs, and the spare-parts overview of a year with
-// planned and used parts next to the one set-based statement a database engineer would write
-// for it. Goals: a window within 300 ms, the list within 1.2 x its set-based statement.
+// each window until it is filled next to the statements it runs, and the spare-parts overview
+// of a year with planned and used parts next to the one set-based statement a database
+// engineer would write for it. Goals: a window within 300 ms, the list within 1.2 x its
+// set-based statement.
 //
 //   bench_spareparts DATABASE   (vexa-db create DATABASE --scale 1; the equipment list stores
 //                                the default column layout of user 1 once: use a copy)
@@ -10,6 +11,7 @@
 #include "ArtInfDialog.h"
 #include "BenchSite.h"
 #include "BenchStatements.h"
+#include "BenchWindow.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmKonDb.h"
@@ -44,6 +46,8 @@ void openWindow(int modul)
     window.resize(1200, 800);
     window.show();
     window.FormActivate();
+    // Until the window is filled, what it reads in the background included.
+    bench::waitForBackgroundReads();
     QApplication::processEvents();
 }
 
@@ -85,7 +89,9 @@ int main(int argc, char **argv)
     const auto load = [&] {
         lines = overview.load(SparePartsMode::Both, types, {}, QDate(year, 1, 1), QDate(year, 12, 31)).size();
     };
-    // Per article and equipment type the pieces tasks plan and the pieces used in the year.
+    // Per article and equipment type the pieces tasks plan and the pieces used in the year; the
+    // year's orders found by date, and only those with used parts joined to their items, which
+    // are hashed once rather than looked up by key for every order.
     const QVariantList range{QDate(year, 1, 1).startOfDay(), QDate(year + 1, 1, 1).startOfDay()};
     const double setBased = bench::median(
         [&] {
@@ -95,7 +101,7 @@ int main(int argc, char **argv)
                      "(select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, Wer_Anzahl as Geplant, 0 as Verbraucht "
                      "from WerDaten join WatDaten on Wat_Id = Wer_WatId join AgrDaten on Agr_Id = Wat_AgrId "
                      "union all select Ers_ArtId, Agr_AtpId, 0, Ers_Anzahl from WalDaten "
-                     "join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id = Wal_AgrId "
+                     "join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id + 0 = Wal_AgrId + 0 "
                      "where Wal_IstDatum >= ? and Wal_IstDatum < ?) group by ArtId, AgrAtpId) s "
                      "join ArtDaten a on a.Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = a.Art_AtpId "
                      "left join KonDaten k on k.Kon_Id = a.Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId",

@@ -16,7 +16,6 @@
 #include "VarGlobal.h"
 #include "XlsxWriter.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QMenu>
@@ -34,6 +33,44 @@ constexpr int InfoHelpContext = 56;
 constexpr int ActiveHelpContext = 36;
 const QString ArtFilterFile = QStringLiteral("ArtInfArtFil.Ini");
 const QString AgrFilterFile = QStringLiteral("ArtInfAgrFil.Ini");
+
+// The list before and without any line: the two header rows and one empty row.
+GridRow leereZeile()
+{
+    return GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
+}
+
+// The grid rows of the lines, built beside the window: group rows show the type's icon of
+// the image list that starts at iconStart, underlined.
+QList<GridRow> gridRows(const QList<SparePartLine> &lines, int iconStart)
+{
+    CellStyle underline;
+    underline.underline = true;
+    QList<GridRow> rows;
+    rows.reserve(lines.size());
+    for (const SparePartLine &l : lines) {
+        GridRow row;
+        switch (l.kind) {
+        case SparePartLine::Blank:
+            row = leereZeile();
+            break;
+        case SparePartLine::Group:
+            row = GridRow{l.icon.isNull() ? QVariant() : QVariant(l.icon.toInt() + iconStart), l.text, {}, {}, {}, {},
+                          {}, QStringLiteral("+"), {}};
+            row.styles.insert(TArtInfDlg::ColBez, underline);
+            if (l.merged)
+                row.merges << GridRow::Merge{TArtInfDlg::ColBez, 6};
+            break;
+        case SparePartLine::Article:
+            row = GridRow{{}, l.bezeichnung, l.techBez, l.bstNummer, l.lieferant, l.first, l.second, {}, l.artId};
+            break;
+        }
+        rows << row;
+    }
+    if (rows.isEmpty())
+        rows << leereZeile();
+    return rows;
+}
 
 } // namespace
 
@@ -75,10 +112,7 @@ TArtInfDlg::TArtInfDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
         PopupMenu1Popup();
         PopupMenu1->popup(Sg1->viewport()->mapToGlobal(p));
     });
-    connect(Sg1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (offersDetail(Sg1->currentRow()))
-            MnuDetailClick();
-    });
+    connect(Sg1, &QAbstractItemView::doubleClicked, this, &TArtInfDlg::Sg1DblClickCell);
 
     QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
     PStart = addDateEdit(bar, QStringLiteral("PStart"), QStringLiteral(" Erl. Wartungen von: "));
@@ -97,7 +131,10 @@ TArtInfDlg::TArtInfDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
     addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Export der Daten"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("In Zwischenablage kopieren"), Command::Edit,
-                  [this] { Sg1->copyToClipboard(false); });
+                  [this] {
+                      m_read.finish();
+                      Sg1->copyToClipboard(false);
+                  });
     addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
                   [] { showHelpTopic(InfoHelpContext); });
 
@@ -128,7 +165,6 @@ TArtInfDlg::TArtInfDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
     CB0->setCurrentIndex(0);
     TFmBldDlg::InitFormFont(this);
     KopfSetzen();
-    LadeDaten();
 }
 
 SparePartsMode TArtInfDlg::mode() const
@@ -138,6 +174,7 @@ SparePartsMode TArtInfDlg::mode() const
 
 void TArtInfDlg::firstActivation()
 {
+    LadeDaten();
     m_creating = false;
 }
 
@@ -207,37 +244,20 @@ bool TArtInfDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TArtInfDlg::LadeDaten()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QList<SparePartLine> lines = m_data.load(mode(), LBAllArt, filter, m_period.start(), m_period.end());
-    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    CellStyle underline;
-    underline.underline = true;
-    QList<GridRow> rows;
-    rows.reserve(lines.size());
-    for (const SparePartLine &l : lines) {
-        GridRow row;
-        switch (l.kind) {
-        case SparePartLine::Blank:
-            row = GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
-            break;
-        case SparePartLine::Group:
-            row = GridRow{l.icon.isNull() ? QVariant() : QVariant(l.icon.toInt() + iconStart), l.text, {}, {}, {}, {},
-                          {}, QStringLiteral("+"), {}};
-            row.styles.insert(ColBez, underline);
-            if (l.merged)
-                row.merges << GridRow::Merge{ColBez, 6};
-            break;
-        case SparePartLine::Article:
-            row = GridRow{{}, l.bezeichnung, l.techBez, l.bstNummer, l.lieferant, l.first, l.second, {}, l.artId};
-            break;
-        }
-        rows << row;
-    }
-    if (rows.isEmpty())
-        rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
-    Sg1->setRows(rows);
+    Sg1->setRows({leereZeile()});
     setWindowTitle(SparePartsOverview::caption(BtnFilter->isChecked(), filter));
-    QApplication::restoreOverrideCursor();
+    setCursor(Qt::BusyCursor);
+    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
+    m_read.start(DM1->db().settings(), [mode = mode(), types = LBAllArt, filter = filter, start = m_period.start(),
+                                        end = m_period.end(), iconStart](Db &db) {
+        return gridRows(SparePartsOverview(db).load(mode, types, filter, start, end), iconStart);
+    });
+}
+
+void TArtInfDlg::zeigeDaten(const QList<GridRow> &rows)
+{
+    Sg1->setRows(rows);
+    unsetCursor();
 }
 
 void TArtInfDlg::CB0CloseUp()
@@ -280,6 +300,7 @@ void TArtInfDlg::speichereFilter()
 
 void TArtInfDlg::BtnFilterZeigenClick()
 {
+    m_read.finish();
     TArtInfFDlg dlg(DM1->db(), this);
     const int hoehe = std::max(MdiUnten - MdiOben - 80, 300);
     dlg.resize(dlg.width(), hoehe);
@@ -309,13 +330,22 @@ bool TArtInfDlg::offersDetail(int row) const
 
 void TArtInfDlg::PopupMenu1Popup()
 {
+    m_read.finish();
     const int row = Sg1->currentRow();
     MnuArtikel->setVisible(offersArticle(row));
     MnuDetail->setVisible(offersDetail(row));
 }
 
+void TArtInfDlg::Sg1DblClickCell()
+{
+    m_read.finish();
+    if (offersDetail(Sg1->currentRow()))
+        MnuDetailClick();
+}
+
 void TArtInfDlg::MnuDetailClick()
 {
+    m_read.finish();
     const int row = Sg1->currentRow();
     if (!offersDetail(row))
         return;
@@ -334,6 +364,7 @@ void TArtInfDlg::MnuDetailClick()
 
 void TArtInfDlg::MnuArtikelClick()
 {
+    m_read.finish();
     const int row = Sg1->currentRow();
     if (!offersArticle(row))
         return;
@@ -346,6 +377,7 @@ void TArtInfDlg::MnuArtikelClick()
 
 void TArtInfDlg::BtnExportClick()
 {
+    m_read.finish();
     QString fileName = chooseSaveFile(
         this, xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel Arbeitsmappe|*.xlsx")));
     if (fileName.isEmpty())

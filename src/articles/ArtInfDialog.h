@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BackgroundRead.h"
+#include "ListGridModel.h"
 #include "ModuleWindow.h"
 #include "SparePartsOverview.h"
 
@@ -59,6 +61,8 @@ protected:
 
 private:
     void PopupMenu1Popup();
+    void Sg1DblClickCell();
+    void zeigeDaten(const QList<GridRow> &rows);
     void spaltenBreiten();
     void showPeriod();
     void speichereFilter();
@@ -67,4 +71,7 @@ private:
     SparePartsPeriod m_period;
     QTimer *Timer1;
     bool m_creating = true;
+    // Years of used parts and every planned part: read beside the window, which shows its
+    // frame at once.
+    BackgroundRead<QList<GridRow>> m_read{[this](const QList<GridRow> &rows) { zeigeDaten(rows); }};
 };

@@ -57,12 +57,13 @@ const char *const PlannedParts =
 constexpr double KeinVerbrauch = 0;
 // The work-order date carries a time of day: the last day counts up to its midnight. The
 // orders of the period are found by their date first ("+ 0" keeps the optimiser from reading
-// every used part to reach them by key).
+// every used part to reach them by key), and only those with used parts meet their items,
+// which are read once into a hash ("+ 0" again) instead of looked up by key for every order.
 const char *const UsedParts =
     "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
     "t.Atp_Bezeichnung, t.Atp_Icon "
     "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
-    "from WalDaten join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id = Wal_AgrId "
+    "from WalDaten join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id + 0 = Wal_AgrId + 0 "
     "where Wal_IstDatum >= ? and Wal_IstDatum < ? group by Ers_ArtId, Agr_AtpId) s "
     "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
     "left join KonDaten on Kon_Id = Art_KonId "

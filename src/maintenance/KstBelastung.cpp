@@ -30,17 +30,17 @@ QVariantList neubeschaffungParameter(const KstAuswahl &a)
     return QVariantList{0} + ZeitraumParameter(a.von, a.bis);
 }
 
-QString msrNummer(const DbRow &r)
+QString msrNummer(const DbRow &r, bool ausBaum)
 {
     const QString lbn = r.value("Lbn_Bezeichnung").toString();
-    return MsrAusBaum && !lbn.isEmpty() ? lbn : r.value("Agr_BenAdr").toString();
+    return ausBaum && !lbn.isEmpty() ? lbn : r.value("Agr_BenAdr").toString();
 }
 
-KstZeile kopf(const DbRow &r)
+KstZeile kopf(const DbRow &r, bool msrAusBaum)
 {
     return {.art = KstZeile::Art::Kopf,
             .name = r.value("Agr_Bezeichnung").toString(),
-            .nummer = msrNummer(r),
+            .nummer = msrNummer(r, msrAusBaum),
             .werte = false,
             .neu = 0,
             .betraege = {},
@@ -106,10 +106,15 @@ QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a) const
 {
     const DbRows stellen = m_db.rows("select Kst_Id, Kst_Nummer, Kst_Name from KstDaten order by Kst_Nummer");
     QHash<int, AuftragsBetraege> betraege;
-    for (const DbRow &r : m_db.rows("select " + KostenstelleVonSql() + ", " + BetraegeSummenSql()
-                                        + " from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-                                        + KostenstelleJoin() + " where " + ErledigtSql() + " and "
-                                        + ImZeitraumSql(QStringLiteral("w.Wal_IstDatum")) + " group by " + KostenstelleVonSql(),
+    // The orders are summed up per item first, so that the items and their centres are looked
+    // up once an item, not once an order. Grouped by sorting the orders of the range: walking
+    // the item index ("+ 0" keeps the server from it) would visit the orders of all years.
+    for (const DbRow &r : m_db.rows("select " + KostenstelleVonSql() + ", sum(o.Material), sum(o.Dienst), sum(o.Intern) "
+                                        "from (select w.Wal_AgrId + 0, " + BetraegeSummenSql() + " from WalDaten w where "
+                                        + ErledigtSql() + " and " + ImZeitraumSql(QStringLiteral("w.Wal_IstDatum"))
+                                        + " group by 1) o (AgrId, Material, Dienst, Intern) "
+                                          "join AgrDaten a on a.Agr_Id = o.AgrId"
+                                        + KostenstelleJoin() + " group by " + KostenstelleVonSql(),
                                     QVariantList{StatusErledigt} + ZeitraumParameter(a.von, a.bis)))
         betraege.insert(r.at(0).toInt(), BetraegeDerSumme(r, 1));
     QHash<int, double> neu;
@@ -173,7 +178,7 @@ QList<KstZeile> KstBelastung::Detail(int kstId, const KstAuswahl &a) const
     auto gruppe = [&](const DbRow &r) {
         if (!zeilen.isEmpty())
             zeilen << leer();
-        zeilen << kopf(r);
+        zeilen << kopf(r, a.msrAusBaum);
         const auto it = offen.constFind(r.value("Agr_Id").toInt());
         if (it == offen.constEnd())
             return;

@@ -45,6 +45,8 @@ struct KstAuswahl
     bool neu = false;
     // Items without commissioning date count as bought in every range.
     bool ohneIbs = true;
+    // An item's MSR number in the detail: the one composed from the tree where there is one.
+    bool msrAusBaum = false;
 };
 
 class KstBelastung

@@ -15,7 +15,6 @@
 #include "WinColor.h"
 #include "WorkArea.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -29,6 +28,31 @@ namespace {
 
 constexpr int HelpContext = 32;
 constexpr int Betragsbreite = 95;
+
+// The table's rows of the lines, built beside the window: amounts as numbers, the headers,
+// the orders' totals and the grand total in bold.
+QList<GridRow> gridRows(const QList<KstZeile> &zeilen)
+{
+    QList<GridRow> rows;
+    rows.reserve(zeilen.size());
+    for (const KstZeile &z : zeilen) {
+        const auto zahl = [&](double v) { return z.werte ? QVariant(v) : QVariant(); };
+        GridRow row{z.name, z.nummer, zahl(z.neu), zahl(z.betraege.material), zahl(z.betraege.dienstleistungen),
+                    zahl(z.betraege.intern), zahl(z.total), z.marke(), QString()};
+        QList<int> fett;
+        if (z.art == KstZeile::Art::Summe)
+            fett = {TKstUbDlg::ColName, TKstUbDlg::ColNummer, TKstUbDlg::ColNeu, TKstUbDlg::ColMaterial,
+                    TKstUbDlg::ColDienst, TKstUbDlg::ColIntern, TKstUbDlg::ColTotal};
+        else if (z.art == KstZeile::Art::Kopf)
+            fett = {TKstUbDlg::ColName, TKstUbDlg::ColNummer, TKstUbDlg::ColTotal};
+        else if (z.art == KstZeile::Art::Auftrag)
+            fett = {TKstUbDlg::ColTotal};
+        for (int c : fett)
+            row.styles.insert(c, CellStyle{.background = {}, .foreground = {}, .bold = true});
+        rows << row;
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -98,7 +122,10 @@ void TKstUbDlg::createCommands()
                                    });
     BtnInvestition->setCheckable(true);
     addToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("In Zwischenablage kopieren"), Command::Copy,
-                  [this] { Sg2->copyToClipboard(false); });
+                  [this] {
+                      m_read.finish();
+                      Sg2->copyToClipboard(false);
+                  });
     addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Export der Daten"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
@@ -165,7 +192,7 @@ int TKstUbDlg::kstId() const
 KstAuswahl TKstUbDlg::auswahl() const
 {
     return {.von = PStart->date(), .bis = PEnde->date(), .neu = BtnInvestition->isChecked(),
-            .ohneIbs = MnuIBSDatum->isChecked()};
+            .ohneIbs = MnuIBSDatum->isChecked(), .msrAusBaum = MsrAusBaum};
 }
 
 void TKstUbDlg::firstActivation()
@@ -186,58 +213,41 @@ void TKstUbDlg::neuLaden()
 
 void TKstUbDlg::LadeUebersicht()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        setWindowTitle(KstBelastung::TitelUebersicht(PStart->date(), PEnde->date()));
-        Sg2->setHeaderText(0, ColName, QStringLiteral(" Kostenstelle"));
-        Sg2->setHeaderText(0, ColNummer, QString());
-        m_zeilen = m_daten.Uebersicht(auswahl());
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    zeigeZeilen();
-    QApplication::restoreOverrideCursor();
+    setWindowTitle(KstBelastung::TitelUebersicht(PStart->date(), PEnde->date()));
+    Sg2->setHeaderText(0, ColName, QStringLiteral(" Kostenstelle"));
+    Sg2->setHeaderText(0, ColNummer, QString());
+    lese([auswahl = auswahl()](Db &db) { return KstBelastung(db).Uebersicht(auswahl); });
 }
 
 void TKstUbDlg::LadeDetail()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        setWindowTitle(KstBelastung::TitelDetail(PStart->date(), PEnde->date(), CB0->currentText()));
-        Sg2->setHeaderText(0, ColName, QStringLiteral(" Aggregat/Wartung"));
-        Sg2->setHeaderText(0, ColNummer, QStringLiteral(" MSR-/Wartungsnummer"));
-        m_zeilen = m_daten.Detail(kstId(), auswahl());
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    zeigeZeilen();
-    QApplication::restoreOverrideCursor();
+    setWindowTitle(KstBelastung::TitelDetail(PStart->date(), PEnde->date(), CB0->currentText()));
+    Sg2->setHeaderText(0, ColName, QStringLiteral(" Aggregat/Wartung"));
+    Sg2->setHeaderText(0, ColNummer, QStringLiteral(" MSR-/Wartungsnummer"));
+    lese([kstId = kstId(), auswahl = auswahl()](Db &db) { return KstBelastung(db).Detail(kstId, auswahl); });
 }
 
-void TKstUbDlg::zeigeZeilen()
+void TKstUbDlg::lese(std::function<QList<KstZeile>(Db &)> zeilen)
 {
-    QList<GridRow> rows;
-    for (const KstZeile &z : m_zeilen) {
-        const auto zahl = [&](double v) { return z.werte ? QVariant(v) : QVariant(); };
-        GridRow row{z.name, z.nummer, zahl(z.neu), zahl(z.betraege.material), zahl(z.betraege.dienstleistungen),
-                    zahl(z.betraege.intern), zahl(z.total), z.marke(), QString()};
-        QList<int> fett;
-        if (z.art == KstZeile::Art::Summe)
-            fett = {ColName, ColNummer, ColNeu, ColMaterial, ColDienst, ColIntern, ColTotal};
-        else if (z.art == KstZeile::Art::Kopf)
-            fett = {ColName, ColNummer, ColTotal};
-        else if (z.art == KstZeile::Art::Auftrag)
-            fett = {ColTotal};
-        for (int c : fett)
-            row.styles.insert(c, CellStyle{.background = {}, .foreground = {}, .bold = true});
-        rows << row;
-    }
-    Sg2->setRows(rows);
+    m_zeilen.clear();
+    Sg2->clearRows();
+    setCursor(Qt::BusyCursor);
+    m_read.start(DM1->db().settings(), [zeilen = std::move(zeilen)](Db &db) {
+        Gelesen gelesen;
+        gelesen.zeilen = zeilen(db);
+        gelesen.rows = gridRows(gelesen.zeilen);
+        return gelesen;
+    });
+}
+
+void TKstUbDlg::zeigeZeilen(const Gelesen &gelesen)
+{
+    m_zeilen = gelesen.zeilen;
+    Sg2->setRows(gelesen.rows);
     Sg2->setCurrentRow(0);
     Sg2->scrollToTop();
     Sg2->setFocus();
+    unsetCursor();
 }
 
 void TKstUbDlg::spaltenBreiten()
@@ -267,6 +277,7 @@ bool TKstUbDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TKstUbDlg::BtnExportClick()
 {
+    m_read.finish();
     exportGridToExcel(this, *Sg2, QStringLiteral("Kosten_Kostenstelle"),
                       xlsxExportRequest(QStringLiteral("Export der Daten"),
                                         TDM1::DatumStrKurz() + QStringLiteral(" Kosten pro Kostenstelle"),
@@ -275,6 +286,7 @@ void TKstUbDlg::BtnExportClick()
 
 void TKstUbDlg::BtnDruckenClick()
 {
+    m_read.finish();
     Sg2->setFocus();
     TPrinterKstDlg dlg(this);
     dlg.Titel = windowTitle();

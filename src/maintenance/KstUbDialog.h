@@ -1,7 +1,11 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "KstBelastung.h"
+#include "ListGridModel.h"
 #include "ModuleWindow.h"
+
+#include <functional>
 
 class ListGrid;
 class QAction;
@@ -47,11 +51,19 @@ private:
     void LadeUebersicht();
     void LadeDetail();
     void neuLaden();
-    void zeigeZeilen();
+    // The lines of a year of orders and the table's rows built from them, read beside the window.
+    struct Gelesen
+    {
+        QList<KstZeile> zeilen;
+        QList<GridRow> rows;
+    };
+    void lese(std::function<QList<KstZeile>(Db &)> zeilen);
+    void zeigeZeilen(const Gelesen &gelesen);
     void spaltenBreiten();
 
     KstBelastung m_daten;
     QList<KstWahl> m_wahl;
     QList<KstZeile> m_zeilen;
     bool m_creating = true;
+    BackgroundRead<Gelesen> m_read{[this](const Gelesen &gelesen) { zeigeZeilen(gelesen); }};
 };

@@ -39,6 +39,23 @@ QStringList describe(const QList<SparePartLine> &lines)
     return out;
 }
 
+// What the overview's grid shows, one entry a row: "G:TEXT" for a group, "-" for an empty
+// row and "name first/second" for an article.
+QStringList describe(const ListGrid &grid)
+{
+    QStringList out;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        if (grid.text(r, TArtInfDlg::ColGroup) == "+")
+            out << "G:" + grid.text(r, TArtInfDlg::ColBez);
+        else if (grid.value(r, TArtInfDlg::ColArtId).isNull())
+            out << "-";
+        else
+            out << QString("%1 %2/%3").arg(grid.text(r, TArtInfDlg::ColBez), quantity(grid.value(r, TArtInfDlg::ColFirst)),
+                                           quantity(grid.value(r, TArtInfDlg::ColSecond)));
+    }
+    return out;
+}
+
 const QDate Start(2025, 1, 1);
 const QDate End(2025, 12, 31);
 
@@ -63,8 +80,10 @@ private slots:
     void detailTexts();
     void detailArticle();
     void windowHeaderAndModes();
+    void windowOpensBeforeItsRead();
     void windowRows();
     void windowFilterFiles();
+    void windowExport_data();
     void windowExport();
     void detailWindow();
 };
@@ -283,18 +302,40 @@ void TestSpareParts::windowHeaderAndModes()
     QCOMPARE(w->Sg1->headerText(0, TArtInfDlg::ColBez), QString(" Artikelbezeichnung"));
     w->CB0->setCurrentIndex(1);
     w->CB0CloseUp();
+    QVERIFY(backgroundReadsEnded());
     QVERIFY(!w->PStart->isEnabled() && !w->PEnde->isEnabled());
     QCOMPARE(w->Sg1->headerText(1, TArtInfDlg::ColFirst), QString("Anzahl Artikel"));
     QVERIFY(w->Sg1->isColumnHidden(TArtInfDlg::ColSecond));
     w->CB0->setCurrentIndex(2);
     w->CB0CloseUp();
+    QVERIFY(backgroundReadsEnded());
     QVERIFY(w->PStart->isEnabled());
     QCOMPARE(w->Sg1->text(1, TArtInfDlg::ColBez), QString("Dichtung"));
     QCOMPARE(w->Sg1->value(1, TArtInfDlg::ColFirst).toDouble(), 1.0);
     // A later end takes in the use of 01.01.2026.
     w->PEnde->setDate(QDate(2026, 1, 1));
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->text(3, TArtInfDlg::ColBez), QString("Lager"));
     QCOMPARE(w->Sg1->value(3, TArtInfDlg::ColFirst).toDouble(), 9.0);
+}
+
+// The window shows its frame before the parts are read; the list it shows then is the one
+// it showed when it read them itself, and so is the list of a period picked later.
+void TestSpareParts::windowOpensBeforeItsRead()
+{
+    SparePartsSite site;
+    FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    auto w = openModuleWindowWhileReading<TArtInfDlg>(37);
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QCOMPARE(describe(*w->Sg1), QStringList{"-"});
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(describe(*w->Sg1), (QStringList{"G:FILTER", "Filtermatte 4/-", "-", "G:PUMPENTEILE", "Dichtung 2/1",
+                                             "Dichtung 3/5", "Lager 1/-", "Ring -/7"}));
+    w->PEnde->setDate(QDate(2026, 1, 1));
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(describe(*w->Sg1), (QStringList{"G:FILTER", "Filtermatte 4/-", "-", "G:PUMPENTEILE", "Dichtung 2/1",
+                                             "Dichtung 3/5", "Lager 1/9", "Ring -/7"}));
 }
 
 void TestSpareParts::windowRows()
@@ -333,14 +374,25 @@ void TestSpareParts::windowFilterFiles()
     QVERIFY(w->BtnFilter->isChecked());
 }
 
+void TestSpareParts::windowExport_data()
+{
+    QTest::addColumn<bool>("whileReading");
+    QTest::newRow("list read") << false;
+    // An export chosen before the list has arrived waits for it.
+    QTest::newRow("list still being read") << true;
+}
+
 void TestSpareParts::windowExport()
 {
+    QFETCH(bool, whileReading);
     SparePartsSite site;
     QTemporaryDir dir;
     const QString chosen = dir.filePath("teile");
     setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return chosen; });
-    auto w = openModuleWindow<TArtInfDlg>(37);
+    auto w = whileReading ? openModuleWindowWhileReading<TArtInfDlg>(37) : openModuleWindow<TArtInfDlg>(37);
+    QCOMPARE(BackgroundReads::pending(), whileReading ? 1 : 0);
     w->BtnExportClick();
+    QCOMPARE(BackgroundReads::pending(), 0);
     setSaveFileChooser({});
     QVERIFY(QFile::exists(chosen + ".XLSX"));
     QCOMPARE(workbookSheets(chosen + ".XLSX"), QStringList{"Wartungsersatzteile"});

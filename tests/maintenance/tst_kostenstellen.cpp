@@ -563,10 +563,12 @@ private slots:
         QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColMarke), QStringLiteral("S+"));
 
         w->BtnInvestition->click();
+        QVERIFY(backgroundReadsEnded());
         QVERIFY(!w->Sg2->isColumnHidden(TKstUbDlg::ColNeu));
         QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColTotal), QStringLiteral("12.670,00"));
 
         w->CB0->setCurrentIndex(2);
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(w->windowTitle(),
                  QStringLiteral("IST-Belastungen vom 01.01.2025 bis 31.12.2025 Kostenstelle : 4711 / Haustechnik"));
         QVERIFY(!w->Sg2->isColumnHidden(TKstUbDlg::ColNummer));
@@ -576,14 +578,42 @@ private slots:
             w->grab().save(qEnvironmentVariable("VEXA_PRINT_PNG") + "/KstUbDlg.png");
 
         w->PEnde->setDate(QDate(2025, 12, 30));
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(w->Sg2->text(w->Sg2->rowCount() - 1, TKstUbDlg::ColTotal), QStringLiteral("12.000,00"));
+    }
+
+    // The window shows its frame before the year's orders are summed up; the table it shows
+    // then is the summary it showed when it read them itself, and so is a detail chosen later.
+    void opensBeforeItsRead()
+    {
+        KstSite site;
+        site.done(site.pumpe, am(2025, 12, 31, 18), 100, 20, 300, 250);
+        auto w = openModuleWindowWhileReading<TKstUbDlg>(16);
+        QCOMPARE(BackgroundReads::pending(), 1);
+        QCOMPARE(w->Sg2->rowCount(), 0);
+        QVERIFY(backgroundReadsEnded());
+        KstAuswahl geoeffnet = jahr2025;
+        geoeffnet.neu = false;
+        const QStringList uebersicht = beschreibe(site.daten().Uebersicht(geoeffnet));
+        QCOMPARE(beschreibe(w->zeilen()), uebersicht);
+        QCOMPARE(w->Sg2->rowCount(), uebersicht.size());
+        QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColTotal), QStringLiteral("670,00"));
+
+        w->CB0->setCurrentIndex(2);
+        QCOMPARE(BackgroundReads::pending(), 1);
+        QVERIFY(w->zeilen().isEmpty());
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(beschreibe(w->zeilen()), beschreibe(site.daten().Detail(site.haustechnik, geoeffnet)));
+        QCOMPARE(w->Sg2->text(w->Sg2->rowCount() - 1, TKstUbDlg::ColTotal), QStringLiteral("670,00"));
     }
 
     void printRightAfterOpening()
     {
         KstSite site;
         PrintForms forms;
-        auto w = openModuleWindow<TKstUbDlg>(16);
+        // Printed before the summary has arrived: the print waits for it.
+        auto w = openModuleWindowWhileReading<TKstUbDlg>(16);
+        QCOMPARE(BackgroundReads::pending(), 1);
         bool gefunden = false, alle = false, detailGesperrt = false;
         QString titel;
         QStringList zeilen;
@@ -619,9 +649,11 @@ private slots:
         site.db().exec("update AgrDaten set Agr_KstId = null where Agr_Id = ?", {site.pumpe});
         site.db().exec("delete from KstDaten where Kst_Id = ?", {site.haustechnik});
         w->CB0->setCurrentIndex(2);
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(w->Sg2->rowCount(), 2);
         QCOMPARE(w->Sg2->text(1, TKstUbDlg::ColName), QStringLiteral("SUMME KOSTENSTELLE :"));
         w->CB0->setCurrentIndex(1);
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColName), QStringLiteral("Ohne"));
     }
 
@@ -634,12 +666,18 @@ private slots:
             gefragt = r;
             return dir.filePath("kst");
         });
-        auto w = openModuleWindow<TKstUbDlg>(16);
+        // Exported before the summary has arrived: the export waits for it.
+        auto w = openModuleWindowWhileReading<TKstUbDlg>(16);
+        QCOMPARE(BackgroundReads::pending(), 1);
         w->BtnExportClick();
         setSaveFileChooser(vorher);
+        QCOMPARE(BackgroundReads::pending(), 0);
         QVERIFY(gefragt.fileName.endsWith(" Kosten pro Kostenstelle"));
         QVERIFY(QFile::exists(dir.filePath("kst.xlsx")));
         QVERIFY(xlsxPart(dir.filePath("kst.xlsx"), "xl/workbook.xml").contains("Kosten_Kostenstelle"));
+        const QList<QString> texte = readSheet(dir.filePath("kst.xlsx")).values.values();
+        QVERIFY(texte.contains(QStringLiteral(" 4711 / Haustechnik")));
+        QVERIFY(texte.contains(QStringLiteral("SUMME ALLER KOSTENSTELLEN")));
     }
 };
 
