@@ -39,13 +39,13 @@ QList<bench::Statement> setBased(const InvAuswahl &auswahl, const QString &schlu
                           " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId";
     const QVariantList faellig{2, 3, 1, ende};
     if (kstId) {
-        // One centre: its items lead to their orders, and its tasks, a fraction of all, to
-        // their own parts.
+        // One centre: its items lead to their orders (the outer join keeps them first), and its
+        // tasks, a fraction of all, to their own parts.
         return {{"select kst.Kst_Id, kst.Kst_Nummer, kst.Kst_Name, a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr,"
                  " a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer" + items + " where a.Agr_KstId = ?",
                  {*kstId}},
                 {"select a.Agr_Id, extract(year from w.Wal_IstDatum), " + betraege
-                     + " from AgrDaten a join WalDaten w on w.Wal_AgrId = a.Agr_Id where a.Agr_KstId = ?"
+                     + " from AgrDaten a left join WalDaten w on w.Wal_AgrId = a.Agr_Id where a.Agr_KstId = ?"
                        " and w.Wal_Status + 0 = ? and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ? group by 1, 2",
                  {*kstId, 4, start, ende}},
                 {aufgaben.arg(", e.Summe", " left join (" + teile + ") e (WatId, Summe) on e.WatId = t.Wat_Id")
