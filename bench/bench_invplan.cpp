@@ -1,8 +1,8 @@
 // The multi-year cost planning on the scale site: the view of all cost centres over 20 years
 // with all kinds, and the per-item view of the cost centre with the most items. Prints each
-// build next to its set-based baseline: the centres (or the centre's items), the done orders
-// summed per centre (or item) and year in one read, the tasks due by the calendar in another,
-// their planned parts summed per task and the items' investments.
+// build, the centres of the choice read once with it, next to its set-based baseline: the
+// items with their centres and investments, the done orders summed per centre (or item) and
+// year in one read, the tasks due by the calendar with their planned parts summed per task.
 //
 //   bench_invplan DATABASE [START]     (START the first year; default the year of the earliest
 //                                       finished work order, so that every order is read)
@@ -17,33 +17,54 @@
 #include <QDateTime>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-// `schluessel` the column the view's rows go by, `bedingung` narrows the items (alias a, its
-// centre kst) with `params`.
-QList<bench::Statement> setBased(const InvAuswahl &auswahl, const QString &schluessel, const QString &bedingung,
-                                 const QVariantList &params)
+// `schluessel` the column the view's rows go by, `kstId` the one centre whose items are the
+// rows, or none for every centre.
+QList<bench::Statement> setBased(const InvAuswahl &auswahl, const QString &schluessel, std::optional<int> kstId)
 {
     const QVariant start = QDateTime(QDate(auswahl.startJahr, 1, 1), QTime(0, 0));
     const QVariant ende = QDateTime(QDate(auswahl.startJahr + auswahl.anzJahre, 1, 1), QTime(0, 0));
     const QString items = " from AgrDaten a left join KstDaten kst on kst.Kst_Id = a.Agr_KstId";
+    const QString betraege = "sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)),"
+                             " sum(coalesce(w.Wal_FbExtKosten, 0)), sum(coalesce(w.Wal_FbIntKosten, 0))";
+    const QString aufgaben = "select " + schluessel
+        + ", t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz%1"
+          " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
+          " left join KstDaten kst on kst.Kst_Id = a.Agr_KstId left join StsDaten s on s.Sts_Id = t.Wat_StsId%2"
+          " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?";
+    const QString teile = "select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                          " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId";
+    const QVariantList faellig{2, 3, 1, ende};
+    if (kstId) {
+        // One centre: its items lead to their orders (the outer join keeps them first), and its
+        // tasks, a fraction of all, to their own parts.
+        return {{"select kst.Kst_Id, kst.Kst_Nummer, kst.Kst_Name, a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr,"
+                 " a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer" + items + " where a.Agr_KstId = ?",
+                 {*kstId}},
+                {"select a.Agr_Id, extract(year from w.Wal_IstDatum), " + betraege
+                     + " from AgrDaten a left join WalDaten w on w.Wal_AgrId = a.Agr_Id where a.Agr_KstId = ?"
+                       " and w.Wal_Status + 0 = ? and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ? group by 1, 2",
+                 {*kstId, 4, start, ende}},
+                {aufgaben.arg(", e.Summe", " left join (" + teile + ") e (WatId, Summe) on e.WatId = t.Wat_Id")
+                     + " and a.Agr_KstId = ?",
+                 faellig + QVariantList{*kstId}}};
+    }
+    // Every centre: the orders of the years summed per item and year, only those sums meet
+    // the items; the parts of all tasks summed in one pass.
     return {{"select kst.Kst_Id, kst.Kst_Nummer, kst.Kst_Name, a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_Preis,"
-             " a.Agr_IBSDatum, a.Agr_LDauer" + items + " where 1 = 1" + bedingung,
-             params},
-            {"select " + schluessel + ", extract(year from w.Wal_IstDatum), sum(coalesce(w.Wal_FbErsKosten, 0)"
-             " + coalesce(w.Wal_FbSonKosten, 0)), sum(coalesce(w.Wal_FbExtKosten, 0)), sum(coalesce(w.Wal_FbIntKosten, 0))"
-             " from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join KstDaten kst on kst.Kst_Id = a.Agr_KstId"
-             " where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + bedingung + " group by 1, 2",
-             QVariantList{4, start, ende} + params},
-            {"select " + schluessel + ", t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten,"
-             " s.Sts_Ansatz from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
-             " left join KstDaten kst on kst.Kst_Id = a.Agr_KstId left join StsDaten s on s.Sts_Id = t.Wat_StsId"
-             " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?" + bedingung,
-             QVariantList{2, 3, 1, ende} + params},
-            {"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-             " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
-             {}}};
+             " a.Agr_IBSDatum, a.Agr_LDauer" + items,
+             {}},
+            {"select " + schluessel + ", d.Jahr, sum(d.Material), sum(d.Dienst), sum(d.Intern) from (select w.Wal_AgrId,"
+             " extract(year from w.Wal_IstDatum), " + betraege
+                 + " from WalDaten w where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
+                   " group by 1, 2) d (Agr, Jahr, Material, Dienst, Intern) join AgrDaten a on a.Agr_Id = d.Agr"
+                   " left join KstDaten kst on kst.Kst_Id = a.Agr_KstId group by 1, 2",
+             {4, start, ende}},
+            {aufgaben.arg(QString(), QString()), faellig},
+            {teile, {}}};
 }
 
 } // namespace
@@ -62,16 +83,17 @@ int main(int argc, char **argv)
 
     InvAuswahl alle{.startJahr = start, .anzJahre = 20, .kstId = -1};
     InvPlanTabelle t;
-    const QList<bench::Statement> kstSql = bench::statementsOf([&] { t = plan.LadeKstKosten(alle); });
-    const double kst = bench::median([&] { t = plan.LadeKstKosten(alle); });
-    bench::report("cost centres, 20 years, all kinds", kst, bench::bareSql(db, setBased(alle, "kst.Kst_Id", {}, {})),
+    const auto kstView = [&](const InvAuswahl &auswahl) { t = plan.LadeKstKosten(auswahl, plan.Kostenstellen()); };
+    const QList<bench::Statement> kstSql = bench::statementsOf([&] { kstView(alle); });
+    const double kst = bench::median([&] { kstView(alle); });
+    bench::report("cost centres, 20 years, all kinds", kst, bench::bareSql(db, setBased(alle, "kst.Kst_Id", {})),
                   t.zeilen.size(), kstSql.size());
 
     // The view the window opens with: all centres from this year on.
     const InvAuswahl offen{.startJahr = Clock::today().year(), .anzJahre = 20, .kstId = -1};
-    const double auf = bench::median([&] { t = plan.LadeKstKosten(offen); });
+    const double auf = bench::median([&] { kstView(offen); });
     bench::report("cost centres from this year (the opening view)", auf,
-                  bench::bareSql(db, setBased(offen, "kst.Kst_Id", {}, {})), t.zeilen.size(), kstSql.size());
+                  bench::bareSql(db, setBased(offen, "kst.Kst_Id", {})), t.zeilen.size(), kstSql.size());
 
     InvKostenstelle groesste;
     for (const InvKostenstelle &k : plan.Kostenstellen())
@@ -82,7 +104,7 @@ int main(int argc, char **argv)
     const QList<bench::Statement> agrSql = bench::statementsOf([&] { t = plan.LadeAggregatKosten(eine); });
     const double agr = bench::median([&] { t = plan.LadeAggregatKosten(eine); });
     bench::report("items of the largest centre, 20 years", agr,
-                  bench::bareSql(db, setBased(eine, "a.Agr_Id", " and a.Agr_KstId = ?", {groesste.id})),
+                  bench::bareSql(db, setBased(eine, "a.Agr_Id", groesste.id)),
                   t.zeilen.size(), agrSql.size());
     return 0;
 }

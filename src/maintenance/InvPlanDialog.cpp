@@ -10,7 +10,6 @@
 #include "VarGlobal.h"
 #include "WinColor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -23,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -53,7 +53,13 @@ QLabel *beschriftung(QToolBar *bar, const QString &text)
 
 } // namespace
 
-TInvPlanDlg::TInvPlanDlg(QWidget *parent) : ModuleWindow(parent), m_plan(DM1->db())
+TInvPlanDlg::TInvPlanDlg(QWidget *parent)
+    : ModuleWindow(parent), m_read([this](const InvPlanTabelle &tabelle) {
+          if (AktKstId == -1)
+              zeigeKstKosten(tabelle);
+          else
+              zeigeAggregatKosten(tabelle);
+      })
 {
     setObjectName(QStringLiteral("InvPlanDlg"));
     setHelpContext(HelpContext);
@@ -119,7 +125,10 @@ void TInvPlanDlg::createCommands()
     BtnIV->setText(QStringLiteral("IV"));
     bar->addSeparator();
     addToolButton(bar, QStringLiteral("BtnKopieren"), QStringLiteral("In Zwischenablage kopieren"), Command::Copy,
-                  [this] { Sg1->copyToClipboard(false); });
+                  [this] {
+                      m_read.finish();
+                      Sg1->copyToClipboard(false);
+                  });
     addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Export der Daten"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
@@ -164,7 +173,8 @@ void TInvPlanDlg::ladeKostenstellen()
     const QSignalBlocker block(CB0);
     CB0->clear();
     m_kstIds.clear();
-    for (const InvKostenstelle &k : m_plan.Kostenstellen()) {
+    m_stellenDerErstellung = InvPlanung(DM1->db()).Kostenstellen();
+    for (const InvKostenstelle &k : *m_stellenDerErstellung) {
         CB0->addItem(InvPlanung::Eintrag(k));
         m_kstIds << k.id;
     }
@@ -243,6 +253,7 @@ void TInvPlanDlg::SchalteArt(InvArt art)
 
 void TInvPlanDlg::SchalteLeerzeilen(bool an)
 {
+    m_read.finish();
     MnuLeerzeilen->setChecked(an);
     BtnLeerzeilen->setChecked(an);
     if (AktKstId == -1)
@@ -259,29 +270,45 @@ void TInvPlanDlg::Aufbauen()
         LadeAggregatKosten();
 }
 
+InvAuswahl TInvPlanDlg::auswahl() const
+{
+    return {.startJahr = StartJahr, .anzJahre = AnzJahre, .kstId = AktKstId, .arten = Arten(), .msrAusBaum = MsrAusBaum};
+}
+
 void TInvPlanDlg::LadeAggregatKosten()
 {
     setWindowTitle(QStringLiteral("Tabelle wird aufgebaut ....."));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const InvPlanTabelle t = m_plan.LadeAggregatKosten(
-        {.startJahr = StartJahr, .anzJahre = AnzJahre, .kstId = AktKstId, .arten = Arten(), .msrAusBaum = MsrAusBaum});
-    zeigeTabelle(t, {QStringLiteral(" Aggregat:"), QStringLiteral(" Kostenstelle:"), QStringLiteral(" MSR-Adresse:")});
-    optimiereSpalten(3);
-    blendeLeerzeilen();
-    QApplication::restoreOverrideCursor();
-    setzeAggregatTitel();
+    setCursor(Qt::BusyCursor);
+    m_read.start(DM1->db().settings(),
+                 [wahl = auswahl()](Db &db) { return InvPlanung(db).LadeAggregatKosten(wahl); });
 }
 
 void TInvPlanDlg::LadeKstKosten()
 {
     setWindowTitle(QStringLiteral("Tabelle wird aufgebaut ....."));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const InvPlanTabelle t = m_plan.LadeKstKosten(
-        {.startJahr = StartJahr, .anzJahre = AnzJahre, .kstId = -1, .arten = Arten(), .msrAusBaum = MsrAusBaum});
-    zeigeTabelle(t, {QStringLiteral(" Kostenstellen:")});
+    setCursor(Qt::BusyCursor);
+    m_read.start(DM1->db().settings(), [wahl = auswahl(), stellen = std::exchange(m_stellenDerErstellung, {})](Db &db) {
+        InvPlanung plan(db);
+        return plan.LadeKstKosten(wahl, stellen ? *stellen : plan.Kostenstellen());
+    });
+}
+
+void TInvPlanDlg::zeigeAggregatKosten(const InvPlanTabelle &tabelle)
+{
+    zeigeTabelle(tabelle,
+                 {QStringLiteral(" Aggregat:"), QStringLiteral(" Kostenstelle:"), QStringLiteral(" MSR-Adresse:")});
+    optimiereSpalten(3);
+    blendeLeerzeilen();
+    unsetCursor();
+    setzeAggregatTitel();
+}
+
+void TInvPlanDlg::zeigeKstKosten(const InvPlanTabelle &tabelle)
+{
+    zeigeTabelle(tabelle, {QStringLiteral(" Kostenstellen:")});
     optimiereSpalten(1);
     Sg1->setColumnWidth(0, int(std::nearbyint(Sg1->columnWidth(0) * 1.3)));
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     setWindowTitle(QStringLiteral("Investitionsplanung / Übersicht aller Kostenstellen"));
 }
 
@@ -405,6 +432,7 @@ bool TInvPlanDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TInvPlanDlg::BtnExportClick()
 {
+    m_read.finish();
     exportGridToExcel(this, *Sg1, QStringLiteral("Investitionen"),
                       xlsxExportRequest(QStringLiteral("Export der Daten"), QStringLiteral("Investitionen"),
                                         QStringLiteral("Excel (xlsx)|*.xlsx")));

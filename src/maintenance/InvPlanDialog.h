@@ -1,7 +1,10 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "InvPlanung.h"
 #include "ModuleWindow.h"
+
+#include <optional>
 
 class ListGrid;
 class QAction;
@@ -11,7 +14,7 @@ class QToolButton;
 // "Kostenplanung" (module 40): replacement investments, spare-part and external costs and
 // internal service costs per year, of all cost centres or of the items of one, actual and
 // forecast. The window only reads; the table is built anew at every activation and whenever a
-// choice changes.
+// choice changes, read in the background over years of orders and all tasks.
 class TInvPlanDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -36,7 +39,7 @@ public:
     // Kst_Id of the per-item view; 0 the unknown centre, -1 all centres.
     int AktKstId = -1;
 
-    // Rebuilds the view the cost-centre choice asks for.
+    // Rebuilds the view the cost-centre choice asks for; the table follows when its read ends.
     void Aufbauen();
     void LadeAggregatKosten();
     void LadeKstKosten();
@@ -57,6 +60,8 @@ private:
     void kostenstelleGewaehlt();
     void jahreGewaehlt();
     void startjahrGewaehlt();
+    void zeigeAggregatKosten(const InvPlanTabelle &tabelle);
+    void zeigeKstKosten(const InvPlanTabelle &tabelle);
     void zeigeTabelle(const InvPlanTabelle &tabelle, const QStringList &titel);
     void blendeLeerzeilen();
     void setzeAggregatTitel();
@@ -64,7 +69,12 @@ private:
     // The first value column of the view shown.
     int ersteWertspalte() const;
 
-    InvPlanung m_plan;
+    InvAuswahl auswahl() const;
+
     QList<int> m_kstIds;
+    // The centres read for the choice at creation, which the first build lists; later builds
+    // read them anew, as another user may have given a centre its first item since.
+    std::optional<QList<InvKostenstelle>> m_stellenDerErstellung;
     bool m_aktiviert = false;
+    BackgroundRead<InvPlanTabelle> m_read;
 };

@@ -189,19 +189,19 @@ bool InvPlanZeile::leer() const
 
 QList<InvKostenstelle> InvPlanung::Kostenstellen() const
 {
-    QVariantList unbekannt;
-    const QString bedingung = KostenRegeln::KostenstelleBedingung(KostenRegeln::Unbekannt, unbekannt);
-    QList<InvKostenstelle> result{{.id = -1}};
-    result << InvKostenstelle{.id = 0,
-                              .anzahl = m_db.value("select count(*) from AgrDaten a"
-                                                       + KostenRegeln::KostenstelleJoin("a") + " where " + bedingung,
-                                                   unbekannt)
-                                            .toInt()};
-    for (const DbRow &r : m_db.rows("select k.Kst_Id, k.Kst_Nummer, k.Kst_Name, count(a.Agr_Id) from KstDaten k"
-                                    " join AgrDaten a on a.Agr_KstId = k.Kst_Id"
-                                    " group by k.Kst_Id, k.Kst_Nummer, k.Kst_Name order by k.Kst_Nummer, k.Kst_Name"))
-        result << InvKostenstelle{.id = r.at(0).toInt(), .nummer = r.at(1).toString(), .name = r.at(2).toString(),
-                                  .anzahl = r.at(3).toInt()};
+    // The items are counted by their centre column alone, which its index serves, and only
+    // the few counts meet the centres: every count without a centre is the unknown one's.
+    QList<InvKostenstelle> result{{.id = -1}, {.id = KostenRegeln::Unbekannt}};
+    for (const DbRow &r : m_db.rows("select " + KostenRegeln::KostenstelleVonSql()
+                                    + ", kst.Kst_Nummer, kst.Kst_Name, d.Anzahl from (select a.Agr_KstId, count(*)"
+                                      " from AgrDaten a group by a.Agr_KstId) d (Agr_KstId, Anzahl)"
+                                    + KostenRegeln::KostenstelleJoin("d") + " order by kst.Kst_Nummer, kst.Kst_Name")) {
+        if (r.at(0).isNull())
+            result[1].anzahl += r.at(3).toInt();
+        else
+            result << InvKostenstelle{.id = r.at(0).toInt(), .nummer = r.at(1).toString(), .name = r.at(2).toString(),
+                                      .anzahl = r.at(3).toInt()};
+    }
     return result;
 }
 
@@ -236,14 +236,16 @@ InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl) const
     return tabelle(std::move(zeilen), kosten, auswahl);
 }
 
-InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl) const
+InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen) const
 {
     const QString kst = KostenRegeln::KostenstelleVonSql();
     const QString kstJoin = KostenRegeln::KostenstelleJoin("a");
     QList<InvPlanZeile> zeilen{{.id = 0, .texte = {QStringLiteral(" * unbekannt")}}};
     QList<int> ids{0};
-    const QList<InvKostenstelle> stellen = Kostenstellen();
-    for (const InvKostenstelle &s : stellen.mid(2)) {
+    for (const InvKostenstelle &s : stellen) {
+        // The choice's entries for all centres and for the unknown one are no centres.
+        if (s.id <= KostenRegeln::Unbekannt)
+            continue;
         zeilen << InvPlanZeile{.id = s.id, .texte = {" " + s.nummer + " " + s.name}};
         ids << s.id;
     }

@@ -80,7 +80,9 @@ public:
     // Each view reads the items, the done orders grouped by row and year over the shown years
     // and the time-based tasks once, and computes the forecast in memory.
     InvPlanTabelle LadeAggregatKosten(const InvAuswahl &auswahl) const;
-    InvPlanTabelle LadeKstKosten(const InvAuswahl &auswahl) const;
+    // The per-cost-centre view has a row for the unknown centre and one for each centre of
+    // `stellen`, the choice list as Kostenstellen() reads it.
+    InvPlanTabelle LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen) const;
 
     // The shown years in which an item bought at `preis` on `ibs` is bought again after every
     // service life; a life below one year means it is bought once.

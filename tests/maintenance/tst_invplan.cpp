@@ -8,9 +8,13 @@
 #include "XlsxReader.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <atomic>
 
 namespace {
 
@@ -77,6 +81,17 @@ double summe(const QList<double> &werte)
     for (double w : werte)
         s += w;
     return s;
+}
+
+// Opens the window as the dispatcher does, but returns while its table is still being read.
+std::unique_ptr<TInvPlanDlg> oeffnenOhneWarten()
+{
+    AktModul = 40;
+    auto window = std::make_unique<TInvPlanDlg>();
+    window->resize(1200, 800);
+    window->show();
+    window->FormActivate();
+    return window;
 }
 
 // The texts of the grid's rows, first column and visible rows only.
@@ -202,10 +217,12 @@ void TestInvPlanung::prognose()
              (QStringList{"-/110/320", "-/660/1920", "-/660/1920", "-/715/2080", "-/660/1920"}));
     QCOMPARE(zellen(*zeile(t, s.halle), 3), (QStringList{"-/-/-", "-/500/-", "-/500/-", "-/500/-", "-/500/-"}));
     // The same in the view of all centres.
-    const InvPlanTabelle k = plan.LadeKstKosten(auswahl(-1));
+    const InvPlanTabelle k = plan.LadeKstKosten(auswahl(-1), plan.Kostenstellen());
     QCOMPARE(zellen(*zeile(k, s.haustechnik), 3),
              (QStringList{"-/110/320", "-/1160/1920", "-/1160/1920", "-/1215/2080", "-/1160/1920"}));
     QCOMPARE(k.summen, t.summen);
+    // Every item's view reads the parts of all tasks at once: the same cells.
+    QCOMPARE(zellen(*zeile(plan.LadeAggregatKosten(auswahl(-1)), s.pumpe), 3), zellen(*zeile(t, s.pumpe), 3));
 }
 
 void TestInvPlanung::erledigteAuftraege()
@@ -226,7 +243,7 @@ void TestInvPlanung::erledigteAuftraege()
     const InvPlanTabelle t = plan.LadeAggregatKosten(auswahl(s.haustechnik));
     QCOMPARE(zellen(*zeile(t, s.pumpe), 3), (QStringList{"-/75/100", "-/500/-", "-/-/-", "-/-/-", "-/-/7"}));
     QCOMPARE(t.summen, (QList<double>{0, 75, 100, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}));
-    const InvPlanTabelle k = plan.LadeKstKosten(auswahl(-1));
+    const InvPlanTabelle k = plan.LadeKstKosten(auswahl(-1), plan.Kostenstellen());
     QCOMPARE(zellen(*zeile(k, s.haustechnik), 3), zellen(*zeile(t, s.pumpe), 3));
     // Only DL shown: one column per year.
     const InvPlanTabelle dl = plan.LadeAggregatKosten(auswahl(s.haustechnik, 2026, 5, {InvArt::Dienstleistung}));
@@ -252,7 +269,7 @@ void TestInvPlanung::unbekannteKostenstelle()
     QCOMPARE(ids, (QList<int>{s.wurzel, s.ohne, s.null_, s.weg}));
     QCOMPARE(zeile(agr, s.weg)->texte.at(1), QString("*unbekannt"));
 
-    const InvPlanTabelle kst = plan.LadeKstKosten(auswahl(-1));
+    const InvPlanTabelle kst = plan.LadeKstKosten(auswahl(-1), plan.Kostenstellen());
     QCOMPARE(kst.zeilen.first().texte, QStringList{" * unbekannt"});
     QCOMPARE(zellen(kst.zeilen.first(), 3), (QStringList{"-/-/80", "-/3/110", "300/-/80", "-/-/80", "-/-/80"}));
     // The unknown row of the centres' view is the sum of the unknown centre's items.
@@ -285,7 +302,15 @@ void TestInvPlanung::kostenstellen()
     for (const InvKostenstelle &k : InvPlanung(s.db()).Kostenstellen())
         texte << InvPlanung::Eintrag(k);
     QCOMPARE(texte, (QStringList{"Alle Kostenstellen", "*unbekannte Kostenstelle (4)", "4711 / Haustechnik (2)"}));
-    QCOMPARE(InvPlanung(s.db()).LadeKstKosten(auswahl(-1)).zeilen.at(1).texte, QStringList{" 4711 Haustechnik"});
+    InvPlanung plan(s.db());
+    QCOMPARE(plan.LadeKstKosten(auswahl(-1), plan.Kostenstellen()).zeilen.at(1).texte,
+             QStringList{" 4711 Haustechnik"});
+    // The view lists the centres it is given, whatever was read since.
+    const QList<InvKostenstelle> gegeben{{.id = -1}, {.id = 0}, {.id = s.leer, .nummer = "4800", .name = "Leer"}};
+    QStringList namen;
+    for (const InvPlanZeile &z : plan.LadeKstKosten(auswahl(-1), gegeben).zeilen)
+        namen << z.texte;
+    QCOMPARE(namen, (QStringList{" * unbekannt", " 4800 Leer"}));
 }
 
 void TestInvPlanung::fenstertitel()
@@ -306,6 +331,9 @@ private slots:
     void kinds();
     void centreDeletedAfterOpening();
     void exportsTheGrid();
+    void opensBeforeItsReadEnds();
+    void copiesWhatTheReadBrings();
+    void aNewerChoiceWins();
 };
 
 void TestInvPlanWindow::opensOnAllCentres()
@@ -342,6 +370,7 @@ void TestInvPlanWindow::itemsOfACentre()
     auto w = openModuleWindow<TInvPlanDlg>(40);
     w->CB0->setCurrentIndex(2);
     QCOMPARE(w->AktKstId, s.haustechnik);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->rows().columnCount(), 20 * 3 + 4);
     QCOMPARE(w->Sg1->headerText(0, 1), QString(" Kostenstelle:"));
     // The empty hall is hidden and not counted.
@@ -353,6 +382,7 @@ void TestInvPlanWindow::itemsOfACentre()
     QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Aggregatekosten der Kostenstelle <4711 / Haustechnik >  (2)"));
     w->CB0->setCurrentIndex(1);
     QCOMPARE(w->AktKstId, 0);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Gesamtanlage", "Null", "Ohne", "Weg", "SUMME:"}));
     QCOMPARE(w->Sg1->text(0, 1), QString("*unbekannt"));
 }
@@ -363,15 +393,18 @@ void TestInvPlanWindow::kinds()
     auto w = openModuleWindow<TInvPlanDlg>(40);
     w->CB1->setCurrentIndex(0);
     QCOMPARE(w->AnzJahre, 5);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->rows().columnCount(), 5 * 3 + 2);
     w->BtnET->click();
     QVERIFY(!w->MnuET->isChecked());
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->rows().columnCount(), 5 * 2 + 2);
     QCOMPARE(w->Sg1->headerText(1, 1), QString("IV"));
     QCOMPARE(w->Sg1->headerText(1, 2), QString("DL"));
     QCOMPARE(w->Sg1->headerText(0, 3), QString("2027"));
     w->MnuIV->trigger();
     QVERIFY(!w->BtnIV->isChecked());
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->rows().columnCount(), 5 + 2);
     QCOMPARE(w->Sg1->headerText(1, 2), QString("DL"));
     // The last kind shown stays.
@@ -383,6 +416,7 @@ void TestInvPlanWindow::kinds()
     QCOMPARE(w->Sg1->rows().columnCount(), 5 + 2);
     w->CB2->setCurrentIndex(w->CB2->findText("2020"));
     QCOMPARE(w->StartJahr, 2020);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->headerText(0, 1), QString("2020"));
 }
 
@@ -393,12 +427,14 @@ void TestInvPlanWindow::centreDeletedAfterOpening()
     auto w = openModuleWindow<TInvPlanDlg>(40);
     s.db().exec("delete from KstDaten where Kst_Id = ?", {s.haustechnik});
     w->CB0->setCurrentIndex(2);
+    QVERIFY(backgroundReadsEnded());
     // No other centre's items: only the sum row, with zero sums.
     QCOMPARE(ersteSpalte(*w->Sg1), QStringList{"SUMME:"});
     QCOMPARE(w->Sg1->value(0, 4).toDouble(), 0.0);
     QCOMPARE(w->Sg1->headerText(1, 3), QString("IV"));
     // Its items are among the unknown centre's now.
     w->CB0->setCurrentIndex(1);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Pumpe", "SUMME:"}));
 }
 
@@ -411,13 +447,92 @@ void TestInvPlanWindow::exportsTheGrid()
         asked << request;
         return dir.filePath("plan");
     });
-    auto w = openModuleWindow<TInvPlanDlg>(40);
+    s.order({.agr = s.pumpe, .ist = am(2026, 3, 1), .intKosten = 100, .extKosten = 40});
+    // Exported while the table is still read: the export writes what the read brings.
+    auto w = oeffnenOhneWarten();
+    QCOMPARE(BackgroundReads::pending(), 1);
     w->BtnExportClick();
     setSaveFileChooser(previous);
+    QCOMPARE(BackgroundReads::pending(), 0);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().fileName, QString("Investitionen"));
     QCOMPARE(asked.first().filter, QString("Excel (xlsx)|*.xlsx"));
     QVERIFY(xlsxPart(dir.filePath("plan.xlsx"), "xl/workbook.xml").contains("name=\"Investitionen\""));
+    const ReadSheet sheet = readSheet(dir.filePath("plan.xlsx"));
+    QCOMPARE(sheet.values.value("A4"), QString(" 4711 Haustechnik"));
+    QCOMPARE(sheet.values.value("C4").toDouble(), 40.0);
+    QCOMPARE(sheet.values.value("D4").toDouble(), 100.0);
+}
+
+void TestInvPlanWindow::opensBeforeItsReadEnds()
+{
+    PlanSite s;
+    s.order({.agr = s.pumpe, .ist = am(2027, 3, 1), .intKosten = 100, .extKosten = 40});
+    s.task({.agr = s.halle, .typ = 2, .intervall = 365, .naechste = am(2028, 2, 1), .intStd = 1, .stsId = s.satz80,
+            .ext = 500});
+    std::atomic<int> kostenstellenGelesen = 0;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
+        if (sql.contains("Kst_Nummer"))
+            ++kostenstellenGelesen;
+    });
+    auto w = oeffnenOhneWarten();
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QCOMPARE(w->Sg1->rowCount(), 0);
+    QCOMPARE(w->windowTitle(), QString("Tabelle wird aufgebaut ....."));
+    QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(backgroundReadsEnded());
+    Db::setStatementObserver({});
+    // The centres the choice was filled with are the rows of the first view.
+    QCOMPARE(kostenstellenGelesen.load(), 1);
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Übersicht aller Kostenstellen"));
+
+    InvPlanung plan(s.db());
+    const InvPlanTabelle t = plan.LadeKstKosten(auswahl(-1, 2026, 20), plan.Kostenstellen());
+    QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{" * unbekannt", " 4711 Haustechnik", "SUMME:"}));
+    for (int r = 0; r < t.zeilen.size(); ++r)
+        for (int c = 0; c < t.zeilen[r].werte.size(); ++c)
+            QCOMPARE(w->Sg1->value(r, 1 + c).toDouble(), t.zeilen[r].werte[c].toDouble());
+    for (int c = 0; c < t.summen.size(); ++c)
+        QCOMPARE(w->Sg1->value(2, 1 + c).toDouble(), t.summen[c]);
+    QCOMPARE(w->Sg1->text(1, 5), QString("40,00"));
+    QCOMPARE(w->Sg1->text(1, 8), QString("500,00"));
+    QCOMPARE(w->Sg1->text(1, 9), QString("80,00"));
+}
+
+void TestInvPlanWindow::copiesWhatTheReadBrings()
+{
+    PlanSite s;
+    s.order({.agr = s.pumpe, .ist = am(2027, 3, 1), .intKosten = 100, .extKosten = 40});
+    QApplication::clipboard()->setText("vorher");
+    auto w = oeffnenOhneWarten();
+    QCOMPARE(BackgroundReads::pending(), 1);
+    w->findChild<QToolButton *>("BtnKopieren")->click();
+    QCOMPARE(BackgroundReads::pending(), 0);
+    const QString kopiert = QApplication::clipboard()->text();
+    QCOMPARE(kopiert, w->Sg1->toTabText(false));
+    QVERIFY(kopiert.contains(" 4711 Haustechnik"));
+    QVERIFY(kopiert.contains("40,00"));
+}
+
+void TestInvPlanWindow::aNewerChoiceWins()
+{
+    PlanSite s;
+    s.order({.agr = s.pumpe, .ist = am(2027, 3, 1), .intKosten = 100});
+    auto w = oeffnenOhneWarten();
+    // Chosen while the first view is read: the centre's items, over five years, replace it.
+    w->CB1->setCurrentIndex(0);
+    w->CB0->setCurrentIndex(2);
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(w->Sg1->rows().columnCount(), 5 * 3 + 4);
+    QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Pumpe", "SUMME:"}));
+    // The hidden hall comes first.
+    QCOMPARE(w->Sg1->text(1, 3 + 3 + 2), QString("100,00"));
+    // Showing empty rows works on the rows read; no read of its own.
+    w->BtnLeerzeilen->click();
+    QCOMPARE(BackgroundReads::pending(), 0);
+    QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Halle", "Pumpe", "SUMME:"}));
 }
 
 VEXA_TEST_MAIN(TestInvPlanung, TestInvPlanWindow)
