@@ -245,6 +245,14 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
     return zeilen;
 }
 
+QList<WalListeZeile> WalListe::LadeSortiert(const WalListeJahr &jahr, const QSet<int> &abteilungen,
+                                            const QList<int> &spalten) const
+{
+    QList<WalListeZeile> zeilen = Lade(jahr, abteilungen);
+    Sortiere(zeilen, spalten);
+    return zeilen;
+}
+
 void WalListe::Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten)
 {
     std::stable_sort(zeilen.begin(), zeilen.end(), [&](const WalListeZeile &a, const WalListeZeile &b) {

@@ -87,6 +87,10 @@ public:
     // open orders by their due date, then the forecast of the time-based tasks; a later entry
     // of a week replaces an earlier one.
     QList<WalListeZeile> Lade(const WalListeJahr &jahr, const QSet<int> &abteilungen) const;
+    // The rows as the list first shows them: sorted by the descriptive columns in the order
+    // of the user's profile (see Sortiere).
+    QList<WalListeZeile> LadeSortiert(const WalListeJahr &jahr, const QSet<int> &abteilungen,
+                                      const QList<int> &spalten) const;
 
     // Sorts by the given columns, left to right, ascending, ignoring case; equal rows keep
     // their order.

@@ -30,7 +30,6 @@ void WalListeModel::setSpalten(const WalListeJahr &jahr, const QList<int> &spalt
 void WalListeModel::setZeilen(QList<WalListeZeile> zeilen)
 {
     beginResetModel();
-    WalListe::Sortiere(zeilen, m_spalten);
     m_zeilen = std::move(zeilen);
     m_sortSpalte = -1;
     endResetModel();
