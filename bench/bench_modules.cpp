@@ -66,8 +66,10 @@ Opening openModule(QToolButton *item, bool modal)
     QApplication::processEvents();
     Opening opening;
     opening.shown = closer.clock.nsecsElapsed() / 1e6;
+    // Sleeps until a result arrives: with a time limit processEvents never waits, and the
+    // loop would take a processor from the reads it waits for.
     while (BackgroundReads::pending() > 0)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     opening.filled = closer.clock.nsecsElapsed() / 1e6;
     return opening;
 }

@@ -253,13 +253,13 @@ QList<WalListeZeile> WalListe::LadeSortiert(const WalListeJahr &jahr, const QSet
     return zeilen;
 }
 
-void WalListe::Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten)
+void WalListe::Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten, bool absteigend)
 {
     std::stable_sort(zeilen.begin(), zeilen.end(), [&](const WalListeZeile &a, const WalListeZeile &b) {
         for (int s : spalten) {
             const int c = QString::compare(a.texte[s], b.texte[s], Qt::CaseInsensitive);
             if (c != 0)
-                return c < 0;
+                return absteigend ? c > 0 : c < 0;
         }
         return false;
     });

@@ -92,9 +92,9 @@ public:
     QList<WalListeZeile> LadeSortiert(const WalListeJahr &jahr, const QSet<int> &abteilungen,
                                       const QList<int> &spalten) const;
 
-    // Sorts by the given columns, left to right, ascending, ignoring case; equal rows keep
-    // their order.
-    static void Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten);
+    // Sorts by the given columns, left to right, alphabetically ignoring case; equal rows
+    // keep their order.
+    static void Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten, bool absteigend = false);
 
 private:
     Db &m_db;
