@@ -66,8 +66,9 @@ int main(int argc, char **argv)
     const double lesen = bench::median([&] { zeilen = liste.Lade(plan, abteilungen).size(); });
     WalListeModel model;
     const double mitModell = bench::median([&] {
-        model.setSpalten(plan, {0, 1, 2, 3, 4});
-        model.setZeilen(liste.Lade(plan, abteilungen));
+        const QList<int> spalten{0, 1, 2, 3, 4};
+        model.setSpalten(plan, spalten);
+        model.setZeilen(liste.LadeSortiert(plan, abteilungen, spalten));
     });
     for (const bench::Statement &s : statements) {
         qsizetype n = 0;

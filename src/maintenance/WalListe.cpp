@@ -245,13 +245,21 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
     return zeilen;
 }
 
-void WalListe::Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten)
+QList<WalListeZeile> WalListe::LadeSortiert(const WalListeJahr &jahr, const QSet<int> &abteilungen,
+                                            const QList<int> &spalten) const
+{
+    QList<WalListeZeile> zeilen = Lade(jahr, abteilungen);
+    Sortiere(zeilen, spalten);
+    return zeilen;
+}
+
+void WalListe::Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten, bool absteigend)
 {
     std::stable_sort(zeilen.begin(), zeilen.end(), [&](const WalListeZeile &a, const WalListeZeile &b) {
         for (int s : spalten) {
             const int c = QString::compare(a.texte[s], b.texte[s], Qt::CaseInsensitive);
             if (c != 0)
-                return c < 0;
+                return absteigend ? c > 0 : c < 0;
         }
         return false;
     });

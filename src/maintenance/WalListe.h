@@ -87,10 +87,14 @@ public:
     // open orders by their due date, then the forecast of the time-based tasks; a later entry
     // of a week replaces an earlier one.
     QList<WalListeZeile> Lade(const WalListeJahr &jahr, const QSet<int> &abteilungen) const;
+    // The rows as the list first shows them: sorted by the descriptive columns in the order
+    // of the user's profile (see Sortiere).
+    QList<WalListeZeile> LadeSortiert(const WalListeJahr &jahr, const QSet<int> &abteilungen,
+                                      const QList<int> &spalten) const;
 
-    // Sorts by the given columns, left to right, ascending, ignoring case; equal rows keep
-    // their order.
-    static void Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten);
+    // Sorts by the given columns, left to right, alphabetically ignoring case; equal rows
+    // keep their order.
+    static void Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten, bool absteigend = false);
 
 private:
     Db &m_db;

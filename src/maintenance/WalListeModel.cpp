@@ -30,7 +30,6 @@ void WalListeModel::setSpalten(const WalListeJahr &jahr, const QList<int> &spalt
 void WalListeModel::setZeilen(QList<WalListeZeile> zeilen)
 {
     beginResetModel();
-    WalListe::Sortiere(zeilen, m_spalten);
     m_zeilen = std::move(zeilen);
     m_sortSpalte = -1;
     endResetModel();
@@ -102,12 +101,8 @@ void WalListeModel::sortiereNach(int column)
         return;
     m_absteigend = m_sortSpalte == column && !m_absteigend;
     m_sortSpalte = column;
-    const int code = m_spalten[column];
     emit layoutAboutToBeChanged();
-    std::stable_sort(m_zeilen.begin(), m_zeilen.end(), [&](const WalListeZeile &a, const WalListeZeile &b) {
-        const int c = QString::compare(a.texte[code], b.texte[code], Qt::CaseInsensitive);
-        return m_absteigend ? c > 0 : c < 0;
-    });
+    WalListe::Sortiere(m_zeilen, {m_spalten[column]}, m_absteigend);
     emit layoutChanged();
 }
 

@@ -18,7 +18,8 @@ public:
 
     // Columns first: the year and the descriptive column codes; the rows are dropped.
     void setSpalten(const WalListeJahr &jahr, const QList<int> &spalten);
-    // The rows, sorted by the descriptive columns from left to right.
+    // The rows, sorted already by the descriptive columns from left to right (as
+    // WalListe::LadeSortiert delivers them).
     void setZeilen(QList<WalListeZeile> zeilen);
     void setFarben(const QHash<QString, QColor> &farben);
     void setHerkunftNamen(const QHash<int, QString> &namen) { m_namen = namen; }

@@ -22,7 +22,6 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -51,7 +50,9 @@ void platziere(Dialog &dlg)
 
 } // namespace
 
-TWalLstDlg::TWalLstDlg(QWidget *parent) : ModuleWindow(parent), m_model(new WalListeModel(this))
+TWalLstDlg::TWalLstDlg(QWidget *parent)
+    : ModuleWindow(parent), m_model(new WalListeModel(this)),
+      m_lesung([this](const QList<WalListeZeile> &zeilen) { zeigeZeilen(zeilen); })
 {
     setObjectName(QStringLiteral("WalLstDlg"));
     setHelpContext(HelpContext);
@@ -71,11 +72,10 @@ TWalLstDlg::TWalLstDlg(QWidget *parent) : ModuleWindow(parent), m_model(new WalL
     SgAnz->setPalette(p);
     SgAnz->setSelectionMode(QAbstractItemView::SingleSelection);
     SgAnz->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { m_model->sortiereNach(column); });
+    connect(m_header, &QHeaderView::sectionClicked, this, &TWalLstDlg::sortiereNach);
     // The descriptive columns stay beside the weeks while the year scrolls.
     m_fest = new FrozenColumns(SgAnz);
-    connect(&m_fest->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { m_model->sortiereNach(column); });
+    connect(&m_fest->header(), &QHeaderView::sectionClicked, this, &TWalLstDlg::sortiereNach);
     setCentralWidget(SgAnz);
 
     createCommands();
@@ -214,23 +214,43 @@ void TWalLstDlg::InitSpalten()
 
 void TWalLstDlg::LadeListe()
 {
-    Sanduhr sanduhr;
-    const WalListeJahr &jahr = m_model->jahr();
+    const WalListeJahr jahr = m_model->jahr();
     setWindowTitle(jahr.titel());
-    m_model->setZeilen(WalListe(DM1->db()).Lade(jahr, gezeigteAbteilungen()));
+    setCursor(Qt::BusyCursor);
+    // A year of orders and every task: the read sorts the rows too, so that the window's
+    // thread only hands them to the grid.
+    m_lesung.start(DM1->db().settings(),
+                   [jahr, abteilungen = gezeigteAbteilungen(), spalten = m_spalten](Db &db) {
+                       return WalListe(db).LadeSortiert(jahr, abteilungen, spalten);
+                   });
+}
+
+void TWalLstDlg::zeigeZeilen(const QList<WalListeZeile> &zeilen)
+{
+    unsetCursor();
+    m_model->setZeilen(zeilen);
     for (int c = 0; c < m_model->ersteWoche(); ++c)
         SgAnz->resizeColumnToContents(c);
+    // The descriptive columns stay in sight: the current week cell must not scroll them away,
+    // neither now nor when the view is shown.
+    SgAnz->setAutoScroll(false);
     SgAnz->setCurrentIndex(m_model->index(0, m_model->ersteWoche()));
-    // The descriptive columns stay in sight; the view would scroll them away to the week
-    // once it is laid out.
-    QTimer::singleShot(0, SgAnz, [this] { SgAnz->horizontalScrollBar()->setValue(0); });
+    SgAnz->setAutoScroll(true);
+    SgAnz->horizontalScrollBar()->setValue(0);
 }
 
 void TWalLstDlg::Aktualisieren()
 {
+    // No events between the two: a read still running for the old columns must not reach
+    // the new ones; the new read supersedes it.
     InitSpalten();
-    QApplication::processEvents();
     LadeListe();
+}
+
+void TWalLstDlg::sortiereNach(int column)
+{
+    m_lesung.finish();
+    m_model->sortiereNach(column);
 }
 
 void TWalLstDlg::AbteilungenUebernehmen()
@@ -267,11 +287,13 @@ void TWalLstDlg::BtnFarbenClick()
 
 void TWalLstDlg::BtnZwischenablageClick()
 {
+    m_lesung.finish();
     QApplication::clipboard()->setText(m_model->tabText());
 }
 
 void TWalLstDlg::BtnExportClick()
 {
+    m_lesung.finish();
     const QString datei =
         chooseSaveFile(this,
                        xlsxExportRequest(QStringLiteral("Export der Tabelle"), QStringLiteral("Wartungsliste (KW)"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "ModuleWindow.h"
 #include "WalListe.h"
 
@@ -31,6 +32,7 @@ public:
     void LadeFarben();
     void LadeFilter();
     void InitSpalten();
+    // Reads the rows of the year in the background; the columns stand meanwhile.
     void LadeListe();
     // Columns and rows again, as "Ansicht aktualisieren" does.
     void Aktualisieren();
@@ -48,10 +50,13 @@ private:
     void createCommands();
     void ladeAbteilungen();
     QSet<int> gezeigteAbteilungen() const;
+    void zeigeZeilen(const QList<WalListeZeile> &zeilen);
+    void sortiereNach(int column);
 
     WalListeModel *m_model;
     GridHeader *m_header;
     FrozenColumns *m_fest = nullptr;
     QMenu *m_abteilungsMenue;
     QList<int> m_spalten;
+    BackgroundRead<QList<WalListeZeile>> m_lesung;
 };

@@ -60,15 +60,6 @@ public:
     }
 };
 
-// The hourglass for the time of a load, taken back however the load ends.
-struct Sanduhr
-{
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-    Sanduhr(const Sanduhr &) = delete;
-    Sanduhr &operator=(const Sanduhr &) = delete;
-};
-
 QString datumText(const QDate &d)
 {
     QString f = FmtSettings.dateFormat(QLocale::ShortFormat);
@@ -77,9 +68,27 @@ QString datumText(const QDate &d)
     return FmtSettings.toString(d, f);
 }
 
+// The grid's rows of the tasks, in the grid's order; an empty list still shows two empty
+// rows under its header.
+QList<GridRow> gridZeilen(const QList<FaelligkeitZeile> &zeilen, const QList<GridColumn> &spalten,
+                          const QList<SortKey> &sortierung, const QLocale &format)
+{
+    QList<GridRow> rows;
+    rows.reserve(std::max<qsizetype>(zeilen.size(), MindestZeilen));
+    for (const FaelligkeitZeile &z : zeilen)
+        rows << GridRow{z.naechsteDatum.isValid() ? QVariant(z.naechsteDatum) : QVariant(),
+                        z.naechsterStand.isNull() ? QVariant() : QVariant(z.naechsterStand.toDouble()),
+                        z.datumStatus, z.zaehlerStatus, z.msr, z.aggregat, z.wartung, z.abteilung, z.agrId, z.watId};
+    ListGridModel::sortRows(rows, spalten, sortierung, format);
+    while (rows.size() < MindestZeilen)
+        rows << GridRow(QVariantList(TWalStatDlg::ColWatId + 1));
+    return rows;
+}
+
 } // namespace
 
-TWalStatDlg::TWalStatDlg(QWidget *parent) : ModuleWindow(parent)
+TWalStatDlg::TWalStatDlg(QWidget *parent)
+    : ModuleWindow(parent), m_lesung([this](const QList<GridRow> &zeilen) { zeigeZeilen(zeilen); })
 {
     setObjectName(QStringLiteral("WalStatDlg"));
     setHelpContext(HelpContext);
@@ -110,7 +119,7 @@ TWalStatDlg::TWalStatDlg(QWidget *parent) : ModuleWindow(parent)
     bar->addWidget(CB0);
     bar->addSeparator();
     addToolButton(bar, QStringLiteral("BtnCopy"), QStringLiteral("In Zwischenablage kopieren"), Command::Copy,
-                  [this] { SgAnz->copyToClipboard(false); });
+                  [this] { BtnCopyClick(); });
     addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Datenliste exportieren"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
@@ -143,6 +152,7 @@ TWalStatDlg::TWalStatDlg(QWidget *parent) : ModuleWindow(parent)
     SgAnz->setItemDelegateForColumn(ColStatusZaehler, new StatusBalken(SgAnz));
     SgAnz->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SgAnz, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_lesung.finish();
         const QModelIndex index = SgAnz->indexAt(pos);
         if (!index.isValid() || SgAnz->value(index.row(), ColAgrId).isNull())
             return;
@@ -156,6 +166,10 @@ TWalStatDlg::TWalStatDlg(QWidget *parent) : ModuleWindow(parent)
     statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background: %1; }")
                                    .arg(fromWinColor(StatusFarbe).name()));
 
+    // Most advanced first, until the user sorts by a header.
+    SgAnz->sortBy({{ColStatusDatum, Qt::DescendingOrder},
+                   {ColStatusZaehler, Qt::DescendingOrder},
+                   {ColMsr, Qt::DescendingOrder}});
     m_grpIds = fillDepartmentBox(CB0, DM1->db(), AlleAbteilungen);
     connect(CB0, &QComboBox::currentIndexChanged, this, &TWalStatDlg::StatusLaden);
     StatusLaden();
@@ -169,32 +183,35 @@ void TWalStatDlg::activated()
 
 void TWalStatDlg::StatusLaden()
 {
-    Sanduhr sanduhr;
     setWindowTitle(QStringLiteral("Wartungen vom ") + datumText(m_von) + QStringLiteral(" bis ") + datumText(m_bis));
     SgAnz->clearRows();
-    const int grpId = m_grpIds.value(CB0->currentIndex());
-    const QList<FaelligkeitZeile> zeilen = FaelligkeitenLaden(DM1->db(), grpId, Clock::today());
-    QList<GridRow> rows;
-    rows.reserve(zeilen.size());
-    for (const FaelligkeitZeile &z : zeilen)
-        rows << GridRow{z.naechsteDatum.isValid() ? QVariant(z.naechsteDatum) : QVariant(),
-                        z.naechsterStand.isNull() ? QVariant() : QVariant(z.naechsterStand.toDouble()),
-                        z.datumStatus, z.zaehlerStatus, z.msr, z.aggregat, z.wartung, z.abteilung, z.agrId, z.watId};
-    SgAnz->setRows(std::move(rows));
-    if (SgAnz->sortOrder().isEmpty())
-        SgAnz->sortBy({{ColStatusDatum, Qt::DescendingOrder},
-                       {ColStatusZaehler, Qt::DescendingOrder},
-                       {ColMsr, Qt::DescendingOrder}});
-    else
-        SgAnz->resort();
-    // An empty list still shows two empty rows under its header, unsorted at the end.
-    while (SgAnz->rowCount() < MindestZeilen)
-        SgAnz->addRow(GridRow(QVariantList(ColWatId + 1)));
+    setCursor(Qt::BusyCursor);
+    m_sortierung = SgAnz->sortOrder();
+    // Every task of the site: the read builds and sorts the rows too, so that the window's
+    // thread only hands them to the grid.
+    m_lesung.start(DM1->db().settings(),
+                   [grpId = m_grpIds.value(CB0->currentIndex()), heute = Clock::today(),
+                    spalten = SgAnz->rows().columns(), sortierung = m_sortierung, format = FmtSettings](Db &db) {
+                       return gridZeilen(FaelligkeitenLaden(db, grpId, heute), spalten, sortierung, format);
+                   });
+}
+
+void TWalStatDlg::zeigeZeilen(const QList<GridRow> &zeilen)
+{
+    unsetCursor();
+    SgAnz->setSortedRows(zeilen, m_sortierung);
     SgAnz->setCurrentRow(0);
+}
+
+void TWalStatDlg::BtnCopyClick()
+{
+    m_lesung.finish();
+    SgAnz->copyToClipboard(false);
 }
 
 void TWalStatDlg::BtnExportClick()
 {
+    m_lesung.finish();
     const QString datei =
         exportGridToExcel(this, *SgAnz, QStringLiteral("Wartungen"),
                           xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel|*.xlsx")));
@@ -204,6 +221,7 @@ void TWalStatDlg::BtnExportClick()
 
 void TWalStatDlg::AggregatNachschlagen()
 {
+    m_lesung.finish();
     const int row = SgAnz->currentRow();
     const QVariant agr = row >= 0 ? SgAnz->value(row, ColAgrId) : QVariant();
     const QVariant wat = row >= 0 ? SgAnz->value(row, ColWatId) : QVariant();

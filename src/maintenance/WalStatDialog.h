@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "FaelligkeitStatus.h"
+#include "ListGridModel.h"
 #include "ModuleWindow.h"
 
 class ListGrid;
@@ -19,8 +21,10 @@ public:
 
     explicit TWalStatDlg(QWidget *parent = nullptr);
 
-    // Reads the list again for the chosen department; the user's sort order stays.
+    // Reads the list again for the chosen department, in the background; the user's sort
+    // order stays.
     void StatusLaden();
+    void BtnCopyClick();
     void BtnExportClick();
     // Shows the row's item and task in the equipment window.
     void AggregatNachschlagen();
@@ -36,8 +40,12 @@ protected:
 
 private:
     void spaltenBreiten();
+    void zeigeZeilen(const QList<GridRow> &zeilen);
 
     QList<int> m_grpIds;
     QDate m_von;
     QDate m_bis;
+    // The order the running read sorts its rows in.
+    QList<SortKey> m_sortierung;
+    BackgroundRead<QList<GridRow>> m_lesung;
 };

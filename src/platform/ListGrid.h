@@ -41,6 +41,10 @@ public:
     {
         m_model->setRows(std::move(rows), std::move(more));
     }
+    void setSortedRows(QList<GridRow> rows, const QList<SortKey> &sortedBy)
+    {
+        m_model->setSortedRows(std::move(rows), sortedBy);
+    }
     void readAll() { m_model->fetchAll(); }
     void clearRows() { m_model->clearRows(); }
     int addRow(const GridRow &row) { return m_model->addRow(row); }

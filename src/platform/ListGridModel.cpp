@@ -13,9 +13,9 @@
 namespace {
 
 // Dates are written with the locale's short format and four-digit years.
-QString dateFormat()
+QString dateFormat(const QLocale &format)
 {
-    QString f = FmtSettings.dateFormat(QLocale::ShortFormat);
+    QString f = format.dateFormat(QLocale::ShortFormat);
     if (!f.contains(QLatin1String("yyyy")))
         f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return f;
@@ -27,9 +27,9 @@ struct DateOrder
     int day = 0, month = 1, year = 2;
 };
 
-DateOrder dateOrder()
+DateOrder dateOrder(const QLocale &format)
 {
-    const QString f = dateFormat();
+    const QString f = dateFormat(format);
     const qsizetype d = f.indexOf(u'd'), m = f.indexOf(u'M'), y = f.indexOf(u'y');
     DateOrder o;
     if (d < 0 || m < 0 || y < 0)
@@ -94,7 +94,7 @@ QString textKey(const QString &text)
     return key;
 }
 
-double parseNumber(const QString &text)
+double parseNumber(const QString &text, const QLocale &format)
 {
     // Amounts carry a currency symbol or a unit around the number.
     qsizetype b = 0, e = text.size();
@@ -106,10 +106,104 @@ double parseNumber(const QString &text)
         return -std::numeric_limits<double>::infinity();
     const QString n = text.mid(b, e - b);
     bool ok = false;
-    double v = FmtSettings.toDouble(n, &ok);
+    double v = format.toDouble(n, &ok);
     if (!ok)
         v = QLocale::c().toDouble(n, &ok);
     return ok ? v : -std::numeric_limits<double>::infinity();
+}
+
+// The text a cell of the column shows for the value, in the user's number and date format.
+QString cellText(const GridColumn &column, const QVariant &value, const QLocale &format)
+{
+    if (value.isNull() || column.kind != CellKind::Text)
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QDate:
+        return format.toString(value.toDate(), dateFormat(format));
+    case QMetaType::QDateTime:
+        return format.toString(value.toDateTime(), dateFormat(format) + " hh:mm");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        if (column.decimals >= 0)
+            return format.toString(value.toDouble(), 'f', column.decimals);
+        QLocale plain = format;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    default:
+        if (isNumber(value) && column.decimals >= 0)
+            return format.toString(value.toDouble(), 'f', column.decimals);
+        return value.toString();
+    }
+}
+
+// The positions 0..n-1 of rows in the order the keys give them; `rowAt(i)` is the row at
+// position i. Equal rows keep their order.
+template <typename RowAt>
+std::vector<int> sortedPositions(const QList<GridColumn> &columns, const QList<SortKey> &sortKeys, size_t n,
+                                 RowAt rowAt, const QLocale &format)
+{
+    std::vector<int> positions(n);
+    std::iota(positions.begin(), positions.end(), 0);
+    if (sortKeys.isEmpty() || n < 2)
+        return positions;
+    // One key per row and sort column, computed once: comparing then costs no parsing.
+    struct Keys
+    {
+        std::vector<double> numbers;
+        std::vector<QString> texts;
+    };
+    const DateOrder order = dateOrder(format);
+    std::vector<Keys> keys(sortKeys.size());
+    for (int k = 0; k < sortKeys.size(); ++k) {
+        const int c = sortKeys[k].column;
+        const GridColumn &col = columns[c];
+        const bool asText = col.kind == CellKind::Text && col.sort == SortStyle::Text;
+        if (asText)
+            keys[k].texts.reserve(n);
+        else
+            keys[k].numbers.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant &v = rowAt(i).cells.value(c);
+            if (asText) {
+                keys[k].texts.push_back(textKey(cellText(col, v, format)));
+                continue;
+            }
+            double key = -std::numeric_limits<double>::infinity();
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+                ; // empty cells come first
+            else if (col.kind != CellKind::Text || isNumber(v) || v.typeId() == QMetaType::Bool)
+                key = v.toDouble();
+            else if (v.typeId() == QMetaType::QDate)
+                key = double(v.toDate().toJulianDay()) * 86400000.0;
+            else if (v.typeId() == QMetaType::QDateTime) {
+                const QDateTime dt = v.toDateTime();
+                key = double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
+            } else if (col.sort == SortStyle::Date) {
+                const double date = parseDateKey(v.toString(), order);
+                if (!std::isnan(date))
+                    key = date;
+            } else {
+                key = parseNumber(v.toString(), format);
+            }
+            keys[k].numbers.push_back(key);
+        }
+    }
+    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+        for (int k = 0; k < sortKeys.size(); ++k) {
+            int cmp = 0;
+            if (!keys[k].texts.empty())
+                cmp = keys[k].texts[a].compare(keys[k].texts[b]);
+            else if (keys[k].numbers[a] != keys[k].numbers[b])
+                cmp = keys[k].numbers[a] < keys[k].numbers[b] ? -1 : 1;
+            if (cmp != 0)
+                return sortKeys[k].order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
+        }
+        return false;
+    });
+    return positions;
 }
 
 } // namespace
@@ -159,6 +253,24 @@ void ListGridModel::setRows(QList<GridRow> rows, PortionReader more)
         fetchAll();
         resort();
     }
+}
+
+void ListGridModel::setSortedRows(QList<GridRow> rows, const QList<SortKey> &sortedBy)
+{
+    // The user sorted the list otherwise while its rows were being read.
+    if (sortedBy != m_sortKeys) {
+        setRows(std::move(rows));
+        return;
+    }
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (GridRow &r : rows)
+        m_rows.push_back(std::move(r));
+    m_more = {};
+    collectShownRows();
+    endResetModel();
+    emit orderChanged();
 }
 
 bool ListGridModel::canFetchMore(const QModelIndex &parent) const
@@ -297,29 +409,7 @@ int ListGridModel::findRow(int column, const QVariant &value)
 
 QString ListGridModel::displayText(int column, const QVariant &value) const
 {
-    if (value.isNull() || column >= m_columns.size() || m_columns[column].kind != CellKind::Text)
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QDate:
-        return FmtSettings.toString(value.toDate(), dateFormat());
-    case QMetaType::QDateTime:
-        return FmtSettings.toString(value.toDateTime(), dateFormat() + " hh:mm");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const int decimals = m_columns[column].decimals;
-        if (decimals >= 0)
-            return FmtSettings.toString(value.toDouble(), 'f', decimals);
-        QLocale plain = FmtSettings;
-        plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        return plain.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    }
-    default:
-        if (isNumber(value) && m_columns[column].decimals >= 0)
-            return FmtSettings.toString(value.toDouble(), 'f', m_columns[column].decimals);
-        return value.toString();
-    }
+    return column < m_columns.size() ? cellText(m_columns[column], value, FmtSettings) : QString();
 }
 
 QVariant ListGridModel::typedValue(int row, int column) const
@@ -335,11 +425,11 @@ QVariant ListGridModel::typedValue(int row, int column) const
         return ok ? QVariant(number) : v;
     }
     case SortStyle::Date: {
-        const QDate date = FmtSettings.toDate(text, dateFormat());
+        const QDate date = FmtSettings.toDate(text, dateFormat(FmtSettings));
         if (date.isValid())
             return date;
         for (const QString &time : {QStringLiteral(" hh:mm"), QStringLiteral(" hh:mm:ss")}) {
-            const QDateTime at = FmtSettings.toDateTime(text, dateFormat() + time);
+            const QDateTime at = FmtSettings.toDateTime(text, dateFormat(FmtSettings) + time);
             if (at.isValid())
                 return at;
         }
@@ -411,12 +501,17 @@ bool ListGridModel::passes(const GridRow &row) const
 
 void ListGridModel::rebuildOrder()
 {
+    collectShownRows();
+    sortOrderVector();
+}
+
+void ListGridModel::collectShownRows()
+{
     m_order.clear();
     m_order.reserve(m_rows.size());
     for (int i = 0; i < int(m_rows.size()); ++i)
         if (passes(m_rows[i]))
             m_order.push_back(i);
-    sortOrderVector();
 }
 
 void ListGridModel::sortBy(const QList<SortKey> &keys)
@@ -468,69 +563,28 @@ void ListGridModel::sort(int column, Qt::SortOrder order)
 
 void ListGridModel::sortOrderVector()
 {
-    if (m_sortKeys.isEmpty() || m_order.size() < 2)
+    if (m_sortKeys.isEmpty())
         return;
-    // One key per shown row and sort column, computed once: comparing then costs no parsing.
-    const size_t n = m_order.size();
-    struct Keys
-    {
-        std::vector<double> numbers;
-        std::vector<QString> texts;
-    };
-    const DateOrder order = dateOrder();
-    std::vector<Keys> keys(m_sortKeys.size());
-    for (int k = 0; k < m_sortKeys.size(); ++k) {
-        const int c = m_sortKeys[k].column;
-        const GridColumn &col = m_columns[c];
-        const bool asText = col.kind == CellKind::Text && col.sort == SortStyle::Text;
-        if (asText)
-            keys[k].texts.reserve(n);
-        else
-            keys[k].numbers.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            const QVariant &v = m_rows[m_order[i]].cells.value(c);
-            if (asText) {
-                keys[k].texts.push_back(textKey(displayText(c, v)));
-                continue;
-            }
-            double key = -std::numeric_limits<double>::infinity();
-            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-                ; // empty cells come first
-            else if (col.kind != CellKind::Text || isNumber(v) || v.typeId() == QMetaType::Bool)
-                key = v.toDouble();
-            else if (v.typeId() == QMetaType::QDate)
-                key = double(v.toDate().toJulianDay()) * 86400000.0;
-            else if (v.typeId() == QMetaType::QDateTime) {
-                const QDateTime dt = v.toDateTime();
-                key = double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
-            } else if (col.sort == SortStyle::Date) {
-                const double date = parseDateKey(v.toString(), order);
-                if (!std::isnan(date))
-                    key = date;
-            } else {
-                key = parseNumber(v.toString());
-            }
-            keys[k].numbers.push_back(key);
-        }
-    }
-    std::vector<int> positions(n);
-    std::iota(positions.begin(), positions.end(), 0);
-    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        for (int k = 0; k < m_sortKeys.size(); ++k) {
-            int cmp = 0;
-            if (!keys[k].texts.empty())
-                cmp = keys[k].texts[a].compare(keys[k].texts[b]);
-            else if (keys[k].numbers[a] != keys[k].numbers[b])
-                cmp = keys[k].numbers[a] < keys[k].numbers[b] ? -1 : 1;
-            if (cmp != 0)
-                return m_sortKeys[k].order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
-        }
-        return false;
-    });
-    std::vector<int> sorted(n);
-    for (size_t i = 0; i < n; ++i)
+    const std::vector<int> positions = sortedPositions(
+        m_columns, m_sortKeys, m_order.size(), [this](size_t i) -> const GridRow & { return m_rows[m_order[i]]; },
+        FmtSettings);
+    std::vector<int> sorted(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
         sorted[i] = m_order[positions[i]];
     m_order.swap(sorted);
+}
+
+void ListGridModel::sortRows(QList<GridRow> &rows, const QList<GridColumn> &columns, const QList<SortKey> &keys,
+                             const QLocale &format)
+{
+    const std::vector<int> positions =
+        sortedPositions(columns, keys, size_t(rows.size()), [&rows](size_t i) -> const GridRow & { return rows[i]; },
+                        format);
+    QList<GridRow> sorted;
+    sorted.reserve(rows.size());
+    for (int p : positions)
+        sorted << std::move(rows[p]);
+    rows.swap(sorted);
 }
 
 int ListGridModel::rowCount(const QModelIndex &parent) const

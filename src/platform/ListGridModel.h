@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QLocale>
 #include <QPixmap>
 
 #include <functional>
@@ -99,6 +100,9 @@ public:
     // filtered list reads the rest at once: its order and its rows need all of them.
     void setRows(QList<GridRow> rows, PortionReader more = {});
     void clearRows() { setRows({}); }
+    // Rows a read put in the order `sortedBy` already (see sortRows), shown as they come
+    // while that is still the list's sort order; sorted again by the list's order otherwise.
+    void setSortedRows(QList<GridRow> rows, const QList<SortKey> &sortedBy);
     // Reads every portion still outstanding.
     void fetchAll();
     bool isComplete() const { return !m_more; }
@@ -141,6 +145,10 @@ public:
     void clearSortOrder() { m_sortKeys.clear(); }
     // Sorts again by the current order, after rows changed.
     void resort();
+    // Sorts rows as a list of these columns shows them sorted by keys, with dates and numbers
+    // read in the given format; for a read that hands over its rows ready to show.
+    static void sortRows(QList<GridRow> &rows, const QList<GridColumn> &columns, const QList<SortKey> &keys,
+                         const QLocale &format);
     // A header click: sorts by that column alone, turning the order round on a second click.
     void sortByHeader(int column);
 
@@ -165,6 +173,7 @@ signals:
 private:
     bool passes(const GridRow &row) const;
     void rebuildOrder();
+    void collectShownRows();
     void sortOrderVector();
 
     QList<GridColumn> m_columns;

@@ -20,6 +20,7 @@
 #include "TestMain.h"
 #include "WalStatDialog.h"
 #include "WorkOrderDialog.h"
+#include "XlsxReader.h"
 #include "ZoomDrucken.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QStyle>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -48,6 +50,14 @@ int aufgabe(StatSite &s, int agr, int typ, const QVariant &naechste, const QVari
                      {"Wat_AgrId", "Wat_IntvTyp", "Wat_NWartDatum", "Wat_IntvZeit", "Wat_NWartStd", "Wat_IntvStd",
                       "Wat_Bezeichnung"},
                      {agr, typ, naechste, zeit, stand, std, text});
+}
+
+// Three time-watched tasks of two items, 96, 66 and 46 % through their interval.
+void dreiAufgaben(StatSite &s)
+{
+    aufgabe(s, s.pumpe, 2, am(2025, 6, 25), 30, {}, {}, "Zehn Tage");
+    aufgabe(s, s.pumpe, 2, am(2025, 6, 16), 30, {}, {}, "Morgen");
+    aufgabe(s, s.halle, 2, am(2025, 7, 1), 30, {}, {}, "Halle");
 }
 
 QStringList zeilen(const QList<FaelligkeitZeile> &liste)
@@ -371,6 +381,9 @@ class TestDashboardWindows : public QObject
     Q_OBJECT
 private slots:
     void walStatListe();
+    void walStatLiestImHintergrund();
+    void walStatBefehlWaehrendDesLesens_data();
+    void walStatBefehlWaehrendDesLesens();
     void walStatLeer();
     void walStatExport();
     void walStatFehler();
@@ -392,9 +405,7 @@ private slots:
 void TestDashboardWindows::walStatListe()
 {
     StatSite s(am(2025, 6, 15, 18));
-    aufgabe(s, s.pumpe, 2, am(2025, 6, 25), 30, {}, {}, "Zehn Tage");
-    aufgabe(s, s.pumpe, 2, am(2025, 6, 16), 30, {}, {}, "Morgen");
-    aufgabe(s, s.halle, 2, am(2025, 7, 1), 30, {}, {}, "Halle");
+    dreiAufgaben(s);
     auto w = openModuleWindow<TWalStatDlg>(29);
     QCOMPARE(w->windowTitle(), QString("Wartungen vom 01.01.2025 bis 31.12.2025"));
     QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung), (QStringList{"Morgen", "Zehn Tage", "Halle"}));
@@ -403,11 +414,80 @@ void TestDashboardWindows::walStatListe()
     w->SgAnz->rows().sortByHeader(TWalStatDlg::ColMsr);
     QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColMsr), (QStringList{"HA-1", "PU-1", "PU-1"}));
     w->CB0->setCurrentText("Technik");
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->SgAnz->rowCount(), 2);
     QCOMPARE(w->SgAnz->sortOrder().value(0).column, int(TWalStatDlg::ColMsr));
     QVERIFY(!spalte(*w->SgAnz, TWalStatDlg::ColWartung).contains("Halle"));
     w->CB0->setCurrentText("Alle Abteilungen");
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColMsr), (QStringList{"HA-1", "PU-1", "PU-1"}));
+}
+
+// The window stands before its tasks are read; they arrive most advanced first, and so does
+// a department chosen later, and the busy pointer goes.
+void TestDashboardWindows::walStatLiestImHintergrund()
+{
+    StatSite s(am(2025, 6, 15, 18));
+    dreiAufgaben(s);
+    auto w = openModuleWindowWhileReading<TWalStatDlg>(29);
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QCOMPARE(w->SgAnz->rowCount(), 0);
+    QCOMPARE(w->windowTitle(), QString("Wartungen vom 01.01.2025 bis 31.12.2025"));
+    QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung), (QStringList{"Morgen", "Zehn Tage", "Halle"}));
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColStatusDatum), (QStringList{"96", "66", "46"}));
+    QCOMPARE(w->SgAnz->currentRow(), 0);
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+
+    w->CB0->setCurrentText("Bau");
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QCOMPARE(w->SgAnz->rowCount(), 0);
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung), (QStringList{"Halle", ""}));
+}
+
+// A command on the rows used while they are read waits for them and works on them; a header
+// clicked meanwhile sorts them.
+void TestDashboardWindows::walStatBefehlWaehrendDesLesens_data()
+{
+    QTest::addColumn<QString>("befehl");
+    QTest::newRow("export") << "export";
+    QTest::newRow("copy") << "copy";
+    QTest::newRow("look up") << "nachschlagen";
+    QTest::newRow("header click") << "sort";
+}
+
+void TestDashboardWindows::walStatBefehlWaehrendDesLesens()
+{
+    QFETCH(QString, befehl);
+    StatSite s(am(2025, 6, 15, 18));
+    dreiAufgaben(s);
+    QTemporaryDir dir;
+    FileAnswers answers({dir.filePath("Liste")});
+    auto w = openModuleWindowWhileReading<TWalStatDlg>(29);
+    QCOMPARE(BackgroundReads::pending(), 1);
+    if (befehl == "export") {
+        w->MnuExcelOeffnen->setChecked(false);
+        w->BtnExportClick();
+        const ReadSheet blatt = readSheet(dir.filePath("Liste.xlsx"));
+        QCOMPARE(blatt.values.value("G2"), "Morgen");
+        QCOMPARE(blatt.values.value("G4"), "Halle");
+    } else if (befehl == "copy") {
+        w->BtnCopyClick();
+        const QStringList zeilen = QApplication::clipboard()->text().split('\n');
+        QVERIFY(zeilen.value(1).contains("\tMorgen\t"));
+        QVERIFY(zeilen.value(3).contains("\tHalle\t"));
+    } else if (befehl == "nachschlagen") {
+        w->AggregatNachschlagen();
+        QCOMPARE(GotoAgrId, s.pumpe);
+    } else {
+        w->SgAnz->rows().sortByHeader(TWalStatDlg::ColWartung);
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung), (QStringList{"Halle", "Morgen", "Zehn Tage"}));
+    }
+    QCOMPARE(BackgroundReads::pending(), 0);
+    QCOMPARE(w->SgAnz->rowCount(), 3);
 }
 
 void TestDashboardWindows::walStatLeer()
@@ -435,19 +515,32 @@ void TestDashboardWindows::walStatExport()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Liste.xlsx"});
 }
 
-// A failed read leaves the normal pointer.
+// A failed read is thrown where the window takes its rows, here by an export that waits for
+// them; the pointer stays busy until a later read fills the list.
 void TestDashboardWindows::walStatFehler()
 {
     StatSite s;
+    aufgabe(s, s.pumpe, 2, am(2025, 6, 25), 30, {}, {}, "Filter");
+    QTemporaryDir dir;
+    FileAnswers answers({dir.filePath("Liste")});
     auto w = openModuleWindow<TWalStatDlg>(29);
-    // The connection is lost just as the list is read.
-    Db::setStatementObserver([](const QString &sql, const QVariantList &) {
-        if (sql.contains("WatDaten"))
-            throw std::runtime_error("Verbindung verloren");
-    });
-    const auto aus = qScopeGuard([] { Db::setStatementObserver({}); });
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, w->StatusLaden());
-    QVERIFY(!QApplication::overrideCursor());
+    {
+        // The connection is lost just as the list is read.
+        Db::setStatementObserver([](const QString &sql, const QVariantList &) {
+            if (sql.contains("WatDaten"))
+                throw std::runtime_error("Verbindung verloren");
+        });
+        const auto aus = qScopeGuard([] { Db::setStatementObserver({}); });
+        w->StatusLaden();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, w->BtnExportClick());
+    }
+    QVERIFY(answers.asked.isEmpty());
+    QCOMPARE(BackgroundReads::pending(), 0);
+    QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+    w->StatusLaden();
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung).value(0), "Filter");
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestDashboardWindows::walStatNachschlagen()

@@ -12,6 +12,8 @@
 #include "WeekplanSite.h"
 #include "XlsxReader.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
@@ -44,6 +46,27 @@ QStringList beschreibe(QList<WalListeZeile> zeilen)
 std::optional<QStringList> datei(const QString &name)
 {
     return ProfileFile(name).read();
+}
+
+// "MSR week:code" per row of the window's list, in its order.
+QStringList gezeigt(const WalListeModel &m)
+{
+    QStringList out;
+    for (int r = 0; r < m.zeilenAnzahl(); ++r) {
+        QString text = m.text(r, 0);
+        for (int c = m.ersteWoche(); c < m.ersteWoche() + m.jahr().wochen; ++c)
+            if (!m.text(r, c).isEmpty())
+                text += QStringLiteral(" %1:%2").arg(c - m.ersteWoche() + 1).arg(m.text(r, c));
+        out << text;
+    }
+    return out;
+}
+
+// Three items, one of each department choice, with a done order each in week 19 of 2025.
+void dreiZeilen(WeekplanSite &s)
+{
+    for (int agr : {s.pumpe, s.lager, s.halle})
+        s.order(agr, s.task(agr, "1", "T", {}, 0), 4, am(2025, 5, 5), s.wartung);
 }
 
 } // namespace
@@ -397,6 +420,10 @@ private slots:
         w->CL1->item(1)->setCheckState(Qt::Unchecked);
         w->AbteilungenUebernehmen();
         QCOMPARE(datei(WalListeDateien::AbteilungenDatei), QStringList{QString::number(s.bau)});
+        // The rows are read again in the background.
+        QCOMPARE(BackgroundReads::pending(), 1);
+        QCOMPARE(w->model().zeilenAnzahl(), 0);
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(w->model().zeilenAnzahl(), 1);
         QCOMPARE(w->model().text(0, 0), "PU-1");
         w.reset();
@@ -481,6 +508,61 @@ private slots:
         QVERIFY(zeilen[0].startsWith(" MSR-Adresse\t Aggregatebezeichnung\t"));
         QVERIFY(zeilen[1].endsWith("\t50\t51\t52"));
         QCOMPARE(zeilen[2].section('\t', 0, 1), "PU-1\tPumpe");
+    }
+
+    // The window stands with its columns and caption before the year is read; the rows
+    // arrive sorted as the list shows them, and the busy pointer goes.
+    void opensBeforeItsRowsAreRead()
+    {
+        WeekplanSite s;
+        dreiZeilen(s);
+        auto w = openModuleWindowWhileReading<TWalLstDlg>(38);
+        QCOMPARE(BackgroundReads::pending(), 1);
+        QCOMPARE(w->model().zeilenAnzahl(), 0);
+        QCOMPARE(w->model().columnCount(), 5 + 52 + 3);
+        QCOMPARE(w->windowTitle(), "Wartungen vom 30.12.2024 bis 28.12.2025");
+        QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+        QVERIFY(backgroundReadsEnded());
+        const QString erledigt = QStringLiteral(" 19:%1.").arg(s.wartung);
+        QCOMPARE(gezeigt(w->model()), (QStringList{"HA-1" + erledigt, "LA-1" + erledigt, "PU-1" + erledigt}));
+        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // A command on the rows used while they are read waits for them and works on them.
+    void commandWhileReading_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::newRow("export") << "export";
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("header click") << "sort";
+    }
+    void commandWhileReading()
+    {
+        QFETCH(QString, befehl);
+        WeekplanSite s;
+        dreiZeilen(s);
+        auto w = openModuleWindowWhileReading<TWalLstDlg>(38);
+        QCOMPARE(BackgroundReads::pending(), 1);
+        if (befehl == "export") {
+            const QString ziel = QDir(PfadEigeneDaten).filePath("Liste.xlsx");
+            const auto alt = setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return ziel; });
+            w->BtnExportClick();
+            setSaveFileChooser(alt);
+            const ReadSheet blatt = readSheet(ziel);
+            QCOMPARE(blatt.values.value("A3"), "HA-1");
+            QCOMPARE(blatt.values.value("A5"), "PU-1");
+        } else if (befehl == "copy") {
+            w->BtnZwischenablageClick();
+            const QStringList zeilen = QApplication::clipboard()->text().split('\n');
+            QCOMPARE(zeilen.value(2).section('\t', 0, 0), "HA-1");
+            QCOMPARE(zeilen.value(4).section('\t', 0, 0), "PU-1");
+        } else {
+            emit w->SgAnz->horizontalHeader()->sectionClicked(0);
+            emit w->SgAnz->horizontalHeader()->sectionClicked(0);
+            QCOMPARE(gezeigt(w->model()).value(0).section(' ', 0, 0), "PU-1");
+        }
+        QCOMPARE(BackgroundReads::pending(), 0);
+        QCOMPARE(w->model().zeilenAnzahl(), 3);
     }
 
     // "Liste" is written as "Liste.xlsx" with the sheet "Wartungen" and the week colours.

@@ -95,6 +95,7 @@ private slots:
     void sortStyles();
     void headerClickTurnsOrderAndKeepsIt();
     void reloadedRowsKeepFilterAndSort();
+    void rowsSortedByAReadKeepTheListsOrder();
     void checkBoxClickReportsToggle();
     void editableCellOpensOnUserAction_data();
     void editableCellOpensOnUserAction();
@@ -193,6 +194,16 @@ void TestListGrid::sortStyles()
     for (int r = 0; r < grid.rowCount(); ++r)
         shown << grid.text(r, 0);
     QCOMPARE(shown, expected);
+
+    // A read sorts its rows alike in the format it is given, whatever the program's is meanwhile.
+    const QLocale format = FmtSettings;
+    FmtSettings = QLocale(QLocale::English, QLocale::UnitedStates);
+    ListGridModel::sortRows(rows, grid.rows().columns(), grid.sortOrder(), format);
+    FmtSettings = format;
+    shown.clear();
+    for (const GridRow &row : rows)
+        shown << grid.rows().displayText(0, row.cells.value(0));
+    QCOMPARE(shown, expected);
 }
 
 void TestListGrid::headerClickTurnsOrderAndKeepsIt()
@@ -229,6 +240,37 @@ void TestListGrid::reloadedRowsKeepFilterAndSort()
     QCOMPARE(grid.rowCount(), 3);
     QCOMPARE(grid.text(0, 1), QString("Lager"));
     QCOMPARE(grid.text(2, 1), QString("Ventil"));
+}
+
+// Rows a read sorted by the list's order show in that order, through the list's filter; a
+// header click while they were read wins over the order they come in.
+void TestListGrid::rowsSortedByAReadKeepTheListsOrder()
+{
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    grid.sortBy({{1, Qt::AscendingOrder}});
+    const QList<GridRow> gelesen{{1, "Ventil", 2.0}, {2, "Dichtung", 3.0}, {3, "Pumpe", 1.0}, {4, "Lager", 4.0}};
+    const auto gezeigt = [&] {
+        QStringList namen;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            namen << grid.text(r, 1);
+        return namen;
+    };
+
+    QList<GridRow> rows = gelesen;
+    ListGridModel::sortRows(rows, grid.rows().columns(), grid.sortOrder(), FmtSettings);
+    grid.setFilterActive(true);
+    grid.setFilter(1, "e");
+    grid.setSortedRows(rows, grid.sortOrder());
+    QCOMPARE(gezeigt(), (QStringList{"Lager", "Pumpe", "Ventil"}));
+
+    const QList<SortKey> beimLesen = grid.sortOrder();
+    rows = gelesen;
+    ListGridModel::sortRows(rows, grid.rows().columns(), beimLesen, FmtSettings);
+    grid.sortBy({{2, Qt::DescendingOrder}});
+    grid.setSortedRows(rows, beimLesen);
+    QCOMPARE(gezeigt(), (QStringList{"Lager", "Ventil", "Pumpe"}));
+    QCOMPARE(grid.sortOrder(), (QList<SortKey>{{2, Qt::DescendingOrder}}));
 }
 
 void TestListGrid::checkBoxClickReportsToggle()

@@ -15,8 +15,8 @@
 }
 
 // Opens a module window as the dispatcher does: the current module set first, then the
-// window shown at a working size and activated. What it reads in the background is still
-// on its way.
+// window shown at a working size and activated. Returns before any event ran, so that what
+// the window reads in the background has not yet reached it.
 template <typename Window>
 std::unique_ptr<Window> openModuleWindowWhileReading(int modul)
 {
