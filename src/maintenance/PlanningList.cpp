@@ -263,11 +263,14 @@ QVariantList departments(const QList<int> &abteilungen)
     return params;
 }
 
-void appendOrders(QList<PlanningListRow> &rows, const DbTable &found, const QStringList &feldIds)
+// The first `anzahl` rows found, all of them when it is -1.
+void appendOrders(QList<PlanningListRow> &rows, const DbTable &found, const QStringList &feldIds,
+                  qsizetype anzahl = -1)
 {
     const OrderColumns c(found.columns, feldIds);
-    rows.reserve(rows.size() + found.rows.size());
-    for (const DbRow &r : found.rows) {
+    const qsizetype n = anzahl < 0 ? found.rows.size() : anzahl;
+    rows.reserve(rows.size() + n);
+    for (const DbRow &r : found.rows.first(n)) {
         PlanningListRow row;
         row.id = r.at(c.id).toInt();
         row.typBild = PlanningList::typBild(r.at(c.herkunft).toInt());
@@ -598,11 +601,12 @@ QList<PlanningListRow> PlanningListPortions::next()
         } else {
             const QDateTime letzte = found.rows.last().at(soll).toDateTime();
             bis = zeitpunkt(letzte);
-            DbTable vorher{found.columns, {}};
-            for (const DbRow &r : found.rows)
-                if (zeitpunkt(r.at(soll)) < bis)
-                    vorher.rows << r;
-            if (vorher.rows.isEmpty()) {
+            // The rows come by due date: those due before the last moment are the ones in
+            // front of the run of rows due at it.
+            qsizetype vorher = found.rows.size() - 1;
+            while (vorher > 0 && zeitpunkt(found.rows[vorher - 1].at(soll)) == bis)
+                --vorher;
+            if (vorher == 0) {
                 // Every order of the portion is due at one moment: that moment is read whole.
                 appendOrders(portion,
                              m_liste.m_db.table("select " + m_select.arg("="),
@@ -611,7 +615,7 @@ QList<PlanningListRow> PlanningListPortions::next()
                 bisEinschliesslich = true;
                 m_vonEinschliesslich = false;
             } else {
-                appendOrders(portion, vorher, m_feldIds);
+                appendOrders(portion, found, m_feldIds, vorher);
                 m_vonEinschliesslich = true;
             }
             m_von = letzte;
