@@ -26,6 +26,9 @@
 namespace {
 
 constexpr int Runs = 5;
+// Opening a category takes a few milliseconds: on a shared machine five of them say more
+// about the neighbours than about the window, so its median is taken over many runs.
+constexpr int CategoryRuns = 41;
 
 const char *ExportSql =
     "select a.Art_Id, l.Lka_Bezeichnung, t.Atp_Bezeichnung, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, "
@@ -95,7 +98,7 @@ int main(int argc, char **argv)
     const double open = bench::median([&] {
         for (const ArtKnoten &a : data.artikelDerKategorie(biggest, 0))
             module.VerwendungMerken(a.artId, a.verwendet);
-    });
+    }, CategoryRuns);
     const double openSql = bench::median([&] {
         db.rows("select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon, "
                 "(exists (select Agr_Id from AgrDaten where Agr_ArtId = a.Art_Id) "
@@ -105,7 +108,7 @@ int main(int argc, char **argv)
                 "or exists (select Wer_Id from WerDaten where Wer_ArtId = a.Art_Id)) "
                 "from ArtDaten a left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId where a.Art_LkaId = ?",
                 {biggest});
-    });
+    }, CategoryRuns);
 
     ArticleExport exporter(db);
     const QList<ExportTyp> typen = exporter.typen(0);
