@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 // Timing helpers of the benchmarks: figures are medians, so that one run disturbed by the
 // machine does not count.
@@ -39,6 +40,21 @@ inline double median(const std::function<void()> &work, int runs = 5)
     for (int i = 0; i < runs; ++i)
         times << millis(work);
     return medianOf(times);
+}
+
+// The medians of two pieces of work run in turns, after a first run of each: work of a few
+// milliseconds and its baseline then meet the same neighbours on a shared machine.
+inline std::pair<double, double> mediansInTurn(const std::function<void()> &work, const std::function<void()> &baseline,
+                                               int runs)
+{
+    work();
+    baseline();
+    QList<double> first, second;
+    for (int i = 0; i < runs; ++i) {
+        first << millis(work);
+        second << millis(baseline);
+    }
+    return {medianOf(first), medianOf(second)};
 }
 
 } // namespace bench

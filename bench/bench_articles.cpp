@@ -26,6 +26,10 @@
 namespace {
 
 constexpr int Runs = 5;
+// Opening a category takes a few milliseconds: on a shared machine five of them say more
+// about the neighbours than about the window, so it runs many times, in turns with its
+// baseline.
+constexpr int CategoryRuns = 41;
 
 const char *ExportSql =
     "select a.Art_Id, l.Lka_Bezeichnung, t.Atp_Bezeichnung, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, "
@@ -92,20 +96,22 @@ int main(int argc, char **argv)
                 "on n.Art_LkaId = l.Lka_Id");
     });
     TDBArt module(db);
-    const double open = bench::median([&] {
-        for (const ArtKnoten &a : data.artikelDerKategorie(biggest, 0))
-            module.VerwendungMerken(a.artId, a.verwendet);
-    });
-    const double openSql = bench::median([&] {
-        db.rows("select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon, "
-                "(exists (select Agr_Id from AgrDaten where Agr_ArtId = a.Art_Id) "
-                "or exists (select Arl_Id from ArlDaten where Arl_ArtId = a.Art_Id) "
-                "or exists (select Ers_Id from ErsDaten where Ers_ArtId = a.Art_Id) "
-                "or exists (select Lag_Id from LagDaten where Lag_ArtId = a.Art_Id) "
-                "or exists (select Wer_Id from WerDaten where Wer_ArtId = a.Art_Id)) "
-                "from ArtDaten a left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId where a.Art_LkaId = ?",
-                {biggest});
-    });
+    const auto [open, openSql] = bench::mediansInTurn(
+        [&] {
+            for (const ArtKnoten &a : data.artikelDerKategorie(biggest, 0))
+                module.VerwendungMerken(a.artId, a.verwendet);
+        },
+        [&] {
+            db.rows("select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, t.Atp_Icon, "
+                    "(exists (select Agr_Id from AgrDaten where Agr_ArtId = a.Art_Id) "
+                    "or exists (select Arl_Id from ArlDaten where Arl_ArtId = a.Art_Id) "
+                    "or exists (select Ers_Id from ErsDaten where Ers_ArtId = a.Art_Id) "
+                    "or exists (select Lag_Id from LagDaten where Lag_ArtId = a.Art_Id) "
+                    "or exists (select Wer_Id from WerDaten where Wer_ArtId = a.Art_Id)) "
+                    "from ArtDaten a left outer join AtpDaten t on t.Atp_Id = a.Art_AtpId where a.Art_LkaId = ?",
+                    {biggest});
+        },
+        CategoryRuns);
 
     ArticleExport exporter(db);
     const QList<ExportTyp> typen = exporter.typen(0);

@@ -16,6 +16,7 @@
 #include "ProfileFile.h"
 #include "VarGlobal.h"
 #include "WalPlnDialog.h"
+#include "WplPrognose.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,11 +27,26 @@
 
 namespace {
 
-QList<bench::Statement> setBased(const PlanningListSettings &range)
+// Whether a task due by the calendar has a due point in the range: without one the list
+// needs no planned parts.
+bool aufgabenFaellig(Db &db, const PlanningListSettings &range)
+{
+    for (const DbRow &r : db.rows("select Wat_NWartDatum, Wat_IntvZeit from WatDaten where Wat_IntvTyp > ?"
+                                  " and Wat_IntvZeit >= ? and Wat_NWartDatum < ?",
+                                  {1, 1, QDateTime(range.EndDatum.addDays(1), QTime(0, 0))}))
+        if (!WplFaelligkeiten(r.at(0).toDate(), r.at(1).toInt(), range.StartDatum, range.EndDatum).isEmpty())
+            return true;
+    return false;
+}
+
+// The range's orders, the tasks due in it and, when one has a due point there, the planned
+// parts of every task in one pass over the parts (narrowed to the tasks due, the engine walks
+// every part all the same and looks up its task besides).
+QList<bench::Statement> setBased(Db &db, const PlanningListSettings &range)
 {
     const QVariant start = QDateTime(range.StartDatum, QTime(0, 0));
     const QVariant ende = QDateTime(range.EndDatum.addDays(1), QTime(0, 0));
-    return {{"select w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum, w.Wal_Referenz,"
+    QList<bench::Statement> statements{{"select w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum, w.Wal_Referenz,"
              " w.Wal_Bezeichnung, w.Wal_FbIntStd, w.Wal_FbIntKosten, w.Wal_FbErsKosten, w.Wal_FbExtKosten,"
              " w.Wal_FbTotKosten, a.Agr_BenAdr, a.Agr_Bezeichnung, m.Mab_Name, g.Grp_Name from WalDaten w"
              " left join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join MabDaten m on m.Mab_Id = w.Wal_MabId"
@@ -41,25 +57,21 @@ QList<bench::Statement> setBased(const PlanningListSettings &range)
              " left join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
              " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
              " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
-             {1, 1, ende}},
-            {"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-             " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
-             {}}};
+             {1, 1, ende}}};
+    if (aufgabenFaellig(db, range))
+        statements << bench::Statement{"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                                       " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
+                                       {}};
+    return statements;
 }
 
 // What the window shows first: the first orders by due date, the sums of the whole list and
-// the due points, which the sums need.
-QList<bench::Statement> firstView(const PlanningListSettings &range)
+// the due points with their parts, which the sums need.
+QList<bench::Statement> firstView(Db &db, const PlanningListSettings &range)
 {
     const QVariant start = QDateTime(range.StartDatum, QTime(0, 0));
     const QVariant ende = QDateTime(range.EndDatum.addDays(1), QTime(0, 0));
-    // The due points' parts are summed over the tasks due in the range, not over every task.
-    QList<bench::Statement> statements{
-        setBased(range).at(1),
-        {"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WatDaten t"
-         " join WerDaten r on r.Wer_WatId = t.Wat_Id join ArtDaten p on p.Art_Id = r.Wer_ArtId"
-         " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ? group by r.Wer_WatId",
-         {1, 1, ende}}};
+    QList<bench::Statement> statements = setBased(db, range).mid(1);
     statements.prepend({"select first ? w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
                         " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_FbIntStd, a.Agr_BenAdr, a.Agr_Bezeichnung,"
                         " m.Mab_Name from WalDaten w left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
@@ -103,7 +115,7 @@ int main(int argc, char **argv)
         QList<PlanningListRow> rows;
         const auto list = [&] { rows = PlanningList(db).LadeWartungsliste(year, abteilungen, feldIds); };
         const double listMs = bench::median(list, 3);
-        const double listBare = bench::bareSql(db, setBased(year));
+        const double listBare = bench::bareSql(db, setBased(db, year));
         const auto forecast =
             std::count_if(rows.begin(), rows.end(), [](const PlanningListRow &r) { return r.prognose; });
         std::printf("Wartungsliste %d: %lld Wartungen, %lld Prognosezeilen\n", year.StartDatum.year(),
@@ -116,7 +128,7 @@ int main(int argc, char **argv)
             portions->next();
             portions->summen();
         }, 3);
-        const double firstBare = bench::bareSql(db, firstView(year));
+        const double firstBare = bench::bareSql(db, firstView(db, year));
         std::printf("  erster Teil mit Summen:            %8.1f ms   set-based %8.1f ms   (%.2fx)\n", firstMs, firstBare,
                     bench::ratio(firstMs, firstBare));
         int count = 0;
@@ -149,9 +161,9 @@ int main(int argc, char **argv)
     const auto measureWindow = [&](const PlanningListSettings &year) {
         ProfileFile(QStringLiteral("WplFil.Ini")).write(year.lines());
         const double openMs = bench::median(open, 3);
-        const double openBare = bench::bareSql(db, setBased(year));
+        const double openBare = bench::bareSql(db, setBased(db, year));
         const int shown = window->SgAnz->rowCount();
-        const double firstBare = bench::bareSql(db, firstView(year));
+        const double firstBare = bench::bareSql(db, firstView(db, year));
         std::printf("Fenster öffnen, %d (Standardspalten): %8.1f ms   set-based %8.1f ms   (%.2fx)   %d Zeilen\n",
                     year.StartDatum.year(), openMs, firstBare, bench::ratio(openMs, firstBare), shown);
         QList<double> rest;

@@ -1,10 +1,10 @@
 // The effort statistics of a year (all departments, in hours and in cost mode) and the fault
 // statistics over three years on the scale site. Prints each refresh next to its set-based
 // baseline: for the effort statistics the year's finished orders in one read, the unfinished
-// ones with their tasks' planned values in another, the tasks due by the calendar and their
-// planned parts summed per task; for the fault statistics the finished faults counted (or
-// their costs summed) per cause and year in one grouped read. Goal for the effort
-// statistics: at most 1 s.
+// ones with their tasks' planned values in another, the tasks due by the calendar and, when
+// one falls due in the year, their planned parts summed per task; for the fault statistics
+// the finished faults counted (or their costs summed) per cause and year in one grouped read.
+// Goal for the effort statistics: at most 1 s.
 //
 //   bench_statistics DATABASE [START]     (START as yyyy-MM-dd; default two years: from
 //                                          1 January of the year of the latest finished
@@ -19,6 +19,7 @@
 #include "StatistikDiagramme.h"
 #include "StoStatistik.h"
 #include "VarGlobal.h"
+#include "WplPrognose.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -28,8 +29,9 @@
 namespace {
 
 // The chart's reads set-based; its forecast in hours as the tasks' hours per due day and interval, in cost mode the
-// tasks' values without their texts and their planned parts summed per task.
-QList<bench::Statement> effortSetBased(const QDate &start, AusStatWerte werte)
+// tasks' values without their texts and, when a task falls due in the year, their planned parts summed per task.
+// The year's finished orders are found by the date index alone: the status index would add most of the table.
+QList<bench::Statement> effortSetBased(const QDate &start, AusStatWerte werte, bool teileNoetig)
 {
     const QVariant von = QDateTime(start, QTime(0, 0));
     const QVariant bis = QDateTime(start.addDays(365), QTime(0, 0));
@@ -40,7 +42,7 @@ QList<bench::Statement> effortSetBased(const QDate &start, AusStatWerte werte)
         {"select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_IstDatum, w.Wal_FbIntStd, w.Wal_FbIntKosten,"
          " w.Wal_FbExtKosten, w.Wal_FbSonKosten, w.Wal_FbErsKosten, w.Wal_FbTotKosten, a.Agr_Bezeichnung,"
          " a.Agr_BenAdr from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-         " where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?",
+         " where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?",
          {4, von, bis}},
         {"select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
          " w.Wal_FbSonKosten, w.Wal_FbErsKosten, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_Bezeichnung,"
@@ -53,13 +55,26 @@ QList<bench::Statement> effortSetBased(const QDate &start, AusStatWerte werte)
         return result << bench::Statement{"select cast(t.Wat_NWartDatum as date), t.Wat_IntvZeit, sum(t.Wat_IntStd)"
                                           " from WatDaten t" + bedingung + " group by 1, 2",
                                           prognose};
-    return result << bench::Statement{"select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd,"
-                                      " t.Wat_ExtKosten, s.Sts_Ansatz from WatDaten t"
-                                      " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + bedingung,
-                                      prognose}
-                  << bench::Statement{"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-                                      " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
-                                      {}};
+    result << bench::Statement{"select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd,"
+                               " t.Wat_ExtKosten, s.Sts_Ansatz from WatDaten t"
+                               " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + bedingung,
+                               prognose};
+    if (teileNoetig)
+        result << bench::Statement{"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                                   " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
+                                   {}};
+    return result;
+}
+
+// Whether a time-based task with planned hours falls due in the year from the start.
+bool aufgabenFaellig(Db &db, const QDate &start)
+{
+    for (const DbRow &r : db.rows("select Wat_NWartDatum, Wat_IntvZeit from WatDaten where Wat_IntvTyp >= ?"
+                                  " and Wat_IntStd > ? and Wat_IntvZeit >= ? and Wat_NWartDatum < ?",
+                                  {2, 0, 1, QDateTime(start.addDays(365), QTime(0, 0))}))
+        if (!WplFaelligkeiten(r.at(0).toDate(), r.at(1).toInt(), start, start.addDays(364)).isEmpty())
+            return true;
+    return false;
 }
 
 QList<bench::Statement> faultSetBased(int letztesJahr, StoWerte werte)
@@ -112,7 +127,8 @@ int main(int argc, char **argv)
             const QString was = (werte == AusStatWerte::Stunden ? QStringLiteral("effort statistics from %1, hours")
                                                                  : QStringLiteral("effort statistics from %1, costs"))
                                     .arg(start.toString(Qt::ISODate));
-            bench::report(qPrintable(was), ms, bench::bareSql(db, effortSetBased(start, werte)), rows);
+            bench::report(qPrintable(was), ms,
+                          bench::bareSql(db, effortSetBased(start, werte, aufgabenFaellig(db, start))), rows);
         }
     }
 

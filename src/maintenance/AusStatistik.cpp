@@ -232,22 +232,26 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl, 
             }
             return details;
         }
-        // In cost mode the planned parts of every task, summed per task in one read rather
-        // than in a sub-query for each task.
-        QHash<int, double> teile;
-        if (kosten)
-            for (const DbRow &r : m_db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-                                            " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId"))
-                teile.insert(r.at(0).toInt(), zahl(r.at(1)));
         const DbRows rows = m_db.rows(
             "select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz"
                 + (texte ? QStringLiteral(", t.Wat_Bezeichnung") : QString()) + agr.spalten + " from WatDaten t"
                 + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + bedingung,
             p);
+        QList<std::pair<const DbRow *, QList<QDate>>> faellig;
         for (const DbRow &r : rows) {
-            const QList<QDate> termine = WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), auswahl.start, auswahl.ende());
-            if (termine.isEmpty())
-                continue;
+            QList<QDate> termine = WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), auswahl.start, auswahl.ende());
+            if (!termine.isEmpty())
+                faellig.append({&r, std::move(termine)});
+        }
+        // In cost mode the planned parts of every task, summed per task in one read rather
+        // than in a sub-query for each task; a year that no task falls due in needs none.
+        QHash<int, double> teile;
+        if (kosten && !faellig.isEmpty())
+            for (const DbRow &r : m_db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                                            " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId"))
+                teile.insert(r.at(0).toInt(), zahl(r.at(1)));
+        for (const auto &[task, termine] : faellig) {
+            const DbRow &r = *task;
             AusStatDetail d;
             d.id = r.at(0).toInt();
             d.kategorie = AusStatKategorie::Prognose;

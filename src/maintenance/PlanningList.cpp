@@ -263,11 +263,14 @@ QVariantList departments(const QList<int> &abteilungen)
     return params;
 }
 
-void appendOrders(QList<PlanningListRow> &rows, const DbTable &found, const QStringList &feldIds)
+// The first `anzahl` rows found, all of them when it is -1.
+void appendOrders(QList<PlanningListRow> &rows, const DbTable &found, const QStringList &feldIds,
+                  qsizetype anzahl = -1)
 {
     const OrderColumns c(found.columns, feldIds);
-    rows.reserve(rows.size() + found.rows.size());
-    for (const DbRow &r : found.rows) {
+    const qsizetype n = anzahl < 0 ? found.rows.size() : anzahl;
+    rows.reserve(rows.size() + n);
+    for (const DbRow &r : found.rows.first(n)) {
         PlanningListRow row;
         row.id = r.at(c.id).toInt();
         row.typBild = PlanningList::typBild(r.at(c.herkunft).toInt());
@@ -459,8 +462,12 @@ QList<PlanningListRow> PlanningList::LadeWartungsliste(const PlanningListSetting
     orders(rows, settings, abteilungen, feldIds, false);
     if (!settings.NErledigt) {
         orders(rows, settings, abteilungen, feldIds, true);
-        if (settings.AnzWat)
-            forecast(rows, settings, abteilungen, feldIds);
+        if (settings.AnzWat) {
+            const PlanningListForecast prognose = forecast(settings, abteilungen, feldIds);
+            rows.reserve(rows.size() + prognose.termine.size());
+            for (const PlanningListForecast::Termin &t : prognose.termine)
+                rows << prognose.row(t);
+        }
     }
     return rows;
 }
@@ -491,9 +498,18 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
     appendOrders(rows, m_db.table(sql, params), feldIds);
 }
 
-void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSettings &settings,
-                            const QList<int> &abteilungen, const QStringList &feldIds)
+PlanningListRow PlanningListForecast::row(const Termin &termin) const
 {
+    PlanningListRow row = aufgaben[termin.aufgabe];
+    if (dueColumn >= 0)
+        row.werte[dueColumn] = termin.datum;
+    return row;
+}
+
+PlanningListForecast PlanningList::forecast(const PlanningListSettings &settings, const QList<int> &abteilungen,
+                                            const QStringList &feldIds)
+{
+    PlanningListForecast prognose;
     QVariantList params{IntervallStunden, KuerzestesIntervall, QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)),
                         OhneAbteilung};
     for (int g : abteilungen)
@@ -509,15 +525,14 @@ void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSett
             + from + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + filter,
         params);
     if (tasks.rows.isEmpty())
-        return;
+        return prognose;
+    // The planned parts of every task in one pass over the parts: narrowed to the tasks due,
+    // the engine still walks every part and looks up its task, item and department besides.
     QHash<int, double> teile;
-    for (const DbRow &r : m_db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit)" + from
-                                        + " join WerDaten r on r.Wer_WatId = t.Wat_Id"
-                                          " join ArtDaten p on p.Art_Id = r.Wer_ArtId"
-                                        + filter + " group by r.Wer_WatId",
-                                    params))
+    for (const DbRow &r : m_db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                                    " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId"))
         teile.insert(r.at(0).toInt(), r.at(1).toDouble());
-    const qsizetype dueColumn = feldIds.indexOf(QStringLiteral("WAL_SOLLDATUM"));
+    prognose.dueColumn = feldIds.indexOf(QStringLiteral("WAL_SOLLDATUM"));
     const ForecastColumns c(tasks.columns, feldIds);
     for (const DbRow &r : tasks.rows) {
         const int watId = r.at(0).toInt();
@@ -525,19 +540,17 @@ void PlanningList::forecast(QList<PlanningListRow> &rows, const PlanningListSett
                                                   settings.EndDatum);
         if (due.isEmpty())
             continue;
-        const QVariantList cells = c.cells(r, teile.value(watId));
-        for (const QDate &d : due) {
-            PlanningListRow row;
-            row.prognose = true;
-            row.id = watId;
-            row.typBild = 0;
-            row.statusBild = PrognoseStatusBild;
-            row.werte = cells;
-            if (dueColumn >= 0)
-                row.werte[dueColumn] = d;
-            rows << row;
-        }
+        PlanningListRow aufgabe;
+        aufgabe.prognose = true;
+        aufgabe.id = watId;
+        aufgabe.typBild = 0;
+        aufgabe.statusBild = PrognoseStatusBild;
+        aufgabe.werte = c.cells(r, teile.value(watId));
+        for (const QDate &d : due)
+            prognose.termine << PlanningListForecast::Termin{d, prognose.aufgaben.size()};
+        prognose.aufgaben << aufgabe;
     }
+    return prognose;
 }
 
 PlanningListPortions::PlanningListPortions(Db &db, const PlanningListSettings &settings,
@@ -557,8 +570,11 @@ PlanningListPortions::PlanningListPortions(Db &db, const PlanningListSettings &s
     m_select = orderColumns(feldIds) + QStringLiteral(" where w.Wal_SollDatum %1 ?") + m_bedingung + " and "
                + departmentsCondition(abteilungen.size());
     if (!m_leer && !settings.NErledigt && settings.AnzWat) {
-        m_liste.forecast(m_prognose, settings, abteilungen, feldIds);
-        sortByDates(m_prognose, 1);
+        m_prognose = m_liste.forecast(settings, abteilungen, feldIds);
+        std::stable_sort(m_prognose.termine.begin(), m_prognose.termine.end(),
+                         [](const PlanningListForecast::Termin &a, const PlanningListForecast::Termin &b) {
+                             return a.datum < b.datum;
+                         });
     }
 }
 
@@ -598,11 +614,12 @@ QList<PlanningListRow> PlanningListPortions::next()
         } else {
             const QDateTime letzte = found.rows.last().at(soll).toDateTime();
             bis = zeitpunkt(letzte);
-            DbTable vorher{found.columns, {}};
-            for (const DbRow &r : found.rows)
-                if (zeitpunkt(r.at(soll)) < bis)
-                    vorher.rows << r;
-            if (vorher.rows.isEmpty()) {
+            // The rows come by due date: those due before the last moment are the ones in
+            // front of the run of rows due at it.
+            qsizetype vorher = found.rows.size() - 1;
+            while (vorher > 0 && zeitpunkt(found.rows[vorher - 1].at(soll)) == bis)
+                --vorher;
+            if (vorher == 0) {
                 // Every order of the portion is due at one moment: that moment is read whole.
                 appendOrders(portion,
                              m_liste.m_db.table("select " + m_select.arg("="),
@@ -611,17 +628,18 @@ QList<PlanningListRow> PlanningListPortions::next()
                 bisEinschliesslich = true;
                 m_vonEinschliesslich = false;
             } else {
-                appendOrders(portion, vorher, m_feldIds);
+                appendOrders(portion, found, m_feldIds, vorher);
                 m_vonEinschliesslich = true;
             }
             m_von = letzte;
             m_anzahl = std::min(m_anzahl * 2, std::max(m_anzahl, HoechsteAnzahl));
         }
-        for (; m_naechstePrognose < m_prognose.size(); ++m_naechstePrognose) {
-            const double faellig = zeitpunkt(m_prognose[m_naechstePrognose].werte.value(0));
+        for (; m_naechstePrognose < m_prognose.termine.size(); ++m_naechstePrognose) {
+            const PlanningListForecast::Termin &termin = m_prognose.termine[m_naechstePrognose];
+            const double faellig = zeitpunkt(termin.datum);
             if (!m_fertig && (faellig > bis || (faellig == bis && !bisEinschliesslich)))
                 break;
-            portion << m_prognose[m_naechstePrognose];
+            portion << m_prognose.row(termin);
         }
     }
     sortByDates(portion, m_feldIds.size() > 1 ? 2 : 1);
@@ -632,7 +650,11 @@ QStringList PlanningListPortions::summen()
 {
     static const QStringList summiert{"WAL_FBINTSTD", "WAL_FBINTKOSTEN", "WAL_FBERSKOSTEN", "WAL_FBEXTKOSTEN",
                                       "WAL_FBTOTKOSTEN"};
-    QList<PlanningListRow> rows = m_prognose;
+    // The sums need no due date: each due point counts with the row of its task.
+    QList<PlanningListRow> rows;
+    rows.reserve(m_prognose.termine.size() + 1);
+    for (const PlanningListForecast::Termin &t : m_prognose.termine)
+        rows << m_prognose.aufgaben[t.aufgabe];
     if (!m_leer
         && std::any_of(summiert.begin(), summiert.end(), [this](const QString &f) { return m_feldIds.contains(f); })) {
         // With every department ticked, items without one included, no order is left out: the

@@ -45,6 +45,22 @@ struct PlanningListRow
     QVariantList werte; // one per field id asked for
 };
 
+// The due points of the time-based tasks in a range: each task's cells once, and its due
+// dates apart, so that a row per due point is made only when it is shown.
+struct PlanningListForecast
+{
+    struct Termin
+    {
+        QDate datum;
+        qsizetype aufgabe = 0; // index into aufgaben
+    };
+    QList<PlanningListRow> aufgaben; // a task's row, its due date not yet filled in
+    QList<Termin> termine;           // every due point, task by task
+    qsizetype dueColumn = -1;        // the field that shows the due date, -1 when none does
+
+    PlanningListRow row(const Termin &termin) const;
+};
+
 // The planning list: work orders of a date range and the due points of time-based tasks in
 // it, filled by the field ids of the user's layout. Departments are given by id, 0 for
 // equipment without a department (or with one that is gone).
@@ -76,8 +92,8 @@ private:
 
     void orders(QList<PlanningListRow> &rows, const PlanningListSettings &settings, const QList<int> &abteilungen,
                 const QStringList &feldIds, bool offene);
-    void forecast(QList<PlanningListRow> &rows, const PlanningListSettings &settings, const QList<int> &abteilungen,
-                  const QStringList &feldIds);
+    PlanningListForecast forecast(const PlanningListSettings &settings, const QList<int> &abteilungen,
+                                  const QStringList &feldIds);
 
     Db &m_db;
 };
@@ -118,7 +134,7 @@ private:
     QStringList m_feldIds;
     QString m_select;    // the order rows of a span: %1 the due-date comparison from below
     QString m_bedingung; // the list's orders, after the due date from below
-    QList<PlanningListRow> m_prognose; // every due point, by date
+    PlanningListForecast m_prognose; // its due points by date
     qsizetype m_naechstePrognose = 0;
     QDateTime m_von;
     bool m_vonEinschliesslich = true;

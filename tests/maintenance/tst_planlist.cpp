@@ -331,6 +331,9 @@ private slots:
         insertRow(site.db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {watId, riemen, 2.0});
         insertRow(site.db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {watId, ohnePreis, 5.0});
         insertRow(site.db(), "WerDaten", {"Wer_WatId", "Wer_ArtId"}, {watId, filter});
+        // The parts of a task not due in the range count for no due point.
+        const int spaeter = site.task("08", "Riemen", 3, 365, day(2028, 2, 1));
+        insertRow(site.db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {spaeter, filter, 7.0});
         const auto rows = PlanningList(site.db()).LadeWartungsliste(quarterSettings(), {0, site.technik}, {feldId});
         QCOMPARE(rows.size(), 1);
         QVERIFY(rows[0].prognose);

@@ -92,6 +92,8 @@ private slots:
     void lastDayCounts();
     void costValues();
     void openDescriptionInCostMode();
+    void forecastPartsInCostMode_data();
+    void forecastPartsInCostMode();
     void forecast_data();
     void forecast();
     void departmentAndMsr();
@@ -245,6 +247,50 @@ void TestAusStatistik::costValues()
     QCOMPARE(byId.value(erledigt), QString("100 / 50 / 25 / 175"));
     QCOMPARE(byId.value(geplant), QString("160 / 35 / 12 / 207"));
     QCOMPARE(byId.value(ohneAnsatz), QString("0 / 35 / 12 / 47"));
+}
+
+void TestAusStatistik::forecastPartsInCostMode_data()
+{
+    QTest::addColumn<QDateTime>("naechste");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::addColumn<int>("statements");
+    // Two parts of the task, one of an other task: 3 x 3.3 + 2 x 1.25 = 12.4 per occurrence,
+    // next to 2 h at 80 and 12.35 external.
+    QTest::newRow("due in the year") << am(2025, 10, 1, 0, 0)
+                                     << QStringList{"01.10.2025 160 / 12.35 / 12.4 / 184.75",
+                                                    "30.12.2025 160 / 12.35 / 12.4 / 184.75"}
+                                     << 5;
+    // No occurrence in the year: the parts are not read at all.
+    QTest::newRow("due after the end") << am(2026, 1, 1, 0, 0) << QStringList{} << 4;
+}
+
+void TestAusStatistik::forecastPartsInCostMode()
+{
+    QFETCH(QDateTime, naechste);
+    QFETCH(QStringList, erwartet);
+    QFETCH(int, statements);
+    StatSite s;
+    const int wat = s.task({.agr = s.pumpe, .intervall = 90, .naechste = naechste, .intStd = 2, .stsId = s.satz80,
+                            .ext = 12.35});
+    const int andere = s.task({.agr = s.pumpe, .intervall = 90, .naechste = naechste.addYears(3), .intStd = 1});
+    const int filter = insertRow(s.db(), "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Filter", 3.3});
+    const int riemen = insertRow(s.db(), "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Riemen", 1.25});
+    insertRow(s.db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {wat, filter, 3});
+    insertRow(s.db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {wat, riemen, 2});
+    insertRow(s.db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {andere, filter, 7});
+    for (const auto umfang : {AusStatUmfang::Summen, AusStatUmfang::Details}) {
+        int gelesen = 0;
+        Db::setStatementObserver([&gelesen](const QString &, const QVariantList &) { ++gelesen; });
+        const QList<AusStatDetail> details = AusStatistik(s.db()).LadeWartungen(jahr2025(AusStatWerte::Kosten), umfang);
+        Db::setStatementObserver({});
+        QStringList texte;
+        for (const AusStatDetail &d : details) {
+            QCOMPARE(d.kategorie, AusStatKategorie::Prognose);
+            texte << d.datum.toString("dd.MM.yyyy") + u' ' + kosten(d);
+        }
+        QCOMPARE(texte, erwartet);
+        QCOMPARE(gelesen, statements);
+    }
 }
 
 void TestAusStatistik::openDescriptionInCostMode()
