@@ -246,7 +246,6 @@ void TArtInfDlg::LadeDaten()
 {
     Sg1->setRows({leereZeile()});
     setWindowTitle(SparePartsOverview::caption(BtnFilter->isChecked(), filter));
-    setCursor(Qt::BusyCursor);
     const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
     m_read.start(DM1->db().settings(), [mode = mode(), types = LBAllArt, filter = filter, start = m_period.start(),
                                         end = m_period.end(), iconStart](Db &db) {
@@ -257,7 +256,6 @@ void TArtInfDlg::LadeDaten()
 void TArtInfDlg::zeigeDaten(const QList<GridRow> &rows)
 {
     Sg1->setRows(rows);
-    unsetCursor();
 }
 
 void TArtInfDlg::CB0CloseUp()

@@ -73,5 +73,5 @@ private:
     bool m_creating = true;
     // Years of used parts and every planned part: read beside the window, which shows its
     // frame at once.
-    BackgroundRead<QList<GridRow>> m_read{[this](const QList<GridRow> &rows) { zeigeDaten(rows); }};
+    BackgroundRead<QList<GridRow>> m_read{this, [this](const QList<GridRow> &rows) { zeigeDaten(rows); }};
 };

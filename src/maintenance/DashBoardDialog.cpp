@@ -182,7 +182,6 @@ DashboardBild TDashBoardDlg::bild(int nummer) const
 
 void TDashBoardDlg::DiagrammeLesen()
 {
-    setCursor(Qt::BusyCursor);
     m_read.start(DM1->db().settings(), [jahr = jahr()](Db &db) { return DashboardDiagrammeLaden(db, jahr); });
 }
 
@@ -201,7 +200,6 @@ void TDashBoardDlg::DiagrammeAufbauen()
 
 void TDashBoardDlg::zeichnen(const DashboardDiagramme &daten)
 {
-    unsetCursor();
     m_daten = daten;
     for (int n = 1; n <= 4; ++n)
         ZeichneDashboard(*m_charts[n - 1], bild(n));

@@ -68,5 +68,5 @@ private:
 
     DashboardDiagramme m_daten;
     QList<CategoryChart *> m_charts;
-    BackgroundRead<DashboardDiagramme> m_read{[this](const DashboardDiagramme &daten) { zeichnen(daten); }};
+    BackgroundRead<DashboardDiagramme> m_read{this, [this](const DashboardDiagramme &daten) { zeichnen(daten); }};
 };

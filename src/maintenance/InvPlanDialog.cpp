@@ -54,7 +54,7 @@ QLabel *beschriftung(QToolBar *bar, const QString &text)
 } // namespace
 
 TInvPlanDlg::TInvPlanDlg(QWidget *parent)
-    : ModuleWindow(parent), m_read([this](const InvPlanTabelle &tabelle) {
+    : ModuleWindow(parent), m_read(this, [this](const InvPlanTabelle &tabelle) {
           if (AktKstId == -1)
               zeigeKstKosten(tabelle);
           else
@@ -278,7 +278,6 @@ InvAuswahl TInvPlanDlg::auswahl() const
 void TInvPlanDlg::LadeAggregatKosten()
 {
     setWindowTitle(QStringLiteral("Tabelle wird aufgebaut ....."));
-    setCursor(Qt::BusyCursor);
     m_read.start(DM1->db().settings(),
                  [wahl = auswahl()](Db &db) { return InvPlanung(db).LadeAggregatKosten(wahl); });
 }
@@ -286,7 +285,6 @@ void TInvPlanDlg::LadeAggregatKosten()
 void TInvPlanDlg::LadeKstKosten()
 {
     setWindowTitle(QStringLiteral("Tabelle wird aufgebaut ....."));
-    setCursor(Qt::BusyCursor);
     m_read.start(DM1->db().settings(), [wahl = auswahl(), stellen = std::exchange(m_stellenDerErstellung, {})](Db &db) {
         InvPlanung plan(db);
         return plan.LadeKstKosten(wahl, stellen ? *stellen : plan.Kostenstellen());
@@ -299,7 +297,6 @@ void TInvPlanDlg::zeigeAggregatKosten(const InvPlanTabelle &tabelle)
                  {QStringLiteral(" Aggregat:"), QStringLiteral(" Kostenstelle:"), QStringLiteral(" MSR-Adresse:")});
     optimiereSpalten(3);
     blendeLeerzeilen();
-    unsetCursor();
     setzeAggregatTitel();
 }
 
@@ -308,7 +305,6 @@ void TInvPlanDlg::zeigeKstKosten(const InvPlanTabelle &tabelle)
     zeigeTabelle(tabelle, {QStringLiteral(" Kostenstellen:")});
     optimiereSpalten(1);
     Sg1->setColumnWidth(0, int(std::nearbyint(Sg1->columnWidth(0) * 1.3)));
-    unsetCursor();
     setWindowTitle(QStringLiteral("Investitionsplanung / Übersicht aller Kostenstellen"));
 }
 

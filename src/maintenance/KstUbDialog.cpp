@@ -231,7 +231,6 @@ void TKstUbDlg::lese(std::function<QList<KstZeile>(Db &)> zeilen)
 {
     m_zeilen.clear();
     Sg2->clearRows();
-    setCursor(Qt::BusyCursor);
     m_read.start(DM1->db().settings(), [zeilen = std::move(zeilen)](Db &db) {
         Gelesen gelesen;
         gelesen.zeilen = zeilen(db);
@@ -247,7 +246,6 @@ void TKstUbDlg::zeigeZeilen(const Gelesen &gelesen)
     Sg2->setCurrentRow(0);
     Sg2->scrollToTop();
     Sg2->setFocus();
-    unsetCursor();
 }
 
 void TKstUbDlg::spaltenBreiten()

@@ -65,5 +65,5 @@ private:
     QList<KstWahl> m_wahl;
     QList<KstZeile> m_zeilen;
     bool m_creating = true;
-    BackgroundRead<Gelesen> m_read{[this](const Gelesen &gelesen) { zeigeZeilen(gelesen); }};
+    BackgroundRead<Gelesen> m_read{this, [this](const Gelesen &gelesen) { zeigeZeilen(gelesen); }};
 };

@@ -52,7 +52,7 @@ void platziere(Dialog &dlg)
 
 TWalLstDlg::TWalLstDlg(QWidget *parent)
     : ModuleWindow(parent), m_model(new WalListeModel(this)),
-      m_lesung([this](const QList<WalListeZeile> &zeilen) { zeigeZeilen(zeilen); })
+      m_lesung(this, [this](const QList<WalListeZeile> &zeilen) { zeigeZeilen(zeilen); })
 {
     setObjectName(QStringLiteral("WalLstDlg"));
     setHelpContext(HelpContext);
@@ -216,7 +216,6 @@ void TWalLstDlg::LadeListe()
 {
     const WalListeJahr jahr = m_model->jahr();
     setWindowTitle(jahr.titel());
-    setCursor(Qt::BusyCursor);
     // A year of orders and every task: the read sorts the rows too, so that the window's
     // thread only hands them to the grid.
     m_lesung.start(DM1->db().settings(),
@@ -227,7 +226,6 @@ void TWalLstDlg::LadeListe()
 
 void TWalLstDlg::zeigeZeilen(const QList<WalListeZeile> &zeilen)
 {
-    unsetCursor();
     m_model->setZeilen(zeilen);
     for (int c = 0; c < m_model->ersteWoche(); ++c)
         SgAnz->resizeColumnToContents(c);

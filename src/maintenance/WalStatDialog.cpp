@@ -88,7 +88,7 @@ QList<GridRow> gridZeilen(const QList<FaelligkeitZeile> &zeilen, const QList<Gri
 } // namespace
 
 TWalStatDlg::TWalStatDlg(QWidget *parent)
-    : ModuleWindow(parent), m_lesung([this](const QList<GridRow> &zeilen) { zeigeZeilen(zeilen); })
+    : ModuleWindow(parent), m_lesung(this, [this](const QList<GridRow> &zeilen) { zeigeZeilen(zeilen); })
 {
     setObjectName(QStringLiteral("WalStatDlg"));
     setHelpContext(HelpContext);
@@ -185,7 +185,6 @@ void TWalStatDlg::StatusLaden()
 {
     setWindowTitle(QStringLiteral("Wartungen vom ") + datumText(m_von) + QStringLiteral(" bis ") + datumText(m_bis));
     SgAnz->clearRows();
-    setCursor(Qt::BusyCursor);
     m_sortierung = SgAnz->sortOrder();
     // Every task of the site: the read builds and sorts the rows too, so that the window's
     // thread only hands them to the grid.
@@ -198,7 +197,6 @@ void TWalStatDlg::StatusLaden()
 
 void TWalStatDlg::zeigeZeilen(const QList<GridRow> &zeilen)
 {
-    unsetCursor();
     SgAnz->setSortedRows(zeilen, m_sortierung);
     SgAnz->setCurrentRow(0);
 }

@@ -162,7 +162,7 @@ void TestConnectionRecovery::retryingGivesUpAfterAboutASecond()
 
 // A window's long read on a worker thread's own connection: its result reaches the window's
 // thread, a newer read wins, a failure is thrown where the window takes the result, and a
-// closing window leaves no read behind.
+// closing window leaves no read behind. The window shows the busy pointer while it waits.
 class TestBackgroundRead : public QObject
 {
     Q_OBJECT
@@ -190,9 +190,10 @@ DbRows slowCount(Db &db, int marker)
 void TestBackgroundRead::resultArrivesInTheWindowsThread()
 {
     TestDatabase t;
+    QWidget window;
     QList<int> seen;
     const QThread *deliveredIn = nullptr;
-    BackgroundRead<DbRows> read([&](const DbRows &rows) {
+    BackgroundRead<DbRows> read(&window, [&](const DbRows &rows) {
         seen << rows.value(0).at(1).toInt();
         deliveredIn = QThread::currentThread();
     });
@@ -211,8 +212,9 @@ void TestBackgroundRead::resultArrivesInTheWindowsThread()
 void TestBackgroundRead::newerReadSupersedesTheRunningOne()
 {
     TestDatabase t;
+    QWidget window;
     QList<int> seen;
-    BackgroundRead<DbRows> read([&](const DbRows &rows) { seen << rows.value(0).at(1).toInt(); });
+    BackgroundRead<DbRows> read(&window, [&](const DbRows &rows) { seen << rows.value(0).at(1).toInt(); });
     read.start(t.db().settings(), [](Db &db) { return slowCount(db, 1); });
     read.start(t.db().settings(), [](Db &db) { return slowCount(db, 2); });
     QCOMPARE(BackgroundReads::pending(), 1);
@@ -227,9 +229,11 @@ void TestBackgroundRead::newerReadSupersedesTheRunningOne()
 void TestBackgroundRead::finishWaitsAndDeliversAtOnce()
 {
     TestDatabase t;
+    QWidget window;
     QList<int> seen;
-    BackgroundRead<DbRows> read([&](const DbRows &rows) { seen << rows.value(0).at(1).toInt(); });
+    BackgroundRead<DbRows> read(&window, [&](const DbRows &rows) { seen << rows.value(0).at(1).toInt(); });
     read.start(t.db().settings(), [](Db &db) { return slowCount(db, 3); });
+    QCOMPARE(window.cursor().shape(), Qt::BusyCursor);
     read.finish();
     QCOMPARE(seen, QList<int>{3});
     QVERIFY(!read.running());
@@ -241,11 +245,14 @@ void TestBackgroundRead::finishWaitsAndDeliversAtOnce()
 void TestBackgroundRead::failedReadThrowsWhereTheResultIsTaken()
 {
     TestDatabase t;
+    QWidget window;
     bool delivered = false;
-    BackgroundRead<DbRows> read([&](const DbRows &) { delivered = true; });
+    BackgroundRead<DbRows> read(&window, [&](const DbRows &) { delivered = true; });
     read.start(t.db().settings(), [](Db &db) { return db.rows("select NoSuchColumn from rdb$database"); });
     QVERIFY_THROWS_EXCEPTION(DbError, read.finish());
     QVERIFY(!delivered);
+    // The window does not keep the busy pointer of a read that is over.
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!read.running());
     QCOMPARE(BackgroundReads::pending(), 0);
 }
@@ -253,11 +260,12 @@ void TestBackgroundRead::failedReadThrowsWhereTheResultIsTaken()
 void TestBackgroundRead::closingWaitsForTheRead()
 {
     TestDatabase t;
+    QWidget window;
     const QString attachments = QStringLiteral("select count(*) from mon$attachments where mon$system_flag = ?");
     const int before = t.db().value(attachments, {0}).toInt();
     bool delivered = false;
     {
-        BackgroundRead<DbRows> read([&](const DbRows &) { delivered = true; });
+        BackgroundRead<DbRows> read(&window, [&](const DbRows &) { delivered = true; });
         read.start(t.db().settings(), [](Db &db) { return slowCount(db, 4); });
         QTRY_COMPARE(t.db().value(attachments, {0}).toInt(), before + 1);
     }

@@ -516,7 +516,7 @@ void TestDashboardWindows::walStatExport()
 }
 
 // A failed read is thrown where the window takes its rows, here by an export that waits for
-// them; the pointer stays busy until a later read fills the list.
+// them; the pointer does not stay busy, and a later read fills the list.
 void TestDashboardWindows::walStatFehler()
 {
     StatSite s;
@@ -536,7 +536,7 @@ void TestDashboardWindows::walStatFehler()
     }
     QVERIFY(answers.asked.isEmpty());
     QCOMPARE(BackgroundReads::pending(), 0);
-    QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     w->StatusLaden();
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung).value(0), "Filter");

@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,8 @@ public:
     using Read = std::function<T(Db &)>;
     using Deliver = std::function<void(const T &)>;
 
-    explicit BackgroundRead(Deliver deliver) : m_deliver(std::move(deliver)) {}
+    // The window shows the busy pointer while its read is on the way.
+    BackgroundRead(QWidget *window, Deliver deliver) : m_window(window), m_deliver(std::move(deliver)) {}
     BackgroundRead(const BackgroundRead &) = delete;
     BackgroundRead &operator=(const BackgroundRead &) = delete;
     ~BackgroundRead()
@@ -50,6 +52,7 @@ public:
         m_watcher = std::make_unique<QFutureWatcher<T>>();
         QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [this] { deliver(); });
         m_watcher->setFuture(promise->future());
+        m_window->setCursor(Qt::BusyCursor);
         BackgroundReads::started();
         QThreadPool::globalInstance()->start([settings, read = std::move(read), promise] {
             promise->start();
@@ -103,10 +106,12 @@ private:
         // Called from the watcher's own signal: it goes when the signal has returned.
         m_watcher.release()->deleteLater();
         BackgroundReads::ended();
+        m_window->unsetCursor();
         // A failed read throws here, in the window's thread, where the program reports it.
         m_deliver(future.result());
     }
 
+    QWidget *m_window;
     Deliver m_deliver;
     std::unique_ptr<QFutureWatcher<T>> m_watcher;
 };
