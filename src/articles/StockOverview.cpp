@@ -280,6 +280,33 @@ QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &s
     return RowReader(db, fieldIds, sel, {}).next(std::numeric_limits<int>::max());
 }
 
+SelectionCount countRows(Db &db, const QStringList &fieldIds, const Selection &sel)
+{
+    const QStringList fields = upper(fieldIds);
+    QStringList where;
+    QVariantList params;
+    selectionWhere(sel, where, params);
+    SelectionCount result;
+    const auto counts = db.row("select count(*), count(*) - count(Art_Id) from LAGARTATP" + whereClause(where), params);
+    result.total = counts ? counts->at(0).toInt() : 0;
+    if (!counts || counts->at(1).toInt() == 0)
+        return result;
+    where << "Art_Id is null";
+    const DbRows rows = db.rows("select " + viewColumns(viewFields(db), fields) + " from LAGARTATP" + whereClause(where)
+                                    + " order by Lag_Id",
+                                params);
+    Sources sources;
+    if (fields.contains("LAGERORT")) {
+        QList<int> lagIds;
+        for (const DbRow &r : rows)
+            lagIds << r.value("LAG_ID").toInt();
+        sources.lagerort = locationTexts(db, lagIds);
+    }
+    for (const DbRow &r : rows)
+        result.ohneArtikel << makeRow(r, fields, sources, std::nullopt);
+    return result;
+}
+
 RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields)
     : m_db(db), m_fields(upper(fieldIds)), m_sel(sel)
 {
@@ -320,9 +347,12 @@ DbRows RowReader::read(const QString &condition, const QVariantList &values, std
         where << condition;
     params << values;
     // The articles are ordered and cut before their types are joined: a join outside the walk
-    // along the index would make the server sort the whole selection.
+    // along the index would make the server sort the whole selection. The article's key is
+    // joined as a value, not through its index, so that the server always walks the articles by
+    // name and finds their stock items, rather than reading every stock item to look up its
+    // article when the name is one value.
     QString inner = "select " + QString(count ? "first ? " : "") + m_artikelColumns
-                    + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id" + whereClause(where)
+                    + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id + 0" + whereClause(where)
                     + " order by a.Art_Bezeichnung";
     if (count)
         params.prepend(*count);
@@ -353,20 +383,7 @@ QList<StockRow> RowReader::next(int count)
     if (!ordered()) {
         m_done = true;
         rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(m_where) + " order by Lag_Id", m_params);
-        m_total = int(rows.size());
     } else {
-        if (erste) {
-            const auto counts = m_db.row("select count(*), count(*) - count(Art_Id) from LAGARTATP" + whereClause(m_where),
-                                         m_params);
-            m_total = counts ? counts->at(0).toInt() : 0;
-            // Stock items whose article is gone have no name: they come first.
-            if (counts && counts->at(1).toInt() > 0) {
-                QStringList where = m_where;
-                where << "Art_Id is null";
-                rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(where) + " order by Lag_Id",
-                                 m_params);
-            }
-        }
         // After the last name read: a name, or a greater one.
         QString after;
         QVariantList afterValues;
