@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace StockOverview {
 
@@ -77,13 +79,29 @@ void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artI
 // A portion larger than this reads every location text in one pass rather than by its ids.
 constexpr int IdsForOnePass = 4 * IdsPerInList;
 
-QHash<int, QString> joinedNames(const QHash<int, QStringList> &names)
+// The location names of the stock items, each item's in the order of its location rows.
+class LocationNames
 {
-    QHash<int, QString> result;
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        result.insert(it.key(), it.value().join(QStringLiteral(", ")));
-    return result;
-}
+public:
+    // A row of Las_LagId, Las_Id and the location's name.
+    void add(const DbRow &r) { m_names[r.at(0).toInt()].push_back({r.at(1).toInt(), r.at(2).toString()}); }
+
+    QHash<int, QString> joined()
+    {
+        QHash<int, QString> result;
+        for (auto it = m_names.begin(); it != m_names.end(); ++it) {
+            std::sort(it->begin(), it->end());
+            QStringList names;
+            for (const auto &[lasId, name] : *it)
+                names << name;
+            result.insert(it.key(), names.join(QStringLiteral(", ")));
+        }
+        return result;
+    }
+
+private:
+    QHash<int, std::vector<std::pair<int, QString>>> m_names;
+};
 
 StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, std::optional<double> bestandAmOrt)
 {
@@ -174,28 +192,29 @@ QStringList upper(const QStringList &fieldIds)
 
 } // namespace
 
+// The rows come unordered and are put in order here: the server would sort every location row.
 QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId)
 {
-    QHash<int, QStringList> names;
-    const QString sql = "select s.Las_LagId, o.Lao_Bezeichnung from LasDaten s "
+    LocationNames names;
+    const QString sql = "select s.Las_LagId, s.Las_Id, o.Lao_Bezeichnung from LasDaten s "
                         "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId "
-                        + QString(lagId ? "= ?" : "is not null") + " order by s.Las_LagId, s.Las_Id";
+                        + QString(lagId ? "= ?" : "is not null");
     for (const DbRow &r : db.rows(sql, lagId ? QVariantList{*lagId} : QVariantList{}))
-        names[r.at(0).toInt()] << r.at(1).toString();
-    return joinedNames(names);
+        names.add(r);
+    return names.joined();
 }
 
 QHash<int, QString> locationTexts(Db &db, const QList<int> &lagIds)
 {
-    QHash<int, QStringList> names;
+    LocationNames names;
     forIdPortions(lagIds, [&](const QString &marks, const QVariantList &params) {
-        for (const DbRow &r : db.rows("select s.Las_LagId, o.Lao_Bezeichnung from LasDaten s "
+        for (const DbRow &r : db.rows("select s.Las_LagId, s.Las_Id, o.Lao_Bezeichnung from LasDaten s "
                                       "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId in ("
-                                          + marks + ") order by s.Las_LagId, s.Las_Id",
+                                          + marks + ")",
                                       params))
-            names[r.at(0).toInt()] << r.at(1).toString();
+            names.add(r);
     });
-    return joinedNames(names);
+    return names.joined();
 }
 
 int statusImage(double bestand, double mBestand, double bestellt)
@@ -367,8 +386,8 @@ QList<StockRow> RowReader::next(int count)
     Sources sources;
     const bool erste = !m_reserviert;
     if (erste) {
-        // A list read in portions asks for the reservations of each portion's articles.
-        readQuantities(m_db, ordered() ? QStringList() : m_fields, std::nullopt, sources);
+        // Reservations and open orders are few: read once for every portion.
+        readQuantities(m_db, m_fields, std::nullopt, sources);
         m_reserviert = sources.reserviert;
         m_bestellt = sources.bestellt;
         if (m_sel.typFilter != 0)
@@ -421,19 +440,6 @@ QList<StockRow> RowReader::next(int count)
             });
         }
         rows << portion;
-    }
-    if (ordered() && m_fields.contains("RESERVIERT")) {
-        QList<int> artIds;
-        for (const DbRow &r : rows)
-            if (!r.value("ART_ID").isNull())
-                artIds << r.value("ART_ID").toInt();
-        sources.reserviert.clear();
-        forIdPortions(artIds, [&](const QString &marks, const QVariantList &ids) {
-            sources.reserviert.insert(quantities(m_db,
-                                                 "select Ers_ArtId, sum(Ers_Reserviert) from ErsDaten "
-                                                 "where Ers_Reserviert > ? and Ers_ArtId in (" + marks + ") group by Ers_ArtId",
-                                                 QVariantList{KeineMenge} + ids));
-        });
     }
     if (m_fields.contains("LAGERORT")) {
         QList<int> lagIds;
