@@ -1,7 +1,7 @@
 // The stock overview on the generated site: opening the window (module 22), the two levels of its
-// tree of locations and types, and its list below the root (its first rows, all of it at once and
-// in the portions the window reads), each next to the set-based statement a database engineer
-// would write for what it shows; then its four printouts, the screen list, the normal list, the
+// tree of locations and types, and its list below the root (its first rows, its count, all of it
+// at once and in the portions the window reads), each next to the set-based statement a database
+// engineer would write for what it shows; then its four printouts, the screen list, the normal list, the
 // turnover list over every booking and the inventory list (every location row of every item, the
 // largest of the four), drawn and written to PDF, each per 100 pages.
 //
@@ -140,10 +140,11 @@ int main(int argc, char **argv)
     window.reset();
     const double locationsSql = bench::median([&] { db.table(LocationsSql); }, 3);
     const double supplierSql = bench::median([&] { db.table(SupplierSql); }, 3);
-    // The caption counts the stock items of the list, also those not shown yet.
-    const double firstRowsSql = bench::median([&] {
-        db.table(FirstRowsSql, FirstRowsParams);
-        db.value("select count(*) from LagDaten");
+    const double firstRowsSql = bench::median([&] { db.table(FirstRowsSql, FirstRowsParams); }, 3);
+    // The caption counts the stock items of the list, also those not shown yet, and the items
+    // whose article is gone stand first: the window reads both beside its first rows.
+    const double countSql = bench::median([&] {
+        db.row("select count(*), count(a.Art_Id) from LagDaten g left join ArtDaten a on a.Art_Id = g.Lag_ArtId");
     }, 3);
 
     const QStringList felder{"LAGERORT", "ART_BEZEICHNUNG", "ART_TECHBEZ", "LAG_BESTAND", "LAG_MBESTAND",
@@ -153,6 +154,7 @@ int main(int argc, char **argv)
     const double listSql = bench::median([&] { db.table(ListSql, ListParams); }, 3);
     const QStringList sortFelder{"ART_BEZEICHNUNG", "ART_TECHBEZ"};
     const double firstRows = bench::median([&] { StockOverview::RowReader(db, felder, {}, sortFelder).next(100); }, 3);
+    const double count = bench::median([&] { StockOverview::countRows(db, felder, {}); }, 3);
     // The whole list in the portions the window reads when the user scrolls to its end.
     int portions = 0;
     const double inPortions = bench::median([&] {
@@ -215,6 +217,7 @@ int main(int argc, char **argv)
     line("tree: the locations", treeMs, locationsSql, QStringLiteral("(%1 locations)").arg(tree.size()));
     line("tree: the types of every location", typesMs, typesSql, QStringLiteral("(one location at a time)"));
     line("list: the first 100 rows", firstRows, firstRowsSql, QString());
+    line("list: its count (in the background)", count, countSql, QString());
     line("list below the root", list, listSql, QStringLiteral("(%1 rows)").arg(rows.size()));
     line("list below the root in portions", inPortions, listSql, QStringLiteral("(%1 portions)").arg(portions));
     line("inventory list drawn", inventar.drawn, inventarSql, QStringLiteral("(%1 pages)").arg(inventar.pages));

@@ -92,7 +92,9 @@ int startBild()
 
 } // namespace
 
-TLagFDatDlg::TLagFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
+TLagFDatDlg::TLagFDatDlg(QWidget *parent)
+    : ModuleWindow(parent), m_db(DM1->db()),
+      m_zaehlung([this](const StockOverview::SelectionCount &zaehlung) { zaehlungAngekommen(zaehlung); })
 {
     setObjectName(QStringLiteral("LagFDatDlg"));
     setWindowTitle(QStringLiteral("Lagerartikel"));
@@ -482,25 +484,34 @@ void TLagFDatDlg::LadeLager()
     for (int i : {1, 2})
         if (ersteOrdnung && i < m_felder.size())
             sortFelder << m_felder[i];
-    auto leser = std::make_shared<StockOverview::RowReader>(m_db, m_felder, auswahl(), sortFelder);
+    const StockOverview::Selection sel = auswahl();
+    auto leser = std::make_shared<StockOverview::RowReader>(m_db, m_felder, sel, sortFelder);
     auto portion = std::make_shared<int>(ErstePortion);
-    const auto naechste = [leser, portion] {
+    m_naechste = [leser, portion] {
         QList<GridRow> rows;
         for (const StockOverview::StockRow &r : leser->next(*portion))
             rows << gridRow(r);
         *portion = std::min(2 * *portion, GroesstePortion);
         return rows;
     };
-    QList<GridRow> rows = naechste();
-    m_gesamt = leser->total();
+    m_gesamt.reset();
+    if (leser->ordered()) {
+        // Counting the whole selection costs more than its first rows: the caption gets its
+        // count when the count has come.
+        setCursor(Qt::BusyCursor);
+        m_zaehlung.start(m_db.settings(), [felder = m_felder, sel](Db &db) {
+            return StockOverview::countRows(db, felder, sel);
+        });
+    } else {
+        // A count still running belongs to the list being replaced.
+        m_zaehlung.finish();
+    }
+    QList<GridRow> rows = m_naechste();
     // An empty list keeps one empty row, hidden, so that the grid keeps its shape.
     m_leer = rows.isEmpty();
     if (m_leer)
         rows << GridRow(QVariantList(Sg1->rows().columns().size()));
-    if (leser->ordered() && !m_leer)
-        Sg1->setRows(rows, naechste);
-    else
-        Sg1->setRows(rows);
+    Sg1->setRows(rows, leser->ordered() && !m_leer ? m_naechste : ListGridModel::PortionReader());
     Sg1->setRowHidden(0, m_leer);
     Sg1->setFilterActive(BtnFilter->isChecked() && !m_leer);
     if (!leser->ordered() && ersteOrdnung)
@@ -516,6 +527,28 @@ void TLagFDatDlg::LadeLager()
     ZeigeTitel();
     befehleSetzen();
     QApplication::restoreOverrideCursor();
+}
+
+void TLagFDatDlg::zaehlungAngekommen(const StockOverview::SelectionCount &zaehlung)
+{
+    unsetCursor();
+    m_gesamt = zaehlung.total;
+    if (!zaehlung.ohneArtikel.isEmpty()) {
+        // They stand before the rows read so far, which are kept with the reader of the rest.
+        Sg1->setFilterActive(false);
+        QList<GridRow> rows;
+        for (const StockOverview::StockRow &r : zaehlung.ohneArtikel)
+            rows << gridRow(r);
+        for (int row = 0; !m_leer && row < Sg1->rowCount(); ++row)
+            rows << Sg1->rows().gridRow(row);
+        Sg1->setRows(rows, Sg1->rows().isComplete() ? ListGridModel::PortionReader() : m_naechste);
+        Sg1->setRowHidden(0, false);
+        m_leer = false;
+        Sg1->setFilterActive(BtnFilter->isChecked());
+        Sg1->resort();
+    }
+    ZeigeTitel();
+    befehleSetzen();
 }
 
 void TLagFDatDlg::LadeZeile(int row, int lagId)
@@ -547,8 +580,9 @@ void TLagFDatDlg::ZeigeTitel()
     QString lieferant = CB0->currentText();
     if (const int p = lieferant.indexOf('('); p >= 0)
         lieferant = lieferant.left(p);
-    // Rows not read yet count as the selection counted them when it was loaded.
-    const int anzahl = Sg1->rows().isComplete() ? datenZeilen() : m_gesamt;
+    // Rows not read yet count as the selection counted them when it was loaded; until the count
+    // has come, the rows read so far.
+    const int anzahl = Sg1->rows().isComplete() || !m_gesamt ? datenZeilen() : *m_gesamt;
     setWindowTitle(QStringLiteral("%1 Lagerartikel von <%2> bearbeiten").arg(anzahl).arg(lieferant.trimmed())
                    + (isReadOnly() ? QStringLiteral(" (RO)") : QString()));
 }
@@ -613,6 +647,7 @@ void TLagFDatDlg::SpaltenInOriginalbreite()
 
 void TLagFDatDlg::ExcelExport()
 {
+    m_zaehlung.finish();
     const QString gewaehlt =
         chooseSaveFile(this,
                        xlsxExportRequest({}, TDM1::DatumStrKurz() + QStringLiteral(" Lagerartikel"),
@@ -628,6 +663,7 @@ void TLagFDatDlg::Drucken()
 {
     if (!PrnLbDlg)
         return;
+    m_zaehlung.finish();
     Sg1->readAll();
     QStringList captions;
     QList<std::pair<QString, QString>> filter;
@@ -692,6 +728,9 @@ void TLagFDatDlg::BearbeiteLagerartikel(int lagId, int artId, bool neu)
 
 void TLagFDatDlg::LagerartikelLoeschen()
 {
+    // The rows and the count of a list still being counted are complete first; a count that
+    // ran on might or might not see the deletion.
+    m_zaehlung.finish();
     const int row = Sg1->currentRow();
     if (isReadOnly() || row < 0)
         return;
@@ -713,7 +752,8 @@ void TLagFDatDlg::LagerartikelLoeschen()
         return;
     if (!StockOverview::deleteStockItem(m_db, lagId, artId))
         return;
-    --m_gesamt;
+    if (m_gesamt)
+        --*m_gesamt;
     // Whether it was the last item depends on the rows not read yet.
     if (Sg1->rows().totalRowCount() == 1)
         Sg1->readAll();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "ColumnLayout.h"
+#include "ListGridModel.h"
 #include "ModuleWindow.h"
 #include "StockOverview.h"
+
+#include <optional>
 
 class Db;
 class ListGrid;
@@ -69,6 +73,9 @@ private:
     void TypenLaden(QTreeWidgetItem *ortNode);
     void LadeZeile(int row, int lagId);
     void BearbeiteLagerartikel(int lagId, int artId, bool neu);
+    // The count of the stock items listed in portions has come, with the items whose article is
+    // gone, which go first.
+    void zaehlungAngekommen(const StockOverview::SelectionCount &zaehlung);
     void ZeigeTitel();
     void befehleSetzen();
     void spaltenbreiteGeaendert(int column, int width);
@@ -89,5 +96,9 @@ private:
     int m_konFilter = StockOverview::AlleLieferanten;
     bool m_ersterAufruf = true;
     bool m_leer = false; // the list holds only the empty, hidden row
-    int m_gesamt = 0;    // the stock items of the selection, also those not read yet
+    // The stock items of the selection, also those not read yet; unknown until counted.
+    std::optional<int> m_gesamt;
+    // The rest of a list read in portions.
+    ListGridModel::PortionReader m_naechste;
+    BackgroundRead<StockOverview::SelectionCount> m_zaehlung;
 };

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace StockOverview {
 
@@ -77,13 +79,29 @@ void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artI
 // A portion larger than this reads every location text in one pass rather than by its ids.
 constexpr int IdsForOnePass = 4 * IdsPerInList;
 
-QHash<int, QString> joinedNames(const QHash<int, QStringList> &names)
+// The location names of the stock items, each item's in the order of its location rows.
+class LocationNames
 {
-    QHash<int, QString> result;
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        result.insert(it.key(), it.value().join(QStringLiteral(", ")));
-    return result;
-}
+public:
+    // A row of Las_LagId, Las_Id and the location's name.
+    void add(const DbRow &r) { m_names[r.at(0).toInt()].push_back({r.at(1).toInt(), r.at(2).toString()}); }
+
+    QHash<int, QString> joined()
+    {
+        QHash<int, QString> result;
+        for (auto it = m_names.begin(); it != m_names.end(); ++it) {
+            std::sort(it->begin(), it->end());
+            QStringList names;
+            for (const auto &[lasId, name] : *it)
+                names << name;
+            result.insert(it.key(), names.join(QStringLiteral(", ")));
+        }
+        return result;
+    }
+
+private:
+    QHash<int, std::vector<std::pair<int, QString>>> m_names;
+};
 
 StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, std::optional<double> bestandAmOrt)
 {
@@ -174,28 +192,29 @@ QStringList upper(const QStringList &fieldIds)
 
 } // namespace
 
+// The rows come unordered and are put in order here: the server would sort every location row.
 QHash<int, QString> locationTexts(Db &db, std::optional<int> lagId)
 {
-    QHash<int, QStringList> names;
-    const QString sql = "select s.Las_LagId, o.Lao_Bezeichnung from LasDaten s "
+    LocationNames names;
+    const QString sql = "select s.Las_LagId, s.Las_Id, o.Lao_Bezeichnung from LasDaten s "
                         "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId "
-                        + QString(lagId ? "= ?" : "is not null") + " order by s.Las_LagId, s.Las_Id";
+                        + QString(lagId ? "= ?" : "is not null");
     for (const DbRow &r : db.rows(sql, lagId ? QVariantList{*lagId} : QVariantList{}))
-        names[r.at(0).toInt()] << r.at(1).toString();
-    return joinedNames(names);
+        names.add(r);
+    return names.joined();
 }
 
 QHash<int, QString> locationTexts(Db &db, const QList<int> &lagIds)
 {
-    QHash<int, QStringList> names;
+    LocationNames names;
     forIdPortions(lagIds, [&](const QString &marks, const QVariantList &params) {
-        for (const DbRow &r : db.rows("select s.Las_LagId, o.Lao_Bezeichnung from LasDaten s "
+        for (const DbRow &r : db.rows("select s.Las_LagId, s.Las_Id, o.Lao_Bezeichnung from LasDaten s "
                                       "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId where s.Las_LagId in ("
-                                          + marks + ") order by s.Las_LagId, s.Las_Id",
+                                          + marks + ")",
                                       params))
-            names[r.at(0).toInt()] << r.at(1).toString();
+            names.add(r);
     });
-    return joinedNames(names);
+    return names.joined();
 }
 
 int statusImage(double bestand, double mBestand, double bestellt)
@@ -280,6 +299,33 @@ QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &s
     return RowReader(db, fieldIds, sel, {}).next(std::numeric_limits<int>::max());
 }
 
+SelectionCount countRows(Db &db, const QStringList &fieldIds, const Selection &sel)
+{
+    const QStringList fields = upper(fieldIds);
+    QStringList where;
+    QVariantList params;
+    selectionWhere(sel, where, params);
+    SelectionCount result;
+    const auto counts = db.row("select count(*), count(*) - count(Art_Id) from LAGARTATP" + whereClause(where), params);
+    result.total = counts ? counts->at(0).toInt() : 0;
+    if (!counts || counts->at(1).toInt() == 0)
+        return result;
+    where << "Art_Id is null";
+    const DbRows rows = db.rows("select " + viewColumns(viewFields(db), fields) + " from LAGARTATP" + whereClause(where)
+                                    + " order by Lag_Id",
+                                params);
+    Sources sources;
+    if (fields.contains("LAGERORT")) {
+        QList<int> lagIds;
+        for (const DbRow &r : rows)
+            lagIds << r.value("LAG_ID").toInt();
+        sources.lagerort = locationTexts(db, lagIds);
+    }
+    for (const DbRow &r : rows)
+        result.ohneArtikel << makeRow(r, fields, sources, std::nullopt);
+    return result;
+}
+
 RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields)
     : m_db(db), m_fields(upper(fieldIds)), m_sel(sel)
 {
@@ -320,9 +366,12 @@ DbRows RowReader::read(const QString &condition, const QVariantList &values, std
         where << condition;
     params << values;
     // The articles are ordered and cut before their types are joined: a join outside the walk
-    // along the index would make the server sort the whole selection.
+    // along the index would make the server sort the whole selection. The article's key is
+    // joined as a value, not through its index, so that the server always walks the articles by
+    // name and finds their stock items, rather than reading every stock item to look up its
+    // article when the name is one value.
     QString inner = "select " + QString(count ? "first ? " : "") + m_artikelColumns
-                    + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id" + whereClause(where)
+                    + " from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id + 0" + whereClause(where)
                     + " order by a.Art_Bezeichnung";
     if (count)
         params.prepend(*count);
@@ -337,8 +386,8 @@ QList<StockRow> RowReader::next(int count)
     Sources sources;
     const bool erste = !m_reserviert;
     if (erste) {
-        // A list read in portions asks for the reservations of each portion's articles.
-        readQuantities(m_db, ordered() ? QStringList() : m_fields, std::nullopt, sources);
+        // Reservations and open orders are few: read once for every portion.
+        readQuantities(m_db, m_fields, std::nullopt, sources);
         m_reserviert = sources.reserviert;
         m_bestellt = sources.bestellt;
         if (m_sel.typFilter != 0)
@@ -353,20 +402,7 @@ QList<StockRow> RowReader::next(int count)
     if (!ordered()) {
         m_done = true;
         rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(m_where) + " order by Lag_Id", m_params);
-        m_total = int(rows.size());
     } else {
-        if (erste) {
-            const auto counts = m_db.row("select count(*), count(*) - count(Art_Id) from LAGARTATP" + whereClause(m_where),
-                                         m_params);
-            m_total = counts ? counts->at(0).toInt() : 0;
-            // Stock items whose article is gone have no name: they come first.
-            if (counts && counts->at(1).toInt() > 0) {
-                QStringList where = m_where;
-                where << "Art_Id is null";
-                rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(where) + " order by Lag_Id",
-                                 m_params);
-            }
-        }
         // After the last name read: a name, or a greater one.
         QString after;
         QVariantList afterValues;
@@ -404,19 +440,6 @@ QList<StockRow> RowReader::next(int count)
             });
         }
         rows << portion;
-    }
-    if (ordered() && m_fields.contains("RESERVIERT")) {
-        QList<int> artIds;
-        for (const DbRow &r : rows)
-            if (!r.value("ART_ID").isNull())
-                artIds << r.value("ART_ID").toInt();
-        sources.reserviert.clear();
-        forIdPortions(artIds, [&](const QString &marks, const QVariantList &ids) {
-            sources.reserviert.insert(quantities(m_db,
-                                                 "select Ers_ArtId, sum(Ers_Reserviert) from ErsDaten "
-                                                 "where Ers_Reserviert > ? and Ers_ArtId in (" + marks + ") group by Ers_ArtId",
-                                                 QVariantList{KeineMenge} + ids));
-        });
     }
     if (m_fields.contains("LAGERORT")) {
         QList<int> lagIds;

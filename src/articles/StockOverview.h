@@ -96,7 +96,7 @@ QList<StockRow> loadRows(Db &db, const QStringList &fieldIds, const Selection &s
 
 // The rows of a selection in portions, in the order the list first shows them: by article
 // name as the database orders it (the order of its index), then by the second sort field and by
-// Lag_Id; stock items without article first. A portion holds every item of its last name, and
+// Lag_Id. Stock items whose article is gone are not among them (see countRows). A portion holds every item of its last name, and
 // the next one goes on after that name rather than at a row number, so that rows with the same
 // name are never split, and an item another workstation adds or removes in between neither
 // doubles nor drops a row. Below a location, or when the list starts with another field, the
@@ -111,8 +111,6 @@ public:
     QList<StockRow> next(int count);
     // Whether the rows come in the order of the sort fields.
     bool ordered() const { return !m_sortFields.isEmpty(); }
-    // The number of rows of the selection when the first portion was read.
-    int total() const { return m_total; }
 
 private:
     Db &m_db;
@@ -134,9 +132,17 @@ private:
     std::optional<QHash<int, QString>> m_alleOrte;
     // The name of the last portion's articles; none before the first portion.
     std::optional<QVariant> m_last;
-    int m_total = 0;
     bool m_done = false;
 };
+// What a list read in portions needs besides its portions: the number of stock items of the
+// selection, for the caption, and those whose article is gone, which have no name and so stand
+// first in the list. Both take a pass over every stock item, which the first rows do not wait for.
+struct SelectionCount
+{
+    int total = 0;
+    QList<StockRow> ohneArtikel;
+};
+SelectionCount countRows(Db &db, const QStringList &fieldIds, const Selection &sel);
 // The rows of the stock items lagIds with their total stock, by Lag_Id: what a refresh of the
 // listed rows reads, a few statements for all of them.
 QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds, const QList<int> &lagIds);

@@ -20,10 +20,22 @@ QString itemSelect()
                           "from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id ");
 }
 
-QString sortKey(EquipmentBySupplier::Sort sort)
+// The items in the order of the sort choice, by MSR number or by type name, then by id, an
+// empty value first, as the server orders them. Sorted here: the server would sort every item
+// with its long texts.
+DbRows sorted(DbRows rows, EquipmentBySupplier::Sort sort)
 {
-    return sort == EquipmentBySupplier::ByMsr ? QStringLiteral("a.Agr_BenAdr, a.Agr_Id")
-                                              : QStringLiteral("t.Atp_Bezeichnung, a.Agr_Id");
+    const int column = sort == EquipmentBySupplier::ByMsr ? 5 : 3;
+    std::stable_sort(rows.begin(), rows.end(), [column](const DbRow &x, const DbRow &y) {
+        const QVariant &vx = x.at(column);
+        const QVariant &vy = y.at(column);
+        if (vx.isNull() != vy.isNull())
+            return vx.isNull();
+        if (const int c = vx.toString().compare(vy.toString()); c != 0)
+            return c < 0;
+        return x.at(0).toInt() < y.at(0).toInt();
+    });
+    return rows;
 }
 
 // Structure levels are left out where items are listed without their supplier heading:
@@ -37,9 +49,12 @@ QList<SupplierChoice> EquipmentBySupplier::choices() const
     QList<SupplierChoice> list{{QStringLiteral("alle Aggregate"), AllItems},
                                {QStringLiteral("Alle Aggr. mit Lieferant"), WithSupplier},
                                {QStringLiteral("Alle Aggr. ohne Lieferant"), WithoutSupplier}};
+    // The items are counted per supplier id before the few companies are joined: grouping by
+    // the company's name would make the server sort every item with it.
     const DbRows rows = m_db.rows(
-        "select k.Kon_Id, k.Kon_Firma, count(a.Agr_Id) from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id "
-        "join KonDaten k on a.Agr_KonId = k.Kon_Id group by k.Kon_Id, k.Kon_Firma order by k.Kon_Firma, k.Kon_Id");
+        "select k.Kon_Id, k.Kon_Firma, n.Anzahl from (select a.Agr_KonId, count(*) as Anzahl from AgrDaten a "
+        "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId is not null group by a.Agr_KonId) n "
+        "join KonDaten k on k.Kon_Id = n.Agr_KonId order by k.Kon_Firma, k.Kon_Id");
     for (const DbRow &r : rows)
         list << SupplierChoice{r.at(1).toString() + " (" + QString::number(r.at(2).toInt()) + ")", r.at(0).toInt()};
     return list;
@@ -172,7 +187,7 @@ QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
             "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId = k.Kon_Id) "
             "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id");
         QHash<int, QList<SupplierListLine>> itemsOf;
-        for (const DbRow &r : m_db.rows(itemSelect() + "where a.Agr_KonId is not null order by " + sortKey(sort)))
+        for (const DbRow &r : sorted(m_db.rows(itemSelect() + "where a.Agr_KonId is not null"), sort))
             itemsOf[r.at(1).toInt()] << itemLine(r, tree, parents);
         for (const DbRow &k : suppliers) {
             separate();
@@ -181,9 +196,8 @@ QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
         }
     }
     if (choiceId == AllItems || choiceId == WithoutSupplier) {
-        const DbRows rows = m_db.rows(itemSelect() + "where a.Agr_KonId is null and " + NotEbene + "order by " +
-                                          sortKey(sort),
-                                      {KeineEbene});
+        const DbRows rows = sorted(m_db.rows(itemSelect() + "where a.Agr_KonId is null and " + NotEbene, {KeineEbene}),
+                                   sort);
         if (!rows.isEmpty()) {
             separate();
             heading(QStringLiteral("kein Lieferant parametriert"));
@@ -192,9 +206,9 @@ QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
         }
     }
     if (choiceId > 0)
-        for (const DbRow &r : m_db.rows(itemSelect() + "where a.Agr_KonId = ? and " + NotEbene + "order by " +
-                                            sortKey(sort),
-                                        {choiceId, KeineEbene}))
+        for (const DbRow &r : sorted(m_db.rows(itemSelect() + "where a.Agr_KonId = ? and " + NotEbene,
+                                               {choiceId, KeineEbene}),
+                                     sort))
             lines << itemLine(r, tree, parents);
     return lines;
 }

@@ -361,7 +361,7 @@ private slots:
         std::sort(sorted.begin(), sorted.end());
         std::sort(every.begin(), every.end());
         QCOMPARE(sorted, every);
-        QCOMPARE(reader.total(), int(every.size()));
+        QCOMPARE(StockOverview::countRows(site.db(), fields, {}).total, int(every.size()));
 
         // By name as the database orders it (a missing one first), then by number and Lag_Id.
         QList<StockOverview::StockRow> expected = StockOverview::loadRows(site.db(), fields, {});
@@ -414,20 +414,25 @@ private slots:
                                         {0, 0, atLocation ? site.halle : 0}, sortFields);
         QVERIFY(!reader.ordered());
         QCOMPARE(reader.next(2).size(), rows);
-        QCOMPARE(reader.total(), rows);
         QVERIFY(reader.next(2).isEmpty());
     }
 
-    void itemsWithoutArticleComeFirst()
+    // Stock items whose article is gone are found by the count, not by the portions.
+    void itemsWithoutArticleComeWithTheCount()
     {
         StockSite site;
         tiedItems(site);
-        const int waise = site.item(999999, 1, 0, {});
-        StockOverview::RowReader reader(site.db(), {"ART_BEZEICHNUNG"}, {}, {"ART_BEZEICHNUNG"});
+        const int waise = site.item(999999, 1, 0, {{site.keller, 1}});
+        const QStringList fields{"ART_BEZEICHNUNG", "LAGERORT"};
+        StockOverview::RowReader reader(site.db(), fields, {}, {"ART_BEZEICHNUNG"});
         const QList<int> ids = readInPortions(reader, 2);
-        QCOMPARE(ids.first(), waise);
-        QCOMPARE(ids.size(), 11);
-        QCOMPARE(reader.total(), 11);
+        QCOMPARE(ids.size(), 10);
+        QVERIFY(!ids.contains(waise));
+        const StockOverview::SelectionCount zaehlung = StockOverview::countRows(site.db(), fields, {});
+        QCOMPARE(zaehlung.total, 11);
+        QCOMPARE(lagIds(zaehlung.ohneArtikel), QList<int>{waise});
+        QCOMPARE(zaehlung.ohneArtikel[0].cells, (QStringList{QString(), "Keller"}));
+        QVERIFY(StockOverview::countRows(site.db(), fields, {501, 0, 0}).ohneArtikel.isEmpty());
     }
 
     void stockBelowTypeIsTheLocationsQuantity()
@@ -626,6 +631,10 @@ private slots:
         });
         TLagFDatDlg w;
         QVERIFY(w.Sg1->rowCount() < 153);
+        // The caption counts the rows read until the count of every stock item has come.
+        QVERIFY(w.windowTitle().startsWith(QStringLiteral("%1 Lagerartikel von").arg(w.Sg1->rowCount())));
+        QVERIFY(backgroundReadsEnded());
+        QVERIFY(w.Sg1->rowCount() < 153);
         QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
         int anzahl = -1;
         QTimer::singleShot(0, &w, [&] {
@@ -646,6 +655,51 @@ private slots:
         QCOMPARE(schrauben.size(), 150);
         QCOMPARE(QSet<QString>(schrauben.cbegin(), schrauben.cend()).size(), 150);
         QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
+    }
+
+    // The named rows show before the count over every stock item has come; the items whose
+    // article is gone come with it, at the top, and a printout started meanwhile holds them.
+    void itemsWithoutArticleArriveWithTheCount()
+    {
+        StockSite site;
+        PrintForms forms;
+        const int waise = site.item(999999, 1, 0, {});
+        AktModul = 22;
+        TLagFDatDlg w;
+        const int lagIdSpalte = w.Sg1->columnOfKey(QStringLiteral("LAG_ID#"));
+        QCOMPARE(BackgroundReads::pending(), 1);
+        QCOMPARE(w.Sg1->rowCount(), 3);
+        QVERIFY(w.Sg1->findRow(lagIdSpalte, waise) < 0);
+        QVERIFY(w.windowTitle().startsWith("3 Lagerartikel von"));
+        int anzahl = -1;
+        QTimer::singleShot(0, &w, [&] {
+            if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
+                anzahl = dlg->AnzArt;
+                dlg->reject();
+            }
+        });
+        w.Drucken();
+        QCOMPARE(anzahl, 4);
+        QCOMPARE(PrnLbDlg->SgDat.cell(0, 1).toInt(), waise);
+        QCOMPARE(BackgroundReads::pending(), 0);
+        QCOMPARE(w.Sg1->rowCount(), 4);
+        QCOMPARE(w.Sg1->value(0, lagIdSpalte).toInt(), waise);
+        QVERIFY(w.windowTitle().startsWith("4 Lagerartikel von"));
+    }
+
+    void onlyOrphansReplaceTheEmptyRow()
+    {
+        StockSite site;
+        site.db().exec("delete from LagDaten");
+        const int waise = site.item(999999, 1, 0, {});
+        AktModul = 22;
+        TLagFDatDlg w;
+        QVERIFY(w.Sg1->isRowHidden(0));
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w.Sg1->rowCount(), 1);
+        QVERIFY(!w.Sg1->isRowHidden(0));
+        QCOMPARE(w.Sg1->value(0, w.Sg1->columnOfKey(QStringLiteral("LAG_ID#"))).toInt(), waise);
+        QVERIFY(w.windowTitle().startsWith("1 Lagerartikel von"));
     }
 
     void parameter58OpensTheList()
