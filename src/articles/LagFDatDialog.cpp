@@ -94,7 +94,7 @@ int startBild()
 
 TLagFDatDlg::TLagFDatDlg(QWidget *parent)
     : ModuleWindow(parent), m_db(DM1->db()),
-      m_zaehlung([this](const StockOverview::SelectionCount &zaehlung) { zaehlungAngekommen(zaehlung); })
+      m_zaehlung(this, [this](const StockOverview::SelectionCount &zaehlung) { zaehlungAngekommen(zaehlung); })
 {
     setObjectName(QStringLiteral("LagFDatDlg"));
     setWindowTitle(QStringLiteral("Lagerartikel"));
@@ -498,7 +498,6 @@ void TLagFDatDlg::LadeLager()
     if (leser->ordered()) {
         // Counting the whole selection costs more than its first rows: the caption gets its
         // count when the count has come.
-        setCursor(Qt::BusyCursor);
         m_zaehlung.start(m_db.settings(), [felder = m_felder, sel](Db &db) {
             return StockOverview::countRows(db, felder, sel);
         });
@@ -531,7 +530,6 @@ void TLagFDatDlg::LadeLager()
 
 void TLagFDatDlg::zaehlungAngekommen(const StockOverview::SelectionCount &zaehlung)
 {
-    unsetCursor();
     m_gesamt = zaehlung.total;
     if (!zaehlung.ohneArtikel.isEmpty()) {
         // They stand before the rows read so far, which are kept with the reader of the rest.
