@@ -47,12 +47,12 @@ public:
 
     void start(const DbSettings &settings, Read read)
     {
+        m_window->setCursor(Qt::BusyCursor);
         drop();
         auto promise = std::make_shared<QPromise<T>>();
         m_watcher = std::make_unique<QFutureWatcher<T>>();
         QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [this] { deliver(); });
         m_watcher->setFuture(promise->future());
-        m_window->setCursor(Qt::BusyCursor);
         BackgroundReads::started();
         QThreadPool::globalInstance()->start([settings, read = std::move(read), promise] {
             promise->start();
