@@ -33,21 +33,22 @@ namespace {
 
 // Every stock item with its article, its location names, the quantity reserved and the
 // quantity on order of the article: the list below the root. The names come as text, not as
-// the blob that list() gives, which would cost a round trip per row to fetch.
+// the blob that list() gives, which would cost a round trip per row to fetch. The reserved
+// quantity is looked up per article along its index: joined as a grouped table, the engine
+// walks the whole reservations index again for every stock item.
 const char *ListSql =
     "select g.Lag_Id, a.Art_Id, g.Lag_Bestand, g.Lag_MBestand, a.Art_Bezeichnung, a.Art_TechBez, a.Art_Einheit, "
-    "o.Lagerort, r.Reserviert, b.Bestellt from LagDaten g "
+    "o.Lagerort, (select sum(e.Ers_Reserviert) from ErsDaten e where e.Ers_ArtId = a.Art_Id and e.Ers_Reserviert > ?), "
+    "b.Bestellt from LagDaten g "
     "left join ArtDaten a on a.Art_Id = g.Lag_ArtId "
     "left join (select s.Las_LagId, cast(list(coalesce(l.Lao_Bezeichnung, ?), cast(? as varchar(8))) as varchar(4000)) as Lagerort "
     "from LasDaten s "
     "left join LaoDaten l on l.Lao_Id = s.Las_LaoId group by s.Las_LagId) o on o.Las_LagId = g.Lag_Id "
-    "left join (select Ers_ArtId, sum(Ers_Reserviert) as Reserviert from ErsDaten where Ers_Reserviert > ? "
-    "group by Ers_ArtId) r on r.Ers_ArtId = a.Art_Id "
     "left join (select t.Bat_ArtId, sum(t.Bat_Anzahl - coalesce(t.Bat_Geliefert, ?)) as Bestellt from BatDaten t "
     "join BstDaten s on s.Bst_Id = t.Bat_BstId where t.Bat_ArtId > ? and coalesce(s.Bst_Status, ?) < ? "
     "and t.Bat_Anzahl > coalesce(t.Bat_Geliefert, ?) group by t.Bat_ArtId) b on b.Bat_ArtId = a.Art_Id "
     "order by g.Lag_Id";
-const QVariantList ListParams{QStringLiteral(""), QStringLiteral(", "), 0, 0, 0, 0, 3, 0};
+const QVariantList ListParams{0, QStringLiteral(""), QStringLiteral(", "), 0, 0, 0, 3, 0};
 
 // The first rows of the list below the root in its first order (by article name, as its index
 // orders it), with their location names, reservations and quantities on order: what the window
