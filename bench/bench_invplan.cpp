@@ -28,8 +28,9 @@ QList<bench::Statement> setBased(const InvAuswahl &auswahl, const QString &schlu
     const QVariant start = QDateTime(QDate(auswahl.startJahr, 1, 1), QTime(0, 0));
     const QVariant ende = QDateTime(QDate(auswahl.startJahr + auswahl.anzJahre, 1, 1), QTime(0, 0));
     const QString items = " from AgrDaten a left join KstDaten kst on kst.Kst_Id = a.Agr_KstId";
-    const QString betraege = "sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)),"
-                             " sum(coalesce(w.Wal_FbExtKosten, 0)), sum(coalesce(w.Wal_FbIntKosten, 0))";
+    const QString betraege = "sum(coalesce(w.Wal_FbErsKosten, ?) + coalesce(w.Wal_FbSonKosten, ?)),"
+                             " sum(coalesce(w.Wal_FbExtKosten, ?)), sum(coalesce(w.Wal_FbIntKosten, ?))";
+    const QVariantList leer{0.0, 0.0, 0.0, 0.0};
     const QString aufgaben = "select " + schluessel
         + ", t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz%1"
           " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
@@ -47,7 +48,7 @@ QList<bench::Statement> setBased(const InvAuswahl &auswahl, const QString &schlu
                 {"select a.Agr_Id, extract(year from w.Wal_IstDatum), " + betraege
                      + " from AgrDaten a left join WalDaten w on w.Wal_AgrId = a.Agr_Id where a.Agr_KstId = ?"
                        " and w.Wal_Status + 0 = ? and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ? group by 1, 2",
-                 {*kstId, 4, start, ende}},
+                 leer + QVariantList{*kstId, 4, start, ende}},
                 {aufgaben.arg(", e.Summe", " left join (" + teile + ") e (WatId, Summe) on e.WatId = t.Wat_Id")
                      + " and a.Agr_KstId = ?",
                  faellig + QVariantList{*kstId}}};
@@ -62,7 +63,7 @@ QList<bench::Statement> setBased(const InvAuswahl &auswahl, const QString &schlu
                  + " from WalDaten w where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
                    " group by 1, 2) d (Agr, Jahr, Material, Dienst, Intern) join AgrDaten a on a.Agr_Id = d.Agr"
                    " left join KstDaten kst on kst.Kst_Id = a.Agr_KstId group by 1, 2",
-             {4, start, ende}},
+             leer + QVariantList{4, start, ende}},
             {aufgaben.arg(QString(), QString()), faellig},
             {teile, {}}};
 }

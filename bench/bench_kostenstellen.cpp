@@ -39,15 +39,17 @@ int main(int argc, char **argv)
     const double summarySql = bench::median([&] {
         db.table("select c.Kst_Id, c.Kst_Nummer, c.Kst_Name, g.Material, g.Dienst, g.Intern, g.Neu from "
                  "(select s.KstId, sum(s.Material) as Material, sum(s.Dienst) as Dienst, sum(s.Intern) as Intern, "
-                 "sum(s.Neu) as Neu from (select a.Agr_KstId as KstId, o.Material, o.Dienst, o.Intern, 0 as Neu from "
-                 "(select w.Wal_AgrId + 0 as AgrId, sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)) "
-                 "as Material, sum(coalesce(w.Wal_FbExtKosten, 0)) as Dienst, sum(coalesce(w.Wal_FbIntKosten, 0)) as Intern "
+                 "sum(s.Neu) as Neu from (select a.Agr_KstId as KstId, o.Material, o.Dienst, o.Intern, "
+                 "cast(? as double precision) as Neu from "
+                 "(select w.Wal_AgrId + 0 as AgrId, sum(coalesce(w.Wal_FbErsKosten, ?) + coalesce(w.Wal_FbSonKosten, ?)) "
+                 "as Material, sum(coalesce(w.Wal_FbExtKosten, ?)) as Dienst, sum(coalesce(w.Wal_FbIntKosten, ?)) as Intern "
                  "from WalDaten w where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? group by 1) o "
                  "join AgrDaten a on a.Agr_Id = o.AgrId "
-                 "union all select Agr_KstId, 0, 0, 0, Agr_Preis from AgrDaten where Agr_Preis > ? "
+                 "union all select Agr_KstId, cast(? as double precision), cast(? as double precision), "
+                 "cast(? as double precision), Agr_Preis from AgrDaten where Agr_Preis > ? "
                  "and ((Agr_IbsDatum >= ? and Agr_IbsDatum < ?) or Agr_IbsDatum is null)) s group by s.KstId) g "
                  "left join KstDaten c on c.Kst_Id = g.KstId order by c.Kst_Nummer",
-                 range + purchase);
+                 QVariantList{0.0, 0.0, 0.0, 0.0, 0.0} + range + QVariantList{0.0, 0.0, 0.0} + purchase);
     });
     // The centre's items with their done work orders of the year, and those bought in it; the
     // orders found by date (a year is a tenth of them), not every order of the centre's items

@@ -75,19 +75,21 @@ public:
     // items read the orders alone.
     void auftraegeJeAggregat(Db &db, const KstFilter &filter)
     {
-        QVariantList p = filter.params;
+        QVariantList p;
+        const QString summen = KostenRegeln::BetraegeSummenSql(p);
         p << StatusErledigt;
         p += bereich(m_auswahl);
+        p += filter.params;
         // The centre's items lead (the outer join keeps them first) to their orders by item.
         const QString datum = filter.bedingung.isEmpty() ? QStringLiteral("w.Wal_IstDatum")
                                                          : QStringLiteral("w.Wal_IstDatum + 0");
         const QString quelle = filter.bedingung.isEmpty()
-            ? QStringLiteral(" from WalDaten w where 1 = 1")
+            ? QStringLiteral(" from WalDaten w")
             : " from AgrDaten a" + KostenRegeln::KostenstelleJoin("a")
-                + " left join WalDaten w on w.Wal_AgrId = a.Agr_Id where 1 = 1" + filter.bedingung;
-        addiere(db.rows("select w.Wal_AgrId, extract(year from w.Wal_IstDatum), " + KostenRegeln::BetraegeSummenSql("w")
-                            + quelle + " and " + KostenRegeln::ErledigtSql("w") + " and " + datum + " >= ? and " + datum
-                            + " < ? group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)",
+                + " left join WalDaten w on w.Wal_AgrId = a.Agr_Id";
+        addiere(db.rows("select w.Wal_AgrId, extract(year from w.Wal_IstDatum), " + summen + quelle + " where "
+                            + KostenRegeln::ErledigtSql("w") + " and " + datum + " >= ? and " + datum + " < ?"
+                            + filter.bedingung + " group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)",
                         p));
     }
 
@@ -95,16 +97,18 @@ public:
     void auftraegeJeKostenstelle(Db &db)
     {
         const QString kst = KostenRegeln::KostenstelleVonSql();
+        QVariantList p;
+        const QString summen = KostenRegeln::BetraegeSummenSql(p);
         addiere(db.rows(
             "select " + kst
                 + ", d.Jahr, sum(d.Material), sum(d.Dienst), sum(d.Intern) from (select w.Wal_AgrId,"
                   " extract(year from w.Wal_IstDatum), "
-                + KostenRegeln::BetraegeSummenSql("w") + " from WalDaten w where " + KostenRegeln::ErledigtSql("w")
+                + summen + " from WalDaten w where " + KostenRegeln::ErledigtSql("w")
                 + " and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
                   " group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)) d (Agr, Jahr, Material, Dienst, Intern)"
                   " join AgrDaten a on a.Agr_Id = d.Agr"
                 + KostenRegeln::KostenstelleJoin("a") + " group by " + kst + ", d.Jahr",
-            QVariantList{StatusErledigt} + bereich(m_auswahl)));
+            p + QVariantList{StatusErledigt} + bereich(m_auswahl)));
     }
 
     // The time-based tasks due before the end of the last year, each occurrence with its

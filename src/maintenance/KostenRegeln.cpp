@@ -92,10 +92,11 @@ AuftragsBetraege BetraegeDesAuftrags(const QVariant &ers, const QVariant &son, c
     return b;
 }
 
-QString BetraegeSummenSql(const QString &wal)
+QString BetraegeSummenSql(QVariantList &params, const QString &wal)
 {
-    return "sum(coalesce(" + wal + ".Wal_FbErsKosten, 0) + coalesce(" + wal + ".Wal_FbSonKosten, 0)), sum(coalesce("
-        + wal + ".Wal_FbExtKosten, 0)), sum(coalesce(" + wal + ".Wal_FbIntKosten, 0))";
+    params << 0.0 << 0.0 << 0.0 << 0.0;
+    return "sum(coalesce(" + wal + ".Wal_FbErsKosten, ?) + coalesce(" + wal + ".Wal_FbSonKosten, ?)), sum(coalesce("
+        + wal + ".Wal_FbExtKosten, ?)), sum(coalesce(" + wal + ".Wal_FbIntKosten, ?))";
 }
 
 AuftragsBetraege BetraegeDerSumme(const DbRow &row, int ab)

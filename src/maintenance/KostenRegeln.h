@@ -63,7 +63,8 @@ AuftragsBetraege BetraegeDesAuftrags(const QVariant &ers, const QVariant &son, c
                                      const QVariant &intern, const QVariant &tot);
 
 // The amounts of many orders summed in a grouped statement (three columns), and read back.
-QString BetraegeSummenSql(const QString &wal = QStringLiteral("w"));
+// The sums' defaults for empty amounts are added to `params`, in the order they stand.
+QString BetraegeSummenSql(QVariantList &params, const QString &wal = QStringLiteral("w"));
 AuftragsBetraege BetraegeDerSumme(const DbRow &row, int ab);
 
 } // namespace KostenRegeln
