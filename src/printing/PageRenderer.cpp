@@ -52,13 +52,13 @@ QRectF inTextUnits(const QRect &r)
 // under a form field, is drawn as a dashed line of such rectangles at the glyphs' places,
 // cut to the item's clip (`clip`, empty without one): the page shows the same marks, and a
 // PDF holds one line instead of an entry per glyph and a clip path, which for a list of form
-// fields was most of the file and of the time to write it. Only on PDF (files and printers):
-// a screen or picture smooths small glyphs differently from lines, and would show the marks
-// lighter. `origin` is the start of the text on its baseline, in text units.
+// fields was most of the file and of the time to write it. On a screen or picture only where
+// a mark is smaller than a pixel: there the glyph is snapped to one pixel row or to none,
+// depending on where its row falls, so that the preview lost the dots of some rows; larger
+// glyphs are smoothed otherwise than lines, and a line would show the marks lighter.
+// `origin` is the start of the text on its baseline, in text units.
 bool drawMarkRun(QPainter &p, const PageItem &item, const QPointF &origin, const QRectF &clip)
 {
-    if (p.paintEngine()->type() != QPaintEngine::Pdf)
-        return false;
     const QChar c = item.text.front();
     if (item.text.size() < 2 || item.text.count(c) != item.text.size())
         return false;
@@ -66,6 +66,8 @@ bool drawMarkRun(QPainter &p, const PageItem &item, const QPointF &origin, const
     if (!glyph || glyph->advance <= glyph->mark.width())
         return false;
     const QRectF &mark = glyph->mark;
+    if (p.paintEngine()->type() != QPaintEngine::Pdf && mark.height() * std::abs(p.transform().m22()) >= 1.0)
+        return false;
     const QRectF band(origin + mark.topLeft(), QSizeF((item.text.size() - 1) * glyph->advance + mark.width(), mark.height()));
     const QRectF shown = item.clipped ? band & clip : band;
     if (shown.isEmpty())

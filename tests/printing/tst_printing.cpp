@@ -861,6 +861,7 @@ class TestRendering : public QObject
 
 private slots:
     void sameWidthAtEveryResolution();
+    void formFieldDotsAtPreviewSizes();
     void pdfReadsBack();
     void formFieldsInPdf();
     void runsOfOneMarkInPdf_data();
@@ -985,6 +986,32 @@ void TestRendering::sameWidthAtEveryResolution()
         const double rightRun = inkRight(image, dpi, 700, 730);
         QVERIFY2(qAbs(leftRun - (200 + width)) <= tolerance, qPrintable(QString::number(dpi) + ": " + QString::number(leftRun)));
         QVERIFY2(qAbs(rightRun - 1900) <= tolerance, qPrintable(QString::number(dpi) + ": " + QString::number(rightRun)));
+    }
+}
+
+// The preview shows a page at 60 to 100 dpi, where a full stop of the dotted line is smaller
+// than a pixel: every field's dots must show, wherever its row falls on the pixel grid.
+void TestRendering::formFieldDotsAtPreviewSizes()
+{
+    PrintFixture f;
+    PrnSeiteInit(0, "Felder");
+    f.pp().BeginDoc();
+    constexpr int Rows = 24;
+    for (int r = 0; r < Rows; ++r)
+        PrnFeld(200, 600 + 45 * r, 7, 870, 0, QString(), 0);
+    f.pp().EndDoc();
+    const Page &page = f.pp().page(1);
+    for (const double dpi : {60.0, 68.0, 72.0, 84.0, 96.0}) {
+        const QImage image = renderPageImage(page, dpi).convertToFormat(QImage::Format_Grayscale8);
+        for (int r = 0; r < Rows; ++r) {
+            const int top = int((600 + 45 * r + 20) * dpi / 254);
+            const int bottom = int(std::ceil((600 + 45 * r + 40) * dpi / 254));
+            int darkest = 255;
+            for (int y = top; y <= bottom && y < image.height(); ++y)
+                for (int x = int(300 * dpi / 254); x < int(1000 * dpi / 254); ++x)
+                    darkest = std::min<int>(darkest, image.constScanLine(y)[x]);
+            QVERIFY2(darkest < 200, qPrintable(QString("%1 dpi, row %2: %3").arg(dpi).arg(r).arg(darkest)));
+        }
     }
 }
 
