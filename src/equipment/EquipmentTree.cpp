@@ -74,14 +74,24 @@ void EquipmentTree::BaumLaden()
     top->setData(0, PosRole, root->parentId);
     addTopLevelItem(top);
     const QSignalBlocker quiet(this);
-    for (const TreeItem &child : m_data.children(root->id))
-        top->addChild(nodeFor(child));
-    const QHash<int, int> counts = m_data.grandchildCounts(root->id);
-    for (int i = 0; i < top->childCount(); ++i)
-        if (counts.value(idOf(top->child(i))) > 0)
-            addPlaceholder(top->child(i));
-    sortChildren(top);
+    top->addChildren(childNodes(root->id));
     top->setExpanded(true);
+}
+
+QList<QTreeWidgetItem *> EquipmentTree::childNodes(int parentId)
+{
+    const QHash<int, int> counts = m_data.grandchildCounts(parentId);
+    QList<QTreeWidgetItem *> nodes;
+    for (const TreeItem &child : m_data.children(parentId)) {
+        QTreeWidgetItem *node = nodeFor(child);
+        if (counts.value(child.id) > 0)
+            addPlaceholder(node);
+        nodes.append(node);
+    }
+    // Sorted before they join the tree: the view then takes them in one insertion.
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [this](const QTreeWidgetItem *a, const QTreeWidgetItem *b) { return lessThan(a, b); });
+    return nodes;
 }
 
 void EquipmentTree::KnotenErweitern(QTreeWidgetItem *node)
@@ -89,15 +99,7 @@ void EquipmentTree::KnotenErweitern(QTreeWidgetItem *node)
     if (!node || node->childCount() == 0 || idOf(node->child(0)) != PlaceholderId)
         return;
     delete node->takeChild(0);
-    const int id = idOf(node);
-    const QHash<int, int> counts = m_data.grandchildCounts(id);
-    for (const TreeItem &child : m_data.children(id)) {
-        QTreeWidgetItem *childNode = nodeFor(child);
-        node->addChild(childNode);
-        if (counts.value(child.id) > 0)
-            addPlaceholder(childNode);
-    }
-    sortChildren(node);
+    node->addChildren(childNodes(idOf(node)));
 }
 
 bool EquipmentTree::lessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const

@@ -67,6 +67,8 @@ protected:
 
 private:
     QTreeWidgetItem *nodeFor(const TreeItem &item);
+    // The children of an item as nodes in the tree's order, each marked when it has children.
+    QList<QTreeWidgetItem *> childNodes(int parentId);
     bool acceptsDrop(QDropEvent *event, QTreeWidgetItem **target);
     void sortChildren(QTreeWidgetItem *node);
     bool lessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const;
