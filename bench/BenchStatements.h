@@ -48,6 +48,20 @@ inline double bareSql(Db &db, const QList<Statement> &statements, int runs = 5)
         runs);
 }
 
+// The median times of a work and of its bare SQL, run in turns: on a shared machine both meet
+// the same neighbours, where one series after the other may see a load come or go between them.
+inline std::pair<double, double> workAndBareSql(Db &db, const std::function<void()> &work,
+                                                const QList<Statement> &statements, int runs = 7)
+{
+    return mediansInTurn(
+        work,
+        [&] {
+            for (const Statement &s : statements)
+                db.table(s.sql, s.params);
+        },
+        runs);
+}
+
 // How many times the bare SQL the work takes; 0 when the statements took no measurable time.
 inline double ratio(double ms, double bareMs)
 {

@@ -1,8 +1,9 @@
 // The multi-year cost planning on the scale site: the view of all cost centres over 20 years
 // with all kinds, and the per-item view of the cost centre with the most items. Prints each
-// build, the centres of the choice read once with it, next to its set-based baseline: the
-// items with their centres and investments, the done orders summed per centre (or item) and
-// year in one read, the tasks due by the calendar with their planned parts summed per task.
+// build, the centres of the choice read once with it, next to its set-based baseline, the two
+// run in turns: the items with their centres and investments, the done orders summed per
+// centre (or item) and year in one read, the tasks due by the calendar with their planned
+// parts summed per task.
 //
 //   bench_invplan DATABASE [START]     (START the first year; default the year of the earliest
 //                                       finished work order, so that every order is read)
@@ -53,11 +54,10 @@ QList<bench::Statement> setBased(const InvAuswahl &auswahl, const QString &schlu
                      + " and a.Agr_KstId = ?",
                  faellig + QVariantList{*kstId}}};
     }
-    // Every centre: the orders of the years summed per item and year, only those sums meet
+    // Every centre: the items with their centres and what their investments need (the view
+    // shows no item); the orders of the years summed per item and year, only those sums meet
     // the items; the parts of all tasks summed in one pass.
-    return {{"select kst.Kst_Id, kst.Kst_Nummer, kst.Kst_Name, a.Agr_Id, a.Agr_Bezeichnung, a.Agr_BenAdr, a.Agr_Preis,"
-             " a.Agr_IBSDatum, a.Agr_LDauer" + items,
-             {}},
+    return {{"select kst.Kst_Id, kst.Kst_Nummer, kst.Kst_Name, a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer" + items, {}},
             {"select " + schluessel + ", d.Jahr, sum(d.Material), sum(d.Dienst), sum(d.Intern) from (select w.Wal_AgrId,"
              " extract(year from w.Wal_IstDatum), " + betraege
                  + " from WalDaten w where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
@@ -86,15 +86,15 @@ int main(int argc, char **argv)
     InvPlanTabelle t;
     const auto kstView = [&](const InvAuswahl &auswahl) { t = plan.LadeKstKosten(auswahl, plan.Kostenstellen()); };
     const QList<bench::Statement> kstSql = bench::statementsOf([&] { kstView(alle); });
-    const double kst = bench::median([&] { kstView(alle); });
-    bench::report("cost centres, 20 years, all kinds", kst, bench::bareSql(db, setBased(alle, "kst.Kst_Id", {})),
-                  t.zeilen.size(), kstSql.size());
+    const auto [kst, kstBare] =
+        bench::workAndBareSql(db, [&] { kstView(alle); }, setBased(alle, "kst.Kst_Id", {}));
+    bench::report("cost centres, 20 years, all kinds", kst, kstBare, t.zeilen.size(), kstSql.size());
 
     // The view the window opens with: all centres from this year on.
     const InvAuswahl offen{.startJahr = Clock::today().year(), .anzJahre = 20, .kstId = -1};
-    const double auf = bench::median([&] { kstView(offen); });
-    bench::report("cost centres from this year (the opening view)", auf,
-                  bench::bareSql(db, setBased(offen, "kst.Kst_Id", {})), t.zeilen.size(), kstSql.size());
+    const auto [auf, aufBare] =
+        bench::workAndBareSql(db, [&] { kstView(offen); }, setBased(offen, "kst.Kst_Id", {}));
+    bench::report("cost centres from this year (the opening view)", auf, aufBare, t.zeilen.size(), kstSql.size());
 
     InvKostenstelle groesste;
     for (const InvKostenstelle &k : plan.Kostenstellen())
@@ -103,9 +103,8 @@ int main(int argc, char **argv)
     InvAuswahl eine = alle;
     eine.kstId = groesste.id;
     const QList<bench::Statement> agrSql = bench::statementsOf([&] { t = plan.LadeAggregatKosten(eine); });
-    const double agr = bench::median([&] { t = plan.LadeAggregatKosten(eine); });
-    bench::report("items of the largest centre, 20 years", agr,
-                  bench::bareSql(db, setBased(eine, "a.Agr_Id", groesste.id)),
-                  t.zeilen.size(), agrSql.size());
+    const auto [agr, agrBare] = bench::workAndBareSql(db, [&] { t = plan.LadeAggregatKosten(eine); },
+                                                      setBased(eine, "a.Agr_Id", groesste.id));
+    bench::report("items of the largest centre, 20 years", agr, agrBare, t.zeilen.size(), agrSql.size());
     return 0;
 }

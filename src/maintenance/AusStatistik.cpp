@@ -245,11 +245,7 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl, 
         }
         // In cost mode the planned parts of every task, summed per task in one read rather
         // than in a sub-query for each task; a year that no task falls due in needs none.
-        QHash<int, double> teile;
-        if (kosten && !faellig.isEmpty())
-            for (const DbRow &r : m_db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-                                            " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId"))
-                teile.insert(r.at(0).toInt(), zahl(r.at(1)));
+        const QHash<int, double> teile = kosten && !faellig.isEmpty() ? WplTeilekosten(m_db) : QHash<int, double>{};
         for (const auto &[task, termine] : faellig) {
             const DbRow &r = *task;
             AusStatDetail d;

@@ -54,13 +54,20 @@ public:
         }
     }
 
-    InvJahr *jahr(int schluessel, int jahr)
+    // The years of a row, none for a key that has no row.
+    QList<InvJahr> *jahreDerZeile(int schluessel)
     {
         const auto z = m_zeile.constFind(schluessel);
+        return z == m_zeile.cend() ? nullptr : &m_jahre[*z];
+    }
+
+    InvJahr *jahr(int schluessel, int jahr)
+    {
+        QList<InvJahr> *jahre = jahreDerZeile(schluessel);
         const int y = jahr - m_auswahl.startJahr;
-        if (z == m_zeile.cend() || y < 0 || y >= m_auswahl.anzJahre)
+        if (!jahre || y < 0 || y >= m_auswahl.anzJahre)
             return nullptr;
-        return &m_jahre[*z][y];
+        return &(*jahre)[y];
     }
 
     void investition(int schluessel, const DbRow &r, int erste)
@@ -112,37 +119,49 @@ public:
     }
 
     // The time-based tasks due before the end of the last year, each occurrence with its
-    // planned hours at its rate, its external costs and its planned parts.
+    // planned hours at its rate, its external costs and its planned parts. A centre's tasks, a
+    // fraction of all, look up their own parts; all tasks take every task's parts summed in
+    // one pass, since the server sums a joined grouped table anew for each task.
     void prognose(Db &db, const QString &schluessel, const QString &joins, const KstFilter &filter)
     {
+        const bool alle = filter.bedingung.isEmpty();
+        const QHash<int, double> teileJeAufgabe = alle ? WplTeilekosten(db) : QHash<int, double>{};
         QVariantList p{IntervallZeit, IntervallBeide, KuerzestesIntervall,
                        QDateTime(QDate(m_auswahl.startJahr + m_auswahl.anzJahre, 1, 1), QTime(0, 0))};
         p += filter.params;
         const DbRows rows = db.rows(
             "select " + schluessel
-                + ", t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, s.Sts_Ansatz, t.Wat_ExtKosten, e.Summe"
-                  " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
-                + joins
+                + ", t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, s.Sts_Ansatz, t.Wat_ExtKosten, "
+                + (alle ? QStringLiteral("t.Wat_Id") : QStringLiteral("e.Summe"))
+                + " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId" + joins
                 + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
-                  " left join (select r.Wer_WatId as WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) as Summe"
-                  " from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId) e"
-                  " on e.WatId = t.Wat_Id"
-                  " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
-                + filter.bedingung,
+                + (alle ? QString()
+                        : QStringLiteral(
+                              " left join (select r.Wer_WatId as WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) as Summe"
+                              " from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId) e"
+                              " on e.WatId = t.Wat_Id"))
+                + " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?" + filter.bedingung,
             p);
-        const QDate start(m_auswahl.startJahr, 1, 1);
-        const QDate ende(m_auswahl.letztesJahr(), 12, 31);
+        const WplJahre kalender(m_auswahl.startJahr, m_auswahl.anzJahre);
         for (const DbRow &r : rows) {
+            QList<InvJahr> *jahre = jahreDerZeile(r.at(0).toInt());
+            if (!jahre)
+                continue;
             const double stunden = zahl(r.at(3));
             const double intern = stunden > 0 && !r.at(4).isNull() ? stunden * r.at(4).toDouble() : 0.0;
             const double extern_ = zahl(r.at(5));
-            const double teile = zahl(r.at(6));
-            for (const QDate &d : WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), start, ende))
-                if (InvJahr *y = jahr(r.at(0).toInt(), d.year())) {
-                    y->intern += intern;
-                    y->extern_ += extern_;
-                    y->ersatzteile += teile;
+            const double teile = alle ? teileJeAufgabe.value(r.at(6).toInt()) : zahl(r.at(6));
+            const QList<int> faellig = kalender.Faelligkeiten(r.at(1).toDate(), r.at(2).toInt());
+            // Added once for every due point rather than multiplied, so that the sums come out
+            // to the last digit as when each due point is booked.
+            for (int y = 0; y < faellig.size(); ++y) {
+                InvJahr &j = (*jahre)[y];
+                for (int n = 0; n < faellig[y]; ++n) {
+                    j.intern += intern;
+                    j.extern_ += extern_;
+                    j.ersatzteile += teile;
                 }
+            }
         }
     }
 

@@ -528,10 +528,7 @@ PlanningListForecast PlanningList::forecast(const PlanningListSettings &settings
         return prognose;
     // The planned parts of every task in one pass over the parts: narrowed to the tasks due,
     // the engine still walks every part and looks up its task, item and department besides.
-    QHash<int, double> teile;
-    for (const DbRow &r : m_db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-                                    " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId"))
-        teile.insert(r.at(0).toInt(), r.at(1).toDouble());
+    const QHash<int, double> teile = WplTeilekosten(m_db);
     prognose.dueColumn = feldIds.indexOf(QStringLiteral("WAL_SOLLDATUM"));
     const ForecastColumns c(tasks.columns, feldIds);
     for (const DbRow &r : tasks.rows) {

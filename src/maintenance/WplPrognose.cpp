@@ -1,5 +1,7 @@
 #include "WplPrognose.h"
 
+#include "Db.h"
+
 QList<QDate> WplFaelligkeiten(const QDate &naechste, int intervall, const QDate &start, const QDate &ende)
 {
     QList<QDate> result;
@@ -12,4 +14,32 @@ QList<QDate> WplFaelligkeiten(const QDate &naechste, int intervall, const QDate 
     for (; d <= ende; d = d.addDays(intervall))
         result << d;
     return result;
+}
+
+WplJahre::WplJahre(int startJahr, int anzJahre)
+{
+    for (int j = 0; j <= anzJahre; ++j)
+        m_anfang << QDate(startJahr + j, 1, 1).toJulianDay();
+}
+
+QList<int> WplJahre::Faelligkeiten(const QDate &naechste, int intervall) const
+{
+    QList<int> result(m_anfang.size() - 1, 0);
+    if (!naechste.isValid() || intervall < 1)
+        return result;
+    const qint64 erste = naechste.toJulianDay();
+    // The due points before a day: the next due date and every interval after it.
+    const auto vor = [&](qint64 tag) { return tag <= erste ? 0 : int((tag - erste + intervall - 1) / intervall); };
+    for (int y = 0; y < result.size(); ++y)
+        result[y] = vor(m_anfang[y + 1]) - vor(m_anfang[y]);
+    return result;
+}
+
+QHash<int, double> WplTeilekosten(Db &db)
+{
+    QHash<int, double> teile;
+    for (const DbRow &r : db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                                  " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId"))
+        teile.insert(r.at(0).toInt(), r.at(1).isNull() ? 0.0 : r.at(1).toDouble());
+    return teile;
 }

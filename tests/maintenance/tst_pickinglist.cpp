@@ -283,6 +283,34 @@ private slots:
         QFETCH(QList<QDate>, expected);
         QCOMPARE(WplFaelligkeiten(naechste, intervall, start, ende), expected);
     }
+
+    void duePointsPerYear_data()
+    {
+        QTest::addColumn<QDate>("naechste");
+        QTest::addColumn<int>("intervall");
+        QTest::addColumn<QList<int>>("expected");
+        // The years 2026 to 2029, 2028 a leap year.
+        QTest::newRow("yearly, twice in the leap year") << QDate(2026, 1, 1) << 365 << QList<int>{1, 1, 2, 1};
+        QTest::newRow("on the first and the last day") << QDate(2026, 1, 1) << 364 << QList<int>{2, 1, 1, 1};
+        QTest::newRow("long before the range") << QDate(2001, 6, 30) << 91 << QList<int>{4, 4, 4, 4};
+        QTest::newRow("daily") << QDate(2027, 12, 31) << 1 << QList<int>{0, 1, 366, 365};
+        QTest::newRow("after the range") << QDate(2030, 1, 1) << 7 << QList<int>{0, 0, 0, 0};
+        QTest::newRow("once in the last year") << QDate(2029, 12, 31) << 730 << QList<int>{0, 0, 0, 1};
+        QTest::newRow("interval 0") << QDate(2027, 1, 10) << 0 << QList<int>{0, 0, 0, 0};
+        QTest::newRow("no next due date") << QDate() << 30 << QList<int>{0, 0, 0, 0};
+    }
+    void duePointsPerYear()
+    {
+        QFETCH(QDate, naechste);
+        QFETCH(int, intervall);
+        QFETCH(QList<int>, expected);
+        QCOMPARE(WplJahre(2026, 4).Faelligkeiten(naechste, intervall), expected);
+        // The same points as listed one by one.
+        QList<int> gezaehlt(4, 0);
+        for (const QDate &d : WplFaelligkeiten(naechste, intervall, QDate(2026, 1, 1), QDate(2029, 12, 31)))
+            ++gezaehlt[d.year() - 2026];
+        QCOMPARE(gezaehlt, expected);
+    }
 };
 
 VEXA_TEST_MAIN(TestPickingList, TestPlanningForecast)
