@@ -4,7 +4,7 @@
 // ones with their tasks' planned values in another, the tasks due by the calendar and, when
 // one falls due in the year, their planned parts summed per task; for the fault statistics
 // the finished faults counted (or their costs summed) per cause and year in one grouped read.
-// Goal for the effort statistics: at most 1 s.
+// Goal for the effort statistics: at most 1 s. Each refresh and its baseline run in turns.
 //
 //   bench_statistics DATABASE [START]     (START as yyyy-MM-dd; default two years: from
 //                                          1 January of the year of the latest finished
@@ -123,12 +123,12 @@ int main(int argc, char **argv)
                                        .summe = true, .markierung = false, .abteilung = {}});
                 rows = details.size();
             };
-            const double ms = bench::median(refresh, 5);
+            const auto [ms, bareMs] =
+                bench::workAndBareSql(db, refresh, effortSetBased(start, werte, aufgabenFaellig(db, start)));
             const QString was = (werte == AusStatWerte::Stunden ? QStringLiteral("effort statistics from %1, hours")
                                                                  : QStringLiteral("effort statistics from %1, costs"))
                                     .arg(start.toString(Qt::ISODate));
-            bench::report(qPrintable(was), ms,
-                          bench::bareSql(db, effortSetBased(start, werte, aufgabenFaellig(db, start))), rows);
+            bench::report(qPrintable(was), ms, bareMs, rows);
         }
     }
 
@@ -143,10 +143,10 @@ int main(int argc, char **argv)
                                           .werte = werte, .abteilung = QStringLiteral("alle Abteilungen"),
                                           .markierung = true});
         };
-        const double ms = bench::median(refresh, 5);
+        const auto [ms, bareMs] = bench::workAndBareSql(db, refresh, faultSetBased(start.year(), werte));
         bench::report(werte == StoWerte::Anzahl ? "fault statistics, three years, counts"
                                                 : "fault statistics, three years, costs",
-                      ms, bench::bareSql(db, faultSetBased(start.year(), werte)), ursachen.size());
+                      ms, bareMs, ursachen.size());
     }
     return 0;
 }
