@@ -278,7 +278,7 @@ void appendOrders(QList<PlanningListRow> &rows, const DbTable &found, const QStr
         row.werte.reserve(feldIds.size());
         for (const OrderField &f : c.fields)
             row.werte << c.cell(f, r);
-        rows << row;
+        rows << std::move(row);
     }
 }
 
@@ -422,7 +422,7 @@ GridColumn PlanningList::spalte(const QString &feldId)
     return c;
 }
 
-QStringList PlanningList::summen(const QStringList &feldIds, const QList<PlanningListRow> &rows)
+QStringList PlanningList::summen(const QStringList &feldIds, std::initializer_list<QList<PlanningListRow>> rows)
 {
     struct Panel
     {
@@ -443,8 +443,10 @@ QStringList PlanningList::summen(const QStringList &feldIds, const QList<Plannin
             continue;
         }
         double sum = 0;
-        for (const PlanningListRow &r : rows)
-            sum += r.werte.value(column).toDouble();
+        for (const QList<PlanningListRow> &part : rows)
+            for (const PlanningListRow &r : part)
+                if (column < r.werte.size())
+                    sum += r.werte.at(column).toDouble();
         QString text = QLatin1String(p.text);
         if (p.kosten)
             text += FmtSettings.currencySymbol() + QStringLiteral("  ");
@@ -482,9 +484,12 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
     // Dates carry a time of day: the range runs to the end of its last day.
     const bool byDue = offene || settings.Faelligkeit;
     const QString datum = byDue ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-    // Open orders, or finished ones only, or every order past open.
-    const QString status = offene || settings.NErledigt ? QStringLiteral("w.Wal_Status = ?")
-                                                        : QStringLiteral("w.Wal_Status > ?");
+    // Open orders, or finished ones only, or every order past open. Only the few open orders
+    // are worth finding through the status index: for the others the engine would read the
+    // status of nearly every order of the site.
+    const QString status = offene              ? QStringLiteral("w.Wal_Status = ?")
+                           : settings.NErledigt ? QStringLiteral("w.Wal_Status + 0 = ?")
+                                                : QStringLiteral("w.Wal_Status + 0 > ?");
     const int statusWert = !offene && settings.NErledigt ? StatusErledigt : StatusOffen;
     QVariantList params{QDateTime(settings.StartDatum, QTime(0, 0)),
                         QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)), statusWert};
@@ -660,8 +665,6 @@ PlanningListPortions::Rest PlanningListPortions::rest(Db &db) const
         }
         sortByDates(rest.rows, m_feldIds.size() > 1 ? 2 : 1);
     }
-    QList<PlanningListRow> alle = m_erste;
-    alle += rest.rows;
-    rest.summen = PlanningList::summen(m_feldIds, alle);
+    rest.summen = PlanningList::summen(m_feldIds, {m_erste, rest.rows});
     return rest;
 }

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
+
 class Db;
 
 // What the planning list shows: the date range, whether orders belong to it by due or by
@@ -84,8 +86,9 @@ public:
     // How a field's column looks and sorts.
     static GridColumn spalte(const QString &feldId);
     // The five status-bar texts: hours, internal, parts, external and total costs over all
-    // rows, due points included; a text stays empty when its column is not shown.
-    static QStringList summen(const QStringList &feldIds, const QList<PlanningListRow> &rows);
+    // rows, due points included, of one list or of its parts; a text stays empty when its
+    // column is not shown.
+    static QStringList summen(const QStringList &feldIds, std::initializer_list<QList<PlanningListRow>> rows);
 
 private:
     friend class PlanningListPortions;

@@ -56,15 +56,16 @@ QList<QPixmap> listenBilder()
             il.image(21), il.image(22), il.image(23), QPixmap(), QPixmap(), il.image(12)};
 }
 
-QList<GridRow> gridRows(const QList<PlanningListRow> &zeilen)
+// The rows' values move on into the grid's rows.
+QList<GridRow> gridRows(QList<PlanningListRow> zeilen)
 {
     QList<GridRow> rows;
     rows.reserve(zeilen.size());
-    for (const PlanningListRow &z : zeilen) {
+    for (PlanningListRow &z : zeilen) {
         QVariantList cells;
         cells.reserve(z.werte.size() + 2);
         cells << z.typBild << z.statusBild;
-        cells += z.werte;
+        cells += std::move(z.werte);
         rows << GridRow(std::move(cells));
     }
     return rows;
@@ -249,8 +250,8 @@ void TWalPlnDlg::LadeWartungsliste()
         PlanningListPortions portions(Ansicht, m_gelesen, feldIds);
         SgAnz->setRows(gridRows(portions.first(m_db)), [this] { return restAbwarten(); });
         m_lesung.start(DM1->db().settings(), [portions](Db &db) {
-            const PlanningListPortions::Rest rest = portions.rest(db);
-            return Nachgelesen{gridRows(rest.rows), rest.summen, false, {}};
+            PlanningListPortions::Rest rest = portions.rest(db);
+            return Nachgelesen{gridRows(std::move(rest.rows)), rest.summen, false, {}};
         });
     } else {
         QList<SortKey> sortierung = SgAnz->sortOrder();
@@ -263,10 +264,10 @@ void TWalPlnDlg::LadeWartungsliste()
         m_lesung.start(DM1->db().settings(),
                        [ansicht = Ansicht, abteilungen = m_gelesen, feldIds, spalten = SgAnz->rows().columns(),
                         sortierung, format = FmtSettings](Db &db) {
-                           const QList<PlanningListRow> zeilen =
+                           QList<PlanningListRow> zeilen =
                                PlanningList(db).LadeWartungsliste(ansicht, abteilungen, feldIds);
-                           Nachgelesen gelesen{gridRows(zeilen), PlanningList::summen(feldIds, zeilen), true,
-                                               sortierung};
+                           const QStringList summen = PlanningList::summen(feldIds, {zeilen});
+                           Nachgelesen gelesen{gridRows(std::move(zeilen)), summen, true, sortierung};
                            ListGridModel::sortRows(gelesen.zeilen, spalten, sortierung, format);
                            return gelesen;
                        });

@@ -433,7 +433,7 @@ private slots:
         const QList<PlanningListRow> whole =
             PlanningList(site.db()).LadeWartungsliste(quarterSettings(), abteilungen, feldIds);
         QCOMPARE(describe(read), describe(whole));
-        QCOMPARE(rest.summen, PlanningList::summen(feldIds, whole));
+        QCOMPARE(rest.summen, PlanningList::summen(feldIds, {whole}));
         const auto key = [](const PlanningListRow &r) {
             const QVariant ist = r.werte.value(1);
             return qMakePair(r.werte.value(0).toDateTime().toMSecsSinceEpoch(),
@@ -454,7 +454,7 @@ private slots:
         PlanningListRow forecast;
         forecast.prognose = true;
         forecast.werte = {234.0, 50.25, 20.0, 100.0, 170.25};
-        const QStringList texts = PlanningList::summen(ids, {order, forecast});
+        const QStringList texts = PlanningList::summen(ids, {{order, forecast}});
         const QString euro = FmtSettings.currencySymbol();
         QCOMPARE(texts, (QStringList{"Total Stunden: 1.234,50", "Total Interne Kosten: " + euro + "  1.250,25",
                                      "Total Ersatzteilkosten: " + euro + "  20,00",
@@ -465,7 +465,7 @@ private slots:
         PlanningListRow external;
         external.prognose = true;
         external.werte = {100.0};
-        QCOMPARE(PlanningList::summen({"WAL_FBEXTKOSTEN"}, {empty, external}),
+        QCOMPARE(PlanningList::summen({"WAL_FBEXTKOSTEN"}, {{empty}, {external}}),
                  (QStringList{{}, {}, {}, "Total Externe Kosten: " + euro + "  100,00", {}}));
         FmtSettings = saved;
     }
