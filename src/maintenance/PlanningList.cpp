@@ -183,7 +183,7 @@ struct ForecastColumns
         const QVariant extern_ = r.at(ext);
         const double intern = stunden.isNull() || satz.isNull() ? 0.0 : stunden.toDouble() * satz.toDouble();
         QVariantList cells;
-        cells.reserve(fields.size());
+        cells.reserve(fields.size() + PlanningListRow::Vorspann);
         for (const auto &[art, index] : fields) {
             switch (art) {
             case Stunden:
@@ -229,24 +229,36 @@ QList<int> herkuenfte(const PlanningListSettings &settings)
     return kinds;
 }
 
-// The order columns that the list's fields show or its images need, from the orders with the
-// joins they take: every column of a year's orders would fetch two dozen values per row that no
-// field shows.
+// The order columns that the list's fields show, and those its images, references and order
+// by due date need, from the orders with the joins they take: every column of a year's orders
+// would fetch values per row that no field shows.
 QString orderColumns(const QStringList &feldIds)
 {
-    QString columns = QStringLiteral("w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
-                                     " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_PlanStd, w.Wal_FbIntStd,"
-                                     " w.Wal_FbIntKosten, w.Wal_FbErsKosten, w.Wal_FbExtKosten, w.Wal_FbTotKosten,"
-                                     " w.Wal_ZaehlerStand, a.Agr_BenAdr, a.Agr_Bezeichnung, m.Mab_Name, g.Grp_Name");
+    static const QStringList shown{"w.Wal_IstDatum",     "w.Wal_Referenz",     "w.Wal_Bezeichnung",  "w.Wal_PlanStd",
+                                   "w.Wal_FbIntStd",     "w.Wal_FbIntKosten",  "w.Wal_FbErsKosten",  "w.Wal_FbExtKosten",
+                                   "w.Wal_FbTotKosten",  "w.Wal_ZaehlerStand", "a.Agr_BenAdr",       "a.Agr_Bezeichnung",
+                                   "m.Mab_Name",         "g.Grp_Name"};
+    QStringList columns{"w.Wal_Id", "w.Wal_Herkunft", "w.Wal_Status", "w.Wal_SollDatum"};
+    const auto take = [&columns](const QString &column) {
+        if (!columns.contains(column))
+            columns << column;
+    };
+    for (const QString &feldId : feldIds) {
+        if (feldId == u"DELTA")
+            take(QStringLiteral("w.Wal_IstDatum"));
+        for (const QString &column : shown)
+            if (QStringView(column).mid(2).compare(feldId, Qt::CaseInsensitive) == 0)
+                take(column);
+    }
     QString joins = QStringLiteral(" left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
                                    " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
                                    " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
     for (const Lookup &l : lookups())
         if (std::any_of(feldIds.begin(), feldIds.end(), [&](const QString &f) { return f.startsWith(l.prefix); })) {
-            columns += QStringLiteral(", ") + l.column;
+            columns << l.column;
             joins += l.join;
         }
-    return QStringLiteral("%1 from WalDaten w%2").arg(columns, joins);
+    return QStringLiteral("%1 from WalDaten w%2").arg(columns.join(QStringLiteral(", ")), joins);
 }
 
 // The departments asked for, 0 standing for items without one (or with one that is gone).
@@ -275,7 +287,7 @@ void appendOrders(QList<PlanningListRow> &rows, const DbTable &found, const QStr
         row.id = r.at(c.id).toInt();
         row.typBild = PlanningList::typBild(r.at(c.herkunft).toInt());
         row.statusBild = PlanningList::statusBild(r.at(c.status).toInt());
-        row.werte.reserve(feldIds.size());
+        row.werte.reserve(feldIds.size() + PlanningListRow::Vorspann);
         for (const OrderField &f : c.fields)
             row.werte << c.cell(f, r);
         rows << std::move(row);
@@ -604,14 +616,14 @@ bool PlanningListPortions::imErstenTeil(const QDate &datum) const
     // Dates are compared as the grid orders them, not as points in time: no time zone to work
     // out for every row.
     const double faellig = zeitpunkt(datum);
-    const double bis = zeitpunkt(m_bis);
-    return faellig < bis || (faellig == bis && m_bisEinschliesslich);
+    return faellig < m_bisZeitpunkt || (faellig == m_bisZeitpunkt && m_bisEinschliesslich);
 }
 
 QList<PlanningListRow> PlanningListPortions::first(Db &db)
 {
     m_erste.clear();
     m_bis = QDateTime(m_settings.StartDatum, QTime(0, 0));
+    m_bisZeitpunkt = zeitpunkt(m_bis);
     m_bisEinschliesslich = false;
     if (m_leer)
         return m_erste;
@@ -620,15 +632,15 @@ QList<PlanningListRow> PlanningListPortions::first(Db &db)
     const int soll = columnIndex(found.columns, QStringLiteral("Wal_SollDatum"));
     if (!found.rows.isEmpty())
         m_bis = found.rows.last().at(soll).toDateTime();
+    m_bisZeitpunkt = zeitpunkt(m_bis);
     if (found.rows.size() < m_anzahl) {
         appendOrders(m_erste, found, m_feldIds);
         m_bisEinschliesslich = !found.rows.isEmpty();
     } else {
         // The rows come by due date: those due before the last moment are the ones in front of
         // the run of rows due at it.
-        const double bis = zeitpunkt(m_bis);
         qsizetype vorher = found.rows.size() - 1;
-        while (vorher > 0 && zeitpunkt(found.rows[vorher - 1].at(soll)) == bis)
+        while (vorher > 0 && zeitpunkt(found.rows[vorher - 1].at(soll)) == m_bisZeitpunkt)
             --vorher;
         if (vorher == 0) {
             // Every order of the portion is due at one moment: that moment is read whole.

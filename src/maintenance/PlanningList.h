@@ -45,6 +45,10 @@ struct PlanningListRow
     int typBild = 0;
     int statusBild = 0;
     QVariantList werte; // one per field id asked for
+
+    // The values have room for this many cells in front (a grid's images), so that they move
+    // into a grid's row as they are.
+    static constexpr int Vorspann = 2;
 };
 
 // The due points of the time-based tasks in a range: each task's cells once, and its due
@@ -143,6 +147,7 @@ private:
     QString m_select; // the list's orders: %1 the comparison of the due date with the bound one
     QList<PlanningListRow> m_erste; // the first portion, which the sums count too
     QDateTime m_bis;                // the first portion's orders are due up to this moment
+    double m_bisZeitpunkt = 0;      // m_bis as the grid orders dates
     bool m_bisEinschliesslich = false; // whether what is due at m_bis is in the first portion
     bool m_leer; // no order kind or department asked for, or no range
     int m_anzahl;

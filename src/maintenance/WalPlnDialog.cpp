@@ -31,6 +31,7 @@
 #include <QToolTip>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -61,11 +62,13 @@ QList<GridRow> gridRows(QList<PlanningListRow> zeilen)
 {
     QList<GridRow> rows;
     rows.reserve(zeilen.size());
+    static_assert(PlanningListRow::Vorspann == ErsteFeldSpalte);
     for (PlanningListRow &z : zeilen) {
-        QVariantList cells;
-        cells.reserve(z.werte.size() + 2);
+        // Put behind and turned to the front: a list puts a cell in front of its first in a
+        // new block.
+        QVariantList cells = std::move(z.werte);
         cells << z.typBild << z.statusBild;
-        cells += std::move(z.werte);
+        std::rotate(cells.begin(), cells.end() - PlanningListRow::Vorspann, cells.end());
         rows << GridRow(std::move(cells));
     }
     return rows;
