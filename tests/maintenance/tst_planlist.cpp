@@ -17,6 +17,7 @@
 #include "XlsxReader.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QFile>
 #include <QHelpEvent>
@@ -562,7 +563,16 @@ private slots:
                            {1, "WPL", 0, i, columns[i].first, columns[i].second});
         ProfileFile(PfadDB, AktPerNr, "WplFil.Ini").write({"01.01.2027", "31.03.2027"});
         site.openDataModule();
-        auto window = openModuleWindow<TWalPlnDlg>(36);
+        // Columns the database does not order as the grid: the whole list comes from the
+        // background, and a copy while it is read waits for it.
+        auto window = openModuleWindowWhileReading<TWalPlnDlg>(36);
+        QCOMPARE(BackgroundReads::pending(), 1);
+        QCOMPARE(window->SgAnz->rowCount(), 0);
+        window->findChild<QToolButton *>("BtnKopieren")->click();
+        QCOMPARE(BackgroundReads::pending(), 0);
+        const QStringList copied = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(copied.size(), 5);
+        QVERIFY2(copied[1].contains("10.01.2027"), qPrintable(copied[1]));
         QCOMPARE(window->SgAnz->rowCount(), 4);
         const QString euro = FmtSettings.currencySymbol();
         // 2 + 3 x 1.5 hours; 500 + 3 x 1000 external.
