@@ -1,7 +1,7 @@
 // The planning list on a site with 30,000 tasks and 500,000 work orders: a year's list with
 // the forecast of every time-based task must appear within seconds. Prints the list alone
-// (orders and due points), its first portion with the sums and the rest portion by portion,
-// the window as it opens with its first rows and as it reads the rest, each next to the
+// (orders and due points), its first portion, the rest with the sums, and both together, the
+// window as it opens with its first rows and until it has read the rest, each next to the
 // set-based statements of what it shows.
 //
 //   bench_planlist DATABASE      (a copy: the window stores the user's default columns)
@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -65,24 +66,37 @@ QList<bench::Statement> setBased(Db &db, const PlanningListSettings &range)
     return statements;
 }
 
-// What the window shows first: the first orders by due date, the sums of the whole list and
-// the due points with their parts, which the sums need.
+// The day the first portion ends on: that of its last order.
+QDate ersterTeilBis(Db &db, const PlanningListSettings &range)
+{
+    return db.value("select first 1 skip ? w.Wal_SollDatum from WalDaten w where w.Wal_SollDatum >= ?"
+                    " and w.Wal_SollDatum < ? order by w.Wal_SollDatum",
+                    {PlanningListPortions::ErsteAnzahl - 1, QDateTime(range.StartDatum, QTime(0, 0)),
+                     QDateTime(range.EndDatum.addDays(1), QTime(0, 0))})
+        .toDate();
+}
+
+// What the window shows first: the first orders by due date and the tasks due by the last of
+// them, each with its planned parts.
 QList<bench::Statement> firstView(Db &db, const PlanningListSettings &range)
 {
     const QVariant start = QDateTime(range.StartDatum, QTime(0, 0));
     const QVariant ende = QDateTime(range.EndDatum.addDays(1), QTime(0, 0));
-    QList<bench::Statement> statements = setBased(db, range).mid(1);
-    statements.prepend({"select first ? w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
-                        " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_FbIntStd, a.Agr_BenAdr, a.Agr_Bezeichnung,"
-                        " m.Mab_Name from WalDaten w left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-                        " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
-                        " where w.Wal_SollDatum >= ? and w.Wal_SollDatum < ? order by w.Wal_SollDatum",
-                        {PlanningListPortions::ErsteAnzahl, start, ende}});
-    statements.prepend({"select sum(w.Wal_FbIntStd), sum(w.Wal_FbIntKosten), sum(w.Wal_FbErsKosten),"
-                        " sum(w.Wal_FbExtKosten), sum(w.Wal_FbTotKosten) from WalDaten w"
-                        " where w.Wal_SollDatum >= ? and w.Wal_SollDatum < ?",
-                        {start, ende}});
-    return statements;
+    const QDate bis = ersterTeilBis(db, range);
+    return {{"select first ? w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
+             " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_FbIntStd, a.Agr_BenAdr, a.Agr_Bezeichnung,"
+             " m.Mab_Name from WalDaten w left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+             " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
+             " where w.Wal_SollDatum >= ? and w.Wal_SollDatum < ? order by w.Wal_SollDatum",
+             {PlanningListPortions::ErsteAnzahl, start, ende}},
+            {"select t.Wat_Id, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd,"
+             " t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name,"
+             " (select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r join ArtDaten p"
+             " on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = t.Wat_Id) from WatDaten t"
+             " left join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
+             " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
+             " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
+             {1, 1, QDateTime(bis.isValid() ? bis.addDays(1) : range.StartDatum, QTime(0, 0))}}};
 }
 
 } // namespace
@@ -110,40 +124,41 @@ int main(int argc, char **argv)
     QList<int> abteilungen{0};
     for (const DbRow &r : db.rows("select Grp_Id from GrpDaten"))
         abteilungen << r.at(0).toInt();
+    // A piece of work and the set-based statements of what it shows, in turns: on a shared
+    // machine both then meet the same neighbours.
+    const auto inTurn = [&](const std::function<void()> &work, const QList<bench::Statement> &statements) {
+        return bench::mediansInTurn(work, [&] {
+            for (const bench::Statement &s : statements)
+                db.table(s.sql, s.params);
+        }, 5);
+    };
     // This year has the orders; the next one is almost all forecast, every task due in it.
     const auto measure = [&](const PlanningListSettings &year) {
         QList<PlanningListRow> rows;
-        const auto list = [&] { rows = PlanningList(db).LadeWartungsliste(year, abteilungen, feldIds); };
-        const double listMs = bench::median(list, 3);
-        const double listBare = bench::bareSql(db, setBased(db, year));
+        const auto [listMs, listBare] =
+            inTurn([&] { rows = PlanningList(db).LadeWartungsliste(year, abteilungen, feldIds); }, setBased(db, year));
         const auto forecast =
             std::count_if(rows.begin(), rows.end(), [](const PlanningListRow &r) { return r.prognose; });
         std::printf("Wartungsliste %d: %lld Wartungen, %lld Prognosezeilen\n", year.StartDatum.year(),
                     static_cast<long long>(rows.size() - forecast), static_cast<long long>(forecast));
         std::printf("  Liste mit Prognose laden:          %8.1f ms   set-based %8.1f ms   (%.2fx)\n", listMs, listBare,
                     bench::ratio(listMs, listBare));
-        std::unique_ptr<PlanningListPortions> portions;
-        const double firstMs = bench::median([&] {
-            portions = std::make_unique<PlanningListPortions>(db, year, abteilungen, feldIds);
-            portions->next();
-            portions->summen();
-        }, 3);
-        const double firstBare = bench::bareSql(db, firstView(db, year));
-        std::printf("  erster Teil mit Summen:            %8.1f ms   set-based %8.1f ms   (%.2fx)\n", firstMs, firstBare,
+        std::optional<PlanningListPortions> portions;
+        const auto [firstMs, firstBare] = inTurn([&] {
+            portions.emplace(year, abteilungen, feldIds);
+            portions->first(db);
+        }, firstView(db, year));
+        std::printf("  erster Teil:                       %8.1f ms   set-based %8.1f ms   (%.2fx)\n", firstMs, firstBare,
                     bench::ratio(firstMs, firstBare));
-        int count = 0;
-        const double restMs = bench::median([&] {
-            PlanningListPortions all(db, year, abteilungen, feldIds);
-            count = 0;
-            for (int portion = 1;; ++portion) {
-                const qsizetype n = all.next().size();
-                if (n == 0)
-                    break;
-                count = portion;
-            }
-        }, 3);
-        std::printf("  ganze Liste in %2d Teilen:          %8.1f ms   set-based %8.1f ms   (%.2fx)\n", count, restMs,
-                    listBare, bench::ratio(restMs, listBare));
+        const double restMs = bench::median([&] { portions->rest(db); }, 3);
+        std::printf("  Rest mit Summen:                   %8.1f ms\n", restMs);
+        const auto [wholeMs, wholeBare] = inTurn([&] {
+            PlanningListPortions all(year, abteilungen, feldIds);
+            all.first(db);
+            all.rest(db);
+        }, setBased(db, year));
+        std::printf("  ganze Liste, erster Teil und Rest: %8.1f ms   set-based %8.1f ms   (%.2fx)\n", wholeMs, wholeBare,
+                    bench::ratio(wholeMs, wholeBare));
     };
     const PlanningListSettings thisYear = PlanningListSettings::defaults(Clock::today());
     measure(thisYear);
@@ -151,7 +166,6 @@ int main(int argc, char **argv)
 
     std::unique_ptr<TWalPlnDlg> window;
     const auto open = [&] {
-        window.reset();
         AktModul = 36;
         window = std::make_unique<TWalPlnDlg>();
         window->resize(1400, 900);
@@ -160,23 +174,38 @@ int main(int argc, char **argv)
     open(); // stores the default columns once
     const auto measureWindow = [&](const PlanningListSettings &year) {
         ProfileFile(QStringLiteral("WplFil.Ini")).write(year.lines());
-        const double openMs = bench::median(open, 3);
-        const double openBare = bench::bareSql(db, setBased(db, year));
-        const int shown = window->SgAnz->rowCount();
-        const double firstBare = bench::bareSql(db, firstView(db, year));
-        std::printf("Fenster öffnen, %d (Standardspalten): %8.1f ms   set-based %8.1f ms   (%.2fx)   %d Zeilen\n",
-                    year.StartDatum.year(), openMs, firstBare, bench::ratio(openMs, firstBare), shown);
-        QList<double> rest;
-        for (int run = 0; run < 3; ++run) {
-            open();
+        // Closing a window waits for its read, which is no part of the next opening.
+        QList<double> openings;
+        for (int run = 0; run < 4; ++run) {
+            window.reset();
             QElapsedTimer timer;
             timer.start();
-            window->SgAnz->readAll();
-            rest << timer.nsecsElapsed() / 1e6;
+            open();
+            if (run > 0)
+                openings << timer.nsecsElapsed() / 1e6;
         }
-        const double restMs = bench::medianOf(rest);
-        std::printf("  alle Zeilen nachladen:                 %8.1f ms   set-based %8.1f ms   (%.2fx)   %d Zeilen\n",
-                    restMs, openBare, bench::ratio(restMs, openBare), window->SgAnz->rowCount());
+        const double openMs = bench::medianOf(openings);
+        std::printf("Fenster öffnen, %d (Standardspalten): %8.1f ms   %d Zeilen\n", year.StartDatum.year(), openMs,
+                    window->SgAnz->rows().totalRowCount());
+        // Until the whole list and its sums are there: the rest is read in the background from
+        // the opening on. Closing the window before, which waits for its read, is not counted.
+        QList<double> whole, bare;
+        const QList<bench::Statement> statements = setBased(db, year);
+        for (int run = 0; run < 3; ++run) {
+            window.reset();
+            whole << bench::millis([&] {
+                open();
+                window->SgAnz->readAll();
+            });
+            bare << bench::millis([&] {
+                for (const bench::Statement &s : statements)
+                    db.table(s.sql, s.params);
+            });
+        }
+        const double wholeMs = bench::medianOf(whole);
+        const double wholeBare = bench::medianOf(bare);
+        std::printf("  öffnen und alle Zeilen:                %8.1f ms   set-based %8.1f ms   (%.2fx)   %d Zeilen\n",
+                    wholeMs, wholeBare, bench::ratio(wholeMs, wholeBare), window->SgAnz->rowCount());
     };
     measureWindow(thisYear);
     measureWindow(PlanningListSettings::defaults(Clock::today().addYears(1)));

@@ -183,7 +183,7 @@ struct ForecastColumns
         const QVariant extern_ = r.at(ext);
         const double intern = stunden.isNull() || satz.isNull() ? 0.0 : stunden.toDouble() * satz.toDouble();
         QVariantList cells;
-        cells.reserve(fields.size());
+        cells.reserve(fields.size() + PlanningListRow::Vorspann);
         for (const auto &[art, index] : fields) {
             switch (art) {
             case Stunden:
@@ -229,24 +229,36 @@ QList<int> herkuenfte(const PlanningListSettings &settings)
     return kinds;
 }
 
-// The order columns that the list's fields show or its images need, from the orders with the
-// joins they take: every column of a year's orders would fetch two dozen values per row that no
-// field shows.
+// The order columns that the list's fields show, and those its images, references and order
+// by due date need, from the orders with the joins they take: every column of a year's orders
+// would fetch values per row that no field shows.
 QString orderColumns(const QStringList &feldIds)
 {
-    QString columns = QStringLiteral("w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
-                                     " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_PlanStd, w.Wal_FbIntStd,"
-                                     " w.Wal_FbIntKosten, w.Wal_FbErsKosten, w.Wal_FbExtKosten, w.Wal_FbTotKosten,"
-                                     " w.Wal_ZaehlerStand, a.Agr_BenAdr, a.Agr_Bezeichnung, m.Mab_Name, g.Grp_Name");
+    static const QStringList shown{"w.Wal_IstDatum",     "w.Wal_Referenz",     "w.Wal_Bezeichnung",  "w.Wal_PlanStd",
+                                   "w.Wal_FbIntStd",     "w.Wal_FbIntKosten",  "w.Wal_FbErsKosten",  "w.Wal_FbExtKosten",
+                                   "w.Wal_FbTotKosten",  "w.Wal_ZaehlerStand", "a.Agr_BenAdr",       "a.Agr_Bezeichnung",
+                                   "m.Mab_Name",         "g.Grp_Name"};
+    QStringList columns{"w.Wal_Id", "w.Wal_Herkunft", "w.Wal_Status", "w.Wal_SollDatum"};
+    const auto take = [&columns](const QString &column) {
+        if (!columns.contains(column))
+            columns << column;
+    };
+    for (const QString &feldId : feldIds) {
+        if (feldId == u"DELTA")
+            take(QStringLiteral("w.Wal_IstDatum"));
+        for (const QString &column : shown)
+            if (QStringView(column).mid(2).compare(feldId, Qt::CaseInsensitive) == 0)
+                take(column);
+    }
     QString joins = QStringLiteral(" left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
                                    " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
                                    " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
     for (const Lookup &l : lookups())
         if (std::any_of(feldIds.begin(), feldIds.end(), [&](const QString &f) { return f.startsWith(l.prefix); })) {
-            columns += QStringLiteral(", ") + l.column;
+            columns << l.column;
             joins += l.join;
         }
-    return QStringLiteral("%1 from WalDaten w%2").arg(columns, joins);
+    return QStringLiteral("%1 from WalDaten w%2").arg(columns.join(QStringLiteral(", ")), joins);
 }
 
 // The departments asked for, 0 standing for items without one (or with one that is gone).
@@ -275,10 +287,10 @@ void appendOrders(QList<PlanningListRow> &rows, const DbTable &found, const QStr
         row.id = r.at(c.id).toInt();
         row.typBild = PlanningList::typBild(r.at(c.herkunft).toInt());
         row.statusBild = PlanningList::statusBild(r.at(c.status).toInt());
-        row.werte.reserve(feldIds.size());
+        row.werte.reserve(feldIds.size() + PlanningListRow::Vorspann);
         for (const OrderField &f : c.fields)
             row.werte << c.cell(f, r);
-        rows << row;
+        rows << std::move(row);
     }
 }
 
@@ -422,7 +434,7 @@ GridColumn PlanningList::spalte(const QString &feldId)
     return c;
 }
 
-QStringList PlanningList::summen(const QStringList &feldIds, const QList<PlanningListRow> &rows)
+QStringList PlanningList::summen(const QStringList &feldIds, std::initializer_list<QList<PlanningListRow>> rows)
 {
     struct Panel
     {
@@ -443,8 +455,10 @@ QStringList PlanningList::summen(const QStringList &feldIds, const QList<Plannin
             continue;
         }
         double sum = 0;
-        for (const PlanningListRow &r : rows)
-            sum += r.werte.value(column).toDouble();
+        for (const QList<PlanningListRow> &part : rows)
+            for (const PlanningListRow &r : part)
+                if (column < r.werte.size())
+                    sum += r.werte.at(column).toDouble();
         QString text = QLatin1String(p.text);
         if (p.kosten)
             text += FmtSettings.currencySymbol() + QStringLiteral("  ");
@@ -482,9 +496,12 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
     // Dates carry a time of day: the range runs to the end of its last day.
     const bool byDue = offene || settings.Faelligkeit;
     const QString datum = byDue ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-    // Open orders, or finished ones only, or every order past open.
-    const QString status = offene || settings.NErledigt ? QStringLiteral("w.Wal_Status = ?")
-                                                        : QStringLiteral("w.Wal_Status > ?");
+    // Open orders, or finished ones only, or every order past open. Only the few open orders
+    // are worth finding through the status index: for the others the engine would read the
+    // status of nearly every order of the site.
+    const QString status = offene              ? QStringLiteral("w.Wal_Status = ?")
+                           : settings.NErledigt ? QStringLiteral("w.Wal_Status + 0 = ?")
+                                                : QStringLiteral("w.Wal_Status + 0 > ?");
     const int statusWert = !offene && settings.NErledigt ? StatusErledigt : StatusOffen;
     QVariantList params{QDateTime(settings.StartDatum, QTime(0, 0)),
                         QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)), statusWert};
@@ -507,10 +524,11 @@ PlanningListRow PlanningListForecast::row(const Termin &termin) const
 }
 
 PlanningListForecast PlanningList::forecast(const PlanningListSettings &settings, const QList<int> &abteilungen,
-                                            const QStringList &feldIds)
+                                            const QStringList &feldIds, const QDate &bis)
 {
     PlanningListForecast prognose;
-    QVariantList params{IntervallStunden, KuerzestesIntervall, QDateTime(settings.EndDatum.addDays(1), QTime(0, 0)),
+    const QDate letzter = bis.isValid() ? std::min(bis, settings.EndDatum) : settings.EndDatum;
+    QVariantList params{IntervallStunden, KuerzestesIntervall, QDateTime(letzter.addDays(1), QTime(0, 0)),
                         OhneAbteilung};
     for (int g : abteilungen)
         params << g;
@@ -519,22 +537,28 @@ PlanningListForecast PlanningList::forecast(const PlanningListSettings &settings
                                .arg(sqlMarks(abteilungen.size()));
     const QString from = QStringLiteral(" from WatDaten t left join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
                                         " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
+    // The few tasks due by an early day sum their planned parts each along the parts' task
+    // index; for the whole range one pass over every part is cheaper than a look-up per task:
+    // narrowed to the tasks due, the engine still walks every part and looks up its task,
+    // item and department besides.
+    const bool wenige = bis.isValid();
     const DbTable tasks = m_db.table(
         "select t.Wat_Id, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, "
         "t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
+            + QString(wenige ? ", (select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                               " join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = t.Wat_Id)"
+                             : "")
             + from + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + filter,
         params);
     if (tasks.rows.isEmpty())
         return prognose;
-    // The planned parts of every task in one pass over the parts: narrowed to the tasks due,
-    // the engine still walks every part and looks up its task, item and department besides.
-    const QHash<int, double> teile = WplTeilekosten(m_db);
+    const QHash<int, double> teile = wenige ? QHash<int, double>() : WplTeilekosten(m_db);
+    constexpr int TeileSpalte = 11;
     prognose.dueColumn = feldIds.indexOf(QStringLiteral("WAL_SOLLDATUM"));
     const ForecastColumns c(tasks.columns, feldIds);
     for (const DbRow &r : tasks.rows) {
         const int watId = r.at(0).toInt();
-        const QList<QDate> due = WplFaelligkeiten(r.at(3).toDate(), r.at(4).toInt(), settings.StartDatum,
-                                                  settings.EndDatum);
+        const QList<QDate> due = WplFaelligkeiten(r.at(3).toDate(), r.at(4).toInt(), settings.StartDatum, letzter);
         if (due.isEmpty())
             continue;
         PlanningListRow aufgabe;
@@ -542,7 +566,7 @@ PlanningListForecast PlanningList::forecast(const PlanningListSettings &settings
         aufgabe.id = watId;
         aufgabe.typBild = 0;
         aufgabe.statusBild = PrognoseStatusBild;
-        aufgabe.werte = c.cells(r, teile.value(watId));
+        aufgabe.werte = c.cells(r, wenige ? r.at(TeileSpalte).toDouble() : teile.value(watId));
         for (const QDate &d : due)
             prognose.termine << PlanningListForecast::Termin{d, prognose.aufgaben.size()};
         prognose.aufgaben << aufgabe;
@@ -550,29 +574,22 @@ PlanningListForecast PlanningList::forecast(const PlanningListSettings &settings
     return prognose;
 }
 
-PlanningListPortions::PlanningListPortions(Db &db, const PlanningListSettings &settings,
-                                           const QList<int> &abteilungen, const QStringList &feldIds, int anzahl)
-    : m_liste(db), m_settings(settings), m_abteilungen(abteilungen), m_feldIds(feldIds),
-      m_von(settings.StartDatum, QTime(0, 0)),
+PlanningListPortions::PlanningListPortions(const PlanningListSettings &settings, const QList<int> &abteilungen,
+                                           const QStringList &feldIds, int anzahl)
+    : m_settings(settings), m_abteilungen(abteilungen), m_feldIds(feldIds),
       m_leer(abteilungen.isEmpty() || herkuenfte(settings).isEmpty() || !settings.StartDatum.isValid()
              || !settings.EndDatum.isValid()),
-      m_fertig(m_leer), m_anzahl(std::max(anzahl, 1))
+      m_anzahl(std::max(anzahl, 1))
 {
     // Orders past open and open ones both go by due date here: one condition holds both. The
     // status is compared as a value: through its index the engine would read the status of
-    // every order of the site for each portion.
-    m_bedingung = QStringLiteral(" and w.Wal_SollDatum < ? and w.Wal_Status + 0 %1 ? and w.Wal_Herkunft in (%2)")
-                      .arg(settings.NErledigt ? QStringLiteral("=") : QStringLiteral(">="),
-                           sqlMarks(herkuenfte(settings).size()));
-    m_select = orderColumns(feldIds) + QStringLiteral(" where w.Wal_SollDatum %1 ?") + m_bedingung + " and "
+    // every order of the site.
+    m_select = orderColumns(feldIds)
+               + QStringLiteral(" where w.Wal_SollDatum %1 ? and w.Wal_SollDatum < ? and w.Wal_Status + 0 %2 ?"
+                                " and w.Wal_Herkunft in (%3) and ")
+                     .arg(QStringLiteral("%1"), settings.NErledigt ? QStringLiteral("=") : QStringLiteral(">="),
+                          sqlMarks(herkuenfte(settings).size()))
                + departmentsCondition(abteilungen.size());
-    if (!m_leer && !settings.NErledigt && settings.AnzWat) {
-        m_prognose = m_liste.forecast(settings, abteilungen, feldIds);
-        std::stable_sort(m_prognose.termine.begin(), m_prognose.termine.end(),
-                         [](const PlanningListForecast::Termin &a, const PlanningListForecast::Termin &b) {
-                             return a.datum < b.datum;
-                         });
-    }
 }
 
 bool PlanningListPortions::passend(const PlanningListSettings &settings, const QStringList &feldIds)
@@ -581,103 +598,81 @@ bool PlanningListPortions::passend(const PlanningListSettings &settings, const Q
            && (feldIds.size() == 1 || feldIds[1] == u"WAL_ISTDATUM");
 }
 
-QVariantList PlanningListPortions::bedingungsWerte() const
+QVariantList PlanningListPortions::werte(const QVariant &soll) const
 {
-    QVariantList werte{QDateTime(m_settings.EndDatum.addDays(1), QTime(0, 0)),
+    QVariantList werte{soll, QDateTime(m_settings.EndDatum.addDays(1), QTime(0, 0)),
                        m_settings.NErledigt ? StatusErledigt : StatusOffen};
     for (int h : herkuenfte(m_settings))
         werte << h;
-    return werte;
+    return werte + departments(m_abteilungen);
 }
 
-QList<PlanningListRow> PlanningListPortions::next()
+bool PlanningListPortions::imErstenTeil(const QDate &datum) const
 {
-    QList<PlanningListRow> portion;
-    // A portion can come back empty when another user removed its orders meanwhile: the list
-    // goes on with the next span.
-    while (portion.isEmpty() && !m_fertig) {
-        const DbTable found = m_liste.m_db.table(
-            "select first ? " + m_select.arg(m_vonEinschliesslich ? ">=" : ">") + " order by w.Wal_SollDatum",
-            QVariantList{m_anzahl, m_von} + bedingungsWerte() + departments(m_abteilungen));
-        const int soll = columnIndex(found.columns, QStringLiteral("Wal_SollDatum"));
-        // Due points up to the span's end come with it: before it, or at it when the span holds
-        // its end whole. Dates are compared as the grid orders them, not as points in time: no
-        // time zone to work out for every row.
-        double bis = 0;
-        bool bisEinschliesslich = false;
-        if (found.rows.size() < m_anzahl) {
-            appendOrders(portion, found, m_feldIds);
-            m_fertig = true;
-        } else {
-            const QDateTime letzte = found.rows.last().at(soll).toDateTime();
-            bis = zeitpunkt(letzte);
-            // The rows come by due date: those due before the last moment are the ones in
-            // front of the run of rows due at it.
-            qsizetype vorher = found.rows.size() - 1;
-            while (vorher > 0 && zeitpunkt(found.rows[vorher - 1].at(soll)) == bis)
-                --vorher;
-            if (vorher == 0) {
-                // Every order of the portion is due at one moment: that moment is read whole.
-                appendOrders(portion,
-                             m_liste.m_db.table("select " + m_select.arg("="),
-                                                QVariantList{letzte} + bedingungsWerte() + departments(m_abteilungen)),
-                             m_feldIds);
-                bisEinschliesslich = true;
-                m_vonEinschliesslich = false;
-            } else {
-                appendOrders(portion, found, m_feldIds, vorher);
-                m_vonEinschliesslich = true;
-            }
-            m_von = letzte;
-            m_anzahl = std::min(m_anzahl * 2, std::max(m_anzahl, HoechsteAnzahl));
-        }
-        for (; m_naechstePrognose < m_prognose.termine.size(); ++m_naechstePrognose) {
-            const PlanningListForecast::Termin &termin = m_prognose.termine[m_naechstePrognose];
-            const double faellig = zeitpunkt(termin.datum);
-            if (!m_fertig && (faellig > bis || (faellig == bis && !bisEinschliesslich)))
-                break;
-            portion << m_prognose.row(termin);
-        }
-    }
-    sortByDates(portion, m_feldIds.size() > 1 ? 2 : 1);
-    return portion;
+    // Dates are compared as the grid orders them, not as points in time: no time zone to work
+    // out for every row.
+    const double faellig = zeitpunkt(datum);
+    return faellig < m_bisZeitpunkt || (faellig == m_bisZeitpunkt && m_bisEinschliesslich);
 }
 
-QStringList PlanningListPortions::summen()
+QList<PlanningListRow> PlanningListPortions::first(Db &db)
 {
-    static const QStringList summiert{"WAL_FBINTSTD", "WAL_FBINTKOSTEN", "WAL_FBERSKOSTEN", "WAL_FBEXTKOSTEN",
-                                      "WAL_FBTOTKOSTEN"};
-    // The sums need no due date: each due point counts with the row of its task.
-    QList<PlanningListRow> rows;
-    rows.reserve(m_prognose.termine.size() + 1);
-    for (const PlanningListForecast::Termin &t : m_prognose.termine)
-        rows << m_prognose.aufgaben[t.aufgabe];
-    if (!m_leer
-        && std::any_of(summiert.begin(), summiert.end(), [this](const QString &f) { return m_feldIds.contains(f); })) {
-        // With every department ticked, items without one included, no order is left out: the
-        // sums need not look up each order's item and department.
-        const QVariantList alle = departments(m_abteilungen);
-        const bool ohneFilter =
-            m_abteilungen.contains(OhneAbteilung)
-            && m_liste.m_db.value("select count(*) from GrpDaten where Grp_Id not in (" + sqlMarks(alle.size()) + ")",
-                                  alle).toInt() == 0;
-        QString sql = QStringLiteral("select sum(w.Wal_FbIntStd), sum(w.Wal_FbIntKosten), sum(w.Wal_FbErsKosten),"
-                                     " sum(w.Wal_FbExtKosten), sum(w.Wal_FbTotKosten) from WalDaten w");
-        QVariantList werte = QVariantList{QDateTime(m_settings.StartDatum, QTime(0, 0))} + bedingungsWerte();
-        if (ohneFilter) {
-            sql += " where w.Wal_SollDatum >= ?" + m_bedingung;
+    m_erste.clear();
+    m_bis = QDateTime(m_settings.StartDatum, QTime(0, 0));
+    m_bisZeitpunkt = zeitpunkt(m_bis);
+    m_bisEinschliesslich = false;
+    if (m_leer)
+        return m_erste;
+    const DbTable found = db.table("select first ? " + m_select.arg(">=") + " order by w.Wal_SollDatum",
+                                   QVariantList{m_anzahl} + werte(m_bis));
+    const int soll = columnIndex(found.columns, QStringLiteral("Wal_SollDatum"));
+    if (!found.rows.isEmpty())
+        m_bis = found.rows.last().at(soll).toDateTime();
+    m_bisZeitpunkt = zeitpunkt(m_bis);
+    if (found.rows.size() < m_anzahl) {
+        appendOrders(m_erste, found, m_feldIds);
+        m_bisEinschliesslich = !found.rows.isEmpty();
+    } else {
+        // The rows come by due date: those due before the last moment are the ones in front of
+        // the run of rows due at it.
+        qsizetype vorher = found.rows.size() - 1;
+        while (vorher > 0 && zeitpunkt(found.rows[vorher - 1].at(soll)) == m_bisZeitpunkt)
+            --vorher;
+        if (vorher == 0) {
+            // Every order of the portion is due at one moment: that moment is read whole.
+            appendOrders(m_erste, db.table("select " + m_select.arg("="), werte(m_bis)), m_feldIds);
+            m_bisEinschliesslich = true;
         } else {
-            sql += " left join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
-                   " where w.Wal_SollDatum >= ?" + m_bedingung + " and " + departmentsCondition(m_abteilungen.size());
-            werte += alle;
+            appendOrders(m_erste, found, m_feldIds, vorher);
         }
-        const DbRow summe = m_liste.m_db.rows(sql, werte).value(0);
-        PlanningListRow orders;
-        orders.werte = QVariantList(m_feldIds.size());
-        for (int i = 0; i < summiert.size(); ++i)
-            if (const qsizetype at = m_feldIds.indexOf(summiert[i]); at >= 0)
-                orders.werte[at] = summe.at(i);
-        rows << orders;
     }
-    return PlanningList::summen(m_feldIds, rows);
+    if (!m_settings.NErledigt && m_settings.AnzWat && !found.rows.isEmpty()) {
+        const PlanningListForecast prognose =
+            PlanningList(db).forecast(m_settings, m_abteilungen, m_feldIds, m_bis.date());
+        for (const PlanningListForecast::Termin &termin : prognose.termine)
+            if (imErstenTeil(termin.datum))
+                m_erste << prognose.row(termin);
+    }
+    sortByDates(m_erste, m_feldIds.size() > 1 ? 2 : 1);
+    return m_erste;
+}
+
+PlanningListPortions::Rest PlanningListPortions::rest(Db &db) const
+{
+    Rest rest;
+    if (!m_leer) {
+        // Read as the set lies, not along the index: the rows are sorted here.
+        appendOrders(rest.rows, db.table("select " + m_select.arg(m_bisEinschliesslich ? ">" : ">="), werte(m_bis)),
+                     m_feldIds);
+        if (!m_settings.NErledigt && m_settings.AnzWat) {
+            const PlanningListForecast prognose = PlanningList(db).forecast(m_settings, m_abteilungen, m_feldIds);
+            rest.rows.reserve(rest.rows.size() + prognose.termine.size());
+            for (const PlanningListForecast::Termin &termin : prognose.termine)
+                if (!imErstenTeil(termin.datum))
+                    rest.rows << prognose.row(termin);
+        }
+        sortByDates(rest.rows, m_feldIds.size() > 1 ? 2 : 1);
+    }
+    rest.summen = PlanningList::summen(m_feldIds, {m_erste, rest.rows});
+    return rest;
 }

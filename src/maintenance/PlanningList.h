@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
+
 class Db;
 
 // What the planning list shows: the date range, whether orders belong to it by due or by
@@ -43,6 +45,10 @@ struct PlanningListRow
     int typBild = 0;
     int statusBild = 0;
     QVariantList werte; // one per field id asked for
+
+    // The values have room for this many cells in front (a grid's images), so that they move
+    // into a grid's row as they are.
+    static constexpr int Vorspann = 2;
 };
 
 // The due points of the time-based tasks in a range: each task's cells once, and its due
@@ -84,61 +90,65 @@ public:
     // How a field's column looks and sorts.
     static GridColumn spalte(const QString &feldId);
     // The five status-bar texts: hours, internal, parts, external and total costs over all
-    // rows, due points included; a text stays empty when its column is not shown.
-    static QStringList summen(const QStringList &feldIds, const QList<PlanningListRow> &rows);
+    // rows, due points included, of one list or of its parts; a text stays empty when its
+    // column is not shown.
+    static QStringList summen(const QStringList &feldIds, std::initializer_list<QList<PlanningListRow>> rows);
 
 private:
     friend class PlanningListPortions;
 
     void orders(QList<PlanningListRow> &rows, const PlanningListSettings &settings, const QList<int> &abteilungen,
                 const QStringList &feldIds, bool offene);
+    // The due points of the range, or with `bis` those up to that day only.
     PlanningListForecast forecast(const PlanningListSettings &settings, const QList<int> &abteilungen,
-                                  const QStringList &feldIds);
+                                  const QStringList &feldIds, const QDate &bis = {});
 
     Db &m_db;
 };
 
-// The planning list by due date, read a portion at a time in the order it is shown: due date,
-// then execution date. A portion holds the orders of a span of due dates, read by one
-// statement along the due-date index, and the due points of the same span; a span never ends
-// inside one due moment, so orders due at the same moment stay in one portion. The due points
-// are computed at once, as the sums need them all.
+// The planning list by due date in the order it is shown (due date, then execution date), in
+// two parts: a first portion that fills the screen at once, and the rest with the sums of the
+// whole list, which a caller reads where it likes (on a connection of its own, say). The first
+// portion holds the first orders by due date, read along the due-date index, and the due
+// points up to the last of them; it never ends inside one due moment, so orders due at the same
+// moment stay in one part. Only the first portion's due points are computed for it, from the
+// few tasks due by its end.
 class PlanningListPortions
 {
 public:
-    // The first portion holds up to `anzahl` orders, each further one twice as many as the one
-    // before, up to HoechsteAnzahl: the screen fills at once, and the whole list takes a few
-    // statements.
     static constexpr int ErsteAnzahl = 200;
-    static constexpr int HoechsteAnzahl = 25600;
 
-    PlanningListPortions(Db &db, const PlanningListSettings &settings, const QList<int> &abteilungen,
+    // The first portion holds up to `anzahl` orders.
+    PlanningListPortions(const PlanningListSettings &settings, const QList<int> &abteilungen,
                          const QStringList &feldIds, int anzahl = ErsteAnzahl);
 
     // Whether a list of these settings and fields comes in this order: orders belong to it by
     // due date, its first field is the due date and its second, if any, the execution date.
     static bool passend(const PlanningListSettings &settings, const QStringList &feldIds);
 
-    // The next portion; empty when the list is done.
-    QList<PlanningListRow> next();
-    // The status-bar texts of PlanningList::summen over the whole list, the orders summed by the
-    // database.
-    QStringList summen();
+    // The first portion; the rest goes on after it.
+    QList<PlanningListRow> first(Db &db);
+
+    struct Rest
+    {
+        QList<PlanningListRow> rows; // every row after the first portion, in order
+        QStringList summen;          // PlanningList::summen over the whole list
+    };
+    Rest rest(Db &db) const;
 
 private:
-    QVariantList bedingungsWerte() const;
+    QVariantList werte(const QVariant &soll) const;
+    // Whether a due point of that day belongs to the first portion.
+    bool imErstenTeil(const QDate &datum) const;
 
-    PlanningList m_liste;
     PlanningListSettings m_settings;
     QList<int> m_abteilungen;
     QStringList m_feldIds;
-    QString m_select;    // the order rows of a span: %1 the due-date comparison from below
-    QString m_bedingung; // the list's orders, after the due date from below
-    PlanningListForecast m_prognose; // its due points by date
-    qsizetype m_naechstePrognose = 0;
-    QDateTime m_von;
-    bool m_vonEinschliesslich = true;
-    bool m_leer;   // no order kind or department asked for, or no range
-    bool m_fertig; // every portion read
+    QString m_select; // the list's orders: %1 the comparison of the due date with the bound one
+    QList<PlanningListRow> m_erste; // the first portion, which the sums count too
+    QDateTime m_bis;                // the first portion's orders are due up to this moment
+    double m_bisZeitpunkt = 0;      // m_bis as the grid orders dates
+    bool m_bisEinschliesslich = false; // whether what is due at m_bis is in the first portion
+    bool m_leer; // no order kind or department asked for, or no range
     int m_anzahl;
 };

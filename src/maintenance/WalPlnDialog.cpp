@@ -18,6 +18,7 @@
 #include "WplTabDialog.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QListWidget>
@@ -30,6 +31,7 @@
 #include <QToolTip>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,15 +57,18 @@ QList<QPixmap> listenBilder()
             il.image(21), il.image(22), il.image(23), QPixmap(), QPixmap(), il.image(12)};
 }
 
-QList<GridRow> gridRows(const QList<PlanningListRow> &zeilen)
+// The rows' values move on into the grid's rows.
+QList<GridRow> gridRows(QList<PlanningListRow> zeilen)
 {
     QList<GridRow> rows;
     rows.reserve(zeilen.size());
-    for (const PlanningListRow &z : zeilen) {
-        QVariantList cells;
-        cells.reserve(z.werte.size() + 2);
+    static_assert(PlanningListRow::Vorspann == ErsteFeldSpalte);
+    for (PlanningListRow &z : zeilen) {
+        // Put behind and turned to the front: a list puts a cell in front of its first in a
+        // new block.
+        QVariantList cells = std::move(z.werte);
         cells << z.typBild << z.statusBild;
-        cells += z.werte;
+        std::rotate(cells.begin(), cells.end() - PlanningListRow::Vorspann, cells.end());
         rows << GridRow(std::move(cells));
     }
     return rows;
@@ -80,7 +85,8 @@ QString datumText(const QDate &d)
 } // namespace
 
 TWalPlnDlg::TWalPlnDlg(QWidget *parent)
-    : ModuleWindow(parent), m_db(DM1->db()), m_layout(DM1->db(), Bereich, 0, AktBenId)
+    : ModuleWindow(parent), m_db(DM1->db()), m_layout(DM1->db(), Bereich, 0, AktBenId),
+      m_lesung(this, [this](const Nachgelesen &gelesen) { zeigeNachgelesen(gelesen); })
 {
     setObjectName(QStringLiteral("WalPlnDlg"));
     setHelpContext(HelpContext);
@@ -171,8 +177,10 @@ void TWalPlnDlg::createToolBar()
     addToolButton(bar, "BtnOriginalbreite", "Spalten in Originalbreite", Command::OriginalWidth,
                   [this] { catalogueLayoutWidths(*SgAnz, ErsteFeldSpalte, m_felder, m_layout); });
     bar->addSeparator();
-    addToolButton(bar, "BtnKopieren", "In Zwischenablage kopieren", Command::Copy,
-                  [this] { SgAnz->copyToClipboard(false); });
+    addToolButton(bar, "BtnKopieren", "In Zwischenablage kopieren", Command::Copy, [this] {
+        m_lesung.finish();
+        SgAnz->copyToClipboard(false);
+    });
     addToolButton(bar, "BtnExport", "Datenliste exportieren", Command::Export, [this] { BtnExportClick(); });
     BtnBallon = addToolButton(bar, "BtnBallon", "Typ- und Statusinformation anzeigen", Command::Info, [] {});
     BtnBallon->setCheckable(true);
@@ -234,29 +242,65 @@ void TWalPlnDlg::LadeWartungsliste()
     for (const LayoutField &f : m_felder)
         feldIds << f.feldId;
     m_gelesen = abteilungen();
-    QStringList summen;
-    // In the order the database reads it the list shows its first rows at once and reads the
-    // rest as the user scrolls; an order of the user's, or fields the database orders
-    // otherwise than the grid, need every row first.
+    m_rest.clear();
+    for (StatusPanel *panel : SB1)
+        panel->setText(QString());
+    // In the order the database reads it the list shows its first rows at once; the rest and
+    // the sums, which take the whole year and every task, come from the background. An order
+    // of the user's, or fields the database orders otherwise than the grid, need every row
+    // before the first can be shown.
     if (SgAnz->sortOrder().isEmpty() && PlanningListPortions::passend(Ansicht, feldIds)) {
-        auto portions = std::make_shared<PlanningListPortions>(m_db, Ansicht, m_gelesen, feldIds);
-        SgAnz->setRows(gridRows(portions->next()), [portions] { return gridRows(portions->next()); });
-        summen = portions->summen();
+        PlanningListPortions portions(Ansicht, m_gelesen, feldIds);
+        SgAnz->setRows(gridRows(portions.first(m_db)), [this] { return restAbwarten(); });
+        m_lesung.start(DM1->db().settings(), [portions](Db &db) {
+            PlanningListPortions::Rest rest = portions.rest(db);
+            return Nachgelesen{gridRows(std::move(rest.rows)), rest.summen, false, {}};
+        });
     } else {
-        const QList<PlanningListRow> zeilen = PlanningList(m_db).LadeWartungsliste(Ansicht, m_gelesen, feldIds);
-        SgAnz->setRows(gridRows(zeilen));
-        summen = PlanningList::summen(feldIds, zeilen);
-        if (!SgAnz->sortOrder().isEmpty())
-            SgAnz->resort();
-        else if (m_felder.size() >= 2)
-            SgAnz->sortBy({{ErsteFeldSpalte, Qt::AscendingOrder}, {ErsteFeldSpalte + 1, Qt::AscendingOrder}});
-        else if (!m_felder.isEmpty())
-            SgAnz->sortBy({{ErsteFeldSpalte, Qt::AscendingOrder}});
+        QList<SortKey> sortierung = SgAnz->sortOrder();
+        if (sortierung.isEmpty() && m_felder.size() >= 2)
+            sortierung = {{ErsteFeldSpalte, Qt::AscendingOrder}, {ErsteFeldSpalte + 1, Qt::AscendingOrder}};
+        else if (sortierung.isEmpty() && !m_felder.isEmpty())
+            sortierung = {{ErsteFeldSpalte, Qt::AscendingOrder}};
+        SgAnz->clearRows();
+        SgAnz->sortBy(sortierung);
+        m_lesung.start(DM1->db().settings(),
+                       [ansicht = Ansicht, abteilungen = m_gelesen, feldIds, spalten = SgAnz->rows().columns(),
+                        sortierung, format = FmtSettings](Db &db) {
+                           QList<PlanningListRow> zeilen =
+                               PlanningList(db).LadeWartungsliste(ansicht, abteilungen, feldIds);
+                           const QStringList summen = PlanningList::summen(feldIds, {zeilen});
+                           Nachgelesen gelesen{gridRows(std::move(zeilen)), summen, true, sortierung};
+                           ListGridModel::sortRows(gelesen.zeilen, spalten, sortierung, format);
+                           return gelesen;
+                       });
     }
-    for (int i = 0; i < SB1.size(); ++i)
-        SB1[i]->setText(summen.value(i));
     SgAnz->setCurrentRow(0);
     QApplication::restoreOverrideCursor();
+}
+
+QList<GridRow> TWalPlnDlg::restAbwarten()
+{
+    // The read hands its rows over here when it ends while the grid waits for them, and not
+    // to the grid a second time.
+    m_restAbwarten = true;
+    const auto ende = qScopeGuard([this] { m_restAbwarten = false; });
+    m_lesung.finish();
+    return std::exchange(m_rest, {});
+}
+
+void TWalPlnDlg::zeigeNachgelesen(const Nachgelesen &gelesen)
+{
+    for (int i = 0; i < SB1.size(); ++i)
+        SB1[i]->setText(gelesen.summen.value(i));
+    if (gelesen.ganz) {
+        SgAnz->setSortedRows(gelesen.zeilen, gelesen.sortiertNach);
+        SgAnz->setCurrentRow(0);
+        return;
+    }
+    m_rest = gelesen.zeilen;
+    if (!m_restAbwarten)
+        SgAnz->readAll();
 }
 
 void TWalPlnDlg::BtnFilterClick()
@@ -300,6 +344,7 @@ void TWalPlnDlg::PlnFilAnwenden()
 
 void TWalPlnDlg::BtnExportClick()
 {
+    m_lesung.finish();
     exportGridToExcel(
         this, *SgAnz, QStringLiteral("Wartungen"),
         xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));

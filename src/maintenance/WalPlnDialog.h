@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "ColumnLayout.h"
 #include "ModuleWindow.h"
 #include "PlanningList.h"
@@ -47,10 +48,24 @@ private:
     void createToolBar();
     void AbteilungenLaden();
     void PlnFilAnwenden();
+    // What the background read brings: the rows the grid does not show yet and the sums.
+    struct Nachgelesen
+    {
+        QList<GridRow> zeilen;
+        QStringList summen;
+        // The whole list, sorted so: the grid shows no first portion of it.
+        bool ganz = false;
+        QList<SortKey> sortiertNach;
+    };
+    void zeigeNachgelesen(const Nachgelesen &gelesen);
+    QList<GridRow> restAbwarten();
 
     Db &m_db;
     ColumnLayout m_layout;
     QList<LayoutField> m_felder;
     bool m_loading = true;
     QList<int> m_gelesen; // departments the rows were read for
+    BackgroundRead<Nachgelesen> m_lesung;
+    QList<GridRow> m_rest;        // rows the read brought that the grid has not taken yet
+    bool m_restAbwarten = false; // the grid waits for the read to hand it the rest
 };

@@ -17,6 +17,7 @@
 #include "XlsxReader.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QFile>
 #include <QHelpEvent>
@@ -398,10 +399,11 @@ private slots:
     void portionsHoldEveryRowOnceInOrder_data()
     {
         QTest::addColumn<int>("anzahl");
-        QTest::newRow("one order a portion") << 1;
-        QTest::newRow("a due moment split by the portion") << 3;
-        QTest::newRow("a due moment larger than the portion") << 2;
-        QTest::newRow("whole list in one") << 100;
+        QTest::newRow("one order first") << 1;
+        QTest::newRow("a due moment split by the first portion") << 3;
+        QTest::newRow("a due moment larger than the first portion") << 2;
+        QTest::newRow("first portion up to a due point's moment") << 6;
+        QTest::newRow("whole list in the first") << 100;
     }
 
     void portionsHoldEveryRowOnceInOrder()
@@ -414,7 +416,9 @@ private slots:
             site.order(name, 1, 2, day(2027, 2, 9));
         site.order("Gleich erledigt", 1, 4, day(2027, 2, 9), day(2027, 2, 10));
         site.order("Spaeter", 1, 1, day(2027, 2, 9, 8));
-        const QStringList feldIds{"WAL_SOLLDATUM", "WAL_ISTDATUM", "WAL_BEZEICHNUNG"};
+        site.db().exec("update WalDaten set Wal_FbIntStd = Wal_Id");
+        site.db().exec("update WatDaten set Wat_IntStd = 1.25");
+        const QStringList feldIds{"WAL_SOLLDATUM", "WAL_ISTDATUM", "WAL_BEZEICHNUNG", "WAL_FBINTSTD"};
         const QList<int> abteilungen{0, site.technik};
         const auto describe = [](const QList<PlanningListRow> &rows) {
             QStringList out;
@@ -423,16 +427,14 @@ private slots:
             out.sort();
             return out;
         };
-        PlanningListPortions portions(site.db(), quarterSettings(), abteilungen, feldIds, anzahl);
-        QList<PlanningListRow> read;
-        for (int portion = 0; portion < 50; ++portion) {
-            const QList<PlanningListRow> rows = portions.next();
-            if (rows.isEmpty())
-                break;
-            read += rows;
-        }
-        QCOMPARE(describe(read),
-                 describe(PlanningList(site.db()).LadeWartungsliste(quarterSettings(), abteilungen, feldIds)));
+        PlanningListPortions portions(quarterSettings(), abteilungen, feldIds, anzahl);
+        const QList<PlanningListRow> first = portions.first(site.db());
+        const PlanningListPortions::Rest rest = portions.rest(site.db());
+        const QList<PlanningListRow> read = first + rest.rows;
+        const QList<PlanningListRow> whole =
+            PlanningList(site.db()).LadeWartungsliste(quarterSettings(), abteilungen, feldIds);
+        QCOMPARE(describe(read), describe(whole));
+        QCOMPARE(rest.summen, PlanningList::summen(feldIds, {whole}));
         const auto key = [](const PlanningListRow &r) {
             const QVariant ist = r.werte.value(1);
             return qMakePair(r.werte.value(0).toDateTime().toMSecsSinceEpoch(),
@@ -453,7 +455,7 @@ private slots:
         PlanningListRow forecast;
         forecast.prognose = true;
         forecast.werte = {234.0, 50.25, 20.0, 100.0, 170.25};
-        const QStringList texts = PlanningList::summen(ids, {order, forecast});
+        const QStringList texts = PlanningList::summen(ids, {{order, forecast}});
         const QString euro = FmtSettings.currencySymbol();
         QCOMPARE(texts, (QStringList{"Total Stunden: 1.234,50", "Total Interne Kosten: " + euro + "  1.250,25",
                                      "Total Ersatzteilkosten: " + euro + "  20,00",
@@ -464,7 +466,7 @@ private slots:
         PlanningListRow external;
         external.prognose = true;
         external.werte = {100.0};
-        QCOMPARE(PlanningList::summen({"WAL_FBEXTKOSTEN"}, {empty, external}),
+        QCOMPARE(PlanningList::summen({"WAL_FBEXTKOSTEN"}, {{empty}, {external}}),
                  (QStringList{{}, {}, {}, "Total Externe Kosten: " + euro + "  100,00", {}}));
         FmtSettings = saved;
     }
@@ -561,7 +563,16 @@ private slots:
                            {1, "WPL", 0, i, columns[i].first, columns[i].second});
         ProfileFile(PfadDB, AktPerNr, "WplFil.Ini").write({"01.01.2027", "31.03.2027"});
         site.openDataModule();
-        auto window = openModuleWindow<TWalPlnDlg>(36);
+        // Columns the database does not order as the grid: the whole list comes from the
+        // background, and a copy while it is read waits for it.
+        auto window = openModuleWindowWhileReading<TWalPlnDlg>(36);
+        QCOMPARE(BackgroundReads::pending(), 1);
+        QCOMPARE(window->SgAnz->rowCount(), 0);
+        window->findChild<QToolButton *>("BtnKopieren")->click();
+        QCOMPARE(BackgroundReads::pending(), 0);
+        const QStringList copied = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(copied.size(), 5);
+        QVERIFY2(copied[1].contains("10.01.2027"), qPrintable(copied[1]));
         QCOMPARE(window->SgAnz->rowCount(), 4);
         const QString euro = FmtSettings.currencySymbol();
         // 2 + 3 x 1.5 hours; 500 + 3 x 1000 external.
@@ -608,6 +619,7 @@ private slots:
         window->CL1->item(1)->setCheckState(Qt::Unchecked);
         QCOMPARE(window->SgAnz->rowCount(), 10);
         list->hide();
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(window->abteilungen(), QList<int>{0});
         QCOMPARE(window->SgAnz->rowCount(), 1);
     }
@@ -657,7 +669,9 @@ private slots:
         QVERIFY(site.messages.texts().isEmpty());
     }
 
-    void longListShowsItsFirstRowsAndReadsTheRestWhenAsked()
+    // A long list shows its first rows before the rest and the sums have come from the
+    // background; an export while they are read waits for them and writes the whole list.
+    void longListShowsItsFirstRowsBeforeTheRest()
     {
         Site site;
         const int total = PlanningListPortions::ErsteAnzahl + 20;
@@ -665,21 +679,34 @@ private slots:
             site.order(QStringLiteral("W%1").arg(i, 3, 10, QLatin1Char('0')), 1, 4,
                        day(2027, 1, 1).addSecs(3600 * i), day(2027, 6, 1));
         site.db().exec("update WalDaten set Wal_FbIntStd = ?", {1});
+        site.task("07", "Filter", 2, 30, day(2027, 1, 10));
         site.openDataModule();
-        auto window = openModuleWindow<TWalPlnDlg>(36);
+        auto window = openModuleWindowWhileReading<TWalPlnDlg>(36);
+        QCOMPARE(BackgroundReads::pending(), 1);
         const int bezeichnung = window->SgAnz->columnOfKey("WAL_BEZEICHNUNG");
-        QVERIFY(window->SgAnz->rowCount() < total);
+        // The first 199 orders: the 200th is due at the moment the portion ends, which the
+        // rest holds whole.
+        QCOMPARE(window->SgAnz->rows().totalRowCount(), PlanningListPortions::ErsteAnzahl - 1);
         QCOMPARE(window->SgAnz->text(0, bezeichnung), QString("W000"));
-        // The sums are those of the whole list.
-        QCOMPARE(window->SB1[0]->text(), QString("Total Stunden: 220,00"));
+        QCOMPARE(window->SB1[0]->text(), QString());
         QTemporaryDir target;
         const SaveFileChooser previous = setSaveFileChooser(
             [&](QWidget *, const SaveFileRequest &) { return target.filePath("Wartungsliste.xlsx"); });
         window->BtnExportClick();
         setSaveFileChooser(previous);
-        QCOMPARE(window->SgAnz->rowCount(), total);
-        QCOMPARE(window->SgAnz->text(total - 1, bezeichnung), QString("W219"));
-        QVERIFY(xlsxPart(target.filePath("Wartungsliste.xlsx"), "xl/worksheets/sheet1.xml").contains("W219"));
+        QCOMPARE(BackgroundReads::pending(), 0);
+        // The orders, and the due points of the year from 10 January on, in order.
+        const int rows = total + 12;
+        QCOMPARE(window->SgAnz->rowCount(), rows);
+        // The due point of 10 January before W216, due at the same moment but done.
+        QCOMPARE(window->SgAnz->text(216, bezeichnung), QString("[07] Filter"));
+        QCOMPARE(window->SgAnz->text(217, bezeichnung), QString("W216"));
+        QCOMPARE(window->SgAnz->text(total, bezeichnung), QString("W219"));
+        QCOMPARE(window->SgAnz->value(rows - 1, 2), QVariant(QDate(2027, 12, 6)));
+        QCOMPARE(window->SB1[0]->text(), QString("Total Stunden: 220,00"));
+        const QString sheet = xlsxPart(target.filePath("Wartungsliste.xlsx"), "xl/worksheets/sheet1.xml");
+        QVERIFY(sheet.contains("W219"));
+        QVERIFY(sheet.contains("[07] Filter"));
     }
 
     void displayDialogHandsBackSettingsAndColumns()
@@ -709,6 +736,7 @@ private slots:
 
         ProfileFile(PfadDB, AktPerNr, "PlnFil.Ini").write({"1", "x", "3"});
         window->AnsichtUebernehmen(dialog.Ansicht);
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(window->SgAnz->model()->columnCount(), 4);
         QCOMPARE(window->SgAnz->columnKey(3), QString("WAL_BEZEICHNUNG"));
         QVERIFY(window->SgAnz->isColumnHidden(1));
