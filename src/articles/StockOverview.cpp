@@ -7,6 +7,7 @@
 #include "VarGlobal.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -65,10 +66,14 @@ struct Sources
 void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artId, Sources &s)
 {
     const QVariantList params = artId ? QVariantList{KeineMenge, *artId} : QVariantList{KeineMenge};
+    // Grouped as the view groups them, the server would walk the spare parts' article index
+    // from end to end; the few reserved parts are found by their quantity's index and sorted.
     if (fieldIds.contains("RESERVIERT"))
         s.reserviert = quantities(db,
                                   artId ? "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?"
-                                        : "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ?",
+                                        : "select x.Ers_ArtId, sum(x.Ers_Reserviert) from (select Ers_ArtId + 0 as "
+                                          "Ers_ArtId, Ers_Reserviert from ErsDaten where Ers_Reserviert > ?) x "
+                                          "group by x.Ers_ArtId",
                                   params);
     s.bestellt = quantities(db,
                             artId ? "select BARTID, BESTELLT from BST_OFF where BESTELLT > ? and BARTID = ?"
@@ -84,7 +89,8 @@ class LocationNames
 {
 public:
     // A row of Las_LagId, Las_Id and the location's name.
-    void add(const DbRow &r) { m_names[r.at(0).toInt()].push_back({r.at(1).toInt(), r.at(2).toString()}); }
+    void add(const DbRow &r) { add(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toString()); }
+    void add(int lagId, int lasId, const QString &name) { m_names[lagId].push_back({lasId, name}); }
 
     QHash<int, QString> joined()
     {
@@ -357,7 +363,7 @@ RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, 
     selectionWhere(sel, m_where, m_params);
 }
 
-DbRows RowReader::read(const QString &condition, const QVariantList &values, std::optional<int> count)
+RowReader::Items RowReader::read(const QString &condition, const QVariantList &values, std::optional<int> count)
 {
     QStringList where;
     QVariantList params;
@@ -375,8 +381,35 @@ DbRows RowReader::read(const QString &condition, const QVariantList &values, std
                     + " order by a.Art_Bezeichnung";
     if (count)
         params.prepend(*count);
-    return m_db.rows("select x.*" + m_typColumns + " from (" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID",
-                     params);
+    // The location rows of the items come along, one row each, so that their names need no
+    // statement of their own.
+    const bool mitOrten = m_fields.contains("LAGERORT");
+    const DbRows rows = m_db.rows("select x.*" + m_typColumns
+                                      + (mitOrten ? ", s.Las_Id as ORT_LASID, o.Lao_Bezeichnung as ORT_NAME" : "")
+                                      + " from (" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID"
+                                      + (mitOrten ? " left join LasDaten s on s.Las_LagId = x.LAG_ID "
+                                                    "left join LaoDaten o on o.Lao_Id = s.Las_LaoId"
+                                                  : ""),
+                                  params);
+    Items items;
+    if (!mitOrten) {
+        items.rows = rows;
+        return items;
+    }
+    LocationNames orte;
+    QSet<int> gelesen;
+    for (const DbRow &r : rows) {
+        const int lagId = r.value("LAG_ID").toInt();
+        const QVariant lasId = r.value("ORT_LASID");
+        if (!lasId.isNull())
+            orte.add(lagId, lasId.toInt(), r.value("ORT_NAME").toString());
+        if (!gelesen.contains(lagId)) {
+            gelesen.insert(lagId);
+            items.rows << r;
+        }
+    }
+    items.lagerorte = orte.joined();
+    return items;
 }
 
 QList<StockRow> RowReader::next(int count)
@@ -402,6 +435,12 @@ QList<StockRow> RowReader::next(int count)
     if (!ordered()) {
         m_done = true;
         rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(m_where) + " order by Lag_Id", m_params);
+        if (m_fields.contains("LAGERORT")) {
+            QList<int> lagIds;
+            for (const DbRow &r : rows)
+                lagIds << r.value("LAG_ID").toInt();
+            sources.lagerort = lagIds.size() > IdsForOnePass ? locationTexts(m_db) : locationTexts(m_db, lagIds);
+        }
     } else {
         // After the last name read: a name, or a greater one.
         QString after;
@@ -411,21 +450,23 @@ QList<StockRow> RowReader::next(int count)
             if (!m_last->isNull())
                 afterValues << *m_last;
         }
-        DbRows portion = read(after, afterValues, count);
-        if (portion.size() < count)
+        Items portion = read(after, afterValues, count);
+        if (portion.rows.size() < count)
             m_done = true;
-        if (!portion.isEmpty()) {
+        if (!portion.rows.isEmpty()) {
             // Every stock item of the last name belongs to this portion, so that the next one
             // can go on after that name.
-            const QVariant last = portion.last().value(NameField);
+            const QVariant last = portion.rows.last().value(NameField);
             m_last = last;
-            while (!portion.isEmpty() && portion.last().value(NameField) == last)
-                portion.removeLast();
-            portion << (last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt)
-                                      : read("a.Art_Bezeichnung = ?", {last}, std::nullopt));
+            while (!portion.rows.isEmpty() && portion.rows.last().value(NameField) == last)
+                portion.rows.removeLast();
+            Items letzte = last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt)
+                                         : read("a.Art_Bezeichnung = ?", {last}, std::nullopt);
+            portion.rows << letzte.rows;
+            portion.lagerorte.insert(letzte.lagerorte);
             // Within a name by the second sort field, then by Lag_Id.
             const QString zweites = m_sortFields.value(1);
-            std::stable_sort(portion.begin(), portion.end(), [&](const DbRow &x, const DbRow &y) {
+            std::stable_sort(portion.rows.begin(), portion.rows.end(), [&](const DbRow &x, const DbRow &y) {
                 const QVariant nx = x.value(NameField);
                 const QVariant ny = y.value(NameField);
                 if (nx.isNull() != ny.isNull())
@@ -439,16 +480,8 @@ QList<StockRow> RowReader::next(int count)
                 return x.value("LAG_ID").toInt() < y.value("LAG_ID").toInt();
             });
         }
-        rows << portion;
-    }
-    if (m_fields.contains("LAGERORT")) {
-        QList<int> lagIds;
-        for (const DbRow &r : rows)
-            lagIds << r.value("LAG_ID").toInt();
-        // Once large portions come, every text is read in one pass and kept for the rest.
-        if (!m_alleOrte && lagIds.size() > IdsForOnePass)
-            m_alleOrte = locationTexts(m_db);
-        sources.lagerort = m_alleOrte ? *m_alleOrte : locationTexts(m_db, lagIds);
+        rows = portion.rows;
+        sources.lagerort = portion.lagerorte;
     }
     QList<StockRow> result;
     result.reserve(rows.size());

@@ -120,8 +120,14 @@ private:
     QString m_columns;
     QStringList m_where;
     QVariantList m_params;
+    // Stock items with the location texts of those that have location rows.
+    struct Items
+    {
+        DbRows rows;
+        QHash<int, QString> lagerorte;
+    };
     // The stock items of the articles, ordered by name, after a condition on the name.
-    DbRows read(const QString &condition, const QVariantList &values, std::optional<int> count);
+    Items read(const QString &condition, const QVariantList &values, std::optional<int> count);
 
     QString m_artikelColumns;
     QString m_typColumns;
@@ -129,7 +135,6 @@ private:
     // The reservations and open orders, read with the first portion.
     std::optional<QHash<int, double>> m_reserviert;
     QHash<int, double> m_bestellt;
-    std::optional<QHash<int, QString>> m_alleOrte;
     // The name of the last portion's articles; none before the first portion.
     std::optional<QVariant> m_last;
     bool m_done = false;

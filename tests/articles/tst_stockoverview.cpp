@@ -461,6 +461,15 @@ private slots:
         QVERIFY(lager);
         QVERIFY(!lager->cells[0].isEmpty());
         QCOMPARE(FmtSettings.toDouble(lager->cells[0]), 3.0);
+        // The whole list sums the article's reserved parts as the single row does.
+        db_spare(site, site.lager, 1.5);
+        db_spare(site, site.lager, 0);
+        for (const StockOverview::StockRow &r : StockOverview::loadRows(site.db(), fields, {})) {
+            const auto einzeln = StockOverview::loadRow(site.db(), fields, r.lagId);
+            QCOMPARE(r.cells, einzeln->cells);
+            if (r.lagId == site.lagLager)
+                QCOMPARE(FmtSettings.toDouble(r.cells[0]), 4.5);
+        }
         const auto dichtung = StockOverview::loadRow(site.db(), fields, site.lagDichtung);
         QCOMPARE(FmtSettings.toDouble(dichtung->cells[1]), 2.0);
         QCOMPARE(dichtung->image, 48);
@@ -492,6 +501,19 @@ private slots:
         QCOMPARE(view.value(site.lagDichtung), QString(", Keller"));
         QCOMPARE(StockOverview::locationTexts(site.db(), site.lagRiemen),
                  (QHash<int, QString>{{site.lagRiemen, "Halle, Keller"}}));
+
+        // The list read in portions shows the same texts, and none for an item without location rows.
+        site.item(site.dichtung, 1, 0, {});
+        for (int size : {1, 100}) {
+            StockOverview::RowReader reader(site.db(), {"ART_BEZEICHNUNG", "LAGERORT"}, {}, {"ART_BEZEICHNUNG"});
+            QHash<int, QString> shown;
+            for (auto portion = reader.next(size); !portion.isEmpty(); portion = reader.next(size))
+                for (const StockOverview::StockRow &r : portion)
+                    shown.insert(r.lagId, r.cells[1]);
+            QCOMPARE(shown.size(), 4);
+            for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+                QCOMPARE(it.value(), view.value(it.key()));
+        }
     }
 
     void suppliersCountArticles()
