@@ -1115,9 +1115,14 @@ private slots:
         StockSite site;
         PrintForms forms;
         uebergeben({site.lagDichtung}); // the window's choice does not narrow the inventory
+        // A location row whose stock item is gone comes first, without article; a second item of
+        // the same article after the first, each item's rows in the order they were made.
+        insertRow(site.db(), "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {999999, site.keller, 9});
+        site.item(site.keilriemen, 6, 0, {{site.keller, 5}, {site.halle, 1}});
         InventarlisteDrucken(site.db());
-        QCOMPARE(textsAt(seite(1), PrnLinks), (QStringList{"Inventarliste", "Lagerort", "Halle", "Keller", "Halle"}));
-        QCOMPARE(textsAt(seite(1), PrnLinks + 2360), (QStringList{"3,00", "4,00", "2,00"}));
+        QCOMPARE(textsAt(seite(1), PrnLinks),
+                 (QStringList{"Inventarliste", "Lagerort", "Keller", "Halle", "Keller", "Keller", "Halle", "Halle"}));
+        QCOMPARE(textsAt(seite(1), PrnLinks + 2360), (QStringList{"9,00", "3,00", "4,00", "5,00", "1,00", "2,00"}));
         QVERIFY(seite(1).findText("Keilriemen / "));
         QVERIFY(seite(1).findText("Lager 6204 / "));
         bildSpeichern("inventarliste");
