@@ -61,25 +61,34 @@ struct Sources
     QHash<int, double> bestellt;      // by Art_Id
 };
 
-// The reservations and open orders of every article, or of the one article `artId`. Only
-// quantities above nothing count. Both lists are short: only what is reserved or on order.
+// The reserved quantities of every article, or of the one article `artId`. Only quantities
+// above nothing count; the list is short: only what is reserved. Grouped as the view groups
+// them, the server would walk the spare parts' article index from end to end; the few reserved
+// parts are found by their quantity's index and sorted.
+QHash<int, double> reservations(Db &db, std::optional<int> artId)
+{
+    return artId ? quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?",
+                              {KeineMenge, *artId})
+                 : quantities(db,
+                              "select x.Ers_ArtId, sum(x.Ers_Reserviert) from (select Ers_ArtId + 0 as Ers_ArtId, "
+                              "Ers_Reserviert from ErsDaten where Ers_Reserviert > ?) x group by x.Ers_ArtId",
+                              {KeineMenge});
+}
+
+// The reservations and open orders of every article, or of the one article `artId`.
 void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artId, Sources &s)
 {
-    const QVariantList params = artId ? QVariantList{KeineMenge, *artId} : QVariantList{KeineMenge};
-    // Grouped as the view groups them, the server would walk the spare parts' article index
-    // from end to end; the few reserved parts are found by their quantity's index and sorted.
     if (fieldIds.contains("RESERVIERT"))
-        s.reserviert = quantities(db,
-                                  artId ? "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?"
-                                        : "select x.Ers_ArtId, sum(x.Ers_Reserviert) from (select Ers_ArtId + 0 as "
-                                          "Ers_ArtId, Ers_Reserviert from ErsDaten where Ers_Reserviert > ?) x "
-                                          "group by x.Ers_ArtId",
-                                  params);
+        s.reserviert = reservations(db, artId);
     s.bestellt = quantities(db,
                             artId ? "select BARTID, BESTELLT from BST_OFF where BESTELLT > ? and BARTID = ?"
                                   : "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?",
-                            params);
+                            artId ? QVariantList{KeineMenge, *artId} : QVariantList{KeineMenge});
 }
+
+// Finding the reserved parts by their quantity's index passes every part without reservation
+// once; a portion up to this size looks up its own articles' reservations instead.
+constexpr int ReservationsPerArticle = 400;
 
 // A portion larger than this reads every location text in one pass rather than by its ids.
 constexpr int IdsForOnePass = 4 * IdsPerInList;
@@ -363,7 +372,8 @@ RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, 
     selectionWhere(sel, m_where, m_params);
 }
 
-RowReader::Items RowReader::read(const QString &condition, const QVariantList &values, std::optional<int> count)
+RowReader::Items RowReader::read(const QString &condition, const QVariantList &values, std::optional<int> count,
+                                 bool reservierungen)
 {
     QStringList where;
     QVariantList params;
@@ -381,10 +391,15 @@ RowReader::Items RowReader::read(const QString &condition, const QVariantList &v
                     + " order by a.Art_Bezeichnung";
     if (count)
         params.prepend(*count);
+    if (reservierungen)
+        params.prepend(KeineMenge);
     // The location rows of the items come along, one row each, so that their names need no
     // statement of their own.
     const bool mitOrten = m_fields.contains("LAGERORT");
     const DbRows rows = m_db.rows("select x.*" + m_typColumns
+                                      + (reservierungen ? ", (select sum(e.Ers_Reserviert) from ErsDaten e where "
+                                                          "e.Ers_ArtId = x.ART_ID and e.Ers_Reserviert > ?) as RESERVIERT"
+                                                        : "")
                                       + (mitOrten ? ", s.Las_Id as ORT_LASID, o.Lao_Bezeichnung as ORT_NAME" : "")
                                       + " from (" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID"
                                       + (mitOrten ? " left join LasDaten s on s.Las_LagId = x.LAG_ID "
@@ -416,20 +431,22 @@ QList<StockRow> RowReader::next(int count)
 {
     if (m_done || count <= 0)
         return {};
-    Sources sources;
-    const bool erste = !m_reserviert;
-    if (erste) {
-        // Reservations and open orders are few: read once for every portion.
-        readQuantities(m_db, m_fields, std::nullopt, sources);
-        m_reserviert = sources.reserviert;
-        m_bestellt = sources.bestellt;
+    if (!m_bestellt) {
+        // Open orders are few: read once for every portion.
+        m_bestellt = quantities(m_db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?", {KeineMenge});
         if (m_sel.typFilter != 0)
             m_amOrt = quantities(m_db, "select Las_LagId, sum(coalesce(Las_Bestand, ?)) from LasDaten "
                                        "where Las_LaoId = ? group by Las_LagId",
                                  {0, m_sel.ortFilter});
     }
-    sources.reserviert = *m_reserviert;
-    sources.bestellt = m_bestellt;
+    const bool mitReservierungen = m_fields.contains("RESERVIERT");
+    const bool jeArtikel = mitReservierungen && !m_reserviert && ordered() && count <= ReservationsPerArticle;
+    if (mitReservierungen && !jeArtikel && !m_reserviert)
+        m_reserviert = reservations(m_db, std::nullopt);
+    Sources sources;
+    sources.bestellt = *m_bestellt;
+    if (m_reserviert)
+        sources.reserviert = *m_reserviert;
 
     DbRows rows;
     if (!ordered()) {
@@ -450,7 +467,7 @@ QList<StockRow> RowReader::next(int count)
             if (!m_last->isNull())
                 afterValues << *m_last;
         }
-        Items portion = read(after, afterValues, count);
+        Items portion = read(after, afterValues, count, jeArtikel);
         if (portion.rows.size() < count)
             m_done = true;
         if (!portion.rows.isEmpty()) {
@@ -460,28 +477,21 @@ QList<StockRow> RowReader::next(int count)
             m_last = last;
             while (!portion.rows.isEmpty() && portion.rows.last().value(NameField) == last)
                 portion.rows.removeLast();
-            Items letzte = last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt)
-                                         : read("a.Art_Bezeichnung = ?", {last}, std::nullopt);
+            Items letzte = last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt, jeArtikel)
+                                         : read("a.Art_Bezeichnung = ?", {last}, std::nullopt, jeArtikel);
             portion.rows << letzte.rows;
             portion.lagerorte.insert(letzte.lagerorte);
-            // Within a name by the second sort field, then by Lag_Id.
-            const QString zweites = m_sortFields.value(1);
-            std::stable_sort(portion.rows.begin(), portion.rows.end(), [&](const DbRow &x, const DbRow &y) {
-                const QVariant nx = x.value(NameField);
-                const QVariant ny = y.value(NameField);
-                if (nx.isNull() != ny.isNull())
-                    return nx.isNull();
-                if (const int c = nx.toString().compare(ny.toString()); c != 0)
-                    return c < 0;
-                if (!zweites.isEmpty()) {
-                    if (const int c = x.value(zweites).toString().compare(y.value(zweites).toString()); c != 0)
-                        return c < 0;
-                }
-                return x.value("LAG_ID").toInt() < y.value("LAG_ID").toInt();
-            });
+            sortWithinNames(portion.rows);
         }
         rows = portion.rows;
         sources.lagerort = portion.lagerorte;
+        if (jeArtikel) {
+            for (const DbRow &r : rows) {
+                const QVariant reserviert = r.value("RESERVIERT");
+                if (!reserviert.isNull())
+                    sources.reserviert.insert(r.value("ART_ID").toInt(), reserviert.toDouble());
+            }
+        }
     }
     QList<StockRow> result;
     result.reserve(rows.size());
@@ -492,6 +502,42 @@ QList<StockRow> RowReader::next(int count)
         result << makeRow(r, m_fields, sources, bestandAmOrt);
     }
     return result;
+}
+
+void RowReader::sortWithinNames(DbRows &rows) const
+{
+    // The server gives the names in order; within a name by the second sort field, then by
+    // Lag_Id. The keys are taken from the rows once rather than at every comparison.
+    struct Key
+    {
+        bool ohneName = false;
+        QString name;
+        QString zweites;
+        int lagId = 0;
+        qsizetype row = 0;
+    };
+    const QString zweites = m_sortFields.value(1);
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QVariant name = rows[i].value(NameField);
+        keys.push_back({name.isNull(), name.toString(), zweites.isEmpty() ? QString() : rows[i].value(zweites).toString(),
+                        rows[i].value("LAG_ID").toInt(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+        if (x.ohneName != y.ohneName)
+            return x.ohneName;
+        if (const int c = x.name.compare(y.name); c != 0)
+            return c < 0;
+        if (const int c = x.zweites.compare(y.zweites); c != 0)
+            return c < 0;
+        return x.lagId < y.lagId;
+    });
+    DbRows sorted;
+    sorted.reserve(rows.size());
+    for (const Key &k : keys)
+        sorted << rows[k.row];
+    rows = sorted;
 }
 
 QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds, const QList<int> &lagIds)

@@ -126,15 +126,18 @@ private:
         DbRows rows;
         QHash<int, QString> lagerorte;
     };
-    // The stock items of the articles, ordered by name, after a condition on the name.
-    Items read(const QString &condition, const QVariantList &values, std::optional<int> count);
+    // The stock items of the articles, ordered by name, after a condition on the name; with
+    // `reservierungen` each with its article's reserved quantity.
+    Items read(const QString &condition, const QVariantList &values, std::optional<int> count, bool reservierungen);
+    void sortWithinNames(DbRows &rows) const;
 
     QString m_artikelColumns;
     QString m_typColumns;
     std::optional<QHash<int, double>> m_amOrt;
-    // The reservations and open orders, read with the first portion.
+    // The open orders, read with the first portion, and every reservation, read with the first
+    // portion that does not look up its own.
+    std::optional<QHash<int, double>> m_bestellt;
     std::optional<QHash<int, double>> m_reserviert;
-    QHash<int, double> m_bestellt;
     // The name of the last portion's articles; none before the first portion.
     std::optional<QVariant> m_last;
     bool m_done = false;

@@ -461,11 +461,20 @@ private slots:
         QVERIFY(lager);
         QVERIFY(!lager->cells[0].isEmpty());
         QCOMPARE(FmtSettings.toDouble(lager->cells[0]), 3.0);
-        // The whole list sums the article's reserved parts as the single row does.
+        // The whole list, and the list in portions small enough to look up their own
+        // reservations, sum the article's reserved parts as the single row does.
         db_spare(site, site.lager, 1.5);
         db_spare(site, site.lager, 0);
-        for (const StockOverview::StockRow &r : StockOverview::loadRows(site.db(), fields, {})) {
-            const auto einzeln = StockOverview::loadRow(site.db(), fields, r.lagId);
+        const QStringList listFields{"RESERVIERT", "BESTELLT", "ART_BEZEICHNUNG"};
+        QList<StockOverview::StockRow> listen = StockOverview::loadRows(site.db(), listFields, {});
+        for (int size : {1, 100}) {
+            StockOverview::RowReader reader(site.db(), listFields, {}, {"ART_BEZEICHNUNG"});
+            for (auto portion = reader.next(size); !portion.isEmpty(); portion = reader.next(size))
+                listen << portion;
+        }
+        QCOMPARE(listen.size(), 9);
+        for (const StockOverview::StockRow &r : listen) {
+            const auto einzeln = StockOverview::loadRow(site.db(), listFields, r.lagId);
             QCOMPARE(r.cells, einzeln->cells);
             if (r.lagId == site.lagLager)
                 QCOMPARE(FmtSettings.toDouble(r.cells[0]), 4.5);
