@@ -90,6 +90,11 @@ void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artI
 // once; a portion up to this size looks up its own articles' reservations instead.
 constexpr int ReservationsPerArticle = 400;
 
+// From a portion of this size on, the rest of the list comes at once. Read in the order of the
+// name's index, every article costs a step to its own page and a look for its stock item, also
+// those without one; the rest read as a set and sorted here costs about a quarter less.
+constexpr int RestAtOnce = 3200;
+
 // A portion larger than this reads every location text in one pass rather than by its ids.
 constexpr int IdsForOnePass = 4 * IdsPerInList;
 
@@ -393,18 +398,40 @@ RowReader::Items RowReader::read(const QString &condition, const QVariantList &v
         params.prepend(*count);
     if (reservierungen)
         params.prepend(KeineMenge);
+    return fetch("x.*" + m_typColumns
+                     + (reservierungen ? ", (select sum(e.Ers_Reserviert) from ErsDaten e where "
+                                         "e.Ers_ArtId = x.ART_ID and e.Ers_Reserviert > ?) as RESERVIERT"
+                                       : ""),
+                 "(" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID", "x.LAG_ID", QString(), params);
+}
+
+RowReader::Items RowReader::readRest(const QString &condition, const QVariantList &values)
+{
+    QStringList where;
+    QVariantList params;
+    addSupplierCondition(m_sel.konFilter, "a.Art_KonId", where, params);
+    if (!condition.isEmpty())
+        where << condition;
+    params << values;
+    // Unordered, the server reads the stock items where they lie and looks up each one's
+    // article, instead of stepping through every article in the order of its name.
+    return fetch(m_artikelColumns + m_typColumns,
+                 "LagDaten g join ArtDaten a on a.Art_Id = g.Lag_ArtId left join AtpDaten t on t.Atp_Id = a.Art_AtpId",
+                 "g.Lag_Id", whereClause(where), params);
+}
+
+RowReader::Items RowReader::fetch(const QString &columns, const QString &from, const QString &lagId,
+                                  const QString &where, const QVariantList &params)
+{
     // The location rows of the items come along, one row each, so that their names need no
     // statement of their own.
     const bool mitOrten = m_fields.contains("LAGERORT");
-    const DbRows rows = m_db.rows("select x.*" + m_typColumns
-                                      + (reservierungen ? ", (select sum(e.Ers_Reserviert) from ErsDaten e where "
-                                                          "e.Ers_ArtId = x.ART_ID and e.Ers_Reserviert > ?) as RESERVIERT"
-                                                        : "")
-                                      + (mitOrten ? ", s.Las_Id as ORT_LASID, o.Lao_Bezeichnung as ORT_NAME" : "")
-                                      + " from (" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID"
-                                      + (mitOrten ? " left join LasDaten s on s.Las_LagId = x.LAG_ID "
-                                                    "left join LaoDaten o on o.Lao_Id = s.Las_LaoId"
-                                                  : ""),
+    const DbRows rows = m_db.rows("select " + columns + (mitOrten ? ", s.Las_Id as ORT_LASID, o.Lao_Bezeichnung as ORT_NAME" : "")
+                                      + " from " + from
+                                      + (mitOrten ? " left join LasDaten s on s.Las_LagId = " + lagId
+                                                        + " left join LaoDaten o on o.Lao_Id = s.Las_LaoId"
+                                                  : QString())
+                                      + where,
                                   params);
     Items items;
     if (!mitOrten) {
@@ -414,12 +441,12 @@ RowReader::Items RowReader::read(const QString &condition, const QVariantList &v
     LocationNames orte;
     QSet<int> gelesen;
     for (const DbRow &r : rows) {
-        const int lagId = r.value("LAG_ID").toInt();
+        const int id = r.value("LAG_ID").toInt();
         const QVariant lasId = r.value("ORT_LASID");
         if (!lasId.isNull())
-            orte.add(lagId, lasId.toInt(), r.value("ORT_NAME").toString());
-        if (!gelesen.contains(lagId)) {
-            gelesen.insert(lagId);
+            orte.add(id, lasId.toInt(), r.value("ORT_NAME").toString());
+        if (!gelesen.contains(id)) {
+            gelesen.insert(id);
             items.rows << r;
         }
     }
@@ -467,10 +494,12 @@ QList<StockRow> RowReader::next(int count)
             if (!m_last->isNull())
                 afterValues << *m_last;
         }
-        Items portion = read(after, afterValues, count, jeArtikel);
-        if (portion.rows.size() < count)
+        // A large portion is the rest of the list: read as a set and put in order here.
+        const bool rest = count >= RestAtOnce;
+        Items portion = rest ? readRest(after, afterValues) : read(after, afterValues, count, jeArtikel);
+        if (rest || portion.rows.size() < count)
             m_done = true;
-        if (!portion.rows.isEmpty()) {
+        if (!rest && !portion.rows.isEmpty()) {
             // Every stock item of the last name belongs to this portion, so that the next one
             // can go on after that name.
             const QVariant last = portion.rows.last().value(NameField);
@@ -481,8 +510,8 @@ QList<StockRow> RowReader::next(int count)
                                          : read("a.Art_Bezeichnung = ?", {last}, std::nullopt, jeArtikel);
             portion.rows << letzte.rows;
             portion.lagerorte.insert(letzte.lagerorte);
-            sortWithinNames(portion.rows);
         }
+        sortByName(portion.rows);
         rows = portion.rows;
         sources.lagerort = portion.lagerorte;
         if (jeArtikel) {
@@ -504,10 +533,10 @@ QList<StockRow> RowReader::next(int count)
     return result;
 }
 
-void RowReader::sortWithinNames(DbRows &rows) const
+void RowReader::sortByName(DbRows &rows) const
 {
-    // The server gives the names in order; within a name by the second sort field, then by
-    // Lag_Id. The keys are taken from the rows once rather than at every comparison.
+    // By name as the server orders it (a missing one first), within a name by the second sort
+    // field, then by Lag_Id. The keys are taken from the rows once rather than at every comparison.
     struct Key
     {
         bool ohneName = false;

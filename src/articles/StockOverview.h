@@ -106,8 +106,8 @@ class RowReader
 {
 public:
     RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields);
-    // The next rows, about `count` (more when the last name has more items); empty when every
-    // row has been read.
+    // The next rows, about `count` (more when the last name has more items; a large count
+    // brings every row left); empty when every row has been read.
     QList<StockRow> next(int count);
     // Whether the rows come in the order of the sort fields.
     bool ordered() const { return !m_sortFields.isEmpty(); }
@@ -129,7 +129,12 @@ private:
     // The stock items of the articles, ordered by name, after a condition on the name; with
     // `reservierungen` each with its article's reserved quantity.
     Items read(const QString &condition, const QVariantList &values, std::optional<int> count, bool reservierungen);
-    void sortWithinNames(DbRows &rows) const;
+    // Every stock item after a condition on the name, unordered.
+    Items readRest(const QString &condition, const QVariantList &values);
+    // The items of a statement with their location rows joined to the item's key `lagId`.
+    Items fetch(const QString &columns, const QString &from, const QString &lagId, const QString &where,
+                const QVariantList &params);
+    void sortByName(DbRows &rows) const;
 
     QString m_artikelColumns;
     QString m_typColumns;

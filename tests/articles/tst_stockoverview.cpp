@@ -333,29 +333,41 @@ private slots:
             site.item(site.artikel(name, 30, {}, techBez), 1, 0, {{site.halle, 1}});
     }
 
-    static QList<int> readInPortions(StockOverview::RowReader &reader, int size)
+    // The portions of the sizes given, the last size repeated.
+    static QList<int> readInPortions(StockOverview::RowReader &reader, const QList<int> &sizes)
     {
         QList<int> ids;
-        for (auto portion = reader.next(size); !portion.isEmpty(); portion = reader.next(size))
+        for (int i = 0;; ++i) {
+            const QList<StockOverview::StockRow> portion = reader.next(sizes.value(i, sizes.last()));
+            if (portion.isEmpty())
+                return ids;
             ids << lagIds(portion);
-        return ids;
+        }
+    }
+    static QList<int> readInPortions(StockOverview::RowReader &reader, int size)
+    {
+        return readInPortions(reader, QList<int>{size});
     }
 
     void portionsHoldEveryRowOnceInTheListsOrder_data()
     {
-        QTest::addColumn<int>("size");
+        QTest::addColumn<QList<int>>("sizes");
         for (int size : {1, 2, 3, 100})
-            QTest::addRow("portions of %d", size) << size;
+            QTest::addRow("portions of %d", size) << QList<int>{size};
+        // A large portion brings the rest of the list at once, read as a set and sorted.
+        QTest::newRow("the rest at once after one name") << QList<int>{1, 100000};
+        QTest::newRow("the rest at once after a shared name") << QList<int>{4, 100000};
+        QTest::newRow("everything at once") << QList<int>{100000};
     }
     void portionsHoldEveryRowOnceInTheListsOrder()
     {
-        QFETCH(int, size);
+        QFETCH(QList<int>, sizes);
         StockSite site;
         tiedItems(site);
         const QStringList fields{"LAGERORT", "ART_BEZEICHNUNG", "ART_TECHBEZ"};
         StockOverview::RowReader reader(site.db(), fields, {}, {"ART_BEZEICHNUNG", "ART_TECHBEZ"});
         QVERIFY(reader.ordered());
-        const QList<int> ids = readInPortions(reader, size);
+        const QList<int> ids = readInPortions(reader, sizes);
         QList<int> every = lagIds(StockOverview::loadRows(site.db(), fields, {}));
         QList<int> sorted = ids;
         std::sort(sorted.begin(), sorted.end());
@@ -467,12 +479,12 @@ private slots:
         db_spare(site, site.lager, 0);
         const QStringList listFields{"RESERVIERT", "BESTELLT", "ART_BEZEICHNUNG"};
         QList<StockOverview::StockRow> listen = StockOverview::loadRows(site.db(), listFields, {});
-        for (int size : {1, 100}) {
+        for (int size : {1, 100, 100000}) {
             StockOverview::RowReader reader(site.db(), listFields, {}, {"ART_BEZEICHNUNG"});
             for (auto portion = reader.next(size); !portion.isEmpty(); portion = reader.next(size))
                 listen << portion;
         }
-        QCOMPARE(listen.size(), 9);
+        QCOMPARE(listen.size(), 12);
         for (const StockOverview::StockRow &r : listen) {
             const auto einzeln = StockOverview::loadRow(site.db(), listFields, r.lagId);
             QCOMPARE(r.cells, einzeln->cells);
@@ -513,7 +525,7 @@ private slots:
 
         // The list read in portions shows the same texts, and none for an item without location rows.
         site.item(site.dichtung, 1, 0, {});
-        for (int size : {1, 100}) {
+        for (int size : {1, 100, 100000}) {
             StockOverview::RowReader reader(site.db(), {"ART_BEZEICHNUNG", "LAGERORT"}, {}, {"ART_BEZEICHNUNG"});
             QHash<int, QString> shown;
             for (auto portion = reader.next(size); !portion.isEmpty(); portion = reader.next(size))
