@@ -162,22 +162,24 @@ int main(int argc, char **argv)
     const QStringList felder{"LAGERORT", "ART_BEZEICHNUNG", "ART_TECHBEZ", "LAG_BESTAND", "LAG_MBESTAND",
                              "ART_EINHEIT", "RESERVIERT", "BESTELLT"};
     QList<StockOverview::StockRow> rows;
-    const double list = bench::median([&] { rows = StockOverview::loadRows(db, felder, {}); }, 3);
-    const double listSql = bench::median([&] { db.table(ListSql, ListParams); }, 3);
+    // The lists and their baselines in turns, so that both meet the same neighbours on the machine.
+    const auto [list, listSql] = bench::mediansInTurn([&] { rows = StockOverview::loadRows(db, felder, {}); },
+                                                      [&] { db.table(ListSql, ListParams); }, 3);
     const QStringList sortFelder{"ART_BEZEICHNUNG", "ART_TECHBEZ"};
-    // A few milliseconds each: in turns, so that both meet the same neighbours on the machine.
     const auto [firstRows, firstRowsSql] = bench::mediansInTurn(
         [&] { StockOverview::RowReader(db, felder, {}, sortFelder).next(100); },
         [&] { db.table(FirstRowsSql, FirstRowsParams); }, 11);
     const double count = bench::median([&] { StockOverview::countRows(db, felder, {}); }, 3);
     // The whole list in the portions the window reads when the user scrolls to its end.
     int portions = 0;
-    const double inPortions = bench::median([&] {
-        StockOverview::RowReader reader(db, felder, {}, sortFelder);
-        portions = 0;
-        for (int size = 100; !reader.next(size).isEmpty(); size = std::min(2 * size, 6400))
-            ++portions;
-    }, 3);
+    const auto [inPortions, portionsSql] = bench::mediansInTurn(
+        [&] {
+            StockOverview::RowReader reader(db, felder, {}, sortFelder);
+            portions = 0;
+            for (int size = 100; !reader.next(size).isEmpty(); size *= 2)
+                ++portions;
+        },
+        [&] { db.table(ListSql, ListParams); }, 5);
     QList<StockOverview::LocationNode> tree;
     const double treeMs = bench::median([&] { tree = StockOverview::loadLocations(db, StockOverview::AlleLieferanten); }, 3);
     // Every location opened once, against the same statement per location.
@@ -231,7 +233,7 @@ int main(int argc, char **argv)
     line("list: the first 100 rows", firstRows, firstRowsSql, QString());
     line("list: its count (in the background)", count, countSql, QString());
     line("list below the root", list, listSql, QStringLiteral("(%1 rows)").arg(rows.size()));
-    line("list below the root in portions", inPortions, listSql, QStringLiteral("(%1 portions)").arg(portions));
+    line("list below the root in portions", inPortions, portionsSql, QStringLiteral("(%1 portions)").arg(portions));
     line("inventory list drawn", inventar.drawn, inventarSql + inventarZeichnen,
          QStringLiteral("(%1 pages; the SQL %2 ms, its rows drawn %3 ms)")
              .arg(inventar.pages)
