@@ -153,37 +153,26 @@ StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, 
     return row;
 }
 
-// The columns of the stock view by name, with their field type as the catalogue gives it.
-QHash<QString, int> viewFields(Db &db)
+// The columns of the stock view by name, as the server describes them for a statement that
+// reads none of its rows: cheaper than asking the catalogue.
+QSet<QString> viewFields(Db &db)
 {
-    QHash<QString, int> result;
-    for (const DbRow &r : db.rows("select trim(r.rdb$field_name), f.rdb$field_type from rdb$relation_fields r "
-                                  "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
-                                  "where r.rdb$relation_name = ?",
-                                  {QStringLiteral("LAGARTATP")}))
-        result.insert(r.at(0).toString().toUpper(), r.at(1).toInt());
+    QSet<QString> result;
+    for (const QString &column : db.table("select first ? * from LAGARTATP", {0}).columns)
+        result.insert(column.toUpper());
     return result;
 }
 
 // The columns of the stock view a list reads: the keys and quantities, and the layout's fields
 // that are columns of the view. Only those names reach the statement; a long note the layout
 // does not show is never fetched.
-QString viewColumns(const QHash<QString, int> &view, const QStringList &fields)
+QString viewColumns(const QSet<QString> &view, const QStringList &fields)
 {
     QStringList columns{"LAG_ID", "ART_ID", "LAG_BESTAND", "LAG_MBESTAND"};
     for (const QString &field : fields)
         if (view.contains(field) && !columns.contains(field))
             columns << field;
     return columns.join(", ");
-}
-
-// Character columns, which the server can order as the list orders texts.
-bool isTextColumn(const QHash<QString, int> &view, const QString &field)
-{
-    constexpr int Char = 14;
-    constexpr int Varchar = 37;
-    const int type = view.value(field, -1);
-    return (type == Char || type == Varchar) && !isNumberField(field);
 }
 
 // The conditions of a selection on the stock view.
@@ -353,7 +342,7 @@ RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, 
         m_done = true;
         return;
     }
-    const QHash<QString, int> view = viewFields(db);
+    const QSet<QString> view = viewFields(db);
     m_columns = viewColumns(view, m_fields);
     // The server walks the articles in the order of their name's index and stops after a
     // portion; a location or another first sort field leaves it no such way, and sorting the
