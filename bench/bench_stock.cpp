@@ -3,7 +3,8 @@
 // at once and in the portions the window reads), each next to the set-based statement a database
 // engineer would write for what it shows; then its four printouts, the screen list, the normal list, the
 // turnover list over every booking and the inventory list (every location row of every item, the
-// largest of the four), drawn and written to PDF, each per 100 pages.
+// largest of the four), drawn and written to PDF, each per 100 pages; the inventory list also next
+// to the set-based read of its rows and the drawing of those rows.
 //
 //   bench_stock DATABASE      (vexa-db create DATABASE --scale 1; the window stores the default
 //                              column layout of user 1 once: use a copy)
@@ -63,6 +64,17 @@ const char *FirstRowsSql =
     "a.Art_TechBez, a.Art_Einheit from ArtDaten a join LagDaten g on g.Lag_ArtId = a.Art_Id "
     "order by a.Art_Bezeichnung) x left join AtpDaten t on t.Atp_Id = x.Art_AtpId";
 const QVariantList FirstRowsParams{QStringLiteral(""), QStringLiteral(", "), 0, 0, 0, 3, 0, 100};
+
+// Every location row of every stock item with its article's texts, supplier and location, by
+// article name, stock item and row: what the inventory list prints. Only the keys are sorted:
+// the rows with all their texts would not fit the server's sort memory.
+const char *InventorySql =
+    "select s.Las_Bestand, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_Einheit, k.Kon_Firma, "
+    "o.Lao_Bezeichnung from (select s.Las_Id, g.Lag_ArtId from LasDaten s "
+    "left outer join LagDaten g on g.Lag_Id = s.Las_LagId left outer join ArtDaten a on a.Art_Id = g.Lag_ArtId "
+    "order by a.Art_Bezeichnung, g.Lag_Id, s.Las_Id) x left outer join LasDaten s on s.Las_Id = x.Las_Id "
+    "left outer join ArtDaten a on a.Art_Id = x.Lag_ArtId left outer join KonDaten k on k.Kon_Id = a.Art_KonId "
+    "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId";
 
 // The tree's first level: every location, and whether anything is stocked there.
 const char *LocationsSql = "select o.Lao_Id, o.Lao_Bezeichnung, "
@@ -141,7 +153,6 @@ int main(int argc, char **argv)
     window.reset();
     const double locationsSql = bench::median([&] { db.table(LocationsSql); }, 3);
     const double supplierSql = bench::median([&] { db.table(SupplierSql); }, 3);
-    const double firstRowsSql = bench::median([&] { db.table(FirstRowsSql, FirstRowsParams); }, 3);
     // The caption counts the stock items of the list, also those not shown yet, and the items
     // whose article is gone stand first: the window reads both beside its first rows.
     const double countSql = bench::median([&] {
@@ -151,19 +162,24 @@ int main(int argc, char **argv)
     const QStringList felder{"LAGERORT", "ART_BEZEICHNUNG", "ART_TECHBEZ", "LAG_BESTAND", "LAG_MBESTAND",
                              "ART_EINHEIT", "RESERVIERT", "BESTELLT"};
     QList<StockOverview::StockRow> rows;
-    const double list = bench::median([&] { rows = StockOverview::loadRows(db, felder, {}); }, 3);
-    const double listSql = bench::median([&] { db.table(ListSql, ListParams); }, 3);
+    // The lists and their baselines in turns, so that both meet the same neighbours on the machine.
+    const auto [list, listSql] = bench::mediansInTurn([&] { rows = StockOverview::loadRows(db, felder, {}); },
+                                                      [&] { db.table(ListSql, ListParams); }, 3);
     const QStringList sortFelder{"ART_BEZEICHNUNG", "ART_TECHBEZ"};
-    const double firstRows = bench::median([&] { StockOverview::RowReader(db, felder, {}, sortFelder).next(100); }, 3);
+    const auto [firstRows, firstRowsSql] = bench::mediansInTurn(
+        [&] { StockOverview::RowReader(db, felder, {}, sortFelder).next(100); },
+        [&] { db.table(FirstRowsSql, FirstRowsParams); }, 11);
     const double count = bench::median([&] { StockOverview::countRows(db, felder, {}); }, 3);
     // The whole list in the portions the window reads when the user scrolls to its end.
     int portions = 0;
-    const double inPortions = bench::median([&] {
-        StockOverview::RowReader reader(db, felder, {}, sortFelder);
-        portions = 0;
-        for (int size = 100; !reader.next(size).isEmpty(); size = std::min(2 * size, 6400))
-            ++portions;
-    }, 3);
+    const auto [inPortions, portionsSql] = bench::mediansInTurn(
+        [&] {
+            StockOverview::RowReader reader(db, felder, {}, sortFelder);
+            portions = 0;
+            for (int size = 100; !reader.next(size).isEmpty(); size *= 2)
+                ++portions;
+        },
+        [&] { db.table(ListSql, ListParams); }, 5);
     QList<StockOverview::LocationNode> tree;
     const double treeMs = bench::median([&] { tree = StockOverview::loadLocations(db, StockOverview::AlleLieferanten); }, 3);
     // Every location opened once, against the same statement per location.
@@ -195,14 +211,11 @@ int main(int argc, char **argv)
     });
 
     const Printout inventar = printout(pages, pdf, [&] { InventarlisteDrucken(db); });
-    const double inventarSql = bench::median([&] {
-        db.table("select s.Las_Bestand, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_Einheit, "
-                 "k.Kon_Firma, o.Lao_Bezeichnung from LasDaten s "
-                 "left outer join LagDaten g on g.Lag_Id = s.Las_LagId "
-                 "left outer join ArtDaten a on a.Art_Id = g.Lag_ArtId "
-                 "left outer join KonDaten k on k.Kon_Id = a.Art_KonId "
-                 "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId "
-                 "order by a.Art_Bezeichnung, g.Lag_Id, s.Las_Id");
+    DbRows inventarZeilen;
+    const double inventarSql = bench::median([&] { inventarZeilen = db.rows(InventorySql); }, 3);
+    const double inventarZeichnen = bench::median([&] {
+        pages.Clear();
+        LagerDruck::inventarliste(inventarZeilen);
     }, 3);
     pages.Clear();
     PrnLbDlg = nullptr;
@@ -220,8 +233,12 @@ int main(int argc, char **argv)
     line("list: the first 100 rows", firstRows, firstRowsSql, QString());
     line("list: its count (in the background)", count, countSql, QString());
     line("list below the root", list, listSql, QStringLiteral("(%1 rows)").arg(rows.size()));
-    line("list below the root in portions", inPortions, listSql, QStringLiteral("(%1 portions)").arg(portions));
-    line("inventory list drawn", inventar.drawn, inventarSql, QStringLiteral("(%1 pages)").arg(inventar.pages));
+    line("list below the root in portions", inPortions, portionsSql, QStringLiteral("(%1 portions)").arg(portions));
+    line("inventory list drawn", inventar.drawn, inventarSql + inventarZeichnen,
+         QStringLiteral("(%1 pages; the SQL %2 ms, its rows drawn %3 ms)")
+             .arg(inventar.pages)
+             .arg(inventarSql, 0, 'f', 1)
+             .arg(inventarZeichnen, 0, 'f', 1));
     std::printf("printouts (%s to %s for the turnover), drawn / written to PDF / per 100 pages of both (goal 2000 ms):\n",
                 qPrintable(von.toString(Qt::ISODate)), qPrintable(bis.toString(Qt::ISODate)));
     bildschirm.print("Lagerliste (analog Bildschirm)");

@@ -52,9 +52,8 @@ constexpr int BildRoot = 6;
 constexpr int BildLagerort = 18;
 constexpr int BildStatusKopf = 15;
 // The first portion of the list fills a screen; each further one doubles, so that reading to
-// the end takes a few statements, up to a size that keeps each one short.
+// the end takes a few statements; from a size on the reader brings the rest at once.
 constexpr int ErstePortion = 100;
-constexpr int GroesstePortion = 6400;
 
 // The status pictures of column 0, at the numbers the rows carry: no minimum set, stock
 // sufficient, shortage covered by open orders, shortage to be ordered.
@@ -491,7 +490,7 @@ void TLagFDatDlg::LadeLager()
         QList<GridRow> rows;
         for (const StockOverview::StockRow &r : leser->next(*portion))
             rows << gridRow(r);
-        *portion = std::min(2 * *portion, GroesstePortion);
+        *portion *= 2;
         return rows;
     };
     m_gesamt.reset();

@@ -328,7 +328,26 @@ void LagerumschlagDrucken(Db &db, const QString &Titel, const QString &Filter, c
     liste.abschluss();
 }
 
-void InventarlisteDrucken(Db &db)
+namespace LagerDruck {
+
+DbRows inventarZeilen(Db &db)
+{
+    // Each location row shows its own location, so that the list can be counted place by place.
+    // Only the keys are sorted and the texts joined in that order: sorting the rows with all
+    // their texts would make the server write the whole list to its temporary files.
+    return db.rows("select s.Las_Bestand, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_Einheit, "
+                   "k.Kon_Firma, o.Lao_Bezeichnung from "
+                   "(select s.Las_Id, g.Lag_ArtId from LasDaten s "
+                   "left outer join LagDaten g on g.Lag_Id = s.Las_LagId "
+                   "left outer join ArtDaten a on a.Art_Id = g.Lag_ArtId "
+                   "order by a.Art_Bezeichnung, g.Lag_Id, s.Las_Id) x "
+                   "left outer join LasDaten s on s.Las_Id = x.Las_Id "
+                   "left outer join ArtDaten a on a.Art_Id = x.Lag_ArtId "
+                   "left outer join KonDaten k on k.Kon_Id = a.Art_KonId "
+                   "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId");
+}
+
+void inventarliste(const DbRows &zeilen)
 {
     int Y = 650;
     PrintJob job(1, QStringLiteral("Inventarliste drucken"), [&] {
@@ -345,15 +364,6 @@ void InventarlisteDrucken(Db &db)
         PrnText(L + 2550, 555, 8, fsBold, QStringLiteral("Effekt. Bestand"), Mitte);
         Y = 650;
     });
-    // Each location row shows its own location, so that the list can be counted place by place.
-    const DbRows zeilen =
-        db.rows("select s.Las_Bestand, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_Einheit, "
-                "k.Kon_Firma, o.Lao_Bezeichnung from LasDaten s "
-                "left outer join LagDaten g on g.Lag_Id = s.Las_LagId "
-                "left outer join ArtDaten a on a.Art_Id = g.Lag_ArtId "
-                "left outer join KonDaten k on k.Kon_Id = a.Art_KonId "
-                "left outer join LaoDaten o on o.Lao_Id = s.Las_LaoId "
-                "order by a.Art_Bezeichnung, g.Lag_Id, s.Las_Id");
     job.start();
     for (const DbRow &z : zeilen) {
         zeileGezaehlt();
@@ -377,4 +387,11 @@ void InventarlisteDrucken(Db &db)
     Y += 20;
     PrnLinieH(PrnLinks, Y, PrnRechts, 2);
     job.finish();
+}
+
+} // namespace LagerDruck
+
+void InventarlisteDrucken(Db &db)
+{
+    LagerDruck::inventarliste(LagerDruck::inventarZeilen(db));
 }

@@ -8,6 +8,8 @@
 #include <utility>
 
 class Db;
+class DbRow;
+using DbRows = QList<DbRow>;
 class StringGrid;
 
 // The four landscape stock lists of the stock overview. The screen list and the two lists
@@ -44,6 +46,12 @@ BildschirmZelle bildschirmZelle(const QString &zelle);
 
 // The dialog shows its progress bar for longer lists only.
 bool zeigtFortschritt(int anzArt);
+
+// The inventory list's rows: every location row of every stock item with its quantity, its
+// article's texts, supplier and location name, by article name, stock item and row.
+DbRows inventarZeilen(Db &db);
+// The inventory list of those rows.
+void inventarliste(const DbRows &zeilen);
 
 } // namespace LagerDruck
 

@@ -7,6 +7,7 @@
 #include "VarGlobal.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -60,21 +61,39 @@ struct Sources
     QHash<int, double> bestellt;      // by Art_Id
 };
 
-// The reservations and open orders of every article, or of the one article `artId`. Only
-// quantities above nothing count. Both lists are short: only what is reserved or on order.
+// The reserved quantities of every article, or of the one article `artId`. Only quantities
+// above nothing count; the list is short: only what is reserved. Grouped as the view groups
+// them, the server would walk the spare parts' article index from end to end; the few reserved
+// parts are found by their quantity's index and sorted.
+QHash<int, double> reservations(Db &db, std::optional<int> artId)
+{
+    return artId ? quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?",
+                              {KeineMenge, *artId})
+                 : quantities(db,
+                              "select x.Ers_ArtId, sum(x.Ers_Reserviert) from (select Ers_ArtId + 0 as Ers_ArtId, "
+                              "Ers_Reserviert from ErsDaten where Ers_Reserviert > ?) x group by x.Ers_ArtId",
+                              {KeineMenge});
+}
+
+// The reservations and open orders of every article, or of the one article `artId`.
 void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artId, Sources &s)
 {
-    const QVariantList params = artId ? QVariantList{KeineMenge, *artId} : QVariantList{KeineMenge};
     if (fieldIds.contains("RESERVIERT"))
-        s.reserviert = quantities(db,
-                                  artId ? "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?"
-                                        : "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ?",
-                                  params);
+        s.reserviert = reservations(db, artId);
     s.bestellt = quantities(db,
                             artId ? "select BARTID, BESTELLT from BST_OFF where BESTELLT > ? and BARTID = ?"
                                   : "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?",
-                            params);
+                            artId ? QVariantList{KeineMenge, *artId} : QVariantList{KeineMenge});
 }
+
+// Finding the reserved parts by their quantity's index passes every part without reservation
+// once; a portion up to this size looks up its own articles' reservations instead.
+constexpr int ReservationsPerArticle = 400;
+
+// From a portion of this size on, the rest of the list comes at once. Read in the order of the
+// name's index, every article costs a step to its own page and a look for its stock item, also
+// those without one; the rest read as a set and sorted here costs about a quarter less.
+constexpr int RestAtOnce = 3200;
 
 // A portion larger than this reads every location text in one pass rather than by its ids.
 constexpr int IdsForOnePass = 4 * IdsPerInList;
@@ -84,7 +103,8 @@ class LocationNames
 {
 public:
     // A row of Las_LagId, Las_Id and the location's name.
-    void add(const DbRow &r) { m_names[r.at(0).toInt()].push_back({r.at(1).toInt(), r.at(2).toString()}); }
+    void add(const DbRow &r) { add(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toString()); }
+    void add(int lagId, int lasId, const QString &name) { m_names[lagId].push_back({lasId, name}); }
 
     QHash<int, QString> joined()
     {
@@ -133,37 +153,26 @@ StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, 
     return row;
 }
 
-// The columns of the stock view by name, with their field type as the catalogue gives it.
-QHash<QString, int> viewFields(Db &db)
+// The columns of the stock view by name, as the server describes them for a statement that
+// reads none of its rows: cheaper than asking the catalogue.
+QSet<QString> viewFields(Db &db)
 {
-    QHash<QString, int> result;
-    for (const DbRow &r : db.rows("select trim(r.rdb$field_name), f.rdb$field_type from rdb$relation_fields r "
-                                  "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
-                                  "where r.rdb$relation_name = ?",
-                                  {QStringLiteral("LAGARTATP")}))
-        result.insert(r.at(0).toString().toUpper(), r.at(1).toInt());
+    QSet<QString> result;
+    for (const QString &column : db.table("select first ? * from LAGARTATP", {0}).columns)
+        result.insert(column.toUpper());
     return result;
 }
 
 // The columns of the stock view a list reads: the keys and quantities, and the layout's fields
 // that are columns of the view. Only those names reach the statement; a long note the layout
 // does not show is never fetched.
-QString viewColumns(const QHash<QString, int> &view, const QStringList &fields)
+QString viewColumns(const QSet<QString> &view, const QStringList &fields)
 {
     QStringList columns{"LAG_ID", "ART_ID", "LAG_BESTAND", "LAG_MBESTAND"};
     for (const QString &field : fields)
         if (view.contains(field) && !columns.contains(field))
             columns << field;
     return columns.join(", ");
-}
-
-// Character columns, which the server can order as the list orders texts.
-bool isTextColumn(const QHash<QString, int> &view, const QString &field)
-{
-    constexpr int Char = 14;
-    constexpr int Varchar = 37;
-    const int type = view.value(field, -1);
-    return (type == Char || type == Varchar) && !isNumberField(field);
 }
 
 // The conditions of a selection on the stock view.
@@ -333,7 +342,7 @@ RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, 
         m_done = true;
         return;
     }
-    const QHash<QString, int> view = viewFields(db);
+    const QSet<QString> view = viewFields(db);
     m_columns = viewColumns(view, m_fields);
     // The server walks the articles in the order of their name's index and stops after a
     // portion; a location or another first sort field leaves it no such way, and sorting the
@@ -357,7 +366,8 @@ RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, 
     selectionWhere(sel, m_where, m_params);
 }
 
-DbRows RowReader::read(const QString &condition, const QVariantList &values, std::optional<int> count)
+RowReader::Items RowReader::read(const QString &condition, const QVariantList &values, std::optional<int> count,
+                                 bool reservierungen)
 {
     QStringList where;
     QVariantList params;
@@ -375,33 +385,95 @@ DbRows RowReader::read(const QString &condition, const QVariantList &values, std
                     + " order by a.Art_Bezeichnung";
     if (count)
         params.prepend(*count);
-    return m_db.rows("select x.*" + m_typColumns + " from (" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID",
-                     params);
+    if (reservierungen)
+        params.prepend(KeineMenge);
+    return fetch("x.*" + m_typColumns
+                     + (reservierungen ? ", (select sum(e.Ers_Reserviert) from ErsDaten e where "
+                                         "e.Ers_ArtId = x.ART_ID and e.Ers_Reserviert > ?) as RESERVIERT"
+                                       : ""),
+                 "(" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID", "x.LAG_ID", QString(), params);
+}
+
+RowReader::Items RowReader::readRest(const QString &condition, const QVariantList &values)
+{
+    QStringList where;
+    QVariantList params;
+    addSupplierCondition(m_sel.konFilter, "a.Art_KonId", where, params);
+    if (!condition.isEmpty())
+        where << condition;
+    params << values;
+    // Unordered, the server reads the stock items where they lie and looks up each one's
+    // article, instead of stepping through every article in the order of its name.
+    return fetch(m_artikelColumns + m_typColumns,
+                 "LagDaten g join ArtDaten a on a.Art_Id = g.Lag_ArtId left join AtpDaten t on t.Atp_Id = a.Art_AtpId",
+                 "g.Lag_Id", whereClause(where), params);
+}
+
+RowReader::Items RowReader::fetch(const QString &columns, const QString &from, const QString &lagId,
+                                  const QString &where, const QVariantList &params)
+{
+    // The location rows of the items come along, one row each, so that their names need no
+    // statement of their own.
+    const bool mitOrten = m_fields.contains("LAGERORT");
+    const DbRows rows = m_db.rows("select " + columns + (mitOrten ? ", s.Las_Id as ORT_LASID, o.Lao_Bezeichnung as ORT_NAME" : "")
+                                      + " from " + from
+                                      + (mitOrten ? " left join LasDaten s on s.Las_LagId = " + lagId
+                                                        + " left join LaoDaten o on o.Lao_Id = s.Las_LaoId"
+                                                  : QString())
+                                      + where,
+                                  params);
+    Items items;
+    if (!mitOrten) {
+        items.rows = rows;
+        return items;
+    }
+    LocationNames orte;
+    QSet<int> gelesen;
+    for (const DbRow &r : rows) {
+        const int id = r.value("LAG_ID").toInt();
+        const QVariant lasId = r.value("ORT_LASID");
+        if (!lasId.isNull())
+            orte.add(id, lasId.toInt(), r.value("ORT_NAME").toString());
+        if (!gelesen.contains(id)) {
+            gelesen.insert(id);
+            items.rows << r;
+        }
+    }
+    items.lagerorte = orte.joined();
+    return items;
 }
 
 QList<StockRow> RowReader::next(int count)
 {
     if (m_done || count <= 0)
         return {};
-    Sources sources;
-    const bool erste = !m_reserviert;
-    if (erste) {
-        // Reservations and open orders are few: read once for every portion.
-        readQuantities(m_db, m_fields, std::nullopt, sources);
-        m_reserviert = sources.reserviert;
-        m_bestellt = sources.bestellt;
+    if (!m_bestellt) {
+        // Open orders are few: read once for every portion.
+        m_bestellt = quantities(m_db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?", {KeineMenge});
         if (m_sel.typFilter != 0)
             m_amOrt = quantities(m_db, "select Las_LagId, sum(coalesce(Las_Bestand, ?)) from LasDaten "
                                        "where Las_LaoId = ? group by Las_LagId",
                                  {0, m_sel.ortFilter});
     }
-    sources.reserviert = *m_reserviert;
-    sources.bestellt = m_bestellt;
+    const bool mitReservierungen = m_fields.contains("RESERVIERT");
+    const bool jeArtikel = mitReservierungen && !m_reserviert && ordered() && count <= ReservationsPerArticle;
+    if (mitReservierungen && !jeArtikel && !m_reserviert)
+        m_reserviert = reservations(m_db, std::nullopt);
+    Sources sources;
+    sources.bestellt = *m_bestellt;
+    if (m_reserviert)
+        sources.reserviert = *m_reserviert;
 
     DbRows rows;
     if (!ordered()) {
         m_done = true;
         rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(m_where) + " order by Lag_Id", m_params);
+        if (m_fields.contains("LAGERORT")) {
+            QList<int> lagIds;
+            for (const DbRow &r : rows)
+                lagIds << r.value("LAG_ID").toInt();
+            sources.lagerort = lagIds.size() > IdsForOnePass ? locationTexts(m_db) : locationTexts(m_db, lagIds);
+        }
     } else {
         // After the last name read: a name, or a greater one.
         QString after;
@@ -411,44 +483,33 @@ QList<StockRow> RowReader::next(int count)
             if (!m_last->isNull())
                 afterValues << *m_last;
         }
-        DbRows portion = read(after, afterValues, count);
-        if (portion.size() < count)
+        // A large portion is the rest of the list: read as a set and put in order here.
+        const bool rest = count >= RestAtOnce;
+        Items portion = rest ? readRest(after, afterValues) : read(after, afterValues, count, jeArtikel);
+        if (rest || portion.rows.size() < count)
             m_done = true;
-        if (!portion.isEmpty()) {
+        if (!rest && !portion.rows.isEmpty()) {
             // Every stock item of the last name belongs to this portion, so that the next one
             // can go on after that name.
-            const QVariant last = portion.last().value(NameField);
+            const QVariant last = portion.rows.last().value(NameField);
             m_last = last;
-            while (!portion.isEmpty() && portion.last().value(NameField) == last)
-                portion.removeLast();
-            portion << (last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt)
-                                      : read("a.Art_Bezeichnung = ?", {last}, std::nullopt));
-            // Within a name by the second sort field, then by Lag_Id.
-            const QString zweites = m_sortFields.value(1);
-            std::stable_sort(portion.begin(), portion.end(), [&](const DbRow &x, const DbRow &y) {
-                const QVariant nx = x.value(NameField);
-                const QVariant ny = y.value(NameField);
-                if (nx.isNull() != ny.isNull())
-                    return nx.isNull();
-                if (const int c = nx.toString().compare(ny.toString()); c != 0)
-                    return c < 0;
-                if (!zweites.isEmpty()) {
-                    if (const int c = x.value(zweites).toString().compare(y.value(zweites).toString()); c != 0)
-                        return c < 0;
-                }
-                return x.value("LAG_ID").toInt() < y.value("LAG_ID").toInt();
-            });
+            while (!portion.rows.isEmpty() && portion.rows.last().value(NameField) == last)
+                portion.rows.removeLast();
+            Items letzte = last.isNull() ? read("a.Art_Bezeichnung is null", {}, std::nullopt, jeArtikel)
+                                         : read("a.Art_Bezeichnung = ?", {last}, std::nullopt, jeArtikel);
+            portion.rows << letzte.rows;
+            portion.lagerorte.insert(letzte.lagerorte);
         }
-        rows << portion;
-    }
-    if (m_fields.contains("LAGERORT")) {
-        QList<int> lagIds;
-        for (const DbRow &r : rows)
-            lagIds << r.value("LAG_ID").toInt();
-        // Once large portions come, every text is read in one pass and kept for the rest.
-        if (!m_alleOrte && lagIds.size() > IdsForOnePass)
-            m_alleOrte = locationTexts(m_db);
-        sources.lagerort = m_alleOrte ? *m_alleOrte : locationTexts(m_db, lagIds);
+        sortByName(portion.rows);
+        rows = portion.rows;
+        sources.lagerort = portion.lagerorte;
+        if (jeArtikel) {
+            for (const DbRow &r : rows) {
+                const QVariant reserviert = r.value("RESERVIERT");
+                if (!reserviert.isNull())
+                    sources.reserviert.insert(r.value("ART_ID").toInt(), reserviert.toDouble());
+            }
+        }
     }
     QList<StockRow> result;
     result.reserve(rows.size());
@@ -459,6 +520,42 @@ QList<StockRow> RowReader::next(int count)
         result << makeRow(r, m_fields, sources, bestandAmOrt);
     }
     return result;
+}
+
+void RowReader::sortByName(DbRows &rows) const
+{
+    // By name as the server orders it (a missing one first), within a name by the second sort
+    // field, then by Lag_Id. The keys are taken from the rows once rather than at every comparison.
+    struct Key
+    {
+        bool ohneName = false;
+        QString name;
+        QString zweites;
+        int lagId = 0;
+        qsizetype row = 0;
+    };
+    const QString zweites = m_sortFields.value(1);
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QVariant name = rows[i].value(NameField);
+        keys.push_back({name.isNull(), name.toString(), zweites.isEmpty() ? QString() : rows[i].value(zweites).toString(),
+                        rows[i].value("LAG_ID").toInt(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+        if (x.ohneName != y.ohneName)
+            return x.ohneName;
+        if (const int c = x.name.compare(y.name); c != 0)
+            return c < 0;
+        if (const int c = x.zweites.compare(y.zweites); c != 0)
+            return c < 0;
+        return x.lagId < y.lagId;
+    });
+    DbRows sorted;
+    sorted.reserve(rows.size());
+    for (const Key &k : keys)
+        sorted << rows[k.row];
+    rows = sorted;
 }
 
 QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds, const QList<int> &lagIds)

@@ -106,8 +106,8 @@ class RowReader
 {
 public:
     RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields);
-    // The next rows, about `count` (more when the last name has more items); empty when every
-    // row has been read.
+    // The next rows, about `count` (more when the last name has more items; a large count
+    // brings every row left); empty when every row has been read.
     QList<StockRow> next(int count);
     // Whether the rows come in the order of the sort fields.
     bool ordered() const { return !m_sortFields.isEmpty(); }
@@ -120,16 +120,29 @@ private:
     QString m_columns;
     QStringList m_where;
     QVariantList m_params;
-    // The stock items of the articles, ordered by name, after a condition on the name.
-    DbRows read(const QString &condition, const QVariantList &values, std::optional<int> count);
+    // Stock items with the location texts of those that have location rows.
+    struct Items
+    {
+        DbRows rows;
+        QHash<int, QString> lagerorte;
+    };
+    // The stock items of the articles, ordered by name, after a condition on the name; with
+    // `reservierungen` each with its article's reserved quantity.
+    Items read(const QString &condition, const QVariantList &values, std::optional<int> count, bool reservierungen);
+    // Every stock item after a condition on the name, unordered.
+    Items readRest(const QString &condition, const QVariantList &values);
+    // The items of a statement with their location rows joined to the item's key `lagId`.
+    Items fetch(const QString &columns, const QString &from, const QString &lagId, const QString &where,
+                const QVariantList &params);
+    void sortByName(DbRows &rows) const;
 
     QString m_artikelColumns;
     QString m_typColumns;
     std::optional<QHash<int, double>> m_amOrt;
-    // The reservations and open orders, read with the first portion.
+    // The open orders, read with the first portion, and every reservation, read with the first
+    // portion that does not look up its own.
+    std::optional<QHash<int, double>> m_bestellt;
     std::optional<QHash<int, double>> m_reserviert;
-    QHash<int, double> m_bestellt;
-    std::optional<QHash<int, QString>> m_alleOrte;
     // The name of the last portion's articles; none before the first portion.
     std::optional<QVariant> m_last;
     bool m_done = false;

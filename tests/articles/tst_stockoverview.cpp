@@ -333,29 +333,41 @@ private slots:
             site.item(site.artikel(name, 30, {}, techBez), 1, 0, {{site.halle, 1}});
     }
 
-    static QList<int> readInPortions(StockOverview::RowReader &reader, int size)
+    // The portions of the sizes given, the last size repeated.
+    static QList<int> readInPortions(StockOverview::RowReader &reader, const QList<int> &sizes)
     {
         QList<int> ids;
-        for (auto portion = reader.next(size); !portion.isEmpty(); portion = reader.next(size))
+        for (int i = 0;; ++i) {
+            const QList<StockOverview::StockRow> portion = reader.next(sizes.value(i, sizes.last()));
+            if (portion.isEmpty())
+                return ids;
             ids << lagIds(portion);
-        return ids;
+        }
+    }
+    static QList<int> readInPortions(StockOverview::RowReader &reader, int size)
+    {
+        return readInPortions(reader, QList<int>{size});
     }
 
     void portionsHoldEveryRowOnceInTheListsOrder_data()
     {
-        QTest::addColumn<int>("size");
+        QTest::addColumn<QList<int>>("sizes");
         for (int size : {1, 2, 3, 100})
-            QTest::addRow("portions of %d", size) << size;
+            QTest::addRow("portions of %d", size) << QList<int>{size};
+        // A large portion brings the rest of the list at once, read as a set and sorted.
+        QTest::newRow("the rest at once after one name") << QList<int>{1, 100000};
+        QTest::newRow("the rest at once after a shared name") << QList<int>{4, 100000};
+        QTest::newRow("everything at once") << QList<int>{100000};
     }
     void portionsHoldEveryRowOnceInTheListsOrder()
     {
-        QFETCH(int, size);
+        QFETCH(QList<int>, sizes);
         StockSite site;
         tiedItems(site);
         const QStringList fields{"LAGERORT", "ART_BEZEICHNUNG", "ART_TECHBEZ"};
         StockOverview::RowReader reader(site.db(), fields, {}, {"ART_BEZEICHNUNG", "ART_TECHBEZ"});
         QVERIFY(reader.ordered());
-        const QList<int> ids = readInPortions(reader, size);
+        const QList<int> ids = readInPortions(reader, sizes);
         QList<int> every = lagIds(StockOverview::loadRows(site.db(), fields, {}));
         QList<int> sorted = ids;
         std::sort(sorted.begin(), sorted.end());
@@ -461,6 +473,24 @@ private slots:
         QVERIFY(lager);
         QVERIFY(!lager->cells[0].isEmpty());
         QCOMPARE(FmtSettings.toDouble(lager->cells[0]), 3.0);
+        // The whole list, and the list in portions small enough to look up their own
+        // reservations, sum the article's reserved parts as the single row does.
+        db_spare(site, site.lager, 1.5);
+        db_spare(site, site.lager, 0);
+        const QStringList listFields{"RESERVIERT", "BESTELLT", "ART_BEZEICHNUNG"};
+        QList<StockOverview::StockRow> listen = StockOverview::loadRows(site.db(), listFields, {});
+        for (int size : {1, 100, 100000}) {
+            StockOverview::RowReader reader(site.db(), listFields, {}, {"ART_BEZEICHNUNG"});
+            for (auto portion = reader.next(size); !portion.isEmpty(); portion = reader.next(size))
+                listen << portion;
+        }
+        QCOMPARE(listen.size(), 12);
+        for (const StockOverview::StockRow &r : listen) {
+            const auto einzeln = StockOverview::loadRow(site.db(), listFields, r.lagId);
+            QCOMPARE(r.cells, einzeln->cells);
+            if (r.lagId == site.lagLager)
+                QCOMPARE(FmtSettings.toDouble(r.cells[0]), 4.5);
+        }
         const auto dichtung = StockOverview::loadRow(site.db(), fields, site.lagDichtung);
         QCOMPARE(FmtSettings.toDouble(dichtung->cells[1]), 2.0);
         QCOMPARE(dichtung->image, 48);
@@ -492,6 +522,19 @@ private slots:
         QCOMPARE(view.value(site.lagDichtung), QString(", Keller"));
         QCOMPARE(StockOverview::locationTexts(site.db(), site.lagRiemen),
                  (QHash<int, QString>{{site.lagRiemen, "Halle, Keller"}}));
+
+        // The list read in portions shows the same texts, and none for an item without location rows.
+        site.item(site.dichtung, 1, 0, {});
+        for (int size : {1, 100, 100000}) {
+            StockOverview::RowReader reader(site.db(), {"ART_BEZEICHNUNG", "LAGERORT"}, {}, {"ART_BEZEICHNUNG"});
+            QHash<int, QString> shown;
+            for (auto portion = reader.next(size); !portion.isEmpty(); portion = reader.next(size))
+                for (const StockOverview::StockRow &r : portion)
+                    shown.insert(r.lagId, r.cells[1]);
+            QCOMPARE(shown.size(), 4);
+            for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+                QCOMPARE(it.value(), view.value(it.key()));
+        }
     }
 
     void suppliersCountArticles()
@@ -1093,9 +1136,14 @@ private slots:
         StockSite site;
         PrintForms forms;
         uebergeben({site.lagDichtung}); // the window's choice does not narrow the inventory
+        // A location row whose stock item is gone comes first, without article; a second item of
+        // the same article after the first, each item's rows in the order they were made.
+        insertRow(site.db(), "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {999999, site.keller, 9});
+        site.item(site.keilriemen, 6, 0, {{site.keller, 5}, {site.halle, 1}});
         InventarlisteDrucken(site.db());
-        QCOMPARE(textsAt(seite(1), PrnLinks), (QStringList{"Inventarliste", "Lagerort", "Halle", "Keller", "Halle"}));
-        QCOMPARE(textsAt(seite(1), PrnLinks + 2360), (QStringList{"3,00", "4,00", "2,00"}));
+        QCOMPARE(textsAt(seite(1), PrnLinks),
+                 (QStringList{"Inventarliste", "Lagerort", "Keller", "Halle", "Keller", "Keller", "Halle", "Halle"}));
+        QCOMPARE(textsAt(seite(1), PrnLinks + 2360), (QStringList{"9,00", "3,00", "4,00", "5,00", "1,00", "2,00"}));
         QVERIFY(seite(1).findText("Keilriemen / "));
         QVERIFY(seite(1).findText("Lager 6204 / "));
         bildSpeichern("inventarliste");
