@@ -1,7 +1,8 @@
 // The supplier lists on a site: the spare parts used in a year for all suppliers with the
 // pre-check against the open orders, the supplier services of that year, and the equipment
 // by supplier with "alle Aggregate". Prints each next to the one set-based statement a
-// database engineer would write for what it lists (goal: at most 1.2 times of it).
+// database engineer would write for what it lists (goal: at most 1.2 times of it). Nearly every
+// order is done, so the date range, not the status, picks the orders.
 //
 //   bench_supplierlists DATABASE
 
@@ -39,7 +40,7 @@ int main(int argc, char **argv)
                  "a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_Einheit, a.Art_PreisEinheit, d.Ers_Preis, "
                  "g.Agr_Id, g.Agr_Bezeichnung, g.Agr_BenAdr, d.Anzahl, o.Bestellt from "
                  "(select e.Ers_ArtId, e.Ers_Preis, w.Wal_AgrId, sum(e.Ers_Anzahl) as Anzahl from WalDaten w "
-                 "join ErsDaten e on e.Ers_WalId = w.Wal_Id where w.Wal_Status = ? and w.Wal_IstDatum >= ? "
+                 "join ErsDaten e on e.Ers_WalId = w.Wal_Id where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? "
                  "and w.Wal_IstDatum < ? group by e.Ers_ArtId, e.Ers_Preis, w.Wal_AgrId) d "
                  "join ArtDaten a on a.Art_Id = d.Ers_ArtId join AgrDaten g on g.Agr_Id = d.Wal_AgrId "
                  "left join KonDaten k on k.Kon_Id = a.Art_KonId "
@@ -65,9 +66,9 @@ int main(int argc, char **argv)
                  "where Agr_IBSDatum >= ? and Agr_IBSDatum < ? "
                  "union all select a.Art_KonId, 0, e.Ers_Anzahl * e.Ers_Preis, 0 from WalDaten w "
                  "join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on a.Art_Id = e.Ers_ArtId "
-                 "where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
+                 "where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
                  "union all select Wal_KonId, 0, 0, Wal_FBExtKosten from WalDaten "
-                 "where Wal_Status = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?) group by KonId) s "
+                 "where Wal_Status + 0 = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?) group by KonId) s "
                  "on s.KonId = k.Kon_Id order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id",
                  QVariantList{range[1], range[2]} + range + range);
     });

@@ -24,10 +24,11 @@ const QString UsedParts = QStringLiteral(
     "WalDaten w left join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id ");
 
 // The conditions both queries share: done work orders of the range, articles with a
-// supplier (one, when konId is above 0).
+// supplier (one, when konId is above 0). Nearly every order is done: the status is compared
+// as a value, so that the date range alone picks the orders through its index.
 QString usageCondition(int konId)
 {
-    return QStringLiteral("w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? and a.Art_KonId > ? ")
+    return QStringLiteral("w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? and a.Art_KonId > ? ")
            + (konId > 0 ? QStringLiteral("and a.Art_KonId = ? ") : QString());
 }
 
