@@ -40,7 +40,7 @@ bool aufgabenFaellig(Db &db, const PlanningListSettings &range)
     return false;
 }
 
-// The range's orders, the tasks due in it and, when one has a due point there, the planned
+// The range's orders, the due points of the tasks in it and, when there is one, the planned
 // parts of every task in one pass over the parts (narrowed to the tasks due, the engine walks
 // every part all the same and looks up its task besides).
 QList<bench::Statement> setBased(Db &db, const PlanningListSettings &range)
@@ -53,12 +53,22 @@ QList<bench::Statement> setBased(Db &db, const PlanningListSettings &range)
              " left join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join MabDaten m on m.Mab_Id = w.Wal_MabId"
              " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId where w.Wal_SollDatum >= ? and w.Wal_SollDatum < ?",
              {start, ende}},
-            {"select t.Wat_Id, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd,"
-             " t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name from WatDaten t"
+            // A row for every due point of the range: the first one at or after its start,
+            // then one interval after the other, each carrying its task's texts and values.
+            {"with recursive d (Faellig, Intervall, Wat_Id, Wat_Nummer, Wat_Bezeichnung, Wat_IntStd, Wat_ExtKosten,"
+             " Sts_Ansatz, Agr_BenAdr, Agr_Bezeichnung, Grp_Name) as ("
+             " select dateadd(maxvalue(0, (datediff(day from cast(t.Wat_NWartDatum as date) to cast(? as date))"
+             " + t.Wat_IntvZeit - 1) / t.Wat_IntvZeit) * t.Wat_IntvZeit day to cast(t.Wat_NWartDatum as date)),"
+             " t.Wat_IntvZeit, t.Wat_Id, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz,"
+             " a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name from WatDaten t"
              " left join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
              " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
-             " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
-             {1, 1, ende}}};
+             " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
+             " union all select dateadd(d.Intervall day to d.Faellig), d.Intervall, d.Wat_Id, d.Wat_Nummer,"
+             " d.Wat_Bezeichnung, d.Wat_IntStd, d.Wat_ExtKosten, d.Sts_Ansatz, d.Agr_BenAdr, d.Agr_Bezeichnung,"
+             " d.Grp_Name from d where dateadd(d.Intervall day to d.Faellig) <= cast(? as date))"
+             " select * from d where d.Faellig <= cast(? as date)",
+             {range.StartDatum, 1, 1, ende, range.EndDatum, range.EndDatum}}};
     if (aufgabenFaellig(db, range))
         statements << bench::Statement{"select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
                                        " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
