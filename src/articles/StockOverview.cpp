@@ -315,7 +315,11 @@ SelectionCount countRows(Db &db, const QStringList &fieldIds, const Selection &s
     QVariantList params;
     selectionWhere(sel, where, params);
     SelectionCount result;
-    const auto counts = db.row("select count(*), count(*) - count(Art_Id) from LAGARTATP" + whereClause(where), params);
+    // The count needs the article only: the type the view joins in costs a look-up for every
+    // stock item and changes no count, unless the selection asks for a type.
+    const QString source = sel.typFilter == 0 ? QStringLiteral(" from LagDaten left join ArtDaten on Art_Id = Lag_ArtId")
+                                              : QStringLiteral(" from LAGARTATP");
+    const auto counts = db.row("select count(*), count(*) - count(Art_Id)" + source + whereClause(where), params);
     result.total = counts ? counts->at(0).toInt() : 0;
     if (!counts || counts->at(1).toInt() == 0)
         return result;

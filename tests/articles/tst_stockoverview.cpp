@@ -445,6 +445,16 @@ private slots:
         QCOMPARE(lagIds(zaehlung.ohneArtikel), QList<int>{waise});
         QCOMPARE(zaehlung.ohneArtikel[0].cells, (QStringList{QString(), "Keller"}));
         QVERIFY(StockOverview::countRows(site.db(), fields, {501, 0, 0}).ohneArtikel.isEmpty());
+        // A location counts its stock items, the one whose article is gone among them.
+        const int imKeller = site.db()
+                                 .value("select count(*) from LagDaten g where exists (select 1 from LasDaten s "
+                                        "where s.Las_LagId = g.Lag_Id and s.Las_LaoId = ?)",
+                                        {site.keller})
+                                 .toInt();
+        QVERIFY(imKeller >= 2);
+        const StockOverview::SelectionCount keller = StockOverview::countRows(site.db(), fields, {0, 0, site.keller});
+        QCOMPARE(keller.total, imKeller);
+        QCOMPARE(lagIds(keller.ohneArtikel), QList<int>{waise});
     }
 
     void stockBelowTypeIsTheLocationsQuantity()
