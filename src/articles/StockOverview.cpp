@@ -191,6 +191,16 @@ void selectionWhere(const Selection &sel, QStringList &where, QVariantList &para
     }
 }
 
+// The conditions of a read on the articles: the selection's supplier and the read's own.
+void articleConditions(int konFilter, const QString &condition, const QVariantList &values, QStringList &where,
+                       QVariantList &params)
+{
+    addSupplierCondition(konFilter, "a.Art_KonId", where, params);
+    if (!condition.isEmpty())
+        where << condition;
+    params << values;
+}
+
 QStringList upper(const QStringList &fieldIds)
 {
     QStringList result;
@@ -375,10 +385,7 @@ RowReader::Items RowReader::read(const QString &condition, const QVariantList &v
 {
     QStringList where;
     QVariantList params;
-    addSupplierCondition(m_sel.konFilter, "a.Art_KonId", where, params);
-    if (!condition.isEmpty())
-        where << condition;
-    params << values;
+    articleConditions(m_sel.konFilter, condition, values, where, params);
     // The articles are ordered and cut before their types are joined: a join outside the walk
     // along the index would make the server sort the whole selection. The article's key is
     // joined as a value, not through its index, so that the server always walks the articles by
@@ -402,10 +409,7 @@ RowReader::Items RowReader::readRest(const QString &condition, const QVariantLis
 {
     QStringList where;
     QVariantList params;
-    addSupplierCondition(m_sel.konFilter, "a.Art_KonId", where, params);
-    if (!condition.isEmpty())
-        where << condition;
-    params << values;
+    articleConditions(m_sel.konFilter, condition, values, where, params);
     // Unordered, the server reads the stock items where they lie and looks up each one's
     // article, instead of stepping through every article in the order of its name.
     return fetch(m_artikelColumns + m_typColumns,
