@@ -61,6 +61,20 @@ public:
     int lagDichtung = 0;
 };
 
+// The number of articles the window hands its print dialog, the dialog cancelled.
+int artikelImDruckdialog(TLagFDatDlg &w)
+{
+    int anzahl = -1;
+    QTimer::singleShot(0, &w, [&] {
+        if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
+            anzahl = dlg->AnzArt;
+            dlg->reject();
+        }
+    });
+    w.Drucken();
+    return anzahl;
+}
+
 QList<int> lagIds(const QList<StockOverview::StockRow> &rows)
 {
     QList<int> ids;
@@ -689,14 +703,7 @@ private slots:
         QVERIFY(backgroundReadsEnded());
         QVERIFY(w.Sg1->rowCount() < 153);
         QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
-        int anzahl = -1;
-        QTimer::singleShot(0, &w, [&] {
-            if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
-                anzahl = dlg->AnzArt;
-                dlg->reject();
-            }
-        });
-        w.Drucken();
+        const int anzahl = artikelImDruckdialog(w);
         QCOMPARE(anzahl, 153);
         QCOMPARE(PrnLbDlg->SgDat.rowCount(), 154);
         w.ExcelExport();
@@ -724,14 +731,7 @@ private slots:
         QCOMPARE(w.Sg1->rowCount(), 3);
         QVERIFY(w.Sg1->findRow(lagIdSpalte, waise) < 0);
         QVERIFY(w.windowTitle().startsWith("3 Lagerartikel von"));
-        int anzahl = -1;
-        QTimer::singleShot(0, &w, [&] {
-            if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
-                anzahl = dlg->AnzArt;
-                dlg->reject();
-            }
-        });
-        w.Drucken();
+        const int anzahl = artikelImDruckdialog(w);
         QCOMPARE(anzahl, 4);
         QCOMPARE(PrnLbDlg->SgDat.cell(0, 1).toInt(), waise);
         QCOMPARE(BackgroundReads::pending(), 0);
