@@ -275,6 +275,11 @@ QVariant DbRow::value(const QString &column) const
     return it == m_index->constEnd() ? QVariant() : m_values.value(*it);
 }
 
+QVariant DbRow::take(int i)
+{
+    return i >= 0 && i < m_values.size() ? std::exchange(m_values[i], QVariant()) : QVariant();
+}
+
 bool DbRow::contains(const QString &column) const
 {
     return m_index && m_index->contains(column.toUpper());

@@ -70,6 +70,9 @@ public:
     int size() const { return int(m_values.size()); }
     bool contains(const QString &column) const;
     const QVariantList &values() const { return m_values; }
+    // The value moved out of the row, which keeps an empty one: a row copied into something
+    // else once then spends no copy on each value.
+    QVariant take(int i);
 
 private:
     QSharedPointer<const QHash<QString, int>> m_index;

@@ -94,7 +94,8 @@ int columnIndex(const QStringList &columns, const QString &name)
 struct OrderField
 {
     enum Art { Datum, Delta, Referenz, Zahl, Text } art = Text;
-    int index = -1; // the query column, -1 when the query has none of that name
+    int index = -1;      // the query column, -1 when the query has none of that name
+    bool eigen = false; // no other field or image reads the column: its value can be moved
 };
 
 struct OrderColumns
@@ -117,9 +118,17 @@ struct OrderColumns
                 f.art = OrderField::Zahl;
             fields << f;
         }
+        const QList<int> gelesen{id, herkunft, status, soll, ist, referenz};
+        for (OrderField &f : fields)
+            f.eigen = (f.art == OrderField::Zahl || f.art == OrderField::Text) && f.index >= 0
+                      && !gelesen.contains(f.index)
+                      && std::count_if(fields.cbegin(), fields.cend(),
+                                       [&](const OrderField &g) { return g.index == f.index; })
+                             == 1;
     }
 
-    QVariant cell(const OrderField &f, const DbRow &r) const
+    // Numbers and texts come as the list shows them: they move over as they are.
+    QVariant cell(const OrderField &f, DbRow &r) const
     {
         switch (f.art) {
         case OrderField::Datum:
@@ -133,10 +142,14 @@ struct OrderColumns
         }
         case OrderField::Referenz:
             return PlanningList::referenz(r.at(herkunft).toInt(), r.at(referenz).toString());
-        case OrderField::Zahl:
-            return number(r.at(f.index));
-        case OrderField::Text:
-            return text(r.at(f.index));
+        case OrderField::Zahl: {
+            QVariant v = f.eigen ? r.take(f.index) : r.at(f.index);
+            return v.isNull() || v.typeId() == QMetaType::Double ? v : number(v);
+        }
+        case OrderField::Text: {
+            QVariant v = f.eigen ? r.take(f.index) : r.at(f.index);
+            return v.isNull() || v.typeId() == QMetaType::QString ? v : text(v);
+        }
         }
         return {};
     }
@@ -275,14 +288,15 @@ QVariantList departments(const QList<int> &abteilungen)
     return params;
 }
 
-// The first `anzahl` rows found, all of them when it is -1.
-void appendOrders(QList<PlanningListRow> &rows, const DbTable &found, const QStringList &feldIds,
-                  qsizetype anzahl = -1)
+// The first `anzahl` rows found, all of them when it is -1. The values move over from the
+// rows found, which a year's list would otherwise copy one by one and then free.
+void appendOrders(QList<PlanningListRow> &rows, DbTable found, const QStringList &feldIds, qsizetype anzahl = -1)
 {
     const OrderColumns c(found.columns, feldIds);
     const qsizetype n = anzahl < 0 ? found.rows.size() : anzahl;
     rows.reserve(rows.size() + n);
-    for (const DbRow &r : found.rows.first(n)) {
+    for (qsizetype i = 0; i < n; ++i) {
+        DbRow &r = found.rows[i];
         PlanningListRow row;
         row.id = r.at(c.id).toInt();
         row.typBild = PlanningList::typBild(r.at(c.herkunft).toInt());

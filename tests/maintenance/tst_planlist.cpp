@@ -279,6 +279,21 @@ private slots:
         QCOMPARE(rows[0].werte.value(0), expected);
     }
 
+    // Cells take their values over from the rows read: a column that two fields, or a field
+    // and the images, show still fills each of them.
+    void columnShownTwiceFillsEachCell()
+    {
+        Site site;
+        const int walId = site.order("Störung", 11, 4, day(2027, 2, 1), day(2027, 2, 4, 10, 30));
+        site.db().exec("update WalDaten set Wal_MabId = ?, Wal_PlanStd = ? where Wal_Id = ?", {site.huber, 2.5, walId});
+        const auto rows = PlanningList(site.db()).LadeWartungsliste(
+            quarterSettings(), {0, site.technik}, {"MAB_NAME", "WAL_PLANSTD", "WAL_STATUS", "MAB_NAME", "WAL_PLANSTD"});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].werte, (QVariantList{"Huber", 2.5, "4", "Huber", 2.5}));
+        QCOMPARE(rows[0].statusBild, PlanningList::statusBild(4));
+        QCOMPARE(rows[0].typBild, PlanningList::typBild(11));
+    }
+
     // The list reads the order columns its fields show by name: every order field of the
     // catalogue has its value.
     void everyCatalogueOrderFieldIsRead()
