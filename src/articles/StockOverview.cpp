@@ -123,31 +123,73 @@ private:
     QHash<int, std::vector<std::pair<int, QString>>> m_names;
 };
 
-StockRow makeRow(const DbRow &r, const QStringList &fieldIds, const Sources &s, std::optional<double> bestandAmOrt)
+// How a field of the layout fills its cell, found once per list rather than for each row.
+struct CellField
+{
+    enum Art { Bestand, MBestand, Lagerort, Reserviert, Bestellt, Preis, Text } art = Text;
+    QString column;
+};
+
+QList<CellField> cellFields(const QStringList &fieldIds)
+{
+    QList<CellField> fields;
+    for (const QString &field : fieldIds) {
+        CellField f{CellField::Text, field};
+        if (field == u"LAG_BESTAND")
+            f.art = CellField::Bestand;
+        else if (field == u"LAG_MBESTAND")
+            f.art = CellField::MBestand;
+        else if (field == u"LAGERORT")
+            f.art = CellField::Lagerort;
+        else if (field == u"RESERVIERT")
+            f.art = CellField::Reserviert;
+        else if (field == u"BESTELLT")
+            f.art = CellField::Bestellt;
+        else if (field == u"ART_PREISEINHEIT" || field == u"ART_PREIS")
+            f.art = CellField::Preis;
+        fields << f;
+    }
+    return fields;
+}
+
+StockRow makeRow(const DbRow &r, const QList<CellField> &fields, const Sources &s, std::optional<double> bestandAmOrt)
 {
     StockRow row;
-    row.lagId = r.value("LAG_ID").toInt();
-    row.artId = r.value("ART_ID").toInt();
-    row.bestand = bestandAmOrt ? *bestandAmOrt : r.value("LAG_BESTAND").toDouble();
-    row.mBestand = r.value("LAG_MBESTAND").toDouble();
+    row.lagId = r.value(QStringLiteral("LAG_ID")).toInt();
+    row.artId = r.value(QStringLiteral("ART_ID")).toInt();
+    const double bestand = r.value(QStringLiteral("LAG_BESTAND")).toDouble();
+    row.bestand = bestandAmOrt ? *bestandAmOrt : bestand;
+    row.mBestand = r.value(QStringLiteral("LAG_MBESTAND")).toDouble();
     row.bestellt = s.bestellt.value(row.artId);
-    row.image = statusImage(r.value("LAG_BESTAND").toDouble(), row.mBestand, row.bestellt);
-    for (const QString &field : fieldIds) {
-        if (field == "LAG_BESTAND") {
+    row.image = statusImage(bestand, row.mBestand, row.bestellt);
+    row.cells.reserve(fields.size());
+    for (const CellField &f : fields) {
+        switch (f.art) {
+        case CellField::Bestand:
             row.cells << numberText(row.bestand);
-        } else if (field == "LAG_MBESTAND") {
+            break;
+        case CellField::MBestand:
             row.cells << numberText(row.mBestand);
-        } else if (field == "LAGERORT") {
+            break;
+        case CellField::Lagerort:
             row.cells << s.lagerort.value(row.lagId);
-        } else if (field == "RESERVIERT") {
-            row.cells << (s.reserviert.contains(row.artId) ? numberText(s.reserviert.value(row.artId)) : QString());
-        } else if (field == "BESTELLT") {
+            break;
+        case CellField::Reserviert: {
+            const auto it = s.reserviert.constFind(row.artId);
+            row.cells << (it != s.reserviert.cend() ? numberText(*it) : QString());
+            break;
+        }
+        case CellField::Bestellt:
             row.cells << (row.bestellt > 0 ? numberText(row.bestellt) : QString());
-        } else if (field == "ART_PREISEINHEIT" || field == "ART_PREIS") {
-            const QVariant v = r.value(field);
+            break;
+        case CellField::Preis: {
+            const QVariant v = r.value(f.column);
             row.cells << (v.isNull() ? QString() : numberText(v.toDouble()));
-        } else {
-            row.cells << r.value(field).toString();
+            break;
+        }
+        case CellField::Text:
+            row.cells << r.value(f.column).toString();
+            break;
         }
     }
     return row;
@@ -341,11 +383,12 @@ SelectionCount countRows(Db &db, const QStringList &fieldIds, const Selection &s
     if (fields.contains("LAGERORT")) {
         QList<int> lagIds;
         for (const DbRow &r : rows)
-            lagIds << r.value("LAG_ID").toInt();
+            lagIds << r.value(QStringLiteral("LAG_ID")).toInt();
         sources.lagerort = locationTexts(db, lagIds);
     }
+    const QList<CellField> cells = cellFields(fields);
     for (const DbRow &r : rows)
-        result.ohneArtikel << makeRow(r, fields, sources, std::nullopt);
+        result.ohneArtikel << makeRow(r, cells, sources, std::nullopt);
     return result;
 }
 
@@ -438,10 +481,10 @@ RowReader::Items RowReader::fetch(const QString &columns, const QString &from, c
     LocationNames orte;
     QSet<int> gelesen;
     for (const DbRow &r : rows) {
-        const int id = r.value("LAG_ID").toInt();
-        const QVariant lasId = r.value("ORT_LASID");
+        const int id = r.value(QStringLiteral("LAG_ID")).toInt();
+        const QVariant lasId = r.value(QStringLiteral("ORT_LASID"));
         if (!lasId.isNull())
-            orte.add(id, lasId.toInt(), r.value("ORT_NAME").toString());
+            orte.add(id, lasId.toInt(), r.value(QStringLiteral("ORT_NAME")).toString());
         if (!gelesen.contains(id)) {
             gelesen.insert(id);
             items.rows << r;
@@ -479,7 +522,7 @@ QList<StockRow> RowReader::next(int count)
         if (m_fields.contains("LAGERORT")) {
             QList<int> lagIds;
             for (const DbRow &r : rows)
-                lagIds << r.value("LAG_ID").toInt();
+                lagIds << r.value(QStringLiteral("LAG_ID")).toInt();
             sources.lagerort = lagIds.size() > IdsForOnePass ? locationTexts(m_db) : locationTexts(m_db, lagIds);
         }
     } else {
@@ -513,19 +556,20 @@ QList<StockRow> RowReader::next(int count)
         sources.lagerort = portion.lagerorte;
         if (jeArtikel) {
             for (const DbRow &r : rows) {
-                const QVariant reserviert = r.value("RESERVIERT");
+                const QVariant reserviert = r.value(QStringLiteral("RESERVIERT"));
                 if (!reserviert.isNull())
-                    sources.reserviert.insert(r.value("ART_ID").toInt(), reserviert.toDouble());
+                    sources.reserviert.insert(r.value(QStringLiteral("ART_ID")).toInt(), reserviert.toDouble());
             }
         }
     }
     QList<StockRow> result;
     result.reserve(rows.size());
+    const QList<CellField> cells = cellFields(m_fields);
     for (const DbRow &r : rows) {
         std::optional<double> bestandAmOrt;
         if (m_amOrt)
-            bestandAmOrt = m_amOrt->value(r.value("LAG_ID").toInt());
-        result << makeRow(r, m_fields, sources, bestandAmOrt);
+            bestandAmOrt = m_amOrt->value(r.value(QStringLiteral("LAG_ID")).toInt());
+        result << makeRow(r, cells, sources, bestandAmOrt);
     }
     return result;
 }
@@ -548,7 +592,7 @@ void RowReader::sortByName(DbRows &rows) const
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QVariant name = rows[i].value(NameField);
         keys.push_back({name.isNull(), name.toString(), zweites.isEmpty() ? QString() : rows[i].value(zweites).toString(),
-                        rows[i].value("LAG_ID").toInt(), i});
+                        rows[i].value(QStringLiteral("LAG_ID")).toInt(), i});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
         if (x.ohneName != y.ohneName)
@@ -580,9 +624,10 @@ QHash<int, StockRow> loadRowsById(Db &db, const QStringList &fieldIds, const QLi
     readQuantities(db, fields, std::nullopt, sources);
     if (fields.contains("LAGERORT"))
         sources.lagerort = locationTexts(db, lagIds);
+    const QList<CellField> cells = cellFields(fields);
     forIdPortions(lagIds, [&](const QString &marks, const QVariantList &params) {
         for (const DbRow &r : db.rows("select " + columns + " from LAGARTATP where Lag_Id in (" + marks + ")", params)) {
-            StockRow row = makeRow(r, fields, sources, std::nullopt);
+            StockRow row = makeRow(r, cells, sources, std::nullopt);
             result.insert(row.lagId, std::move(row));
         }
     });
@@ -599,7 +644,7 @@ std::optional<StockRow> loadRow(Db &db, const QStringList &fieldIds, int lagId)
     if (fields.contains("LAGERORT"))
         sources.lagerort = locationTexts(db, lagId);
     readQuantities(db, fields, r->value("ART_ID").toInt(), sources);
-    return makeRow(*r, fields, sources, std::nullopt);
+    return makeRow(*r, cellFields(fields), sources, std::nullopt);
 }
 
 bool isNumberField(const QString &fieldId)
