@@ -86,17 +86,18 @@ QDate ersterTeilBis(Db &db, const PlanningListSettings &range)
         .toDate();
 }
 
-// What the window shows first: the first orders by due date and the tasks due by the last of
-// them, each with its planned parts.
+// What the window shows first: the first orders by due date with the columns the whole list's
+// statement reads, and the tasks due by the last of them, each with its planned parts.
 QList<bench::Statement> firstView(Db &db, const PlanningListSettings &range)
 {
     const QVariant start = QDateTime(range.StartDatum, QTime(0, 0));
     const QVariant ende = QDateTime(range.EndDatum.addDays(1), QTime(0, 0));
     const QDate bis = ersterTeilBis(db, range);
     return {{"select first ? w.Wal_Id, w.Wal_Herkunft, w.Wal_Status, w.Wal_SollDatum, w.Wal_IstDatum,"
-             " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_FbIntStd, a.Agr_BenAdr, a.Agr_Bezeichnung,"
-             " m.Mab_Name from WalDaten w left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-             " left join MabDaten m on m.Mab_Id = w.Wal_MabId"
+             " w.Wal_Referenz, w.Wal_Bezeichnung, w.Wal_FbIntStd, w.Wal_FbIntKosten, w.Wal_FbErsKosten,"
+             " w.Wal_FbExtKosten, w.Wal_FbTotKosten, a.Agr_BenAdr, a.Agr_Bezeichnung, m.Mab_Name, g.Grp_Name"
+             " from WalDaten w left join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+             " left join MabDaten m on m.Mab_Id = w.Wal_MabId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
              " where w.Wal_SollDatum >= ? and w.Wal_SollDatum < ? order by w.Wal_SollDatum",
              {PlanningListPortions::ErsteAnzahl, start, ende}},
             {"select t.Wat_Id, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd,"
