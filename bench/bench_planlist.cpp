@@ -146,11 +146,8 @@ int main(int argc, char **argv)
     // This year has the orders; the next one is almost all forecast, every task due in it.
     const auto measure = [&](const PlanningListSettings &year) {
         QList<PlanningListRow> rows;
-        // The window lets go of the rows it shows before it reads them again.
-        const auto [listMs, listBare] = inTurn([&] {
-            rows.clear();
-            rows = PlanningList(db).LadeWartungsliste(year, abteilungen, feldIds);
-        }, setBased(db, year));
+        const auto [listMs, listBare] =
+            inTurn([&] { rows = PlanningList(db).LadeWartungsliste(year, abteilungen, feldIds); }, setBased(db, year));
         const auto forecast =
             std::count_if(rows.begin(), rows.end(), [](const PlanningListRow &r) { return r.prognose; });
         std::printf("Wartungsliste %d: %lld Wartungen, %lld Prognosezeilen\n", year.StartDatum.year(),

@@ -15,10 +15,6 @@
 #include <thread>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 using namespace Firebird;
 
 namespace {
@@ -963,32 +959,9 @@ void Db::shutdownEngine(int waitMs)
     fb_shutdown(unsigned(waitMs), fb_shutrsn_app_stopped);
 }
 
-namespace {
-
-// A year's list frees tens of megabytes that the next read needs again. glibc hands the top
-// of its heap back to the system as soon as 128 kB lie free there, and the next read then
-// faults every page in afresh: the rest of a year's planning list spent a sixth of its time
-// in the kernel so. Freed memory is kept up to 128 MB instead, and blocks up to 32 MB come
-// from the heap, where glibc's own threshold ends up after the first large read; the peak
-// stays what the reads need.
-void keepFreedMemoryForTheNextRead()
-{
-#ifdef __GLIBC__
-    static const bool kept = [] {
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        return true;
-    }();
-    Q_UNUSED(kept)
-#endif
-}
-
-} // namespace
-
 Db::Db(const DbSettings &settings, bool create)
     : m_settings(settings), m_connection(std::make_unique<Connection>(settings, create))
 {
-    keepFreedMemoryForTheNextRead();
 }
 
 Db::~Db() = default;
