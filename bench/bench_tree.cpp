@@ -45,19 +45,26 @@ int main(int argc, char **argv)
     EquipmentTree tree(db);
     const double open = bench::median([&] { tree.BaumLaden(); });
     const double openBare = bench::median([&] { readLevelBare(db, rootId); });
-    // Each run expands a freshly loaded node: only the first expansion reads.
-    QList<double> expandTimes;
+    // Each run expands a freshly loaded node: only the first expansion reads. Its bare SQL
+    // runs once in the same place, after a fresh load: the same statements repeated back to
+    // back find the engine's and the processor's caches warmer than one expansion does.
+    QList<double> expandTimes, expandBareTimes;
     for (int run = 0; run < 6; ++run) {
         tree.BaumLaden();
         tree.GeheZu(widestId);
         QTreeWidgetItem *node = tree.findNode(widestId);
         node->setExpanded(false);
         const double ms = bench::millis([&] { node->setExpanded(true); });
-        if (run > 0)
+        tree.BaumLaden();
+        tree.GeheZu(widestId);
+        const double bareMs = bench::millis([&] { readLevelBare(db, widestId); });
+        if (run > 0) {
             expandTimes << ms;
+            expandBareTimes << bareMs;
+        }
     }
     const double expand = bench::medianOf(expandTimes);
-    const double expandBare = bench::median([&] { readLevelBare(db, widestId); });
+    const double expandBare = bench::medianOf(expandBareTimes);
 
     std::printf("%lld Aggregate; breitester Knoten %d mit %lld Kindern\n",
                 db.value("select count(*) from AgrDaten").toLongLong(), widestId, widest->at(1).toLongLong());
