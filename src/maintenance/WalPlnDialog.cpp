@@ -18,13 +18,13 @@
 #include "WplTabDialog.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QListWidget>
-#include <QSet>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
