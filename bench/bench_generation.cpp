@@ -153,6 +153,9 @@ int main(int argc, char **argv)
                         {"WfbDaten", added(db, "WfbDaten", "Wfb_Id", before.wfb)},
                         {"WlaDaten", added(db, "WlaDaten", "Wla_Id", before.wla)}};
             const DbTable orders = added(db, "WalDaten", "Wal_Id", before.wal);
+            // Each round starts from the same site and so generates the same orders.
+            if (round > 0 && orders.rows.size() != n)
+                std::fprintf(stderr, "Runde %d: %lld Aufträge statt %lld\n", round + 1, qint64(orders.rows.size()), n);
             n = orders.rows.size();
             const DbRows taskRows = db.rows("select w.Wat_Id, w.Wat_LWartStd, w.Wat_NWartStd, w.Wat_LWartDatum, "
                                             "w.Wat_NWartDatum from WatDaten w where exists (select 1 from WalDaten l "

@@ -100,10 +100,15 @@ QList<AusStatPeriode> periodensummen(const AusStatAuswahl &auswahl, const QList<
     return perioden;
 }
 
+// Equal to twelve digits: sums the engine adds up per period may differ from those of the
+// detail rows added one by one in the fifteenth, where floating point leaves its noise.
 bool gleicheSummen(const QList<AusStatPeriode> &a, const QList<AusStatPeriode> &b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const AusStatPeriode &x, const AusStatPeriode &y) { return x.summen == y.summen; });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const AusStatPeriode &x, const AusStatPeriode &y) {
+        return std::equal(x.summen.begin(), x.summen.end(), y.summen.begin(), [](double u, double v) {
+            return QString::number(u, 'g', 12) == QString::number(v, 'g', 12);
+        });
+    });
 }
 
 // Whether a time-based task with planned hours falls due in the year from the start.
