@@ -1,7 +1,7 @@
 // Opening the article usage list (module 17) and the article inventory (module 42) on a
 // generated site, each next to the set-based reads a database engineer would write for what
-// it lists: the articles with their type and supplier in the list's order, and the three
-// figures summed per article by plain grouped reads (goal: the window in 300 ms, the list
+// it lists: the articles with their type and supplier, and the three figures summed per
+// article by plain grouped reads (goal: the window in 300 ms, the list
 // within 1.2 x those reads). Each piece of work and its reads run in turns. Prints the site's
 // counts, the reading of the register alone, then each window.
 //
@@ -28,10 +28,12 @@
 
 namespace {
 
-// The articles with type and supplier in the list's order, and per article the items linked to
-// it, its pieces in parts lists and (by `figure`: WerDaten for what tasks plan, LagDaten for
-// what is in stock) the figure: four plain reads. With `atpId` only the articles of one type
-// (null: those without type), through the index of their type.
+// The articles with type and supplier, and per article the items linked to it, its pieces in
+// parts lists and (by `figure`: WerDaten for what tasks plan, LagDaten for what is in stock)
+// the figure: four plain reads. The engine does not sort: putting 50,000 articles in order of
+// their texts costs it about 0.9 s of processor, where the window sorts each type's articles
+// itself. With `atpId` only the articles of one type (null: those without type), found through
+// the index of their type, their figures through the index of their article.
 QList<bench::Statement> setBasedReads(const QString &figure, const std::optional<QVariant> &atpId = std::nullopt)
 {
     const QString typ = !atpId ? QString() : atpId->isNull() ? QStringLiteral(" where a.Art_AtpId is null")
@@ -41,7 +43,7 @@ QList<bench::Statement> setBasedReads(const QString &figure, const std::optional
         {"select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, t.Atp_Id, "
          "t.Atp_Bezeichnung, t.Atp_Icon, k.Kon_Id, k.Kon_Firma from ArtDaten a "
          "left join AtpDaten t on t.Atp_Id = a.Art_AtpId left join KonDaten k on k.Kon_Id = a.Art_KonId"
-             + typ + " order by t.Atp_Bezeichnung, k.Kon_Firma, a.Art_Bezeichnung",
+             + typ,
          params}};
     const QString menge = figure == QLatin1String("WerDaten") ? QStringLiteral("sum(x.Wer_Anzahl)")
                                                                 : QStringLiteral("sum(x.Lag_Bestand)");
@@ -51,8 +53,8 @@ QList<bench::Statement> setBasedReads(const QString &figure, const std::optional
          {std::tuple{figure, spalte, menge},
           std::tuple{QStringLiteral("AgrDaten"), QStringLiteral("x.Agr_ArtId"), QStringLiteral("count(*)")},
           std::tuple{QStringLiteral("ArlDaten"), QStringLiteral("x.Arl_ArtId"), QStringLiteral("sum(x.Arl_Anzahl)")}})
-        reads << bench::Statement{atpId ? "select " + artSpalte + ", " + wert + " from ArtDaten a join " + tabelle
-                                              + " x on " + artSpalte + " = a.Art_Id" + typ + " group by " + artSpalte
+        reads << bench::Statement{atpId ? "select a.Art_Id, " + wert + " from ArtDaten a join " + tabelle + " x on "
+                                              + artSpalte + " = a.Art_Id + 0" + typ + " group by a.Art_Id"
                                         : "select " + artSpalte + ", " + wert + " from " + tabelle + " x group by "
                                               + artSpalte,
                                   params};
