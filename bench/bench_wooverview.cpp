@@ -1,8 +1,8 @@
 // Opening the work-order overview and expanding its largest status branch on a site with
 // 500,000 work orders: both must take about as long as their set-based baselines. Prints
 // each next to its baseline, run in turns with it: the orders of each status branch counted
-// by four indexed counts (finished ones of the last year, found through the date index alone),
-// and the branch's orders with the columns the overview shows.
+// by four indexed counts (finished ones of the last year), and the branch's orders with the
+// columns the overview shows.
 //
 //   bench_wooverview DATABASE      (a copy: the overview writes its view files only)
 
@@ -23,14 +23,14 @@
 
 namespace {
 
-// Faults and maintenance, as the overview lists them, of one status; finished orders of the
-// last year only.
+// Faults and maintenance, as the overview lists them, of one status through its index;
+// finished orders of the last year only, through the date index too (leaving the status index
+// out costs as much: 0.21 against 0.20 s of processor in the engine on scale 1).
 QString zaehlung(int status)
 {
-    return status == 4 ? QStringLiteral("select count(*) from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-                                        " where w.Wal_Status + 0 = ? and w.Wal_Herkunft < ? and w.Wal_IstDatum >= ?")
-                       : QStringLiteral("select count(*) from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-                                        " where w.Wal_Status = ? and w.Wal_Herkunft < ?");
+    return "select count(*) from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+           " where w.Wal_Status = ? and w.Wal_Herkunft < ?"
+           + (status == 4 ? QStringLiteral(" and w.Wal_IstDatum >= ?") : QString());
 }
 
 QDateTime erledigtAb()
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
                        " w.Wal_IstDatum, w.Wal_MaxDatum, w.Wal_Referenz, w.Wal_Bezeichnung, a.Agr_Bezeichnung,"
                        " a.Agr_BenAdr, w.Wal_WatId from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
                        " where w.Wal_Herkunft < ? and ")
-            + (erledigt ? QStringLiteral("w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ?")
+            + (erledigt ? QStringLiteral("w.Wal_Status = ? and w.Wal_IstDatum >= ?")
                         : QStringLiteral("w.Wal_Status = ?")),
         erledigt ? QVariantList{12, largest, erledigtAb()} : QVariantList{12, largest}};
     // Each expansion on a freshly opened window (the opening is not timed), its read in turn.
