@@ -531,8 +531,9 @@ void TestAusStatistik::chartSumsMatchTheDetails_data()
     QTest::newRow("costs by week, one department") << true << true << true;
 }
 
-// The chart reads the forecast without texts, in hours grouped by due day and interval; its
-// sums are those of the detail rows read task by task.
+// The chart reads sums without texts (the orders per period and origin, in hours the forecast
+// per due day and interval); its sums are those of the detail rows read order by order and
+// task by task.
 void TestAusStatistik::chartSumsMatchTheDetails()
 {
     QFETCH(bool, kostenModus);
