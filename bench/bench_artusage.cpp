@@ -1,8 +1,9 @@
 // Opening the article usage list (module 17) and the article inventory (module 42) on a
-// generated site, each next to the one set-based statement a database engineer would write for
-// what it lists: every article with its type, its supplier and its figures from grouped derived
-// tables, in the list's order (goal: the window in 300 ms, the list within 1.2 x the statement).
-// Prints the site's counts, the reading of the register alone, then each window.
+// generated site, each next to the set-based reads a database engineer would write for what
+// it lists: the articles with their type and supplier, and the three figures summed per
+// article by plain grouped reads (goal: the window in 300 ms, the list
+// within 1.2 x those reads). Each piece of work and its reads run in turns. Prints the site's
+// counts, the reading of the register alone, then each window.
 //
 //   bench_artusage DATABASE      (vexa-db create DATABASE --scale 1; only reads)
 
@@ -22,69 +23,97 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace {
 
-// Every article with type, supplier, the items linked to it plus its pieces in parts lists,
-// and (by `figure`) what tasks plan or what is in stock.
-QString setBasedSql(const QString &figure)
+// The articles with type and supplier, and per article the items linked to it, its pieces in
+// parts lists and (by `figure`: WerDaten for what tasks plan, LagDaten for what is in stock)
+// the figure: four plain reads. The engine does not sort: putting 50,000 articles in order of
+// their texts costs it about 0.9 s of processor, where the window sorts each type's articles
+// itself. With `atpId` only the articles of one type (null: those without type), found through
+// the index of their type, their figures through the index of their article.
+QList<bench::Statement> setBasedReads(const QString &figure, const std::optional<QVariant> &atpId = std::nullopt)
 {
-    return "select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, t.Atp_Id, "
-           "t.Atp_Bezeichnung, t.Atp_Icon, k.Kon_Id, k.Kon_Firma, f.n, coalesce(g.n, 0) + coalesce(l.n, 0) "
-           "from ArtDaten a left join AtpDaten t on t.Atp_Id = a.Art_AtpId "
-           "left join KonDaten k on k.Kon_Id = a.Art_KonId "
-           "left join (" + figure + ") f on f.ArtId = a.Art_Id "
-           "left join (select Agr_ArtId, count(*) as n from AgrDaten group by Agr_ArtId) g on g.Agr_ArtId = a.Art_Id "
-           "left join (select Arl_ArtId, sum(Arl_Anzahl) as n from ArlDaten group by Arl_ArtId) l "
-           "on l.Arl_ArtId = a.Art_Id order by t.Atp_Bezeichnung, k.Kon_Firma, a.Art_Bezeichnung";
+    const QString typ = !atpId ? QString() : atpId->isNull() ? QStringLiteral(" where a.Art_AtpId is null")
+                                                             : QStringLiteral(" where a.Art_AtpId = ?");
+    const QVariantList params = atpId && !atpId->isNull() ? QVariantList{*atpId} : QVariantList{};
+    QList<bench::Statement> reads{
+        {"select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, t.Atp_Id, "
+         "t.Atp_Bezeichnung, t.Atp_Icon, k.Kon_Id, k.Kon_Firma from ArtDaten a "
+         "left join AtpDaten t on t.Atp_Id = a.Art_AtpId left join KonDaten k on k.Kon_Id = a.Art_KonId"
+             + typ,
+         params}};
+    const QString menge = figure == QLatin1String("WerDaten") ? QStringLiteral("sum(x.Wer_Anzahl)")
+                                                                : QStringLiteral("sum(x.Lag_Bestand)");
+    const QString spalte = figure == QLatin1String("WerDaten") ? QStringLiteral("x.Wer_ArtId")
+                                                                 : QStringLiteral("x.Lag_ArtId");
+    for (const auto &[tabelle, artSpalte, wert] :
+         {std::tuple{figure, spalte, menge},
+          std::tuple{QStringLiteral("AgrDaten"), QStringLiteral("x.Agr_ArtId"), QStringLiteral("count(*)")},
+          std::tuple{QStringLiteral("ArlDaten"), QStringLiteral("x.Arl_ArtId"), QStringLiteral("sum(x.Arl_Anzahl)")}})
+        reads << bench::Statement{atpId ? "select a.Art_Id, " + wert + " from ArtDaten a join " + tabelle + " x on "
+                                              + artSpalte + " = a.Art_Id + 0" + typ + " group by a.Art_Id"
+                                        : "select " + artSpalte + ", " + wert + " from " + tabelle + " x group by "
+                                              + artSpalte,
+                                  params};
+    return reads;
 }
 
-const QString Planned = QStringLiteral("select Wer_ArtId as ArtId, sum(Wer_Anzahl) as n from WerDaten group by Wer_ArtId");
-const QString InStock = QStringLiteral("select Lag_ArtId as ArtId, sum(Lag_Bestand) as n from LagDaten group by Lag_ArtId");
+void runAll(Db &db, const QList<bench::Statement> &reads)
+{
+    for (const bench::Statement &s : reads)
+        db.table(s.sql, s.params);
+}
+
+const QString Planned = QStringLiteral("WerDaten");
+const QString InStock = QStringLiteral("LagDaten");
 
 template<typename Window>
 void measure(Db &db, int modul, const char *name, const QString &figure)
 {
     std::unique_ptr<Window> window;
     const QList<bench::Statement> sql = bench::statementsOf([&] { bench::openModuleWindow(modul, window); }, true);
-    const double ms = bench::medianOpening(modul, window);
-    const double setBased = bench::median([&] { db.table(setBasedSql(figure)); }, 3);
-    std::printf("%-28s %6d Zeilen, %d Abfragen: %8.1f ms   set-based SQL %8.1f ms   (%.2fx, Ziel 300 ms)\n", name,
+    const QList<bench::Statement> reads = setBasedReads(figure);
+    // Closing the previous window is not part of opening the next.
+    const auto [ms, setBased] = bench::mediansInTurn(
+        [&] {
+            window.reset();
+            bench::openModuleWindow(modul, window);
+        },
+        [&] { runAll(db, reads); }, 5);
+    std::printf("%-28s %6d Zeilen, %d Abfragen: %8.1f ms   set-based reads %8.1f ms   (%.2fx, Ziel 300 ms)\n", name,
                 window->Sg1->rowCount(), int(sql.size()), ms, setBased, bench::ratio(ms, setBased));
 }
 
 template<typename Reader>
 void portions(Db &db, const char *name, const QString &figure, Reader reader)
 {
-    QList<ArticleLine> first;
-    const double firstMs = bench::median([&] { first = reader().next(); }, 3);
+    QList<ArticleLine> first = reader().next();
     // The type of the first portion: its last line is an article or, in the inventory, the
     // type's sum, whose type is that of the article above it.
     QString firstType;
     for (qsizetype i = first.size() - 1; i >= 0 && firstType.isEmpty(); --i)
         if (first[i].kind == ArticleLine::Article)
             firstType = first[i].article.atpId;
-    const double firstSql = bench::median(
-        [&] {
-            if (firstType.isEmpty())
-                db.table(setBasedSql(figure).replace("order by", "where a.Art_AtpId is null order by"));
-            else
-                db.table(setBasedSql(figure).replace("order by", "where a.Art_AtpId = ? order by"), {firstType.toInt()});
-        },
-        3);
+    const QList<bench::Statement> firstReads =
+        setBasedReads(figure, firstType.isEmpty() ? QVariant() : QVariant(firstType.toInt()));
+    const auto [firstMs, firstSql] =
+        bench::mediansInTurn([&] { first = reader().next(); }, [&] { runAll(db, firstReads); }, 5);
     qsizetype lines = 0;
-    const double wholeMs = bench::median(
+    const QList<bench::Statement> reads = setBasedReads(figure);
+    const auto [wholeMs, setBased] = bench::mediansInTurn(
         [&] {
             ArticleUsageList list = reader();
             lines = 0;
             for (QList<ArticleLine> next = list.next(); !next.isEmpty(); next = list.next())
                 lines += next.size();
         },
-        3);
-    const double setBased = bench::median([&] { db.table(setBasedSql(figure)); }, 3);
-    std::printf("%s, erster Teil (%lld Zeilen): %8.1f ms   set-based SQL des Teils %8.1f ms   (%.2fx)\n", name,
+        [&] { runAll(db, reads); }, 5);
+    std::printf("%s, erster Teil (%lld Zeilen): %8.1f ms   set-based reads des Teils %8.1f ms   (%.2fx)\n", name,
                 qlonglong(first.size()), firstMs, firstSql, bench::ratio(firstMs, firstSql));
-    std::printf("%s ganz, Typ um Typ (%lld Zeilen): %8.1f ms   set-based SQL %8.1f ms   (%.2fx)\n", name,
+    std::printf("%s ganz, Typ um Typ (%lld Zeilen): %8.1f ms   set-based reads %8.1f ms   (%.2fx)\n", name,
                 qlonglong(lines), wholeMs, setBased, bench::ratio(wholeMs, setBased));
 }
 
@@ -105,16 +134,17 @@ int main(int argc, char **argv)
     Db &db = dm.db();
     for (const char *table : {"ArtDaten", "AgrDaten", "ArlDaten", "WatDaten", "WerDaten", "LagDaten"})
         std::printf("%s: %lld\n", table, db.value(QStringLiteral("select count(*) from ") + table).toLongLong());
-    std::printf("Aggregate mit Artikel: %lld; medians of 3\n",
+    std::printf("Aggregate mit Artikel: %lld; medians of 5, in turns\n",
                 db.value("select count(*) from AgrDaten where Agr_ArtId > 0").toLongLong());
 
     {
         ArticleUsage usage(db);
         QList<ArticleFigures> articles;
-        const double loadMs = bench::median([&] { articles = usage.load(ArticleUsage::Einsatz); }, 3);
+        const QList<bench::Statement> reads = setBasedReads(Planned);
+        const auto [loadMs, setBased] = bench::mediansInTurn([&] { articles = usage.load(ArticleUsage::Einsatz); },
+                                                             [&] { runAll(db, reads); }, 5);
         const double linesMs = bench::median([&] { ArticleUsage::usageLines(articles, 0, nullptr); }, 3);
-        const double setBased = bench::median([&] { db.table(setBasedSql(Planned)); }, 3);
-        std::printf("Artikelstamm mit Einsatz lesen (%d Artikel): %8.1f ms   set-based SQL %8.1f ms   (%.2fx), "
+        std::printf("Artikelstamm mit Einsatz lesen (%d Artikel): %8.1f ms   set-based reads %8.1f ms   (%.2fx), "
                     "Zeilen bilden: %8.1f ms\n",
                     int(articles.size()), loadMs, setBased, bench::ratio(loadMs, setBased), linesMs);
     }

@@ -1,7 +1,8 @@
 // Opening the work-order overview and expanding its largest status branch on a site with
 // 500,000 work orders: both must take about as long as their set-based baselines. Prints
-// each next to its baseline: the orders counted per status in one grouped read (finished ones
-// of the last year), and the branch's orders with the columns the overview shows.
+// each next to its baseline, run in turns with it: the orders of each status branch counted
+// by four indexed counts (finished ones of the last year), and the branch's orders with the
+// columns the overview shows.
 //
 //   bench_wooverview DATABASE      (a copy: the overview writes its view files only)
 
@@ -22,13 +23,19 @@
 
 namespace {
 
-// Faults and maintenance, as the overview lists them; finished orders of the last year only.
-const QString Auswahl = QStringLiteral(" from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId where w.Wal_Herkunft < ?"
-                                       " and (w.Wal_Status < ? or w.Wal_IstDatum >= ?)");
-
-QVariantList auswahlWerte()
+// Faults and maintenance, as the overview lists them, of one status through its index;
+// finished orders of the last year only, through the date index too (leaving the status index
+// out costs as much: 0.21 against 0.20 s of processor in the engine on scale 1).
+QString zaehlung(int status)
 {
-    return {12, 4, Clock::today().addDays(-365).startOfDay()};
+    return "select count(*) from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+           " where w.Wal_Status = ? and w.Wal_Herkunft < ?"
+           + (status == 4 ? QStringLiteral(" and w.Wal_IstDatum >= ?") : QString());
+}
+
+QDateTime erledigtAb()
+{
+    return Clock::today().addDays(-365).startOfDay();
 }
 
 } // namespace
@@ -58,9 +65,17 @@ int main(int argc, char **argv)
         window->resize(1400, 900);
         window->FormActivate();
     };
-    const double openMs = bench::median(open);
-    const double openBare =
-        bench::bareSql(db, {{"select w.Wal_Status, count(*)" + Auswahl + " group by w.Wal_Status", auswahlWerte()}});
+    QList<bench::Statement> zaehlungen;
+    for (int status = 1; status <= 4; ++status)
+        zaehlungen << bench::Statement{zaehlung(status), status == 4 ? QVariantList{status, 12, erledigtAb()}
+                                                                      : QVariantList{status, 12}};
+    const auto [openMs, openBare] = bench::mediansInTurn(
+        open,
+        [&] {
+            for (const bench::Statement &z : zaehlungen)
+                db.table(z.sql, z.params);
+        },
+        5);
 
     int largest = 1;
     int largestCount = -1;
@@ -71,23 +86,29 @@ int main(int argc, char **argv)
             largestCount = n;
         }
     }
-    QList<double> expandTimes;
+    const bool erledigt = largest == 4;
+    const bench::Statement zweig{
+        QStringLiteral("select w.Wal_Id, w.Wal_Status, w.Wal_Herkunft, w.Wal_AgrId, w.Wal_SollDatum,"
+                       " w.Wal_IstDatum, w.Wal_MaxDatum, w.Wal_Referenz, w.Wal_Bezeichnung, a.Agr_Bezeichnung,"
+                       " a.Agr_BenAdr, w.Wal_WatId from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+                       " where w.Wal_Herkunft < ? and ")
+            + (erledigt ? QStringLiteral("w.Wal_Status = ? and w.Wal_IstDatum >= ?")
+                        : QStringLiteral("w.Wal_Status = ?")),
+        erledigt ? QVariantList{12, largest, erledigtAb()} : QVariantList{12, largest}};
+    // Each expansion on a freshly opened window (the opening is not timed), its read in turn.
+    QList<double> expandTimes, expandBareTimes;
     for (int run = 0; run < 6; ++run) {
         open();
         QTreeWidgetItem *root = window->statusWurzel(largest);
         const double ms = bench::millis([&] { root->setExpanded(true); });
-        if (run > 0)
+        const double bare = bench::millis([&] { db.table(zweig.sql, zweig.params); });
+        if (run > 0) {
             expandTimes << ms;
+            expandBareTimes << bare;
+        }
     }
     const double expandMs = bench::medianOf(expandTimes);
-    const bool erledigt = largest == 4;
-    const double expandBare = bench::bareSql(
-        db, {{QStringLiteral("select w.Wal_Id, w.Wal_Status, w.Wal_Herkunft, w.Wal_AgrId, w.Wal_SollDatum,"
-                             " w.Wal_IstDatum, w.Wal_MaxDatum, w.Wal_Referenz, w.Wal_Bezeichnung, a.Agr_Bezeichnung,"
-                             " a.Agr_BenAdr, w.Wal_WatId from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
-                             " where w.Wal_Herkunft < ? and w.Wal_Status = ?")
-                  + (erledigt ? QStringLiteral(" and w.Wal_IstDatum >= ?") : QString()),
-              erledigt ? QVariantList{12, largest, auswahlWerte().at(2)} : QVariantList{12, largest}}});
+    const double expandBare = bench::medianOf(expandBareTimes);
 
     std::printf("Wartungsübersicht öffnen (4 Zählungen):     %8.1f ms   set-based %8.1f ms   (%.2fx)\n", openMs,
                 openBare, bench::ratio(openMs, openBare));

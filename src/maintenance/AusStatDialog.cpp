@@ -186,14 +186,17 @@ void TAusStatDlg::Aktualisieren()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_auswahl.grpId = m_grpIds.value(CB0->currentIndex());
+    // The chart needs the sums only: the engine adds the orders up, the detail export reads
+    // them one by one when it is asked for.
+    QList<AusStatDetail> summen;
     try {
-        m_details = m_daten.LadeWartungen(m_auswahl, AusStatUmfang::Summen);
+        summen = m_daten.LadeWartungen(m_auswahl, AusStatUmfang::Summen);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
     }
     m_perioden = AusStatistik::Perioden(m_auswahl.start, m_auswahl.perioden);
-    AusStatistik::BildeSummen(m_perioden, m_details, m_auswahl.perioden, m_auswahl.werte);
+    AusStatistik::BildeSummen(m_perioden, summen, m_auswahl.perioden, m_auswahl.werte);
     setWindowTitle(AusStatistik::Fenstertitel(m_auswahl));
     m_position = 1;
     ZeichneGraphik();
@@ -262,7 +265,7 @@ void TAusStatDlg::BtnDetExportClick()
                                                            QStringLiteral(" Wartungsaufwendungen Detail")));
     if (datei.isEmpty())
         return;
-    // The chart's rows lack the forecast's texts: the list reads them now.
+    // The chart's rows are sums without texts: the list reads the orders now.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<AusStatDetail> details;
     try {

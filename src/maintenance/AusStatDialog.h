@@ -65,7 +65,6 @@ private:
     AusStatistik m_daten;
     AusStatAuswahl m_auswahl;
     QList<int> m_grpIds;
-    QList<AusStatDetail> m_details;
     QList<AusStatPeriode> m_perioden;
     int m_position = 1;
     bool m_ersteAktivierung = true;

@@ -111,30 +111,70 @@ double planIntern(const QVariant &stunden, const QVariant &ansatz)
     return zahl(stunden) > 0 && !ansatz.isNull() ? zahl(stunden) * ansatz.toDouble() : 0.0;
 }
 
+// The condition under which a finished order counts. An order done by an outside company has
+// costs but no internal hours: in cost mode any cost lets it count. An empty cost column holds
+// no amount, as one of 0 does.
+QString erledigtWert(bool kosten)
+{
+    return kosten ? QStringLiteral(" and (w.Wal_FbIntStd > ? or w.Wal_FbIntKosten <> ? or w.Wal_FbExtKosten <> ?"
+                                   " or w.Wal_FbSonKosten <> ? or w.Wal_FbErsKosten <> ? or w.Wal_FbTotKosten <> ?)")
+                  : QStringLiteral(" and w.Wal_FbIntStd > ?");
+}
+
+QVariantList erledigtWertParams(bool kosten)
+{
+    return kosten ? QVariantList{0, 0, 0, 0, 0, 0} : QVariantList{0};
+}
+
+// The first day of the period a date column's value falls into: the Monday of its ISO week
+// (the engine counts weekdays from Sunday, 0) or the first of its month. Any day of a period
+// finds the period's row, so its first day stands for the period's sums.
+QString periodenAnfang(AusStatPerioden perioden, const QString &spalte)
+{
+    const QString tag = "cast(" + spalte + " as date)";
+    return perioden == AusStatPerioden::Wochen
+               ? "dateadd(day, -mod(extract(weekday from " + spalte + ") + 6, 7), " + tag + ")"
+               : "dateadd(day, 1 - extract(day from " + spalte + "), " + tag + ")";
+}
+
+// The sums of a grouped read from column `erste` on; the engine gives a sum as null when no
+// row had a value.
+void summierteWerte(AusStatDetail &d, const DbRow &r, int erste, bool kosten)
+{
+    d.wert = zahl(r.at(erste));
+    if (kosten) {
+        d.extern_ = zahl(r.at(erste + 1));
+        d.ersatzteile = zahl(r.at(erste + 2));
+        d.gesamt = zahl(r.at(erste + 3));
+    }
+}
+
 } // namespace
 
 QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl, AusStatUmfang umfang) const
 {
+    QList<AusStatDetail> details =
+        umfang == AusStatUmfang::Summen ? Auftragssummen(auswahl) : Auftraege(auswahl);
+    Prognose(auswahl, umfang, details);
+    return details;
+}
+
+QList<AusStatDetail> AusStatistik::Auftraege(const AusStatAuswahl &auswahl) const
+{
     const bool kosten = auswahl.werte == AusStatWerte::Kosten;
     QList<AusStatDetail> details;
 
-    // Finished orders. An order done by an outside company has costs but no internal hours:
-    // in cost mode any cost lets it count. Nearly every order is finished, so the year's are
-    // found by the date index alone.
+    // Finished orders. Nearly every order is finished, so the year's are found by the date
+    // index alone.
     {
         const Aggregatteil agr = aggregatteil(auswahl, QStringLiteral("w.Wal_AgrId"));
-        // An empty cost column holds no amount, as one of 0 does.
-        const QString wert = kosten ? QStringLiteral(" and (w.Wal_FbIntStd > ? or w.Wal_FbIntKosten <> ?"
-                                                     " or w.Wal_FbExtKosten <> ? or w.Wal_FbSonKosten <> ?"
-                                                     " or w.Wal_FbErsKosten <> ? or w.Wal_FbTotKosten <> ?)")
-                                    : QStringLiteral(" and w.Wal_FbIntStd > ?");
-        const QVariantList wertParams = kosten ? QVariantList{0, 0, 0, 0, 0, 0} : QVariantList{0};
         const DbRows rows = m_db.rows(
             "select w.Wal_Id, w.Wal_Bezeichnung, w.Wal_Herkunft, w.Wal_IstDatum, w.Wal_FbIntStd, w.Wal_FbIntKosten,"
             " w.Wal_FbExtKosten, w.Wal_FbSonKosten, w.Wal_FbErsKosten, w.Wal_FbTotKosten"
                 + agr.spalten + " from WalDaten w" + agr.joins
-                + " where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + wert + agr.bedingung,
-            QVariantList{StatusErledigt} + bereich(auswahl) + wertParams + abteilung(auswahl));
+                + " where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + erledigtWert(kosten)
+                + agr.bedingung,
+            QVariantList{StatusErledigt} + bereich(auswahl) + erledigtWertParams(kosten) + abteilung(auswahl));
         // Sized once for the finished orders, nearly all of the rows: reserving again for each
         // later part would copy every row already read.
         details.reserve(rows.size());
@@ -200,76 +240,135 @@ QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl, 
     unerledigte(false);
     unerledigte(true);
 
+    return details;
+}
+
+QList<AusStatDetail> AusStatistik::Auftragssummen(const AusStatAuswahl &auswahl) const
+{
+    // The chart shows sums only: the engine adds the orders up per period and origin, which
+    // decides their category, and hands over a few rows a week instead of every order.
+    const bool kosten = auswahl.werte == AusStatWerte::Kosten;
+    const Aggregatteil agr = nurAbteilung(auswahl, QStringLiteral("w.Wal_AgrId"));
+    QList<AusStatDetail> summen;
+    {
+        const DbRows rows = m_db.rows(
+            "select " + periodenAnfang(auswahl.perioden, QStringLiteral("w.Wal_IstDatum")) + ", w.Wal_Herkunft, "
+                + (kosten ? QStringLiteral("sum(w.Wal_FbIntKosten), sum(coalesce(w.Wal_FbExtKosten, 0)"
+                                           " + coalesce(w.Wal_FbSonKosten, 0)), sum(w.Wal_FbErsKosten),"
+                                           " sum(w.Wal_FbTotKosten)")
+                          : QStringLiteral("sum(w.Wal_FbIntStd)"))
+                + " from WalDaten w" + agr.joins
+                + " where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + erledigtWert(kosten)
+                + agr.bedingung + " group by 1, 2",
+            QVariantList{StatusErledigt} + bereich(auswahl) + erledigtWertParams(kosten) + abteilung(auswahl));
+        for (const DbRow &r : rows) {
+            AusStatDetail d;
+            d.datum = r.at(0).toDate();
+            d.kategorie = kategorieErledigt(r.at(1));
+            summierteWerte(d, r, 2, kosten);
+            summen << std::move(d);
+        }
+    }
+    // The values of an unfinished order are those of its task, as in the detail list; each
+    // sum adds the very values a detail row holds.
+    const QString intern = QStringLiteral("coalesce(iif(t.Wat_IntStd > 0, t.Wat_IntStd * s.Sts_Ansatz, 0), 0)");
+    const QString extern_ = QStringLiteral("coalesce(t.Wat_ExtKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)");
+    const QString teile = QStringLiteral("coalesce(w.Wal_FbErsKosten, 0)");
+    for (const bool offen : {false, true}) {
+        const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
+        const QString status = offen ? QStringLiteral("w.Wal_Status = ?") : QStringLiteral("w.Wal_Status in (?, ?)");
+        const QVariantList statusWerte = offen ? QVariantList{StatusOffen} : QVariantList{StatusGeplant, StatusGedruckt};
+        const DbRows rows = m_db.rows(
+            "select " + periodenAnfang(auswahl.perioden, datum) + ", w.Wal_Herkunft, "
+                + (kosten ? "sum(" + intern + "), sum(" + extern_ + "), sum(" + teile + "), sum(" + intern + " + ("
+                                + extern_ + ") + " + teile + ")"
+                          : QStringLiteral("sum(t.Wat_IntStd)"))
+                + " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId" + agr.joins
+                + (kosten ? QStringLiteral(" left join StsDaten s on s.Sts_Id = t.Wat_StsId") : QString()) + " where "
+                + status + " and " + datum + " >= ? and " + datum + " < ? and w.Wal_PlanStd > ?"
+                + (kosten ? QString() : QStringLiteral(" and t.Wat_IntStd > ?")) + agr.bedingung + " group by 1, 2",
+            statusWerte + bereich(auswahl) + (kosten ? QVariantList{0} : QVariantList{0, 0}) + abteilung(auswahl));
+        for (const DbRow &r : rows) {
+            AusStatDetail d;
+            d.datum = r.at(0).toDate();
+            d.kategorie = offen ? AusStatKategorie::OffeneWartung : kategorieGeplant(r.at(1));
+            summierteWerte(d, r, 2, kosten);
+            summen << std::move(d);
+        }
+    }
+    return summen;
+}
+
+void AusStatistik::Prognose(const AusStatAuswahl &auswahl, AusStatUmfang umfang, QList<AusStatDetail> &details) const
+{
+    const bool kosten = auswahl.werte == AusStatWerte::Kosten;
     // Forecast of the time-based tasks with planned hours. A task due after the end has no
     // occurrence in the year. Nearly every task is one: for the sums their texts are left
     // unread.
-    {
-        const bool texte = umfang == AusStatUmfang::Details;
-        const Aggregatteil agr = texte ? aggregatteil(auswahl, QStringLiteral("t.Wat_AgrId"))
-                                       : nurAbteilung(auswahl, QStringLiteral("t.Wat_AgrId"));
-        const QVariantList p = QVariantList{IntervallZeit, 0, KuerzestesIntervall,
-                                            QDateTime(auswahl.ende().addDays(1), QTime(0, 0))}
-                               + abteilung(auswahl);
-        const QString bedingung =
-            " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
-            + agr.bedingung;
-        // Tasks with the same due day and interval fall due together: for the hours of the
-        // sums a few hundred groups stand for tens of thousands of tasks.
-        if (!texte && !kosten) {
-            const DbRows gruppen = m_db.rows("select cast(t.Wat_NWartDatum as date) as Datum, t.Wat_IntvZeit,"
-                                             " sum(t.Wat_IntStd) from WatDaten t"
-                                                 + agr.joins + bedingung + " group by 1, 2",
-                                             p);
-            for (const DbRow &r : gruppen) {
-                AusStatDetail d;
-                d.kategorie = AusStatKategorie::Prognose;
-                d.wert = zahl(r.at(2));
-                for (const QDate &termin :
-                     WplFaelligkeiten(r.at(0).toDate(), r.at(1).toInt(), auswahl.start, auswahl.ende())) {
-                    d.datum = termin;
-                    details << d;
-                }
-            }
-            return details;
-        }
-        const DbRows rows = m_db.rows(
-            "select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz"
-                + (texte ? QStringLiteral(", t.Wat_Bezeichnung") : QString()) + agr.spalten + " from WatDaten t"
-                + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + bedingung,
-            p);
-        QList<std::pair<const DbRow *, QList<QDate>>> faellig;
-        for (const DbRow &r : rows) {
-            QList<QDate> termine = WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), auswahl.start, auswahl.ende());
-            if (!termine.isEmpty())
-                faellig.append({&r, std::move(termine)});
-        }
-        // In cost mode the planned parts of every task, summed per task in one read rather
-        // than in a sub-query for each task; a year that no task falls due in needs none.
-        const QHash<int, double> teile = kosten && !faellig.isEmpty() ? WplTeilekosten(m_db) : QHash<int, double>{};
-        for (const auto &[task, termine] : faellig) {
-            const DbRow &r = *task;
+    const bool texte = umfang == AusStatUmfang::Details;
+    const Aggregatteil agr = texte ? aggregatteil(auswahl, QStringLiteral("t.Wat_AgrId"))
+                                   : nurAbteilung(auswahl, QStringLiteral("t.Wat_AgrId"));
+    const QVariantList p = QVariantList{IntervallZeit, 0, KuerzestesIntervall,
+                                        QDateTime(auswahl.ende().addDays(1), QTime(0, 0))}
+                           + abteilung(auswahl);
+    const QString bedingung =
+        " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
+        + agr.bedingung;
+    // Tasks with the same due day and interval fall due together: for the hours of the
+    // sums a few hundred groups stand for tens of thousands of tasks.
+    if (!texte && !kosten) {
+        const DbRows gruppen = m_db.rows("select cast(t.Wat_NWartDatum as date) as Datum, t.Wat_IntvZeit,"
+                                         " sum(t.Wat_IntStd) from WatDaten t"
+                                             + agr.joins + bedingung + " group by 1, 2",
+                                         p);
+        for (const DbRow &r : gruppen) {
             AusStatDetail d;
-            d.id = r.at(0).toInt();
             d.kategorie = AusStatKategorie::Prognose;
-            if (kosten) {
-                d.wert = planIntern(r.at(3), r.at(5));
-                d.extern_ = zahl(r.at(4));
-                d.ersatzteile = teile.value(d.id);
-                d.gesamt = d.wert + d.extern_ + d.ersatzteile;
-            } else {
-                d.wert = zahl(r.at(3));
-            }
-            if (texte) {
-                d.bezeichnung = r.at(6).toString();
-                aggregatFelder(d, r, 7);
-            }
-            for (const QDate &termin : termine) {
+            d.wert = zahl(r.at(2));
+            for (const QDate &termin :
+                 WplFaelligkeiten(r.at(0).toDate(), r.at(1).toInt(), auswahl.start, auswahl.ende())) {
                 d.datum = termin;
                 details << d;
             }
         }
+        return;
     }
-    return details;
+    const DbRows rows = m_db.rows(
+        "select t.Wat_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_ExtKosten, s.Sts_Ansatz"
+            + (texte ? QStringLiteral(", t.Wat_Bezeichnung") : QString()) + agr.spalten + " from WatDaten t"
+            + agr.joins + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + bedingung,
+        p);
+    QList<std::pair<const DbRow *, QList<QDate>>> faellig;
+    for (const DbRow &r : rows) {
+        QList<QDate> termine = WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), auswahl.start, auswahl.ende());
+        if (!termine.isEmpty())
+            faellig.append({&r, std::move(termine)});
+    }
+    // In cost mode the planned parts of every task, summed per task in one read rather
+    // than in a sub-query for each task; a year that no task falls due in needs none.
+    const QHash<int, double> teile = kosten && !faellig.isEmpty() ? WplTeilekosten(m_db) : QHash<int, double>{};
+    for (const auto &[task, termine] : faellig) {
+        const DbRow &r = *task;
+        AusStatDetail d;
+        d.id = r.at(0).toInt();
+        d.kategorie = AusStatKategorie::Prognose;
+        if (kosten) {
+            d.wert = planIntern(r.at(3), r.at(5));
+            d.extern_ = zahl(r.at(4));
+            d.ersatzteile = teile.value(d.id);
+            d.gesamt = d.wert + d.extern_ + d.ersatzteile;
+        } else {
+            d.wert = zahl(r.at(3));
+        }
+        if (texte) {
+            d.bezeichnung = r.at(6).toString();
+            aggregatFelder(d, r, 7);
+        }
+        for (const QDate &termin : termine) {
+            d.datum = termin;
+            details << d;
+        }
+    }
 }
 
 QList<AusStatPeriode> AusStatistik::Perioden(const QDate &start, AusStatPerioden perioden)

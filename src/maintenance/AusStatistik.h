@@ -16,8 +16,8 @@ class Db;
 
 enum class AusStatPerioden { Monate, Wochen };
 enum class AusStatWerte { Stunden, Kosten };
-// What a read is for: the chart's sums need no texts of the forecast's many rows, the detail
-// list does.
+// What a read is for: the chart needs the sums of each period only, the detail list every
+// order and forecast occurrence with its texts.
 enum class AusStatUmfang { Summen, Details };
 
 // Category codes of a detail row.
@@ -98,8 +98,9 @@ public:
 
     // Finished, planned and printed, open work orders and the forecast, in that order: four
     // statements, whatever the size of the site.
-    // With AusStatUmfang::Summen the forecast rows carry no texts (name, item, MSR number)
-    // and, in hours mode, no task ids: they are the hours of tasks due together.
+    // With AusStatUmfang::Summen the rows carry no ids and no texts (name, item, MSR number):
+    // a work-order row is the sum of the orders of one period and origin, dated on the
+    // period's first day, and in hours mode a forecast row the hours of tasks due together.
     QList<AusStatDetail> LadeWartungen(const AusStatAuswahl &auswahl,
                                        AusStatUmfang umfang = AusStatUmfang::Details) const;
 
@@ -129,5 +130,10 @@ public:
     static double gerundet(double wert);
 
 private:
+    QList<AusStatDetail> Auftraege(const AusStatAuswahl &auswahl) const;
+    QList<AusStatDetail> Auftragssummen(const AusStatAuswahl &auswahl) const;
+    // Adds the forecast's rows to `details`.
+    void Prognose(const AusStatAuswahl &auswahl, AusStatUmfang umfang, QList<AusStatDetail> &details) const;
+
     Db &m_db;
 };

@@ -10,6 +10,7 @@
 #include "PrinterAusStatDialog.h"
 #include "PrinterStoUbDialog.h"
 #include "SaveDialog.h"
+#include "ScaleGenerator.h"
 #include "StatSite.h"
 #include "StatementPlans.h"
 #include "StoStatistik.h"
@@ -75,6 +76,22 @@ QString periode(const AusStatPeriode &p)
     return QStringLiteral("%1-%2").arg(p.jahr).arg(p.nummer, 2, 10, QLatin1Char('0'));
 }
 
+// The periods with their sums to twelve digits. Sums the engine adds up per period may differ
+// from those of the detail rows added one by one where floating point leaves its noise, in
+// the fifteenth digit (a cent's ten-billionth part of 70,000); no order, however small, is
+// hidden below the twelfth.
+QStringList summenText(const QList<AusStatPeriode> &perioden)
+{
+    QStringList result;
+    for (const AusStatPeriode &p : perioden) {
+        QStringList zahlen;
+        for (const double v : p.summen)
+            zahlen << QString::number(v, 'g', 12);
+        result << periode(p) + ": " + zahlen.join(' ');
+    }
+    return result;
+}
+
 } // namespace
 
 // ---- the effort statistics ---------------------------------------------------------------------
@@ -104,6 +121,8 @@ private slots:
     void captions();
     void chartSumsMatchTheDetails_data();
     void chartSumsMatchTheDetails();
+    void chartReadsSumsPerPeriodAndOrigin_data();
+    void chartReadsSumsPerPeriodAndOrigin();
     void exportsMatchTheSums_data();
     void exportsMatchTheSums();
     void emptyDetailExport();
@@ -512,8 +531,9 @@ void TestAusStatistik::chartSumsMatchTheDetails_data()
     QTest::newRow("costs by week, one department") << true << true << true;
 }
 
-// The chart reads the forecast without texts, in hours grouped by due day and interval; its
-// sums are those of the detail rows read task by task.
+// The chart reads sums without texts (the orders per period and origin, in hours the forecast
+// per due day and interval); its sums are those of the detail rows read order by order and
+// task by task.
 void TestAusStatistik::chartSumsMatchTheDetails()
 {
     QFETCH(bool, kostenModus);
@@ -548,6 +568,49 @@ void TestAusStatistik::chartSumsMatchTheDetails()
     const int prognose = kostenModus ? AusStatSumme::KostenExtern : AusStatSumme::Zukuenftige;
     QVERIFY(std::any_of(details.begin(), details.end(), [prognose](const auto &p) { return p[prognose] > 0; }));
     QCOMPARE(summen(AusStatUmfang::Summen), details);
+}
+
+void TestAusStatistik::chartReadsSumsPerPeriodAndOrigin_data()
+{
+    QTest::addColumn<bool>("kostenModus");
+    QTest::addColumn<bool>("wochen");
+    QTest::newRow("hours by week") << false << true;
+    QTest::newRow("costs by month") << true << false;
+}
+
+// However many orders a period holds, the chart reads one row per period and origin of the
+// finished, the planned and printed and the open ones; its sums stay those of the orders.
+void TestAusStatistik::chartReadsSumsPerPeriodAndOrigin()
+{
+    QFETCH(bool, kostenModus);
+    QFETCH(bool, wochen);
+    StatSite s;
+    // No forecast: the task has no next due date.
+    const int wat = s.task({.agr = s.pumpe, .intervall = 30, .naechste = {}, .intStd = 1.75, .stsId = s.satz80,
+                            .ext = 4.1});
+    for (int i = 0; i < 30; ++i) {
+        // Monday to Sunday of one week, at every hour of the day.
+        const QDateTime tag = am(2025, 3, 10, 0).addSecs(i * 5 * 3600 + 17 * 60);
+        s.order({.agr = i % 2 ? s.pumpe : s.halle, .herkunft = QList<QVariant>{1, 11, QVariant()}.at(i % 3), .ist = tag,
+                 .intStd = 0.25 * (1 + i % 5), .intKosten = 10.1 * i, .extKosten = 0.7 * i, .sonKosten = 0.05 * i,
+                 .ersKosten = 1.1, .totKosten = 12.3 * i});
+        s.order({.agr = s.pumpe, .status = 2 + i % 2, .herkunft = 1, .ist = tag, .watId = wat, .planStd = 1,
+                 .sonKosten = 0.3, .ersKosten = 2.2});
+        s.order({.agr = s.halle, .status = 1, .herkunft = 11, .soll = tag, .watId = wat, .planStd = 1});
+    }
+    const auto werte = kostenModus ? AusStatWerte::Kosten : AusStatWerte::Stunden;
+    const auto art = wochen ? AusStatPerioden::Wochen : AusStatPerioden::Monate;
+    AusStatAuswahl auswahl = jahr2025(werte);
+    auswahl.perioden = art;
+    const QList<AusStatDetail> gelesen = AusStatistik(s.db()).LadeWartungen(auswahl, AusStatUmfang::Summen);
+    // Finished of three origins, planned and printed of one, open ones.
+    QCOMPARE(gelesen.size(), 5);
+    const auto summen = [&](const QList<AusStatDetail> &details) {
+        QList<AusStatPeriode> perioden = AusStatistik::Perioden(auswahl.start, art);
+        AusStatistik::BildeSummen(perioden, details, art, werte);
+        return summenText(perioden);
+    };
+    QCOMPARE(summen(gelesen), summen(AusStatistik(s.db()).LadeWartungen(auswahl)));
 }
 
 void TestAusStatistik::exportsMatchTheSums_data()
@@ -668,6 +731,85 @@ void TestAusStatistik::fixedStatementsARefresh()
         QVERIFY2(std::none_of(perRow.begin(), perRow.end(),
                               [](const QString &sql) { return sql.contains(QLatin1String(" from WatDaten t")); }),
                  qPrintable(perRow.join('\n')));
+    }
+}
+
+// ---- the effort statistics on whole sites --------------------------------------------------------
+
+// The demo site, and the demo site with a small generated site added: the chart's sums, which
+// the engine adds up, against the detail rows added up one by one.
+class TestAusStatSites : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void chartAsTheDetailsSumThem_data();
+    void chartAsTheDetailsSumThem();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestAusStatSites::initTestCase()
+{
+    for (const QString name : {"demo", "generiert"}) {
+        const QString path = m_dir.filePath(name + ".fdb");
+        QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    DbSettings settings;
+    settings.designation = m_dir.filePath("generiert.fdb");
+    Db db(settings);
+    // Some 100 items with their tasks and ten years of work orders.
+    ScaleGenerator(db, 0.01).run();
+}
+
+void TestAusStatSites::chartAsTheDetailsSumThem_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<bool>("kostenModus");
+    QTest::addColumn<bool>("wochen");
+    for (const QString site : {"demo", "generiert"})
+        for (const bool kosten : {false, true})
+            for (const bool wochen : {true, false})
+                QTest::addRow("%s, %s by %s", qPrintable(site), kosten ? "costs" : "hours", wochen ? "week" : "month")
+                    << site << kosten << wochen;
+}
+
+void TestAusStatSites::chartAsTheDetailsSumThem()
+{
+    QFETCH(QString, site);
+    QFETCH(bool, kostenModus);
+    QFETCH(bool, wochen);
+    DbSettings settings;
+    settings.designation = m_dir.filePath(site + ".fdb");
+    Db db(settings);
+    const QDate letzte = db.value("select max(Wal_IstDatum) from WalDaten where Wal_Status = ?", {4}).toDate();
+    QVERIFY(letzte.isValid());
+    const int abteilung = db.value("select first 1 a.Agr_GrpId from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId"
+                                   " where a.Agr_GrpId > 0 group by a.Agr_GrpId order by count(*) desc")
+                              .toInt();
+    QVERIFY(abteilung > 0);
+    const auto werte = kostenModus ? AusStatWerte::Kosten : AusStatWerte::Stunden;
+    const auto art = wochen ? AusStatPerioden::Wochen : AusStatPerioden::Monate;
+    // Finished work mostly; the year before; open and planned work and the forecast mostly.
+    for (const QDate start : {QDate(letzte.year(), 1, 1), QDate(letzte.year() - 1, 3, 15),
+                              QDate(letzte.year(), letzte.month(), 1)}) {
+        for (const int grpId : {0, abteilung}) {
+            for (const bool msr : {false, true}) {
+                const AusStatAuswahl auswahl{
+                    .start = start, .perioden = art, .werte = werte, .grpId = grpId, .msrAusBaum = msr};
+                const auto summen = [&](AusStatUmfang umfang) {
+                    QList<AusStatPeriode> perioden = AusStatistik::Perioden(start, art);
+                    AusStatistik::BildeSummen(perioden, AusStatistik(db).LadeWartungen(auswahl, umfang), art, werte);
+                    return summenText(perioden);
+                };
+                const QStringList details = summen(AusStatUmfang::Details);
+                QVERIFY(std::any_of(details.begin(), details.end(),
+                                    [](const QString &p) { return !p.endsWith(QLatin1String(": 0 0 0 0 0")); }));
+                QCOMPARE(summen(AusStatUmfang::Summen), details);
+            }
+        }
     }
 }
 
@@ -1450,6 +1592,6 @@ void TestStoUbWindow::threeDimensionalView()
     QVERIFY(!w->Chart1->is3D());
 }
 
-VEXA_TEST_MAIN(TestAusStatistik, TestStoStatistik, TestAusStatWindow, TestStoUbWindow, TestStatistikDiagramme)
+VEXA_TEST_MAIN(TestAusStatistik, TestAusStatSites, TestStoStatistik, TestAusStatWindow, TestStoUbWindow, TestStatistikDiagramme)
 
 #include "tst_statistics.moc"
