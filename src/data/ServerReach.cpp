@@ -41,18 +41,13 @@ void reached()
     }
 }
 
-bool away()
-{
-    return serverAway.load();
-}
-
 bool toShow(Message &message)
 {
     const QString x3 = MessAlgText(3);
     // A window that shows X-3 without the reason, or the reason without X-3, failed for the
     // same absence as one that shows both.
     const bool bare = message.text == x3 || message.text == awayText();
-    if (!(bare && away()) && !message.text.contains(awayText()))
+    if (!(bare && serverAway.load()) && !message.text.contains(awayText()))
         return true;
     if (userTold.exchange(true))
         return false;

@@ -20,7 +20,6 @@ QString unreachableText();
 // gone until a transaction gets through or a failure has another cause.
 void failed(bool serverGone);
 void reached();
-bool away();
 
 // Whether `message` is to be shown. A failed save that only repeats the news of the server
 // the user already knows to be away is not; the first one is made to say why.
