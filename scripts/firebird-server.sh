@@ -6,6 +6,9 @@
 # firebird-server.sh restart: stops the server that this script started and starts it
 # again with the same users (the multi-user tests restart it under load). Fails, leaving
 # everything as it is, when the running server is not one this script started.
+# firebird-server.sh stop, then firebird-server.sh start: the two halves of restart, for a
+# test that works on while the server is away. start only starts a server that this script
+# set up and that is not running.
 set -euo pipefail
 
 security=/var/lib/firebird/3.0/system/security3.fdb
@@ -14,9 +17,18 @@ security=/var/lib/firebird/3.0/system/security3.fdb
 marker=/var/lib/firebird/3.0/vexa-test-server
 pidfile=/run/firebird3.0/vexa-fbguard.pid
 
+# Tests run as root open databases with the embedded engine, which shares its lock folder
+# with the server: what they leave there must stay open to the server's group, or every
+# login fails with "Error occurred during login".
+lockdir=/tmp/firebird
+
 start_guard() {
   mkdir -p "$(dirname "$pidfile")"
   if id firebird >/dev/null 2>&1; then
+    if [ -d "$lockdir" ]; then
+      chgrp -R firebird "$lockdir"
+      chmod g+s "$lockdir"
+    fi
     chown firebird:firebird "$(dirname "$pidfile")"
     runuser -u firebird -- /usr/sbin/fbguard -daemon -forever -pidfile "$pidfile"
   else
@@ -36,11 +48,11 @@ wait_until_listening() {
   return 1
 }
 
-if [ "${1:-}" = "restart" ]; then
+stop_server() {
   # The guard writes the pid of its server; ending the server ends the guard as well.
-  [ -f "$marker" ] && [ -s "$pidfile" ] || exit 1
+  [ -f "$marker" ] && [ -s "$pidfile" ] || return 1
   server=$(cat "$pidfile")
-  [ "$(cat "/proc/$server/comm" 2>/dev/null)" = "firebird" ] || exit 1
+  [ "$(cat "/proc/$server/comm" 2>/dev/null)" = "firebird" ] || return 1
   guard=$(awk '/^PPid:/ {print $2}' "/proc/$server/status")
   ended() { ! [ -d "/proc/$server" ] && ! [ -d "/proc/$guard" ]; }
   kill -TERM "$server"
@@ -58,10 +70,19 @@ if [ "${1:-}" = "restart" ]; then
     listening || break
     sleep 0.1
   done
+}
+
+start_again() {
+  [ -f "$marker" ] && ! pgrep -x firebird >/dev/null || return 1
   start_guard
   wait_until_listening
-  exit $?
-fi
+}
+
+case "${1:-}" in
+  restart) stop_server && start_again; exit $? ;;
+  stop) stop_server; exit $? ;;
+  start) start_again; exit $? ;;
+esac
 
 user=SYSDBA
 password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 16)

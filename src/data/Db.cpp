@@ -1,4 +1,5 @@
 #include "Db.h"
+#include "ServerReach.h"
 #include "SqlInList.h"
 
 #include <firebird/Interface.h>
@@ -64,7 +65,17 @@ DbError toDbError(const FbException &e, const QString &sql = {})
     // work run again finds the row gone.
     if (text.contains(QLatin1String("cannot update erased record")))
         return DbError::deletedMeanwhile(QStringLiteral("Der Datensatz"), codes << isc_update_conflict, sql);
-    return DbError(text, codes, sql);
+    // The engine's words for a server that went away or for rows another workstation holds
+    // tell the user nothing they can act on; the codes stay for the program's own decisions.
+    DbError error(text, codes, sql);
+    if (error.isConnectionLost())
+        return DbError(ServerReach::awayText(), codes, sql);
+    const bool keyTaken = error.hasCode(isc_unique_key_violation) || error.hasCode(isc_no_dup);
+    if (error.isLockConflict() && !keyTaken)
+        return DbError(QStringLiteral("Diese Datensätze werden noch von einem anderen Arbeitsplatz bearbeitet. "
+                                      "Bitte versuchen Sie es in einem Augenblick noch einmal."),
+                       codes, sql);
+    return error;
 }
 
 // Releases a reference-counted interface when the scope ends.
@@ -212,6 +223,7 @@ public:
 DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
     : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes)), m_sql(sql)
 {
+    ServerReach::failed(isConnectionLost());
 }
 
 DbError DbError::deletedMeanwhile(const QString &what, QList<long> codes, const QString &sql)
@@ -222,8 +234,7 @@ DbError DbError::deletedMeanwhile(const QString &what, QList<long> codes, const 
 DbError DbError::outcomeUnknown(const DbError &lost)
 {
     DbError e(QStringLiteral("Die Verbindung zur Datenbank ist abgebrochen, während die Änderungen gespeichert "
-                             "wurden: ob sie gespeichert sind, ist unbekannt.\n")
-                  + lost.message(),
+                             "wurden: ob sie gespeichert sind, ist unbekannt."),
               lost.codes(), lost.sql());
     e.m_outcomeUnknown = true;
     return e;
@@ -252,10 +263,12 @@ bool DbError::isLostRace() const
 
 bool DbError::isConnectionLost() const
 {
+    // A server that is shutting down still answers, but refuses every login with "Error
+    // occurred during login": it is as gone as one that no longer answers.
     static const QList<long> lost{isc_network_error, isc_net_read_err,        isc_net_write_err,
                                   isc_net_connect_err, isc_net_server_shutdown, isc_conn_lost,
                                   isc_lost_db_connection, isc_att_shutdown,      isc_shutdown,
-                                  isc_shutinprog};
+                                  isc_shutinprog,      isc_login_error};
     for (const long code : m_codes)
         if (lost.contains(code))
             return true;
@@ -416,6 +429,7 @@ public:
         m_idBlocks.clear();
         try {
             tr->commit(&m_wrap);
+            ServerReach::reached();
         } catch (const FbException &e) {
             throw failure(e);
         }

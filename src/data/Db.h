@@ -24,7 +24,7 @@ public:
     static DbError deletedMeanwhile(const QString &what, QList<long> codes = {}, const QString &sql = {});
 
     // The connection dropped while a commit was on its way: the changes may or may not
-    // be stored. Carries the server's words of the lost connection.
+    // be stored. Keeps the codes of the lost connection.
     static DbError outcomeUnknown(const DbError &lost);
     // A value refused before it was sent, for the column it was meant for (empty when the
     // statement does not say), with why.
@@ -44,6 +44,7 @@ public:
     // timeout is not such a race.
     bool isLostRace() const;
     // The server went away (restarted, shut down, network gone); the next call attaches again.
+    // Such an error, and one of rows another workstation holds, says so in the user's words.
     bool isConnectionLost() const;
     bool isOutcomeUnknown() const { return m_outcomeUnknown; }
 

@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "ServerReach.h"
+
 #include <QDebug>
 
 namespace {
@@ -15,11 +17,15 @@ MessagePresenter *setMessagePresenter(MessagePresenter *presenter)
 
 MsgButton showMessage(const Message &message)
 {
+    Message shown = message;
+    const MsgButton unanswered = message.buttons.testFlag(MsgButton::Ok) ? MsgButton::Ok : MsgButton::Cancel;
+    if (!ServerReach::toShow(shown))
+        return unanswered;
     if (current)
-        return current->present(message);
+        return current->present(shown);
     // Without a user interface (the command-line tools) the message goes to the log.
-    qWarning().noquote() << message.text;
-    return message.buttons.testFlag(MsgButton::Ok) ? MsgButton::Ok : MsgButton::Cancel;
+    qWarning().noquote() << shown.text;
+    return unanswered;
 }
 
 MsgButton showMessage(const QString &text, MsgType type, MsgButtons buttons)

@@ -506,10 +506,13 @@ bool rewriteSheet(QByteArray *xml, const QList<XlsxTemplate::Cell> &cells,
     qsizetype insertAt = -1, removeEnd = -1;
     if (mergeStart >= 0) {
         const qsizetype mergeTagEnd = tail.indexOf('>', mergeStart);
-        const bool selfClosed = tail.at(mergeTagEnd - 1) == '/';
-        const qsizetype close = selfClosed ? mergeTagEnd + 1 : tail.indexOf("</mergeCells>", mergeTagEnd) + 13;
-        if (mergeTagEnd < 0 || close < 13)
+        if (mergeTagEnd < 0)
             return broken();
+        const bool selfClosed = tail.at(mergeTagEnd - 1) == '/';
+        const qsizetype closeTag = selfClosed ? mergeTagEnd : tail.indexOf("</mergeCells>", mergeTagEnd);
+        if (closeTag < 0)
+            return broken();
+        const qsizetype close = selfClosed ? mergeTagEnd + 1 : closeTag + 13;
         const QByteArray block = tail.mid(mergeStart, close - mergeStart);
         qsizetype at = 0;
         while ((at = elementStart(block, "mergeCell", at)) >= 0) {

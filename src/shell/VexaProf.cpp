@@ -14,6 +14,7 @@
 #include "Messages.h"
 #include "SingleInstance.h"
 #include "QtTranslation.h"
+#include "ServerReach.h"
 #include "SplashVexa.h"
 #include "HelpDialog.h"
 #include "StartConfig.h"
@@ -155,9 +156,11 @@ bool ProgramStart::createInstances()
         m_wat = std::make_unique<TDBWat>(DM1->db());
         DBWat = m_wat.get();
     } catch (const DbError &e) {
-        // Carrying on with a dead connection would only fail at every later step.
+        // Carrying on with a dead connection would only fail at every later step, so the
+        // program does not wait for a server that is away.
+        const QString reason = e.isConnectionLost() ? ServerReach::unreachableText() : e.message();
         showMessage("Die Verbindung zur Datenbank \"" + AktDBBez + "\" konnte nicht hergestellt werden.\r\r"
-                        + e.message() + "\r\rDas Programm wird beendet.",
+                        + reason + "\r\rDas Programm wird beendet.",
                     MsgType::Error, MsgButton::Ok);
         m_splash.reset();
         m_exitCode = 1;

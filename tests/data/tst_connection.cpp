@@ -2,6 +2,9 @@
 // the way a server restart cuts it for the program: another attachment removes it.
 
 #include "BackgroundRead.h"
+#include "CachedDataset.h"
+#include "MessageCatalog.h"
+#include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 
@@ -25,6 +28,19 @@ void cut(Db &killer, int attachment)
     killer.exec("delete from mon$attachments where mon$attachment_id = ?", {attachment});
 }
 
+// The same from outside the program: the killer's transaction does not commit, so this
+// process sees nothing get through to the server.
+void cutFromOutside(Db &killer, int attachment)
+{
+    try {
+        killer.transaction([&](Tx &tx) {
+            tx.exec("delete from mon$attachments where mon$attachment_id = ?", {attachment});
+            throw DbError("zurücknehmen");
+        });
+    } catch (const DbError &) {
+    }
+}
+
 int count(Db &db, const QString &text)
 {
     return db.value("select count(*) from NNJDaten where NNJ_Text = ?", {text}).toInt();
@@ -43,6 +59,9 @@ private slots:
     void retryingRunsAgainAfterACut();
     void lostRaceIsRunAgain();
     void retryingGivesUpAfterAboutASecond();
+    void retryingWaitsForAServerThatRefusesLogins_data();
+    void retryingWaitsForAServerThatRefusesLogins();
+    void lostServerIsToldOnceInGerman();
 };
 
 void TestConnectionRecovery::idleConnectionIsReplacedUnnoticed()
@@ -158,6 +177,72 @@ void TestConnectionRecovery::retryingGivesUpAfterAboutASecond()
         throw DbError("refused", {isc_lock_timeout, isc_deadlock});
     }));
     QCOMPARE(attempts, 1);
+}
+
+void TestConnectionRecovery::retryingWaitsForAServerThatRefusesLogins_data()
+{
+    QTest::addColumn<QList<long>>("codes");
+    QTest::addColumn<bool>("awaited");
+    // What a server answers while it shuts down for a restart.
+    QTest::newRow("login refused while shutting down") << QList<long>{isc_login_error} << true;
+    QTest::newRow("no server listening") << QList<long>{isc_network_error, isc_net_connect_err} << true;
+    // A wrong password stays wrong however long the program waits.
+    QTest::newRow("wrong password") << QList<long>{isc_login} << false;
+}
+
+void TestConnectionRecovery::retryingWaitsForAServerThatRefusesLogins()
+{
+    QFETCH(QList<long>, codes);
+    QFETCH(bool, awaited);
+    TestDatabase t;
+    int attempts = 0;
+    try {
+        t.db().retrying([&](Tx &) {
+            if (++attempts < 3)
+                throw DbError("refused", codes);
+        });
+    } catch (const DbError &) {
+    }
+    QCOMPARE(attempts, awaited ? 3 : 1);
+}
+
+// A server restart fails every statement of every window alike: the user reads X-3 once,
+// in German, until the server has answered again; other messages are not held back.
+void TestConnectionRecovery::lostServerIsToldOnceInGerman()
+{
+    TestDatabase t;
+    auto mine = t.connect();
+    MessageRecorder recorder;
+    // A window's save that meets the lost server, showing X-3 with or without the reason.
+    const auto failedSave = [&](bool withItsReason) {
+        try {
+            mine->transaction([&](Tx &tx) {
+                cutFromOutside(t.db(), tx.value("select current_connection from rdb$database").toInt());
+                tx.value("select count(*) from NNJDaten");
+            });
+        } catch (const DbError &e) {
+            showMessage(withItsReason ? saveFailureText(e) : MessAlgText(3), MsgType::Error, MsgButton::Ok);
+            return;
+        }
+        QFAIL("the cut connection went unnoticed");
+    };
+    const QString told = MessAlgText(3) + QStringLiteral(
+                             "\r\rDer Datenbankserver ist nicht erreichbar. Das Programm verbindet sich wieder mit "
+                             "ihm, sobald er antwortet; bitte versuchen Sie es dann noch einmal.");
+
+    failedSave(true);
+    failedSave(true);
+    failedSave(false);
+    showMessage(QStringLiteral("Datei wurde nicht gefunden."), MsgType::Error);
+    QCOMPARE(recorder.texts(), (QStringList{told, QStringLiteral("Datei wurde nicht gefunden.")}));
+
+    // Back: a save that fails for another reason says so, and the next absence is told again,
+    // also by a window that shows X-3 alone.
+    QCOMPARE(mine->value("select count(*) from NNJDaten where NNJ_Id = ?", {1}).toInt(), 1);
+    showMessage(MessAlgText(3), MsgType::Error);
+    failedSave(false);
+    failedSave(true);
+    QCOMPARE(recorder.texts().mid(2), (QStringList{MessAlgText(3), told}));
 }
 
 // A window's long read on a worker thread's own connection: its result reaches the window's

@@ -63,7 +63,8 @@ private slots:
     void newRowFindsItsTargetWhenWritten();
     void conflictingSaveIsRefused_data();
     void conflictingSaveIsRefused();
-    void updateMeetingADeleteSaysDeleted();
+    void updateMeetingAnotherWriteSaysWhy_data();
+    void updateMeetingAnotherWriteSaysWhy();
     void otherUsersChangeOfAnotherColumnStays();
     void takenValueIsNamed();
     void leavingAModifiedRowPostsIt_data();
@@ -282,20 +283,38 @@ void TestCachedDataset::conflictingSaveIsRefused()
 
 // A write that waits for another workstation's delete of its row gets the engine's own
 // "cannot update erased record" once that delete commits: the user reads X-3 with the row
-// deleted by another user under it, and a batch runs again without the row.
-void TestCachedDataset::updateMeetingADeleteSaysDeleted()
+// deleted by another user under it, and a batch runs again without the row. A change
+// committed meanwhile comes as the engine's "deadlock, update conflicts with concurrent
+// update": the user reads that another workstation holds the rows.
+void TestCachedDataset::updateMeetingAnotherWriteSaysWhy_data()
 {
+    QTest::addColumn<bool>("otherDeletes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("delete") << true << "Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht.";
+    QTest::newRow("change") << false
+                            << "Diese Datensätze werden noch von einem anderen Arbeitsplatz bearbeitet. Bitte "
+                               "versuchen Sie es in einem Augenblick noch einmal.";
+}
+
+void TestCachedDataset::updateMeetingAnotherWriteSaysWhy()
+{
+    QFETCH(bool, otherDeletes);
+    QFETCH(QString, reason);
     TestDatabase t;
     const int id = addType(t.db(), "Pumpe");
-    OtherWorkstation other(t, [&](Tx &tx) { tx.exec("delete from AtpDaten where Atp_Id = ?", {id}); });
+    OtherWorkstation other(t, [&](Tx &tx) {
+        if (otherDeletes)
+            tx.exec("delete from AtpDaten where Atp_Id = ?", {id});
+        else
+            tx.exec("update AtpDaten set Atp_Bezeichnung = ? where Atp_Id = ?", {QStringLiteral("Pumpe B"), id});
+    });
     try {
         t.db().transaction([&](Tx &tx) {
             tx.exec("update AtpDaten set Atp_Bezeichnung = ? where Atp_Id = ?", {QStringLiteral("Pumpe A"), id});
         });
-        QFAIL("the update of a deleted row went through");
+        QFAIL("the update met no other write");
     } catch (const DbError &e) {
-        QCOMPARE(saveFailureText(e),
-                 withReason(X3, QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht.")));
+        QCOMPARE(saveFailureText(e), withReason(X3, reason));
         QVERIFY(e.isLostRace());
     }
 }

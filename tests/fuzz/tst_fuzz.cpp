@@ -165,5 +165,14 @@ private slots:
     }
 };
 
-VEXA_TEST_MAIN(TestFuzz)
+int main(int argc, char **argv)
+{
+    // The watchdog times the one function that feeds every reader in turn: it must allow
+    // their budgets, so that a longer run ends by its budget and only a hang ends it early.
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT")) {
+        const double seconds = double(fileReaders().size()) * budgetSeconds() + 120;
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qint64(seconds * 1000)));
+    }
+    return runTestsWith<QApplication, TestFuzz>(argc, argv);
+}
 #include "tst_fuzz.moc"

@@ -9,6 +9,7 @@
 #include "FixedClock.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "ServerReach.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 
@@ -579,6 +580,40 @@ struct Race
     }
 };
 
+// Stops the server while a test works on; starts it again, at the latest when the test
+// ends, so that the cases after it find it running.
+class ServerAway
+{
+public:
+    ServerAway() { m_stop.start(QStringLiteral(VEXA_SERVER_SCRIPT), {QStringLiteral("stop")}); }
+    ~ServerAway()
+    {
+        m_stop.waitForFinished(-1);
+        // Starts nothing when the server is running (it was not stopped).
+        if (!m_startAsked)
+            QProcess::execute(QStringLiteral(VEXA_SERVER_SCRIPT), {QStringLiteral("start")});
+        m_start.waitForFinished(-1);
+    }
+    ServerAway(const ServerAway &) = delete;
+    ServerAway &operator=(const ServerAway &) = delete;
+
+    bool stopping() const { return m_stop.state() != QProcess::NotRunning; }
+    // False when the running server is not one that scripts/firebird-server.sh started.
+    bool stopped() const { return !stopping() && m_stop.exitStatus() == QProcess::NormalExit && m_stop.exitCode() == 0; }
+    void startAgain()
+    {
+        m_startAsked = true;
+        m_start.start(QStringLiteral(VEXA_SERVER_SCRIPT), {QStringLiteral("start")});
+    }
+    bool starting() const { return m_start.state() != QProcess::NotRunning; }
+    bool started() const { return !starting() && m_start.exitStatus() == QProcess::NormalExit && m_start.exitCode() == 0; }
+
+private:
+    QProcess m_stop;
+    QProcess m_start;
+    bool m_startAsked = false;
+};
+
 } // namespace
 
 class TestMultiUser : public QObject
@@ -592,6 +627,7 @@ private slots:
     void eightWorkstationsAtOnce();
     void killedClientsLeaveNothingHalfWritten();
     void everyClientWorksAgainAfterAServerRestart();
+    void workstationHearsOnceOfTheServerAway();
     void savingTheSameRow();
     void lockedRowFailsWithinTheTimeout();
 
@@ -723,6 +759,58 @@ struct AtpWindow : CachedDataset
 };
 
 } // namespace
+
+void TestMultiUser::workstationHearsOnceOfTheServerAway()
+{
+    REQUIRE_SERVER();
+    if (geteuid() != 0)
+        QSKIP("Anhalten des Servers braucht root: übersprungen");
+    ServerDatabase server;
+    const int id = server.db().newId("ATP_NEU").value("Id").toInt();
+    server.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)", {id, "Pumpe"});
+    const auto mine = server.connect();
+    AtpWindow window(*mine);
+    QVERIFY(window.locate("Atp_Id", id));
+    SharedRecorder messages;
+
+    // The user saves again and again while the server shuts down, stays away and starts
+    // again, until a save goes through.
+    int saves = 0;
+    int refused = 0;
+    const auto save = [&] {
+        window.setValue("Atp_Bezeichnung", QString("Versuch %1").arg(++saves));
+        const bool saved = window.post();
+        refused += !saved;
+        QTest::qWait(50);
+        return saved;
+    };
+    {
+        ServerAway away;
+        while (away.stopping())
+            save();
+        if (!away.stopped())
+            QSKIP("Der Server lässt sich nicht anhalten (nicht von scripts/firebird-server.sh gestartet): übersprungen");
+        QElapsedTimer gone;
+        gone.start();
+        while (gone.elapsed() < 2000)
+            QVERIFY(!save());
+        away.startAgain();
+        while (away.starting())
+            save();
+        QVERIFY(away.started());
+    }
+    QElapsedTimer back;
+    back.start();
+    bool saved = false;
+    while (!saved && back.elapsed() < ClientTimeLimitMs)
+        saved = save();
+    qInfo("Server angehalten und wieder gestartet: %d Speicherversuche, %d abgewiesen, %d Meldungen", saves, refused,
+          int(messages.texts().size()));
+    QVERIFY2(saved, "nach dem Neustart geht das Speichern nicht mehr");
+    QCOMPARE(messages.texts(), QStringList{withReason(x3(), ServerReach::awayText())});
+    QCOMPARE(server.connect()->value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id}).toString(),
+             QString("Versuch %1").arg(saves));
+}
 
 void TestMultiUser::savingTheSameRow()
 {

@@ -449,6 +449,34 @@ private slots:
         QCOMPARE(uint(st.st_mode & 0777), 0664u);
     }
 
+    // A sheet cut off or damaged in its list of merged cells.
+    void damagedMergeListIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("mergeList");
+        QTest::addColumn<QByteArray>("rest");
+        QTest::newRow("tag never closed") << QByteArray(R"(<mergeCells count="1")") << QByteArray();
+        QTest::newRow("list never ended") << QByteArray(R"(<mergeCells count="1"><mergeCell ref="B1:C1"/>)")
+                                          << QByteArray("</worksheet>");
+    }
+
+    void damagedMergeListIsRefused()
+    {
+        QFETCH(QByteArray, mergeList);
+        QFETCH(QByteArray, rest);
+        QTemporaryDir dir;
+        const QString tpl = makeTemplate(dir.path());
+        QByteArray sheet = entry(tpl, "xl/worksheets/sheet2.xml");
+        const qsizetype merges = sheet.indexOf("<mergeCells");
+        QVERIFY(merges > 0);
+        sheet.truncate(merges);
+        addEntry(tpl, "xl/worksheets/sheet2.xml", sheet + mergeList + rest);
+        const QString out = dir.path() + "/Ausgabe.xlsm";
+        QString error;
+        QVERIFY(!XlsxTemplate::patch(tpl, "Tabelle1", out, {text(5, 4, "x")}, {{3, 1, 4, 1}}, &error));
+        QCOMPARE(error, QStringLiteral("Das Tabellenblatt der Vorlage kann nicht gelesen werden."));
+        QVERIFY(!QFile::exists(out));
+    }
+
     void failuresLeaveTheOutputAlone()
     {
         QTemporaryDir dir;

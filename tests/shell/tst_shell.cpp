@@ -232,6 +232,7 @@ private slots:
     void startsInOrder();
     void configurationErrors_data();
     void configurationErrors();
+    void unreachableDatabaseEndsTheStart_data();
     void unreachableDatabaseEndsTheStart();
     void secondStartEndsAtOnce();
     void lockWithoutRuntimeFolderIsTheUsersOwn();
@@ -299,11 +300,23 @@ void TestProgramStart::configurationErrors()
     QVERIFY(!DM1);
 }
 
+void TestProgramStart::unreachableDatabaseEndsTheStart_data()
+{
+    QTest::addColumn<QString>("designation"); // %1: a temporary folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "%1/gibt-es-nicht.fdb" << "I/O error";
+    // Nothing listens on port 1: the start does not promise to wait for the server.
+    QTest::newRow("server away") << "127.0.0.1/1:%1/vexa.fdb"
+                                 << "\r\rDer Datenbankserver ist nicht erreichbar.\r\rDas Programm wird beendet.";
+}
+
 void TestProgramStart::unreachableDatabaseEndsTheStart()
 {
+    QFETCH(QString, designation);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
-    const QString missing = dir.filePath("gibt-es-nicht.fdb");
-    writeConfig(dir.path(), "PfadDB.CFG", (missing + "\n" + dir.path() + "\n").toUtf8());
+    designation = designation.arg(dir.path());
+    writeConfig(dir.path(), "PfadDB.CFG", (designation + "\n" + dir.path() + "\n").toUtf8());
     CurrentFolder here(dir.path());
     MessageRecorder recorder;
     ProgramStart start({});
@@ -312,8 +325,8 @@ void TestProgramStart::unreachableDatabaseEndsTheStart()
     QCOMPARE(recorder.messages.size(), 1);
     const Message &m = recorder.messages.first();
     QCOMPARE(m.type, MsgType::Error);
-    QVERIFY2(m.text.contains(missing), qPrintable(m.text));
-    QVERIFY2(m.text.contains("I/O error", Qt::CaseInsensitive), qPrintable(m.text));
+    QVERIFY2(m.text.contains(designation), qPrintable(m.text));
+    QVERIFY2(m.text.contains(reason, Qt::CaseInsensitive), qPrintable(m.text));
     QVERIFY(!DM1);
 }
 

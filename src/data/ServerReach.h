@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+struct Message;
+
+// Whether the database server answers this process, and whether the user has been told that
+// it does not. While the server is away (restarting, shut down, the network gone) every
+// statement fails alike: the user reads of it once, and again only after a call has got
+// through in between.
+namespace ServerReach {
+
+// What the user reads under X-3 while the server is away.
+QString awayText();
+// Its first sentence, for where the program does not wait for the server (the start).
+QString unreachableText();
+
+// The database facade reports each failure, whether it found the server gone, and each
+// transaction that got through. The server counts as away from a failure that found it
+// gone until a transaction gets through or a failure has another cause.
+void failed(bool serverGone);
+void reached();
+
+// Whether `message` is to be shown. A failed save that only repeats the news of the server
+// the user already knows to be away is not; the first one is made to say why.
+bool toShow(Message &message);
+
+} // namespace ServerReach
