@@ -15,10 +15,12 @@ packages=(
   qt6-translations-l10n adwaita-icon-theme
 )
 # --server: the Firebird server of the multi-user tests; --fuzz: clang and its fuzzer and
-# sanitizer runtime, for the readers' libFuzzer targets (never needed by test.sh).
+# sanitizer runtime, for the readers' libFuzzer targets (never needed by test.sh);
+# --screenshot: the screen grab of scripts/screenshot.sh.
 case "${1:-}" in
   --server) packages+=(firebird3.0-server) ;;
   --fuzz) packages+=(clang libclang-rt-dev) ;;
+  --screenshot) packages+=(imagemagick) ;;
 esac
 
 missing=()
