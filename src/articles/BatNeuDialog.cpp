@@ -3,7 +3,9 @@
 #include "CachedDataset.h"
 #include "FmBldDialog.h"
 #include "DialogParts.h"
+#include "Messages.h"
 #include "StockRules.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QDoubleSpinBox>
@@ -94,6 +96,12 @@ void TBatNeuDlg::speichern()
             m_bat.setValue(name, wert);
     };
     const std::optional<double> anzahl = StockRules::parseQuantity(EAnzahl->text());
+    if (const QString refusal = anzahl ? ValueRanges::menge(QStringLiteral("Anzahl")).refusal(*anzahl) : QString();
+        !refusal.isEmpty()) {
+        showMessage(Message{refusal, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
+        EAnzahl->setFocus();
+        return;
+    }
     setzen("Bat_Anzahl", anzahl ? QVariant(*anzahl) : QVariant());
     setzen("Bat_StkEinheit", EStkEinheit->text().trimmed().isEmpty() ? QVariant() : QVariant(EStkEinheit->text().toInt()));
     setzen("Bat_ArtEinheit", EEinheit->text());

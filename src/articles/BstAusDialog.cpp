@@ -158,6 +158,10 @@ void TBstAusDlg::summieren()
 
 void TBstAusDlg::speichern()
 {
+    if (const QString refusal = OrderItems::refusal(zeilen()); !refusal.isEmpty()) {
+        showMessage(Message{refusal, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
+        return;
+    }
     try {
         OrderItems::speichern(DM1->db(), BstNr, zeilen());
     } catch (const DbError &e) {

@@ -188,6 +188,10 @@ void TBstTeilDlg::speichern()
 {
     BtnSpeichern->setFocus();
     QList<DeliveryLine> lines = enteredLines();
+    if (const QString refusal = DeliveryRules::refusal(lines); !refusal.isEmpty()) {
+        showMessage(Message{refusal, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
+        return;
+    }
     if (DeliveryRules::needsConfirmation(lines) &&
         showMessage(Message{MessArtText(40), MsgType::Error, MsgButton::Yes | MsgButton::No, MsgPlacement::Standard,
                             this}) != MsgButton::Yes)

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Db.h"
 #include "DmArtDb.h"
+#include "ValueRanges.h"
 
 #include <QHash>
 
@@ -54,6 +55,15 @@ bool spreadComplete(const QList<double> &parts, double anzahl)
 QString bookingText(const QString &bstNummer)
 {
     return QStringLiteral("Bestelleingang <%1>").arg(bstNummer);
+}
+
+QString refusal(const QList<DeliveryLine> &lines)
+{
+    const ValueRange bereich = ValueRanges::bestand(QStringLiteral("Geliefert"));
+    for (const DeliveryLine &l : lines)
+        if (const QString text = bereich.refusal(l.eingegeben); !text.isEmpty())
+            return text;
+    return {};
 }
 
 } // namespace DeliveryRules
@@ -112,6 +122,8 @@ void DeliveryReceipt::book(Tx &tx, int artId, const QList<SpreadPart> *spread, d
 
 int DeliveryReceipt::save(const QList<DeliveryLine> &lines, const QHash<int, QList<SpreadPart>> &spreads)
 {
+    if (const QString refusal = DeliveryRules::refusal(lines); !refusal.isEmpty())
+        throw DbError(refusal);
     const QString text = DeliveryRules::bookingText(m_bstNummer);
     return m_db.retrying([&](Tx &tx) {
         // The order first, then its lines: two workstations saving the same delivery

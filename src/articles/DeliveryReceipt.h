@@ -51,6 +51,9 @@ bool needsConfirmation(const QList<DeliveryLine> &lines);
 bool spreadComplete(const QList<double> &parts, double anzahl);
 // The booking text of a delivery: the order number in angle brackets.
 QString bookingText(const QString &bstNummer);
+// A delivered quantity lies between 0 (nothing yet) and what the column shows: the message
+// of the first line beyond that, empty when every line is within.
+QString refusal(const QList<DeliveryLine> &lines);
 
 } // namespace DeliveryRules
 
@@ -69,8 +72,9 @@ public:
     // the one no other workstation booked already. `spreads` holds, by Bat_Id, how the
     // entered increase is spread over several locations; an article held at one location
     // gets it there, one without location no booking. Returns the order's new status.
-    // Throws DbError, and nothing is stored, when a spread does not add up to the entered
-    // increase or a location cannot take its booking.
+    // Throws DbError, and nothing is stored, when a delivered quantity is out of its range
+    // (DeliveryRules::refusal), a spread does not add up to the entered increase or a
+    // location cannot take its booking.
     int save(const QList<DeliveryLine> &lines, const QHash<int, QList<SpreadPart>> &spreads);
 
     // Books the part `offen` of a delivered quantity of article `artId` inside the

@@ -5,6 +5,7 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "StockRules.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QFormLayout>
@@ -120,6 +121,11 @@ void TLagBuchDlg::buchen()
     const double q = quantity();
     if (!StockRules::canBook(EinBuchen, q, AktAnzahl))
         return;
+    if (const QString refusal = ValueRanges::menge().refusal(q); !refusal.isEmpty()) {
+        showMessage(Message{refusal, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
+        Ed6->setFocus();
+        return;
+    }
     AnzBuch = StockRules::signedQuantity(EinBuchen, q);
     QString reason;
     try {

@@ -3,6 +3,7 @@
 #include "CachedDataset.h"
 #include "Clock.h"
 #include "Db.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -344,8 +345,20 @@ QList<BstAusZeile> laden(Db &db, int bstId, int konId)
     return zeilen;
 }
 
+QString refusal(const QList<BstAusZeile> &zeilen)
+{
+    const ValueRange bereich = ValueRanges::menge(QStringLiteral("Anzahl"));
+    for (const BstAusZeile &z : zeilen)
+        if (!(qAbs(z.anzahl) < Epsilon)) // NaN is no 0
+            if (const QString text = bereich.refusal(z.anzahl); !text.isEmpty())
+                return text;
+    return {};
+}
+
 void speichern(Db &db, int bstId, const QList<BstAusZeile> &zeilen)
 {
+    if (const QString text = refusal(zeilen); !text.isEmpty())
+        throw DbError(text);
     db.retrying([&](Tx &tx) {
         // The order row first: two workstations saving the same order follow each other.
         if (!tx.row("select Bst_Id from BstDaten where Bst_Id = ? with lock", {bstId}))

@@ -18,7 +18,7 @@ QString FormatZaehlwert(double x)
 
 std::optional<double> ZaehlwertAusText(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
     const QString t = text.trimmed();
     if (!number.match(t).hasMatch())
         return std::nullopt;

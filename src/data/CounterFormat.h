@@ -12,7 +12,8 @@
 QString FormatZaehlwert(double x);
 
 // A counter value typed by the user: digits with a full stop or a decimal comma as the
-// decimal separator. Empty text, thousands separators (so that "1.234,5" is never read as
+// decimal separator, perhaps with an exponent ("3e9"), so that a value out of range is
+// refused as such rather than as a typing error. Empty text, thousands separators (so that "1.234,5" is never read as
 // 1.2345), apostrophes and anything else give nothing.
 std::optional<double> ZaehlwertAusText(const QString &text);
 

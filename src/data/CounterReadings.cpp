@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Db.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <cmath>
@@ -45,6 +46,16 @@ bool given(const std::optional<double> &v)
     return v && std::isfinite(*v);
 }
 
+// A stored reading lies within the range of the entry, however it was computed: a value
+// beyond it could never move a task, and nobody reads a meter below 0.
+void pruefeBereich(double zaehler, double delta)
+{
+    for (const QString &refusal : {ValueRanges::zaehlerstand(QStringLiteral("Absolutwert")).refusal(zaehler),
+                                   ValueRanges::zaehlerDelta().refusal(delta)})
+        if (!refusal.isEmpty())
+            throw DbError(refusal);
+}
+
 } // namespace
 
 ZaehlwertErgebnis ablesedatumPruefen(const QDate &datum, const QDate &aktuellerTag)
@@ -68,11 +79,6 @@ QString ablesedatumMeldung(ZaehlwertErgebnis ergebnis, const QDate &datum)
             .arg(FmtSettings.toString(datum, QLocale::ShortFormat));
     default: return {};
     }
-}
-
-qint64 ganzerZaehlerstand(double zaehler)
-{
-    return qint64(std::nearbyint(zaehler));
 }
 
 ZaehlwertEingabe ZaehlwertEingabe::ausDialog(double absWert, double absDelta, const QDateTime &datum, int status)
@@ -133,6 +139,7 @@ ZaehlwertErgebnis CounterReadings::ZaehlwertSpeichern(Tx &tx, int agrId, const Z
         const double before = w - d;
         const double zaehler = hasWert ? *eingabe.absWert : before + *eingabe.absDelta;
         const double delta = hasDelta ? *eingabe.absDelta : *eingabe.absWert - before;
+        pruefeBereich(zaehler, delta);
         rows.removeFirst();
         for (const Zaehlwert &older : rows)
             archive(tx, older);
@@ -142,10 +149,11 @@ ZaehlwertErgebnis CounterReadings::ZaehlwertSpeichern(Tx &tx, int agrId, const Z
         return ZaehlwertErgebnis::Korrigiert;
     }
 
-    for (const Zaehlwert &older : rows)
-        archive(tx, older);
     const double zaehler = hasWert ? *eingabe.absWert : w + *eingabe.absDelta;
     const double delta = hasDelta ? *eingabe.absDelta : *eingabe.absWert - w;
+    pruefeBereich(zaehler, delta);
+    for (const Zaehlwert &older : rows)
+        archive(tx, older);
     tx.exec("insert into ZwnDaten (Zwn_Id, Zwn_AgrId, Zwn_Zaehler, Zwn_Delta, Zwn_Datum, Zwn_Status) "
             "values (?, ?, ?, ?, ?, ?)",
             {tx.nextId("ZwnDaten"), agrId, zaehler, delta, eingabe.datum, eingabe.status});

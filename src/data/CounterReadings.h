@@ -17,10 +17,6 @@ constexpr int ErfassungHandablesung = 2;
 // Where a reading came from (Zwn_Status, Zwa_Status). The outside collector writes 0 and 3.
 enum ZwnStatus { ZwnAutomatisch = 0, ZwnHandeinlesung = 1, ZwnHandkorrektur = 2, ZwnBeiWartung = 3 };
 
-// A reading where a task keeps it: its last and next due counter values are whole numbers,
-// readings are not. Rounded to the nearest, halves to even.
-qint64 ganzerZaehlerstand(double zaehler);
-
 // One reading, the current one of ZwnDaten or an earlier one of ZwaDaten.
 struct Zaehlwert
 {
@@ -81,7 +77,8 @@ public:
     // date and time corrects it and counts from the reading before it; a hand reading of
     // the day of a collector's reading with its time of day is a reading of its own.
     // Without a current reading both count from 0. Throws DbError and leaves everything as
-    // it was when the database refuses.
+    // it was when the database refuses, or with the range when the reading comes out below
+    // 0 or above what a task's counter columns hold, or the delta beyond that either way.
     ZaehlwertErgebnis ZaehlwertSpeichern(int agrId, const ZaehlwertEingabe &eingabe);
     // The same inside the caller's transaction (which the caller runs with Db::retrying).
     static ZaehlwertErgebnis ZaehlwertSpeichern(Tx &tx, int agrId, const ZaehlwertEingabe &eingabe);

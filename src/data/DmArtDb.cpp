@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "SqlInList.h"
 #include "TextFile.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QDir>
@@ -120,16 +121,19 @@ void journal(Tx &tx, const Location &loc, double anzahl, int walId, const QStrin
     insertJournal(tx, loc, walId, ein, aus, text, now);
 }
 
-QString number(double value)
-{
-    return FmtSettings.toString(value, 'f', QLocale::FloatingPointShortest);
-}
-
-// A booked quantity is a number other than 0.
+// A booked quantity, in or out, is one a person can mean: its size lies in the range of
+// quantities, and what the location then holds stays within what its column shows.
 void checkQuantity(double anzahl)
 {
-    if (!std::isfinite(anzahl) || qAbs(anzahl) < Epsilon)
-        throw DbError(QStringLiteral("Die Menge %1 kann nicht gebucht werden.").arg(number(anzahl)));
+    const QString refusal = ValueRanges::menge().refusal(std::abs(anzahl));
+    if (!refusal.isEmpty())
+        throw DbError(refusal);
+}
+
+void checkStock(double bestand)
+{
+    if (bestand > ValueRanges::MengeMax)
+        throw DbError(ValueRanges::bestand(QStringLiteral("Bestand")).refusal(bestand));
 }
 
 struct Served
@@ -220,6 +224,7 @@ BookingResult bookOn(Tx &tx, const Location &loc, double anzahl, int walId, cons
     BookingResult result;
     const QDateTime now = Clock::now();
     double c = loc.bestand + anzahl;
+    checkStock(c);
     const QList<Served> served = anzahl >= 0 ? serveReservations(tx, loc, walId, c) : QList<Served>();
     tx.exec("update LasDaten set Las_Bestand = ? where Las_Id = ?", {c, loc.lasId});
 
@@ -284,10 +289,14 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
     const QString bezeichnung =
         field("Art_Bezeichnung").toString() + QLatin1Char('\r') + field("Art_TechBez").toString();
 
-    const QVariant line = tx.value("select first 1 Bat_Id from BatDaten where Bat_BstId = ? and Bat_ArtId = ? "
-                                   "order by Bat_Id",
-                                   {result.bstId, artId});
-    if (line.isNull()) {
+    const auto line = tx.row("select first 1 Bat_Id, coalesce(Bat_Anzahl, 0) from BatDaten where Bat_BstId = ? "
+                             "and Bat_ArtId = ? order by Bat_Id with lock",
+                             {result.bstId, artId});
+    // A line never holds a quantity nobody can order, nor less than nothing.
+    if (const QString refusal = ValueRanges::menge(QStringLiteral("Anzahl")).refusal(line ? line->at(1).toDouble() + anz : anz);
+        !refusal.isEmpty())
+        throw DbError(refusal);
+    if (!line) {
         tx.exec("insert into BatDaten (Bat_Id, Bat_BstId, Bat_ArtId, Bat_Anzahl, Bat_ArtPreis, Bat_ArtBezeichnung, "
                 "Bat_ArtBstNummer, Bat_ArtEinheit, Bat_StkEinheit, Bat_ArtLieferzeit) "
                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -298,7 +307,7 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
                 "Bat_ArtBezeichnung = ?, Bat_ArtBstNummer = ?, Bat_ArtEinheit = ?, Bat_StkEinheit = ?, "
                 "Bat_ArtLieferzeit = ? where Bat_Id = ?",
                 {anz, preis, bezeichnung, field("Art_BstNummer"), field("Art_Einheit"), field("Art_StkEinheit"),
-                 field("Art_LZeit"), line});
+                 field("Art_LZeit"), line->at(0)});
     }
     return result;
 }
@@ -393,7 +402,7 @@ BookingResult TDBArt::LagUmBuchen(Tx &tx, int vonLasId, int nachLasId, std::opti
     checkQuantity(menge);
     if (menge < 0 || menge > von.bestand + Epsilon)
         throw DbError(QStringLiteral("Am Lagerort \"%1\" liegen %2; %3 können nicht umgebucht werden.")
-                          .arg(von.lagerort, number(von.bestand), number(menge)));
+                          .arg(von.lagerort, ValueRanges::zahlText(von.bestand), ValueRanges::zahlText(menge)));
     if (anzahl) {
         tx.exec("update LasDaten set Las_Bestand = ? where Las_Id = ?", {von.bestand - menge, vonLasId});
     } else {

@@ -1,5 +1,6 @@
 #include "ZhdDatDialog.h"
 
+#include "CachedDataset.h"
 #include "Clock.h"
 #include "CounterFormat.h"
 #include "CounterPrintDialogs.h"
@@ -7,6 +8,7 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "PrnLbDialog.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QComboBox>
@@ -148,6 +150,13 @@ void TZhdDatDlg::cellEdited(int row, int column)
     const QString text = Sg->text(row, column);
     if (column == ColNeuWert) {
         e.neuWert = ZaehlwertAusText(text);
+        // Refused as the cell's entry, as a date out of order is.
+        if (const QString refusal = e.neuWert ? ValueRanges::zaehlerstand(QStringLiteral("Absolut (neu)")).refusal(*e.neuWert)
+                                              : QString();
+            !refusal.isEmpty()) {
+            TDM1::MessageDlgPro(refusal, MsgType::Error, MsgButton::Ok, this);
+            e.neuWert.reset();
+        }
         if (e.neuWert && !e.neuDatum.isValid())
             e.neuDatum = e.datumPruefen(Clock::today()) == ZaehlwertErgebnis::Neu ? Clock::today() : QDate();
     } else if (column == ColNeuDatum) {
@@ -176,8 +185,8 @@ void TZhdDatDlg::speichern(bool mitFrage)
         const RoundEntry::Ergebnis ergebnis = RoundEntry(m_db).speichern(m_eintraege);
         TDM1::MessageDlgPro(ergebnis.meldung(), ergebnis.vollstaendig() ? MsgType::Confirmation : MsgType::Error,
                             MsgButton::Ok, this);
-    } catch (const DbError &) {
-        TDM1::MessageDlgPro(MessAlgText(3), MsgType::Error, MsgButton::Ok, this);
+    } catch (const DbError &e) {
+        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
     }
     ladeRundgang(m_rundgang);
 }

@@ -1,6 +1,7 @@
 #include "ZwlDatDialog.h"
 
 #include "AgrRepZaeDialog.h"
+#include "CachedDataset.h"
 #include "Clock.h"
 #include "CounterPrintDialogs.h"
 #include "CounterFormat.h"
@@ -290,9 +291,9 @@ void TZwlDatDlg::ZaehlwertEingeben(QTreeWidgetItem *line)
             TDM1::MessageDlgPro(datum.isEmpty() ? MessAlgText(3) : datum, MsgType::Error, MsgButton::Ok, this);
             return;
         }
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
-        TDM1::MessageDlgPro(MessAlgText(3), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     const DbRow settings =

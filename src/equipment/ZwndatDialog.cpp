@@ -5,6 +5,7 @@
 #include "DBVexaProf.h"
 #include "MessWatText.h"
 #include "PrnLbDialog.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QGridLayout>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -132,6 +135,15 @@ void TZwndatDlg::BtnuebernehmenClick()
     // -1 stands for "not given": at least one value must be given.
     if (wert.value_or(-1) == -1 && delta.value_or(-1) == -1)
         return refuse(Ed1);
+    for (auto [edit, value, bereich] : {std::tuple{Ed1, wert, ValueRanges::zaehlerstand(QStringLiteral("Absolutwert"))},
+                                        std::tuple{Ed3, delta, ValueRanges::zaehlerDelta()}}) {
+        if (value.value_or(-1) == -1)
+            continue;
+        if (const QString refusal = bereich.refusal(*value); !refusal.isEmpty()) {
+            TDM1::MessageDlgPro(refusal, MsgType::Error, MsgButton::Ok, this);
+            return refuse(edit);
+        }
+    }
 
     const QDate datum = StringGrid::parseDate(Ed2->text());
     if (!datum.isValid()) {

@@ -260,6 +260,8 @@ void TWalGenDlg::BtnGenClick()
     BtnGen->setEnabled(false);
     if (!m_ergebnis.abgeschlossen)
         showMessage(MessWatText(144), MsgType::Error, MsgButton::Ok);
+    if (const QString uebersprungen = m_ergebnis.uebersprungenText(); !uebersprungen.isEmpty())
+        showMessage(uebersprungen, MsgType::Warning, MsgButton::Ok);
     LadeAbteilungen(false);
     PB1->setValue(0);
     LStatus->setText(Leerlauf);

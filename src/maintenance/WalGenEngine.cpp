@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DmWatDb.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 #include "VarVexaProf.h"
 #include "WalGenRules.h"
 
@@ -97,6 +98,8 @@ public:
     }
 
     const WalGenStand &stand() const { return m_stand; }
+    // The tasks skipped, in the order the run met them, with why.
+    const QList<std::pair<int, QString>> &uebersprungen() const { return m_uebersprungen; }
 
 private:
     // The tasks of items that exist, the readings and the sub-tasks of each task, read
@@ -125,39 +128,85 @@ private:
         m_stand.schritte = int(m_oben.size() + m_waisen.size());
     }
 
+    // What one transaction did; it counts only once committed.
+    struct Ertrag
+    {
+        int geprueft = 0;
+        int faellig = 0;
+        QList<int> behandelt;
+    };
+
     bool durchlauf(const QList<Kandidat> &kandidaten, bool waisen)
     {
         for (qsizetype i = 0; i < kandidaten.size(); i += AufgabenJeTransaktion) {
             const qsizetype ende = std::min(kandidaten.size(), i + AufgabenJeTransaktion);
-            // Run again from its start after a lost race, so nothing of a lost attempt counts.
-            struct Ertrag
-            {
-                int geprueft, faellig;
-                QList<int> behandelt;
-            };
-            const Ertrag s = m_db.retrying([&](Tx &tx) {
-                Stapel stapel(tx);
-                QList<const WatWerte *> offen;
-                for (qsizetype j = i; j < ende; ++j)
-                    if (!waisen || !m_behandelt.contains(kandidaten[j].werte.watId))
-                        offen << &kandidaten[j].werte;
-                sperre(stapel, offen, waisen);
-                for (const WatWerte *t : offen)
-                    aufgabe(stapel, *t, waisen);
-                stapel.anlage.finish();
-                return Ertrag{stapel.geprueft, stapel.faellig, stapel.behandelt};
-            });
-            m_stand.geprueft += s.geprueft;
-            m_stand.faellig += s.faellig;
+            zaehle(stapelOderEinzeln(kandidaten, i, ende, waisen));
             m_stand.schritt += int(ende - i);
-            for (const int id : s.behandelt)
-                m_behandelt.insert(id);
-            if (s.faellig > 0)
-                AgrWatNeuLaden = true;
             if (m_fortschritt && !m_fortschritt(m_stand))
                 return false;
         }
         return true;
+    }
+
+    void zaehle(const Ertrag &s)
+    {
+        m_stand.geprueft += s.geprueft;
+        m_stand.faellig += s.faellig;
+        for (const int id : s.behandelt)
+            m_behandelt.insert(id);
+        if (s.faellig > 0)
+            AgrWatNeuLaden = true;
+    }
+
+    // A transaction the database refuses is run again task by task, so that the one task
+    // it cannot write is skipped and every other one still gets its orders. What the
+    // workstation cannot change by going on ends the run: a lost connection, and rows
+    // that another workstation still holds after the lock timeout.
+    Ertrag stapelOderEinzeln(const QList<Kandidat> &kandidaten, qsizetype von, qsizetype bis, bool waisen)
+    {
+        try {
+            return stapel(kandidaten, von, bis, waisen);
+        } catch (const DbError &e) {
+            if (e.isConnectionLost() || e.isOutcomeUnknown() || e.isLockConflict())
+                throw;
+            if (bis - von == 1) {
+                ueberspringen(kandidaten[von].werte.watId, e.message());
+                return {};
+            }
+        }
+        Ertrag summe;
+        for (qsizetype j = von; j < bis; ++j) {
+            const Ertrag s = stapelOderEinzeln(kandidaten, j, j + 1, waisen);
+            summe.geprueft += s.geprueft;
+            summe.faellig += s.faellig;
+            summe.behandelt += s.behandelt;
+        }
+        return summe;
+    }
+
+    Ertrag stapel(const QList<Kandidat> &kandidaten, qsizetype von, qsizetype bis, bool waisen)
+    {
+        // Run again from its start after a lost race, so nothing of a lost attempt counts.
+        return m_db.retrying([&](Tx &tx) {
+            Stapel stapel(tx);
+            QList<const WatWerte *> offen;
+            for (qsizetype j = von; j < bis; ++j)
+                if (!waisen || !m_behandelt.contains(kandidaten[j].werte.watId))
+                    offen << &kandidaten[j].werte;
+            sperre(stapel, offen, waisen);
+            for (const WatWerte *t : offen)
+                aufgabe(stapel, *t, waisen);
+            stapel.anlage.finish();
+            return Ertrag{stapel.geprueft, stapel.faellig, stapel.behandelt};
+        });
+    }
+
+    void ueberspringen(int watId, const QString &grund)
+    {
+        if (m_ausgelassen.contains(watId))
+            return;
+        m_ausgelassen.insert(watId);
+        m_uebersprungen.append({watId, grund});
     }
 
     std::optional<double> zaehler(int agrId) const
@@ -166,16 +215,44 @@ private:
         return it == m_zaehler.cend() ? std::nullopt : std::optional<double>(*it);
     }
 
-    bool pruefe(WatWerte &t, bool waisen) const
+    bool pruefe(WatWerte &t, bool waisen)
     {
-        return WalGenRules::pruefeFaelligkeit(t, zaehler(t.agrId), m_h, m_auftrag.nachholen, waisen);
+        return erzeugbar(t, [&](WatWerte &w, const std::optional<double> &z) {
+            return WalGenRules::pruefeFaelligkeit(w, z, m_h, m_auftrag.nachholen, waisen);
+        });
+    }
+
+    // Whether the rule makes the task due and its order can be made. A task counted by
+    // hours whose item's reading, or whose advanced values, its INTEGER counter columns
+    // cannot hold (an outside collector writes readings without the entry's checks) is
+    // skipped, named with the reason, and not tried again in this run.
+    template <typename Regel>
+    bool erzeugbar(WatWerte &t, Regel &&regel)
+    {
+        if (m_ausgelassen.contains(t.watId))
+            return false;
+        const std::optional<double> z = zaehler(t.agrId);
+        const bool nachStunden = (t.intvTyp == 1 || t.intvTyp == 3) && t.intvStd.value_or(0) > 1;
+        if (nachStunden && z && !ValueRanges::ganzzahlig(*z)) {
+            ueberspringen(t.watId, ValueRanges::zaehlerstand().refusal(*z));
+            return false;
+        }
+        if (!regel(t, z))
+            return false;
+        for (const std::optional<qint64> &wert : {t.lWartStd, t.nWartStd})
+            if (wert && !ValueRanges::ganzzahlig(double(*wert))) {
+                ueberspringen(t.watId,
+                              ValueRanges::zaehlerstand(QStringLiteral("Nächster Zählerstand")).refusal(double(*wert)));
+                return false;
+            }
+        return true;
     }
 
     // Locks the tasks of the transaction that were due at the start, with the sub-tasks
     // that go with them, in one statement, and has the order creation read what their
     // orders copy in a few more. A task not due at the start is passed over without a lock:
     // the first check is the only one.
-    void sperre(Stapel &s, const QList<const WatWerte *> &tasks, bool waisen) const
+    void sperre(Stapel &s, const QList<const WatWerte *> &tasks, bool waisen)
     {
         QList<int> ids;
         for (const WatWerte *t : tasks) {
@@ -234,7 +311,9 @@ private:
         for (const int id : unter) {
             s.behandelt << id;
             auto t = gesperrt(s, id);
-            if (t && WalGenRules::pruefeUnteraufgabe(*t, zaehler(t->agrId), oben.lWartDatum, m_h))
+            if (t && erzeugbar(*t, [&](WatWerte &w, const std::optional<double> &z) {
+                    return WalGenRules::pruefeUnteraufgabe(w, z, oben.lWartDatum, m_h);
+                }))
                 auftrag(s, *t);
         }
     }
@@ -248,6 +327,8 @@ private:
     QHash<int, QList<int>> m_unter;
     QHash<int, double> m_zaehler;
     QSet<int> m_behandelt;
+    QSet<int> m_ausgelassen; // skipped: not tried again
+    QList<std::pair<int, QString>> m_uebersprungen;
     WalGenStand m_stand;
 };
 
@@ -267,7 +348,38 @@ int schreibeLog(Tx &tx, const WalGenAuftrag &auftrag, const WalGenStand &stand)
     return wgeId;
 }
 
+// The skipped tasks with the names the user knows them by.
+QList<WalGenUebersprungen> benannt(Db &db, const QList<std::pair<int, QString>> &uebersprungen)
+{
+    QList<int> ids;
+    for (const auto &u : uebersprungen)
+        ids << u.first;
+    QHash<int, std::pair<QString, QString>> namen;
+    forIdPortions(ids, [&](const QString &marks, const QVariantList &params) {
+        for (const DbRow &r : db.rows("select w.Wat_Id, w.Wat_Nummer, w.Wat_Bezeichnung, a.Agr_Bezeichnung "
+                                      "from WatDaten w left outer join AgrDaten a on a.Agr_Id = w.Wat_AgrId "
+                                      "where w.Wat_Id in (" + marks + ")",
+                                      params))
+            namen.insert(r.at(0).toInt(), {r.at(3).toString(), QStringLiteral("[") + r.at(1).toString()
+                                                                   + QStringLiteral("] ") + r.at(2).toString()});
+    });
+    QList<WalGenUebersprungen> result;
+    for (const auto &[watId, grund] : uebersprungen)
+        result.append({watId, namen.value(watId).first, namen.value(watId).second, grund});
+    return result;
+}
+
 } // namespace
+
+QString WalGenErgebnis::uebersprungenText() const
+{
+    if (uebersprungen.isEmpty())
+        return {};
+    QStringList zeilen{QStringLiteral("Folgende Wartungen wurden nicht generiert:")};
+    for (const WalGenUebersprungen &u : uebersprungen)
+        zeilen << QStringLiteral("<%1> %2: %3").arg(u.aggregat, u.wartung, u.grund);
+    return zeilen.join(u'\n');
+}
 
 WalGenEngine::WalGenEngine(Db &db) : m_db(db) {}
 
@@ -287,6 +399,7 @@ WalGenErgebnis WalGenEngine::run(const WalGenAuftrag &auftrag, const Fortschritt
         e.abgeschlossen = lauf.generiere();
         if (e.abgeschlossen)
             e.wgeId = m_db.retrying([&](Tx &tx) { return schreibeLog(tx, auftrag, lauf.stand()); });
+        e.uebersprungen = benannt(m_db, lauf.uebersprungen());
     } catch (const DbError &fehler) {
         e.abgeschlossen = false;
         e.fehler = fehler.message();

@@ -28,14 +28,29 @@ struct WalGenStand
     int schritte = 0;
 };
 
+// A task the run could not generate, and why. The run went on without it.
+struct WalGenUebersprungen
+{
+    int watId = 0;
+    QString aggregat; // the item's name
+    QString wartung;  // "[" + number + "] " + name of the task
+    QString grund;
+};
+
 struct WalGenErgebnis
 {
     WalGenStand stand;
+    // In the order the run met them.
+    QList<WalGenUebersprungen> uebersprungen;
     // Both passes ran to their end and the run is logged; otherwise it was cancelled or a
     // write failed (fehler says why), and what was committed until then stays.
     bool abgeschlossen = false;
     int wgeId = -1;
     QString fehler;
+
+    // What the user reads of the skipped tasks: one line per task with its item, its name
+    // and why; empty when none was skipped.
+    QString uebersprungenText() const;
 };
 
 // Generates the work orders of the due maintenance tasks, without a window. Each task is
@@ -43,8 +58,11 @@ struct WalGenErgebnis
 // so that a second workstation generating at the same moment sees the advanced task and
 // never makes the same order twice; a few tasks share a transaction, never a task without
 // its order. Sub-tasks go with their superior task when their due point lies near its new
-// one; the others are checked afterwards on their own. A finished run is logged in
-// WgeDaten and WgaDaten.
+// one; the others are checked afterwards on their own. A task that cannot be generated (a
+// reading or a next due value its INTEGER counter columns cannot hold, a write the
+// database refuses) is skipped and named in the result, and the run goes on with the
+// others; a lost connection, or rows another workstation holds, end it. A finished run is
+// logged in WgeDaten and WgaDaten.
 class WalGenEngine
 {
 public:

@@ -1,6 +1,6 @@
 #include "WalGenRules.h"
 
-#include "CounterReadings.h"
+#include "ValueRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,12 @@
 namespace WalGenRules {
 
 namespace {
+
+// A reading the task's counter columns cannot take counts as none.
+std::optional<double> brauchbar(const std::optional<double> &zaehler)
+{
+    return zaehler && ValueRanges::ganzzahlig(*zaehler) ? zaehler : std::nullopt;
+}
 
 int intWert(const std::optional<int> &v)
 {
@@ -27,7 +33,7 @@ void datumMitziehen(WatWerte &t, const QDateTime &ab)
 void zaehlerMitziehen(WatWerte &t, const std::optional<double> &zaehler)
 {
     if (t.intvTyp == 3 && zaehler && t.nWartStd) {
-        const qint64 c = ganzerZaehlerstand(*zaehler);
+        const qint64 c = *ValueRanges::ganzzahlig(*zaehler);
         t.lWartStd = c;
         t.nWartStd = c + intWert(t.intvStd);
     }
@@ -59,14 +65,15 @@ int unterFenster(const std::optional<int> &vorwarnung, int intervall)
     return int(std::nearbyint(intervall * 0.125));
 }
 
-bool pruefeFaelligkeit(WatWerte &t, const std::optional<double> &zaehler, const QDateTime &h, bool nachholen,
+bool pruefeFaelligkeit(WatWerte &t, const std::optional<double> &reading, const QDateTime &h, bool nachholen,
                        bool umgekehrt)
 {
+    const std::optional<double> zaehler = brauchbar(reading);
     const int richtung = umgekehrt ? -1 : 1;
     if (zaehlt(t) && zaehler) {
         const int w = richtung * fenster(t.vwzStd, intWert(t.intvStd));
         if (double(*t.nWartStd) <= *zaehler + w) {
-            const qint64 letzter = nachholen ? *t.nWartStd : ganzerZaehlerstand(*zaehler);
+            const qint64 letzter = nachholen ? *t.nWartStd : *ValueRanges::ganzzahlig(*zaehler);
             t.lWartStd = letzter;
             t.nWartStd = letzter + *t.intvStd;
             datumMitziehen(t, h);
@@ -88,11 +95,12 @@ bool pruefeFaelligkeit(WatWerte &t, const std::optional<double> &zaehler, const 
     return true;
 }
 
-bool pruefeUnteraufgabe(WatWerte &s, const std::optional<double> &zaehler, const std::optional<QDateTime> &r,
+bool pruefeUnteraufgabe(WatWerte &s, const std::optional<double> &reading, const std::optional<QDateTime> &r,
                         const QDateTime &h)
 {
+    const std::optional<double> zaehler = brauchbar(reading);
     if (zaehlt(s) && zaehler) {
-        const qint64 c = ganzerZaehlerstand(*zaehler);
+        const qint64 c = *ValueRanges::ganzzahlig(*zaehler);
         const int w = unterFenster(s.vwzStd, intWert(s.intvStd));
         if (c - w <= *s.nWartStd && *s.nWartStd <= c + w) {
             s.lWartStd = c;

@@ -1,8 +1,8 @@
 #include "WorkOrderDelete.h"
 
 #include "ArtListStore.h"
-#include "CounterReadings.h"
 #include "Db.h"
+#include "ValueRanges.h"
 #include "WorkOrderRules.h"
 
 WorkOrderDelete::Ergebnis WorkOrderDelete::loeschen(Tx &tx, int walId, bool geplanteAblehnen)
@@ -55,7 +55,8 @@ void WorkOrderDelete::taskZuruecksetzen(Tx &tx, int watId, int ohneWalId, std::o
                              {watId});
     if (!task)
         return;
-    const qint64 c = isNullValue(stand) ? 0 : ganzerZaehlerstand(stand.toDouble());
+    // A reading the counter columns cannot take moves no counter value.
+    const qint64 c = isNullValue(stand) ? 0 : ValueRanges::ganzzahlig(stand.toDouble()).value_or(0);
     const QVariant zeit = task->value("Wat_IntvZeit");
     const int intervall = isNullValue(zeit) ? 30 : zeit.toInt();
     const QDateTime naechster(datum.date().addDays(intervall), QTime(0, 0));
@@ -63,7 +64,8 @@ void WorkOrderDelete::taskZuruecksetzen(Tx &tx, int watId, int ohneWalId, std::o
     const QVariant intvStd = task->value("Wat_IntvStd");
     // Without the next reading the counter due point of the deleted order would be lost:
     // the task would stay due at a reading it has already passed.
-    if ((typ == 1 || typ == 3) && c > 0 && !isNullValue(intvStd))
+    if ((typ == 1 || typ == 3) && c > 0 && !isNullValue(intvStd)
+        && ValueRanges::ganzzahlig(double(c + intvStd.toLongLong())))
         tx.exec("update WatDaten set Wat_LWartDatum = ?, Wat_LWartStd = ?, Wat_IntvZeit = ?, Wat_NWartDatum = ?, "
                 "Wat_NWartStd = ? where Wat_Id = ?",
                 {datum, c, intervall, naechster, c + intvStd.toInt(), watId});

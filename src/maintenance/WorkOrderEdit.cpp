@@ -5,6 +5,7 @@
 #include "DmWatDb.h"
 #include "MessWatText.h"
 #include "MessageCatalog.h"
+#include "ValueRanges.h"
 
 #include <algorithm>
 
@@ -337,6 +338,13 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
         TDM1::MessageDlgPro(MessWatText(251), MsgType::Error, MsgButton::Ok, form);
         return false;
     }
+    // A reading the task's counter columns cannot take would fail the completion with the
+    // engine's words; refused with its range, the editor keeps the input to correct.
+    if (const QVariant stand = value(Zaehlerstand); !leerWert(stand))
+        if (const QString refusal = ValueRanges::zaehlerstand().refusal(stand.toDouble()); !refusal.isEmpty()) {
+            TDM1::MessageDlgPro(refusal, MsgType::Error, MsgButton::Ok, form);
+            return false;
+        }
     if (abfrage && !m_settings.autoSichern
         && TDM1::MessageDlgPro(MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No, form)
                != MsgButton::Yes) {

@@ -2,8 +2,11 @@
 
 #include "CounterReadings.h"
 #include "Db.h"
+#include "ValueRanges.h"
 
 #include <QHash>
+
+#include <cmath>
 
 namespace {
 
@@ -208,15 +211,23 @@ ZaehlerUebernahme ladeAktZaehler(Db &db, const QVariant &agrId, const QDateTime 
 namespace {
 
 // The reading that moves a counter task: the order's own, else the item's current one when
-// the execution is the completion's moment.
+// the execution is the completion's moment; 0 for none. A reading the task's INTEGER
+// counter columns cannot take is refused with its range, before anything is written.
 qint64 abschlussStand(Tx &tx, const Abschluss &a)
 {
+    std::optional<double> stand;
     if (!leer(a.zaehlerstand))
-        return ganzerZaehlerstand(a.zaehlerstand.toDouble());
-    if (a.istDatum == a.moment)
+        stand = a.zaehlerstand.toDouble();
+    else if (a.istDatum == a.moment)
         if (const auto aktuell = CounterReadings::aktuell(tx, a.agrId.toInt()))
-            return ganzerZaehlerstand(aktuell->zaehler);
-    return 0;
+            stand = aktuell->zaehler;
+    if (!stand)
+        return 0;
+    const ValueRange bereich = ValueRanges::zaehlerstand();
+    const std::optional<qint64> ganz = ValueRanges::ganzzahlig(*stand);
+    if (!ganz || !bereich.contains(double(*ganz)))
+        throw DbError(bereich.refusal(std::isfinite(*stand) ? std::nearbyint(*stand) : *stand));
+    return *ganz;
 }
 
 bool vonDieserGenerierung(const DbRow &task, const Abschluss &a)
@@ -265,8 +276,10 @@ bool taskNachfuehren(Tx &tx, const Abschluss &a)
     const QVariant intervall = task->value("Wat_IntvStd");
     if (isNullValue(intervall))
         tx.exec("update WatDaten set Wat_LWartStd = ? where Wat_Id = ?", {stand, a.watId});
+    else if (const qint64 naechster = stand + intervall.toLongLong(); !ValueRanges::ganzzahlig(double(naechster)))
+        throw DbError(ValueRanges::zaehlerstand(QStringLiteral("Nächster Zählerstand")).refusal(double(naechster)));
     else
         tx.exec("update WatDaten set Wat_LWartStd = ?, Wat_NWartStd = ? where Wat_Id = ?",
-                {stand, stand + intervall.toLongLong(), a.watId});
+                {stand, naechster, a.watId});
     return true;
 }

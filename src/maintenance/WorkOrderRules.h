@@ -139,4 +139,6 @@ struct Abschluss
 // last value is the one generation gave it for this order (for dates the order's due date,
 // for counters the order's due counter value; for type 3 the dates tell it for the counter
 // too) or does not lie beyond this completion. Returns true when the task was written.
+// Throws DbError with the range when the reading, or the next due value it gives, does not
+// fit the task's counter columns.
 bool taskNachfuehren(Tx &tx, const Abschluss &a);

@@ -83,7 +83,7 @@ public:
 private:
     bool tooLarge(const QString &name) const
     {
-        m_problem = QStringLiteral("Der Teil \"%1\" der Datei ist grösser als %2 MB und wird nicht gelesen.")
+        m_problem = QStringLiteral("Der Teil \"%1\" der Datei ist größer als %2 MB und wird nicht gelesen.")
                         .arg(name)
                         .arg(XlsxTemplate::maxPartBytes >> 20);
         return false;

@@ -17,7 +17,9 @@
 #include "PurchaseOrders.h"
 #include "StockLocations.h"
 #include "TestDatabase.h"
+#include "GridTyping.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 
@@ -509,9 +511,12 @@ class TestItemDialogs : public QObject
     Q_OBJECT
 private slots:
     void editorTotals();
+    void editorRefusesQuantities_data();
+    void editorRefusesQuantities();
     void contactPicker();
     void manualLine_data();
     void manualLine();
+    void manualLineRefusesQuantity();
 };
 
 void TestItemDialogs::editorTotals()
@@ -546,6 +551,53 @@ void TestItemDialogs::editorTotals()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].at(0).toDouble(), 3.0);
     QCOMPARE(rows[0].at(1).toDouble(), 4.0);
+}
+
+// A quantity nobody orders is refused with the range of an order line, by the editor as
+// it is typed and by the save itself; the order stays as it was.
+void TestItemDialogs::editorRefusesQuantities_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("wert");
+    QTest::newRow("-4") << "-4" << -4.0;
+    QTest::newRow("1e15 in digits") << "1000000000000000" << 1e15;
+}
+
+void TestItemDialogs::editorRefusesQuantities()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, wert);
+    Fixture f;
+    MessageRecorder messages;
+    const int filter = f.article("Filter", 12.5);
+    f.article("Riemen", 4);
+    const int bstId = f.order(0);
+    f.line(bstId, filter, 2, 0, "Filter\rTyp Filter");
+    TBstAusDlg dlg;
+    dlg.BstNr = bstId;
+    dlg.KonId = f.konId;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl, typed));
+    QVERIFY(typeIntoCell(*dlg.Sg1, 1, TBstAusDlg::ColAnzahl, QStringLiteral("5")));
+    QVERIFY(dlg.BtnSpeichern->isEnabled());
+    dlg.BtnSpeichern->click();
+    const QString meldung = ValueRanges::menge(QStringLiteral("Anzahl")).refusal(wert);
+    QCOMPARE(messages.texts(), QStringList{meldung});
+    QVERIFY(dlg.result() != int(QDialog::Accepted));
+
+    QList<BstAusZeile> z = OrderItems::laden(f.db(), bstId, f.konId);
+    z[0].anzahl = wert;
+    QString text;
+    try {
+        OrderItems::speichern(f.db(), bstId, z);
+    } catch (const DbError &e) {
+        text = e.message();
+    }
+    QCOMPARE(text, meldung);
+    const DbRows rows = f.db().rows("select Bat_Anzahl from BatDaten where Bat_BstId = ?", {bstId});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].at(0).toDouble(), 2.0);
 }
 
 void TestItemDialogs::contactPicker()
@@ -605,6 +657,29 @@ void TestItemDialogs::manualLine()
         QCOMPARE(rows[0].at(1).toDouble(), 2.5);
         QCOMPARE(rows[0].at(2).toString(), QStringLiteral("Rolle"));
     }
+}
+
+// A manual line of -4 is refused with the range of an order line; the dialog stays open.
+void TestItemDialogs::manualLineRefusesQuantity()
+{
+    Fixture f;
+    MessageRecorder messages;
+    MenTab[20].MenRw = true;
+    const int bstId = f.order(0);
+    auto w = openModuleWindow<TBstFDatDlg>(20);
+    w->selectNode(w->bestellKnoten(bstId));
+    bool offen = false;
+    answerDialog<TBatNeuDlg>([&offen](TBatNeuDlg &d) {
+        d.EAnzahl->setText("-4");
+        d.MBezeichnung->setPlainText("Klebeband");
+        d.BtnSpeichern->click();
+        offen = d.isVisible();
+        d.reject();
+    });
+    w->MnuManNeuClick();
+    QVERIFY(offen);
+    QCOMPARE(messages.texts(), QStringList{ValueRanges::menge(QStringLiteral("Anzahl")).refusal(-4)});
+    QCOMPARE(f.db().value("select count(*) from BatDaten where Bat_BstId = ?", {bstId}).toInt(), 0);
 }
 
 // ---- search ------------------------------------------------------------------------------

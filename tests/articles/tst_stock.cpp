@@ -19,6 +19,7 @@
 #include "StockRules.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QApplication>
@@ -231,6 +232,8 @@ private slots:
     void books();
     void outBeyondStockStaysDisabled();
     void failedBookingIsReported();
+    void quantityOutOfRangeRefused_data();
+    void quantityOutOfRangeRefused();
 
 private:
     std::unique_ptr<FixedClock> m_clock;
@@ -313,6 +316,37 @@ void TestLagBuchDlg::failedBookingIsReported()
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messages[0].text.startsWith(MessAlgText(3)));
     QVERIFY(dlg.result() != int(QDialog::Accepted));
+    f.checkTotals(lag);
+}
+
+// A quantity nobody means is refused with the range of quantities as the dialog's own
+// message; the dialog stays open and nothing is booked.
+void TestLagBuchDlg::quantityOutOfRangeRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("wert");
+    QTest::newRow("1e300") << "1e300" << 1e300;
+    QTest::newRow("1e16 in digits") << "10000000000000000" << 1e16;
+}
+
+void TestLagBuchDlg::quantityOutOfRangeRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, wert);
+    Fixture f;
+    MessageRecorder messages;
+    const int lag = f.stockItem({{"Regal A", 2}});
+    TLagBuchDlg dlg;
+    dlg.EinBuchen = true;
+    dlg.AktAnzahl = 2;
+    dlg.LasId = f.lasIds[0];
+    dlg.fill();
+    dlg.Ed6->clear();
+    QTest::keyClicks(dlg.Ed6, typed);
+    dlg.BtnBuchen->click();
+    QCOMPARE(messages.texts(), QStringList{ValueRanges::menge().refusal(wert)});
+    QVERIFY(dlg.result() != int(QDialog::Accepted));
+    QCOMPARE(f.bestand(f.lasIds[0]), 2.0);
     f.checkTotals(lag);
 }
 
@@ -718,6 +752,8 @@ private slots:
     void spreadTrimmedToWhatIsMissing();
     void spreadingDialogAcceptsOnlyTheWhole();
     void saveRefusesASpreadThatDoesNotAddUp();
+    void deliveryOutOfRangeRefused_data();
+    void deliveryOutOfRangeRefused();
 
 private:
     // An order "Vexa-20261210-01" with one line of 10 of the fixture's article, 4 delivered.
@@ -1007,5 +1043,46 @@ void TestBstTeilDlg::saveRefusesASpreadThatDoesNotAddUp()
     f.checkTotals(lag);
 }
 
+// A delivered quantity below 0 or beyond what the column shows is refused with that range,
+// in the dialog as in the operation: the line and the stock stay as they were, where a
+// delivery of -10 used to be dropped without a word.
+void TestBstTeilDlg::deliveryOutOfRangeRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("wert");
+    QTest::newRow("-10") << "-10" << -10.0;
+    QTest::newRow("1e15 in digits") << "1000000000000000" << 1e15;
+}
+
+void TestBstTeilDlg::deliveryOutOfRangeRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, wert);
+    Fixture f;
+    MessageRecorder messages;
+    const int lag = f.stockItem({{"Regal A", 1}});
+    TBstTeilDlg dlg;
+    openDialog(dlg, order(f));
+    enter(dlg, typed);
+    dlg.speichern();
+    const QString meldung = ValueRanges::bestand(QStringLiteral("Geliefert")).refusal(wert);
+    QCOMPARE(messages.texts(), QStringList{meldung});
+    QVERIFY(dlg.result() != int(QDialog::Accepted));
+
+    DeliveryLine entry{600, f.artId, 10, 4, wert, std::nullopt};
+    QString text;
+    try {
+        DeliveryReceipt(f.db(), 500, QStringLiteral("Vexa-20261210-01")).save({entry}, {});
+    } catch (const DbError &e) {
+        text = e.message();
+    }
+    QCOMPARE(text, meldung);
+    QCOMPARE(line(f), QStringLiteral("4 "));
+    QCOMPARE(status(f), 2);
+    QCOMPARE(f.bestand(f.lasIds[0]), 1.0);
+    f.checkTotals(lag);
+}
+
 VEXA_TEST_MAIN(TestStockRules, TestLagBuchDlg, TestLaoAusDlg, TestEdiLagDlg, TestDeliveryRules, TestBstTeilDlg)
 #include "tst_stock.moc"
+

@@ -5,6 +5,7 @@
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QDir>
@@ -313,24 +314,46 @@ void TestLagBuchen::moveRefusesQuantities()
     QVERIFY(::journal(db).isEmpty());
 }
 
+// A quantity nobody means, in or out, is refused with the range of quantities; a stock
+// beyond what its column shows with that of the stock.
 void TestLagBuchen::bookingRefusesNoQuantity_data()
 {
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+    QTest::addColumn<double>("bestand");
     QTest::addColumn<double>("anzahl");
-    QTest::newRow("zero") << 0.0;
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    QTest::addColumn<QString>("meldung");
+    const ValueRange menge = ValueRanges::menge();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("zero") << 10.0 << 0.0 << menge.refusal(0);
+    QTest::newRow("not a number") << 10.0 << nan << menge.refusal(nan);
+    QTest::newRow("infinite") << 10.0 << inf << menge.refusal(inf);
+    QTest::newRow("1e300 in") << 10.0 << 1e300 << menge.refusal(1e300);
+    QTest::newRow("1e15 out") << 10.0 << -1e15 << menge.refusal(1e15);
+    QTest::newRow("a stock beyond its column")
+        << 9e12 << 9e12 << ValueRanges::bestand(QStringLiteral("Bestand")).refusal(1.8e13);
 }
 
 void TestLagBuchen::bookingRefusesNoQuantity()
 {
+    QFETCH(double, bestand);
     QFETCH(double, anzahl);
+    QFETCH(QString, meldung);
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     TestDatabase t;
-    const Stock s = addStock(t.db(), 10);
+    const Stock s = addStock(t.db(), bestand);
     TDBArt art(t.db());
 
-    QVERIFY_THROWS_EXCEPTION(DbError, art.LagBuchen(anzahl, s.lasId, -1, "Lieferung"));
+    QString text;
+    try {
+        art.LagBuchen(anzahl, s.lasId, -1, "Lieferung");
+    } catch (const DbError &e) {
+        text = e.message();
+    }
+    QCOMPARE(text, meldung);
 
-    QCOMPARE(number(t.db(), "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), 10.0);
+    QCOMPARE(number(t.db(), "select Las_Bestand from LasDaten where Las_Id = ?", {s.lasId}), bestand);
+    QCOMPARE(number(t.db(), "select Lag_Bestand from LagDaten where Lag_Id = ?", {s.lagId}), bestand);
     QVERIFY(::journal(t.db()).isEmpty());
 }
 
@@ -511,6 +534,8 @@ private slots:
     void concurrentOrders_data();
     void concurrentOrders();
     void numbersAsTheUserEnters();
+    void lineQuantities_data();
+    void lineQuantities();
 
 private:
     std::unique_ptr<FixedClock> m_clock;
@@ -690,6 +715,49 @@ void TestArtBestellen::numbersAsTheUserEnters()
     const OrderResult r = art.ArtBestellen(kon, 0, 1);
     QCOMPARE(t.db().value("select Bst_Nummer from BstDaten where Bst_Id = ?", {r.bstId}).toString(),
              QString("Vexa-20261210-02"));
+}
+
+// An order line holds a quantity above 0 and within what its column shows: an addition
+// that would leave it outside is refused with that range, and the line stays as it was.
+void TestArtBestellen::lineQuantities_data()
+{
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+    QTest::addColumn<QVariant>("vorher"); // the line's quantity, none for no line yet
+    QTest::addColumn<double>("anz");
+    QTest::addColumn<QVariant>("nachher"); // none: no line
+    QTest::addColumn<QString>("meldung");
+    const ValueRange anzahl = ValueRanges::menge(QStringLiteral("Anzahl"));
+    QTest::newRow("-4 on a new line") << QVariant() << -4.0 << QVariant() << anzahl.refusal(-4);
+    QTest::newRow("below 0 on a line of 3") << QVariant(3.0) << -5.0 << QVariant(3.0) << anzahl.refusal(-2);
+    QTest::newRow("lowering a line of 3") << QVariant(3.0) << -1.0 << QVariant(2.0) << QString();
+    QTest::newRow("1e300") << QVariant(3.0) << 1e300 << QVariant(3.0) << anzahl.refusal(1e300);
+    QTest::newRow("not a number") << QVariant() << std::numeric_limits<double>::quiet_NaN() << QVariant()
+                                  << anzahl.refusal(std::numeric_limits<double>::quiet_NaN());
+}
+
+void TestArtBestellen::lineQuantities()
+{
+    QFETCH(QVariant, vorher);
+    QFETCH(double, anz);
+    QFETCH(QVariant, nachher);
+    QFETCH(QString, meldung);
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+    TestDatabase t;
+    const int kon = addSupplier(t.db(), "Luftbau AG", "1");
+    const int art = addArticle(t.db(), kon);
+    TDBArt dbArt(t.db());
+    if (vorher.isValid())
+        dbArt.ArtBestellen(kon, art, vorher.toDouble());
+
+    QString text;
+    try {
+        dbArt.ArtBestellen(kon, art, anz);
+    } catch (const DbError &e) {
+        text = e.message();
+    }
+    QCOMPARE(text, meldung);
+    const QVariant stored = t.db().value("select Bat_Anzahl from BatDaten where Bat_ArtId = ?", {art});
+    QCOMPARE(stored.isValid() ? QVariant(stored.toDouble()) : QVariant(), nachher);
 }
 
 // ---------------------------------------------------------------------------------------

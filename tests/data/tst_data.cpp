@@ -7,6 +7,7 @@
 #include "SqlScript.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -553,6 +554,8 @@ void TestDM1::openAppointmentsOfWorkOrders()
 
 // ---------------------------------------------------------------------------------------
 
+Q_DECLARE_METATYPE(ValueRange)
+
 // Lines of an order: quantity and unit price.
 using Lines = QList<std::pair<double, double>>;
 
@@ -602,5 +605,79 @@ void TestMoney::userFormat()
     QVERIFY(Money::product(0, 12.5).isZero());
 }
 
-VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1, TestMoney)
+// The ranges of entered numbers and the message a value beyond one gets.
+class TestValueRanges : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
+    void refusal_data();
+    void refusal();
+    void wholeCounterValue_data();
+    void wholeCounterValue();
+};
+
+void TestValueRanges::refusal_data()
+{
+    QTest::addColumn<ValueRange>("bereich");
+    QTest::addColumn<double>("wert");
+    QTest::addColumn<QString>("meldung"); // empty: the value is taken
+    const QString zaehler = QStringLiteral("Erlaubt sind Werte von 0 bis 2.147.483.647.");
+    const QString menge = QStringLiteral("Erlaubt sind Werte größer als 0 und höchstens 9.999.999.999.999,99.");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const ValueRange z = ValueRanges::zaehlerstand();
+    const ValueRange m = ValueRanges::menge();
+    QTest::newRow("reading 0") << z << 0.0 << QString();
+    QTest::newRow("reading at the INTEGER limit") << z << 2147483647.0 << QString();
+    QTest::newRow("reading 3e9") << z << 3e9
+                                 << "Der Wert 3.000.000.000 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
+    QTest::newRow("reading below 0") << z << -5.0 << "Der Wert -5 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
+    QTest::newRow("reading 1e300") << z << 1e300
+                                   << "Der Wert 1E+300 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
+    QTest::newRow("reading no number") << z << nan << "Im Feld <Zählerstand> steht keine gültige Zahl. " + zaehler;
+    QTest::newRow("quantity with decimals") << m << 2.5 << QString();
+    QTest::newRow("quantity at what the column shows") << m << 9999999999999.99 << QString();
+    QTest::newRow("quantity 0") << m << 0.0 << "Der Wert 0 im Feld <Menge> ist nicht zulässig. " + menge;
+    QTest::newRow("quantity -4") << m << -4.0 << "Der Wert -4 im Feld <Menge> ist nicht zulässig. " + menge;
+    QTest::newRow("quantity 1e15") << m << 1e15
+                                   << "Der Wert 1E+15 im Feld <Menge> ist nicht zulässig. " + menge;
+    QTest::newRow("quantity 1e9 in the user's grouping")
+        << ValueRanges::bestand(QStringLiteral("Bestand")) << -1e9
+        << "Der Wert -1.000.000.000 im Feld <Bestand> ist nicht zulässig. Erlaubt sind Werte von 0 bis "
+           "9.999.999.999.999,99.";
+    QTest::newRow("quantity infinite") << m << inf << "Im Feld <Menge> steht keine gültige Zahl. " + menge;
+}
+
+void TestValueRanges::refusal()
+{
+    QFETCH(ValueRange, bereich);
+    QFETCH(double, wert);
+    QFETCH(QString, meldung);
+    QCOMPARE(bereich.refusal(wert), meldung);
+    QCOMPARE(bereich.contains(wert), meldung.isEmpty());
+}
+
+void TestValueRanges::wholeCounterValue_data()
+{
+    QTest::addColumn<double>("wert");
+    QTest::addColumn<QVariant>("ganz"); // invalid: the INTEGER counter columns cannot take it
+    QTest::newRow("half to even") << 2.5 << QVariant(qint64(2));
+    QTest::newRow("limit") << 2147483647.0 << QVariant(qint64(2147483647));
+    QTest::newRow("rounded past the limit") << 2147483647.5 << QVariant();
+    QTest::newRow("3e9") << 3e9 << QVariant();
+    QTest::newRow("1e300") << 1e300 << QVariant();
+    QTest::newRow("lowest") << -2147483648.0 << QVariant(qint64(-2147483648LL));
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QVariant();
+}
+
+void TestValueRanges::wholeCounterValue()
+{
+    QFETCH(double, wert);
+    QFETCH(QVariant, ganz);
+    const std::optional<qint64> result = ValueRanges::ganzzahlig(wert);
+    QCOMPARE(result ? QVariant(*result) : QVariant(), ganz);
+}
+
+VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1, TestMoney, TestValueRanges)
 #include "tst_data.moc"

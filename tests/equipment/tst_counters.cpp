@@ -12,6 +12,7 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "TimeBarChart.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "ZwndatDialog.h"
 
@@ -320,6 +321,43 @@ private slots:
         QVERIFY(stored(t.db()).current.isEmpty());
     }
 
+    // A reading nobody means, or one that a task's INTEGER counter columns cannot hold, is
+    // refused with its range however it is given, also as the sum of a delta; nothing is
+    // written.
+    void outOfRangeRefused_data()
+    {
+        QTest::addColumn<double>("wert");
+        QTest::addColumn<double>("delta");
+        QTest::addColumn<QString>("meldung");
+        const ValueRange absolut = ValueRanges::zaehlerstand(QStringLiteral("Absolutwert"));
+        QTest::newRow("3e9") << 3e9 << -1.0 << absolut.refusal(3e9);
+        QTest::newRow("1e300") << 1e300 << -1.0 << absolut.refusal(1e300);
+        QTest::newRow("below 0") << -5.0 << -1.0 << absolut.refusal(-5);
+        QTest::newRow("a delta past the limit") << -1.0 << 2147483000.0 << absolut.refusal(2147484000.0);
+        QTest::newRow("a delta beyond the limit") << 5.0 << -3e9 << ValueRanges::zaehlerDelta().refusal(-3e9);
+    }
+    void outOfRangeRefused()
+    {
+        QFETCH(double, wert);
+        QFETCH(double, delta);
+        QFETCH(QString, meldung);
+        FixedClock clock(Today);
+        TestDatabase t;
+        insertItem(t.db());
+        insertCurrent(t.db(), 1000, 50, day(-3));
+        QString text;
+        try {
+            CounterReadings(t.db()).ZaehlwertSpeichern(Item, ZaehlwertEingabe::ausDialog(wert, delta, day(0), ZwnHandkorrektur));
+        } catch (const DbError &e) {
+            text = e.message();
+        }
+        QCOMPARE(text, meldung);
+        const Stored s = stored(t.db());
+        QCOMPARE(s.current.size(), 1);
+        QCOMPARE(s.current[0].zaehler, 1000.0);
+        QVERIFY(s.history.isEmpty());
+    }
+
     void missingItemIsRefused()
     {
         TestDatabase t;
@@ -525,6 +563,36 @@ private slots:
             QCOMPARE(dlg.AbsDelta, delta);
             QCOMPARE(dlg.AbsDatum, day(0));
         }
+    }
+
+    // A value out of range is refused with its range as it is typed, an exponent too.
+    void outOfRangeRefused_data()
+    {
+        QTest::addColumn<QString>("ed1");
+        QTest::addColumn<QString>("ed3");
+        QTest::addColumn<QString>("meldung");
+        const ValueRange absolut = ValueRanges::zaehlerstand(QStringLiteral("Absolutwert"));
+        QTest::newRow("3e9") << "3000000000" << "" << absolut.refusal(3e9);
+        QTest::newRow("1e300") << "1e300" << "" << absolut.refusal(1e300);
+        QTest::newRow("below 0") << "-5" << "" << absolut.refusal(-5);
+        QTest::newRow("delta beyond the limit") << "" << "-3000000000" << ValueRanges::zaehlerDelta().refusal(-3e9);
+    }
+    void outOfRangeRefused()
+    {
+        QFETCH(QString, ed1);
+        QFETCH(QString, ed3);
+        QFETCH(QString, meldung);
+        FixedClock clock(Today);
+        MessageRecorder messages;
+        TZwndatDlg dlg;
+        dlg.show();
+        QTest::keyClicks(dlg.Ed1, ed1);
+        dlg.Ed3->setFocus();
+        QTest::keyClicks(dlg.Ed3, ed3);
+        QTest::keyClick(dlg.Ed3, Qt::Key_Return);
+        QCOMPARE(messages.texts(), QStringList{meldung});
+        QVERIFY(dlg.isVisible());
+        QVERIFY(meldung.contains(QStringLiteral("2.147.483.647")));
     }
 
     void invalidDateShowsW50AndStaysOpen()

@@ -3,6 +3,7 @@
 #include "DBVexaProf.h"
 #include "FixedClock.h"
 #include "GridSearchFooter.h"
+#include "GridTyping.h"
 #include "ListGrid.h"
 #include "MessWatText.h"
 #include "MessageRecorder.h"
@@ -12,6 +13,7 @@
 #include "ModuleWindowOpener.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "ZwlDatDialog.h"
@@ -410,6 +412,33 @@ private slots:
         QVERIFY(ergebnis.vollstaendig());
         QVERIFY(current(r.site, 20).isEmpty());
         QCOMPARE(r.site.db().value("select count(*) from RidDaten where Rid_AgrId = 20").toInt(), 1);
+    }
+
+    // A value out of range is refused as the cell's entry, with its range: the stop keeps
+    // no new value and the save stores nothing for it.
+    void outOfRangeRefusedAtTheCell_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("wert");
+        QTest::newRow("3e9") << "3000000000" << 3e9;
+        QTest::newRow("1e300") << "1e300" << 1e300;
+        QTest::newRow("below 0") << "-5" << -5.0;
+    }
+    void outOfRangeRefusedAtTheCell()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, wert);
+        RoundEntrySite r;
+        TZhdDatDlg &dialog = *r.dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QList<QVariantList> vorher = current(r.site, 12);
+        QVERIFY(typeIntoCell(*dialog.Sg, 0, TZhdDatDlg::ColNeuWert, typed));
+        QCOMPARE(r.messages.texts(),
+                 QStringList{ValueRanges::zaehlerstand(QStringLiteral("Absolut (neu)")).refusal(wert)});
+        QCOMPARE(dialog.Sg->text(0, TZhdDatDlg::ColNeuWert), QString());
+        dialog.BtnSichern->click();
+        QCOMPARE(current(r.site, 12), vorher);
     }
 
     // Keyboard only: a value with a decimal comma, Enter to the next stop, the third left empty.

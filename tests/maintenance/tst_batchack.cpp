@@ -6,6 +6,7 @@
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WalMabDialog.h"
 #include "WalMassenplanung.h"
@@ -212,6 +213,29 @@ private slots:
         QCOMPARE(site.wat(site.zaehlerWat)["Wat_LWartStd"].toDouble(), 1234.0);
         QCOMPARE(site.wat(site.zaehlerWat)["Wat_NWartStd"].toDouble(), 1734.0);
         QVERIFY(recorder.texts().isEmpty());
+    }
+
+    // The outside collector's reading of 3e9, beyond what the task's INTEGER counter columns
+    // hold, is taken over and refuses the order with its range, not with the engine's words;
+    // the batch goes on with the next order.
+    void readingBeyondCounterColumns()
+    {
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        FixedClock clock(at(3, 12, 9));
+        MessageRecorder recorder;
+        Site site;
+        insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.pumpe, 3e9, at(3, 9)});
+        const int zaehlerOrder = site.order(site.zaehlerWat, site.pumpe);
+        const int zeitOrder = site.order(site.zeitWat, site.luefter);
+        WalQuittierung q(site.db, site.settings("1", "1"));
+        const QStringList log = q.quittieren({zaehlerOrder, zeitOrder}, vorgaben(site), at(3, 12, 9));
+        QCOMPARE(int(log.size()), 2);
+        QCOMPARE(log.last(), QuittierLog::zeile(zeitOrder, site.wal(zeitOrder)["Wal_Referenz"].toString()));
+        QCOMPARE(recorder.texts(), QStringList{ValueRanges::zaehlerstand().refusal(3e9)});
+        QVERIFY(recorder.texts()[0].contains(QStringLiteral("3.000.000.000")));
+        QVERIFY(site.wal(zaehlerOrder)["Wal_Status"].toInt() < StatusErledigt);
+        QCOMPARE(site.wat(site.zaehlerWat)["Wat_NWartStd"].toInt(), 1200);
+        QCOMPARE(site.wal(zeitOrder)["Wal_Status"].toInt(), int(StatusErledigt));
     }
 
     // No reading in the 16 days: W-3, the order closes with an empty reading and its

@@ -9,6 +9,7 @@
 #include "OtherWorkstation.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WalGenDialog.h"
 #include "WalGenEngine.h"
@@ -583,25 +584,71 @@ private slots:
                  0);
     }
 
-    // A refused order ends the run without a box per task: the committed transactions
-    // stay, the failed one leaves neither an order nor an advanced task.
-    void failedWriteEndsRun()
+    // An order the database refuses costs its task only, without a box per task: the
+    // other tasks of its transaction get theirs, the refused one neither an order nor an
+    // advanced task, and the run goes on to its log, naming the task it skipped.
+    void refusedWriteSkipsItsTask()
     {
         Site site;
         QList<int> tasks;
-        for (int i = 0; i < 101; ++i)
+        for (int i = 0; i < 102; ++i)
             tasks << site.zeit(tag(2027, 1, 1), 30);
+        const int refused = tasks[100];
         site.db.exec("create exception Refused 'refused'");
         site.db.exec("create trigger RefuseOne for WalDaten before insert as begin if (new.Wal_WatId = "
-                     + QString::number(tasks.last()) + ") then exception Refused; end");
+                     + QString::number(refused) + ") then exception Refused; end");
         MessageRecorder messages;
         const WalGenErgebnis e = site.generiere(QDate(2027, 3, 31));
-        QVERIFY(!e.abgeschlossen);
-        QVERIFY(!e.fehler.isEmpty());
+        QVERIFY(e.abgeschlossen);
         QVERIFY(messages.texts().isEmpty());
-        QCOMPARE(site.orders(), 100);
-        QCOMPARE(site.task(tasks.last())["Wat_NWartDatum"].toDate(), QDate(2027, 1, 1));
-        QCOMPARE(site.db.value("select count(*) from WgeDaten").toInt(), 0);
+        QCOMPARE(site.orders(), 101);
+        QCOMPARE(int(site.soll(tasks.last()).size()), 1);
+        QCOMPARE(site.task(refused)["Wat_NWartDatum"].toDate(), QDate(2027, 1, 1));
+        QCOMPARE(site.db.value("select count(*) from WgeDaten").toInt(), 1);
+        QCOMPARE(int(e.uebersprungen.size()), 1);
+        QCOMPARE(e.uebersprungen[0].watId, refused);
+        QCOMPARE(e.uebersprungen[0].aggregat, QStringLiteral("Pumpe"));
+        QVERIFY(e.uebersprungen[0].grund.contains(QStringLiteral("refused")));
+    }
+
+    // A reading that the task's INTEGER counter columns cannot hold (an outside collector
+    // writes it straight into ZwnDaten), or a next due value beyond them, costs that task
+    // only: every department is generated, the run is logged and names the task with why.
+    void readingBeyondCounterColumns_data()
+    {
+        QTest::addColumn<double>("ablesung");
+        QTest::addColumn<QString>("grund");
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("3e9") << 3e9 << ValueRanges::zaehlerstand().refusal(3e9);
+        QTest::newRow("1e300") << 1e300 << ValueRanges::zaehlerstand().refusal(1e300);
+        QTest::newRow("next due value past the limit")
+            << 2147483300.0 << ValueRanges::zaehlerstand(QStringLiteral("Nächster Zählerstand")).refusal(2147483800.0);
+    }
+    void readingBeyondCounterColumns()
+    {
+        QFETCH(double, ablesung);
+        QFETCH(QString, grund);
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        Site site;
+        site.ablesung(site.pumpe, ablesung);
+        const int zaehler = site.zaehler(1100, 500);
+        const QList<int> zeit{site.zeit(tag(2027, 1, 1), 30), site.zeit(tag(2027, 1, 1), 30, {}, 2, {}, site.monoblock),
+                              site.zeit(tag(2027, 1, 1), 30, {}, 2, {}, 1)};
+        const WalGenErgebnis e = site.generiere(QDate(2027, 3, 31));
+        QVERIFY(e.abgeschlossen);
+        QVERIFY(e.fehler.isEmpty());
+        for (const int watId : zeit)
+            QCOMPARE(int(site.soll(watId).size()), 1);
+        QCOMPARE(int(site.soll(zaehler).size()), 0);
+        QCOMPARE(site.task(zaehler)["Wat_NWartStd"].toLongLong(), qint64(1100));
+        QCOMPARE(int(e.uebersprungen.size()), 1);
+        QCOMPARE(e.uebersprungen[0].watId, zaehler);
+        QCOMPARE(e.uebersprungen[0].aggregat, QStringLiteral("Pumpe"));
+        QCOMPARE(e.uebersprungen[0].wartung, QStringLiteral("[] Lager"));
+        QCOMPARE(e.uebersprungen[0].grund, grund);
+        QCOMPARE(e.uebersprungenText(),
+                 QStringLiteral("Folgende Wartungen wurden nicht generiert:\n<Pumpe> [] Lager: ") + grund);
+        QCOMPARE(site.db.value("select Wge_AnzW from WgeDaten where Wge_Id = ?", {e.wgeId}).toInt(), 3);
     }
 
     // Another workstation generated the task meanwhile: this run waits for its commit,
@@ -798,8 +845,8 @@ private slots:
         QVERIFY(fits());
     }
 
-    // A failed run says so and is not logged.
-    void failedRunShowsW144()
+    // A task whose order is refused is named after the run, which ends as a finished one.
+    void skippedTaskNamedAfterTheRun()
     {
         Site site;
         const int watId = site.zeit(tag(2026, 12, 1), 30);
@@ -811,8 +858,9 @@ private slots:
         for (int r = 0; r < dlg.SgAbt->rowCount(); ++r)
             dlg.SgAbt->setValue(r, TWalGenDlg::ColAnwahl, true);
         dlg.BtnGen->click();
-        QCOMPARE(messages.texts(), QStringList{MessWatText(144)});
-        QVERIFY(dlg.Label1->isHidden());
+        QCOMPARE(int(messages.texts().size()), 1);
+        QVERIFY(messages.texts()[0].startsWith(QStringLiteral("Folgende Wartungen wurden nicht generiert:\n<Pumpe> [] Filter: ")));
+        QVERIFY(!dlg.Label1->isHidden());
         QCOMPARE(site.soll(watId), tage({}));
         QCOMPARE(site.task(watId)["Wat_NWartDatum"].toDate(), QDate(2026, 12, 1));
     }

@@ -16,6 +16,8 @@
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
+#include "VarGlobal.h"
 #include "WalEdiDialog.h"
 #include "WalEdsDialog.h"
 #include "WorkOrderEdit.h"
@@ -434,6 +436,51 @@ private slots:
         QVERIFY(!e.edit.Speichern(false));
         QCOMPARE(recorder.texts().last(), MessWatText(251));
         QCOMPARE(site.walRow(fault)["Wal_Status"].toInt(), int(StatusOffen));
+    }
+
+    // A reading that the task's INTEGER counter columns cannot hold, or that nobody means,
+    // refuses the completion with its range, not with the engine's words: typed, taken over
+    // from the outside collector's reading of the execution date, or the item's current
+    // reading at the completion's moment. Order and task stay as they were.
+    void readingBeyondCounterColumns_data()
+    {
+        QTest::addColumn<bool>("zaehler");      // the item has a counter: its reading is taken over
+        QTest::addColumn<QVariant>("istDatum"); // empty: the completion's moment
+        QTest::addColumn<QVariant>("typed");
+        QTest::addColumn<double>("wert");
+        QTest::addColumn<bool>("imSpeichern"); // refused by the save's transaction, under X-3
+        QTest::newRow("collector's reading taken over") << true << QVariant(at(5, 4, 16)) << QVariant() << 3e9 << false;
+        QTest::newRow("typed 1e300") << true << QVariant(at(5, 4, 16)) << QVariant(1e300) << 1e300 << false;
+        QTest::newRow("typed below 0") << true << QVariant(at(5, 4, 16)) << QVariant(-5.0) << -5.0 << false;
+        QTest::newRow("current reading at the completion's moment") << false << QVariant() << QVariant() << 3e9 << true;
+    }
+    void readingBeyondCounterColumns()
+    {
+        QFETCH(bool, zaehler);
+        QFETCH(QVariant, istDatum);
+        QFETCH(QVariant, typed);
+        QFETCH(double, wert);
+        QFETCH(bool, imSpeichern);
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        FixedClock clock(Now);
+        MessageRecorder recorder;
+        Site site;
+        if (zaehler)
+            site.mitZaehler();
+        insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.agrId, 3e9, at(5, 4, 16)});
+        const int walId = site.order(site.zaehlerWat, StatusGeplant, 1, istDatum, site.meier);
+        Editor e(site, "1");
+        QVERIFY(e.edit.LadeDaten(walId));
+        if (typed.isValid())
+            e.edit.setValue("Wal_Zaehlerstand", typed);
+        e.edit.statusGewaehlt(StatusErledigt);
+        QVERIFY(!e.edit.Speichern(false));
+        const QString refusal = ValueRanges::zaehlerstand().refusal(wert);
+        QCOMPARE(recorder.texts(), QStringList{imSpeichern ? withReason(MessAlgText(3), refusal) : refusal});
+        QVERIFY(refusal.contains(QStringLiteral("2.147.483.647")));
+        QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusGeplant));
+        QCOMPARE(site.task(site.zaehlerWat)["Wat_LWartStd"].toInt(), 700);
+        QCOMPARE(site.task(site.zaehlerWat)["Wat_NWartStd"].toInt(), 1200);
     }
 
     // Declining X-10, or leaving "Erledigt" before the save, leaves order and task as
