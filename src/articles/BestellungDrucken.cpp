@@ -5,6 +5,7 @@
 #include "PageStore.h"
 #include "PrintJob.h"
 #include "PrnLbDialog.h"
+#include "PrnSeitenUmbruch.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
 
@@ -26,11 +27,24 @@ QString text(const DbRow &row, const char *column)
     return row.value(QString::fromLatin1(column)).toString();
 }
 
-// A quantity with thousands separators: two decimals when it has a fraction, else none.
+// A quantity with thousands separators: none when it is whole, two decimals when they show it
+// exactly. The supplier acts on what is printed, so a quantity that two decimals would
+// change (0,005) keeps its decimals, up to six, without trailing zeros.
 QString menge(double anzahl)
 {
-    const bool bruch = std::abs(anzahl - std::round(anzahl)) > 1e-9;
-    return FmtSettings.toString(anzahl, 'f', bruch ? 2 : 0);
+    const auto gerundet = [anzahl](int stellen) {
+        const double f = std::pow(10.0, stellen);
+        return std::round(anzahl * f) / f;
+    };
+    const double genau = gerundet(6);
+    if (std::abs(genau - std::round(genau)) < 1e-9)
+        return FmtSettings.toString(anzahl, 'f', 0);
+    if (std::abs(genau - gerundet(2)) < 1e-9)
+        return FmtSettings.toString(anzahl, 'f', 2);
+    QString text = FmtSettings.toString(genau, 'f', 6);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    return text;
 }
 
 // The lines of a text word-wrapped at `pixels` screen pixels as the print work form wraps.
@@ -58,6 +72,7 @@ public:
 private:
     void logo(const QString &seitenText);
     void briefkopf();
+    void empfaenger(const DbRow &k, int x, int rechts);
     void fuss();
     void neueSeite();
     void gruss();
@@ -199,26 +214,8 @@ void Brief::briefkopf()
     referenz(QStringLiteral("E-Mail"), mab ? mab->value("Mab_EMail").toString() : printParameter(15), fsUnderline);
     r = basis;
 
-    if (m_kon) {
-        const DbRow &k = *m_kon;
-        int y = text(k, "Kon_Zusatz").isEmpty() ? 530 : 475;
-        QStringList zeilen{text(k, "Kon_Firma"), text(k, "Kon_Zusatz"), text(m_bst, "Bst_FiName"),
-                           text(m_bst, "Bst_FiAbteilung"), text(k, "Kon_Strasse")};
-        if (!text(k, "Kon_Ort").isEmpty())
-            zeilen << text(k, "Kon_Plz") + u' ' + text(k, "Kon_Ort");
-        for (const QString &z : std::as_const(zeilen)) {
-            if (z.isEmpty())
-                continue;
-            PrnText(Xr, y, 11, 0, z, Links);
-            y += 55;
-        }
-        const QString tel = text(m_bst, "Bst_FiTel").isEmpty() ? text(k, "Kon_Tel") : text(m_bst, "Bst_FiTel");
-        const QString fax = text(m_bst, "Bst_FiFax").isEmpty() ? text(k, "Kon_Fax") : text(m_bst, "Bst_FiFax");
-        PrnText(Xr, 900, 9, 0, QStringLiteral("Telefon"), Links);
-        PrnText(Xr + 180, 900, 11, fsBold, tel, Links);
-        PrnText(Xr, 955, 9, 0, QStringLiteral("Fax"), Links);
-        PrnText(Xr + 180, 955, 11, fsBold, fax, Links);
-    }
+    if (m_kon)
+        empfaenger(*m_kon, Xr, rechtsAdresse ? PrnRechts : Xs - 40);
 
     Y = r + 1000;
     PrnText(195, Y, 14, fsBold, QStringLiteral("Bestellung "), Links);
@@ -229,6 +226,57 @@ void Brief::briefkopf()
     PrnText(400, Y + 150, 10, fsBold, text(m_bst, "Bst_Nummer"), Links);
     PrnText(400, Y + 200, 10, fsBold, text(m_bst, "Bst_Liefertermin"), Links);
     Y += 300;
+}
+
+// The supplier's address keeps to its block, beside the sender's (or the paper's edge) and
+// above the telephone line: a line too long for it wraps. When the block runs out of lines,
+// every line keeps at least one, the street and the place first take what they need, the
+// others what is left from the top, and the last line of each holds its rest, cut.
+void Brief::empfaenger(const DbRow &k, int x, int rechts)
+{
+    int y = text(k, "Kon_Zusatz").isEmpty() ? 530 : 475;
+    const QString ort = text(k, "Kon_Ort").isEmpty() ? QString() : text(k, "Kon_Plz") + u' ' + text(k, "Kon_Ort");
+    QList<QStringList> zeilen;
+    QList<qsizetype> vorrang;
+    const int breite = rechts - x;
+    const QList<std::pair<QString, bool>> teile{{text(k, "Kon_Firma"), false},     {text(k, "Kon_Zusatz"), false},
+                                                 {text(m_bst, "Bst_FiName"), false}, {text(m_bst, "Bst_FiAbteilung"), false},
+                                                 {text(k, "Kon_Strasse"), true},    {ort, true}};
+    for (const auto &[z, anschrift] : teile) {
+        if (z.isEmpty())
+            continue;
+        if (anschrift)
+            vorrang << zeilen.size();
+        zeilen << PrnUmbrechen(z, breite, 11);
+    }
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        if (!vorrang.contains(i))
+            vorrang << i;
+    constexpr int Telefon = 900;
+    const int hoehe = int(std::ceil(PrintFonts::textSize({.size = 11}, QStringLiteral("Ág")).height()));
+    qsizetype frei = 0;
+    while (y + 55 * frei + hoehe < Telefon)
+        ++frei;
+    frei -= zeilen.size();
+    QList<qsizetype> anzahl(zeilen.size(), 1);
+    for (const qsizetype i : std::as_const(vorrang)) {
+        const qsizetype mehr = std::clamp<qsizetype>(zeilen[i].size() - 1, 0, std::max<qsizetype>(frei, 0));
+        anzahl[i] += mehr;
+        frei -= mehr;
+    }
+    printCanvas().font.name = QStringLiteral("Arial");
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        for (qsizetype j = 0; j < anzahl[i]; ++j) {
+            const QString zeile = j + 1 < anzahl[i] ? zeilen[i][j] : zeilen[i].mid(j).join(u' ');
+            PrnTextKurz(x, y, 11, breite, 0, zeile, Links);
+            y += 55;
+        }
+    const QString tel = text(m_bst, "Bst_FiTel").isEmpty() ? text(k, "Kon_Tel") : text(m_bst, "Bst_FiTel");
+    const QString fax = text(m_bst, "Bst_FiFax").isEmpty() ? text(k, "Kon_Fax") : text(m_bst, "Bst_FiFax");
+    PrnText(x, Telefon, 9, 0, QStringLiteral("Telefon"), Links);
+    PrnTextKurz(x + 180, Telefon, 11, rechts - x - 180, fsBold, tel, Links);
+    PrnText(x, Telefon + 55, 9, 0, QStringLiteral("Fax"), Links);
+    PrnTextKurz(x + 180, Telefon + 55, 11, rechts - x - 180, fsBold, fax, Links);
 }
 
 void Brief::fuss()

@@ -8,12 +8,14 @@
 #include "PrinterSystem.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
+#include "PrnSeitenUmbruch.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
 
 #include <QDate>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace KonRegeln;
 
@@ -84,6 +86,84 @@ void firmenBlock(const DbRow &k, int links, int mitte, int wert, int maxBreite, 
     }
 }
 
+// The columns of the address list: the print work grid's columns from `erste` on, sized into
+// `platz`. Each takes one factor of its width in 9 pt bold, and the factor chooses the font
+// size, as long as every column then still holds its widest cell. When that would cut a
+// column, because one long text (a company name) takes most of the factor, the columns whose
+// content needs no more than a fair share of the room keep the width of their content, and
+// only the long ones share what is left by their widths, cut at their column.
+struct AdressSpalten
+{
+    AdressSpalten(const StringGrid &sg, int erste, int platz)
+    {
+        // The status column shows a 3 mm image in its rows.
+        const auto zelle = [&](int c, int r) { return c == 2 && r > 0 ? QStringLiteral("XX") : sg.cell(c, r); };
+        QList<double> masse;
+        double summe = 0;
+        for (int c = erste; c < sg.columnCount(); ++c) {
+            double w = 0;
+            for (int r = 0; r < sg.rowCount(); ++r)
+                w = qMax(w, PrintFonts::textWidth({.size = 9, .style = fsBold}, zelle(c, r)));
+            masse << w;
+            summe += w;
+        }
+        const double faktor = platz / (summe + 1);
+        groesse = faktor > 2.6 ? 9 : faktor > 2.0 ? 8 : faktor > 1.8 ? 7 : 6;
+        // A cell is a form field 10 narrower than its column; the caption is bold.
+        QList<int> inhalt;
+        for (int c = erste; c < sg.columnCount(); ++c) {
+            double w = c == 2 ? 30 : 0;
+            w = qMax(w, PrintFonts::textWidth({.size = double(groesse), .style = fsBold}, sg.cell(c, 0)));
+            for (int r = 1; r < sg.rowCount(); ++r)
+                if (c != 2)
+                    w = qMax(w, PrintFonts::textWidth({.size = double(groesse)}, sg.cell(c, r)));
+            inhalt << int(std::ceil(w)) + 10;
+        }
+        for (const double w : masse)
+            breiten << int(w * faktor);
+        bool ganz = true;
+        for (int i = 0; i < breiten.size(); ++i)
+            ganz = ganz && breiten[i] >= inhalt[i];
+        if (ganz)
+            return;
+        QList<bool> fest(breiten.size(), false);
+        int rest = platz;
+        for (bool weiter = true; weiter;) {
+            weiter = false;
+            double masseOffen = 0;
+            int offen = 0;
+            for (int i = 0; i < fest.size(); ++i)
+                if (!fest[i]) {
+                    masseOffen += masse[i];
+                    ++offen;
+                }
+            if (offen == 0)
+                break;
+            const double f = rest / (masseOffen + 1);
+            const int anteil = rest / offen;
+            for (int i = 0; i < fest.size(); ++i)
+                if (!fest[i] && masse[i] * f < inhalt[i] && inhalt[i] <= anteil) {
+                    fest[i] = true;
+                    breiten[i] = inhalt[i];
+                    rest -= inhalt[i];
+                    weiter = true;
+                }
+        }
+        double masseOffen = 0;
+        for (int i = 0; i < fest.size(); ++i)
+            if (!fest[i])
+                masseOffen += masse[i];
+        if (masseOffen == 0)
+            return;
+        for (int i = 0; i < fest.size(); ++i)
+            if (!fest[i])
+                breiten[i] = int(masse[i] * rest / (masseOffen + 1));
+    }
+
+    int groesse = 9;
+    QList<int> breiten;
+};
+
 } // namespace
 
 void AdresslisteDrucken(Db &, const QString &Titel, bool Quer, bool MitStatus)
@@ -96,35 +176,28 @@ void AdresslisteDrucken(Db &, const QString &Titel, bool Quer, bool MitStatus)
     const int rechts = qMin(PrnPapierBreite - 100, bereich.right());
     const StringGrid &sg = sgDat();
     const int erste = MitStatus ? 2 : 3;
-    QList<double> breiten;
-    double summe = 0;
-    for (int c = erste; c < sg.columnCount(); ++c) {
-        double w = 0;
-        for (int r = 0; r < sg.rowCount(); ++r)
-            w = qMax(w, PrintFonts::textWidth({.size = 9, .style = fsBold}, c == 2 && r > 0 ? "XX" : sg.cell(c, r)));
-        breiten << w;
-        summe += w;
-    }
-    const double faktor = (rechts - links) / (summe + 1);
-    const int groesse = faktor > 2.6 ? 9 : faktor > 2.0 ? 8 : faktor > 1.8 ? 7 : 6;
-    QList<int> start, breite;
+    const AdressSpalten spalten(sg, erste, rechts - links);
+    const int groesse = spalten.groesse;
+    QList<int> start;
+    const QList<int> &breite = spalten.breiten;
     int x = links;
-    for (double w : breiten) {
+    for (const int w : breite) {
         start << x;
-        breite << int(w * faktor);
-        x += breite.last();
+        x += w;
     }
     const auto kopf = [&] {
         PrnKopf();
         PrnText(links, 425, 10, fsBold | fsUnderline, Titel, 0);
         PrnLinieH(links, 525, rechts, 2);
         PrnLinieH(links, 610, rechts, 2);
+        // A caption keeps to its column like the cells below it.
+        printCanvas().font.name = QStringLiteral("Arial");
         for (int i = 0; i < start.size(); ++i) {
             const int c = erste + i;
             if (c == 2)
-                PrnText(start[i] + breite[i] / 2, 555, groesse, fsBold, sg.cell(c, 0), 2);
+                PrnTextKurz(start[i] + breite[i] / 2, 555, groesse, breite[i] - 10, fsBold, sg.cell(c, 0), 2);
             else
-                PrnText(start[i], 555, groesse, fsBold, sg.cell(c, 0), 0);
+                PrnTextKurz(start[i], 555, groesse, breite[i] - 10, fsBold, sg.cell(c, 0), 0);
         }
         fussImDirektdruck();
     };
@@ -395,62 +468,96 @@ void BeurteilungDetailDrucken(Db &db, int KonId)
         return;
     }
     const auto b = db.row("select * from LfbDaten where Lfb_KonId = ?", {KonId});
-    PrnKopf();
-    PrnText(180, 500, 10, fsBold | fsUnderline, "Lieferantenbeurteilung von " + k->value("Kon_Firma").toString(), 0);
-    fussImDirektdruck();
-    int y = 625 + 50;
+    // A long firm wraps its title within the page; the evaluation then starts lower.
+    const QStringList titel = PrnUmbrechen("Lieferantenbeurteilung von " + k->value("Kon_Firma").toString(),
+                                           PrnRechts - 180, 10, fsBold | fsUnderline);
+    int y = 0;
+    const auto kopf = [&] {
+        PrnKopf();
+        for (int i = 0; i < titel.size(); ++i)
+            PrnText(180, 500 + 50 * i, 10, fsBold | fsUnderline, titel[i], 0);
+        fussImDirektdruck();
+        y = 625 + 50 * int(std::max<qsizetype>(titel.size() - 1, 0));
+    };
+    // Long lists of choices make the evaluation longer than a page: what would reach into the
+    // footer goes on a new page under the same head.
+    const auto platz = [&](int hoehe) {
+        if (y + hoehe >= PrnFussOben()) {
+            pages().NewPage();
+            kopf();
+        }
+    };
+    kopf();
+    y += 50;
     const int m = PrnPapierBreite / 2;
     firmenBlock(*k, 180, m, m + 300, m - 250, PrnPapierBreite - m - 180 - 500, PrnPapierBreite - m - 180 - 300, y);
     y += 340;
-    const auto liste = [&db](const QString &p) {
+    const int zeile9 = int(std::ceil(PrintFonts::textSize({.size = 9}, QStringLiteral("Ág")).height()));
+    const int zeile7 = int(std::ceil(PrintFonts::textSize({.size = 7}, QStringLiteral("Ág")).height()));
+    const auto wahlZeilen = [&db](const QString &p) {
         QList<std::pair<int, QString>> eintraege;
         for (const DbRow &r : db.rows("select " + p + "_Id, " + p + "_Text from " + p + "Daten order by " + p + "_Id"))
             eintraege << std::pair{r.at(0).toInt(), r.at(1).toString()};
-        return eintraege;
-    };
-    const auto wert = [&b](const QString &spalte) { return b ? b->value(spalte) : QVariant(); };
-    const auto ueberschrift = [&y](const QString &text, int abstand) {
-        PrnText(180, y, 10, fsUnderline, text, 0);
-        y += abstand;
-    };
-    const auto kriterium = [&](const QString &label, const QString &spalte, const QString &p, int nach,
-                               int feldBreite = 380, int feldGroesse = 9) {
-        const auto eintraege = liste(p);
-        PrnText(180, y, 9, 0, label, 0);
-        PrnFeld(700, y, feldGroesse, feldBreite, 0, kriteriumText(wert(spalte), eintraege), 0);
         QStringList texte;
         for (const auto &e : eintraege)
             texte << e.second;
         // A long list of choices wraps within the page instead of running off it.
         PrnLbDlg->Memo1.setText("[" + texte.join("; ") + "]");
-        PrnBlockBreit(1200, y, PrnRechts - 1200, {.Zeilenabstand = 30, .Groesse = 7});
+        return std::pair{eintraege, PrnBlockBreitZeilen(PrnRechts - 1200, 7)};
+    };
+    const auto hoehe = [&](const QStringList &liste) {
+        return std::max(zeile9, int(std::max<qsizetype>(liste.size() - 1, 0)) * 30 + zeile7);
+    };
+    const auto wert = [&b](const QString &spalte) { return b ? b->value(spalte) : QVariant(); };
+    // A heading keeps the first line of its section with it.
+    const auto ueberschrift = [&](const QString &text, int abstand, int folgt) {
+        platz(abstand + folgt);
+        PrnText(180, y, 10, fsUnderline, text, 0);
+        y += abstand;
+    };
+    const auto kriterium = [&](const QString &label, const QString &spalte, const QString &p, int nach,
+                               int feldBreite = 380, int feldGroesse = 9) {
+        const auto [eintraege, liste] = wahlZeilen(p);
+        platz(hoehe(liste));
+        PrnText(180, y, 9, 0, label, 0);
+        PrnFeld(700, y, feldGroesse, feldBreite, 0, kriteriumText(wert(spalte), eintraege), 0);
+        for (int i = 0; i < liste.size(); ++i) {
+            if (i > 0) {
+                y += 30;
+                // Only a list longer than a whole page goes on without its label.
+                platz(zeile7);
+            }
+            PrnText(1200, y, 7, 0, liste[i], 0);
+        }
         y += nach;
     };
     const auto datum = [&](const QString &label, const QString &spalte, int nach) {
+        platz(zeile9);
         PrnText(180, y, 9, 0, label, 0);
         PrnFeld(700, y, 9, 380, 0, printDate(QVariant(wert(spalte).toDate())), 0);
         y += nach;
     };
-    ueberschrift("Status der Beurteilung :", 80);
+    const auto ersteHoehe = [&](const QString &p) { return hoehe(wahlZeilen(p).second); };
+    ueberschrift("Status der Beurteilung :", 80, ersteHoehe("Lfs"));
     kriterium("Status", "Lfb_Status", "Lfs", 65);
     datum("Datum der Beurteilung :", "Lfb_Datum", 65);
     datum("Datum nächste Beurteilung :", "Lfb_NDatum", 130);
-    ueberschrift("Allgemeine Liefergewohnheiten", 80);
+    ueberschrift("Allgemeine Liefergewohnheiten", 80, ersteHoehe("Lft"));
     kriterium("Termineinhaltung :", "Lfb_B11", "Lft", 65);
     kriterium("Lieferfristen :", "Lfb_B12", "Lft", 65);
     kriterium("Einhaltung Kostenrahmen :", "Lfb_B13", "Lfk", 130);
-    ueberschrift("Qualität", 70);
+    ueberschrift("Qualität", 70, ersteHoehe("Lfq"));
     kriterium("Arbeitsausführung :", "Lfb_B21", "Lfq", 65);
     kriterium("Arbeitsorganisation :", "Lfb_B22", "Lfq", 65);
     kriterium("Funktionstüchtigkeit :", "Lfb_B23", "Lfq", 65);
     kriterium("Dokumentation :", "Lfb_B24", "Lfq", 65);
     kriterium("Zertifikat ISO 9001 :", "Lfb_B25", "Lfi", 130);
-    ueberschrift("Umweltgedanke", 70);
+    ueberschrift("Umweltgedanke", 70, ersteHoehe("Lfu"));
     kriterium("Umweltverträglichkeit :", "Lfb_B31", "Lfu", 65, 330);
     kriterium("Zertifikat ISO 14001 :", "Lfb_B32", "Lfi", 65);
     kriterium("Energie (Herstellung/Betrieb) :", "Lfb_B33", "Lfe", 65);
     kriterium("Rohstoffe :", "Lfb_B34", "Lfr", 130, 380, 8);
-    ueberschrift("Bemerkungen", 70);
+    ueberschrift("Bemerkungen", 70, zeile9);
     PrnText(180, y, 9, 0, "Bemerkungstext :", 0);
     PrnFeld(700, y, 9, 1210, 0, wert("Lfb_Bemerkung").toString(), 0);
     abschluss();

@@ -29,7 +29,9 @@ QString stundensatz(const QVariant &ansatz)
 
 void abteilungsKopf(const QString &name, int &y)
 {
-    PrnText(PrnLinks, y, 13, fsBold, "Mitarbeiter Abteilung: " + name, 0);
+    // A long department name is cut at the right margin rather than run off the paper.
+    printCanvas().font.name = QStringLiteral("Arial");
+    PrnTextKurz(PrnLinks, y, 13, PrnRechts - PrnLinks, fsBold, "Mitarbeiter Abteilung: " + name, 0);
     y += 120;
 }
 

@@ -11,6 +11,7 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QValueAxis>
 
@@ -349,7 +350,98 @@ QImage CategoryChart::render(const QSize &pixels, qreal scale) const
     return image;
 }
 
-QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale)
+namespace {
+
+// A paint device that keeps the texts painted on it with where they start, and draws nothing.
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(const QSize &size) : m_engine(this), m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    struct Text
+    {
+        QRectF box; // on the device
+        QColor color;
+        QString text;
+    };
+    QList<Text> texts;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return int(LayoutDpi);
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        // Every feature, so that the painter hands texts over as texts, not as outlines.
+        explicit Engine(TextRecorder *device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        // A text drawn without ink, faded out or outside the clip shows nothing.
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            QPainter *on = painter();
+            const QPen pen = on->pen();
+            if (on->opacity() <= 0 || pen.style() == Qt::NoPen || pen.color().alpha() == 0 ||
+                (on->hasClipping() && !on->clipPath().contains(p)))
+                return;
+            const QRectF box = QFontMetricsF(item.font(), m_device).boundingRect(item.text()).translated(p);
+            m_device->texts.append({on->combinedTransform().mapRect(box), pen.color(), item.text()});
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawPoints(const QPointF *, int) override {}
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder *m_device;
+    };
+
+    mutable Engine m_engine;
+    QSize m_size;
+};
+
+// Whether a text of `color` painted into `box` of `image` can be read there: its colour is
+// on the picture, and it stands on something else (white on white, or on a bar of its own
+// colour, is painted but not seen).
+bool showsOn(const QImage &image, const QRectF &box, const QColor &color)
+{
+    const QRect area = box.toAlignedRect() & image.rect();
+    if (area.isEmpty())
+        return false;
+    const auto distance = [&color](QRgb p) {
+        return std::abs(qRed(p) - color.red()) + std::abs(qGreen(p) - color.green()) + std::abs(qBlue(p) - color.blue());
+    };
+    qint64 ink = 0, ground = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int d = distance(image.pixel(x, y));
+            ink += d < 60;
+            ground += d > 150;
+        }
+    return ink > 0 && ground * 10 >= qint64(area.width()) * area.height();
+}
+
+} // namespace
+
+QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, QStringList *marks, MarkCheck check)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -365,6 +457,20 @@ QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         view.scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(c->pos(), layout));
+    }
+    if (marks) {
+        TextRecorder recorder(pixels);
+        {
+            QPainter painter(&recorder);
+            view.scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(c->pos(), layout));
+        }
+        const QRectF plot = c->mapRectToScene(c->plotArea()).translated(-c->pos());
+        const QRectF onDevice(plot.topLeft() * scale, plot.size() * scale);
+        marks->clear();
+        for (const TextRecorder::Text &t : std::as_const(recorder.texts))
+            if (onDevice.contains(t.box.center()) && !t.text.trimmed().isEmpty() &&
+                (check == MarkCheck::Painted || showsOn(image, t.box, t.color)))
+                *marks << t.text;
     }
     c->setGeometry(shown);
     if (c->layout())
@@ -393,20 +499,20 @@ QSize CategoryChart::pixelsFor(const QRect &tenthsOfMm, int dpi)
                  int(std::lround(tenthsOfMm.height() / 254.0 * dpi)));
 }
 
-QImage CategoryChart::renderForPage(const QRect &tenthsOfMm, int dpi) const
+QImage CategoryChart::renderForPage(const QRect &tenthsOfMm, int dpi, QStringList *marks) const
 {
     fitTitle(pixelsFor(tenthsOfMm, dpi).width() * LayoutDpi / std::max(dpi, 1));
-    QImage image = renderChartForPage(*this, tenthsOfMm, dpi);
+    QImage image = renderChartForPage(*this, tenthsOfMm, dpi, marks);
     fitTitle(chart()->size().width());
     return image;
 }
 
-QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi)
+QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi, QStringList *marks)
 {
     const QSize pixels = CategoryChart::pixelsFor(tenthsOfMm, dpi);
     if (pixels.isEmpty() || dpi <= 0)
         return {};
-    QImage image = renderChart(view, pixels, dpi / LayoutDpi);
+    QImage image = renderChart(view, pixels, dpi / LayoutDpi, marks);
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);

@@ -14,13 +14,21 @@ class QValueAxis;
 // numbers in the user's format.
 void applyChartLook(QChartView *view);
 
+// Which value marks renderChart tells: those that can be read on its picture (white on
+// white is painted, but not seen), or every mark painted with ink, as a window shows them on
+// its theme's background.
+enum class MarkCheck { Readable, Painted };
 // Any chart of the program as a picture of `pixels`, laid out for that size divided by
-// `scale` and put back for its window afterwards; on white.
-QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale);
+// `scale` and put back for its window afterwards; on white. With `marks`, the value marks
+// it shows: the texts painted inside the plot area (the values written at bars and points;
+// axes, title and legend lie outside it), in painting order. A picture's texts are pixels to
+// every later reader, so they are told here.
+QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, QStringList *marks = nullptr,
+                   MarkCheck check = MarkCheck::Readable);
 // The chart for a rectangle of a printed page given in tenths of a millimetre, at the
 // printer's resolution: laid out as on a screen of that physical size and drawn with the
 // printer's dots, so that texts keep their size on paper.
-QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi);
+QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi, QStringList *marks = nullptr);
 
 // The bar and line charts of counters, statistics, absences and the dashboard: one category
 // axis at the bottom (labels turned by 90 degrees), one value axis on the left, bars side by
@@ -79,7 +87,7 @@ public:
     // The chart for a rectangle of a printed page given in tenths of a millimetre, at the
     // printer's resolution: laid out as on a screen of that physical size and drawn with the
     // printer's dots, so that texts keep their size on paper.
-    QImage renderForPage(const QRect &tenthsOfMm, int dpi) const;
+    QImage renderForPage(const QRect &tenthsOfMm, int dpi, QStringList *marks = nullptr) const;
     static QSize pixelsFor(const QRect &tenthsOfMm, int dpi);
 
 protected:

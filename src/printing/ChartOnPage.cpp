@@ -5,12 +5,14 @@
 
 void drawChart(PageCanvas &canvas, const QRect &tenthsOfMm, const CategoryChart &chart)
 {
-    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(),
-                       chart.renderForPage(tenthsOfMm, ChartPrintDpi));
+    QStringList marks;
+    const QImage picture = chart.renderForPage(tenthsOfMm, ChartPrintDpi, &marks);
+    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(), picture, marks);
 }
 
 void drawChart(PageCanvas &canvas, const QRect &tenthsOfMm, const QChartView &chart)
 {
-    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(),
-                       renderChartForPage(chart, tenthsOfMm, ChartPrintDpi));
+    QStringList marks;
+    const QImage picture = renderChartForPage(chart, tenthsOfMm, ChartPrintDpi, &marks);
+    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(), picture, marks);
 }

@@ -148,7 +148,7 @@ void PageCanvas::ellipse(int x1, int y1, int x2, int y2)
     add(shape(PageItemKind::Ellipse, x1, y1, x2, y2, pen, brush));
 }
 
-void PageCanvas::stretchDraw(int x1, int y1, int x2, int y2, const QImage &picture)
+void PageCanvas::stretchDraw(int x1, int y1, int x2, int y2, const QImage &picture, const QStringList &marks)
 {
     if (picture.isNull())
         return;
@@ -156,6 +156,7 @@ void PageCanvas::stretchDraw(int x1, int y1, int x2, int y2, const QImage &pictu
     item.kind = PageItemKind::Picture;
     item.rect = area(x1, y1, x2, y2);
     item.picture = picture;
+    item.marks = marks;
     add(std::move(item));
 }
 

@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -49,6 +50,7 @@ struct PageItem
     PrnPen pen;     // Line, Rect, Ellipse
     PrnBrush brush; // Rect, Ellipse; Text: the background of its cell
     QImage picture; // Picture, stretched into rect
+    QStringList marks; // Picture of a chart: the value marks it shows, as painted into it
     bool clipped = false;
     QRect clip;     // with clipped, nothing outside it is drawn
 };
@@ -92,7 +94,8 @@ public:
     void rectangle(int x1, int y1, int x2, int y2); // frame in the pen, filled with the brush
     void fillRect(int x1, int y1, int x2, int y2);  // solid in the brush colour, no frame
     void ellipse(int x1, int y1, int x2, int y2);
-    void stretchDraw(int x1, int y1, int x2, int y2, const QImage &picture);
+    // A chart's picture carries its value marks (`marks`), which no reader finds in pixels.
+    void stretchDraw(int x1, int y1, int x2, int y2, const QImage &picture, const QStringList &marks = {});
     // The picture as large as fits into the area with its proportions kept, centred in it.
     void drawProportional(int x1, int y1, int x2, int y2, const QImage &picture);
 

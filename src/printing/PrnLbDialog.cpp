@@ -228,7 +228,7 @@ QStringList WrapMemo::lines() const
     QStringList out;
     if (m_text.isEmpty())
         return out;
-    const PrnFont font{m_fontName, m_fontSize, 0};
+    const PrnFont font{m_fontName, m_fontSize, m_fontStyle};
     const double limit = m_width * 254.0 / 96.0;
     for (const QString &paragraph : m_text.split(QLatin1Char('\n')))
         wrapParagraph(paragraph, font, limit, out);

@@ -72,6 +72,9 @@ public:
     void setFontSize(double points) { m_fontSize = points; }
     QString fontName() const { return m_fontName; }
     void setFontName(const QString &name) { m_fontName = name; }
+    // PrnFontStyle bits: a bold line is wider than a plain one.
+    int fontStyle() const { return m_fontStyle; }
+    void setFontStyle(int style) { m_fontStyle = style; }
 
     // The wrapped lines; none for an empty text.
     QStringList lines() const;
@@ -82,6 +85,7 @@ private:
     int m_width = 400;
     double m_fontSize = 8;
     QString m_fontName = QStringLiteral("Arial");
+    int m_fontStyle = 0;
 };
 
 // Results of SendEMail (the numbering of the mail interface the system used).

@@ -21,3 +21,8 @@ void PrnBlockUmbruch(int X, int &Y, int Breite, const PrnBlockArt &Art, const st
 // The lines PrnBlockBreit prints for the text of PrnLbDlg->Memo1, for a routine that sets
 // blocks side by side line by line.
 QStringList PrnBlockBreitZeilen(int Breite, int Groesse);
+
+// `Text` word-wrapped into lines no wider than `Breite` in Arial of `Groesse` and `Stil`; a
+// word wider than the line is broken at characters. For texts a routine sets itself line by
+// line: a title, an address block.
+QStringList PrnUmbrechen(const QString &Text, int Breite, int Groesse, int Stil = 0);

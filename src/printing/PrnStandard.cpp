@@ -354,6 +354,16 @@ QStringList PrnBlockBreitZeilen(int Breite, int Groesse)
     return blockLines(breitMemo(Breite), Groesse);
 }
 
+QStringList PrnUmbrechen(const QString &Text, int Breite, int Groesse, int Stil)
+{
+    WrapMemo memo;
+    memo.setWidth(int(std::floor(Breite * 96.0 / 254.0)));
+    memo.setFontSize(Groesse);
+    memo.setFontStyle(Stil);
+    memo.setText(Text);
+    return memo.lines();
+}
+
 void addPageFooters()
 {
     PageStore &pp = store();

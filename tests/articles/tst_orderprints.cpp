@@ -8,6 +8,7 @@
 #include "MessageRecorder.h"
 #include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
+#include "PageChecks.h"
 #include "PageRenderer.h"
 #include "PrintForms.h"
 #include "PrintJob.h"
@@ -155,6 +156,8 @@ private slots:
     void referenceBlock();
     void quantities_data();
     void quantities();
+    void longAddressKeepsToItsBlock_data();
+    void longAddressKeepsToItsBlock();
     void unknownAmount();
     void sumRoundsOnce_data() { halfCents(); }
     void sumRoundsOnce();
@@ -226,6 +229,12 @@ void TestOrderLetter::quantities_data()
     QTest::newRow("fraction") << 2.5 << 1 << menge(2.5, 2) + " Stk" << "";
     QTest::newRow("whole") << 3.0 << 1 << "3 Stk" << "";
     QTest::newRow("packing unit") << 3.0 << 5 << "3 Einh." << "(5 Stk pro Einh.)";
+    QTest::newRow("thousands") << 1234.5 << 1 << "1.234,50 Stk" << "";
+    // Two decimals would change these: the supplier reads what was ordered.
+    QTest::newRow("thousandths") << 0.005 << 1 << "0,005 Stk" << "";
+    QTest::newRow("eighths") << 1.125 << 1 << "1,125 Stk" << "";
+    QTest::newRow("beyond six decimals") << 0.1234567 << 1 << "0,123457 Stk" << "";
+    QTest::newRow("thousandths per unit") << 2.005 << 5 << "2,005 Einh." << "(5 Stk pro Einh.)";
 }
 
 void TestOrderLetter::quantities()
@@ -249,6 +258,52 @@ void TestOrderLetter::quantities()
     }
     // The name and the technical name on lines of their own.
     QVERIFY(f.text(1, "Schmalkeilriemen"));
+}
+
+void TestOrderLetter::longAddressKeepsToItsBlock_data()
+{
+    QTest::addColumn<QString>("param50");
+    QTest::addColumn<int>("links");
+    QTest::addColumn<int>("rechts"); // the sender's column, or the paper's right margin
+    QTest::newRow("left, beside the sender") << "0" << 195 << 1190;
+    QTest::newRow("right, at the paper's margin") << "1" << 1190 << 0;
+}
+
+// A long supplier address wraps within its block and is cut where the block ends: never over
+// the sender, off the paper or over the telephone line; the street's number and the place
+// stay.
+void TestOrderLetter::longAddressKeepsToItsBlock()
+{
+    QFETCH(QString, param50);
+    QFETCH(int, links);
+    QFETCH(int, rechts);
+    Fixture f;
+    f.params[50] = param50;
+    f.line(1, 2);
+    const QString firma = "Filtertechnik Krüger Lüftungs- und Reinraumtechnik Dr. Oberhollenzer-Schwarzenbach GmbH & Co. KG";
+    f.db().exec("update KonDaten set Kon_Firma = ?, Kon_Zusatz = ?, Kon_Strasse = ?, Kon_Plz = '69115', "
+                "Kon_Ort = 'Heidelberg' where Kon_Id = ?",
+                {firma, "Geschäftsbereich Luftfilter, Filtermedien und Reinraumausrüstung",
+                 "Industriepark Rhein-Neckar, Gebäude C, Eingang Nord 127a", f.konId});
+    f.db().exec("update BstDaten set Bst_FiName = ?, Bst_FiAbteilung = ? where Bst_Id = ?",
+                {"Sandra Oberhollenzer-Schwarzenbach", "Verkauf Innendienst, Auftragsabwicklung und Ersatzteilversand",
+                 f.bstId});
+    BestellungDrucken(f.db(), f.bstId);
+    if (rechts == 0)
+        rechts = PrnRechts + 1;
+    const PageStore &pp = PrintJob::pages();
+    QCOMPARE(textsOffPage(pp), QStringList());
+    QCOMPARE(textsOverEachOther(pp), QStringList());
+    QStringList adresse;
+    for (const PageItem *t : f.page(1).texts())
+        if (t->x == links && t->rect.top() < 900 && t->font.size == 11) {
+            QVERIFY2(t->rect.right() < rechts && t->rect.bottom() < 900, qPrintable(t->text));
+            adresse << t->text;
+        }
+    QVERIFY2(adresse.size() > 6, qPrintable(adresse.join('|')));
+    QVERIFY(adresse.first().startsWith("Filtertechnik Krüger"));
+    QVERIFY(std::any_of(adresse.begin(), adresse.end(), [](const QString &z) { return z.endsWith("127a"); }));
+    QCOMPARE(adresse.last(), "69115 Heidelberg");
 }
 
 void TestOrderLetter::unknownAmount()
@@ -439,6 +494,7 @@ private slots:
     void placeholders_data();
     void placeholders();
     void pages();
+    void quantityKeepsItsDecimals();
     void sumRoundsOnce_data() { halfCents(); }
     void sumRoundsOnce();
     void damagedFirstLayerPrintsNoTable();
@@ -550,6 +606,23 @@ void TestTemplateOrder::pages()
     for (const PageItem &item : f.page(1).items)
         rot = rot || (item.kind == PageItemKind::Line && item.pen.color == QColor(Qt::red));
     QVERIFY(rot);
+}
+
+// The template order prints its quantities as the letter does: a quantity that two decimals
+// would change keeps its decimals, beside its unchanged amount.
+void TestTemplateOrder::quantityKeepsItsDecimals()
+{
+    Fixture f;
+    QTemporaryDir dir;
+    layer(dir.filePath("T.vrl"), {{"1", "Erste Seite", "", "10", "Links", "10", "20"}}, {"Arial", "60", "30"});
+    f.line(0.005, 86);
+    f.line(2.5, 2);
+    f.db().exec("update BstDaten set Bst_Vorlage = ? where Bst_Id = ?", {dir.filePath("T.VRL"), f.bstId});
+    MessageRecorder messages; // the other layers are missing
+    BestellungVorlageDrucken(f.db(), f.bstId, Qt::black);
+    QVERIFY(f.text(1, "0,005 Stk"));
+    QVERIFY(f.text(1, "0,43"));
+    QVERIFY(f.text(1, "2,50 Stk"));
 }
 
 void TestTemplateOrder::sumRoundsOnce()

@@ -918,8 +918,11 @@ private slots:
     void wideLabelKeepsToItsSlot();
     void detailWithoutEvaluation();
     void longListOfChoicesWrapsOnThePage();
+    void longEvaluationBreaksOntoPagesWithItsHead();
     void statusListLeavesOutUnevaluated();
     void addressListToPdf();
+    void longCompanyLeavesShortColumnsWhole_data();
+    void longCompanyLeavesShortColumnsWhole();
 
 private:
     void handOver(const QList<QStringList> &rows);
@@ -1068,6 +1071,51 @@ void TestKonDrucken::longListOfChoicesWrapsOnThePage()
     QVERIFY(bemerkungen->rect.top() > pp.page(1).findText(liste.last())->rect.bottom());
 }
 
+// A long firm and long lists of choices make the evaluation longer than a page: it goes on
+// on further pages under the same head, nothing reaches into the footer or off the paper,
+// and the title wraps within the page.
+void TestKonDrucken::longEvaluationBreaksOntoPagesWithItsHead()
+{
+    KonFixture f;
+    const QString firma = "Filtertechnik Krüger Lüftungs- und Reinraumtechnik Dr. Oberhollenzer-Schwarzenbach GmbH & Co. KG";
+    f.exec("update KonDaten set Kon_Firma = ? where Kon_Id = 2", {firma});
+    for (int i = 1; i <= 24; ++i)
+        f.exec("update or insert into LfrDaten (Lfr_Id, Lfr_Text) values (?, ?) matching (Lfr_Id)",
+               {i, QString("Rohstoffe aus zertifizierter Herkunft, Stufe %1").arg(i)});
+    for (int i = 1; i <= 10; ++i)
+        f.exec("update or insert into LfqDaten (Lfq_Id, Lfq_Text) values (?, ?) matching (Lfq_Id)",
+               {i, QString("Qualitätsstufe %1: Ausführung und Dokumentation nach Vereinbarung").arg(i)});
+    BeurteilungDetailDrucken(f.db(), 2);
+    const PageStore &pp = *PrnPrevDlg->PP1;
+    QCOMPARE(textsOffPage(pp), QStringList());
+    QCOMPARE(textsOverEachOther(pp), QStringList());
+    QVERIFY(pp.TotalPages() > 1);
+    // Every page starts with the whole title, line by line.
+    for (int n = 1; n <= pp.TotalPages(); ++n) {
+        QStringList titel;
+        for (const PageItem *t : pp.page(n).texts())
+            if (t->rect.left() == 180 && t->font.size == 10 && t->font.style == (fsBold | fsUnderline))
+                titel << t->text;
+        QVERIFY2(titel.size() > 1, qPrintable(titel.join('|')));
+        QCOMPARE(titel.join(' '), "Lieferantenbeurteilung von " + firma);
+    }
+    const Page &letzte = pp.page(pp.TotalPages());
+    QVERIFY(letzte.findText("Bemerkungstext :"));
+    // A heading never stands alone at the foot of a page.
+    for (int n = 1; n <= pp.TotalPages(); ++n) {
+        const QList<const PageItem *> texte = pp.page(n).texts();
+        const auto ueberschrift = std::find_if(texte.rbegin(), texte.rend(), [](const PageItem *t) {
+            return t->font.style == fsUnderline && t->font.size == 10;
+        });
+        if (ueberschrift != texte.rend())
+            QVERIFY2(std::any_of(texte.begin(), texte.end(),
+                                 [&](const PageItem *t) {
+                                     return t->rect.top() > (*ueberschrift)->rect.top() + 40 && t->rect.top() < PrnFussOben();
+                                 }),
+                     qPrintable((*ueberschrift)->text));
+    }
+}
+
 void TestKonDrucken::statusListLeavesOutUnevaluated()
 {
     KonFixture f;
@@ -1100,6 +1148,41 @@ void TestKonDrucken::addressListToPdf()
     for (const QString &expected : {"Lieferantenliste:", "Firma", "Alpha AG", "Bern", "Beta GmbH", "Chur", "Seite 1/1"})
         QVERIFY2(text.simplified().contains(expected), qPrintable(expected + "\n" + text));
     QCOMPARE(text.count(QChar('\f')), 1);
+}
+
+void TestKonDrucken::longCompanyLeavesShortColumnsWhole_data()
+{
+    QTest::addColumn<bool>("quer");
+    QTest::newRow("landscape") << true;
+    QTest::newRow("portrait") << false;
+}
+
+// One long company name would squeeze every column by the one factor: the short columns then
+// keep the width of their content, the long ones are cut at their column, and no caption or
+// cell runs into its neighbour.
+void TestKonDrucken::longCompanyLeavesShortColumnsWhole()
+{
+    QFETCH(bool, quer);
+    KonFixture f;
+    StringGrid &sg = PrnLbDlg->SgDat;
+    sg.clear();
+    sg.setColumnCount(9);
+    sg.appendRow({"", "", "Status", "Firma", "Strasse", "PLZ", "Ort", "Telefon", "E-Mail"});
+    sg.appendRow({"1", "", "5", "Filtertechnik Krüger Lüftungs- und Reinraumtechnik Dr. Oberhollenzer-Schwarzenbach GmbH & Co. KG",
+                  "Industriepark Rhein-Neckar, Gebäude C, Eingang Nord 127a", "69115", "Heidelberg", "06221 5883099",
+                  "info@filtertechnik-krueger.example"});
+    sg.appendRow({"2", "", "2", "Beta GmbH", "Bahnhofstrasse 3", "7000", "Chur", "081 2502020", "info@beta.example"});
+    AdresslisteDrucken(f.db(), "Kontaktadressen:", quer, true);
+    const PageStore &pp = *PrnPrevDlg->PP1;
+    QCOMPARE(textsOffPage(pp), QStringList());
+    QCOMPARE(textsOverEachOther(pp), QStringList());
+    const Page &page = pp.page(1);
+    for (const QString &ganz : {"Status", "PLZ", "Telefon", "69115", "06221 5883099", "7000", "081 2502020", "Chur"})
+        QVERIFY2(page.findText(ganz), qPrintable(ganz));
+    // The company takes what is left, cut at its column where that is too narrow.
+    const PageItem *firma = page.findTextStarting("Filtertechnik Krüger");
+    QVERIFY(firma);
+    QVERIFY(sg.cell(3, 1).startsWith(firma->text));
 }
 
 

@@ -13,6 +13,7 @@
 #include "MessDefText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "PageChecks.h"
 #include "PrintForms.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
@@ -658,9 +659,12 @@ void TestDefDrucken::writesAPdf()
     flags[7] = true;
     QVERIFY(PrnPrevDlg->saveAsPdf("Definitionsdaten", [&] { DefinitionenDrucken(f.db(), flags); }));
     setSaveFileChooser(previous);
-    QFile pdf(file);
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    QVERIFY(pdf.read(5) == "%PDF-");
+    // What a reader finds in the file: the list's title, its one entry with its use count and
+    // the footer of its one page.
+    const QString text = pdfText(file);
+    for (const QString &expected : {"Liste der Lagerorte:", "Hauptlager (0)", "Seite 1/1"})
+        QVERIFY2(text.simplified().contains(expected), qPrintable(expected + "\n" + text));
+    QCOMPARE(text.count(QChar('\f')), 1);
 }
 
 // ---- window --------------------------------------------------------------------------------

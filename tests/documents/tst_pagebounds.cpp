@@ -1,7 +1,8 @@
 // Every printout of the demo site, and a work order with a feedback of 90 lines and 40
-// instructions: no text or picture of any page lies outside the printer's printable area or
-// over the page footer, where a reader would not find it whole. With VEXA_PRINT_PDF naming a
-// folder, each printout is also written there as a PDF, for a look at it.
+// instructions, once on the demo's data and once with the long texts of real sites: no text
+// or picture of any page lies outside the printer's printable area or over the page footer,
+// and no word over another, where a reader would not find it whole. With VEXA_PRINT_PDF
+// naming a folder, each printout is also written there as a PDF, for a look at it.
 
 #include "AggregatdatenDrucken.h"
 #include "AggregatebaumDrucken.h"
@@ -36,6 +37,7 @@
 #include "KonRules.h"
 #include "KstBelastung.h"
 #include "KstDrucken.h"
+#include "LongTexts.h"
 #include "LagerDrucken.h"
 #include "LebenslaufreportDrucken.h"
 #include "LifUbDialog.h"
@@ -72,6 +74,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -99,6 +102,8 @@ WprVorlage checklistenVorlage(int breiteMm)
 class TestPageBounds : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestPageBounds(bool langeTexte = false) : m_langeTexte(langeTexte) {}
 
 private slots:
     void initTestCase();
@@ -147,6 +152,9 @@ private:
     std::unique_ptr<TDBArt> m_art;
     std::unique_ptr<TDBWat> m_wat;
     std::unique_ptr<PrintForms> m_forms;
+    const bool m_langeTexte;
+    // The value marks the window of the chart being printed shows, when the printout is one.
+    std::optional<QStringList> m_fensterMarken;
     QLocale m_locale;
     QList<Printout> m_printouts;
     QList<qsizetype> m_gruppen; // where each group starts in m_printouts
@@ -266,6 +274,8 @@ void TestPageBounds::initTestCase()
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     m_dm = std::make_unique<TDM1>(DbSettings{.designation = database});
     DM1 = m_dm.get();
+    if (m_langeTexte)
+        lengthenDemoTexts(db());
     m_fmBld = std::make_unique<TFmBldDlg>(db());
     FmBldDlg = m_fmBld.get();
     m_kon = std::make_unique<TDBKon>(db());
@@ -309,7 +319,7 @@ void TestPageBounds::initTestCase()
                             }};
     // The checklist after a user's template, whose designer lets the columns add up to more
     // than the paper at 60 mm each.
-    for (const int breite : {30, 60})
+    for (const int breite : m_langeTexte ? QList<int>{30, 60, 120, 350} : QList<int>{30, 60})
         m_printouts << Printout{QString("Checkliste nach Vorlage, Spalten %1 mm").arg(breite), [this, offen, lang, breite] {
                                     const QString name = QString("Breit%1.WPR").arg(breite);
                                     QVERIFY(VorlageSpeichern(name, checklistenVorlage(breite)));
@@ -353,7 +363,7 @@ void TestPageBounds::initTestCase()
     gruppe(Aggregate);
     // The user sets the columns' widths in mm: at 60 mm each they add up to more than the
     // paper holds.
-    for (const int breite : {30, 60})
+    for (const int breite : m_langeTexte ? QList<int>{20, 30, 60} : QList<int>{30, 60})
         m_printouts << Printout{QString("Lebenslaufreport, Spalten %1 mm").arg(breite), [this, erledigt, offen, breite] {
                                     lebenslaufTabelle(erledigt + offen, breite);
                                     LebenslaufreportDrucken("Lebenslaufeinträge:", 8, 8, true, false);
@@ -529,17 +539,22 @@ void TestPageBounds::lagerPrintouts(const QDate &heute)
 // The charts as their windows show them on the demo site.
 void TestPageBounds::diagrammPrintouts()
 {
-    m_printouts << Printout{"Aufwendungen Graphik", [] {
+    m_printouts << Printout{"Aufwendungen Graphik", [this] {
                                 auto fenster = openModuleWindow<TAusStatDlg>(35);
+                                m_fensterMarken = chartMarksInWindow(*fenster->Chart1);
                                 AufwendungenGraphikDrucken(fenster->bild());
                             }};
-    m_printouts << Printout{"Störstatistik Graphik", [] {
+    m_printouts << Printout{"Störstatistik Graphik", [this] {
                                 auto fenster = openModuleWindow<TStoUbDlg>(39);
+                                m_fensterMarken = chartMarksInWindow(*fenster->Chart1);
                                 StoerstatistikGraphikDrucken(fenster->bild());
                             }};
     for (int nummer = 1; nummer <= 4; ++nummer)
-        m_printouts << Printout{QString("Dashboard Graphik %1").arg(nummer), [nummer] {
+        m_printouts << Printout{QString("Dashboard Graphik %1").arg(nummer), [this, nummer] {
                                     auto fenster = openModuleWindow<TDashBoardDlg>(25);
+                                    const QList<CategoryChart *> charts{fenster->Chart1, fenster->Chart2, fenster->Chart3,
+                                                                        fenster->Chart4};
+                                    m_fensterMarken = chartMarksInWindow(*charts[nummer - 1]);
                                     GraphikDrucken(fenster->bild(nummer));
                                 }};
     m_printouts << Printout{"Abwesenheiten", [] {
@@ -590,13 +605,32 @@ void TestPageBounds::zeilen(Gruppe g)
 void TestPageBounds::pruefen()
 {
     QFETCH(int, index);
+    m_fensterMarken.reset();
     zeichnen(m_printouts[index].print);
     QVERIFY(pp().TotalPages() > 0);
     const QString ablage = qEnvironmentVariable("VEXA_PRINT_PDF");
     if (!ablage.isEmpty())
-        savePdf(pp(), QDir(ablage).filePath(QString(QTest::currentDataTag()) + ".pdf"));
-    const QStringList faults = textsOffPage(pp()) + picturesOffPage(pp());
+        savePdf(pp(), QDir(ablage).filePath(QString(m_langeTexte ? "Lang, " : "") + QTest::currentDataTag() + ".pdf"));
+    const QStringList faults = textsOffPage(pp()) + picturesOffPage(pp()) + textsOverEachOther(pp());
+    // Known faults of printouts mended apart from this test: the checklist's dates run into
+    // the next column, and the data sheet's unit into the article name. An XPASS says that
+    // the printout holds and its line here goes.
+    if (QStringList{"Checkliste", "Aggregatedaten, Lebenslauf Detail"}.contains(QTest::currentDataTag()))
+        QEXPECT_FAIL("", "Wörter über Wörtern", Abort);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join("\n")));
+    // A chart prints the values its window writes at bars and points.
+    if (m_fensterMarken) {
+        const QStringList papier = chartMarksOnPaper(pp());
+        // Known fault mended apart: the fault statistics writes its marks white on white paper.
+        if (QString(QTest::currentDataTag()) == "Störstatistik Graphik")
+            QEXPECT_FAIL("", "Werte weiss auf weissem Papier", Abort);
+        QVERIFY2(marksMissingOnPaper(*m_fensterMarken, papier).isEmpty(),
+                 qPrintable(QString("Fenster %1 Werte (%2), Papier %3 (%4)")
+                                .arg(m_fensterMarken->size())
+                                .arg(m_fensterMarken->join(" "))
+                                .arg(papier.size())
+                                .arg(papier.join(" "))));
+    }
 }
 
 void TestPageBounds::cleanupTestCase()
@@ -621,6 +655,14 @@ void TestPageBounds::cleanupTestCase()
     PfadDB.clear();
 }
 
-VEXA_TEST_MAIN(TestPageBounds)
+// The same printouts on the demo site with the long texts of real sites.
+class TestPageBoundsLongTexts : public TestPageBounds
+{
+    Q_OBJECT
+public:
+    TestPageBoundsLongTexts() : TestPageBounds(true) {}
+};
+
+VEXA_TEST_MAIN(TestPageBounds, TestPageBoundsLongTexts)
 
 #include "tst_pagebounds.moc"

@@ -2,10 +2,12 @@
 
 // Checks on printed pages as a reader meets them: the page store's texts and a written PDF.
 
+#include "CategoryChart.h"
 #include "PageStore.h"
 #include "PrnSeitenUmbruch.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -68,6 +70,88 @@ inline QStringList picturesOffPage(const PageStore &store)
         }
     }
     return faults;
+}
+
+// Where a text's characters stand on its page: its drawn cell (within its clip) without the
+// blanks at either end, which show nothing.
+inline QRect inkOf(const PageItem &t)
+{
+    const QString trimmed = t.text.trimmed();
+    const qsizetype lead = t.text.indexOf(trimmed.isEmpty() ? QString() : trimmed.left(1));
+    const int before = int(PrintFonts::textWidth(t.font, t.text.left(lead)));
+    const int width = int(PrintFonts::textWidth(t.font, trimmed));
+    const QRect ink(t.rect.left() + before, t.rect.top(), width, t.rect.height());
+    return t.clipped ? ink & t.clip : ink;
+}
+
+// The words of a job's pages that lie over another word of the same page, where a reader
+// finds neither whole ("StatusFirma", a date running into the next column, an address over
+// the sender). Two texts meet when their characters overlap across and their cells overlap
+// up and down by more than a third of the lower one: lines set at a tight pitch only touch.
+// Texts without a letter or digit are no words: the dotted line of a form field lies under
+// its text by design. One description per pair.
+inline QStringList textsOverEachOther(const PageStore &store)
+{
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
+    QStringList faults;
+    for (int n = 1; n <= store.TotalPages(); ++n) {
+        QList<std::pair<const PageItem *, QRect>> words;
+        for (const PageItem *t : store.page(n).texts())
+            if (t->text.contains(word))
+                if (const QRect ink = inkOf(*t); !ink.isEmpty())
+                    words.append({t, ink});
+        for (qsizetype i = 0; i < words.size(); ++i)
+            for (qsizetype j = i + 1; j < words.size(); ++j) {
+                const QRect a = words[i].second;
+                const QRect b = words[j].second;
+                const QRect both = a & b;
+                if (both.width() > 0 && both.height() * 3 > std::min(a.height(), b.height()))
+                    faults << QStringLiteral("Seite %1: \"%2\" bei x %3..%4, y %5 über \"%6\" bei x %7..%8, y %9")
+                                  .arg(n)
+                                  .arg(words[i].first->text.left(60))
+                                  .arg(a.left())
+                                  .arg(a.right())
+                                  .arg(a.top())
+                                  .arg(words[j].first->text.left(60))
+                                  .arg(b.left())
+                                  .arg(b.right())
+                                  .arg(b.top());
+            }
+    }
+    return faults;
+}
+
+// The value marks of the charts on a job's pages, as painted into their pictures (the
+// values written at bars and points; a chart on paper is a picture, whose texts the page's
+// display list keeps beside it), page by page in painting order.
+inline QStringList chartMarksOnPaper(const PageStore &store)
+{
+    QStringList marks;
+    for (const Page &page : store.pages())
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItemKind::Picture)
+                marks << item.marks;
+    return marks;
+}
+
+// The value marks a chart shows in its window: every mark it paints there at the window's
+// size.
+inline QStringList chartMarksInWindow(const QChartView &view)
+{
+    QStringList marks;
+    renderChart(view, view.size(), 1.0, &marks, MarkCheck::Painted);
+    return marks;
+}
+
+// The window's marks that the paper lacks: each needs a mark of the same text on paper. The
+// paper may show more where its larger plot leaves room for values the window leaves out.
+inline QStringList marksMissingOnPaper(const QStringList &window, QStringList paper)
+{
+    QStringList missing;
+    for (const QString &mark : window)
+        if (!paper.removeOne(mark))
+            missing << mark;
+    return missing;
 }
 
 // The text of a written PDF as a reader gets it (pdftotext of poppler-utils, which the
