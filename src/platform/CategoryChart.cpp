@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 // The resolution at which a chart's layout (fonts, margins) is planned.
@@ -26,6 +27,17 @@ constexpr qreal ValueLabelZ = 100;
 constexpr qreal DepthFaceZ = 3.5;
 // Room between a bar (or its depth) and its value, pixels.
 constexpr qreal LabelGap = 2;
+// Whether the segment runs through the rectangle or touches it.
+bool crosses(const QLineF &segment, const QRectF &r)
+{
+    if (r.contains(segment.p1()) || r.contains(segment.p2()))
+        return true;
+    const QLineF edges[] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
+                            {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges),
+                       [&](const QLineF &e) { return segment.intersects(e) == QLineF::BoundedIntersection; });
+}
+
 } // namespace
 
 void applyChartLook(QChartView *view)
@@ -195,15 +207,62 @@ void CategoryChart::showValuesOf(QLineSeries *line)
 void CategoryChart::placeValues()
 {
     placeBarDecorations();
+    if (m_lineValues.isEmpty())
+        return;
+    const QRectF plot = chart()->plotArea();
+    // A line's value is read only where no line runs through it and no bar, depth or other
+    // value covers it.
+    QList<QRectF> taken;
+    const QList<QBarSet *> sets = m_bars->barSets();
+    for (int s = 0; s < sets.size(); ++s)
+        for (int i = 0; i < sets[s]->count() && i < m_categories->count(); ++i)
+            taken << barRect(s, i);
+    for (const QGraphicsPolygonItem *face : std::as_const(m_faces))
+        taken << face->boundingRect();
+    for (const QGraphicsSimpleTextItem *label : std::as_const(m_barValueItems))
+        taken << label->mapRectToParent(label->boundingRect());
+    QList<QLineF> segments;
+    for (QAbstractSeries *series : chart()->series()) {
+        auto *other = qobject_cast<QLineSeries *>(series);
+        if (!other || !other->isVisible())
+            continue;
+        const QList<QPointF> points = other->points();
+        const qreal reach = other->pen().widthF() / 2 + (other->pointsVisible() ? other->markerSize() / 2 : 0);
+        for (int i = 0; i < points.size(); ++i) {
+            const QPointF at = chart()->mapToPosition(points[i], other);
+            taken << QRectF(at - QPointF(reach, reach), at + QPointF(reach, reach));
+            if (i > 0)
+                segments << QLineF(chart()->mapToPosition(points[i - 1], other), at);
+        }
+    }
     for (const auto &[line, labels] : std::as_const(m_lineValues)) {
         const QList<QPointF> points = line->points();
+        const qreal clearance = line->pen().widthF() / 2 + LabelGap;
+        const auto clear = [&](const QRectF &r) {
+            const QRectF wide = r.adjusted(-clearance, -clearance, clearance, clearance);
+            return plot.contains(r) && std::none_of(taken.begin(), taken.end(), [&](const QRectF &t) { return t.intersects(r); })
+                   && std::none_of(segments.begin(), segments.end(), [&](const QLineF &s) { return crosses(s, wide); });
+        };
         for (int i = 0; i < labels.size() && i < points.size(); ++i) {
             QGraphicsSimpleTextItem *label = labels[i];
             label->setFont(line->pointLabelsFont());
             label->setBrush(line->pointLabelsColor());
             const QRectF box = label->boundingRect();
             const QPointF at = chart()->mapToPosition(points[i], line);
-            label->setPos(at.x() - box.width() / 2, at.y() - box.height() - line->pen().widthF());
+            // Straight above the point, or beside it, as low as the line and the bars allow.
+            std::optional<QRectF> place;
+            const qreal step = std::max<qreal>(1, box.height() / 4);
+            for (qreal y = at.y() - box.height() - clearance; !place && y >= plot.top(); y -= step)
+                for (const qreal dx : {0.0, -box.width() / 2, box.width() / 2})
+                    if (const QRectF r(at.x() - box.width() / 2 + dx, y, box.width(), box.height()); clear(r)) {
+                        place = r;
+                        break;
+                    }
+            label->setVisible(bool(place));
+            if (!place)
+                continue;
+            label->setPos(place->topLeft());
+            taken << *place;
         }
     }
 }
@@ -234,18 +293,35 @@ void CategoryChart::setBarLabelsVisible(bool visible, int decimals)
     m_bars->setLabelsVisible(false);
     m_barLabels = visible;
     m_barDecimals = decimals;
-    placeBarDecorations();
+    placeValues();
 }
 
 void CategoryChart::set3D(bool on)
 {
     m_3d = on;
-    placeBarDecorations();
+    placeValues();
 }
 
 QList<QGraphicsSimpleTextItem *> CategoryChart::barLabels() const
 {
     return m_barValueItems;
+}
+
+QList<ChartMark> CategoryChart::marks() const
+{
+    QList<ChartMark> result;
+    const QPointF origin = chart()->pos();
+    const auto add = [&](const QGraphicsSimpleTextItem *label) {
+        if (label->isVisible())
+            result.append({label->text(), label->sceneBoundingRect().translated(-origin)});
+    };
+    for (const QGraphicsSimpleTextItem *label : m_barValueItems)
+        add(label);
+    for (const auto &[line, labels] : m_lineValues)
+        if (line->isVisible())
+            for (const QGraphicsSimpleTextItem *label : labels)
+                add(label);
+    return result;
 }
 
 QRectF CategoryChart::barRect(int set, int index) const
@@ -306,8 +382,10 @@ void CategoryChart::placeBarDecorations()
             const QString text = m_barDecimals < 0 ? chart()->locale().toString(value, 'g', QLocale::FloatingPointShortest)
                                                    : chart()->locale().toString(value, 'f', m_barDecimals);
             auto *label = new QGraphicsSimpleTextItem(text, chart());
+            // It stands above the bar on the chart's background, so it takes the colour of the
+            // axis labels: the set's label colour is meant for inside the bar (white).
             label->setFont(set->labelFont());
-            label->setBrush(set->labelColor());
+            label->setBrush(m_values->labelsBrush());
             label->setZValue(ValueLabelZ);
             const QRectF box = label->boundingRect();
             const qreal above = bar.top() - depth - LabelGap;
@@ -349,7 +427,7 @@ QImage CategoryChart::render(const QSize &pixels, qreal scale) const
     return image;
 }
 
-QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale)
+QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, const std::function<void()> &laidOut)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -360,6 +438,8 @@ QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale)
     c->resize(layout);
     if (c->layout())
         c->layout()->activate();
+    if (laidOut)
+        laidOut();
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -393,20 +473,31 @@ QSize CategoryChart::pixelsFor(const QRect &tenthsOfMm, int dpi)
                  int(std::lround(tenthsOfMm.height() / 254.0 * dpi)));
 }
 
-QImage CategoryChart::renderForPage(const QRect &tenthsOfMm, int dpi) const
+QImage CategoryChart::renderForPage(const QRect &tenthsOfMm, int dpi, QList<ChartMark> *marks) const
 {
     fitTitle(pixelsFor(tenthsOfMm, dpi).width() * LayoutDpi / std::max(dpi, 1));
-    QImage image = renderChartForPage(*this, tenthsOfMm, dpi);
+    QImage image = renderChartForPage(*this, tenthsOfMm, dpi, [&](qreal scale) {
+        if (!marks)
+            return;
+        marks->clear();
+        for (const ChartMark &m : this->marks())
+            marks->append({m.text, QRectF(m.rect.topLeft() * scale, m.rect.size() * scale)});
+    });
     fitTitle(chart()->size().width());
     return image;
 }
 
-QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi)
+QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi,
+                          const std::function<void(qreal scale)> &laidOut)
 {
     const QSize pixels = CategoryChart::pixelsFor(tenthsOfMm, dpi);
     if (pixels.isEmpty() || dpi <= 0)
         return {};
-    QImage image = renderChart(view, pixels, dpi / LayoutDpi);
+    const qreal scale = dpi / LayoutDpi;
+    QImage image = renderChart(view, pixels, scale, [&] {
+        if (laidOut)
+            laidOut(scale);
+    });
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);

@@ -2,6 +2,8 @@
 
 #include <QChartView>
 
+#include <functional>
+
 class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
@@ -10,17 +12,26 @@ class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QValueAxis;
 
+// A value written on a chart (over a bar or a point of a line) and where it stands.
+struct ChartMark
+{
+    QString text;
+    QRectF rect;
+};
+
 // The look every chart of the program shares: smooth, without frame or rounded corners,
 // numbers in the user's format.
 void applyChartLook(QChartView *view);
 
 // Any chart of the program as a picture of `pixels`, laid out for that size divided by
-// `scale` and put back for its window afterwards; on white.
-QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale);
+// `scale` and put back for its window afterwards; on white. `laidOut` runs while the chart
+// stands laid out for the picture.
+QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, const std::function<void()> &laidOut = {});
 // The chart for a rectangle of a printed page given in tenths of a millimetre, at the
 // printer's resolution: laid out as on a screen of that physical size and drawn with the
 // printer's dots, so that texts keep their size on paper.
-QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi);
+QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi,
+                          const std::function<void(qreal scale)> &laidOut = {});
 
 // The bar and line charts of counters, statistics, absences and the dashboard: one category
 // axis at the bottom (labels turned by 90 degrees), one value axis on the left, bars side by
@@ -63,6 +74,8 @@ public:
     bool is3D() const { return m_3d; }
     // The value labels that are shown, in scene order (for the printout and tests).
     QList<QGraphicsSimpleTextItem *> barLabels() const;
+    // Every value written on the chart now, the bars' and the lines', in the chart's pixels.
+    QList<ChartMark> marks() const;
     // The faces that give the bars depth.
     const QList<QGraphicsPolygonItem *> &depthFaces() const { return m_faces; }
     void setLegendVisible(bool visible);
@@ -79,7 +92,8 @@ public:
     // The chart for a rectangle of a printed page given in tenths of a millimetre, at the
     // printer's resolution: laid out as on a screen of that physical size and drawn with the
     // printer's dots, so that texts keep their size on paper.
-    QImage renderForPage(const QRect &tenthsOfMm, int dpi) const;
+    // With `marks`, also the values written on the picture, in its pixels.
+    QImage renderForPage(const QRect &tenthsOfMm, int dpi, QList<ChartMark> *marks = nullptr) const;
     static QSize pixelsFor(const QRect &tenthsOfMm, int dpi);
 
 protected:

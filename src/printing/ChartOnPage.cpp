@@ -5,8 +5,12 @@
 
 void drawChart(PageCanvas &canvas, const QRect &tenthsOfMm, const CategoryChart &chart)
 {
-    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(),
-                       chart.renderForPage(tenthsOfMm, ChartPrintDpi));
+    QList<ChartMark> marks;
+    const QImage picture = chart.renderForPage(tenthsOfMm, ChartPrintDpi, &marks);
+    QList<PictureMark> written;
+    for (const ChartMark &m : marks)
+        written.append({m.text, m.rect});
+    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(), picture, written);
 }
 
 void drawChart(PageCanvas &canvas, const QRect &tenthsOfMm, const QChartView &chart)
