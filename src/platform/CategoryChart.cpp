@@ -221,28 +221,15 @@ void CategoryChart::placeValues()
         taken << face->boundingRect();
     for (const QGraphicsSimpleTextItem *label : std::as_const(m_barValueItems))
         taken << label->mapRectToParent(label->boundingRect());
-    QList<QLineF> segments;
-    for (QAbstractSeries *series : chart()->series()) {
-        auto *other = qobject_cast<QLineSeries *>(series);
-        if (!other || !other->isVisible())
-            continue;
-        const QList<QPointF> points = other->points();
-        const qreal reach = other->pen().widthF() / 2 + (other->pointsVisible() ? other->markerSize() / 2 : 0);
-        for (int i = 0; i < points.size(); ++i) {
-            const QPointF at = chart()->mapToPosition(points[i], other);
-            taken << QRectF(at - QPointF(reach, reach), at + QPointF(reach, reach));
-            if (i > 0)
-                segments << QLineF(chart()->mapToPosition(points[i - 1], other), at);
-        }
-    }
+    const LineCourse course = lineCourse();
+    taken += course.points;
     for (const auto &[line, labels] : std::as_const(m_lineValues)) {
         const QList<QPointF> points = line->points();
-        const qreal clearance = line->pen().widthF() / 2 + LabelGap;
         const auto clear = [&](const QRectF &r) {
-            const QRectF wide = r.adjusted(-clearance, -clearance, clearance, clearance);
             return plot.contains(r) && std::none_of(taken.begin(), taken.end(), [&](const QRectF &t) { return t.intersects(r); })
-                   && std::none_of(segments.begin(), segments.end(), [&](const QLineF &s) { return crosses(s, wide); });
+                   && !course.crosses(r);
         };
+        const qreal clearance = line->pen().widthF() / 2 + LabelGap;
         for (int i = 0; i < labels.size() && i < points.size(); ++i) {
             QGraphicsSimpleTextItem *label = labels[i];
             label->setFont(line->pointLabelsFont());
@@ -324,6 +311,33 @@ QList<ChartMark> CategoryChart::marks() const
     return result;
 }
 
+CategoryChart::LineCourse CategoryChart::lineCourse() const
+{
+    LineCourse course;
+    for (QAbstractSeries *series : chart()->series()) {
+        auto *line = qobject_cast<QLineSeries *>(series);
+        if (!line || !line->isVisible())
+            continue;
+        const QList<QPointF> points = line->points();
+        const qreal reach = line->pen().widthF() / 2 + (line->pointsVisible() ? line->markerSize() / 2 : 0);
+        course.reach = std::max(course.reach, line->pen().widthF() / 2 + LabelGap);
+        for (int i = 0; i < points.size(); ++i) {
+            const QPointF at = chart()->mapToPosition(points[i], line);
+            course.points << QRectF(at - QPointF(reach, reach), at + QPointF(reach, reach));
+            if (i > 0)
+                course.segments << QLineF(chart()->mapToPosition(points[i - 1], line), at);
+        }
+    }
+    return course;
+}
+
+bool CategoryChart::LineCourse::crosses(const QRectF &r) const
+{
+    const QRectF wide = r.adjusted(-reach, -reach, reach, reach);
+    return std::any_of(segments.begin(), segments.end(), [&](const QLineF &s) { return ::crosses(s, wide); })
+           || std::any_of(points.begin(), points.end(), [&](const QRectF &p) { return p.intersects(r); });
+}
+
 QRectF CategoryChart::barRect(int set, int index) const
 {
     // As the bar series lays its bars out: the sets side by side within the bar width,
@@ -358,6 +372,7 @@ void CategoryChart::placeBarDecorations()
         depth = std::min<qreal>(12, bars.first().width() * 0.4);
     const QPointF back(depth, -depth);
 
+    const LineCourse course = lineCourse();
     int n = 0;
     QList<QRectF> taken;
     for (int s = 0; s < sets.size(); ++s) {
@@ -398,7 +413,8 @@ void CategoryChart::placeBarDecorations()
             }
             const QRectF place = label->mapRectToParent(box);
             const bool clear = std::none_of(taken.begin(), taken.end(), [&](const QRectF &r) { return r.intersects(place); })
-                               && std::none_of(bars.begin(), bars.end(), [&](const QRectF &r) { return r.intersects(place); });
+                               && std::none_of(bars.begin(), bars.end(), [&](const QRectF &r) { return r.intersects(place); })
+                               && !course.crosses(place);
             if (!plot.contains(place) || !clear) {
                 delete label;
                 continue;

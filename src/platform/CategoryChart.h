@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QChartView>
+#include <QLineF>
+#include <QRectF>
 
 #include <functional>
 
@@ -106,6 +108,15 @@ private:
     void placeBarDecorations();
     // Where bar `index` of `set` stands, in chart coordinates.
     QRectF barRect(int set, int index) const;
+    // Where the lines run, in chart coordinates: a value is written clear of them.
+    struct LineCourse
+    {
+        QList<QLineF> segments;
+        QList<QRectF> points; // each point with its marker
+        qreal reach = 0;      // room kept from a segment
+        bool crosses(const QRectF &r) const;
+    };
+    LineCourse lineCourse() const;
 
     QString m_title;
     bool m_barLabels = false;

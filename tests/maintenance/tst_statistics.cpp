@@ -1180,7 +1180,8 @@ void TestAusStatWindow::printedMarksAsInTheWindowAndClear()
         QCOMPARE(summen(aufPapier), summen(imFenster));
         // Of the bars' values as many as find room beside each other on the page.
         QCOMPARE(aufPapier.size() > 12, markierung);
-        QCOMPARE(unleserlicheMarken(*bild, farben), QStringList());
+        const QStringList unleserlich = unleserlicheMarken(*bild, farben);
+        QVERIFY2(unleserlich.isEmpty(), qPrintable(unleserlich.join(" | ")));
     }
 }
 
@@ -1399,7 +1400,8 @@ void TestStoUbWindow::printedMarksAsInTheWindow()
     QList<QColor> farben;
     for (QBarSet *set : w->Chart1->barSeries()->barSets())
         farben << set->color();
-    QCOMPARE(unleserlicheMarken(*bild, farben), QStringList());
+    const QStringList unleserlich = unleserlicheMarken(*bild, farben);
+    QVERIFY2(unleserlich.isEmpty(), qPrintable(unleserlich.join(" | ")));
 
     w->BtnLabelAusblenden->click();
     QVERIFY(w->Chart1->marks().isEmpty());
