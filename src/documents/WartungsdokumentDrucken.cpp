@@ -2,7 +2,6 @@
 
 #include "Db.h"
 #include "DmKonDb.h"
-#include "PageStore.h"
 #include "PrintJob.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
@@ -146,9 +145,7 @@ private:
         const int nummer = ueberschrift(QStringLiteral("Ersatzteile:"));
         // The article's name starts after the widest unit of the list, so that a long unit
         // ("Kanister") never lies under it; its field keeps its right end.
-        PrnFont einheitSchrift = printCanvas().font;
-        einheitSchrift.size = 9;
-        einheitSchrift.style = 0;
+        const PrnFont einheitSchrift{.size = 9};
         int artikelX = PrnLinks + 300;
         for (const DbRow &teil : teile)
             artikelX = std::max(artikelX, PrnLinks + 220 + EinheitAbstand

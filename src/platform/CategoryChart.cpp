@@ -27,6 +27,7 @@ constexpr qreal ValueLabelZ = 100;
 constexpr qreal DepthFaceZ = 3.5;
 // Room between a bar (or its depth) and its value, pixels.
 constexpr qreal LabelGap = 2;
+
 // Whether the segment runs through the rectangle or touches it.
 bool crosses(const QLineF &segment, const QRectF &r)
 {
@@ -222,7 +223,6 @@ void CategoryChart::placeValues()
     for (const QGraphicsSimpleTextItem *label : std::as_const(m_barValueItems))
         taken << label->mapRectToParent(label->boundingRect());
     const LineCourse course = lineCourse();
-    taken += course.points;
     for (const auto &[line, labels] : std::as_const(m_lineValues)) {
         const QList<QPointF> points = line->points();
         const auto clear = [&](const QRectF &r) {
