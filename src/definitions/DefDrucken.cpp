@@ -259,9 +259,12 @@ void vorlagenDrucken(Db &db)
         const QString type = t.value("Sat_AtpId").isNull()
                                  ? QStringLiteral(" (ohne Aggregatetyp)")
                                  : " (Aggregatetyp " + text(t.value("Atp_Bezeichnung")) + ")";
-        PrnText(250, p.y, 11, fsBold | fsUnderline, text(t.value("Sat_Bezeichnung")) + type, 0);
-        typeIcon(t.value("Atp_Icon"), p.y);
-        p.y += 80;
+        const auto name = [&] {
+            PrnText(250, p.y, 11, fsBold | fsUnderline, text(t.value("Sat_Bezeichnung")) + type, 0);
+            typeIcon(t.value("Atp_Icon"), p.y);
+            p.y += 80;
+        };
+        name();
         PrnText(250, p.y, 8, fsItalic, QStringLiteral("Wartungsherkunft:"), 0);
         PrnFeld(700, p.y, 8, 1250, 0, text(t.value("Hrk_Bezeichnung")), 0);
         p.y += 50;
@@ -296,22 +299,24 @@ void vorlagenDrucken(Db &db)
 
         const DbRows instructions =
             db.rows("select * from SaaDaten where Saa_SatId = ? order by Saa_Nummer", {t.value("Sat_Id")});
-        if (!instructions.isEmpty()) {
-            PrnText(250, p.y, 8, fsItalic, QStringLiteral("Anweisungen:"), 0);
-            for (const DbRow &i : instructions) {
-                p.room(200);
-                block(text(i.value("Saa_Bezeichnung")));
-            }
+        // A label stays with the first lines it stands for; a list that goes on over a page
+        // starts the new page with the template's name and the label again.
+        const auto section = [&](const QString &label, const QString &column, bool onlyFilled) {
             bool first = true;
             for (const DbRow &i : instructions) {
-                if (text(i.value("Saa_InfoDatei")).isEmpty())
+                const QString content = text(i.value(column));
+                if (onlyFilled && content.isEmpty())
                     continue;
-                p.room(200);
-                if (std::exchange(first, false))
-                    PrnText(250, p.y, 8, fsItalic, QStringLiteral("Infodateien:"), 0);
-                block(text(i.value("Saa_InfoDatei")));
+                const bool newPage = p.room(200);
+                if (newPage)
+                    name();
+                if (std::exchange(first, false) || newPage)
+                    PrnText(250, p.y, 8, fsItalic, label, 0);
+                block(content);
             }
-        }
+        };
+        section(QStringLiteral("Anweisungen:"), QStringLiteral("Saa_Bezeichnung"), false);
+        section(QStringLiteral("Infodateien:"), QStringLiteral("Saa_InfoDatei"), true);
         p.y += 80;
     }
 }

@@ -22,25 +22,14 @@ public:
     Lebenslaufreport(const QString &titel, int tGroesse, int gGroesse, bool tFett, bool gFett)
         : m_titel(titel), m_tGroesse(tGroesse), m_gGroesse(gGroesse), m_tFett(tFett), m_gFett(gFett)
     {
-        const StringGrid &sg = PrnLbDlg->SgDat;
-        // Column 0 takes 8 mm; every other column its width and 2 mm.
-        int x = 80;
-        for (int c = 1; c < sg.columnCount(); ++c) {
-            bool ok = false;
-            const int code = sg.cell(c, 1).toInt(&ok);
-            // Only the report's own columns: the id column and the spare columns have no code.
-            if (!ok || code < 0 || code > RepTemplate::CodeCount)
-                break;
-            const int w = sg.cell(c, 2).toInt();
-            m_spalten << Spalte{c, code, w, x};
-            x += 10 * w + 20;
-        }
     }
 
     void drucken()
     {
         const StringGrid &sg = PrnLbDlg->SgDat;
-        m_job.start();
+        m_job.setUp();
+        spaltenSetzen();
+        m_job.header();
         const int stil = m_gFett ? fsBold : 0;
         for (int row = 3; row < sg.rowCount(); ++row) {
             bild(sg.cell(0, row), PrnLinks + 8, PrnLinks + 48);
@@ -82,6 +71,28 @@ private:
         int x = 0;
     };
 
+    // The report's columns as far as the paper holds them: the window lets their widths add
+    // up to more than a landscape page. A column that does not fit whole is left out with
+    // those after it, as the checklist after a template does, rather than cut at the edge.
+    // Column 0 takes 8 mm; every other column its width and 2 mm.
+    void spaltenSetzen()
+    {
+        const StringGrid &sg = PrnLbDlg->SgDat;
+        int x = 80;
+        for (int c = 1; c < sg.columnCount(); ++c) {
+            bool ok = false;
+            const int code = sg.cell(c, 1).toInt(&ok);
+            // Only the report's own columns: the id column and the spare columns have no code.
+            if (!ok || code < 0 || code > RepTemplate::CodeCount)
+                break;
+            const int w = sg.cell(c, 2).toInt();
+            if (PrnLinks + x + 10 * w > PrnRechts)
+                break;
+            m_spalten << Spalte{c, code, w, x};
+            x += 10 * w + 20;
+        }
+    }
+
     void seitenKopf()
     {
         PrnKopf();
@@ -98,20 +109,20 @@ private:
         y = 570;
     }
 
-    // A cell keeps to its column and to the paper: a longer text is cut at the column's
-    // edge, so that it never runs into the next column.
+    // A cell keeps to its column: a longer text is cut at the column's edge, so that it never
+    // runs into the next column.
     void zelle(const Spalte &s, const QString &text, int groesse, int stil)
     {
         const int links = PrnLinks + s.x;
-        const int rechts = std::min(links + 10 * s.w, PrnRechts);
+        const int rechts = links + 10 * s.w;
         if (rechts <= links)
             return;
         printCanvas().font.name = QStringLiteral("Arial");
         if (s.code <= 2) {
-            const int mitte = std::min(links + 5 * s.w, (links + rechts) / 2);
+            const int mitte = links + 5 * s.w;
             PrnTextKurz(mitte, y, groesse, 2 * (mitte - links), stil, text, 2);
         } else if (RepTemplate::istZahl(s.code)) {
-            const int ende = std::min(links + 10 * s.w - 20, rechts);
+            const int ende = links + 10 * s.w - 20;
             PrnTextKurz(ende, y, groesse, ende - links, stil, text, 1);
         } else {
             PrnTextKurz(links, y, groesse, rechts - links, stil, text, 0);

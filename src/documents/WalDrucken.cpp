@@ -8,11 +8,14 @@
 #include "VarGlobal.h"
 #include "WalListData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int Titelgroesse = 9;
+// Width of a date column of the checklist, 0.1 mm, when no date is wider.
+constexpr int DatumBreite = 130;
 constexpr int Titelstil = fsBold | fsUnderline;
 
 const QString ListSelect = QStringLiteral(
@@ -217,6 +220,7 @@ public:
         PrnSeite = 0;
         m_job.setUp();
         const QList<ListEntry> orders = listedOrders(m_db);
+        datumsSpalten(orders);
         QList<int> mitAufgabe;
         for (const ListEntry &e : orders)
             if (!e.row.value("Wal_WatId").isNull())
@@ -248,6 +252,24 @@ public:
     }
 
 private:
+    // The two date columns are as wide as their widest date, 13 mm at least: a date with its
+    // time is wider than that and would run into its neighbour. The columns after them move
+    // over and the equipment's field gives up the room; plain dates keep the usual places.
+    void datumsSpalten(const QList<ListEntry> &orders)
+    {
+        const PrnFont schrift{.size = 7};
+        int soll = DatumBreite, ist = DatumBreite;
+        for (const ListEntry &e : orders) {
+            soll = std::max(soll, int(std::ceil(PrintFonts::textWidth(schrift, printDate(e.row.value("Wal_SollDatum"))))));
+            ist = std::max(ist, int(std::ceil(PrintFonts::textWidth(schrift, printDate(e.row.value("Wal_IstDatum"))))));
+        }
+        const int sollLinks = PrnLinks + 275;
+        const int istLinks = sollLinks + soll + 30;
+        m_sollMitte = sollLinks + soll / 2;
+        m_istMitte = istLinks + ist / 2;
+        m_aggregat = istLinks + ist + 25;
+    }
+
     QString standardTitel() const
     {
         switch (m_typ) {
@@ -270,9 +292,9 @@ private:
         regel(610);
         PrnText(PrnLinks, 555, 7, fsBold, QStringLiteral("Referenz"), 0);
         PrnText(PrnLinks + 210, 555, 7, fsBold, QStringLiteral("Priorität"), 2);
-        PrnText(PrnLinks + 340, 555, 7, fsBold, QStringLiteral("Fällig am"), 2);
-        PrnText(PrnLinks + 500, 555, 7, fsBold, QStringLiteral("Ausführung"), 2);
-        PrnText(PrnLinks + 590, 555, 7, fsBold, QStringLiteral("Aggregat"), 0);
+        PrnText(m_sollMitte, 555, 7, fsBold, QStringLiteral("Fällig am"), 2);
+        PrnText(m_istMitte, 555, 7, fsBold, QStringLiteral("Ausführung"), 2);
+        PrnText(m_aggregat, 555, 7, fsBold, QStringLiteral("Aggregat"), 0);
         PrnText(PrnRechts - 1580, 555, 7, fsBold, QStringLiteral("MSR-Nummer"), 0);
         PrnText(PrnRechts - 1160, 555, 7, fsBold, QStringLiteral("Wartung/Anweisungen"), 0);
         PrnText(PrnRechts - 200, 535, 7, fsBold, QStringLiteral("Plan-"), 2);
@@ -286,7 +308,7 @@ private:
     {
         const QString text = printDate(value);
         if (text.isEmpty())
-            PrnFeld(x, Y, 7, 130, 0, QString(), 2);
+            PrnFeld(x, Y, 7, DatumBreite, 0, QString(), 2);
         else
             PrnText(x, Y, 7, 0, text, 2);
     }
@@ -295,9 +317,9 @@ private:
     {
         PrnText(PrnLinks, Y, 7, 0, referenz(r), 0);
         PrnText(PrnLinks + 210, Y, 7, 0, prioritaet(r), 2);
-        datum(PrnLinks + 340, r.value("Wal_SollDatum"));
-        datum(PrnLinks + 500, r.value("Wal_IstDatum"));
-        PrnFeld(PrnLinks + 590, Y, 7, PrnRechts - PrnLinks - 2200, 0, r.value("Agr_Bezeichnung").toString(), 0);
+        datum(m_sollMitte, r.value("Wal_SollDatum"));
+        datum(m_istMitte, r.value("Wal_IstDatum"));
+        PrnFeld(m_aggregat, Y, 7, PrnRechts - 1610 - m_aggregat, 0, r.value("Agr_Bezeichnung").toString(), 0);
         PrnFeld(PrnRechts - 1580, Y, 7, 370, 0, msrNummer(r), 0);
         const double plan = r.value("Wal_PlanStd").toDouble();
         if (plan > 0) {
@@ -356,6 +378,9 @@ private:
     int m_typ;
     PrintJob m_job{1, QStringLiteral("Wartungsliste drucken"), [this] { kopf(); }};
     double P = 0;
+    int m_sollMitte = 0;
+    int m_istMitte = 0;
+    int m_aggregat = 0;
 };
 
 class Ruestliste

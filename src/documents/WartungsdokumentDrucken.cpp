@@ -8,9 +8,14 @@
 #include "WorkOrderPrintData.h"
 #include "WorkOrderSheet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
+
+// Room between a part's unit and its article's name.
+constexpr int EinheitAbstand = 20;
 
 class Dokument
 {
@@ -138,6 +143,13 @@ private:
         if (teile.isEmpty())
             return;
         const int nummer = ueberschrift(QStringLiteral("Ersatzteile:"));
+        // The article's name starts after the widest unit of the list, so that a long unit
+        // ("Kanister") never lies under it; its field keeps its right end.
+        const PrnFont einheitSchrift{.size = 9};
+        int artikelX = PrnLinks + 300;
+        for (const DbRow &teil : teile)
+            artikelX = std::max(artikelX, PrnLinks + 220 + EinheitAbstand
+                                              + int(std::ceil(PrintFonts::textWidth(einheitSchrift, teil.value("Art_Einheit").toString()))));
         for (const DbRow &teil : teile) {
             if (y > PrnUnten - 250) {
                 m_job.newPage();
@@ -148,7 +160,7 @@ private:
             const QVariant preis = teil.value("Ers_Preis");
             PrnFeld(PrnLinks + 200, y, 9, 100, 0, printQuantity(anzahl), 1);
             PrnText(PrnLinks + 220, y, 9, 0, teil.value("Art_Einheit").toString(), 0);
-            PrnFeld(PrnLinks + 300, y, 9, PrnRechts - PrnLinks - 700, 0,
+            PrnFeld(artikelX, y, 9, PrnRechts - 400 - artikelX, 0,
                     teil.value("Art_Bezeichnung").toString() + "; " + teil.value("Art_TechBez").toString(), 0);
             // The quantity as stored: 2.5 metres of hose cost 2.5 times the metre.
             const QVariant betrag = anzahl.isNull() || preis.isNull() ? QVariant() : QVariant(anzahl.toDouble() * preis.toDouble());

@@ -1,6 +1,8 @@
 #include "WalRslListe.h"
 
 #include "Db.h"
+#include "Money.h"
+#include "PrintJob.h"
 #include "PrnLbDialog.h"
 #include "SqlInList.h"
 #include "VarGlobal.h"
@@ -14,11 +16,6 @@
 namespace {
 
 // Information entries are no work to pick material for: only origins below it count.
-
-QString anzahlText(double v)
-{
-    return QString::asprintf("%.2f", v);
-}
 
 QString rslDatumText(const QDate &d)
 {
@@ -167,7 +164,7 @@ QString RslTypText(int herkunft)
 
 QString RslPreisText(double preis)
 {
-    return FmtSettings.currencySymbol() + QString::asprintf("  %.2f   ", preis);
+    return FmtSettings.currencySymbol() + QStringLiteral("  ") + Money::of(preis).text() + QStringLiteral("   ");
 }
 
 void RslDruckUebergabe(const QList<RslAuftrag> &auftraege, const QList<RslTeil> &teile)
@@ -190,8 +187,8 @@ void RslDruckUebergabe(const QList<RslAuftrag> &auftraege, const QList<RslTeil> 
                   QStringLiteral(" Artikelnummer/Typ "), QStringLiteral(" Bestellnummer"), QStringLiteral(" Lieferant"),
                   QStringLiteral("Einheitspreis"), QString(), QString(), QString()});
     for (const RslTeil &t : teile)
-        sg.appendRow({anzahlText(t.anzahl), t.einheit, t.lager ? QStringLiteral("JA") : QStringLiteral("NEIN"),
+        sg.appendRow({printAmount(t.anzahl), t.einheit, t.lager ? QStringLiteral("JA") : QStringLiteral("NEIN"),
                       t.lagerort, t.artikel, t.techBez, t.bstNummer, t.lieferant, RslPreisText(t.preis),
-                      QString::number(t.artId), t.reserviert ? anzahlText(t.anzahl) : QString(),
+                      QString::number(t.artId), t.reserviert ? printAmount(t.anzahl) : QString(),
                       QString::number(t.lagId)});
 }

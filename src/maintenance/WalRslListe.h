@@ -56,5 +56,5 @@ QString RslTypText(int herkunft);
 // the picking list's print routine reads; row 0 of both is the heading.
 void RslDruckUebergabe(const QList<RslAuftrag> &auftraege, const QList<RslTeil> &teile);
 
-// The unit price as the list shows it: currency symbol and two decimals.
+// The unit price as the list shows it: currency symbol and two decimals in the user's format.
 QString RslPreisText(double preis);

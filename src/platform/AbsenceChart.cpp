@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,22 @@ QFont scaledFont(const QFont &base, double points, double scale, bool bold = fal
 }
 
 } // namespace
+
+QList<int> fittingLabels(const QList<double> &centres, double width, double gap)
+{
+    const int n = int(centres.size());
+    for (int shown = n; shown >= 2; --shown) {
+        QList<int> picked;
+        for (int i = 0; i < shown; ++i)
+            picked << int(std::lround(double(i) * (n - 1) / (shown - 1)));
+        bool fits = true;
+        for (int i = 1; i < shown && fits; ++i)
+            fits = centres[picked[i]] - centres[picked[i - 1]] >= width + gap;
+        if (fits)
+            return picked;
+    }
+    return n > 0 ? QList<int>{0} : QList<int>{};
+}
 
 AbsenceChart::AbsenceChart(QWidget *parent) : QWidget(parent)
 {
@@ -170,6 +187,11 @@ QRect AbsenceChart::plotRect(const QRect &target, double scale, bool title, bool
     return QRect(QPoint(left, top), QPoint(right, target.bottom() - bottomLabels));
 }
 
+QString AbsenceChart::labelText(const QDate &day, bool paper)
+{
+    return day.toString(paper ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yy"));
+}
+
 void AbsenceChart::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -285,15 +307,27 @@ void AbsenceChart::draw(QPainter &p, const QRect &target, double scale, bool tit
             p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.top() - scaled(3, scale)));
         }
     }
-    p.setPen(Qt::black);
+    // Every labelled day gets its grid line; its date and week only where they fit beside
+    // their neighbours, so that a long period on paper never writes one date over the next.
+    QList<double> centres;
+    QList<QDate> days;
+    double labelWidth = 0;
     for (const QDate &d : m_labelDays) {
         const double x = xOf(QDateTime(d, QTime(0, 0)));
         if (x < plot.left() - 1 || x > plot.right() + 1)
             continue;
         p.setPen(QPen(m_grid, 0, Qt::DotLine));
         p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        p.setPen(Qt::black);
-        const QString date = d.toString(paper ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yy"));
+        centres << x;
+        days << d;
+        const double bottom = m_angle == 90 ? fm.height() : fm.horizontalAdvance(labelText(d, paper));
+        labelWidth = std::max({labelWidth, bottom, double(fm.horizontalAdvance(topLabel(d)))});
+    }
+    p.setPen(Qt::black);
+    for (int i : fittingLabels(centres, labelWidth, scaled(6, scale))) {
+        const double x = centres[i];
+        const QDate d = days[i];
+        const QString date = labelText(d, paper);
         if (m_angle == 90) {
             p.save();
             p.translate(x + fm.height() / 2.0, plot.bottom() + scaled(5, scale));

@@ -36,6 +36,11 @@ struct LegendEntry
     QColor color;
 };
 
+// Of labels centred at `centres` (ascending), each `width` wide, the indexes of as many as
+// fit side by side at least `gap` apart, evenly spaced, the first and the last always among
+// them (the first alone when even those two would touch).
+QList<int> fittingLabels(const QList<double> &centres, double width, double gap);
+
 // A time chart of rows: horizontal bars on a date axis, the rows named on the value axis,
 // full-height stripes behind the bars, date labels below and a second label row on top,
 // a title and a legend. It draws only what lies in the time and value range shown, so a
@@ -64,7 +69,8 @@ public:
     void setStripesVisible(bool on);
     bool stripesVisible() const { return m_stripesVisible; }
 
-    // Days that carry a label on both date axes; the top axis asks for its text.
+    // Days that carry a label on both date axes; the top axis asks for its text. Where the
+    // labels of all would not fit side by side, only some carry them (fittingLabels).
     void setLabelDays(const QList<QDate> &days);
     const QList<QDate> &labelDays() const { return m_labelDays; }
     void setTopLabel(std::function<QString(const QDate &)> text) { m_topLabel = std::move(text); update(); }
@@ -114,6 +120,7 @@ private:
     // On paper the labelled days carry four-digit years, as every date on paper does; the
     // screen keeps its short form.
     QRect plotRect(const QRect &target, double scale, bool title, bool paper) const;
+    static QString labelText(const QDate &day, bool paper);
     void draw(QPainter &p, const QRect &target, double scale, bool title, const QColor &background, bool paper) const;
 
     QDateTime m_from;

@@ -11,12 +11,12 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 // The resolution at which a chart's layout (fonts, margins) is planned.
@@ -27,6 +27,18 @@ constexpr qreal ValueLabelZ = 100;
 constexpr qreal DepthFaceZ = 3.5;
 // Room between a bar (or its depth) and its value, pixels.
 constexpr qreal LabelGap = 2;
+
+// Whether the segment runs through the rectangle or touches it.
+bool crosses(const QLineF &segment, const QRectF &r)
+{
+    if (r.contains(segment.p1()) || r.contains(segment.p2()))
+        return true;
+    const QLineF edges[] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
+                            {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges),
+                       [&](const QLineF &e) { return segment.intersects(e) == QLineF::BoundedIntersection; });
+}
+
 } // namespace
 
 void applyChartLook(QChartView *view)
@@ -196,15 +208,48 @@ void CategoryChart::showValuesOf(QLineSeries *line)
 void CategoryChart::placeValues()
 {
     placeBarDecorations();
+    if (m_lineValues.isEmpty())
+        return;
+    const QRectF plot = chart()->plotArea();
+    // A line's value is read only where no line runs through it and no bar, depth or other
+    // value covers it.
+    QList<QRectF> taken;
+    const QList<QBarSet *> sets = m_bars->barSets();
+    for (int s = 0; s < sets.size(); ++s)
+        for (int i = 0; i < sets[s]->count() && i < m_categories->count(); ++i)
+            taken << barRect(s, i);
+    for (const QGraphicsPolygonItem *face : std::as_const(m_faces))
+        taken << face->boundingRect();
+    for (const QGraphicsSimpleTextItem *label : std::as_const(m_barValueItems))
+        taken << label->mapRectToParent(label->boundingRect());
+    const LineCourse course = lineCourse();
     for (const auto &[line, labels] : std::as_const(m_lineValues)) {
         const QList<QPointF> points = line->points();
+        const auto clear = [&](const QRectF &r) {
+            return plot.contains(r) && std::none_of(taken.begin(), taken.end(), [&](const QRectF &t) { return t.intersects(r); })
+                   && !course.crosses(r);
+        };
+        const qreal clearance = line->pen().widthF() / 2 + LabelGap;
         for (int i = 0; i < labels.size() && i < points.size(); ++i) {
             QGraphicsSimpleTextItem *label = labels[i];
             label->setFont(line->pointLabelsFont());
             label->setBrush(line->pointLabelsColor());
             const QRectF box = label->boundingRect();
             const QPointF at = chart()->mapToPosition(points[i], line);
-            label->setPos(at.x() - box.width() / 2, at.y() - box.height() - line->pen().widthF());
+            // Straight above the point, or beside it, as low as the line and the bars allow.
+            std::optional<QRectF> place;
+            const qreal step = std::max<qreal>(1, box.height() / 4);
+            for (qreal y = at.y() - box.height() - clearance; !place && y >= plot.top(); y -= step)
+                for (const qreal dx : {0.0, -box.width() / 2, box.width() / 2})
+                    if (const QRectF r(at.x() - box.width() / 2 + dx, y, box.width(), box.height()); clear(r)) {
+                        place = r;
+                        break;
+                    }
+            label->setVisible(bool(place));
+            if (!place)
+                continue;
+            label->setPos(place->topLeft());
+            taken << *place;
         }
     }
 }
@@ -235,18 +280,62 @@ void CategoryChart::setBarLabelsVisible(bool visible, int decimals)
     m_bars->setLabelsVisible(false);
     m_barLabels = visible;
     m_barDecimals = decimals;
-    placeBarDecorations();
+    placeValues();
 }
 
 void CategoryChart::set3D(bool on)
 {
     m_3d = on;
-    placeBarDecorations();
+    placeValues();
 }
 
 QList<QGraphicsSimpleTextItem *> CategoryChart::barLabels() const
 {
     return m_barValueItems;
+}
+
+QList<ChartMark> CategoryChart::marks() const
+{
+    QList<ChartMark> result;
+    const QPointF origin = chart()->pos();
+    const auto add = [&](const QGraphicsSimpleTextItem *label) {
+        if (label->isVisible())
+            result.append({label->text(), label->sceneBoundingRect().translated(-origin)});
+    };
+    for (const QGraphicsSimpleTextItem *label : m_barValueItems)
+        add(label);
+    for (const auto &[line, labels] : m_lineValues)
+        if (line->isVisible())
+            for (const QGraphicsSimpleTextItem *label : labels)
+                add(label);
+    return result;
+}
+
+CategoryChart::LineCourse CategoryChart::lineCourse() const
+{
+    LineCourse course;
+    for (QAbstractSeries *series : chart()->series()) {
+        auto *line = qobject_cast<QLineSeries *>(series);
+        if (!line || !line->isVisible())
+            continue;
+        const QList<QPointF> points = line->points();
+        const qreal reach = line->pen().widthF() / 2 + (line->pointsVisible() ? line->markerSize() / 2 : 0);
+        course.reach = std::max(course.reach, line->pen().widthF() / 2 + LabelGap);
+        for (int i = 0; i < points.size(); ++i) {
+            const QPointF at = chart()->mapToPosition(points[i], line);
+            course.points << QRectF(at - QPointF(reach, reach), at + QPointF(reach, reach));
+            if (i > 0)
+                course.segments << QLineF(chart()->mapToPosition(points[i - 1], line), at);
+        }
+    }
+    return course;
+}
+
+bool CategoryChart::LineCourse::crosses(const QRectF &r) const
+{
+    const QRectF wide = r.adjusted(-reach, -reach, reach, reach);
+    return std::any_of(segments.begin(), segments.end(), [&](const QLineF &s) { return ::crosses(s, wide); })
+           || std::any_of(points.begin(), points.end(), [&](const QRectF &p) { return p.intersects(r); });
 }
 
 QRectF CategoryChart::barRect(int set, int index) const
@@ -283,6 +372,7 @@ void CategoryChart::placeBarDecorations()
         depth = std::min<qreal>(12, bars.first().width() * 0.4);
     const QPointF back(depth, -depth);
 
+    const LineCourse course = lineCourse();
     int n = 0;
     QList<QRectF> taken;
     for (int s = 0; s < sets.size(); ++s) {
@@ -307,8 +397,10 @@ void CategoryChart::placeBarDecorations()
             const QString text = m_barDecimals < 0 ? chart()->locale().toString(value, 'g', QLocale::FloatingPointShortest)
                                                    : chart()->locale().toString(value, 'f', m_barDecimals);
             auto *label = new QGraphicsSimpleTextItem(text, chart());
+            // It stands above the bar on the chart's background, so it takes the colour of the
+            // axis labels: the set's label colour is meant for inside the bar (white).
             label->setFont(set->labelFont());
-            label->setBrush(set->labelColor());
+            label->setBrush(m_values->labelsBrush());
             label->setZValue(ValueLabelZ);
             const QRectF box = label->boundingRect();
             const qreal above = bar.top() - depth - LabelGap;
@@ -321,7 +413,8 @@ void CategoryChart::placeBarDecorations()
             }
             const QRectF place = label->mapRectToParent(box);
             const bool clear = std::none_of(taken.begin(), taken.end(), [&](const QRectF &r) { return r.intersects(place); })
-                               && std::none_of(bars.begin(), bars.end(), [&](const QRectF &r) { return r.intersects(place); });
+                               && std::none_of(bars.begin(), bars.end(), [&](const QRectF &r) { return r.intersects(place); })
+                               && !course.crosses(place);
             if (!plot.contains(place) || !clear) {
                 delete label;
                 continue;
@@ -350,98 +443,7 @@ QImage CategoryChart::render(const QSize &pixels, qreal scale) const
     return image;
 }
 
-namespace {
-
-// A paint device that keeps the texts painted on it with where they start, and draws nothing.
-class TextRecorder : public QPaintDevice
-{
-public:
-    explicit TextRecorder(const QSize &size) : m_engine(this), m_size(size) {}
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    struct Text
-    {
-        QRectF box; // on the device
-        QColor color;
-        QString text;
-    };
-    QList<Text> texts;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return int(LayoutDpi);
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        // Every feature, so that the painter hands texts over as texts, not as outlines.
-        explicit Engine(TextRecorder *device) : QPaintEngine(AllFeatures), m_device(device) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        // A text drawn without ink, faded out or outside the clip shows nothing.
-        void drawTextItem(const QPointF &p, const QTextItem &item) override
-        {
-            QPainter *on = painter();
-            const QPen pen = on->pen();
-            if (on->opacity() <= 0 || pen.style() == Qt::NoPen || pen.color().alpha() == 0 ||
-                (on->hasClipping() && !on->clipPath().contains(p)))
-                return;
-            const QRectF box = QFontMetricsF(item.font(), m_device).boundingRect(item.text()).translated(p);
-            m_device->texts.append({on->combinedTransform().mapRect(box), pen.color(), item.text()});
-        }
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawLines(const QLineF *, int) override {}
-        void drawRects(const QRectF *, int) override {}
-        void drawEllipse(const QRectF &) override {}
-        void drawPoints(const QPointF *, int) override {}
-        Type type() const override { return User; }
-
-    private:
-        TextRecorder *m_device;
-    };
-
-    mutable Engine m_engine;
-    QSize m_size;
-};
-
-// Whether a text of `color` painted into `box` of `image` can be read there: its colour is
-// on the picture, and it stands on something else (white on white, or on a bar of its own
-// colour, is painted but not seen).
-bool showsOn(const QImage &image, const QRectF &box, const QColor &color)
-{
-    const QRect area = box.toAlignedRect() & image.rect();
-    if (area.isEmpty())
-        return false;
-    const auto distance = [&color](QRgb p) {
-        return std::abs(qRed(p) - color.red()) + std::abs(qGreen(p) - color.green()) + std::abs(qBlue(p) - color.blue());
-    };
-    qint64 ink = 0, ground = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const int d = distance(image.pixel(x, y));
-            ink += d < 60;
-            ground += d > 150;
-        }
-    return ink > 0 && ground * 10 >= qint64(area.width()) * area.height();
-}
-
-} // namespace
-
-QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, QStringList *marks, MarkCheck check)
+QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, const std::function<void()> &laidOut)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -452,25 +454,13 @@ QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, QSt
     c->resize(layout);
     if (c->layout())
         c->layout()->activate();
+    if (laidOut)
+        laidOut();
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         view.scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(c->pos(), layout));
-    }
-    if (marks) {
-        TextRecorder recorder(pixels);
-        {
-            QPainter painter(&recorder);
-            view.scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(c->pos(), layout));
-        }
-        const QRectF plot = c->mapRectToScene(c->plotArea()).translated(-c->pos());
-        const QRectF onDevice(plot.topLeft() * scale, plot.size() * scale);
-        marks->clear();
-        for (const TextRecorder::Text &t : std::as_const(recorder.texts))
-            if (onDevice.contains(t.box.center()) && !t.text.trimmed().isEmpty() &&
-                (check == MarkCheck::Painted || showsOn(image, t.box, t.color)))
-                *marks << t.text;
     }
     c->setGeometry(shown);
     if (c->layout())
@@ -499,20 +489,31 @@ QSize CategoryChart::pixelsFor(const QRect &tenthsOfMm, int dpi)
                  int(std::lround(tenthsOfMm.height() / 254.0 * dpi)));
 }
 
-QImage CategoryChart::renderForPage(const QRect &tenthsOfMm, int dpi, QStringList *marks) const
+QImage CategoryChart::renderForPage(const QRect &tenthsOfMm, int dpi, QList<ChartMark> *marks) const
 {
     fitTitle(pixelsFor(tenthsOfMm, dpi).width() * LayoutDpi / std::max(dpi, 1));
-    QImage image = renderChartForPage(*this, tenthsOfMm, dpi, marks);
+    QImage image = renderChartForPage(*this, tenthsOfMm, dpi, [&](qreal scale) {
+        if (!marks)
+            return;
+        marks->clear();
+        for (const ChartMark &m : this->marks())
+            marks->append({m.text, QRectF(m.rect.topLeft() * scale, m.rect.size() * scale)});
+    });
     fitTitle(chart()->size().width());
     return image;
 }
 
-QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi, QStringList *marks)
+QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi,
+                          const std::function<void(qreal scale)> &laidOut)
 {
     const QSize pixels = CategoryChart::pixelsFor(tenthsOfMm, dpi);
     if (pixels.isEmpty() || dpi <= 0)
         return {};
-    QImage image = renderChart(view, pixels, dpi / LayoutDpi, marks);
+    const qreal scale = dpi / LayoutDpi;
+    QImage image = renderChart(view, pixels, scale, [&] {
+        if (laidOut)
+            laidOut(scale);
+    });
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QChartView>
+#include <QLineF>
+#include <QRectF>
+
+#include <functional>
 
 class QBarCategoryAxis;
 class QBarSeries;
@@ -10,25 +14,26 @@ class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QValueAxis;
 
+// A value written on a chart (over a bar or a point of a line) and where it stands.
+struct ChartMark
+{
+    QString text;
+    QRectF rect;
+};
+
 // The look every chart of the program shares: smooth, without frame or rounded corners,
 // numbers in the user's format.
 void applyChartLook(QChartView *view);
 
-// Which value marks renderChart tells: those that can be read on its picture (white on
-// white is painted, but not seen), or every mark painted with ink, as a window shows them on
-// its theme's background.
-enum class MarkCheck { Readable, Painted };
 // Any chart of the program as a picture of `pixels`, laid out for that size divided by
-// `scale` and put back for its window afterwards; on white. With `marks`, the value marks
-// it shows: the texts painted inside the plot area (the values written at bars and points;
-// axes, title and legend lie outside it), in painting order. A picture's texts are pixels to
-// every later reader, so they are told here.
-QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, QStringList *marks = nullptr,
-                   MarkCheck check = MarkCheck::Readable);
+// `scale` and put back for its window afterwards; on white. `laidOut` runs while the chart
+// stands laid out for the picture.
+QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, const std::function<void()> &laidOut = {});
 // The chart for a rectangle of a printed page given in tenths of a millimetre, at the
 // printer's resolution: laid out as on a screen of that physical size and drawn with the
 // printer's dots, so that texts keep their size on paper.
-QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi, QStringList *marks = nullptr);
+QImage renderChartForPage(const QChartView &view, const QRect &tenthsOfMm, int dpi,
+                          const std::function<void(qreal scale)> &laidOut = {});
 
 // The bar and line charts of counters, statistics, absences and the dashboard: one category
 // axis at the bottom (labels turned by 90 degrees), one value axis on the left, bars side by
@@ -71,6 +76,8 @@ public:
     bool is3D() const { return m_3d; }
     // The value labels that are shown, in scene order (for the printout and tests).
     QList<QGraphicsSimpleTextItem *> barLabels() const;
+    // Every value written on the chart now, the bars' and the lines', in the chart's pixels.
+    QList<ChartMark> marks() const;
     // The faces that give the bars depth.
     const QList<QGraphicsPolygonItem *> &depthFaces() const { return m_faces; }
     void setLegendVisible(bool visible);
@@ -87,7 +94,8 @@ public:
     // The chart for a rectangle of a printed page given in tenths of a millimetre, at the
     // printer's resolution: laid out as on a screen of that physical size and drawn with the
     // printer's dots, so that texts keep their size on paper.
-    QImage renderForPage(const QRect &tenthsOfMm, int dpi, QStringList *marks = nullptr) const;
+    // With `marks`, also the values written on the picture, in its pixels.
+    QImage renderForPage(const QRect &tenthsOfMm, int dpi, QList<ChartMark> *marks = nullptr) const;
     static QSize pixelsFor(const QRect &tenthsOfMm, int dpi);
 
 protected:
@@ -100,6 +108,15 @@ private:
     void placeBarDecorations();
     // Where bar `index` of `set` stands, in chart coordinates.
     QRectF barRect(int set, int index) const;
+    // Where the lines run, in chart coordinates: a value is written clear of them.
+    struct LineCourse
+    {
+        QList<QLineF> segments;
+        QList<QRectF> points; // each point with its marker
+        qreal reach = 0;      // room kept from a segment
+        bool crosses(const QRectF &r) const;
+    };
+    LineCourse lineCourse() const;
 
     QString m_title;
     bool m_barLabels = false;

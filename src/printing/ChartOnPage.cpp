@@ -5,14 +5,16 @@
 
 void drawChart(PageCanvas &canvas, const QRect &tenthsOfMm, const CategoryChart &chart)
 {
-    QStringList marks;
+    QList<ChartMark> marks;
     const QImage picture = chart.renderForPage(tenthsOfMm, ChartPrintDpi, &marks);
-    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(), picture, marks);
+    QList<PictureMark> written;
+    for (const ChartMark &m : marks)
+        written.append({m.text, m.rect});
+    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(), picture, written);
 }
 
 void drawChart(PageCanvas &canvas, const QRect &tenthsOfMm, const QChartView &chart)
 {
-    QStringList marks;
-    const QImage picture = renderChartForPage(chart, tenthsOfMm, ChartPrintDpi, &marks);
-    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(), picture, marks);
+    canvas.stretchDraw(tenthsOfMm.left(), tenthsOfMm.top(), tenthsOfMm.right(), tenthsOfMm.bottom(),
+                       renderChartForPage(chart, tenthsOfMm, ChartPrintDpi));
 }

@@ -148,7 +148,7 @@ void PageCanvas::ellipse(int x1, int y1, int x2, int y2)
     add(shape(PageItemKind::Ellipse, x1, y1, x2, y2, pen, brush));
 }
 
-void PageCanvas::stretchDraw(int x1, int y1, int x2, int y2, const QImage &picture, const QStringList &marks)
+void PageCanvas::stretchDraw(int x1, int y1, int x2, int y2, const QImage &picture, const QList<PictureMark> &marks)
 {
     if (picture.isNull())
         return;
@@ -156,7 +156,11 @@ void PageCanvas::stretchDraw(int x1, int y1, int x2, int y2, const QImage &pictu
     item.kind = PageItemKind::Picture;
     item.rect = area(x1, y1, x2, y2);
     item.picture = picture;
-    item.marks = marks;
+    const qreal sx = qreal(item.rect.width()) / picture.width();
+    const qreal sy = qreal(item.rect.height()) / picture.height();
+    for (const PictureMark &m : marks)
+        item.marks.append({m.text, QRectF(item.rect.left() + m.rect.left() * sx, item.rect.top() + m.rect.top() * sy,
+                                          m.rect.width() * sx, m.rect.height() * sy)});
     add(std::move(item));
 }
 

@@ -12,8 +12,8 @@
 #include <QObject>
 #include <QPageLayout>
 #include <QRect>
+#include <QRectF>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -37,6 +37,13 @@ struct PrnBrush
 
 enum class PageItemKind { Text, Line, Rect, Ellipse, Picture };
 
+// A value written on a picture, such as a chart's value mark: its text and where it stands.
+struct PictureMark
+{
+    QString text;
+    QRectF rect;
+};
+
 struct PageItem
 {
     PageItemKind kind = PageItemKind::Text;
@@ -50,7 +57,7 @@ struct PageItem
     PrnPen pen;     // Line, Rect, Ellipse
     PrnBrush brush; // Rect, Ellipse; Text: the background of its cell
     QImage picture; // Picture, stretched into rect
-    QStringList marks; // Picture of a chart: the value marks it shows, as painted into it
+    QList<PictureMark> marks; // Picture: the values written on it, where they stand on the page
     bool clipped = false;
     QRect clip;     // with clipped, nothing outside it is drawn
 };
@@ -94,8 +101,8 @@ public:
     void rectangle(int x1, int y1, int x2, int y2); // frame in the pen, filled with the brush
     void fillRect(int x1, int y1, int x2, int y2);  // solid in the brush colour, no frame
     void ellipse(int x1, int y1, int x2, int y2);
-    // A chart's picture carries its value marks (`marks`), which no reader finds in pixels.
-    void stretchDraw(int x1, int y1, int x2, int y2, const QImage &picture, const QStringList &marks = {});
+    // `marks` are the values written on the picture, in its pixels.
+    void stretchDraw(int x1, int y1, int x2, int y2, const QImage &picture, const QList<PictureMark> &marks = {});
     // The picture as large as fits into the area with its proportions kept, centred in it.
     void drawProportional(int x1, int y1, int x2, int y2, const QImage &picture);
 

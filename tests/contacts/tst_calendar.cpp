@@ -5,7 +5,9 @@
 #include "CalendarPrintDialogs.h"
 #include "CalendarPrintouts.h"
 #include "CalendarSite.h"
+#include "ChartOnPage.h"
 #include "PageRenderer.h"
+#include "PaintRecorder.h"
 #include "PrintForms.h"
 #include "PrnPrevDialog.h"
 #include "ModuleWindowOpener.h"
@@ -914,6 +916,8 @@ private slots:
     void holidayListYearMustBeNumber();
     void absenceChartLeavesScreenAsItWas();
     void absenceChartDatesOnPaperHaveFourDigitYears();
+    void absenceChartWritesTheDatesThatFit_data();
+    void absenceChartWritesTheDatesThatFit();
 };
 
 void TestCalendarPrintouts::lanesOfOverlappingBars_data()
@@ -1099,67 +1103,80 @@ void TestCalendarPrintouts::absenceChartLeavesScreenAsItWas()
     QCOMPARE(w->DBChart1->gridColor(), QColor(0x80, 0x80, 0x80));
 }
 
-namespace {
-
-// A device that keeps the texts drawn on it, to read what a picture says.
-class TextRecorder : public QPaintDevice
-{
-public:
-    QStringList texts() const { return m_engine.texts; }
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return 1600;
-        case PdmHeight: return 900;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 1000;
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine
-    {
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
-        Type type() const override { return QPaintEngine::User; }
-        QStringList texts;
-    };
-    mutable Engine m_engine;
-};
-
-} // namespace
-
 void TestCalendarPrintouts::absenceChartDatesOnPaperHaveFourDigitYears()
 {
     AbsenceChart chart;
     chart.setTimeRange(QDateTime(QDate(2026, 12, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
     chart.setLabelDays({QDate(2026, 12, 7), QDate(2026, 12, 14)});
-    TextRecorder screen;
+    PaintRecorder screen(QSize(1600, 900));
     {
         QPainter p(&screen);
         chart.render(p, QRect(0, 0, 1600, 900), 1.0);
     }
-    QVERIFY2(screen.texts().contains("07.12.26"), qPrintable(screen.texts().join('|')));
-    TextRecorder paper;
+    QVERIFY2(screen.writtenTexts().contains("07.12.26"), qPrintable(screen.writtenTexts().join('|')));
+    PaintRecorder paper(QSize(1600, 900));
     {
         QPainter p(&paper);
         chart.renderOnPaper(p, QRect(0, 0, 1600, 900), 1.0);
     }
-    QVERIFY2(paper.texts().contains("07.12.2026") && paper.texts().contains("14.12.2026"),
-             qPrintable(paper.texts().join('|')));
-    QVERIFY(!paper.texts().contains("07.12.26"));
+    QVERIFY2(paper.writtenTexts().contains("07.12.2026") && paper.writtenTexts().contains("14.12.2026"),
+             qPrintable(paper.writtenTexts().join('|')));
+    QVERIFY(!paper.writtenTexts().contains("07.12.26"));
+}
+
+void TestCalendarPrintouts::absenceChartWritesTheDatesThatFit_data()
+{
+    QTest::addColumn<int>("laenge");
+    QTest::newRow("3 1/2 months") << 105;
+    QTest::newRow("5 months") << 154;
+    QTest::newRow("6 months") << 189;
+}
+
+// Along the bottom of the printed chart the dates stand side by side, none over another:
+// as many as fit, evenly spaced through the labelled weeks, the first and the last among
+// them; each week label above stands over its date.
+void TestCalendarPrintouts::absenceChartWritesTheDatesThatFit()
+{
+    QFETCH(int, laenge);
+    CalendarSite site;
+    PrintForms forms;
+    FixedClock clock(at(2026, 11, 12, 9));
+    auto w = openModuleWindow<TResUbsDlg>(24);
+    QTest::mouseClick(laenge == 105 ? w->Btn105 : laenge == 154 ? w->Btn154 : w->Btn189, Qt::LeftButton);
+    QCOMPARE(w->periodLength(), laenge);
+    AbsDrucken(*w->DBChart1);
+    const Page &page = PrnPrevDlg->PP1->page(1);
+    const auto picture = std::find_if(page.items.cbegin(), page.items.cend(),
+                                      [](const PageItem &i) { return i.kind == PageItemKind::Picture; });
+    QVERIFY(picture != page.items.cend());
+    // Drawn once more the way the page's picture was drawn.
+    const QSize pixels(int(picture->rect.width() / 254.0 * ChartPrintDpi), int(picture->rect.height() / 254.0 * ChartPrintDpi));
+    PaintRecorder paper(pixels);
+    {
+        QPainter p(&paper);
+        w->DBChart1->renderOnPaper(p, QRect(QPoint(), pixels), ChartPrintDpi / 96.0);
+    }
+    const QList<QDate> &tage = w->DBChart1->labelDays();
+    QList<int> geschrieben;
+    QList<QRectF> orte;
+    for (const PaintRecorder::Text &t : paper.texts) {
+        const QDate d = QDate::fromString(t.text, "dd.MM.yyyy");
+        if (d.isValid() && tage.contains(d)) {
+            geschrieben << int(tage.indexOf(d));
+            orte << t.rect;
+        }
+    }
+    QVERIFY2(geschrieben.size() >= 2, qPrintable(paper.writtenTexts().join('|')));
+    QCOMPARE(geschrieben.first(), 0);
+    QCOMPARE(geschrieben.last(), int(tage.size()) - 1);
+    for (int i = 1; i < geschrieben.size(); ++i) {
+        QVERIFY2(!orte[i].intersects(orte[i - 1]), qPrintable(paper.writtenTexts().join('|')));
+        const int schritt = geschrieben[i] - geschrieben[i - 1], erster = geschrieben[1] - geschrieben[0];
+        QVERIFY(std::abs(schritt - erster) <= 1);
+    }
+    const QStringList texte = paper.writtenTexts();
+    for (int i : geschrieben)
+        QVERIFY2(texte.contains(w->DBChart1->topLabel(tage[i])), qPrintable(w->DBChart1->topLabel(tage[i])));
 }
 
 VEXA_TEST_MAIN(TestHolidays, TestResourcePlan, TestAbsenceOverview, TestCalendarPrintouts)

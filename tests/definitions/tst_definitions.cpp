@@ -29,6 +29,7 @@
 #include "VarVexaProf.h"
 
 #include <QComboBox>
+#include <climits>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -515,6 +516,7 @@ private slots:
     void originCountsTasksAndWorkOrders();
     void typeLinesWithAGap();
     void templates();
+    void templateInstructionsKeepTheirLabelAndName();
     void writesAPdf();
 
 private:
@@ -646,6 +648,50 @@ void TestDefDrucken::templates()
     QCOMPARE(ja, 3); // both for interval kind 3, one for kind 1
     QCOMPARE(anweisungen, 1);
     QVERIFY(!page.findText("Infodateien:"));
+}
+
+// However the templates fall on the pages, "Anweisungen:" never stands without its first
+// line, and instructions that go on over a page start it under their template's name.
+void TestDefDrucken::templateInstructionsKeepTheirLabelAndName()
+{
+    int fortgesetzt = 0;
+    for (int davor = 1; davor <= 5; ++davor) {
+        DefFixture f;
+        int saa = 0;
+        for (int sat = 1; sat <= 7; ++sat) {
+            f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (?, ?)",
+                        {sat, QString("Vorlage %1").arg(sat)});
+            const int anzahl = sat == 7 ? 40 : davor;
+            for (int k = 1; k <= anzahl; ++k)
+                f.db().exec("insert into SaaDaten (Saa_Id, Saa_SatId, Saa_Nummer, Saa_Bezeichnung) values (?, ?, ?, ?)",
+                            {++saa, sat, k, QString("Schritt %1").arg(k)});
+        }
+        DefListFlags flags{};
+        flags[8] = true;
+        DefinitionenDrucken(f.db(), flags);
+        const PageStore &pages = *PrnPrevDlg->PP1;
+        for (int n = 1; n <= pages.TotalPages(); ++n) {
+            const QString wo = QString("davor %1, Seite %2").arg(davor).arg(n);
+            int ersteZeile = INT_MAX, ersterName = INT_MAX;
+            QList<int> zeilen;
+            for (const PageItem *t : pages.page(n).texts()) {
+                if (t->text.startsWith("Schritt ")) {
+                    zeilen << t->rect.top();
+                    ersteZeile = std::min(ersteZeile, t->rect.top());
+                }
+                if (t->text.startsWith("Vorlage ") && t->font.size == 11)
+                    ersterName = std::min(ersterName, t->rect.top());
+            }
+            for (const PageItem *t : pages.page(n).texts())
+                if (t->text == QLatin1String("Anweisungen:"))
+                    QVERIFY2(zeilen.contains(t->rect.top()), qPrintable(wo));
+            if (ersteZeile != INT_MAX) {
+                QVERIFY2(ersterName < ersteZeile, qPrintable(wo));
+                fortgesetzt += n > 1 && ersterName != INT_MAX;
+            }
+        }
+    }
+    QVERIFY(fortgesetzt > 0);
 }
 
 void TestDefDrucken::writesAPdf()

@@ -491,6 +491,8 @@ private slots:
     void printout();
     void cellsKeepToTheirColumn_data();
     void cellsKeepToTheirColumn();
+    void columnsThatDoNotFitAreLeftOut_data();
+    void columnsThatDoNotFitAreLeftOut();
     void rowMoveAndSavingUnderANewName();
 };
 
@@ -683,6 +685,50 @@ void TestLifeRecordReport::cellsKeepToTheirColumn()
                                 .arg(cell->rect.left() + cell->rect.width()).arg(links).arg(rechts)));
     }
     QVERIFY(textsOffPage(pp()).isEmpty());
+}
+
+void TestLifeRecordReport::columnsThatDoNotFitAreLeftOut_data()
+{
+    QTest::addColumn<int>("breite");
+    QTest::addColumn<QStringList>("gedruckt");
+    const QStringList alle{"Istdatum", "Aggregatebezeichnung", "MSR-Nummer", "Wartungs / Störungstext", "Bearbeiter", "Kosten"};
+    QTest::newRow("20 mm: all fit") << 20 << alle;
+    QTest::newRow("30 mm: all fit") << 30 << alle;
+    QTest::newRow("60 mm: four fit") << 60 << alle.mid(0, 4);
+    QTest::newRow("300 mm: none fits") << 300 << QStringList();
+}
+
+// A column that does not fit whole on the landscape page is left out with those after it,
+// titles, cells and sums alike; the columns printed stand whole within the margins.
+void TestLifeRecordReport::columnsThatDoNotFitAreLeftOut()
+{
+    QFETCH(int, breite);
+    QFETCH(QStringList, gedruckt);
+    Site site;
+    const QStringList titel{"Istdatum", "Aggregatebezeichnung", "MSR-Nummer", "Wartungs / Störungstext", "Bearbeiter", "Kosten"};
+    const QStringList codes{"2", "3", "4", "5", "6", "10"};
+    const QStringList zelle{"10.05.2026 14:08", "Umwälzpumpe Heizkreis Nord", "MSR-4711", "Gleitringdichtung tauschen",
+                            "Stefanie Oberhollenzer", "1.200,50"};
+    StringGrid &sg = PrnLbDlg->SgDat;
+    sg.clear();
+    sg.setColumnCount(2 + int(codes.size()) + 6);
+    sg.appendRow(QStringList{"Typ", "Status"} + titel);
+    sg.appendRow(QStringList{"0", "0"} + codes);
+    sg.appendRow(QStringList{"10", "10"} + QStringList(codes.size(), QString::number(breite)));
+    sg.appendRow(QStringList{"0", "8"} + zelle);
+    zeichnen([] { LebenslaufreportDrucken("Lebenslaufeinträge:", 8, 8, true, false); });
+    const Page &page = pp().page(1);
+    for (int c = 0; c < titel.size(); ++c) {
+        const bool drin = gedruckt.contains(titel[c]);
+        QCOMPARE(bool(page.findTextStarting(titel[c].left(4))), drin);
+        QCOMPARE(bool(page.findTextStarting(zelle[c].left(4))), drin);
+    }
+    QCOMPARE(bool(page.findText("Summen")), gedruckt.contains("Kosten"));
+    for (const PageItem *t : page.texts()) {
+        const QRect drawn = t->clipped ? t->rect & t->clip : t->rect;
+        if (t->rect.top() > 400 && !drawn.isEmpty())
+            QVERIFY2(drawn.right() < PrnRechts, qPrintable(t->text));
+    }
 }
 
 void TestLifeRecordReport::rowMoveAndSavingUnderANewName()

@@ -612,18 +612,10 @@ void TestPageBounds::pruefen()
     if (!ablage.isEmpty())
         savePdf(pp(), QDir(ablage).filePath(QString(m_langeTexte ? "Lang, " : "") + QTest::currentDataTag() + ".pdf"));
     const QStringList faults = textsOffPage(pp()) + picturesOffPage(pp()) + textsOverEachOther(pp());
-    // Known faults of printouts mended apart from this test: the checklist's dates run into
-    // the next column, and the data sheet's unit into the article name. An XPASS says that
-    // the printout holds and its line here goes.
-    if (QStringList{"Checkliste", "Aggregatedaten, Lebenslauf Detail"}.contains(QTest::currentDataTag()))
-        QEXPECT_FAIL("", "Wörter über Wörtern", Abort);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join("\n")));
     // A chart prints the values its window writes at bars and points.
     if (m_fensterMarken) {
         const QStringList papier = chartMarksOnPaper(pp());
-        // Known fault mended apart: the fault statistics writes its marks white on white paper.
-        if (QString(QTest::currentDataTag()) == "Störstatistik Graphik")
-            QEXPECT_FAIL("", "Werte weiss auf weissem Papier", Abort);
         QVERIFY2(marksMissingOnPaper(*m_fensterMarken, papier).isEmpty(),
                  qPrintable(QString("Fenster %1 Werte (%2), Papier %3 (%4)")
                                 .arg(m_fensterMarken->size())

@@ -57,6 +57,23 @@ QString besides(const Page &page, const QString &label)
     return best ? best->text : QString();
 }
 
+// Pairs of texts of the page that lie over each other ("a / b"). The dotted base lines of
+// fields are left out: a field's text stands over its dots by design.
+QStringList overlappingTexts(const Page &page)
+{
+    QList<const PageItem *> texts;
+    for (const PageItem *t : page.texts())
+        if (!t->text.startsWith(QLatin1String("..")) && !t->text.trimmed().isEmpty())
+            texts << t;
+    const auto drawn = [](const PageItem *t) { return t->clipped ? t->rect & t->clip : t->rect; };
+    QStringList pairs;
+    for (int i = 0; i < texts.size(); ++i)
+        for (int j = i + 1; j < texts.size(); ++j)
+            if (drawn(texts[i]).intersects(drawn(texts[j])))
+                pairs << texts[i]->text + " / " + texts[j]->text;
+    return pairs;
+}
+
 // A database with a small site, the print forms, German formats and a data root.
 class Site
 {
@@ -153,6 +170,8 @@ private slots:
     void referencePrefixAndMissingOrders();
     void checklistMarksDoneOrdersAndNumbersInstructions();
     void checklistBreaksLongInstructionListsUnderARepeatedHeader();
+    void checklistDateColumnsHoldTheirWidestDate_data();
+    void checklistDateColumnsHoldTheirWidestDate();
     void preparationListMovesSparePartsToANewPage();
 };
 
@@ -249,6 +268,46 @@ void TestWorkOrderLists::checklistBreaksLongInstructionListsUnderARepeatedHeader
         for (const PageItem *item : page.texts())
             if (item->text.startsWith("Schritt"))
                 QVERIFY(item->rect.top() < PrnUnten - 400);
+}
+
+void TestWorkOrderLists::checklistDateColumnsHoldTheirWidestDate_data()
+{
+    QTest::addColumn<QTime>("zeit");
+    QTest::addColumn<bool>("wieBisher");
+    QTest::newRow("plain dates keep their places") << QTime() << true;
+    QTest::newRow("dates with their time") << QTime(14, 8) << false;
+}
+
+// Each date column is as wide as its widest date: dates with their time stand clear of the
+// priority, of each other and of the equipment, under their headings.
+void TestWorkOrderLists::checklistDateColumnsHoldTheirWidestDate()
+{
+    QFETCH(QTime, zeit);
+    QFETCH(bool, wieBisher);
+    Site site;
+    const int sofort = insertRow(site.db(), "WprDaten", {"Wpr_Bezeichnung"}, {"Sofort"});
+    site.db().exec("update AgrDaten set Agr_Bezeichnung = ? where Agr_Id = ?", {"Ventilatoren Rückkühler", site.pumpe});
+    const int erste = site.order("2026-0001", {"Wal_WprId", "Wal_SollDatum", "Wal_IstDatum"},
+                                 {sofort, QDateTime(QDate(2026, 12, 10), zeit), QDateTime(QDate(2026, 8, 3), zeit)});
+    const int zweite = site.order("2026-0002", {"Wal_WprId"}, {sofort});
+    site.list({erste, zweite});
+    ChecklisteDrucken(site.db(), "\"x\"", "", false, false, "", "", 1);
+    const Page &page = pp().page(1);
+    QCOMPARE(overlappingTexts(page), QStringList());
+    const QString soll = zeit.isValid() ? "10.12.2026 14:08" : "10.12.2026";
+    const QString ist = zeit.isValid() ? "03.08.2026 14:08" : "03.08.2026";
+    QVERIFY(page.findText(soll) && page.findText(ist));
+    QCOMPARE(page.findText(soll)->x, page.findText("Fällig am")->x);
+    QCOMPARE(page.findText(ist)->x, page.findText("Ausführung")->x);
+    const PageItem *aggregat = page.findText("Ventilatoren Rückkühler");
+    QVERIFY(aggregat);
+    QCOMPARE(aggregat->x, page.findText("Aggregat")->x);
+    QVERIFY(page.findText(ist)->rect.right() < aggregat->rect.left());
+    if (wieBisher) {
+        QCOMPARE(page.findText("Fällig am")->x, PrnLinks + 340);
+        QCOMPARE(page.findText("Ausführung")->x, PrnLinks + 500);
+        QCOMPARE(aggregat->x, PrnLinks + 590);
+    }
 }
 
 void TestWorkOrderLists::preparationListMovesSparePartsToANewPage()

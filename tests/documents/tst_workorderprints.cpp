@@ -225,6 +225,8 @@ private slots:
     void numbers_data();
     void numbers();
     void quantitiesMultiplyAsStored();
+    void partUnitKeepsClearOfTheArticle_data();
+    void partUnitKeepsClearOfTheArticle();
     void informationDocumentation();
     void blankForm();
     void everyValueIsBound();
@@ -386,6 +388,42 @@ void TestWorkOrderForms::quantitiesMultiplyAsStored()
     site.printRapport({wal});
     QVERIFY(pp().page(1).findText("3. Ersatzteile ab Handlager :"));
     QVERIFY(pp().page(1).findText("2,5"));
+}
+
+void TestWorkOrderForms::partUnitKeepsClearOfTheArticle_data()
+{
+    QTest::addColumn<QString>("einheit");
+    QTest::addColumn<bool>("wieBisher");
+    QTest::newRow("short unit keeps the column") << "m" << true;
+    QTest::newRow("long unit moves the article") << "Kanister" << false;
+    QTest::newRow("longest unit") << "Kanister a 25 Liter " << false;
+}
+
+// The article's name starts clear of every unit of the list and its field still ends where
+// it did; short units leave the sheet as it was.
+void TestWorkOrderForms::partUnitKeepsClearOfTheArticle()
+{
+    QFETCH(QString, einheit);
+    QFETCH(bool, wieBisher);
+    Site site;
+    const int wal = site.workOrder(1, "2026-0014");
+    const QString name = QString("Hydraulikoel HLP 46 fuer die Hebebuehne der Werkstatt ").repeated(2);
+    const int kurz = insertRow(site.db(), "ArtDaten", {"Art_Bezeichnung", "Art_TechBez", "Art_Einheit"}, {"Dichtung", "D 20", "Stk"});
+    const int lang = insertRow(site.db(), "ArtDaten", {"Art_Bezeichnung", "Art_TechBez", "Art_Einheit"}, {name, "HLP", einheit});
+    insertRow(site.db(), "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Preis"}, {wal, kurz, 4.0, 1.0});
+    insertRow(site.db(), "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Preis"}, {wal, lang, 2.0, 30.0});
+    WartungsdokumentDrucken(site.db(), wal, true);
+    const Page &page = pp().page(1);
+    const PageItem *unit = page.findText(einheit);
+    QVERIFY(unit);
+    const PageItem *dichtung = page.findTextStarting("Dichtung; D 20");
+    const PageItem *oel = page.findTextStarting("Hydraulikoel");
+    QVERIFY(dichtung && oel);
+    QCOMPARE(dichtung->rect.left(), oel->rect.left());
+    QVERIFY2(unit->rect.right() < oel->rect.left(), qPrintable(QString("%1 / %2").arg(unit->rect.right()).arg(oel->rect.left())));
+    QVERIFY(oel->rect.right() < PrnRechts - 400);
+    if (wieBisher)
+        QCOMPARE(oel->rect.left(), PrnLinks + 300);
 }
 
 void TestWorkOrderForms::informationDocumentation()

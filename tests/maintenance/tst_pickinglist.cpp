@@ -199,6 +199,48 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("PU-1")));
     }
 
+    // Quantities and unit prices reach the print with two decimals in the user's own number
+    // format, as the list on screen shows them.
+    void quantityAndPriceInTheUsersFormat_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<double>("anzahl");
+        QTest::addColumn<double>("preis");
+        QTest::addColumn<QString>("anzahlText");
+        QTest::addColumn<QString>("preisText");
+        const QLocale de(QLocale::German, QLocale::Germany);
+        QTest::newRow("decimal comma") << de << 2.0 << 5.0 << "2,00" << "5,00";
+        QTest::newRow("thousands") << de << 1000.0 << 1234.5 << "1.000,00" << "1.234,50";
+        QTest::newRow("fraction rounded once") << de << 0.125 << 0.005 << "0,13" << "0,01";
+        QTest::newRow("decimal point") << QLocale(QLocale::German, QLocale::Switzerland) << 10.0 << 0.5 << "10.00" << "0.50";
+    }
+
+    void quantityAndPriceInTheUsersFormat()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(double, anzahl);
+        QFETCH(double, preis);
+        QFETCH(QString, anzahlText);
+        QFETCH(QString, preisText);
+        Site s;
+        FmtSettings = locale;
+        PrintForms forms;
+        const int w1 = s.order(s.pumpe, 1);
+        const int pack = insertRow(s.db(), "ArtDaten", {"Art_Bezeichnung", "Art_Einheit", "Art_PreisEinheit"},
+                                   {"Filtermatte", "Pack", preis});
+        s.part(w1, pack, anzahl);
+        RslDruckUebergabe(RslAuftraege(s.db(), 0, true, true), RslErsatzteile(s.db(), {w1}));
+        QCOMPARE(PrnLbDlg->Sg.cell(0, 1), anzahlText);
+        QCOMPARE(PrnLbDlg->Sg.cell(8, 1), FmtSettings.currencySymbol() + "  " + preisText + "   ");
+        RuestlisteDrucken();
+        const Page &page = PrnPrevDlg->PP1->page(1);
+        const PageItem *menge = page.findText(anzahlText);
+        QVERIFY(menge);
+        const PageItem *einheit = page.findText(QStringLiteral("Pack"));
+        QVERIFY(einheit);
+        QCOMPARE(einheit->rect.top(), menge->rect.top());
+    }
+
     // In the dialog the reservation is drawn in red and the withdrawals in black.
     void reservationInRed()
     {

@@ -30,6 +30,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
@@ -954,6 +955,55 @@ void bildAblegen(const Page &page, const QString &name)
 
 // The one landscape page a chart printout drew into the preview: the chart in `place`, the
 // page number and the title of every chart printout; kept as `name` for a look at it.
+// The values written on a chart, sorted: what the window shows and what a page's chart carries.
+QStringList markenTexte(const QList<ChartMark> &marken)
+{
+    QStringList texte;
+    for (const ChartMark &m : marken)
+        texte << m.text;
+    texte.sort();
+    return texte;
+}
+
+QStringList markenTexte(const PageItem &bild)
+{
+    QStringList texte;
+    for (const PictureMark &m : bild.marks)
+        texte << m.text;
+    texte.sort();
+    return texte;
+}
+
+// The marks of the page's chart that a reader cannot read on the rendered picture: with a
+// line or a bar of `farben` running through the text ("text: colour"), or with no dark
+// pixel to show it ("text: unsichtbar").
+QStringList unleserlicheMarken(const PageItem &bild, const QList<QColor> &farben)
+{
+    QStringList faults;
+    const qreal sx = bild.picture.width() / qreal(bild.rect.width());
+    const qreal sy = bild.picture.height() / qreal(bild.rect.height());
+    for (const PictureMark &m : bild.marks) {
+        const QRect px = QRectF((m.rect.left() - bild.rect.left()) * sx, (m.rect.top() - bild.rect.top()) * sy,
+                                m.rect.width() * sx, m.rect.height() * sy)
+                             .toAlignedRect() & bild.picture.rect();
+        QString fault = m.text + ": unsichtbar";
+        for (int y = px.top(); y <= px.bottom(); ++y)
+            for (int x = px.left(); x <= px.right(); ++x) {
+                const QColor c = bild.picture.pixelColor(x, y);
+                if (farben.contains(c)) {
+                    fault = m.text + ": " + c.name();
+                    y = px.bottom();
+                    break;
+                }
+                if (c.lightness() < 100 && fault.endsWith("unsichtbar"))
+                    fault.clear();
+            }
+        if (!fault.isEmpty())
+            faults << fault;
+    }
+    return faults;
+}
+
 void pruefeBildseite(const QRect &place, const QString &name)
 {
     QCOMPARE(pp().TotalPages(), 1);
@@ -1008,6 +1058,7 @@ private slots:
     void exports_data();
     void exports();
     void printout();
+    void printedMarksAsInTheWindowAndClear();
     void printDialogs_data();
     void printDialogs();
 };
@@ -1237,6 +1288,45 @@ void TestAusStatWindow::printout()
     QCOMPARE(bildschirm(*w->Chart1), vorher);
 }
 
+// The sum line's values and, with "Markierung anzeigen", the bars' values are written on the
+// printed chart as in the window, none of them crossed by the line or lying on a bar.
+void TestAusStatWindow::printedMarksAsInTheWindowAndClear()
+{
+    StatSite s;
+    PrintForms forms;
+    // A sum that falls and climbs steeply from month to month.
+    const QList<double> stunden{30, 4, 45, 2, 38, 12, 50, 6, 41, 3, 27, 9};
+    for (int m = 0; m < stunden.size(); ++m) {
+        const QDateTime tag = am(2025, 6, 10).addMonths(m);
+        s.order({.agr = s.pumpe, .ist = tag, .intStd = stunden[m] * 0.6});
+        s.order({.agr = s.pumpe, .herkunft = 11, .ist = tag, .intStd = stunden[m] * 0.4});
+    }
+    auto w = openModuleWindow<TAusStatDlg>(35);
+    QList<QColor> farben;
+    for (QBarSet *set : w->Chart1->barSeries()->barSets())
+        if (set->color() != QColor(128, 128, 128)) // grey is also the edge of a black text
+            farben << set->color();
+    farben << QColor(Qt::red);
+    for (const bool markierung : {false, true}) {
+        if (markierung)
+            w->BtnMark->click();
+        // The sums are whole hours here, the bars' values carry two decimals.
+        const auto summen = [](const QStringList &texte) { return texte.filter(QRegularExpression("^\\d+$")); };
+        const QStringList imFenster = markenTexte(w->Chart1->marks());
+        QCOMPARE(summen(imFenster).size(), 12);
+        zeichnen([&] { AufwendungenGraphikDrucken(w->bild()); });
+        const PageItem *bild = bildAuf(pp().page(1));
+        QVERIFY(bild);
+        bildAblegen(pp().page(1), markierung ? "AusStatMarken" : "AusStatSumme");
+        const QStringList aufPapier = markenTexte(*bild);
+        QCOMPARE(summen(aufPapier), summen(imFenster));
+        // Of the bars' values as many as find room beside each other on the page.
+        QCOMPARE(aufPapier.size() > 12, markierung);
+        const QStringList unleserlich = unleserlicheMarken(*bild, farben);
+        QVERIFY2(unleserlich.isEmpty(), qPrintable(unleserlich.join(" | ")));
+    }
+}
+
 void TestAusStatWindow::printDialogs_data()
 {
     QTest::addColumn<bool>("stoerung");
@@ -1292,6 +1382,7 @@ private slots:
     void threeYears();
     void exportOfTheTable();
     void printout();
+    void printedMarksAsInTheWindow();
     void threeDimensionalView();
 };
 
@@ -1424,6 +1515,40 @@ void TestStoUbWindow::printout()
     QCOMPARE(bildschirm(*w->Chart1), vorher);
     TPrinterStoUbDlg dialog(w->bild());
     QCOMPARE(dialog.windowTitle(), QString("Störstatistik drucken"));
+}
+
+// With "Labels" down the marks the window shows are written on the printed chart as well,
+// each over its bar; with the button up neither carries any.
+void TestStoUbWindow::printedMarksAsInTheWindow()
+{
+    StatSite s;
+    PrintForms forms;
+    const int rost = insertRow(s.db(), "SrkDaten", {"Srk_Bezeichnung"}, {"Korrosion an der Rohrleitung im Heizungskeller"});
+    for (int i = 0; i < 7; ++i)
+        s.fault(s.pumpe, am(2025, 3, 1 + i), s.leck);
+    for (int i = 0; i < 3; ++i)
+        s.fault(s.pumpe, am(2025, 4, 1 + i), s.bruch);
+    s.fault(s.pumpe, am(2025, 5, 1), rost);
+    s.fault(s.pumpe, am(2025, 5, 2), QVariant());
+    auto w = openModuleWindow<TStoUbDlg>(39);
+    QVERIFY(w->BtnLabelAusblenden->isChecked());
+    const QStringList imFenster = markenTexte(w->Chart1->marks());
+    QCOMPARE(imFenster, (QStringList{"1", "1", "3", "7"}));
+    zeichnen([&] { StoerstatistikGraphikDrucken(w->bild()); });
+    const PageItem *bild = bildAuf(pp().page(1));
+    QVERIFY(bild);
+    bildAblegen(pp().page(1), "StoerstatistikMarken");
+    QCOMPARE(markenTexte(*bild), imFenster);
+    QList<QColor> farben;
+    for (QBarSet *set : w->Chart1->barSeries()->barSets())
+        farben << set->color();
+    const QStringList unleserlich = unleserlicheMarken(*bild, farben);
+    QVERIFY2(unleserlich.isEmpty(), qPrintable(unleserlich.join(" | ")));
+
+    w->BtnLabelAusblenden->click();
+    QVERIFY(w->Chart1->marks().isEmpty());
+    zeichnen([&] { StoerstatistikGraphikDrucken(w->bild()); });
+    QVERIFY(bildAuf(pp().page(1))->marks.isEmpty());
 }
 
 // ---- the charts of both statistics ---------------------------------------------------------------

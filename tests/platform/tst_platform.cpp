@@ -1,3 +1,4 @@
+#include "AbsenceChart.h"
 #include "CategoryChart.h"
 #include "ExcelExport.h"
 #include "FileAnswers.h"
@@ -1162,6 +1163,42 @@ void TestCategoryChart::lineValuesInTheUsersNumberFormatAbovePoints()
     FmtSettings = previous;
 }
 
+class TestAxisLabels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fittingLabels_data();
+    void fittingLabels();
+};
+
+void TestAxisLabels::fittingLabels_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QList<int>>("shown");
+    // Labels 10 apart, 2 of room between two.
+    QTest::newRow("all fit") << 5 << 8.0 << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("every other") << 5 << 12.0 << QList<int>{0, 2, 4};
+    QTest::newRow("as even as the count allows") << 6 << 12.0 << QList<int>{0, 3, 5};
+    QTest::newRow("first and last") << 4 << 25.0 << QList<int>{0, 3};
+    QTest::newRow("not even two") << 3 << 25.0 << QList<int>{0};
+    QTest::newRow("one") << 1 << 50.0 << QList<int>{0};
+    QTest::newRow("none") << 0 << 5.0 << QList<int>{};
+}
+
+// As many labels as fit side by side, evenly spaced, the first and the last among them.
+void TestAxisLabels::fittingLabels()
+{
+    QFETCH(int, count);
+    QFETCH(double, width);
+    QFETCH(QList<int>, shown);
+    QList<double> centres;
+    for (int i = 0; i < count; ++i)
+        centres << 100 + 10.0 * i;
+    QCOMPARE(::fittingLabels(centres, width, 2), shown);
+}
+
 class TestProfileFiles : public QObject
 {
     Q_OBJECT
@@ -1321,5 +1358,5 @@ void TestTextFiles::oversizedProfileFileGivesDefaults()
     QVERIFY(!profile.read());
 }
 
-VEXA_TEST_MAIN(TestGridFilter, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestProfileFiles, TestTextFiles)
+VEXA_TEST_MAIN(TestGridFilter, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels, TestProfileFiles, TestTextFiles)
 #include "tst_platform.moc"

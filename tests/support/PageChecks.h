@@ -130,16 +130,18 @@ inline QStringList chartMarksOnPaper(const PageStore &store)
     for (const Page &page : store.pages())
         for (const PageItem &item : page.items)
             if (item.kind == PageItemKind::Picture)
-                marks << item.marks;
+                for (const PictureMark &mark : item.marks)
+                    marks << mark.text;
     return marks;
 }
 
-// The value marks a chart shows in its window: every mark it paints there at the window's
+// The value marks a chart shows in its window: every mark it places there at the window's
 // size.
-inline QStringList chartMarksInWindow(const QChartView &view)
+inline QStringList chartMarksInWindow(const CategoryChart &chart)
 {
     QStringList marks;
-    renderChart(view, view.size(), 1.0, &marks, MarkCheck::Painted);
+    for (const ChartMark &mark : chart.marks())
+        marks << mark.text;
     return marks;
 }
 
