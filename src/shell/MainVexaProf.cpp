@@ -325,11 +325,23 @@ void TMainForm::changeEvent(QEvent *event)
         FormActivate();
 }
 
+void TMainForm::logInBeforeShowing()
+{
+    if (!m_activatedOnce)
+        FormActivate();
+    PasswortLesen();
+    ZeigeAktSegDaten();
+    m_loggedIn = true;
+}
+
 void TMainForm::startStep()
 {
-    PasswortLesen();
-    QCoreApplication::processEvents();
-    ZeigeAktSegDaten();
+    if (!m_loggedIn) {
+        PasswortLesen();
+        QCoreApplication::processEvents();
+        ZeigeAktSegDaten();
+        m_loggedIn = true;
+    }
     CheckProgramUpdate();
     RemoteAnwenden();
     OpenRemoteRequest();

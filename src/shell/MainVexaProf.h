@@ -47,6 +47,10 @@ public:
     ModuleWindow *activeModuleWindow() const;
 
     void FormActivate();
+    // The first activation's parameters, the login and the rights, done before the window is
+    // first shown: the navigation bar then appears whole instead of filling in a moment later.
+    // The start step after the show then only checks for updates and remote requests.
+    void logInBeforeShowing();
     void FormResize();
     void ZeigeAktSegDaten();
     // Logs the user in (start step, "An- und Abmelden").
@@ -115,6 +119,7 @@ private:
     int LoginZaehler = 1;
     bool m_shown = false;
     bool m_activatedOnce = false;
+    bool m_loggedIn = false;
     bool m_quitOnClose = false;
 };
 
