@@ -234,8 +234,8 @@ void TestModuleWindows::treesShowTheirCaptionsWhole_data()
     QTest::addColumn<int>("modul");
     QTest::addColumn<QStringList>("path");
     QTest::newRow("equipment") << 11
-                               << QStringList{"Gesamtanlage", "Haus A Bettenhaus", "Lüftung und Klima",
-                                              "RLT-Anlage Bettenstationen Nord"};
+                               << QStringList{"Gesamtanlage", "Haus C Verwaltung, Labor und Küche", "Brandschutz",
+                                              "Brandmeldeanlage Verwaltung und Labor"};
     QTest::newRow("work orders") << 19 << QStringList{"Wartungen/Entstörungen", "Offen"};
 }
 
