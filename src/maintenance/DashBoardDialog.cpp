@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -213,7 +212,6 @@ void TDashBoardDlg::fuellen(ListGrid *grid, const QList<DashboardAuftrag> &auftr
         rows << GridRow{ampel ? a.ampel : BildStoerung, datum(a.soll), datum(a.zweitesDatum), a.aggregat, a.text,
                         a.mitarbeiter, a.walId};
     grid->setRows(rows);
-    listenBreite(grid);
     spaltenBreiten();
     const int row = walId > 0 ? grid->findRow(ColWalId, walId) : -1;
     if (row >= 0)
@@ -276,24 +274,6 @@ int TDashBoardDlg::kopfBreite(const ListGrid *grid, int column)
 {
     const int rand = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 4;
     return grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->column(column).caption) + rand;
-}
-
-void TDashBoardDlg::listenBreite(ListGrid *grid)
-{
-    // The list takes half its band, and where its item and text need more to show whole, up
-    // to three fifths of it, so that the charts keep their axes readable; they share the rest.
-    int bedarf = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
-    for (int c = ColBild; c <= ColMitarbeiter; ++c)
-        bedarf += c == ColAggregat || c == ColText ? static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c)
-                                                   : grid->columnWidth(c);
-    grid->parentWidget()->setMinimumWidth(std::min(bedarf, centralWidget()->width() * 3 / 5));
-}
-
-void TDashBoardDlg::resizeEvent(QResizeEvent *event)
-{
-    ModuleWindow::resizeEvent(event);
-    listenBreite(SgStoe);
-    listenBreite(SgWal);
 }
 
 void TDashBoardDlg::spaltenBreiten()

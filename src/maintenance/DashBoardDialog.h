@@ -55,11 +55,9 @@ public:
 protected:
     void activated() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     ListGrid *neueListe(const QString &name, const QList<GridColumn> &columns);
-    void listenBreite(ListGrid *grid);
     void spaltenBreiten();
     // The width that shows a column's header whole.
     static int kopfBreite(const ListGrid *grid, int column);
