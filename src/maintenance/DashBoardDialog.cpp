@@ -36,8 +36,6 @@ constexpr int ErstesJahr = 1995;
 constexpr int ModulWartungen = 19;
 constexpr int BildStoerung = 10;
 const QColor DashboardBandFarbe(231, 239, 245);
-// The item and text columns never get narrower than this many average characters, nor than
-// their header.
 
 } // namespace
 

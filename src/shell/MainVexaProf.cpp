@@ -325,7 +325,7 @@ void TMainForm::changeEvent(QEvent *event)
         FormActivate();
 }
 
-void TMainForm::logInBeforeShowing()
+void TMainForm::logIn()
 {
     if (!m_activatedOnce)
         FormActivate();
@@ -336,12 +336,8 @@ void TMainForm::logInBeforeShowing()
 
 void TMainForm::startStep()
 {
-    if (!m_loggedIn) {
-        PasswortLesen();
-        QCoreApplication::processEvents();
-        ZeigeAktSegDaten();
-        m_loggedIn = true;
-    }
+    if (!m_loggedIn)
+        logIn();
     CheckProgramUpdate();
     RemoteAnwenden();
     OpenRemoteRequest();

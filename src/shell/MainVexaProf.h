@@ -47,10 +47,10 @@ public:
     ModuleWindow *activeModuleWindow() const;
 
     void FormActivate();
-    // The first activation's parameters, the login and the rights, done before the window is
-    // first shown: the navigation bar then appears whole instead of filling in a moment later.
-    // The start step after the show then only checks for updates and remote requests.
-    void logInBeforeShowing();
+    // The first activation's parameters, the login and the rights. The program start runs it
+    // before the window is first shown, so that the navigation bar appears whole instead of
+    // filling in a moment later; the start step after the show runs it only when that did not.
+    void logIn();
     void FormResize();
     void ZeigeAktSegDaten();
     // Logs the user in (start step, "An- und Abmelden").
