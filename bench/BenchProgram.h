@@ -73,9 +73,9 @@ inline bool startWithEveryModule(ProgramStart &start)
 {
     if (!start.createInstances())
         return false;
-    start.finish();
     {
         ModalCloser loginCancelled;
+        start.finish();
         letEventsRun(1000);
     }
     grantAllModules();

@@ -516,6 +516,7 @@ void TLagFDatDlg::LadeLager()
         Sg1->sortBy({{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}});
     else
         Sg1->resort();
+    spaltenFuellen();
     TitelRechts->setText(BtnBaum->isChecked() ? baumTitel(TV1->currentItem()) : QString());
     BtnFilter->setToolTip(BtnFilter->isChecked()
                               ? QStringLiteral("Filter ist aktiviert! Knopf drücken um den Filter zu deaktivieren")

@@ -36,9 +36,6 @@ constexpr int ErstesJahr = 1995;
 constexpr int ModulWartungen = 19;
 constexpr int BildStoerung = 10;
 const QColor DashboardBandFarbe(231, 239, 245);
-// The item and text columns never get narrower than this many average characters, nor than
-// their header.
-constexpr int LesbareZeichen = 12;
 
 } // namespace
 
@@ -213,6 +210,7 @@ void TDashBoardDlg::fuellen(ListGrid *grid, const QList<DashboardAuftrag> &auftr
         rows << GridRow{ampel ? a.ampel : BildStoerung, datum(a.soll), datum(a.zweitesDatum), a.aggregat, a.text,
                         a.mitarbeiter, a.walId};
     grid->setRows(rows);
+    spaltenBreiten();
     const int row = walId > 0 ? grid->findRow(ColWalId, walId) : -1;
     if (row >= 0)
         grid->setCurrentRow(row);
@@ -276,25 +274,18 @@ int TDashBoardDlg::kopfBreite(const ListGrid *grid, int column)
     return grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->column(column).caption) + rand;
 }
 
-int TDashBoardDlg::textMindestBreite(const ListGrid *grid, int column)
-{
-    return std::max(kopfBreite(grid, column), grid->fontMetrics().averageCharWidth() * LesbareZeichen);
-}
-
 void TDashBoardDlg::spaltenBreiten()
 {
-    // Item and text share what the fixed columns leave, so that every column stays visible;
-    // where that would cut their headers, the list scrolls sideways instead.
+    // Item and text share what the image, date and staff columns leave, so that no column
+    // lies off the edge; the shorter of the two shows whole where the longer needs less than
+    // its share.
     auto teilen = [](ListGrid *grid, double anteil) {
         int fest = 0;
         for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter})
             fest += grid->columnWidth(c);
-        const int ersteMin = textMindestBreite(grid, ColAggregat);
-        const int zweiteMin = textMindestBreite(grid, ColText);
-        const int rest = std::max(ersteMin + zweiteMin, grid->viewport()->width() - fest);
-        const int erste = std::clamp(int(rest * anteil), ersteMin, rest - zweiteMin);
-        grid->setColumnWidth(ColAggregat, erste);
-        grid->setColumnWidth(ColText, rest - erste);
+        const int rest = std::max(0, grid->viewport()->width() - fest);
+        const int erste = int(rest * anteil);
+        grid->fitColumns({{ColAggregat, erste}, {ColText, rest - erste}}, {ColAggregat, ColText});
     };
     teilen(SgStoe, 0.6);
     teilen(SgWal, 0.5);

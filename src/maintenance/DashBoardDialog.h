@@ -61,8 +61,6 @@ private:
     void spaltenBreiten();
     // The width that shows a column's header whole.
     static int kopfBreite(const ListGrid *grid, int column);
-    // The narrowest an item or text column may be: its header whole, a readable piece of text.
-    static int textMindestBreite(const ListGrid *grid, int column);
     void fuellen(ListGrid *grid, const QList<DashboardAuftrag> &auftraege, bool ampel, int walId);
     void zeichnen(const DashboardDiagramme &daten);
 

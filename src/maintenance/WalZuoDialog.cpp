@@ -47,6 +47,7 @@ const QString ProfilName = QStringLiteral("WalZuo.Ini");
 const QList<int> StandardFelder = {3, 4, 5, 1, 2};
 const QStringList ZentrierteFelder = {"WPR_BEZEICHNUNG", "WAL_SOLLDATUM", "WAL_REFERENZ"};
 constexpr int ZuoBandFarbe = 16117735;
+constexpr int PlanerBreite = 320;
 constexpr int AktivFarbe = 16117735;
 constexpr int InaktivFarbe = 15590618;
 constexpr int TerminTitelFarbe = 12493965;
@@ -88,8 +89,10 @@ TWalZuoDlg::TWalZuoDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
     SG1->viewport()->installEventFilter(this);
     connect(SG1, &ListGrid::columnWidthChanged, this, [this](int column, int width) {
         const QString feldId = SG1->columnKey(column);
-        if (column > 0 && column <= m_felder.size() && !feldId.isEmpty())
+        if (column > 0 && column <= m_felder.size() && !feldId.isEmpty()) {
             ColumnLayout(m_db, Bereich, 0, AktBenId).storeWidth(feldId, width);
+            m_felder[column - 1].width = width;
+        }
     });
 
     m_splitter = new QSplitter(this);
@@ -274,8 +277,13 @@ void TWalZuoDlg::LayoutSetzen(int layout)
     m_splitter->setOrientation(layout == 1 ? Qt::Horizontal : Qt::Vertical);
     if ((m_splitter->indexOf(m_planerPanel) == 0) != planerZuerst)
         m_splitter->insertWidget(0, planerZuerst ? m_planerPanel : static_cast<QWidget *>(SG1));
-    const int haelfte = (layout == 1 ? width() : height()) / 2;
-    m_splitter->setSizes({haelfte, haelfte});
+    // Side by side the planner keeps its 320 pixels and the list of open orders the rest;
+    // stacked, each takes half.
+    const int ganz = layout == 1 ? width() : height();
+    const int planer = layout == 1 ? PlanerBreite : ganz / 2;
+    m_splitter->setSizes(planerZuerst ? QList<int>{planer, ganz - planer} : QList<int>{ganz - planer, planer});
+    m_splitter->setStretchFactor(m_splitter->indexOf(m_planerPanel), layout == 1 ? 0 : 1);
+    m_splitter->setStretchFactor(m_splitter->indexOf(SG1), 1);
 }
 
 void TWalZuoDlg::TagSetzen(const QDate &tag)
@@ -341,6 +349,8 @@ void TWalZuoDlg::SpaltenLaden()
     columns << GridColumn{.caption = {}, .width = 0, .key = QStringLiteral("Wal_Id"), .hidden = true};
     SG1->setColumns(columns);
     widenDateTimeColumns(*SG1, 1, m_felder, {QStringLiteral("WAL_SOLLDATUM"), QStringLiteral("WAL_MAXDATUM")});
+    for (int i = 0; i < m_felder.size(); ++i)
+        m_felder[i].width = SG1->columnWidth(i + 1);
     SG1->sortBy({});
 }
 
@@ -364,6 +374,12 @@ void TWalZuoDlg::ListeLaden()
         SG1->sortBy({{1, Qt::AscendingOrder}, {2, Qt::AscendingOrder}});
     else
         SG1->resort();
+    spaltenFuellen();
+}
+
+void TWalZuoDlg::spaltenFuellen()
+{
+    fillLayoutColumns(*SG1, 1, m_felder, SG1->viewport()->width() - SG1->columnWidth(0));
 }
 
 int TWalZuoDlg::walIdDerZeile(int row) const
@@ -481,6 +497,8 @@ void TWalZuoDlg::closeEvent(QCloseEvent *event)
 bool TWalZuoDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == SG1->viewport()) {
+        if (event->type() == QEvent::Resize)
+            spaltenFuellen();
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             m_dragStart = mouse->position().toPoint();

@@ -1,5 +1,7 @@
 #include "ListGrid.h"
 
+#include "ColumnFit.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -193,6 +195,36 @@ void ListGrid::fitColumnsToContents()
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (!isColumnHidden(c) && column(c).resizable)
             resizeColumnToContents(c);
+}
+
+void ListGrid::fitColumns(const QMap<int, int> &given, const QSet<int> &identifying)
+{
+    int available = viewport()->width();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c) && !given.contains(c))
+            available -= columnWidth(c);
+    // A text may shrink to a few letters; a number or a date cut short would read wrong and
+    // keeps its widest cell; images and check boxes keep their size.
+    const int fewLetters = fontMetrics().averageCharWidth() * 4;
+    QList<int> columns;
+    QList<FitColumn> fit;
+    for (auto it = given.begin(); it != given.end(); ++it) {
+        if (isColumnHidden(it.key()))
+            continue;
+        const GridColumn &col = column(it.key());
+        const int content = rowCount() > 0 ? sizeHintForColumn(it.key()) : 0;
+        const int least = col.kind != CellKind::Text                                        ? it.value()
+                          : col.sort == SortStyle::Number || col.sort == SortStyle::Date ? content
+                                                                                          : fewLetters;
+        columns << it.key();
+        fit << FitColumn{.preferred = it.value(),
+                         .content = content,
+                         .least = least,
+                         .identifying = identifying.contains(it.key())};
+    }
+    const QList<int> widths = fitColumnWidths(fit, available);
+    for (int i = 0; i < columns.size(); ++i)
+        setColumnWidth(columns[i], widths[i]);
 }
 
 void ListGrid::selectAll()

@@ -4,6 +4,7 @@
 #include "GridTextFile.h"
 #include "ListGridModel.h"
 
+#include <QMap>
 #include <QTableView>
 
 // The list grid of the system's windows: columns with hidden ids, check boxes and images,
@@ -78,6 +79,11 @@ public:
     QColor bandColor() const;
     void setDefaultRowHeight(int height);
     void fitColumnsToContents();
+    // Gives the columns in `given` (column, the width the window or the user's layout gives
+    // it) widths that fit them into the viewport beside the other shown columns, so that the
+    // list needs no sideways scrolling (fitColumnWidths): the columns in `identifying` show
+    // their widest cell whole while there is room, the others give way first.
+    void fitColumns(const QMap<int, int> &given, const QSet<int> &identifying);
 
     // Rows can be dragged to another place (unsorted, unfiltered lists only).
     void setRowDragEnabled(bool on) { m_rowDrag = on; }

@@ -325,11 +325,19 @@ void TMainForm::changeEvent(QEvent *event)
         FormActivate();
 }
 
+void TMainForm::logIn()
+{
+    if (!m_activatedOnce)
+        FormActivate();
+    PasswortLesen();
+    ZeigeAktSegDaten();
+    m_loggedIn = true;
+}
+
 void TMainForm::startStep()
 {
-    PasswortLesen();
-    QCoreApplication::processEvents();
-    ZeigeAktSegDaten();
+    if (!m_loggedIn)
+        logIn();
     CheckProgramUpdate();
     RemoteAnwenden();
     OpenRemoteRequest();

@@ -47,6 +47,10 @@ public:
     ModuleWindow *activeModuleWindow() const;
 
     void FormActivate();
+    // The first activation's parameters, the login and the rights. The program start runs it
+    // before the window is first shown, so that the navigation bar appears whole instead of
+    // filling in a moment later; the start step after the show runs it only when that did not.
+    void logIn();
     void FormResize();
     void ZeigeAktSegDaten();
     // Logs the user in (start step, "An- und Abmelden").
@@ -115,6 +119,7 @@ private:
     int LoginZaehler = 1;
     bool m_shown = false;
     bool m_activatedOnce = false;
+    bool m_loggedIn = false;
     bool m_quitOnClose = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -13,6 +14,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QLabel *titlePanel(const QString &text, QWidget *parent)
 {
@@ -108,6 +111,31 @@ QWidget *pagesPanel(QLabel *&title, QStackedWidget *&pages)
     return right;
 }
 
+namespace {
+
+// The width of the tree side that shows every caption of the opened branches whole.
+int captionsWidth(QSplitter *splitter)
+{
+    auto *tree = splitter->widget(0)->findChild<QTreeWidget *>();
+    if (!tree || tree->topLevelItemCount() == 0)
+        return 0;
+    const QScrollBar *bar = tree->verticalScrollBar();
+    // The view measures each opened caption with its indentation (public on the base class).
+    return static_cast<const QAbstractItemView *>(tree)->sizeHintForColumn(0) + 2 * tree->frameWidth() + (bar->isVisible() ? bar->width() : 0);
+}
+
+// The tree side takes its share of the window, and more where a caption would be cut short,
+// though never more than half the window.
+void widenForCaptions(QSplitter *splitter, int windowWidth)
+{
+    const int tree = splitter->sizes().value(0);
+    const int needed = std::min(windowWidth / 2, captionsWidth(splitter));
+    if (needed > tree)
+        splitter->setSizes({needed, std::max(0, splitter->width() - needed - splitter->handleWidth())});
+}
+
+} // namespace
+
 QSplitter *treeSplitter(QWidget *window, QWidget *tree, QWidget *pages)
 {
     auto *splitter = new QSplitter(window);
@@ -128,6 +156,9 @@ QSplitter *treeSplitter(QWidget *window, QWidget *tree, QWidget *pages)
         if (window->width() > 0)
             TreeFaktor = double(tree->width()) / window->width();
     });
+    if (auto *view = tree->findChild<QTreeWidget *>())
+        QObject::connect(view, &QTreeView::expanded, splitter,
+                         [splitter, window] { widenForCaptions(splitter, window->width()); });
     return splitter;
 }
 
@@ -135,6 +166,7 @@ void keepTreeFaktor(QSplitter *splitter, int windowWidth)
 {
     const int tree = int(TreeFaktor * windowWidth);
     splitter->setSizes({tree, std::max(0, splitter->width() - tree)});
+    widenForCaptions(splitter, windowWidth);
 }
 
 QTimer *refocusTimer(QObject *owner, const std::function<QWidget *()> &target)

@@ -38,7 +38,9 @@ QWidget *treePanel(const QString &title, QTreeWidget *tree, QMenu *popup);
 QWidget *pagesPanel(QLabel *&title, QStackedWidget *&pages);
 
 // The splitter between the two sides. Moving it sets TreeFaktor; keepTreeFaktor gives the
-// tree its share again when the window is resized.
+// tree its share again when the window is resized. Where the share would cut a caption of
+// the opened branches short, the tree side takes the width that shows it whole, at most half
+// the window; opening a branch widens it the same way.
 QSplitter *treeSplitter(QWidget *window, QWidget *tree, QWidget *pages);
 void keepTreeFaktor(QSplitter *splitter, int windowWidth);
 

@@ -181,6 +181,7 @@ void ProgramStart::finish()
     // Without a window manager (a bare X server) maximising alone leaves the default size.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         MainForm->setGeometry(screen->availableGeometry());
+    MainForm->logIn();
     MainForm->showMaximized();
 }
 

@@ -27,7 +27,8 @@ public:
     // False when the start must end; exitCode() then tells with which code.
     bool createInstances();
     int exitCode() const { return m_exitCode; }
-    // Frees the splash and shows the main window, ready for the event loop.
+    // Frees the splash, logs the user in and shows the main window with the user's navigation,
+    // ready for the event loop.
     void finish();
 
     // How long a configuration error stays on the splash.

@@ -924,7 +924,8 @@ private slots:
     }
 
     // On a wide screen the columns share the list's whole width, every caption whole; on a
-    // narrow one they keep the widths the user stored, which the widening never changes.
+    // narrow one they fit into it, the article's name whole and the other columns giving way,
+    // while the widths the user stored stay as they are.
     void columnsFillTheListWidth_data()
     {
         QTest::addColumn<QSize>("groesse");
@@ -954,11 +955,12 @@ private slots:
         if (gefuellt) {
             QTRY_COMPARE(belegt(), w.Sg1->viewport()->width());
         } else {
-            QCOMPARE(w.Sg1->columnWidth(2), 200);
-            QVERIFY(belegt() > w.Sg1->viewport()->width());
+            const int name = w.Sg1->columnOfKey("ART_BEZEICHNUNG");
+            QVERIFY(w.Sg1->columnWidth(name) >= static_cast<QAbstractItemView *>(w.Sg1)->sizeHintForColumn(name));
+            QVERIFY(belegt() <= w.Sg1->viewport()->width());
         }
         const QFontMetrics schrift(w.Sg1->horizontalHeader()->font());
-        for (int c = 1; c <= spalten; ++c) {
+        for (int c = 1; c <= spalten && gefuellt; ++c) {
             const QString titel = w.Sg1->column(c).caption;
             QVERIFY2(schrift.horizontalAdvance(titel) + 8 <= w.Sg1->columnWidth(c), qPrintable(titel));
         }

@@ -732,8 +732,9 @@ void TestDashboardWindows::dashboardEditorRecht()
     QCOMPARE(w->SgStoe->rowCount(), 1);
 }
 
-// Both lists show every column with its header whole: side by side on a large screen, on a
-// small office screen scrolled sideways rather than cut.
+// Both lists show every column without scrolling sideways: on a large screen with every
+// header whole, on a small office screen with the image, date and staff columns whole and
+// the item and text sharing what they leave.
 void TestDashboardWindows::dashboardSpaltenGanz_data()
 {
     QTest::addColumn<QSize>("groesse");
@@ -757,11 +758,12 @@ void TestDashboardWindows::dashboardSpaltenGanz()
         int belegt = 0;
         for (int c = TDashBoardDlg::ColBild; c <= TDashBoardDlg::ColMitarbeiter; ++c) {
             const QString titel = grid->column(c).caption;
-            QVERIFY2(kopf.horizontalAdvance(titel) + rand <= grid->columnWidth(c),
+            const bool name = c == TDashBoardDlg::ColAggregat || c == TDashBoardDlg::ColText;
+            QVERIFY2((name && !nebeneinander) || kopf.horizontalAdvance(titel) + rand <= grid->columnWidth(c),
                      qPrintable(QString("%1: %2 px").arg(titel).arg(grid->columnWidth(c))));
             belegt += grid->columnWidth(c);
         }
-        QVERIFY2(!nebeneinander || belegt <= grid->viewport()->width(),
+        QVERIFY2(belegt <= grid->viewport()->width(),
                  qPrintable(QString("%1 px in %2 px").arg(belegt).arg(grid->viewport()->width())));
     }
 }

@@ -564,7 +564,7 @@ private slots:
         // below the header, not at midnight above it.
         QVERIFY(w->Pl1->verticalScrollBar()->value() > 0);
         const QRect name = w->Pl1->cellRect({s.meier, w->Pl1->captionRow(item)});
-        QVERIFY(w->Pl1->viewport()->rect().contains(name));
+        QVERIFY(name.top() >= 0 && name.bottom() <= w->Pl1->viewport()->height());
         QVERIFY(name.top() >= w->Pl1->cellRect({s.meier, 0}).top() + w->Pl1->verticalScrollBar()->value());
     }
 

@@ -1,5 +1,6 @@
 #include "AbsenceChart.h"
 #include "CategoryChart.h"
+#include "ColumnFit.h"
 #include "ExcelExport.h"
 #include "FileAnswers.h"
 #include "GridFilter.h"
@@ -1358,5 +1359,56 @@ void TestTextFiles::oversizedProfileFileGivesDefaults()
     QVERIFY(!profile.read());
 }
 
-VEXA_TEST_MAIN(TestGridFilter, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels, TestProfileFiles, TestTextFiles)
+
+class TestColumnFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fit_data();
+    void fit();
+};
+
+using FitColumns = QList<FitColumn>;
+
+void TestColumnFit::fit_data()
+{
+    QTest::addColumn<FitColumns>("columns");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<QList<int>>("widths");
+    // preferred, content, least, identifying
+    QTest::newRow("fitting widths stay") << FitColumns{{100, 80, 30, true}, {100, 60, 30, false}} << 300
+                                         << QList<int>{100, 100};
+    QTest::newRow("a name widens to its widest cell where there is room")
+        << FitColumns{{100, 150, 30, true}, {100, 60, 30, false}} << 300 << QList<int>{150, 100};
+    QTest::newRow("the others give way down to their cells first")
+        << FitColumns{{100, 150, 30, true}, {200, 80, 30, false}} << 250 << QList<int>{150, 100};
+    QTest::newRow("a name gives way down to its cells before another is cut")
+        << FitColumns{{300, 150, 30, true}, {200, 180, 30, false}} << 340 << QList<int>{160, 180};
+    QTest::newRow("the others are cut before a name")
+        << FitColumns{{100, 200, 30, true}, {200, 190, 30, false}} << 260 << QList<int>{200, 60};
+    QTest::newRow("the others in proportion to their room")
+        << FitColumns{{100, 100, 30, true}, {130, 100, 30, false}, {230, 100, 30, false}} << 330
+        << QList<int>{100, 106, 124};
+    QTest::newRow("a name is cut last") << FitColumns{{100, 200, 30, true}, {100, 100, 30, false}} << 100
+                                        << QList<int>{70, 30};
+    QTest::newRow("of the names the widest is cut first")
+        << FitColumns{{80, 80, 30, true}, {100, 470, 30, true}, {200, 250, 30, true}} << 500
+        << QList<int>{80, 210, 210};
+    QTest::newRow("an image keeps its size") << FitColumns{{40, 40, 40, false}, {100, 200, 30, true}} << 150
+                                             << QList<int>{40, 110};
+    QTest::newRow("least widths that do not fit scroll")
+        << FitColumns{{50, 80, 50, true}, {50, 80, 50, false}} << 60 << QList<int>{50, 50};
+}
+
+void TestColumnFit::fit()
+{
+    QFETCH(FitColumns, columns);
+    QFETCH(int, available);
+    QFETCH(QList<int>, widths);
+    QCOMPARE(fitColumnWidths(columns, available), widths);
+}
+
+VEXA_TEST_MAIN(TestGridFilter, TestColumnFit, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels,
+               TestProfileFiles, TestTextFiles)
 #include "tst_platform.moc"

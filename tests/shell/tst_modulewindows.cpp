@@ -27,6 +27,8 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -36,6 +38,28 @@ struct NavPlace
 {
     int group = -1;
     QString item;
+};
+
+// What the navigation bar offers at the moment its window is first shown: the items not
+// hidden, by name.
+class FirstShowWatcher : public QObject
+{
+public:
+    QStringList offered;
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !shown && watched == MainForm) {
+            shown = true;
+            for (const NavGroup &g : navigationGroups())
+                for (const NavItem &item : g.items)
+                    if (!MainForm->navigation()->item(item.name)->isHidden())
+                        offered << item.name;
+        }
+        return false;
+    }
 };
 
 NavPlace navigationPlaceOf(int modul)
@@ -64,6 +88,28 @@ void closeModalDialogWhenShown(bool *shown, const std::function<void(QDialog *)>
     });
 }
 
+
+// Opens the module's window as a click on its navigation item does.
+ModuleWindow *openFromNavigation(int modul)
+{
+    const NavPlace place = navigationPlaceOf(modul);
+    MainForm->navigation()->groups()->setCurrentIndex(place.group);
+    QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return MainForm->activeModuleWindow();
+}
+
+void closeAllFromNavigation()
+{
+    QTest::mouseClick(MainForm->navigation()->item("G1_1"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The width a view needs to show a column's widest cell whole.
+int widestCell(const QAbstractItemView *view, int column)
+{
+    return view->sizeHintForColumn(column);
+}
 } // namespace
 
 class TestModuleWindows : public QObject
@@ -72,6 +118,11 @@ class TestModuleWindows : public QObject
 
 private slots:
     void initTestCase();
+    void navigationIsWholeWhenFirstShown();
+    void listsShowTheirNamesWhole_data();
+    void listsShowTheirNamesWhole();
+    void treesShowTheirCaptionsWhole_data();
+    void treesShowTheirCaptionsWhole();
     void everyModuleOpens_data();
     void everyModuleOpens();
     void generationDialogShowsTheDepartments();
@@ -85,6 +136,7 @@ private:
     QString m_title;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<ProgramStart> m_start;
+    FirstShowWatcher m_firstShow;
 };
 
 void TestModuleWindows::initTestCase()
@@ -104,7 +156,9 @@ void TestModuleWindows::initTestCase()
     m_messages = std::make_unique<MessageRecorder>();
     m_start = std::make_unique<ProgramStart>(QStringList{});
     QVERIFY(m_start->createInstances());
+    MainForm->installEventFilter(&m_firstShow);
     m_start->finish();
+    MainForm->removeEventFilter(&m_firstShow);
     // The start step logs the built-in user in; then every module is granted, and login
     // mode shows the administrator's items too.
     QTRY_COMPARE(AktBenId, 1);
@@ -117,6 +171,99 @@ void TestModuleWindows::initTestCase()
     MainForm->resize(1280, 800);
     m_title = MainForm->windowTitle();
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+}
+
+// The demo's user may use every module: the main window appears with all of them in its
+// navigation bar, not with "Alle Fenster schliessen" alone until the rights are read.
+void TestModuleWindows::navigationIsWholeWhenFirstShown()
+{
+    QVERIFY(m_firstShow.shown);
+    QStringList expected;
+    const QHash<QString, bool> visible = navigationVisibility(false);
+    for (const NavGroup &g : navigationGroups())
+        for (const NavItem &item : g.items)
+            if (visible.value(item.name))
+                expected << item.name;
+    QVERIFY(expected.contains("G1_4") && expected.contains("G1_10"));
+    QCOMPARE(m_firstShow.offered, expected);
+}
+
+// At 1280 x 800 the lists a planner reads need no sideways scrolling and show the reference,
+// the names and the item whole where their width allows: the other columns give way first.
+// Beside the planner the open orders have room for the reference, not for the demo's longest
+// item and order names; the dashboard's list holds its dates and staff whole, its names not.
+void TestModuleWindows::listsShowTheirNamesWhole_data()
+{
+    QTest::addColumn<int>("modul");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::newRow("open orders to plan") << 18 << "SG1" << QStringList{"WAL_REFERENZ"}
+                                         << QList<int>{};
+    QTest::newRow("stock items") << 22 << "Sg1" << QStringList{"ART_BEZEICHNUNG"} << QList<int>{};
+    QTest::newRow("dashboard faults") << 25 << "SgStoe" << QStringList{} << QList<int>{};
+    QTest::newRow("dashboard watched orders") << 25 << "SgWal" << QStringList{} << QList<int>{};
+}
+
+void TestModuleWindows::listsShowTheirNamesWhole()
+{
+    QFETCH(int, modul);
+    QFETCH(QString, list);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, columns);
+    ModuleWindow *window = openFromNavigation(modul);
+    QVERIFY(window);
+    auto *grid = window->findChild<ListGrid *>(list);
+    QVERIFY(grid);
+    QVERIFY(grid->rowCount() > 0);
+    for (const QString &key : names) {
+        QVERIFY2(grid->columnOfKey(key) >= 0, qPrintable(key));
+        columns << grid->columnOfKey(key);
+    }
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    for (int c : columns)
+        QVERIFY2(grid->columnWidth(c) >= widestCell(grid, c),
+                 qPrintable(QString("%1: %2 of %3 px").arg(grid->headerText(0, c)).arg(grid->columnWidth(c)).arg(widestCell(grid, c))));
+    closeAllFromNavigation();
+}
+
+// The equipment tree and the work-order overview's tree show the long item names of the
+// demo whole once their branch is opened.
+void TestModuleWindows::treesShowTheirCaptionsWhole_data()
+{
+    QTest::addColumn<int>("modul");
+    QTest::addColumn<QStringList>("path");
+    QTest::newRow("equipment") << 11
+                               << QStringList{"Gesamtanlage", "Haus C Verwaltung, Labor und Küche", "Brandschutz",
+                                              "Brandmeldeanlage Verwaltung und Labor"};
+    QTest::newRow("work orders") << 19 << QStringList{"Wartungen/Entstörungen", "Offen"};
+}
+
+void TestModuleWindows::treesShowTheirCaptionsWhole()
+{
+    QFETCH(int, modul);
+    QFETCH(QStringList, path);
+    ModuleWindow *window = openFromNavigation(modul);
+    QVERIFY(window);
+    auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("TV1"));
+    QVERIFY(tree);
+    QTreeWidgetItem *item = nullptr;
+    for (const QString &caption : path) {
+        QTreeWidgetItem *next = nullptr;
+        const int count = item ? item->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem *child = item ? item->child(i) : tree->topLevelItem(i);
+            if (child->text(0).startsWith(caption))
+                next = child;
+        }
+        QVERIFY2(next, qPrintable(caption));
+        item = next;
+        item->setExpanded(true);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(widestCell(tree, 0) <= tree->viewport()->width(),
+             qPrintable(QString("%1 of %2 px").arg(tree->viewport()->width()).arg(widestCell(tree, 0))));
+    closeAllFromNavigation();
 }
 
 void TestModuleWindows::everyModuleOpens_data()
