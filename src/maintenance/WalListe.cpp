@@ -125,6 +125,24 @@ QString WalListeHinweis(const WalListeZelle &zelle, const QHash<int, QString> &h
 
 QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &abteilungen) const
 {
+    return lade(jahr, abteilungen, {}, {});
+}
+
+QString WalListe::aggregatBedingung(const QString &spalte, const QList<int> &nur, QVariantList &params)
+{
+    if (nur.isEmpty())
+        return {};
+    QStringList platz;
+    for (int id : nur) {
+        platz << QStringLiteral("?");
+        params << id;
+    }
+    return " and " + spalte + " in (" + platz.join(QStringLiteral(", ")) + ")";
+}
+
+QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &nur,
+                                    const QSet<int> &ohne) const
+{
     QList<WalListeZeile> zeilen;
     // The row of each (item, task) pair; the list grows to tens of thousands of rows.
     QHash<QPair<int, int>, qsizetype> zeileVon;
@@ -142,6 +160,8 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
         return zeilen.last();
     };
     const auto gezeigt = [&](const QVariant &grpId) { return abteilungen.contains(grpId.isNull() ? 0 : grpId.toInt()); };
+    // A part of the plan: the rows of some items only, or of all but some.
+    const auto imTeil = [&](int agrId) { return !ohne.contains(agrId); };
     // Execution and due dates carry a time of day, so the last day runs to the next midnight.
     const QVariantList bereich{mitternacht(jahr.erster), mitternacht(jahr.letzter.addDays(1))};
 
@@ -173,10 +193,14 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
         // Open orders are few, so their status index narrows the year's dates to them; the
         // finished ones are nearly the whole year, where that index would only add work.
         const QString status = offen ? QStringLiteral("w.Wal_Status = ?") : QStringLiteral("w.Wal_Status + 0 > ?");
+        QVariantList params = bereich + QVariantList{int(StatusOffen)};
+        const QString teil = aggregatBedingung(QStringLiteral("w.Wal_AgrId"), nur, params);
+        // A part's few items lead to their orders, whose date is then only checked ("+ 0").
+        const QString vergleich = nur.isEmpty() ? datum : datum + " + 0";
         const DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
-                                          + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + datum
-                                          + " >= ? and " + datum + " < ? and " + status,
-                                      bereich + QVariantList{int(StatusOffen)});
+                                          + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where "
+                                          + vergleich + " >= ? and " + vergleich + " < ? and " + status + teil,
+                                      params);
         if (rows.isEmpty())
             return;
         stammdaten();
@@ -200,7 +224,8 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
             // An order whose item or task is gone has no row.
             const auto aggregat = aggregate.constFind(r.at(0).toInt());
             const auto aufgabe = r.at(1).isNull() ? aufgaben.constEnd() : aufgaben.constFind(r.at(1).toInt());
-            if (aggregat == aggregate.constEnd() || aufgabe == aufgaben.constEnd() || !gezeigt(aggregat->grpId))
+            if (aggregat == aggregate.constEnd() || aufgabe == aufgaben.constEnd() || !gezeigt(aggregat->grpId)
+                || !imTeil(r.at(0).toInt()))
                 continue;
             const int woche = jahr.woche(r.at(2).toDate());
             if (woche == 0)
@@ -218,15 +243,21 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
     auftraege(false);
     auftraege(true);
 
-    // Forecast of the time-based tasks; a task due after the year has no date in it.
-    const DbRows rows = m_db.rows(
+    // Forecast of the time-based tasks; a task due after the year has no date in it. The
+    // tasks make their rows in the order of their ids, whichever way the database reads them,
+    // so that a part of the plan lists them as the whole does.
+    QVariantList params{IntervallStunden, KuerzestesIntervall, bereich.at(1)};
+    const QString teil = aggregatBedingung(QStringLiteral("t.Wat_AgrId"), nur, params);
+    const QString faellig = nur.isEmpty() ? QStringLiteral("t.Wat_NWartDatum") : QStringLiteral("t.Wat_NWartDatum + 0");
+    DbRows rows = m_db.rows(
         "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, t.Wat_NWartDatum,"
         " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name"
         " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
-        " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
-        {IntervallStunden, KuerzestesIntervall, bereich.at(1)});
+        " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and " + faellig + " < ?" + teil,
+        params);
+    std::sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) { return a.at(1).toInt() < b.at(1).toInt(); });
     for (const DbRow &r : rows) {
-        if (!gezeigt(r.at(5)))
+        if (!gezeigt(r.at(5)) || !imTeil(r.at(0).toInt()))
             continue;
         const QList<QDate> termine = WplFaelligkeiten(r.at(6).toDate(), r.at(3).toInt(), jahr.erster, jahr.letzter);
         if (termine.isEmpty())
@@ -250,6 +281,65 @@ QList<WalListeZeile> WalListe::LadeSortiert(const WalListeJahr &jahr, const QSet
 {
     QList<WalListeZeile> zeilen = Lade(jahr, abteilungen);
     Sortiere(zeilen, spalten);
+    return zeilen;
+}
+
+WalListePortionen::WalListePortionen(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &spalten,
+                                     int anzahl)
+    : m_jahr(jahr), m_abteilungen(abteilungen), m_spalten(spalten), m_anzahl(anzahl)
+{
+}
+
+bool WalListePortionen::passend(const QList<int> &spalten)
+{
+    return !spalten.isEmpty()
+        && (spalten.first() == WalListeSpalte::Msr || spalten.first() == WalListeSpalte::Aggregat
+            || spalten.first() == WalListeSpalte::Abteilung);
+}
+
+QList<WalListeZeile> WalListePortionen::erste(Db &db)
+{
+    // The items of the shown departments by the text the plan is first sorted by (an order
+    // may name a task of another item, so an item without tasks of its own may have rows);
+    // the first part ends behind every item whose text equals that of the last one taken, as
+    // the sort knows no other order among them.
+    struct Kandidat
+    {
+        int id;
+        QString text;
+    };
+    const int spalte = m_spalten.first();
+    QList<Kandidat> kandidaten;
+    for (const DbRow &r : db.rows("select a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name, a.Agr_GrpId"
+                                  " from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId")) {
+        if (!m_abteilungen.contains(r.at(4).isNull() ? 0 : r.at(4).toInt()))
+            continue;
+        const QString text = r.at(spalte == WalListeSpalte::Msr ? 1 : spalte == WalListeSpalte::Aggregat ? 2 : 3).toString();
+        kandidaten << Kandidat{r.at(0).toInt(), text};
+    }
+    const auto vor = [](const Kandidat &a, const Kandidat &b) {
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    };
+    std::sort(kandidaten.begin(), kandidaten.end(), vor);
+    QList<int> ids;
+    for (const Kandidat &k : kandidaten) {
+        if (ids.size() >= m_anzahl && vor(kandidaten[ids.size() - 1], k))
+            break;
+        ids << k.id;
+    }
+    m_alle = ids.size() == kandidaten.size();
+    m_erste = QSet<int>(ids.cbegin(), ids.cend());
+    if (ids.isEmpty())
+        return {};
+    QList<WalListeZeile> zeilen = WalListe(db).lade(m_jahr, m_abteilungen, ids, {});
+    WalListe::Sortiere(zeilen, m_spalten);
+    return zeilen;
+}
+
+QList<WalListeZeile> WalListePortionen::rest(Db &db) const
+{
+    QList<WalListeZeile> zeilen = WalListe(db).lade(m_jahr, m_abteilungen, {}, m_erste);
+    WalListe::Sortiere(zeilen, m_spalten);
     return zeilen;
 }
 

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <optional>
@@ -97,7 +98,45 @@ public:
     static void Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten, bool absteigend = false);
 
 private:
+    friend class WalListePortionen;
+
+    // The rows of the items `nur` alone (all when empty), without those of the items `ohne`.
+    QList<WalListeZeile> lade(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &nur,
+                              const QSet<int> &ohne) const;
+    // " and <spalte> in (?, ...)" for the items given, nothing when none are.
+    static QString aggregatBedingung(const QString &spalte, const QList<int> &nur, QVariantList &params);
+
     Db &m_db;
+};
+
+// The plan sorted as the list first shows it, in two parts: the rows of the items that come
+// first by the profile's first column, read at once by those items, and the rows of all other
+// items, which a caller reads where it likes (on a connection of its own, say). Only a
+// profile whose first column is the item's own text (MSR number, name or department) comes
+// apart so: every row of an item stands behind those of the items before it.
+class WalListePortionen
+{
+public:
+    // More items than a screen has rows: some have no entry in the year.
+    static constexpr int ErsteAggregate = 100;
+
+    WalListePortionen(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &spalten,
+                      int anzahl = ErsteAggregate);
+
+    static bool passend(const QList<int> &spalten);
+
+    QList<WalListeZeile> erste(Db &db);
+    // Whether items are left after the first part.
+    bool hatRest() const { return !m_alle; }
+    QList<WalListeZeile> rest(Db &db) const;
+
+private:
+    WalListeJahr m_jahr;
+    QSet<int> m_abteilungen;
+    QList<int> m_spalten;
+    int m_anzahl;
+    QSet<int> m_erste;
+    bool m_alle = false;
 };
 
 // The user's files of the plan.
