@@ -18,6 +18,8 @@ const QString OhneHerkunft = QStringLiteral("* ohne Wartungsherkunft");
 constexpr int IntervallStunden = 1;
 // The shortest interval a task due by the calendar runs on.
 constexpr int KuerzestesIntervall = 1;
+// The most ids a statement names one by one.
+constexpr qsizetype MeisteIds = 500;
 
 QDateTime mitternacht(const QDate &tag)
 {
@@ -132,12 +134,9 @@ QString WalListe::aggregatBedingung(const QString &spalte, const QList<int> &nur
 {
     if (nur.isEmpty())
         return {};
-    QStringList platz;
-    for (int id : nur) {
-        platz << QStringLiteral("?");
+    for (int id : nur)
         params << id;
-    }
-    return " and " + spalte + " in (" + platz.join(QStringLiteral(", ")) + ")";
+    return " and " + spalte + " in (" + QStringList(nur.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + ")";
 }
 
 QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &nur,
@@ -178,15 +177,45 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
     };
     QHash<int, Aggregat> aggregate;
     QHash<int, Aufgabe> aufgaben;
-    const auto stammdaten = [&] {
-        if (!aggregate.isEmpty())
-            return;
+    const auto aggregateLesen = [&](const QString &bedingung, const QVariantList &params) {
         for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name, a.Agr_GrpId"
-                                        " from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"))
+                                        " from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
+                                            + bedingung,
+                                        params))
             aggregate.insert(r.at(0).toInt(), {r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4)});
-        for (const DbRow &r : m_db.rows("select Wat_Id, Wat_IntvTyp, Wat_IntvZeit, Wat_IntvStd from WatDaten"))
+    };
+    const auto aufgabenLesen = [&](const QString &bedingung, const QVariantList &params) {
+        for (const DbRow &r : m_db.rows("select Wat_Id, Wat_IntvTyp, Wat_IntvZeit, Wat_IntvStd from WatDaten" + bedingung,
+                                        params))
             aufgaben.insert(r.at(0).toInt(), {r.at(1), r.at(2), r.at(3)});
     };
+    // A part reads its own items and the tasks its orders name; the whole plan reads all.
+    bool gelesen = false;
+    const auto stammdaten = [&](const DbRows &auftragsZeilen) {
+        if (nur.isEmpty()) {
+            if (!std::exchange(gelesen, true)) {
+                aggregateLesen({}, {});
+                aufgabenLesen({}, {});
+            }
+            return;
+        }
+        if (!std::exchange(gelesen, true))
+            for (qsizetype i = 0; i < nur.size(); i += MeisteIds) {
+                QVariantList params;
+                aggregateLesen(" where 1 = 1" + aggregatBedingung(QStringLiteral("a.Agr_Id"), nur.mid(i, MeisteIds), params),
+                               params);
+            }
+        QList<int> fehlend;
+        for (const DbRow &r : auftragsZeilen)
+            if (!r.at(1).isNull() && !aufgaben.contains(r.at(1).toInt()) && !fehlend.contains(r.at(1).toInt()))
+                fehlend << r.at(1).toInt();
+        for (qsizetype i = 0; i < fehlend.size(); i += MeisteIds) {
+            QVariantList params;
+            aufgabenLesen(" where 1 = 1" + aggregatBedingung(QStringLiteral("Wat_Id"), fehlend.mid(i, MeisteIds), params),
+                          params);
+        }
+    };
+    const QSet<int> nurMenge(nur.cbegin(), nur.cend());
 
     const auto auftraege = [&](bool offen) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
@@ -194,16 +223,20 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
         // finished ones are nearly the whole year, where that index would only add work.
         const QString status = offen ? QStringLiteral("w.Wal_Status = ?") : QStringLiteral("w.Wal_Status + 0 > ?");
         QVariantList params = bereich + QVariantList{int(StatusOffen)};
-        const QString teil = aggregatBedingung(QStringLiteral("w.Wal_AgrId"), nur, params);
-        // A part's few items lead to their orders, whose date is then only checked ("+ 0").
-        const QString vergleich = nur.isEmpty() ? datum : datum + " + 0";
-        const DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
-                                          + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where "
-                                          + vergleich + " >= ? and " + vergleich + " < ? and " + status + teil,
-                                      params);
+        // A part's few items lead to their finished orders, whose date is then only checked
+        // ("+ 0"); its open ones are found among the few open orders of the year.
+        const bool vonAggregaten = !nur.isEmpty() && !offen;
+        const QString teil = vonAggregaten ? aggregatBedingung(QStringLiteral("w.Wal_AgrId"), nur, params) : QString();
+        const QString vergleich = vonAggregaten ? datum + " + 0" : datum;
+        DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
+                                    + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + vergleich
+                                    + " >= ? and " + vergleich + " < ? and " + status + teil,
+                                params);
+        if (!nur.isEmpty())
+            rows.removeIf([&](const DbRow &r) { return !nurMenge.contains(r.at(0).toInt()); });
         if (rows.isEmpty())
             return;
-        stammdaten();
+        stammdaten(rows);
         // The later order of a week wins; sorted here, since a sort of the rows in the
         // database costs more than the whole read.
         struct Schluessel
@@ -299,26 +332,39 @@ bool WalListePortionen::passend(const QList<int> &spalten)
 
 QList<WalListeZeile> WalListePortionen::erste(Db &db)
 {
-    // The items of the shown departments by the text the plan is first sorted by (an order
-    // may name a task of another item, so an item without tasks of its own may have rows);
-    // the first part ends behind every item whose text equals that of the last one taken, as
-    // the sort knows no other order among them.
+    // The items of the shown departments by their texts that the plan is first sorted by (an
+    // order may name a task of another item, so an item without tasks of its own may have
+    // rows); the first part ends behind every item whose texts equal those of the last one
+    // taken, as the sort knows no other order among them.
+    QList<int> spalten;
+    for (int s : m_spalten) {
+        if (s != WalListeSpalte::Msr && s != WalListeSpalte::Aggregat && s != WalListeSpalte::Abteilung)
+            break;
+        spalten << s;
+    }
     struct Kandidat
     {
         int id;
-        QString text;
+        std::array<QString, WalListeSpalte::Anzahl> texte;
     };
-    const int spalte = m_spalten.first();
     QList<Kandidat> kandidaten;
-    for (const DbRow &r : db.rows("select a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name, a.Agr_GrpId"
+    for (const DbRow &r : db.rows("select a.Agr_Id, a.Agr_GrpId, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
                                   " from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId")) {
-        if (!m_abteilungen.contains(r.at(4).isNull() ? 0 : r.at(4).toInt()))
+        if (!m_abteilungen.contains(r.at(1).isNull() ? 0 : r.at(1).toInt()))
             continue;
-        const QString text = r.at(spalte == WalListeSpalte::Msr ? 1 : spalte == WalListeSpalte::Aggregat ? 2 : 3).toString();
-        kandidaten << Kandidat{r.at(0).toInt(), text};
+        Kandidat k{r.at(0).toInt(), {}};
+        k.texte[WalListeSpalte::Msr] = r.at(2).toString();
+        k.texte[WalListeSpalte::Aggregat] = r.at(3).toString();
+        k.texte[WalListeSpalte::Abteilung] = r.at(4).toString();
+        kandidaten << k;
     }
-    const auto vor = [](const Kandidat &a, const Kandidat &b) {
-        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    const auto vor = [&spalten](const Kandidat &a, const Kandidat &b) {
+        for (int s : spalten) {
+            const int c = QString::compare(a.texte[s], b.texte[s], Qt::CaseInsensitive);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
     };
     std::sort(kandidaten.begin(), kandidaten.end(), vor);
     QList<int> ids;
@@ -327,6 +373,10 @@ QList<WalListeZeile> WalListePortionen::erste(Db &db)
             break;
         ids << k.id;
     }
+    // Items that tie in their hundreds (all without a department, say) make no first part:
+    // the rest is then the whole plan.
+    if (ids.size() > MeisteIds)
+        return {};
     m_alle = ids.size() == kandidaten.size();
     m_erste = QSet<int>(ids.cbegin(), ids.cend());
     if (ids.isEmpty())

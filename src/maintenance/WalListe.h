@@ -110,15 +110,16 @@ private:
 };
 
 // The plan sorted as the list first shows it, in two parts: the rows of the items that come
-// first by the profile's first column, read at once by those items, and the rows of all other
-// items, which a caller reads where it likes (on a connection of its own, say). Only a
-// profile whose first column is the item's own text (MSR number, name or department) comes
-// apart so: every row of an item stands behind those of the items before it.
+// first by the profile's leading columns of the item's own texts (MSR number, name,
+// department), read at once by those items, and the rows of all other items, which a caller
+// reads where it likes (on a connection of its own, say). Only a profile whose first column
+// is such a text comes apart so: every row of an item stands behind those of the items
+// before it.
 class WalListePortionen
 {
 public:
-    // More items than a screen has rows: some have no entry in the year.
-    static constexpr int ErsteAggregate = 100;
+    // About a screen of items: most have more than one task, some no entry in the year.
+    static constexpr int ErsteAggregate = 40;
 
     WalListePortionen(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &spalten,
                       int anzahl = ErsteAggregate);

@@ -72,8 +72,8 @@ void dreiZeilen(WeekplanSite &s)
 // More items than the plan's first part takes, each with a done order in week 19 of 2025 and
 // its MSR number "A-000" on, sorted behind the site's items without one and before its three
 // others. The item that comes first after the part's count of items is "a-" and the number
-// of the one before it, equal to it but for case, so that it falls into the first part with
-// it. The list of the items' MSR numbers in the order the plan sorts them.
+// of the one before it, with its name: equal to it but for case, so that it falls into the
+// first part with it. The list of the items' MSR numbers in the order the plan sorts them.
 QStringList vieleZeilen(WeekplanSite &s)
 {
     const int ohneMsr = s.db().value("select count(*) from AgrDaten where coalesce(Agr_BenAdr, ?) = ?", {"", ""}).toInt();
@@ -82,8 +82,9 @@ QStringList vieleZeilen(WeekplanSite &s)
     for (int i = 0; i < WalListePortionen::ErsteAggregate + 5; ++i) {
         msr << (i == gleich ? QStringLiteral("a-%1").arg(i - 1, 3, 10, QLatin1Char('0'))
                             : QStringLiteral("A-%1").arg(i, 3, 10, QLatin1Char('0')));
+        const int nummer = i == gleich ? i - 1 : i;
         const int agr = insertRow(s.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"},
-                                  {1, QStringLiteral("Teil %1").arg(i, 3, 10, QLatin1Char('0')), msr.last()});
+                                  {1, QStringLiteral("Teil %1").arg(nummer, 3, 10, QLatin1Char('0')), msr.last()});
         s.order(agr, s.task(agr, "1", "T", {}, 0), 4, am(2025, 5, 5), s.wartung);
     }
     dreiZeilen(s);
