@@ -1,5 +1,6 @@
 #include "BackgroundRead.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QTimerEvent>
 #include <QWidget>
@@ -31,7 +32,8 @@ void ended()
 
 namespace {
 
-// A window that is not shown is not painted either: its read waits no longer than this.
+// A window that is not shown is not painted either, and an event loop that is never idle
+// does not say so: a read waits no longer than this.
 constexpr int UngezeigtMs = 100;
 
 } // namespace
@@ -53,6 +55,8 @@ void ReadStarter::schedule(std::function<void()> run)
 void ReadStarter::now()
 {
     m_notShown.stop();
+    if (auto *dispatcher = QAbstractEventDispatcher::instance(thread()))
+        QObject::disconnect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, nullptr);
     if (const auto run = std::exchange(m_run, {}))
         run();
 }
@@ -65,11 +69,17 @@ void ReadStarter::cancel()
 
 bool ReadStarter::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window paints itself before its children: the read starts when the whole
-    // drawing is done.
+    // The window paints itself before its children, and charts draw their scenes after
+    // that: the read starts when the event loop has nothing left to do, or soon after the
+    // first painting where it never waits.
     if (event->type() == QEvent::Paint && !m_drawn) {
         m_drawn = true;
-        QMetaObject::invokeMethod(this, [this] { now(); }, Qt::QueuedConnection);
+        if (m_run) {
+            if (auto *dispatcher = QAbstractEventDispatcher::instance(thread()))
+                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { now(); },
+                                 Qt::SingleShotConnection);
+            m_notShown.start(UngezeigtMs, this);
+        }
     }
     return QObject::eventFilter(watched, event);
 }
