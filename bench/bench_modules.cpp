@@ -1,11 +1,12 @@
 // Opens every module window the navigation offers, on a generated site, as a click in the
-// navigation bar does, and prints for each the median of three openings and the number of
-// statements its first view runs, and at the end the program's peak memory. Goal: every
-// window within 300 ms; a window over it is marked. A window that leaves a long read to the
-// background is shown before the read ends: the time until it is filled is printed beside.
-// With a module number it prints that module's first and second opening in the fresh
-// program instead, what a user waits for the first time, before any window has warmed the
-// program's caches, and the time of each statement its second opening ran.
+// navigation bar does, and prints for each the median of three openings: until the window
+// is shown, until its first rows are visible (every list and chart it shows holds
+// something) and until the reads it left to the background have filled it; then the number
+// of statements its first view runs, and at the end the program's peak memory. Goal: the
+// first rows of every window within 300 ms; a window over it is marked, and so is one not
+// even shown by then. With a module number it prints that module's first and second opening
+// in the fresh program instead, what a user waits for the first time, before any window has
+// warmed the program's caches, and the time of each statement its second opening ran.
 //
 //   bench_modules DATABASE [MODULE]   (vexa-db create DATABASE --scale 1; the windows only read)
 
@@ -25,8 +26,12 @@
 #include "VarGlobal.h"
 #include "VexaProf.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QChartView>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 
@@ -50,24 +55,66 @@ QToolButton *navigationItemOf(int modul)
 
 struct Opening
 {
-    // Until the window is shown, and until the reads it left to the background have filled it (ms).
+    // Until the window is shown, until its first rows are visible, and until the reads it
+    // left to the background have filled it (ms).
     double shown = 0;
+    double firstRows = 0;
     double filled = 0;
 };
 
-// Clicks the module's item and times its window.
+bool holdsSomething(const QAbstractItemModel &model)
+{
+    if (model.rowCount() == 0)
+        return false;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QModelIndex cell = model.index(0, c);
+        if (!cell.data(Qt::DisplayRole).toString().isEmpty() || !cell.data(Qt::DecorationRole).isNull())
+            return true;
+    }
+    return false;
+}
+
+// Whether every list and chart the window shows holds something. A list that stays empty
+// on the site counts its window as showing its rows once it is filled.
+bool showsItsRows(const QWidget *window)
+{
+    for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
+        if (view->isVisibleTo(window) && view->model() && !holdsSomething(*view->model()))
+            return false;
+    for (const QChartView *chart : window->findChildren<QChartView *>())
+        if (chart->isVisibleTo(window) && chart->chart()->series().isEmpty())
+            return false;
+    return true;
+}
+
+// Clicks the module's item and times its window. The waits sleep in the event loop, as
+// bench::waitForBackgroundReads does.
 Opening openModule(QToolButton *item, bool modal)
 {
     bench::ModalCloser closer;
     closer.clock.start();
     item->click();
     if (modal)
-        return {closer.shownAfterNs / 1e6, closer.shownAfterNs / 1e6};
+        return {closer.shownAfterNs / 1e6, closer.shownAfterNs / 1e6, closer.shownAfterNs / 1e6};
     QApplication::processEvents();
     Opening opening;
     opening.shown = closer.clock.nsecsElapsed() / 1e6;
-    bench::waitForBackgroundReads();
+    const QWidget *window = MainForm->activeModuleWindow();
+    bool rows = !window || showsItsRows(window);
+    if (rows)
+        opening.firstRows = opening.shown;
+    while (BackgroundReads::pending() > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!rows && showsItsRows(window)) {
+            rows = true;
+            opening.firstRows = closer.clock.nsecsElapsed() / 1e6;
+        }
+    }
     opening.filled = closer.clock.nsecsElapsed() / 1e6;
+    if (!rows)
+        opening.firstRows = opening.filled;
     return opening;
 }
 
@@ -115,16 +162,18 @@ int main(int argc, char **argv)
             Opening open;
             statements = bench::statementsOf([&] { open = openModule(item, modal); }, true);
             closeAll();
-            std::printf("module %d, %s opening: %.1f ms%s, filled after %.1f ms\n", modul, which, open.shown,
-                        open.shown > 300 ? "  > 300 ms" : "", open.filled);
+            std::printf("module %d, %s opening: shown %.1f ms, first rows %.1f ms%s, filled after %.1f ms\n", modul,
+                        which, open.shown, open.firstRows, open.firstRows > 300 ? "  > 300 ms" : "", open.filled);
         }
         for (const bench::Statement &s : statements)
             std::printf("  %8.1f ms  %s\n", bench::bareSql(DM1->db(), {s}), qPrintable(s.sql.simplified().left(110)));
         return 0;
     }
 
-    std::printf("%-8s %-14s %12s %10s %10s\n", "module", "window", "open ms", "filled ms", "statements");
+    std::printf("%-8s %-14s %10s %14s %10s %10s\n", "module", "window", "shown ms", "first rows ms", "filled ms",
+                "statements");
     int slow = 0;
+    int lateShown = 0;
     int windows = 0;
     for (int modul : ModuleRegistry::instance().modules()) {
         QToolButton *item = navigationItemOf(modul);
@@ -141,21 +190,27 @@ int main(int argc, char **argv)
         closeAll();
 
         QList<double> openings;
+        QList<double> firstRows;
         QList<double> fillings;
         for (int run = 0; run < 3; ++run) {
             const Opening opening = openModule(item, modal);
             openings << opening.shown;
+            firstRows << opening.firstRows;
             fillings << opening.filled;
             closeAll();
         }
-        const double open = bench::medianOf(openings);
+        const double shown = bench::medianOf(openings);
+        const double rows = bench::medianOf(firstRows);
         ++windows;
-        slow += open > 300 ? 1 : 0;
-        std::printf("%-8d %-14s %12.1f %10.1f %10lld%s\n", modul, qPrintable(name), open, bench::medianOf(fillings),
-                    qlonglong(statements.size()), open > 300 ? "  > 300 ms" : "");
+        slow += rows > 300 ? 1 : 0;
+        lateShown += shown > 300 ? 1 : 0;
+        std::printf("%-8d %-14s %10.1f %14.1f %10.1f %10lld%s%s\n", modul, qPrintable(name), shown, rows,
+                    bench::medianOf(fillings), qlonglong(statements.size()), rows > 300 ? "  > 300 ms" : "",
+                    shown > 300 ? ", shown after it" : "");
         std::fflush(stdout);
     }
-    std::printf("\n%d of %d windows open in over 300 ms\n", slow, windows);
+    std::printf("\n%d of %d windows show their first rows in over 300 ms, %d are shown in over 300 ms\n", slow,
+                windows, lateShown);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\npeak memory after every window: %.1f MB\n", usage.ru_maxrss / 1024.0);

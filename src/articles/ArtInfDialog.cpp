@@ -244,18 +244,22 @@ bool TArtInfDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TArtInfDlg::LadeDaten()
 {
-    Sg1->setRows({leereZeile()});
     setWindowTitle(SparePartsOverview::caption(BtnFilter->isChecked(), filter));
     const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    m_read.start(DM1->db().settings(), [mode = mode(), types = LBAllArt, filter = filter, start = m_period.start(),
-                                        end = m_period.end(), iconStart](Db &db) {
-        return gridRows(SparePartsOverview(db).load(mode, types, filter, start, end), iconStart);
+    // The first article type's parts at once, read by its articles; the other types, which
+    // take years of used parts and every planned part, come from the background.
+    SparePartsPortions portions(mode(), LBAllArt, filter, m_period.start(), m_period.end());
+    const QList<SparePartLine> first = portions.first(DM1->db());
+    if (!portions.hasRest()) {
+        m_read.drop();
+        Sg1->setRows(gridRows(first, iconStart));
+        return;
+    }
+    m_rest.showFirst(*Sg1, gridRows(first, iconStart));
+    m_read.start(DM1->db().settings(), [portions, iconStart](Db &db) {
+        const QList<SparePartLine> rest = portions.rest(db);
+        return rest.isEmpty() ? QList<GridRow>() : gridRows(rest, iconStart);
     });
-}
-
-void TArtInfDlg::zeigeDaten(const QList<GridRow> &rows)
-{
-    Sg1->setRows(rows);
 }
 
 void TArtInfDlg::CB0CloseUp()

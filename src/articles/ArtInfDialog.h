@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackgroundRead.h"
+#include "GridRest.h"
 #include "ListGridModel.h"
 #include "ModuleWindow.h"
 #include "SparePartsOverview.h"
@@ -62,7 +63,6 @@ protected:
 private:
     void PopupMenu1Popup();
     void Sg1DblClickCell();
-    void zeigeDaten(const QList<GridRow> &rows);
     void spaltenBreiten();
     void showPeriod();
     void speichereFilter();
@@ -71,7 +71,8 @@ private:
     SparePartsPeriod m_period;
     QTimer *Timer1;
     bool m_creating = true;
-    // Years of used parts and every planned part: read beside the window, which shows its
-    // frame at once.
-    BackgroundRead<QList<GridRow>> m_read{this, [this](const QList<GridRow> &rows) { zeigeDaten(rows); }};
+    // The article types after the first: years of used parts and every planned part, read
+    // beside the window, which shows the first type's parts at once.
+    BackgroundRead<QList<GridRow>> m_read{this, [this](const QList<GridRow> &rows) { m_rest.arrived(rows); }};
+    GridRest m_rest{[this] { m_read.finish(); }};
 };

@@ -52,6 +52,17 @@ const char *const PlannedParts =
     "group by Wer_ArtId, Agr_AtpId) s "
     "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
     "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
+// The same for the articles of one type: the type's articles lead to their planned parts
+// ("+ 0" keeps the optimiser from reading every planned part to find its article by key).
+const char *const PlannedPartsOfType =
+    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+    "t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung "
+    "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Wer_Anzahl) as Anzahl "
+    "from ArtDaten x join WerDaten on Wer_ArtId = x.Art_Id + 0 join WatDaten on Wat_Id = Wer_WatId "
+    "join AgrDaten on Agr_Id = Wat_AgrId where x.Art_AtpId = ? "
+    "group by Wer_ArtId, Agr_AtpId) s "
+    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+    "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
 
 // Parts whose uses in the period add up to nothing are left out.
 constexpr double KeinVerbrauch = 0;
@@ -65,6 +76,19 @@ const char *const UsedParts =
     "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
     "from WalDaten join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id + 0 = Wal_AgrId + 0 "
     "where Wal_IstDatum >= ? and Wal_IstDatum < ? group by Ers_ArtId, Agr_AtpId) s "
+    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+    "left join KonDaten on Kon_Id = Art_KonId "
+    "where s.Anzahl > ?";
+// The same for the articles of one type: the type's articles lead to their used parts and
+// those to their orders, whose date is then only checked, rather than every order of the
+// period read for a few parts ("+ 0" keeps the optimiser from either).
+const char *const UsedPartsOfType =
+    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+    "t.Atp_Bezeichnung, t.Atp_Icon "
+    "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
+    "from ArtDaten x join ErsDaten on Ers_ArtId = x.Art_Id + 0 join WalDaten on Wal_Id = Ers_WalId "
+    "join AgrDaten on Agr_Id = Wal_AgrId "
+    "where x.Art_AtpId = ? and Wal_IstDatum + 0 >= ? and Wal_IstDatum + 0 < ? group by Ers_ArtId, Agr_AtpId) s "
     "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
     "left join KonDaten on Kon_Id = Art_KonId "
     "where s.Anzahl > ?";
@@ -124,20 +148,38 @@ QList<SparePartLine> SparePartsOverview::load(SparePartsMode mode, const QList<i
                                               const SparePartsFilter &filter, const QDate &start,
                                               const QDate &end) const
 {
+    SparePartsGroup group;
+    return lines(mode, visibleTypes(articleTypes, filter), 0, filter, start, end, group, false);
+}
+
+QList<int> SparePartsOverview::visibleTypes(const QList<int> &articleTypes, const SparePartsFilter &filter)
+{
     QList<int> visible;
     for (int t : articleTypes)
         if (!filter.artTypes.contains(t) && !visible.contains(t))
             visible << t;
+    return visible;
+}
+
+QList<SparePartLine> SparePartsOverview::lines(SparePartsMode mode, const QList<int> &visible, qsizetype from,
+                                               const SparePartsFilter &filter, const QDate &start, const QDate &end,
+                                               SparePartsGroup &group, bool oneType) const
+{
     const bool withPlanned = mode != SparePartsMode::Used;
     const bool withUsed = mode != SparePartsMode::Planned;
     // The group suffix names the equipment types of the one visible article type.
     const bool withSuffix = visible.size() == 1;
+    const QList<int> shownTypes = visible.mid(from, oneType ? 1 : -1);
+    if (shownTypes.isEmpty())
+        return {};
 
     RowsByType planned, used;
+    const QVariantList period{start.startOfDay(), end.addDays(1).startOfDay()};
     if (withPlanned || withSuffix)
-        planned = byType(m_db.rows(PlannedParts));
+        planned = byType(oneType ? m_db.rows(PlannedPartsOfType, {shownTypes.first()}) : m_db.rows(PlannedParts));
     if (withUsed)
-        used = byType(m_db.rows(UsedParts, {start.startOfDay(), end.addDays(1).startOfDay(), KeinVerbrauch}));
+        used = byType(oneType ? m_db.rows(UsedPartsOfType, QVariantList{shownTypes.first()} + period + QVariantList{KeinVerbrauch})
+                              : m_db.rows(UsedParts, period + QVariantList{KeinVerbrauch}));
 
     QString suffix;
     if (withSuffix) {
@@ -153,19 +195,17 @@ QList<SparePartLine> SparePartsOverview::load(SparePartsMode mode, const QList<i
     }
 
     QList<SparePartLine> lines;
-    QString currentGroup;
-    bool firstGroup = true;
     const auto article = [&](const PartRow &p) {
-        if (firstGroup || p.typName != currentGroup) {
-            if (!firstGroup)
+        if (!group.begun || p.typName != group.name) {
+            if (group.begun)
                 lines << SparePartLine{.kind = SparePartLine::Blank};
             SparePartLine g{.kind = SparePartLine::Group};
             g.icon = p.icon;
             g.text = p.typName.toUpper() + suffix;
             g.merged = !suffix.isEmpty();
             lines << g;
-            currentGroup = p.typName;
-            firstGroup = false;
+            group.name = p.typName;
+            group.begun = true;
         }
         SparePartLine l;
         l.artId = p.artId;
@@ -178,7 +218,7 @@ QList<SparePartLine> SparePartsOverview::load(SparePartsMode mode, const QList<i
         return qsizetype(lines.size() - 1);
     };
 
-    for (int t : visible) {
+    for (int t : shownTypes) {
         QList<PartRow> usedRows;
         for (const PartRow &u : used.value(t))
             if (!filter.agrTypes.contains(u.agrAtpId))
@@ -210,6 +250,30 @@ QList<SparePartLine> SparePartsOverview::load(SparePartsMode mode, const QList<i
         }
     }
     return lines;
+}
+
+SparePartsPortions::SparePartsPortions(SparePartsMode mode, const QList<int> &articleTypes,
+                                       const SparePartsFilter &filter, const QDate &start, const QDate &end)
+    : m_mode(mode), m_visible(SparePartsOverview::visibleTypes(articleTypes, filter)), m_filter(filter),
+      m_start(start), m_end(end)
+{
+}
+
+QList<SparePartLine> SparePartsPortions::first(Db &db)
+{
+    // A type whose parts are all planned on hidden equipment types shows nothing: the first
+    // portion goes on to the next, so that it shows rows when the list has any.
+    const SparePartsOverview overview(db);
+    QList<SparePartLine> lines;
+    while (lines.isEmpty() && m_next < m_visible.size())
+        lines = overview.lines(m_mode, m_visible, m_next++, m_filter, m_start, m_end, m_group, true);
+    return lines;
+}
+
+QList<SparePartLine> SparePartsPortions::rest(Db &db) const
+{
+    SparePartsGroup group = m_group;
+    return SparePartsOverview(db).lines(m_mode, m_visible, m_next, m_filter, m_start, m_end, group, false);
 }
 
 QList<SparePartsTypeCount> SparePartsOverview::articleTypeCounts() const

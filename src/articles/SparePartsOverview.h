@@ -74,6 +74,13 @@ private:
     QDate m_rememberedStart, m_rememberedEnd;
 };
 
+// Where a list read in portions stands: the group heading its last line is under.
+struct SparePartsGroup
+{
+    bool begun = false;
+    QString name;
+};
+
 // The spare parts that maintenance tasks plan, and those booked on work orders done in a
 // period, by article type and, within it, by article and equipment type. Reads only.
 class SparePartsOverview
@@ -97,8 +104,42 @@ public:
 
     static QString caption(bool filterDown, const SparePartsFilter &filter);
 
+    // The article types given, in their order, that the filter does not hide, each once.
+    static QList<int> visibleTypes(const QList<int> &articleTypes, const SparePartsFilter &filter);
+
 private:
+    friend class SparePartsPortions;
+
+    // The lines of the visible types from `from` on, of that one alone when `oneType`,
+    // after lines that ended under `group`, which then holds where these end. One type is
+    // read by its articles, the rest whole.
+    QList<SparePartLine> lines(SparePartsMode mode, const QList<int> &visible, qsizetype from,
+                               const SparePartsFilter &filter, const QDate &start, const QDate &end,
+                               SparePartsGroup &group, bool oneType) const;
+
     Db &m_db;
+};
+
+// The overview in two parts: the first article type that shows lines, read at once, and the
+// types after it, which a caller reads where it likes (on a connection of its own, say).
+class SparePartsPortions
+{
+public:
+    SparePartsPortions(SparePartsMode mode, const QList<int> &articleTypes, const SparePartsFilter &filter,
+                       const QDate &start, const QDate &end);
+
+    QList<SparePartLine> first(Db &db);
+    // Whether types are left after the first portion.
+    bool hasRest() const { return m_next < m_visible.size(); }
+    QList<SparePartLine> rest(Db &db) const;
+
+private:
+    SparePartsMode m_mode;
+    QList<int> m_visible;
+    SparePartsFilter m_filter;
+    QDate m_start, m_end;
+    qsizetype m_next = 0;
+    SparePartsGroup m_group;
 };
 
 // The article block and the task rows of the detail window of one spare part.

@@ -179,7 +179,10 @@ DashboardBild TDashBoardDlg::bild(int nummer) const
 
 void TDashBoardDlg::DiagrammeLesen()
 {
-    m_read.start(DM1->db().settings(), [jahr = jahr()](Db &db) { return DashboardDiagrammeLaden(db, jahr); });
+    // The chosen year's bars at once, the four years before it as they come.
+    const int j = jahr();
+    zeichnen(DashboardJahreLaden(DM1->db(), j, j, j));
+    m_read.start(DM1->db().settings(), [j](Db &db) { return DashboardJahreLaden(db, j, j - 4, j - 1); });
 }
 
 void TDashBoardDlg::DiagrammeAufbauen()

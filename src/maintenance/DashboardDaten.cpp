@@ -115,14 +115,29 @@ QList<QPointF> WochenVerteilung::punkte(int jahr, bool prozent) const
     return liste;
 }
 
+void DashboardDiagramme::dazu(const DashboardDiagramme &andere)
+{
+    for (auto it = andere.werte.cbegin(); it != andere.werte.cend(); ++it)
+        werte[it.key()] = it.value();
+    for (auto it = andere.wochen.anzahl.cbegin(); it != andere.wochen.anzahl.cend(); ++it)
+        wochen.anzahl[it.key()] = it.value();
+    wochen.von = std::min(wochen.von, andere.wochen.von);
+    wochen.bis = std::max(wochen.bis, andere.wochen.bis);
+}
+
 DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr)
+{
+    return DashboardJahreLaden(db, jahr, jahr - 4, jahr);
+}
+
+DashboardDiagramme DashboardJahreLaden(Db &db, int jahr, int von, int bis)
 {
     DashboardDiagramme d;
     d.jahr = jahr;
     // Execution dates carry a time of day: the range ends before the first day after it.
-    const QVariantList bereich{tagesBeginn(QDate(jahr - 4, 1, 1)), tagesBeginn(QDate(jahr + 1, 1, 1))};
+    const QVariantList bereich{tagesBeginn(QDate(von, 1, 1)), tagesBeginn(QDate(bis + 1, 1, 1))};
 
-    // One pass over the five years: per year and day difference the counts and hours, so
+    // One pass over the years: per year and day difference the counts and hours, so
     // that the year charts add up the differences and the week chart groups them. Most of
     // its time is the server's sort for the grouping; grouped by the two days instead, or
     // not grouped at all and counted here, it costs as much or more.

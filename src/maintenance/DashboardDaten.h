@@ -65,14 +65,20 @@ struct WochenVerteilung
     QList<QPointF> punkte(int jahr, bool prozent) const;
 };
 
-// The five years up to `jahr` (the year and the four before it).
+// The five years up to `jahr` (the year and the four before it), or some of them.
 struct DashboardDiagramme
 {
     int jahr = 0;
     QMap<int, JahresWerte> werte;
     WochenVerteilung wochen;
+
+    // Adds the years read apart of the same five.
+    void dazu(const DashboardDiagramme &andere);
 };
 
 // The four charts' data in one grouped query over the five years; only done work orders
 // count, each with its execution day.
 DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr);
+// The same for the years `von` to `bis` of the five up to `jahr` alone: the chosen year,
+// which the user looks at first, comes apart from the four before it.
+DashboardDiagramme DashboardJahreLaden(Db &db, int jahr, int von, int bis);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class Db;
 
 // How far a maintenance task has run through its interval, in percent: 0 just after it was
@@ -42,3 +44,28 @@ Q_DECLARE_TYPEINFO(FaelligkeitZeile, Q_RELOCATABLE_TYPE);
 // Every task with an interval, of the items of one department (0: all), with its status, in
 // the order of the items' MSR numbers.
 QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute);
+
+// The tasks of FaelligkeitenLaden in two parts for a list shown most advanced by date first:
+// the tasks whose date status reaches that of the first `anzahl` ones, read at once, and all
+// others, which a caller reads where it likes (on a connection of its own, say). Either part
+// comes in the order of FaelligkeitenLaden; sorted by the date status first, the first part
+// stands whole before the rest. With fewer tasks watched by time there are no parts.
+class FaelligkeitPortionen
+{
+public:
+    static constexpr int ErsteAnzahl = 100;
+
+    FaelligkeitPortionen(int grpId, const QDate &heute, int anzahl = ErsteAnzahl);
+
+    QList<FaelligkeitZeile> erste(Db &db);
+    // Whether the first part was read; otherwise the rest is the whole list.
+    bool geteilt() const { return m_schwelle.has_value(); }
+    QList<FaelligkeitZeile> rest(Db &db) const;
+
+private:
+    int m_grpId;
+    QDate m_heute;
+    int m_anzahl;
+    // The date status from which on a task belongs to the first part.
+    std::optional<int> m_schwelle;
+};

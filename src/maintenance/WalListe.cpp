@@ -18,6 +18,8 @@ const QString OhneHerkunft = QStringLiteral("* ohne Wartungsherkunft");
 constexpr int IntervallStunden = 1;
 // The shortest interval a task due by the calendar runs on.
 constexpr int KuerzestesIntervall = 1;
+// The most ids a statement names one by one.
+constexpr qsizetype MeisteIds = 500;
 
 QDateTime mitternacht(const QDate &tag)
 {
@@ -125,6 +127,21 @@ QString WalListeHinweis(const WalListeZelle &zelle, const QHash<int, QString> &h
 
 QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &abteilungen) const
 {
+    return lade(jahr, abteilungen, {}, {});
+}
+
+QString WalListe::aggregatBedingung(const QString &spalte, const QList<int> &nur, QVariantList &params)
+{
+    if (nur.isEmpty())
+        return {};
+    for (int id : nur)
+        params << id;
+    return " and " + spalte + " in (" + QStringList(nur.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + ")";
+}
+
+QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &nur,
+                                    const QSet<int> &ohne) const
+{
     QList<WalListeZeile> zeilen;
     // The row of each (item, task) pair; the list grows to tens of thousands of rows.
     QHash<QPair<int, int>, qsizetype> zeileVon;
@@ -142,6 +159,8 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
         return zeilen.last();
     };
     const auto gezeigt = [&](const QVariant &grpId) { return abteilungen.contains(grpId.isNull() ? 0 : grpId.toInt()); };
+    // A part of the plan: the rows of some items only, or of all but some.
+    const auto imTeil = [&](int agrId) { return !ohne.contains(agrId); };
     // Execution and due dates carry a time of day, so the last day runs to the next midnight.
     const QVariantList bereich{mitternacht(jahr.erster), mitternacht(jahr.letzter.addDays(1))};
 
@@ -158,28 +177,66 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
     };
     QHash<int, Aggregat> aggregate;
     QHash<int, Aufgabe> aufgaben;
-    const auto stammdaten = [&] {
-        if (!aggregate.isEmpty())
-            return;
+    const auto aggregateLesen = [&](const QString &bedingung, const QVariantList &params) {
         for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name, a.Agr_GrpId"
-                                        " from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"))
+                                        " from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
+                                            + bedingung,
+                                        params))
             aggregate.insert(r.at(0).toInt(), {r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4)});
-        for (const DbRow &r : m_db.rows("select Wat_Id, Wat_IntvTyp, Wat_IntvZeit, Wat_IntvStd from WatDaten"))
+    };
+    const auto aufgabenLesen = [&](const QString &bedingung, const QVariantList &params) {
+        for (const DbRow &r : m_db.rows("select Wat_Id, Wat_IntvTyp, Wat_IntvZeit, Wat_IntvStd from WatDaten" + bedingung,
+                                        params))
             aufgaben.insert(r.at(0).toInt(), {r.at(1), r.at(2), r.at(3)});
     };
+    // A part reads its own items and the tasks its orders name; the whole plan reads all.
+    bool gelesen = false;
+    const auto stammdaten = [&](const DbRows &auftragsZeilen) {
+        if (nur.isEmpty()) {
+            if (!std::exchange(gelesen, true)) {
+                aggregateLesen({}, {});
+                aufgabenLesen({}, {});
+            }
+            return;
+        }
+        if (!std::exchange(gelesen, true))
+            for (qsizetype i = 0; i < nur.size(); i += MeisteIds) {
+                QVariantList params;
+                aggregateLesen(" where 1 = 1" + aggregatBedingung(QStringLiteral("a.Agr_Id"), nur.mid(i, MeisteIds), params),
+                               params);
+            }
+        QList<int> fehlend;
+        for (const DbRow &r : auftragsZeilen)
+            if (!r.at(1).isNull() && !aufgaben.contains(r.at(1).toInt()) && !fehlend.contains(r.at(1).toInt()))
+                fehlend << r.at(1).toInt();
+        for (qsizetype i = 0; i < fehlend.size(); i += MeisteIds) {
+            QVariantList params;
+            aufgabenLesen(" where 1 = 1" + aggregatBedingung(QStringLiteral("Wat_Id"), fehlend.mid(i, MeisteIds), params),
+                          params);
+        }
+    };
+    const QSet<int> nurMenge(nur.cbegin(), nur.cend());
 
     const auto auftraege = [&](bool offen) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
         // Open orders are few, so their status index narrows the year's dates to them; the
         // finished ones are nearly the whole year, where that index would only add work.
         const QString status = offen ? QStringLiteral("w.Wal_Status = ?") : QStringLiteral("w.Wal_Status + 0 > ?");
-        const DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
-                                          + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + datum
-                                          + " >= ? and " + datum + " < ? and " + status,
-                                      bereich + QVariantList{int(StatusOffen)});
+        QVariantList params = bereich + QVariantList{int(StatusOffen)};
+        // A part's few items lead to their finished orders, whose date is then only checked
+        // ("+ 0"); its open ones are found among the few open orders of the year.
+        const bool vonAggregaten = !nur.isEmpty() && !offen;
+        const QString teil = vonAggregaten ? aggregatBedingung(QStringLiteral("w.Wal_AgrId"), nur, params) : QString();
+        const QString vergleich = vonAggregaten ? datum + " + 0" : datum;
+        DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
+                                    + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + vergleich
+                                    + " >= ? and " + vergleich + " < ? and " + status + teil,
+                                params);
+        if (!nur.isEmpty())
+            rows.removeIf([&](const DbRow &r) { return !nurMenge.contains(r.at(0).toInt()); });
         if (rows.isEmpty())
             return;
-        stammdaten();
+        stammdaten(rows);
         // The later order of a week wins; sorted here, since a sort of the rows in the
         // database costs more than the whole read.
         struct Schluessel
@@ -200,7 +257,8 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
             // An order whose item or task is gone has no row.
             const auto aggregat = aggregate.constFind(r.at(0).toInt());
             const auto aufgabe = r.at(1).isNull() ? aufgaben.constEnd() : aufgaben.constFind(r.at(1).toInt());
-            if (aggregat == aggregate.constEnd() || aufgabe == aufgaben.constEnd() || !gezeigt(aggregat->grpId))
+            if (aggregat == aggregate.constEnd() || aufgabe == aufgaben.constEnd() || !gezeigt(aggregat->grpId)
+                || !imTeil(r.at(0).toInt()))
                 continue;
             const int woche = jahr.woche(r.at(2).toDate());
             if (woche == 0)
@@ -218,15 +276,21 @@ QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &a
     auftraege(false);
     auftraege(true);
 
-    // Forecast of the time-based tasks; a task due after the year has no date in it.
-    const DbRows rows = m_db.rows(
+    // Forecast of the time-based tasks; a task due after the year has no date in it. The
+    // tasks make their rows in the order of their ids, whichever way the database reads them,
+    // so that a part of the plan lists them as the whole does.
+    QVariantList params{IntervallStunden, KuerzestesIntervall, bereich.at(1)};
+    const QString teil = aggregatBedingung(QStringLiteral("t.Wat_AgrId"), nur, params);
+    const QString faellig = nur.isEmpty() ? QStringLiteral("t.Wat_NWartDatum") : QStringLiteral("t.Wat_NWartDatum + 0");
+    DbRows rows = m_db.rows(
         "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, t.Wat_NWartDatum,"
         " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name"
         " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
-        " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
-        {IntervallStunden, KuerzestesIntervall, bereich.at(1)});
+        " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and " + faellig + " < ?" + teil,
+        params);
+    std::sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) { return a.at(1).toInt() < b.at(1).toInt(); });
     for (const DbRow &r : rows) {
-        if (!gezeigt(r.at(5)))
+        if (!gezeigt(r.at(5)) || !imTeil(r.at(0).toInt()))
             continue;
         const QList<QDate> termine = WplFaelligkeiten(r.at(6).toDate(), r.at(3).toInt(), jahr.erster, jahr.letzter);
         if (termine.isEmpty())
@@ -250,6 +314,82 @@ QList<WalListeZeile> WalListe::LadeSortiert(const WalListeJahr &jahr, const QSet
 {
     QList<WalListeZeile> zeilen = Lade(jahr, abteilungen);
     Sortiere(zeilen, spalten);
+    return zeilen;
+}
+
+WalListePortionen::WalListePortionen(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &spalten,
+                                     int anzahl)
+    : m_jahr(jahr), m_abteilungen(abteilungen), m_spalten(spalten), m_anzahl(anzahl)
+{
+}
+
+bool WalListePortionen::passend(const QList<int> &spalten)
+{
+    return !spalten.isEmpty()
+        && (spalten.first() == WalListeSpalte::Msr || spalten.first() == WalListeSpalte::Aggregat
+            || spalten.first() == WalListeSpalte::Abteilung);
+}
+
+QList<WalListeZeile> WalListePortionen::erste(Db &db)
+{
+    // The items of the shown departments by their texts that the plan is first sorted by (an
+    // order may name a task of another item, so an item without tasks of its own may have
+    // rows); the first part ends behind every item whose texts equal those of the last one
+    // taken, as the sort knows no other order among them.
+    QList<int> spalten;
+    for (int s : m_spalten) {
+        if (s != WalListeSpalte::Msr && s != WalListeSpalte::Aggregat && s != WalListeSpalte::Abteilung)
+            break;
+        spalten << s;
+    }
+    struct Kandidat
+    {
+        int id;
+        std::array<QString, WalListeSpalte::Anzahl> texte;
+    };
+    QList<Kandidat> kandidaten;
+    for (const DbRow &r : db.rows("select a.Agr_Id, a.Agr_GrpId, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
+                                  " from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId")) {
+        if (!m_abteilungen.contains(r.at(1).isNull() ? 0 : r.at(1).toInt()))
+            continue;
+        Kandidat k{r.at(0).toInt(), {}};
+        k.texte[WalListeSpalte::Msr] = r.at(2).toString();
+        k.texte[WalListeSpalte::Aggregat] = r.at(3).toString();
+        k.texte[WalListeSpalte::Abteilung] = r.at(4).toString();
+        kandidaten << k;
+    }
+    const auto vor = [&spalten](const Kandidat &a, const Kandidat &b) {
+        for (int s : spalten) {
+            const int c = QString::compare(a.texte[s], b.texte[s], Qt::CaseInsensitive);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    std::sort(kandidaten.begin(), kandidaten.end(), vor);
+    QList<int> ids;
+    for (const Kandidat &k : kandidaten) {
+        if (ids.size() >= m_anzahl && vor(kandidaten[ids.size() - 1], k))
+            break;
+        ids << k.id;
+    }
+    // Items that tie in their hundreds (all without a department, say) make no first part:
+    // the rest is then the whole plan.
+    if (ids.size() > MeisteIds)
+        return {};
+    m_alle = ids.size() == kandidaten.size();
+    m_erste = QSet<int>(ids.cbegin(), ids.cend());
+    if (ids.isEmpty())
+        return {};
+    QList<WalListeZeile> zeilen = WalListe(db).lade(m_jahr, m_abteilungen, ids, {});
+    WalListe::Sortiere(zeilen, m_spalten);
+    return zeilen;
+}
+
+QList<WalListeZeile> WalListePortionen::rest(Db &db) const
+{
+    QList<WalListeZeile> zeilen = WalListe(db).lade(m_jahr, m_abteilungen, {}, m_erste);
+    WalListe::Sortiere(zeilen, m_spalten);
     return zeilen;
 }
 

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <optional>
@@ -97,7 +98,46 @@ public:
     static void Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten, bool absteigend = false);
 
 private:
+    friend class WalListePortionen;
+
+    // The rows of the items `nur` alone (all when empty), without those of the items `ohne`.
+    QList<WalListeZeile> lade(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &nur,
+                              const QSet<int> &ohne) const;
+    // " and <spalte> in (?, ...)" for the items given, nothing when none are.
+    static QString aggregatBedingung(const QString &spalte, const QList<int> &nur, QVariantList &params);
+
     Db &m_db;
+};
+
+// The plan sorted as the list first shows it, in two parts: the rows of the items that come
+// first by the profile's leading columns of the item's own texts (MSR number, name,
+// department), read at once by those items, and the rows of all other items, which a caller
+// reads where it likes (on a connection of its own, say). Only a profile whose first column
+// is such a text comes apart so: every row of an item stands behind those of the items
+// before it.
+class WalListePortionen
+{
+public:
+    // About a screen of items: most have more than one task, some no entry in the year.
+    static constexpr int ErsteAggregate = 40;
+
+    WalListePortionen(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &spalten,
+                      int anzahl = ErsteAggregate);
+
+    static bool passend(const QList<int> &spalten);
+
+    QList<WalListeZeile> erste(Db &db);
+    // Whether items are left after the first part.
+    bool hatRest() const { return !m_alle; }
+    QList<WalListeZeile> rest(Db &db) const;
+
+private:
+    WalListeJahr m_jahr;
+    QSet<int> m_abteilungen;
+    QList<int> m_spalten;
+    int m_anzahl;
+    QSet<int> m_erste;
+    bool m_alle = false;
 };
 
 // The user's files of the plan.

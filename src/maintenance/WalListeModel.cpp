@@ -35,6 +35,22 @@ void WalListeModel::setZeilen(QList<WalListeZeile> zeilen)
     endResetModel();
 }
 
+void WalListeModel::anhaengen(const QList<WalListeZeile> &zeilen)
+{
+    if (zeilen.isEmpty())
+        return;
+    // The empty row of an empty plan gives way to them.
+    if (m_zeilen.isEmpty()) {
+        beginResetModel();
+        m_zeilen = zeilen;
+        endResetModel();
+        return;
+    }
+    beginInsertRows({}, rowCount(), rowCount() + int(zeilen.size()) - 1);
+    m_zeilen += zeilen;
+    endInsertRows();
+}
+
 void WalListeModel::setFarben(const QHash<QString, QColor> &farben)
 {
     m_farben = farben;

@@ -21,6 +21,8 @@ public:
     // The rows, sorted already by the descriptive columns from left to right (as
     // WalListe::LadeSortiert delivers them).
     void setZeilen(QList<WalListeZeile> zeilen);
+    // Rows that follow those shown, sorted as they are.
+    void anhaengen(const QList<WalListeZeile> &zeilen);
     void setFarben(const QHash<QString, QColor> &farben);
     void setHerkunftNamen(const QHash<int, QString> &namen) { m_namen = namen; }
 

@@ -52,7 +52,12 @@ void platziere(Dialog &dlg)
 
 TWalLstDlg::TWalLstDlg(QWidget *parent)
     : ModuleWindow(parent), m_model(new WalListeModel(this)),
-      m_lesung(this, [this](const QList<WalListeZeile> &zeilen) { zeigeZeilen(zeilen); })
+      m_lesung(this, [this](const QList<WalListeZeile> &zeilen) {
+          if (m_restFolgt)
+              m_model->anhaengen(zeilen);
+          else
+              zeigeZeilen(zeilen);
+      })
 {
     setObjectName(QStringLiteral("WalLstDlg"));
     setHelpContext(HelpContext);
@@ -217,11 +222,22 @@ void TWalLstDlg::LadeListe()
     const WalListeJahr jahr = m_model->jahr();
     setWindowTitle(jahr.titel());
     // A year of orders and every task: the read sorts the rows too, so that the window's
-    // thread only hands them to the grid.
-    m_lesung.start(DM1->db().settings(),
-                   [jahr, abteilungen = gezeigteAbteilungen(), spalten = m_spalten](Db &db) {
-                       return WalListe(db).LadeSortiert(jahr, abteilungen, spalten);
-                   });
+    // thread only hands them to the grid. Sorted by an item's own text first, the rows of
+    // the first items come at once, read by those items, and the others follow.
+    m_restFolgt = WalListePortionen::passend(m_spalten);
+    if (!m_restFolgt) {
+        m_lesung.start(DM1->db().settings(),
+                       [jahr, abteilungen = gezeigteAbteilungen(), spalten = m_spalten](Db &db) {
+                           return WalListe(db).LadeSortiert(jahr, abteilungen, spalten);
+                       });
+        return;
+    }
+    WalListePortionen portionen(jahr, gezeigteAbteilungen(), m_spalten);
+    zeigeZeilen(portionen.erste(DM1->db()));
+    if (portionen.hatRest())
+        m_lesung.start(DM1->db().settings(), [portionen](Db &db) { return portionen.rest(db); });
+    else
+        m_lesung.drop();
 }
 
 void TWalLstDlg::zeigeZeilen(const QList<WalListeZeile> &zeilen)

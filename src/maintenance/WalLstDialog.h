@@ -59,4 +59,6 @@ private:
     QMenu *m_abteilungsMenue;
     QList<int> m_spalten;
     BackgroundRead<QList<WalListeZeile>> m_lesung;
+    // The read under way brings the rows after those the list shows.
+    bool m_restFolgt = false;
 };

@@ -23,7 +23,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QSet>
 #include <QStatusBar>
 #include <QToolBar>
@@ -242,7 +241,6 @@ void TWalPlnDlg::LadeWartungsliste()
     for (const LayoutField &f : m_felder)
         feldIds << f.feldId;
     m_gelesen = abteilungen();
-    m_rest.clear();
     for (StatusPanel *panel : SB1)
         panel->setText(QString());
     // In the order the database reads it the list shows its first rows at once; the rest and
@@ -251,7 +249,7 @@ void TWalPlnDlg::LadeWartungsliste()
     // before the first can be shown.
     if (SgAnz->sortOrder().isEmpty() && PlanningListPortions::passend(Ansicht, feldIds)) {
         PlanningListPortions portions(Ansicht, m_gelesen, feldIds);
-        SgAnz->setRows(gridRows(portions.first(m_db)), [this] { return restAbwarten(); });
+        m_rest.showFirst(*SgAnz, gridRows(portions.first(m_db)));
         m_lesung.start(DM1->db().settings(), [portions](Db &db) {
             PlanningListPortions::Rest rest = portions.rest(db);
             return Nachgelesen{gridRows(std::move(rest.rows)), rest.summen, false, {}};
@@ -279,16 +277,6 @@ void TWalPlnDlg::LadeWartungsliste()
     QApplication::restoreOverrideCursor();
 }
 
-QList<GridRow> TWalPlnDlg::restAbwarten()
-{
-    // The read hands its rows over here when it ends while the grid waits for them, and not
-    // to the grid a second time.
-    m_restAbwarten = true;
-    const auto ende = qScopeGuard([this] { m_restAbwarten = false; });
-    m_lesung.finish();
-    return std::exchange(m_rest, {});
-}
-
 void TWalPlnDlg::zeigeNachgelesen(const Nachgelesen &gelesen)
 {
     for (int i = 0; i < SB1.size(); ++i)
@@ -298,9 +286,7 @@ void TWalPlnDlg::zeigeNachgelesen(const Nachgelesen &gelesen)
         SgAnz->setCurrentRow(0);
         return;
     }
-    m_rest = gelesen.zeilen;
-    if (!m_restAbwarten)
-        SgAnz->readAll();
+    m_rest.arrived(gelesen.zeilen);
 }
 
 void TWalPlnDlg::BtnFilterClick()

@@ -2,6 +2,7 @@
 
 #include "BackgroundRead.h"
 #include "ColumnLayout.h"
+#include "GridRest.h"
 #include "ModuleWindow.h"
 #include "PlanningList.h"
 
@@ -58,7 +59,6 @@ private:
         QList<SortKey> sortiertNach;
     };
     void zeigeNachgelesen(const Nachgelesen &gelesen);
-    QList<GridRow> restAbwarten();
 
     Db &m_db;
     ColumnLayout m_layout;
@@ -66,6 +66,5 @@ private:
     bool m_loading = true;
     QList<int> m_gelesen; // departments the rows were read for
     BackgroundRead<Nachgelesen> m_lesung;
-    QList<GridRow> m_rest;        // rows the read brought that the grid has not taken yet
-    bool m_restAbwarten = false; // the grid waits for the read to hand it the rest
+    GridRest m_rest{[this] { m_lesung.finish(); }};
 };

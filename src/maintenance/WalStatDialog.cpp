@@ -184,19 +184,39 @@ void TWalStatDlg::activated()
 void TWalStatDlg::StatusLaden()
 {
     setWindowTitle(QStringLiteral("Wartungen vom ") + datumText(m_von) + QStringLiteral(" bis ") + datumText(m_bis));
-    SgAnz->clearRows();
     m_sortierung = SgAnz->sortOrder();
-    // Every task of the site: the read builds and sorts the rows too, so that the window's
-    // thread only hands them to the grid.
-    m_lesung.start(DM1->db().settings(),
-                   [grpId = m_grpIds.value(CB0->currentIndex()), heute = Clock::today(),
-                    spalten = SgAnz->rows().columns(), sortierung = m_sortierung, format = FmtSettings](Db &db) {
-                       return gridZeilen(FaelligkeitenLaden(db, grpId, heute), spalten, sortierung, format);
-                   });
+    const int grpId = m_grpIds.value(CB0->currentIndex());
+    const QDate heute = Clock::today();
+    // Most advanced by date first, the first tasks come at once and the others behind them;
+    // in any other order every task is needed before the first row. The read builds and
+    // sorts the rows too, so that the window's thread only hands them to the grid.
+    FaelligkeitPortionen portionen(grpId, heute);
+    QList<FaelligkeitZeile> erste;
+    if (m_sortierung.value(0) == SortKey{ColStatusDatum, Qt::DescendingOrder})
+        erste = portionen.erste(DM1->db());
+    m_nurRest = portionen.geteilt();
+    if (m_nurRest) {
+        m_rest.showFirst(*SgAnz, gridZeilen(erste, SgAnz->rows().columns(), m_sortierung, FmtSettings), m_sortierung);
+        SgAnz->setCurrentRow(0);
+    } else {
+        SgAnz->clearRows();
+    }
+    m_lesung.start(DM1->db().settings(), [portionen, spalten = SgAnz->rows().columns(), sortierung = m_sortierung,
+                                          format = FmtSettings, teil = m_nurRest](Db &db) {
+        QList<GridRow> zeilen = gridZeilen(portionen.rest(db), spalten, sortierung, format);
+        // Behind the first part an empty rest adds no empty rows.
+        if (teil)
+            zeilen.removeIf([](const GridRow &z) { return z.cells.value(ColAgrId).isNull(); });
+        return zeilen;
+    });
 }
 
 void TWalStatDlg::zeigeZeilen(const QList<GridRow> &zeilen)
 {
+    if (m_nurRest) {
+        m_rest.arrived(zeilen);
+        return;
+    }
     SgAnz->setSortedRows(zeilen, m_sortierung);
     SgAnz->setCurrentRow(0);
 }

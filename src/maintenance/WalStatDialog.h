@@ -2,6 +2,7 @@
 
 #include "BackgroundRead.h"
 #include "FaelligkeitStatus.h"
+#include "GridRest.h"
 #include "ListGridModel.h"
 #include "ModuleWindow.h"
 
@@ -48,4 +49,7 @@ private:
     // The order the running read sorts its rows in.
     QList<SortKey> m_sortierung;
     BackgroundRead<QList<GridRow>> m_lesung;
+    GridRest m_rest{[this] { m_lesung.finish(); }};
+    // The read under way brings the rows after the first part the list shows.
+    bool m_nurRest = false;
 };

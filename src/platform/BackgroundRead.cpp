@@ -1,5 +1,10 @@
 #include "BackgroundRead.h"
 
+#include <QAbstractEventDispatcher>
+#include <QEvent>
+#include <QTimerEvent>
+#include <QWidget>
+
 #include <atomic>
 
 namespace BackgroundReads {
@@ -24,3 +29,65 @@ void ended()
 }
 
 } // namespace BackgroundReads
+
+namespace {
+
+// A window that is not shown is not painted either, and an event loop that is never idle
+// does not say so: a read waits no longer than this.
+constexpr int UngezeigtMs = 100;
+
+} // namespace
+
+ReadStarter::ReadStarter(QWidget *window)
+{
+    window->installEventFilter(this);
+}
+
+void ReadStarter::schedule(std::function<void()> run)
+{
+    m_run = std::move(run);
+    if (m_drawn)
+        now();
+    else
+        m_notShown.start(UngezeigtMs, this);
+}
+
+void ReadStarter::now()
+{
+    m_notShown.stop();
+    if (auto *dispatcher = QAbstractEventDispatcher::instance(thread()))
+        QObject::disconnect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, nullptr);
+    if (const auto run = std::exchange(m_run, {}))
+        run();
+}
+
+void ReadStarter::cancel()
+{
+    m_notShown.stop();
+    m_run = {};
+}
+
+bool ReadStarter::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window paints itself before its children, and charts draw their scenes after
+    // that: the read starts when the event loop has nothing left to do, or soon after the
+    // first painting where it never waits.
+    if (event->type() == QEvent::Paint && !m_drawn) {
+        m_drawn = true;
+        if (m_run) {
+            if (auto *dispatcher = QAbstractEventDispatcher::instance(thread()))
+                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { now(); },
+                                 Qt::SingleShotConnection);
+            m_notShown.start(UngezeigtMs, this);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ReadStarter::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_notShown.timerId())
+        now();
+    else
+        QObject::timerEvent(event);
+}

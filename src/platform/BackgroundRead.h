@@ -2,7 +2,9 @@
 
 #include "Db.h"
 
+#include <QBasicTimer>
 #include <QFutureWatcher>
+#include <QObject>
 #include <QPromise>
 #include <QThreadPool>
 #include <QWidget>
@@ -18,6 +20,32 @@ void started();
 void ended();
 } // namespace BackgroundReads
 
+// Starts a window's reads on their worker threads once the window has been painted: a
+// window that asks for its read while it is being opened is drawn first, which on a busy
+// processor would otherwise share the core with the read. A window that is not shown starts
+// its read after a short wait; one that needs the result starts it at once.
+class ReadStarter : public QObject
+{
+public:
+    explicit ReadStarter(QWidget *window);
+
+    // Starts `run` now when the window has been painted, otherwise once it is.
+    void schedule(std::function<void()> run);
+    // Starts what waits now.
+    void now();
+    // Drops what waits; it never starts.
+    void cancel();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    bool m_drawn = false;
+    std::function<void()> m_run;
+    QBasicTimer m_notShown;
+};
+
 // A read that sums up or lists years of orders runs on a connection of its own in a worker
 // thread, so that the window asking for it opens at once and stays responsive while the
 // engine works; the result reaches the window in the window's thread. A newer read
@@ -31,7 +59,10 @@ public:
     using Deliver = std::function<void(const T &)>;
 
     // The window shows the busy pointer while its read is on the way.
-    BackgroundRead(QWidget *window, Deliver deliver) : m_window(window), m_deliver(std::move(deliver)) {}
+    BackgroundRead(QWidget *window, Deliver deliver)
+        : m_window(window), m_deliver(std::move(deliver)), m_starter(std::make_unique<ReadStarter>(window))
+    {
+    }
     BackgroundRead(const BackgroundRead &) = delete;
     BackgroundRead &operator=(const BackgroundRead &) = delete;
     ~BackgroundRead()
@@ -40,6 +71,7 @@ public:
         // under a read a closing window started.
         if (m_watcher) {
             m_watcher->disconnect();
+            m_starter->cancel();
             waitFor(*m_watcher);
             BackgroundReads::ended();
         }
@@ -47,22 +79,25 @@ public:
 
     void start(const DbSettings &settings, Read read)
     {
-        m_window->setCursor(Qt::BusyCursor);
         drop();
+        m_window->setCursor(Qt::BusyCursor);
         auto promise = std::make_shared<QPromise<T>>();
         m_watcher = std::make_unique<QFutureWatcher<T>>();
         QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [this] { deliver(); });
         m_watcher->setFuture(promise->future());
         BackgroundReads::started();
-        QThreadPool::globalInstance()->start([settings, read = std::move(read), promise] {
-            promise->start();
-            try {
-                Db db(settings);
-                promise->addResult(read(db));
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
+        // A read that never starts takes its promise with it, which ends the future unfulfilled.
+        m_starter->schedule([settings, read = std::move(read), promise] {
+            QThreadPool::globalInstance()->start([settings, read, promise] {
+                promise->start();
+                try {
+                    Db db(settings);
+                    promise->addResult(read(db));
+                } catch (...) {
+                    promise->setException(std::current_exception());
+                }
+                promise->finish();
+            });
         });
     }
 
@@ -71,11 +106,26 @@ public:
     {
         if (!m_watcher)
             return;
+        m_starter->now();
         waitFor(*m_watcher);
         deliver();
     }
 
     bool running() const { return m_watcher != nullptr; }
+
+    // Drops the read under way, whose result then never arrives: the window has read what it
+    // shows otherwise.
+    void drop()
+    {
+        if (!m_watcher)
+            return;
+        m_watcher->disconnect();
+        m_starter->cancel();
+        // Ends its own wait in the worker; the result nobody wants goes with it.
+        m_watcher.release()->deleteLater();
+        BackgroundReads::ended();
+        m_window->unsetCursor();
+    }
 
 private:
     // Waiting throws what the read threw; that is for whoever takes the result.
@@ -85,16 +135,6 @@ private:
             watcher.waitForFinished();
         } catch (...) {
         }
-    }
-
-    void drop()
-    {
-        if (!m_watcher)
-            return;
-        m_watcher->disconnect();
-        // Ends its own wait in the worker; the result nobody wants goes with it.
-        m_watcher.release()->deleteLater();
-        BackgroundReads::ended();
     }
 
     void deliver()
@@ -114,4 +154,5 @@ private:
     QWidget *m_window;
     Deliver m_deliver;
     std::unique_ptr<QFutureWatcher<T>> m_watcher;
+    std::unique_ptr<ReadStarter> m_starter;
 };

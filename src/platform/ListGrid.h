@@ -38,13 +38,14 @@ public:
     void mergeHeader(int row, int column, int rowSpan, int columnSpan) { m_header->merge(row, column, rowSpan, columnSpan); }
 
     // Rows (see ListGridModel)
-    void setRows(QList<GridRow> rows, ListGridModel::PortionReader more = {})
+    void setRows(QList<GridRow> rows, ListGridModel::PortionReader more = {}, ListGridModel::PortionReady ready = {})
     {
-        m_model->setRows(std::move(rows), std::move(more));
+        m_model->setRows(std::move(rows), std::move(more), std::move(ready));
     }
-    void setSortedRows(QList<GridRow> rows, const QList<SortKey> &sortedBy)
+    void setSortedRows(QList<GridRow> rows, const QList<SortKey> &sortedBy, ListGridModel::PortionReader more = {},
+                       ListGridModel::PortionReady ready = {})
     {
-        m_model->setSortedRows(std::move(rows), sortedBy);
+        m_model->setSortedRows(std::move(rows), sortedBy, std::move(more), std::move(ready));
     }
     void readAll() { m_model->fetchAll(); }
     void clearRows() { m_model->clearRows(); }

@@ -237,7 +237,7 @@ void ListGridModel::setImages(const QList<QPixmap> &images)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
 }
 
-void ListGridModel::setRows(QList<GridRow> rows, PortionReader more)
+void ListGridModel::setRows(QList<GridRow> rows, PortionReader more, PortionReady ready)
 {
     beginResetModel();
     m_rows.clear();
@@ -245,6 +245,7 @@ void ListGridModel::setRows(QList<GridRow> rows, PortionReader more)
     for (GridRow &r : rows)
         m_rows.push_back(std::move(r));
     m_more = std::move(more);
+    m_moreReady = std::move(ready);
     rebuildOrder();
     endResetModel();
     emit orderChanged();
@@ -255,11 +256,12 @@ void ListGridModel::setRows(QList<GridRow> rows, PortionReader more)
     }
 }
 
-void ListGridModel::setSortedRows(QList<GridRow> rows, const QList<SortKey> &sortedBy)
+void ListGridModel::setSortedRows(QList<GridRow> rows, const QList<SortKey> &sortedBy, PortionReader more,
+                                  PortionReady ready)
 {
     // The user sorted the list otherwise while its rows were being read.
     if (sortedBy != m_sortKeys) {
-        setRows(std::move(rows));
+        setRows(std::move(rows), std::move(more), std::move(ready));
         return;
     }
     beginResetModel();
@@ -267,7 +269,8 @@ void ListGridModel::setSortedRows(QList<GridRow> rows, const QList<SortKey> &sor
     m_rows.reserve(rows.size());
     for (GridRow &r : rows)
         m_rows.push_back(std::move(r));
-    m_more = {};
+    m_more = std::move(more);
+    m_moreReady = std::move(ready);
     collectShownRows();
     endResetModel();
     emit orderChanged();
@@ -275,13 +278,13 @@ void ListGridModel::setSortedRows(QList<GridRow> rows, const QList<SortKey> &sor
 
 bool ListGridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_more;
+    return !parent.isValid() && m_more && (!m_moreReady || m_moreReady());
 }
 
 // A portion joins the end of the list: while portions are outstanding the list is unsorted.
 void ListGridModel::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent))
+    if (parent.isValid() || !m_more)
         return;
     QList<GridRow> portion = m_more();
     if (portion.isEmpty()) {

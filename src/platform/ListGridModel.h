@@ -96,13 +96,19 @@ public:
     // Rows
     // The next portion of a list in the order it is shown; an empty portion ends the list.
     using PortionReader = std::function<QList<GridRow>()>;
-    // The rows of the list, or its first rows with the reader of the rest. A sorted or
-    // filtered list reads the rest at once: its order and its rows need all of them.
-    void setRows(QList<GridRow> rows, PortionReader more = {});
+    // Whether the reader has its next portion at hand. The view takes a portion as it is
+    // scrolled to the end only then; what needs every row waits for it all the same.
+    using PortionReady = std::function<bool()>;
+    // The rows of the list, or its first rows with the reader of the rest, always at hand
+    // unless `ready` says otherwise. A sorted or filtered list reads the rest at once: its
+    // order and its rows need all of them.
+    void setRows(QList<GridRow> rows, PortionReader more = {}, PortionReady ready = {});
     void clearRows() { setRows({}); }
     // Rows a read put in the order `sortedBy` already (see sortRows), shown as they come
     // while that is still the list's sort order; sorted again by the list's order otherwise.
-    void setSortedRows(QList<GridRow> rows, const QList<SortKey> &sortedBy);
+    // They may be the first rows, with the reader of the rest, which goes on in that order.
+    void setSortedRows(QList<GridRow> rows, const QList<SortKey> &sortedBy, PortionReader more = {},
+                       PortionReady ready = {});
     // Reads every portion still outstanding.
     void fetchAll();
     bool isComplete() const { return !m_more; }
@@ -185,4 +191,5 @@ private:
     QList<SortKey> m_sortKeys;
     EditableCell m_editable;
     PortionReader m_more;
+    PortionReady m_moreReady;
 };

@@ -119,6 +119,11 @@ void TestSpareParts::lines()
     SparePartsFilter filter;
     filter.agrTypes = idsFromLines(hiddenAgr);
     QCOMPARE(describe(data.load(SparePartsMode(mode), data.plannedArticleTypes(), filter, Start, End)), expected);
+    // Read in two portions, the first type by its articles, the list is the same.
+    SparePartsPortions portions(SparePartsMode(mode), data.plannedArticleTypes(), filter, Start, End);
+    QList<SparePartLine> parts = portions.first(site.db());
+    parts += portions.rest(site.db());
+    QCOMPARE(describe(parts), expected);
 }
 
 void TestSpareParts::groupSuffix_data()
@@ -161,6 +166,17 @@ void TestSpareParts::sameTypeNameSharesGroup()
     QCOMPARE(describe(data.load(SparePartsMode::Planned, data.plannedArticleTypes(), {}, Start, End)),
              (QStringList{"G:FILTER", "Filtermatte@703 4/-", "-", "G:PUMPENTEILE", "Dichtung@701 2/-",
                           "Dichtung@702 3/-", "Lager@701 1/-", "Zahnrad@701 6/-"}));
+
+    // Read in portions: the filter's parts lie on a hidden equipment type, so the first
+    // portion goes on to the first type of that name, and the second type's part joins its
+    // group instead of opening one of its own.
+    SparePartsFilter filter;
+    filter.agrTypes = {703};
+    SparePartsPortions portions(SparePartsMode::Planned, data.plannedArticleTypes(), filter, Start, End);
+    QCOMPARE(describe(portions.first(site.db())),
+             (QStringList{"G:PUMPENTEILE", "Dichtung@701 2/-", "Dichtung@702 3/-", "Lager@701 1/-"}));
+    QVERIFY(portions.hasRest());
+    QCOMPARE(describe(portions.rest(site.db())), QStringList{"Zahnrad@701 6/-"});
 }
 
 void TestSpareParts::initialPeriod_data()
@@ -319,20 +335,22 @@ void TestSpareParts::windowHeaderAndModes()
     QCOMPARE(w->Sg1->value(3, TArtInfDlg::ColFirst).toDouble(), 9.0);
 }
 
-// The window shows its frame before the parts are read; the list it shows then is the one
-// it showed when it read them itself, and so is the list of a period picked later.
+// The window shows the first article type's parts before the other types are read; the
+// list it shows then is the one it showed when it read them all itself, and so is the list
+// of a period picked later.
 void TestSpareParts::windowOpensBeforeItsRead()
 {
     SparePartsSite site;
     FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     auto w = openModuleWindowWhileReading<TArtInfDlg>(37);
     QCOMPARE(BackgroundReads::pending(), 1);
-    QCOMPARE(describe(*w->Sg1), QStringList{"-"});
+    QCOMPARE(describe(*w->Sg1), (QStringList{"G:FILTER", "Filtermatte 4/-"}));
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(describe(*w->Sg1), (QStringList{"G:FILTER", "Filtermatte 4/-", "-", "G:PUMPENTEILE", "Dichtung 2/1",
                                              "Dichtung 3/5", "Lager 1/-", "Ring -/7"}));
     w->PEnde->setDate(QDate(2026, 1, 1));
     QCOMPARE(BackgroundReads::pending(), 1);
+    QCOMPARE(describe(*w->Sg1), (QStringList{"G:FILTER", "Filtermatte 4/-"}));
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(describe(*w->Sg1), (QStringList{"G:FILTER", "Filtermatte 4/-", "-", "G:PUMPENTEILE", "Dichtung 2/1",
                                              "Dichtung 3/5", "Lager 1/9", "Ring -/7"}));

@@ -258,6 +258,7 @@ private slots:
     void finishWaitsAndDeliversAtOnce();
     void failedReadThrowsWhereTheResultIsTaken();
     void closingWaitsForTheRead();
+    void startsOnceTheWindowIsDrawn();
 };
 
 namespace {
@@ -269,6 +270,21 @@ DbRows slowCount(Db &db, int marker)
                    " cross join (select first 20 1 as x from rdb$types) c",
                    {marker});
 }
+
+// Notes how many reads had started on the worker threads when the widget was first painted.
+class FirstPaint : public QObject
+{
+public:
+    int readsAtPaint = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && readsAtPaint < 0)
+            readsAtPaint = QThreadPool::globalInstance()->activeThreadCount();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -359,6 +375,38 @@ void TestBackgroundRead::closingWaitsForTheRead()
     QCOMPARE(BackgroundReads::pending(), 0);
     QCoreApplication::processEvents();
     QVERIFY(!delivered);
+}
+
+// A window opened in the main window asks for its read while it is being created: the read
+// starts once the window has been painted, so that on a busy processor it does not share
+// the core with the painting, and a command that needs the result starts it at once.
+void TestBackgroundRead::startsOnceTheWindowIsDrawn()
+{
+    TestDatabase t;
+    QThreadPool::globalInstance()->waitForDone();
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QWidget window(&main);
+    window.resize(200, 100);
+    FirstPaint paint;
+    window.installEventFilter(&paint);
+    bool delivered = false;
+    BackgroundRead<DbRows> read(&window, [&](const DbRows &) { delivered = true; });
+    read.start(t.db().settings(), [](Db &db) { return db.rows("select 1 from rdb$database"); });
+    window.show();
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QTRY_VERIFY(delivered);
+    QCOMPARE(paint.readsAtPaint, 0);
+
+    BackgroundRead<DbRows> command(&window, [&](const DbRows &rows) { delivered = rows.size() == 1; });
+    delivered = false;
+    command.start(t.db().settings(), [](Db &db) { return db.rows("select 1 from rdb$database"); });
+    command.finish();
+    QVERIFY(delivered);
+    QCOMPARE(BackgroundReads::pending(), 0);
 }
 
 VEXA_TEST_MAIN(TestConnectionRecovery, TestBackgroundRead)

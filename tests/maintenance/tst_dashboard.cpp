@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QScopeGuard>
+#include <QThread>
 #include <QStyle>
 #include <QBarSeries>
 #include <QBarSet>
@@ -58,6 +59,25 @@ void dreiAufgaben(StatSite &s)
     aufgabe(s, s.pumpe, 2, am(2025, 6, 25), 30, {}, {}, "Zehn Tage");
     aufgabe(s, s.pumpe, 2, am(2025, 6, 16), 30, {}, {}, "Morgen");
     aufgabe(s, s.halle, 2, am(2025, 7, 1), 30, {}, {}, "Halle");
+}
+
+// Many time-watched tasks of both items, most of them at statuses of their own, where the
+// division of the days left by the interval leaves a fraction: overdue, due, early, without
+// interval; a few tasks watched by time and counter and one by counter alone.
+void vieleAufgaben(StatSite &s)
+{
+    const QList<int> intervalle{1, 3, 7, 11, 30, 91, 365};
+    int n = 0;
+    for (int tage = -25; tage <= 60; tage += 5)
+        for (int intervall : intervalle)
+            aufgabe(s, n++ % 2 ? s.pumpe : s.halle, 2, am(2025, 6, 15).addDays(tage), intervall, {}, {},
+                    QStringLiteral("Zeit %1").arg(n));
+    aufgabe(s, s.pumpe, 2, am(2025, 7, 1), 0, {}, {}, "Ohne Intervall");
+    aufgabe(s, s.pumpe, 2, am(2025, 7, 1), {}, {}, {}, "Intervall leer");
+    insertRow(s.db(), "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {s.halle, 500, am(2025, 6, 1)});
+    aufgabe(s, s.halle, 3, am(2025, 6, 13), 30, 800, 1000, "Beide faellig");
+    aufgabe(s, s.halle, 3, am(2025, 6, 20), 30, 900, 1000, "Beide");
+    aufgabe(s, s.pumpe, 1, {}, {}, 5200, 1000, "Zaehler");
 }
 
 QStringList zeilen(const QList<FaelligkeitZeile> &liste)
@@ -118,6 +138,8 @@ private slots:
     void zaehler_data();
     void zaehler();
     void liste();
+    void portionen_data();
+    void portionen();
     void letzterZaehlerstand_data();
     void letzterZaehlerstand();
 };
@@ -190,6 +212,51 @@ void TestFaelligkeit::liste()
     QVERIFY(FaelligkeitenLaden(s.db(), insertRow(s.db(), "GrpDaten", {"Grp_Name"}, {"Leer"}), Clock::today()).isEmpty());
 }
 
+// The first part holds every task whose date status, as the list shows it, reaches that of
+// the tasks first by it, ties included; the rest holds all others, and the two make the whole
+// list.
+void TestFaelligkeit::portionen_data()
+{
+    QTest::addColumn<int>("anzahl");
+    QTest::addColumn<int>("grpId");
+    QTest::newRow("a few") << 5 << 0;
+    QTest::newRow("many") << 60 << 0;
+    QTest::newRow("one department") << 20 << 1;
+}
+
+void TestFaelligkeit::portionen()
+{
+    QFETCH(int, anzahl);
+    QFETCH(int, grpId);
+    StatSite s(am(2025, 6, 15, 18));
+    vieleAufgaben(s);
+    const int abteilung = grpId ? s.technik : 0;
+    const QList<FaelligkeitZeile> ganz = FaelligkeitenLaden(s.db(), abteilung, Clock::today());
+    QList<int> datum;
+    for (const FaelligkeitZeile &z : ganz)
+        if (!z.datumStatus.isNull())
+            datum << z.datumStatus.toInt();
+    std::sort(datum.begin(), datum.end(), std::greater<>());
+    const int schwelle = datum.at(anzahl - 1);
+
+    FaelligkeitPortionen teile(abteilung, Clock::today(), anzahl);
+    const QList<FaelligkeitZeile> erste = teile.erste(s.db());
+    QVERIFY(teile.geteilt());
+    const QList<FaelligkeitZeile> rest = teile.rest(s.db());
+    QStringList erwartetErste, erwartetRest;
+    for (const FaelligkeitZeile &z : ganz)
+        (!z.datumStatus.isNull() && z.datumStatus.toInt() >= schwelle ? erwartetErste : erwartetRest) << zeilen({z});
+    QCOMPARE(zeilen(erste), erwartetErste);
+    QCOMPARE(zeilen(rest), erwartetRest);
+    QVERIFY(erste.size() >= anzahl);
+
+    // Fewer tasks watched by time than the part would take: no parts, the rest is the whole.
+    FaelligkeitPortionen wenige(abteilung, Clock::today(), int(datum.size()) + 1);
+    QVERIFY(wenige.erste(s.db()).isEmpty());
+    QVERIFY(!wenige.geteilt());
+    QCOMPARE(zeilen(wenige.rest(s.db())), zeilen(ganz));
+}
+
 void TestFaelligkeit::letzterZaehlerstand_data()
 {
     QTest::addColumn<QVariant>("ersteDatum");
@@ -232,6 +299,7 @@ private slots:
     void wochen();
     void jahre();
     void wochenVerteilung();
+    void jahreGetrennt();
     void listen();
 };
 
@@ -339,6 +407,34 @@ void TestDashboardDaten::wochenVerteilung()
     QCOMPARE(ohne.wochen.bis, 1);
 }
 
+// The chosen year read apart from the four before it: joined, the two parts are the whole
+// read, the week axis widened by the earlier years too.
+void TestDashboardDaten::jahreGetrennt()
+{
+    StatSite s(am(2025, 6, 15));
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 14), .soll = am(2025, 3, 10), .intStd = 2});
+    s.order({.agr = s.pumpe, .herkunft = 11, .ist = am(2022, 3, 31), .soll = am(2022, 3, 10), .intStd = 1});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2021, 3, 1), .soll = am(2021, 3, 15)});
+
+    const DashboardDiagramme ganz = DashboardDiagrammeLaden(s.db(), 2025);
+    DashboardDiagramme teile = DashboardJahreLaden(s.db(), 2025, 2025, 2025);
+    QCOMPARE(teile.werte.keys(), QList<int>{2025});
+    QCOMPARE(teile.wochen.bis, 2);
+    teile.dazu(DashboardJahreLaden(s.db(), 2025, 2021, 2024));
+    QCOMPARE(teile.jahr, 2025);
+    QCOMPARE(teile.werte.keys(), ganz.werte.keys());
+    for (int j : ganz.werte.keys()) {
+        QCOMPARE(teile.werte[j].wartungen, ganz.werte[j].wartungen);
+        QCOMPARE(teile.werte[j].entstoerungen, ganz.werte[j].entstoerungen);
+        QCOMPARE(teile.werte[j].stunden, ganz.werte[j].stunden);
+    }
+    QCOMPARE(teile.wochen.von, -3);
+    QCOMPARE(teile.wochen.bis, 4);
+    QCOMPARE(teile.wochen.von, ganz.wochen.von);
+    QCOMPARE(teile.wochen.bis, ganz.wochen.bis);
+    QCOMPARE(teile.wochen.anzahl, ganz.wochen.anzahl);
+}
+
 void TestDashboardDaten::listen()
 {
     StatSite s(am(2025, 6, 15, 9));
@@ -382,6 +478,7 @@ class TestDashboardWindows : public QObject
 private slots:
     void walStatListe();
     void walStatLiestImHintergrund();
+    void walStatZeigtDieErstenAufgaben();
     void walStatBefehlWaehrendDesLesens_data();
     void walStatBefehlWaehrendDesLesens();
     void walStatLeer();
@@ -445,6 +542,34 @@ void TestDashboardWindows::walStatLiestImHintergrund()
     QCOMPARE(w->SgAnz->rowCount(), 0);
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung), (QStringList{"Halle", ""}));
+}
+
+// A long list shows the tasks most advanced by date at once, before the others have come
+// from the background; filled, the list stands in the order the whole list is sorted in.
+void TestDashboardWindows::walStatZeigtDieErstenAufgaben()
+{
+    StatSite s(am(2025, 6, 15, 18));
+    vieleAufgaben(s);
+    const QList<FaelligkeitZeile> ganz = FaelligkeitenLaden(s.db(), 0, Clock::today());
+    const qsizetype alle = ganz.size();
+    QVERIFY(alle > FaelligkeitPortionen::ErsteAnzahl);
+    int hoechster = 0;
+    for (const FaelligkeitZeile &z : ganz)
+        hoechster = std::max(hoechster, z.datumStatus.toInt());
+    auto w = openModuleWindowWhileReading<TWalStatDlg>(29);
+    QCOMPARE(BackgroundReads::pending(), 1);
+    const QStringList erste = spalte(*w->SgAnz, TWalStatDlg::ColWatId);
+    QVERIFY(erste.size() >= FaelligkeitPortionen::ErsteAnzahl && erste.size() < alle);
+    QCOMPARE(w->SgAnz->value(0, TWalStatDlg::ColStatusDatum).toInt(), hoechster);
+    QCOMPARE(w->SgAnz->currentRow(), 0);
+    QVERIFY(backgroundReadsEnded());
+    const QStringList gefuellt = spalte(*w->SgAnz, TWalStatDlg::ColWatId);
+    QCOMPARE(gefuellt.size(), alle);
+    QCOMPARE(gefuellt.mid(0, erste.size()), erste);
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung).last(), "Zaehler");
+    // Sorted again as a whole, nothing moves.
+    w->SgAnz->sortBy(w->SgAnz->sortOrder());
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWatId), gefuellt);
 }
 
 // A command on the rows used while they are read waits for them and works on them; a header
@@ -525,9 +650,9 @@ void TestDashboardWindows::walStatFehler()
     FileAnswers answers({dir.filePath("Liste")});
     auto w = openModuleWindow<TWalStatDlg>(29);
     {
-        // The connection is lost just as the list is read.
+        // The connection is lost just as the list is read in the background.
         Db::setStatementObserver([](const QString &sql, const QVariantList &) {
-            if (sql.contains("WatDaten"))
+            if (sql.contains("WatDaten") && QThread::currentThread() != qApp->thread())
                 throw std::runtime_error("Verbindung verloren");
         });
         const auto aus = qScopeGuard([] { Db::setStatementObserver({}); });
@@ -599,8 +724,8 @@ void TestDashboardWindows::dashboardDiagramme()
     QCOMPARE(w->Chart1->categories().mid(1, 5), (QStringList{"1991", "1992", "1993", "1994", "1995"}));
 }
 
-// The window shows its frame and its two lists at once; the charts follow when their read
-// has ended, with what the window showed when it read them before it opened.
+// The window shows its two lists and the chosen year's bars at once; the four years before
+// it follow when their read has ended, and the charts are then what the whole read drew.
 void TestDashboardWindows::dashboardOeffnetVorDenDiagrammen()
 {
     StatSite s(am(2025, 6, 15));
@@ -613,8 +738,10 @@ void TestDashboardWindows::dashboardOeffnetVorDenDiagrammen()
     w.show();
     w.FormActivate();
     QCOMPARE(BackgroundReads::pending(), 1);
-    QVERIFY(w.Chart1->categories().isEmpty());
-    QVERIFY(werte(*w.Chart3).isEmpty());
+    QCOMPARE(w.Chart1->categories().first(), QString("2020"));
+    QCOMPARE(werte(*w.Chart1), (QList<double>{0, 0, 0, 0, 0, 1, 0}));
+    QCOMPARE(werte(*w.Chart2), (QList<double>{0, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(werte(*w.Chart3), (QList<double>{0, 0, 0, 0, 0, 2, 0}));
     QCOMPARE(w.cursor().shape(), Qt::BusyCursor);
     QCOMPARE(spalte(*w.SgStoe, TDashBoardDlg::ColText), QStringList{"Leck"});
 

@@ -69,6 +69,36 @@ void dreiZeilen(WeekplanSite &s)
         s.order(agr, s.task(agr, "1", "T", {}, 0), 4, am(2025, 5, 5), s.wartung);
 }
 
+// More items than the plan's first part takes, each with a done order in week 19 of 2025 and
+// its MSR number "A-000" on, sorted behind the site's items without one and before its three
+// others. The item that comes first after the part's count of items is "a-" and the number
+// of the one before it, with its name: equal to it but for case, so that it falls into the
+// first part with it. The list of the items' MSR numbers in the order the plan sorts them.
+QStringList vieleZeilen(WeekplanSite &s)
+{
+    const int ohneMsr = s.db().value("select count(*) from AgrDaten where coalesce(Agr_BenAdr, ?) = ?", {"", ""}).toInt();
+    const int gleich = WalListePortionen::ErsteAggregate - ohneMsr;
+    QStringList msr;
+    for (int i = 0; i < WalListePortionen::ErsteAggregate + 5; ++i) {
+        msr << (i == gleich ? QStringLiteral("a-%1").arg(i - 1, 3, 10, QLatin1Char('0'))
+                            : QStringLiteral("A-%1").arg(i, 3, 10, QLatin1Char('0')));
+        const int nummer = i == gleich ? i - 1 : i;
+        const int agr = insertRow(s.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"},
+                                  {1, QStringLiteral("Teil %1").arg(nummer, 3, 10, QLatin1Char('0')), msr.last()});
+        s.order(agr, s.task(agr, "1", "T", {}, 0), 4, am(2025, 5, 5), s.wartung);
+    }
+    dreiZeilen(s);
+    return msr + QStringList{"HA-1", "LA-1", "PU-1"};
+}
+
+QStringList msrSpalte(const WalListeModel &m)
+{
+    QStringList out;
+    for (int r = 0; r < m.zeilenAnzahl(); ++r)
+        out << m.text(r, 0);
+    return out;
+}
+
 } // namespace
 
 class TestWeekplanRules : public QObject
@@ -207,6 +237,46 @@ class TestWeekplanData : public QObject
 {
     Q_OBJECT
 private slots:
+    // Read in two parts, the plan is the one read whole: the first part holds every row of
+    // the items first by the profile's first column, ties with the last one included, and
+    // the rest the others; an item whose order names another item's task stays in its place.
+    void portions_data()
+    {
+        QTest::addColumn<QList<int>>("spalten");
+        QTest::newRow("by MSR") << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("by item, then task") << QList<int>{1, 2};
+        QTest::newRow("by department") << QList<int>{3, 0};
+    }
+    void portions()
+    {
+        QFETCH(QList<int>, spalten);
+        WeekplanSite s;
+        vieleZeilen(s);
+        const int fremd = insertRow(s.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"},
+                                    {1, "Anbau", "A-000"});
+        s.order(fremd, s.task(s.pumpe, "9", "Fremd", {}, 0), 4, am(2025, 6, 2), s.stoerung);
+        s.task(s.halle, "8", "Prognose", QDateTime(QDate(2025, 3, 1), QTime(0, 0)), 2, 60);
+        const WalListeJahr jahr = WalListeJahr::von(2025);
+        const QList<WalListeZeile> ganz = WalListe(s.db()).LadeSortiert(jahr, alleAbteilungen(s), spalten);
+
+        WalListePortionen portionen(jahr, alleAbteilungen(s), spalten);
+        QVERIFY(WalListePortionen::passend(spalten));
+        QList<WalListeZeile> teile = portionen.erste(s.db());
+        QVERIFY(portionen.hatRest());
+        const qsizetype erste = teile.size();
+        QVERIFY(erste > 0 && erste < ganz.size());
+        teile += portionen.rest(s.db());
+        QCOMPARE(teile.size(), ganz.size());
+        for (qsizetype i = 0; i < ganz.size(); ++i) {
+            QCOMPARE(teile[i].agrId, ganz[i].agrId);
+            QCOMPARE(teile[i].watId, ganz[i].watId);
+            QCOMPARE(teile[i].texte, ganz[i].texte);
+            QCOMPARE(beschreibe({teile[i]}), beschreibe({ganz[i]}));
+        }
+        QVERIFY(!WalListePortionen::passend({2, 0}));
+        QVERIFY(!WalListePortionen::passend({4}));
+    }
+
     // Entries land in the week of their own ISO week-year; the hidden column stays empty.
     void weekYear()
     {
@@ -420,10 +490,8 @@ private slots:
         w->CL1->item(1)->setCheckState(Qt::Unchecked);
         w->AbteilungenUebernehmen();
         QCOMPARE(datei(WalListeDateien::AbteilungenDatei), QStringList{QString::number(s.bau)});
-        // The rows are read again in the background.
-        QCOMPARE(BackgroundReads::pending(), 1);
-        QCOMPARE(w->model().zeilenAnzahl(), 0);
-        QVERIFY(backgroundReadsEnded());
+        // The few items are read again at once.
+        QCOMPARE(BackgroundReads::pending(), 0);
         QCOMPARE(w->model().zeilenAnzahl(), 1);
         QCOMPARE(w->model().text(0, 0), "PU-1");
         w.reset();
@@ -510,22 +578,47 @@ private slots:
         QCOMPARE(zeilen[2].section('\t', 0, 1), "PU-1\tPumpe");
     }
 
-    // The window stands with its columns and caption before the year is read; the rows
-    // arrive sorted as the list shows them, and the busy pointer goes.
-    void opensBeforeItsRowsAreRead()
+    // The window opens with the rows of the first items by MSR number; the others arrive
+    // from the background behind them, sorted as the whole list, and the busy pointer goes.
+    // A plan of few items is there whole at once.
+    void opensWithItsFirstRows()
+    {
+        WeekplanSite s;
+        const QStringList msr = vieleZeilen(s);
+        auto w = openModuleWindowWhileReading<TWalLstDlg>(38);
+        QCOMPARE(BackgroundReads::pending(), 1);
+        QCOMPARE(w->model().columnCount(), 5 + 52 + 3);
+        QCOMPARE(w->windowTitle(), "Wartungen vom 30.12.2024 bis 28.12.2025");
+        const int ohneMsr = s.db().value("select count(*) from AgrDaten where coalesce(Agr_BenAdr, ?) = ?", {"", ""}).toInt();
+        QCOMPARE(msrSpalte(w->model()), msr.mid(0, WalListePortionen::ErsteAggregate - ohneMsr + 1));
+        const QString erledigt = QStringLiteral(" 19:%1.").arg(s.wartung);
+        QCOMPARE(gezeigt(w->model()).value(0), "A-000" + erledigt);
+        QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(msrSpalte(w->model()), msr);
+        QCOMPARE(gezeigt(w->model()).last(), "PU-1" + erledigt);
+        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+
+        WeekplanSite wenige;
+        dreiZeilen(wenige);
+        auto klein = openModuleWindowWhileReading<TWalLstDlg>(38);
+        QCOMPARE(BackgroundReads::pending(), 0);
+        QCOMPARE(gezeigt(klein->model()), (QStringList{"HA-1" + erledigt, "LA-1" + erledigt, "PU-1" + erledigt}));
+    }
+
+    // Sorted by a column of the task first, the list needs every row before its first: it
+    // comes whole from the background.
+    void taskColumnFirstReadsWhole()
     {
         WeekplanSite s;
         dreiZeilen(s);
+        ProfileFile(WalListeDateien::SpaltenDatei).write({"2", "0"});
         auto w = openModuleWindowWhileReading<TWalLstDlg>(38);
         QCOMPARE(BackgroundReads::pending(), 1);
         QCOMPARE(w->model().zeilenAnzahl(), 0);
-        QCOMPARE(w->model().columnCount(), 5 + 52 + 3);
-        QCOMPARE(w->windowTitle(), "Wartungen vom 30.12.2024 bis 28.12.2025");
-        QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
         QVERIFY(backgroundReadsEnded());
-        const QString erledigt = QStringLiteral(" 19:%1.").arg(s.wartung);
-        QCOMPARE(gezeigt(w->model()), (QStringList{"HA-1" + erledigt, "LA-1" + erledigt, "PU-1" + erledigt}));
-        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(w->model().zeilenAnzahl(), 3);
+        QCOMPARE(w->model().text(0, 1), "HA-1");
     }
 
     // A command on the rows used while they are read waits for them and works on them.
@@ -540,7 +633,8 @@ private slots:
     {
         QFETCH(QString, befehl);
         WeekplanSite s;
-        dreiZeilen(s);
+        const QStringList msr = vieleZeilen(s);
+        const int letzte = int(msr.size()) + 2;
         auto w = openModuleWindowWhileReading<TWalLstDlg>(38);
         QCOMPARE(BackgroundReads::pending(), 1);
         if (befehl == "export") {
@@ -549,20 +643,20 @@ private slots:
             w->BtnExportClick();
             setSaveFileChooser(alt);
             const ReadSheet blatt = readSheet(ziel);
-            QCOMPARE(blatt.values.value("A3"), "HA-1");
-            QCOMPARE(blatt.values.value("A5"), "PU-1");
+            QCOMPARE(blatt.values.value("A3"), "A-000");
+            QCOMPARE(blatt.values.value(QStringLiteral("A%1").arg(letzte)), "PU-1");
         } else if (befehl == "copy") {
             w->BtnZwischenablageClick();
             const QStringList zeilen = QApplication::clipboard()->text().split('\n');
-            QCOMPARE(zeilen.value(2).section('\t', 0, 0), "HA-1");
-            QCOMPARE(zeilen.value(4).section('\t', 0, 0), "PU-1");
+            QCOMPARE(zeilen.value(2).section('\t', 0, 0), "A-000");
+            QCOMPARE(zeilen.value(letzte - 1).section('\t', 0, 0), "PU-1");
         } else {
             emit w->SgAnz->horizontalHeader()->sectionClicked(0);
             emit w->SgAnz->horizontalHeader()->sectionClicked(0);
             QCOMPARE(gezeigt(w->model()).value(0).section(' ', 0, 0), "PU-1");
         }
         QCOMPARE(BackgroundReads::pending(), 0);
-        QCOMPARE(w->model().zeilenAnzahl(), 3);
+        QCOMPARE(w->model().zeilenAnzahl(), msr.size());
     }
 
     // "Liste" is written as "Liste.xlsx" with the sheet "Wartungen" and the week colours.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ListGridModel.h"
+
+#include <functional>
+
+class ListGrid;
+
+// The rest of a list whose first rows a grid shows at once, read in the background: the grid
+// takes the rest when the read hands it over, or, when it needs every row before that (a
+// sort, a search, an export), waits for the read at that moment.
+class GridRest
+{
+public:
+    // `finish` waits for the read and lets it hand its rows over.
+    explicit GridRest(std::function<void()> finish) : m_finish(std::move(finish)) {}
+
+    // Shows the first rows in the grid; the rest follows. Rows a read sorted by the grid's
+    // order name it (see ListGridModel::setSortedRows); the rest goes on in that order.
+    void showFirst(ListGrid &grid, QList<GridRow> rows, const QList<SortKey> &sortedBy = {});
+    // The read's rows after the first ones.
+    void arrived(QList<GridRow> rows);
+
+private:
+    QList<GridRow> waitForRest();
+
+    ListGrid *m_grid = nullptr;
+    std::function<void()> m_finish;
+    QList<GridRow> m_rest; // rows the read brought that the grid has not taken yet
+    bool m_waiting = false; // the grid waits for the read to hand it the rest
+};
