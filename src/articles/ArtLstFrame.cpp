@@ -279,7 +279,6 @@ void TArtLstFrm::setModify()
 
 void TArtLstFrm::ArtikelListeGewaehlt(const QList<int> &artIds)
 {
-    setModify();
     QList<int> neu = artIds;
     for (int r = Sg->rowCount() - 1; r >= 0; --r) {
         const int artId = ArtIdAt(r);
@@ -289,11 +288,11 @@ void TArtLstFrm::ArtikelListeGewaehlt(const QList<int> &artIds)
     for (const ArtListLine &line : store().articles(neu))
         ZeigeDaten(line, false);
     Sg->resort();
+    setModify();
 }
 
 void TArtLstFrm::ArtikelGewaehlt(int artId)
 {
-    setModify();
     int row = Sg->findRow(ColArtId, artId);
     if (row < 0) {
         for (const ArtListLine &line : store().articles({artId}))
@@ -303,11 +302,11 @@ void TArtLstFrm::ArtikelGewaehlt(int artId)
     }
     if (row >= 0)
         Sg->setCurrentRow(row);
+    setModify();
 }
 
 void TArtLstFrm::UnterlagerteGewaehlt(const QList<ArtMenge> &mengen)
 {
-    setModify();
     QList<ArtMenge> rest = mengen;
     for (int r = Sg->rowCount() - 1; r >= 0; --r) {
         const int artId = ArtIdAt(r);
@@ -332,6 +331,7 @@ void TArtLstFrm::UnterlagerteGewaehlt(const QList<ArtMenge> &mengen)
         ZeigeDaten(line, true);
     }
     Sg->resort();
+    setModify();
 }
 
 void TArtLstFrm::LagerortReihenfolgeGewaehlt(const QString &lasIds)
@@ -380,8 +380,8 @@ void TArtLstFrm::PmArtEntfernenClick()
     const int row = Sg->currentRow();
     if (ArtIdAt(row) <= 0)
         return;
-    setModify();
     Sg->removeRow(row);
+    setModify();
 }
 
 void TArtLstFrm::PmLagerortClick()

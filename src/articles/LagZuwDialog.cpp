@@ -28,7 +28,7 @@ TLagZuwDlg::TLagZuwDlg(const QList<SpreadLocation> &locations, QWidget *parent)
     Sg->setColumns({{.caption = " Lagerort", .width = 200, .sort = SortStyle::None},
                     {.caption = " Bestand", .width = 100, .sort = SortStyle::None, .alignment = right},
                     {.caption = "Einbuchen", .width = 100, .sort = SortStyle::None, .alignment = right,
-                     .editable = true},
+                     .decimals = 2, .editable = true},
                     {.width = 0, .sort = SortStyle::None, .hidden = true}});
     InitGrid(Sg);
     BtnUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);
@@ -71,7 +71,7 @@ void TLagZuwDlg::fill()
     QList<GridRow> rows;
     for (const SpreadLocation &l : std::as_const(m_locations))
         rows << GridRow{u' ' + l.lagerort, StockRules::quantityText(l.bestand),
-                        rows.isEmpty() ? StockRules::quantityText(Anzahl) : QString(), l.lasId};
+                        rows.isEmpty() ? QVariant(Anzahl) : QVariant(), l.lasId};
     Sg->setRows(rows);
     BtnUebernehmen->setEnabled(DeliveryRules::spreadComplete(parts(), Anzahl));
 }

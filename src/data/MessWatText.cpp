@@ -39,6 +39,7 @@ QString MessWatText(int nr, const QString &p1, const QString &p2)
               "werden sollen? Der Vorgang kann nicht mehr rückgängig gemacht werden!"},
         {253, "Die Wartung <%s> wurde zwischenzeitlich an einem anderen Arbeitsplatz geplant und kann nicht mehr "
               "zugeordnet werden!"},
+        {254, "Bei <%s> handelt es sich nicht um eine gültige Zahl! Der bisherige Wert bleibt erhalten."},
     });
     return catalog.text(nr, p1, p2);
 }

@@ -872,7 +872,9 @@ void TAgrDatDlg::activated()
         if (AktAgrId != QLatin1String("-1") && DBArt->IBQAgr.value("Agr_Id").toString() != AktAgrId)
             DBArt->openItem(AktAgrId.toInt());
         if (AgrWatNeuLaden) {
-            WatTab->WartungZeileAktualisieren();
+            // A hidden task tab reads the tasks afresh when it is shown.
+            if (PC1->currentIndex() == TabWartungen)
+                WatTab->WartungenNeuLaden();
             LebenslaufFuer = QStringLiteral("-1");
             if (PC1->currentIndex() == TabLebenslauf)
                 LebenslaufLaden(true);

@@ -14,6 +14,7 @@
 #include "LookupBox.h"
 #include "MessArtText.h"
 #include "ReportedWrite.h"
+#include "SelectOnEntry.h"
 #include "TaskEditing.h"
 #include "VarGlobal.h"
 #include "WatDatDialog.h"
@@ -331,9 +332,17 @@ void TaskTab::setSchreibrecht(bool rw)
         w->setEnabled(rw);
 }
 
+// A dialog keeps the size it set itself; one without takes the size of its contents, as it
+// would on showing, so that it is placed by the size it will have.
+void TaskTab::fitSize(QWidget *dialog)
+{
+    if (!dialog->testAttribute(Qt::WA_Resized))
+        dialog->adjustSize();
+}
+
 void TaskTab::place(QWidget *dialog, double heightFraction) const
 {
-    dialog->adjustSize();
+    fitSize(dialog);
     const int t = treeWidth ? treeWidth() : 0;
     dialog->move(MdiLinks + t + (MdiRechts - MdiLinks - t - dialog->width()) / 2,
                  MdiOben + int((MdiUnten - MdiOben - dialog->height()) * heightFraction));
@@ -541,9 +550,16 @@ void TaskTab::writeDue(const TaskDue &due)
     if (!taskCurrent() || !m_rw)
         return;
     due.writeTo(m_wat.IBQWat);
+    const QList<QLineEdit *> felder{EdIntvStd, EdLWartStd, EdNWartStd, EdIntvZeit, EdLWartDatum, EdNWartDatum};
+    QStringList vorher;
+    for (const QLineEdit *e : felder)
+        vorher << e->text();
     m_loading = true;
     IntervallAnzeigen();
     m_loading = false;
+    for (int i = 0; i < felder.size(); ++i)
+        if (felder[i]->text() != vorher[i])
+            selectOnNextEntry(felder[i]);
     WartungZeileAktualisieren();
 }
 
@@ -583,7 +599,21 @@ void TaskTab::UbwGeklickt()
     if (CBUbw->isChecked() && m_wat.IBQWat.value("WAT_UBWTAGE").toString().isEmpty()) {
         setTaskValue("WAT_UBWTAGE", QString::number(TageAusfuehrung));
         EdUbwTage->setText(QString::number(TageAusfuehrung));
+        selectOnNextEntry(EdUbwTage);
     }
+}
+
+void TaskTab::WartungenNeuLaden()
+{
+    if (m_agrId <= 0)
+        return;
+    if (m_wat.IBQWat.state() != CachedDataset::State::Browse || ArtLstFrm2->Modify || EdiWaaFrm1->WaaModi) {
+        WartungZeileAktualisieren();
+        return;
+    }
+    WartungenLaden(m_aktWatId);
+    m_aktWatId = selectedWatId();
+    WartungAnzeigen(m_aktWatId);
 }
 
 void TaskTab::WartungZeileAktualisieren()
@@ -771,7 +801,7 @@ void TaskTab::BtnUWartungClick()
     dialog.AgrId = QString::number(m_agrId);
     dialog.AktWatId = m_aktWatId;
     dialog.UWatId = m_wat.IBQWat.value("Wat_UWatId").toInt();
-    dialog.adjustSize();
+    fitSize(&dialog);
     const int x = MdiLinks + (treeWidth ? treeWidth() : 0) + 3;
     dialog.move(dialog.width() < MdiRechts - x ? x + (MdiRechts - x - dialog.width()) / 2 : MdiRechts - dialog.width() - 10,
                 int((MdiUnten - MdiOben - dialog.height()) / 1.4 + MdiOben));

@@ -53,6 +53,9 @@ public:
     void WartungenLaden(int watId);
     void WartungAnzeigen(int watId);
     void WartungZeileAktualisieren();
+    // Generation moved task dates in the database: the item's tasks are read again, unless
+    // the tab holds edits of its own, which then only refresh the selected row.
+    void WartungenNeuLaden();
 
     // Commands.
     void WatInsClick();
@@ -107,6 +110,7 @@ private:
     int selectedWatId() const;
     void rowChanged(int row);
     void place(QWidget *dialog, double heightFraction) const;
+    static void fitSize(QWidget *dialog);
     // Creates a task and shows it.
     void neueWartung(const std::function<int()> &anlegen);
 

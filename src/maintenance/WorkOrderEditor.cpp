@@ -7,6 +7,7 @@
 #include "DmWatDb.h"
 #include "EdiWaaFrame.h"
 #include "FmBldDialog.h"
+#include "MessWatText.h"
 #include "VarGlobal.h"
 #include "WorkOrderEdit.h"
 
@@ -37,14 +38,13 @@ std::optional<QDateTime> leseDatum(const QString &eingabe)
     return std::nullopt;
 }
 
-// A number as the user types it: in the locale's form ("2,5"), or with a decimal point.
+// A number as the user types it: in the locale's form ("2,5", also "39.670,7" with the
+// thousands separators where the field shows them), or with a decimal point.
 std::optional<double> leseZahl(QString eingabe)
 {
     eingabe = eingabe.remove(QLocale().currencySymbol()).trimmed();
-    QLocale lokal;
-    lokal.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    double v = lokal.toDouble(eingabe, &ok);
+    double v = QLocale().toDouble(eingabe, &ok);
     if (!ok)
         v = QLocale::c().toDouble(eingabe, &ok);
     return ok ? std::optional<double>(v) : std::nullopt;
@@ -234,6 +234,14 @@ void WorkOrderEditor::zeigeFeld(const Bindung &b)
         b.edit->setText(t);
 }
 
+bool WorkOrderEditor::lesbar(const QString &eingabe, Feld art)
+{
+    const QString t = eingabe.trimmed();
+    if (art == Feld::Text || t.isEmpty() || (art == Feld::Geld && t == geldPrefix().trimmed()))
+        return true;
+    return art == Feld::Datum ? leseDatum(t).has_value() : leseZahl(t).has_value();
+}
+
 void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach)
 {
     m_felder << Bindung{edit, column, art};
@@ -242,6 +250,8 @@ void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, st
     connect(edit, &QLineEdit::textEdited, this, [this, edit, column, art, danach](const QString &eingabe) {
         if (m_laden)
             return;
+        if (m_tippend != edit)
+            m_vorTippen = m_edit->value(column);
         m_tippend = edit;
         QVariant wert;
         if (!eingabe.trimmed().isEmpty() && !(art == Feld::Geld && eingabe.trimmed() == geldPrefix().trimmed())) {
@@ -264,9 +274,21 @@ void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, st
             danach();
         zeigeWerte();
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-        if (m_tippend == edit)
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, column, art, danach] {
+        const bool getippt = m_tippend == edit;
+        if (getippt)
             m_tippend = nullptr;
+        const QString eingabe = edit->text();
+        if (getippt && !lesbar(eingabe, art)) {
+            // What cannot be read is refused aloud; the field shows again what it held before.
+            m_edit->setValue(column, m_vorTippen);
+            if (danach)
+                danach();
+            zeigeWerte();
+            TDM1::MessageDlgPro(art == Feld::Datum ? MessWatText(50, eingabe) : MessWatText(254, eingabe),
+                                MsgType::Error, MsgButton::Ok, this);
+            return;
+        }
         for (const Bindung &b : m_felder)
             if (b.edit == edit)
                 zeigeFeld(b);

@@ -71,8 +71,8 @@ protected:
     // Enables the host's save button by Rw and CheckDaten.
     void pruefeSichern();
     // Binds a line edit to a column, applied as typed; `danach` runs after each change. A
-    // date or number that cannot be read leaves the value as it was and is shown again
-    // when the field is left.
+    // date or number that cannot be read is refused with a message when the field is left,
+    // and the field shows again the value it held before the typing.
     enum class Feld { Text, Datum, Zahl, Stunden, Geld };
     void binde(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach = {});
     void bindeAuswahl(QComboBox *box, const QString &column);
@@ -94,11 +94,14 @@ protected:
     bool m_laden = false;
 
 private:
+    static bool lesbar(const QString &eingabe, Feld art);
     void statusGewaehlt();
     void anweisungenUebernehmen();
 
     QList<Bindung> m_felder;
     // The field the user is typing in keeps its text until it is left.
     QLineEdit *m_tippend = nullptr;
+    // The value of the field being typed into as it was before the typing began.
+    QVariant m_vorTippen;
     QList<std::pair<QComboBox *, QString>> m_auswahlen;
 };

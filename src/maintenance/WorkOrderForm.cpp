@@ -162,6 +162,14 @@ WorkOrderForm::WorkOrderForm(bool mitDokumenten, QWidget *parent)
             ->setEnabled(Rw);
         menu.exec(EdLieferant->mapToGlobal(pos));
     });
+    // The costs on screen follow the spare parts as the save prices them.
+    connect(ArtLstFrm2, &TArtLstFrm::modified, this, [this] {
+        if (m_laden)
+            return;
+        m_edit->setErsatzteile(ArtLstFrm2->Eintraege());
+        m_edit->KalkErsatzteile();
+        zeigeWerte();
+    });
     connect(CBLager, &QCheckBox::toggled, this, [this](bool an) {
         if (!m_laden)
             m_edit->setLagerOption(an);

@@ -112,6 +112,21 @@ double parseNumber(const QString &text, const QLocale &format)
     return ok ? v : -std::numeric_limits<double>::infinity();
 }
 
+// What the user typed into a column with decimals: the number when the text reads as one in
+// the user's format ("1.234,5") or with a decimal point, so that the cell shows it in the
+// column's format as soon as it is taken; otherwise the text as typed.
+QVariant typedNumber(const QVariant &typed)
+{
+    if (typed.typeId() != QMetaType::QString)
+        return typed;
+    const QString text = typed.toString().trimmed();
+    bool ok = false;
+    double v = FmtSettings.toDouble(text, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(text, &ok);
+    return ok && qIsFinite(v) ? QVariant(v) : typed;
+}
+
 // The text a cell of the column shows for the value, in the user's number and date format.
 QString cellText(const GridColumn &column, const QVariant &value, const QLocale &format)
 {
@@ -657,9 +672,10 @@ bool ListGridModel::setData(const QModelIndex &index, const QVariant &value, int
         return false;
     if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable)) {
         const QVariant before = this->value(index.row(), index.column());
-        if (before.toString() == value.toString())
+        const QVariant taken = m_columns[index.column()].decimals >= 0 ? typedNumber(value) : value;
+        if (before.toString() == taken.toString())
             return true;
-        setValue(index.row(), index.column(), value);
+        setValue(index.row(), index.column(), taken);
         emit cellEdited(index.row(), index.column(), before);
         return true;
     }

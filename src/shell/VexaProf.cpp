@@ -1,6 +1,7 @@
 #include "VexaProf.h"
 
 #include "DBVexaProf.h"
+#include "DialogDefaults.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
 #include "DmKonDb.h"
@@ -101,6 +102,7 @@ bool ProgramStart::createInstances()
         applyVisualStyle(*app);
         installQtTranslation(*app);
         useIconTheme();
+        useDialogDefaults();
     }
     applicationTitle = QStringLiteral("Lade ") + AppTitel;
     CfgDatei = cfgDateiAusArgumenten(m_arguments);

@@ -511,6 +511,7 @@ class TestItemDialogs : public QObject
     Q_OBJECT
 private slots:
     void editorTotals();
+    void typedQuantityShownInTheColumnsFormat();
     void editorRefusesQuantities_data();
     void editorRefusesQuantities();
     void contactPicker();
@@ -551,6 +552,31 @@ void TestItemDialogs::editorTotals()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].at(0).toDouble(), 3.0);
     QCOMPARE(rows[0].at(1).toDouble(), 4.0);
+}
+
+// A quantity typed into the order-line grid shows in the column's format once it is taken,
+// beside the quantities loaded with the order.
+void TestItemDialogs::typedQuantityShownInTheColumnsFormat()
+{
+    Fixture f;
+    const int filter = f.article("Filter", 12.5);
+    f.article("Riemen", 4);
+    const int bstId = f.order(0);
+    f.line(bstId, filter, 2, 0, "Filter\rTyp Filter");
+    TBstAusDlg dlg;
+    dlg.BstNr = bstId;
+    dlg.KonId = f.konId;
+    dlg.Titel = "Vexa-20261210-01 vom 10.12.26";
+    dlg.show();
+    QCOMPARE(dlg.Sg1->text(0, TBstAusDlg::ColAnzahl), QStringLiteral("2,00"));
+    QCOMPARE(dlg.Sg1->text(1, TBstAusDlg::ColAnzahl), QStringLiteral("0,00"));
+    QVERIFY(typeIntoCell(*dlg.Sg1, 1, TBstAusDlg::ColAnzahl, "4"));
+    QCOMPARE(dlg.Sg1->text(1, TBstAusDlg::ColAnzahl), QStringLiteral("4,00"));
+    QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl, "1250,5"));
+    QCOMPARE(dlg.Sg1->text(0, TBstAusDlg::ColAnzahl), QStringLiteral("1.250,50"));
+    dlg.BtnSpeichern->click();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(f.db().value("select sum(Bat_Anzahl) from BatDaten where Bat_BstId = ?", {bstId}).toDouble(), 1254.5);
 }
 
 // A quantity nobody orders is refused with the range of an order line, by the editor as

@@ -817,9 +817,10 @@ void TestBstTeilDlg::partialDeliveryTypedAndTakenWithReturn()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColBestellt), QStringLiteral("10,00 "));
-    QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColGeliefert), QStringLiteral("4,00 "));
+    QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColGeliefert), QStringLiteral("4,00"));
     // The Return that takes the typed quantity leaves the dialog open; the next one saves.
     enter(dlg, "7");
+    QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColGeliefert), QStringLiteral("7,00"));
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.Sg1->value(0, TBstTeilDlg::ColStatus).toInt(), 1);
     QTest::keyClick(dlg.Sg1, Qt::Key_Return);

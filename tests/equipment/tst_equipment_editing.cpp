@@ -16,7 +16,10 @@
 #include "TreeEditing.h"
 #include "LifeRecordTab.h"
 #include "ListGrid.h"
+#include "ModalDialogs.h"
 #include "TaskTab.h"
+#include "WalGenEngine.h"
+#include "WatDatDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -761,6 +764,10 @@ private slots:
     void editCommandsFollowTheEditMode();
     void lookUpTheItemsArticle();
     void timeBoxOnTheTaskTab();
+    void newTaskNamedWithReturn();
+    void filledIntervalSelectedOnEntry_data();
+    void filledIntervalSelectedOnEntry();
+    void generatedDatesShownOnTheNextActivation();
     void taskDeletedFromTheTab();
     void instructionsTypedIntoTheTask();
     void departmentChosenInTheMasterData();
@@ -981,6 +988,118 @@ void TestEquipmentCommands::timeBoxOnTheTaskTab()
     QCOMPARE(row->value("Wat_IntvTyp").toInt(), 2);
     QCOMPARE(row->value("Wat_NWartDatum").toDateTime(), day(2020, 3, 31));
     QCOMPARE(row->value("Wat_VwzZeit").toInt(), 15);
+}
+
+// "Wartung einfügen", a name of the full 50 characters and Return: the dialog shows the name
+// whole at its own size, and Return saves the task rather than cancelling it.
+void TestEquipmentCommands::newTaskNamedWithReturn()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    selectItem(*dlg, 12);
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
+    const QString name = QStringLiteral("Jahreswartung RLT-Anlage Bettenstationen Nordfluegel").left(50);
+    QCOMPARE(name.size(), 50);
+    QSize size;
+    int room = 0, needed = 0;
+    answerDialog<TWatDatDlg>([&](TWatDatDlg &d) {
+        size = d.size();
+        QTest::keyClicks(d.Edit1, name);
+        room = d.Edit1->contentsRect().width() - 8;
+        needed = d.Edit1->fontMetrics().horizontalAdvance(d.Edit1->text());
+        QTest::keyClick(d.Edit1, Qt::Key_Return);
+        if (d.isVisible())
+            d.reject();
+    });
+    dlg->taskTab()->WatIns->trigger();
+    QVERIFY2(size.width() >= 629 && size.height() >= 150, qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
+    QVERIFY2(needed <= room, qPrintable(QString("%1 > %2").arg(needed).arg(room)));
+    QCOMPARE(site.value("select count(*) from WatDaten where Wat_AgrId = 12 and Wat_Bezeichnung = ?", {name}).toInt(), 1);
+    QCOMPARE(dlg->taskTab()->SgWat->text(0, 5), " " + name);
+}
+
+void TestEquipmentCommands::filledIntervalSelectedOnEntry_data()
+{
+    QTest::addColumn<bool>("zeit");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Absolutzeitüberwachung, days") << true << "30" << "45";
+    QTest::newRow("Betriebstundenüberwachung, hours") << false << "1000" << "500";
+}
+
+// Ticking a monitoring box fills its interval; a click into that field selects the proposal,
+// so that the typed interval replaces it. Only that first entry: a second click places the
+// cursor as in any field.
+void TestEquipmentCommands::filledIntervalSelectedOnEntry()
+{
+    QFETCH(bool, zeit);
+    QFETCH(QString, proposed);
+    QFETCH(QString, typed);
+    Site site;
+    const FixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(8, 0)));
+    site.db().exec("update AgrDaten set Agr_IBSDatum = ? where Agr_Id = 12", {day(2026, 3, 1)});
+    const int watId = insertRow(site.db(), "WatDaten", {"Wat_AgrId", "Wat_Bezeichnung", "Wat_Nummer"}, {12, "Filter", "1"});
+    auto dlg = site.openWindow();
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    selectItem(*dlg, 12);
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
+    TaskTab *tab = dlg->taskTab();
+    tab->PC2->setCurrentIndex(TaskTab::PageIntervalle);
+    QCheckBox *box = zeit ? tab->CBZeit : tab->CBStd;
+    QLineEdit *field = zeit ? tab->EdIntvZeit : tab->EdIntvStd;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QCOMPARE(field->text(), proposed);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasSelectedText());
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(field->text(), typed);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::qWait(20);
+    QVERIFY(!field->hasSelectedText());
+    QVERIFY(dlg->Speichern(false));
+    const auto row = site.db().row("select * from WatDaten where Wat_Id = ?", {watId});
+    if (zeit) {
+        QCOMPARE(row->value("Wat_IntvZeit").toInt(), typed.toInt());
+        QCOMPARE(row->value("Wat_NWartDatum").toDateTime(), day(2026, 3, 1).addDays(typed.toInt()));
+    } else {
+        QCOMPARE(row->value("Wat_IntvStd").toInt(), typed.toInt());
+        QCOMPARE(row->value("Wat_NWartStd").toInt(), typed.toInt());
+    }
+}
+
+// A generation run moves the item's task while the window stays open on it: the task rows
+// show the new dates when the window is next activated, and a save keeps them.
+void TestEquipmentCommands::generatedDatesShownOnTheNextActivation()
+{
+    Site site;
+    const FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(8, 0)));
+    const int watId = insertRow(site.db(), "WatDaten",
+                                {"Wat_AgrId", "Wat_Bezeichnung", "Wat_Nummer", "Wat_IntvTyp", "Wat_IntvZeit",
+                                 "Wat_LWartDatum", "Wat_NWartDatum"},
+                                {12, "Filter", "1", 2, 30, day(2026, 11, 14), day(2026, 12, 14)});
+    auto dlg = site.openWindow();
+    selectItem(*dlg, 12);
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
+    TaskTab *tab = dlg->taskTab();
+    QCOMPARE(tab->SgWat->text(0, 4), QStringLiteral("14.12.2026"));
+    dlg->FormDeactivate();
+    const WalGenErgebnis run = WalGenEngine(site.db()).run(
+        {.bisDatum = QDate(2026, 12, 14), .abteilungen = {0}, .bearbeiter = QStringLiteral("Planer")});
+    QVERIFY(run.abgeschlossen);
+    QCOMPARE(run.stand.faellig, 1);
+    dlg->FormActivate();
+    QCOMPARE(tab->SgWat->text(0, 3), QStringLiteral("14.12.2026"));
+    QCOMPARE(tab->SgWat->text(0, 4), QStringLiteral("13.01.2027"));
+    QCOMPARE(tab->EdNWartDatum->text(), QStringLiteral("13.01.2027"));
+    tab->DBEdit6->setFocus();
+    QTest::keyClicks(tab->DBEdit6, "2");
+    QVERIFY(dlg->Speichern(false));
+    QCOMPARE(tab->SgWat->text(0, 4), QStringLiteral("13.01.2027"));
+    QCOMPARE(site.db().value("select Wat_NWartDatum from WatDaten where Wat_Id = ?", {watId}).toDateTime(),
+             day(2027, 1, 13));
 }
 
 void TestEquipmentCommands::taskDeletedFromTheTab()

@@ -1130,7 +1130,8 @@ private slots:
         f->Ed2->setFocus();
         QTest::keyClicks(f->Ed2, "abc");
         dlg.BtnSichern->click();
-        QVERIFY(recorder.messages.isEmpty());
+        // Hours that are no number are refused aloud, and the rest is saved.
+        QCOMPARE(recorder.texts(), QStringList{MessWatText(254, "abc")});
         QCOMPARE(p.site.ersatzteil(walId), QStringLiteral("2.5/2.5"));
         QCOMPARE(p.site.bestand(artId), 5.5);
         QCOMPARE(p.site.dokumente(walId), QStringList{"Pruefbericht"});
@@ -1181,6 +1182,91 @@ private slots:
         QCOMPARE(status->currentData().toInt(), int(StatusOffen));
         dlg.BtnSichern->click();
         QCOMPARE(p.site.walRow(walId)["Wal_Status"].toInt(), int(StatusOffen));
+    }
+
+    // The spare parts' cost and the sum on "Aufwand / Kosten" follow the article grid as the
+    // user changes it, with the values the save then stores.
+    void sparePartCostsFollowTheGrid()
+    {
+        MessageRecorder recorder;
+        Program p;
+        const int artId = p.site.lagerArtikel(8);
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
+        TWalEdiDlg dlg;
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        TEdiWalFrm *f = dlg.EdiWalFrm1;
+        const auto geld = [](double v) { return QLocale().currencySymbol() + "  " + QLocale().toString(v, 'f', 2); };
+        f->Ed3->setFocus();
+        QTest::keyClicks(f->Ed3, "100");
+        QCOMPARE(f->EdTotKosten->text(), geld(100));
+        f->ArtLstFrm2->ArtikelGewaehlt(artId);
+        QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "2"));
+        QCOMPARE(f->EdErsKosten->text(), geld(25));
+        QCOMPARE(f->EdTotKosten->text(), geld(125));
+        QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "3"));
+        QCOMPARE(f->EdErsKosten->text(), geld(37.5));
+        QCOMPARE(f->EdTotKosten->text(), geld(137.5));
+        dlg.BtnSichern->click();
+        QVERIFY(recorder.messages.isEmpty());
+        const DbRow wal = p.site.walRow(walId);
+        QCOMPARE(wal["Wal_FbErsKosten"].toDouble(), 37.5);
+        QCOMPARE(wal["Wal_FbTotKosten"].toDouble(), 137.5);
+        f->ArtLstFrm2->Sg->setCurrentRow(0);
+        f->ArtLstFrm2->PmArtEntfernenClick();
+        QCOMPARE(f->EdErsKosten->text(), geld(0));
+        QCOMPARE(f->EdTotKosten->text(), geld(100));
+    }
+
+    void counterReadingTyped_data()
+    {
+        QTest::addColumn<bool>("selectFirst");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QStringList>("messages");
+        // A click at the end of "39.670,7" and the new reading typed behind it.
+        QTest::newRow("typed behind the shown reading")
+            << false << 0 << "42900,5" << 39670.7 << QStringList{MessWatText(254, "39.670,742900,5")};
+        QTest::newRow("typed over the selected reading") << true << 0 << "42900,5" << 42900.5 << QStringList{};
+        // The shown reading corrected in its last digit, thousands separator and all.
+        QTest::newRow("last digit corrected") << false << 1 << "9" << 39670.9 << QStringList{};
+    }
+
+    // The counter reading of the feedback page: a reading typed into the field is stored, or
+    // refused with a message; it never falls back silently to the value it replaced.
+    void counterReadingTyped()
+    {
+        QFETCH(bool, selectFirst);
+        QFETCH(int, backspaces);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QFETCH(QStringList, messages);
+        MessageRecorder recorder;
+        Program p;
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
+        p.site.db.exec("update WalDaten set Wal_Zaehlerstand = 39670.7 where Wal_Id = ?", {walId});
+        TWalEdiDlg dlg;
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QLineEdit *field = dlg.EdiWalFrm1->DBEdit4;
+        QCOMPARE(field->text(), QLocale().toString(39670.7, 'f', 1));
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+        QVERIFY(field->hasFocus());
+        if (selectFirst)
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(recorder.texts(), messages);
+        QCOMPARE(field->text(), QLocale().toString(stored, 'f', QLocale::FloatingPointShortest));
+        dlg.BtnSichern->click();
+        QCOMPARE(p.site.walRow(walId)["Wal_Zaehlerstand"].toDouble(), stored);
     }
 };
 

@@ -332,10 +332,14 @@ void TestListGrid::typedTextReachesTheModel_data()
 {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("shown");
     QTest::newRow("text") << QVariant("alt") << "neu" << "neu";
-    // A number is typed as the user sees it, and arrives as the typed text.
-    QTest::newRow("number") << QVariant(2.0) << "2,5" << "2,5";
+    // A number is typed as the user sees it and shows in the column's format once taken.
+    QTest::newRow("number") << QVariant(2.0) << "2,5" << "2,50";
+    QTest::newRow("whole number") << QVariant(2.0) << "4" << "4,00";
+    QTest::newRow("thousands") << QVariant(2.0) << "1.234,5" << "1.234,50";
+    QTest::newRow("decimal point") << QVariant(2.0) << "2.5" << "2,50";
+    QTest::newRow("not a number stays as typed") << QVariant(2.0) << "abc" << "abc";
     QTest::newRow("the shown text again is no change") << QVariant(2.0) << "2,00" << "";
 }
 
@@ -343,7 +347,7 @@ void TestListGrid::typedTextReachesTheModel()
 {
     QFETCH(QVariant, stored);
     QFETCH(QString, typed);
-    QFETCH(QString, edited);
+    QFETCH(QString, shown);
     ListGrid grid;
     grid.setColumns({{.caption = "Wert", .decimals = 2, .editable = true}});
     grid.setRows({{stored}});
@@ -352,9 +356,9 @@ void TestListGrid::typedTextReachesTheModel()
     QSignalSpy spy(&grid.rows(), &ListGridModel::cellEdited);
     QVERIFY(typeIntoCell(grid, 0, 0, typed));
     QCOMPARE(cellEditor(grid, 0, 0), nullptr);
-    QCOMPARE(spy.count(), edited.isEmpty() ? 0 : 1);
-    if (!edited.isEmpty())
-        QCOMPARE(grid.value(0, 0).toString(), edited);
+    QCOMPARE(spy.count(), shown.isEmpty() ? 0 : 1);
+    if (!shown.isEmpty())
+        QCOMPARE(grid.text(0, 0), shown);
 }
 
 void TestListGrid::userResizeIsReportedOnceWindowResizeNever()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogDefaults.h"
 #include "ThemeIcons.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int runTestsWith(int argc, char **argv)
         qputenv("QTEST_FUNCTION_TIMEOUT", "120000");
     App app(argc, argv);
     useIconTheme();
+    useDialogDefaults();
     int failed = 0;
     // Qt Test passes an exception on after failing the test; caught here it ends this test
     // class, where escaping main it would abort the process inside the database engine.

@@ -1,0 +1,118 @@
+#include "DialogDefaults.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+QString caption(const QAbstractButton *button)
+{
+    return button->text().remove(u'&').simplified().toLower();
+}
+
+bool savesOrConfirms(const QString &text)
+{
+    static const QStringList confirm{QStringLiteral("ok"), QStringLiteral("übernehmen"),
+                                     QStringLiteral("vorlage übernehmen"), QStringLiteral("vorlage überschreiben"),
+                                     QStringLiteral("suchen"), QStringLiteral("suche starten")};
+    return confirm.contains(text) || text.startsWith(QLatin1String("speichern"))
+        || text.startsWith(QLatin1String("sichern")) || text == QLatin1String("beenden / sichern");
+}
+
+bool leavesWithoutSaving(const QString &text)
+{
+    static const QStringList cancel{QStringLiteral("abbrechen"), QStringLiteral("beenden"),
+                                    QStringLiteral("beenden ohne sichern"), QStringLiteral("schliessen"),
+                                    QStringLiteral("schließen"), QStringLiteral("cancel")};
+    return cancel.contains(text);
+}
+
+QList<QPushButton *> buttonsOf(QDialog *dialog)
+{
+    QList<QPushButton *> own;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->window() == dialog)
+            own << b;
+    return own;
+}
+
+class DialogDefaults : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *dialog = qobject_cast<QDialog *>(watched))
+                arrangeDialogButtons(dialog);
+        } else if (event->type() == QEvent::KeyPress) {
+            // Without auto-default a focused button would pass Return on to the dialog's
+            // default; the user meant the button he stands on.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            auto *button = qobject_cast<QPushButton *>(watched);
+            if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && key->modifiers() == Qt::NoModifier && !button->autoDefault() && !button->isDefault()
+                && qobject_cast<QDialog *>(button->window()) && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+DialogButtonRole dialogButtonRole(const QAbstractButton *button)
+{
+    if (const auto *box = qobject_cast<const QDialogButtonBox *>(button->parentWidget())) {
+        switch (box->buttonRole(const_cast<QAbstractButton *>(button))) {
+        case QDialogButtonBox::AcceptRole:
+        case QDialogButtonBox::ApplyRole:
+            return DialogButtonRole::Save;
+        case QDialogButtonBox::RejectRole:
+            return DialogButtonRole::Cancel;
+        default:
+            return DialogButtonRole::Other;
+        }
+    }
+    const QString text = caption(button);
+    if (leavesWithoutSaving(text))
+        return DialogButtonRole::Cancel;
+    return savesOrConfirms(text) ? DialogButtonRole::Save : DialogButtonRole::Other;
+}
+
+void arrangeDialogButtons(QDialog *dialog)
+{
+    const QList<QPushButton *> buttons = buttonsOf(dialog);
+    QPushButton *chosen = nullptr;
+    for (QPushButton *b : buttons) {
+        if (dialogButtonRole(b) == DialogButtonRole::Cancel) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        } else if (b->isDefault()) {
+            chosen = b;
+        }
+    }
+    if (chosen)
+        return;
+    for (QPushButton *b : buttons)
+        if (dialogButtonRole(b) == DialogButtonRole::Save && !b->isHidden()) {
+            b->setDefault(true);
+            return;
+        }
+}
+
+void useDialogDefaults()
+{
+    static DialogDefaults *rule = nullptr;
+    if (!rule && qApp) {
+        rule = new DialogDefaults(qApp);
+        qApp->installEventFilter(rule);
+    }
+}

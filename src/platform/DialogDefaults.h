@@ -1,0 +1,17 @@
+#pragma once
+
+class QAbstractButton;
+class QDialog;
+
+// What a push button of a dialog stands for, read from its role in a button box or from
+// its caption: saving or confirming, leaving without saving, or anything else.
+enum class DialogButtonRole { Save, Cancel, Other };
+DialogButtonRole dialogButtonRole(const QAbstractButton *button);
+
+// Return in a dialog's fields triggers its save or OK button and never its cancel button:
+// a cancel button is never the default, and the first save button is, unless the dialog
+// chose its default itself. A button that has the keyboard focus still takes Return.
+void arrangeDialogButtons(QDialog *dialog);
+
+// Arranges the buttons of every dialog of the application when it is shown.
+void useDialogDefaults();
