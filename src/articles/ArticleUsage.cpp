@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -100,65 +99,64 @@ ArticleLookup::ArticleLookup(Db &db, ArticleUsage::Figures figures)
 
 QList<ArticleFigures> ArticleLookup::inOrder(const DbRows &rows) const
 {
+    // The rows are put in order by small keys and each article is built once, in its place:
+    // building the articles first and moving them into order costs more than reading them.
     struct Key
     {
-        bool ohneTyp, ohneFirma;
+        qsizetype row;
+        int artId;
+        const Type *typ;
+        const Supplier *firma;
+        QString bezeichnung;
     };
-    std::vector<ArticleFigures> all;
     std::vector<Key> keys;
-    all.reserve(size_t(rows.size()));
     keys.reserve(size_t(rows.size()));
-    for (const DbRow &r : rows) {
-        ArticleFigures a;
-        a.artId = r.at(0).toInt();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const DbRow &r = rows[i];
         const auto typ = r.at(1).isNull() ? m_types.constEnd() : m_types.constFind(r.at(1).toInt());
-        const bool ohneTyp = typ == m_types.constEnd();
-        if (!ohneTyp) {
-            a.atpId = typ->id;
-            a.typName = typ->name;
-            a.icon = typ->icon;
-        }
-        const QVariant konId = r.at(2);
-        const auto firma = konId.isNull() ? m_suppliers.constEnd() : m_suppliers.constFind(konId.toInt());
-        const bool ohneFirma = firma == m_suppliers.constEnd();
-        if (!ohneFirma) {
-            a.konId = firma->id;
-            a.firma = firma->firma;
-        } else {
-            a.konId = konIdText(konId);
-        }
-        a.bezeichnung = r.at(3).toString();
-        a.techBez = r.at(4).toString();
-        a.bstNummer = r.at(5).toString();
-        a.preisEinheit = r.at(6).toDouble();
-        (m_figures == ArticleUsage::Einsatz ? a.wartung : a.lager) = m_figure.value(a.artId);
-        a.aggr = m_items.value(a.artId) + m_partsLists.value(a.artId);
-        all.push_back(std::move(a));
-        keys.push_back({ohneTyp, ohneFirma});
+        const auto firma = r.at(2).isNull() ? m_suppliers.constEnd() : m_suppliers.constFind(r.at(2).toInt());
+        keys.push_back({i, r.at(0).toInt(), typ == m_types.constEnd() ? nullptr : &*typ,
+                        firma == m_suppliers.constEnd() ? nullptr : &*firma, r.at(3).toString()});
     }
-    // Positions are sorted, not the articles: moving articles with their texts about costs
-    // more than comparing them.
-    std::vector<int> order(all.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int i, int j) {
-        const ArticleFigures &x = all[size_t(i)];
-        const ArticleFigures &y = all[size_t(j)];
-        if (keys[size_t(i)].ohneTyp != keys[size_t(j)].ohneTyp)
-            return keys[size_t(i)].ohneTyp;
-        if (const int c = x.typName.compare(y.typName); c != 0)
-            return c < 0;
-        if (keys[size_t(i)].ohneFirma != keys[size_t(j)].ohneFirma)
-            return keys[size_t(i)].ohneFirma;
-        if (const int c = x.firma.compare(y.firma); c != 0)
-            return c < 0;
+    std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+        if (!x.typ != !y.typ)
+            return !x.typ;
+        if (x.typ && x.typ != y.typ)
+            if (const int c = x.typ->name.compare(y.typ->name); c != 0)
+                return c < 0;
+        if (!x.firma != !y.firma)
+            return !x.firma;
+        if (x.firma && x.firma != y.firma)
+            if (const int c = x.firma->firma.compare(y.firma->firma); c != 0)
+                return c < 0;
         if (const int c = x.bezeichnung.compare(y.bezeichnung); c != 0)
             return c < 0;
         return x.artId < y.artId;
     });
     QList<ArticleFigures> articles;
-    articles.reserve(qsizetype(all.size()));
-    for (const int i : order)
-        articles << std::move(all[size_t(i)]);
+    articles.reserve(rows.size());
+    for (const Key &k : keys) {
+        const DbRow &r = rows[k.row];
+        ArticleFigures &a = articles.emplace_back();
+        a.artId = k.artId;
+        if (k.typ) {
+            a.atpId = k.typ->id;
+            a.typName = k.typ->name;
+            a.icon = k.typ->icon;
+        }
+        if (k.firma) {
+            a.konId = k.firma->id;
+            a.firma = k.firma->firma;
+        } else {
+            a.konId = konIdText(r.at(2));
+        }
+        a.bezeichnung = k.bezeichnung;
+        a.techBez = r.at(4).toString();
+        a.bstNummer = r.at(5).toString();
+        a.preisEinheit = r.at(6).toDouble();
+        (m_figures == ArticleUsage::Einsatz ? a.wartung : a.lager) = m_figure.value(a.artId);
+        a.aggr = m_items.value(a.artId) + m_partsLists.value(a.artId);
+    }
     return articles;
 }
 
