@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -77,7 +76,89 @@ QString konIdText(const QVariant &konId)
     return konId.isNull() ? OhneLieferant : konId.toString();
 }
 
+// The register's columns that an overview shows of an article; its type, supplier and
+// figures come from the ArticleLookup.
+const QString ArticleColumns = QStringLiteral("select a.Art_Id, a.Art_AtpId, a.Art_KonId, a.Art_Bezeichnung, "
+                                              "a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit from ArtDaten a");
+
 } // namespace
+
+ArticleLookup::ArticleLookup(Db &db, ArticleUsage::Figures figures)
+    : m_items(sums(db, "select Agr_ArtId, count(Agr_Id) from AgrDaten group by Agr_ArtId")),
+      m_partsLists(sums(db, "select Arl_ArtId, sum(Arl_Anzahl) from ArlDaten group by Arl_ArtId")),
+      m_figure(figures == ArticleUsage::Einsatz
+                   ? sums(db, "select Wer_ArtId, sum(Wer_Anzahl) from WerDaten group by Wer_ArtId")
+                   : sums(db, "select Lag_ArtId, sum(Lag_Bestand) from LagDaten group by Lag_ArtId")),
+      m_figures(figures)
+{
+    for (const DbRow &r : db.rows("select Atp_Id, Atp_Bezeichnung, Atp_Icon from AtpDaten"))
+        m_types.insert(r.at(0).toInt(), Type{r.at(0).toString(), r.at(1).toString(), r.at(2)});
+    for (const DbRow &r : db.rows("select Kon_Id, Kon_Firma from KonDaten"))
+        m_suppliers.insert(r.at(0).toInt(), Supplier{r.at(0).toString(), r.at(1).toString()});
+}
+
+QList<ArticleFigures> ArticleLookup::inOrder(const DbRows &rows) const
+{
+    // The rows are put in order by small keys and each article is built once, in its place:
+    // building the articles first and moving them into order costs more than reading them.
+    struct Key
+    {
+        qsizetype row;
+        int artId;
+        const Type *typ;
+        const Supplier *firma;
+        QString bezeichnung;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const DbRow &r = rows[i];
+        const auto typ = r.at(1).isNull() ? m_types.constEnd() : m_types.constFind(r.at(1).toInt());
+        const auto firma = r.at(2).isNull() ? m_suppliers.constEnd() : m_suppliers.constFind(r.at(2).toInt());
+        keys.push_back({i, r.at(0).toInt(), typ == m_types.constEnd() ? nullptr : &*typ,
+                        firma == m_suppliers.constEnd() ? nullptr : &*firma, r.at(3).toString()});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+        if (!x.typ != !y.typ)
+            return !x.typ;
+        if (x.typ && x.typ != y.typ)
+            if (const int c = x.typ->name.compare(y.typ->name); c != 0)
+                return c < 0;
+        if (!x.firma != !y.firma)
+            return !x.firma;
+        if (x.firma && x.firma != y.firma)
+            if (const int c = x.firma->firma.compare(y.firma->firma); c != 0)
+                return c < 0;
+        if (const int c = x.bezeichnung.compare(y.bezeichnung); c != 0)
+            return c < 0;
+        return x.artId < y.artId;
+    });
+    QList<ArticleFigures> articles;
+    articles.reserve(rows.size());
+    for (const Key &k : keys) {
+        const DbRow &r = rows[k.row];
+        ArticleFigures &a = articles.emplace_back();
+        a.artId = k.artId;
+        if (k.typ) {
+            a.atpId = k.typ->id;
+            a.typName = k.typ->name;
+            a.icon = k.typ->icon;
+        }
+        if (k.firma) {
+            a.konId = k.firma->id;
+            a.firma = k.firma->firma;
+        } else {
+            a.konId = konIdText(r.at(2));
+        }
+        a.bezeichnung = k.bezeichnung;
+        a.techBez = r.at(4).toString();
+        a.bstNummer = r.at(5).toString();
+        a.preisEinheit = r.at(6).toDouble();
+        (m_figures == ArticleUsage::Einsatz ? a.wartung : a.lager) = m_figure.value(a.artId);
+        a.aggr = m_items.value(a.artId) + m_partsLists.value(a.artId);
+    }
+    return articles;
+}
 
 bool ArticleFilter::hides(const ArticleFigures &article) const
 {
@@ -97,98 +178,8 @@ bool ArticleFilter::write(const QString &typFile, const QString &konFile) const
 
 QList<ArticleFigures> ArticleUsage::load(Figures figures) const
 {
-    const QHash<int, double> items = sums(m_db, "select Agr_ArtId, count(Agr_Id) from AgrDaten group by Agr_ArtId");
-    const QHash<int, double> partsLists = sums(m_db, "select Arl_ArtId, sum(Arl_Anzahl) from ArlDaten group by Arl_ArtId");
-    const QHash<int, double> tasks = figures == Einsatz
-        ? sums(m_db, "select Wer_ArtId, sum(Wer_Anzahl) from WerDaten group by Wer_ArtId")
-        : QHash<int, double>();
-    const QHash<int, double> stock = figures == Inventar
-        ? sums(m_db, "select Lag_ArtId, sum(Lag_Bestand) from LagDaten group by Lag_ArtId")
-        : QHash<int, double>();
-    // Types and suppliers are few: looked up here, the register is read without joins and
-    // ordered here by type name, supplier and name (missing values first), which spares the
-    // server a sort of every article with its long texts.
-    struct Typ
-    {
-        QString id;
-        QString name;
-        QVariant icon;
-    };
-    QHash<int, Typ> typen;
-    for (const DbRow &r : m_db.rows("select Atp_Id, Atp_Bezeichnung, Atp_Icon from AtpDaten"))
-        typen.insert(r.at(0).toInt(), {r.at(0).toString(), r.at(1).toString(), r.at(2)});
-    struct Firma
-    {
-        QString id;
-        QString name;
-    };
-    QHash<int, Firma> firmen;
-    for (const DbRow &r : m_db.rows("select Kon_Id, Kon_Firma from KonDaten"))
-        firmen.insert(r.at(0).toInt(), {r.at(0).toString(), r.at(1).toString()});
-
-    const DbRows rows = m_db.rows("select Art_Id, Art_AtpId, Art_KonId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, "
-                                  "Art_PreisEinheit from ArtDaten");
-    struct Key
-    {
-        bool ohneTyp, ohneFirma;
-    };
-    std::vector<ArticleFigures> all;
-    std::vector<Key> keys;
-    all.reserve(rows.size());
-    keys.reserve(rows.size());
-    for (const DbRow &r : rows) {
-        ArticleFigures a;
-        a.artId = r.at(0).toInt();
-        const auto typ = r.at(1).isNull() ? typen.constEnd() : typen.constFind(r.at(1).toInt());
-        const bool ohneTyp = typ == typen.constEnd();
-        if (!ohneTyp) {
-            a.atpId = typ->id;
-            a.typName = typ->name;
-            a.icon = typ->icon;
-        }
-        const QVariant konId = r.at(2);
-        const auto firma = konId.isNull() ? firmen.constEnd() : firmen.constFind(konId.toInt());
-        const bool ohneFirma = firma == firmen.constEnd();
-        if (!ohneFirma) {
-            a.konId = firma->id;
-            a.firma = firma->name;
-        } else {
-            a.konId = konIdText(konId);
-        }
-        a.bezeichnung = r.at(3).toString();
-        a.techBez = r.at(4).toString();
-        a.bstNummer = r.at(5).toString();
-        a.preisEinheit = r.at(6).toDouble();
-        a.wartung = tasks.value(a.artId);
-        a.aggr = items.value(a.artId) + partsLists.value(a.artId);
-        a.lager = stock.value(a.artId);
-        all.push_back(std::move(a));
-        keys.push_back({ohneTyp, ohneFirma});
-    }
-    // Positions are sorted, not the articles: moving articles with their texts about costs
-    // more than comparing them.
-    std::vector<int> order(all.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int i, int j) {
-        const ArticleFigures &x = all[size_t(i)];
-        const ArticleFigures &y = all[size_t(j)];
-        if (keys[size_t(i)].ohneTyp != keys[size_t(j)].ohneTyp)
-            return keys[size_t(i)].ohneTyp;
-        if (const int c = x.typName.compare(y.typName); c != 0)
-            return c < 0;
-        if (keys[size_t(i)].ohneFirma != keys[size_t(j)].ohneFirma)
-            return keys[size_t(i)].ohneFirma;
-        if (const int c = x.firma.compare(y.firma); c != 0)
-            return c < 0;
-        if (const int c = x.bezeichnung.compare(y.bezeichnung); c != 0)
-            return c < 0;
-        return x.artId < y.artId;
-    });
-    QList<ArticleFigures> articles;
-    articles.reserve(qsizetype(all.size()));
-    for (const int i : order)
-        articles << std::move(all[size_t(i)]);
-    return articles;
+    const ArticleLookup lookup(m_db, figures);
+    return lookup.inOrder(m_db.rows(ArticleColumns));
 }
 
 bool ArticleUsage::shownInUsage(const ArticleFigures &a, int mode, const ArticleFilter *filter)
@@ -267,15 +258,15 @@ ArticleUsageList ArticleUsageList::inventory(Db &db, const ArticleFilter *filter
 }
 
 ArticleUsageList::ArticleUsageList(Db &db, ArticleUsage::Figures figures, int mode, const ArticleFilter *filter)
-    : m_db(db), m_figures(figures), m_mode(mode),
+    : m_db(db), m_lookup(std::make_shared<const ArticleLookup>(db, figures)), m_figures(figures), m_mode(mode),
       m_filter(filter ? std::optional<ArticleFilter>(*filter) : std::nullopt)
 {
     // Types of the same name make one group.
     QMap<QString, QVariantList> byName;
     QList<int> known;
-    for (const DbRow &r : db.rows("select Atp_Id, Atp_Bezeichnung from AtpDaten")) {
-        byName[r.at(1).toString()] << r.at(0);
-        known << r.at(0).toInt();
+    for (auto it = m_lookup->types().cbegin(); it != m_lookup->types().cend(); ++it) {
+        byName[it->name] << it.key();
+        known << it.key();
     }
     // The articles without type stand first, those whose type no longer exists among them:
     // they are found through the index, by the ranges of ids between the types there are.
@@ -307,56 +298,10 @@ QList<ArticleLine> ArticleUsageList::next()
 
 QList<ArticleLine> ArticleUsageList::read(const Group &group)
 {
-    const bool inventar = m_figures == ArticleUsage::Inventar;
-    QList<ArticleFigures> articles;
-    QList<bool> ohneFirma;
-    for (const DbRow &r : m_db.rows(
-             QStringLiteral("select a.Art_Id, t.Atp_Id, t.Atp_Bezeichnung, t.Atp_Icon, a.Art_KonId, k.Kon_Id, k.Kon_Firma, "
-                            "a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, ")
-                 + (inventar ? QStringLiteral("(select sum(Lag_Bestand) from LagDaten where Lag_ArtId = a.Art_Id), ")
-                             : QStringLiteral("(select sum(Wer_Anzahl) from WerDaten where Wer_ArtId = a.Art_Id), "))
-                 + "(select count(Agr_Id) from AgrDaten where Agr_ArtId = a.Art_Id), "
-             "(select sum(Arl_Anzahl) from ArlDaten where Arl_ArtId = a.Art_Id) "
-             "from ArtDaten a left join AtpDaten t on t.Atp_Id = a.Art_AtpId "
-             "left join KonDaten k on k.Kon_Id = a.Art_KonId where " + group.condition,
-             group.params)) {
-        ArticleFigures a;
-        a.artId = r.at(0).toInt();
-        if (!r.at(1).isNull()) {
-            a.atpId = r.at(1).toString();
-            a.typName = r.at(2).toString();
-            a.icon = r.at(3);
-        }
-        a.konId = konIdText(r.at(4));
-        a.firma = r.at(6).toString();
-        a.bezeichnung = r.at(7).toString();
-        a.techBez = r.at(8).toString();
-        a.bstNummer = r.at(9).toString();
-        a.preisEinheit = r.at(10).toDouble();
-        (inventar ? a.lager : a.wartung) = r.at(11).toDouble();
-        a.aggr = r.at(12).toDouble() + r.at(13).toDouble();
-        articles << a;
-        ohneFirma << r.at(5).isNull();
-    }
     // Within the type by supplier (articles without one first) and name, as the whole list.
-    std::vector<int> order(size_t(articles.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int i, int j) {
-        const ArticleFigures &x = articles[i];
-        const ArticleFigures &y = articles[j];
-        if (ohneFirma[i] != ohneFirma[j])
-            return bool(ohneFirma[i]);
-        if (const int c = x.firma.compare(y.firma); c != 0)
-            return c < 0;
-        if (const int c = x.bezeichnung.compare(y.bezeichnung); c != 0)
-            return c < 0;
-        return x.artId < y.artId;
-    });
-    QList<ArticleFigures> ordered;
-    ordered.reserve(articles.size());
-    for (const int i : order)
-        ordered << articles[i];
+    const QList<ArticleFigures> articles =
+        m_lookup->inOrder(m_db.rows(ArticleColumns + QStringLiteral(" where ") + group.condition, group.params));
     const ArticleFilter *filter = m_filter ? &*m_filter : nullptr;
-    return inventar ? ArticleUsage::inventoryLines(ordered, filter, &m_grouping)
-                    : ArticleUsage::usageLines(ordered, m_mode, filter, &m_grouping);
+    return m_figures == ArticleUsage::Inventar ? ArticleUsage::inventoryLines(articles, filter, &m_grouping)
+                                               : ArticleUsage::usageLines(articles, m_mode, filter, &m_grouping);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 class Db;
+class DbRow;
 
 // One article of the register with the figures the article overviews show. Figures are 0
 // where the article has no row.
@@ -122,10 +125,48 @@ private:
     Db &m_db;
 };
 
+// What the overviews add to the register's rows: types and suppliers, which are few, and the
+// figures of every article, each table summed by one grouped read. The articles themselves
+// are then read without joins or sub-queries: a sub-query per article costs the engine an
+// index look-up per article and table, several times the grouped reads of the small tables.
+class ArticleLookup
+{
+public:
+    struct Type
+    {
+        QString id;
+        QString name;
+        QVariant icon;
+    };
+
+    ArticleLookup(Db &db, ArticleUsage::Figures figures);
+
+    const QHash<int, Type> &types() const { return m_types; }
+    // The articles of rows of the register (id, type, supplier, name, technical name, order
+    // number, unit price) by type name, supplier and name, those without type or supplier
+    // (also those whose type or supplier no longer exists) first, with their figures.
+    QList<ArticleFigures> inOrder(const QList<DbRow> &rows) const;
+
+private:
+    struct Supplier
+    {
+        QString id;
+        QString firma;
+    };
+    QHash<int, double> m_items;
+    QHash<int, double> m_partsLists;
+    // What tasks plan or what is in stock, by the figures asked for.
+    QHash<int, double> m_figure;
+    ArticleUsage::Figures m_figures;
+    QHash<int, Type> m_types;
+    QHash<int, Supplier> m_suppliers;
+};
+
 // The usage list or the inventory read a portion at a time, so that their windows show the
 // first articles without reading the whole register: a portion is the articles of one type
-// name (the first those without type), read through the index of their type with their texts
-// and figures, and put in order by supplier and name. Reads only.
+// name (the first those without type), read through the index of their type, and put in order
+// by supplier and name; the figures of all articles are read once, when the list starts.
+// Reads only.
 class ArticleUsageList
 {
 public:
@@ -148,6 +189,7 @@ private:
     QList<ArticleLine> read(const Group &group);
 
     Db &m_db;
+    std::shared_ptr<const ArticleLookup> m_lookup;
     ArticleUsage::Figures m_figures;
     int m_mode;
     std::optional<ArticleFilter> m_filter;

@@ -1,6 +1,7 @@
 #include "StatistikDiagramme.h"
 
 #include "CategoryChart.h"
+#include "Money.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -95,7 +96,8 @@ void ZeichneAusStat(CategoryChart &chart, const AusStatBild &bild)
     if (bild.summe) {
         QLineSeries *linie = chart.addLine(QStringLiteral("Summe"), summe, Qt::red, 2);
         linie->setPointsVisible(true);
-        chart.showValuesOf(linie);
+        // The sum as an amount: thousands separators and two decimals, hours as well.
+        chart.showValuesOf(linie, [](double v) { return Money::of(v).text(2); });
     }
 }
 

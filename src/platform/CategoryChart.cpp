@@ -187,18 +187,18 @@ QLineSeries *CategoryChart::addLine(const QString &name, const QList<QPointF> &p
     return line;
 }
 
-void CategoryChart::showValuesOf(QLineSeries *line)
+void CategoryChart::showValuesOf(QLineSeries *line, const std::function<QString(double)> &text)
 {
     // Qt writes point labels with the C locale's decimal point; these follow the user's format.
     // Six significant digits as before, but from a hundred thousand up whole numbers: the
     // shortest form would turn a month's costs into an exponent.
     const QLocale locale = chart()->locale();
-    const auto text = [&locale](double v) {
+    const auto general = [&locale](double v) {
         return std::abs(v) >= 1e5 ? locale.toString(v, 'f', 0) : locale.toString(v);
     };
     QList<QGraphicsSimpleTextItem *> labels;
     for (const QPointF &p : line->points()) {
-        labels << new QGraphicsSimpleTextItem(text(p.y()), chart());
+        labels << new QGraphicsSimpleTextItem(text ? text(p.y()) : general(p.y()), chart());
         labels.last()->setZValue(ValueLabelZ);
     }
     m_lineValues.append({line, labels});

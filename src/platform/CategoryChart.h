@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <functional>
+
 class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
@@ -59,9 +61,9 @@ public:
     // leave categories out.
     QLineSeries *addLine(const QString &name, const QList<double> &values, const QColor &color = {}, int width = 2);
     QLineSeries *addLine(const QString &name, const QList<QPointF> &points, const QColor &color = {}, int width = 2);
-    // Writes each point's value above it, in the user's number format and in the line's
-    // point label font.
-    void showValuesOf(QLineSeries *line);
+    // Writes each point's value above it, in the user's number format (or as `text` writes
+    // it) and in the line's point label font.
+    void showValuesOf(QLineSeries *line, const std::function<QString(double)> &text = {});
     // Removes every series; the axes and categories stay.
     void clearSeries();
     // Share of a category's width that its bars take, 0 to 1.

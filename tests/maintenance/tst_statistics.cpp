@@ -1562,6 +1562,8 @@ private slots:
     void cleanup();
     void valueMarksStandWholeAboveTheirBars_data();
     void valueMarksStandWholeAboveTheirBars();
+    void sumLabelsWithTwoDecimals_data();
+    void sumLabelsWithTwoDecimals();
     void depthOnScreenAndPaper();
 
 private:
@@ -1669,6 +1671,39 @@ void TestStatistikDiagramme::valueMarksStandWholeAboveTheirBars()
             QVERIFY(r.bottom() <= oben.y());
             QVERIFY(r.left() <= oben.x() + 1 && r.right() >= oben.x() - 1);
         }
+}
+
+void TestStatistikDiagramme::sumLabelsWithTwoDecimals_data()
+{
+    QTest::addColumn<AusStatWerte>("modus");
+    QTest::addColumn<QList<double>>("werte");
+    QTest::addColumn<QStringList>("summen");
+    QTest::newRow("costs") << AusStatWerte::Kosten << QList<double>{17712.3, 1746200.4, 0.125}
+                           << QStringList{"17.712,30", "1.746.200,40", "0,13"};
+    QTest::newRow("hours") << AusStatWerte::Stunden << QList<double>{12.5, 3, 0} << QStringList{"12,50", "3,00", "0,00"};
+}
+
+// The sum line labels each period with its value, thousands separators and two decimals, in
+// the user's number format; the printout draws the same chart.
+void TestStatistikDiagramme::sumLabelsWithTwoDecimals()
+{
+    QFETCH(AusStatWerte, modus);
+    QFETCH(QList<double>, werte);
+    QFETCH(QStringList, summen);
+    AusStatBild bild = aufwand(werte); // the values stand in the first column of either mode
+    bild.werte = modus;
+    bild.summe = true;
+    bild.markierung = false;
+    CategoryChart chart;
+    chart.resize(1200, 600);
+    ZeichneAusStat(chart, bild);
+    QStringList gezeigt;
+    for (QGraphicsItem *item : chart.chart()->childItems())
+        if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            gezeigt << text->text();
+    QCOMPARE(gezeigt.size(), 12);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(gezeigt[i], summen[i % summen.size()]);
 }
 
 // "3D Darstellung" gives every bar a top and a side face behind it; the printout draws the
