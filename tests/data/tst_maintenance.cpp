@@ -510,7 +510,7 @@ void TestMessWatText::onlyTheCatalogueNumbers()
             numbers << nr;
         }
     QCOMPARE(numbers, QList<int>({2, 3, 4, 50, 65, 70, 71, 87, 88, 89, 90, 102, 135, 138, 139, 140, 141, 142, 143,
-                                  144, 145, 146, 147, 250, 251, 252, 253}));
+                                  144, 145, 146, 147, 250, 251, 252, 253, 254}));
 }
 
 VEXA_TEST_MAIN(TestCreateWartung, TestWalRef, TestMessWatText)

@@ -1298,8 +1298,8 @@ void TestAusStatWindow::printedMarksAsInTheWindowAndClear()
     const QList<double> stunden{30, 4, 45, 2, 38, 12, 50, 6, 41, 3, 27, 9};
     for (int m = 0; m < stunden.size(); ++m) {
         const QDateTime tag = am(2025, 6, 10).addMonths(m);
-        s.order({.agr = s.pumpe, .ist = tag, .intStd = stunden[m] * 0.6});
-        s.order({.agr = s.pumpe, .herkunft = 11, .ist = tag, .intStd = stunden[m] * 0.4});
+        s.order({.agr = s.pumpe, .ist = tag, .intStd = stunden[m] * 0.55});
+        s.order({.agr = s.pumpe, .herkunft = 11, .ist = tag, .intStd = stunden[m] * 0.45});
     }
     auto w = openModuleWindow<TAusStatDlg>(35);
     QList<QColor> farben;
@@ -1310,8 +1310,8 @@ void TestAusStatWindow::printedMarksAsInTheWindowAndClear()
     for (const bool markierung : {false, true}) {
         if (markierung)
             w->BtnMark->click();
-        // The sums are whole hours here, the bars' values carry two decimals.
-        const auto summen = [](const QStringList &texte) { return texte.filter(QRegularExpression("^\\d+$")); };
+        // The sums are whole hours here, the bars' values never are.
+        const auto summen = [](const QStringList &texte) { return texte.filter(QRegularExpression("^\\d+,00$")); };
         const QStringList imFenster = markenTexte(w->Chart1->marks());
         QCOMPARE(summen(imFenster).size(), 12);
         zeichnen([&] { AufwendungenGraphikDrucken(w->bild()); });
