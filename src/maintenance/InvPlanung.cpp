@@ -200,6 +200,15 @@ InvPlanTabelle tabelle(QList<InvPlanZeile> zeilen, const Jahreskosten &kosten, c
     return t;
 }
 
+// The rows and their investments, final values from the items alone, are shown while the
+// done orders and the forecast, which take years of orders and every task, are read.
+void zeigeVorab(const InvPlanung::Vorab &vorab, const QList<InvPlanZeile> &zeilen, const Jahreskosten &kosten,
+                const InvAuswahl &auswahl)
+{
+    if (vorab)
+        vorab(tabelle(zeilen, kosten, auswahl));
+}
+
 } // namespace
 
 bool InvPlanZeile::leer() const
@@ -228,7 +237,7 @@ QList<InvKostenstelle> InvPlanung::Kostenstellen() const
     return result;
 }
 
-InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl) const
+InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl, const Vorab &vorab) const
 {
     const KstFilter filter = kstFilter(auswahl.kstId);
     const QString msr = auswahl.msrAusBaum ? QStringLiteral("l.Lbn_Bezeichnung") : QStringLiteral("a.Agr_BenAdr");
@@ -253,13 +262,15 @@ InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl) const
         for (const DbRow &r : agr)
             kosten.investition(r.at(0).toInt(), r, 4);
     if (laufendeKosten(auswahl)) {
+        zeigeVorab(vorab, zeilen, kosten, auswahl);
         kosten.auftraegeJeAggregat(m_db, filter);
         kosten.prognose(m_db, QStringLiteral("t.Wat_AgrId"), KostenRegeln::KostenstelleJoin("a"), filter);
     }
     return tabelle(std::move(zeilen), kosten, auswahl);
 }
 
-InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen) const
+InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen,
+                                         const Vorab &vorab) const
 {
     const QString kst = KostenRegeln::KostenstelleVonSql();
     const QString kstJoin = KostenRegeln::KostenstelleJoin("a");
@@ -279,6 +290,7 @@ InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<
                                         {0}))
             kosten.investition(r.at(0).toInt(), r, 1);
     if (laufendeKosten(auswahl)) {
+        zeigeVorab(vorab, zeilen, kosten, auswahl);
         kosten.auftraegeJeKostenstelle(m_db);
         kosten.prognose(m_db, kst, kstJoin, {});
     }
