@@ -54,12 +54,9 @@ QLabel *beschriftung(QToolBar *bar, const QString &text)
 } // namespace
 
 TInvPlanDlg::TInvPlanDlg(QWidget *parent)
-    : ModuleWindow(parent), m_read(this, [this](const InvPlanTabelle &tabelle) {
-          if (AktKstId == -1)
-              zeigeKstKosten(tabelle);
-          else
-              zeigeAggregatKosten(tabelle);
-      })
+    : ModuleWindow(parent), m_read(
+                                this, [this](const InvPlanTabelle &tabelle) { zeige(tabelle, true); },
+                                [this](const InvPlanTabelle &investitionen) { zeige(investitionen, false); })
 {
     setObjectName(QStringLiteral("InvPlanDlg"));
     setHelpContext(HelpContext);
@@ -278,34 +275,46 @@ InvAuswahl TInvPlanDlg::auswahl() const
 void TInvPlanDlg::LadeAggregatKosten()
 {
     setWindowTitle(QStringLiteral("Tabelle wird aufgebaut ....."));
-    m_read.start(DM1->db().settings(),
-                 [wahl = auswahl()](Db &db) { return InvPlanung(db).LadeAggregatKosten(wahl); });
+    m_read.startInPortions(DM1->db().settings(), [wahl = auswahl()](Db &db, const InvPlanung::Vorab &vorab) {
+        return InvPlanung(db).LadeAggregatKosten(wahl, vorab);
+    });
 }
 
 void TInvPlanDlg::LadeKstKosten()
 {
     setWindowTitle(QStringLiteral("Tabelle wird aufgebaut ....."));
-    m_read.start(DM1->db().settings(), [wahl = auswahl(), stellen = std::exchange(m_stellenDerErstellung, {})](Db &db) {
+    m_read.startInPortions(DM1->db().settings(), [wahl = auswahl(), stellen = std::exchange(m_stellenDerErstellung, {})](
+                                                     Db &db, const InvPlanung::Vorab &vorab) {
         InvPlanung plan(db);
-        return plan.LadeKstKosten(wahl, stellen ? *stellen : plan.Kostenstellen());
+        return plan.LadeKstKosten(wahl, stellen ? *stellen : plan.Kostenstellen(), vorab);
     });
 }
 
-void TInvPlanDlg::zeigeAggregatKosten(const InvPlanTabelle &tabelle)
+void TInvPlanDlg::zeige(const InvPlanTabelle &tabelle, bool fertig)
+{
+    if (AktKstId == -1)
+        zeigeKstKosten(tabelle, fertig);
+    else
+        zeigeAggregatKosten(tabelle, fertig);
+}
+
+void TInvPlanDlg::zeigeAggregatKosten(const InvPlanTabelle &tabelle, bool fertig)
 {
     zeigeTabelle(tabelle,
                  {QStringLiteral(" Aggregat:"), QStringLiteral(" Kostenstelle:"), QStringLiteral(" MSR-Adresse:")});
     optimiereSpalten(3);
     blendeLeerzeilen();
-    setzeAggregatTitel();
+    if (fertig)
+        setzeAggregatTitel();
 }
 
-void TInvPlanDlg::zeigeKstKosten(const InvPlanTabelle &tabelle)
+void TInvPlanDlg::zeigeKstKosten(const InvPlanTabelle &tabelle, bool fertig)
 {
     zeigeTabelle(tabelle, {QStringLiteral(" Kostenstellen:")});
     optimiereSpalten(1);
     Sg1->setColumnWidth(0, int(std::nearbyint(Sg1->columnWidth(0) * 1.3)));
-    setWindowTitle(QStringLiteral("Investitionsplanung / Übersicht aller Kostenstellen"));
+    if (fertig)
+        setWindowTitle(QStringLiteral("Investitionsplanung / Übersicht aller Kostenstellen"));
 }
 
 void TInvPlanDlg::zeigeTabelle(const InvPlanTabelle &tabelle, const QStringList &titel)

@@ -60,8 +60,11 @@ private:
     void kostenstelleGewaehlt();
     void jahreGewaehlt();
     void startjahrGewaehlt();
-    void zeigeAggregatKosten(const InvPlanTabelle &tabelle);
-    void zeigeKstKosten(const InvPlanTabelle &tabelle);
+    // The rows with their investments are shown while the running costs are read, the
+    // caption still saying that the table is being built; `fertig` the whole table.
+    void zeige(const InvPlanTabelle &tabelle, bool fertig);
+    void zeigeAggregatKosten(const InvPlanTabelle &tabelle, bool fertig);
+    void zeigeKstKosten(const InvPlanTabelle &tabelle, bool fertig);
     void zeigeTabelle(const InvPlanTabelle &tabelle, const QStringList &titel);
     void blendeLeerzeilen();
     void setzeAggregatTitel();

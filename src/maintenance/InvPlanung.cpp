@@ -15,6 +15,8 @@ constexpr int IntervallZeit = 2;
 constexpr int IntervallBeide = 3;
 // The shortest interval a task due by the calendar runs on.
 constexpr int KuerzestesIntervall = 1;
+// A key no row has: neither an item nor a centre has a negative id.
+constexpr int KeineZeile = -1;
 
 double zahl(const QVariant &v)
 {
@@ -120,37 +122,71 @@ public:
 
     // The time-based tasks due before the end of the last year, each occurrence with its
     // planned hours at its rate, its external costs and its planned parts. A centre's tasks, a
-    // fraction of all, look up their own parts; all tasks take every task's parts summed in
-    // one pass, since the server sums a joined grouped table anew for each task.
-    void prognose(Db &db, const QString &schluessel, const QString &joins, const KstFilter &filter)
+    // fraction of all, look up their own parts, rates and items. All tasks are read alone and
+    // meet every task's parts, the rates and, by centre, the items' centres in memory: the
+    // server would otherwise look up an item, a centre and a rate for each of them, and sum a
+    // joined grouped table anew for each task. `jeKostenstelle` keys the rows by the items'
+    // centres (0 for none or a deleted one) instead of by item.
+    void prognose(Db &db, const KstFilter &filter, bool jeKostenstelle)
     {
         const bool alle = filter.bedingung.isEmpty();
-        const QHash<int, double> teileJeAufgabe = alle ? WplTeilekosten(db) : QHash<int, double>{};
         QVariantList p{IntervallZeit, IntervallBeide, KuerzestesIntervall,
                        QDateTime(QDate(m_auswahl.startJahr + m_auswahl.anzJahre, 1, 1), QTime(0, 0))};
         p += filter.params;
-        const DbRows rows = db.rows(
-            "select " + schluessel
-                + ", t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, s.Sts_Ansatz, t.Wat_ExtKosten, "
-                + (alle ? QStringLiteral("t.Wat_Id") : QStringLiteral("e.Summe"))
-                + " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId" + joins
-                + " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
-                + (alle ? QString()
-                        : QStringLiteral(
-                              " left join (select r.Wer_WatId as WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) as Summe"
-                              " from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId) e"
-                              " on e.WatId = t.Wat_Id"))
-                + " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?" + filter.bedingung,
-            p);
+        const QString bedingung =
+            " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?" + filter.bedingung;
+        if (!alle) {
+            addierePrognose(db.rows("select t.Wat_AgrId, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, s.Sts_Ansatz,"
+                                    " t.Wat_ExtKosten, e.Summe from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
+                                    + KostenRegeln::KostenstelleJoin("a")
+                                    + " left join StsDaten s on s.Sts_Id = t.Wat_StsId left join (select r.Wer_WatId"
+                                      " as WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) as Summe from WerDaten r"
+                                      " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId) e"
+                                      " on e.WatId = t.Wat_Id"
+                                    + bedingung,
+                                    p),
+                            [](const DbRow &r) { return r.at(0).toInt(); },
+                            [](const DbRow &r) { return r.at(4); }, [](const DbRow &r) { return zahl(r.at(6)); });
+            return;
+        }
+        const QHash<int, double> teileJeAufgabe = WplTeilekosten(db);
+        QHash<int, QVariant> ansaetze;
+        for (const DbRow &r : db.rows("select Sts_Id, Sts_Ansatz from StsDaten"))
+            ansaetze.insert(r.at(0).toInt(), r.at(1));
+        QHash<int, int> kstJeAggregat;
+        if (jeKostenstelle)
+            for (const DbRow &r : db.rows("select a.Agr_Id, " + KostenRegeln::KostenstelleVonSql() + " from AgrDaten a"
+                                          + KostenRegeln::KostenstelleJoin("a")))
+                kstJeAggregat.insert(r.at(0).toInt(), r.at(1).toInt());
+        addierePrognose(
+            db.rows("select t.Wat_AgrId, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_StsId, t.Wat_ExtKosten,"
+                    " t.Wat_Id from WatDaten t"
+                        + bedingung,
+                    p),
+            // A task whose item is gone counts nowhere.
+            [&](const DbRow &r) {
+                const int agr = r.at(0).toInt();
+                return jeKostenstelle ? kstJeAggregat.value(agr, KeineZeile) : agr;
+            },
+            [&](const DbRow &r) { return r.at(4).isNull() ? QVariant() : ansaetze.value(r.at(4).toInt()); },
+            [&](const DbRow &r) { return teileJeAufgabe.value(r.at(6).toInt()); });
+    }
+
+    // Tasks as rows of item, next due date, interval, hours and external costs in columns 0 to
+    // 3 and 5; their row's key, rate and parts by the functions given.
+    template <typename Schluessel, typename Ansatz, typename Teile>
+    void addierePrognose(const DbRows &rows, Schluessel schluessel, Ansatz ansatz, Teile teileDerAufgabe)
+    {
         const WplJahre kalender(m_auswahl.startJahr, m_auswahl.anzJahre);
         for (const DbRow &r : rows) {
-            QList<InvJahr> *jahre = jahreDerZeile(r.at(0).toInt());
+            QList<InvJahr> *jahre = jahreDerZeile(schluessel(r));
             if (!jahre)
                 continue;
             const double stunden = zahl(r.at(3));
-            const double intern = stunden > 0 && !r.at(4).isNull() ? stunden * r.at(4).toDouble() : 0.0;
+            const QVariant satz = ansatz(r);
+            const double intern = stunden > 0 && !satz.isNull() ? stunden * satz.toDouble() : 0.0;
             const double extern_ = zahl(r.at(5));
-            const double teile = alle ? teileJeAufgabe.value(r.at(6).toInt()) : zahl(r.at(6));
+            const double teile = teileDerAufgabe(r);
             const QList<int> faellig = kalender.Faelligkeiten(r.at(1).toDate(), r.at(2).toInt());
             // Added once for every due point rather than multiplied, so that the sums come out
             // to the last digit as when each due point is booked.
@@ -200,6 +236,15 @@ InvPlanTabelle tabelle(QList<InvPlanZeile> zeilen, const Jahreskosten &kosten, c
     return t;
 }
 
+// The rows and their investments, final values from the items alone, are shown while the
+// done orders and the forecast, which take years of orders and every task, are read.
+void zeigeVorab(const InvPlanung::Vorab &vorab, const QList<InvPlanZeile> &zeilen, const Jahreskosten &kosten,
+                const InvAuswahl &auswahl)
+{
+    if (vorab)
+        vorab(tabelle(zeilen, kosten, auswahl));
+}
+
 } // namespace
 
 bool InvPlanZeile::leer() const
@@ -228,7 +273,7 @@ QList<InvKostenstelle> InvPlanung::Kostenstellen() const
     return result;
 }
 
-InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl) const
+InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl, const Vorab &vorab) const
 {
     const KstFilter filter = kstFilter(auswahl.kstId);
     const QString msr = auswahl.msrAusBaum ? QStringLiteral("l.Lbn_Bezeichnung") : QStringLiteral("a.Agr_BenAdr");
@@ -253,13 +298,15 @@ InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl) const
         for (const DbRow &r : agr)
             kosten.investition(r.at(0).toInt(), r, 4);
     if (laufendeKosten(auswahl)) {
+        zeigeVorab(vorab, zeilen, kosten, auswahl);
         kosten.auftraegeJeAggregat(m_db, filter);
-        kosten.prognose(m_db, QStringLiteral("t.Wat_AgrId"), KostenRegeln::KostenstelleJoin("a"), filter);
+        kosten.prognose(m_db, filter, false);
     }
     return tabelle(std::move(zeilen), kosten, auswahl);
 }
 
-InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen) const
+InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen,
+                                         const Vorab &vorab) const
 {
     const QString kst = KostenRegeln::KostenstelleVonSql();
     const QString kstJoin = KostenRegeln::KostenstelleJoin("a");
@@ -279,8 +326,9 @@ InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<
                                         {0}))
             kosten.investition(r.at(0).toInt(), r, 1);
     if (laufendeKosten(auswahl)) {
+        zeigeVorab(vorab, zeilen, kosten, auswahl);
         kosten.auftraegeJeKostenstelle(m_db);
-        kosten.prognose(m_db, kst, kstJoin, {});
+        kosten.prognose(m_db, {}, true);
     }
     return tabelle(std::move(zeilen), kosten, auswahl);
 }

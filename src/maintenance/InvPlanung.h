@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class Db;
 
 enum class InvArt { Investition, Ersatzteile, Dienstleistung };
@@ -77,12 +79,17 @@ public:
     // that has items, by number and name.
     QList<InvKostenstelle> Kostenstellen() const;
 
+    // Takes the table with its rows and investments while the running costs are still read.
+    using Vorab = std::function<void(const InvPlanTabelle &)>;
+
     // Each view reads the items, the done orders grouped by row and year over the shown years
-    // and the time-based tasks once, and computes the forecast in memory.
-    InvPlanTabelle LadeAggregatKosten(const InvAuswahl &auswahl) const;
+    // and the time-based tasks once, and computes the forecast in memory; `vorab` gets the
+    // table before the orders and tasks are read.
+    InvPlanTabelle LadeAggregatKosten(const InvAuswahl &auswahl, const Vorab &vorab = {}) const;
     // The per-cost-centre view has a row for the unknown centre and one for each centre of
     // `stellen`, the choice list as Kostenstellen() reads it.
-    InvPlanTabelle LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen) const;
+    InvPlanTabelle LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen,
+                                 const Vorab &vorab = {}) const;
 
     // The shown years in which an item bought at `preis` on `ibs` is bought again after every
     // service life; a life below one year means it is bought once.

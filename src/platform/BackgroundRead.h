@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -57,10 +58,15 @@ class BackgroundRead
 public:
     using Read = std::function<T(Db &)>;
     using Deliver = std::function<void(const T &)>;
+    // A read whose first portion is worth showing before the rest is read hands it to
+    // `first`, which the window then gets in its own thread while the read goes on.
+    using PortionedRead = std::function<T(Db &, const Deliver &first)>;
 
-    // The window shows the busy pointer while its read is on the way.
-    BackgroundRead(QWidget *window, Deliver deliver)
-        : m_window(window), m_deliver(std::move(deliver)), m_starter(std::make_unique<ReadStarter>(window))
+    // The window shows the busy pointer while its read is on the way; `first` takes the
+    // portions a portioned read hands over before its result.
+    BackgroundRead(QWidget *window, Deliver deliver, Deliver first = {})
+        : m_window(window), m_deliver(std::move(deliver)), m_first(std::move(first)),
+          m_starter(std::make_unique<ReadStarter>(window))
     {
     }
     BackgroundRead(const BackgroundRead &) = delete;
@@ -79,20 +85,37 @@ public:
 
     void start(const DbSettings &settings, Read read)
     {
+        startInPortions(settings, [read = std::move(read)](Db &db, const Deliver &) { return read(db); });
+    }
+
+    void startInPortions(const DbSettings &settings, PortionedRead read)
+    {
         drop();
         m_window->setCursor(Qt::BusyCursor);
         auto promise = std::make_shared<QPromise<T>>();
+        // Every result before the last is a portion: counted before it is added, so that the
+        // window tells the two apart whenever the results reach it.
+        auto portions = std::make_shared<std::atomic<int>>(0);
         m_watcher = std::make_unique<QFutureWatcher<T>>();
         QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [this] { deliver(); });
+        QObject::connect(m_watcher.get(), &QFutureWatcherBase::resultReadyAt, m_watcher.get(),
+                         [this, portions](int index) {
+                             if (index < portions->load() && m_first)
+                                 m_first(m_watcher->future().resultAt(index));
+                         });
         m_watcher->setFuture(promise->future());
         BackgroundReads::started();
         // A read that never starts takes its promise with it, which ends the future unfulfilled.
-        m_starter->schedule([settings, read = std::move(read), promise] {
-            QThreadPool::globalInstance()->start([settings, read, promise] {
+        m_starter->schedule([settings, read = std::move(read), promise, portions] {
+            QThreadPool::globalInstance()->start([settings, read, promise, portions] {
                 promise->start();
                 try {
                     Db db(settings);
-                    promise->addResult(read(db));
+                    const Deliver first = [&](const T &portion) {
+                        ++*portions;
+                        promise->addResult(portion);
+                    };
+                    promise->addResult(read(db, first));
                 } catch (...) {
                     promise->setException(std::current_exception());
                 }
@@ -148,11 +171,12 @@ private:
         BackgroundReads::ended();
         m_window->unsetCursor();
         // A failed read throws here, in the window's thread, where the program reports it.
-        m_deliver(future.result());
+        m_deliver(future.results().last());
     }
 
     QWidget *m_window;
     Deliver m_deliver;
+    Deliver m_first;
     std::unique_ptr<QFutureWatcher<T>> m_watcher;
     std::unique_ptr<ReadStarter> m_starter;
 };

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -334,6 +335,7 @@ private slots:
     void opensBeforeItsReadEnds();
     void copiesWhatTheReadBrings();
     void aNewerChoiceWins();
+    void showsInvestmentsBeforeRunningCosts();
 };
 
 void TestInvPlanWindow::opensOnAllCentres()
@@ -533,6 +535,56 @@ void TestInvPlanWindow::aNewerChoiceWins()
     w->BtnLeerzeilen->click();
     QCOMPARE(BackgroundReads::pending(), 0);
     QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Halle", "Pumpe", "SUMME:"}));
+}
+
+// The rows and their investments are visible while the orders and tasks are still read; the
+// table they fill in is the one read whole.
+void TestInvPlanWindow::showsInvestmentsBeforeRunningCosts()
+{
+    PlanSite s;
+    s.order({.agr = s.pumpe, .ist = am(2027, 3, 1), .intKosten = 100, .extKosten = 40});
+    s.task({.agr = s.halle, .typ = 2, .intervall = 365, .naechste = am(2028, 2, 1), .intStd = 1, .stsId = s.satz80,
+            .ext = 500});
+    s.db().exec("update AgrDaten set Agr_Preis = 300, Agr_IBSDatum = ?, Agr_LDauer = 0 where Agr_Id = ?",
+                {am(2028, 1, 1), s.pumpe});
+    struct Anblick
+    {
+        int lesungen;
+        QString titel;
+        QStringList zeilen;
+        QStringList haustechnik2027, haustechnik2028;
+    };
+    // Haustechnik's cells IV, ET, DL of a year, 2026 in columns 1 to 3.
+    const auto jahr = [](const ListGrid &g, int j) {
+        const int c = 1 + (j - 2026) * 3;
+        return QStringList{g.text(1, c), g.text(1, c + 1), g.text(1, c + 2)};
+    };
+    std::optional<Anblick> zuerst;
+    auto w = oeffnenOhneWarten();
+    QObject::connect(&w->Sg1->rows(), &QAbstractItemModel::modelReset, w.get(), [&] {
+        if (!zuerst && w->Sg1->rowCount() > 0)
+            zuerst = Anblick{BackgroundReads::pending(), w->windowTitle(), ersteSpalte(*w->Sg1),
+                             jahr(*w->Sg1, 2027), jahr(*w->Sg1, 2028)};
+    });
+    QVERIFY(backgroundReadsEnded());
+    QVERIFY(zuerst);
+    QCOMPARE(zuerst->lesungen, 1);
+    QCOMPARE(zuerst->titel, QString("Tabelle wird aufgebaut ....."));
+    QCOMPARE(zuerst->zeilen, (QStringList{" * unbekannt", " 4711 Haustechnik", "SUMME:"}));
+    QCOMPARE(zuerst->haustechnik2027, (QStringList{"", "", ""}));
+    QCOMPARE(zuerst->haustechnik2028, (QStringList{"300,00", "", ""}));
+
+    QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Übersicht aller Kostenstellen"));
+    QCOMPARE(jahr(*w->Sg1, 2027), (QStringList{"", "40,00", "100,00"}));
+    QCOMPARE(jahr(*w->Sg1, 2028), (QStringList{"300,00", "500,00", "80,00"}));
+    InvPlanung plan(s.db());
+    const InvPlanTabelle t = plan.LadeKstKosten(auswahl(-1, 2026, 20), plan.Kostenstellen());
+    QCOMPARE(ersteSpalte(*w->Sg1), zuerst->zeilen);
+    for (int r = 0; r < t.zeilen.size(); ++r)
+        for (int c = 0; c < t.zeilen[r].werte.size(); ++c)
+            QCOMPARE(w->Sg1->value(r, 1 + c), t.zeilen[r].werte[c]);
+    for (int c = 0; c < t.summen.size(); ++c)
+        QCOMPARE(w->Sg1->value(2, 1 + c).toDouble(), t.summen[c]);
 }
 
 VEXA_TEST_MAIN(TestInvPlanung, TestInvPlanWindow)
