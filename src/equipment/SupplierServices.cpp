@@ -38,18 +38,23 @@ QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate 
     QHash<int, double> ersatz;
     // The left join makes the server start from the range's work orders instead of every
     // spare part of the site. Nearly every order is done: the status is compared as a value,
-    // so that the date range alone picks the orders through its index.
-    for (const DbRow &r : m_db.rows("select a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) from WalDaten w "
-                                    "left join ErsDaten e on e.Ers_WalId = w.Wal_Id join ArtDaten a on e.Ers_ArtId = a.Art_Id "
-                                    "where a.Art_KonId is not null and w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? "
-                                    "and w.Wal_IstDatum < ? group by a.Art_KonId, e.Ers_Preis "
-                                    "having sum(e.Ers_Anzahl) > ?",
+    // so that the date range alone picks the orders through its index. The parts are summed
+    // per article before their supplier is looked up, once per article instead of once per part.
+    for (const DbRow &r : m_db.rows("select a.Art_KonId, d.Ers_Preis, sum(d.Anzahl) from "
+                                    "(select e.Ers_ArtId, e.Ers_Preis, sum(e.Ers_Anzahl) as Anzahl from WalDaten w "
+                                    "left join ErsDaten e on e.Ers_WalId = w.Wal_Id where e.Ers_ArtId is not null "
+                                    "and w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? "
+                                    "group by e.Ers_ArtId, e.Ers_Preis) d join ArtDaten a on a.Art_Id = d.Ers_ArtId "
+                                    "where a.Art_KonId is not null group by a.Art_KonId, d.Ers_Preis "
+                                    "having sum(d.Anzahl) > ?",
                                     {StatusErledigt, range[0], range[1], 0}))
         ersatz[r.at(0).toInt()] += r.at(1).toDouble() * r.at(2).toDouble();
     QHash<int, double> dienst;
-    for (const DbRow &r : m_db.rows("select Wal_KonId, sum(Wal_FBExtKosten) from WalDaten "
+    // Grouped by a value, not the column, so that the server sorts the range's orders instead
+    // of walking the company index over every order of the site.
+    for (const DbRow &r : m_db.rows("select Wal_KonId + 0, sum(Wal_FBExtKosten) from WalDaten "
                                     "where Wal_KonId is not null and Wal_Status + 0 = ? and Wal_IstDatum >= ? "
-                                    "and Wal_IstDatum < ? group by Wal_KonId having sum(Wal_FBExtKosten) > ?",
+                                    "and Wal_IstDatum < ? group by Wal_KonId + 0 having sum(Wal_FBExtKosten) > ?",
                                     {StatusErledigt, range[0], range[1], 0}))
         dienst.insert(r.at(0).toInt(), r.at(1).toDouble());
 

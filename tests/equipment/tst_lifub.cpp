@@ -120,6 +120,8 @@ class TestLifUb : public QObject
 private slots:
     void listsDeliveriesOfTheRange_data();
     void listsDeliveriesOfTheRange();
+    void partsNetPerSupplierAndPrice_data();
+    void partsNetPerSupplierAndPrice();
     void captionNamesTheRange();
     void windowShowsPreviousYearWithSumRow();
     void emptyRangeListsNobody();
@@ -157,6 +159,28 @@ void TestLifUb::listsDeliveriesOfTheRange()
     QFETCH(QStringList, expected);
     ServiceSite site;
     QCOMPARE(describe(SupplierServices(site.db()).load(from, to)), expected);
+}
+
+void TestLifUb::partsNetPerSupplierAndPrice_data()
+{
+    QTest::addColumn<double>("returned");
+    QTest::addColumn<double>("ersatzteile");
+    // Returned belts at the filters' price of 10.00 net against the 3 filters used: what
+    // remains counts, and a price whose quantity nets to nothing or less drops out.
+    QTest::newRow("partly returned") << -1.0 << 45.0;
+    QTest::newRow("more returned than used") << -5.0 << 25.0;
+}
+
+void TestLifUb::partsNetPerSupplierAndPrice()
+{
+    QFETCH(double, returned);
+    QFETCH(double, ersatzteile);
+    ServiceSite site;
+    site.part(406, 302, 202, returned, 10);
+    const QList<SupplierServiceRow> rows = SupplierServices(site.db()).load(QDate(2025, 1, 1), QDate(2025, 12, 31));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[1].konId, 11);
+    QCOMPARE(rows[1].ersatzteile, ersatzteile);
 }
 
 void TestLifUb::captionNamesTheRange()
