@@ -554,15 +554,24 @@ void TestItemDialogs::editorTotals()
     QCOMPARE(rows[0].at(1).toDouble(), 4.0);
 }
 
+namespace {
+// An order with one line of 2 filters at 12,50; a belt at 4,00 stands in the supplier's list.
+int orderOfTwoFilters(Fixture &f)
+{
+    const int filter = f.article("Filter", 12.5);
+    f.article("Riemen", 4);
+    const int bstId = f.order(0);
+    f.line(bstId, filter, 2, 0, "Filter\rTyp Filter");
+    return bstId;
+}
+} // namespace
+
 // A quantity typed into the order-line grid shows in the column's format once it is taken,
 // beside the quantities loaded with the order.
 void TestItemDialogs::typedQuantityShownInTheColumnsFormat()
 {
     Fixture f;
-    const int filter = f.article("Filter", 12.5);
-    f.article("Riemen", 4);
-    const int bstId = f.order(0);
-    f.line(bstId, filter, 2, 0, "Filter\rTyp Filter");
+    const int bstId = orderOfTwoFilters(f);
     TBstAusDlg dlg;
     dlg.BstNr = bstId;
     dlg.KonId = f.konId;
@@ -595,10 +604,7 @@ void TestItemDialogs::editorRefusesQuantities()
     QFETCH(double, wert);
     Fixture f;
     MessageRecorder messages;
-    const int filter = f.article("Filter", 12.5);
-    f.article("Riemen", 4);
-    const int bstId = f.order(0);
-    f.line(bstId, filter, 2, 0, "Filter\rTyp Filter");
+    const int bstId = orderOfTwoFilters(f);
     TBstAusDlg dlg;
     dlg.BstNr = bstId;
     dlg.KonId = f.konId;

@@ -496,6 +496,16 @@ class TestZwndatDlg : public QObject
 {
     Q_OBJECT
 
+    // A user types the absolute value and the delta and presses Return in the delta.
+    static void typeAndReturn(TZwndatDlg &dlg, const QString &ed1, const QString &ed3)
+    {
+        dlg.show();
+        QTest::keyClicks(dlg.Ed1, ed1);
+        dlg.Ed3->setFocus();
+        QTest::keyClicks(dlg.Ed3, ed3);
+        QTest::keyClick(dlg.Ed3, Qt::Key_Return);
+    }
+
 private slots:
     void initTestCase() { useGermanFormats(); }
 
@@ -550,11 +560,7 @@ private slots:
         FixedClock clock(Today);
         MessageRecorder messages;
         TZwndatDlg dlg;
-        dlg.show();
-        QTest::keyClicks(dlg.Ed1, ed1);
-        dlg.Ed3->setFocus();
-        QTest::keyClicks(dlg.Ed3, ed3);
-        QTest::keyClick(dlg.Ed3, Qt::Key_Return);
+        typeAndReturn(dlg, ed1, ed3);
         QCOMPARE(dlg.result() == QDialog::Accepted, accepted);
         QCOMPARE(dlg.isVisible(), !accepted);
         QVERIFY(messages.messages.isEmpty());
@@ -585,11 +591,7 @@ private slots:
         FixedClock clock(Today);
         MessageRecorder messages;
         TZwndatDlg dlg;
-        dlg.show();
-        QTest::keyClicks(dlg.Ed1, ed1);
-        dlg.Ed3->setFocus();
-        QTest::keyClicks(dlg.Ed3, ed3);
-        QTest::keyClick(dlg.Ed3, Qt::Key_Return);
+        typeAndReturn(dlg, ed1, ed3);
         QCOMPARE(messages.texts(), QStringList{meldung});
         QVERIFY(dlg.isVisible());
         QVERIFY(meldung.contains(QStringLiteral("2.147.483.647")));
