@@ -26,12 +26,15 @@
 #include "VarGlobal.h"
 #include "VexaProf.h"
 
+#include <QAbstractBarSeries>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBarSet>
 #include <QChartView>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QXYSeries>
 #include <QToolBox>
 #include <QToolButton>
 
@@ -74,6 +77,25 @@ bool holdsSomething(const QAbstractItemModel &model)
     return false;
 }
 
+// A chart keeps its series while it waits for values: it shows something once one of them
+// has a bar or a point.
+bool drawsSomething(const QChart &chart)
+{
+    for (const QAbstractSeries *series : chart.series()) {
+        if (const auto *bars = qobject_cast<const QAbstractBarSeries *>(series)) {
+            for (const QBarSet *set : bars->barSets())
+                if (set->count() > 0)
+                    return true;
+        } else if (const auto *points = qobject_cast<const QXYSeries *>(series)) {
+            if (points->count() > 0)
+                return true;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether every list and chart the window shows holds something. A list that stays empty
 // on the site counts its window as showing its rows once it is filled.
 bool showsItsRows(const QWidget *window)
@@ -82,7 +104,7 @@ bool showsItsRows(const QWidget *window)
         if (view->isVisibleTo(window) && view->model() && !holdsSomething(*view->model()))
             return false;
     for (const QChartView *chart : window->findChildren<QChartView *>())
-        if (chart->isVisibleTo(window) && chart->chart()->series().isEmpty())
+        if (chart->isVisibleTo(window) && !drawsSomething(*chart->chart()))
             return false;
     return true;
 }

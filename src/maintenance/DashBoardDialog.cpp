@@ -179,10 +179,16 @@ DashboardBild TDashBoardDlg::bild(int nummer) const
 
 void TDashBoardDlg::DiagrammeLesen()
 {
-    // The chosen year's bars at once, the four years before it as they come.
+    // The chosen year's bars first, the four years before it as they come; the window is
+    // drawn with its lists meanwhile, since a year of orders takes a while to sum up.
     const int j = jahr();
-    zeichnen(DashboardJahreLaden(DM1->db(), j, j, j));
-    m_read.start(DM1->db().settings(), [j](Db &db) { return DashboardJahreLaden(db, j, j - 4, j - 1); });
+    m_read.startInPortions(DM1->db().settings(),
+                           [j](Db &db, const BackgroundRead<DashboardDiagramme>::Deliver &gewaehltesJahr) {
+                               DashboardDiagramme daten = DashboardJahreLaden(db, j, j, j);
+                               gewaehltesJahr(daten);
+                               daten.dazu(DashboardJahreLaden(db, j, j - 4, j - 1));
+                               return daten;
+                           });
 }
 
 void TDashBoardDlg::DiagrammeAufbauen()

@@ -12,7 +12,7 @@ struct GridColumn;
 
 // "Dashboard Vexa-Professional" (module 25): the open faults, the watched work orders with
 // their traffic lights and four charts over the five years up to the chosen one. Everything
-// is read again at every activation, the charts' earlier years in the background;
+// is read again at every activation, the charts in the background, the chosen year first;
 // a double click opens a work order in its editor or a chart in the zoom window. The window
 // writes nothing.
 class TDashBoardDlg : public ModuleWindow
@@ -26,8 +26,8 @@ public:
 
     // The chosen year, the last of the five the charts show.
     int jahr() const;
-    // Reads and draws the chosen year's values, then reads the four years before it in the
-    // background and draws them when the read has ended.
+    // Reads the chosen year's values in the background and draws them, then the four years
+    // before it.
     void DiagrammeLesen();
     // Draws the charts in the chosen mode, from the data at hand when they are of the
     // chosen year.
@@ -66,9 +66,8 @@ private:
 
     DashboardDiagramme m_daten;
     QList<CategoryChart *> m_charts;
-    BackgroundRead<DashboardDiagramme> m_read{this, [this](const DashboardDiagramme &frueher) {
-        DashboardDiagramme daten = m_daten;
-        daten.dazu(frueher);
-        zeichnen(daten);
-    }};
+    BackgroundRead<DashboardDiagramme> m_read{this, [this](const DashboardDiagramme &daten) { zeichnen(daten); },
+                                              [this](const DashboardDiagramme &gewaehltesJahr) {
+                                                  zeichnen(gewaehltesJahr);
+                                              }};
 };

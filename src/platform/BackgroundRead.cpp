@@ -2,9 +2,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>
+#include <QThread>
 #include <QTimerEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 
 namespace BackgroundReads {
@@ -26,6 +28,18 @@ void started()
 void ended()
 {
     --running;
+}
+
+QThreadPool &threads()
+{
+    // Most of a read is the engine's work, and a superseded read runs on to its end: a few
+    // at once, whatever the number of cores.
+    struct ReadThreads : QThreadPool
+    {
+        ReadThreads() { setMaxThreadCount(std::max(4, QThread::idealThreadCount())); }
+    };
+    static ReadThreads pool;
+    return pool;
 }
 
 } // namespace BackgroundReads

@@ -19,6 +19,10 @@ namespace BackgroundReads {
 int pending();
 void started();
 void ended();
+// The reads' own threads. Qt's raster painting hands parts of a picture to the global pool
+// and waits for them: a read there would hold the painting of its own window until it ends,
+// on a machine with one core for its whole length.
+QThreadPool &threads();
 } // namespace BackgroundReads
 
 // Starts a window's reads on their worker threads once the window has been painted: a
@@ -107,7 +111,7 @@ public:
         BackgroundReads::started();
         // A read that never starts takes its promise with it, which ends the future unfulfilled.
         m_starter->schedule([settings, read = std::move(read), promise, portions] {
-            QThreadPool::globalInstance()->start([settings, read, promise, portions] {
+            BackgroundReads::threads().start([settings, read, promise, portions] {
                 promise->start();
                 try {
                     Db db(settings);

@@ -9,6 +9,9 @@
 #include "TestMain.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <ibase.h>
 
@@ -259,6 +262,7 @@ private slots:
     void failedReadThrowsWhereTheResultIsTaken();
     void closingWaitsForTheRead();
     void startsOnceTheWindowIsDrawn();
+    void leavesQtsThreadsFree();
 };
 
 namespace {
@@ -281,7 +285,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && readsAtPaint < 0)
-            readsAtPaint = QThreadPool::globalInstance()->activeThreadCount();
+            readsAtPaint = BackgroundReads::threads().activeThreadCount();
         return QObject::eventFilter(watched, event);
     }
 };
@@ -321,7 +325,7 @@ void TestBackgroundRead::newerReadSupersedesTheRunningOne()
     QCOMPARE(BackgroundReads::pending(), 1);
     QTRY_VERIFY(!read.running());
     // Time for the first read to end too: its result must not arrive after the newer one.
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundReads::threads().waitForDone();
     QCoreApplication::processEvents();
     QCOMPARE(seen, QList<int>{2});
     QCOMPARE(BackgroundReads::pending(), 0);
@@ -383,7 +387,7 @@ void TestBackgroundRead::closingWaitsForTheRead()
 void TestBackgroundRead::startsOnceTheWindowIsDrawn()
 {
     TestDatabase t;
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundReads::threads().waitForDone();
     QWidget main;
     main.resize(400, 300);
     main.show();
@@ -396,7 +400,7 @@ void TestBackgroundRead::startsOnceTheWindowIsDrawn()
     BackgroundRead<DbRows> read(&window, [&](const DbRows &) { delivered = true; });
     read.start(t.db().settings(), [](Db &db) { return db.rows("select 1 from rdb$database"); });
     window.show();
-    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCOMPARE(BackgroundReads::threads().activeThreadCount(), 0);
     QCOMPARE(BackgroundReads::pending(), 1);
     QTRY_VERIFY(delivered);
     QCOMPARE(paint.readsAtPaint, 0);
@@ -407,6 +411,32 @@ void TestBackgroundRead::startsOnceTheWindowIsDrawn()
     command.finish();
     QVERIFY(delivered);
     QCOMPARE(BackgroundReads::pending(), 0);
+}
+
+// Qt's painting hands parts of a picture to its global thread pool and waits for them: a
+// read, however long, takes no thread there, even where the pool has a single one.
+void TestBackgroundRead::leavesQtsThreadsFree()
+{
+    TestDatabase t;
+    QThreadPool &qt = *QThreadPool::globalInstance();
+    const int qtThreads = qt.maxThreadCount();
+    qt.setMaxThreadCount(1);
+    const auto restore = qScopeGuard([&] { qt.setMaxThreadCount(qtThreads); });
+    QWidget window;
+    QSemaphore reading;
+    QSemaphore goOn;
+    BackgroundRead<DbRows> read(&window, [](const DbRows &) {});
+    read.start(t.db().settings(), [&](Db &db) {
+        reading.release();
+        goOn.acquire();
+        return db.rows("select 1 from rdb$database");
+    });
+    const auto release = qScopeGuard([&] { goOn.release(); });
+    QTRY_COMPARE(reading.available(), 1);
+    QSemaphore painted;
+    QVERIFY(qt.tryStart([&] { painted.release(); }));
+    QVERIFY(painted.tryAcquire(1, 5000));
+    QVERIFY(read.running());
 }
 
 VEXA_TEST_MAIN(TestConnectionRecovery, TestBackgroundRead)

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QThread>
 #include <QStyle>
 #include <QBarSeries>
@@ -724,27 +725,44 @@ void TestDashboardWindows::dashboardDiagramme()
     QCOMPARE(w->Chart1->categories().mid(1, 5), (QStringList{"1991", "1992", "1993", "1994", "1995"}));
 }
 
-// The window shows its two lists and the chosen year's bars at once; the four years before
-// it follow when their read has ended, and the charts are then what the whole read drew.
+// The window shows its two lists at once and the chosen year's bars as soon as they are
+// summed; the four years before it follow, and the charts are then what the whole read drew.
 void TestDashboardWindows::dashboardOeffnetVorDenDiagrammen()
 {
     StatSite s(am(2025, 6, 15));
     s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 1), .soll = am(2025, 2, 25), .intStd = 2.4});
     s.order({.agr = s.pumpe, .herkunft = 11, .ist = am(2023, 3, 1), .intStd = 1.2});
     s.order({.agr = s.pumpe, .status = 1, .herkunft = 11, .text = "Leck"});
+    // The earlier years' statement waits in the worker until the chosen year has been
+    // looked at; the window's own thread runs no statement meanwhile.
+    QSemaphore frueheJahre;
+    const QVariant ab2021 = QDateTime(QDate(2021, 1, 1), QTime(0, 0));
+    Db::setStatementObserver([&](const QString &, const QVariantList &params) {
+        if (params.contains(ab2021))
+            frueheJahre.acquire();
+    });
     AktModul = 25;
     TDashBoardDlg w;
+    // Before the window goes, which waits for its read.
+    const auto aus = qScopeGuard([&] {
+        frueheJahre.release();
+        Db::setStatementObserver({});
+    });
     w.resize(1200, 800);
     w.show();
     w.FormActivate();
     QCOMPARE(BackgroundReads::pending(), 1);
+    QCOMPARE(spalte(*w.SgStoe, TDashBoardDlg::ColText), QStringList{"Leck"});
+    QCOMPARE(w.cursor().shape(), Qt::BusyCursor);
+
+    QTRY_COMPARE(werte(*w.Chart1), (QList<double>{0, 0, 0, 0, 0, 1, 0}));
     QCOMPARE(w.Chart1->categories().first(), QString("2020"));
-    QCOMPARE(werte(*w.Chart1), (QList<double>{0, 0, 0, 0, 0, 1, 0}));
     QCOMPARE(werte(*w.Chart2), (QList<double>{0, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(werte(*w.Chart3), (QList<double>{0, 0, 0, 0, 0, 2, 0}));
+    QCOMPARE(BackgroundReads::pending(), 1);
     QCOMPARE(w.cursor().shape(), Qt::BusyCursor);
-    QCOMPARE(spalte(*w.SgStoe, TDashBoardDlg::ColText), QStringList{"Leck"});
 
+    frueheJahre.release();
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(w.Chart1->categories().first(), QString("2020"));
     QCOMPARE(werte(*w.Chart1), (QList<double>{0, 0, 0, 0, 0, 1, 0}));
