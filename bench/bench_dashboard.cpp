@@ -65,9 +65,10 @@ int main(int argc, char **argv)
          " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
          " where t.Wat_UbwMax = ? and w.Wal_MaxDatum is not null and w.Wal_Status < ? order by w.Wal_MaxDatum",
          {1, QStringLiteral("1"), 4}}};
-    double ms = bench::median(aktivierung, 5);
-    bench::report(qPrintable(QStringLiteral("dashboard activation, %1").arg(jahr)), ms,
-                  bench::bareSql(db, aktivierungSetBased), rows, bench::statementsOf(aktivierung).size());
+    const qsizetype aktivierungStatements = bench::statementsOf(aktivierung).size();
+    const auto [ms, bare] = bench::workAndBareSql(db, aktivierung, aktivierungSetBased);
+    bench::report(qPrintable(QStringLiteral("dashboard activation, %1").arg(jahr)), ms, bare, rows,
+                  aktivierungStatements);
 
     const QList<bench::Statement> setBased{
         {"select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit, t.Wat_IntvStd,"
@@ -81,8 +82,8 @@ int main(int argc, char **argv)
          {1}}};
     const auto liste = [&] { rows = FaelligkeitenLaden(db, 0, heute).size(); };
     const qsizetype statements = bench::statementsOf(liste).size();
-    ms = bench::median(liste, 5);
-    bench::report("due-status list, all departments", ms, bench::bareSql(db, setBased), rows, statements);
+    const auto [listeMs, listeBare] = bench::workAndBareSql(db, liste, setBased);
+    bench::report("due-status list, all departments", listeMs, listeBare, rows, statements);
 
     // Whether the list could open with its first rows by status and read the rest later: the
     // server would have to compute both statuses, with the latest reading of each item, and
@@ -109,7 +110,7 @@ int main(int argc, char **argv)
         " else trunc((J - H) * cast(? as double precision) / J * cast(? as integer)) end end desc nulls last, Msr desc, Wat_Id",
         QVariantList{200, heute, 1, 0, 0} + datum + zaehler};
     std::printf("%-46s %8.1f ms   (whole list %.1f ms)\n", "due-status list, first 200 by status on server",
-                bench::bareSql(db, {erstePortion}), ms);
+                bench::bareSql(db, {erstePortion}), listeMs);
     qDeleteAll(charts);
     return 0;
 }
