@@ -264,11 +264,12 @@ bool DbError::isLostRace() const
 bool DbError::isConnectionLost() const
 {
     // A server that is shutting down still answers, but refuses every login with "Error
-    // occurred during login": it is as gone as one that no longer answers.
-    static const QList<long> lost{isc_network_error, isc_net_read_err,        isc_net_write_err,
-                                  isc_net_connect_err, isc_net_server_shutdown, isc_conn_lost,
-                                  isc_lost_db_connection, isc_att_shutdown,      isc_shutdown,
-                                  isc_shutinprog,      isc_login_error};
+    // occurred during login" or rejects the connection outright: it is as gone as one that
+    // no longer answers.
+    static const QList<long> lost{isc_network_error,      isc_net_read_err,        isc_net_write_err,
+                                  isc_net_connect_err,    isc_net_server_shutdown, isc_conn_lost,
+                                  isc_lost_db_connection, isc_att_shutdown,        isc_shutdown,
+                                  isc_shutinprog,         isc_login_error,         isc_connect_reject};
     for (const long code : m_codes)
         if (lost.contains(code))
             return true;

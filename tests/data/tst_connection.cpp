@@ -188,6 +188,7 @@ void TestConnectionRecovery::retryingWaitsForAServerThatRefusesLogins_data()
     QTest::addColumn<bool>("awaited");
     // What a server answers while it shuts down for a restart.
     QTest::newRow("login refused while shutting down") << QList<long>{isc_login_error} << true;
+    QTest::newRow("connection rejected while shutting down") << QList<long>{isc_connect_reject} << true;
     QTest::newRow("no server listening") << QList<long>{isc_network_error, isc_net_connect_err} << true;
     // A wrong password stays wrong however long the program waits.
     QTest::newRow("wrong password") << QList<long>{isc_login} << false;

@@ -774,13 +774,20 @@ void TestMultiUser::workstationHearsOnceOfTheServerAway()
     SharedRecorder messages;
 
     // The user saves again and again while the server shuts down, stays away and starts
-    // again, until a save goes through.
+    // again, until a save goes through. A server that is shutting down or starting may let
+    // a save through in between; the user then hears again of the absence after it.
     int saves = 0;
     int refused = 0;
+    qsizetype toldBeforeLastSave = 0;
+    int toldTwiceInOneAbsence = 0;
     const auto save = [&] {
         window.setValue("Atp_Bezeichnung", QString("Versuch %1").arg(++saves));
         const bool saved = window.post();
         refused += !saved;
+        const qsizetype told = messages.texts().size();
+        toldTwiceInOneAbsence += told - toldBeforeLastSave > 1;
+        if (saved)
+            toldBeforeLastSave = told;
         QTest::qWait(50);
         return saved;
     };
@@ -807,7 +814,10 @@ void TestMultiUser::workstationHearsOnceOfTheServerAway()
     qInfo("Server angehalten und wieder gestartet: %d Speicherversuche, %d abgewiesen, %d Meldungen", saves, refused,
           int(messages.texts().size()));
     QVERIFY2(saved, "nach dem Neustart geht das Speichern nicht mehr");
-    QCOMPARE(messages.texts(), QStringList{withReason(x3(), ServerReach::awayText())});
+    QCOMPARE(toldTwiceInOneAbsence, 0);
+    QVERIFY(!messages.texts().isEmpty());
+    for (const QString &text : messages.texts())
+        QCOMPARE(text, withReason(x3(), ServerReach::awayText()));
     QCOMPARE(server.connect()->value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id}).toString(),
              QString("Versuch %1").arg(saves));
 }
