@@ -13,6 +13,7 @@
 #include "BareStatements.h"
 #include "BenchTiming.h"
 #include "Db.h"
+#include "SqlInList.h"
 #include "WalGenEngine.h"
 
 #include <QCoreApplication>
@@ -39,12 +40,11 @@ struct Rows
     DbTable rows;
 };
 
+// The table and its columns are those a round wrote, as the engine names them; every value
+// is bound.
 QString insertSql(const QString &table, const QStringList &columns)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return "insert into " + table + " (" + columns.join(", ") + ") values (" + marks.join(", ") + ")";
+    return "insert into " + table + " (" + columns.join(", ") + ") values (" + sqlMarks(columns.size()) + ")";
 }
 
 // The last id of each table a run writes into, taken before it.
