@@ -1,4 +1,5 @@
 #include "Db.h"
+#include "ProgramRights.h"
 #include "ServerReach.h"
 #include "SqlInList.h"
 
@@ -53,12 +54,47 @@ QList<long> statusCodes(IStatus *status)
     return codes;
 }
 
-DbError toDbError(const FbException &e, const QString &sql = {})
+// The texts that the server sent with `code`, in order.
+QStringList statusArguments(IStatus *status, long code)
+{
+    QStringList args;
+    bool ofCode = false;
+    const intptr_t *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = v[0];
+        if (kind == isc_arg_gds) {
+            if (ofCode)
+                break;
+            ofCode = long(v[1]) == code;
+        } else if (ofCode && kind == isc_arg_string) {
+            args << QString::fromUtf8(reinterpret_cast<const char *>(v[1]));
+        } else if (ofCode && kind == isc_arg_cstring) {
+            args << QString::fromUtf8(reinterpret_cast<const char *>(v[2]), int(v[1]));
+        }
+        v += (kind == isc_arg_cstring) ? 3 : 2;
+    }
+    return args;
+}
+
+// `user` and `designation`: who the connection works as, and on which database, which a
+// refused right names.
+DbError toDbError(const FbException &e, const QString &user, const QString &designation, const QString &sql = {})
 {
     char buffer[2048];
     master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
     const QString text = QString::fromUtf8(buffer).trimmed();
     QList<long> codes = statusCodes(e.getStatus());
+    // A database user without the program's rights: the user learns who lacks which right
+    // and what the administrator runs, not the engine's words.
+    if (codes.contains(isc_no_priv)) {
+        const QStringList a = statusArguments(e.getStatus(), isc_no_priv);
+        return DbError(ProgramRights::missingText(user, a.value(0), a.value(1), a.value(2), designation), codes, sql);
+    }
+    if (codes.contains(isc_login))
+        return DbError(QStringLiteral("Der Datenbankserver hat die Anmeldung als Datenbankbenutzer %1 abgelehnt: "
+                                      "Benutzername oder Kennwort (ISC_USER, ISC_PASSWORD) stimmen nicht.")
+                           .arg(user),
+                       codes, sql);
     // The engine's own words when a row changed here was deleted by another workstation
     // while this one waited for it, sent as a plain text without a code of its own: for
     // the user only contention. It is the update conflict it stands for, so that the same
@@ -334,7 +370,9 @@ class Connection
 {
 public:
     Connection(const DbSettings &settings, bool create)
-        : m_status(master()->getStatus()), m_wrap(m_status)
+        : m_status(master()->getStatus()), m_wrap(m_status),
+          m_user(settings.user.isEmpty() ? QStringLiteral("SYSDBA") : settings.user.toUpper()),
+          m_designation(settings.designation)
     {
         try {
             IUtil *util = master()->getUtilInterface();
@@ -376,7 +414,7 @@ public:
             const unsigned char *r = rtpb->getBuffer(&m_wrap);
             m_readTpb.assign(r, r + rtpb->getBufferLength(&m_wrap));
         } catch (const FbException &e) {
-            const DbError err = toDbError(e);
+            const DbError err = toDbError(e, m_user, m_designation);
             m_status->dispose();
             throw err;
         }
@@ -511,14 +549,14 @@ public:
         try {
             return QString::fromUtf8(statement(tr, sql)->getPlan(&m_wrap, true));
         } catch (const FbException &e) {
-            throw toDbError(e, sql);
+            throw toDbError(e, m_user, m_designation, sql);
         }
     }
 
 private:
     DbError failure(const FbException &e, const QString &sql = {})
     {
-        DbError error = toDbError(e, sql);
+        DbError error = toDbError(e, m_user, m_designation, sql);
         if (error.isConnectionLost())
             m_lost = true;
         return error;
@@ -886,6 +924,8 @@ private:
 
     IStatus *m_status;
     ThrowStatusWrapper m_wrap;
+    QString m_user;
+    QString m_designation;
     IAttachment *m_attachment = nullptr;
     std::vector<unsigned char> m_writeTpb;
     std::vector<unsigned char> m_readTpb;

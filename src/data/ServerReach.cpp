@@ -3,6 +3,8 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 
+#include <QRegularExpression>
+
 #include <atomic>
 
 namespace {
@@ -22,9 +24,30 @@ QString awayText()
                             "es dann noch einmal.");
 }
 
-QString unreachableText()
+QString unreachableText(const QString &designation)
 {
+    if (const auto server = serverOf(designation))
+        return QStringLiteral("Der Datenbankserver %1 ist auf Port %2 nicht erreichbar.").arg(server->host, server->port);
     return QStringLiteral("Der Datenbankserver ist nicht erreichbar.");
+}
+
+std::optional<ServerAddress> serverOf(const QString &designation)
+{
+    static const QRegularExpression url(QStringLiteral(R"(^inet[46]?://(\[[^\]]+\]|[^:/]+)(?::([^/]+))?/)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    // A local path begins with "/"; otherwise the host (an IPv6 address in brackets) and an
+    // optional "/port" stand before the first ":".
+    static const QRegularExpression classic(QStringLiteral(R"(^(\[[^\]]+\]|[^:/\\\[]+)(?:/([^:/\\]+))?:.)"));
+    auto found = url.match(designation);
+    if (!found.hasMatch())
+        found = classic.match(designation);
+    if (!found.hasMatch())
+        return std::nullopt;
+    QString host = found.captured(1);
+    if (host.startsWith(u'['))
+        host = host.mid(1, host.size() - 2);
+    const QString port = found.captured(2);
+    return ServerAddress{host, port.isEmpty() ? QStringLiteral("3050") : port};
 }
 
 void failed(bool serverGone)

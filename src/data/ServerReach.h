@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct Message;
 
 // Whether the database server answers this process, and whether the user has been told that
@@ -12,8 +14,19 @@ namespace ServerReach {
 
 // What the user reads under X-3 while the server is away.
 QString awayText();
-// Its first sentence, for where the program does not wait for the server (the start).
-QString unreachableText();
+// Its first sentence, for where the program does not wait for the server (the start, the
+// database tool); with the designation of a database on a server it names the server's
+// host and port.
+QString unreachableText(const QString &designation = {});
+
+// The host and port of the server a designation names ("host:path", "host/port:path",
+// "inet://host:port/path"); empty for a local database file.
+struct ServerAddress
+{
+    QString host;
+    QString port;
+};
+std::optional<ServerAddress> serverOf(const QString &designation);
 
 // The database facade reports each failure, whether it found the server gone, and each
 // transaction that got through. The server counts as away from a failure that found it

@@ -307,7 +307,7 @@ void TestProgramStart::unreachableDatabaseEndsTheStart_data()
     QTest::newRow("missing file") << "%1/gibt-es-nicht.fdb" << "I/O error";
     // Nothing listens on port 1: the start does not promise to wait for the server.
     QTest::newRow("server away") << "127.0.0.1/1:%1/vexa.fdb"
-                                 << "\r\rDer Datenbankserver ist nicht erreichbar.\r\rDas Programm wird beendet.";
+                                 << "\r\rDer Datenbankserver 127.0.0.1 ist auf Port 1 nicht erreichbar.\r\rDas Programm wird beendet.";
 }
 
 void TestProgramStart::unreachableDatabaseEndsTheStart()
