@@ -964,7 +964,8 @@ void TestMultiUser::lockedRowFailsWithinTheTimeout()
 }
 
 // The start of the program as a database user to whom the schema grants nothing: the user
-// reads, in German, who lacks which right and what the administrator runs.
+// reads, in German, who lacks which right and what the administrator runs; and with a
+// password the server does not know for the user, that the server refused the login.
 void TestMultiUser::siteUserWithoutRightsReadsWhatToRun()
 {
     REQUIRE_SERVER();
@@ -999,8 +1000,20 @@ void TestMultiUser::siteUserDoesTheDaysWork()
     REQUIRE_SERVER();
     ServerDatabase server;
     const Site site(server.db());
-    server.db().exec("update AgrDaten set Agr_ZTyId = 1 where Agr_Id = ?", {site.task.agrId});
-    const int keilriemen = server.db().value("select Lag_ArtId from LagDaten where Lag_Id = ?", {site.lagId}).toInt();
+    Db &admin = server.db();
+    admin.exec("update AgrDaten set Agr_ZTyId = 1 where Agr_Id = ?", {site.task.agrId});
+    const int keilriemen = admin.value("select Lag_ArtId from LagDaten where Lag_Id = ?", {site.lagId}).toInt();
+    // The task's filter mats are in stock: ten on a shelf of their own, journaled in.
+    const int filter = admin.value("select Wer_ArtId from WerDaten where Wer_WatId = ? and Wer_Anzahl = 2",
+                                   {site.task.watId})
+                           .toInt();
+    const int filterLag = insertRow(admin, "LagDaten", {"Lag_ArtId", "Lag_Bestand"}, {filter, 10.0});
+    const int filterLao = insertRow(admin, "LaoDaten", {"Lao_Bezeichnung"}, {"Regal F"});
+    const int filterLas =
+        insertRow(admin, "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {filterLag, filterLao, 10.0});
+    insertRow(admin, "LLIDaten",
+              {"LLI_LagId", "LLI_WalId", "LLI_LasId", "LLI_AnzEin", "LLI_AnzAus", "LLI_Datum", "LLi_Lagerort", "LLi_Text"},
+              {filterLag, -1, filterLas, 10.0, 0.0, Now, "Regal F", "Anfangsbestand"});
     SharedRecorder messages;
 
     TDM1 dm1(asSiteUser(server.settings()));
@@ -1025,19 +1038,30 @@ void TestMultiUser::siteUserDoesTheDaysWork()
 
     const auto geplant = WalPlanung(db).einplanen(walId, site.staff.first(), QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     QVERIFY(geplant.ergebnis == WalPlanung::Ergebnis::Geplant);
+    const auto filterTaken = [&] {
+        return db.value("select Ers_Lager from ErsDaten where Ers_WalId = ? and Ers_ArtId = ?", {walId, filter})
+            .toDouble();
+    };
+    QCOMPARE(filterTaken(), 2.0);
 
+    // The technician used a third filter mat, from the shelf.
     WorkOrderEdit edit(db, wat, WorkOrderKind::Wartung, WorkOrderSettings::fromDb(db, false));
     QVERIFY(edit.LadeDaten(walId));
     QList<ArtListEntry> parts = edit.ersatzteile();
-    parts << ArtListEntry{keilriemen, 1, QString(), 8.0};
+    for (ArtListEntry &part : parts)
+        if (part.artId == filter)
+            part.anzahl = 3;
     edit.setErsatzteile(parts);
     edit.setLagerOption(true);
+    QList<InstructionRow> done = edit.anweisungen();
+    for (InstructionRow &r : done)
+        r.done = true;
+    edit.setAnweisungen(done);
     edit.statusGewaehlt(StatusErledigt);
     QVERIFY(edit.Speichern(false));
     QCOMPARE(db.value("select Wal_Status from WalDaten where Wal_Id = ?", {walId}).toInt(), int(StatusErledigt));
-    QCOMPARE(db.value("select Ers_Lager from ErsDaten where Ers_WalId = ? and Ers_ArtId = ?", {walId, keilriemen})
-                 .toDouble(),
-             1.0);
+    QCOMPARE(filterTaken(), 3.0);
+    QCOMPARE(db.value("select Las_Bestand from LasDaten where Las_Id = ?", {filterLas}).toDouble(), 7.0);
 
     const OrderResult bestellt = art.ArtBestellen(site.suppliers.last(), keilriemen, 3);
     const auto bestellung = db.row("select b.Bst_Nummer, a.Bat_Id from BstDaten b join BatDaten a on a.Bat_BstId = "
@@ -1056,7 +1080,7 @@ void TestMultiUser::siteUserDoesTheDaysWork()
     QVERIFY(CounterReadings(db).ZaehlwertSpeichern(site.task.agrId, ablesung) == ZaehlwertErgebnis::Neu);
 
     QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
-    const QStringList broken = brokenInvariants(server.db(), site);
+    const QStringList broken = brokenInvariants(admin, site);
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
 }
 
