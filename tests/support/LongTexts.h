@@ -117,7 +117,7 @@ inline void zahlenFuellen(Db &db, const QList<Spalte> &alle)
         const QString name = s.name.toUpper();
         if (ablesung.match(name).hasMatch())
             db.exec(QStringLiteral("update %1 set %2 = ? + mod(cast(%2 as bigint), 1000) where %2 is not null").arg(s.tabelle, s.name),
-                    {double(ZaehlerBasis) + 0.55});
+                    {double(ZaehlerBasis) + 0.07});
         else if (betrag.match(name).hasMatch())
             db.exec(QStringLiteral("update %1 set %2 = ? where %2 <> 0").arg(s.tabelle, s.name), {Betrag});
         else if (menge.match(name).hasMatch())
