@@ -39,6 +39,24 @@ bool crosses(const QLineF &segment, const QRectF &r)
                        [&](const QLineF &e) { return segment.intersects(e) == QLineF::BoundedIntersection; });
 }
 
+// A value written on the chart: over the grid lines, on a cell of the chart's background, so
+// that no line strikes through its digits.
+class ValueLabel : public QGraphicsSimpleTextItem
+{
+public:
+    ValueLabel(const QString &text, QChart *chart) : QGraphicsSimpleTextItem(text, chart), m_chart(chart) {}
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        const QBrush background = m_chart->backgroundBrush();
+        painter->fillRect(boundingRect(), background.style() == Qt::NoBrush ? QBrush(Qt::white) : background);
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+    }
+
+private:
+    QChart *m_chart;
+};
+
 } // namespace
 
 void applyChartLook(QChartView *view)
@@ -198,7 +216,7 @@ void CategoryChart::showValuesOf(QLineSeries *line, const std::function<QString(
     };
     QList<QGraphicsSimpleTextItem *> labels;
     for (const QPointF &p : line->points()) {
-        labels << new QGraphicsSimpleTextItem(text ? text(p.y()) : general(p.y()), chart());
+        labels << new ValueLabel(text ? text(p.y()) : general(p.y()), chart());
         labels.last()->setZValue(ValueLabelZ);
     }
     m_lineValues.append({line, labels});
@@ -396,7 +414,7 @@ void CategoryChart::placeBarDecorations()
             const double value = set->at(i);
             const QString text = m_barDecimals < 0 ? chart()->locale().toString(value, 'g', QLocale::FloatingPointShortest)
                                                    : chart()->locale().toString(value, 'f', m_barDecimals);
-            auto *label = new QGraphicsSimpleTextItem(text, chart());
+            auto *label = new ValueLabel(text, chart());
             // It stands above the bar on the chart's background, so it takes the colour of the
             // axis labels: the set's label colour is meant for inside the bar (white).
             label->setFont(set->labelFont());
