@@ -168,7 +168,8 @@ public:
     static void setStatementObserver(StatementObserver observer);
 
     // Each of these runs in a short transaction of its own: the reads (table, rows, row,
-    // value, plan) in a read-only one, which the engine ends without a disk write.
+    // value, plan) in a read-only one, which the engine ends without a disk write, and whose
+    // failure is a failed read (DbError::isRead).
     DbTable table(const QString &sql, const QVariantList &params = {});
     DbRows rows(const QString &sql, const QVariantList &params = {});
     std::optional<DbRow> row(const QString &sql, const QVariantList &params = {});
