@@ -1090,7 +1090,7 @@ bool TArtDatDlg::Speichern(bool Fragen)
                 setNodeImage(node, bildVon(icon), node->data(0, OverlayRole).toInt());
             }
         } catch (const DbError &e) {
-            TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+            TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
             ok = false;
         }
     }
@@ -1240,7 +1240,7 @@ void TArtDatDlg::Bestellen()
     try {
         result = DBArt->ArtBestellen(art.value("Art_KonId").toInt(), AktArtId, 1);
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     if (MainForm)

@@ -66,6 +66,11 @@ QString saveFailureText(const DbError &error)
     return withReason(MessAlgText(3), error.message());
 }
 
+QString failureText(const DbError &error)
+{
+    return error.isRead() ? withReason(readFailedText(), error.message()) : saveFailureText(error);
+}
+
 CachedDataset::CachedDataset(Db &db, TableSpec spec, QObject *parent)
     : QAbstractTableModel(parent), m_db(db), m_spec(std::move(spec))
 {

@@ -241,19 +241,6 @@ int drawIds(Tx &tx, const QString &table, int count)
         .toInt();
 }
 
-// The reads of the facade (table, rows, row, value, plan) run in read-only transactions;
-// this tells Db::begin which kind the transaction it starts next is.
-thread_local bool nextBeginReadOnly = false;
-
-class ReadOnlyBegin
-{
-public:
-    ReadOnlyBegin() { nextBeginReadOnly = true; }
-    ~ReadOnlyBegin() { nextBeginReadOnly = false; }
-    ReadOnlyBegin(const ReadOnlyBegin &) = delete;
-    ReadOnlyBegin &operator=(const ReadOnlyBegin &) = delete;
-};
-
 } // namespace
 
 DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
@@ -1043,10 +1030,9 @@ Connection &Db::connection()
     return *m_connection;
 }
 
-void *Db::begin()
+void *Db::begin(bool readOnly)
 {
     const bool fresh = !m_connection || m_connection->lost();
-    const bool readOnly = std::exchange(nextBeginReadOnly, false);
     try {
         return connection().begin(readOnly);
     } catch (const DbError &e) {
@@ -1102,26 +1088,22 @@ bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
 
 DbTable Db::table(const QString &sql, const QVariantList &params)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.table(sql, params); });
+    return reading([&](Tx &tx) { return tx.table(sql, params); });
 }
 
 DbRows Db::rows(const QString &sql, const QVariantList &params)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.rows(sql, params); });
+    return reading([&](Tx &tx) { return tx.rows(sql, params); });
 }
 
 std::optional<DbRow> Db::row(const QString &sql, const QVariantList &params)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.row(sql, params); });
+    return reading([&](Tx &tx) { return tx.row(sql, params); });
 }
 
 QVariant Db::value(const QString &sql, const QVariantList &params)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.value(sql, params); });
+    return reading([&](Tx &tx) { return tx.value(sql, params); });
 }
 
 qint64 Db::exec(const QString &sql, const QVariantList &params)
@@ -1141,6 +1123,5 @@ DbRow Db::call(const QString &procedure, const QVariantList &params)
 
 QString Db::plan(const QString &sql)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.plan(sql); });
+    return reading([&](Tx &tx) { return tx.plan(sql); });
 }

@@ -47,10 +47,15 @@ public:
     // Such an error, and one of rows another workstation holds, says so in the user's words.
     bool isConnectionLost() const;
     bool isOutcomeUnknown() const { return m_outcomeUnknown; }
+    // The failure ended a read (a read-only transaction, a window's read in the background):
+    // nothing was being written, so the user is not told that data could not be saved.
+    bool isRead() const { return m_read; }
+    void setRead() { m_read = true; }
 
 private:
     QString m_message;
     bool m_outcomeUnknown = false;
+    bool m_read = false;
     QList<long> m_codes;
     QString m_sql;
     QString m_field;
@@ -163,7 +168,8 @@ public:
     static void setStatementObserver(StatementObserver observer);
 
     // Each of these runs in a short transaction of its own: the reads (table, rows, row,
-    // value, plan) in a read-only one, which the engine ends without a disk write.
+    // value, plan) in a read-only one, which the engine ends without a disk write, and whose
+    // failure is a failed read (DbError::isRead).
     DbTable table(const QString &sql, const QVariantList &params = {});
     DbRows rows(const QString &sql, const QVariantList &params = {});
     std::optional<DbRow> row(const QString &sql, const QVariantList &params = {});
@@ -181,20 +187,18 @@ public:
     template <typename F>
     auto transaction(F &&fn) -> decltype(fn(std::declval<Tx &>()))
     {
-        using R = decltype(fn(std::declval<Tx &>()));
-        void *tr = begin();
-        Tx tx(connection(), tr);
+        return run(fn, false);
+    }
+
+    // Runs fn in one read-only transaction, for reads that must see the same moment of the
+    // database. A failure is a failed read (DbError::isRead).
+    template <typename F>
+    auto reading(F &&fn) -> decltype(fn(std::declval<Tx &>()))
+    {
         try {
-            if constexpr (std::is_void_v<R>) {
-                fn(tx);
-                commit(tr);
-            } else {
-                R result = fn(tx);
-                commit(tr);
-                return result;
-            }
-        } catch (...) {
-            rollback(tr);
+            return run(fn, true);
+        } catch (DbError &e) {
+            e.setRead();
             throw;
         }
     }
@@ -241,8 +245,30 @@ private:
         int m_attempts = 0;
     };
 
+    // One transaction, read-only or for writing, around fn.
+    template <typename F>
+    auto run(F &fn, bool readOnly) -> decltype(fn(std::declval<Tx &>()))
+    {
+        using R = decltype(fn(std::declval<Tx &>()));
+        void *tr = begin(readOnly);
+        Tx tx(connection(), tr);
+        try {
+            if constexpr (std::is_void_v<R>) {
+                fn(tx);
+                commit(tr);
+            } else {
+                R result = fn(tx);
+                commit(tr);
+                return result;
+            }
+        } catch (...) {
+            rollback(tr);
+            throw;
+        }
+    }
+
     Db(const DbSettings &settings, bool create);
-    void *begin();
+    void *begin(bool readOnly);
     void commit(void *transaction);
     void rollback(void *transaction) noexcept;
     Connection &connection();

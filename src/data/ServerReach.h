@@ -12,7 +12,7 @@ struct Message;
 // through in between.
 namespace ServerReach {
 
-// What the user reads under X-3 while the server is away.
+// What the user reads under X-3 (or under a failed read's text) while the server is away.
 QString awayText();
 // Its first sentence, for where the program does not wait for the server (the start, the
 // database tool); with the designation of a database on a server it names the server's
@@ -34,8 +34,9 @@ std::optional<ServerAddress> serverOf(const QString &designation);
 void failed(bool serverGone);
 void reached();
 
-// Whether `message` is to be shown. A failed save that only repeats the news of the server
-// the user already knows to be away is not; the first one is made to say why.
+// Whether `message` is to be shown. A failed save or read that only repeats the news of the
+// server the user already knows to be away is not; the first one is made to say why. A
+// failed save is told once in an absence even when failed reads were told before it.
 bool toShow(Message &message);
 
 } // namespace ServerReach

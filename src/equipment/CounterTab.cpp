@@ -271,7 +271,7 @@ bool CounterTab::speichern()
     try {
         m_db.transaction([&](Tx &tx) { writeChanges(tx); });
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return false;
     }
     changesSaved();
@@ -290,7 +290,7 @@ void CounterTab::ZaehlerdatenLoeschen()
         CounterReadings(m_db).ZaehlerdatenLoeschen(m_agrId);
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -206,7 +206,7 @@ void TWalInfDlg::InfoSpeichern(bool frage)
     try {
         m_entry->save(m_db);
     } catch (const DbError &e) {
-        showMessage(Message{saveFailureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
+        showMessage(Message{failureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
     }
 }
 

@@ -303,7 +303,7 @@ void WorkOrderEdit::LadeAktZaehler(bool meldung)
 
 void WorkOrderEdit::CheckMab()
 {
-    const double kosten = m_db.transaction([&](Tx &tx) { return WorkOrderCosts::ansatzBearbeiter(tx, value(MabId)); })
+    const double kosten = m_db.reading([&](Tx &tx) { return WorkOrderCosts::ansatzBearbeiter(tx, value(MabId)); })
                           * value(FbIntStd).toDouble();
     if (isNullValue(value(FbIntKosten)) || value(FbIntKosten).toDouble() != kosten) {
         setValue(FbIntKosten, kosten);
@@ -382,7 +382,7 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
             writeFeedback(tx, committed);
         });
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, form);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, form);
         return false;
     }
     for (const auto &done : committed)

@@ -365,9 +365,15 @@ QRectF CategoryChart::barRect(int set, int index) const
     const qreal left = index - width / 2 + set / sets * width;
     const qreal right = index - width / 2 + (set + 1) / sets * width;
     const qreal value = m_bars->barSets().at(set)->at(index);
-    const QPointF top = chart()->mapToPosition(QPointF(left, value), m_bars);
-    const QPointF base = chart()->mapToPosition(QPointF(right, 0), m_bars);
-    return QRectF(top, base).normalized().intersected(chart()->plotArea());
+    const QRectF bar = QRectF(chart()->mapToPosition(QPointF(left, value), m_bars),
+                              chart()->mapToPosition(QPointF(right, 0), m_bars))
+                           .normalized();
+    // Within the plot, keeping its width where it has no height: a bar of 0 still stands on
+    // the axis, with a top face of its own.
+    const QRectF plot = chart()->plotArea();
+    const auto x = [&plot](qreal v) { return std::clamp(v, plot.left(), plot.right()); };
+    const auto y = [&plot](qreal v) { return std::clamp(v, plot.top(), plot.bottom()); };
+    return QRectF(QPointF(x(bar.left()), y(bar.top())), QPointF(x(bar.right()), y(bar.bottom())));
 }
 
 void CategoryChart::placeBarDecorations()
@@ -385,9 +391,11 @@ void CategoryChart::placeBarDecorations()
     for (int s = 0; s < sets.size(); ++s)
         for (int i = 0; i < sets[s]->count() && i < categories; ++i)
             bars << barRect(s, i);
-    qreal depth = 0;
-    if (m_3d && !bars.isEmpty())
-        depth = std::min<qreal>(12, bars.first().width() * 0.4);
+    // The depth follows the bars' width, the same for every bar whatever its value.
+    qreal barWidth = 0;
+    for (const QRectF &bar : std::as_const(bars))
+        barWidth = std::max(barWidth, bar.width());
+    const qreal depth = m_3d ? std::min<qreal>(12, barWidth * 0.4) : 0;
     const QPointF back(depth, -depth);
 
     const LineCourse course = lineCourse();
@@ -409,7 +417,8 @@ void CategoryChart::placeBarDecorations()
                     m_faces << item;
                 }
             }
-            if (!m_barLabels || set->labelColor().alpha() == 0)
+            // A bar without height carries no value: the axis says 0.
+            if (!m_barLabels || set->labelColor().alpha() == 0 || bar.height() <= 0)
                 continue;
             const double value = set->at(i);
             const QString text = m_barDecimals < 0 ? chart()->locale().toString(value, 'g', QLocale::FloatingPointShortest)

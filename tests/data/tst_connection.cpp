@@ -354,8 +354,17 @@ void TestBackgroundRead::failedReadThrowsWhereTheResultIsTaken()
     QWidget window;
     bool delivered = false;
     BackgroundRead<DbRows> read(&window, [&](const DbRows &) { delivered = true; });
-    read.start(t.db().settings(), [](Db &db) { return db.rows("select NoSuchColumn from rdb$database"); });
-    QVERIFY_THROWS_EXCEPTION(DbError, read.finish());
+    // Whatever transaction it ran in, what failed was a read.
+    read.start(t.db().settings(), [](Db &db) {
+        return db.transaction([](Tx &tx) { return tx.rows("select NoSuchColumn from rdb$database"); });
+    });
+    bool failedAsRead = false;
+    try {
+        read.finish();
+    } catch (const DbError &e) {
+        failedAsRead = e.isRead();
+    }
+    QVERIFY(failedAsRead);
     QVERIFY(!delivered);
     // The window does not keep the busy pointer of a read that is over.
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
