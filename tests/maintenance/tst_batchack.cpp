@@ -231,7 +231,9 @@ private slots:
         const QStringList log = q.quittieren({zaehlerOrder, zeitOrder}, vorgaben(site), at(3, 12, 9));
         QCOMPARE(int(log.size()), 2);
         QCOMPARE(log.last(), QuittierLog::zeile(zeitOrder, site.wal(zeitOrder)["Wal_Referenz"].toString()));
-        QCOMPARE(recorder.texts(), QStringList{ValueRanges::zaehlerstand().refusal(3e9)});
+        const QString pumpe = site.db.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = ?", {site.pumpe}).toString();
+        QCOMPARE(recorder.texts(), QStringList{"<" + pumpe + "> Referenz " + site.wal(zaehlerOrder)["Wal_Referenz"].toString()
+                                               + ": " + ValueRanges::zaehlerstand().refusal(3e9)});
         QVERIFY(recorder.texts()[0].contains(QStringLiteral("3.000.000.000")));
         QVERIFY(site.wal(zaehlerOrder)["Wal_Status"].toInt() < StatusErledigt);
         QCOMPARE(site.wat(site.zaehlerWat)["Wat_NWartStd"].toInt(), 1200);

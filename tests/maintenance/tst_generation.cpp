@@ -651,6 +651,27 @@ private slots:
         QCOMPARE(site.db.value("select Wge_AnzW from WgeDaten where Wge_Id = ?", {e.wgeId}).toInt(), 3);
     }
 
+    // An interval in days stored before it had a range costs its task only, named with the
+    // interval's range before any date is computed from it.
+    void intervalBeyondItsRange()
+    {
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        Site site;
+        const int weit = site.zeit(tag(2027, 1, 1), 30);
+        const int normal = site.zeit(tag(2027, 1, 1), 30);
+        // Written as an outside tool would, past the range the program keeps to.
+        site.db.exec("update WatDaten set Wat_IntvZeit = ? * 1000 where Wat_Id = ?", {3000, weit});
+        const WalGenErgebnis e = site.generiere(QDate(2027, 3, 31));
+        QVERIFY(e.abgeschlossen);
+        QVERIFY(e.fehler.isEmpty());
+        QCOMPARE(int(site.soll(normal).size()), 1);
+        QCOMPARE(int(site.soll(weit).size()), 0);
+        QCOMPARE(int(e.uebersprungen.size()), 1);
+        QCOMPARE(e.uebersprungen[0].watId, weit);
+        QCOMPARE(e.uebersprungen[0].grund, ValueRanges::ofColumn("Wat_IntvZeit")->refusal(3e6));
+        QVERIFY(e.uebersprungen[0].grund.startsWith(QStringLiteral("Der Wert 3.000.000 im Feld <Intervall>")));
+    }
+
     // Another workstation generated the task meanwhile: this run waits for its commit,
     // sees the advanced task and makes no second order.
     void otherWorkstationGeneratedFirst()
