@@ -100,7 +100,7 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("WAT_INTSTD", betrag(QStringLiteral("Stunden Intern")));
         t.insert("WAT_EXTKOSTEN", betrag(QStringLiteral("Kosten Extern")));
 
-        t.insert("WAL_ZAEHLERSTAND", zaehler(QStringLiteral("Zählerstand")));
+        t.insert("WAL_ZAEHLERSTAND", zaehlerstand());
         t.insert("WAL_SOLLZAEHLER", zaehler(QStringLiteral("Zählerstand")));
         t.insert("WAL_FBINTSTD", betrag(QStringLiteral("Stunden")));
         t.insert("WAL_PLANSTD", betrag(QStringLiteral("Plan-Stunden")));
@@ -131,9 +131,10 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("ERS_PREIS", betrag(QStringLiteral("Preis")));
         t.insert("ERS_LAGER", bestand(QStringLiteral("Ab Lager")));
         t.insert("ERS_RESERVIERT", bestand(QStringLiteral("Reserviert")));
-        t.insert("LAG_BESTAND", bestand(QStringLiteral("Bestand")));
+        // Work orders may take more than a location holds: a stock can fall below 0.
+        t.insert("LAG_BESTAND", ValueRange{QStringLiteral("Bestand"), -MengeMax, MengeMax});
         t.insert("LAG_MBESTAND", bestand(QStringLiteral("Mindestbestand")));
-        t.insert("LAS_BESTAND", bestand(QStringLiteral("Bestand")));
+        t.insert("LAS_BESTAND", ValueRange{QStringLiteral("Bestand"), -MengeMax, MengeMax});
         // A move books the same signed quantity in and out.
         t.insert("LLI_ANZEIN", ValueRange{QStringLiteral("Menge"), -MengeMax, MengeMax});
         t.insert("LLI_ANZAUS", ValueRange{QStringLiteral("Menge"), -MengeMax, MengeMax});

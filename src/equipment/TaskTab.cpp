@@ -555,12 +555,22 @@ void TaskTab::writeDue(const TaskDue &due)
     QStringList vorher;
     for (const QLineEdit *e : felder)
         vorher << e->text();
+    // The field holding a number it refused keeps it, selected, for the user to correct.
+    QLineEdit *abgelehnt = nullptr;
+    for (QLineEdit *e : {EdIntvStd, EdLWartStd, EdNWartStd, EdVwzStd, EdIntvZeit, EdVwzZeit, EdUbwTage})
+        if (e->hasFocus() && NumberInput::of(e)->read().refused())
+            abgelehnt = e;
+    const QString abgelehntText = abgelehnt ? abgelehnt->text() : QString();
     m_loading = true;
     IntervallAnzeigen();
     m_loading = false;
     for (int i = 0; i < felder.size(); ++i)
-        if (felder[i]->text() != vorher[i])
+        if (felder[i] != abgelehnt && felder[i]->text() != vorher[i])
             selectOnNextEntry(felder[i]);
+    if (abgelehnt) {
+        abgelehnt->setText(abgelehntText);
+        abgelehnt->selectAll();
+    }
     WartungZeileAktualisieren();
 }
 

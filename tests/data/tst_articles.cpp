@@ -331,7 +331,7 @@ void TestLagBuchen::bookingRefusesNoQuantity_data()
     QTest::newRow("1e300 in") << 10.0 << 1e300 << menge.refusal(1e300);
     QTest::newRow("1e15 out") << 10.0 << -1e15 << menge.refusal(1e15);
     QTest::newRow("a stock beyond its column")
-        << 9e12 << 9e12 << ValueRanges::bestand(QStringLiteral("Bestand")).refusal(1.8e13);
+        << 9e12 << 9e12 << ValueRanges::restRefusal(ValueRanges::bestand(QStringLiteral("Bestand")), 1.8e13);
     QTest::newRow("0 at the decimals shown") << 18.0 << 1e-9 << menge.refusal(1e-9);
     QTest::newRow("a rest shown as 0")
         << 18.000000001 << -18.0

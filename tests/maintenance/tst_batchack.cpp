@@ -224,7 +224,8 @@ private slots:
         FixedClock clock(at(3, 12, 9));
         MessageRecorder recorder;
         Site site;
-        insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.pumpe, 3e9, at(3, 9)});
+        writePastTheRange(site.db, "ZwnDaten", "Zwn_Zaehler",
+                          insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.pumpe, 0.0, at(3, 9)}), 3e9);
         const int zaehlerOrder = site.order(site.zaehlerWat, site.pumpe);
         const int zeitOrder = site.order(site.zeitWat, site.luefter);
         WalQuittierung q(site.db, site.settings("1", "1"));

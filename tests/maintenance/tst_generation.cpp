@@ -90,7 +90,8 @@ struct Site
 
     void ablesung(int agrId, double wert)
     {
-        insertRow(db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {agrId, wert, tag(2026, 12, 1)});
+        const int zwnId = insertRow(db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {agrId, 0.0, tag(2026, 12, 1)});
+        writePastTheRange(db, "ZwnDaten", "Zwn_Zaehler", zwnId, wert);
     }
 
     WalGenErgebnis generiere(const QDate &bis, bool nachholen, const QList<int> &abteilungen,
@@ -659,8 +660,7 @@ private slots:
         Site site;
         const int weit = site.zeit(tag(2027, 1, 1), 30);
         const int normal = site.zeit(tag(2027, 1, 1), 30);
-        // Written as an outside tool would, past the range the program keeps to.
-        site.db.exec("update WatDaten set Wat_IntvZeit = ? * 1000 where Wat_Id = ?", {3000, weit});
+        writePastTheRange(site.db, "WatDaten", "Wat_IntvZeit", weit, 3e6);
         const WalGenErgebnis e = site.generiere(QDate(2027, 3, 31));
         QVERIFY(e.abgeschlossen);
         QVERIFY(e.fehler.isEmpty());

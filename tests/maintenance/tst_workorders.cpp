@@ -467,7 +467,8 @@ private slots:
         Site site;
         if (zaehler)
             site.mitZaehler();
-        insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.agrId, 3e9, at(5, 4, 16)});
+        writePastTheRange(site.db, "ZwnDaten", "Zwn_Zaehler",
+                          insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.agrId, 0.0, at(5, 4, 16)}), 3e9);
         const int walId = site.order(site.zaehlerWat, StatusGeplant, 1, istDatum, site.meier);
         Editor e(site, "1");
         QVERIFY(e.edit.LadeDaten(walId));
