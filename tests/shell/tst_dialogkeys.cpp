@@ -369,12 +369,14 @@ void TestDialogKeys::numberFieldsRefuseWhatTheirRangeHolds()
                     range.refusal(ValueRanges::lese(text).value_or(std::numeric_limits<double>::quiet_NaN()));
                 const QString where = dialog->objectName() + " " + field->objectName() + " " + text;
                 QVERIFY2(expected.contains(u'<' + range.feld + u'>'), qPrintable(where));
-                QCOMPARE(messages.texts(), QStringList{expected});
+                QVERIFY2(messages.texts() == QStringList{expected}, qPrintable(where + ": " + messages.texts().join(" / ")));
                 QVERIFY2(field->hasFocus() && field->selectedText() == text, qPrintable(where));
                 QCoreApplication::processEvents();
                 if (!dialog->isVisible())
                     QFAIL(qPrintable(where + " closed the dialog"));
             }
+        // What the next field is tried with is its own refusal only.
+        field->clear();
     }
 }
 
