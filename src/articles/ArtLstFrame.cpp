@@ -261,9 +261,11 @@ bool TArtLstFrm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-ValueRange TArtLstFrm::anzahlBereich()
+ValueRange TArtLstFrm::anzahlBereich() const
 {
-    return *ValueRanges::ofColumn(QStringLiteral("Ers_Anzahl"));
+    static const QHash<ArtListTyp, QString> spalte{
+        {ArtListTyp::ARL, "Arl_Anzahl"}, {ArtListTyp::WER, "Wer_Anzahl"}, {ArtListTyp::ERS, "Ers_Anzahl"}};
+    return *ValueRanges::ofColumn(spalte.value(typ()));
 }
 
 bool TArtLstFrm::setAnzahl(int row, const QString &text)

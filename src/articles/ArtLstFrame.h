@@ -83,8 +83,8 @@ public:
     // Sets the quantity of a row as the user types it ("2,5" in a German locale); false, and
     // nothing set, for text that is no number or a quantity outside the lists' range.
     bool setAnzahl(int row, const QString &text);
-    // The quantities of planned, used and listed parts: one range for all three lists.
-    static ValueRange anzahlBereich();
+    // The range of the list's quantities, as its column holds them.
+    ValueRange anzahlBereich() const;
 
     ListGrid *Sg;
     QMenu *PMartikel;

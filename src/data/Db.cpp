@@ -662,7 +662,7 @@ private:
             if (const auto number = numericValue(v);
                 number && isNumericType(type) && (writes || !std::isfinite(*number))) {
                 const auto [min, max] = typeRange(type, declared->getScale(&m_wrap, i));
-                const QString refusal = ValueRanges::forColumn(name, min, max).refusal(*number);
+                const QString refusal = ValueRanges::forColumn(name, min, max, isIntegerType(type)).refusal(*number);
                 if (!refusal.isEmpty())
                     throw DbError::refusedRange(name, refusal, sql);
             }

@@ -120,14 +120,16 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("ZWA_DELTA", zaehlerDelta());
         t.insert("AGR_ZFAKTOR", betrag(QStringLiteral("Faktor")));
         t.insert("AGR_LDAUER", betrag(QStringLiteral("Lebensdauer")));
-        t.insert("AGR_PREIS", betrag(QStringLiteral("Preis")));
+        // A credit is booked as a negative purchase price.
+        t.insert("AGR_PREIS", ValueRange{QStringLiteral("Beschaffungspreis"), -MengeMax, MengeMax});
 
         t.insert("ART_PREIS", betrag(QStringLiteral("Preis")));
         t.insert("ART_PREISEINHEIT", betrag(QStringLiteral("Preis pro Einheit")));
         t.insert("ART_STKEINHEIT", zaehler(QStringLiteral("Stückeinheit")));
         t.insert("WER_ANZAHL", bestand(QStringLiteral("Anzahl")));
         t.insert("ARL_ANZAHL", bestand(QStringLiteral("Anzahl")));
-        t.insert("ERS_ANZAHL", bestand(QStringLiteral("Anzahl")));
+        // Parts given back are listed with a negative quantity.
+        t.insert("ERS_ANZAHL", ValueRange{QStringLiteral("Anzahl"), -MengeMax, MengeMax});
         t.insert("ERS_PREIS", betrag(QStringLiteral("Preis")));
         t.insert("ERS_LAGER", bestand(QStringLiteral("Ab Lager")));
         t.insert("ERS_RESERVIERT", bestand(QStringLiteral("Reserviert")));
@@ -159,11 +161,11 @@ std::optional<ValueRange> ofColumn(const QString &column)
     return it == spalten().cend() ? std::nullopt : std::optional<ValueRange>(*it);
 }
 
-ValueRange forColumn(const QString &column, double typeMin, double typeMax)
+ValueRange forColumn(const QString &column, double typeMin, double typeMax, bool ganz)
 {
     if (std::optional<ValueRange> eigen = ofColumn(column))
         return *eigen;
-    return {column, typeMin, typeMax, false, 0};
+    return {column, typeMin, typeMax, false, ganz ? 0 : 2};
 }
 
 std::optional<double> lese(const QString &text)

@@ -61,8 +61,9 @@ ValueRange tage(const QString &feld);
 std::optional<ValueRange> ofColumn(const QString &column);
 // The range the data layer holds a value for the column to: the column's own range when
 // it has one, else what its type holds (an INTEGER column -2^31 to 2^31-1, a SMALLINT
-// column -2^15 to 2^15-1, any other number every finite value), named by the column.
-ValueRange forColumn(const QString &column, double typeMin, double typeMax);
+// column -2^15 to 2^15-1, whole numbers; any other number every finite value), named by
+// the column.
+ValueRange forColumn(const QString &column, double typeMin, double typeMax, bool ganz);
 
 // A number as the user types it: in the user's format with or without the grouping
 // ("2.500" and "2500" are 2500 in German, "2,5" two and a half), or with a decimal

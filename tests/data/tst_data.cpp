@@ -170,7 +170,7 @@ void TestDb::tooLongTextNamesItsLimit()
         t.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {QString(70000, 'x'), 10});
         QFAIL("no error");
     } catch (const DbError &e) {
-        QVERIFY2(e.message().contains("70000") && e.message().contains("Parameter 1"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("70000") && e.message().startsWith("SYS_PARWERT:"), qPrintable(e.message()));
     }
     // The statement still runs with a value that fits.
     QCOMPARE(t.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"A", 10}), 1);
@@ -735,7 +735,7 @@ void TestValueRanges::everyNumericColumnRefusesWhatItCannotMean()
         if (!ganz)
             QVERIFY2(eigen, qPrintable(column + " has no range of its own"));
         const double typMax = type == 7 ? 32767.0 : 2147483647.0;
-        const ValueRange bereich = ValueRanges::forColumn(column, -typMax - 1, typMax);
+        const ValueRange bereich = ValueRanges::forColumn(column, -typMax - 1, typMax, ganz);
         QList<double> werte{nan, inf, -inf};
         if (bereich.min == 0)
             werte << -1.0;

@@ -1024,6 +1024,19 @@ void TestEquipmentCommands::newTaskNamedWithReturn()
     QCOMPARE(dlg->taskTab()->SgWat->text(0, 5), " " + name);
 }
 
+// The active equipment window on item 12 with its task tab showing the page.
+TaskTab *showTaskPage(TAgrDatDlg &dlg, TaskTab::Page page)
+{
+    dlg.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dlg))
+        return nullptr;
+    selectItem(dlg, 12);
+    dlg.pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
+    TaskTab *tab = dlg.taskTab();
+    tab->PC2->setCurrentIndex(page);
+    return tab;
+}
+
 void TestEquipmentCommands::filledIntervalSelectedOnEntry_data()
 {
     QTest::addColumn<bool>("zeit");
@@ -1046,12 +1059,8 @@ void TestEquipmentCommands::filledIntervalSelectedOnEntry()
     site.db().exec("update AgrDaten set Agr_IBSDatum = ? where Agr_Id = 12", {day(2026, 3, 1)});
     const int watId = insertRow(site.db(), "WatDaten", {"Wat_AgrId", "Wat_Bezeichnung", "Wat_Nummer"}, {12, "Filter", "1"});
     auto dlg = site.openWindow();
-    dlg->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
-    selectItem(*dlg, 12);
-    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
-    TaskTab *tab = dlg->taskTab();
-    tab->PC2->setCurrentIndex(TaskTab::PageIntervalle);
+    TaskTab *tab = showTaskPage(*dlg, TaskTab::PageIntervalle);
+    QVERIFY(tab);
     QCheckBox *box = zeit ? tab->CBZeit : tab->CBStd;
     QLineEdit *field = zeit ? tab->EdIntvZeit : tab->EdIntvStd;
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
@@ -1136,12 +1145,8 @@ void TestEquipmentCommands::typedIntervalsReadAsMeant()
                                  "Wat_LWartStd", "Wat_NWartStd", "Wat_IntvZeit", "Wat_LWartDatum", "Wat_NWartDatum"},
                                 {12, "Filter", "1", 3, 1000, letzte, letzte + 1000, 30, day(2026, 3, 1), day(2026, 3, 31)});
     auto dlg = site.openWindow();
-    dlg->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
-    selectItem(*dlg, 12);
-    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
-    TaskTab *tab = dlg->taskTab();
-    tab->PC2->setCurrentIndex(feld.startsWith("DBEdit") ? TaskTab::PageAllgemein : TaskTab::PageIntervalle);
+    TaskTab *tab = showTaskPage(*dlg, feld.startsWith("DBEdit") ? TaskTab::PageAllgemein : TaskTab::PageIntervalle);
+    QVERIFY(tab);
     auto *field = tab->findChild<QLineEdit *>(feld);
     QVERIFY(field);
     MessageRecorder messages;
