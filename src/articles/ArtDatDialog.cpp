@@ -24,6 +24,7 @@
 #include "ShellModules.h"
 #include "ThemeIcons.h"
 #include "TreeWindowParts.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "WinColor.h"
@@ -530,7 +531,8 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     Ed6 = new QDoubleSpinBox(preis);
     Ed6->setObjectName(QStringLiteral("Ed6"));
     Ed6->setDecimals(2);
-    Ed6->setRange(-1e12, 1e12);
+    const ValueRange preisBereich = *ValueRanges::ofColumn(QStringLiteral("Art_Preis"));
+    Ed6->setRange(preisBereich.min, preisBereich.max);
     Ed6->setButtonSymbols(QAbstractSpinBox::NoButtons);
     Ed6->setMinimumWidth(160);
     Ed6->setLocale(FmtSettings);

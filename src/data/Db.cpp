@@ -2,17 +2,20 @@
 #include "ProgramRights.h"
 #include "ServerReach.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 
 #include <firebird/Interface.h>
 
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -191,6 +194,76 @@ std::optional<double> numericValue(const QVariant &v)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
+// Splits at the commas that stand outside parentheses and quotes.
+QStringList topLevelItems(const QString &list)
+{
+    QStringList items{QString()};
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar c : list) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        if (!quoted && depth == 0 && c == u',')
+            items << QString();
+        else
+            items.last() += c;
+    }
+    for (QString &item : items)
+        item = item.trimmed();
+    return items;
+}
+
+// The columns that the parameters of an insert's values or of an update's assignments are
+// written into, in the order of the parameters; empty for a parameter that is not simply
+// a column's new value. The engine does not name them itself.
+QStringList assignedColumns(const QString &sql)
+{
+    static const QRegularExpression insert(QStringLiteral(R"(^\s*insert\s+into\s+\w+\s*\((.*?)\)\s*values\s*\((.*)\)\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(QStringLiteral(R"(^\s*update\s+\w+(?:\s+\w+)?\s+set\s+(.*?)(?:\s+where\s.*)?$)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression assignment(QStringLiteral(R"(^(?:\w+\.)?(\w+)\s*=\s*\?$)"));
+    QStringList names;
+    if (const QRegularExpressionMatch m = insert.match(sql); m.hasMatch()) {
+        const QStringList columns = topLevelItems(m.captured(1));
+        const QStringList values = topLevelItems(m.captured(2));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            for (qsizetype n = values[i].count(u'?'); n > 0; --n)
+                names << (values[i] == u"?" && i < columns.size() ? columns[i] : QString());
+    } else if (const QRegularExpressionMatch u = update.match(sql); u.hasMatch()) {
+        for (const QString &item : topLevelItems(u.captured(1))) {
+            const QRegularExpressionMatch a = assignment.match(item);
+            for (qsizetype n = item.count(u'?'); n > 0; --n)
+                names << (a.hasMatch() ? a.captured(1) : QString());
+        }
+    }
+    return names;
+}
+
+// What a column of the type holds.
+std::pair<double, double> typeRange(unsigned type, int scale)
+{
+    const double shift = std::pow(10.0, scale);
+    switch (type) {
+    case SQL_SHORT:
+        return {std::numeric_limits<qint16>::min() * shift, std::numeric_limits<qint16>::max() * shift};
+    case SQL_LONG:
+        return {std::numeric_limits<qint32>::min() * shift, std::numeric_limits<qint32>::max() * shift};
+    case SQL_INT64:
+        return {double(std::numeric_limits<qint64>::min()) * shift, double(std::numeric_limits<qint64>::max()) * shift};
+    case SQL_FLOAT:
+        return {-double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())};
+    default:
+        return {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
+    }
+}
+
 // Whether the number fits the column's decimals exactly: the server would round it.
 bool fitsScale(double d, int scale)
 {
@@ -268,6 +341,15 @@ DbError DbError::refusedValue(const QString &column, const QString &why, const Q
     DbError e(column + ": " + why, {}, sql);
     e.m_field = column;
     e.m_reason = why;
+    return e;
+}
+
+DbError DbError::refusedRange(const QString &column, const QString &refusal, const QString &sql)
+{
+    DbError e(refusal, {}, sql);
+    e.m_field = column;
+    e.m_reason = refusal;
+    e.m_namesField = true;
     return e;
 }
 
@@ -497,7 +579,11 @@ public:
                                   .arg(params.size()),
                               {}, sql);
             const QVariantList values = clearedNumbers(declaredIn.get(), params);
-            checkParams(declaredIn.get(), values, sql, columns);
+            const unsigned kind = stmt->getType(&m_wrap);
+            if (columns.isEmpty() && !m_assignedColumns.contains(sql))
+                m_assignedColumns.insert(sql, assignedColumns(sql));
+            checkParams(declaredIn.get(), values, sql, columns.isEmpty() ? m_assignedColumns.value(sql) : columns,
+                        kind == isc_info_sql_stmt_insert || kind == isc_info_sql_stmt_update);
             Ref<IMessageMetadata> inMeta(inputMetadata(declaredIn.get(), values));
             std::vector<unsigned char> inBuf(inMeta->getMessageLength(&m_wrap));
             writeParams(tr, inMeta.get(), declaredIn.get(), inBuf.data(), values);
@@ -576,8 +662,12 @@ private:
 
     // A value is stored as sent or refused before it is sent: never cut to its column,
     // rounded to an integer, or turned into NULL on the way.
+    //
+    // A number written into a numeric column must lie in the column's range
+    // (ValueRanges::forColumn): the server would refuse one its type cannot hold in its
+    // own words, and store one nobody means. NaN and the infinities are refused everywhere.
     void checkParams(IMessageMetadata *declared, const QVariantList &params, const QString &sql,
-                     const QStringList &columns)
+                     const QStringList &columns, bool writes)
     {
         for (unsigned i = 0; i < unsigned(params.size()); ++i) {
             const QVariant &v = params[int(i)];
@@ -594,6 +684,13 @@ private:
             if (v.typeId() == QMetaType::QString && !v.toString().isValidUtf16())
                 refuse(QStringLiteral("Der Text enthält Zeichen, die kein gültiges Unicode sind."));
 
+            if (const auto number = numericValue(v);
+                number && isNumericType(type) && (writes || !std::isfinite(*number))) {
+                const auto [min, max] = typeRange(type, declared->getScale(&m_wrap, i));
+                const QString refusal = ValueRanges::forColumn(name, min, max, isIntegerType(type)).refusal(*number);
+                if (!refusal.isEmpty())
+                    throw DbError::refusedRange(name, refusal, sql);
+            }
             if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
                 refuse(QStringLiteral("Der Wert ist keine endliche Zahl und kann nicht gespeichert werden."));
             if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
@@ -641,7 +738,7 @@ private:
         const QString field = QString::fromUtf8(declared->getField(&m_wrap, i)).trimmed();
         if (!field.isEmpty())
             return field.toUpper();
-        if (int(i) < columns.size())
+        if (int(i) < columns.size() && !columns.at(int(i)).isEmpty())
             return columns.at(int(i)).toUpper();
         return QStringLiteral("Parameter %1").arg(i + 1);
     }
@@ -918,6 +1015,8 @@ private:
     std::vector<unsigned char> m_readTpb;
     QHash<QString, IdBlock> m_idBlocks;
     QHash<QString, IStatement *> m_statements;
+    // The columns a statement's parameters are written into, read once from its text.
+    QHash<QString, QStringList> m_assignedColumns;
     bool m_lost = false;
 };
 

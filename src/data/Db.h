@@ -29,12 +29,17 @@ public:
     // A value refused before it was sent, for the column it was meant for (empty when the
     // statement does not say), with why.
     static DbError refusedValue(const QString &column, const QString &why, const QString &sql);
+    // A number refused by the range of its column: the message names the field as the
+    // user knows it, and the range.
+    static DbError refusedRange(const QString &column, const QString &refusal, const QString &sql);
 
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
     // The column of a refused value, and why it was refused without the column's name.
     QString field() const { return m_field; }
     QString reason() const { return m_reason; }
+    // The message is whole as it stands: it names the field itself.
+    bool namesField() const { return m_namesField; }
     QList<long> codes() const { return m_codes; }
     bool hasCode(long code) const { return m_codes.contains(code); }
     // Another user's uncommitted change stood in the way (after the lock timeout).
@@ -60,6 +65,7 @@ private:
     QString m_sql;
     QString m_field;
     QString m_reason;
+    bool m_namesField = false;
 };
 
 // One fetched row. Columns are found by name without regard to case, as the server

@@ -132,8 +132,12 @@ void checkQuantity(double anzahl)
 
 void checkStock(double bestand)
 {
-    if (bestand > ValueRanges::MengeMax)
-        throw DbError(ValueRanges::bestand(QStringLiteral("Bestand")).refusal(bestand));
+    // Whether a booking may leave a location short is the caller's rule; what it leaves
+    // is never a rest its field shows as 0.
+    if (const QString refusal =
+            ValueRanges::restRefusal(ValueRanges::bestand(QStringLiteral("Bestand")), std::abs(bestand));
+        !refusal.isEmpty())
+        throw DbError(refusal);
 }
 
 struct Served
@@ -292,10 +296,12 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
     const auto line = tx.row("select first 1 Bat_Id, coalesce(Bat_Anzahl, 0) from BatDaten where Bat_BstId = ? "
                              "and Bat_ArtId = ? order by Bat_Id with lock",
                              {result.bstId, artId});
-    // A line never holds a quantity nobody can order, nor less than nothing.
-    if (const QString refusal = ValueRanges::menge(QStringLiteral("Anzahl")).refusal(line ? line->at(1).toDouble() + anz : anz);
-        !refusal.isEmpty())
-        throw DbError(refusal);
+    // A line never holds a quantity nobody can order, nor less than nothing, nor one its
+    // field shows as 0; nor does it change by such a quantity.
+    const ValueRange bereich = ValueRanges::bestellmenge();
+    for (const double wert : {std::abs(anz), line ? line->at(1).toDouble() + anz : anz})
+        if (const QString refusal = bereich.refusal(wert); !refusal.isEmpty())
+            throw DbError(refusal);
     if (!line) {
         tx.exec("insert into BatDaten (Bat_Id, Bat_BstId, Bat_ArtId, Bat_Anzahl, Bat_ArtPreis, Bat_ArtBezeichnung, "
                 "Bat_ArtBstNummer, Bat_ArtEinheit, Bat_StkEinheit, Bat_ArtLieferzeit) "

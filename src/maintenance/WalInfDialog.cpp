@@ -4,6 +4,8 @@
 #include "FmBldDialog.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "NumberInput.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -122,6 +124,9 @@ TWalInfDlg::TWalInfDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_d
         EdKosten->setText(numberText(m_entry->value("Wal_FbIntKosten")));
         m_loading = false;
     });
+    for (const auto &[edit, column] : {QPair<QLineEdit *, QString>{EdZaehler, "Wal_Zaehlerstand"},
+                                       {EdAufwand, "Wal_FbIntStd"}, {EdKosten, "Wal_FbIntKosten"}})
+        NumberInput::attach(edit, *ValueRanges::ofColumn(column));
     connect(MemoBemerkung, &QPlainTextEdit::textChanged, this, [this] {
         if (m_loading || !m_entry)
             return;
@@ -145,9 +150,8 @@ QVariant TWalInfDlg::number(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return {};
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    return ok ? QVariant(value) : QVariant();
+    const std::optional<double> value = ValueRanges::lese(text);
+    return value ? QVariant(*value) : QVariant();
 }
 
 void TWalInfDlg::showEvent(QShowEvent *event)
