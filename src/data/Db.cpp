@@ -355,8 +355,10 @@ DbError DbError::refusedRange(const QString &column, const QString &refusal, con
 
 bool DbError::isLockConflict() const
 {
+    // "no current record for fetch operation": a row the engine fetches again within a
+    // statement was deleted or changed by another workstation since the statement found it.
     return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_lock_timeout)
-           || hasCode(isc_deadlock);
+           || hasCode(isc_deadlock) || hasCode(isc_no_cur_rec);
 }
 
 bool DbError::isLostRace() const

@@ -198,14 +198,21 @@ public:
 
     // Runs fn in one read-only transaction, for reads that must see the same moment of the
     // database. A failure is a failed read (DbError::isRead).
+    static constexpr int ReadAttempts = 3;
     template <typename F>
     auto reading(F &&fn) -> decltype(fn(std::declval<Tx &>()))
     {
-        try {
-            return run(fn, true);
-        } catch (DbError &e) {
-            e.setRead();
-            throw;
+        // A read that met rows another workstation changed under it wrote nothing: read
+        // again, it sees what was committed.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return run(fn, true);
+            } catch (DbError &e) {
+                if (e.isLostRace() && attempt < ReadAttempts)
+                    continue;
+                e.setRead();
+                throw;
+            }
         }
     }
 
