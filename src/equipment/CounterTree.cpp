@@ -84,12 +84,18 @@ ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool 
     baum.wurzel = knotenOf(roots.first());
     const int rootId = baum.wurzel->agrId;
 
+    // The items read plainly and their first manual position grouped over the positions alone:
+    // grouped together, the engine would sort every item with its texts.
+    QHash<int, int> firstPositions;
+    for (const DbRow &r : m_db.rows("select Idx_AgrId, min(Idx_Pos) from IdxDaten group by Idx_AgrId"))
+        firstPositions.insert(r.at(0).toInt(), r.at(1).toInt());
     QHash<int, ZaehlerKnoten> items;
-    for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_ParentId, a.Agr_BenAdr, a.Agr_Bezeichnung, "
-                                    "min(i.Idx_Pos) as Idx_Pos from AgrDaten a "
-                                    "left outer join IdxDaten i on i.Idx_AgrId = a.Agr_Id "
-                                    "group by a.Agr_Id, a.Agr_ParentId, a.Agr_BenAdr, a.Agr_Bezeichnung"))
-        items.insert(r["Agr_Id"].toInt(), knotenOf(r));
+    for (const DbRow &r : m_db.rows("select Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung, "
+                                    "cast(null as integer) as Idx_Pos from AgrDaten")) {
+        ZaehlerKnoten k = knotenOf(r);
+        k.idxPos = firstPositions.value(k.agrId);
+        items.insert(k.agrId, k);
+    }
 
     QHash<int, ZaehlerKnoten> nodes;
     for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_ZErfassung, a.Agr_ZIntervall, a.Agr_ZSpsName, z.* "
