@@ -76,11 +76,17 @@ QString fieldText(const QVariant &v)
 
 QList<EquipmentTypeChoice> EquipmentList::typeChoices() const
 {
+    // The items counted by type on their own and the types read plainly: joined before they are
+    // grouped, the engine would sort every item with its type's text.
+    QHash<int, qlonglong> counts;
+    for (const DbRow &r : m_db.rows("select Agr_AtpId, count(*) from AgrDaten where Agr_AtpId is not null "
+                                    "group by Agr_AtpId"))
+        counts.insert(r.at(0).toInt(), r.at(1).toLongLong());
     QList<EquipmentTypeChoice> out{{QStringLiteral("Aggregate ohne Aggregatetyp"), 0}};
-    for (const DbRow &r : m_db.rows("select Atp_Bezeichnung, Atp_Id, count(Agr_Id) from AtpDaten "
-                                    "left outer join AgrDaten on Agr_AtpId = Atp_Id "
-                                    "group by Atp_Bezeichnung, Atp_Id order by Atp_Bezeichnung, Atp_Id"))
-        out << EquipmentTypeChoice{r.at(0).toString() + QStringLiteral(" (") + r.at(2).toString() + u')', r.at(1).toInt()};
+    for (const DbRow &r : m_db.rows("select Atp_Bezeichnung, Atp_Id from AtpDaten order by Atp_Bezeichnung, Atp_Id")) {
+        const int id = r.at(1).toInt();
+        out << EquipmentTypeChoice{r.at(0).toString() + QStringLiteral(" (") + QString::number(counts.value(id)) + u')', id};
+    }
     return out;
 }
 
@@ -125,7 +131,8 @@ QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<
     const QHash<QString, QString> sources = columnSources(tables);
 
     // Only names found among the columns of the joined tables reach the statement text.
-    QStringList select{QStringLiteral("a.Agr_AtpId"), QStringLiteral("t.Atp_Icon")};
+    QStringList select{QStringLiteral("a.Agr_AtpId"), QStringLiteral("t.Atp_Icon"), QStringLiteral("a.Agr_Bezeichnung"),
+                       QStringLiteral("a.Agr_Id")};
     QHash<QString, int> position;
     const auto take = [&](const QString &name, const QString &expression) {
         if (!position.contains(name)) {
@@ -157,12 +164,18 @@ QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<
     if (keys.contains(Vaterobjekt))
         from += QStringLiteral(" left outer join AgrDaten v on v.Agr_Id = a.Agr_ParentId");
 
-    const DbRows rows = m_db.rows(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + from
-                                  + QStringLiteral(" order by a.Agr_Bezeichnung, a.Agr_Id"),
-                                  params);
+    // Read as the rows lie and put in order by name here: sorted by the engine, every item would
+    // be sorted with all its chosen columns. Names compare by code point, as the engine's order did.
+    DbRows rows = m_db.rows(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + from, params);
+    std::sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) {
+        if (a.at(2).isNull() != b.at(2).isNull())
+            return a.at(2).isNull();
+        const int c = a.at(2).toString().compare(b.at(2).toString());
+        return c != 0 ? c < 0 : a.at(3).toInt() < b.at(3).toInt();
+    });
     QList<EquipmentListRow> out;
     out.reserve(rows.size());
-    for (const DbRow &r : rows) {
+    for (const DbRow &r : std::as_const(rows)) {
         if (!shownTypes.contains(r.at(0).toInt()))
             continue;
         EquipmentListRow row;
