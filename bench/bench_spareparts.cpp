@@ -1,8 +1,10 @@
 // The spare-parts overview and the configurable equipment list on a generated site: opening
-// each window until it is filled next to the statements it runs, and the spare-parts overview
+// each window until it is filled next to the statements it runs, the spare-parts overview
 // of a year with planned and used parts next to the one set-based statement a database
-// engineer would write for it. Goals: a window within 300 ms, the list within 1.2 x its
-// set-based statement.
+// engineer would write for it, and the equipment list's rows in its default columns with its
+// type choice next to their set-based reads (every item with its type, and the items counted
+// by type), run in turns with them. Goals: a window within 300 ms, a list within 1.2 x its
+// set-based statements.
 //
 //   bench_spareparts DATABASE   (vexa-db create DATABASE --scale 1; the equipment list stores
 //                                the default column layout of user 1 once: use a copy)
@@ -15,6 +17,7 @@
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmKonDb.h"
+#include "EquipmentList.h"
 #include "SparePartsOverview.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
@@ -111,6 +114,32 @@ int main(int argc, char **argv)
     const double loadMs = bench::median(load, Runs);
     std::printf("%-40s %10.1f %12.1f %10s %7.2f   (set-based SQL; %lld lines)\n", "spare parts of a year, mode 0",
                 loadMs, setBased, "1", bench::ratio(loadMs, setBased), qlonglong(lines));
+
+    // The default columns: the catalogue entries 1 to 4 of the area "AGR".
+    QStringList agrKeys;
+    for (const DbRow &r : db.rows("select Tai_FeldId from TaiDaten where Tai_Bereich = ? and Tai_FeldNr between ? and ? "
+                                  "order by Tai_FeldNr",
+                                  {QStringLiteral("AGR"), 1, 4}))
+        agrKeys << r.at(0).toString().trimmed().toUpper();
+    EquipmentList equipmentList(db);
+    QSet<int> everyType;
+    for (const EquipmentTypeChoice &c : equipmentList.typeChoices())
+        everyType << c.id;
+    qsizetype equipmentRows = 0;
+    const auto [listMs, listSetBased] = bench::mediansInTurn(
+        [&] {
+            equipmentList.typeChoices();
+            equipmentRows = equipmentList.load(agrKeys, everyType).size();
+        },
+        [&] {
+            db.table("select Agr_AtpId, count(*) from AgrDaten group by Agr_AtpId");
+            db.table("select a.Agr_AtpId, t.Atp_Icon, a.Agr_Bezeichnung, a.Agr_BenAdr, t.Atp_Bezeichnung, a.Agr_MaschNr "
+                     "from AgrDaten a left outer join AtpDaten t on a.Agr_AtpId = t.Atp_Id");
+        },
+        Runs);
+    std::printf("%-40s %10.1f %12.1f %10s %7.2f   (set-based SQL; %lld rows, columns %s)\n",
+                "equipment list, types and rows", listMs, listSetBased, "2", bench::ratio(listMs, listSetBased),
+                qlonglong(equipmentRows), qPrintable(agrKeys.join(u',')));
 
     const QList<bench::Statement> artInfSql = bench::statementsOf([] { openWindow<TArtInfDlg>(37); }, true);
     line(db, "open \"Wartungsersatzteile\" (37)", bench::median([] { openWindow<TArtInfDlg>(37); }, Runs), artInfSql);

@@ -1,12 +1,16 @@
 // Opening the equipment tree and expanding its widest node (below the root): on a site with
 // 10,000 items both must take about as long as the bare SQL of that level. Prints the
 // tree's figures next to the bare reads of the same rows (the children with their type
-// icons, and the grouped counts of their children).
+// icons, and the grouped counts of their children). Then the counter window's tree of every
+// counter next to its set-based reads: every item plainly, for the branches, and every
+// counter with its readings, run in turns with it.
 //
 //   bench_tree DATABASE
 
 #include "BenchSite.h"
 #include "BenchStatements.h"
+#include "BenchTiming.h"
+#include "CounterTree.h"
 #include "Db.h"
 #include "EquipmentTree.h"
 
@@ -24,6 +28,15 @@ void readLevelBare(Db &db, int parentId)
     db.table("select g.Agr_ParentId, count(*) from AgrDaten a join AgrDaten g on g.Agr_ParentId = a.Agr_Id + 0 "
              "where a.Agr_ParentId = ? group by g.Agr_ParentId",
              {parentId});
+}
+
+void readCountersBare(Db &db)
+{
+    db.table("select Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung from AgrDaten");
+    db.table("select a.Agr_Id, a.Agr_ZErfassung, a.Agr_ZIntervall, a.Agr_ZSpsName, z.* from AgrDaten a "
+             "left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id where a.Agr_ZtyId > ? "
+             "order by a.Agr_Id, z.Zwn_Datum desc nulls last, z.Zwn_Id desc",
+             {OhneZaehlertyp});
 }
 
 } // namespace
@@ -66,11 +79,25 @@ int main(int argc, char **argv)
     const double expand = bench::medianOf(expandTimes);
     const double expandBare = bench::medianOf(expandBareTimes);
 
+    CounterTree counters(db);
+    const QDateTime now = QDateTime::currentDateTime();
+    qsizetype counterNodes = 0;
+    const auto [counterTree, counterBare] = bench::mediansInTurn(
+        [&] {
+            counterNodes = 0;
+            for (const QList<ZaehlerKnoten> &siblings : counters.build(ZaehlerModus::Alle, now, false).kinder)
+                counterNodes += siblings.size();
+        },
+        [&] { readCountersBare(db); }, 5);
+
     std::printf("%lld Aggregate; breitester Knoten %d mit %lld Kindern\n",
                 db.value("select count(*) from AgrDaten").toLongLong(), widestId, widest->at(1).toLongLong());
     std::printf("Baum öffnen:         %8.2f ms   nacktes SQL der Ebene %8.2f ms   (%.2fx)\n", open, openBare,
                 bench::ratio(open, openBare));
     std::printf("Knoten erweitern:    %8.2f ms   nacktes SQL der Ebene %8.2f ms   (%.2fx)\n", expand, expandBare,
                 bench::ratio(expand, expandBare));
+    std::printf("Zählerbaum (%lld Zähler, %lld Knoten): %8.2f ms   mengenbasiert %8.2f ms   (%.2fx)\n",
+                db.value("select count(*) from AgrDaten where Agr_ZtyId > ?", {OhneZaehlertyp}).toLongLong(),
+                qlonglong(counterNodes), counterTree, counterBare, bench::ratio(counterTree, counterBare));
     return 0;
 }
