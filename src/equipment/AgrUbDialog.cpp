@@ -128,12 +128,36 @@ void TAgrUbDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(EquipmentBySupplier::caption(CB0->currentIndex(), CB0->currentText()));
-    m_lines = m_data.load(choiceId(), SortTyp->isChecked() ? EquipmentBySupplier::ByType : EquipmentBySupplier::ByMsr);
-    const QList<SupplierListLine> &lines = m_lines;
+    m_read.drop();
+    const int choice = choiceId();
+    const EquipmentBySupplier::Sort sort = SortTyp->isChecked() ? EquipmentBySupplier::ByType : EquipmentBySupplier::ByMsr;
+    const EquipmentBySupplier::FirstPortion first = m_data.first(choice, sort);
+    m_lines = first.lines;
+    if (EquipmentBySupplier::inPortions(choice) && !first.lines.isEmpty()) {
+        m_rest.showFirst(*Sg1, gridRows(first.lines));
+        m_read.start(DM1->db().settings(),
+                     [choice, sort, first](Db &db) { return EquipmentBySupplier(db).rest(choice, sort, first); });
+    } else {
+        // Without a first portion the list is read whole here: an empty one shows its one empty row.
+        if (EquipmentBySupplier::inPortions(choice))
+            m_lines = m_data.rest(choice, sort, first);
+        QList<GridRow> rows = gridRows(m_lines);
+        if (rows.isEmpty())
+            rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
+        Sg1->setRows(rows);
+    }
+    Sg1->setCurrentRow(0);
+    applyWidths();
+    QApplication::restoreOverrideCursor();
+}
+
+QList<GridRow> TAgrUbDlg::gridRows(const QList<SupplierListLine> &lines) const
+{
     CellStyle bold;
     bold.bold = true;
     const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
     QList<GridRow> rows;
+    rows.reserve(lines.size());
     for (const SupplierListLine &l : lines) {
         GridRow row;
         switch (l.kind) {
@@ -153,12 +177,13 @@ void TAgrUbDlg::LadeDaten()
         }
         rows << row;
     }
-    if (rows.isEmpty())
-        rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
-    Sg1->setRows(rows);
-    Sg1->setCurrentRow(0);
-    applyWidths();
-    QApplication::restoreOverrideCursor();
+    return rows;
+}
+
+void TAgrUbDlg::restArrived(const QList<SupplierListLine> &lines)
+{
+    m_lines += lines;
+    m_rest.arrived(gridRows(lines));
 }
 
 void TAgrUbDlg::applyWidths()
@@ -183,6 +208,7 @@ bool TAgrUbDlg::eventFilter(QObject *watched, QEvent *event)
 void TAgrUbDlg::BtnDruckenClick()
 {
     Sg1->setFocus();
+    m_read.finish();
     QStringList &lines = PrnLbDlg->LB0;
     lines.clear();
     for (const SupplierListLine &l : m_lines)

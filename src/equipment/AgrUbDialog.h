@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "EquipmentBySupplier.h"
+#include "GridRest.h"
 #include "ModuleWindow.h"
 
 class ListGrid;
@@ -39,9 +41,15 @@ private:
     void CB0Change();
     void fillChoices();
     void applyWidths();
+    QList<GridRow> gridRows(const QList<SupplierListLine> &lines) const;
+    // The lines after the first ones, read in the background.
+    void restArrived(const QList<SupplierListLine> &lines);
 
     EquipmentBySupplier m_data;
     QList<SupplierChoice> m_choices;
+    // Every line the grid holds or will hold; the printout takes them once the read is done.
     QList<SupplierListLine> m_lines;
     bool m_filling = false;
+    BackgroundRead<QList<SupplierListLine>> m_read{this, [this](const QList<SupplierListLine> &lines) { restArrived(lines); }};
+    GridRest m_rest{[this] { m_read.finish(); }};
 };

@@ -1,6 +1,7 @@
 #include "EquipmentBySupplier.h"
 
 #include "Db.h"
+#include "SqlInList.h"
 #include "TreeRules.h"
 
 #include <QSet>
@@ -41,6 +42,22 @@ DbRows sorted(DbRows rows, EquipmentBySupplier::Sort sort)
 // Structure levels are left out where items are listed without their supplier heading:
 // their type's Atp_Ebene is set.
 const QString NotEbene = QStringLiteral("(t.Atp_Ebene is null or t.Atp_Ebene = ?) ");
+
+SupplierListLine separatorLine()
+{
+    return SupplierListLine{SupplierListLine::Separator, {}, {}, {}, {}, {}, {}};
+}
+
+SupplierListLine headingLine(const QString &text)
+{
+    return SupplierListLine{SupplierListLine::Heading, text, {}, {}, {}, {}, {}};
+}
+
+// A supplier's heading from its id, company, postcode and town.
+QString heading(const DbRow &supplier)
+{
+    return supplier.at(1).toString() + " // " + supplier.at(2).toString() + " " + supplier.at(3).toString();
+}
 
 } // namespace
 
@@ -128,6 +145,41 @@ EquipmentBySupplier::Tree EquipmentBySupplier::loadTree(QSet<int> &parents) cons
     return tree;
 }
 
+EquipmentBySupplier::Tree EquipmentBySupplier::loadBranches(const QList<int> &itemIds, QSet<int> &parents) const
+{
+    // Upwards a level at a time: from the items to their parents, and further only past
+    // structure levels, as superiorItem walks. No item is read twice, which ends a cycle.
+    Tree tree;
+    QList<int> wanted = itemIds;
+    bool itemsLevel = true;
+    while (!wanted.isEmpty()) {
+        QSet<int> next;
+        forIdPortions(wanted, [&](const QString &marks, const QVariantList &params) {
+            for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_Bezeichnung, t.Atp_Ebene, a.Agr_ParentId "
+                                            "from AgrDaten a join AtpDaten t on a.Agr_AtpId = t.Atp_Id "
+                                            "where a.Agr_Id in (" + marks + ")",
+                                            params)) {
+                const TreeNode node{r.at(1).toString(), r.at(3).toInt(), isEbene(r.at(2))};
+                tree.insert(r.at(0).toInt(), node);
+                if (itemsLevel || node.ebene)
+                    next.insert(node.parentId);
+            }
+        });
+        itemsLevel = false;
+        wanted.clear();
+        for (int id : std::as_const(next))
+            if (id > 0 && !tree.contains(id))
+                wanted << id;
+    }
+    forIdPortions(itemIds, [&](const QString &marks, const QVariantList &params) {
+        for (const DbRow &r : m_db.rows("select distinct a.Agr_ParentId from AgrDaten a join AtpDaten t "
+                                        "on a.Agr_AtpId = t.Atp_Id where a.Agr_ParentId in (" + marks + ")",
+                                        params))
+            parents.insert(r.at(0).toInt());
+    });
+    return tree;
+}
+
 QString EquipmentBySupplier::superiorItem(const Tree &tree, const QSet<int> &parents, int itemId)
 {
     if (parents.contains(itemId))
@@ -170,15 +222,71 @@ SupplierListLine EquipmentBySupplier::itemLine(const DbRow &r, const Tree &tree,
 
 QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
 {
+    return lines(choiceId, sort, {}, false);
+}
+
+EquipmentBySupplier::FirstPortion EquipmentBySupplier::first(int choiceId, Sort sort, int items) const
+{
+    FirstPortion first;
+    if (!inPortions(choiceId)) {
+        first.lines = load(choiceId, sort);
+        return first;
+    }
+    // The suppliers in the list's order with their items counted, as the choice counts them.
+    QList<int> suppliers;
+    QStringList headings;
+    int counted = 0;
+    for (const DbRow &k : m_db.rows("select k.Kon_Id, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort, (select count(*) from AgrDaten a "
+                                    "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId = k.Kon_Id) from KonDaten k "
+                                    "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id")) {
+        if (counted >= items)
+            break;
+        const int anzahl = k.at(4).toInt();
+        if (anzahl == 0)
+            continue;
+        suppliers << k.at(0).toInt();
+        headings << heading(k);
+        counted += anzahl;
+    }
+    if (suppliers.isEmpty())
+        return first;
+    DbRows rows;
+    forIdPortions(suppliers, [&](const QString &marks, const QVariantList &params) {
+        rows += m_db.rows(itemSelect() + "where a.Agr_KonId in (" + marks + ")", params);
+    });
+    QList<int> itemIds;
+    for (const DbRow &r : std::as_const(rows))
+        itemIds << r.at(0).toInt();
+    QSet<int> parents;
+    const Tree tree = loadBranches(itemIds, parents);
+    QHash<int, QList<SupplierListLine>> itemsOf;
+    for (const DbRow &r : sorted(rows, sort))
+        itemsOf[r.at(1).toInt()] << itemLine(r, tree, parents);
+    for (int i = 0; i < suppliers.size(); ++i) {
+        if (i > 0)
+            first.lines << separatorLine();
+        first.lines << headingLine(headings[i]) << itemsOf.value(suppliers[i]);
+        first.suppliers.insert(suppliers[i]);
+    }
+    return first;
+}
+
+QList<SupplierListLine> EquipmentBySupplier::rest(int choiceId, Sort sort, const FirstPortion &first) const
+{
+    if (!inPortions(choiceId))
+        return {};
+    return lines(choiceId, sort, first.suppliers, !first.lines.isEmpty());
+}
+
+QList<SupplierListLine> EquipmentBySupplier::lines(int choiceId, Sort sort, const QSet<int> &listed,
+                                                   bool linesBefore) const
+{
     QSet<int> parents;
     const Tree tree = loadTree(parents);
     QList<SupplierListLine> lines;
-    const auto separate = [&lines] {
-        if (!lines.isEmpty())
-            lines << SupplierListLine{SupplierListLine::Separator, {}, {}, {}, {}, {}, {}};
-    };
-    const auto heading = [&lines](const QString &text) {
-        lines << SupplierListLine{SupplierListLine::Heading, text, {}, {}, {}, {}, {}};
+    const auto separate = [&lines, linesBefore] {
+        if (linesBefore || !lines.isEmpty())
+            lines << separatorLine();
     };
 
     if (choiceId == AllItems || choiceId == WithSupplier) {
@@ -188,11 +296,13 @@ QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
             "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id");
         QHash<int, QList<SupplierListLine>> itemsOf;
         for (const DbRow &r : sorted(m_db.rows(itemSelect() + "where a.Agr_KonId is not null"), sort))
-            itemsOf[r.at(1).toInt()] << itemLine(r, tree, parents);
+            if (!listed.contains(r.at(1).toInt()))
+                itemsOf[r.at(1).toInt()] << itemLine(r, tree, parents);
         for (const DbRow &k : suppliers) {
+            if (listed.contains(k.at(0).toInt()))
+                continue;
             separate();
-            heading(k.at(1).toString() + " // " + k.at(2).toString() + " " + k.at(3).toString());
-            lines << itemsOf.value(k.at(0).toInt());
+            lines << headingLine(heading(k)) << itemsOf.value(k.at(0).toInt());
         }
     }
     if (choiceId == AllItems || choiceId == WithoutSupplier) {
@@ -200,7 +310,7 @@ QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
                                    sort);
         if (!rows.isEmpty()) {
             separate();
-            heading(QStringLiteral("kein Lieferant parametriert"));
+            lines << headingLine(QStringLiteral("kein Lieferant parametriert"));
             for (const DbRow &r : rows)
                 lines << itemLine(r, tree, parents);
         }

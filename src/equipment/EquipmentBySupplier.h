@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -46,6 +47,22 @@ public:
     // The three fixed entries, then one per supplier with items, by company name.
     QList<SupplierChoice> choices() const;
     QList<SupplierListLine> load(int choiceId, Sort sort) const;
+
+    // The list of "alle Aggregate" or "Alle Aggr. mit Lieferant" in two parts, so that a window
+    // shows its first lines without reading the register: the lines of the first suppliers
+    // up to the one that brings the items to at least `items`, each supplier whole, read
+    // through the supplier index with the few branches their superior items need; then every
+    // line after them. The two together are the whole list. Other choices come whole as the
+    // first part.
+    static bool inPortions(int choiceId) { return choiceId == AllItems || choiceId == WithSupplier; }
+    struct FirstPortion
+    {
+        QList<SupplierListLine> lines;
+        QSet<int> suppliers; // those whose lines it holds
+    };
+    static constexpr int FirstItems = 200;
+    FirstPortion first(int choiceId, Sort sort, int items = FirstItems) const;
+    QList<SupplierListLine> rest(int choiceId, Sort sort, const FirstPortion &first) const;
     // The window caption of a choice (its index in the choice list and its text).
     static QString caption(int index, const QString &choiceText);
     // A list line as the printout reads it: the texts of the list's columns 0 to 7 joined
@@ -71,6 +88,12 @@ public:
 
 private:
     Tree loadTree(QSet<int> &parents) const;
+    // The branches above these items as far as their superior items, and which of them have
+    // children: what superiorItem needs for them alone.
+    Tree loadBranches(const QList<int> &itemIds, QSet<int> &parents) const;
+    // The lines of a choice, leaving out the suppliers already listed; `linesBefore` tells
+    // whether lines stand before them.
+    QList<SupplierListLine> lines(int choiceId, Sort sort, const QSet<int> &listed, bool linesBefore) const;
     SupplierListLine itemLine(const class DbRow &row, const Tree &tree, const QSet<int> &parents) const;
 
     Db &m_db;

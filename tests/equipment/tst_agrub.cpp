@@ -110,6 +110,9 @@ private slots:
     void listsByChoice_data();
     void listsByChoice();
     void sortsByType();
+    void portionsMakeTheWholeList_data();
+    void portionsMakeTheWholeList();
+    void windowTakesTheRestBeforeItNeedsEveryLine();
     void superiorItem_data();
     void superiorItem();
     void captionOfChoice_data();
@@ -171,6 +174,64 @@ void TestAgrUb::sortsByType()
              QStringList({"Motor|Pumpe|M2|Anlage A", "Pumpe P|Pumpe|M1|"}));
     QCOMPARE(describe(data.load(11, EquipmentBySupplier::ByMsr)),
              QStringList({"Pumpe P|Pumpe|M1|", "Motor|Pumpe|M2|Anlage A"}));
+}
+
+void TestAgrUb::portionsMakeTheWholeList_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("suppliers");
+    // Alpha GmbH has four items, Muster AG four.
+    for (int choice : {-2, -1})
+        for (int sort : {int(EquipmentBySupplier::ByMsr), int(EquipmentBySupplier::ByType)}) {
+            const QByteArray name = QByteArray::number(choice) + (sort == EquipmentBySupplier::ByMsr ? " MSR" : " Typ");
+            QTest::newRow(name + ", first supplier") << choice << sort << 1 << 1;
+            QTest::newRow(name + ", both suppliers") << choice << sort << 5 << 2;
+            QTest::newRow(name + ", more than there are") << choice << sort << 100 << 2;
+        }
+}
+
+// The first portion reads its superior items through the branches above its items alone, the
+// rest through the whole tree: together they are the list read whole.
+void TestAgrUb::portionsMakeTheWholeList()
+{
+    QFETCH(int, choice);
+    QFETCH(int, sort);
+    QFETCH(int, items);
+    QFETCH(int, suppliers);
+    SupplierSite site;
+    // A superior item behind two structure levels, and a cycle of levels with no superior item.
+    site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Ebene) values (504, 'Etage', 1)");
+    site.item(110, 101, "Etage 1", 504, {}, "E1");
+    site.item(112, 110, "Etage 2", 504, {}, "E2");
+    site.item(111, 112, "Lüfter", 501, 12, "L1");
+    site.item(120, 121, "Ring A", 504, {}, "R1");
+    site.item(121, 120, "Ring B", 504, {}, "R2");
+    site.item(122, 121, "Im Ring", 501, 12, "R3");
+    site.item(123, 101, "Vater", 503, 11, "V1");
+    site.item(124, 123, "Sohn", 501, 12, "S1");
+    EquipmentBySupplier data(site.db());
+    const auto order = EquipmentBySupplier::Sort(sort);
+    const EquipmentBySupplier::FirstPortion first = data.first(choice, order, items);
+    QCOMPARE(first.suppliers.size(), suppliers);
+    const QStringList whole = describe(data.load(choice, order));
+    QVERIFY(whole.contains("Lüfter|Pumpe|L1|Anlage A"));
+    QCOMPARE(describe(first.lines) + describe(data.rest(choice, order, first)), whole);
+}
+
+void TestAgrUb::windowTakesTheRestBeforeItNeedsEveryLine()
+{
+    SupplierSite site;
+    auto window = openModuleWindowWhileReading<TAgrUbDlg>(15);
+    window->CB0->setCurrentIndex(0);
+    QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColTyp), QString("Alpha GmbH // 3000 Bern"));
+    // Whatever needs every line (sorting, searching, printing, the export) waits for the rest.
+    window->Sg1->readAll();
+    const QList<SupplierListLine> whole = EquipmentBySupplier(site.db()).load(-2, EquipmentBySupplier::ByMsr);
+    QCOMPARE(window->Sg1->rowCount(), int(whole.size()));
+    QCOMPARE(window->Sg1->text(int(whole.size()) - 1, TAgrUbDlg::ColBez), QString("Ohne"));
+    QVERIFY(backgroundReadsEnded());
 }
 
 void TestAgrUb::superiorItem_data()
