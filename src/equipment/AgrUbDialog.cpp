@@ -131,7 +131,7 @@ void TAgrUbDlg::LadeDaten()
     m_read.drop();
     const int choice = choiceId();
     const EquipmentBySupplier::Sort sort = SortTyp->isChecked() ? EquipmentBySupplier::ByType : EquipmentBySupplier::ByMsr;
-    const EquipmentBySupplier::FirstPortion first = m_data.first(choice, sort);
+    const EquipmentBySupplier::FirstPortion first = m_data.first(choice, sort, m_choices);
     m_lines = first.lines;
     if (EquipmentBySupplier::inPortions(choice) && !first.lines.isEmpty()) {
         m_rest.showFirst(*Sg1, gridRows(first.lines));

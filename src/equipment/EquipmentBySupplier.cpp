@@ -73,7 +73,8 @@ QList<SupplierChoice> EquipmentBySupplier::choices() const
         "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId is not null group by a.Agr_KonId) n "
         "join KonDaten k on k.Kon_Id = n.Agr_KonId order by k.Kon_Firma, k.Kon_Id");
     for (const DbRow &r : rows)
-        list << SupplierChoice{r.at(1).toString() + " (" + QString::number(r.at(2).toInt()) + ")", r.at(0).toInt()};
+        list << SupplierChoice{r.at(1).toString() + " (" + QString::number(r.at(2).toInt()) + ")", r.at(0).toInt(),
+                               r.at(2).toInt()};
     return list;
 }
 
@@ -225,23 +226,28 @@ QList<SupplierListLine> EquipmentBySupplier::load(int choiceId, Sort sort) const
     return lines(choiceId, sort, {}, false);
 }
 
-EquipmentBySupplier::FirstPortion EquipmentBySupplier::first(int choiceId, Sort sort, int items) const
+EquipmentBySupplier::FirstPortion EquipmentBySupplier::first(int choiceId, Sort sort,
+                                                             const QList<SupplierChoice> &choices, int items) const
 {
     FirstPortion first;
     if (!inPortions(choiceId)) {
         first.lines = load(choiceId, sort);
         return first;
     }
-    // The suppliers in the list's order with their items counted, as the choice counts them.
+    QHash<int, int> countOf;
+    for (const SupplierChoice &c : choices)
+        if (c.id > 0)
+            countOf.insert(c.id, c.items);
+    // The suppliers in the list's order: a supplier the choices do not know (its first item
+    // came since) waits for the rest.
     QList<int> suppliers;
     QStringList headings;
     int counted = 0;
-    for (const DbRow &k : m_db.rows("select k.Kon_Id, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort, (select count(*) from AgrDaten a "
-                                    "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId = k.Kon_Id) from KonDaten k "
-                                    "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id")) {
+    for (const DbRow &k : m_db.rows("select Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort from KonDaten "
+                                    "order by Kon_Firma, Kon_PLZ, Kon_Id")) {
         if (counted >= items)
             break;
-        const int anzahl = k.at(4).toInt();
+        const int anzahl = countOf.value(k.at(0).toInt());
         if (anzahl == 0)
             continue;
         suppliers << k.at(0).toInt();

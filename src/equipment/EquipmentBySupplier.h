@@ -14,6 +14,8 @@ struct SupplierChoice
 {
     QString text;
     int id = 0;
+    // A supplier's typed items, which its text counts.
+    int items = 0;
 };
 
 // One line of the equipment list by supplier.
@@ -53,7 +55,7 @@ public:
     // up to the one that brings the items to at least `items`, each supplier whole, read
     // through the supplier index with the few branches their superior items need; then every
     // line after them. The two together are the whole list. Other choices come whole as the
-    // first part.
+    // first part. `choices` are those the window offers, with each supplier's items counted.
     static bool inPortions(int choiceId) { return choiceId == AllItems || choiceId == WithSupplier; }
     struct FirstPortion
     {
@@ -61,7 +63,7 @@ public:
         QSet<int> suppliers; // those whose lines it holds
     };
     static constexpr int FirstItems = 200;
-    FirstPortion first(int choiceId, Sort sort, int items = FirstItems) const;
+    FirstPortion first(int choiceId, Sort sort, const QList<SupplierChoice> &choices, int items = FirstItems) const;
     QList<SupplierListLine> rest(int choiceId, Sort sort, const FirstPortion &first) const;
     // The window caption of a choice (its index in the choice list and its text).
     static QString caption(int index, const QString &choiceText);

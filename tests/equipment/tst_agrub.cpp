@@ -213,7 +213,7 @@ void TestAgrUb::portionsMakeTheWholeList()
     site.item(124, 123, "Sohn", 501, 12, "S1");
     EquipmentBySupplier data(site.db());
     const auto order = EquipmentBySupplier::Sort(sort);
-    const EquipmentBySupplier::FirstPortion first = data.first(choice, order, items);
+    const EquipmentBySupplier::FirstPortion first = data.first(choice, order, data.choices(), items);
     QCOMPARE(first.suppliers.size(), suppliers);
     const QStringList whole = describe(data.load(choice, order));
     QVERIFY(whole.contains("Lüfter|Pumpe|L1|Anlage A"));
