@@ -240,26 +240,24 @@ EquipmentBySupplier::FirstPortion EquipmentBySupplier::first(int choiceId, Sort 
             countOf.insert(c.id, c.items);
     // The suppliers in the list's order: a supplier the choices do not know (its first item
     // came since) waits for the rest.
+    DbRows rows;
     QList<int> suppliers;
     QStringList headings;
-    int counted = 0;
     for (const DbRow &k : m_db.rows("select Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort from KonDaten "
                                     "order by Kon_Firma, Kon_PLZ, Kon_Id")) {
-        if (counted >= items)
+        if (rows.size() >= items)
             break;
-        const int anzahl = countOf.value(k.at(0).toInt());
-        if (anzahl == 0)
+        const int supplier = k.at(0).toInt();
+        if (countOf.value(supplier) == 0)
             continue;
-        suppliers << k.at(0).toInt();
+        suppliers << supplier;
         headings << heading(k);
-        counted += anzahl;
+        bool whole = true;
+        rows += firstItemsOf(supplier, sort, items - int(rows.size()), whole);
+        // The rest goes on with the supplier it stopped inside.
+        if (!whole)
+            break;
     }
-    if (suppliers.isEmpty())
-        return first;
-    DbRows rows;
-    forIdPortions(suppliers, [&](const QString &marks, const QVariantList &params) {
-        rows += m_db.rows(itemSelect() + "where a.Agr_KonId in (" + marks + ")", params);
-    });
     QList<int> itemIds;
     for (const DbRow &r : std::as_const(rows))
         itemIds << r.at(0).toInt();
@@ -272,19 +270,46 @@ EquipmentBySupplier::FirstPortion EquipmentBySupplier::first(int choiceId, Sort 
         if (i > 0)
             first.lines << separatorLine();
         first.lines << headingLine(headings[i]) << itemsOf.value(suppliers[i]);
-        first.suppliers.insert(suppliers[i]);
     }
+    first.suppliers = QSet<int>(suppliers.cbegin(), suppliers.cend());
+    first.items = QSet<int>(itemIds.cbegin(), itemIds.cend());
     return first;
+}
+
+DbRows EquipmentBySupplier::firstItemsOf(int supplier, Sort sort, int wanted, bool &whole) const
+{
+    whole = true;
+    if (sort == ByType)
+        return m_db.rows(itemSelect() + "where a.Agr_KonId = ?", {supplier});
+    // Along the MSR index; the supplier is compared as a value, so that the engine walks the
+    // index instead of sorting every item of the supplier.
+    DbRows rows = m_db.rows(QStringLiteral("select first ? ") + itemSelect().mid(7)
+                                + "where a.Agr_KonId + 0 = ? order by a.Agr_BenAdr",
+                            {wanted, supplier});
+    if (rows.size() < wanted)
+        return rows;
+    whole = false;
+    // Items of one MSR number stay together, so that the rest goes on after the last of them.
+    const QVariant last = rows.last().at(5);
+    const auto sameMsr = [&last](const DbRow &r) {
+        return r.at(5).isNull() == last.isNull() && r.at(5).toString() == last.toString();
+    };
+    while (!rows.isEmpty() && sameMsr(rows.last()))
+        rows.removeLast();
+    if (!rows.isEmpty())
+        return rows;
+    return last.isNull() ? m_db.rows(itemSelect() + "where a.Agr_KonId = ? and a.Agr_BenAdr is null", {supplier})
+                         : m_db.rows(itemSelect() + "where a.Agr_KonId = ? and a.Agr_BenAdr = ?", {supplier, last});
 }
 
 QList<SupplierListLine> EquipmentBySupplier::rest(int choiceId, Sort sort, const FirstPortion &first) const
 {
     if (!inPortions(choiceId))
         return {};
-    return lines(choiceId, sort, first.suppliers, !first.lines.isEmpty());
+    return lines(choiceId, sort, first, !first.lines.isEmpty());
 }
 
-QList<SupplierListLine> EquipmentBySupplier::lines(int choiceId, Sort sort, const QSet<int> &listed,
+QList<SupplierListLine> EquipmentBySupplier::lines(int choiceId, Sort sort, const FirstPortion &listed,
                                                    bool linesBefore) const
 {
     QSet<int> parents;
@@ -302,13 +327,15 @@ QList<SupplierListLine> EquipmentBySupplier::lines(int choiceId, Sort sort, cons
             "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id");
         QHash<int, QList<SupplierListLine>> itemsOf;
         for (const DbRow &r : sorted(m_db.rows(itemSelect() + "where a.Agr_KonId is not null"), sort))
-            if (!listed.contains(r.at(1).toInt()))
+            if (!listed.items.contains(r.at(0).toInt()))
                 itemsOf[r.at(1).toInt()] << itemLine(r, tree, parents);
+        // A supplier listed already goes on with the items it still lacks, under its heading.
         for (const DbRow &k : suppliers) {
-            if (listed.contains(k.at(0).toInt()))
-                continue;
-            separate();
-            lines << headingLine(heading(k)) << itemsOf.value(k.at(0).toInt());
+            if (!listed.suppliers.contains(k.at(0).toInt())) {
+                separate();
+                lines << headingLine(heading(k));
+            }
+            lines << itemsOf.value(k.at(0).toInt());
         }
     }
     if (choiceId == AllItems || choiceId == WithoutSupplier) {

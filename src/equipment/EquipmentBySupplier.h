@@ -7,6 +7,8 @@
 #include <QVariant>
 
 class Db;
+class DbRow;
+using DbRows = QList<DbRow>;
 
 // One entry of the supplier choice: the shown text and the id it stands for (-2 every item,
 // -1 the items of every supplier, 0 the items without supplier, otherwise a supplier id).
@@ -51,16 +53,18 @@ public:
     QList<SupplierListLine> load(int choiceId, Sort sort) const;
 
     // The list of "alle Aggregate" or "Alle Aggr. mit Lieferant" in two parts, so that a window
-    // shows its first lines without reading the register: the lines of the first suppliers
-    // up to the one that brings the items to at least `items`, each supplier whole, read
-    // through the supplier index with the few branches their superior items need; then every
-    // line after them. The two together are the whole list. Other choices come whole as the
-    // first part. `choices` are those the window offers, with each supplier's items counted.
+    // shows its first lines without reading the register: the first `items` lines or so of
+    // the first suppliers, by MSR number read along its index (a supplier's items of one MSR
+    // number together), by type each supplier whole, with the few branches their superior
+    // items need; then every line after them. The two together are the whole list. Other
+    // choices come whole as the first part. `choices` are those the window offers, with each
+    // supplier's items counted.
     static bool inPortions(int choiceId) { return choiceId == AllItems || choiceId == WithSupplier; }
     struct FirstPortion
     {
         QList<SupplierListLine> lines;
-        QSet<int> suppliers; // those whose lines it holds
+        QSet<int> suppliers; // those whose heading it holds
+        QSet<int> items;
     };
     static constexpr int FirstItems = 200;
     FirstPortion first(int choiceId, Sort sort, const QList<SupplierChoice> &choices, int items = FirstItems) const;
@@ -93,9 +97,12 @@ private:
     // The branches above these items as far as their superior items, and which of them have
     // children: what superiorItem needs for them alone.
     Tree loadBranches(const QList<int> &itemIds, QSet<int> &parents) const;
-    // The lines of a choice, leaving out the suppliers already listed; `linesBefore` tells
+    // The lines of a choice, leaving out what the first portion listed; `linesBefore` tells
     // whether lines stand before them.
-    QList<SupplierListLine> lines(int choiceId, Sort sort, const QSet<int> &listed, bool linesBefore) const;
+    QList<SupplierListLine> lines(int choiceId, Sort sort, const FirstPortion &listed, bool linesBefore) const;
+    // A supplier's items for the first portion, about `wanted` of them; `whole` tells whether
+    // they are all its items.
+    DbRows firstItemsOf(int supplier, Sort sort, int wanted, bool &whole) const;
     SupplierListLine itemLine(const class DbRow &row, const Tree &tree, const QSet<int> &parents) const;
 
     Db &m_db;

@@ -182,13 +182,17 @@ void TestAgrUb::portionsMakeTheWholeList_data()
     QTest::addColumn<int>("sort");
     QTest::addColumn<int>("items");
     QTest::addColumn<int>("suppliers");
-    // Alpha GmbH has four items, Muster AG four.
+    QTest::addColumn<int>("firstItems");
+    // Alpha GmbH has four items (two of them MSR "K1"), Muster AG four.
     for (int choice : {-2, -1})
         for (int sort : {int(EquipmentBySupplier::ByMsr), int(EquipmentBySupplier::ByType)}) {
-            const QByteArray name = QByteArray::number(choice) + (sort == EquipmentBySupplier::ByMsr ? " MSR" : " Typ");
-            QTest::newRow(name + ", first supplier") << choice << sort << 1 << 1;
-            QTest::newRow(name + ", both suppliers") << choice << sort << 5 << 2;
-            QTest::newRow(name + ", more than there are") << choice << sort << 100 << 2;
+            const bool msr = sort == EquipmentBySupplier::ByMsr;
+            const QByteArray name = QByteArray::number(choice) + (msr ? " MSR" : " Typ");
+            // By type each supplier comes whole.
+            QTest::newRow(name + ", one MSR number of the first supplier") << choice << sort << 1 << 1 << (msr ? 2 : 4);
+            QTest::newRow(name + ", inside the first supplier") << choice << sort << 3 << 1 << (msr ? 2 : 4);
+            QTest::newRow(name + ", inside the second supplier") << choice << sort << 5 << 2 << (msr ? 5 : 8);
+            QTest::newRow(name + ", more than there are") << choice << sort << 100 << 2 << 8;
         }
 }
 
@@ -200,6 +204,7 @@ void TestAgrUb::portionsMakeTheWholeList()
     QFETCH(int, sort);
     QFETCH(int, items);
     QFETCH(int, suppliers);
+    QFETCH(int, firstItems);
     SupplierSite site;
     // A superior item behind two structure levels, and a cycle of levels with no superior item.
     site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung, Atp_Ebene) values (504, 'Etage', 1)");
@@ -208,13 +213,14 @@ void TestAgrUb::portionsMakeTheWholeList()
     site.item(111, 112, "Lüfter", 501, 12, "L1");
     site.item(120, 121, "Ring A", 504, {}, "R1");
     site.item(121, 120, "Ring B", 504, {}, "R2");
-    site.item(122, 121, "Im Ring", 501, 12, "R3");
+    site.item(122, 121, "Im Ring", 501, 12, "K1");
     site.item(123, 101, "Vater", 503, 11, "V1");
     site.item(124, 123, "Sohn", 501, 12, "S1");
     EquipmentBySupplier data(site.db());
     const auto order = EquipmentBySupplier::Sort(sort);
     const EquipmentBySupplier::FirstPortion first = data.first(choice, order, data.choices(), items);
     QCOMPARE(first.suppliers.size(), suppliers);
+    QCOMPARE(first.items.size(), firstItems);
     const QStringList whole = describe(data.load(choice, order));
     QVERIFY(whole.contains("Lüfter|Pumpe|L1|Anlage A"));
     QCOMPARE(describe(first.lines) + describe(data.rest(choice, order, first)), whole);
