@@ -59,14 +59,15 @@ Zaehlwert readingOf(const DbRow &r)
             r["Zwn_Delta"].toDouble(), r["Zwn_Datum"].toDateTime(), r["Zwn_Status"].toInt()};
 }
 
+// An item from the columns Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung, in this order:
+// by position, as it is read for every item of the site.
 ZaehlerKnoten knotenOf(const DbRow &r)
 {
     ZaehlerKnoten k;
-    k.agrId = r["Agr_Id"].toInt();
-    k.parentId = r["Agr_ParentId"].toInt();
-    k.bezeichnung = r["Agr_Bezeichnung"].toString();
-    k.benAdr = r["Agr_BenAdr"].toString();
-    k.idxPos = r["Idx_Pos"].toInt();
+    k.agrId = r.at(0).toInt();
+    k.parentId = r.at(1).toInt();
+    k.benAdr = r.at(2).toString();
+    k.bezeichnung = r.at(3).toString();
     return k;
 }
 
@@ -75,9 +76,8 @@ ZaehlerKnoten knotenOf(const DbRow &r)
 ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool manualOrder)
 {
     ZaehlerBaum baum;
-    const DbRows roots = m_db.rows("select first 1 Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung, "
-                                   "cast(null as integer) as Idx_Pos from AgrDaten where Agr_ParentId < ? "
-                                   "order by Agr_Id",
+    const DbRows roots = m_db.rows("select first 1 Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung from AgrDaten "
+                                   "where Agr_ParentId < ? order by Agr_Id",
                                    {KeinParent});
     if (roots.isEmpty())
         return baum;
@@ -90,8 +90,7 @@ ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool 
     for (const DbRow &r : m_db.rows("select Idx_AgrId, min(Idx_Pos) from IdxDaten group by Idx_AgrId"))
         firstPositions.insert(r.at(0).toInt(), r.at(1).toInt());
     QHash<int, ZaehlerKnoten> items;
-    for (const DbRow &r : m_db.rows("select Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung, "
-                                    "cast(null as integer) as Idx_Pos from AgrDaten")) {
+    for (const DbRow &r : m_db.rows("select Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung from AgrDaten")) {
         ZaehlerKnoten k = knotenOf(r);
         k.idxPos = firstPositions.value(k.agrId);
         items.insert(k.agrId, k);
