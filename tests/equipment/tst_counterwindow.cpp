@@ -140,6 +140,19 @@ private slots:
         }
     }
 
+    // In the site's manual order an item stands at its first index position; one without any
+    // stands in front, and equal positions go by description.
+    void treeInManualOrder()
+    {
+        Site site;
+        site.db().exec("insert into IdxDaten (Idx_Id, Idx_Pos, Idx_AgrId) values (1, 7, 10)");
+        site.db().exec("insert into IdxDaten (Idx_Id, Idx_Pos, Idx_AgrId) values (2, 3, 10)");
+        site.db().exec("insert into IdxDaten (Idx_Id, Idx_Pos, Idx_AgrId) values (3, 5, 30)");
+        const QDateTime now(D.addDays(8), QTime(8, 0));
+        QCOMPARE(idsOf(CounterTree(site.db()).build(ZaehlerModus::Alle, now, true), 1), (QList<int>{20, 10, 30}));
+        QCOMPARE(idsOf(CounterTree(site.db()).build(ZaehlerModus::Alle, now, false), 1), (QList<int>{10, 30, 20}));
+    }
+
     void viewFile_data()
     {
         QTest::addColumn<std::optional<QStringList>>("lines");
