@@ -8,6 +8,7 @@
 
 #include "BenchSite.h"
 #include "BenchStatements.h"
+#include "BenchWindow.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -64,6 +65,8 @@ int main(int argc, char **argv)
         window = std::make_unique<TWalDatDlg>();
         window->resize(1400, 900);
         window->FormActivate();
+        // The counts come in the background: the opening is done when they are shown.
+        bench::waitForBackgroundReads();
     };
     QList<bench::Statement> zaehlungen;
     for (int status = 1; status <= 4; ++status)
