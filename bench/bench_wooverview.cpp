@@ -64,8 +64,10 @@ int main(int argc, char **argv)
         AktModul = 19;
         window = std::make_unique<TWalDatDlg>();
         window->resize(1400, 900);
+        window->show();
         window->FormActivate();
-        // The counts come in the background: the opening is done when they are shown.
+        // The counts come in the background, once the window is drawn: the opening is done
+        // when they are shown.
         bench::waitForBackgroundReads();
     };
     QList<bench::Statement> zaehlungen;
