@@ -702,6 +702,8 @@ bool TWalDatDlg::speichereKnoten(QTreeWidgetItem *node, bool abfrage)
 
 void TWalDatDlg::moveToStatus(QTreeWidgetItem *node, const WalZeile &z)
 {
+    // Counts read before the move must not take the placeholder of the branch it fills.
+    m_zaehlung.finish();
     const int alt = statusOf(node);
     QTreeWidgetItem *target = z.status >= 1 && z.status <= 4 ? m_statusRoots[z.status] : nullptr;
     if (target && isLoaded(target)) {
