@@ -85,18 +85,14 @@ QList<ArticleLine> grouped(const QList<ArticleFigures> &articles, Keep keep, Clo
             continue;
         if (a.typName != at.group) {
             if (at.open) {
-                close(lines, at);
+                close(lines);
                 lines << ArticleLine{ArticleLine::Empty, {}, 0};
             }
             lines << groupLine(a);
             at.group = a.typName;
             at.open = true;
-            at.summe = 0;
-            at.summed = false;
         }
-        const double wert = a.preisEinheit * (a.aggr + a.lager);
-        at.summe += wert;
-        lines << ArticleLine{ArticleLine::Article, a, wert};
+        lines << ArticleLine{ArticleLine::Article, a, a.preisEinheit * (a.aggr + a.lager)};
     }
     return lines;
 }
@@ -264,27 +260,29 @@ QList<ArticleLine> ArticleUsage::usageLines(const QList<ArticleFigures> &article
 {
     ArticleGrouping fresh;
     return grouped(
-        articles, [&](const ArticleFigures &a) { return shownInUsage(a, mode, filter); },
-        [](QList<ArticleLine> &, ArticleGrouping &) {}, grouping ? *grouping : fresh);
+        articles, [&](const ArticleFigures &a) { return shownInUsage(a, mode, filter); }, [](QList<ArticleLine> &) {},
+        grouping ? *grouping : fresh);
 }
 
 QList<ArticleLine> ArticleUsage::inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter,
-                                                ArticleGrouping *grouping, bool groupGoesOn)
+                                                ArticleGrouping *grouping)
 {
     const auto keep = [&](const ArticleFigures &a) { return a.aggr + a.lager > 0 && !(filter && filter->hides(a)); };
-    // A group ends with its subtotal once; lines that go on from a group closed before start
-    // with the empty line alone.
-    const auto close = [](QList<ArticleLine> &lines, ArticleGrouping &at) {
-        if (at.summed)
+    // A group ends with its last article row; lines that go on from a group closed before
+    // start with the empty line alone.
+    const auto close = [](QList<ArticleLine> &lines) {
+        if (lines.isEmpty() || lines.constLast().kind != ArticleLine::Article)
             return;
-        lines << ArticleLine{ArticleLine::Subtotal, {}, at.summe};
-        at.summed = true;
+        double summe = 0;
+        for (qsizetype i = lines.size() - 1; i >= 0 && lines[i].kind == ArticleLine::Article; --i)
+            summe += lines[i].wert;
+        lines << ArticleLine{ArticleLine::Subtotal, {}, summe};
     };
     ArticleGrouping fresh;
     ArticleGrouping &at = grouping ? *grouping : fresh;
     QList<ArticleLine> lines = grouped(articles, keep, close, at);
-    if (at.open && !groupGoesOn)
-        close(lines, at);
+    if (at.open)
+        close(lines);
     return lines;
 }
 
@@ -384,7 +382,9 @@ QList<ArticleLine> ArticleUsageList::readFirst()
         return {};
     m_delivered = QSet<int>(ids.cbegin(), ids.cend());
     m_lookup->readFigures(m_db, ids);
-    return lines(m_lookup->inOrder(rows), true);
+    // Articles without type stand under no heading and close with no sum: the rest of them
+    // simply follows.
+    return lines(m_lookup->inOrder(rows));
 }
 
 QList<ArticleLine> ArticleUsageList::read(const Group &group)
@@ -395,13 +395,12 @@ QList<ArticleLine> ArticleUsageList::read(const Group &group)
         m_delivered.clear();
     }
     // Within the type by supplier (articles without one first) and name, as the whole list.
-    return lines(m_lookup->inOrder(rows), false);
+    return lines(m_lookup->inOrder(rows));
 }
 
-QList<ArticleLine> ArticleUsageList::lines(const QList<ArticleFigures> &articles, bool groupGoesOn)
+QList<ArticleLine> ArticleUsageList::lines(const QList<ArticleFigures> &articles)
 {
     const ArticleFilter *filter = m_filter ? &*m_filter : nullptr;
-    return m_figures == ArticleUsage::Inventar
-               ? ArticleUsage::inventoryLines(articles, filter, &m_grouping, groupGoesOn)
-               : ArticleUsage::usageLines(articles, m_mode, filter, &m_grouping);
+    return m_figures == ArticleUsage::Inventar ? ArticleUsage::inventoryLines(articles, filter, &m_grouping)
+                                               : ArticleUsage::usageLines(articles, m_mode, filter, &m_grouping);
 }

@@ -70,9 +70,6 @@ struct ArticleGrouping
 {
     QString group;
     bool open = false;
-    // The inventory's value of the open group so far, and whether its subtotal is written.
-    double summe = 0;
-    bool summed = false;
 };
 
 // The article register with the use of each article, read in a few set-based queries, and the
@@ -99,10 +96,10 @@ public:
     static bool shownInUsage(const ArticleFigures &article, int mode, const ArticleFilter *filter);
     // The inventory: articles in equipment or in stock that the filter (when active) lets
     // through, valued, each type group closed by its subtotal. With `grouping` the lines
-    // continue those written before; the group open where the call's articles end is closed
-    // unless `groupGoesOn`, when the next call holds the rest of its articles.
+    // continue those written before; each call then has to hold whole types, as a group is
+    // closed where the call's articles end.
     static QList<ArticleLine> inventoryLines(const QList<ArticleFigures> &articles, const ArticleFilter *filter,
-                                             ArticleGrouping *grouping = nullptr, bool groupGoesOn = false);
+                                             ArticleGrouping *grouping = nullptr);
 
     // The choices of the filter dialog.
     struct TypeChoice
@@ -207,7 +204,7 @@ private:
     ArticleUsageList(Db &db, ArticleUsage::Figures figures, int mode, const ArticleFilter *filter);
     QList<ArticleLine> readFirst();
     QList<ArticleLine> read(const Group &group);
-    QList<ArticleLine> lines(const QList<ArticleFigures> &articles, bool groupGoesOn);
+    QList<ArticleLine> lines(const QList<ArticleFigures> &articles);
 
     Db &m_db;
     std::shared_ptr<ArticleLookup> m_lookup;
