@@ -23,41 +23,53 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <tuple>
 
 namespace {
 
-// The articles with type and supplier, and per article the items linked to it, its pieces in
-// parts lists and (by `figure`: WerDaten for what tasks plan, LagDaten for what is in stock)
-// the figure: four plain reads. The engine does not sort: putting 50,000 articles in order of
-// their texts costs it about 0.9 s of processor, where the window sorts each type's articles
-// itself. With `atpId` only the articles of one type (null: those without type), found through
-// the index of their type, their figures through the index of their article.
-QList<bench::Statement> setBasedReads(const QString &figure, const std::optional<QVariant> &atpId = std::nullopt)
+// Per article the items linked to it, its pieces in parts lists and (by `figure`: WerDaten
+// for what tasks plan, LagDaten for what is in stock) the figure: table, article column and
+// value of each.
+QList<std::tuple<QString, QString, QString>> figureColumns(const QString &figure)
 {
-    const QString typ = !atpId ? QString() : atpId->isNull() ? QStringLiteral(" where a.Art_AtpId is null")
-                                                             : QStringLiteral(" where a.Art_AtpId = ?");
-    const QVariantList params = atpId && !atpId->isNull() ? QVariantList{*atpId} : QVariantList{};
+    const bool planned = figure == QLatin1String("WerDaten");
+    return {{figure, planned ? QStringLiteral("x.Wer_ArtId") : QStringLiteral("x.Lag_ArtId"),
+             planned ? QStringLiteral("sum(x.Wer_Anzahl)") : QStringLiteral("sum(x.Lag_Bestand)")},
+            {QStringLiteral("AgrDaten"), QStringLiteral("x.Agr_ArtId"), QStringLiteral("count(*)")},
+            {QStringLiteral("ArlDaten"), QStringLiteral("x.Arl_ArtId"), QStringLiteral("sum(x.Arl_Anzahl)")}};
+}
+
+// The articles with type and supplier and their three figures: four plain reads. The engine
+// does not sort: putting 50,000 articles in order of their texts costs it about 0.9 s of
+// processor, where the window sorts each type's articles itself.
+QList<bench::Statement> setBasedReads(const QString &figure)
+{
     QList<bench::Statement> reads{
         {"select a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, t.Atp_Id, "
          "t.Atp_Bezeichnung, t.Atp_Icon, k.Kon_Id, k.Kon_Firma from ArtDaten a "
-         "left join AtpDaten t on t.Atp_Id = a.Art_AtpId left join KonDaten k on k.Kon_Id = a.Art_KonId"
-             + typ,
-         params}};
-    const QString menge = figure == QLatin1String("WerDaten") ? QStringLiteral("sum(x.Wer_Anzahl)")
-                                                                : QStringLiteral("sum(x.Lag_Bestand)");
-    const QString spalte = figure == QLatin1String("WerDaten") ? QStringLiteral("x.Wer_ArtId")
-                                                                 : QStringLiteral("x.Lag_ArtId");
-    for (const auto &[tabelle, artSpalte, wert] :
-         {std::tuple{figure, spalte, menge},
-          std::tuple{QStringLiteral("AgrDaten"), QStringLiteral("x.Agr_ArtId"), QStringLiteral("count(*)")},
-          std::tuple{QStringLiteral("ArlDaten"), QStringLiteral("x.Arl_ArtId"), QStringLiteral("sum(x.Arl_Anzahl)")}})
-        reads << bench::Statement{atpId ? "select a.Art_Id, " + wert + " from ArtDaten a join " + tabelle + " x on "
-                                              + artSpalte + " = a.Art_Id + 0" + typ + " group by a.Art_Id"
-                                        : "select " + artSpalte + ", " + wert + " from " + tabelle + " x group by "
-                                              + artSpalte,
-                                  params};
+         "left join AtpDaten t on t.Atp_Id = a.Art_AtpId left join KonDaten k on k.Kon_Id = a.Art_KonId",
+         {}}};
+    for (const auto &[tabelle, artSpalte, wert] : figureColumns(figure))
+        reads << bench::Statement{"select " + artSpalte + ", " + wert + " from " + tabelle + " x group by " + artSpalte,
+                                  {}};
+    return reads;
+}
+
+// What the lists show first: the first articles by name of those without type and supplier,
+// through the index of names, and their figures through the index of their article.
+QList<bench::Statement> firstPartReads(const QString &figure, int articles)
+{
+    const QString erste = QStringLiteral("select first ? a.Art_Id from ArtDaten a where a.Art_AtpId is null "
+                                         "and a.Art_KonId is null order by a.Art_Bezeichnung");
+    QList<bench::Statement> reads{
+        {"select first ? a.Art_Id, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, "
+         "a.Art_AtpId, a.Art_KonId from ArtDaten a where a.Art_AtpId is null and a.Art_KonId is null "
+         "order by a.Art_Bezeichnung",
+         {articles}}};
+    for (const auto &[tabelle, artSpalte, wert] : figureColumns(figure))
+        reads << bench::Statement{"select f.Art_Id, " + wert + " from (" + erste + ") f join " + tabelle + " x on "
+                                      + artSpalte + " = f.Art_Id group by f.Art_Id",
+                                  {articles}};
     return reads;
 }
 
@@ -91,14 +103,7 @@ template<typename Reader>
 void portions(Db &db, const char *name, const QString &figure, Reader reader)
 {
     QList<ArticleLine> first = reader().next();
-    // The type of the first portion: its last line is an article or, in the inventory, the
-    // type's sum, whose type is that of the article above it.
-    QString firstType;
-    for (qsizetype i = first.size() - 1; i >= 0 && firstType.isEmpty(); --i)
-        if (first[i].kind == ArticleLine::Article)
-            firstType = first[i].article.atpId;
-    const QList<bench::Statement> firstReads =
-        setBasedReads(figure, firstType.isEmpty() ? QVariant() : QVariant(firstType.toInt()));
+    const QList<bench::Statement> firstReads = firstPartReads(figure, 300);
     const auto [firstMs, firstSql] =
         bench::mediansInTurn([&] { first = reader().next(); }, [&] { runAll(db, firstReads); }, 5);
     qsizetype lines = 0;
@@ -148,8 +153,8 @@ int main(int argc, char **argv)
                     "Zeilen bilden: %8.1f ms\n",
                     int(articles.size()), loadMs, setBased, bench::ratio(loadMs, setBased), linesMs);
     }
-    // Each list as its window reads it: a type at a time, the first one next to the set-based
-    // statement of that type's articles, then the whole list.
+    // Each list as its window reads it: its first portion next to the set-based reads of the
+    // first articles by name, then the whole list, a type at a time.
     portions(db, "Einsatzliste", Planned, [&] { return ArticleUsageList(db, 0, nullptr); });
     portions(db, "Inventar", InStock, [&] { return ArticleUsageList::inventory(db, nullptr); });
     measure<TArtLstDlg>(db, 17, "Artikelübersicht (Einsatz)", Planned);

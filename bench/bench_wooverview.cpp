@@ -8,6 +8,7 @@
 
 #include "BenchSite.h"
 #include "BenchStatements.h"
+#include "BenchWindow.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -63,7 +64,11 @@ int main(int argc, char **argv)
         AktModul = 19;
         window = std::make_unique<TWalDatDlg>();
         window->resize(1400, 900);
+        window->show();
         window->FormActivate();
+        // The counts come in the background, once the window is drawn: the opening is done
+        // when they are shown.
+        bench::waitForBackgroundReads();
     };
     QList<bench::Statement> zaehlungen;
     for (int status = 1; status <= 4; ++status)

@@ -13,13 +13,42 @@
 
 namespace {
 
-QHash<int, double> sums(Db &db, const QString &sql)
+void addSums(QHash<int, double> &into, const DbRows &rows)
 {
-    QHash<int, double> result;
-    for (const DbRow &r : db.rows(sql))
+    for (const DbRow &r : rows)
         if (!r.at(0).isNull())
-            result.insert(r.at(0).toInt(), r.at(1).toDouble());
-    return result;
+            into.insert(r.at(0).toInt(), r.at(1).toDouble());
+}
+
+// The ids of `column` that name no row of `known`, null among them, as a condition that the
+// column's index serves: the ranges between the known ids.
+QString unknownIds(const QString &column, QList<int> known, QVariantList &params)
+{
+    std::sort(known.begin(), known.end());
+    QString condition = u'(' + column + QStringLiteral(" is null");
+    int from = std::numeric_limits<int>::min();
+    for (const int id : known) {
+        if (id > from) {
+            condition += QStringLiteral(" or ") + column + QStringLiteral(" between ? and ?");
+            params << from << id - 1;
+        }
+        from = id + 1;
+    }
+    condition += QStringLiteral(" or ") + column + QStringLiteral(" >= ?)");
+    params << from;
+    return condition;
+}
+
+// How many articles the first portion of a list holds: enough to fill a window, also where
+// the inventory leaves out the articles neither in stock nor in equipment.
+constexpr int FirstArticles = 300;
+
+// The server compares texts as if padded with blanks.
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
 }
 
 QStringList idLines(const std::optional<QStringList> &lines)
@@ -78,23 +107,58 @@ QString konIdText(const QVariant &konId)
 
 // The register's columns that an overview shows of an article; its type, supplier and
 // figures come from the ArticleLookup.
-const QString ArticleColumns = QStringLiteral("select a.Art_Id, a.Art_AtpId, a.Art_KonId, a.Art_Bezeichnung, "
-                                              "a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit from ArtDaten a");
+const QString ArticleColumnList = QStringLiteral("a.Art_Id, a.Art_AtpId, a.Art_KonId, a.Art_Bezeichnung, "
+                                                 "a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit from ArtDaten a");
+const QString ArticleColumns = QStringLiteral("select ") + ArticleColumnList;
 
 } // namespace
 
-ArticleLookup::ArticleLookup(Db &db, ArticleUsage::Figures figures)
-    : m_items(sums(db, "select Agr_ArtId, count(Agr_Id) from AgrDaten group by Agr_ArtId")),
-      m_partsLists(sums(db, "select Arl_ArtId, sum(Arl_Anzahl) from ArlDaten group by Arl_ArtId")),
-      m_figure(figures == ArticleUsage::Einsatz
-                   ? sums(db, "select Wer_ArtId, sum(Wer_Anzahl) from WerDaten group by Wer_ArtId")
-                   : sums(db, "select Lag_ArtId, sum(Lag_Bestand) from LagDaten group by Lag_ArtId")),
-      m_figures(figures)
+ArticleLookup::ArticleLookup(Db &db, ArticleUsage::Figures figures) : ArticleLookup(db, figures, true) {}
+
+ArticleLookup ArticleLookup::withoutFigures(Db &db, ArticleUsage::Figures figures)
+{
+    return ArticleLookup(db, figures, false);
+}
+
+ArticleLookup::ArticleLookup(Db &db, ArticleUsage::Figures figures, bool allFigures) : m_figures(figures)
 {
     for (const DbRow &r : db.rows("select Atp_Id, Atp_Bezeichnung, Atp_Icon from AtpDaten"))
         m_types.insert(r.at(0).toInt(), Type{r.at(0).toString(), r.at(1).toString(), r.at(2)});
     for (const DbRow &r : db.rows("select Kon_Id, Kon_Firma from KonDaten"))
         m_suppliers.insert(r.at(0).toInt(), Supplier{r.at(0).toString(), r.at(1).toString()});
+    if (allFigures)
+        readFigures(db);
+}
+
+void ArticleLookup::readFigures(Db &db, const QList<int> &ids)
+{
+    struct Sum
+    {
+        QString select;
+        QString article;
+        QHash<int, double> &into;
+    };
+    const Sum figures[] = {
+        {QStringLiteral("select Agr_ArtId, count(Agr_Id) from AgrDaten"), QStringLiteral("Agr_ArtId"), m_items},
+        {QStringLiteral("select Arl_ArtId, sum(Arl_Anzahl) from ArlDaten"), QStringLiteral("Arl_ArtId"), m_partsLists},
+        m_figures == ArticleUsage::Einsatz
+            ? Sum{QStringLiteral("select Wer_ArtId, sum(Wer_Anzahl) from WerDaten"), QStringLiteral("Wer_ArtId"), m_figure}
+            : Sum{QStringLiteral("select Lag_ArtId, sum(Lag_Bestand) from LagDaten"), QStringLiteral("Lag_ArtId"),
+                  m_figure}};
+    if (ids.isEmpty()) {
+        for (const Sum &sum : figures) {
+            sum.into.clear();
+            addSums(sum.into, db.rows(sum.select + QStringLiteral(" group by ") + sum.article));
+        }
+        m_allFigures = true;
+        return;
+    }
+    forIdPortions(ids, [&](const QString &marks, const QVariantList &params) {
+        for (const Sum &sum : figures)
+            addSums(sum.into, db.rows(sum.select + QStringLiteral(" where ") + sum.article + QStringLiteral(" in (")
+                                          + marks + QStringLiteral(") group by ") + sum.article,
+                                      params));
+    });
 }
 
 QList<ArticleFigures> ArticleLookup::inOrder(const DbRows &rows) const
@@ -258,8 +322,8 @@ ArticleUsageList ArticleUsageList::inventory(Db &db, const ArticleFilter *filter
 }
 
 ArticleUsageList::ArticleUsageList(Db &db, ArticleUsage::Figures figures, int mode, const ArticleFilter *filter)
-    : m_db(db), m_lookup(std::make_shared<const ArticleLookup>(db, figures)), m_figures(figures), m_mode(mode),
-      m_filter(filter ? std::optional<ArticleFilter>(*filter) : std::nullopt)
+    : m_db(db), m_lookup(std::make_shared<ArticleLookup>(ArticleLookup::withoutFigures(db, figures))),
+      m_figures(figures), m_mode(mode), m_filter(filter ? std::optional<ArticleFilter>(*filter) : std::nullopt)
 {
     // Types of the same name make one group.
     QMap<QString, QVariantList> byName;
@@ -270,37 +334,72 @@ ArticleUsageList::ArticleUsageList(Db &db, ArticleUsage::Figures figures, int mo
     }
     // The articles without type stand first, those whose type no longer exists among them:
     // they are found through the index, by the ranges of ids between the types there are.
-    std::sort(known.begin(), known.end());
-    QString ohneTyp = QStringLiteral("a.Art_AtpId is null");
     QVariantList params;
-    int from = std::numeric_limits<int>::min();
-    for (const int id : known) {
-        if (id > from) {
-            ohneTyp += QStringLiteral(" or a.Art_AtpId between ? and ?");
-            params << from << id - 1;
-        }
-        from = id + 1;
-    }
-    ohneTyp += QStringLiteral(" or a.Art_AtpId >= ?");
-    params << from;
+    const QString ohneTyp = unknownIds(QStringLiteral("a.Art_AtpId"), known, params);
     m_groups << Group{ohneTyp, params};
+    // Within them those without supplier, or of one that no longer exists.
+    const QString ohneLieferant = unknownIds(QStringLiteral("a.Art_KonId"), m_lookup->supplierIds(), params);
+    m_ohneLieferant = Group{ohneTyp + QStringLiteral(" and ") + ohneLieferant, params};
     for (auto it = byName.cbegin(); it != byName.cend(); ++it)
         m_groups << Group{QStringLiteral("a.Art_AtpId in (") + sqlMarks(it->size()) + u')', *it};
 }
 
 QList<ArticleLine> ArticleUsageList::next()
 {
+    if (!m_firstRead) {
+        m_firstRead = true;
+        const QList<ArticleLine> first = readFirst();
+        if (!first.isEmpty())
+            return first;
+    }
+    if (!m_lookup->hasAllFigures())
+        m_lookup->readFigures(m_db);
     QList<ArticleLine> lines;
     while (lines.isEmpty() && m_next < m_groups.size())
         lines = read(m_groups[m_next++]);
     return lines;
 }
 
+QList<ArticleLine> ArticleUsageList::readFirst()
+{
+    QVariantList params{FirstArticles};
+    params << m_ohneLieferant.params;
+    DbRows rows = m_db.rows(QStringLiteral("select first ? ") + ArticleColumnList + QStringLiteral(" where ")
+                                + m_ohneLieferant.condition + QStringLiteral(" order by a.Art_Bezeichnung"),
+                            params);
+    // A full portion may end within names the server takes as equal and the list puts in
+    // order by more: those come with the rest of their group.
+    if (rows.size() == FirstArticles) {
+        const QString last = withoutTrailingBlanks(rows.constLast().at(3).toString());
+        while (!rows.isEmpty() && withoutTrailingBlanks(rows.constLast().at(3).toString()) == last)
+            rows.removeLast();
+    }
+    QList<int> ids;
+    ids.reserve(rows.size());
+    for (const DbRow &r : rows)
+        ids << r.at(0).toInt();
+    if (ids.isEmpty())
+        return {};
+    m_delivered = QSet<int>(ids.cbegin(), ids.cend());
+    m_lookup->readFigures(m_db, ids);
+    // Articles without type stand under no heading and close with no sum: the rest of them
+    // simply follows.
+    return lines(m_lookup->inOrder(rows));
+}
+
 QList<ArticleLine> ArticleUsageList::read(const Group &group)
 {
+    DbRows rows = m_db.rows(ArticleColumns + QStringLiteral(" where ") + group.condition, group.params);
+    if (!m_delivered.isEmpty()) {
+        rows.removeIf([this](const DbRow &r) { return m_delivered.contains(r.at(0).toInt()); });
+        m_delivered.clear();
+    }
     // Within the type by supplier (articles without one first) and name, as the whole list.
-    const QList<ArticleFigures> articles =
-        m_lookup->inOrder(m_db.rows(ArticleColumns + QStringLiteral(" where ") + group.condition, group.params));
+    return lines(m_lookup->inOrder(rows));
+}
+
+QList<ArticleLine> ArticleUsageList::lines(const QList<ArticleFigures> &articles)
+{
     const ArticleFilter *filter = m_filter ? &*m_filter : nullptr;
     return m_figures == ArticleUsage::Inventar ? ArticleUsage::inventoryLines(articles, filter, &m_grouping)
                                                : ArticleUsage::usageLines(articles, m_mode, filter, &m_grouping);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -139,20 +140,33 @@ public:
         QVariant icon;
     };
 
+    // The types, suppliers and the figures of every article.
     ArticleLookup(Db &db, ArticleUsage::Figures figures);
+    // The types and suppliers; figures come with readFigures.
+    static ArticleLookup withoutFigures(Db &db, ArticleUsage::Figures figures);
+
+    // The figures of the articles `ids`, each table read through the index of its article;
+    // without ids, every article's, each table summed by one grouped read.
+    void readFigures(Db &db, const QList<int> &ids = {});
+    bool hasAllFigures() const { return m_allFigures; }
 
     const QHash<int, Type> &types() const { return m_types; }
+    // The ids of every supplier there is.
+    QList<int> supplierIds() const { return m_suppliers.keys(); }
     // The articles of rows of the register (id, type, supplier, name, technical name, order
     // number, unit price) by type name, supplier and name, those without type or supplier
     // (also those whose type or supplier no longer exists) first, with their figures.
     QList<ArticleFigures> inOrder(const QList<DbRow> &rows) const;
 
 private:
+    ArticleLookup(Db &db, ArticleUsage::Figures figures, bool allFigures);
+
     struct Supplier
     {
         QString id;
         QString firma;
     };
+    bool m_allFigures = false;
     QHash<int, double> m_items;
     QHash<int, double> m_partsLists;
     // What tasks plan or what is in stock, by the figures asked for.
@@ -165,8 +179,10 @@ private:
 // The usage list or the inventory read a portion at a time, so that their windows show the
 // first articles without reading the whole register: a portion is the articles of one type
 // name (the first those without type), read through the index of their type, and put in order
-// by supplier and name; the figures of all articles are read once, when the list starts.
-// Reads only.
+// by supplier and name. The very first portion is the first articles of the list by name,
+// those without type and supplier, read through the index of names with their own figures,
+// so that it stays the same on a site of any size; the figures of all articles are read once,
+// when the next portion is asked for. Reads only.
 class ArticleUsageList
 {
 public:
@@ -186,14 +202,21 @@ private:
         QVariantList params;
     };
     ArticleUsageList(Db &db, ArticleUsage::Figures figures, int mode, const ArticleFilter *filter);
+    QList<ArticleLine> readFirst();
     QList<ArticleLine> read(const Group &group);
+    QList<ArticleLine> lines(const QList<ArticleFigures> &articles);
 
     Db &m_db;
-    std::shared_ptr<const ArticleLookup> m_lookup;
+    std::shared_ptr<ArticleLookup> m_lookup;
     ArticleUsage::Figures m_figures;
     int m_mode;
     std::optional<ArticleFilter> m_filter;
     QList<Group> m_groups;
+    // The articles without type or supplier, which stand first.
+    Group m_ohneLieferant;
     qsizetype m_next = 0;
+    bool m_firstRead = false;
+    // The articles the first portion held, left out when their group is read.
+    QSet<int> m_delivered;
     ArticleGrouping m_grouping;
 };

@@ -491,14 +491,20 @@ void TWalDatDlg::LadeStatusBaum()
     m_root->setData(0, IdRole, 0);
     m_root->setData(0, BildRole, BildWurzel);
     m_root->setIcon(0, icon(BildWurzel));
-    for (int s = 1; s <= 4; ++s)
-        addStatusRoot(m_root, s);
+    // Counting the done orders of a large site costs more than the rest of the window: the
+    // branches show at once, each as if it held orders, and get their counts when they come.
     for (int s = 1; s <= 4; ++s) {
-        const int n = m_data.count(m_filter, s);
-        if (n > 0)
-            addPlaceholder(m_statusRoots[s]);
-        setCountCaption(s, n);
+        addStatusRoot(m_root, s);
+        addPlaceholder(m_statusRoots[s]);
+        setCountCaption(s, 0);
     }
+    m_zaehlung.start(DM1->db().settings(), [filter = m_filter](Db &db) {
+        WalOverviewData data(db);
+        StatusZaehlung n{};
+        for (int s = 1; s <= 4; ++s)
+            n[s] = data.count(filter, s);
+        return n;
+    });
     m_root->setExpanded(true);
     TV1->setCurrentItem(m_root);
     m_quiet = quiet;
@@ -524,14 +530,33 @@ void TWalDatDlg::LadeStatusZweig(int status)
     QApplication::restoreOverrideCursor();
 }
 
+void TWalDatDlg::zaehlungAngekommen(const StatusZaehlung &n)
+{
+    if (m_modus != 1 || !m_root)
+        return;
+    const bool quiet = std::exchange(m_quiet, true);
+    // A branch opened in the meantime was counted by its own read.
+    for (int s = 1; s <= 4; ++s) {
+        QTreeWidgetItem *root = m_statusRoots[s];
+        if (isLoaded(root))
+            continue;
+        if (n[s] == 0)
+            qDeleteAll(root->takeChildren());
+        setCountCaption(s, n[s]);
+    }
+    m_quiet = quiet;
+}
+
 void TWalDatDlg::ZaehleStatus(int status)
 {
+    m_zaehlung.finish();
     if (m_statusRoots[status])
         setCountCaption(status, m_data.count(m_filter, status));
 }
 
 void TWalDatDlg::unload(QTreeWidgetItem *root)
 {
+    m_zaehlung.finish();
     const int status = root->data(0, IdRole).toInt();
     const bool quiet = std::exchange(m_quiet, true);
     qDeleteAll(root->takeChildren());
@@ -546,6 +571,7 @@ void TWalDatDlg::AktualisiereStatusBaum()
 {
     if (m_modus != 1 || !m_root)
         return;
+    m_zaehlung.finish();
     const bool quiet = std::exchange(m_quiet, true);
     QTreeWidgetItem *current = TV1->currentItem();
     for (int s = 1; s <= 4; ++s) {
@@ -676,6 +702,8 @@ bool TWalDatDlg::speichereKnoten(QTreeWidgetItem *node, bool abfrage)
 
 void TWalDatDlg::moveToStatus(QTreeWidgetItem *node, const WalZeile &z)
 {
+    // Counts read before the move must not take the placeholder of the branch it fills.
+    m_zaehlung.finish();
     const int alt = statusOf(node);
     QTreeWidgetItem *target = z.status >= 1 && z.status <= 4 ? m_statusRoots[z.status] : nullptr;
     if (target && isLoaded(target)) {

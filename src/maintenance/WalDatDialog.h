@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "ModuleWindow.h"
 #include "WalOverviewData.h"
 #include "WalOverviewRules.h"
@@ -113,6 +114,9 @@ private:
     QTreeWidgetItem *orderNode(const WalZeile &z, int status) const;
     QTreeWidgetItem *refreshNode(const WalZeile &z, int status) const;
     void setCountCaption(int status, int count);
+    // The orders of each status (index 1 to 4) that the filters show.
+    using StatusZaehlung = std::array<int, 5>;
+    void zaehlungAngekommen(const StatusZaehlung &n);
     bool isLoaded(const QTreeWidgetItem *root) const;
     void unload(QTreeWidgetItem *root);
     void sortBranch(QTreeWidgetItem *parent);
@@ -163,4 +167,5 @@ private:
     QAction *MnuGruppen;
     QAction *MnuBearbeiter;
     std::array<QAction *, 3> m_zeitfenster{};
+    BackgroundRead<StatusZaehlung> m_zaehlung{this, [this](const StatusZaehlung &n) { zaehlungAngekommen(n); }};
 };

@@ -329,13 +329,20 @@ void TestArticleUsage::portionsGiveTheWholeList_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("typ");
     QTest::addColumn<QStringList>("kon");
-    QTest::newRow("alle Artikel") << false << 0 << QStringList{} << QStringList{};
-    QTest::newRow("verwendete") << false << 1 << QStringList{} << QStringList{};
-    QTest::newRow("nicht verwendete") << false << 2 << QStringList{} << QStringList{};
-    QTest::newRow("filtered") << false << 0 << QStringList{"201"} << QStringList{"-1", "502"};
-    QTest::newRow("inventory") << true << 0 << QStringList{} << QStringList{};
-    QTest::newRow("inventory filtered") << true << 0 << QStringList{"201"} << QStringList{"-1"};
-    QTest::newRow("inventory, middle type hidden") << true << 0 << QStringList{"205"} << QStringList{};
+    QTest::addColumn<int>("ohneTypUndLieferant");
+    QTest::newRow("alle Artikel") << false << 0 << QStringList{} << QStringList{} << 0;
+    QTest::newRow("verwendete") << false << 1 << QStringList{} << QStringList{} << 0;
+    QTest::newRow("nicht verwendete") << false << 2 << QStringList{} << QStringList{} << 0;
+    QTest::newRow("filtered") << false << 0 << QStringList{"201"} << QStringList{"-1", "502"} << 0;
+    QTest::newRow("inventory") << true << 0 << QStringList{} << QStringList{} << 0;
+    QTest::newRow("inventory filtered") << true << 0 << QStringList{"201"} << QStringList{"-1"} << 0;
+    QTest::newRow("inventory, middle type hidden") << true << 0 << QStringList{"205"} << QStringList{} << 0;
+    // More articles without type and supplier than the first portion holds, which then ends
+    // within names the server takes as equal.
+    QTest::newRow("long first part") << false << 0 << QStringList{} << QStringList{} << 320;
+    QTest::newRow("long first part, used") << false << 1 << QStringList{} << QStringList{} << 320;
+    QTest::newRow("long first part, inventory") << true << 0 << QStringList{} << QStringList{} << 320;
+    QTest::newRow("first part filtered away") << true << 0 << QStringList{} << QStringList{"-1"} << 320;
 }
 
 void TestArticleUsage::portionsGiveTheWholeList()
@@ -344,7 +351,18 @@ void TestArticleUsage::portionsGiveTheWholeList()
     QFETCH(int, mode);
     QFETCH(QStringList, typ);
     QFETCH(QStringList, kon);
+    QFETCH(int, ohneTypUndLieferant);
     UsageSite site;
+    // Names in pairs, one of each pair with a trailing blank; a third of them in stock, a
+    // third in equipment, of types and suppliers that do not exist.
+    for (int i = 0; i < ohneTypUndLieferant; ++i) {
+        const int artId = site.artikel(QString("Teil %1").arg(i / 2, 3, 10, QChar('0')) + (i % 2 ? " " : ""),
+                                       i % 5 ? QVariant() : QVariant(-7), i % 7 ? QVariant() : QVariant(778), 1.0 + i);
+        if (i % 3 == 0)
+            site.bestand(artId, 1);
+        if (i % 3 == 1)
+            site.stueckliste(artId, 2);
+    }
     // A second type of an existing name shares its group; an article whose type is gone
     // stands with those without type; one of no supplier that exists with those without one.
     site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (204, 'Elektro')");

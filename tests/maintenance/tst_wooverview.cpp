@@ -364,6 +364,7 @@ class TestOverviewWindow : public QObject
     Q_OBJECT
 private slots:
     void statusCountsAndLazyBranches();
+    void branchesShowBeforeTheirCounts();
     void captionPartsAndDateOrder();
     void statusEditMovesNode_data();
     void statusEditMovesNode();
@@ -400,7 +401,30 @@ void TestOverviewWindow::statusCountsAndLazyBranches()
     offen->setExpanded(false);
     QCOMPARE(childTexts(offen), QStringList{"Dummy"});
     w->setZeitfenster(QDate(1980, 1, 1));
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->statusWurzel(4)->text(0), "Erledigt ab " + kurzDatum(QDate(1980, 1, 1)) + " (2)");
+}
+
+void TestOverviewWindow::branchesShowBeforeTheirCounts()
+{
+    Site site;
+    for (int i = 1; i <= 5; ++i)
+        site.order(site.pumpe, 1, QString("2026-000%1").arg(i), at(3, i));
+    site.order(site.pumpe, 4, "2026-0100", {}, at(3, 1));
+    auto w = openModuleWindowWhileReading<TWalDatDlg>(19);
+    for (int s = 1; s <= 4; ++s)
+        QCOMPARE(childTexts(w->statusWurzel(s)), QStringList{"Dummy"});
+    QCOMPARE(w->statusWurzel(1)->text(0), QString("Offen"));
+    // A branch opened before the counts came keeps what it read.
+    w->statusWurzel(1)->setExpanded(true);
+    QCOMPARE(w->statusWurzel(1)->childCount(), 5);
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(w->statusWurzel(1)->text(0), QString("Offen (5)"));
+    QCOMPARE(w->statusWurzel(1)->childCount(), 5);
+    QCOMPARE(w->statusWurzel(2)->text(0), QString("Geplant"));
+    QCOMPARE(w->statusWurzel(2)->childCount(), 0);
+    QCOMPARE(w->statusWurzel(4)->text(0), "Erledigt ab " + kurzDatum(Now.date().addDays(-365)) + " (1)");
+    QCOMPARE(childTexts(w->statusWurzel(4)), QStringList{"Dummy"});
 }
 
 void TestOverviewWindow::captionPartsAndDateOrder()
@@ -477,14 +501,17 @@ void TestOverviewWindow::filtersRebuildTheTree()
     auto w = site.openWindow();
     QCOMPARE(w->statusWurzel(1)->text(0), QString("Offen (2)"));
     w->CB0->setCurrentIndex(w->CB0->findText("Technik"));
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->statusWurzel(1)->text(0), QString("Offen (1)"));
     w->CB0->setCurrentIndex(0);
     w->CBP->setCurrentIndex(w->CBP->findText("Prio. niedrig"));
     QCOMPARE(w->filter().wprId, 9);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->statusWurzel(1)->text(0), QString("Offen (1)"));
     w->CBP->setCurrentIndex(0);
     w->CF->addItem("lu*");
     w->CF->setCurrentIndex(w->CF->count() - 1);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->statusWurzel(1)->text(0), QString("Offen (1)"));
     w->statusWurzel(1)->setExpanded(true);
     QCOMPARE(childTexts(w->statusWurzel(1)), QStringList{kurzDatum(QDate(2026, 3, 2)) + " ¦¦ Lüfter"});
@@ -503,6 +530,7 @@ void TestOverviewWindow::newFault()
     });
     auto w = site.openWindow();
     w->CB0->setCurrentIndex(w->CB0->findText("Technik"));
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->statusWurzel(1)->text(0), QString("Offen (1)"));
     w->triggerCommand("BtnNeu");
     TWalDatDlg::setAggregatWahl({});
