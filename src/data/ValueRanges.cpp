@@ -1,6 +1,6 @@
 #include "ValueRanges.h"
 
-#include "VarGlobal.h"
+#include "NumberFormat.h"
 
 #include <cmath>
 #include <limits>
@@ -61,9 +61,7 @@ std::optional<qint64> ganzzahlig(double wert)
 
 QString zahlText(double wert)
 {
-    // Beyond what any column shows, the digits of a fixed notation only hide the size.
-    const char format = std::isfinite(wert) && std::abs(wert) >= 1e15 ? 'g' : 'f';
-    return FmtSettings.toString(wert, format, QLocale::FloatingPointShortest);
+    return formatZahl(wert);
 }
 
 } // namespace ValueRanges

@@ -1,5 +1,6 @@
 #include "CounterTab.h"
 
+#include "NumberFormat.h"
 #include "CachedDataset.h"
 #include "Clock.h"
 #include "CounterFormat.h"
@@ -48,7 +49,7 @@ void select(QComboBox *box, const QVariant &id)
 
 QString zahlText(double v, int decimals)
 {
-    return FmtSettings.toString(v, 'f', decimals);
+    return formatZahl(v, decimals);
 }
 
 QString chartTitle(bool axisFixed)
@@ -175,7 +176,7 @@ void CounterTab::showSettings()
     select(DBLookupZInterval, m_settings.value(CounterSettings::ZIntervall));
     DBEditZSPS->setText(m_settings.value(CounterSettings::ZSPSName).toString());
     const QVariant faktor = m_settings.value(CounterSettings::ZFaktor);
-    DBEditZFaktor->setText(isNullValue(faktor) ? QString() : FmtSettings.toString(faktor.toDouble()));
+    DBEditZFaktor->setText(isNullValue(faktor) ? QString() : formatZahl(faktor.toDouble()));
     m_loading = false;
 }
 

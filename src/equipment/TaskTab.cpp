@@ -1,5 +1,6 @@
 #include "TaskTab.h"
 
+#include "NumberFormat.h"
 #include "ArtLstFrame.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
@@ -14,7 +15,6 @@
 #include "LookupBox.h"
 #include "MessArtText.h"
 #include "ReportedWrite.h"
-#include "SelectOnEntry.h"
 #include "TaskEditing.h"
 #include "VarGlobal.h"
 #include "WatDatDialog.h"
@@ -56,7 +56,7 @@ QString dateText(const QVariant &v)
 
 QString numberText(const QVariant &v)
 {
-    return v.isNull() ? QString() : QLocale().toString(v.toDouble());
+    return v.isNull() ? QString() : formatZahl(v.toDouble());
 }
 
 } // namespace
@@ -550,16 +550,9 @@ void TaskTab::writeDue(const TaskDue &due)
     if (!taskCurrent() || !m_rw)
         return;
     due.writeTo(m_wat.IBQWat);
-    const QList<QLineEdit *> felder{EdIntvStd, EdLWartStd, EdNWartStd, EdIntvZeit, EdLWartDatum, EdNWartDatum};
-    QStringList vorher;
-    for (const QLineEdit *e : felder)
-        vorher << e->text();
     m_loading = true;
     IntervallAnzeigen();
     m_loading = false;
-    for (int i = 0; i < felder.size(); ++i)
-        if (felder[i]->text() != vorher[i])
-            selectOnNextEntry(felder[i]);
     WartungZeileAktualisieren();
 }
 
@@ -599,7 +592,6 @@ void TaskTab::UbwGeklickt()
     if (CBUbw->isChecked() && m_wat.IBQWat.value("WAT_UBWTAGE").toString().isEmpty()) {
         setTaskValue("WAT_UBWTAGE", QString::number(TageAusfuehrung));
         EdUbwTage->setText(QString::number(TageAusfuehrung));
-        selectOnNextEntry(EdUbwTage);
     }
 }
 

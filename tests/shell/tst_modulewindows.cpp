@@ -1,10 +1,13 @@
 // Opens every module that the navigation offers, on a fresh copy of the demo site, as a
 // user's click does. A module joins this test by registering its window.
 
+#include "FieldChecks.h"
 #include "ListGrid.h"
+#include "LongTexts.h"
 #include "MainVexaProf.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
 #include "ModuleRegistry.h"
 #include "ModuleRights.h"
 #include "ModuleWindow.h"
@@ -28,6 +31,7 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include <functional>
@@ -99,6 +103,16 @@ ModuleWindow *openFromNavigation(int modul)
     return MainForm->activeModuleWindow();
 }
 
+// A window whose reads are done, at the size it has in the main window.
+ModuleWindow *openFilled(int modul)
+{
+    ModuleWindow *window = openFromNavigation(modul);
+    if (!backgroundReadsEnded())
+        qWarning("a background read of module %d did not end", modul);
+    QCoreApplication::processEvents();
+    return window;
+}
+
 void closeAllFromNavigation()
 {
     QTest::mouseClick(MainForm->navigation()->item("G1_1"), Qt::LeftButton);
@@ -125,6 +139,8 @@ private slots:
     void treesShowTheirCaptionsWhole();
     void everyModuleOpens_data();
     void everyModuleOpens();
+    void fieldsFollowTheSharedRules_data();
+    void fieldsFollowTheSharedRules();
     void generationDialogShowsTheDepartments();
     void secondPathsKeepTheRight_data();
     void secondPathsKeepTheRight();
@@ -145,6 +161,10 @@ void TestModuleWindows::initTestCase()
     const QString database = m_site.filePath("vexa.fdb");
     QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), database));
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        Db demo(DbSettings::fromEnvironment(database));
+        lengthenDemoTexts(demo);
+    }
     QDir(m_site.path()).mkpath("USER");
     QFile config(startConfigPath(m_site.path(), "PfadDB.CFG"));
     QVERIFY(config.open(QIODevice::WriteOnly));
@@ -317,6 +337,51 @@ void TestModuleWindows::everyModuleOpens()
         QVERIFY(!rest || !rest->isVisible());
     }
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+}
+
+void TestModuleWindows::fieldsFollowTheSharedRules_data()
+{
+    QTest::addColumn<int>("modul");
+    for (int modul : ModuleRegistry::instance().modules())
+        if (!ModuleRegistry::instance().hasDialog(modul))
+            QTest::addRow("module %d", modul) << modul;
+}
+
+// Every module window on the demo site with long data: no number is shown with a full stop
+// as decimal separator, and every field that shows a value selects it when entered by a
+// click, Tab or a shortcut.
+void TestModuleWindows::fieldsFollowTheSharedRules()
+{
+    QFETCH(int, modul);
+    m_messages->messages.clear();
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    // What a user sees first, with the first row of each list chosen, and on every page of
+    // the window's tabs and stacked panels as he turns to it.
+    QList<std::function<void()>> views{[] {}};
+    views << [window] {
+        for (QAbstractItemView *list : window->findChildren<QAbstractItemView *>())
+            if (list->isVisible() && list->model() && list->model()->rowCount() > 0 && !list->currentIndex().isValid())
+                list->setCurrentIndex(list->model()->index(0, 0));
+    };
+    for (QStackedWidget *stack : window->findChildren<QStackedWidget *>())
+        for (int page = 0; page < stack->count(); ++page)
+            views << [stack = QPointer<QStackedWidget>(stack), page] {
+                if (stack)
+                    stack->setCurrentIndex(page);
+            };
+    for (const auto &view : views) {
+        view();
+        QCoreApplication::processEvents();
+        const QStringList english = FieldChecks::englishNumbers(window);
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
+        for (QWidget *field : FieldChecks::prefilledFields(window))
+            for (auto entry : {FieldChecks::Entry::Click, FieldChecks::Entry::Tab, FieldChecks::Entry::Shortcut})
+                QVERIFY2(FieldChecks::selectsOnEntry(field, entry),
+                         qPrintable(FieldChecks::nameOf(field) + " entered by " + QString::number(int(entry))));
+    }
+    m_messages->answerWith(MsgButton::No);
+    closeAllFromNavigation();
 }
 
 // Opened from the navigation, the generation dialog keeps the size it gives itself rather
