@@ -1,5 +1,6 @@
 #include "KonDatDialog.h"
 
+#include "ColumnLayout.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmKonDb.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -302,6 +304,18 @@ QList<QVariant> TKonDatDlg::zeilenWerte(const DbRow &r,
     return cells;
 }
 
+void TKonDatDlg::spaltenFuellen()
+{
+    fillLayoutColumns(*Sg1, 2, m_felder, Sg1->viewport()->width() - Sg1->columnWidth(0) - Sg1->columnWidth(1));
+}
+
+void TKonDatDlg::resizeEvent(QResizeEvent *event)
+{
+    ModuleWindow::resizeEvent(event);
+    if (Sg1->rowCount() > 0)
+        spaltenFuellen();
+}
+
 void TKonDatDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -315,6 +329,7 @@ void TKonDatDlg::LadeDaten()
                                                       : QStringLiteral("select * from KONLFB")))
         rows << GridRow(zeilenWerte(r, kategorien));
     Sg1->setRows(rows);
+    spaltenFuellen();
     KategorieFilterSetzen();
     Sg1->setFilterActive(BtnFilter->isChecked());
     if (Sg1->sortOrder().isEmpty())

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -102,6 +103,31 @@ inline QStringList englishNumbers(QWidget *root)
         if (showsEnglishNumber(text))
             found << where + QStringLiteral(": ") + text;
     return found;
+}
+
+// The identifying columns (reference, name, item, task, company) of the visible lists of
+// `root` that are narrower than their widest cell, each with its list and widths.
+inline QStringList cutIdentifyingColumns(QWidget *root)
+{
+    static const QStringList identifying{"referenz", "bezeichnung", "firma", "name", "aggregat", "artikel",
+                                         "wartung", "artikelbezeichnung", "wartungsbezeichnung",
+                                         "aggregatbezeichnung", "wartungsreferenz"};
+    QStringList cut;
+    for (QAbstractItemView *view : root->findChildren<QAbstractItemView *>()) {
+        auto *table = qobject_cast<QTableView *>(view);
+        if (!table || !table->isVisible() || !table->model() || table->model()->rowCount() == 0)
+            continue;
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            const QString header = table->model()->headerData(c, Qt::Horizontal).toString().trimmed().toLower();
+            // A column of no width is one the list keeps out of sight.
+            if (table->isColumnHidden(c) || table->columnWidth(c) == 0 || !identifying.contains(header))
+                continue;
+            const int needed = view->sizeHintForColumn(c);
+            if (table->columnWidth(c) < needed)
+                cut << QStringLiteral("%1 %2: %3 of %4 px").arg(nameOf(table), header).arg(table->columnWidth(c)).arg(needed);
+        }
+    }
+    return cut;
 }
 
 // The fields of `root` that show a value the user is expected to replace: visible editable
