@@ -356,6 +356,9 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
     m_messages->messages.clear();
     ModuleWindow *window = openFilled(modul);
     QVERIFY(window);
+    // The user works in the program's window: a click gives the focus.
+    MainForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
     // What a user sees first, with the first row of each list chosen, and on every page of
     // the window's tabs and stacked panels as he turns to it.
     QList<std::function<void()>> views{[] {}};
@@ -372,6 +375,9 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
             };
     for (const auto &view : views) {
         view();
+        QCoreApplication::processEvents();
+        // What the choice reads in the background fills the fields before they are entered.
+        QVERIFY(backgroundReadsEnded());
         QCoreApplication::processEvents();
         const QStringList english = FieldChecks::englishNumbers(window);
         QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
