@@ -21,7 +21,7 @@ if { [ -z "$as_root" ] || sudo -n true 2>/dev/null; } \
    && ./scripts/install-deps.sh --server >/dev/null \
    && server_env=$($as_root ./scripts/firebird-server.sh) && [ -n "$server_env" ]; then
   while IFS='=' read -r key value; do
-    case "$key" in VEXA_SERVER | ISC_USER | ISC_PASSWORD) export "$key=$value" ;; esac
+    case "$key" in VEXA_SERVER | ISC_USER | ISC_PASSWORD | VEXA_SITE_USER | VEXA_SITE_PASSWORD) export "$key=$value" ;; esac
   done <<<"$server_env"
   echo "Firebird-Server auf $VEXA_SERVER: Mehrbenutzertests laufen"
 else

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts a Firebird 3 server on the loopback address for the multi-user tests, with an
 # administrator password made up for this run. Prints the settings as shell assignments
-# (VEXA_SERVER, ISC_USER, ISC_PASSWORD); prints nothing and fails when no server can run.
+# (VEXA_SERVER, ISC_USER, ISC_PASSWORD, and VEXA_SITE_USER, VEXA_SITE_PASSWORD for a database
+# user that is no administrator, as a site's own); prints nothing and fails when no server can run.
 #
 # firebird-server.sh restart: stops the server that this script started and starts it
 # again with the same users (the multi-user tests restart it under load). Fails, leaving
@@ -84,8 +85,11 @@ case "${1:-}" in
   start) start_again; exit $? ;;
 esac
 
+made_up_password() { head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 16; }
 user=SYSDBA
-password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 16)
+password=$(made_up_password)
+site_user=VEXA_SITE
+site_password=$(made_up_password)
 
 # A server that these tests did not start may be a site's own: leave it alone (CI machines
 # have none of that kind).
@@ -100,6 +104,7 @@ for _ in $(seq 50); do pgrep -x firebird >/dev/null || break; sleep 0.1; done
 
 isql-fb -q -user SYSDBA "$security" >/dev/null <<SQL
 create or alter user $user password '$password' using plugin Srp;
+create or alter user $site_user password '$site_password' using plugin Srp;
 SQL
 chown firebird:firebird "$security" 2>/dev/null || true
 
@@ -110,6 +115,8 @@ if wait_until_listening; then
   echo "VEXA_SERVER=localhost"
   echo "ISC_USER=$user"
   echo "ISC_PASSWORD=$password"
+  echo "VEXA_SITE_USER=$site_user"
+  echo "VEXA_SITE_PASSWORD=$site_password"
   exit 0
 fi
 exit 1

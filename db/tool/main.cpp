@@ -1,7 +1,9 @@
 #include "Db.h"
 #include "DemoDocuments.h"
+#include "ProgramRights.h"
 #include "ScaleGenerator.h"
 #include "SchemaBuilder.h"
+#include "ServerReach.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,7 +22,12 @@ int usage()
                            "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus\n"
                            "       vexa-db documents DATEI|HOST:PFAD ORDNER\n"
                            "  legt die Dateien der Dokumentlinks des Demo-Datenbestands in ORDNER an (jede vierte\n"
-                           "  fehlt absichtlich) und trägt ORDNER als Dokumenteverzeichnis ein\n";
+                           "  fehlt absichtlich) und trägt ORDNER als Dokumenteverzeichnis ein\n"
+                           "       vexa-db grant DATEI|HOST:PFAD BENUTZER\n"
+                           "  gibt dem Datenbankbenutzer BENUTZER die Rechte, die das Programm braucht\n"
+                           "       vexa-db check DATEI|HOST:PFAD\n"
+                           "  prüft, ob dieser Arbeitsplatz die Datenbank erreicht und alles lesen darf\n"
+                           "  (als der Benutzer in ISC_USER und ISC_PASSWORD)\n";
     return 2;
 }
 
@@ -31,6 +38,8 @@ struct Options
     std::optional<double> scale;
     std::optional<bool> loginModus;
     QString documents;
+    QString grantee;
+    bool check = false;
 };
 
 std::optional<Options> parse(const QStringList &args)
@@ -46,6 +55,18 @@ std::optional<Options> parse(const QStringList &args)
         Options o;
         o.target = args[1];
         o.documents = args[2];
+        return o;
+    }
+    if (args.size() == 3 && args[0] == QLatin1String("grant")) {
+        Options o;
+        o.target = args[1];
+        o.grantee = args[2];
+        return o;
+    }
+    if (args.size() == 2 && args[0] == QLatin1String("check")) {
+        Options o;
+        o.target = args[1];
+        o.check = true;
         return o;
     }
     if (args.size() < 2 || args[0] != QLatin1String("create"))
@@ -88,6 +109,29 @@ void switchLoginModus(Db &db, bool on)
         out << "Achtung: es gibt noch keinen Benutzer, der sich anmelden kann.\n";
 }
 
+void grant(Db &db, const QString &user)
+{
+    const ProgramRights::Granted g = ProgramRights::grantTo(db, user);
+    QTextStream(stdout) << "Der Datenbankbenutzer " << g.user << " hat die Rechte des Programms erhalten: " << g.tables
+                        << " Tabellen, " << g.views << " Sichten, " << g.procedures << " Prozeduren, " << g.generators
+                        << " Generatoren.\n";
+}
+
+void check(Db &db)
+{
+    const ProgramRights::Readable r = ProgramRights::readEverything(db);
+    QTextStream(stdout) << "Verbindung in Ordnung: " << db.settings().designation << " als Datenbankbenutzer "
+                        << r.user << ", " << r.tables << " Tabellen und " << r.views << " Sichten lesbar.\n";
+}
+
+// What the user reads of a failure: a server that does not answer is named with its host and port.
+QString failureText(const DbError &e, const QString &designation)
+{
+    if (e.isConnectionLost() && !e.isOutcomeUnknown())
+        return ServerReach::unreachableText(designation);
+    return e.message();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,6 +145,16 @@ int main(int argc, char **argv)
         if (options->loginModus) {
             Db db(DbSettings::fromEnvironment(options->target));
             switchLoginModus(db, *options->loginModus);
+            return 0;
+        }
+        if (!options->grantee.isEmpty()) {
+            Db db(DbSettings::fromEnvironment(options->target));
+            grant(db, options->grantee);
+            return 0;
+        }
+        if (options->check) {
+            Db db(DbSettings::fromEnvironment(options->target));
+            check(db);
             return 0;
         }
         if (!options->documents.isEmpty()) {
@@ -124,7 +178,7 @@ int main(int argc, char **argv)
             }).run();
         }
     } catch (const DbError &e) {
-        QTextStream(stderr) << "vexa-db: " << e.message() << "\n";
+        QTextStream(stderr) << "vexa-db: " << failureText(e, options->target) << "\n";
         return 1;
     } catch (const std::runtime_error &e) {
         QTextStream(stderr) << "vexa-db: " << e.what() << "\n";

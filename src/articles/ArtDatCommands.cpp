@@ -142,7 +142,7 @@ void TArtDatDlg::NeuerArtikel()
         art.post();
     } catch (const DbError &e) {
         art.cancel();
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     artikelEinhaengen(kategorie, artId);
@@ -221,7 +221,7 @@ void TArtDatDlg::Loeschen()
             break;
         }
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     DBArt->IBQArt.open(QStringLiteral("select * from ArtDaten where Art_Id = ?"), {artId});
@@ -278,7 +278,7 @@ void TArtDatDlg::Einfuegen()
                 artikelEinhaengen(ziel, neuId);
         }
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
     }
     AusschnittArtId = -1;
     ausschnittZeichnen();
@@ -320,7 +320,7 @@ void TArtDatDlg::KnotenVerschieben(QTreeWidgetItem *dragged, QTreeWidgetItem *ta
             TV1->setCurrentItem(dragged);
         }
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     overlaysNeu();

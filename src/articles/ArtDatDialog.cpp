@@ -25,6 +25,7 @@
 #include "ShellModules.h"
 #include "ThemeIcons.h"
 #include "TreeWindowParts.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "WinColor.h"
@@ -531,7 +532,8 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     Ed6 = new QDoubleSpinBox(preis);
     Ed6->setObjectName(QStringLiteral("Ed6"));
     Ed6->setDecimals(2);
-    Ed6->setRange(-1e12, 1e12);
+    const ValueRange preisBereich = *ValueRanges::ofColumn(QStringLiteral("Art_Preis"));
+    Ed6->setRange(preisBereich.min, preisBereich.max);
     Ed6->setButtonSymbols(QAbstractSpinBox::NoButtons);
     Ed6->setMinimumWidth(160);
     Ed6->setLocale(FmtSettings);
@@ -1091,7 +1093,7 @@ bool TArtDatDlg::Speichern(bool Fragen)
                 setNodeImage(node, bildVon(icon), node->data(0, OverlayRole).toInt());
             }
         } catch (const DbError &e) {
-            TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+            TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
             ok = false;
         }
     }
@@ -1241,7 +1243,7 @@ void TArtDatDlg::Bestellen()
     try {
         result = DBArt->ArtBestellen(art.value("Art_KonId").toInt(), AktArtId, 1);
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     if (MainForm)

@@ -121,7 +121,7 @@ QString TArtExcelDlg::BtnExportClick()
             geschrieben = saveWorkbook(book, XlsxWriter::withXlsxSuffix(datei));
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
     }
     PBar1->setValue(0);
     return geschrieben;

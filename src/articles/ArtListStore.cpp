@@ -89,7 +89,7 @@ QList<ArtListEntry> entriesOf(const QList<ArtListLine> &lines)
 
 QList<ArtListLine> ArtListStore::load(int ownerId)
 {
-    return m_db.transaction([&](Tx &tx) { return load(tx, ownerId); });
+    return m_db.reading([&](Tx &tx) { return load(tx, ownerId); });
 }
 
 QList<ArtListLine> ArtListStore::load(Tx &tx, int ownerId)
@@ -150,7 +150,7 @@ bool ArtListStore::hasSeveralLocations()
 
 QString ArtListStore::locationText(int lagId, const QString &lasIds)
 {
-    return m_db.transaction([&](Tx &tx) { return TFmBldDlg::LadeLas(tx, lagId, lasIds).OutputStr; });
+    return m_db.reading([&](Tx &tx) { return TFmBldDlg::LadeLas(tx, lagId, lasIds).OutputStr; });
 }
 
 void ArtListStore::save(int ownerId, const QList<ArtListEntry> &entries, bool lager)

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,9 +49,17 @@ TArtLstFrm::TArtLstFrm(QWidget *parent) : QWidget(parent), m_db(DM1->db())
     Sg->setSelectionMode(QAbstractItemView::SingleSelection);
     Sg->setContextMenuPolicy(Qt::CustomContextMenu);
     Sg->rows().setEditableCells([this](int row, int) { return RW && ArtIdAt(row) > 0; });
-    connect(&Sg->rows(), &ListGridModel::cellEdited, this, [this](int row, int column, const QVariant &) {
-        if (column == ColAnzahl)
-            setAnzahl(row, Sg->value(row, ColAnzahl).toString());
+    connect(&Sg->rows(), &ListGridModel::cellEdited, this, [this](int row, int column, const QVariant &before) {
+        if (column != ColAnzahl || setAnzahl(row, Sg->value(row, ColAnzahl).toString()))
+            return;
+        // A quantity that cannot be read, or lies outside its range, is refused at its cell,
+        // which shows again what it held.
+        const QString text = Sg->value(row, ColAnzahl).toString();
+        const std::optional<double> wert = ValueRanges::lese(text);
+        Sg->setValue(row, ColAnzahl, before);
+        if (ArtIdAt(row) > 0)
+            TDM1::MessageDlgPro(anzahlBereich().refusal(wert.value_or(std::numeric_limits<double>::quiet_NaN())),
+                                MsgType::Error, MsgButton::Ok, this);
     });
     connect(Sg, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (RW && index.isValid() && index.column() != ColAnzahl)
@@ -252,21 +261,21 @@ bool TArtLstFrm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+ValueRange TArtLstFrm::anzahlBereich() const
+{
+    static const QHash<ArtListTyp, QString> spalte{
+        {ArtListTyp::ARL, "Arl_Anzahl"}, {ArtListTyp::WER, "Wer_Anzahl"}, {ArtListTyp::ERS, "Ers_Anzahl"}};
+    return *ValueRanges::ofColumn(spalte.value(typ()));
+}
+
 bool TArtLstFrm::setAnzahl(int row, const QString &text)
 {
     if (ArtIdAt(row) <= 0)
         return false;
-    bool ok = false;
-    double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = FmtSettings.toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok) {
-        Sg->setValue(row, ColAnzahl, QVariant());
+    const std::optional<double> value = ValueRanges::lese(text);
+    if (!value || !anzahlBereich().contains(*value))
         return false;
-    }
-    Sg->setValue(row, ColAnzahl, value);
+    Sg->setValue(row, ColAnzahl, *value);
     setModify();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArtListStore.h"
+#include "ValueRanges.h"
 
 #include <QWidget>
 
@@ -79,8 +80,11 @@ public:
     void LagerortReihenfolgeGewaehlt(const QString &lasIds);
     // The hint of a data cell: "Reserviert : " and the quantity on a row with a reservation.
     QString Hinweis(int row, int column) const;
-    // Sets the quantity of a row as the user types it ("2,5" in a German locale).
+    // Sets the quantity of a row as the user types it ("2,5" in a German locale); false, and
+    // nothing set, for text that is no number or a quantity outside the lists' range.
     bool setAnzahl(int row, const QString &text);
+    // The range of the list's quantities, as its column holds them.
+    ValueRange anzahlBereich() const;
 
     ListGrid *Sg;
     QMenu *PMartikel;

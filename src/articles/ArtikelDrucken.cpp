@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "PrintJob.h"
 #include "PrnLbDialog.h"
+#include "PrnSeitenUmbruch.h"
 #include "PrnStandard.h"
 #include "SqlInList.h"
 #include "VarGlobal.h"
@@ -193,6 +194,12 @@ private:
             memo.setText(bemerkung);
             const QStringList lines = memo.lines();
             for (int i = 0; i < lines.size(); ++i) {
+                // A long note goes on on the next page rather than into the footer.
+                if (y + 40 > PrnFussOben()) {
+                    m_job.newPage();
+                    if (fortsetzung)
+                        fortsetzung();
+                }
                 PrnText(PrnLinks + 440, y, 8, 0, lines.at(i), 0);
                 y += i + 1 < lines.size() ? 40 : 45;
             }

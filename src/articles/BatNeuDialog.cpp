@@ -5,7 +5,7 @@
 #include "FmBldDialog.h"
 #include "DialogParts.h"
 #include "Messages.h"
-#include "StockRules.h"
+#include "NumberInput.h"
 #include "ValueRanges.h"
 #include "VarGlobal.h"
 
@@ -55,10 +55,13 @@ TBatNeuDlg::TBatNeuDlg(CachedDataset &bat, bool neu, QWidget *parent) : QDialog(
     ELieferzeit->setMaxLength(40);
     EPreis = new QDoubleSpinBox(this);
     EPreis->setDecimals(2);
-    EPreis->setRange(-1e9, 1e9);
+    const ValueRange preis = *ValueRanges::ofColumn(QStringLiteral("Bat_ArtPreis"));
+    EPreis->setRange(preis.min, preis.max);
     EPreis->setValue(bat.value("Bat_ArtPreis").toDouble());
     for (QLineEdit *e : {EAnzahl, EStkEinheit, EEinheit, EBstNummer, ELieferzeit})
         e->setObjectName(QStringLiteral("Edit"));
+    NumberInput::attach(EAnzahl, ValueRanges::bestellmenge());
+    NumberInput::attach(EStkEinheit, *ValueRanges::ofColumn(QStringLiteral("Bat_StkEinheit")));
 
     auto *gruppe = new QGroupBox(QStringLiteral("Artikelbestelldaten"), this);
     auto *form = new QFormLayout(gruppe);
@@ -96,15 +99,19 @@ void TBatNeuDlg::speichern()
         if (m_bat.value(name) != wert)
             m_bat.setValue(name, wert);
     };
-    const std::optional<double> anzahl = StockRules::parseQuantity(EAnzahl->text());
-    if (const QString refusal = anzahl ? ValueRanges::menge(QStringLiteral("Anzahl")).refusal(*anzahl) : QString();
-        !refusal.isEmpty()) {
-        showMessage(Message{refusal, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
+    const NumberReading anzahl = NumberInput::of(EAnzahl)->check();
+    const NumberReading stkEinheit = NumberInput::of(EStkEinheit)->check();
+    if (anzahl.refused() || stkEinheit.refused())
+        return;
+    // An empty quantity orders nothing: refused as 0.
+    if (!anzahl.wert) {
+        showMessage(Message{ValueRanges::bestellmenge().refusal(0), MsgType::Error, MsgButton::Ok,
+                            MsgPlacement::Standard, this});
         EAnzahl->setFocus();
         return;
     }
-    setzen("Bat_Anzahl", anzahl ? QVariant(*anzahl) : QVariant());
-    setzen("Bat_StkEinheit", EStkEinheit->text().trimmed().isEmpty() ? QVariant() : QVariant(EStkEinheit->text().toInt()));
+    setzen("Bat_Anzahl", anzahl.wert ? QVariant(*anzahl.wert) : QVariant());
+    setzen("Bat_StkEinheit", stkEinheit.wert ? QVariant(qint64(*stkEinheit.wert)) : QVariant());
     setzen("Bat_ArtEinheit", EEinheit->text());
     setzen("Bat_ArtBezeichnung", MBezeichnung->toPlainText());
     setzen("Bat_ArtBstNummer", EBstNummer->text());

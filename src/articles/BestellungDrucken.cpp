@@ -47,11 +47,13 @@ QString menge(double anzahl)
     return text;
 }
 
-// The lines of a text word-wrapped at `pixels` screen pixels as the print work form wraps.
-QStringList umbrechen(const QString &text, int pixels)
+// The lines of a text word-wrapped at `pixels` screen pixels as the print work form wraps, in
+// Arial of `groesse` points.
+QStringList umbrechen(const QString &text, int pixels, double groesse = 8)
 {
     WrapMemo memo;
     memo.setWidth(pixels);
+    memo.setFontSize(groesse);
     memo.setText(text);
     return memo.lines();
 }
@@ -359,13 +361,15 @@ int BestellTabelle::zeile(int y, int pos, double anzahl, double stkEinheit, cons
     const int xText = mitPreis ? 540 : 620;
     for (int i = 0; i < beschreibung.size() && i < 3; ++i)
         PrnText(xText, y + 45 * i, 9, 0, beschreibung[i], Links);
-    const QStringList nummer = umbrechen(bstNummer, 195);
+    // Wrapped in the size it is printed in: a number without blank breaks within its column.
+    const QStringList nummer = umbrechen(bstNummer, 195, 9);
     for (int i = 0; i < nummer.size(); ++i)
         PrnText(mitPreis ? 1260 : 1370, y + 45 * i, 9, 0, nummer[i], Links);
 
     if (mitPreis) {
         if (!betrag.isZero()) {
-            PrnText(1990, y, 9, 0, betrag.text(), RechtsBuendig);
+            printCanvas().font.name = QStringLiteral("Arial");
+            PrnTextKurz(1990, y, 9, 1990 - 1820, 0, betrag.text(), RechtsBuendig);
         } else {
             PrnText(1990, y, 9, 0, QStringLiteral("-.--"), RechtsBuendig);
             alleBekannt = false;

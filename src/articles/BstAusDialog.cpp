@@ -65,9 +65,18 @@ TBstAusDlg::TBstAusDlg(QWidget *parent) : QDialog(parent)
     // Only rows that carry an article id (manual lines carry -1) take a quantity.
     Sg1->rows().setEditableCells(
         [this](int row, int column) { return column == ColAnzahl && !Sg1->text(row, ColArtId).isEmpty(); });
-    connect(&Sg1->rows(), &ListGridModel::cellEdited, this, [this](int, int column, const QVariant &) {
-        if (column == ColAnzahl)
-            summieren();
+    connect(&Sg1->rows(), &ListGridModel::cellEdited, this, [this](int row, int column, const QVariant &) {
+        if (column != ColAnzahl)
+            return;
+        summieren();
+        // A quantity outside its range is refused at its cell when it is committed, not
+        // first by the save.
+        const QList<BstAusZeile> z = zeilen();
+        if (const QString refusal = row < z.size() ? OrderItems::refusal({z[row]}) : QString(); !refusal.isEmpty()) {
+            showMessage(Message{refusal, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
+            Sg1->setCurrentIndex(Sg1->model()->index(row, ColAnzahl));
+            Sg1->setFocus();
+        }
     });
 
     PSumme = new QLabel(this);

@@ -5,6 +5,7 @@
 #include "FmBldDialog.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "StockRules.h"
 #include "ValueRanges.h"
 #include "VarGlobal.h"
@@ -41,6 +42,7 @@ TLagBuchDlg::TLagBuchDlg(QWidget *parent) : QDialog(parent)
     Ed6 = new QLineEdit(this);
     Ed7 = readOnly();
     Ed8 = new QLineEdit(this);
+    NumberInput::attach(Ed6, ValueRanges::menge());
     L1 = new QLabel(this);
     BtnBuchen = new QPushButton(this);
     BtnBuchen->setEnabled(false);
@@ -120,13 +122,8 @@ void TLagBuchDlg::quantityChanged()
 void TLagBuchDlg::buchen()
 {
     const double q = quantity();
-    if (!StockRules::canBook(EinBuchen, q, AktAnzahl))
+    if (!StockRules::canBook(EinBuchen, q, AktAnzahl) || NumberInput::of(Ed6)->check().refused())
         return;
-    if (const QString refusal = ValueRanges::menge().refusal(q); !refusal.isEmpty()) {
-        showMessage(Message{refusal, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
-        Ed6->setFocus();
-        return;
-    }
     AnzBuch = StockRules::signedQuantity(EinBuchen, q);
     QString reason;
     try {

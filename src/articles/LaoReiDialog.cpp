@@ -63,7 +63,7 @@ TLaoReiDlg::TLaoReiDlg(int lagId, const QString &lasIds, QWidget *parent) : QDia
     TFmBldDlg::InitFormFont(this);
     resize(360, 300);
 
-    const LasResult las = DM1->db().transaction([&](Tx &tx) { return TFmBldDlg::LadeLas(tx, lagId, lasIds); });
+    const LasResult las = DM1->db().reading([&](Tx &tx) { return TFmBldDlg::LadeLas(tx, lagId, lasIds); });
     QList<GridRow> rows;
     for (const LasRow &r : las.rows)
         rows << GridRow{int(rows.size()) + 1, r.Lao_Bezeichnung, r.Las_Id, int(rows.size()) + 1};

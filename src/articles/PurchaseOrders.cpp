@@ -347,7 +347,7 @@ QList<BstAusZeile> laden(Db &db, int bstId, int konId)
 
 QString refusal(const QList<BstAusZeile> &zeilen)
 {
-    const ValueRange bereich = ValueRanges::menge(QStringLiteral("Anzahl"));
+    const ValueRange bereich = ValueRanges::bestellmenge();
     for (const BstAusZeile &z : zeilen)
         if (!(qAbs(z.anzahl) < Epsilon)) // NaN is no 0
             if (const QString text = bereich.refusal(z.anzahl); !text.isEmpty())

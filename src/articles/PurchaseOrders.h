@@ -149,7 +149,7 @@ QList<BstAusZeile> laden(Db &db, int bstId, int konId);
 // row's data, 0 deletes an existing line. Throws DbError and changes nothing when refused,
 // also with the message of refusal().
 void speichern(Db &db, int bstId, const QList<BstAusZeile> &zeilen);
-// A row's quantity is 0 (no line) or one of an order line (ValueRanges::menge): the message
+// A row's quantity is 0 (no line) or one of an order line (ValueRanges::bestellmenge): the message
 // of the first row beyond that, empty when every row is within.
 QString refusal(const QList<BstAusZeile> &zeilen);
 // The text of the delivery time column: days + " Tage", or "unbekannt".

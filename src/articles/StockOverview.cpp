@@ -288,6 +288,9 @@ int statusImage(double bestand, double mBestand, double bestellt)
 
 bool ensureStandardLocation(Db &db)
 {
+    // Opening the window only reads while locations exist: what it asks then is no save.
+    if (db.value("select count(*) from LaoDaten").toInt() > 0)
+        return false;
     return db.retrying([](Tx &tx) {
         if (tx.value("select count(*) from LaoDaten").toInt() > 0)
             return false;

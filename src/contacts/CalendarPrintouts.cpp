@@ -218,7 +218,9 @@ void ResDrucken(Db &db, const MonthPlanner &planner, int Jahr, int Monat, int An
     for (int r = 0; r < rows; ++r) {
         const int k = r % RowsPerPage;
         const double top = 400 + k * g.h;
-        PrnText(220, int(g.h / 2 + 375 + k * g.h), 10, 0, planner.resources()[r].name, 0);
+        // A long name is cut before the first day's cells.
+        canvas().font.name = QStringLiteral("Arial");
+        PrnTextKurz(220, int(g.h / 2 + 375 + k * g.h), 10, g.n - 20 - 220, 0, planner.resources()[r].name, 0);
         planRow(planner, g, r, top);
         if (k == RowsPerPage - 1) {
             pages().NewPage();

@@ -195,7 +195,7 @@ void TFeierTagDlg::LadeFeiertage()
             rows << GridRow{holidayDayText(h.tag, h.monat), h.jahr == 0 ? QStringLiteral("FT") : QString(),
                             h.bezeichnung, holidayTypeText(h.typ), h.id};
     } catch (const DbError &e) {
-        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
     }
     SgDat->setRows(rows);
     if (!rows.isEmpty())
@@ -239,7 +239,7 @@ void TFeierTagDlg::ZeigeTag()
     try {
         h = m_calendar.holidayOf(PM->selectedDate());
     } catch (const DbError &e) {
-        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
     }
     if (!h) {
         Ed1->clear();
@@ -285,7 +285,7 @@ bool TFeierTagDlg::write(const std::function<void()> &change)
         change();
         return true;
     } catch (const DbError &e) {
-        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
         return false;
     }
 }

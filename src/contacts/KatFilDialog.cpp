@@ -270,7 +270,7 @@ void TKatFilDlg::done(int result)
                 KatMod = true;
         } catch (const DbError &e) {
             // The ticks stay for another try or "Abbrechen".
-            showMessage(saveFailureText(e), MsgType::Error);
+            showMessage(failureText(e), MsgType::Error);
             return;
         }
     }

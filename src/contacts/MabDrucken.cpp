@@ -39,7 +39,9 @@ void mitarbeiter(const DbRow &m, int y)
 {
     const int label = PrnLinks + 700;
     const int value = PrnLinks + 1000;
-    PrnText(PrnLinks + 20, y, 12, fsBold, m.value("Mab_Name").toString(), 0);
+    // A long name is cut before the labels beside it.
+    printCanvas().font.name = QStringLiteral("Arial");
+    PrnTextKurz(PrnLinks + 20, y, 12, label - 20 - (PrnLinks + 20), fsBold, m.value("Mab_Name").toString(), 0);
     const QList<std::pair<QString, QString>> zeilen = {
         {"Status:", m.value("Mab_StdErfass").toInt() == 1 ? "aktiv" : "deaktiviert"},
         {"Personal-Nr.:", m.value("Mab_PerNr").toString()},

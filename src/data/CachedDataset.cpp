@@ -61,9 +61,16 @@ QString saveFailureText(const DbError &error)
     const bool taken = error.hasCode(isc_unique_key_violation) || error.hasCode(isc_no_dup);
     if (taken)
         return withReason(MessAlgText(3), takenValueText(error));
+    if (error.namesField())
+        return withReason(MessAlgText(3), error.reason());
     if (!error.field().isEmpty() && DM1)
         return withReason(MessAlgText(3), DM1->feldText(error.field()) + ": " + error.reason());
     return withReason(MessAlgText(3), error.message());
+}
+
+QString failureText(const DbError &error)
+{
+    return error.isRead() ? withReason(readFailedText(), error.message()) : saveFailureText(error);
 }
 
 CachedDataset::CachedDataset(Db &db, TableSpec spec, QObject *parent)

@@ -11,6 +11,9 @@ class CachedDataset;
 // General message X-3 with the reason under it: the server's words, which value a unique
 // rule found already taken, or which field holds a value its column cannot take.
 QString saveFailureText(const DbError &error);
+// The failure told as what it ended: a read as data that could not be read, with the reason
+// under it; anything else as a failed save.
+QString failureText(const DbError &error);
 
 // What a dataset needs to know of its table: key, default selection, where new ids come
 // from, and the few table-specific steps around saving.

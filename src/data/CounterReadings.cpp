@@ -91,7 +91,7 @@ CounterReadings::CounterReadings(Db &db) : m_db(db) {}
 
 std::optional<Zaehlwert> CounterReadings::aktuell(int agrId)
 {
-    return m_db.transaction([&](Tx &tx) { return aktuell(tx, agrId); });
+    return m_db.reading([&](Tx &tx) { return aktuell(tx, agrId); });
 }
 
 std::optional<Zaehlwert> CounterReadings::aktuell(Tx &tx, int agrId)

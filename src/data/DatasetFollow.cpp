@@ -11,7 +11,7 @@ void refreshIfOpen(CachedDataset &ds)
         return;
     try {
         ds.refresh();
-    } catch (const DbError &) {
-        showMessage(MessAlgText(3), MsgType::Error, MsgButton::Ok);
+    } catch (const DbError &e) {
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
     }
 }

@@ -1,17 +1,21 @@
 #include "Db.h"
+#include "ProgramRights.h"
 #include "ServerReach.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 
 #include <firebird/Interface.h>
 
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -53,12 +57,47 @@ QList<long> statusCodes(IStatus *status)
     return codes;
 }
 
-DbError toDbError(const FbException &e, const QString &sql = {})
+// The texts that the server sent with `code`, in order.
+QStringList statusArguments(IStatus *status, long code)
+{
+    QStringList args;
+    bool ofCode = false;
+    const intptr_t *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = v[0];
+        if (kind == isc_arg_gds) {
+            if (ofCode)
+                break;
+            ofCode = long(v[1]) == code;
+        } else if (ofCode && kind == isc_arg_string) {
+            args << QString::fromUtf8(reinterpret_cast<const char *>(v[1]));
+        } else if (ofCode && kind == isc_arg_cstring) {
+            args << QString::fromUtf8(reinterpret_cast<const char *>(v[2]), int(v[1]));
+        }
+        v += (kind == isc_arg_cstring) ? 3 : 2;
+    }
+    return args;
+}
+
+// `user` and `designation`: who the connection works as, and on which database, which a
+// refused right names.
+DbError toDbError(const FbException &e, const QString &user, const QString &designation, const QString &sql = {})
 {
     char buffer[2048];
     master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
     const QString text = QString::fromUtf8(buffer).trimmed();
     QList<long> codes = statusCodes(e.getStatus());
+    // A database user without the program's rights: the user learns who lacks which right
+    // and what the administrator runs, not the engine's words.
+    if (codes.contains(isc_no_priv)) {
+        const QStringList a = statusArguments(e.getStatus(), isc_no_priv);
+        return DbError(ProgramRights::missingText(user, a.value(0), a.value(1), a.value(2), designation), codes, sql);
+    }
+    if (codes.contains(isc_login))
+        return DbError(QStringLiteral("Der Datenbankserver hat die Anmeldung als Datenbankbenutzer %1 abgelehnt: "
+                                      "Benutzername oder Kennwort (ISC_USER, ISC_PASSWORD) stimmen nicht.")
+                           .arg(user),
+                       codes, sql);
     // The engine's own words when a row changed here was deleted by another workstation
     // while this one waited for it, sent as a plain text without a code of its own: for
     // the user only contention. It is the update conflict it stands for, so that the same
@@ -155,6 +194,76 @@ std::optional<double> numericValue(const QVariant &v)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
+// Splits at the commas that stand outside parentheses and quotes.
+QStringList topLevelItems(const QString &list)
+{
+    QStringList items{QString()};
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar c : list) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        if (!quoted && depth == 0 && c == u',')
+            items << QString();
+        else
+            items.last() += c;
+    }
+    for (QString &item : items)
+        item = item.trimmed();
+    return items;
+}
+
+// The columns that the parameters of an insert's values or of an update's assignments are
+// written into, in the order of the parameters; empty for a parameter that is not simply
+// a column's new value. The engine does not name them itself.
+QStringList assignedColumns(const QString &sql)
+{
+    static const QRegularExpression insert(QStringLiteral(R"(^\s*insert\s+into\s+\w+\s*\((.*?)\)\s*values\s*\((.*)\)\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(QStringLiteral(R"(^\s*update\s+\w+(?:\s+\w+)?\s+set\s+(.*?)(?:\s+where\s.*)?$)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression assignment(QStringLiteral(R"(^(?:\w+\.)?(\w+)\s*=\s*\?$)"));
+    QStringList names;
+    if (const QRegularExpressionMatch m = insert.match(sql); m.hasMatch()) {
+        const QStringList columns = topLevelItems(m.captured(1));
+        const QStringList values = topLevelItems(m.captured(2));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            for (qsizetype n = values[i].count(u'?'); n > 0; --n)
+                names << (values[i] == u"?" && i < columns.size() ? columns[i] : QString());
+    } else if (const QRegularExpressionMatch u = update.match(sql); u.hasMatch()) {
+        for (const QString &item : topLevelItems(u.captured(1))) {
+            const QRegularExpressionMatch a = assignment.match(item);
+            for (qsizetype n = item.count(u'?'); n > 0; --n)
+                names << (a.hasMatch() ? a.captured(1) : QString());
+        }
+    }
+    return names;
+}
+
+// What a column of the type holds.
+std::pair<double, double> typeRange(unsigned type, int scale)
+{
+    const double shift = std::pow(10.0, scale);
+    switch (type) {
+    case SQL_SHORT:
+        return {std::numeric_limits<qint16>::min() * shift, std::numeric_limits<qint16>::max() * shift};
+    case SQL_LONG:
+        return {std::numeric_limits<qint32>::min() * shift, std::numeric_limits<qint32>::max() * shift};
+    case SQL_INT64:
+        return {double(std::numeric_limits<qint64>::min()) * shift, double(std::numeric_limits<qint64>::max()) * shift};
+    case SQL_FLOAT:
+        return {-double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())};
+    default:
+        return {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
+    }
+}
+
 // Whether the number fits the column's decimals exactly: the server would round it.
 bool fitsScale(double d, int scale)
 {
@@ -205,19 +314,6 @@ int drawIds(Tx &tx, const QString &table, int count)
         .toInt();
 }
 
-// The reads of the facade (table, rows, row, value, plan) run in read-only transactions;
-// this tells Db::begin which kind the transaction it starts next is.
-thread_local bool nextBeginReadOnly = false;
-
-class ReadOnlyBegin
-{
-public:
-    ReadOnlyBegin() { nextBeginReadOnly = true; }
-    ~ReadOnlyBegin() { nextBeginReadOnly = false; }
-    ReadOnlyBegin(const ReadOnlyBegin &) = delete;
-    ReadOnlyBegin &operator=(const ReadOnlyBegin &) = delete;
-};
-
 } // namespace
 
 DbError::DbError(const QString &message, QList<long> codes, const QString &sql)
@@ -248,10 +344,21 @@ DbError DbError::refusedValue(const QString &column, const QString &why, const Q
     return e;
 }
 
+DbError DbError::refusedRange(const QString &column, const QString &refusal, const QString &sql)
+{
+    DbError e(refusal, {}, sql);
+    e.m_field = column;
+    e.m_reason = refusal;
+    e.m_namesField = true;
+    return e;
+}
+
 bool DbError::isLockConflict() const
 {
+    // "no current record for fetch operation": a row the engine fetches again within a
+    // statement was deleted or changed by another workstation since the statement found it.
     return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_lock_timeout)
-           || hasCode(isc_deadlock);
+           || hasCode(isc_deadlock) || hasCode(isc_no_cur_rec);
 }
 
 bool DbError::isLostRace() const
@@ -334,7 +441,9 @@ class Connection
 {
 public:
     Connection(const DbSettings &settings, bool create)
-        : m_status(master()->getStatus()), m_wrap(m_status)
+        : m_status(master()->getStatus()), m_wrap(m_status),
+          m_user(settings.user.isEmpty() ? QStringLiteral("SYSDBA") : settings.user.toUpper()),
+          m_designation(settings.designation)
     {
         try {
             IUtil *util = master()->getUtilInterface();
@@ -376,7 +485,7 @@ public:
             const unsigned char *r = rtpb->getBuffer(&m_wrap);
             m_readTpb.assign(r, r + rtpb->getBufferLength(&m_wrap));
         } catch (const FbException &e) {
-            const DbError err = toDbError(e);
+            const DbError err = toDbError(e, m_user, m_designation);
             m_status->dispose();
             throw err;
         }
@@ -472,7 +581,11 @@ public:
                                   .arg(params.size()),
                               {}, sql);
             const QVariantList values = clearedNumbers(declaredIn.get(), params);
-            checkParams(declaredIn.get(), values, sql, columns);
+            const unsigned kind = stmt->getType(&m_wrap);
+            if (columns.isEmpty() && !m_assignedColumns.contains(sql))
+                m_assignedColumns.insert(sql, assignedColumns(sql));
+            checkParams(declaredIn.get(), values, sql, columns.isEmpty() ? m_assignedColumns.value(sql) : columns,
+                        kind == isc_info_sql_stmt_insert || kind == isc_info_sql_stmt_update);
             Ref<IMessageMetadata> inMeta(inputMetadata(declaredIn.get(), values));
             std::vector<unsigned char> inBuf(inMeta->getMessageLength(&m_wrap));
             writeParams(tr, inMeta.get(), declaredIn.get(), inBuf.data(), values);
@@ -511,14 +624,14 @@ public:
         try {
             return QString::fromUtf8(statement(tr, sql)->getPlan(&m_wrap, true));
         } catch (const FbException &e) {
-            throw toDbError(e, sql);
+            throw toDbError(e, m_user, m_designation, sql);
         }
     }
 
 private:
     DbError failure(const FbException &e, const QString &sql = {})
     {
-        DbError error = toDbError(e, sql);
+        DbError error = toDbError(e, m_user, m_designation, sql);
         if (error.isConnectionLost())
             m_lost = true;
         return error;
@@ -551,8 +664,12 @@ private:
 
     // A value is stored as sent or refused before it is sent: never cut to its column,
     // rounded to an integer, or turned into NULL on the way.
+    //
+    // A number written into a numeric column must lie in the column's range
+    // (ValueRanges::forColumn): the server would refuse one its type cannot hold in its
+    // own words, and store one nobody means. NaN and the infinities are refused everywhere.
     void checkParams(IMessageMetadata *declared, const QVariantList &params, const QString &sql,
-                     const QStringList &columns)
+                     const QStringList &columns, bool writes)
     {
         for (unsigned i = 0; i < unsigned(params.size()); ++i) {
             const QVariant &v = params[int(i)];
@@ -569,6 +686,13 @@ private:
             if (v.typeId() == QMetaType::QString && !v.toString().isValidUtf16())
                 refuse(QStringLiteral("Der Text enthält Zeichen, die kein gültiges Unicode sind."));
 
+            if (const auto number = numericValue(v);
+                number && isNumericType(type) && (writes || !std::isfinite(*number))) {
+                const auto [min, max] = typeRange(type, declared->getScale(&m_wrap, i));
+                const QString refusal = ValueRanges::forColumn(name, min, max, isIntegerType(type)).refusal(*number);
+                if (!refusal.isEmpty())
+                    throw DbError::refusedRange(name, refusal, sql);
+            }
             if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
                 refuse(QStringLiteral("Der Wert ist keine endliche Zahl und kann nicht gespeichert werden."));
             if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
@@ -616,7 +740,7 @@ private:
         const QString field = QString::fromUtf8(declared->getField(&m_wrap, i)).trimmed();
         if (!field.isEmpty())
             return field.toUpper();
-        if (int(i) < columns.size())
+        if (int(i) < columns.size() && !columns.at(int(i)).isEmpty())
             return columns.at(int(i)).toUpper();
         return QStringLiteral("Parameter %1").arg(i + 1);
     }
@@ -886,11 +1010,15 @@ private:
 
     IStatus *m_status;
     ThrowStatusWrapper m_wrap;
+    QString m_user;
+    QString m_designation;
     IAttachment *m_attachment = nullptr;
     std::vector<unsigned char> m_writeTpb;
     std::vector<unsigned char> m_readTpb;
     QHash<QString, IdBlock> m_idBlocks;
     QHash<QString, IStatement *> m_statements;
+    // The columns a statement's parameters are written into, read once from its text.
+    QHash<QString, QStringList> m_assignedColumns;
     bool m_lost = false;
 };
 
@@ -1003,10 +1131,9 @@ Connection &Db::connection()
     return *m_connection;
 }
 
-void *Db::begin()
+void *Db::begin(bool readOnly)
 {
     const bool fresh = !m_connection || m_connection->lost();
-    const bool readOnly = std::exchange(nextBeginReadOnly, false);
     try {
         return connection().begin(readOnly);
     } catch (const DbError &e) {
@@ -1062,26 +1189,22 @@ bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
 
 DbTable Db::table(const QString &sql, const QVariantList &params)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.table(sql, params); });
+    return reading([&](Tx &tx) { return tx.table(sql, params); });
 }
 
 DbRows Db::rows(const QString &sql, const QVariantList &params)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.rows(sql, params); });
+    return reading([&](Tx &tx) { return tx.rows(sql, params); });
 }
 
 std::optional<DbRow> Db::row(const QString &sql, const QVariantList &params)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.row(sql, params); });
+    return reading([&](Tx &tx) { return tx.row(sql, params); });
 }
 
 QVariant Db::value(const QString &sql, const QVariantList &params)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.value(sql, params); });
+    return reading([&](Tx &tx) { return tx.value(sql, params); });
 }
 
 qint64 Db::exec(const QString &sql, const QVariantList &params)
@@ -1101,6 +1224,5 @@ DbRow Db::call(const QString &procedure, const QVariantList &params)
 
 QString Db::plan(const QString &sql)
 {
-    const ReadOnlyBegin readOnly;
-    return transaction([&](Tx &tx) { return tx.plan(sql); });
+    return reading([&](Tx &tx) { return tx.plan(sql); });
 }

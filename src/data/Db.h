@@ -29,12 +29,17 @@ public:
     // A value refused before it was sent, for the column it was meant for (empty when the
     // statement does not say), with why.
     static DbError refusedValue(const QString &column, const QString &why, const QString &sql);
+    // A number refused by the range of its column: the message names the field as the
+    // user knows it, and the range.
+    static DbError refusedRange(const QString &column, const QString &refusal, const QString &sql);
 
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
     // The column of a refused value, and why it was refused without the column's name.
     QString field() const { return m_field; }
     QString reason() const { return m_reason; }
+    // The message is whole as it stands: it names the field itself.
+    bool namesField() const { return m_namesField; }
     QList<long> codes() const { return m_codes; }
     bool hasCode(long code) const { return m_codes.contains(code); }
     // Another user's uncommitted change stood in the way (after the lock timeout).
@@ -47,14 +52,20 @@ public:
     // Such an error, and one of rows another workstation holds, says so in the user's words.
     bool isConnectionLost() const;
     bool isOutcomeUnknown() const { return m_outcomeUnknown; }
+    // The failure ended a read (a read-only transaction, a window's read in the background):
+    // nothing was being written, so the user is not told that data could not be saved.
+    bool isRead() const { return m_read; }
+    void setRead() { m_read = true; }
 
 private:
     QString m_message;
     bool m_outcomeUnknown = false;
+    bool m_read = false;
     QList<long> m_codes;
     QString m_sql;
     QString m_field;
     QString m_reason;
+    bool m_namesField = false;
 };
 
 // One fetched row. Columns are found by name without regard to case, as the server
@@ -163,7 +174,8 @@ public:
     static void setStatementObserver(StatementObserver observer);
 
     // Each of these runs in a short transaction of its own: the reads (table, rows, row,
-    // value, plan) in a read-only one, which the engine ends without a disk write.
+    // value, plan) in a read-only one, which the engine ends without a disk write, and whose
+    // failure is a failed read (DbError::isRead).
     DbTable table(const QString &sql, const QVariantList &params = {});
     DbRows rows(const QString &sql, const QVariantList &params = {});
     std::optional<DbRow> row(const QString &sql, const QVariantList &params = {});
@@ -181,21 +193,26 @@ public:
     template <typename F>
     auto transaction(F &&fn) -> decltype(fn(std::declval<Tx &>()))
     {
-        using R = decltype(fn(std::declval<Tx &>()));
-        void *tr = begin();
-        Tx tx(connection(), tr);
-        try {
-            if constexpr (std::is_void_v<R>) {
-                fn(tx);
-                commit(tr);
-            } else {
-                R result = fn(tx);
-                commit(tr);
-                return result;
+        return run(fn, false);
+    }
+
+    // Runs fn in one read-only transaction, for reads that must see the same moment of the
+    // database. A failure is a failed read (DbError::isRead).
+    static constexpr int ReadAttempts = 3;
+    template <typename F>
+    auto reading(F &&fn) -> decltype(fn(std::declval<Tx &>()))
+    {
+        // A read that met rows another workstation changed under it wrote nothing: read
+        // again, it sees what was committed.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return run(fn, true);
+            } catch (DbError &e) {
+                if (e.isLostRace() && attempt < ReadAttempts)
+                    continue;
+                e.setRead();
+                throw;
             }
-        } catch (...) {
-            rollback(tr);
-            throw;
         }
     }
 
@@ -241,8 +258,30 @@ private:
         int m_attempts = 0;
     };
 
+    // One transaction, read-only or for writing, around fn.
+    template <typename F>
+    auto run(F &fn, bool readOnly) -> decltype(fn(std::declval<Tx &>()))
+    {
+        using R = decltype(fn(std::declval<Tx &>()));
+        void *tr = begin(readOnly);
+        Tx tx(connection(), tr);
+        try {
+            if constexpr (std::is_void_v<R>) {
+                fn(tx);
+                commit(tr);
+            } else {
+                R result = fn(tx);
+                commit(tr);
+                return result;
+            }
+        } catch (...) {
+            rollback(tr);
+            throw;
+        }
+    }
+
     Db(const DbSettings &settings, bool create);
-    void *begin();
+    void *begin(bool readOnly);
     void commit(void *transaction);
     void rollback(void *transaction) noexcept;
     Connection &connection();

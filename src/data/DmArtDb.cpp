@@ -1,6 +1,7 @@
 #include "DmArtDb.h"
 
 #include "Clock.h"
+#include "NumberFormat.h"
 #include "Paths.h"
 #include "SqlInList.h"
 #include "TextFile.h"
@@ -132,8 +133,12 @@ void checkQuantity(double anzahl)
 
 void checkStock(double bestand)
 {
-    if (bestand > ValueRanges::MengeMax)
-        throw DbError(ValueRanges::bestand(QStringLiteral("Bestand")).refusal(bestand));
+    // Whether a booking may leave a location short is the caller's rule; what it leaves
+    // is never a rest its field shows as 0.
+    if (const QString refusal =
+            ValueRanges::restRefusal(ValueRanges::bestand(QStringLiteral("Bestand")), std::abs(bestand));
+        !refusal.isEmpty())
+        throw DbError(refusal);
 }
 
 struct Served
@@ -292,10 +297,12 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
     const auto line = tx.row("select first 1 Bat_Id, coalesce(Bat_Anzahl, 0) from BatDaten where Bat_BstId = ? "
                              "and Bat_ArtId = ? order by Bat_Id with lock",
                              {result.bstId, artId});
-    // A line never holds a quantity nobody can order, nor less than nothing.
-    if (const QString refusal = ValueRanges::menge(QStringLiteral("Anzahl")).refusal(line ? line->at(1).toDouble() + anz : anz);
-        !refusal.isEmpty())
-        throw DbError(refusal);
+    // A line never holds a quantity nobody can order, nor less than nothing, nor one its
+    // field shows as 0; nor does it change by such a quantity.
+    const ValueRange bereich = ValueRanges::bestellmenge();
+    for (const double wert : {std::abs(anz), line ? line->at(1).toDouble() + anz : anz})
+        if (const QString refusal = bereich.refusal(wert); !refusal.isEmpty())
+            throw DbError(refusal);
     if (!line) {
         tx.exec("insert into BatDaten (Bat_Id, Bat_BstId, Bat_ArtId, Bat_Anzahl, Bat_ArtPreis, Bat_ArtBezeichnung, "
                 "Bat_ArtBstNummer, Bat_ArtEinheit, Bat_StkEinheit, Bat_ArtLieferzeit) "
@@ -402,7 +409,7 @@ BookingResult TDBArt::LagUmBuchen(Tx &tx, int vonLasId, int nachLasId, std::opti
     checkQuantity(menge);
     if (menge < 0 || menge > von.bestand + Epsilon)
         throw DbError(QStringLiteral("Am Lagerort \"%1\" liegen %2; %3 können nicht umgebucht werden.")
-                          .arg(von.lagerort, ValueRanges::zahlText(von.bestand), ValueRanges::zahlText(menge)));
+                          .arg(von.lagerort, formatZahl(von.bestand), formatZahl(menge)));
     if (anzahl) {
         tx.exec("update LasDaten set Las_Bestand = ? where Las_Id = ?", {von.bestand - menge, vonLasId});
     } else {

@@ -5,6 +5,7 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 
 #include <algorithm>
 
@@ -397,7 +398,10 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
         set("Wal_WprId", wat["Wat_WprId"]);
     if (isSet(wat["Wat_HrkId"]))
         set("Wal_HrkId", wat["Wat_HrkId"]);
-    if (const QVariant reading = latestReading(wat["Wat_AgrId"]); reading.isValid())
+    // A reading outside the range of readings (an outside collector's) counts as none, as
+    // it does for the due check.
+    if (const QVariant reading = latestReading(wat["Wat_AgrId"]);
+        reading.isValid() && ValueRanges::zaehlerstand().contains(reading.toDouble()))
         set("Wal_Zaehlerstand", reading);
 
     const double parts = copySpareParts(tx, spareParts(WatId), walId);

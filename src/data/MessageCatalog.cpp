@@ -65,3 +65,9 @@ QString withReason(const QString &text, const QString &reason)
 {
     return reason.isEmpty() ? text : text + "\r\r" + reason;
 }
+
+QString readFailedText()
+{
+    return QStringLiteral("Die Daten konnten nicht gelesen werden. Falls die Probleme \rweiter bestehen ist das "
+                          "Programm neu zu starten!");
+}

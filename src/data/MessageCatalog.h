@@ -21,3 +21,7 @@ QString MessAlgText(int nr, const QString &p1 = {}, const QString &p2 = {});
 
 // A message with the reason (the server's words, a conflict) under it.
 QString withReason(const QString &text, const QString &reason);
+
+// What the user reads when data could not be read, in the words of X-3: the general
+// catalogue holds no text of its own for a failed read, and X-3 says that a save failed.
+QString readFailedText();

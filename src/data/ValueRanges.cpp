@@ -1,6 +1,9 @@
 #include "ValueRanges.h"
 
 #include "NumberFormat.h"
+#include "VarGlobal.h"
+
+#include <QHash>
 
 #include <cmath>
 #include <limits>
@@ -9,7 +12,12 @@ bool ValueRange::contains(double wert) const
 {
     if (!std::isfinite(wert) || wert > max)
         return false;
-    return ueberMin ? wert > min : wert >= min;
+    if (stellen == 0 && wert != std::trunc(wert))
+        return false;
+    if (!ueberMin)
+        return wert >= min;
+    const double skala = std::pow(10.0, stellen);
+    return std::round((wert - min) * skala) > 0;
 }
 
 QString ValueRange::refusal(double wert) const
@@ -18,12 +26,12 @@ QString ValueRange::refusal(double wert) const
         return {};
     const QString bereich = ueberMin ? QStringLiteral("größer als %1 und höchstens %2")
                                      : QStringLiteral("von %1 bis %2");
-    const QString erlaubt = QStringLiteral("Erlaubt sind Werte ")
-                            + bereich.arg(ValueRanges::zahlText(min), ValueRanges::zahlText(max)) + u'.';
+    const QString erlaubt = (stellen == 0 ? QStringLiteral("Erlaubt sind ganze Zahlen ") : QStringLiteral("Erlaubt sind Werte "))
+                            + bereich.arg(formatZahl(min), formatZahl(max)) + u'.';
     // "nan" and "inf" are no words of the user's.
     if (!std::isfinite(wert))
         return QStringLiteral("Im Feld <%1> steht keine gültige Zahl. ").arg(feld) + erlaubt;
-    return QStringLiteral("Der Wert %1 im Feld <%2> ist nicht zulässig. ").arg(ValueRanges::zahlText(wert), feld)
+    return QStringLiteral("Der Wert %1 im Feld <%2> ist nicht zulässig. ").arg(formatZahl(wert), feld)
            + erlaubt;
 }
 
@@ -44,9 +52,145 @@ ValueRange menge(const QString &feld)
     return {feld, 0, MengeMax, true};
 }
 
+ValueRange bestellmenge(const QString &feld)
+{
+    return {feld, 0, MengeMax, true, BestellStellen};
+}
+
 ValueRange bestand(const QString &feld)
 {
     return {feld, 0, MengeMax};
+}
+
+ValueRange betrag(const QString &feld)
+{
+    return {feld, 0, MengeMax};
+}
+
+ValueRange tage(const QString &feld)
+{
+    return {feld, 0, TageMax, false, 0};
+}
+
+namespace {
+
+ValueRange zaehler(const QString &feld)
+{
+    return {feld, 0, ZaehlerMax, false, 0};
+}
+
+ValueRange code(const QString &feld, double min, double max)
+{
+    return {feld, min, max, false, 0};
+}
+
+// Every numeric column a person enters, by its upper-case name.
+const QHash<QString, ValueRange> &spalten()
+{
+    static const QHash<QString, ValueRange> tabelle = [] {
+        QHash<QString, ValueRange> t;
+        for (const QString &prefix : {QStringLiteral("WAT"), QStringLiteral("SAT")}) {
+            t.insert(prefix + "_INTVSTD", zaehler(QStringLiteral("Intervall")));
+            t.insert(prefix + "_VWZSTD", zaehler(QStringLiteral("Vorwarnzeit")));
+            t.insert(prefix + "_INTVZEIT", tage(QStringLiteral("Intervall")));
+            t.insert(prefix + "_VWZZEIT", tage(QStringLiteral("Vorwarnzeit")));
+            t.insert(prefix + "_INTVTYP", code(QStringLiteral("Intervalltyp"), 0, 3));
+        }
+        t.insert("WAT_LWARTSTD", zaehler(QStringLiteral("Letzte Wartung")));
+        t.insert("WAT_NWARTSTD", zaehler(QStringLiteral("Nächste Wartung")));
+        t.insert("WAT_INTSTD", betrag(QStringLiteral("Stunden Intern")));
+        t.insert("WAT_EXTKOSTEN", betrag(QStringLiteral("Kosten Extern")));
+
+        t.insert("WAL_ZAEHLERSTAND", zaehlerstand());
+        t.insert("WAL_SOLLZAEHLER", zaehler(QStringLiteral("Zählerstand")));
+        t.insert("WAL_FBINTSTD", betrag(QStringLiteral("Stunden")));
+        t.insert("WAL_PLANSTD", betrag(QStringLiteral("Plan-Stunden")));
+        t.insert("WAL_FBINTKOSTEN", betrag(QStringLiteral("Interne Kosten")));
+        t.insert("WAL_FBERSKOSTEN", betrag(QStringLiteral("Ersatzteilkosten")));
+        t.insert("WAL_FBEXTKOSTEN", betrag(QStringLiteral("Externe Kosten")));
+        t.insert("WAL_FBSONKOSTEN", betrag(QStringLiteral("Sonstige Kosten")));
+        t.insert("WAL_FBTOTKOSTEN", betrag(QStringLiteral("Totale Kosten")));
+        t.insert("WAL_PLANINTKOSTEN", betrag(QStringLiteral("Plan interne Kosten")));
+        t.insert("WAL_PLANEXTKOSTEN", betrag(QStringLiteral("Plan externe Kosten")));
+        t.insert("WAL_PLANERSKOSTEN", betrag(QStringLiteral("Plan Ersatzteilkosten")));
+        t.insert("WAL_PLANTOTKOSTEN", betrag(QStringLiteral("Plan totale Kosten")));
+
+        t.insert("ZWN_ZAEHLER", zaehlerstand(QStringLiteral("Absolutwert")));
+        t.insert("ZWA_ZAEHLER", zaehlerstand(QStringLiteral("Absolutwert")));
+        t.insert("ZWN_DELTA", zaehlerDelta());
+        t.insert("ZWA_DELTA", zaehlerDelta());
+        t.insert("AGR_ZFAKTOR", betrag(QStringLiteral("Faktor")));
+        t.insert("AGR_LDAUER", betrag(QStringLiteral("Lebensdauer")));
+        // A credit is booked as a negative purchase price.
+        t.insert("AGR_PREIS", ValueRange{QStringLiteral("Beschaffungspreis"), -MengeMax, MengeMax});
+
+        t.insert("ART_PREIS", betrag(QStringLiteral("Preis")));
+        t.insert("ART_PREISEINHEIT", betrag(QStringLiteral("Preis pro Einheit")));
+        t.insert("ART_STKEINHEIT", zaehler(QStringLiteral("Stückeinheit")));
+        t.insert("WER_ANZAHL", bestand(QStringLiteral("Anzahl")));
+        t.insert("ARL_ANZAHL", bestand(QStringLiteral("Anzahl")));
+        // Parts given back are listed with a negative quantity.
+        t.insert("ERS_ANZAHL", ValueRange{QStringLiteral("Anzahl"), -MengeMax, MengeMax});
+        t.insert("ERS_PREIS", betrag(QStringLiteral("Preis")));
+        t.insert("ERS_LAGER", bestand(QStringLiteral("Ab Lager")));
+        t.insert("ERS_RESERVIERT", bestand(QStringLiteral("Reserviert")));
+        // Work orders may take more than a location holds: a stock can fall below 0.
+        t.insert("LAG_BESTAND", ValueRange{QStringLiteral("Bestand"), -MengeMax, MengeMax});
+        t.insert("LAG_MBESTAND", bestand(QStringLiteral("Mindestbestand")));
+        t.insert("LAS_BESTAND", ValueRange{QStringLiteral("Bestand"), -MengeMax, MengeMax});
+        // A move books the same signed quantity in and out.
+        t.insert("LLI_ANZEIN", ValueRange{QStringLiteral("Menge"), -MengeMax, MengeMax});
+        t.insert("LLI_ANZAUS", ValueRange{QStringLiteral("Menge"), -MengeMax, MengeMax});
+        t.insert("BST_BESTELLWERT", betrag(QStringLiteral("Bestellwert")));
+        t.insert("BAT_ANZAHL", bestellmenge());
+        t.insert("BAT_GELIEFERT", ValueRange{QStringLiteral("Geliefert"), 0, MengeMax, false, BestellStellen});
+        t.insert("BAT_ARTPREIS", betrag(QStringLiteral("Preis")));
+        t.insert("BAT_STKEINHEIT", zaehler(QStringLiteral("Stückeinheit")));
+
+        t.insert("STS_ANSATZ", betrag(QStringLiteral("Ansatz")));
+        t.insert("MAB_AZEIT", code(QStringLiteral("Arbeitszeit"), 0, 100));
+        return t;
+    }();
+    return tabelle;
+}
+
+} // namespace
+
+std::optional<ValueRange> ofColumn(const QString &column)
+{
+    const auto it = spalten().constFind(column.toUpper());
+    return it == spalten().cend() ? std::nullopt : std::optional<ValueRange>(*it);
+}
+
+ValueRange forColumn(const QString &column, double typeMin, double typeMax, bool ganz)
+{
+    if (std::optional<ValueRange> eigen = ofColumn(column))
+        return *eigen;
+    return {column, typeMin, typeMax, false, ganz ? 0 : 2};
+}
+
+std::optional<double> lese(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double wert = FmtSettings.toDouble(t, &ok);
+    if (!ok)
+        wert = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return wert;
+}
+
+QString restRefusal(const ValueRange &bereich, double rest)
+{
+    if (rest == 0)
+        return {};
+    ValueRange ueberNull = bereich;
+    ueberNull.min = 0;
+    ueberNull.ueberMin = true;
+    return ueberNull.refusal(rest);
 }
 
 std::optional<qint64> ganzzahlig(double wert)
@@ -57,11 +201,6 @@ std::optional<qint64> ganzzahlig(double wert)
     if (ganz < std::numeric_limits<qint32>::min() || ganz > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint64(ganz);
-}
-
-QString zahlText(double wert)
-{
-    return formatZahl(wert);
 }
 
 } // namespace ValueRanges

@@ -14,6 +14,9 @@ struct ValueRange
     double min = 0;
     double max = 0;
     bool ueberMin = false; // above min rather than from min on
+    // The decimals the field shows: above min means above it at these decimals, so that no
+    // value is taken that its field shows as min.
+    int stellen = 2;
 
     // False for NaN and the infinities.
     bool contains(double wert) const;
@@ -35,18 +38,46 @@ constexpr double MengeMax = 9999999999999.99;
 ValueRange zaehlerstand(const QString &feld = QStringLiteral("Zählerstand"));
 // The difference between two readings: either way at most ZaehlerMax.
 ValueRange zaehlerDelta(const QString &feld = QStringLiteral("Deltawert"));
-// A quantity ordered, booked or delivered: above 0, at most MengeMax.
+// Days the windows and generation add to a date: a century, so that every date computed
+// from a task stays a date.
+constexpr double TageMax = 36500.0;
+// Order quantities are shown with six decimals, all other quantities with two.
+constexpr int BestellStellen = 6;
+
+// A quantity booked or delivered: above 0 at two decimals, at most MengeMax.
 ValueRange menge(const QString &feld = QStringLiteral("Menge"));
+// A quantity ordered: above 0 at six decimals, at most MengeMax.
+ValueRange bestellmenge(const QString &feld = QStringLiteral("Anzahl"));
 // What a line has been delivered so far, or a location holds: 0 to MengeMax.
 ValueRange bestand(const QString &feld);
+// Hours, costs and prices: 0 to MengeMax, as their fields show two decimals.
+ValueRange betrag(const QString &feld);
+// A whole number of days added to a date: 0 to TageMax.
+ValueRange tage(const QString &feld);
+
+// The range of a numeric column, named as the field that enters it, for every numeric
+// column a person enters; nothing for ids, codes and positions the program sets. The
+// name is the database's own, in any letter case.
+std::optional<ValueRange> ofColumn(const QString &column);
+// The range the data layer holds a value for the column to: the column's own range when
+// it has one, else what its type holds (an INTEGER column -2^31 to 2^31-1, a SMALLINT
+// column -2^15 to 2^15-1, whole numbers; any other number every finite value), named by
+// the column.
+ValueRange forColumn(const QString &column, double typeMin, double typeMax, bool ganz);
+
+// A number as the user types it: in the user's format with or without the grouping
+// ("2.500" and "2500" are 2500 in German, "2,5" two and a half), or with a decimal
+// point and an exponent ("2.5e3") where the user's format cannot read it; blanks around
+// it. Nothing for empty text and for text that is no number.
+std::optional<double> lese(const QString &text);
+
+// What remains of a quantity after a booking or an order change: exactly 0, or a
+// quantity of its range; a rest that the field shows as 0 without being 0 is refused.
+QString restRefusal(const ValueRange &bereich, double rest);
 
 // A reading as a task's INTEGER counter columns keep it: rounded to the nearest whole
 // number, halves to even; nothing when it does not fit them (NaN and the infinities
 // neither).
 std::optional<qint64> ganzzahlig(double wert);
-
-// A number as messages show it: in the user's number format, with as many decimals as
-// it has.
-QString zahlText(double wert);
 
 } // namespace ValueRanges

@@ -13,6 +13,7 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "MessDefText.h"
+#include "NumberInput.h"
 #include "PrinterDefDialog.h"
 #include "EdiWaaFrame.h"
 #include "SatDatDialog.h"
@@ -22,6 +23,7 @@
 #include "TreeWindowParts.h"
 #include "TypeLines.h"
 #include "TypeOperations.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "WinColor.h"
@@ -35,7 +37,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -107,9 +110,8 @@ public:
 
 QVariant intOrNull(const QString &text)
 {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? QVariant(v) : QVariant();
+    const std::optional<double> v = ValueRanges::lese(text);
+    return v && *v == std::trunc(*v) && std::abs(*v) <= ValueRanges::ZaehlerMax ? QVariant(qint64(*v)) : QVariant();
 }
 
 QString shown(const QVariant &v)
@@ -430,7 +432,7 @@ QWidget *TDefDatDlg::createTemplatePage()
     CBZeit = new QCheckBox(QStringLiteral("Absolutzeitüberwachung"), allgemein);
     const auto numberField = [&](const QString &column) {
         auto *e = new QLineEdit(allgemein);
-        e->setValidator(new QIntValidator(0, 999999, e));
+        NumberInput::attach(e, *ValueRanges::ofColumn(column));
         connect(e, &QLineEdit::textEdited, this, [this, column](const QString &text) { templateFieldEdited(column, text); });
         return e;
     };

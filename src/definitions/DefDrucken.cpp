@@ -5,6 +5,7 @@
 #include "FmBldDialog.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
+#include "PrnSeitenUmbruch.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
 
@@ -251,7 +252,11 @@ void vorlagenDrucken(Db &db)
                                      "order by Atp_Bezeichnung, Sat_Bezeichnung");
     const auto block = [&](const QString &content) {
         PrnLbDlg->Memo1.setText(content);
-        PrnBlock(700, p.y, 1250, {.Zeilenabstand = 50, .Groesse = 8, .AlsFeld = true, .Ausrichtung = 0});
+        // A long task text goes on on the next page rather than into the footer.
+        PrnBlockUmbruch(700, p.y, 1250, {.Zeilenabstand = 50, .Groesse = 8, .AlsFeld = true, .Ausrichtung = 0}, [&] {
+            pages().NewPage();
+            p.head();
+        });
         p.y += 50;
     };
     for (const DbRow &t : templates) {

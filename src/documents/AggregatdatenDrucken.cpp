@@ -65,7 +65,7 @@ void Datenblatt::nachschlagenLaden()
 
 void Datenblatt::drucken(const QList<int> &agrIds)
 {
-    m_db.transaction([&](Tx &tx) {
+    m_db.reading([&](Tx &tx) {
         m_tx = &tx;
         seiten(agrIds);
     });

@@ -56,6 +56,9 @@ void AggregatebaumDrucken(const ScratchTree &TK1)
 
 ZaehlerBaumSpalten zaehlerBaumSpalten(int tiefe, int breite, int links, int rechts)
 {
+    // The names' column grows with the longest name up to 14 cm from the paper's edge; a
+    // longer name is cut there, so that the five counter columns keep their room.
+    breite = std::min(breite, 1400);
     ZaehlerBaumSpalten s;
     if (1000 - breite > 0) {
         // A branch of the chosen item alone has no level to spread the room over.

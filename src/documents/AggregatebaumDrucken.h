@@ -29,5 +29,5 @@ struct ZaehlerBaumSpalten
 // The layout for a branch whose deepest level is `tiefe` and whose widest row (margin,
 // indent and description) ends at `breite`: a narrow tree gets wider indents, spread over
 // its levels, and the table starts at a fixed place; a wide tree pushes the table right of
-// its widest row.
+// its widest row, but no further than a row ending at 1400, where longer names are cut.
 ZaehlerBaumSpalten zaehlerBaumSpalten(int tiefe, int breite, int links, int rechts);

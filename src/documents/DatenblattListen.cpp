@@ -267,7 +267,9 @@ void Datenblatt::zaehlwerte()
         QList<ZaehlwertZeile> zeilen;
         auto zeile = [&](const DbRow &r) {
             PrnText(300, y, 9, 0, printDate(r.at(0)), 0);
-            PrnText(750, y, 9, 0, printAmount(r.at(1)), 1);
+            // A reading of ten digits keeps clear of the time of day before it.
+            printCanvas().font.name = QStringLiteral("Arial");
+            PrnTextKurz(750, y, 9, 750 - 570, 0, printAmount(r.at(1)), 1);
             PrnText(1050, y, 9, 0, printAmount(r.at(2)), 1);
             PrnText(1300, y, 9, 0, zaehlwertBemerkung(leer(r.at(3)) ? -1 : r.at(3).toInt()), 0);
             y += 50;

@@ -125,7 +125,7 @@ void TDokUbDlg::ListeLaden()
         m_rows = m_overview.load(DokPfad);
     } catch (const DbError &e) {
         m_rows.clear();
-        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
     }
     // The icons of the file types found, one image each.
     QList<QPixmap> images;
@@ -296,7 +296,7 @@ void TDokUbDlg::Aendern(int row)
     try {
         m_overview.relink(targets, stored);
     } catch (const DbError &e) {
-        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
         return;
     }
     const QString expanded = DocumentLink::localPath(stored, DokPfad);

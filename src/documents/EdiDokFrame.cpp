@@ -163,7 +163,7 @@ bool TEdiDokFrm::Speichern(int agrId, int artId)
         gespeichert(DocumentLinkStore(DM1->db()).save({agrId, artId}, rows(), m_geladen));
         return true;
     } catch (const DbError &e) {
-        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
         return false;
     }
 }

@@ -64,8 +64,11 @@ private:
     {
         m_vorherigesAggregat = m_wal.value("Agr_Id");
         y += 20;
-        PrnText(PrnLinks, y, 10, fsBold, t("Agr_Bezeichnung"), 0);
-        PrnText(PrnRechts - 60, y, 10, fsBold, msrDesignation(m_wal), 1);
+        // The MSR designation takes at most half the line; the name is cut before it.
+        const int ende = PrnRechts - 60;
+        printCanvas().font.name = QStringLiteral("Arial");
+        PrnTextKurz(ende, y, 10, (ende - PrnLinks) / 2, fsBold, msrDesignation(m_wal), 1);
+        PrnTextKurz(PrnLinks, y, 10, ende - PrnTextBreite - 40 - PrnLinks, fsBold, t("Agr_Bezeichnung"), 0);
         y += 70;
         if (mit(3)) {
             PrnText(PrnLinks + 160, y, 8, fsItalic, QStringLiteral("Masch. Nr :"), 0);
@@ -83,7 +86,8 @@ private:
         const QString art = herkunft == 11   ? QStringLiteral("Störung :")
                             : herkunft == 10 ? QStringLiteral("(Manueller Lebenslaufeintrag)")
                                              : QStringLiteral("Wartung :");
-        PrnText(PrnLinks + 160, y, 8, 0, art + " " + t("Wal_Bezeichnung"), 0);
+        printCanvas().font.name = QStringLiteral("Arial");
+        PrnTextKurz(PrnLinks + 160, y, 8, PrnRechts - PrnLinks - 160, 0, art + " " + t("Wal_Bezeichnung"), 0);
         y += 60;
         if (mit(5)) {
             if (herkunft > 10)

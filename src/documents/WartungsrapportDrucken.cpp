@@ -5,10 +5,12 @@
 #include "PageStore.h"
 #include "PrintJob.h"
 #include "PrnLbDialog.h"
+#include "PrnSeitenUmbruch.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
 #include "WorkOrderPrintData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -228,7 +230,10 @@ private:
                 liste.append({r.value("Wla_Bezeichnung").toString(), r.value("Wla_Erledigt").toInt() == 1});
         }
         for (qsizetype k = 0; k < liste.size(); ++k) {
-            platz(250);
+            // An instruction's lines stay together inside the column's frame.
+            PrnLbDlg->Memo1.setText(liste[k].first);
+            const int zeilen = int(PrnBlockZeilen(D - 410, 8).size());
+            platz(std::max(250, 50 * (zeilen - 1) + 150));
             if (k == 0)
                 label(QStringLiteral("Anweisungen :"));
             PrnText(X + 280, Y, 8, 0, QString::number(k + 1) + ".", 2);
@@ -242,7 +247,6 @@ private:
             if (liste[k].first.isEmpty()) {
                 PrnFeld(X + 310, Y, 8, D - 410, 0, QString(), 0);
             } else {
-                PrnLbDlg->Memo1.setText(liste[k].first);
                 PrnBlock(X + 310, Y, D - 410, {.Zeilenabstand = 50, .Groesse = 8, .AlsFeld = true});
             }
             Y += 50;

@@ -27,10 +27,12 @@
 #include "LookupBox.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
+#include "NumberInput.h"
 #include "ReportedWrite.h"
 #include "TaskTab.h"
 #include "TreeRules.h"
 #include "TreeWindowParts.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "WorkArea.h"
@@ -484,6 +486,8 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     bind(DBEDIT7, "Agr_LDauer");
     bind(CB13, "Agr_KstId");
     bind(DBAdvEdit2, "Agr_Preis");
+    for (const auto &[edit, column] : {QPair<QLineEdit *, QString>{DBEDIT7, "Agr_LDauer"}, {DBAdvEdit2, "Agr_Preis"}})
+        NumberInput::attach(edit, *ValueRanges::ofColumn(column));
     connect(BtnBenAdr, &QToolButton::clicked, this, &TAgrDatDlg::BtnBenAdrClick);
     connect(BtnAggrLieferant, &QToolButton::clicked, this, &TAgrDatDlg::BtnAggrLieferantClick);
     connect(Btn12, &QToolButton::clicked, this, &TAgrDatDlg::Btn12Click);
@@ -529,9 +533,8 @@ void TAgrDatDlg::writeControl(const Binding &b)
                 return;
             value = date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant();
         } else if (b.control == DBEDIT7 || b.control == DBAdvEdit2) {
-            bool ok = false;
-            const double number = QLocale().toDouble(text, &ok);
-            value = ok ? QVariant(number) : QVariant();
+            const std::optional<double> number = ValueRanges::lese(text);
+            value = number ? QVariant(*number) : QVariant();
         } else {
             value = e->text();
         }

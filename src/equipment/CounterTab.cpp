@@ -47,11 +47,6 @@ void select(QComboBox *box, const QVariant &id)
     box->setCurrentIndex(i < 0 ? 0 : i);
 }
 
-QString zahlText(double v, int decimals)
-{
-    return formatZahl(v, decimals);
-}
-
 QString chartTitle(bool axisFixed)
 {
     return axisFixed ? QStringLiteral("Zählwerterfassung der letzten 120 Tage (YMax=26)")
@@ -226,9 +221,9 @@ void CounterTab::showReading()
     } else {
         const bool overdue =
             ZaehlwertUeberfaellig(z->datum, m_settings.value(CounterSettings::ZIntervall), Clock::now());
-        row = GridRow({ZaehlwertDatumText(z->datum), zahlText(z->zaehler, 2) + "  ", zahlText(z->delta, 2) + "  ",
+        row = GridRow({ZaehlwertDatumText(z->datum), formatZahl(z->zaehler, 2) + "  ", formatZahl(z->delta, 2) + "  ",
                        ZwnStatusText(z->status), overdue ? Strich : QString()});
-        setAktuellerWert(zahlText(z->zaehler, 0));
+        setAktuellerWert(formatZahl(z->zaehler, 0));
     }
     SgZaehl->addRow(row);
     const bool marked = !row.cells.value(Mark).toString().isEmpty();
@@ -272,7 +267,7 @@ bool CounterTab::speichern()
     try {
         m_db.transaction([&](Tx &tx) { writeChanges(tx); });
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return false;
     }
     changesSaved();
@@ -291,7 +286,7 @@ void CounterTab::ZaehlerdatenLoeschen()
         CounterReadings(m_db).ZaehlerdatenLoeschen(m_agrId);
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -129,7 +129,7 @@ bool TEdiTedFrm::Speichern()
         markSaved(saved);
         return true;
     } catch (const DbError &e) {
-        showMessage(Message{saveFailureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
+        showMessage(Message{failureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
         return false;
     }
 }

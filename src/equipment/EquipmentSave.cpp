@@ -53,7 +53,7 @@ EquipmentSave::Outcome EquipmentSave::Speichern(bool fragen, const SaveSettings 
                     committed << part->write(tx, agrId);
         });
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, form);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, form);
         return Outcome::Failed;
     }
     for (const auto &done : committed)

@@ -134,7 +134,7 @@ QList<RundgangEintrag> RoundEntry::laden(int rndId)
         e.ohneZaehler = r["Agr_ZTyId"].toInt() <= OhneZaehlertyp;
         result.append(e);
     }
-    m_db.transaction([&](Tx &tx) {
+    m_db.reading([&](Tx &tx) {
         for (RundgangEintrag &e : result)
             e.alt = CounterReadings::aktuell(tx, e.agrId);
     });

@@ -9,7 +9,7 @@ bool reportedWrite(QWidget *form, const std::function<void()> &write)
         write();
         return true;
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, form);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, form);
         return false;
     }
 }

@@ -65,7 +65,9 @@ void TaskDue::completeCounter()
         intvStd = 1000;
     if (isEmpty(lWartStd))
         lWartStd = 0;
-    nWartStd = intvStd.toInt() + lWartStd.toInt();
+    // Added as 64-bit numbers: a sum past the INTEGER column is refused where it is
+    // written, never turned negative on the way.
+    nWartStd = intvStd.toLongLong() + lWartStd.toLongLong();
 }
 
 void TaskDue::completeTime(const QDate &lastDefault)
@@ -83,6 +85,27 @@ void TaskDue::complete(int intvTyp, const QDate &lastDefault)
         completeCounter();
     if (timeMonitored(intvTyp))
         completeTime(lastDefault);
+}
+
+namespace {
+
+ValueRange unterSumme(const QString &column, const QVariant &andererWert)
+{
+    ValueRange bereich = *ValueRanges::ofColumn(column);
+    bereich.max -= std::max(0.0, andererWert.toDouble());
+    return bereich;
+}
+
+} // namespace
+
+ValueRange intervallBereich(const QVariant &lWartStd)
+{
+    return unterSumme(QStringLiteral("Wat_IntvStd"), lWartStd);
+}
+
+ValueRange letzteWartungBereich(const QVariant &intvStd)
+{
+    return unterSumme(QStringLiteral("Wat_LWartStd"), intvStd);
 }
 
 int intvTypOf(bool counter, bool time)

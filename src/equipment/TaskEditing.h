@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ValueRanges.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,6 +29,12 @@ struct TaskDue
     // Both columns as the interval type asks (1 counter, 2 time, 3 both).
     void complete(int intvTyp, const QDate &lastDefault);
 };
+
+// The counter interval a task takes on its last reading, and the last reading under its
+// interval: their sum, the next due value, must fit its INTEGER column as well. A value
+// that is empty or no number counts as 0.
+ValueRange intervallBereich(const QVariant &lWartStd);
+ValueRange letzteWartungBereich(const QVariant &intvStd);
 
 // The interval type the two check boxes stand for: 1 counter, 2 time, 3 both, 0 neither.
 int intvTypOf(bool counter, bool time);

@@ -14,6 +14,7 @@
 #include "ListGrid.h"
 #include "LookupBox.h"
 #include "MessArtText.h"
+#include "NumberInput.h"
 #include "ReportedWrite.h"
 #include "TaskEditing.h"
 #include "VarGlobal.h"
@@ -200,14 +201,11 @@ QWidget *TaskTab::buildAllgemein()
             setTaskValue(column, box->currentData());
             PlanKosten();
         });
-    connect(DBEdit6, &QLineEdit::editingFinished, this, [this] {
-        setTaskValue("Wat_IntStd", DBEdit6->text().isEmpty() ? QVariant() : QVariant(QLocale().toDouble(DBEdit6->text())));
-        PlanKosten();
-    });
-    connect(DBEdit8, &QLineEdit::editingFinished, this, [this] {
-        setTaskValue("Wat_ExtKosten", DBEdit8->text().isEmpty() ? QVariant() : QVariant(QLocale().toDouble(DBEdit8->text())));
-        PlanKosten();
-    });
+    for (const auto &[edit, column] : {QPair<QLineEdit *, QString>{DBEdit6, "Wat_IntStd"}, {DBEdit8, "Wat_ExtKosten"}})
+        NumberInput::attach(edit, *ValueRanges::ofColumn(column), [this, column = column](std::optional<double> v) {
+            setTaskValue(column, v ? QVariant(*v) : QVariant());
+            PlanKosten();
+        });
     connect(BtnLieferant, &QToolButton::clicked, this, &TaskTab::BtnLieferantClick);
     auto *konMenu = new QMenu(this);
     MnuKonEnt = konMenu->addAction(QStringLiteral("Zuordnung Lieferant entfernen "), this, [this] {
@@ -289,26 +287,29 @@ QWidget *TaskTab::buildIntervalle()
     connect(CBZeit, &QCheckBox::clicked, this, &TaskTab::IntervallTypGeklickt);
     connect(CBUbw, &QCheckBox::clicked, this, &TaskTab::UbwGeklickt);
     connect(BtnUWartung, &QToolButton::clicked, this, &TaskTab::BtnUWartungClick);
-    const QList<QPair<QLineEdit *, QString>> counterColumns{
-        {EdIntvStd, "Wat_IntvStd"}, {EdLWartStd, "Wat_LWartStd"}, {EdNWartStd, "Wat_NWartStd"}, {EdVwzStd, "Wat_VwzStd"}};
-    for (const auto &[edit, column] : counterColumns)
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, column = column] {
-            bool ok = false;
-            const int v = edit->text().toInt(&ok);
-            setTaskValue(column, ok ? QVariant(v) : QVariant());
+    // Whole numbers in their columns' ranges; the interval and the last reading also keep
+    // their sum, the next due value, within its column.
+    const auto wat = [this](const QString &column) { return m_wat.IBQWat.value(column); };
+    const QList<std::tuple<QLineEdit *, QString, NumberInput::RangeOf>> counterColumns{
+        {EdIntvStd, "Wat_IntvStd", [wat] { return intervallBereich(wat("Wat_LWartStd")); }},
+        {EdLWartStd, "Wat_LWartStd", [wat] { return letzteWartungBereich(wat("Wat_IntvStd")); }},
+        {EdNWartStd, "Wat_NWartStd", [] { return *ValueRanges::ofColumn("Wat_NWartStd"); }},
+        {EdVwzStd, "Wat_VwzStd", [] { return *ValueRanges::ofColumn("Wat_VwzStd"); }}};
+    for (const auto &[edit, column, bereich] : counterColumns)
+        NumberInput::attach(edit, bereich, [this, column = column](std::optional<double> v) {
+            setTaskValue(column, v ? QVariant(qint64(*v)) : QVariant());
             ZaehlerFeldVerlassen();
         });
-    const QList<QPair<QLineEdit *, QString>> timeColumns{
-        {EdIntvZeit, "Wat_IntvZeit"}, {EdVwzZeit, "Wat_VwzZeit"}, {EdUbwTage, "WAT_UBWTAGE"}};
-    for (const auto &[edit, column] : timeColumns)
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, column = column] {
-            const bool text = column == QLatin1String("WAT_UBWTAGE");
-            bool ok = false;
-            const int v = edit->text().toInt(&ok);
-            setTaskValue(column, text ? (edit->text().isEmpty() ? QVariant() : QVariant(edit->text()))
-                                      : (ok ? QVariant(v) : QVariant()));
+    for (const auto &[edit, column] : {QPair<QLineEdit *, QString>{EdIntvZeit, "Wat_IntvZeit"}, {EdVwzZeit, "Wat_VwzZeit"}})
+        NumberInput::attach(edit, *ValueRanges::ofColumn(column), [this, column = column](std::optional<double> v) {
+            setTaskValue(column, v ? QVariant(qint64(*v)) : QVariant());
             ZeitFeldVerlassen();
         });
+    // A text column, which the program reads as a number of days.
+    NumberInput::attach(EdUbwTage, ValueRanges::tage(QStringLiteral("Max. Tage")), [this](std::optional<double> v) {
+        setTaskValue("WAT_UBWTAGE", v ? QVariant(QString::number(qint64(*v))) : QVariant());
+        ZeitFeldVerlassen();
+    });
     for (const auto &[edit, column] : {QPair<QLineEdit *, QString>{EdLWartDatum, "Wat_LWartDatum"}, {EdNWartDatum, "Wat_NWartDatum"}})
         connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, column = column] {
             const QDate d = QDate::fromString(edit->text(), DateFormat);
@@ -550,9 +551,19 @@ void TaskTab::writeDue(const TaskDue &due)
     if (!taskCurrent() || !m_rw)
         return;
     due.writeTo(m_wat.IBQWat);
+    // The field holding a number it refused keeps it, selected, for the user to correct.
+    QLineEdit *abgelehnt = nullptr;
+    for (QLineEdit *e : {EdIntvStd, EdLWartStd, EdNWartStd, EdVwzStd, EdIntvZeit, EdVwzZeit, EdUbwTage})
+        if (e->hasFocus() && NumberInput::of(e)->read().refused())
+            abgelehnt = e;
+    const QString abgelehntText = abgelehnt ? abgelehnt->text() : QString();
     m_loading = true;
     IntervallAnzeigen();
     m_loading = false;
+    if (abgelehnt) {
+        abgelehnt->setText(abgelehntText);
+        abgelehnt->selectAll();
+    }
     WartungZeileAktualisieren();
 }
 

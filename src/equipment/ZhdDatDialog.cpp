@@ -186,7 +186,7 @@ void TZhdDatDlg::speichern(bool mitFrage)
         TDM1::MessageDlgPro(ergebnis.meldung(), ergebnis.vollstaendig() ? MsgType::Confirmation : MsgType::Error,
                             MsgButton::Ok, this);
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
     }
     ladeRundgang(m_rundgang);
 }

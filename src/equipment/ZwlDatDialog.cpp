@@ -294,7 +294,7 @@ void TZwlDatDlg::ZaehlwertEingeben(QTreeWidgetItem *line)
         }
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     const DbRow settings =

@@ -428,7 +428,7 @@ bool TBerDatDlg::ausfuehren(const std::function<void()> &aenderung)
         aenderung();
         return true;
     } catch (const DbError &e) {
-        fehler = saveFailureText(e);
+        fehler = failureText(e);
     }
     showMessage(Message{fehler, MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
     return false;

@@ -133,7 +133,7 @@ bool TEdiWaaFrm::Speichern(int Id)
         gespeichert(InstructionStore(DM1->db(), *m_kind).save(Id, rows()));
         return true;
     } catch (const DbError &e) {
-        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
         return false;
     }
 }
@@ -192,7 +192,7 @@ void TEdiWaaFrm::AnweisungLoeschen()
     try {
         InstructionStore(DM1->db(), *m_kind).remove(m_rows.id(row));
     } catch (const DbError &e) {
-        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
         return;
     }
     m_rows.remove(row);

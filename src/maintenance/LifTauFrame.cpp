@@ -270,7 +270,7 @@ void TLifTauFrm::BtnTauschenClick()
         m_transfer.tauschen(m_altId, m_neuId, a);
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
-        showMessage(Message{saveFailureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, window()});
+        showMessage(Message{failureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, window()});
         LadeListen();
         return;
     }

@@ -349,7 +349,7 @@ void TPrinterWalDlg::accept()
             AnzChange += n;
             WalChange = WalChange || n > 0;
         } catch (const DbError &e) {
-            showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+            showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
         }
     }
     m_zuMarkieren.clear();

@@ -113,11 +113,16 @@ void TStoUbDlg::createCommands()
     MnuAufwendung->setCheckable(true);
     MnuAnzahl->setChecked(true);
     ansicht->addSeparator();
-    // The tick says what the chart shows: it starts flat and unticked.
+    // Ticked from the start while the chart starts flat: each choice turns the tick over and
+    // gives the chart the depth the new tick says.
     Mnu3DDarstellung = ansicht->addAction(QStringLiteral("3D Darstellung"));
     Mnu3DDarstellung->setObjectName(QStringLiteral("Mnu3DDarstellung"));
     Mnu3DDarstellung->setCheckable(true);
-    connect(Mnu3DDarstellung, &QAction::toggled, this, [this] { ZeichneGraphik(); });
+    Mnu3DDarstellung->setChecked(true);
+    connect(Mnu3DDarstellung, &QAction::triggered, this, [this](bool tick) {
+        m_dreiD = tick;
+        ZeichneGraphik();
+    });
     QMenu *exportMenu = new QMenu(QStringLiteral("&Export"), this);
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TStoUbDlg::BtnExportClick);
     exportMenu->addAction(QStringLiteral("Graphik kopieren"), this, [this] { Chart1->copyToClipboard(); });
@@ -296,7 +301,7 @@ StoStatBild TStoUbDlg::bild() const
             .werte = m_werte,
             .abteilung = CB0->currentText(),
             .markierung = BtnLabelAusblenden->isChecked(),
-            .dreiD = Mnu3DDarstellung->isChecked()};
+            .dreiD = m_dreiD};
 }
 
 void TStoUbDlg::ZeichneGraphik()

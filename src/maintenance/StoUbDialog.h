@@ -70,6 +70,7 @@ private:
     int m_anzahlJahre = 1;
     StoWerte m_werte = StoWerte::Anzahl;
     bool m_creating = true;
+    bool m_dreiD = false; // the chart's depth, which the menu's tick does not show at first
     QLabel *m_titel = nullptr;
     int m_rechterRand = 0; // the chart's own right margin, while the table is hidden
 };

@@ -237,6 +237,14 @@ private:
             ueberspringen(t.watId, ValueRanges::zaehlerstand().refusal(*z));
             return false;
         }
+        // An interval in days beyond its range (stored before it had one) would carry the
+        // dates past any the columns hold.
+        const bool nachZeit = t.intvTyp > 1 && t.intvZeit.value_or(0) > 1;
+        if (const QString refusal = nachZeit ? ValueRanges::ofColumn("Wat_IntvZeit")->refusal(*t.intvZeit) : QString();
+            !refusal.isEmpty()) {
+            ueberspringen(t.watId, refusal);
+            return false;
+        }
         if (!regel(t, z))
             return false;
         for (const std::optional<qint64> &wert : {t.lWartStd, t.nWartStd})

@@ -5,6 +5,8 @@
 #include "FmBldDialog.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "NumberInput.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -123,6 +125,9 @@ TWalInfDlg::TWalInfDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_d
         EdKosten->setText(numberText(m_entry->value("Wal_FbIntKosten")));
         m_loading = false;
     });
+    for (const auto &[edit, column] : {QPair<QLineEdit *, QString>{EdZaehler, "Wal_Zaehlerstand"},
+                                       {EdAufwand, "Wal_FbIntStd"}, {EdKosten, "Wal_FbIntKosten"}})
+        NumberInput::attach(edit, *ValueRanges::ofColumn(column));
     connect(MemoBemerkung, &QPlainTextEdit::textChanged, this, [this] {
         if (m_loading || !m_entry)
             return;
@@ -146,9 +151,8 @@ QVariant TWalInfDlg::number(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return {};
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    return ok ? QVariant(value) : QVariant();
+    const std::optional<double> value = ValueRanges::lese(text);
+    return value ? QVariant(*value) : QVariant();
 }
 
 void TWalInfDlg::showEvent(QShowEvent *event)
@@ -207,7 +211,7 @@ void TWalInfDlg::InfoSpeichern(bool frage)
     try {
         m_entry->save(m_db);
     } catch (const DbError &e) {
-        showMessage(Message{saveFailureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
+        showMessage(Message{failureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
     }
 }
 

@@ -96,7 +96,7 @@ void TWalMabDlg::Zuordnen()
             for (int walId : walIds)
                 planung.zuordnen(walId, vorgaben);
         } catch (const DbError &e) {
-            fehler = saveFailureText(e);
+            fehler = failureText(e);
         }
         QApplication::restoreOverrideCursor();
         if (!fehler.isEmpty())

@@ -32,6 +32,7 @@ std::optional<QString> WalQuittierung::quittiere(int walId, const QuittierVorgab
     WorkOrderEdit edit(m_db, *m_wat, WorkOrderKind::Wartung, m_settings);
     if (!edit.LadeDaten(walId) || edit.value("Wal_Status").toInt() >= StatusErledigt)
         return std::nullopt;
+    edit.setNamedInRefusals(true);
     if (!vorgaben.datumNurWennLeer || isNullValue(edit.value("Wal_IstDatum")))
         edit.setValue("Wal_IstDatum", QDateTime(vorgaben.datum, QTime(0, 0)));
     if (!vorgaben.mabNurWennLeer || leer(edit.value("Wal_MabId")))

@@ -32,7 +32,8 @@ public:
     ~WalQuittierung();
 
     // Closes the order; its reference when it was closed. An order that is gone or done
-    // already is skipped; a refused save has been reported over `form`.
+    // already is skipped; a refused save has been reported over `form`, naming the order's
+    // item and reference.
     std::optional<QString> quittiere(int walId, const QuittierVorgaben &vorgaben, QWidget *form = nullptr);
 
     // Closes the orders in list order and returns the log lines: the start line at

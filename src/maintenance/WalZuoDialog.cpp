@@ -408,7 +408,7 @@ void TWalZuoDlg::WartungZuordnen(int walId, const PlannerCell &cell)
     try {
         e = WalPlanung(m_db).einplanen(walId, cell.resourceId, Pl1->cellStart(cell.row));
     } catch (const DbError &error) {
-        TDM1::MessageDlgPro(saveFailureText(error), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(error), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     switch (e.ergebnis) {
@@ -438,7 +438,7 @@ void TWalZuoDlg::WalLoeschen()
     try {
         WalPlanung(m_db).offenSetzen(Pl1->selectedItem());
     } catch (const DbError &error) {
-        TDM1::MessageDlgPro(saveFailureText(error), MsgType::Error, MsgButton::Ok, this);
+        TDM1::MessageDlgPro(failureText(error), MsgType::Error, MsgButton::Ok, this);
         return;
     }
     MenTab[Modul].DlgCDat = Clock::now();

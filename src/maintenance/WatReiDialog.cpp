@@ -99,7 +99,7 @@ void TWatReiDlg::SpeichernClick()
     try {
         m_order->save(m_db);
     } catch (const DbError &e) {
-        showMessage(Message{saveFailureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
+        showMessage(Message{failureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
         return;
     }
     accept();

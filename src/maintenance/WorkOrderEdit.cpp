@@ -303,7 +303,7 @@ void WorkOrderEdit::LadeAktZaehler(bool meldung)
 
 void WorkOrderEdit::CheckMab()
 {
-    const double kosten = m_db.transaction([&](Tx &tx) { return WorkOrderCosts::ansatzBearbeiter(tx, value(MabId)); })
+    const double kosten = m_db.reading([&](Tx &tx) { return WorkOrderCosts::ansatzBearbeiter(tx, value(MabId)); })
                           * value(FbIntStd).toDouble();
     if (isNullValue(value(FbIntKosten)) || value(FbIntKosten).toDouble() != kosten) {
         setValue(FbIntKosten, kosten);
@@ -335,14 +335,14 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
     if (!m_rw || !modified())
         return true;
     if (!CheckDaten()) {
-        TDM1::MessageDlgPro(MessWatText(251), MsgType::Error, MsgButton::Ok, form);
+        refuse(MessWatText(251), form);
         return false;
     }
     // A reading the task's counter columns cannot take would fail the completion with the
     // engine's words; refused with its range, the editor keeps the input to correct.
     if (const QVariant stand = value(Zaehlerstand); !leerWert(stand))
         if (const QString refusal = ValueRanges::zaehlerstand().refusal(stand.toDouble()); !refusal.isEmpty()) {
-            TDM1::MessageDlgPro(refusal, MsgType::Error, MsgButton::Ok, form);
+            refuse(refusal, form);
             return false;
         }
     if (abfrage && !m_settings.autoSichern
@@ -382,7 +382,7 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
             writeFeedback(tx, committed);
         });
     } catch (const DbError &e) {
-        TDM1::MessageDlgPro(saveFailureText(e), MsgType::Error, MsgButton::Ok, form);
+        refuse(failureText(e), form);
         return false;
     }
     for (const auto &done : committed)
@@ -403,6 +403,14 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
     m_geladenZaehler = value(Zaehlerstand);
     m_geladenStatus = m_walStatus = value(Status).toInt();
     return true;
+}
+
+void WorkOrderEdit::refuse(const QString &reason, QWidget *form)
+{
+    const QString text = m_namedInRefusals ? QStringLiteral("<%1> Referenz %2: %3")
+                                                 .arg(m_aggregat.bezeichnung, value("Wal_Referenz").toString(), reason)
+                                           : reason;
+    TDM1::MessageDlgPro(text, MsgType::Error, MsgButton::Ok, form);
 }
 
 void WorkOrderEdit::writeFeedback(Tx &tx, QList<std::function<void()>> &committed)

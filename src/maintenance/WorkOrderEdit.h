@@ -106,6 +106,9 @@ public:
     // is still done, its task, moved by the values saved with the order. True when the host
     // may go on.
     bool Speichern(bool abfrage, QWidget *form = nullptr);
+    // A run over several orders has each refused save name its order: its item and
+    // reference before the reason.
+    void setNamedInRefusals(bool named) { m_namedInRefusals = named; }
 
     // Whether a completion of this session waits for the save to move the task.
     bool abschlussOffen() const { return m_abschluss.has_value(); }
@@ -118,12 +121,14 @@ private:
     void writeFeedback(Tx &tx, QList<std::function<void()>> &committed);
     void ladeListen();
     void discard();
+    void refuse(const QString &reason, QWidget *form);
 
     Db &m_db;
     TDBWat &m_wat;
     WorkOrderKind m_kind;
     WorkOrderSettings m_settings;
     bool m_rw = true;
+    bool m_namedInRefusals = false;
     int m_walId = 0;
     WorkOrderItem m_aggregat;
     int m_walStatus = StatusOffen;

@@ -9,6 +9,7 @@
 #include "EdiWaaFrame.h"
 #include "FmBldDialog.h"
 #include "MessWatText.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WorkOrderEdit.h"
 
@@ -43,12 +44,7 @@ std::optional<QDateTime> leseDatum(const QString &eingabe)
 // thousands separators where the field shows them), or with a decimal point.
 std::optional<double> leseZahl(QString eingabe)
 {
-    eingabe = eingabe.remove(QLocale().currencySymbol()).trimmed();
-    bool ok = false;
-    double v = QLocale().toDouble(eingabe, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(eingabe, &ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return ValueRanges::lese(eingabe.remove(QLocale().currencySymbol()));
 }
 
 } // namespace
@@ -235,12 +231,18 @@ void WorkOrderEditor::zeigeFeld(const Bindung &b)
         b.edit->setText(t);
 }
 
-bool WorkOrderEditor::lesbar(const QString &eingabe, Feld art)
+QString WorkOrderEditor::ablehnung(const QString &eingabe, const QString &column, Feld art)
 {
     const QString t = eingabe.trimmed();
     if (art == Feld::Text || t.isEmpty() || (art == Feld::Geld && t == geldPrefix().trimmed()))
-        return true;
-    return art == Feld::Datum ? leseDatum(t).has_value() : leseZahl(t).has_value();
+        return {};
+    if (art == Feld::Datum)
+        return leseDatum(t) ? QString() : MessWatText(50, eingabe);
+    const std::optional<double> zahl = leseZahl(t);
+    if (!zahl)
+        return MessWatText(254, eingabe);
+    const std::optional<ValueRange> bereich = ValueRanges::ofColumn(column);
+    return bereich ? bereich->refusal(*zahl) : QString();
 }
 
 void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach)
@@ -280,14 +282,16 @@ void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, st
         if (getippt)
             m_tippend = nullptr;
         const QString eingabe = edit->text();
-        if (getippt && !lesbar(eingabe, art)) {
-            // What cannot be read is refused aloud; the field shows again what it held before.
+        if (const QString abgelehnt = getippt ? ablehnung(eingabe, column, art) : QString(); !abgelehnt.isEmpty()) {
+            // What cannot be read, or lies outside its range, is refused aloud; the field
+            // shows again what it held before.
             m_edit->setValue(column, m_vorTippen);
             if (danach)
                 danach();
             zeigeWerte();
-            TDM1::MessageDlgPro(art == Feld::Datum ? MessWatText(50, eingabe) : MessWatText(254, eingabe),
-                                MsgType::Error, MsgButton::Ok, this);
+            TDM1::MessageDlgPro(abgelehnt, MsgType::Error, MsgButton::Ok, this);
+            edit->setFocus();
+            edit->selectAll();
             return;
         }
         for (const Bindung &b : m_felder)

@@ -181,7 +181,7 @@ ZaehlerUebernahme ladeAktZaehler(Db &db, const QVariant &agrId, const QDateTime 
         std::optional<Zaehlwert> aktuell;
         std::optional<DbRow> frueher;
     };
-    const Staende st = db.transaction([&](Tx &tx) {
+    const Staende st = db.reading([&](Tx &tx) {
         return Staende{
             tx.value("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? and Zwn_Datum = ?",
                      {agr, istDatum}),

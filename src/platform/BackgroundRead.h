@@ -120,6 +120,10 @@ public:
                         promise->addResult(portion);
                     };
                     promise->addResult(read(db, first));
+                } catch (DbError &e) {
+                    // Whatever the read ran, the window only read: a failure is told as such.
+                    e.setRead();
+                    promise->setException(std::current_exception());
                 } catch (...) {
                     promise->setException(std::current_exception());
                 }

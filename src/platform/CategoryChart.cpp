@@ -39,6 +39,24 @@ bool crosses(const QLineF &segment, const QRectF &r)
                        [&](const QLineF &e) { return segment.intersects(e) == QLineF::BoundedIntersection; });
 }
 
+// A value written on the chart: over the grid lines, on a cell of the chart's background, so
+// that no line strikes through its digits.
+class ValueLabel : public QGraphicsSimpleTextItem
+{
+public:
+    ValueLabel(const QString &text, QChart *chart) : QGraphicsSimpleTextItem(text, chart), m_chart(chart) {}
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        const QBrush background = m_chart->backgroundBrush();
+        painter->fillRect(boundingRect(), background.style() == Qt::NoBrush ? QBrush(Qt::white) : background);
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+    }
+
+private:
+    QChart *m_chart;
+};
+
 } // namespace
 
 void applyChartLook(QChartView *view)
@@ -198,7 +216,7 @@ void CategoryChart::showValuesOf(QLineSeries *line, const std::function<QString(
     };
     QList<QGraphicsSimpleTextItem *> labels;
     for (const QPointF &p : line->points()) {
-        labels << new QGraphicsSimpleTextItem(text ? text(p.y()) : general(p.y()), chart());
+        labels << new ValueLabel(text ? text(p.y()) : general(p.y()), chart());
         labels.last()->setZValue(ValueLabelZ);
     }
     m_lineValues.append({line, labels});
@@ -347,9 +365,15 @@ QRectF CategoryChart::barRect(int set, int index) const
     const qreal left = index - width / 2 + set / sets * width;
     const qreal right = index - width / 2 + (set + 1) / sets * width;
     const qreal value = m_bars->barSets().at(set)->at(index);
-    const QPointF top = chart()->mapToPosition(QPointF(left, value), m_bars);
-    const QPointF base = chart()->mapToPosition(QPointF(right, 0), m_bars);
-    return QRectF(top, base).normalized().intersected(chart()->plotArea());
+    const QRectF bar = QRectF(chart()->mapToPosition(QPointF(left, value), m_bars),
+                              chart()->mapToPosition(QPointF(right, 0), m_bars))
+                           .normalized();
+    // Within the plot, keeping its width where it has no height: a bar of 0 still stands on
+    // the axis, with a top face of its own.
+    const QRectF plot = chart()->plotArea();
+    const auto x = [&plot](qreal v) { return std::clamp(v, plot.left(), plot.right()); };
+    const auto y = [&plot](qreal v) { return std::clamp(v, plot.top(), plot.bottom()); };
+    return QRectF(QPointF(x(bar.left()), y(bar.top())), QPointF(x(bar.right()), y(bar.bottom())));
 }
 
 void CategoryChart::placeBarDecorations()
@@ -367,9 +391,11 @@ void CategoryChart::placeBarDecorations()
     for (int s = 0; s < sets.size(); ++s)
         for (int i = 0; i < sets[s]->count() && i < categories; ++i)
             bars << barRect(s, i);
-    qreal depth = 0;
-    if (m_3d && !bars.isEmpty())
-        depth = std::min<qreal>(12, bars.first().width() * 0.4);
+    // The depth follows the bars' width, the same for every bar whatever its value.
+    qreal barWidth = 0;
+    for (const QRectF &bar : std::as_const(bars))
+        barWidth = std::max(barWidth, bar.width());
+    const qreal depth = m_3d ? std::min<qreal>(12, barWidth * 0.4) : 0;
     const QPointF back(depth, -depth);
 
     const LineCourse course = lineCourse();
@@ -391,12 +417,13 @@ void CategoryChart::placeBarDecorations()
                     m_faces << item;
                 }
             }
-            if (!m_barLabels || set->labelColor().alpha() == 0)
+            // A bar without height carries no value: the axis says 0.
+            if (!m_barLabels || set->labelColor().alpha() == 0 || bar.height() <= 0)
                 continue;
             const double value = set->at(i);
             const QString text = m_barDecimals < 0 ? chart()->locale().toString(value, 'g', QLocale::FloatingPointShortest)
                                                    : chart()->locale().toString(value, 'f', m_barDecimals);
-            auto *label = new QGraphicsSimpleTextItem(text, chart());
+            auto *label = new ValueLabel(text, chart());
             // It stands above the bar on the chart's background, so it takes the colour of the
             // axis labels: the set's label colour is meant for inside the bar (white).
             label->setFont(set->labelFont());

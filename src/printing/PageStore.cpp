@@ -2,6 +2,7 @@
 
 #include "PageRenderer.h"
 #include "PrinterSystem.h"
+#include "TextFit.h"
 
 #include <QDebug>
 
@@ -247,6 +248,7 @@ void PageStore::BeginDoc()
 
 void PageStore::finishPage()
 {
+    keepTextsApart(m_current);
     if (m_direct) {
         ++m_directFinished;
         if (m_directJob && !m_directJob->addPage(m_current)) {

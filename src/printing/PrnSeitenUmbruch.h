@@ -18,6 +18,10 @@ int PrnFussOben();
 // line.
 void PrnBlockUmbruch(int X, int &Y, int Breite, const PrnBlockArt &Art, const std::function<void()> &NeueSeite);
 
+// The lines PrnBlock prints for the text of PrnLbDlg->Memo1, for a routine that keeps a block
+// within a frame: it makes room for all of them before it starts the block.
+QStringList PrnBlockZeilen(int Breite, int Groesse);
+
 // The lines PrnBlockBreit prints for the text of PrnLbDlg->Memo1, for a routine that sets
 // blocks side by side line by line.
 QStringList PrnBlockBreitZeilen(int Breite, int Groesse);

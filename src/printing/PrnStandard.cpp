@@ -8,6 +8,7 @@
 #include "PrnSeitenUmbruch.h"
 #include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
+#include "TextFit.h"
 #include "VarGlobal.h"
 
 #include <cmath>
@@ -38,38 +39,33 @@ PageStore &store()
     return *PrnPrevDlg->PP1;
 }
 
-void chopLast(QString &text)
-{
-    const qsizetype n = text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1;
-    text.chop(n);
-}
-
-// `text` cut from its end until it is no wider than `limit` in the canvas's font.
-QString cutToWidth(const PageCanvas &canvas, const QString &text, int limit)
-{
-    if (canvas.textWidth(text) <= limit)
-        return text;
-    // Widths grow with every character, so the longest fitting start is found by halving.
-    qsizetype low = 0;
-    qsizetype high = text.size();
-    while (high - low > 1) {
-        const qsizetype mid = (low + high) / 2;
-        if (canvas.textWidth(text.left(mid)) <= limit)
-            low = mid;
-        else
-            high = mid;
-    }
-    QString cut = text.left(low);
-    if (!cut.isEmpty() && cut.back().isHighSurrogate())
-        chopLast(cut);
-    return cut;
-}
-
 void drawMeasured(PageCanvas &canvas, int x, int y, const QString &text, int align)
 {
     PrnTextBreite = canvas.textWidth(text);
     PrnTextHoehe = canvas.textHeight(text);
     canvas.textOut(x, y, text, align);
+}
+
+// How wide a text aligned at x may be without leaving the printer's printable area.
+int widthWithinArea(int x, int align)
+{
+    const QRect area = store().PrinterPageBounds();
+    const int toLeft = x - area.left();
+    const int toRight = area.left() + area.width() - x;
+    const int room = align == 1 ? toLeft : (align == 2 ? 2 * std::min(toLeft, toRight) - 1 : toRight);
+    return std::max(room, 0);
+}
+
+// Draws `text` at most `limit` wide and within the printable area (see fitText): a number
+// in a smaller size, on the same baseline and with its alignment kept.
+void drawFitted(PageCanvas &canvas, int x, int y, const QString &text, int align, int limit)
+{
+    const PrnFont font = canvas.font;
+    const FittedText fitted = fitText(font, text, std::min(limit, widthWithinArea(x, align)));
+    canvas.font = fitted.font;
+    const int baseline = int(std::lround(PrintFonts::ascent(font) - PrintFonts::ascent(fitted.font)));
+    drawMeasured(canvas, x, y + baseline, fitted.text, align);
+    canvas.font = font;
 }
 
 QStringList blockLines(int memoWidth, int groesse)
@@ -85,6 +81,12 @@ QStringList blockLines(int memoWidth, int groesse)
     memo.setWidth(savedWidth);
     memo.setFontSize(savedSize);
     return lines;
+}
+
+// The memo width, in screen pixels, at which PrnBlock wraps: `Breite` less 15 mm.
+int blockMemo(int Breite)
+{
+    return int(std::trunc((Breite / 10.0 - 15) / 25.4 * 96));
 }
 
 // The memo width, in screen pixels, at which PrnBlockBreit wraps: `Breite` less 1 mm.
@@ -273,7 +275,7 @@ void PrnText(int X, int Y, int Groesse, int Stil, const QString &Text, int Ausri
     canvas.font.name = QStringLiteral("Arial");
     canvas.font.size = Groesse;
     canvas.font.style = Stil;
-    drawMeasured(canvas, X, Y, Text, Ausrichtung);
+    drawFitted(canvas, X, Y, Text, Ausrichtung, widthWithinArea(X, Ausrichtung));
 }
 
 void PrnTextUnivers(int X, int Y, int Groesse, bool Fett, const QString &Text, int Ausrichtung, int &Breite)
@@ -282,7 +284,7 @@ void PrnTextUnivers(int X, int Y, int Groesse, bool Fett, const QString &Text, i
     canvas.font.name = Fett ? QStringLiteral("Univers") : QStringLiteral("Univers 45 Light");
     canvas.font.size = Groesse;
     canvas.font.style = 0;
-    drawMeasured(canvas, X, Y, Text, Ausrichtung);
+    drawFitted(canvas, X, Y, Text, Ausrichtung, widthWithinArea(X, Ausrichtung));
     Breite = PrnTextBreite;
 }
 
@@ -291,7 +293,7 @@ void PrnTextKurz(int X, int Y, int Groesse, int MaxBreite, int Stil, const QStri
     PageCanvas &canvas = printCanvas();
     canvas.font.size = Groesse;
     canvas.font.style = Stil;
-    drawMeasured(canvas, X, Y, cutToWidth(canvas, Text, std::max(MaxBreite, 5)), Ausrichtung);
+    drawFitted(canvas, X, Y, Text, Ausrichtung, std::max(MaxBreite, 5));
 }
 
 void PrnFeld(int X, int Y, int Groesse, int Breite, int Stil, const QString &Text, int Ausrichtung)
@@ -308,7 +310,7 @@ void PrnFeld(int X, int Y, int Groesse, int Breite, int Stil, const QString &Tex
     canvas.font.style = 0;
     static const int dotWidth = std::max(1, canvas.textWidth(QStringLiteral("..........")) / 10);
     const QString dots(std::min(488, Breite / dotWidth + 2), QLatin1Char('.'));
-    canvas.textRect(QRect(start, Y + 20, Breite, dotsY + 25 - (Y + 20)), start, dotsY, dots);
+    canvas.textRect(QRect(start, Y + 20, Breite, dotsY + 25 - (Y + 20)) & store().PrinterPageBounds(), start, dotsY, dots);
 
     // The text stands on a white cell over the dots, so the dotted line shows only where
     // the text leaves the field empty.
@@ -316,7 +318,7 @@ void PrnFeld(int X, int Y, int Groesse, int Breite, int Stil, const QString &Tex
     canvas.font.style = Stil;
     const PrnBrush brush = canvas.brush;
     canvas.brush = PrnBrush{Qt::white, Qt::SolidPattern};
-    drawMeasured(canvas, X, Y, cutToWidth(canvas, Text, Breite), Ausrichtung);
+    drawFitted(canvas, X, Y, Text, Ausrichtung, Breite);
     canvas.brush = brush;
 }
 
@@ -336,12 +338,17 @@ void PrnLinieV(int X, int Y1, int Y2, int Dicke)
 
 void PrnBlock(int X, int &Y, int Breite, const PrnBlockArt &Art)
 {
-    printBlock(X, Y, Breite, Art, int(std::trunc((Breite / 10.0 - 15) / 25.4 * 96)));
+    printBlock(X, Y, Breite, Art, blockMemo(Breite));
 }
 
 void PrnBlockUmbruch(int X, int &Y, int Breite, const PrnBlockArt &Art, const std::function<void()> &NeueSeite)
 {
-    printBlock(X, Y, Breite, Art, int(std::trunc((Breite / 10.0 - 15) / 25.4 * 96)), NeueSeite);
+    printBlock(X, Y, Breite, Art, blockMemo(Breite), NeueSeite);
+}
+
+QStringList PrnBlockZeilen(int Breite, int Groesse)
+{
+    return blockLines(blockMemo(Breite), Groesse);
 }
 
 void PrnBlockBreit(int X, int &Y, int Breite, const PrnBlockArt &Art)

@@ -513,7 +513,7 @@ void TFmBldDlg::fillImageLists()
 
 LasResult TFmBldDlg::LadeLas(int lagId, const QString &lasIds)
 {
-    return m_db.transaction([&](Tx &tx) { return LadeLas(tx, lagId, lasIds); });
+    return m_db.reading([&](Tx &tx) { return LadeLas(tx, lagId, lasIds); });
 }
 
 LasResult TFmBldDlg::LadeLas(Tx &tx, int lagId, const QString &lasIds, bool lock)

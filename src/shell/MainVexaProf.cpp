@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -577,6 +578,12 @@ void TMainForm::openModalModule(int modul)
         dialog->setGeometry(MdiLinks + 10, MdiOben + 10, MdiRechts - MdiLinks - 30, MdiUnten - MdiOben - 20);
     else
         centreInWorkArea(dialog.get(), 3);
+    // The window below is left for the dialog and comes back to the front when it closes,
+    // as when another window is chosen: it saves and stamps first, and its activation then
+    // reloads what the dialog changed (a generation moves the tasks the equipment window shows).
+    const QPointer<ModuleWindow> below = activeModuleWindow();
+    if (below)
+        below->FormDeactivate();
     dialog->exec();
     if (modul == 5) {
         DM1->reloadSys();
@@ -586,6 +593,8 @@ void TMainForm::openModalModule(int modul)
         TageAusfuehrung = wholeNumberOr(DM1->sysWert(48), 28);
         RemoteAnwenden();
     }
+    if (below && below == activeModuleWindow())
+        below->FormActivate();
 }
 
 bool TMainForm::closeAllWindows()

@@ -11,7 +11,7 @@ bool VexaApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError &e) {
-        showMessage(saveFailureText(e), MsgType::Error, MsgButton::Ok);
+        showMessage(failureText(e), MsgType::Error, MsgButton::Ok);
     } catch (const std::exception &e) {
         showMessage(withReason(MessAlgText(3), QString::fromLocal8Bit(e.what())), MsgType::Error, MsgButton::Ok);
     }

@@ -162,7 +162,7 @@ bool ProgramStart::createInstances()
     } catch (const DbError &e) {
         // Carrying on with a dead connection would only fail at every later step, so the
         // program does not wait for a server that is away.
-        const QString reason = e.isConnectionLost() ? ServerReach::unreachableText() : e.message();
+        const QString reason = e.isConnectionLost() ? ServerReach::unreachableText(AktDBBez) : e.message();
         showMessage("Die Verbindung zur Datenbank \"" + AktDBBez + "\" konnte nicht hergestellt werden.\r\r"
                         + reason + "\r\rDas Programm wird beendet.",
                     MsgType::Error, MsgButton::Ok);

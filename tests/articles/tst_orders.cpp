@@ -610,12 +610,16 @@ void TestItemDialogs::editorRefusesQuantities()
     dlg.KonId = f.konId;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QString meldung = ValueRanges::bestellmenge().refusal(wert);
+    // Refused at its cell when committed, the total following it as typed.
     QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl, typed));
+    QCOMPARE(messages.texts(), QStringList{meldung});
+    QCOMPARE(dlg.Sg1->currentIndex().row(), 0);
+    QCOMPARE(dlg.Sg1->currentIndex().column(), int(TBstAusDlg::ColAnzahl));
     QVERIFY(typeIntoCell(*dlg.Sg1, 1, TBstAusDlg::ColAnzahl, QStringLiteral("5")));
     QVERIFY(dlg.BtnSpeichern->isEnabled());
     dlg.BtnSpeichern->click();
-    const QString meldung = ValueRanges::menge(QStringLiteral("Anzahl")).refusal(wert);
-    QCOMPARE(messages.texts(), QStringList{meldung});
+    QCOMPARE(messages.texts(), (QStringList{meldung, meldung}));
     QVERIFY(dlg.result() != int(QDialog::Accepted));
 
     QList<BstAusZeile> z = OrderItems::laden(f.db(), bstId, f.konId);

@@ -331,7 +331,11 @@ void TestLagBuchen::bookingRefusesNoQuantity_data()
     QTest::newRow("1e300 in") << 10.0 << 1e300 << menge.refusal(1e300);
     QTest::newRow("1e15 out") << 10.0 << -1e15 << menge.refusal(1e15);
     QTest::newRow("a stock beyond its column")
-        << 9e12 << 9e12 << ValueRanges::bestand(QStringLiteral("Bestand")).refusal(1.8e13);
+        << 9e12 << 9e12 << ValueRanges::restRefusal(ValueRanges::bestand(QStringLiteral("Bestand")), 1.8e13);
+    QTest::newRow("0 at the decimals shown") << 18.0 << 1e-9 << menge.refusal(1e-9);
+    QTest::newRow("a rest shown as 0")
+        << 18.000000001 << -18.0
+        << ValueRanges::restRefusal(ValueRanges::bestand(QStringLiteral("Bestand")), 18.000000001 - 18.0);
 }
 
 void TestLagBuchen::bookingRefusesNoQuantity()
@@ -726,7 +730,12 @@ void TestArtBestellen::lineQuantities_data()
     QTest::addColumn<double>("anz");
     QTest::addColumn<QVariant>("nachher"); // none: no line
     QTest::addColumn<QString>("meldung");
-    const ValueRange anzahl = ValueRanges::menge(QStringLiteral("Anzahl"));
+    const ValueRange anzahl = ValueRanges::bestellmenge();
+    QTest::newRow("0 at the six decimals shown") << QVariant() << 1e-12 << QVariant() << anzahl.refusal(1e-12);
+    QTest::newRow("adding what is shown as 0") << QVariant(2.0) << 1e-12 << QVariant(2.0) << anzahl.refusal(1e-12);
+    QTest::newRow("a rest shown as 0")
+        << QVariant(2.000000000001) << -2.0 << QVariant(2.000000000001) << anzahl.refusal(2.000000000001 - 2.0);
+    QTest::newRow("six decimals") << QVariant() << 0.000001 << QVariant(0.000001) << QString();
     QTest::newRow("-4 on a new line") << QVariant() << -4.0 << QVariant() << anzahl.refusal(-4);
     QTest::newRow("below 0 on a line of 3") << QVariant(3.0) << -5.0 << QVariant(3.0) << anzahl.refusal(-2);
     QTest::newRow("lowering a line of 3") << QVariant(3.0) << -1.0 << QVariant(2.0) << QString();

@@ -61,6 +61,7 @@ private slots:
     void cutDuringCommitLeavesTheOutcomeUnknown();
     void retryingRunsAgainAfterACut();
     void lostRaceIsRunAgain();
+    void rowGoneUnderAStatementIsRunAgain();
     void retryingGivesUpAfterAboutASecond();
     void retryingWaitsForAServerThatRefusesLogins_data();
     void retryingWaitsForAServerThatRefusesLogins();
@@ -158,6 +159,42 @@ void TestConnectionRecovery::lostRaceIsRunAgain()
     QVERIFY(attempts >= 2);
     // Nothing lost: this workstation's change stands on the other's.
     QCOMPARE(t.db().value("select Sys_ParWert from SysDaten where Sys_Id = ?", {10}).toString(), QString("BA"));
+}
+
+// Under many workstations the engine now and then finds a row gone when it fetches it again
+// within one statement. A read reads again and a change runs again, as for any lost race;
+// the user is not refused for it.
+void TestConnectionRecovery::rowGoneUnderAStatementIsRunAgain()
+{
+    TestDatabase t;
+    const DbError gone("no current record for fetch operation", {isc_no_cur_rec});
+    int attempts = 0;
+    const int read = t.db().reading([&](Tx &tx) {
+        if (++attempts == 1)
+            throw gone;
+        return tx.value("select count(*) from NNJDaten where NNJ_Id = ?", {1}).toInt();
+    });
+    QCOMPARE(read, 1);
+    QCOMPARE(attempts, 2);
+
+    attempts = 0;
+    t.db().retrying([&](Tx &tx) {
+        if (++attempts == 1)
+            throw gone;
+        tx.exec("insert into NNJDaten (NNJ_Id, NNJ_Text) values (?, ?)", {90, "Einmal"});
+    });
+    QCOMPARE(attempts, 2);
+    QCOMPARE(count(t.db(), "Einmal"), 1);
+
+    // A read that keeps meeting it ends as a failed read after a few attempts.
+    attempts = 0;
+    try {
+        t.db().reading([&](Tx &) -> int { ++attempts; throw gone; });
+        QFAIL("the read never ended");
+    } catch (const DbError &e) {
+        QVERIFY(e.isRead());
+    }
+    QCOMPARE(attempts, Db::ReadAttempts);
 }
 
 void TestConnectionRecovery::retryingGivesUpAfterAboutASecond()
@@ -354,8 +391,17 @@ void TestBackgroundRead::failedReadThrowsWhereTheResultIsTaken()
     QWidget window;
     bool delivered = false;
     BackgroundRead<DbRows> read(&window, [&](const DbRows &) { delivered = true; });
-    read.start(t.db().settings(), [](Db &db) { return db.rows("select NoSuchColumn from rdb$database"); });
-    QVERIFY_THROWS_EXCEPTION(DbError, read.finish());
+    // Whatever transaction it ran in, what failed was a read.
+    read.start(t.db().settings(), [](Db &db) {
+        return db.transaction([](Tx &tx) { return tx.rows("select NoSuchColumn from rdb$database"); });
+    });
+    bool failedAsRead = false;
+    try {
+        read.finish();
+    } catch (const DbError &e) {
+        failedAsRead = e.isRead();
+    }
+    QVERIFY(failedAsRead);
     QVERIFY(!delivered);
     // The window does not keep the busy pointer of a read that is over.
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);

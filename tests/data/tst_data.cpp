@@ -171,7 +171,7 @@ void TestDb::tooLongTextNamesItsLimit()
         t.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {QString(70000, 'x'), 10});
         QFAIL("no error");
     } catch (const DbError &e) {
-        QVERIFY2(e.message().contains("70000") && e.message().contains("Parameter 1"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("70000") && e.message().startsWith("SYS_PARWERT:"), qPrintable(e.message()));
     }
     // The statement still runs with a value that fits.
     QCOMPARE(t.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"A", 10}), 1);
@@ -650,6 +650,9 @@ private slots:
     void refusal();
     void wholeCounterValue_data();
     void wholeCounterValue();
+    void typedNumber_data();
+    void typedNumber();
+    void everyNumericColumnRefusesWhatItCannotMean();
 };
 
 void TestValueRanges::refusal_data()
@@ -712,6 +715,88 @@ void TestValueRanges::wholeCounterValue()
     QFETCH(QVariant, ganz);
     const std::optional<qint64> result = ValueRanges::ganzzahlig(wert);
     QCOMPARE(result ? QVariant(*result) : QVariant(), ganz);
+}
+
+void TestValueRanges::typedNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("wert"); // invalid: no number
+    QTest::newRow("grouped hours") << "2.500" << QVariant(2500.0);
+    QTest::newRow("grouped days") << "1.095" << QVariant(1095.0);
+    QTest::newRow("grouped millions") << "2.000.000.000" << QVariant(2e9);
+    QTest::newRow("decimal comma") << " 2,5 " << QVariant(2.5);
+    QTest::newRow("past INTEGER") << "3000000000" << QVariant(3e9);
+    QTest::newRow("exponent") << "1e308" << QVariant(1e308);
+    QTest::newRow("decimal point") << "2.5" << QVariant(2.5);
+    QTest::newRow("negative") << "-5" << QVariant(-5.0);
+    QTest::newRow("empty") << "  " << QVariant();
+    QTest::newRow("letters") << "zwei" << QVariant();
+    QTest::newRow("trailing letters") << "12a" << QVariant();
+}
+
+void TestValueRanges::typedNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(QVariant, wert);
+    const std::optional<double> gelesen = ValueRanges::lese(text);
+    QCOMPARE(gelesen ? QVariant(*gelesen) : QVariant(), wert);
+}
+
+// Every numeric column of the schema, as the database describes it, refuses NaN, the
+// infinities, a negative value where its range starts at 0 and the first value past its
+// range, on every way a write takes (an insert that names its columns, a statement whose
+// own description names them), with the German message naming the field.
+void TestValueRanges::everyNumericColumnRefusesWhatItCannotMean()
+{
+    TestDatabase t;
+    const DbRows columns = t.db().rows(
+        "select trim(rf.rdb$relation_name), trim(rf.rdb$field_name), f.rdb$field_type, f.rdb$field_scale "
+        "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+        "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
+        "where r.rdb$system_flag = 0 and r.rdb$view_blr is null and f.rdb$field_type in (7, 8, 10, 16, 27) "
+        "and f.rdb$computed_blr is null order by 1, 2");
+    QVERIFY(columns.size() > 100);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    int checked = 0;
+    for (const DbRow &c : columns) {
+        const QString table = c.at(0).toString();
+        const QString column = c.at(1).toString();
+        const int type = c.at(2).toInt();
+        const bool ganz = type == 7 || type == 8 || type == 16;
+        // Values of quantities, hours, costs and readings have their own range; every
+        // floating-point column holds such a value.
+        const std::optional<ValueRange> eigen = ValueRanges::ofColumn(column);
+        if (!ganz)
+            QVERIFY2(eigen, qPrintable(column + " has no range of its own"));
+        const double typMax = type == 7 ? 32767.0 : 2147483647.0;
+        const ValueRange bereich = ValueRanges::forColumn(column, -typMax - 1, typMax, ganz);
+        QList<double> werte{nan, inf, -inf};
+        if (bereich.min == 0)
+            werte << -1.0;
+        if (ganz || eigen)
+            werte << bereich.max + 1;
+        for (const double wert : werte) {
+            const QString was = table + "." + column + " = " + QString::number(wert);
+            for (const bool benannt : {true, false}) {
+                try {
+                    t.db().transaction([&](Tx &tx) {
+                        if (benannt)
+                            tx.insert(table, {column}, {wert});
+                        else
+                            tx.exec("update " + table + " set " + column + " = ? where 1 = 0", {wert});
+                    });
+                    QFAIL(qPrintable(was + " was taken"));
+                } catch (const DbError &e) {
+                    QVERIFY2(e.namesField(), qPrintable(was + ": " + e.message()));
+                    QCOMPARE(e.field(), column.toUpper());
+                    QCOMPARE(e.message(), bereich.refusal(wert));
+                }
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked > 500);
 }
 
 VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1, TestMoney, TestNumberFormat, TestValueRanges)

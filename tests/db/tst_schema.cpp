@@ -10,12 +10,16 @@
 #include "TestMain.h"
 
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <ibase.h>
+
 #include <latch>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -558,5 +562,202 @@ void TestQueryPlans::dataModulesReadGrowingTablesByIndex()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
 }
 
-VEXA_TEST_MAIN(TestSchemaObjects, TestNewIdProcedures, TestDeleteAndNameTests, TestDemoDatabase, TestQueryPlans)
+namespace {
+
+constexpr auto SiteUser = "VEXA_SITE";
+
+// Every statement by which the program reads, writes, runs or draws on an object of the
+// database, one per right, for every object its catalogue lists: a table is read, written
+// to, changed and deleted from (without touching a row), a view read, a procedure run
+// (with empty inputs), a generator drawn from.
+struct Access
+{
+    QString what;
+    QString sql;
+    bool procedure = false;
+    // The refusal names the object itself; a write may first meet what a trigger touches.
+    bool namesItself = false;
+};
+
+QList<Access> everyAccess(Db &db)
+{
+    QList<Access> list;
+    const QString own = QStringLiteral("coalesce(rdb$system_flag, 0) = 0");
+    for (const DbRow &r : db.rows("select trim(r.rdb$relation_name), r.rdb$view_blr is null, "
+                                  "(select first 1 trim(f.rdb$field_name) from rdb$relation_fields f "
+                                  "where f.rdb$relation_name = r.rdb$relation_name order by f.rdb$field_position) "
+                                  "from rdb$relations r where " + own)) {
+        const QString name = '"' + r.at(0).toString() + '"';
+        list << Access{r.at(0).toString(), "select first 1 * from " + name, false, true};
+        if (!r.at(1).toBool())
+            continue;
+        const QString column = '"' + r.at(2).toString() + '"';
+        list << Access{r.at(0).toString(), "insert into " + name + " select * from " + name + " where 1 = 0"}
+             << Access{r.at(0).toString(), "update " + name + " set " + column + " = " + column + " where 1 = 0"}
+             << Access{r.at(0).toString(), "delete from " + name + " where 1 = 0"};
+    }
+    for (const DbRow &r : db.rows("select trim(p.rdb$procedure_name), (select count(*) from rdb$procedure_parameters a "
+                                  "where a.rdb$procedure_name = p.rdb$procedure_name and a.rdb$parameter_type = 0) "
+                                  "from rdb$procedures p where " + own)) {
+        QStringList marks;
+        for (int i = 0; i < r.at(1).toInt(); ++i)
+            marks << "null";
+        const QString inputs = marks.isEmpty() ? QString() : "(" + marks.join(", ") + ")";
+        list << Access{r.at(0).toString(), "execute procedure \"" + r.at(0).toString() + '"' + inputs, true};
+    }
+    for (const DbRow &r : db.rows("select trim(rdb$generator_name) from rdb$generators where " + own))
+        list << Access{r.at(0).toString(), "select gen_id(\"" + r.at(0).toString() + "\", 1) from rdb$database",
+                       false, true};
+    return list;
+}
+
+// The refusal, or empty when the server let the statement through. A procedure run with
+// empty inputs may fail on its own rules, which is no refusal.
+std::optional<DbError> refusal(Db &db, const Access &access)
+{
+    try {
+        db.transaction([&](Tx &tx) { tx.rows(access.sql); });
+    } catch (const DbError &e) {
+        if (!access.procedure || e.hasCode(isc_no_priv))
+            return e;
+    }
+    return std::nullopt;
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &arguments, const QString &user = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("ISC_PASSWORD");
+    if (user.isEmpty())
+        env.remove("ISC_USER");
+    else
+        env.insert("ISC_USER", user);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VEXA_DB_TOOL), arguments);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+// A site's own database user instead of SYSDBA: the schema grants nothing to anyone, and
+// "vexa-db grant" gives a user what the program reads, writes, runs and draws ids from.
+class TestProgramRights : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutRightsEveryAccessIsRefusedInGerman();
+    void grantedUserReachesEveryObject();
+    void toolChecksAWorkstationsAccess();
+    void toolNamesTheServerItCannotReach_data();
+    void toolNamesTheServerItCannotReach();
+};
+
+void TestProgramRights::withoutRightsEveryAccessIsRefusedInGerman()
+{
+    TestDatabase t;
+    const QList<Access> accesses = everyAccess(t.db());
+    DbSettings settings = t.settings();
+    settings.user = QStringLiteral("vexa_site");
+    Db site(settings);
+    const QString command = QString("\"vexa-db grant %1 %2\".").arg(t.path(), SiteUser);
+    QVERIFY(accesses.size() > 300);
+    for (const Access &access : accesses) {
+        const auto e = refusal(site, access);
+        QVERIFY2(e, qPrintable(access.sql));
+        QVERIFY2(e->message().startsWith(QString("Der Datenbankbenutzer %1 hat kein ").arg(SiteUser)),
+                 qPrintable(e->message()));
+        QVERIFY2(e->message().contains(" " + access.what + ". ") || !access.namesItself, qPrintable(e->message()));
+        QVERIFY2(e->message().endsWith(command), qPrintable(e->message()));
+        QVERIFY2(!e->message().contains("permission"), qPrintable(e->message()));
+    }
+    try {
+        site.rows("select * from IcoDaten");
+        QFAIL("read without the right");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), QString("Der Datenbankbenutzer VEXA_SITE hat kein Leserecht für die Tabelle ICODATEN. "
+                                      "Der Administrator der Datenbank gibt ihm die Rechte des Programms mit dem "
+                                      "Befehl \"vexa-db grant %1 VEXA_SITE\".")
+                                  .arg(t.path()));
+    }
+}
+
+void TestProgramRights::grantedUserReachesEveryObject()
+{
+    TestDatabase t;
+    const QList<Access> accesses = everyAccess(t.db());
+    // The tool opens the file with an engine of its own.
+    t.disconnect();
+    const ToolRun granted = runTool({"grant", t.path(), "vexa_site"});
+    QVERIFY2(granted.exitCode == 0, qPrintable(granted.err));
+    QVERIFY2(granted.out.startsWith("Der Datenbankbenutzer VEXA_SITE hat die Rechte des Programms erhalten: "),
+             qPrintable(granted.out));
+    DbSettings settings = t.settings();
+    settings.user = SiteUser;
+    {
+        Db site(settings);
+        for (const Access &access : accesses) {
+                const auto e = refusal(site, access);
+            QVERIFY2(!e, qPrintable(access.sql + ": " + (e ? e->message() : QString())));
+        }
+    }
+    // Granting again changes nothing.
+    QCOMPARE(runTool({"grant", t.path(), "vexa_site"}).out, granted.out);
+    // A name that is no plain user name never reaches the statement.
+    const ToolRun odd = runTool({"grant", t.path(), "x to public"});
+    QCOMPARE(odd.exitCode, 1);
+    QVERIFY2(odd.err.contains("kein gültiger Name eines Datenbankbenutzers"), qPrintable(odd.err));
+}
+
+void TestProgramRights::toolChecksAWorkstationsAccess()
+{
+    TestDatabase t;
+    t.disconnect();
+    const ToolRun refused = runTool({"check", t.path()}, "vexa_site");
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.startsWith("vexa-db: Der Datenbankbenutzer VEXA_SITE hat kein Leserecht für "),
+             qPrintable(refused.err));
+    QVERIFY(runTool({"grant", t.path(), "vexa_site"}).exitCode == 0);
+    const ToolRun ok = runTool({"check", t.path()}, "vexa_site");
+    QVERIFY2(ok.exitCode == 0, qPrintable(ok.err));
+    QVERIFY2(QRegularExpression("^Verbindung in Ordnung: .* als Datenbankbenutzer VEXA_SITE, \\d+ Tabellen und "
+                                "14 Sichten lesbar.\n$")
+                 .match(ok.out)
+                 .hasMatch(),
+             qPrintable(ok.out));
+}
+
+void TestProgramRights::toolNamesTheServerItCannotReach_data()
+{
+    QTest::addColumn<QString>("designation");
+    QTest::addColumn<QString>("server");
+    // Nothing listens on port 1.
+    QTest::newRow("host/port:path") << "127.0.0.1/1:/srv/vexa/vexa.fdb" << "127.0.0.1 ist auf Port 1";
+    QTest::newRow("inet URL") << "inet://127.0.0.1:1//srv/vexa/vexa.fdb" << "127.0.0.1 ist auf Port 1";
+}
+
+void TestProgramRights::toolNamesTheServerItCannotReach()
+{
+    QFETCH(QString, designation);
+    QFETCH(QString, server);
+    for (const QStringList &arguments : {QStringList{"login", designation, "on"}, QStringList{"check", designation},
+                                         QStringList{"grant", designation, "vexa_site"}}) {
+        const ToolRun run = runTool(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, "vexa-db: Der Datenbankserver " + server + " nicht erreichbar.\n");
+    }
+}
+
+VEXA_TEST_MAIN(TestSchemaObjects, TestNewIdProcedures, TestDeleteAndNameTests, TestDemoDatabase, TestQueryPlans,
+               TestProgramRights)
 #include "tst_schema.moc"

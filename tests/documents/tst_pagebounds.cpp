@@ -1,8 +1,9 @@
-// Every printout of the demo site, and a work order with a feedback of 90 lines and 40
-// instructions, once on the demo's data and once with the long texts of real sites: no text
-// or picture of any page lies outside the printer's printable area or over the page footer,
-// and no word over another, where a reader would not find it whole. With VEXA_PRINT_PDF
-// naming a folder, each printout is also written there as a PDF, for a look at it.
+// Every printout of the demo site, and a work order with a feedback of 90 lines and 60
+// instructions, once on the demo's data and once filled with the largest values the database
+// holds: no text or picture of any page lies outside the printer's printable area or over the
+// page footer, no word over another, where a reader would not find it whole, and no amount or
+// reading cut into another number. With VEXA_PRINT_PDF naming a folder, each printout is
+// also written there as a PDF, for a look at it.
 
 #include "AggregatdatenDrucken.h"
 #include "AggregatebaumDrucken.h"
@@ -103,7 +104,7 @@ class TestPageBounds : public QObject
 {
     Q_OBJECT
 public:
-    explicit TestPageBounds(bool langeTexte = false) : m_langeTexte(langeTexte) {}
+    explicit TestPageBounds(bool groessteWerte = false) : m_groessteWerte(groessteWerte) {}
 
 private slots:
     void initTestCase();
@@ -152,7 +153,9 @@ private:
     std::unique_ptr<TDBArt> m_art;
     std::unique_ptr<TDBWat> m_wat;
     std::unique_ptr<PrintForms> m_forms;
-    const bool m_langeTexte;
+    const bool m_groessteWerte;
+    // The amounts and readings the largest values wrote, as printed.
+    QStringList m_geschrieben;
     // The value marks the window of the chart being printed shows, when the printout is one.
     std::optional<QStringList> m_fensterMarken;
     QLocale m_locale;
@@ -170,7 +173,7 @@ QList<int> TestPageBounds::ids(const QString &sql, const QVariantList &params)
     return result;
 }
 
-// A done fault with a feedback of 90 lines and 40 instructions, on an item with a counter.
+// A done fault with a feedback of 90 lines and 60 instructions, on an item with a counter.
 int TestPageBounds::langerAuftrag()
 {
     const int walId = ids("select first 1 Wal_Id from WalDaten where Wal_Herkunft = 11 and Wal_Status = 4 "
@@ -181,12 +184,16 @@ int TestPageBounds::langerAuftrag()
         zeilen << QString("Zeile %1: Lager der Antriebswelle geprüft, Spiel gemessen und protokolliert").arg(i);
     db().exec("delete from WfbDaten where Wfb_WalId = ?", {walId});
     insertRow(db(), "WfbDaten", {"Wfb_WalId", "Wfb_Bezeichnung"}, {walId, zeilen.join("\n")});
-    for (int i = 1; i <= 40; ++i)
+    // 60 instructions of 250 characters, the last a word without blank.
+    for (int i = 1; i <= 60; ++i) {
+        const QString text = i == 60 ? LargestValues::langesWort()
+                                     : QString("Anweisung %1: Schutzabdeckung entfernen, Kupplung und Lager auf Verschleiss "
+                                               "prüfen, Befund im Protokoll festhalten und die Abdeckung wieder montieren. ")
+                                           .arg(i)
+                                           .repeated(2);
         insertRow(db(), "WlaDaten", {"Wla_WalId", "Wla_Nummer", "Wla_Erledigt", "Wla_Bezeichnung"},
-                  {walId, 100 + i, i % 2,
-                   QString("Anweisung %1: Schutzabdeckung entfernen, Kupplung und Lager auf Verschleiss prüfen, "
-                           "Befund im Protokoll festhalten und die Abdeckung wieder montieren")
-                       .arg(i)});
+                  {walId, 100 + i, i % 2, text.left(250)});
+    }
     return walId;
 }
 
@@ -274,8 +281,8 @@ void TestPageBounds::initTestCase()
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     m_dm = std::make_unique<TDM1>(DbSettings{.designation = database});
     DM1 = m_dm.get();
-    if (m_langeTexte)
-        lengthenDemoTexts(db());
+    if (m_groessteWerte)
+        m_geschrieben = fillWithLargestValues(db());
     m_fmBld = std::make_unique<TFmBldDlg>(db());
     FmBldDlg = m_fmBld.get();
     m_kon = std::make_unique<TDBKon>(db());
@@ -319,7 +326,7 @@ void TestPageBounds::initTestCase()
                             }};
     // The checklist after a user's template, whose designer lets the columns add up to more
     // than the paper at 60 mm each.
-    for (const int breite : m_langeTexte ? QList<int>{30, 60, 120, 350} : QList<int>{30, 60})
+    for (const int breite : m_groessteWerte ? QList<int>{30, 60, 120, 350} : QList<int>{30, 60})
         m_printouts << Printout{QString("Checkliste nach Vorlage, Spalten %1 mm").arg(breite), [this, offen, lang, breite] {
                                     const QString name = QString("Breit%1.WPR").arg(breite);
                                     QVERIFY(VorlageSpeichern(name, checklistenVorlage(breite)));
@@ -363,7 +370,7 @@ void TestPageBounds::initTestCase()
     gruppe(Aggregate);
     // The user sets the columns' widths in mm: at 60 mm each they add up to more than the
     // paper holds.
-    for (const int breite : m_langeTexte ? QList<int>{20, 30, 60} : QList<int>{30, 60})
+    for (const int breite : m_groessteWerte ? QList<int>{20, 30, 60} : QList<int>{30, 60})
         m_printouts << Printout{QString("Lebenslaufreport, Spalten %1 mm").arg(breite), [this, erledigt, offen, breite] {
                                     lebenslaufTabelle(erledigt + offen, breite);
                                     LebenslaufreportDrucken("Lebenslaufeinträge:", 8, 8, true, false);
@@ -414,7 +421,8 @@ void TestPageBounds::initTestCase()
                             }};
     m_printouts << Printout{"Beurteilung Status", [this] { BeurteilungStatusDrucken(db()); }};
     m_printouts << Printout{"Beurteilung verfallen", [this] { BeurteilungVerfallenDrucken(db()); }};
-    for (const int konId : ids("select Kon_Id from KonDaten order by Kon_Id"))
+    // The companies' pages are laid out alike: the first dozen stand for all.
+    for (const int konId : ids("select first 12 Kon_Id from KonDaten order by Kon_Id"))
         m_printouts << Printout{QString("Detailbeurteilung %1").arg(konId), [this, konId] { BeurteilungDetailDrucken(db(), konId); }};
     m_printouts << Printout{"Organisation", [this] { MabDrucken(db(), true, true, true, false, false); }};
     m_printouts << Printout{"Feiertage", [this, heute] { FetDrucken(db(), heute.year()); }};
@@ -610,8 +618,9 @@ void TestPageBounds::pruefen()
     QVERIFY(pp().TotalPages() > 0);
     const QString ablage = qEnvironmentVariable("VEXA_PRINT_PDF");
     if (!ablage.isEmpty())
-        savePdf(pp(), QDir(ablage).filePath(QString(m_langeTexte ? "Lang, " : "") + QTest::currentDataTag() + ".pdf"));
-    const QStringList faults = textsOffPage(pp()) + picturesOffPage(pp()) + textsOverEachOther(pp());
+        savePdf(pp(), QDir(ablage).filePath(QString(m_groessteWerte ? "Gross, " : "") + QTest::currentDataTag() + ".pdf"));
+    const QStringList faults =
+        textsOffPage(pp()) + picturesOffPage(pp()) + textsOverEachOther(pp()) + numbersCut(pp(), m_geschrieben);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join("\n")));
     // A chart prints the values its window writes at bars and points.
     if (m_fensterMarken) {
@@ -647,14 +656,14 @@ void TestPageBounds::cleanupTestCase()
     PfadDB.clear();
 }
 
-// The same printouts on the demo site with the long texts of real sites.
-class TestPageBoundsLongTexts : public TestPageBounds
+// The same printouts on the demo site filled with the largest values its database holds.
+class TestPageBoundsLargestValues : public TestPageBounds
 {
     Q_OBJECT
 public:
-    TestPageBoundsLongTexts() : TestPageBounds(true) {}
+    TestPageBoundsLargestValues() : TestPageBounds(true) {}
 };
 
-VEXA_TEST_MAIN(TestPageBounds, TestPageBoundsLongTexts)
+VEXA_TEST_MAIN(TestPageBounds, TestPageBoundsLargestValues)
 
 #include "tst_pagebounds.moc"

@@ -330,6 +330,7 @@ void TestAggregatebaumZaehler::columns_data()
     QTest::newRow("room not divisible") << 4 << 899 << 60 + 25 << 1100;
     QTest::newRow("wider branch pushes the table") << 3 << 1300 << 60 << 1300 + 100 + 20;
     QTest::newRow("exactly 1000") << 2 << 1000 << 60 << 1120;
+    QTest::newRow("a longer name stops the table at 1400") << 3 << 2600 << 60 << 1400 + 100 + 20;
     QTest::newRow("chosen item alone keeps 60") << 0 << 400 << 60 << 1100;
 }
 

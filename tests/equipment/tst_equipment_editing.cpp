@@ -17,6 +17,8 @@
 #include "LifeRecordTab.h"
 #include "ListGrid.h"
 #include "ModalDialogs.h"
+#include "NumberInput.h"
+#include "MessageRecorder.h"
 #include "TaskTab.h"
 #include "WalGenEngine.h"
 #include "WatDatDialog.h"
@@ -29,6 +31,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <limits>
 
 namespace {
 
@@ -767,6 +771,8 @@ private slots:
     void newTaskNamedWithReturn();
     void filledIntervalSelectedOnEntry_data();
     void filledIntervalSelectedOnEntry();
+    void typedIntervalsReadAsMeant_data();
+    void typedIntervalsReadAsMeant();
     void generatedDatesShownOnTheNextActivation();
     void taskDeletedFromTheTab();
     void instructionsTypedIntoTheTask();
@@ -1018,6 +1024,19 @@ void TestEquipmentCommands::newTaskNamedWithReturn()
     QCOMPARE(dlg->taskTab()->SgWat->text(0, 5), " " + name);
 }
 
+// The active equipment window on item 12 with its task tab showing the page.
+TaskTab *showTaskPage(TAgrDatDlg &dlg, TaskTab::Page page)
+{
+    dlg.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dlg))
+        return nullptr;
+    selectItem(dlg, 12);
+    dlg.pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
+    TaskTab *tab = dlg.taskTab();
+    tab->PC2->setCurrentIndex(page);
+    return tab;
+}
+
 void TestEquipmentCommands::filledIntervalSelectedOnEntry_data()
 {
     QTest::addColumn<bool>("zeit");
@@ -1039,12 +1058,8 @@ void TestEquipmentCommands::filledIntervalSelectedOnEntry()
     site.db().exec("update AgrDaten set Agr_IBSDatum = ? where Agr_Id = 12", {day(2026, 3, 1)});
     const int watId = insertRow(site.db(), "WatDaten", {"Wat_AgrId", "Wat_Bezeichnung", "Wat_Nummer"}, {12, "Filter", "1"});
     auto dlg = site.openWindow();
-    dlg->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
-    selectItem(*dlg, 12);
-    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
-    TaskTab *tab = dlg->taskTab();
-    tab->PC2->setCurrentIndex(TaskTab::PageIntervalle);
+    TaskTab *tab = showTaskPage(*dlg, TaskTab::PageIntervalle);
+    QVERIFY(tab);
     QCheckBox *box = zeit ? tab->CBZeit : tab->CBStd;
     QLineEdit *field = zeit ? tab->EdIntvZeit : tab->EdIntvStd;
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
@@ -1064,6 +1079,90 @@ void TestEquipmentCommands::filledIntervalSelectedOnEntry()
         QCOMPARE(row->value("Wat_IntvStd").toInt(), typed.toInt());
         QCOMPARE(row->value("Wat_NWartStd").toInt(), typed.toInt());
     }
+}
+
+void TestEquipmentCommands::typedIntervalsReadAsMeant_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<qint64>("letzte"); // Wat_LWartStd before the typing; the interval is 1000
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("spalte");
+    QTest::addColumn<QVariant>("gespeichert");
+    QTest::addColumn<QString>("meldung"); // empty: taken without a word
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+    const auto intervall = [](qint64 letzte) { return intervallBereich(letzte); };
+    QTest::newRow("hours in the user's grouping")
+        << "EdIntvStd" << qint64(0) << "2.500" << "Wat_IntvStd" << QVariant(2500) << QString();
+    QTest::newRow("next due follows the grouped interval")
+        << "EdIntvStd" << qint64(400) << "2.500" << "Wat_NWartStd" << QVariant(2900) << QString();
+    QTest::newRow("days in the user's grouping")
+        << "EdIntvZeit" << qint64(0) << "1.095" << "Wat_IntvZeit" << QVariant(1095) << QString();
+    QTest::newRow("empty interval becomes 1000")
+        << "EdIntvStd" << qint64(0) << "" << "Wat_IntvStd" << QVariant(1000) << QString();
+    QTest::newRow("hours past the INTEGER column")
+        << "EdIntvStd" << qint64(0) << "3000000000" << "Wat_IntvStd" << QVariant(1000)
+        << intervall(0).refusal(3e9);
+    QTest::newRow("interval whose next due value overflows")
+        << "EdIntvStd" << qint64(500000000) << "2.000.000.000" << "Wat_NWartStd" << QVariant(500001000)
+        << intervall(500000000).refusal(2e9);
+    QTest::newRow("last value whose next due value overflows")
+        << "EdLWartStd" << qint64(0) << "2.147.483.000" << "Wat_NWartStd" << QVariant(1000)
+        << letzteWartungBereich(1000).refusal(2147483000.0);
+    QTest::newRow("3.000.000 days")
+        << "EdIntvZeit" << qint64(0) << "3.000.000" << "Wat_NWartDatum" << QVariant(day(2026, 3, 31))
+        << ValueRanges::ofColumn("Wat_IntvZeit")->refusal(3e6);
+    QTest::newRow("no number") << "EdIntvStd" << qint64(0) << "zwei" << "Wat_IntvStd" << QVariant(1000)
+                               << intervall(0).refusal(std::numeric_limits<double>::quiet_NaN());
+    QTest::newRow("negative warning window")
+        << "EdVwzZeit" << qint64(0) << "-5" << "Wat_VwzZeit" << QVariant() << ValueRanges::ofColumn("Wat_VwzZeit")->refusal(-5);
+    QTest::newRow("hours in the user's format")
+        << "DBEdit6" << qint64(0) << "1.234,5" << "Wat_IntStd" << QVariant(1234.5) << QString();
+    QTest::newRow("1e308 hours") << "DBEdit6" << qint64(0) << "1e308" << "Wat_IntStd" << QVariant()
+                                 << ValueRanges::ofColumn("Wat_IntStd")->refusal(1e308);
+    QTest::newRow("negative external cost") << "DBEdit8" << qint64(0) << "-5" << "Wat_ExtKosten" << QVariant()
+                                            << ValueRanges::ofColumn("Wat_ExtKosten")->refusal(-5);
+}
+
+// A number typed into the task's fields is read in the user's format and stored as meant;
+// one its column, or the next due value it makes, cannot hold is refused with its range
+// at the field when the field is left, and nothing of it is stored.
+void TestEquipmentCommands::typedIntervalsReadAsMeant()
+{
+    QFETCH(QString, feld);
+    QFETCH(qint64, letzte);
+    QFETCH(QString, getippt);
+    QFETCH(QString, spalte);
+    QFETCH(QVariant, gespeichert);
+    QFETCH(QString, meldung);
+    Site site;
+    const FixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(8, 0)));
+    const int watId = insertRow(site.db(), "WatDaten",
+                                {"Wat_AgrId", "Wat_Bezeichnung", "Wat_Nummer", "Wat_IntvTyp", "Wat_IntvStd",
+                                 "Wat_LWartStd", "Wat_NWartStd", "Wat_IntvZeit", "Wat_LWartDatum", "Wat_NWartDatum"},
+                                {12, "Filter", "1", 3, 1000, letzte, letzte + 1000, 30, day(2026, 3, 1), day(2026, 3, 31)});
+    auto dlg = site.openWindow();
+    TaskTab *tab = showTaskPage(*dlg, feld.startsWith("DBEdit") ? TaskTab::PageAllgemein : TaskTab::PageIntervalle);
+    QVERIFY(tab);
+    auto *field = tab->findChild<QLineEdit *>(feld);
+    QVERIFY(field);
+    MessageRecorder messages;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, getippt);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(messages.texts(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    if (!meldung.isEmpty()) {
+        QVERIFY(meldung.contains(u'<' + NumberInput::of(field)->range().feld + u'>'));
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), getippt);
+    }
+    QVERIFY(dlg->Speichern(false));
+    const QVariant wert = site.db().value("select " + spalte + " from WatDaten where Wat_Id = ?", {watId});
+    if (gespeichert.isValid())
+        QCOMPARE(wert, gespeichert);
+    else
+        QVERIFY2(wert.isNull(), qPrintable(wert.toString()));
 }
 
 // A generation run moves the item's task while the window stays open on it: the task rows

@@ -62,10 +62,14 @@ public:
     }
     int task(const Aufgabe &t)
     {
-        return insertRow(db(), "WatDaten",
-                         {"Wat_AgrId", "Wat_IntvTyp", "Wat_IntvZeit", "Wat_NWartDatum", "Wat_IntStd", "Wat_StsId",
-                          "Wat_ExtKosten", "Wat_Bezeichnung"},
-                         {t.agr, t.typ, t.intervall, t.naechste, t.intStd, t.stsId, t.ext, t.text});
+        const int watId = insertRow(db(), "WatDaten",
+                                    {"Wat_AgrId", "Wat_IntvTyp", "Wat_NWartDatum", "Wat_IntStd", "Wat_StsId",
+                                     "Wat_ExtKosten", "Wat_Bezeichnung"},
+                                    {t.agr, t.typ, t.naechste, t.intStd, t.stsId, t.ext, t.text});
+        // Stored as an outside tool may have, also an interval the program refuses.
+        if (!t.intervall.isNull())
+            writePastTheRange(db(), "WatDaten", "Wat_IntvZeit", watId, t.intervall.toDouble());
+        return watId;
     }
     // A finished fault of the cause (null: none) with its total cost.
     int fault(int agr, const QDateTime &ist, const QVariant &srkId, double kosten = 0)

@@ -224,14 +224,17 @@ private slots:
         FixedClock clock(at(3, 12, 9));
         MessageRecorder recorder;
         Site site;
-        insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.pumpe, 3e9, at(3, 9)});
+        writePastTheRange(site.db, "ZwnDaten", "Zwn_Zaehler",
+                          insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.pumpe, 0.0, at(3, 9)}), 3e9);
         const int zaehlerOrder = site.order(site.zaehlerWat, site.pumpe);
         const int zeitOrder = site.order(site.zeitWat, site.luefter);
         WalQuittierung q(site.db, site.settings("1", "1"));
         const QStringList log = q.quittieren({zaehlerOrder, zeitOrder}, vorgaben(site), at(3, 12, 9));
         QCOMPARE(int(log.size()), 2);
         QCOMPARE(log.last(), QuittierLog::zeile(zeitOrder, site.wal(zeitOrder)["Wal_Referenz"].toString()));
-        QCOMPARE(recorder.texts(), QStringList{ValueRanges::zaehlerstand().refusal(3e9)});
+        const QString pumpe = site.db.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = ?", {site.pumpe}).toString();
+        QCOMPARE(recorder.texts(), QStringList{"<" + pumpe + "> Referenz " + site.wal(zaehlerOrder)["Wal_Referenz"].toString()
+                                               + ": " + ValueRanges::zaehlerstand().refusal(3e9)});
         QVERIFY(recorder.texts()[0].contains(QStringLiteral("3.000.000.000")));
         QVERIFY(site.wal(zaehlerOrder)["Wal_Status"].toInt() < StatusErledigt);
         QCOMPARE(site.wat(site.zaehlerWat)["Wat_NWartStd"].toInt(), 1200);

@@ -90,7 +90,8 @@ struct Site
 
     void ablesung(int agrId, double wert)
     {
-        insertRow(db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {agrId, wert, tag(2026, 12, 1)});
+        const int zwnId = insertRow(db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {agrId, 0.0, tag(2026, 12, 1)});
+        writePastTheRange(db, "ZwnDaten", "Zwn_Zaehler", zwnId, wert);
     }
 
     WalGenErgebnis generiere(const QDate &bis, bool nachholen, const QList<int> &abteilungen,
@@ -649,6 +650,26 @@ private slots:
         QCOMPARE(e.uebersprungenText(),
                  QStringLiteral("Folgende Wartungen wurden nicht generiert:\n<Pumpe> [] Lager: ") + grund);
         QCOMPARE(site.db.value("select Wge_AnzW from WgeDaten where Wge_Id = ?", {e.wgeId}).toInt(), 3);
+    }
+
+    // An interval in days stored before it had a range costs its task only, named with the
+    // interval's range before any date is computed from it.
+    void intervalBeyondItsRange()
+    {
+        FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+        Site site;
+        const int weit = site.zeit(tag(2027, 1, 1), 30);
+        const int normal = site.zeit(tag(2027, 1, 1), 30);
+        writePastTheRange(site.db, "WatDaten", "Wat_IntvZeit", weit, 3e6);
+        const WalGenErgebnis e = site.generiere(QDate(2027, 3, 31));
+        QVERIFY(e.abgeschlossen);
+        QVERIFY(e.fehler.isEmpty());
+        QCOMPARE(int(site.soll(normal).size()), 1);
+        QCOMPARE(int(site.soll(weit).size()), 0);
+        QCOMPARE(int(e.uebersprungen.size()), 1);
+        QCOMPARE(e.uebersprungen[0].watId, weit);
+        QCOMPARE(e.uebersprungen[0].grund, ValueRanges::ofColumn("Wat_IntvZeit")->refusal(3e6));
+        QVERIFY(e.uebersprungen[0].grund.startsWith(QStringLiteral("Der Wert 3.000.000 im Feld <Intervall>")));
     }
 
     // Another workstation generated the task meanwhile: this run waits for its commit,

@@ -1733,23 +1733,54 @@ void TestStatistikDiagramme::depthOnScreenAndPaper()
     QCOMPARE(chart.depthFaces().size(), 2 * 3); // the window's chart keeps its faces
 }
 
-// "3D Darstellung" starts unticked with a flat chart; its tick says what the chart shows, and
-// the printout takes it over.
+// "3D Darstellung" is ticked while the chart starts flat; each choice turns the tick over and
+// gives the chart the depth of the new tick. With depth every bar shows its top and side face,
+// on screen and on the printed page; flat, neither shows.
 void TestStoUbWindow::threeDimensionalView()
 {
     StatSite s;
-    s.fault(s.pumpe, am(2025, 3, 1), s.leck);
+    PrintForms forms;
+    for (int i = 0; i < 7; ++i)
+        s.fault(s.pumpe, am(2025, 3, 1 + i), s.leck);
+    s.fault(s.pumpe, am(2025, 4, 1), s.bruch);
     auto w = openModuleWindow<TStoUbDlg>(39);
     QAction *dreiD = w->findChild<QAction *>("Mnu3DDarstellung");
     QVERIFY(dreiD);
-    QVERIFY(!dreiD->isChecked());
-    QVERIFY(!w->Chart1->is3D());
+    const QColor farbe = w->Chart1->barSeries()->barSets().first()->color();
+    // Pixels of the top face and of the side face.
+    const auto flaechen = [&farbe](const QImage &bild) {
+        int oben = 0, seite = 0;
+        const QRgb hell = farbe.lighter(125).rgb(), dunkel = farbe.darker(140).rgb();
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QRgb p = bild.pixel(x, y);
+                oben += p == hell;
+                seite += p == dunkel;
+            }
+        return std::pair{oben, seite};
+    };
+    const auto pruefe = [&](bool haken, bool tiefe) {
+        QCOMPARE(dreiD->isChecked(), haken);
+        QCOMPARE(w->Chart1->is3D(), tiefe);
+        QCOMPARE(w->bild().dreiD, tiefe);
+        const auto [obenSchirm, seiteSchirm] = flaechen(w->Chart1->grab().toImage());
+        QCOMPARE(obenSchirm > 0 && seiteSchirm > 0, tiefe);
+        QCOMPARE(obenSchirm + seiteSchirm > 0, tiefe);
+        zeichnen([&] { StoerstatistikGraphikDrucken(w->bild()); });
+        const PageItem *bild = bildAuf(pp().page(1));
+        QVERIFY(bild);
+        bildAblegen(pp().page(1), tiefe ? "Stoerstatistik3D" : "StoerstatistikFlach");
+        const auto [obenPapier, seitePapier] = flaechen(bild->picture);
+        QCOMPARE(obenPapier > 0 && seitePapier > 0, tiefe);
+        QCOMPARE(obenPapier + seitePapier > 0, tiefe);
+    };
+    pruefe(true, false);
     dreiD->trigger();
-    QVERIFY(dreiD->isChecked());
-    QVERIFY(w->Chart1->is3D());
-    QVERIFY(w->bild().dreiD);
+    pruefe(false, false);
     dreiD->trigger();
-    QVERIFY(!w->Chart1->is3D());
+    pruefe(true, true);
+    dreiD->trigger();
+    pruefe(false, false);
 }
 
 VEXA_TEST_MAIN(TestAusStatistik, TestAusStatSites, TestStoStatistik, TestAusStatWindow, TestStoUbWindow, TestStatistikDiagramme)

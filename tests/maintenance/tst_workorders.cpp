@@ -467,7 +467,8 @@ private slots:
         Site site;
         if (zaehler)
             site.mitZaehler();
-        insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.agrId, 3e9, at(5, 4, 16)});
+        writePastTheRange(site.db, "ZwnDaten", "Zwn_Zaehler",
+                          insertRow(site.db, "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {site.agrId, 0.0, at(5, 4, 16)}), 3e9);
         const int walId = site.order(site.zaehlerWat, StatusGeplant, 1, istDatum, site.meier);
         Editor e(site, "1");
         QVERIFY(e.edit.LadeDaten(walId));
@@ -1272,6 +1273,50 @@ private slots:
         QCOMPARE(field->text(), QLocale().toString(stored, 'f', QLocale::FloatingPointShortest));
         dlg.BtnSichern->click();
         QCOMPARE(p.site.walRow(walId)["Wal_Zaehlerstand"].toDouble(), stored);
+    }
+
+    void numbersOutsideTheirRange_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<double>("wert");
+        QTest::newRow("negative hours") << "Ed2" << "Wal_FbIntStd" << "-5" << -5.0;
+        QTest::newRow("1e308 hours") << "Ed2" << "Wal_FbIntStd" << "1e308" << 1e308;
+        QTest::newRow("negative external cost") << "Ed3" << "Wal_FbExtKosten" << "-5" << -5.0;
+        QTest::newRow("other costs past their field") << "Ed4" << "Wal_FbSonKosten" << "1e15" << 1e15;
+        QTest::newRow("reading past the counter columns") << "DBEdit4" << "Wal_Zaehlerstand" << "3000000000" << 3e9;
+    }
+
+    // Hours, costs and the reading of the feedback page are refused with their range when
+    // the field is left: the field shows its former value again and the save keeps it.
+    void numbersOutsideTheirRange()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, spalte);
+        QFETCH(QString, getippt);
+        QFETCH(double, wert);
+        MessageRecorder recorder;
+        Program p;
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
+        p.site.db.exec("update WalDaten set " + spalte + " = ? where Wal_Id = ?", {7.0, walId});
+        TWalEdiDlg dlg;
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto *field = dlg.EdiWalFrm1->findChild<QLineEdit *>(feld);
+        QVERIFY(field);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, getippt);
+        QTest::keyClick(field, Qt::Key_Tab);
+        const QString meldung = ValueRanges::ofColumn(spalte)->refusal(wert);
+        QCOMPARE(recorder.texts(), QStringList{meldung});
+        QVERIFY(field->hasFocus());
+        dlg.BtnSichern->click();
+        QCOMPARE(p.site.walRow(walId)[spalte].toDouble(), 7.0);
     }
 };
 

@@ -11,7 +11,7 @@
 // rounds 0: until killed. ISC_USER and ISC_PASSWORD come from the environment.
 // Prints "runde N ok" or "runde N verweigert" after each round, each refused operation on
 // standard error, and at the end "fertig runden=N verweigert=M buchungen_verweigert=K"
-// followed by "<operation>=refused/run" for every operation.
+// followed by "<operation>=refused/run" for every operation and "benutzer=<database user>".
 // Exits 2 when it cannot attach at start.
 
 #include "DatabaseCleanup.h"
@@ -211,7 +211,8 @@ int main(int argc, char **argv)
     QStringList perOperation;
     for (auto it = counts.operations.cbegin(); it != counts.operations.cend(); ++it)
         perOperation << QString("%1=%2/%3").arg(it.key()).arg(it->refused).arg(it->runs);
-    std::printf("fertig runden=%d verweigert=%d buchungen_verweigert=%d %s\n", round, counts.refused(),
-                counts.operations.value("Buchung").refused, qPrintable(perOperation.join(u' ')));
+    const QString user = db->settings().user.isEmpty() ? QStringLiteral("SYSDBA") : db->settings().user.toUpper();
+    std::printf("fertig runden=%d verweigert=%d buchungen_verweigert=%d %s benutzer=%s\n", round, counts.refused(),
+                counts.operations.value("Buchung").refused, qPrintable(perOperation.join(u' ')), qPrintable(user));
     return 0;
 }

@@ -2,16 +2,30 @@
 // run the shared operations at the same moment, are killed in the middle of them, or lose
 // the server while it restarts; afterwards a fresh connection checks that the data still
 // hold together. Two users saving one row run on threads of this process. Needs a server:
-// VEXA_SERVER names its host, ISC_USER and ISC_PASSWORD its user (./test.sh starts one).
-// Without VEXA_SERVER every case is skipped.
+// VEXA_SERVER names its host, ISC_USER and ISC_PASSWORD its administrator (./test.sh starts
+// one), VEXA_SITE_USER and VEXA_SITE_PASSWORD a database user that is no administrator, as a
+// site's own: one client of every scenario works as that user, with the rights that
+// "vexa-db grant" gives. Without VEXA_SERVER every case is skipped.
 
 #include "CachedDataset.h"
+#include "CounterReadings.h"
+#include "DBVexaProf.h"
+#include "DeliveryReceipt.h"
+#include "DmArtDb.h"
+#include "DmDefDb.h"
+#include "DmKonDb.h"
+#include "DmMabDb.h"
+#include "DmWatDb.h"
 #include "FixedClock.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "ProgramRights.h"
 #include "ServerReach.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "WalGenEngine.h"
+#include "WalPlanung.h"
+#include "WorkOrderEdit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,14 +65,31 @@ QString serverHost()
     do {                                                                                                               \
         if (serverHost().isEmpty())                                                                                    \
             QSKIP("Kein Firebird-Server: VEXA_SERVER ist nicht gesetzt (./test.sh startet einen, wenn er kann)");      \
+        if (siteUser().isEmpty())                                                                                      \
+            QFAIL("VEXA_SITE_USER ist nicht gesetzt: scripts/firebird-server.sh nennt einen Datenbankbenutzer ohne "   \
+                  "Administratorrechte");                                                                              \
     } while (false)
 
+// A database user of the site's own, not an administrator.
+QString siteUser()
+{
+    return qEnvironmentVariable("VEXA_SITE_USER");
+}
+
+DbSettings asSiteUser(DbSettings settings)
+{
+    settings.user = siteUser();
+    settings.password = qEnvironmentVariable("VEXA_SITE_PASSWORD");
+    return settings;
+}
+
 // A fresh copy of the template database in a folder the server's user may write, reached
-// through the server as host:path.
+// through the server as host:path. The site's own user has the program's rights on it,
+// given as "vexa-db grant" gives them, unless `granted` is false.
 class ServerDatabase
 {
 public:
-    ServerDatabase() : m_dir(QDir::tempPath() + QStringLiteral("/vexa-mu-XXXXXX"))
+    explicit ServerDatabase(bool granted = true) : m_dir(QDir::tempPath() + QStringLiteral("/vexa-mu-XXXXXX"))
     {
         QFile::setPermissions(m_dir.path(), QFile::Permissions(0x7777));
         m_path = m_dir.filePath(QStringLiteral("vexa.fdb"));
@@ -66,6 +97,8 @@ public:
             qFatal("Template database %s cannot be copied", VEXA_TEMPLATE_DB);
         QFile::setPermissions(m_path, QFile::Permissions(0x6666));
         m_db = connect();
+        if (granted)
+            ProgramRights::grantTo(*m_db, siteUser());
     }
 
     QString designation() const { return serverHost() + u':' + m_path; }
@@ -334,10 +367,11 @@ public:
             stop(*c);
     }
 
+    // The first client works as the site's own database user, the others as the administrator.
     void start(int count, int rounds)
     {
         for (int i = 0; i < count; ++i)
-            m_clients.push_back(launch(rounds));
+            m_clients.push_back(launch(rounds, i == 0));
     }
 
     // Kills client i at whatever it is doing and starts another workstation in its place.
@@ -345,7 +379,7 @@ public:
     {
         stop(*m_clients[size_t(i)]);
         m_killed += 1;
-        m_clients[size_t(i)] = launch(0);
+        m_clients[size_t(i)] = launch(0, i == 0);
     }
 
     int size() const { return int(m_clients.size()); }
@@ -400,10 +434,17 @@ public:
     int roundsRefused() const { return m_roundsRefusedGone + sum(&Client::roundsRefused); }
 
 private:
-    std::unique_ptr<Client> launch(int rounds)
+    std::unique_ptr<Client> launch(int rounds, bool siteUser)
     {
         auto c = std::make_unique<Client>();
         c->process = std::make_unique<QProcess>();
+        if (siteUser) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            const DbSettings site = asSiteUser({});
+            env.insert(QStringLiteral("ISC_USER"), site.user);
+            env.insert(QStringLiteral("ISC_PASSWORD"), site.password);
+            c->process->setProcessEnvironment(env);
+        }
         if (m_showRefusals)
             c->process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         else
@@ -630,6 +671,8 @@ private slots:
     void workstationHearsOnceOfTheServerAway();
     void savingTheSameRow();
     void lockedRowFailsWithinTheTimeout();
+    void siteUserWithoutRightsReadsWhatToRun();
+    void siteUserDoesTheDaysWork();
 
 private:
     std::unique_ptr<FixedClock> m_clock;
@@ -659,10 +702,13 @@ void TestMultiUser::eightWorkstationsAtOnce()
     const double seconds = timer.elapsed() / 1000.0;
 
     Refusals refusals;
+    QStringList users;
     for (const auto &c : clients.clients()) {
         QCOMPARE(summaryValue(c->summary, "runden"), ClientRounds);
         refusals.add(c->summary);
+        users << QRegularExpression("\\bbenutzer=(\\S+)").match(c->summary).captured(1);
     }
+    QCOMPARE(users.count(siteUser().toUpper()), 1);
     const auto check = server.connect();
     const QStringList broken = brokenInvariants(*check, site);
     qInfo("%d Clients x %d Runden in %.1f s = %.1f Runden/s; verweigert: %s; Invarianten verletzt: %d", Workstations,
@@ -915,6 +961,127 @@ void TestMultiUser::lockedRowFailsWithinTheTimeout()
     QVERIFY(window.post());
     QCOMPARE(server.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id}).toString(),
              QStringLiteral("Pumpe A"));
+}
+
+// The start of the program as a database user to whom the schema grants nothing: the user
+// reads, in German, who lacks which right and what the administrator runs; and with a
+// password the server does not know for the user, that the server refused the login.
+void TestMultiUser::siteUserWithoutRightsReadsWhatToRun()
+{
+    REQUIRE_SERVER();
+    ServerDatabase server(false);
+    try {
+        TDM1 dm1(asSiteUser(server.settings()));
+        QFAIL("the program's start reads without the right to");
+    } catch (const DbError &e) {
+        const QString user = siteUser().toUpper();
+        QVERIFY2(e.message().startsWith("Der Datenbankbenutzer " + user + " hat kein Leserecht für die Tabelle "),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().endsWith(QString("\"vexa-db grant %1 %2\".").arg(server.designation(), user)),
+                 qPrintable(e.message()));
+    }
+    // A password the server does not know for the user.
+    DbSettings wrong = asSiteUser(server.settings());
+    wrong.password += QStringLiteral("x");
+    try {
+        Db db(wrong);
+        QFAIL("attached with a wrong password");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), "Der Datenbankserver hat die Anmeldung als Datenbankbenutzer " + siteUser().toUpper()
+                                  + " abgelehnt: Benutzername oder Kennwort (ISC_USER, ISC_PASSWORD) stimmen nicht.");
+    }
+}
+
+// A database user of the site's own, with the rights "vexa-db grant" gives and no others,
+// does a day's work through the server: the program's start, generation, planning,
+// completion with a part from stock, an order and its delivery, a counter reading.
+void TestMultiUser::siteUserDoesTheDaysWork()
+{
+    REQUIRE_SERVER();
+    ServerDatabase server;
+    const Site site(server.db());
+    Db &admin = server.db();
+    admin.exec("update AgrDaten set Agr_ZTyId = 1 where Agr_Id = ?", {site.task.agrId});
+    const int keilriemen = admin.value("select Lag_ArtId from LagDaten where Lag_Id = ?", {site.lagId}).toInt();
+    // The task's filter mats are in stock: ten on a shelf of their own, journaled in.
+    const int filter = admin.value("select Wer_ArtId from WerDaten where Wer_WatId = ? and Wer_Anzahl = 2",
+                                   {site.task.watId})
+                           .toInt();
+    const int filterLag = insertRow(admin, "LagDaten", {"Lag_ArtId", "Lag_Bestand"}, {filter, 10.0});
+    const int filterLao = insertRow(admin, "LaoDaten", {"Lao_Bezeichnung"}, {"Regal F"});
+    const int filterLas =
+        insertRow(admin, "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {filterLag, filterLao, 10.0});
+    insertRow(admin, "LLIDaten",
+              {"LLI_LagId", "LLI_WalId", "LLI_LasId", "LLI_AnzEin", "LLI_AnzAus", "LLI_Datum", "LLi_Lagerort", "LLi_Text"},
+              {filterLag, -1, filterLas, 10.0, 0.0, Now, "Regal F", "Anfangsbestand"});
+    SharedRecorder messages;
+
+    TDM1 dm1(asSiteUser(server.settings()));
+    Db &db = dm1.db();
+    QCOMPARE(db.value("select current_user from rdb$database").toString().trimmed(), siteUser().toUpper());
+    TDBKon kon(db);
+    TDBMab mab(db);
+    TDBDef def(db);
+    TDBArt art(db);
+    TDBWat wat(db);
+
+    WalGenAuftrag auftrag;
+    auftrag.bisDatum = QDate(2027, 1, 31);
+    auftrag.abteilungen = {0};
+    auftrag.bearbeiter = siteUser();
+    const WalGenErgebnis generiert = WalGenEngine(db).run(auftrag);
+    QVERIFY2(generiert.abgeschlossen, qPrintable(generiert.fehler));
+    QCOMPARE(generiert.stand.faellig, 1);
+    const int walId = db.value("select Wal_Id from WalDaten where Wal_WatId = ? and Wal_Status = ?",
+                               {site.task.watId, int(StatusOffen)})
+                          .toInt();
+
+    const auto geplant = WalPlanung(db).einplanen(walId, site.staff.first(), QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    QVERIFY(geplant.ergebnis == WalPlanung::Ergebnis::Geplant);
+    const auto filterTaken = [&] {
+        return db.value("select Ers_Lager from ErsDaten where Ers_WalId = ? and Ers_ArtId = ?", {walId, filter})
+            .toDouble();
+    };
+    QCOMPARE(filterTaken(), 2.0);
+
+    // The technician used a third filter mat, from the shelf.
+    WorkOrderEdit edit(db, wat, WorkOrderKind::Wartung, WorkOrderSettings::fromDb(db, false));
+    QVERIFY(edit.LadeDaten(walId));
+    QList<ArtListEntry> parts = edit.ersatzteile();
+    for (ArtListEntry &part : parts)
+        if (part.artId == filter)
+            part.anzahl = 3;
+    edit.setErsatzteile(parts);
+    edit.setLagerOption(true);
+    QList<InstructionRow> done = edit.anweisungen();
+    for (InstructionRow &r : done)
+        r.done = true;
+    edit.setAnweisungen(done);
+    edit.statusGewaehlt(StatusErledigt);
+    QVERIFY(edit.Speichern(false));
+    QCOMPARE(db.value("select Wal_Status from WalDaten where Wal_Id = ?", {walId}).toInt(), int(StatusErledigt));
+    QCOMPARE(filterTaken(), 3.0);
+    QCOMPARE(db.value("select Las_Bestand from LasDaten where Las_Id = ?", {filterLas}).toDouble(), 7.0);
+
+    const OrderResult bestellt = art.ArtBestellen(site.suppliers.last(), keilriemen, 3);
+    const auto bestellung = db.row("select b.Bst_Nummer, a.Bat_Id from BstDaten b join BatDaten a on a.Bat_BstId = "
+                                   "b.Bst_Id where b.Bst_Id = ? and a.Bat_ArtId = ?",
+                                   {bestellt.bstId, keilriemen});
+    QVERIFY(bestellung);
+    const int batId = bestellung->at(1).toInt();
+    DeliveryReceipt lieferung(db, bestellt.bstId, bestellung->at(0).toString());
+    const int status = lieferung.save({DeliveryLine{batId, keilriemen, 3, 0, 3, QDate(2026, 12, 10)}},
+                                      {{batId, {SpreadPart{site.lasA, 3, QStringLiteral("Regal A")}}}});
+    QCOMPARE(status, 3);
+
+    ZaehlwertEingabe ablesung;
+    ablesung.absWert = 1300.0;
+    ablesung.datum = Now;
+    QVERIFY(CounterReadings(db).ZaehlwertSpeichern(site.task.agrId, ablesung) == ZaehlwertErgebnis::Neu);
+
+    QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+    const QStringList broken = brokenInvariants(admin, site);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
 }
 
 VEXA_TEST_MAIN(TestMultiUser)

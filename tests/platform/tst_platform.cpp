@@ -23,6 +23,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QScrollBar>
+#include <QValueAxis>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -1049,6 +1050,8 @@ private slots:
     void savesPngAndCopiesImage();
     void titleBreaksBetweenWordsWhereTheChartIsNarrow();
     void lineValuesInTheUsersNumberFormatAbovePoints();
+    void gridLinesStopAtTheValueMarks_data();
+    void gridLinesStopAtTheValueMarks();
 };
 
 void TestCategoryChart::pageImageHasSizeOfRectangleAtDpi_data()
@@ -1166,6 +1169,47 @@ void TestCategoryChart::lineValuesInTheUsersNumberFormatAbovePoints()
         left += dynamic_cast<QGraphicsSimpleTextItem *>(item) ? 1 : 0;
     QCOMPARE(left, 0);
     FmtSettings = previous;
+}
+
+void TestCategoryChart::gridLinesStopAtTheValueMarks_data()
+{
+    QTest::addColumn<bool>("onPaper");
+    QTest::newRow("window") << false;
+    QTest::newRow("paper") << true;
+}
+
+// A grid line every unit runs behind each mark: the bars' and the line's marks stand on a
+// cell of the background, so that no line strikes through their digits.
+void TestCategoryChart::gridLinesStopAtTheValueMarks()
+{
+    QFETCH(bool, onPaper);
+    CategoryChart chart;
+    chart.setCategories({"Jan", "Feb", "Mär", "Apr"});
+    chart.addBars("Stunden", {52.5, 15.08, 33.25, 7.5}, Qt::blue);
+    chart.setBarLabelsVisible(true, 2);
+    chart.showValuesOf(chart.addLine("Summe", QList<double>{60, 70, 75, 80}, Qt::darkGreen));
+    chart.setValueRange(0, 100);
+    chart.valueAxis()->setTickCount(101);
+    chart.valueAxis()->setGridLineColor(Qt::red);
+    chart.resize(700, 500);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QList<ChartMark> marks;
+    const QImage image = onPaper ? chart.renderForPage(QRect(0, 0, 2400, 1600), 150, &marks) : chart.toImage();
+    if (!onPaper)
+        marks = chart.marks();
+    QVERIFY(marks.size() >= 6);
+    for (const ChartMark &mark : marks) {
+        // Antialiasing may blend the cell's edge with a line: its inner part counts.
+        const QRect inner = mark.rect.toAlignedRect().adjusted(1, 1, -1, -1);
+        int red = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        QVERIFY2(red == 0, qPrintable(QString("%1: %2 Punkte der Rasterlinie").arg(mark.text).arg(red)));
+    }
 }
 
 class TestAxisLabels : public QObject

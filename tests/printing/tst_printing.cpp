@@ -371,6 +371,12 @@ private slots:
     void fieldWidth_data();
     void fieldWidth();
     void textShort();
+    void numberNeverCut_data();
+    void numberNeverCut();
+    void textKeepsToThePrintableArea_data();
+    void textKeepsToThePrintableArea();
+    void textsOfALineKeepApart_data();
+    void textsOfALineKeepApart();
     void rules();
     void blockEmptyMemo();
     void blockWraps_data();
@@ -664,6 +670,139 @@ void TestPrimitives::textShort()
     QCOMPARE(item->font.style, int(fsItalic));
     QVERIFY(QString("Umwälzpumpe Heizkreis Süd").startsWith(item->text));
     QCOMPARE(item->rect.left() + item->rect.width(), 100);
+}
+
+void TestPrimitives::numberNeverCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<bool>("field"); // PrnFeld, else PrnTextKurz
+    QTest::newRow("amount in a field, right-aligned") << "9.999.999.999,99" << 1 << true;
+    QTest::newRow("amount with currency, left") << "1.234.567,89 €" << 0 << true;
+    QTest::newRow("negative reading, centred") << "-2.147.483.000,00" << 2 << false;
+    QTest::newRow("date") << "31.12.9999" << 0 << false;
+    QTest::newRow("percentage") << "12.345,5 %" << 1 << false;
+}
+
+// A number wider than its field is drawn whole in a smaller size, aligned as before and on
+// the same baseline: cut, it would read as another number.
+void TestPrimitives::numberNeverCut()
+{
+    QFETCH(QString, text);
+    QFETCH(int, align);
+    QFETCH(bool, field);
+    PrintFixture f;
+    PrnSeiteInit(0, "Zahl");
+    f.pp().BeginDoc();
+    printCanvas().font.name = "Arial";
+    const int breite = 120;
+    if (field)
+        PrnFeld(1000, 600, 9, breite, 0, text, align);
+    else
+        PrnTextKurz(1000, 600, 9, breite, 0, text, align);
+    const PrnFont danach = printCanvas().font;
+    f.pp().EndDoc();
+    const PageItem *item = f.pp().page(1).findText(text);
+    QVERIFY(item);
+    QVERIFY(item->font.size < 9);
+    QVERIFY(item->rect.width() <= breite);
+    QCOMPARE(PrnTextBreite, item->rect.width());
+    const int expectedLeft = align == 0 ? 1000 : (align == 1 ? 1000 - item->rect.width() : 1000 - item->rect.width() / 2);
+    QCOMPARE(item->rect.left(), expectedLeft);
+    const PrnFont neun{"Arial", 9, 0};
+    QVERIFY(qAbs(item->rect.top() + PrintFonts::ascent(item->font) - (600 + PrintFonts::ascent(neun))) <= 1);
+    // The next text of the routine gets the size it asked for.
+    QCOMPARE(danach.size, 9.0);
+}
+
+void TestPrimitives::textKeepsToThePrintableArea_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    const QString lang = QString("Lüftungsanlage Nordtrakt mit Wärmerückgewinnung ").repeated(4);
+    QTest::newRow("text from the left margin") << 200 << 0 << lang << false;
+    QTest::newRow("text ending at the right margin") << 1900 << 1 << lang << false;
+    QTest::newRow("text centred") << 1050 << 2 << lang << false;
+    QTest::newRow("number near the right edge") << 1950 << 0 << QString("9.999.999.999,99") << true;
+}
+
+// Nothing a primitive draws passes the printable area: a text is cut there, a number drawn
+// smaller.
+void TestPrimitives::textKeepsToThePrintableArea()
+{
+    QFETCH(int, x);
+    QFETCH(int, align);
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    PrintFixture f;
+    PrnSeiteInit(0, "Rand");
+    f.pp().BeginDoc();
+    PrnText(x, 500, 12, fsBold, text, align);
+    int breite = 0;
+    PrnTextUnivers(x, 700, 12, false, text, align, breite);
+    f.pp().EndDoc();
+    const QRect area = f.pp().PrinterPageBounds();
+    const QList<const PageItem *> texts = f.pp().page(1).texts();
+    QCOMPARE(texts.size(), qsizetype(2));
+    for (const PageItem *item : texts) {
+        QVERIFY2(area.contains(item->rect), qPrintable(item->text));
+        QCOMPARE(item->x, x);
+        if (number)
+            QCOMPARE(item->text, text);
+        else
+            QVERIFY(item->text.size() < text.size() && text.startsWith(item->text));
+    }
+    QCOMPARE(breite, texts.last()->rect.width());
+}
+
+void TestPrimitives::textsOfALineKeepApart_data()
+{
+    QTest::addColumn<int>("linksAusrichtung");
+    QTest::addColumn<QString>("links");
+    QTest::addColumn<int>("rechtsAusrichtung");
+    QTest::addColumn<QString>("rechts");
+    QTest::addColumn<QString>("bleibt"); // what the cut one starts with
+    const QString name = "Zuluftventilator Bettenstation Süd mit Wärmerückgewinnung";
+    QTest::newRow("name runs into the column after it") << 0 << name << 0 << "Status: aktiv" << "Zuluft";
+    QTest::newRow("amount runs left into the name") << 0 << "Pumpe" << 1 << "20.199.999.999.979.785,00" << "";
+    QTest::newRow("quantity with its unit, centred") << 2 << "1" << 2 << "9.999.999.999.999,99 Stk Beutel zu 100"
+                                                     << "9.999.999.999.999,99";
+}
+
+// A finished page has no two words over each other: the text whose room ends at its
+// neighbour is fitted to end before it, a number drawn smaller, any other text cut.
+void TestPrimitives::textsOfALineKeepApart()
+{
+    QFETCH(int, linksAusrichtung);
+    QFETCH(QString, links);
+    QFETCH(int, rechtsAusrichtung);
+    QFETCH(QString, rechts);
+    QFETCH(QString, bleibt);
+    PrintFixture f;
+    PrnSeiteInit(0, "Zeile");
+    f.pp().BeginDoc();
+    PrnText(400, 500, 10, 0, links, linksAusrichtung);
+    PrnText(rechtsAusrichtung == 1 ? 800 : 700, 500, 10, 0, rechts, rechtsAusrichtung);
+    PrnText(400, 700, 10, 0, links, linksAusrichtung); // alone on its line
+    f.pp().EndDoc();
+    const QList<const PageItem *> texts = f.pp().page(1).texts();
+    QCOMPARE(texts.size(), qsizetype(3));
+    const PageItem &a = *texts[0];
+    const PageItem &b = *texts[1];
+    QVERIFY2(a.rect.right() < b.rect.left(), qPrintable(a.text + " | " + b.text));
+    QCOMPARE(a.x, 400);
+    QCOMPARE(texts[2]->text, links);
+    QCOMPARE(texts[2]->font.size, 10.0);
+    // Numbers stay whole, drawn smaller where they must.
+    for (const PageItem *t : {&a, &b}) {
+        const QString gezeichnet = t == &a ? links : rechts;
+        if (gezeichnet.at(0).isDigit() && gezeichnet.size() > 1)
+            QVERIFY(t->text.startsWith(bleibt.isEmpty() ? gezeichnet : bleibt));
+        else
+            QVERIFY(gezeichnet.startsWith(t->text));
+    }
 }
 
 void TestPrimitives::rules()

@@ -51,7 +51,10 @@
 #include "LebenslaufreportDrucken.h"
 #include "LogoDialog.h"
 #include "MenLinkDialog.h"
+#include "MessageRecorder.h"
 #include "ModuleSite.h"
+#include "NumberFormat.h"
+#include "NumberInput.h"
 #include "PassWortDialog.h"
 #include "PrintForms.h"
 #include "PrinterAgrDialog.h"
@@ -109,6 +112,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <limits>
+
 namespace {
 
 // The data modules on a private database, with what the dialogs read while they open.
@@ -157,6 +162,8 @@ private slots:
     void focusedButtonTakesReturn();
     void fieldsFollowTheSharedRules_data();
     void fieldsFollowTheSharedRules();
+    void numberFieldsRefuseWhatTheirRangeHolds_data() { returnSavesAndNeverCancels_data(); }
+    void numberFieldsRefuseWhatTheirRangeHolds();
 };
 
 void TestDialogKeys::returnSavesAndNeverCancels_data()
@@ -333,6 +340,48 @@ void TestDialogKeys::returnSavesAndNeverCancels()
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(pressed.count(), 1);
+}
+
+// Every number field of every dialog, typed into as a user does: NaN, the infinities, a
+// negative value where the range starts at 0 and the first value past the range are each
+// refused with the German range message naming the field, once, when the field is left
+// and when Return is pressed; the field keeps the focus with the text selected.
+void TestDialogKeys::numberFieldsRefuseWhatTheirRangeHolds()
+{
+    QFETCH(Factory, make);
+    Site site;
+    std::unique_ptr<QDialog> dialog(make(site));
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+        const NumberInput *input = NumberInput::of(field);
+        if (!input || !field->isVisible() || field->isReadOnly())
+            continue;
+        const ValueRange range = input->range();
+        QStringList typed{"nan", "inf", "-inf", formatZahl(range.max + 1)};
+        if (range.min >= 0)
+            typed << "-1";
+        for (const QString &text : typed)
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+                MessageRecorder messages;
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClicks(field, text);
+                QTest::keyClick(field, key);
+                const QString expected =
+                    range.refusal(ValueRanges::lese(text).value_or(std::numeric_limits<double>::quiet_NaN()));
+                const QString where = dialog->objectName() + " " + field->objectName() + " " + text;
+                QVERIFY2(expected.contains(u'<' + range.feld + u'>'), qPrintable(where));
+                QVERIFY2(messages.texts() == QStringList{expected}, qPrintable(where + ": " + messages.texts().join(" / ")));
+                QVERIFY2(field->hasFocus() && field->selectedText() == text, qPrintable(where));
+                QCoreApplication::processEvents();
+                if (!dialog->isVisible())
+                    QFAIL(qPrintable(where + " closed the dialog"));
+            }
+        // What the next field is tried with is its own refusal only.
+        field->clear();
+    }
 }
 
 // A user who tabbed to a button and presses Return means that button, cancel included.

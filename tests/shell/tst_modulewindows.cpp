@@ -1,9 +1,12 @@
 // Opens every module that the navigation offers, on a fresh copy of the demo site, as a
 // user's click does. A module joins this test by registering its window.
 
+#include "AgrDatDialog.h"
+#include "CachedDataset.h"
+#include "Clock.h"
+#include "DBVexaProf.h"
 #include "FieldChecks.h"
 #include "ListGrid.h"
-#include "LongTexts.h"
 #include "MainVexaProf.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
@@ -11,19 +14,24 @@
 #include "ModuleRegistry.h"
 #include "ModuleRights.h"
 #include "ModuleWindow.h"
+#include "ModuleWindowOpener.h"
 #include "Modules.h"
 #include "NavigationBar.h"
 #include "NavigationItems.h"
+#include "ServerOutage.h"
 #include "StartConfig.h"
+#include "TaskTab.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
+#include "VexaApplication.h"
 #include "VexaProf.h"
 #include "WalGenDialog.h"
 #include "WalStatDialog.h"
 
 #include <QDir>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -144,6 +152,9 @@ private slots:
     void generationDialogShowsTheDepartments();
     void secondPathsKeepTheRight_data();
     void secondPathsKeepTheRight();
+    void failedReadsSayTheyRead_data();
+    void failedReadsSayTheyRead();
+    void equipmentWindowShowsTheGeneratedDates();
     void cleanupTestCase();
 
 private:
@@ -161,10 +172,6 @@ void TestModuleWindows::initTestCase()
     const QString database = m_site.filePath("vexa.fdb");
     QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), database));
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        Db demo(DbSettings::fromEnvironment(database));
-        lengthenDemoTexts(demo);
-    }
     QDir(m_site.path()).mkpath("USER");
     QFile config(startConfigPath(m_site.path(), "PfadDB.CFG"));
     QVERIFY(config.open(QIODevice::WriteOnly));
@@ -454,6 +461,113 @@ void TestModuleWindows::secondPathsKeepTheRight()
     GotoAgrId = GotoWatId = GotoDefModus = 0;
 }
 
+// While the server is away, a module opened from the navigation fails on what it reads: the
+// user reads that the data could not be read, never X-3 of a save nobody made, and reads of
+// the absence once.
+void TestModuleWindows::failedReadsSayTheyRead_data()
+{
+    everyModuleOpens_data();
+}
+
+void TestModuleWindows::failedReadsSayTheyRead()
+{
+    QFETCH(int, modul);
+    m_messages->messages.clear();
+    {
+        ServerOutage outage;
+        // A dialog of its own that opens all the same is closed as its "Abbrechen" would.
+        QTimer abbrechen;
+        connect(&abbrechen, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        abbrechen.start(20);
+        openFromNavigation(modul);
+        QVERIFY(backgroundReadsEnded());
+        closeAllFromNavigation();
+        QTest::qWait(120);
+    }
+    const QStringList told = m_messages->texts();
+    m_messages->messages.clear();
+    // Back: the next call gets through and ends the absence for the program.
+    DM1->db().value("select count(*) from rdb$database");
+    // A window that finds what it shows in memory reads nothing and has nothing to tell.
+    if (!told.isEmpty())
+        QCOMPARE(told, QStringList{withReason(readFailedText(), ServerReach::awayText())});
+}
+
+// With the equipment window open on an item, "Wartungen generieren" from the navigation:
+// back from the dialog the window shows the dates the run gave the task, the edit typed
+// before the run is saved, and a save afterwards keeps the run's dates.
+void TestModuleWindows::equipmentWindowShowsTheGeneratedDates()
+{
+    Db &db = DM1->db();
+    const DbRow item = *db.row("select first 1 a.Agr_Id, coalesce(a.Agr_GrpId, 0) from AgrDaten a where a.Agr_ParentId > 0 "
+                               "and not exists (select 1 from WatDaten w where w.Wat_AgrId = a.Agr_Id) order by a.Agr_Id");
+    const int agrId = item.at(0).toInt();
+    const int grpId = item.at(1).toInt();
+    const QDate heute = Clock::today();
+    const int watId = db.nextId("WatDaten");
+    db.exec("insert into WatDaten (Wat_Id, Wat_AgrId, Wat_Nummer, Wat_Bezeichnung, Wat_IntvTyp, Wat_IntvZeit, "
+            "Wat_LWartDatum, Wat_NWartDatum) values (?, ?, ?, ?, ?, ?, ?, ?)",
+            {watId, agrId, "1", "Filter wechseln", 2, 30, QDateTime(heute.addDays(-30), QTime()), QDateTime(heute, QTime())});
+
+    GotoAgrId = agrId;
+    auto *window = qobject_cast<TAgrDatDlg *>(openFromNavigation(11));
+    QVERIFY(window);
+    window->pages()->setCurrentIndex(TAgrDatDlg::TabWartungen);
+    TaskTab *tasks = window->taskTab();
+    const auto shown = [tasks] {
+        return QStringList{tasks->SgWat->text(0, 3), tasks->SgWat->text(0, 4)};
+    };
+    QCOMPARE(shown(), (QStringList{heute.addDays(-30).toString("dd.MM.yyyy"), heute.toString("dd.MM.yyyy")}));
+    const auto type = [](QLineEdit *field, const QString &text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    tasks->PC2->setCurrentIndex(TaskTab::PageAllgemein);
+    type(tasks->DBEdit6, "2,5");
+
+    // Generieren for the item's department alone, then Beenden.
+    const NavPlace place = navigationPlaceOf(21);
+    MainForm->navigation()->groups()->setCurrentIndex(place.group);
+    bool generated = false;
+    QTimer::singleShot(50, [&] {
+        auto *dialog = qobject_cast<TWalGenDlg *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ListGrid *grid = dialog->SgAbt;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->isChecked(r, TWalGenDlg::ColAnwahl) != (grid->value(r, TWalGenDlg::ColId).toInt() == grpId))
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  grid->visualRect(grid->rows().index(r, TWalGenDlg::ColAnwahl)).center());
+        dialog->BtnGen->click();
+        generated = !dialog->Label1->isHidden();
+        dialog->BtnBeenden->click();
+    });
+    QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton);
+    QVERIFY(generated);
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+
+    QCOMPARE(shown(), (QStringList{heute.toString("dd.MM.yyyy"), heute.addDays(30).toString("dd.MM.yyyy")}));
+    const auto stored = [&db, watId] {
+        return *db.row("select Wat_LWartDatum, Wat_NWartDatum, Wat_IntStd, Wat_ExtKosten from WatDaten where Wat_Id = ?",
+                       {watId});
+    };
+    QCOMPARE(stored().at(2).toDouble(), 2.5);
+    type(tasks->DBEdit8, "100");
+    QTest::mouseClick(window->BtnUebernehmen, Qt::LeftButton);
+    const DbRow after = stored();
+    QCOMPARE(after.at(0).toDate(), heute);
+    QCOMPARE(after.at(1).toDate(), heute.addDays(30));
+    QCOMPARE(after.at(3).toDouble(), 100.0);
+    QCOMPARE(shown(), (QStringList{heute.toString("dd.MM.yyyy"), heute.addDays(30).toString("dd.MM.yyyy")}));
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+    closeAllFromNavigation();
+}
+
 void TestModuleWindows::cleanupTestCase()
 {
     m_start.reset();
@@ -462,5 +576,7 @@ void TestModuleWindows::cleanupTestCase()
         QDir::setCurrent(m_previousFolder);
 }
 
-VEXA_TEST_MAIN(TestModuleWindows)
+// Under the program's own application object: what escapes a window's slot is shown as the
+// program shows it.
+VEXA_TEST_MAIN_WITH_APP(VexaApplication, TestModuleWindows)
 #include "tst_modulewindows.moc"

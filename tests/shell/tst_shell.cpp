@@ -4,6 +4,7 @@
 #include "MessBenText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ServerOutage.h"
 #include "SingleInstance.h"
 #include "StartConfig.h"
 #include "TestDatabase.h"
@@ -307,7 +308,7 @@ void TestProgramStart::unreachableDatabaseEndsTheStart_data()
     QTest::newRow("missing file") << "%1/gibt-es-nicht.fdb" << "I/O error";
     // Nothing listens on port 1: the start does not promise to wait for the server.
     QTest::newRow("server away") << "127.0.0.1/1:%1/vexa.fdb"
-                                 << "\r\rDer Datenbankserver ist nicht erreichbar.\r\rDas Programm wird beendet.";
+                                 << "\r\rDer Datenbankserver 127.0.0.1 ist auf Port 1 nicht erreichbar.\r\rDas Programm wird beendet.";
 }
 
 void TestProgramStart::unreachableDatabaseEndsTheStart()
@@ -684,6 +685,7 @@ class TestEventLoopErrors : public QObject
 private slots:
     void errorInSlotIsShown_data();
     void errorInSlotIsShown();
+    void outageToldAsReadOrSave();
 };
 
 void TestEventLoopErrors::errorInSlotIsShown_data()
@@ -714,6 +716,47 @@ void TestEventLoopErrors::errorInSlotIsShown()
     // The program is still running: the box showed the error, the next event was delivered.
     QCOMPARE(recorder.texts(), QStringList{withReason(MessAlgText(3), reason)});
     QCOMPARE(recorder.messages.first().type, MsgType::Error);
+}
+
+namespace {
+
+// Runs `work` as the event loop runs a slot, where what escapes it is shown.
+void fromEventLoop(const std::function<void()> &work)
+{
+    QObject receiver;
+    QMetaObject::invokeMethod(&receiver, work, Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents(&receiver);
+}
+
+} // namespace
+
+// While the server is away, a slot that only reads says that the data could not be read and
+// one that saves says X-3, each with the absence under it. The user reads of the absence once
+// for the reads, and once more for the first save: that it was not stored must not go unsaid.
+void TestEventLoopErrors::outageToldAsReadOrSave()
+{
+    TestDatabase t;
+    MessageRecorder recorder;
+    const auto read = [&] { t.db().value("select count(*) from NNJDaten"); };
+    const auto save = [&] { t.db().exec("update NNJDaten set NNJ_Text = NNJ_Text where NNJ_Id = ?", {1}); };
+    const QString away = ServerReach::awayText();
+    {
+        ServerOutage outage;
+        fromEventLoop(read);
+        fromEventLoop(read);
+        fromEventLoop(save);
+        fromEventLoop(save);
+        fromEventLoop(read);
+    }
+    QCOMPARE(recorder.texts(), (QStringList{withReason(readFailedText(), away), withReason(MessAlgText(3), away)}));
+    // Back: what gets through ends the absence; the next one is told again.
+    fromEventLoop(read);
+    {
+        ServerOutage outage;
+        fromEventLoop(save);
+        fromEventLoop(read);
+    }
+    QCOMPARE(recorder.texts().mid(2), QStringList{withReason(MessAlgText(3), away)});
 }
 
 VEXA_TEST_MAIN_WITH_APP(VexaApplication, TestStartConfig, TestCatalogues, TestGlobals, TestProgramStart, TestHelpForm,

@@ -1,47 +1,179 @@
 #pragma once
 
-// The demo site with the long data of real sites, for the printouts' page checks: supplier 1
-// (on orders 2, 8 and 9) with a company name of 96 characters, an extra address line and a
-// street of 56, long contact persons; 24 long "Rohstoffe" choices and 10 long quality choices
-// of the supplier evaluation; order lines of 0,005 and 1,125; fault causes and a department
-// of the columns' full length. Every text stays within its column's length.
+// The demo site with the largest values its database holds, for the printouts' page checks.
+// The columns come from the database's own metadata, so that a new column is covered without
+// a change here: every text of a data table filled to its column's declared length (codes and
+// numbers a user types, such as order numbers, without a blank), a word of 400 characters
+// without a blank in every long text and note, every amount and price at ten digits before
+// the comma, every quantity at the largest value the entries accept, every reading at the top
+// of a counter's range, the dates of the items at 31.12.9999, an item path five levels deep
+// and 300 more companies.
 
 #include "Db.h"
+#include "PrintJob.h"
+#include "ValueRanges.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
-inline void lengthenDemoTexts(Db &db)
+namespace LargestValues {
+
+// Amounts and prices: ten digits before the comma.
+constexpr double Betrag = 9999999999.99;
+// Readings at the top of a counter's range, a little apart so that a chart still rises; their
+// hundredths tell a reading cut after its first decimal from one printed with one decimal.
+constexpr qint64 ZaehlerBasis = qint64(ValueRanges::ZaehlerMax) - 1000;
+
+inline QString langesWort()
 {
-    db.exec("update KonDaten set Kon_Firma = ?, Kon_Zusatz = ?, Kon_Strasse = ? where Kon_Id = 1",
-            {QStringLiteral("Filtertechnik Krüger Lüftungs- und Reinraumtechnik Dr. Oberhollenzer-Schwarzenbach GmbH & Co. KG"),
-             QStringLiteral("Geschäftsbereich Luftfilter, Filtermedien und Reinraumausrüstung"),
-             QStringLiteral("Industriepark Rhein-Neckar, Gebäude C, Eingang Nord 127a")});
-    db.exec("update KopDaten set Kop_Name = ?, Kop_Abteilung = ? where Kop_KonId = 1",
-            {QStringLiteral("Sandra Oberhollenzer-Schwarzenbach"),
-             QStringLiteral("Verkauf Innendienst, Auftragsabwicklung und Ersatzteilversand")});
-    db.exec("update BstDaten set Bst_FiName = ?, Bst_FiAbteilung = ? where Bst_KonId = 1",
-            {QStringLiteral("Sandra Oberhollenzer-Schwarzenbach"),
-             QStringLiteral("Verkauf Innendienst, Auftragsabwicklung und Ersatzteilversand")});
+    return QStringLiteral("Ersatzteilbevorratungsvereinbarung").repeated(12).left(400);
+}
 
-    const QStringList rohstoffe{"erneuerbar", "wiederverwertbar", "teilweise wiederverwertbar", "recycelt",
-                                "nachwachsend", "mineralisch", "fossil", "aus Sekundärrohstoffen"};
-    for (int i = 1; i <= 24; ++i)
-        db.exec("update or insert into LfrDaten (Lfr_Id, Lfr_Text) values (?, ?) matching (Lfr_Id)",
-                {i, QStringLiteral("Rohstoffe %1, Herkunft zertifiziert, Stufe %2").arg(rohstoffe[(i - 1) % 8]).arg(i)});
-    for (int i = 1; i <= 10; ++i)
-        db.exec("update or insert into LfqDaten (Lfq_Id, Lfq_Text) values (?, ?) matching (Lfq_Id)",
-                {i, QStringLiteral("Qualitätsstufe %1: Ausführung und Dokumentation nach Vereinbarung").arg(i)});
+// The columns of the system area (users, rights, layouts, parameters) are settings, not
+// data a printout shows; lists of ids, file names and template names are read as such.
+inline bool alsTextFuellen(const QString &tabelle, const QString &spalte)
+{
+    static const QStringList system{"SYSDATEN", "BENDATEN", "SEGDATEN", "ICODATEN", "IDXDATEN",
+                                    "NNJDATEN", "TABDATEN", "TAIDATEN", "PLZDATEN"};
+    static const QRegularExpression kennung(QStringLiteral("(_LASIDS|DATEI|_VORLAGE|_UBWMAX|_UBWTAGE)$"));
+    return !system.contains(tabelle) && !kennung.match(spalte).hasMatch();
+}
 
-    // The first line of each order is ordered in thousandths, the second in eighths.
-    db.exec("update BatDaten b set b.Bat_Anzahl = 0.005 where b.Bat_Id = "
-            "(select min(c.Bat_Id) from BatDaten c where c.Bat_BstId = b.Bat_BstId)");
-    db.exec("update BatDaten b set b.Bat_Anzahl = 1.125 where b.Bat_Id = "
-            "(select min(c.Bat_Id) from BatDaten c where c.Bat_BstId = b.Bat_BstId and c.Bat_Anzahl <> 0.005)");
+// Codes and numbers a user types have no blank to wrap at.
+inline bool ohneLeerzeichen(const QString &spalte)
+{
+    static const QRegularExpression code(QStringLiteral("(NUMMER|NR|KNR|TEL|FAX|NATEL|EMAIL|URL|REFERENZ|PLZ|TECHBEZ)$"));
+    return code.match(spalte).hasMatch();
+}
 
-    db.exec("update SrkDaten set Srk_Bezeichnung = "
-            "substring(Srk_Bezeichnung || ' an Antrieb, Lagerung und Steuerung der Anlage, Befund laut Protokoll' "
-            "from 1 for 80)");
-    db.exec("update GrpDaten set Grp_Name = ? where Grp_Id = 2",
-            {QStringLiteral("Heizung, Lüftung, Sanitär, Kälte- und Reinraumtechnik der Kliniken Nord und Süd")});
+inline QString fuellText(const QString &spalte, int laenge)
+{
+    const QString text = ohneLeerzeichen(spalte)
+                             ? QStringLiteral("-4711-0815-WX").repeated(laenge / 13 + 1)
+                             : QStringLiteral(" Wartungsvertrag Lüftungsanlage Kältemaschine Druckbehälter")
+                                   .repeated(laenge / 59 + 1);
+    return text.left(laenge);
+}
+
+struct Spalte
+{
+    QString tabelle;
+    QString name;
+    int typ = 0;
+    int laenge = 0;
+};
+
+inline QList<Spalte> spalten(Db &db)
+{
+    QList<Spalte> result;
+    for (const DbRow &r : db.rows("select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, "
+                                  "coalesce(f.RDB$CHARACTER_LENGTH, 0), coalesce(f.RDB$FIELD_SUB_TYPE, 0) "
+                                  "from RDB$RELATION_FIELDS rf "
+                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                  "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+                                  "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null "
+                                  "order by 1, 2")) {
+        const int typ = r.at(2).toInt();
+        // Blobs of binary content (pictures) are no text.
+        if (typ == 261 && r.at(4).toInt() != 1)
+            continue;
+        result << Spalte{r.at(0).toString(), r.at(1).toString(), typ, r.at(3).toInt()};
+    }
+    return result;
+}
+
+// Every text of the data tables at its column's declared length; notes with a long text
+// ending in a word without blank.
+inline void texteFuellen(Db &db, const QList<Spalte> &alle)
+{
+    for (const Spalte &s : alle) {
+        if (!alsTextFuellen(s.tabelle, s.name))
+            continue;
+        if (s.typ == 37 && s.laenge > 0)
+            db.exec(QStringLiteral("update %1 set %2 = substring(%2 || cast(? as varchar(%3)) from 1 for %3) "
+                                   "where %2 is not null and %2 <> ''")
+                        .arg(s.tabelle, s.name)
+                        .arg(s.laenge),
+                    {fuellText(s.name, s.laenge)});
+        else if (s.typ == 261)
+            db.exec(QStringLiteral("update %1 set %2 = %2 || cast(? as blob sub_type text) where %2 is not null")
+                        .arg(s.tabelle, s.name),
+                    {fuellText(s.name, 600) + QLatin1Char(' ') + langesWort()});
+    }
+}
+
+// Amounts and prices at ten digits, quantities at the largest the entries accept, readings
+// at the top of the counters' range. Zeros stay: they mean "none" to many printouts.
+inline void zahlenFuellen(Db &db, const QList<Spalte> &alle)
+{
+    static const QRegularExpression betrag(QStringLiteral("(KOSTEN|PREIS|PREISEINHEIT|BESTELLWERT|ANSATZ)$"));
+    static const QRegularExpression menge(QStringLiteral("(ANZAHL|BESTAND|GELIEFERT|ANZEIN|ANZAUS|_LAGER|RESERVIERT)$"));
+    static const QRegularExpression ablesung(QStringLiteral("^(ZWN_ZAEHLER|ZWA_ZAEHLER|WAL_ZAEHLERSTAND)$"));
+    for (const Spalte &s : alle) {
+        if (s.typ != 27 || !alsTextFuellen(s.tabelle, s.name))
+            continue;
+        const QString name = s.name.toUpper();
+        if (ablesung.match(name).hasMatch())
+            db.exec(QStringLiteral("update %1 set %2 = ? + mod(cast(%2 as bigint), 1000) where %2 is not null").arg(s.tabelle, s.name),
+                    {double(ZaehlerBasis) + 0.07});
+        else if (betrag.match(name).hasMatch())
+            db.exec(QStringLiteral("update %1 set %2 = ? where %2 <> 0").arg(s.tabelle, s.name), {Betrag});
+        else if (menge.match(name).hasMatch())
+            db.exec(QStringLiteral("update %1 set %2 = ? where %2 <> 0").arg(s.tabelle, s.name), {ValueRanges::MengeMax});
+    }
+}
+
+// A branch of five levels under the first item below the root.
+inline void pfadFuenfEbenen(Db &db)
+{
+    int parent = db.value("select first 1 Agr_Id from AgrDaten where Agr_ParentId = "
+                          "(select first 1 Agr_Id from AgrDaten where Agr_ParentId = -1 order by Agr_Id) order by Agr_Id")
+                     .toInt();
+    for (int ebene = 1; ebene <= 5; ++ebene) {
+        const int id = db.value("select gen_id(GEN_AGR_ID, 1) from RDB$DATABASE").toInt();
+        db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr) values (?, ?, ?, ?)",
+                {id, parent, fuellText("AGR_BEZEICHNUNG", 120), fuellText("AGR_BENADR", 80).replace(' ', '-')});
+        parent = id;
+    }
+}
+
+// 300 more companies, each a copy of the first with its contact persons' first one.
+inline void dreihundertFirmen(Db &db)
+{
+    const int vorlage = db.value("select min(Kon_Id) from KonDaten").toInt();
+    for (int n = 1; n <= 300; ++n) {
+        const int id = db.value("select gen_id(GEN_KON_ID, 1) from RDB$DATABASE").toInt();
+        db.exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_Zusatz, Kon_Strasse, Kon_Plz, Kon_Ort, Kon_Tel, Kon_EMail) "
+                "select ?, substring(? || Kon_Firma from 1 for 120), Kon_Zusatz, Kon_Strasse, Kon_Plz, Kon_Ort, Kon_Tel, "
+                "Kon_EMail from KonDaten where Kon_Id = ?",
+                {id, QStringLiteral("%1 ").arg(n, 3, 10, QLatin1Char('0')), vorlage});
+    }
+}
+
+// The amounts and readings the fixture wrote, as the printouts write them.
+inline QStringList geschriebeneWerte(Db &db)
+{
+    QStringList werte{printAmount(Betrag), printAmount(ValueRanges::MengeMax), printQuantity(ValueRanges::MengeMax)};
+    for (const DbRow &r : db.rows("select distinct Zwn_Zaehler from ZwnDaten where Zwn_Zaehler is not null"))
+        werte << printAmount(r.at(0));
+    return werte;
+}
+
+} // namespace LargestValues
+
+// Fills the demo site with the largest values (see above) and returns the amounts and
+// readings written, as printed.
+inline QStringList fillWithLargestValues(Db &db)
+{
+    using namespace LargestValues;
+    const QList<Spalte> alle = spalten(db);
+    pfadFuenfEbenen(db);
+    dreihundertFirmen(db);
+    texteFuellen(db, alle);
+    zahlenFuellen(db, alle);
+    const QDate letzterTag(9999, 12, 31);
+    db.exec("update AgrDaten set Agr_IbsDatum = ?, Agr_ErsDatum = ? where Agr_IbsDatum is not null", {letzterTag, letzterTag});
+    return geschriebeneWerte(db);
 }

@@ -121,6 +121,32 @@ inline QStringList textsOverEachOther(const PageStore &store)
     return faults;
 }
 
+// The numbers of a job's pages that a reader finds cut, so that another number stands there:
+// a part of an amount or reading the data holds (`geschrieben`, as printed) that is not the
+// whole of it, or a number standing alone in its text that ends in its decimal comma or in a
+// thousands group of fewer than three digits ("9.999.999.9", "10.000.194.439,").
+inline QStringList numbersCut(const PageStore &store, const QStringList &geschrieben)
+{
+    static const QRegularExpression zahl(QStringLiteral("\\d[\\d.,]*"));
+    static const QRegularExpression abgeschnitten(
+        QStringLiteral("^\\s*-?\\d{1,3}(\\.\\d{3})*(,|\\.\\d{1,2}(?!\\d))\\s*(\\p{Sc}|%)?\\s*$"));
+    static const QRegularExpression datum(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{2,4}$"));
+    QStringList faults;
+    for (int n = 1; n <= store.TotalPages(); ++n)
+        for (const PageItem *t : store.page(n).texts()) {
+            bool cut = abgeschnitten.match(t->text).hasMatch() && !datum.match(t->text.trimmed()).hasMatch();
+            for (auto it = zahl.globalMatch(t->text); it.hasNext() && !cut;) {
+                const QString teil = it.next().captured();
+                cut = teil.size() >= 4 && std::any_of(geschrieben.begin(), geschrieben.end(), [&](const QString &wert) {
+                          return wert.size() > teil.size() && wert.startsWith(teil);
+                      });
+            }
+            if (cut)
+                faults << QStringLiteral("Seite %1: Zahl \"%2\" abgeschnitten").arg(n).arg(t->text.left(60));
+        }
+    return faults;
+}
+
 // The value marks of the charts on a job's pages, as painted into their pictures (the
 // values written at bars and points; a chart on paper is a picture, whose texts the page's
 // display list keeps beside it), page by page in painting order.

@@ -35,3 +35,10 @@ int insertRow(Db &db, const QString &table, const QStringList &columns, const QV
             QVariantList{id} + values);
     return id;
 }
+
+void writePastTheRange(Db &db, const QString &table, const QString &column, int id, double value)
+{
+    // Cast, the value is no longer simply the column's: the range of the column is not applied.
+    db.exec("update " + table + " set " + column + " = cast(? as double precision) where " + table.left(3) + "_Id = ?",
+            {value, id});
+}

@@ -29,3 +29,8 @@ private:
 // Inserts a row with the next id of the table's generator (key column: the table's prefix
 // + "_Id") and the given columns; returns the id.
 int insertRow(Db &db, const QString &table, const QStringList &columns, const QVariantList &values);
+
+// Writes a number past the range the program keeps to into a column of the row with the id,
+// as an outside tool (a counter collector, an import) does, which the program's own writes
+// refuse.
+void writePastTheRange(Db &db, const QString &table, const QString &column, int id, double value);

@@ -1,0 +1,30 @@
+#pragma once
+
+// How a printed text is made to fit the room it has: a number (an amount, quantity, reading
+// or date) is drawn in a smaller size, never shortened, for cut it would read as another
+// number; any other text is cut from its end. A text that starts with a number (a quantity
+// with its unit) keeps the number whole.
+
+#include "PrintFonts.h"
+
+#include <QString>
+
+struct Page;
+
+// Whether `text` is a number as the printouts write them, with a sign, a currency or a
+// percent sign.
+bool isNumberText(const QString &text);
+
+struct FittedText
+{
+    QString text;
+    PrnFont font;
+};
+
+// `text` in `font` made no wider than `room` (0.1 mm).
+FittedText fitText(const PrnFont &font, const QString &text, int room);
+
+// The words of a finished page keep apart: where two texts of a line meet, the one whose
+// room ends at the other is fitted to end before it (its anchor and alignment kept), so that
+// both read whole up to there.
+void keepTextsApart(Page &page);
