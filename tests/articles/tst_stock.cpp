@@ -481,14 +481,14 @@ void TestEdiLagDlg::bookingReloadsTheGrid()
     openEditor(dlg, f, lag);
     QCOMPARE(dlg.Sg->text(0, TEdiLagDlg::ColBestand), QStringLiteral(" 2,00 Stk  "));
     answerDialog<TLagBuchDlg>([](TLagBuchDlg &d) {
-        QCOMPARE(d.Ed5->text(), QStringLiteral("2.00"));
+        QCOMPARE(d.Ed5->text(), QStringLiteral("2,00"));
         d.Ed6->setText("1,5");
         d.BtnBuchen->click();
     });
     dlg.buchen(0, false);
     QVERIFY(dlg.LagMod);
-    QCOMPARE(dlg.Sg->text(0, TEdiLagDlg::ColBestand), QStringLiteral(" 0.50 Stk  "));
-    QCOMPARE(dlg.EdBestand->text(), QStringLiteral("0.50"));
+    QCOMPARE(dlg.Sg->text(0, TEdiLagDlg::ColBestand), QStringLiteral(" 0,50 Stk  "));
+    QCOMPARE(dlg.EdBestand->text(), QStringLiteral("0,50"));
     f.checkTotals(lag);
 }
 
