@@ -391,11 +391,6 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
         // The dashboard keeps the widths its layout gives.
         if (modul != 25) {
             const QStringList cut = FieldChecks::cutIdentifyingColumns(window);
-            // Beside the address register's filter panel a company name of the column's full
-            // length does not fit, nor the task names of the maintenance lists beside their
-            // other columns: the panels and the narrow columns do not give way yet.
-            for (const char *row : {"module 7", "module 29", "module 38"})
-                QEXPECT_FAIL(row, "the panels beside the list do not give way yet", Continue);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         }
         for (QWidget *field : FieldChecks::prefilledFields(window))
