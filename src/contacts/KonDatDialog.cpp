@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QResizeEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -101,6 +100,7 @@ TKonDatDlg::TKonDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
     // The filter floats over the list, so that the list keeps the window's whole width.
     createFilterPanel(liste);
     Sg1->installEventFilter(this);
+    Sg1->viewport()->installEventFilter(this);
     PRefresh = titlePanel(QStringLiteral("  Datenrefresh...."), liste);
     PRefresh->setObjectName(QStringLiteral("PRefresh"));
     PRefresh->setToolTip(QStringLiteral("Die Daten werden aktualisiert ...."));
@@ -258,6 +258,9 @@ bool TKonDatDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Sg1 && event->type() == QEvent::Resize)
         FilterPanelAnpassen();
+    // The columns fill the width the list has once its frame and scroll bars took theirs.
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize && Sg1->rowCount() > 0)
+        spaltenFuellen();
     return ModuleWindow::eventFilter(watched, event);
 }
 
@@ -307,13 +310,6 @@ QList<QVariant> TKonDatDlg::zeilenWerte(const DbRow &r,
 void TKonDatDlg::spaltenFuellen()
 {
     fillLayoutColumns(*Sg1, 2, m_felder, Sg1->viewport()->width() - Sg1->columnWidth(0) - Sg1->columnWidth(1));
-}
-
-void TKonDatDlg::resizeEvent(QResizeEvent *event)
-{
-    ModuleWindow::resizeEvent(event);
-    if (Sg1->rowCount() > 0)
-        spaltenFuellen();
 }
 
 void TKonDatDlg::LadeDaten()
