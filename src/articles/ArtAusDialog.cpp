@@ -1,5 +1,6 @@
 #include "ArtAusDialog.h"
 
+#include "NumberFormat.h"
 #include "DBVexaProf.h"
 #include "DmKonDb.h"
 #include "FmBldDialog.h"
@@ -109,7 +110,7 @@ void TArtAusFrm::TV1SelectionChanged(QTreeWidgetItem *item)
         konId > 0 && DBKon ? DBKon->LieferantenText(konId).text : QString(), text("Art_BstNummer"),
         (text("Art_StkEinheit") + u' ' + text("Art_Einheit")).trimmed(),
         art && !art->value("Art_Preis").isNull()
-            ? FmtSettings.toString(art->value("Art_Preis").toDouble(), 'f', 2) + QStringLiteral(" pro Verpackungseinheit")
+            ? formatZahl(art->value("Art_Preis").toDouble(), 2) + QStringLiteral(" pro Verpackungseinheit")
             : QString(),
         text("Art_LZeit").isEmpty() ? QString() : text("Art_LZeit") + QStringLiteral(" in Tage")};
     for (int i = 0; i < Felder.size(); ++i)

@@ -1,5 +1,6 @@
 #include "ArtDatDialog.h"
 
+#include "NumberFormat.h"
 #include "ArtAusDialog.h"
 #include "ArtExcelDialog.h"
 #include "ArtNacFrame.h"
@@ -942,7 +943,7 @@ void TArtDatDlg::artikelFelderLaden()
     lieferantAnzeigen();
     const ArtLagerstand lager = m_data.lagerstand(AktArtId);
     CBLager->setChecked(lager.lagerartikel);
-    EDLagerbestand->setText(lager.lagerartikel ? FmtSettings.toString(lager.bestand, 'f', 2) : QString());
+    EDLagerbestand->setText(lager.lagerartikel ? formatZahl(lager.bestand, 2) : QString());
     LEinheit->setText(lager.lagerartikel ? CB1->currentText() : QString());
     EdLagerort->setText(lager.lagerort);
     eindeutigPruefen();

@@ -1,5 +1,6 @@
 #include "BatNeuDialog.h"
 
+#include "NumberFormat.h"
 #include "CachedDataset.h"
 #include "FmBldDialog.h"
 #include "DialogParts.h"
@@ -25,7 +26,7 @@ constexpr int BezeichnungMax = 80;
 
 QString zahlText(const QVariant &wert)
 {
-    return wert.isNull() ? QString() : FmtSettings.toString(wert.toDouble(), 'g', 12);
+    return wert.isNull() ? QString() : formatZahl(wert.toDouble());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BstAusDialog.h"
 
+#include "NumberFormat.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "FmBldDialog.h"
@@ -22,7 +23,7 @@ const QString Leer = QStringLiteral("--");
 
 QString zahl(double wert)
 {
-    return FmtSettings.toString(wert, 'f', 2) + u' ';
+    return formatZahl(wert, 2) + u' ';
 }
 
 QString zahlOderLeer(const std::optional<double> &wert)

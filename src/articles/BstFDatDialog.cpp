@@ -1,5 +1,6 @@
 #include "BstFDatDialog.h"
 
+#include "NumberFormat.h"
 #include "ArtAusDialog.h"
 #include "BatNeuDialog.h"
 #include "BstAusDialog.h"
@@ -80,7 +81,7 @@ QIcon nodeIcon(int kind)
 
 QString bestellZahl(const QVariant &wert)
 {
-    return FmtSettings.toString(wert.toDouble(), 'f', 2);
+    return formatZahl(wert.toDouble(), 2);
 }
 
 QString dateText(const QVariant &value)

@@ -1,5 +1,6 @@
 #include "EdiLagDialog.h"
 
+#include "NumberFormat.h"
 #include "ArtNacFrame.h"
 #include "DBVexaProf.h"
 #include "DmArtDb.h"
@@ -45,7 +46,7 @@ QLineEdit *readOnlyEdit(QWidget *parent)
 
 QString twoDecimals(double value)
 {
-    return QString::number(value, 'f', 2);
+    return formatZahl(value, 2, false);
 }
 
 } // namespace
@@ -221,7 +222,7 @@ void TEdiLagDlg::ladeArtikel()
         ArtFelder[5]->setText(DBKon->LieferantenText(art->at(5).toInt()).text);
     m_einheit = art->at(7).toString();
     if (!art->at(6).isNull()) {
-        QString lieferung = QLocale().toString(art->at(6).toDouble()) + u' ' + m_einheit +
+        QString lieferung = formatZahl(art->at(6).toDouble()) + u' ' + m_einheit +
                             QStringLiteral(" pro Verpakungseinheit (VE)");
         if (!art->at(8).isNull())
             lieferung += QStringLiteral(" zum Preis von ") +

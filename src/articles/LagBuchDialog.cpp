@@ -1,5 +1,6 @@
 #include "LagBuchDialog.h"
 
+#include "NumberFormat.h"
 #include "DmArtDb.h"
 #include "FmBldDialog.h"
 #include "MessageCatalog.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString number(double value)
 {
-    return QString::number(value, 'f', 2);
+    return formatZahl(value, 2, false);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SparePartsOverview.h"
 
+#include "NumberFormat.h"
 #include "Db.h"
 #include "DmKonDb.h"
 #include "VarGlobal.h"
@@ -354,7 +355,7 @@ QString SparePartDetail::lieferungText(const QVariant &stkEinheit, const QString
 {
     if (stkEinheit.isNull())
         return {};
-    QString text = FmtSettings.toString(stkEinheit.toDouble(), 'g', QLocale::FloatingPointShortest) + u' ' + einheit
+    QString text = formatZahl(stkEinheit.toDouble()) + u' ' + einheit
                    + QStringLiteral(" pro Verpakungseinheit (VE)");
     if (!preis.isNull())
         text += QStringLiteral(" zum Preis von ")

@@ -1,5 +1,6 @@
 #include "StockFrames.h"
 
+#include "NumberFormat.h"
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
@@ -31,7 +32,7 @@ void initFrame(QWidget *frame, ListGrid *grid)
 
 QString number(const QVariant &v)
 {
-    return QString::number(v.toDouble(), 'f', 2);
+    return formatZahl(v.toDouble(), 2, false);
 }
 
 } // namespace

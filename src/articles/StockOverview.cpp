@@ -1,5 +1,6 @@
 #include "StockOverview.h"
 
+#include "NumberFormat.h"
 #include "Db.h"
 #include "DmArtDb.h"
 #include "PrnLbDialog.h"
@@ -50,7 +51,7 @@ QHash<int, double> quantities(Db &db, const QString &sql, const QVariantList &pa
 
 QString numberText(double value)
 {
-    return FmtSettings.toString(value, 'f', 2);
+    return formatZahl(value, 2);
 }
 
 // What the listed rows need besides the view itself, read once per load.
@@ -733,7 +734,7 @@ void fillPrintGrid(StringGrid &sg, const QStringList &captions, const QStringLis
         for (int c = 0; c < row.cells.size(); ++c) {
             const QString &cell = row.cells[c];
             if (!cell.trimmed().isEmpty() && isNumberField(fieldIds.value(c)))
-                cells << FmtSettings.toString(FmtSettings.toDouble(cell.trimmed()), 'f', 2) + u'~';
+                cells << formatZahl(FmtSettings.toDouble(cell.trimmed()), 2) + u'~';
             else
                 cells << cell;
         }

@@ -1,5 +1,6 @@
 #include "StockRules.h"
 
+#include "NumberFormat.h"
 #include "VarGlobal.h"
 
 namespace StockRules {
@@ -23,7 +24,7 @@ std::optional<double> parseQuantity(const QString &text)
 
 QString quantityText(double quantity)
 {
-    return FmtSettings.toString(quantity, 'f', 2);
+    return formatZahl(quantity, 2);
 }
 
 bool canBook(bool einBuchen, double quantity, double stock)

@@ -1,5 +1,6 @@
 #include "KonDatDialog.h"
 
+#include "ColumnLayout.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmKonDb.h"
@@ -99,6 +100,7 @@ TKonDatDlg::TKonDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
     // The filter floats over the list, so that the list keeps the window's whole width.
     createFilterPanel(liste);
     Sg1->installEventFilter(this);
+    Sg1->viewport()->installEventFilter(this);
     PRefresh = titlePanel(QStringLiteral("  Datenrefresh...."), liste);
     PRefresh->setObjectName(QStringLiteral("PRefresh"));
     PRefresh->setToolTip(QStringLiteral("Die Daten werden aktualisiert ...."));
@@ -256,6 +258,9 @@ bool TKonDatDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Sg1 && event->type() == QEvent::Resize)
         FilterPanelAnpassen();
+    // The columns fill the width the list has once its frame and scroll bars took theirs.
+    if (watched == Sg1->viewport() && event->type() == QEvent::Resize && Sg1->rowCount() > 0)
+        spaltenFuellen();
     return ModuleWindow::eventFilter(watched, event);
 }
 
@@ -302,6 +307,11 @@ QList<QVariant> TKonDatDlg::zeilenWerte(const DbRow &r,
     return cells;
 }
 
+void TKonDatDlg::spaltenFuellen()
+{
+    fillLayoutColumns(*Sg1, 2, m_felder, Sg1->viewport()->width() - Sg1->columnWidth(0) - Sg1->columnWidth(1));
+}
+
 void TKonDatDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -315,6 +325,7 @@ void TKonDatDlg::LadeDaten()
                                                       : QStringLiteral("select * from KONLFB")))
         rows << GridRow(zeilenWerte(r, kategorien));
     Sg1->setRows(rows);
+    spaltenFuellen();
     KategorieFilterSetzen();
     Sg1->setFilterActive(BtnFilter->isChecked());
     if (Sg1->sortOrder().isEmpty())

@@ -1,5 +1,6 @@
 #include "OrgGrid.h"
 
+#include "NumberFormat.h"
 #include "Db.h"
 #include "MessMabText.h"
 #include "OrgRules.h"
@@ -88,7 +89,7 @@ QString OrgGrid::formatAnsatz(const QVariant &ansatz)
 {
     if (ansatz.isNull())
         return {};
-    return FmtSettings.toString(ansatz.toDouble(), 'f', 2) + QStringLiteral("    ");
+    return formatZahl(ansatz.toDouble(), 2) + QStringLiteral("    ");
 }
 
 std::optional<double> OrgGrid::parseAnsatz(const QString &text)

@@ -1,6 +1,7 @@
 #include "DmArtDb.h"
 
 #include "Clock.h"
+#include "NumberFormat.h"
 #include "Paths.h"
 #include "SqlInList.h"
 #include "TextFile.h"
@@ -408,7 +409,7 @@ BookingResult TDBArt::LagUmBuchen(Tx &tx, int vonLasId, int nachLasId, std::opti
     checkQuantity(menge);
     if (menge < 0 || menge > von.bestand + Epsilon)
         throw DbError(QStringLiteral("Am Lagerort \"%1\" liegen %2; %3 können nicht umgebucht werden.")
-                          .arg(von.lagerort, ValueRanges::zahlText(von.bestand), ValueRanges::zahlText(menge)));
+                          .arg(von.lagerort, formatZahl(von.bestand), formatZahl(menge)));
     if (anzahl) {
         tx.exec("update LasDaten set Las_Bestand = ? where Las_Id = ?", {von.bestand - menge, vonLasId});
     } else {

@@ -1,5 +1,6 @@
 #include "DmMabDb.h"
 
+#include "NumberFormat.h"
 #include "Clock.h"
 #include "DatasetFollow.h"
 #include "VarGlobal.h"
@@ -26,7 +27,7 @@ QString stsAnzeige(const CachedDataset &ds, int row)
     const QVariant ansatz = ds.value(row, "Sts_Ansatz");
     if (ansatz.isNull())
         return name;
-    return name + "     " + FmtSettings.currencySymbol() + " " + FmtSettings.toString(ansatz.toDouble(), 'f', 2)
+    return name + "     " + FmtSettings.currencySymbol() + " " + formatZahl(ansatz.toDouble(), 2)
            + " / Std. ";
 }
 

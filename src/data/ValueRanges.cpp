@@ -1,5 +1,6 @@
 #include "ValueRanges.h"
 
+#include "NumberFormat.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -26,11 +27,11 @@ QString ValueRange::refusal(double wert) const
     const QString bereich = ueberMin ? QStringLiteral("größer als %1 und höchstens %2")
                                      : QStringLiteral("von %1 bis %2");
     const QString erlaubt = (stellen == 0 ? QStringLiteral("Erlaubt sind ganze Zahlen ") : QStringLiteral("Erlaubt sind Werte "))
-                            + bereich.arg(ValueRanges::zahlText(min), ValueRanges::zahlText(max)) + u'.';
+                            + bereich.arg(formatZahl(min), formatZahl(max)) + u'.';
     // "nan" and "inf" are no words of the user's.
     if (!std::isfinite(wert))
         return QStringLiteral("Im Feld <%1> steht keine gültige Zahl. ").arg(feld) + erlaubt;
-    return QStringLiteral("Der Wert %1 im Feld <%2> ist nicht zulässig. ").arg(ValueRanges::zahlText(wert), feld)
+    return QStringLiteral("Der Wert %1 im Feld <%2> ist nicht zulässig. ").arg(formatZahl(wert), feld)
            + erlaubt;
 }
 
@@ -200,13 +201,6 @@ std::optional<qint64> ganzzahlig(double wert)
     if (ganz < std::numeric_limits<qint32>::min() || ganz > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint64(ganz);
-}
-
-QString zahlText(double wert)
-{
-    // Beyond what any column shows, the digits of a fixed notation only hide the size.
-    const char format = std::isfinite(wert) && std::abs(wert) >= 1e15 ? 'g' : 'f';
-    return FmtSettings.toString(wert, format, QLocale::FloatingPointShortest);
 }
 
 } // namespace ValueRanges

@@ -80,8 +80,4 @@ QString restRefusal(const ValueRange &bereich, double rest);
 // neither).
 std::optional<qint64> ganzzahlig(double wert);
 
-// A number as messages show it: in the user's number format, with as many decimals as
-// it has.
-QString zahlText(double wert);
-
 } // namespace ValueRanges

@@ -874,6 +874,15 @@ void TDefDatDlg::resizeEvent(QResizeEvent *event)
     m_splitter->setSizes({int(width() * TreeFaktor), width() - int(width() * TreeFaktor)});
     listColumnWidths();
     typeColumnWidths();
+    templateColumnWidths();
+}
+
+void TDefDatDlg::templateColumnWidths()
+{
+    int rest = SgWat->viewport()->width();
+    for (int c : {0, 2, 3})
+        rest -= SgWat->columnWidth(c);
+    SgWat->fitColumns({{ColTyp, 190}, {ColBezeichnung, std::max(40, rest - 190 + 2)}}, {ColBezeichnung});
 }
 
 void TDefDatDlg::typeColumnWidths()
@@ -1462,6 +1471,7 @@ void TDefDatDlg::LadeVorlagen(int SatId)
     }
     SgWat->setRows(rows);
     SgWat->sortBy({{ColTyp, Qt::AscendingOrder}, {ColBezeichnung, Qt::AscendingOrder}});
+    templateColumnWidths();
     if (rows.isEmpty()) {
         AktSatId = -1;
     } else {

@@ -1,5 +1,6 @@
 #include "WalRepDialog.h"
 
+#include "NumberFormat.h"
 #include "ChecklisteVorlageDrucken.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
@@ -45,7 +46,7 @@ QDoubleSpinBox *mmFeld(QWidget *parent)
 
 QString mm(double v)
 {
-    return FmtSettings.toString(v, 'f', 1);
+    return formatZahl(v, 1);
 }
 
 // Keeps the print geometry of running jobs while the designer lays out its own page.

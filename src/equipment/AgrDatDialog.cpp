@@ -1,5 +1,6 @@
 #include "AgrDatDialog.h"
 
+#include "NumberFormat.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "DialogParts.h"
@@ -571,7 +572,7 @@ void TAgrDatDlg::showItemValues()
             if (b.control == DBEdit4)
                 e->setText(v.toDate().toString(DateFormat));
             else if (b.control == DBEDIT7 || b.control == DBAdvEdit2)
-                e->setText(isNullValue(v) ? QString() : QLocale().toString(v.toDouble()));
+                e->setText(isNullValue(v) ? QString() : formatZahl(v.toDouble()));
             else
                 e->setText(v.toString());
         }

@@ -1,5 +1,6 @@
 #include "CounterTab.h"
 
+#include "NumberFormat.h"
 #include "CachedDataset.h"
 #include "Clock.h"
 #include "CounterFormat.h"
@@ -44,11 +45,6 @@ void select(QComboBox *box, const QVariant &id)
 {
     const int i = isNullValue(id) ? 0 : box->findData(id.toInt());
     box->setCurrentIndex(i < 0 ? 0 : i);
-}
-
-QString zahlText(double v, int decimals)
-{
-    return FmtSettings.toString(v, 'f', decimals);
 }
 
 QString chartTitle(bool axisFixed)
@@ -175,7 +171,7 @@ void CounterTab::showSettings()
     select(DBLookupZInterval, m_settings.value(CounterSettings::ZIntervall));
     DBEditZSPS->setText(m_settings.value(CounterSettings::ZSPSName).toString());
     const QVariant faktor = m_settings.value(CounterSettings::ZFaktor);
-    DBEditZFaktor->setText(isNullValue(faktor) ? QString() : FmtSettings.toString(faktor.toDouble()));
+    DBEditZFaktor->setText(isNullValue(faktor) ? QString() : formatZahl(faktor.toDouble()));
     m_loading = false;
 }
 
@@ -225,9 +221,9 @@ void CounterTab::showReading()
     } else {
         const bool overdue =
             ZaehlwertUeberfaellig(z->datum, m_settings.value(CounterSettings::ZIntervall), Clock::now());
-        row = GridRow({ZaehlwertDatumText(z->datum), zahlText(z->zaehler, 2) + "  ", zahlText(z->delta, 2) + "  ",
+        row = GridRow({ZaehlwertDatumText(z->datum), formatZahl(z->zaehler, 2) + "  ", formatZahl(z->delta, 2) + "  ",
                        ZwnStatusText(z->status), overdue ? Strich : QString()});
-        setAktuellerWert(zahlText(z->zaehler, 0));
+        setAktuellerWert(formatZahl(z->zaehler, 0));
     }
     SgZaehl->addRow(row);
     const bool marked = !row.cells.value(Mark).toString().isEmpty();

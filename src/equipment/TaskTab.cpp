@@ -1,5 +1,6 @@
 #include "TaskTab.h"
 
+#include "NumberFormat.h"
 #include "ArtLstFrame.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
@@ -15,7 +16,6 @@
 #include "MessArtText.h"
 #include "NumberInput.h"
 #include "ReportedWrite.h"
-#include "SelectOnEntry.h"
 #include "TaskEditing.h"
 #include "VarGlobal.h"
 #include "WatDatDialog.h"
@@ -57,7 +57,7 @@ QString dateText(const QVariant &v)
 
 QString numberText(const QVariant &v)
 {
-    return v.isNull() ? QString() : QLocale().toString(v.toDouble());
+    return v.isNull() ? QString() : formatZahl(v.toDouble());
 }
 
 } // namespace
@@ -551,10 +551,6 @@ void TaskTab::writeDue(const TaskDue &due)
     if (!taskCurrent() || !m_rw)
         return;
     due.writeTo(m_wat.IBQWat);
-    const QList<QLineEdit *> felder{EdIntvStd, EdLWartStd, EdNWartStd, EdIntvZeit, EdLWartDatum, EdNWartDatum};
-    QStringList vorher;
-    for (const QLineEdit *e : felder)
-        vorher << e->text();
     // The field holding a number it refused keeps it, selected, for the user to correct.
     QLineEdit *abgelehnt = nullptr;
     for (QLineEdit *e : {EdIntvStd, EdLWartStd, EdNWartStd, EdVwzStd, EdIntvZeit, EdVwzZeit, EdUbwTage})
@@ -564,9 +560,6 @@ void TaskTab::writeDue(const TaskDue &due)
     m_loading = true;
     IntervallAnzeigen();
     m_loading = false;
-    for (int i = 0; i < felder.size(); ++i)
-        if (felder[i] != abgelehnt && felder[i]->text() != vorher[i])
-            selectOnNextEntry(felder[i]);
     if (abgelehnt) {
         abgelehnt->setText(abgelehntText);
         abgelehnt->selectAll();
@@ -610,7 +603,6 @@ void TaskTab::UbwGeklickt()
     if (CBUbw->isChecked() && m_wat.IBQWat.value("WAT_UBWTAGE").toString().isEmpty()) {
         setTaskValue("WAT_UBWTAGE", QString::number(TageAusfuehrung));
         EdUbwTage->setText(QString::number(TageAusfuehrung));
-        selectOnNextEntry(EdUbwTage);
     }
 }
 

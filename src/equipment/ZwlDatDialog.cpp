@@ -1,5 +1,6 @@
 #include "ZwlDatDialog.h"
 
+#include "NumberFormat.h"
 #include "AgrRepZaeDialog.h"
 #include "CachedDataset.h"
 #include "Clock.h"
@@ -71,7 +72,7 @@ QString modeCaption(ZaehlerModus modus)
 
 QString valueText(double v)
 {
-    return FmtSettings.toString(v, 'f', 2) + QLatin1Char(' ');
+    return formatZahl(v, 2) + QLatin1Char(' ');
 }
 
 } // namespace

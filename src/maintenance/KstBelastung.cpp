@@ -1,5 +1,6 @@
 #include "KstBelastung.h"
 
+#include "NumberFormat.h"
 #include "Db.h"
 #include "VarGlobal.h"
 #include "WorkOrderRules.h"
@@ -222,7 +223,7 @@ QStringList KstBelastung::Druckzeilen(const QList<KstZeile> &zeilen)
 {
     QStringList druck;
     for (const KstZeile &z : zeilen) {
-        const auto zahl = [&](double v) { return z.werte ? FmtSettings.toString(v, 'f', 2) : QString(); };
+        const auto zahl = [&](double v) { return z.werte ? formatZahl(v, 2) : QString(); };
         const QString marke = z.art == KstZeile::Art::Ersteinsatz ? QStringLiteral("S") : z.marke();
         druck << QStringList{z.name,
                              z.nummer,

@@ -1,5 +1,6 @@
 #include "PlanningList.h"
 
+#include "NumberFormat.h"
 #include "Db.h"
 #include "SqlInList.h"
 #include "VarGlobal.h"
@@ -476,7 +477,7 @@ QStringList PlanningList::summen(const QStringList &feldIds, std::initializer_li
         QString text = QLatin1String(p.text);
         if (p.kosten)
             text += FmtSettings.currencySymbol() + QStringLiteral("  ");
-        texts << text + FmtSettings.toString(sum, 'f', 2);
+        texts << text + formatZahl(sum, 2);
     }
     return texts;
 }

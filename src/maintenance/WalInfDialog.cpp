@@ -1,5 +1,6 @@
 #include "WalInfDialog.h"
 
+#include "NumberFormat.h"
 #include "CachedDataset.h"
 #include "FmBldDialog.h"
 #include "MessageCatalog.h"
@@ -34,7 +35,7 @@ QDateTime typedDate(const QString &text)
 
 QString numberText(const QVariant &v)
 {
-    return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', -1);
+    return v.isNull() ? QString() : formatZahl(v.toDouble(), -1);
 }
 
 } // namespace

@@ -53,10 +53,12 @@ void platziere(Dialog &dlg)
 TWalLstDlg::TWalLstDlg(QWidget *parent)
     : ModuleWindow(parent), m_model(new WalListeModel(this)),
       m_lesung(this, [this](const QList<WalListeZeile> &zeilen) {
-          if (m_restFolgt)
+          if (m_restFolgt) {
               m_model->anhaengen(zeilen);
-          else
+              beschreibendeSpaltenBreiten();
+          } else {
               zeigeZeilen(zeilen);
+          }
       })
 {
     setObjectName(QStringLiteral("WalLstDlg"));
@@ -238,6 +240,17 @@ void TWalLstDlg::LadeListe()
         m_lesung.start(DM1->db().settings(), [portionen](Db &db) { return portionen.rest(db); });
     else
         m_lesung.drop();
+}
+
+void TWalLstDlg::beschreibendeSpaltenBreiten()
+{
+    // The rows that follow the first may hold longer texts: a column only widens.
+    for (int c = 0; c < m_model->ersteWoche(); ++c) {
+        const int vorher = SgAnz->columnWidth(c);
+        SgAnz->resizeColumnToContents(c);
+        if (SgAnz->columnWidth(c) < vorher)
+            SgAnz->setColumnWidth(c, vorher);
+    }
 }
 
 void TWalLstDlg::zeigeZeilen(const QList<WalListeZeile> &zeilen)

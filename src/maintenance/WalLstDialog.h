@@ -50,6 +50,9 @@ private:
     void createCommands();
     void ladeAbteilungen();
     QSet<int> gezeigteAbteilungen() const;
+    // Widens the columns before the weeks (the item's and the task's texts) to their widest
+    // cell once more rows came.
+    void beschreibendeSpaltenBreiten();
     void zeigeZeilen(const QList<WalListeZeile> &zeilen);
     void sortiereNach(int column);
 

@@ -1,5 +1,6 @@
 #include "WalRslDialog.h"
 
+#include "NumberFormat.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
@@ -150,7 +151,7 @@ void TWalRslDlg::ersatzteileLaden()
     rows.reserve(m_teile.size());
     for (const RslTeil &t : m_teile) {
         GridRow row{t.anzahl, t.einheit, t.lager, t.lagerort, t.artikel, t.techBez, t.bstNummer, t.lieferant,
-                    RslPreisText(t.preis), t.artId, t.reserviert ? QString::number(t.anzahl, 'f', 2) : QString(),
+                    RslPreisText(t.preis), t.artId, t.reserviert ? formatZahl(t.anzahl, 2, false) : QString(),
                     t.lagId};
         if (t.reserviert)
             for (int c = 0; c < 9; ++c)

@@ -1,5 +1,6 @@
 #include "WorkOrderEditor.h"
 
+#include "NumberFormat.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -214,11 +215,11 @@ QString WorkOrderEditor::text(const QVariant &v, Feld art)
         return d.toString(d.time() == QTime(0, 0) ? Datum : DatumZeit);
     }
     case Feld::Zahl:
-        return QLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+        return formatZahl(v.toDouble(), -1);
     case Feld::Stunden:
-        return QLocale().toString(v.toDouble(), 'f', 2);
+        return formatZahl(v.toDouble(), 2);
     case Feld::Geld:
-        return geldPrefix() + QLocale().toString(v.toDouble(), 'f', 2);
+        return geldPrefix() + formatZahl(v.toDouble(), 2);
     }
     return {};
 }

@@ -1,10 +1,15 @@
 #include "DialogDefaults.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace {
 
@@ -39,6 +44,24 @@ QList<QPushButton *> buttonsOf(QDialog *dialog)
     return own;
 }
 
+bool isField(const QWidget *w)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+        return !spin->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(w))
+        return !text->isReadOnly();
+    return qobject_cast<const QComboBox *>(w) != nullptr;
+}
+
+bool takesKeys(const QWidget *w, const QDialog *dialog)
+{
+    return w->window() == dialog && w->isVisibleTo(dialog) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
 class DialogDefaults : public QObject
 {
 public:
@@ -48,8 +71,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
-            if (auto *dialog = qobject_cast<QDialog *>(watched))
+            if (auto *dialog = qobject_cast<QDialog *>(watched)) {
                 arrangeDialogButtons(dialog);
+                focusBeforeShow(dialog);
+            }
         } else if (event->type() == QEvent::KeyPress) {
             // Without auto-default a focused button would pass Return on to the dialog's
             // default; the user meant the button he stands on.
@@ -106,6 +131,25 @@ void arrangeDialogButtons(QDialog *dialog)
             b->setDefault(true);
             return;
         }
+}
+
+void focusBeforeShow(QDialog *dialog)
+{
+    if (dialog->focusWidget())
+        return;
+    QWidget *first = nullptr;
+    for (QWidget *w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
+        if (!takesKeys(w, dialog))
+            continue;
+        if (isField(w)) {
+            first = w;
+            break;
+        }
+        if (!first)
+            first = w;
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void useDialogDefaults()

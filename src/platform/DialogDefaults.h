@@ -13,5 +13,10 @@ DialogButtonRole dialogButtonRole(const QAbstractButton *button);
 // chose its default itself. A button that has the keyboard focus still takes Return.
 void arrangeDialogButtons(QDialog *dialog);
 
-// Arranges the buttons of every dialog of the application when it is shown.
+// A dialog that has not chosen the widget that takes the keys gets its first field (or,
+// without one, its first widget that takes the keyboard) before it shows: keys typed while
+// the window system is still bringing it up then reach that field and are not lost.
+void focusBeforeShow(QDialog *dialog);
+
+// Arranges the buttons and the focus of every dialog of the application when it is shown.
 void useDialogDefaults();

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -133,12 +134,17 @@ ListGrid::ListGrid(QWidget *parent)
     });
     connect(m_model, &ListGridModel::checkToggled, this, &ListGrid::checkToggled);
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { mergeRows(first, last); });
+            [this](const QModelIndex &, int first, int last) {
+                mergeRows(first, last);
+                fitIdentifyingColumns();
+            });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListGrid::fitIdentifyingColumns);
 }
 
 void ListGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_model->setColumns(columns);
+    m_userWidths.clear();
     m_header->clearMerges();
     for (int c = 0; c < columns.size(); ++c) {
         const GridColumn &col = columns[c];
@@ -225,6 +231,29 @@ void ListGrid::fitColumns(const QMap<int, int> &given, const QSet<int> &identify
     const QList<int> widths = fitColumnWidths(fit, available);
     for (int i = 0; i < columns.size(); ++i)
         setColumnWidth(columns[i], widths[i]);
+}
+
+void ListGrid::fitIdentifyingColumns()
+{
+    QMap<int, int> given;
+    QSet<int> identifying;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const GridColumn &col = column(c);
+        if (col.hidden || !col.resizable)
+            continue;
+        given.insert(c, m_userWidths.value(c, col.width));
+        if (col.identifying)
+            identifying.insert(c);
+    }
+    if (identifying.isEmpty() || rowCount() == 0)
+        return;
+    fitColumns(given, identifying);
+}
+
+void ListGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitIdentifyingColumns();
 }
 
 void ListGrid::selectAll()
@@ -388,8 +417,10 @@ bool ListGrid::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_header->viewport() && event->type() == QEvent::MouseButtonRelease) {
         m_headerPressed = false;
         const QSet<int> resized = std::exchange(m_resized, {});
-        for (int c : resized)
+        for (int c : resized) {
+            m_userWidths.insert(c, columnWidth(c));
             emit columnWidthChanged(c, columnWidth(c));
+        }
     }
     return QTableView::eventFilter(watched, event);
 }

@@ -85,6 +85,9 @@ public:
     // list needs no sideways scrolling (fitColumnWidths): the columns in `identifying` show
     // their widest cell whole while there is room, the others give way first.
     void fitColumns(const QMap<int, int> &given, const QSet<int> &identifying);
+    // A list with identifying columns (GridColumn::identifying) fits its columns this way by
+    // itself whenever its rows or its width change: each column at the width it was given or
+    // the user gave it, the identifying ones whole while there is room.
 
     // Rows can be dragged to another place (unsorted, unfiltered lists only).
     void setRowDragEnabled(bool on) { m_rowDrag = on; }
@@ -113,8 +116,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitIdentifyingColumns();
     void applyMerges();
     void mergeRows(int first, int last);
     void showSortIndicator();
@@ -122,6 +127,8 @@ private:
     ListGridModel *m_model;
     GridHeader *m_header;
     QSet<int> m_resized;
+    // The widths the user dragged, which the fit of the identifying columns starts from.
+    QMap<int, int> m_userWidths;
     bool m_headerPressed = false;
     bool m_rowDrag = false;
     int m_dragRow = -1;

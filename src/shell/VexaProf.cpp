@@ -2,6 +2,7 @@
 
 #include "DBVexaProf.h"
 #include "DialogDefaults.h"
+#include "FieldEntry.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
 #include "DmKonDb.h"
@@ -103,6 +104,7 @@ bool ProgramStart::createInstances()
         installQtTranslation(*app);
         useIconTheme();
         useDialogDefaults();
+        useFieldEntryRules();
     }
     applicationTitle = QStringLiteral("Lade ") + AppTitel;
     CfgDatei = cfgDateiAusArgumenten(m_arguments);

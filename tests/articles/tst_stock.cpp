@@ -248,10 +248,10 @@ void TestLagBuchDlg::books_data()
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("journal");
     QTest::newRow("in 3 onto 2, no user name")
-        << true << "3" << "" << "5.00" << 5.0 << "3/0 Regal A [Buchung durch Bediener ]";
+        << true << "3" << "" << "5,00" << 5.0 << "3/0 Regal A [Buchung durch Bediener ]";
     QTest::newRow("out all, decimal comma")
-        << false << "2,0" << "Anna" << "0.00" << 0.0 << "0/2 Regal A [Buchung durch Anna ]";
-    QTest::newRow("out part") << false << "0,5" << "Anna" << "1.50" << 1.5 << "0/0.5 Regal A [Buchung durch Anna ]";
+        << false << "2,0" << "Anna" << "0,00" << 0.0 << "0/2 Regal A [Buchung durch Anna ]";
+    QTest::newRow("out part") << false << "0,5" << "Anna" << "1,50" << 1.5 << "0/0.5 Regal A [Buchung durch Anna ]";
 }
 
 void TestLagBuchDlg::books()
@@ -479,16 +479,16 @@ void TestEdiLagDlg::bookingReloadsTheGrid()
     const int lag = f.stockItem({{"Regal A", 2}});
     TEdiLagDlg dlg;
     openEditor(dlg, f, lag);
-    QCOMPARE(dlg.Sg->text(0, TEdiLagDlg::ColBestand), QStringLiteral(" 2.00 Stk  "));
+    QCOMPARE(dlg.Sg->text(0, TEdiLagDlg::ColBestand), QStringLiteral(" 2,00 Stk  "));
     answerDialog<TLagBuchDlg>([](TLagBuchDlg &d) {
-        QCOMPARE(d.Ed5->text(), QStringLiteral("2.00"));
+        QCOMPARE(d.Ed5->text(), QStringLiteral("2,00"));
         d.Ed6->setText("1,5");
         d.BtnBuchen->click();
     });
     dlg.buchen(0, false);
     QVERIFY(dlg.LagMod);
-    QCOMPARE(dlg.Sg->text(0, TEdiLagDlg::ColBestand), QStringLiteral(" 0.50 Stk  "));
-    QCOMPARE(dlg.EdBestand->text(), QStringLiteral("0.50"));
+    QCOMPARE(dlg.Sg->text(0, TEdiLagDlg::ColBestand), QStringLiteral(" 0,50 Stk  "));
+    QCOMPARE(dlg.EdBestand->text(), QStringLiteral("0,50"));
     f.checkTotals(lag);
 }
 
@@ -581,7 +581,7 @@ void TestEdiLagDlg::removeReReadsTheStock()
     dlg.lagerortLoeschen();
     QCOMPARE(f.bestand(f.lasIds[1]), 2.0);
     QCOMPARE(dlg.Sg->rowCount(), 2);
-    QCOMPARE(dlg.Sg->text(1, TEdiLagDlg::ColBestand), QStringLiteral(" 2.00 Stk  "));
+    QCOMPARE(dlg.Sg->text(1, TEdiLagDlg::ColBestand), QStringLiteral(" 2,00 Stk  "));
     f.checkTotals(lag);
 }
 

@@ -7,6 +7,7 @@
 #include "SqlScript.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "NumberFormat.h"
 #include "ValueRanges.h"
 
 #include <QDesktopServices>
@@ -605,6 +606,40 @@ void TestMoney::userFormat()
     QVERIFY(Money::product(0, 12.5).isZero());
 }
 
+// Every number a window shows, in the user's format.
+class TestNumberFormat : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
+    void german_data();
+    void german();
+};
+
+void TestNumberFormat::german_data()
+{
+    QTest::addColumn<double>("wert");
+    QTest::addColumn<int>("stellen");
+    QTest::addColumn<bool>("gruppiert");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("stock of 4 in two decimals") << 4.0 << 2 << false << "4,00";
+    QTest::newRow("no grouping where the format has none") << 1234.5 << 2 << false << "1234,50";
+    QTest::newRow("grouped") << 1234.5 << 2 << true << "1.234,50";
+    QTest::newRow("as many decimals as it has") << 0.005 << -1 << true << "0,005";
+    QTest::newRow("rounds to nothing without a sign") << -0.001 << 2 << false << "0,00";
+    QTest::newRow("1e15 in digits") << 1e15 << -1 << true << "1.000.000.000.000.000";
+    QTest::newRow("beyond any column as a power of ten") << 1.5e20 << -1 << true << "1,5E+20";
+}
+
+void TestNumberFormat::german()
+{
+    QFETCH(double, wert);
+    QFETCH(int, stellen);
+    QFETCH(bool, gruppiert);
+    QFETCH(QString, text);
+    QCOMPARE(formatZahl(wert, stellen, gruppiert), text);
+}
+
 // The ranges of entered numbers and the message a value beyond one gets.
 class TestValueRanges : public QObject
 {
@@ -644,7 +679,7 @@ void TestValueRanges::refusal_data()
     QTest::newRow("quantity 0") << m << 0.0 << "Der Wert 0 im Feld <Menge> ist nicht zulässig. " + menge;
     QTest::newRow("quantity -4") << m << -4.0 << "Der Wert -4 im Feld <Menge> ist nicht zulässig. " + menge;
     QTest::newRow("quantity 1e15") << m << 1e15
-                                   << "Der Wert 1E+15 im Feld <Menge> ist nicht zulässig. " + menge;
+                                   << "Der Wert 1.000.000.000.000.000 im Feld <Menge> ist nicht zulässig. " + menge;
     QTest::newRow("quantity 1e9 in the user's grouping")
         << ValueRanges::bestand(QStringLiteral("Bestand")) << -1e9
         << "Der Wert -1.000.000.000 im Feld <Bestand> ist nicht zulässig. Erlaubt sind Werte von 0 bis "
@@ -764,5 +799,5 @@ void TestValueRanges::everyNumericColumnRefusesWhatItCannotMean()
     QVERIFY(checked > 500);
 }
 
-VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1, TestMoney, TestValueRanges)
+VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1, TestMoney, TestNumberFormat, TestValueRanges)
 #include "tst_data.moc"

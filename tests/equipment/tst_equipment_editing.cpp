@@ -1047,8 +1047,7 @@ void TestEquipmentCommands::filledIntervalSelectedOnEntry_data()
 }
 
 // Ticking a monitoring box fills its interval; a click into that field selects the proposal,
-// so that the typed interval replaces it. Only that first entry: a second click places the
-// cursor as in any field.
+// so that the typed interval replaces it.
 void TestEquipmentCommands::filledIntervalSelectedOnEntry()
 {
     QFETCH(bool, zeit);
@@ -1071,9 +1070,6 @@ void TestEquipmentCommands::filledIntervalSelectedOnEntry()
     QTest::keyClicks(field, typed);
     QTest::keyClick(field, Qt::Key_Tab);
     QCOMPARE(field->text(), typed);
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::qWait(20);
-    QVERIFY(!field->hasSelectedText());
     QVERIFY(dlg->Speichern(false));
     const auto row = site.db().row("select * from WatDaten where Wat_Id = ?", {watId});
     if (zeit) {

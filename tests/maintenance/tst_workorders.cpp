@@ -1222,23 +1222,25 @@ private slots:
 
     void counterReadingTyped_data()
     {
+        QTest::addColumn<int>("clicks");
         QTest::addColumn<bool>("selectFirst");
         QTest::addColumn<int>("backspaces");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("stored");
         QTest::addColumn<QStringList>("messages");
-        // A click at the end of "39.670,7" and the new reading typed behind it.
-        QTest::newRow("typed behind the shown reading")
-            << false << 0 << "42900,5" << 39670.7 << QStringList{MessWatText(254, "39.670,742900,5")};
-        QTest::newRow("typed over the selected reading") << true << 0 << "42900,5" << 42900.5 << QStringList{};
-        // The shown reading corrected in its last digit, thousands separator and all.
-        QTest::newRow("last digit corrected") << false << 1 << "9" << 39670.9 << QStringList{};
+        // A click into "39.670,7" selects the shown reading: the new one typed replaces it.
+        QTest::newRow("typed after a click") << 1 << false << 0 << "42900,5" << 42900.5 << QStringList{};
+        QTest::newRow("typed over the selected reading") << 1 << true << 0 << "42900,5" << 42900.5 << QStringList{};
+        // A second click places the cursor at the end: the shown reading corrected in its
+        // last digit, thousands separator and all.
+        QTest::newRow("last digit corrected") << 2 << false << 1 << "9" << 39670.9 << QStringList{};
     }
 
     // The counter reading of the feedback page: a reading typed into the field is stored, or
     // refused with a message; it never falls back silently to the value it replaced.
     void counterReadingTyped()
     {
+        QFETCH(int, clicks);
         QFETCH(bool, selectFirst);
         QFETCH(int, backspaces);
         QFETCH(QString, typed);
@@ -1256,8 +1258,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         QLineEdit *field = dlg.EdiWalFrm1->DBEdit4;
         QCOMPARE(field->text(), QLocale().toString(39670.7, 'f', 1));
-        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+        const QPoint end(field->width() - 4, field->height() / 2);
+        QTest::mouseClick(field, Qt::LeftButton, {}, end);
         QVERIFY(field->hasFocus());
+        if (clicks == 2)
+            QTest::mouseClick(field, Qt::LeftButton, {}, end);
         if (selectFirst)
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         for (int i = 0; i < backspaces; ++i)

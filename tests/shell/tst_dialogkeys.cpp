@@ -33,6 +33,7 @@
 #include "ErsUbDialog.h"
 #include "ExcFilDialog.h"
 #include "FeierTagDialog.h"
+#include "FieldChecks.h"
 #include "FmBldDialog.h"
 #include "GenInfDialog.h"
 #include "GraphZoomDialog.h"
@@ -52,6 +53,7 @@
 #include "MenLinkDialog.h"
 #include "MessageRecorder.h"
 #include "ModuleSite.h"
+#include "NumberFormat.h"
 #include "NumberInput.h"
 #include "PassWortDialog.h"
 #include "PrintForms.h"
@@ -158,6 +160,8 @@ private slots:
     void returnSavesAndNeverCancels_data();
     void returnSavesAndNeverCancels();
     void focusedButtonTakesReturn();
+    void fieldsFollowTheSharedRules_data();
+    void fieldsFollowTheSharedRules();
     void numberFieldsRefuseWhatTheirRangeHolds_data() { returnSavesAndNeverCancels_data(); }
     void numberFieldsRefuseWhatTheirRangeHolds();
 };
@@ -355,7 +359,7 @@ void TestDialogKeys::numberFieldsRefuseWhatTheirRangeHolds()
         if (!input || !field->isVisible() || field->isReadOnly())
             continue;
         const ValueRange range = input->range();
-        QStringList typed{"nan", "inf", "-inf", ValueRanges::zahlText(range.max + 1)};
+        QStringList typed{"nan", "inf", "-inf", formatZahl(range.max + 1)};
         if (range.min >= 0)
             typed << "-1";
         for (const QString &text : typed)
@@ -391,6 +395,64 @@ void TestDialogKeys::focusedButtonTakesReturn()
     QTest::keyClick(dialog.BtnAbbrechen, Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
+}
+
+void TestDialogKeys::fieldsFollowTheSharedRules_data()
+{
+    returnSavesAndNeverCancels_data();
+}
+
+// Every dialog of the program, opened: the widget that takes the keys is chosen before the
+// dialog shows and keeps them; no number is shown with a full stop as decimal separator
+// (the counter reading dialog's own format aside); every field that shows a value selects
+// it when entered by a click, Tab or a shortcut; every date field takes a whole typed date
+// wherever the cursor stands.
+void TestDialogKeys::fieldsFollowTheSharedRules()
+{
+    QFETCH(Factory, make);
+    Site site;
+    std::unique_ptr<QDialog> dialog(make(site));
+    struct FocusAtShow : QObject
+    {
+        QPointer<QWidget> focus;
+        bool shown = false;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            // Delivered once the dialog has handled its show event and the window system
+            // was asked to show it, before any key could reach it.
+            if (event->type() == QEvent::ShowToParent && !shown) {
+                shown = true;
+                focus = static_cast<QWidget *>(watched)->focusWidget();
+            }
+            return false;
+        }
+    } atShow;
+    dialog->installEventFilter(&atShow);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QTest::qWait(150);
+    dialog->removeEventFilter(&atShow);
+    QVERIFY(atShow.shown);
+    if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != dialog.get())
+        QSKIP("the dialog opened another at once");
+    QWidget *settled = dialog->focusWidget();
+    QVERIFY2(atShow.focus || !settled, qPrintable("chosen only after showing: " + FieldChecks::nameOf(settled)));
+    QVERIFY2(atShow.focus == settled,
+             qPrintable(FieldChecks::nameOf(atShow.focus) + " at show, then " + FieldChecks::nameOf(settled)));
+
+    if (!qobject_cast<TZwndatDlg *>(dialog.get())) {
+        const QStringList english = FieldChecks::englishNumbers(dialog.get());
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
+    }
+
+    for (QWidget *field : FieldChecks::prefilledFields(dialog.get()))
+        for (auto entry : {FieldChecks::Entry::Click, FieldChecks::Entry::Tab, FieldChecks::Entry::Shortcut})
+            QVERIFY2(FieldChecks::selectsOnEntry(field, entry),
+                     qPrintable(FieldChecks::nameOf(field) + " entered by " + QString::number(int(entry))));
+    for (QDateEdit *date : dialog->findChildren<QDateEdit *>())
+        if (date->isVisible() && isDateField(date) && takesFieldEntryRules(date))
+            for (bool selectAllFirst : {false, true})
+                QVERIFY2(FieldChecks::takesTypedDate(date, selectAllFirst), qPrintable(FieldChecks::nameOf(date)));
 }
 
 VEXA_TEST_MAIN(TestDialogKeys)

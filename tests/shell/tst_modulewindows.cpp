@@ -5,10 +5,12 @@
 #include "CachedDataset.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
+#include "FieldChecks.h"
 #include "ListGrid.h"
 #include "MainVexaProf.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
 #include "ModuleRegistry.h"
 #include "ModuleRights.h"
 #include "ModuleWindow.h"
@@ -37,6 +39,7 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include <functional>
@@ -108,6 +111,16 @@ ModuleWindow *openFromNavigation(int modul)
     return MainForm->activeModuleWindow();
 }
 
+// A window whose reads are done, at the size it has in the main window.
+ModuleWindow *openFilled(int modul)
+{
+    ModuleWindow *window = openFromNavigation(modul);
+    if (!backgroundReadsEnded())
+        qWarning("a background read of module %d did not end", modul);
+    QCoreApplication::processEvents();
+    return window;
+}
+
 void closeAllFromNavigation()
 {
     QTest::mouseClick(MainForm->navigation()->item("G1_1"), Qt::LeftButton);
@@ -134,6 +147,8 @@ private slots:
     void treesShowTheirCaptionsWhole();
     void everyModuleOpens_data();
     void everyModuleOpens();
+    void fieldsFollowTheSharedRules_data();
+    void fieldsFollowTheSharedRules();
     void generationDialogShowsTheDepartments();
     void secondPathsKeepTheRight_data();
     void secondPathsKeepTheRight();
@@ -329,6 +344,62 @@ void TestModuleWindows::everyModuleOpens()
         QVERIFY(!rest || !rest->isVisible());
     }
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+}
+
+void TestModuleWindows::fieldsFollowTheSharedRules_data()
+{
+    QTest::addColumn<int>("modul");
+    for (int modul : ModuleRegistry::instance().modules())
+        if (!ModuleRegistry::instance().hasDialog(modul))
+            QTest::addRow("module %d", modul) << modul;
+}
+
+// Every module window on the demo site with long data: no number is shown with a full stop
+// as decimal separator, and every field that shows a value selects it when entered by a
+// click, Tab or a shortcut.
+void TestModuleWindows::fieldsFollowTheSharedRules()
+{
+    QFETCH(int, modul);
+    m_messages->messages.clear();
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    // The user works in the program's window: a click gives the focus.
+    MainForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    // What a user sees first, with the first row of each list chosen, and on every page of
+    // the window's tabs and stacked panels as he turns to it.
+    QList<std::function<void()>> views{[] {}};
+    views << [window] {
+        for (QAbstractItemView *list : window->findChildren<QAbstractItemView *>())
+            if (list->isVisible() && list->model() && list->model()->rowCount() > 0 && !list->currentIndex().isValid())
+                list->setCurrentIndex(list->model()->index(0, 0));
+    };
+    for (QStackedWidget *stack : window->findChildren<QStackedWidget *>())
+        for (int page = 0; page < stack->count(); ++page)
+            views << [stack = QPointer<QStackedWidget>(stack), page] {
+                if (stack)
+                    stack->setCurrentIndex(page);
+            };
+    for (const auto &view : views) {
+        view();
+        QCoreApplication::processEvents();
+        // What the choice reads in the background fills the fields before they are entered.
+        QVERIFY(backgroundReadsEnded());
+        QCoreApplication::processEvents();
+        const QStringList english = FieldChecks::englishNumbers(window);
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
+        // The dashboard keeps the widths its layout gives.
+        if (modul != 25) {
+            const QStringList cut = FieldChecks::cutIdentifyingColumns(window);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        }
+        for (QWidget *field : FieldChecks::prefilledFields(window))
+            for (auto entry : {FieldChecks::Entry::Click, FieldChecks::Entry::Tab, FieldChecks::Entry::Shortcut})
+                QVERIFY2(FieldChecks::selectsOnEntry(field, entry),
+                         qPrintable(FieldChecks::nameOf(field) + " entered by " + QString::number(int(entry))));
+    }
+    m_messages->answerWith(MsgButton::No);
+    closeAllFromNavigation();
 }
 
 // Opened from the navigation, the generation dialog keeps the size it gives itself rather

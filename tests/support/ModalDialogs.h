@@ -1,17 +1,26 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
 
-// Answers the next modal dialog of type D as a user would, once it is shown.
+// Answers the next modal dialog of type D as a user would, once it is shown. A check of the
+// answer that fails returns before the dialog is answered: the dialog is then closed, so that
+// the test fails instead of waiting in the dialog's event loop.
 template <typename D>
 void answerDialog(std::function<void(D &)> answer)
 {
     QTimer::singleShot(0, [answer] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget()))
+        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
+            const QPointer<QDialog> dialog(d);
             answer(*d);
+            if (dialog && dialog->isVisible() && QTest::currentTestFailed())
+                dialog->reject();
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogDefaults.h"
+#include "FieldEntry.h"
 #include "ThemeIcons.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int runTestsWith(int argc, char **argv)
     App app(argc, argv);
     useIconTheme();
     useDialogDefaults();
+    useFieldEntryRules();
     int failed = 0;
     // Qt Test passes an exception on after failing the test; caught here it ends this test
     // class, where escaping main it would abort the process inside the database engine.

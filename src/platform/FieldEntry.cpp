@@ -1,0 +1,247 @@
+#include "FieldEntry.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+// A click places the cursor after the focus came: the field selects once the button is up.
+constexpr const char *SelectOnRelease = "vexaSelectOnRelease";
+// The date being typed into a date field, and what the field showed before.
+constexpr const char *TypedDate = "vexaTypedDate";
+constexpr const char *DateBefore = "vexaDateBefore";
+
+bool insideList(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(p))
+            return true;
+    return false;
+}
+
+// The field a widget stands for: a spin box's own line edit is the spin box.
+QWidget *fieldOf(QObject *o)
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    if (!w)
+        return nullptr;
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w->parentWidget()); spin && qobject_cast<QLineEdit *>(w))
+        return spin;
+    return w;
+}
+
+bool holdsProgramValue(const QWidget *field)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return !edit->text().isEmpty() && !edit->isModified();
+    return true;
+}
+
+void selectWhole(QWidget *field)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+        spin->selectAll();
+}
+
+QLineEdit *textOf(QDateTimeEdit *field)
+{
+    return field->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// A typed date: day, day and month, or day, month and year with dots between them, or six
+// or eight digits in a row; what is left out comes from the date shown before.
+QDate typedDate(const QString &typed, const QDate &before)
+{
+    const QDate base = before.isValid() ? before : QDate::currentDate();
+    QStringList parts = typed.split(u'.');
+    if (parts.size() == 1 && (typed.size() == 6 || typed.size() == 8))
+        parts = {typed.left(2), typed.mid(2, 2), typed.mid(4)};
+    if (parts.size() == 3 && parts[2].isEmpty())
+        parts.removeLast();
+    if (parts.isEmpty() || parts.size() > 3 || parts.contains(QString()))
+        return {};
+    const int day = parts[0].toInt();
+    const int month = parts.size() > 1 ? parts[1].toInt() : base.month();
+    int year = base.year();
+    if (parts.size() > 2) {
+        if (parts[2].size() == 2)
+            year = 2000 + parts[2].toInt();
+        else if (parts[2].size() == 4)
+            year = parts[2].toInt();
+        else
+            return {};
+    }
+    return QDate(year, month, day);
+}
+
+bool dateIsWhole(const QString &typed)
+{
+    static const QRegularExpression whole(QStringLiteral("^(\\d{1,2}\\.\\d{1,2}\\.\\d{4}|\\d{8})$"));
+    return whole.match(typed).hasMatch();
+}
+
+bool typing(const QDateTimeEdit *field)
+{
+    return field->property(TypedDate).isValid();
+}
+
+void showTyped(QDateTimeEdit *field, const QString &typed)
+{
+    if (!typing(field)) {
+        field->setProperty(DateBefore, field->date());
+        // The field's own parsing would read the half-typed date section by section.
+        field->setKeyboardTracking(false);
+        textOf(field)->setProperty("vexaValidator", QVariant::fromValue<QObject *>(
+                                                        const_cast<QValidator *>(textOf(field)->validator())));
+        textOf(field)->setValidator(nullptr);
+    }
+    field->setProperty(TypedDate, typed);
+    textOf(field)->setText(typed);
+}
+
+// Ends the typing: with `keep` the typed date when it is one the field may take, else the
+// date shown before.
+void takeTyped(QDateTimeEdit *field, bool keep = true)
+{
+    if (!typing(field))
+        return;
+    const QString typed = field->property(TypedDate).toString();
+    const QDate before = field->property(DateBefore).toDate();
+    field->setProperty(TypedDate, QVariant());
+    field->setProperty(DateBefore, QVariant());
+    QLineEdit *text = textOf(field);
+    text->setValidator(qobject_cast<QValidator *>(text->property("vexaValidator").value<QObject *>()));
+    text->setProperty("vexaValidator", QVariant());
+    field->setKeyboardTracking(true);
+    const QDate date = keep ? typedDate(typed, before) : QDate();
+    const bool taken = date.isValid() && date >= field->minimumDate() && date <= field->maximumDate();
+    if (keep && !taken)
+        QApplication::beep();
+    field->setDate(taken ? date : before);
+}
+
+// True when the key was part of a typed date.
+bool typeIntoDate(QDateTimeEdit *field, const QKeyEvent *key)
+{
+    const QString text = key->text();
+    const bool plain = !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (plain && text.size() == 1 && text[0].isDigit()) {
+        const QString typed = (typing(field) ? field->property(TypedDate).toString() : QString()) + text;
+        showTyped(field, typed);
+        if (dateIsWhole(typed))
+            takeTyped(field);
+        return true;
+    }
+    if (!typing(field))
+        return false;
+    if (plain && text.size() == 1 && QStringLiteral(".,/-").contains(text[0])) {
+        showTyped(field, field->property(TypedDate).toString() + u'.');
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace) {
+        showTyped(field, field->property(TypedDate).toString().chopped(1));
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        takeTyped(field, false);
+        return true;
+    }
+    // Return, Tab and every other key take the date and go on as they would.
+    takeTyped(field);
+    return false;
+}
+
+class FieldEntryRules : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            focusIn(watched, static_cast<QFocusEvent *>(event)->reason());
+            break;
+        case QEvent::FocusOut:
+            if (auto *date = qobject_cast<QDateTimeEdit *>(watched))
+                takeTyped(date);
+            watched->setProperty(SelectOnRelease, QVariant());
+            break;
+        case QEvent::MouseButtonRelease:
+            if (QWidget *field = fieldOf(watched); field && field->property(SelectOnRelease).isValid()) {
+                field->setProperty(SelectOnRelease, QVariant());
+                const auto *edit = qobject_cast<QLineEdit *>(field);
+                // A drag over part of the text chose that part.
+                if (!edit || !edit->hasSelectedText())
+                    selectWhole(field);
+            }
+            break;
+        case QEvent::KeyPress:
+            if (auto *date = qobject_cast<QDateTimeEdit *>(watched); date && isDateField(date) && takesFieldEntryRules(date))
+                return typeIntoDate(date, static_cast<QKeyEvent *>(event));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void focusIn(QObject *watched, Qt::FocusReason reason)
+    {
+        auto *field = qobject_cast<QWidget *>(watched);
+        if (reason == Qt::PopupFocusReason || !takesFieldEntryRules(field) || !holdsProgramValue(field))
+            return;
+        if (reason == Qt::MouseFocusReason) {
+            field->setProperty(SelectOnRelease, true);
+            return;
+        }
+        // The field's own handling of the focus (a date field selects its first section)
+        // comes after this event.
+        QTimer::singleShot(0, field, [field = QPointer<QWidget>(field)] {
+            if (field && field->hasFocus())
+                selectWhole(field);
+        });
+    }
+};
+
+} // namespace
+
+bool takesFieldEntryRules(const QWidget *field)
+{
+    if (!field || !field->isEnabled() || insideList(field))
+        return false;
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(field))
+        return !spin->isReadOnly();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return !edit->isReadOnly() && !qobject_cast<const QAbstractSpinBox *>(edit->parentWidget())
+               && !qobject_cast<const QComboBox *>(edit->parentWidget());
+    return false;
+}
+
+bool isDateField(const QDateTimeEdit *field)
+{
+    return field && (field->displayedSections() & QDateTimeEdit::DateSections_Mask)
+           && !(field->displayedSections() & QDateTimeEdit::TimeSections_Mask);
+}
+
+void useFieldEntryRules()
+{
+    static FieldEntryRules *rules = nullptr;
+    if (!rules && qApp) {
+        rules = new FieldEntryRules(qApp);
+        rules->setObjectName(QStringLiteral("fieldEntryRules"));
+        qApp->installEventFilter(rules);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+class QDateTimeEdit;
+class QWidget;
+
+// How the program's one-line fields take the user's typing, in every window and dialog:
+//
+// - A field that shows a value the program put there (a proposed name, a number, a date, a
+//   reading, a quantity) selects it when the user enters the field, by a click, Tab or a
+//   shortcut, so that typing replaces the value instead of adding to it. What the user typed
+//   himself stays as it is: entering it again places the cursor where he clicks.
+// - A date field takes a whole typed date wherever the cursor stands: the digits and dots
+//   typed make up the new date, taken when it is whole or when the field is left; a text
+//   that is no date gives the shown date back.
+//
+// Fields inside lists (a grid's cell editor) follow the list's own rule.
+void useFieldEntryRules();
+
+// Whether the field takes part in the rules above: an editable one-line field, spin box or
+// date field that is no part of a list or another field.
+bool takesFieldEntryRules(const QWidget *field);
+
+// Whether the field is a date field whose typed dates the rules above take whole.
+bool isDateField(const QDateTimeEdit *field);
