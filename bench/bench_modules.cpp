@@ -42,6 +42,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QXYSeries>
 #include <QToolBox>
@@ -183,18 +184,28 @@ struct FirstOpening
     double firstRows = -1;
 };
 
+// The embedded engine holds a site's file for one program at a time: a program that starts
+// while another one (a benchmark beside this one) has it open cannot connect, and is
+// started again after a pause.
 FirstOpening firstOpeningInFreshProgram(const QString &database, int modul)
 {
-    QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationFilePath(), {database, QString::number(modul)});
-    program.waitForFinished(-1);
     static const QRegularExpression line(
         R"(module \d+ \((.*)\), first opening: shown ([0-9.]+) ms, first rows ([0-9.]+) ms)");
-    const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(program.readAllStandardOutput()));
-    if (program.exitCode() != 0 || !match.hasMatch())
-        return {};
-    return {match.captured(1), match.captured(2).toDouble(), match.captured(3).toDouble()};
+    constexpr int Attempts = 20;
+    QString errors;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(), {database, QString::number(modul)});
+        program.waitForFinished(-1);
+        const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(program.readAllStandardOutput()));
+        if (program.exitCode() == 0 && match.hasMatch())
+            return {match.captured(1), match.captured(2).toDouble(), match.captured(3).toDouble()};
+        errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QThread::msleep(500);
+    }
+    std::fprintf(stderr, "module %d on %s: no figure after %d attempts\n%s\n", modul, qPrintable(database), Attempts,
+                 qPrintable(errors));
+    return {};
 }
 
 QString figure(double ms)
