@@ -6,14 +6,14 @@
 // first rows of every window within 300 ms; a window over it is marked, and so is one not
 // even shown by then. With a module number it prints that module's first and second opening
 // in the fresh program instead, what a user waits for the first time, before any window has
-// warmed the program's caches, and the time of each statement its second opening ran. With
-// two databases it times that first opening for every module window, each in a program of
-// its own started for it, on the first site and right after on the second, RUNS times, and
-// prints the medians side by side with their ratio: the first rows must not grow with the
-// site (goal: within 1.2 times). Pinned to one core (taskset), the programs it starts stay
-// on it.
+// warmed the program's caches, and the time of each statement its second opening ran; with
+// "first" after the number, the first opening alone. With two databases it times that first
+// opening for every module window, each in a program of its own started for it, on the first
+// site and right after on the second, RUNS times, and prints the medians side by side with
+// their ratio: the first rows must not grow with the site (goal: within 1.2 times). Pinned
+// to one core (taskset), the programs it starts stay on it.
 //
-//   bench_modules DATABASE [MODULE]   (vexa-db create DATABASE --scale 1; the windows only read)
+//   bench_modules DATABASE [MODULE [first]]   (vexa-db create DATABASE --scale 1; the windows only read)
 //   bench_modules SCALE1 SCALE2 [RUNS]   (three runs unless given)
 
 #include "BenchProgram.h"
@@ -195,7 +195,7 @@ FirstOpening firstOpeningInFreshProgram(const QString &database, int modul)
     QString errors;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         QProcess program;
-        program.start(QCoreApplication::applicationFilePath(), {database, QString::number(modul)});
+        program.start(QCoreApplication::applicationFilePath(), {database, QString::number(modul), "first"});
         program.waitForFinished(-1);
         const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(program.readAllStandardOutput()));
         if (program.exitCode() == 0 && match.hasMatch())
@@ -268,7 +268,8 @@ int main(int argc, char **argv)
     bench::drawOffscreen();
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "Aufruf: bench_modules DATENBANK [MODUL]\n");
+        std::fprintf(stderr, "Aufruf: bench_modules DATENBANK [MODUL [first]]\n"
+                             "       bench_modules DATENBANK1 DATENBANK2 [LAEUFE]\n");
         return 2;
     }
     registerModules();
@@ -296,6 +297,7 @@ int main(int argc, char **argv)
             return 1;
         }
         const bool modal = ModuleRegistry::instance().hasDialog(modul);
+        const bool firstOnly = argc > 3 && QByteArrayView(argv[3]) == "first";
         QList<bench::Statement> statements;
         for (const char *which : {"first", "second"}) {
             Opening open;
@@ -311,6 +313,8 @@ int main(int argc, char **argv)
                         modul, qPrintable(window), which, open.shown, open.firstRows,
                         open.firstRows > 300 ? "  > 300 ms" : "", open.filled);
             std::fflush(stdout);
+            if (firstOnly)
+                return 0;
         }
         for (const bench::Statement &s : statements)
             std::printf("  %8.1f ms  %s\n", bench::bareSql(DM1->db(), {s}), qPrintable(s.sql.simplified().left(110)));
