@@ -6,7 +6,6 @@
 #include "WplPrognose.h"
 
 #include <QHash>
-#include <QMap>
 
 #include <algorithm>
 
@@ -316,20 +315,18 @@ void AusStatistik::Prognose(const AusStatAuswahl &auswahl, AusStatUmfang umfang,
         " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
         + agr.bedingung;
     // Tasks with the same due day and interval fall due together: for the hours of the
-    // sums a few hundred groups stand for tens of thousands of tasks. The tasks are read
-    // plainly and grouped here: the engine would sort the whole register for the groups.
+    // sums a few hundred groups stand for tens of thousands of tasks.
     if (!texte && !kosten) {
-        QMap<std::pair<QDate, int>, double> gruppen;
-        for (const DbRow &r : m_db.rows("select t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd from WatDaten t"
-                                            + agr.joins + bedingung,
-                                        p))
-            gruppen[{r.at(0).toDate(), r.at(1).toInt()}] += zahl(r.at(2));
-        for (auto g = gruppen.cbegin(); g != gruppen.cend(); ++g) {
+        const DbRows gruppen = m_db.rows("select cast(t.Wat_NWartDatum as date) as Datum, t.Wat_IntvZeit,"
+                                         " sum(t.Wat_IntStd) from WatDaten t"
+                                             + agr.joins + bedingung + " group by 1, 2",
+                                         p);
+        for (const DbRow &r : gruppen) {
             AusStatDetail d;
             d.kategorie = AusStatKategorie::Prognose;
-            d.wert = g.value();
+            d.wert = zahl(r.at(2));
             for (const QDate &termin :
-                 WplFaelligkeiten(g.key().first, g.key().second, auswahl.start, auswahl.ende())) {
+                 WplFaelligkeiten(r.at(0).toDate(), r.at(1).toInt(), auswahl.start, auswahl.ende())) {
                 d.datum = termin;
                 details << d;
             }
