@@ -42,19 +42,27 @@ inline double median(const std::function<void()> &work, int runs = 5)
     return medianOf(times);
 }
 
-// The medians of two pieces of work run in turns, after a first run of each: work of a few
-// milliseconds and its baseline then meet the same neighbours on a shared machine.
+// The medians of several pieces of work run in turns, after a first run of each: work of a
+// few milliseconds and its baselines then meet the same neighbours on a shared machine.
+inline QList<double> mediansInTurns(const QList<std::function<void()>> &works, int runs)
+{
+    for (const auto &work : works)
+        work();
+    QList<QList<double>> times(works.size());
+    for (int i = 0; i < runs; ++i)
+        for (qsizetype w = 0; w < works.size(); ++w)
+            times[w] << millis(works[w]);
+    QList<double> medians;
+    for (const QList<double> &t : times)
+        medians << medianOf(t);
+    return medians;
+}
+
 inline std::pair<double, double> mediansInTurn(const std::function<void()> &work, const std::function<void()> &baseline,
                                                int runs)
 {
-    work();
-    baseline();
-    QList<double> first, second;
-    for (int i = 0; i < runs; ++i) {
-        first << millis(work);
-        second << millis(baseline);
-    }
-    return {medianOf(first), medianOf(second)};
+    const QList<double> medians = mediansInTurns({work, baseline}, runs);
+    return {medians[0], medians[1]};
 }
 
 } // namespace bench

@@ -6,9 +6,15 @@
 // first rows of every window within 300 ms; a window over it is marked, and so is one not
 // even shown by then. With a module number it prints that module's first and second opening
 // in the fresh program instead, what a user waits for the first time, before any window has
-// warmed the program's caches, and the time of each statement its second opening ran.
+// warmed the program's caches, and the time of each statement its second opening ran; with
+// "first" after the number, the first opening alone. With two databases it times that first
+// opening for every module window, each in a program of its own started for it, on the first
+// site and right after on the second, RUNS times, and prints the medians side by side with
+// their ratio: the first rows must not grow with the site (goal: within 1.2 times). Pinned
+// to one core (taskset), the programs it starts stay on it.
 //
-//   bench_modules DATABASE [MODULE]   (vexa-db create DATABASE --scale 1; the windows only read)
+//   bench_modules DATABASE [MODULE [first]]   (vexa-db create DATABASE --scale 1; the windows only read)
+//   bench_modules SCALE1 SCALE2 [RUNS]   (three runs unless given)
 
 #include "BenchProgram.h"
 #include "BenchSite.h"
@@ -33,6 +39,10 @@
 #include <QChartView>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QXYSeries>
 #include <QToolBox>
@@ -147,6 +157,110 @@ void closeAll()
     QApplication::processEvents();
 }
 
+QString windowNameOf(bool modal)
+{
+    if (modal)
+        return QStringLiteral("(Dialog)");
+    return MainForm->activeModuleWindow() ? MainForm->activeModuleWindow()->objectName() : QStringLiteral("-");
+}
+
+// The modules a navigation item opens, in the registry's order.
+QList<int> navigableModules()
+{
+    QList<int> modules;
+    for (int modul : ModuleRegistry::instance().modules())
+        for (const NavGroup &group : navigationGroups())
+            for (const NavItem &item : group.items)
+                if (item.module == modul && !modules.contains(modul))
+                    modules << modul;
+    return modules;
+}
+
+// A module's first opening, read from the report of a program started for it alone.
+struct FirstOpening
+{
+    QString window;
+    double shown = -1;
+    double firstRows = -1;
+};
+
+// The embedded engine holds a site's file for one program at a time: a program that starts
+// while another one (a benchmark beside this one) has it open cannot connect, and is
+// started again after a pause.
+FirstOpening firstOpeningInFreshProgram(const QString &database, int modul)
+{
+    static const QRegularExpression line(
+        R"(module \d+ \((.*)\), first opening: shown ([0-9.]+) ms, first rows ([0-9.]+) ms)");
+    constexpr int Attempts = 20;
+    QString errors;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(), {database, QString::number(modul), "first"});
+        program.waitForFinished(-1);
+        const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(program.readAllStandardOutput()));
+        if (program.exitCode() == 0 && match.hasMatch())
+            return {match.captured(1), match.captured(2).toDouble(), match.captured(3).toDouble()};
+        errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QThread::msleep(500);
+    }
+    std::fprintf(stderr, "module %d on %s: no figure after %d attempts\n%s\n", modul, qPrintable(database), Attempts,
+                 qPrintable(errors));
+    return {};
+}
+
+QString figure(double ms)
+{
+    return ms < 0 ? QStringLiteral("-") : QString::number(ms, 'f', 1);
+}
+
+// Every module window's first opening on both sites, in turns, each in a fresh program.
+int compareSites(const QString &first, const QString &second, int runs)
+{
+    std::printf("first opening of every module window, each in a fresh program; median of %d runs in turns\n"
+                "site 1: %s\nsite 2: %s\n\n",
+                runs, qPrintable(first), qPrintable(second));
+    std::printf("%-7s %-26s %9s %9s %9s %9s %7s\n", "module", "window", "1: shown", "1: rows", "2: shown",
+                "2: rows", "ratio");
+    int slow = 0;
+    int growing = 0;
+    int windows = 0;
+    for (int modul : navigableModules()) {
+        QString window;
+        QList<double> shown[2];
+        QList<double> rows[2];
+        for (int run = 0; run < runs; ++run) {
+            int site = 0;
+            for (const QString &database : {first, second}) {
+                const FirstOpening opening = firstOpeningInFreshProgram(database, modul);
+                if (opening.firstRows >= 0) {
+                    window = opening.window;
+                    shown[site] << opening.shown;
+                    rows[site] << opening.firstRows;
+                }
+                ++site;
+            }
+        }
+        const auto median = [](const QList<double> &times) { return times.isEmpty() ? -1 : bench::medianOf(times); };
+        const double rows1 = median(rows[0]);
+        const double rows2 = median(rows[1]);
+        const double ratio = rows1 > 0 && rows2 >= 0 ? rows2 / rows1 : -1;
+        const bool overTime = rows1 > 300 || rows2 > 300;
+        const bool grows = ratio > 1.2;
+        ++windows;
+        slow += overTime ? 1 : 0;
+        growing += grows ? 1 : 0;
+        std::printf("%-7d %-26s %9s %9s %9s %9s %7s%s%s\n", modul, qPrintable(window.left(26)),
+                    qPrintable(figure(median(shown[0]))), qPrintable(figure(rows1)),
+                    qPrintable(figure(median(shown[1]))), qPrintable(figure(rows2)),
+                    ratio < 0 ? "-" : qPrintable(QString::number(ratio, 'f', 2)), overTime ? "  > 300 ms" : "",
+                    grows ? "  > 1.2 x" : "");
+        std::fflush(stdout);
+    }
+    std::printf("\n%d of %d windows show their first rows in over 300 ms on a site, %d grow over 1.2 x\n", slow,
+                windows, growing);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -154,10 +268,14 @@ int main(int argc, char **argv)
     bench::drawOffscreen();
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "Aufruf: bench_modules DATENBANK [MODUL]\n");
+        std::fprintf(stderr, "Aufruf: bench_modules DATENBANK [MODUL [first]]\n"
+                             "       bench_modules DATENBANK1 DATENBANK2 [LAEUFE]\n");
         return 2;
     }
     registerModules();
+    if (argc > 2 && QFileInfo::exists(QString::fromLocal8Bit(argv[2])))
+        return compareSites(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                            argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 3);
 
     QTemporaryDir site;
     if (!bench::enterSiteOf(site, QString::fromLocal8Bit(argv[1])))
@@ -179,13 +297,24 @@ int main(int argc, char **argv)
             return 1;
         }
         const bool modal = ModuleRegistry::instance().hasDialog(modul);
+        const bool firstOnly = argc > 3 && QByteArrayView(argv[3]) == "first";
         QList<bench::Statement> statements;
         for (const char *which : {"first", "second"}) {
             Opening open;
-            statements = bench::statementsOf([&] { open = openModule(item, modal); }, true);
+            QString window;
+            statements = bench::statementsOf(
+                [&] {
+                    open = openModule(item, modal);
+                    window = windowNameOf(modal);
+                },
+                true);
             closeAll();
-            std::printf("module %d, %s opening: shown %.1f ms, first rows %.1f ms%s, filled after %.1f ms\n", modul,
-                        which, open.shown, open.firstRows, open.firstRows > 300 ? "  > 300 ms" : "", open.filled);
+            std::printf("module %d (%s), %s opening: shown %.1f ms, first rows %.1f ms%s, filled after %.1f ms\n",
+                        modul, qPrintable(window), which, open.shown, open.firstRows,
+                        open.firstRows > 300 ? "  > 300 ms" : "", open.filled);
+            std::fflush(stdout);
+            if (firstOnly)
+                return 0;
         }
         for (const bench::Statement &s : statements)
             std::printf("  %8.1f ms  %s\n", bench::bareSql(DM1->db(), {s}), qPrintable(s.sql.simplified().left(110)));
@@ -206,9 +335,7 @@ int main(int argc, char **argv)
         const bool modal = ModuleRegistry::instance().hasDialog(modul);
         // A first opening warms the caches and tells which statements the window runs.
         const QList<bench::Statement> statements = bench::statementsOf([&] { openModule(item, modal); }, true);
-        const QString name = modal ? QStringLiteral("(Dialog)") : MainForm->activeModuleWindow()
-                                                                      ? MainForm->activeModuleWindow()->objectName()
-                                                                      : QStringLiteral("-");
+        const QString name = windowNameOf(modal);
         closeAll();
 
         QList<double> openings;

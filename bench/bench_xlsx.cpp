@@ -1,9 +1,11 @@
 // 100,000 rows of 10 columns from a list grid to an xlsx file, as the export of a large list
 // writes them, next to the same cells written by plain library calls: streamed (constant
 // memory, what the export uses) and held in memory (the library's default). The ratio to the
-// streamed plain calls is what the export adds.
+// streamed plain calls is what the export adds. The three writers run in turns, into a folder
+// of the benchmark's own, so that the disk and the machine's neighbours weigh on each alike.
 //
-//   bench_xlsx [FOLDER]      (the files are written there, by default into the temp folder)
+//   bench_xlsx [FOLDER]      (the files are written into a new folder there, by default in the
+//                             temp folder, which is removed at the end)
 
 #include "BenchSite.h"
 #include "BenchTiming.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -23,7 +26,7 @@
 namespace {
 
 constexpr int Rows = 100000;
-constexpr int Runs = 3;
+constexpr int Runs = 5;
 
 QList<GridColumn> columns()
 {
@@ -63,12 +66,15 @@ QList<GridRow> site()
     return rows;
 }
 
-// The same cells with the same formats, written straight through the library.
+// The same cells with the same formats, written straight through the library; streamed
+// through the same temporary folder as the export.
 void plain(const QString &file, const ListGrid &grid, bool constantMemory)
 {
     const QByteArray name = QFile::encodeName(file);
+    const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    options.tmpdir = const_cast<char *>(tmpDir.constData());
     lxw_workbook *book = workbook_new_opt(name.constData(), &options);
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Liste");
     lxw_format *bold = workbook_add_format(book);
@@ -113,26 +119,29 @@ int main(int argc, char **argv)
     bench::drawOffscreen();
     QApplication app(argc, argv);
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
-    const QDir folder(app.arguments().value(1, QDir::tempPath()));
+    const QTemporaryDir folder(QDir(app.arguments().value(1, QDir::tempPath())).filePath("bench_xlsx-XXXXXX"));
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no folder for the files: %s\n", qPrintable(folder.errorString()));
+        return 1;
+    }
     ListGrid grid;
     grid.setColumns(columns());
     grid.setRows(site());
 
-    const QString exported = folder.filePath("bench_export.xlsx");
-    const double ours = bench::median(
-        [&] {
-            XlsxWriter book;
-            book.addSheet("Liste", grid);
-            book.save(exported);
-        },
+    const QList<double> medians = bench::mediansInTurns(
+        {[&] {
+             XlsxWriter book;
+             book.addSheet("Liste", grid);
+             book.save(folder.filePath("bench_export.xlsx"));
+         },
+         [&] { plain(folder.filePath("bench_plain.xlsx"), grid, true); },
+         [&] { plain(folder.filePath("bench_plain_memory.xlsx"), grid, false); }},
         Runs);
-    const double streamed = bench::median([&] { plain(folder.filePath("bench_plain.xlsx"), grid, true); }, Runs);
-    const double inMemory =
-        bench::median([&] { plain(folder.filePath("bench_plain_memory.xlsx"), grid, false); }, Runs);
-    for (const char *name : {"bench_export.xlsx", "bench_plain.xlsx", "bench_plain_memory.xlsx"})
-        QFile::remove(folder.filePath(name));
+    const double ours = medians[0];
+    const double streamed = medians[1];
+    const double inMemory = medians[2];
 
-    std::printf("%d rows x %d columns to xlsx, median of %d runs\n", Rows, int(columns().size()), Runs);
+    std::printf("%d rows x %d columns to xlsx, median of %d runs in turns\n", Rows, int(columns().size()), Runs);
     std::printf("  %-44s %8.0f ms  %5.2f x plain streamed\n", "export (XlsxWriter, grid as shown)", ours,
                 ours / streamed);
     std::printf("  %-44s %8.0f ms\n", "plain library calls, constant memory", streamed);

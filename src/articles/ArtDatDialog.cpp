@@ -52,6 +52,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int Modul = 12;
@@ -227,7 +229,8 @@ TArtDatDlg::TArtDatDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fillTypes();
     LieferantenLaden();
-    CB1->addItems(m_data.einheiten(Einheiten));
+    CB1->addItems(Einheiten);
+    m_einheiten.start(DM1->db().settings(), [](Db &db) { return ArticleTreeData(db).einheiten(Einheiten); });
     zustandLesen();
     BaumAufbauen();
     QApplication::restoreOverrideCursor();
@@ -238,6 +241,16 @@ TArtDatDlg::TArtDatDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
 }
 
 TArtDatDlg::~TArtDatDlg() = default;
+
+void TArtDatDlg::einheitenZeigen(const QStringList &einheiten)
+{
+    const bool laden = std::exchange(m_laden, true);
+    const QString text = CB1->currentText();
+    CB1->clear();
+    CB1->addItems(einheiten);
+    CB1->setCurrentText(text);
+    m_laden = laden;
+}
 
 void TArtDatDlg::buildMenus()
 {
@@ -1069,6 +1082,7 @@ bool TArtDatDlg::Speichern(bool Fragen)
         const int stueck = art.value("Art_StkEinheit").toInt();
         art.setValue("Art_PreisEinheit", preis == 0 || stueck == 0 ? 0.0 : preis / stueck);
         const QString einheit = art.value("Art_Einheit").toString();
+        m_einheiten.finish();
         if (!einheit.isEmpty() && CB1->findText(einheit) < 0) {
             m_laden = true;
             const QStringList liste = m_data.einheiten(QStringList{einheit} + [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArticleTreeData.h"
+#include "BackgroundRead.h"
 #include "ModuleWindow.h"
 
 #include <QTreeWidget>
@@ -212,6 +213,8 @@ private:
     void overlaysNeu();
     void zustandLesen();
     void zustandSchreiben();
+    // Offers the units in the unit box, keeping what it shows.
+    void einheitenZeigen(const QStringList &einheiten);
 
     ArticleTreeData m_data;
     std::unique_ptr<ArtTechDatenSeite> m_ted;
@@ -228,4 +231,6 @@ private:
     bool m_laden = false;
     // The window moves the selection itself: the tree's change signal neither saves nor loads.
     bool m_leise = false;
+    // The units in use, read after the window is drawn: collecting them groups every article.
+    BackgroundRead<QStringList> m_einheiten{this, [this](const QStringList &einheiten) { einheitenZeigen(einheiten); }};
 };

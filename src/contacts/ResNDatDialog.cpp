@@ -70,7 +70,6 @@ TResDatDlg::TResDatDlg(QWidget *parent)
     });
     connect(CBAnz1, &QComboBox::activated, this, &TResDatDlg::chooseMonth);
     LadeZeilen();
-    QTimer::singleShot(100, this, &TResDatDlg::LadeMonat);
 }
 
 void TResDatDlg::createMenus()
@@ -199,11 +198,15 @@ void TResDatDlg::applyReadOnly()
 void TResDatDlg::activated()
 {
     m_colours = m_plan.typeColours();
-    if (!m_firstActivation)
+    // Other windows reuse the absence dataset: it is opened on this month again. The first
+    // activation loads the month once, with its holidays.
+    if (m_firstActivation) {
+        LadeMonat();
+    } else {
         LadeZeilen();
-    // Other windows reuse the absence dataset: it is opened on this month again.
-    ResourcePlan::openMonth(IBQAbs, m_year, m_month);
-    rebuildItems();
+        ResourcePlan::openMonth(IBQAbs, m_year, m_month);
+        rebuildItems();
+    }
     m_firstActivation = false;
     const QDate today = Clock::today();
     if (today.year() == m_year && today.month() == m_month)

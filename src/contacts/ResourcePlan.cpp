@@ -68,9 +68,11 @@ void ResourcePlan::openMonth(CachedDataset &abs, int year, int month)
 {
     const QDateTime s(QDate(year, month, 1), QTime(0, 0));
     const QDateTime e = s.addMonths(1);
-    abs.open("select * from AbsDaten where Abs_FetId is null and ((Abs_Start >= ? and Abs_Start <= ?)"
-             " or (Abs_Ende >= ? and Abs_Ende < ?) or (Abs_Start < ? and Abs_Ende >= ?)) order by Abs_Start, Abs_Id",
-             {s, e, s, e, s, e});
+    // An absence lies in the month when it ends after the month begins and begins before it
+    // ends; the end's index finds these without reading the absences of every other month.
+    abs.open("select * from AbsDaten where Abs_FetId is null and Abs_Ende >= ? and Abs_Start <= ?"
+             " order by Abs_Start, Abs_Id",
+             {s, e});
 }
 
 QList<int> ResourcePlan::holidayDays(int year, int month)

@@ -74,6 +74,16 @@ QString aufgabenBedingung(int grpId, QVariantList &params)
     return QStringLiteral(" where t.Wat_IntvTyp > ? and a.Agr_GrpId = ?");
 }
 
+// The same tasks where only their own columns are read: for all departments the tasks alone
+// say it, where the join would look up an item for each of tens of thousands of tasks.
+QString aufgabenOhneAggregate(int grpId, QVariantList &params)
+{
+    if (grpId > 0)
+        return Aufgaben + aufgabenBedingung(grpId, params);
+    params << OhneIntervall;
+    return QStringLiteral(" from WatDaten t where t.Wat_IntvTyp > ?");
+}
+
 // The tasks with their status, those of `bedingung` only when given.
 QList<FaelligkeitZeile> faelligkeiten(Db &db, int grpId, const QDate &heute, const QString &bedingung,
                                       const QVariantList &bedingungParams, const QHash<int, double> &staende)
@@ -150,7 +160,7 @@ QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
     // The date status of every task watched by time, from the few columns it is computed of,
     // tells where the first part ends; only its tasks are then read whole, by their ids.
     QVariantList params;
-    const QString wo = aufgabenBedingung(m_grpId, params);
+    const QString von = aufgabenOhneAggregate(m_grpId, params);
     params << IntervallZeit << IntervallBeide;
     struct Status
     {
@@ -159,8 +169,8 @@ QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
         int status;
     };
     QList<Status> alle;
-    for (const DbRow &r : db.rows("select t.Wat_Id, a.Agr_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_IntvZeit" + Aufgaben
-                                      + wo + " and t.Wat_IntvTyp in (?, ?) and t.Wat_NWartDatum is not null",
+    for (const DbRow &r : db.rows("select t.Wat_Id, t.Wat_AgrId, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_IntvZeit"
+                                      + von + " and t.Wat_IntvTyp in (?, ?) and t.Wat_NWartDatum is not null",
                                   params)) {
         const QDate naechste = r.at(3).toDateTime().date();
         if (naechste.isValid())

@@ -320,6 +320,10 @@ InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<
         ids << s.id;
     }
     Jahreskosten kosten(auswahl, ids);
+    // The centres are known before any item is read: they are shown first, then with the
+    // investments, which take every item with a price.
+    if (laufendeKosten(auswahl))
+        zeigeVorab(vorab, zeilen, kosten, auswahl);
     if (auswahl.arten.contains(InvArt::Investition))
         for (const DbRow &r : m_db.rows("select " + kst + ", a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a"
                                         + kstJoin + " where a.Agr_Preis > ? and a.Agr_IBSDatum is not null",

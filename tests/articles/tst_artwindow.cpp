@@ -3,6 +3,7 @@
 #include "ArticleEditing.h"
 #include "ArticleSite.h"
 #include "ArticleTreeData.h"
+#include "DmArtDb.h"
 #include "EdiDokFrame.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
@@ -251,6 +252,7 @@ private slots:
     void pagesFollowTheSelection();
     void savingWritesPricePerUnitAndTheNode_data();
     void savingWritesPricePerUnitAndTheNode();
+    void unitBoxGetsTheSitesUnitsAfterOpening();
     void displayModeRecaptionsOnlyLoadedNodes();
     void inUseMarkOfOpenedArticles();
     void geheZuOpensTheCategory();
@@ -374,6 +376,25 @@ void TestArtDatWindow::savingWritesPricePerUnitAndTheNode()
     QVERIFY(dlg->CB1->findText("Rolle") >= 0);
     QCOMPARE(dlg->artikelKnoten(site.keilriemen)->text(0), QString("Zahnriemen"));
     QVERIFY(MenTab[12].DlgCDat.isValid());
+}
+
+// The unit box offers the usual units at once and the units the site's articles use once the
+// window is drawn; the unit of the article shown meanwhile stays, unchanged.
+void TestArtDatWindow::unitBoxGetsTheSitesUnitsAfterOpening()
+{
+    ArticleSite site;
+    site.db().exec("update ArtDaten set Art_Einheit = ? where Art_Id = ?", {"Rolle", site.keilriemen});
+    auto dlg = openModuleWindowWhileReading<TArtDatDlg>(12);
+    QCOMPARE(dlg->CB1->findText("Rolle"), -1);
+    QVERIFY(dlg->CB1->findText("kg") >= 0);
+    dlg->GeheZu(site.keilriemen);
+    QCOMPARE(dlg->CB1->currentText(), QString("Rolle"));
+    QVERIFY(backgroundReadsEnded());
+    QVERIFY(dlg->CB1->findText("Rolle") >= 0);
+    QVERIFY(dlg->CB1->findText("kg") >= 0);
+    QCOMPARE(dlg->CB1->currentText(), QString("Rolle"));
+    QCOMPARE(dlg->LEinheit->text(), QString("Rolle"));
+    QVERIFY(!DBArt->IBQArt.hasPendingChanges());
 }
 
 void TestArtDatWindow::displayModeRecaptionsOnlyLoadedNodes()

@@ -277,6 +277,7 @@ private slots:
     void rowsAreStaffWithTimeCapture();
     void holidaysShadeTheirDays_data();
     void holidaysShadeTheirDays();
+    void openingShowsTheMonthAtOnce();
     void appointmentsHatchedAbsencesWithTitle();
     void insertOn14MarchOpensEditor();
     void moveResizeAndDeleteWriteAtOnce();
@@ -405,6 +406,20 @@ void TestResourcePlan::holidaysShadeTheirDays()
     QCOMPARE(w->PL1->cellBackground(0, 1), shaded ? colour : QColor());
     QCOMPARE(w->PL1->cellBackground(2, 1), shaded ? colour : QColor());
     QCOMPARE(w->PL1->cellBackground(0, 2), QColor());
+}
+
+// The month, its absences and its holidays, is there when the window has opened, without a
+// second load after it.
+void TestResourcePlan::openingShowsTheMonthAtOnce()
+{
+    CalendarSite site;
+    FixedClock clock(at(2025, 3, 10, 9));
+    site.holiday("Josef", 19, 3, 0);
+    const int id = site.absence(1, at(2025, 3, 14, 8), at(2025, 3, 14, 17));
+    auto w = openModuleWindowWhileReading<TResDatDlg>(14);
+    QVERIFY(w->PL1->item(id));
+    QCOMPARE(w->PL1->cellBackground(0, 19), QColor(0xDC, 0xDC, 0xDC));
+    QCOMPARE(w->PL1->cellBackground(0, 18), QColor());
 }
 
 void TestResourcePlan::appointmentsHatchedAbsencesWithTitle()

@@ -537,8 +537,8 @@ void TestInvPlanWindow::aNewerChoiceWins()
     QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Halle", "Pumpe", "SUMME:"}));
 }
 
-// The rows and their investments are visible while the orders and tasks are still read; the
-// table they fill in is the one read whole.
+// The centres are visible at once, then with their investments, while the orders and tasks
+// are still read; the table they fill in is the one read whole.
 void TestInvPlanWindow::showsInvestmentsBeforeRunningCosts()
 {
     PlanSite s;
@@ -559,27 +559,30 @@ void TestInvPlanWindow::showsInvestmentsBeforeRunningCosts()
         const int c = 1 + (j - 2026) * 3;
         return QStringList{g.text(1, c), g.text(1, c + 1), g.text(1, c + 2)};
     };
-    std::optional<Anblick> zuerst;
+    QList<Anblick> vorab;
     auto w = oeffnenOhneWarten();
     QObject::connect(&w->Sg1->rows(), &QAbstractItemModel::modelReset, w.get(), [&] {
-        if (!zuerst && w->Sg1->rowCount() > 0)
-            zuerst = Anblick{BackgroundReads::pending(), w->windowTitle(), ersteSpalte(*w->Sg1),
+        if (BackgroundReads::pending() > 0 && w->Sg1->rowCount() > 0)
+            vorab << Anblick{BackgroundReads::pending(), w->windowTitle(), ersteSpalte(*w->Sg1),
                              jahr(*w->Sg1, 2027), jahr(*w->Sg1, 2028)};
     });
     QVERIFY(backgroundReadsEnded());
-    QVERIFY(zuerst);
-    QCOMPARE(zuerst->lesungen, 1);
-    QCOMPARE(zuerst->titel, QString("Tabelle wird aufgebaut ....."));
-    QCOMPARE(zuerst->zeilen, (QStringList{" * unbekannt", " 4711 Haustechnik", "SUMME:"}));
-    QCOMPARE(zuerst->haustechnik2027, (QStringList{"", "", ""}));
-    QCOMPARE(zuerst->haustechnik2028, (QStringList{"300,00", "", ""}));
+    QCOMPARE(vorab.size(), 2);
+    for (const Anblick &a : vorab) {
+        QCOMPARE(a.lesungen, 1);
+        QCOMPARE(a.titel, QString("Tabelle wird aufgebaut ....."));
+        QCOMPARE(a.zeilen, (QStringList{" * unbekannt", " 4711 Haustechnik", "SUMME:"}));
+        QCOMPARE(a.haustechnik2027, (QStringList{"", "", ""}));
+    }
+    QCOMPARE(vorab[0].haustechnik2028, (QStringList{"", "", ""}));
+    QCOMPARE(vorab[1].haustechnik2028, (QStringList{"300,00", "", ""}));
 
     QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Übersicht aller Kostenstellen"));
     QCOMPARE(jahr(*w->Sg1, 2027), (QStringList{"", "40,00", "100,00"}));
     QCOMPARE(jahr(*w->Sg1, 2028), (QStringList{"300,00", "500,00", "80,00"}));
     InvPlanung plan(s.db());
     const InvPlanTabelle t = plan.LadeKstKosten(auswahl(-1, 2026, 20), plan.Kostenstellen());
-    QCOMPARE(ersteSpalte(*w->Sg1), zuerst->zeilen);
+    QCOMPARE(ersteSpalte(*w->Sg1), vorab[0].zeilen);
     for (int r = 0; r < t.zeilen.size(); ++r)
         for (int c = 0; c < t.zeilen[r].werte.size(); ++c)
             QCOMPARE(w->Sg1->value(r, 1 + c), t.zeilen[r].werte[c]);
