@@ -316,8 +316,16 @@ int main(int argc, char **argv)
             if (firstOnly)
                 return 0;
         }
-        for (const bench::Statement &s : statements)
-            std::printf("  %8.1f ms  %s\n", bench::bareSql(DM1->db(), {s}), qPrintable(s.sql.simplified().left(110)));
+        for (const bench::Statement &s : statements) {
+            const QString sql = s.sql.simplified().left(110);
+            // A selectable procedure may write (an absence check, say): it cannot run again
+            // in a read-only transaction, and the benchmark does not change the site.
+            try {
+                std::printf("  %8.1f ms  %s\n", bench::bareSql(DM1->db(), {s}), qPrintable(sql));
+            } catch (const DbError &e) {
+                std::printf("  %11s  %s (%s)\n", "-", qPrintable(sql), qPrintable(e.message()));
+            }
+        }
         return 0;
     }
 
