@@ -68,6 +68,7 @@ public:
     void setColors(const QColor &active, const QColor &inactive, const QColor &captionBackground);
     void setRowHeight(int height);
     void setColumnWidth(int width);
+    int columnWidth() const { return m_columnWidth; }
     // Makes every column as wide as the longest resource name, so that as many people as the
     // width allows show side by side and each name stays whole.
     void fitColumnsToNames();
