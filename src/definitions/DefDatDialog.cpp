@@ -391,7 +391,7 @@ QWidget *TDefDatDlg::createTemplatePage()
                        {" Für Aggregatetyp", 190},
                        {"BStd.", 50, {}, CellKind::Text, SortStyle::None, Qt::AlignCenter},
                        {"Zeit", 50, {}, CellKind::Text, SortStyle::None, Qt::AlignCenter},
-                       {" Bezeichnung", 300},
+                       {.caption = QStringLiteral(" Bezeichnung"), .width = 300, .identifying = true},
                        {{}, 0, {}, CellKind::Text, SortStyle::None, Qt::AlignLeft, -1, true}});
     if (FmBldDlg)
         SgWat->setImages(FmBldDlg->IlAtpTree.images);
@@ -874,15 +874,6 @@ void TDefDatDlg::resizeEvent(QResizeEvent *event)
     m_splitter->setSizes({int(width() * TreeFaktor), width() - int(width() * TreeFaktor)});
     listColumnWidths();
     typeColumnWidths();
-    templateColumnWidths();
-}
-
-void TDefDatDlg::templateColumnWidths()
-{
-    int rest = SgWat->viewport()->width();
-    for (int c : {0, 2, 3})
-        rest -= SgWat->columnWidth(c);
-    SgWat->fitColumns({{ColTyp, 190}, {ColBezeichnung, std::max(40, rest - 190 + 2)}}, {ColBezeichnung});
 }
 
 void TDefDatDlg::typeColumnWidths()
@@ -1471,7 +1462,6 @@ void TDefDatDlg::LadeVorlagen(int SatId)
     }
     SgWat->setRows(rows);
     SgWat->sortBy({{ColTyp, Qt::AscendingOrder}, {ColBezeichnung, Qt::AscendingOrder}});
-    templateColumnWidths();
     if (rows.isEmpty()) {
         AktSatId = -1;
     } else {

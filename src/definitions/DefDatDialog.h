@@ -183,9 +183,6 @@ private:
     // type page
     void showType(QTreeWidgetItem *node);
     void LadeTypDaten();
-    // The template's name takes the rest of the list's width; the type's column gives way
-    // to it before the name is cut.
-    void templateColumnWidths();
     void typeColumnWidths();
     void showIcon();
     int typeImage(const QVariant &icon) const;

@@ -307,6 +307,7 @@ void TWalZuoDlg::PlanerSpaltenLaden()
     for (const DbRow &r : rows)
         staff << PlannerResource{r.at(0).toInt(), r.at(1).toString()};
     Pl1->setResources(staff);
+    Pl1->fitColumnsToNames();
 }
 
 void TWalZuoDlg::PlanerLaden()

@@ -87,6 +87,15 @@ void DayPlanner::setColumnWidth(int width)
     viewport()->update();
 }
 
+void DayPlanner::fitColumnsToNames()
+{
+    int widest = 0;
+    for (const PlannerResource &r : m_resources)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(r.name));
+    // The header's margin of 4 pixels and room for an entry's border on either side.
+    setColumnWidth(widest + 12);
+}
+
 int DayPlanner::headerHeight() const
 {
     return fontMetrics().height() + 8;

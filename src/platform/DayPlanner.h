@@ -68,6 +68,10 @@ public:
     void setColors(const QColor &active, const QColor &inactive, const QColor &captionBackground);
     void setRowHeight(int height);
     void setColumnWidth(int width);
+    int columnWidth() const { return m_columnWidth; }
+    // Makes every column as wide as the longest resource name, so that as many people as the
+    // width allows show side by side and each name stays whole.
+    void fitColumnsToNames();
 
     // The top row in view; scrolling makes `row` the top row as far as the day allows.
     int topRow() const;

@@ -8,6 +8,7 @@
 #include "DmMabDb.h"
 #include "DmWatDb.h"
 #include "EdiWaaFrame.h"
+#include "FieldChecks.h"
 #include "ListGrid.h"
 #include "LogoDialog.h"
 #include "MessDefText.h"
@@ -730,6 +731,7 @@ private slots:
     void listRowsAreSavedAndDeleted();
     void deletingTheFirstOfThreeTemplates();
     void intervalBoxesOnThePage();
+    void templateNamesAreWhole();
     void noDropsTheTemplateChange();
     void instructionsOfTheTemplates_data();
     void instructionsOfTheTemplates();
@@ -926,6 +928,20 @@ void TestDefWindow::deletingTheFirstOfThreeTemplates()
     QCOMPARE(dlg->SgWat->rowCount(), 2);
     QCOMPARE(dlg->AktSatId, 2);
     QCOMPARE(f.count("select count(*) from SaaDaten"), 0);
+}
+
+// At 1280 x 800 a long template name stands whole in the list; the type column gives way.
+void TestDefWindow::templateNamesAreWhole()
+{
+    DefFixture f;
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung) values (1, ?)",
+                {QStringLiteral("Wartung Brandmeldeanlage durch Fachfirma nach DIN 14675 mit Prüfbuch")});
+    auto dlg = open();
+    dlg->resize(1280, 800);
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Vorlagen));
+    QCoreApplication::processEvents();
+    const QStringList cut = FieldChecks::cutIdentifyingColumns(dlg.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
 void TestDefWindow::intervalBoxesOnThePage()

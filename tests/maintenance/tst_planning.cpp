@@ -432,6 +432,27 @@ private slots:
         QVERIFY(s.messages.texts().isEmpty());
     }
 
+    // Side by side the planner's staff columns are as wide as the longest name: every name
+    // stands whole, and the short names of a small team all show without scrolling sideways.
+    void staffColumnsAsWideAsTheirNames()
+    {
+        Site s;
+        FixedClock clock(QDateTime(Tag, QTime(7, 0)));
+        auto w = openModuleWindow<TWalZuoDlg>(18);
+        w->resize(1280, 800);
+        w->LayoutSetzen(1);
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(w->Pl1->font());
+        for (const PlannerResource &r : w->Pl1->resources())
+            QVERIFY2(fm.horizontalAdvance(r.name) + 4 <= w->Pl1->columnWidth(), qPrintable(r.name));
+        const int sichtbar = w->Pl1->viewport()->width() - fm.horizontalAdvance(QStringLiteral("00:00")) - 12;
+        QVERIFY2(int(w->Pl1->resources().size()) * w->Pl1->columnWidth() <= sichtbar,
+                 qPrintable(QString("%1 columns of %2 px in %3 px")
+                                .arg(w->Pl1->resources().size())
+                                .arg(w->Pl1->columnWidth())
+                                .arg(sichtbar)));
+    }
+
     void lostRaceSaysSo()
     {
         Site s;
