@@ -111,7 +111,8 @@ inline QStringList cutIdentifyingColumns(QWidget *root)
 {
     static const QStringList identifying{"referenz", "bezeichnung", "firma", "name", "aggregat", "artikel",
                                          "wartung", "artikelbezeichnung", "wartungsbezeichnung",
-                                         "aggregatbezeichnung", "wartungsreferenz"};
+                                         "aggregatbezeichnung", "aggregatsbezeichnung",
+                                         "wartungs- / störungsbezeichnung", "wartungsreferenz"};
     QStringList cut;
     for (QAbstractItemView *view : root->findChildren<QAbstractItemView *>()) {
         auto *table = qobject_cast<QTableView *>(view);
