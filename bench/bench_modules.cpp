@@ -214,7 +214,7 @@ QString figure(double ms)
 }
 
 // Every module window's first opening on both sites, in turns, each in a fresh program.
-int compareSites(const QString &first, const QString &second, int runs)
+int compareSites(const QString &first, const QString &second, int runs, const QList<int> &chosen)
 {
     std::printf("first opening of every module window, each in a fresh program; median of %d runs in turns\n"
                 "site 1: %s\nsite 2: %s\n\n",
@@ -224,7 +224,7 @@ int compareSites(const QString &first, const QString &second, int runs)
     int slow = 0;
     int growing = 0;
     int windows = 0;
-    for (int modul : navigableModules()) {
+    for (int modul : chosen.isEmpty() ? navigableModules() : chosen) {
         QString window;
         QList<double> shown[2];
         QList<double> rows[2];
@@ -269,13 +269,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "Aufruf: bench_modules DATENBANK [MODUL [first]]\n"
-                             "       bench_modules DATENBANK1 DATENBANK2 [LAEUFE]\n");
+                             "       bench_modules DATENBANK1 DATENBANK2 [LAEUFE [MODUL,MODUL,...]]\n");
         return 2;
     }
     registerModules();
-    if (argc > 2 && QFileInfo::exists(QString::fromLocal8Bit(argv[2])))
+    if (argc > 2 && QFileInfo::exists(QString::fromLocal8Bit(argv[2]))) {
+        QList<int> chosen;
+        if (argc > 4)
+            for (const QString &modul : QString::fromLocal8Bit(argv[4]).split(',', Qt::SkipEmptyParts))
+                chosen << modul.toInt();
         return compareSites(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
-                            argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 3);
+                            argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 3, chosen);
+    }
 
     QTemporaryDir site;
     if (!bench::enterSiteOf(site, QString::fromLocal8Bit(argv[1])))
