@@ -123,3 +123,7 @@ create index IDX_ABS_ENDE on AbsDaten (Abs_Ende);
 -- The stock overview reads the reserved quantities of all articles (ERS_RES) at every load:
 -- only the few spare parts still waiting for stock, not the whole table.
 create index IDX_ERS_RESERVIERT on ErsDaten (Ers_Reserviert);
+
+-- Whether a staff member has absences of his own (not generated holidays) is found in
+-- this index at its first entry, however many holidays the years have left him.
+create index IDX_ABS_MABID_FETID on AbsDaten (Abs_MabId, Abs_FetId);

@@ -453,6 +453,9 @@ begin
 end^
 
 -- Delete tests: OK = 1 when no other row refers to the row, 0 when it is in use.
+-- Each reference is looked up in the order of its index, so that the engine walks the index
+-- and stops at the first entry it finds; looked up plainly, it first gathers every row that
+-- refers (a staff member's hundred thousand work orders) before it answers.
 
 -- A type's technical-data lines belong to it and are deleted with it.
 create procedure ATP_DEL_TST (ID integer)
@@ -460,9 +463,9 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from AgrDaten where Agr_AtpId = :ID)
-      or exists(select 1 from ArtDaten where Art_AtpId = :ID)
-      or exists(select 1 from SatDaten where Sat_AtpId = :ID)) then
+  if (exists(select 1 from AgrDaten where Agr_AtpId = :ID order by Agr_AtpId)
+      or exists(select 1 from ArtDaten where Art_AtpId = :ID order by Art_AtpId)
+      or exists(select 1 from SatDaten where Sat_AtpId = :ID order by Sat_AtpId)) then
     OK = 0;
 end^
 
@@ -471,7 +474,7 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from BstDaten where Bst_BkoId = :ID)) then
+  if (exists(select 1 from BstDaten where Bst_BkoId = :ID order by Bst_BkoId)) then
     OK = 0;
 end^
 
@@ -483,8 +486,8 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from MabDaten where Mab_GrpId = :ID)
-      or exists(select 1 from AgrDaten where Agr_GrpId = :ID)) then
+  if (exists(select 1 from MabDaten where Mab_GrpId = :ID order by Mab_GrpId)
+      or exists(select 1 from AgrDaten where Agr_GrpId = :ID order by Agr_GrpId)) then
     OK = 0;
 end^
 
@@ -493,9 +496,9 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from WatDaten where Wat_HrkId = :ID)
-      or exists(select 1 from WalDaten where Wal_HrkId = :ID)
-      or exists(select 1 from SatDaten where Sat_HrkId = :ID)) then
+  if (exists(select 1 from WatDaten where Wat_HrkId = :ID order by Wat_HrkId)
+      or exists(select 1 from WalDaten where Wal_HrkId = :ID order by Wal_HrkId)
+      or exists(select 1 from SatDaten where Sat_HrkId = :ID order by Sat_HrkId)) then
     OK = 0;
 end^
 
@@ -507,13 +510,15 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from AgrDaten where Agr_KonId = :ID)
-      or exists(select 1 from ArtDaten where Art_KonId = :ID)
-      or exists(select 1 from BstDaten where Bst_KonId = :ID)
-      or exists(select 1 from WatDaten where Wat_KonId = :ID)
-      or exists(select 1 from WalDaten where Wal_KonId = :ID)
-      or exists(select 1 from BstDaten b join KopDaten p on p.Kop_Id = b.Bst_KopId
-                 where p.Kop_KonId = :ID)) then
+  if (exists(select 1 from AgrDaten where Agr_KonId = :ID order by Agr_KonId)
+      or exists(select 1 from ArtDaten where Art_KonId = :ID order by Art_KonId)
+      or exists(select 1 from BstDaten where Bst_KonId = :ID order by Bst_KonId)
+      or exists(select 1 from WatDaten where Wat_KonId = :ID order by Wat_KonId)
+      or exists(select 1 from WalDaten where Wal_KonId = :ID order by Wal_KonId)
+      or exists(select 1 from KopDaten p
+                 where p.Kop_KonId = :ID
+                   and exists(select 1 from BstDaten b where b.Bst_KopId = p.Kop_Id order by b.Bst_KopId)
+                 order by p.Kop_KonId)) then
     OK = 0;
 end^
 
@@ -523,7 +528,7 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from BstDaten where Bst_KopId = :ID)) then
+  if (exists(select 1 from BstDaten where Bst_KopId = :ID order by Bst_KopId)) then
     OK = 0;
 end^
 
@@ -532,7 +537,7 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from AgrDaten where Agr_KstId = :ID)) then
+  if (exists(select 1 from AgrDaten where Agr_KstId = :ID order by Agr_KstId)) then
     OK = 0;
 end^
 
@@ -541,8 +546,8 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from LasDaten where Las_LaoId = :ID)
-      or exists(select 1 from LagDaten where Lag_LaoId = :ID)) then
+  if (exists(select 1 from LasDaten where Las_LaoId = :ID order by Las_LaoId)
+      or exists(select 1 from LagDaten where Lag_LaoId = :ID order by Lag_LaoId)) then
     OK = 0;
 end^
 
@@ -553,9 +558,11 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from WalDaten where Wal_MabId = :ID)
-      or exists(select 1 from AbsDaten where Abs_MabId = :ID
-                 and (Abs_FetId is null or Abs_FetId <= 0))) then
+  if (exists(select 1 from WalDaten where Wal_MabId = :ID order by Wal_MabId)
+      or exists(select 1 from AbsDaten where Abs_MabId = :ID and Abs_FetId is null
+                 order by Abs_MabId, Abs_FetId)
+      or exists(select 1 from AbsDaten where Abs_MabId = :ID and Abs_FetId <= 0
+                 order by Abs_MabId, Abs_FetId)) then
     OK = 0;
 end^
 
@@ -564,7 +571,7 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from AgrDaten where Agr_PriId = :ID)) then
+  if (exists(select 1 from AgrDaten where Agr_PriId = :ID order by Agr_PriId)) then
     OK = 0;
 end^
 
@@ -573,7 +580,7 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from WalDaten where Wal_SrkId = :ID)) then
+  if (exists(select 1 from WalDaten where Wal_SrkId = :ID order by Wal_SrkId)) then
     OK = 0;
 end^
 
@@ -582,10 +589,10 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from WatDaten where Wat_StsId = :ID)
-      or exists(select 1 from WalDaten where Wal_PlanStsId = :ID)
-      or exists(select 1 from SatDaten where Sat_StsId = :ID)
-      or exists(select 1 from MabDaten where Mab_StsId = :ID)) then
+  if (exists(select 1 from WatDaten where Wat_StsId = :ID order by Wat_StsId)
+      or exists(select 1 from WalDaten where Wal_PlanStsId = :ID order by Wal_PlanStsId)
+      or exists(select 1 from SatDaten where Sat_StsId = :ID order by Sat_StsId)
+      or exists(select 1 from MabDaten where Mab_StsId = :ID order by Mab_StsId)) then
     OK = 0;
 end^
 
@@ -596,10 +603,11 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from AtlDaten where Atl_TedId = :ID)
-      or exists(select 1 from AgtDaten where Agt_TedId = :ID)
-      or exists(select 1 from ArdDaten where Ard_TedId = :ID)
-      or exists(select 1 from TedDaten where Ted_GrpId = :ID and Ted_Id <> :ID)) then
+  if (exists(select 1 from AtlDaten where Atl_TedId = :ID order by Atl_TedId)
+      or exists(select 1 from AgtDaten where Agt_TedId = :ID order by Agt_TedId)
+      or exists(select 1 from ArdDaten where Ard_TedId = :ID order by Ard_TedId)
+      or exists(select 1 from TedDaten where Ted_GrpId = :ID and Ted_Id <> :ID
+                 order by Ted_GrpId)) then
     OK = 0;
 end^
 
@@ -608,7 +616,7 @@ returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from AgrDaten where Agr_ZstId = :ID)) then
+  if (exists(select 1 from AgrDaten where Agr_ZstId = :ID order by Agr_ZstId)) then
     OK = 0;
 end^
 

@@ -213,6 +213,7 @@ private slots:
     void nameTestCountsOnlyOtherRows_data();
     void nameTestCountsOnlyOtherRows();
     void staffTestChecksNameAndPersonnelNumber();
+    void deleteTestsStopAtTheFirstReference();
 };
 
 void TestDeleteAndNameTests::deleteTestFollowsReference_data()
@@ -265,6 +266,56 @@ void TestDeleteAndNameTests::deleteTestFollowsReference()
                 + QStringList(values.size(), "?").join(", ") + ")",
             values);
     QCOMPARE(deleteAllowed(db, prefix + "_DEL_TST", id), !inUse);
+}
+
+namespace {
+
+// The outermost subqueries "exists(...)" of a procedure's source, each with its parentheses
+// balanced; one nested in another is checked as part of it.
+QStringList existsSubqueries(const QString &source)
+{
+    QStringList found;
+    static const QRegularExpression start(QStringLiteral(R"(\bexists\s*\()"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype end = 0;
+    for (auto it = start.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        if (m.capturedStart() < end)
+            continue;
+        int depth = 1;
+        for (end = m.capturedEnd(); end < source.size() && depth > 0; ++end)
+            depth += source[end] == u'(' ? 1 : source[end] == u')' ? -1 : 0;
+        found << source.mid(m.capturedEnd(), end - 1 - m.capturedEnd());
+    }
+    return found;
+}
+
+} // namespace
+
+// A delete test runs for every node of a window's tree. Each reference it looks up must end
+// at the first referring row the index gives: a lookup that first gathers every referring
+// row into a bitmap (the plain plan) grows with the years of work orders a staff member or
+// a type collects.
+void TestDeleteAndNameTests::deleteTestsStopAtTheFirstReference()
+{
+    TestDatabase t;
+    Db &db = t.db();
+    const DbRows procedures = db.rows("select trim(rdb$procedure_name), rdb$procedure_source from rdb$procedures "
+                                      "where trim(rdb$procedure_name) like ? order by 1",
+                                      {QStringLiteral("%_DEL_TST")});
+    QVERIFY(procedures.size() > 10);
+    QStringList failures;
+    for (const DbRow &p : procedures) {
+        const QStringList lookups = existsSubqueries(p.at(1).toString());
+        QVERIFY2(!lookups.isEmpty(), qPrintable(p.at(0).toString()));
+        for (const QString &lookup : lookups) {
+            const QString plan = db.plan("select 1 from rdb$database where exists("
+                                         + QString(lookup).replace(":ID", "?", Qt::CaseInsensitive) + ")");
+            static const QRegularExpression tableRead(QStringLiteral(R"re(Table "(?!RDB\$DATABASE")[^"]+".* Full Scan)re"));
+            if (plan.contains("Bitmap") || plan.contains("Sort") || tableRead.match(plan).hasMatch())
+                failures << p.at(0).toString() + ": " + lookup.simplified() + "\n" + plan;
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
 }
 
 void TestDeleteAndNameTests::nameTestCountsOnlyOtherRows_data()
