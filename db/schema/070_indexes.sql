@@ -127,3 +127,7 @@ create index IDX_ERS_RESERVIERT on ErsDaten (Ers_Reserviert);
 -- Whether a staff member has absences of his own (not generated holidays) is found in
 -- this index at its first entry, however many holidays the years have left him.
 create index IDX_ABS_MABID_FETID on AbsDaten (Abs_MabId, Abs_FetId);
+
+-- The document overview lists the few task instructions that name an info file; without
+-- this index it reads every instruction of every task to find them.
+create index IDX_WAA_INFODATEI on WaaDaten (Waa_InfoDatei);

@@ -83,12 +83,16 @@ QList<OverviewRow> DocumentOverview::load(const QString &dokPfad)
         row.owner = row.msr = QStringLiteral("--");
         rows << row;
     }
+    // Few of a site's task instructions name an info file: they are found in the index of the
+    // links (every stored link sorts at or after the empty text; "is not null" would read every
+    // instruction of every task), and the few are then sorted.
     for (const DbRow &r : m_db.rows("select w.Waa_Id, w.Waa_InfoDatei, t.Wat_Bezeichnung, g.Agr_Bezeichnung,"
                                     " g.Agr_BenAdr, p.Atp_Bezeichnung from WaaDaten w"
                                     " join WatDaten t on t.Wat_Id = w.Waa_WatId"
                                     " join AgrDaten g on g.Agr_Id = t.Wat_AgrId"
                                     " left join AtpDaten p on p.Atp_Id = g.Agr_AtpId"
-                                    " where w.Waa_InfoDatei is not null order by w.Waa_Id")) {
+                                    " where w.Waa_InfoDatei >= ? order by w.Waa_Id + 0",
+                                    {QString()})) {
         const QString link = r.at(1).toString();
         if (!listed(link))
             continue;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -120,6 +121,7 @@ private slots:
     void relinkIsOneTransaction();
     void descriptionWithTilde();
     void withoutRightButtonsDoNothing();
+    void instructionsWithoutFileAreNotRead();
 };
 
 void TestDocOverview::listsLinkedFilesOnly()
@@ -288,6 +290,27 @@ void TestDocOverview::withoutRightButtonsDoNothing()
     QVERIFY(w->windowTitle().endsWith(" (RO)"));
     w->Aendern(0);
     QVERIFY(!asked);
+}
+
+// A site keeps an instruction for every task, and few of them name an info file: the overview
+// must find those few through an index, not read every instruction to skip the others.
+void TestDocOverview::instructionsWithoutFileAreNotRead()
+{
+    DocSite site;
+    site.waa(1, 101, "[DOKPFAD]\\b.pdf");
+    site.waa(2, 101, QVariant());
+    QStringList statements;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) { statements << sql; });
+    const QList<OverviewRow> rows = DocumentOverview(site.db()).load(DokPfad);
+    Db::setStatementObserver({});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].key, 1);
+    QVERIFY(!statements.isEmpty());
+    static const QRegularExpression readWhole(QStringLiteral(R"re((Table "WAADATEN"( as "\w+")? Full Scan|Index "PK_WAADATEN" Full Scan))re"));
+    for (const QString &sql : statements) {
+        const QString plan = site.db().plan(sql);
+        QVERIFY2(!readWhole.match(plan).hasMatch(), qPrintable(sql + "\n" + plan));
+    }
 }
 
 VEXA_TEST_MAIN(TestDocOverview)
