@@ -93,7 +93,10 @@ int startBild()
 
 TLagFDatDlg::TLagFDatDlg(QWidget *parent)
     : ModuleWindow(parent), m_db(DM1->db()),
-      m_zaehlung(this, [this](const StockOverview::SelectionCount &zaehlung) { zaehlungAngekommen(zaehlung); })
+      m_zaehlung(this, [this](const StockOverview::SelectionCount &zaehlung) { zaehlungAngekommen(zaehlung); }),
+      m_lieferanten(this, [this](const QList<StockOverview::Supplier> &lieferanten) {
+          lieferantenAngekommen(lieferanten);
+      })
 {
     setObjectName(QStringLiteral("LagFDatDlg"));
     setWindowTitle(QStringLiteral("Lagerartikel"));
@@ -348,12 +351,20 @@ void TLagFDatDlg::TypenLaden(QTreeWidgetItem *ortNode)
 
 void TLagFDatDlg::LadeLieferanten()
 {
+    if (CB0->count() == 0)
+        lieferantenAngekommen({StockOverview::allSuppliers()});
+    m_lieferanten.start(m_db.settings(), [](Db &db) { return StockOverview::loadSuppliers(db); });
+}
+
+void TLagFDatDlg::lieferantenAngekommen(const QList<StockOverview::Supplier> &lieferanten)
+{
     CB0->clear();
-    for (const StockOverview::Supplier &s : StockOverview::loadSuppliers(m_db))
+    for (const StockOverview::Supplier &s : lieferanten)
         CB0->addItem(s.text, s.konId);
     const int index = CB0->findData(m_konFilter);
     m_konFilter = index < 0 ? StockOverview::AlleLieferanten : m_konFilter;
     CB0->setCurrentIndex(std::max(index, 0));
+    ZeigeTitel();
 }
 
 void TLagFDatDlg::LadeSpalten()
@@ -662,6 +673,8 @@ void TLagFDatDlg::Drucken()
     if (!PrnLbDlg)
         return;
     m_zaehlung.finish();
+    // The printout's title names the chosen supplier as the list of suppliers gives it.
+    m_lieferanten.finish();
     Sg1->readAll();
     QStringList captions;
     QList<std::pair<QString, QString>> filter;

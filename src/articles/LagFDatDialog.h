@@ -76,6 +76,7 @@ private:
     // The count of the stock items listed in portions has come, with the items whose article is
     // gone, which go first.
     void zaehlungAngekommen(const StockOverview::SelectionCount &zaehlung);
+    void lieferantenAngekommen(const QList<StockOverview::Supplier> &lieferanten);
     void ZeigeTitel();
     void befehleSetzen();
     void spaltenbreiteGeaendert(int column, int width);
@@ -101,4 +102,7 @@ private:
     // The rest of a list read in portions.
     ListGridModel::PortionReader m_naechste;
     BackgroundRead<StockOverview::SelectionCount> m_zaehlung;
+    // Counting every article per supplier grows with the register: the choice of all
+    // suppliers is there at once, the others come when they are counted.
+    BackgroundRead<QList<StockOverview::Supplier>> m_lieferanten;
 };

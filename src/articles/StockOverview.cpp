@@ -341,11 +341,16 @@ QList<TypeNode> loadTypes(Db &db, int laoId, int konFilter)
     return types;
 }
 
+Supplier allSuppliers()
+{
+    return {QStringLiteral("* alle Lieferanten"), AlleLieferanten};
+}
+
 QList<Supplier> loadSuppliers(Db &db)
 {
     // The articles counted per supplier id first, then the few companies joined: joining every
     // article to its company before grouping by name costs the server a sort of every article.
-    QList<Supplier> result{{QStringLiteral("* alle Lieferanten"), AlleLieferanten}};
+    QList<Supplier> result{allSuppliers()};
     int ohne = 0;
     for (const DbRow &r : db.rows("select n.Art_KonId, n.Anzahl, k.Kon_Firma, k.Kon_Id from "
                                   "(select Art_KonId, count(*) as Anzahl from ArtDaten group by Art_KonId) n "

@@ -69,6 +69,8 @@ struct Supplier
     QString text;
     int konId = 0;
 };
+// The choice of every supplier, which needs no counting.
+Supplier allSuppliers();
 // "* alle Lieferanten", one entry per supplier of an article with its article count, and
 // "* ohne Lieferantenangabe" with the count of articles without supplier.
 QList<Supplier> loadSuppliers(Db &db);

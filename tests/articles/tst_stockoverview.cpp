@@ -727,7 +727,11 @@ private slots:
         AktModul = 22;
         TLagFDatDlg w;
         const int lagIdSpalte = w.Sg1->columnOfKey(QStringLiteral("LAG_ID#"));
-        QCOMPARE(BackgroundReads::pending(), 1);
+        // The count of the selection and the suppliers with their article counts are on the way;
+        // until they come, the supplier choice offers all suppliers.
+        QCOMPARE(BackgroundReads::pending(), 2);
+        QCOMPARE(w.CB0->count(), 1);
+        QCOMPARE(w.CB0->currentText(), StockOverview::allSuppliers().text);
         QCOMPARE(w.Sg1->rowCount(), 3);
         QVERIFY(w.Sg1->findRow(lagIdSpalte, waise) < 0);
         QVERIFY(w.windowTitle().startsWith("3 Lagerartikel von"));
@@ -738,6 +742,13 @@ private slots:
         QCOMPARE(w.Sg1->rowCount(), 4);
         QCOMPARE(w.Sg1->value(0, lagIdSpalte).toInt(), waise);
         QVERIFY(w.windowTitle().startsWith("4 Lagerartikel von"));
+        QStringList lieferanten;
+        for (const StockOverview::Supplier &s : StockOverview::loadSuppliers(site.db()))
+            lieferanten << s.text;
+        QStringList angeboten;
+        for (int i = 0; i < w.CB0->count(); ++i)
+            angeboten << w.CB0->itemText(i);
+        QCOMPARE(angeboten, lieferanten);
     }
 
     void onlyOrphansReplaceTheEmptyRow()
