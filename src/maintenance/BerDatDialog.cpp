@@ -444,8 +444,24 @@ bool TBerDatDlg::fragen(const QString &text)
 
 void TBerDatDlg::zeigeAltbestand(Archiv archiv)
 {
+    // Until the new figures come, none are shown and none can be deleted by.
     AltbestandSeite &s = seite(archiv);
-    const Altbestand a = m_cleanup.altbestand(archiv, s.Alter->currentData().toInt());
+    m_altbestand[int(archiv)] = {};
+    for (QLabel *figure : {s.Gesamt, s.Aeltester, s.Loeschen, s.Nachher})
+        figure->clear();
+    s.BtnLoeschen->setEnabled(false);
+    auto &zaehlung = m_zaehlung[int(archiv)];
+    if (!zaehlung)
+        zaehlung = std::make_unique<BackgroundRead<Altbestand>>(
+            this, [this, archiv](const Altbestand &a) { altbestandAngekommen(archiv, a); });
+    zaehlung->start(m_db.settings(), [archiv, tage = s.Alter->currentData().toInt()](Db &db) {
+        return DatabaseCleanup(db).altbestand(archiv, tage);
+    });
+}
+
+void TBerDatDlg::altbestandAngekommen(Archiv archiv, const Altbestand &a)
+{
+    AltbestandSeite &s = seite(archiv);
     m_altbestand[int(archiv)] = a;
     s.Gesamt->setText(QString::number(a.gesamt));
     s.Aeltester->setText(a.aeltester.isValid() ? a.aeltester.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("--"));

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "DatabaseCleanup.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class Db;
 class ListGrid;
@@ -112,6 +114,7 @@ private:
     QWidget *lieferantSeite();
     void SeiteGezeigt(int index);
     void zeigeAltbestand(Archiv archiv);
+    void altbestandAngekommen(Archiv archiv, const Altbestand &a);
     AltbestandSeite &seite(Archiv archiv) { return archiv == Archiv::Zaehlwerte ? Zaehler : Absenzen; }
     void LadeMitarbeiter();
     int aktuellerMabId() const;
@@ -127,6 +130,9 @@ private:
     bool m_gewarnt = false;
     QList<bool> m_geladen;
     Altbestand m_altbestand[2];
+    // Counting a history reads all of it: the dialog shows at once and each page's figures
+    // come when counted.
+    std::unique_ptr<BackgroundRead<Altbestand>> m_zaehlung[2];
     int m_artId = 0;
     bool m_lagerartikel = false;
     int m_konId = 0;

@@ -8,6 +8,7 @@
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
 #include "OtherWorkstation.h"
 #include "SupplierTransfer.h"
 #include "TestDatabase.h"
@@ -799,6 +800,8 @@ struct DialogSite : Site
         dlg->show();
         QCoreApplication::processEvents();
         dlg->PageControl1->setCurrentIndex(tab);
+        if (!backgroundReadsEnded())
+            qWarning("the clean-up's counts did not come");
         messages.messages.clear();
         return dlg;
     }
@@ -855,10 +858,16 @@ private slots:
         QVERIFY(!z.BtnLoeschen->isEnabled());
 
         z.Alter->setCurrentIndex(6); // "älter 30 Tage"
+        // While the new age is counted, the figures of the old one are gone and nothing can
+        // be deleted by them.
+        QVERIFY(z.Loeschen->text().isEmpty());
+        QVERIFY(!z.BtnLoeschen->isEnabled());
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(z.Loeschen->text(), QString("1"));
         QCOMPARE(z.Nachher->text(), QString("2"));
         QVERIFY(z.BtnLoeschen->isEnabled());
         QTest::mouseClick(z.BtnLoeschen, Qt::LeftButton);
+        QVERIFY(backgroundReadsEnded());
         // The reading on the cut-off day was not counted and stays.
         QCOMPARE(site.rows("ZwaDaten"), 2);
         QCOMPARE(z.Alter->currentText(), QString("keine"));
@@ -868,6 +877,7 @@ private slots:
         QVERIFY(!z.BtnLoeschen->isEnabled());
 
         z.Alter->setCurrentIndex(1); // "älter 2 Jahre": nothing that old
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(z.Loeschen->text(), QString("0"));
         QVERIFY(!z.BtnLoeschen->isEnabled());
         QVERIFY(site.messages.texts().isEmpty());
@@ -888,6 +898,8 @@ private slots:
         insertRow(site.db, "AbsDaten", {"Abs_MabId", "Abs_Ende"}, {1, at(1, 1, 0, 0, 0, 2026)});
         auto dlg = site.open(TBerDatDlg::SeiteAbsenzen);
         dlg->Absenzen.Alter->setCurrentIndex(6);
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(dlg->Absenzen.Loeschen->text(), QString("1"));
         QVERIFY(!dlg->Absenzen.BtnLoeschen->isEnabled());
         dlg->AltbestandLoeschen(Archiv::Absenzen);
         QCOMPARE(site.rows("AbsDaten"), 1);
