@@ -146,18 +146,16 @@ int TAufUbsDlg::gewaehlteWalId() const
     return row >= 0 ? Sg1->value(row, ColWalId).toInt() : -1;
 }
 
-void TAufUbsDlg::LadeDaten(int walId)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    AufUbsOeffnen(DM1->IBQAAbs, m_mabId);
-    ListeAufbauen(walId);
-    QApplication::restoreOverrideCursor();
-}
+namespace {
 
-void TAufUbsDlg::ListeAufbauen(int walId)
+// As many as a maximised window shows, and more.
+constexpr int ErsteZeilen = 100;
+
+QList<GridRow> gridRows(const QList<AufUbsZeile> &zeilen)
 {
     QList<GridRow> rows;
-    for (const AufUbsZeile &z : AufUbsZeilen(DM1->IBQAAbs, Clock::now()))
+    rows.reserve(zeilen.size());
+    for (const AufUbsZeile &z : zeilen)
         rows << GridRow{z.bild,
                         z.ausfuehrung.isValid() ? QVariant(z.ausfuehrung) : QVariant(),
                         z.prioritaet,
@@ -165,13 +163,37 @@ void TAufUbsDlg::ListeAufbauen(int walId)
                         z.text,
                         z.mitarbeiter,
                         z.walId};
-    const bool leer = rows.isEmpty();
-    Sg1->setRows(rows);
-    BtnExport->setEnabled(!leer);
-    if (!leer) {
-        const int row = walId > 0 ? Sg1->findRow(ColWalId, walId) : -1;
-        Sg1->setCurrentRow(row >= 0 ? row : 0);
+    return rows;
+}
+
+} // namespace
+
+void TAufUbsDlg::LadeDaten(int walId)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QDateTime jetzt = Clock::now();
+    const QList<GridRow> erste = gridRows(AufUbsLesen(DM1->db(), m_mabId, jetzt, 0, ErsteZeilen));
+    if (erste.size() < ErsteZeilen) {
+        m_lesung.drop();
+        Sg1->setRows(erste);
+    } else {
+        m_rest.showFirst(*Sg1, erste);
+        m_lesung.start(DM1->db().settings(), [mabId = m_mabId, jetzt](Db &db) {
+            return gridRows(AufUbsLesen(db, mabId, jetzt, ErsteZeilen));
+        });
     }
+    BtnExport->setEnabled(!erste.isEmpty());
+    zeileWaehlen(walId);
+    QApplication::restoreOverrideCursor();
+}
+
+void TAufUbsDlg::zeileWaehlen(int walId)
+{
+    if (Sg1->rowCount() == 0)
+        return;
+    // An order further down than the first rows waits for the rest.
+    const int row = walId > 0 ? Sg1->findRow(ColWalId, walId) : -1;
+    Sg1->setCurrentRow(row >= 0 ? row : 0);
 }
 
 void TAufUbsDlg::Oeffnen(int row)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "AufUbsListe.h"
+#include "BackgroundRead.h"
+#include "GridRest.h"
+#include "ListGridModel.h"
 #include "ModuleWindow.h"
 
 class ListGrid;
@@ -38,7 +41,7 @@ protected:
 private:
     void MitarbeiterLaden();
     void CB0Change();
-    void ListeAufbauen(int walId);
+    void zeileWaehlen(int walId);
     void spaltenBreiten();
     int gewaehlteWalId() const;
 
@@ -46,4 +49,8 @@ private:
     int m_mabId = -1; // -1 until the staff list was first read
     bool m_rw = false;
     bool m_fuellen = false;
+    // The appointments after the first ones come from the background: every open work order
+    // is joined to its appointments and sorted by their start before the first row is known.
+    BackgroundRead<QList<GridRow>> m_lesung{this, [this](const QList<GridRow> &rows) { m_rest.arrived(rows); }};
+    GridRest m_rest{[this] { m_lesung.finish(); }};
 };

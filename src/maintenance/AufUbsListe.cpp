@@ -1,6 +1,5 @@
 #include "AufUbsListe.h"
 
-#include "CachedDataset.h"
 #include "Db.h"
 #include "Terminampel.h"
 
@@ -55,32 +54,39 @@ int AufUbsBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum
     return Terminampel(AmpelArt::Planung, zeitpunkt(sollDatum), zeitpunkt(maxDatum), {}, jetzt);
 }
 
-void AufUbsOeffnen(CachedDataset &abs, int mabId)
+QList<AufUbsZeile> AufUbsLesen(Db &db, int mabId, const QDateTime &jetzt, int ab, int anzahl)
 {
+    QString sql = QStringLiteral("select");
+    QVariantList params;
+    if (anzahl > 0) {
+        sql += QStringLiteral(" first ?");
+        params << anzahl;
+    }
+    if (ab > 0) {
+        sql += QStringLiteral(" skip ?");
+        params << ab;
+    }
+    sql += QStringLiteral(" Wal_Id, Wal_Herkunft, Wal_SollDatum, Wal_MaxDatum, Abs_Start, Wpr_Bezeichnung,"
+                          " Abs_Titel, Abs_Text, Mab_Name from ABSWALOFFEN");
     // The view starts from the open work orders; the "+ 0" keeps the server from also
     // scanning the staff member's appointments of all years for each of them.
-    if (mabId > 0)
-        abs.open("select * from ABSWALOFFEN where Abs_MabId + 0 = ? order by Abs_Start", {mabId});
-    else
-        abs.open();
-}
-
-QList<AufUbsZeile> AufUbsZeilen(const CachedDataset &abs, const QDateTime &jetzt)
-{
+    if (mabId > 0) {
+        sql += QStringLiteral(" where Abs_MabId + 0 = ?");
+        params << mabId;
+    }
+    sql += QStringLiteral(" order by Abs_Start, Abs_Id");
     QList<AufUbsZeile> zeilen;
-    zeilen.reserve(abs.rowCount());
-    for (int i = 0; i < abs.rowCount(); ++i) {
+    for (const DbRow &r : db.rows(sql, params)) {
         AufUbsZeile z;
-        z.walId = abs.value(i, "WAL_ID").toInt();
-        z.herkunft = abs.value(i, "WAL_HERKUNFT").toInt();
-        z.bild = AufUbsBild(z.herkunft, abs.value(i, "WAL_SOLLDATUM"), abs.value(i, "WAL_MAXDATUM"), jetzt);
-        const QVariant start = abs.value(i, "ABS_START");
-        if (!isNullValue(start))
-            z.ausfuehrung = start.toDateTime().date();
-        z.prioritaet = abs.value(i, "WPR_BEZEICHNUNG").toString();
-        z.titel = abs.value(i, "ABS_TITEL").toString();
-        z.text = abs.value(i, "ABS_TEXT").toString();
-        z.mitarbeiter = abs.value(i, "MAB_NAME").toString();
+        z.walId = r.at(0).toInt();
+        z.herkunft = r.at(1).toInt();
+        z.bild = AufUbsBild(z.herkunft, r.at(2), r.at(3), jetzt);
+        if (!isNullValue(r.at(4)))
+            z.ausfuehrung = r.at(4).toDateTime().date();
+        z.prioritaet = r.at(5).toString();
+        z.titel = r.at(6).toString();
+        z.text = r.at(7).toString();
+        z.mitarbeiter = r.at(8).toString();
         zeilen.append(z);
     }
     return zeilen;

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QVariant>
 
-class CachedDataset;
 class Db;
 
 struct AufUbsMitarbeiter
@@ -42,12 +41,11 @@ int AufUbsAuswahl(const QList<AufUbsMitarbeiter> &liste, const QString &perNr);
 // between due date and latest date.
 int AufUbsBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum, const QDateTime &jetzt);
 
-// Opens the appointment view on one staff member's appointments, or on all for 0. Chosen
-// by the staff member, not by personnel number, which need not be given nor unique.
-void AufUbsOeffnen(CachedDataset &abs, int mabId);
-
-// The rows of the opened appointment view, in its order.
-QList<AufUbsZeile> AufUbsZeilen(const CachedDataset &abs, const QDateTime &jetzt);
+// The appointments of one staff member, or of all for 0, by their start: `anzahl` rows from
+// position `ab` (every row from there without a number). Chosen by the staff member, not by
+// personnel number, which need not be given nor unique. Appointments that start at the same
+// moment keep one order, so that parts read one after the other join without a gap.
+QList<AufUbsZeile> AufUbsLesen(Db &db, int mabId, const QDateTime &jetzt, int ab = 0, int anzahl = 0);
 
 // "Geplante Aufgaben" and the chosen staff text; " (RO)" without the write right.
 QString AufUbsTitel(const QString &auswahl, bool rw);

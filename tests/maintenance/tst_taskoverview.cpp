@@ -313,6 +313,34 @@ private slots:
         QCOMPARE(w->Sg1->rowCount(), 0);
     }
 
+    // A long list shows its first appointments at once and the rest after them as it comes;
+    // appointments of the same moment neither repeat nor go missing where the two parts meet,
+    // and a sort waits for the rest.
+    void restJoinsTheFirstRows()
+    {
+        FixedClock clock(Jetzt);
+        Site site;
+        AktPerNr = QStringLiteral("P3");
+        for (int i = 0; i < 250; ++i)
+            site.termin(i % 2 ? site.meier : site.huber, am(10 + (i * 7) % 5, 3, 8 + i % 2), QString::number(i));
+        QList<int> atOnce;
+        for (const AufUbsZeile &z : AufUbsLesen(site.db, 0, Jetzt))
+            atOnce << z.walId;
+        QCOMPARE(atOnce.size(), 250);
+
+        auto w = openModuleWindowWhileReading<TAufUbsDlg>(Modul);
+        QVERIFY(w->Sg1->rowCount() < atOnce.size());
+        QVERIFY(backgroundReadsEnded());
+        QList<int> shown;
+        for (int row = 0; row < w->Sg1->rowCount(); ++row)
+            shown << w->Sg1->value(row, TAufUbsDlg::ColWalId).toInt();
+        QCOMPARE(shown, atOnce);
+
+        auto sorted = openModuleWindowWhileReading<TAufUbsDlg>(Modul);
+        sorted->Sg1->sortBy({{TAufUbsDlg::ColTitel, Qt::AscendingOrder}});
+        QCOMPARE(sorted->Sg1->rowCount(), 250);
+    }
+
     // The list goes to an xlsx workbook; a name without the extension gets it.
     void exportWritesXlsx_data()
     {
