@@ -123,3 +123,7 @@ create index IDX_ABS_ENDE on AbsDaten (Abs_Ende);
 -- The stock overview reads the reserved quantities of all articles (ERS_RES) at every load:
 -- only the few spare parts still waiting for stock, not the whole table.
 create index IDX_ERS_RESERVIERT on ErsDaten (Ers_Reserviert);
+-- The supplier services list names its companies before it sums up a range's orders: each
+-- company's first external service in the range is one look-up here, however many orders
+-- the site holds.
+create index IDX_WAL_KONID_ISTDATUM on WalDaten (Wal_KonId, Wal_IstDatum);
