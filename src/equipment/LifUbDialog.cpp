@@ -16,14 +16,49 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int HelpContext = 30;
+
+// The company rows, an empty row and the sum row; without amounts their cells stay empty.
+QList<GridRow> gridRows(const QList<SupplierServiceRow> &companies, bool betraege)
+{
+    const auto betrag = [betraege](double v) { return betraege ? QVariant(v) : QVariant(); };
+    CellStyle bold;
+    bold.bold = true;
+    QList<GridRow> rows;
+    double neu = 0, ersatz = 0, dienst = 0;
+    for (const SupplierServiceRow &r : companies) {
+        GridRow row{r.firma,   r.ort, betrag(r.neubeschaffung), betrag(r.ersatzteile), betrag(r.dienstleistungen),
+                    betrag(r.summe()), {}, {}, r.konId};
+        row.styles.insert(TLifUbDlg::ColSumme, bold);
+        rows << row;
+        neu += r.neubeschaffung;
+        ersatz += r.ersatzteile;
+        dienst += r.dienstleistungen;
+    }
+    rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
+    GridRow summe{QStringLiteral("Summe"), {}, betrag(neu), betrag(ersatz), betrag(dienst), betrag(neu + ersatz + dienst),
+                  QStringLiteral("S+"), {}, {}};
+    for (int c = TLifUbDlg::ColFirma; c <= TLifUbDlg::ColSumme; ++c)
+        summe.styles.insert(c, bold);
+    rows << summe;
+    return rows;
+}
+
+// A row of the list by what it is: a company by its id, the empty and the sum row by their mark.
+QString rowKey(const QVariant &kind, const QVariant &konId)
+{
+    return kind.toString() + u'/' + konId.toString();
+}
 
 } // namespace
 
@@ -135,33 +170,53 @@ void TLifUbDlg::datumGeaendert()
 
 void TLifUbDlg::LadeDaten()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(SupplierServices::caption(StartDatum, EndDatum));
-    const QList<SupplierServiceRow> companies = m_data.load(StartDatum, EndDatum);
-    CellStyle bold;
-    bold.bold = true;
-    QList<GridRow> rows;
-    double neu = 0, ersatz = 0, dienst = 0;
-    for (const SupplierServiceRow &r : companies) {
-        GridRow row{r.firma, r.ort, r.neubeschaffung, r.ersatzteile, r.dienstleistungen, r.summe(), {}, {}, r.konId};
-        row.styles.insert(ColSumme, bold);
-        rows << row;
-        neu += r.neubeschaffung;
-        ersatz += r.ersatzteile;
-        dienst += r.dienstleistungen;
-    }
-    rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
-    GridRow summe{QStringLiteral("Summe"), {}, neu, ersatz, dienst, neu + ersatz + dienst, QStringLiteral("S+"), {}, {}};
-    for (int c = ColFirma; c <= ColSumme; ++c)
-        summe.styles.insert(c, bold);
-    rows << summe;
-    Sg1->setRows(rows);
-    Sg1->setCurrentRow(0);
-    setSupplierCommands(0);
+    Sg1->clearRows();
+    m_read.startInPortions(DM1->db().settings(),
+                           [from = StartDatum, to = EndDatum](
+                               Db &db, const BackgroundRead<QList<SupplierServiceRow>>::Deliver &companies) {
+                               const SupplierServices services(db);
+                               companies(services.suppliers(from, to));
+                               return services.load(from, to);
+                           });
+}
+
+void TLifUbDlg::zeigen(const QList<SupplierServiceRow> &companies, bool betraege)
+{
+    QList<GridRow> rows = gridRows(companies, betraege);
     const bool druckbar = !companies.isEmpty();
     BtnDrucken->setEnabled(druckbar);
     MnuDrucken->setEnabled(druckbar);
-    QApplication::restoreOverrideCursor();
+    if (m_gridWartet) {
+        // The grid, sorting or exporting, keeps its rows while it waits: each takes its
+        // amounts, and a company whose credits outweigh its deliveries goes.
+        QHash<QString, GridRow> byKey;
+        for (const GridRow &row : rows)
+            byKey.insert(rowKey(row.cells.at(ColKind), row.cells.at(ColKonId)), row);
+        for (int r = Sg1->rowCount() - 1; r >= 0; --r) {
+            const auto it = byKey.constFind(rowKey(Sg1->value(r, ColKind), Sg1->value(r, ColKonId)));
+            if (it == byKey.constEnd())
+                Sg1->removeRow(r);
+            else
+                Sg1->updateRow(r, *it);
+        }
+        return;
+    }
+    const int konId = aktKonId();
+    if (betraege)
+        Sg1->setRows(rows);
+    else
+        Sg1->setRows(rows, [this] { betraegeAbwarten(); return QList<GridRow>{}; }, [] { return false; });
+    const int row = konId > 0 ? Sg1->findRow(ColKonId, konId) : -1;
+    Sg1->setCurrentRow(std::max(row, 0));
+    setSupplierCommands(Sg1->currentRow());
+}
+
+void TLifUbDlg::betraegeAbwarten()
+{
+    m_gridWartet = true;
+    m_read.finish();
+    m_gridWartet = false;
 }
 
 int TLifUbDlg::aktKonId() const
@@ -204,6 +259,7 @@ void TLifUbDlg::druckZeilenUebergeben() const
 
 void TLifUbDlg::BtnDruckenClick()
 {
+    m_read.finish();
     Sg1->setFocus();
     druckZeilenUebergeben();
     TPrinterLifDlg dialog(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "ModuleWindow.h"
 #include "SupplierServices.h"
 
@@ -10,7 +11,8 @@ class QMenu;
 
 // "Leistungsbezüge Lieferanten" (module 13): for a date range, every company with what it
 // delivered (new equipment, spare parts used, external services), its total and a sum row.
-// The list is rebuilt at every activation.
+// The list is rebuilt at every activation: the companies at once, their amounts once the
+// range's orders are summed up in the background.
 class TLifUbDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -50,9 +52,18 @@ protected:
 
 private:
     void datumGeaendert();
+    // The companies of the range, with their amounts once `betraege`.
+    void zeigen(const QList<SupplierServiceRow> &companies, bool betraege);
+    // What needs the amounts (print, export, a sort) waits for them.
+    void betraegeAbwarten();
     void setSupplierCommands(int row);
     void applyWidths();
 
     SupplierServices m_data;
     bool m_activatedOnce = false;
+    // The grid waits inside a sort or an export for the amounts of the rows it shows.
+    bool m_gridWartet = false;
+    BackgroundRead<QList<SupplierServiceRow>> m_read{
+        this, [this](const QList<SupplierServiceRow> &companies) { zeigen(companies, true); },
+        [this](const QList<SupplierServiceRow> &companies) { zeigen(companies, false); }};
 };

@@ -26,9 +26,45 @@ QList<int> SupplierServices::columnWidths(int gridWidth)
     return {std::max(10, gridWidth - Ort - 4 * Betrag), Ort, Betrag, Betrag, Betrag, Betrag, 0, 0, 0};
 }
 
+namespace {
+
+QVariantList rangeOf(const QDate &from, const QDate &to)
+{
+    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+}
+
+SupplierServiceRow company(const DbRow &k)
+{
+    return {.konId = k.at(0).toInt(), .firma = k.at(1).toString(), .ort = k.at(2).toString() + " " + k.at(3).toString()};
+}
+
+} // namespace
+
+QList<SupplierServiceRow> SupplierServices::suppliers(const QDate &from, const QDate &to) const
+{
+    const QVariantList range = rangeOf(from, to);
+    // Each company's first delivery is looked up through an index, not summed up: its
+    // services by company and execution date, then its equipment, then the used parts of its
+    // articles, the order's status and date compared as values on the few rows found.
+    QList<SupplierServiceRow> rows;
+    for (const DbRow &k : m_db.rows(
+             "select k.Kon_Id, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort from KonDaten k where "
+             "exists (select 1 from WalDaten w where w.Wal_KonId = k.Kon_Id and w.Wal_IstDatum >= ? "
+             "and w.Wal_IstDatum < ? and w.Wal_Status + 0 = ? and w.Wal_FBExtKosten > ?) "
+             "or exists (select 1 from AgrDaten a where a.Agr_KonId = k.Kon_Id and a.Agr_IBSDatum >= ? "
+             "and a.Agr_IBSDatum < ? and a.Agr_Preis > ?) "
+             "or exists (select 1 from ArtDaten t join ErsDaten e on e.Ers_ArtId = t.Art_Id "
+             "join WalDaten w on w.Wal_Id = e.Ers_WalId where t.Art_KonId = k.Kon_Id and e.Ers_Anzahl > ? "
+             "and w.Wal_Status + 0 = ? and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ?) "
+             "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id",
+             {range[0], range[1], StatusErledigt, 0, range[0], range[1], 0, 0, StatusErledigt, range[0], range[1]}))
+        rows << company(k);
+    return rows;
+}
+
 QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate &to) const
 {
-    const QVariantList range{QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+    const QVariantList range = rangeOf(from, to);
     QHash<int, double> neu;
     for (const DbRow &r : m_db.rows("select Agr_KonId, sum(Agr_Preis) from AgrDaten "
                                     "where Agr_KonId is not null and Agr_IBSDatum >= ? and Agr_IBSDatum < ? "
@@ -66,8 +102,11 @@ QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate 
         const int id = k.at(0).toInt();
         if (!neu.contains(id) && !ersatz.contains(id) && !dienst.contains(id))
             continue;
-        rows << SupplierServiceRow{id, k.at(1).toString(), k.at(2).toString() + " " + k.at(3).toString(),
-                                   neu.value(id), ersatz.value(id), dienst.value(id)};
+        SupplierServiceRow row = company(k);
+        row.neubeschaffung = neu.value(id);
+        row.ersatzteile = ersatz.value(id);
+        row.dienstleistungen = dienst.value(id);
+        rows << row;
     }
     return rows;
 }

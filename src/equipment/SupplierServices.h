@@ -31,6 +31,10 @@ public:
 
     // By company name, then postcode.
     QList<SupplierServiceRow> load(const QDate &from, const QDate &to) const;
+    // The companies of load() in its order, their amounts not yet summed up: each found by
+    // one delivery in the range, so that they are known at once on a site of any size. A
+    // company whose credits outweigh its deliveries is among them, but not in load().
+    QList<SupplierServiceRow> suppliers(const QDate &from, const QDate &to) const;
     static QString caption(const QDate &from, const QDate &to);
     // The command that opens the used spare parts of a company row's firm; without a firm
     // (the empty and the sum row) the command's general caption.

@@ -67,6 +67,35 @@ KstZeile leer()
     return {};
 }
 
+// One line per centre, the unknown centre's and the grand total; without `werte` the lines
+// name the centres and leave their amounts empty.
+QList<KstZeile> uebersichtZeilen(const DbRows &stellen, const QHash<int, double> &neu,
+                                 const QHash<int, AuftragsBetraege> &betraege, const KstAuswahl &a, bool werte)
+{
+    QList<KstZeile> zeilen;
+    KstZeile summe{.art = KstZeile::Art::Summe, .name = QStringLiteral("SUMME ALLER KOSTENSTELLEN"), .nummer = {},
+                   .werte = werte, .neu = 0, .betraege = {}, .total = 0};
+    auto linie = [&](const QString &name, int id) {
+        KstZeile z{.art = KstZeile::Art::Kopf,
+                   .name = name,
+                   .nummer = {},
+                   .werte = werte,
+                   .neu = neu.value(id),
+                   .betraege = betraege.value(id),
+                   .total = 0};
+        z.total = z.betraege.summe() + (a.neu ? z.neu : 0);
+        summe.neu += z.neu;
+        summe.betraege += z.betraege;
+        summe.total += z.total;
+        zeilen << z << leer();
+    };
+    for (const DbRow &r : stellen)
+        linie(" " + r.at(1).toString() + " / " + r.at(2).toString(), r.at(0).toInt());
+    linie(QStringLiteral(" Kostenstelle Unbekannt"), Unbekannt);
+    zeilen << summe;
+    return zeilen;
+}
+
 } // namespace
 
 QString KstZeile::marke() const
@@ -103,9 +132,11 @@ QString KstBelastung::TitelDetail(const QDate &von, const QDate &bis, const QStr
         + bis.toString(QStringLiteral("dd.MM.yyyy")) + " Kostenstelle : " + kostenstelle;
 }
 
-QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a) const
+QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a, const Vorab &vorab) const
 {
     const DbRows stellen = m_db.rows("select Kst_Id, Kst_Nummer, Kst_Name from KstDaten order by Kst_Nummer");
+    if (vorab)
+        vorab(uebersichtZeilen(stellen, {}, {}, a, false));
     QHash<int, AuftragsBetraege> betraege;
     QVariantList params;
     const QString summen = BetraegeSummenSql(params);
@@ -126,29 +157,7 @@ QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a) const
                                         + KostenstelleVonSql(),
                                     neubeschaffungParameter(a)))
         neu.insert(r.at(0).toInt(), r.at(1).toDouble());
-
-    QList<KstZeile> zeilen;
-    KstZeile summe{.art = KstZeile::Art::Summe, .name = QStringLiteral("SUMME ALLER KOSTENSTELLEN"), .nummer = {},
-                   .werte = true, .neu = 0, .betraege = {}, .total = 0};
-    auto linie = [&](const QString &name, int id) {
-        KstZeile z{.art = KstZeile::Art::Kopf,
-                   .name = name,
-                   .nummer = {},
-                   .werte = true,
-                   .neu = neu.value(id),
-                   .betraege = betraege.value(id),
-                   .total = 0};
-        z.total = z.betraege.summe() + (a.neu ? z.neu : 0);
-        summe.neu += z.neu;
-        summe.betraege += z.betraege;
-        summe.total += z.total;
-        zeilen << z << leer();
-    };
-    for (const DbRow &r : stellen)
-        linie(" " + r.at(1).toString() + " / " + r.at(2).toString(), r.at(0).toInt());
-    linie(QStringLiteral(" Kostenstelle Unbekannt"), Unbekannt);
-    zeilen << summe;
-    return zeilen;
+    return uebersichtZeilen(stellen, neu, betraege, a, true);
 }
 
 QList<KstZeile> KstBelastung::Detail(int kstId, const KstAuswahl &a) const

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Db;
 
 // The choice of a cost centre as the window offers it: id -1 for all centres, 0 for unknown.
@@ -52,6 +54,9 @@ struct KstAuswahl
 class KstBelastung
 {
 public:
+    // Takes the summary's lines before their amounts are known.
+    using Vorab = std::function<void(const QList<KstZeile> &)>;
+
     explicit KstBelastung(Db &db) : m_db(db) {}
 
     // "alle Kostenstellen", "* unbekannte Kostenstelle", then every centre by number and name.
@@ -60,7 +65,9 @@ public:
     static QString TitelDetail(const QDate &von, const QDate &bis, const QString &kostenstelle);
 
     // Three grouped statements: the centres, the orders' amounts and the purchases per centre.
-    QList<KstZeile> Uebersicht(const KstAuswahl &a) const;
+    // The centres' lines without amounts go to `vorab` before the range's orders are summed
+    // up, which takes longer the more orders a site has.
+    QList<KstZeile> Uebersicht(const KstAuswahl &a, const Vorab &vorab = {}) const;
     // Two statements: the centre's purchases and its done orders with their items. A centre
     // deleted since it was chosen shows nothing; its items are listed under unknown.
     QList<KstZeile> Detail(int kstId, const KstAuswahl &a) const;

@@ -216,7 +216,9 @@ void TKstUbDlg::LadeUebersicht()
     setWindowTitle(KstBelastung::TitelUebersicht(PStart->date(), PEnde->date()));
     Sg2->setHeaderText(0, ColName, QStringLiteral(" Kostenstelle"));
     Sg2->setHeaderText(0, ColNummer, QString());
-    lese([auswahl = auswahl()](Db &db) { return KstBelastung(db).Uebersicht(auswahl); });
+    lese([auswahl = auswahl()](Db &db, const KstBelastung::Vorab &vorab) {
+        return KstBelastung(db).Uebersicht(auswahl, vorab);
+    });
 }
 
 void TKstUbDlg::LadeDetail()
@@ -224,19 +226,32 @@ void TKstUbDlg::LadeDetail()
     setWindowTitle(KstBelastung::TitelDetail(PStart->date(), PEnde->date(), CB0->currentText()));
     Sg2->setHeaderText(0, ColName, QStringLiteral(" Aggregat/Wartung"));
     Sg2->setHeaderText(0, ColNummer, QStringLiteral(" MSR-/Wartungsnummer"));
-    lese([kstId = kstId(), auswahl = auswahl()](Db &db) { return KstBelastung(db).Detail(kstId, auswahl); });
+    lese([kstId = kstId(), auswahl = auswahl()](Db &db, const KstBelastung::Vorab &) {
+        return KstBelastung(db).Detail(kstId, auswahl);
+    });
 }
 
-void TKstUbDlg::lese(std::function<QList<KstZeile>(Db &)> zeilen)
+void TKstUbDlg::lese(std::function<QList<KstZeile>(Db &, const KstBelastung::Vorab &)> zeilen)
 {
     m_zeilen.clear();
     Sg2->clearRows();
-    m_read.start(DM1->db().settings(), [zeilen = std::move(zeilen)](Db &db) {
-        Gelesen gelesen;
-        gelesen.zeilen = zeilen(db);
-        gelesen.rows = gridRows(gelesen.zeilen);
-        return gelesen;
+    m_read.startInPortions(DM1->db().settings(), [zeilen = std::move(zeilen)](
+                                                     Db &db, const BackgroundRead<Gelesen>::Deliver &vorab) {
+        const auto gelesen = [](QList<KstZeile> z) {
+            Gelesen g;
+            g.rows = gridRows(z);
+            g.zeilen = std::move(z);
+            return g;
+        };
+        return gelesen(zeilen(db, [&](const QList<KstZeile> &ohneBetraege) { vorab(gelesen(ohneBetraege)); }));
     });
+}
+
+void TKstUbDlg::zeigeVorab(const Gelesen &vorab)
+{
+    Sg2->setRows(vorab.rows);
+    Sg2->setCurrentRow(0);
+    Sg2->scrollToTop();
 }
 
 void TKstUbDlg::zeigeZeilen(const Gelesen &gelesen)

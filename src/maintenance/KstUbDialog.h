@@ -57,13 +57,17 @@ private:
         QList<KstZeile> zeilen;
         QList<GridRow> rows;
     };
-    void lese(std::function<QList<KstZeile>(Db &)> zeilen);
+    // `zeilen` may hand lines without amounts to its Vorab before it returns the whole table.
+    void lese(std::function<QList<KstZeile>(Db &, const KstBelastung::Vorab &)> zeilen);
     void zeigeZeilen(const Gelesen &gelesen);
+    // The table's rows before their amounts: print and export wait for the whole table.
+    void zeigeVorab(const Gelesen &vorab);
     void spaltenBreiten();
 
     KstBelastung m_daten;
     QList<KstWahl> m_wahl;
     QList<KstZeile> m_zeilen;
     bool m_creating = true;
-    BackgroundRead<Gelesen> m_read{this, [this](const Gelesen &gelesen) { zeigeZeilen(gelesen); }};
+    BackgroundRead<Gelesen> m_read{this, [this](const Gelesen &gelesen) { zeigeZeilen(gelesen); },
+                                   [this](const Gelesen &vorab) { zeigeVorab(vorab); }};
 };

@@ -103,6 +103,24 @@ QStringList describe(const QList<SupplierServiceRow> &rows)
     return out;
 }
 
+// "id firm place" of each company.
+QStringList companiesOf(const QList<SupplierServiceRow> &rows)
+{
+    QStringList out;
+    for (const SupplierServiceRow &r : rows)
+        out << QString::number(r.konId) + ' ' + r.firma + ' ' + r.ort;
+    return out;
+}
+
+// The texts of a grid column.
+QStringList columnOf(const ListGrid &grid, int column)
+{
+    QStringList out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        out << grid.text(r, column);
+    return out;
+}
+
 // A company line as the window hands it over.
 QString companyLine(const QString &firma, double neu, double ersatz, double dienst)
 {
@@ -124,6 +142,9 @@ private slots:
     void partsNetPerSupplierAndPrice();
     void captionNamesTheRange();
     void windowShowsPreviousYearWithSumRow();
+    void showsCompaniesBeforeTheirAmounts();
+    void sortDuringTheFirstViewWaitsForTheAmounts();
+    void printRightAfterOpening();
     void emptyRangeListsNobody();
     void supplierCommandsFollowTheRow();
     void opensUsedSparePartsAndRefreshes_data();
@@ -158,7 +179,11 @@ void TestLifUb::listsDeliveriesOfTheRange()
     QFETCH(QDate, to);
     QFETCH(QStringList, expected);
     ServiceSite site;
-    QCOMPARE(describe(SupplierServices(site.db()).load(from, to)), expected);
+    const SupplierServices services(site.db());
+    const QList<SupplierServiceRow> rows = services.load(from, to);
+    QCOMPARE(describe(rows), expected);
+    // The companies known before the amounts are the list's, in its order.
+    QCOMPARE(companiesOf(services.suppliers(from, to)), companiesOf(rows));
 }
 
 void TestLifUb::partsNetPerSupplierAndPrice_data()
@@ -206,9 +231,72 @@ void TestLifUb::windowShowsPreviousYearWithSumRow()
 
     window->PEnde->setDate(QDate(2025, 11, 30));
     QCOMPARE(window->windowTitle(), QString("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 30.11.2025"));
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(sg->rowCount(), 5);
     QCOMPARE(sg->value(1, TLifUbDlg::ColSumme).toDouble(), 20.0);
     QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 860.0);
+}
+
+// The companies are listed before the range's orders are summed up, their amounts empty;
+// the list that follows is the one read at once, with the same companies in the same rows.
+void TestLifUb::showsCompaniesBeforeTheirAmounts()
+{
+    ServiceSite site;
+    FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    QList<QStringList> firms, sums;
+    auto window = openModuleWindowWhileReading<TLifUbDlg>(13);
+    ListGrid *sg = window->Sg1;
+    QObject::connect(&sg->rows(), &QAbstractItemModel::modelReset, window.get(), [&] {
+        if (BackgroundReads::pending() > 0 && sg->rowCount() > 0) {
+            firms << columnOf(*sg, TLifUbDlg::ColFirma);
+            sums << columnOf(*sg, TLifUbDlg::ColSumme);
+        }
+    });
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(firms.size(), 1);
+    QCOMPARE(firms[0], columnOf(*sg, TLifUbDlg::ColFirma));
+    QCOMPARE(sums[0], QStringList(firms[0].size(), QString()));
+    const QList<SupplierServiceRow> read = SupplierServices(site.db()).load(QDate(2025, 1, 1), QDate(2025, 12, 31));
+    for (int r = 0; r < read.size(); ++r)
+        QCOMPARE(sg->value(r, TLifUbDlg::ColSumme).toDouble(), read[r].summe());
+    QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 13195.0);
+}
+
+// A sort by an amount asked for while only the companies are shown waits for their amounts,
+// and so does the sum row's place.
+void TestLifUb::sortDuringTheFirstViewWaitsForTheAmounts()
+{
+    ServiceSite site;
+    FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    auto window = openModuleWindowWhileReading<TLifUbDlg>(13);
+    ListGrid *sg = window->Sg1;
+    bool sorted = false;
+    QObject::connect(&sg->rows(), &QAbstractItemModel::modelReset, window.get(), [&] {
+        if (!sorted && BackgroundReads::pending() > 0 && sg->rowCount() > 0) {
+            sorted = true;
+            sg->sortBy({{TLifUbDlg::ColSumme, Qt::DescendingOrder}});
+            QCOMPARE(BackgroundReads::pending(), 0);
+        }
+    });
+    QVERIFY(backgroundReadsEnded());
+    QVERIFY(sorted);
+    QCOMPARE(columnOf(*sg, TLifUbDlg::ColFirma), (QStringList{"Summe", "Muster AG", "Beta AG", "Muster AG", ""}));
+    QCOMPARE(sg->value(1, TLifUbDlg::ColSumme).toDouble(), 12355.0);
+    QCOMPARE(sg->value(3, TLifUbDlg::ColSumme).toDouble(), 40.0);
+}
+
+// Printed before the amounts have arrived: the print waits for them.
+void TestLifUb::printRightAfterOpening()
+{
+    ServiceSite site;
+    PrintForms forms;
+    FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    auto window = openModuleWindowWhileReading<TLifUbDlg>(13);
+    QCOMPARE(BackgroundReads::pending(), 1);
+    QVERIFY(opens<TPrinterLifDlg>([&] { window->BtnDruckenClick(); }, [](TPrinterLifDlg &) {}));
+    QCOMPARE(BackgroundReads::pending(), 0);
+    QCOMPARE(PrnLbDlg->PrnLB.size(), 5);
+    QCOMPARE(PrnLbDlg->PrnLB[1], companyLine("Muster AG", 12000, 55, 300));
 }
 
 void TestLifUb::emptyRangeListsNobody()
@@ -218,6 +306,7 @@ void TestLifUb::emptyRangeListsNobody()
     auto window = openModuleWindow<TLifUbDlg>(13);
     window->PStart->setDate(QDate(2020, 1, 1));
     window->PEnde->setDate(QDate(2020, 12, 31));
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(window->Sg1->rowCount(), 2);
     QCOMPARE(window->Sg1->text(1, TLifUbDlg::ColFirma), QString("Summe"));
     QCOMPARE(window->Sg1->value(1, TLifUbDlg::ColSumme).toDouble(), 0.0);
@@ -242,6 +331,7 @@ void TestLifUb::supplierCommandsFollowTheRow()
 
     window->PStart->setDate(QDate(2020, 1, 1));
     window->PEnde->setDate(QDate(2020, 12, 31));
+    QVERIFY(backgroundReadsEnded());
     QVERIFY(!window->BtnDrucken->isEnabled() && !window->MnuDrucken->isEnabled());
     QVERIFY(!window->PopLieferant->isEnabled());
 }
@@ -275,6 +365,7 @@ void TestLifUb::opensUsedSparePartsAndRefreshes()
             site.db().exec("update WalDaten set Wal_FBExtKosten = 500 where Wal_Id = 301");
         });
     QVERIFY(opened);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(window->Sg1->value(1, TLifUbDlg::ColDienst).toDouble(), 500.0);
 }
 

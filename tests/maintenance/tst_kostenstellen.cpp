@@ -607,6 +607,39 @@ private slots:
         QCOMPARE(w->Sg2->text(w->Sg2->rowCount() - 1, TKstUbDlg::ColTotal), QStringLiteral("670,00"));
     }
 
+    // The centres are listed before the range's orders are summed up, their amounts still
+    // empty; the table that follows is the summary read at once, in the same rows.
+    void showsCentresBeforeTheirAmounts()
+    {
+        KstSite site;
+        site.done(site.pumpe, am(2025, 12, 31, 18), 100, 20, 300, 250);
+        struct Anblick
+        {
+            QStringList namen;
+            QStringList summen;
+        };
+        QList<Anblick> vorab;
+        const auto spalte = [](const ListGrid &g, int c) {
+            QStringList texte;
+            for (int r = 0; r < g.rowCount(); ++r)
+                texte << g.text(r, c);
+            return texte;
+        };
+        auto w = openModuleWindowWhileReading<TKstUbDlg>(16);
+        QObject::connect(&w->Sg2->rows(), &QAbstractItemModel::modelReset, w.get(), [&] {
+            if (BackgroundReads::pending() > 0 && w->Sg2->rowCount() > 0)
+                vorab << Anblick{spalte(*w->Sg2, TKstUbDlg::ColName), spalte(*w->Sg2, TKstUbDlg::ColTotal)};
+        });
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(vorab.size(), 1);
+        QCOMPARE(vorab[0].namen, spalte(*w->Sg2, TKstUbDlg::ColName));
+        QCOMPARE(vorab[0].summen, QStringList(vorab[0].namen.size(), QString()));
+        KstAuswahl geoeffnet = jahr2025;
+        geoeffnet.neu = false;
+        QCOMPARE(beschreibe(w->zeilen()), beschreibe(site.daten().Uebersicht(geoeffnet)));
+        QCOMPARE(w->Sg2->text(0, TKstUbDlg::ColTotal), QStringLiteral("670,00"));
+    }
+
     void printRightAfterOpening()
     {
         KstSite site;
