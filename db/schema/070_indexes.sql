@@ -131,6 +131,7 @@ create index IDX_ABS_MABID_FETID on AbsDaten (Abs_MabId, Abs_FetId);
 -- The document overview lists the few task instructions that name an info file; without
 -- this index it reads every instruction of every task to find them.
 create index IDX_WAA_INFODATEI on WaaDaten (Waa_InfoDatei);
+
 -- The supplier services list names its companies before it sums up a range's orders: each
 -- company's first external service in the range is one look-up here, however many orders
 -- the site holds.
