@@ -123,3 +123,8 @@ create index IDX_ABS_ENDE on AbsDaten (Abs_Ende);
 -- The stock overview reads the reserved quantities of all articles (ERS_RES) at every load:
 -- only the few spare parts still waiting for stock, not the whole table.
 create index IDX_ERS_RESERVIERT on ErsDaten (Ers_Reserviert);
+-- The equipment list's first order is by item name without regard to case, umlauts beside
+-- their base letters: this index gives its first rows without sorting the register. The
+-- expression is the list's own (EquipmentList), word for word, or the engine cannot use it.
+create index IDX_AGR_BEZEICHNUNG_SORT on AgrDaten computed by
+  (replace(replace(replace(replace(lower(Agr_Bezeichnung), 'ä', 'a'), 'ö', 'o'), 'ü', 'u'), 'ß', 'ss'));

@@ -34,6 +34,21 @@ const QString Bereich = QStringLiteral("AGR");
 const QString Passiv = QStringLiteral(" Filter (passiv)");
 const QString Aktiv = QStringLiteral(" Filter (aktiv)");
 
+QList<GridRow> gridRows(const QList<EquipmentListRow> &list, int iconStart)
+{
+    QList<GridRow> rows;
+    rows.reserve(list.size());
+    for (const EquipmentListRow &r : list) {
+        GridRow row;
+        row.cells.reserve(r.values.size() + 1);
+        row.cells << QVariant(r.icon.toInt() + iconStart);
+        for (const QString &v : r.values)
+            row.cells << v;
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace
 
 TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
@@ -100,7 +115,10 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Datenlisten exportieren"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("In Zwischenablage kopieren"),
-                  Command::Edit, [this] { SgAnz->copyToClipboard(false); });
+                  Command::Edit, [this] {
+                      m_read.finish();
+                      SgAnz->copyToClipboard(false);
+                  });
     addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
                   [] { showHelpTopic(OverviewHelpContext); });
 
@@ -129,7 +147,8 @@ void TAgrUbsDlg::fillTypes()
     const QSet<int> hidden = EquipmentList::hiddenTypes(ProfileFile(FilterFile).read().value_or(QStringList()));
     CL1Menu->clear();
     CB1.clear();
-    for (const EquipmentTypeChoice &c : m_data.typeChoices()) {
+    m_choices = m_data.typeChoices();
+    for (const EquipmentTypeChoice &c : std::as_const(m_choices)) {
         QAction *a = CL1Menu->addAction(c.text);
         a->setCheckable(true);
         a->setChecked(!hidden.contains(c.id));
@@ -212,22 +231,16 @@ QLineEdit *TAgrUbsDlg::filterEdit(int column) const
 void TAgrUbsDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_read.drop();
     SgAnz->setFilterActive(false);
     QStringList keys;
     for (const LayoutField &f : m_fields)
         keys << f.feldId;
-    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    QList<GridRow> rows;
-    for (const EquipmentListRow &r : m_data.load(keys, shownTypes())) {
-        GridRow row;
-        row.cells.reserve(r.values.size() + 1);
-        row.cells << QVariant(r.icon.toInt() + iconStart);
-        for (const QString &v : r.values)
-            row.cells << v;
-        rows << row;
-    }
-    SgAnz->setRows(rows);
-    SgAnz->setFilterActive(BtnFilter->isChecked());
+    const QSet<int> shown = shownTypes();
+    m_expectedRows = 0;
+    for (const EquipmentTypeChoice &c : std::as_const(m_choices))
+        if (shown.contains(c.id))
+            m_expectedRows += c.items;
     QList<SortKey> sort = SgAnz->sortOrder();
     const int columns = SgAnz->rows().columnCount();
     if (sort.isEmpty() || std::any_of(sort.begin(), sort.end(), [&](const SortKey &k) { return k.column >= columns; })) {
@@ -236,16 +249,57 @@ void TAgrUbsDlg::LadeDaten()
             if (c < columns)
                 sort << SortKey{c, Qt::AscendingOrder};
     }
+    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
+    SgAnz->clearRows();
     SgAnz->sortBy(sort);
+    if (EquipmentList::readsInPortions(keys) && sort.value(0) == SortKey{1, Qt::AscendingOrder}) {
+        const QList<EquipmentListRow> first = m_data.first(keys, shown);
+        QList<GridRow> rows = gridRows(first, iconStart);
+        ListGridModel::sortRows(rows, SgAnz->rows().columns(), sort, FmtSettings);
+        m_lastFirst = rows.value(rows.size() - 1);
+        m_rest.showFirst(*SgAnz, rows, sort);
+        m_read.start(DM1->db().settings(), [keys, shown, first, iconStart, columns = SgAnz->rows().columns(), sort,
+                                            format = FmtSettings](Db &db) {
+            QList<GridRow> rest = gridRows(EquipmentList(db).rest(keys, shown, first), iconStart);
+            ListGridModel::sortRows(rest, columns, sort, format);
+            return rest;
+        });
+    } else {
+        SgAnz->setRows(gridRows(m_data.load(keys, shown), iconStart));
+    }
+    SgAnz->setFilterActive(BtnFilter->isChecked());
     showCaption();
     if (SgAnz->rowCount() > 1)
         SgAnz->setCurrentRow(1);
     QApplication::restoreOverrideCursor();
 }
 
+void TAgrUbsDlg::restArrived(const QList<GridRow> &rows)
+{
+    // A name the index compares otherwise than the grid (an accent other than the umlauts)
+    // may come before the last of the first rows: the list is then put in order once whole.
+    bool inOrder = rows.isEmpty() || m_lastFirst.cells.isEmpty();
+    if (!inOrder) {
+        QList<GridRow> boundary{m_lastFirst, rows.first()};
+        ListGridModel::sortRows(boundary, SgAnz->rows().columns(), SgAnz->sortOrder(), FmtSettings);
+        inOrder = boundary.first().cells == m_lastFirst.cells;
+    }
+    m_rest.arrived(rows);
+    if (!inOrder) {
+        // While the grid waits for the rest inside its own read, it is sorted right after.
+        if (SgAnz->rows().isComplete())
+            SgAnz->resort();
+        else
+            QTimer::singleShot(0, SgAnz, [grid = SgAnz] { grid->resort(); });
+    }
+    if (SgAnz->rowCount() > 1 && SgAnz->currentRow() < 0)
+        SgAnz->setCurrentRow(1);
+    showCaption();
+}
+
 void TAgrUbsDlg::showCaption()
 {
-    setWindowTitle(EquipmentList::caption(SgAnz->rowCount()));
+    setWindowTitle(EquipmentList::caption(SgAnz->rows().isComplete() ? SgAnz->rowCount() : m_expectedRows));
 }
 
 void TAgrUbsDlg::CL1Exit()
@@ -371,6 +425,7 @@ void TAgrUbsDlg::BtnOriginalbreiteClick()
 
 void TAgrUbsDlg::BtnExportClick()
 {
+    m_read.finish();
     exportGridToExcel(
         this, *SgAnz, QStringLiteral("Aggregate"),
         xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel Arbeitsmappe|*.xlsx")));

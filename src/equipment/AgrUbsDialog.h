@@ -1,7 +1,9 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "ColumnLayout.h"
 #include "EquipmentList.h"
+#include "GridRest.h"
 #include "ModuleWindow.h"
 
 class ListGrid;
@@ -65,6 +67,8 @@ private:
     void placeFilterPanel();
     void showCaption();
     bool filterSet() const;
+    // The rows after the first ones, read in the background in the grid's order.
+    void restArrived(const QList<GridRow> &rows);
 
     EquipmentList m_data;
     ColumnLayout m_layout;
@@ -72,4 +76,10 @@ private:
     QScrollArea *m_filterScroll;
     QWidget *m_filterMask = nullptr;
     bool m_busy = true;
+    QList<EquipmentTypeChoice> m_choices;
+    // How many rows the shown types hold, for the caption while the rest is being read.
+    int m_expectedRows = 0;
+    GridRow m_lastFirst; // the last of the first rows
+    BackgroundRead<QList<GridRow>> m_read{this, [this](const QList<GridRow> &rows) { restArrived(rows); }};
+    GridRest m_rest{[this] { m_read.finish(); }};
 };
