@@ -96,6 +96,7 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     CL1Menu = new QMenu(CL1);
     CL1->setMenu(CL1Menu);
     connect(CL1Menu, &QMenu::aboutToHide, this, &TAgrUbsDlg::CL1Exit);
+    connect(CL1Menu, &QMenu::aboutToShow, this, [this] { m_read.finish(); });
     bar->addWidget(CL1);
     addToolButton(bar, QStringLiteral("BtnAnzeige"), QStringLiteral("Anzeige definieren"), Command::Columns,
                   [this] { BtnAnzeigeClick(); });
@@ -147,7 +148,9 @@ void TAgrUbsDlg::fillTypes()
     const QSet<int> hidden = EquipmentList::hiddenTypes(ProfileFile(FilterFile).read().value_or(QStringList()));
     CL1Menu->clear();
     CB1.clear();
-    m_choices = m_data.typeChoices();
+    // The types' counts come with the rest of the rows: counting reads the whole register.
+    m_choices = m_data.types();
+    m_counted = false;
     for (const EquipmentTypeChoice &c : std::as_const(m_choices)) {
         QAction *a = CL1Menu->addAction(c.text);
         a->setCheckable(true);
@@ -237,10 +240,6 @@ void TAgrUbsDlg::LadeDaten()
     for (const LayoutField &f : m_fields)
         keys << f.feldId;
     const QSet<int> shown = shownTypes();
-    m_expectedRows = 0;
-    for (const EquipmentTypeChoice &c : std::as_const(m_choices))
-        if (shown.contains(c.id))
-            m_expectedRows += c.items;
     QList<SortKey> sort = SgAnz->sortOrder();
     const int columns = SgAnz->rows().columnCount();
     if (sort.isEmpty() || std::any_of(sort.begin(), sort.end(), [&](const SortKey &k) { return k.column >= columns; })) {
@@ -259,13 +258,21 @@ void TAgrUbsDlg::LadeDaten()
         m_lastFirst = rows.value(rows.size() - 1);
         m_rest.showFirst(*SgAnz, rows, sort);
         m_read.start(DM1->db().settings(), [keys, shown, first, iconStart, columns = SgAnz->rows().columns(), sort,
-                                            format = FmtSettings](Db &db) {
-            QList<GridRow> rest = gridRows(EquipmentList(db).rest(keys, shown, first), iconStart);
-            ListGridModel::sortRows(rest, columns, sort, format);
+                                            format = FmtSettings, choices = m_counted ? QList<EquipmentTypeChoice>()
+                                                                                      : m_choices](Db &db) {
+            const EquipmentList list(db);
+            Rest rest{gridRows(list.rest(keys, shown, first), iconStart), choices};
+            ListGridModel::sortRows(rest.rows, columns, sort, format);
+            list.count(rest.choices);
             return rest;
         });
     } else {
         SgAnz->setRows(gridRows(m_data.load(keys, shown), iconStart));
+        if (!m_counted) {
+            QList<EquipmentTypeChoice> choices = m_choices;
+            m_data.count(choices);
+            showChoices(choices);
+        }
     }
     SgAnz->setFilterActive(BtnFilter->isChecked());
     showCaption();
@@ -274,8 +281,20 @@ void TAgrUbsDlg::LadeDaten()
     QApplication::restoreOverrideCursor();
 }
 
-void TAgrUbsDlg::restArrived(const QList<GridRow> &rows)
+void TAgrUbsDlg::showChoices(const QList<EquipmentTypeChoice> &choices)
 {
+    const QList<QAction *> actions = CL1Menu->actions();
+    for (int i = 0; i < actions.size() && i < choices.size(); ++i)
+        actions[i]->setText(choices[i].text);
+    m_choices = choices;
+    m_counted = true;
+}
+
+void TAgrUbsDlg::restArrived(const Rest &rest)
+{
+    if (!rest.choices.isEmpty())
+        showChoices(rest.choices);
+    const QList<GridRow> &rows = rest.rows;
     // A name the index compares otherwise than the grid (an accent other than the umlauts)
     // may come before the last of the first rows: the list is then put in order once whole.
     bool inOrder = rows.isEmpty() || m_lastFirst.cells.isEmpty();
@@ -299,7 +318,9 @@ void TAgrUbsDlg::restArrived(const QList<GridRow> &rows)
 
 void TAgrUbsDlg::showCaption()
 {
-    setWindowTitle(EquipmentList::caption(SgAnz->rows().isComplete() ? SgAnz->rowCount() : m_expectedRows));
+    // The count waits for the rest of the rows.
+    setWindowTitle(SgAnz->rows().isComplete() ? EquipmentList::caption(SgAnz->rowCount())
+                                              : QStringLiteral("Aggregateliste"));
 }
 
 void TAgrUbsDlg::CL1Exit()

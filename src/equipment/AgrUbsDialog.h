@@ -67,8 +67,15 @@ private:
     void placeFilterPanel();
     void showCaption();
     bool filterSet() const;
-    // The rows after the first ones, read in the background in the grid's order.
-    void restArrived(const QList<GridRow> &rows);
+    // The rows after the first ones, read in the background in the grid's order, and the
+    // type choice with its counts when they were still to be read.
+    struct Rest
+    {
+        QList<GridRow> rows;
+        QList<EquipmentTypeChoice> choices;
+    };
+    void restArrived(const Rest &rest);
+    void showChoices(const QList<EquipmentTypeChoice> &choices);
 
     EquipmentList m_data;
     ColumnLayout m_layout;
@@ -77,9 +84,8 @@ private:
     QWidget *m_filterMask = nullptr;
     bool m_busy = true;
     QList<EquipmentTypeChoice> m_choices;
-    // How many rows the shown types hold, for the caption while the rest is being read.
-    int m_expectedRows = 0;
+    bool m_counted = false; // the choice's texts hold the types' counts
     GridRow m_lastFirst; // the last of the first rows
-    BackgroundRead<QList<GridRow>> m_read{this, [this](const QList<GridRow> &rows) { restArrived(rows); }};
+    BackgroundRead<Rest> m_read{this, [this](const Rest &rest) { restArrived(rest); }};
     GridRest m_rest{[this] { m_read.finish(); }};
 };

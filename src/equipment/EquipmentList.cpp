@@ -82,18 +82,30 @@ QString fieldText(const QVariant &v)
 
 QList<EquipmentTypeChoice> EquipmentList::typeChoices() const
 {
-    // The items counted by type on their own and the types read plainly: joined before they are
-    // grouped, the engine would sort every item with its type's text.
-    QHash<int, int> counts;
-    for (const DbRow &r : m_db.rows("select Agr_AtpId, count(*) from AgrDaten group by Agr_AtpId"))
-        counts[r.at(0).toInt()] += r.at(1).toInt(); // an item without a type counts as type 0
-    QList<EquipmentTypeChoice> out{{QStringLiteral("Aggregate ohne Aggregatetyp"), 0, counts.value(0)}};
-    for (const DbRow &r : m_db.rows("select Atp_Bezeichnung, Atp_Id from AtpDaten order by Atp_Bezeichnung, Atp_Id")) {
-        const int id = r.at(1).toInt();
-        out << EquipmentTypeChoice{r.at(0).toString() + QStringLiteral(" (") + QString::number(counts.value(id)) + u')',
-                                   id, counts.value(id)};
-    }
+    QList<EquipmentTypeChoice> choices = types();
+    count(choices);
+    return choices;
+}
+
+QList<EquipmentTypeChoice> EquipmentList::types() const
+{
+    QList<EquipmentTypeChoice> out{{QStringLiteral("Aggregate ohne Aggregatetyp"), 0, {}}};
+    for (const DbRow &r : m_db.rows("select Atp_Bezeichnung, Atp_Id from AtpDaten order by Atp_Bezeichnung, Atp_Id"))
+        out << EquipmentTypeChoice{r.at(0).toString(), r.at(1).toInt(), r.at(0).toString()};
     return out;
+}
+
+void EquipmentList::count(QList<EquipmentTypeChoice> &choices) const
+{
+    // The items counted by type on their own, without the types' texts: joined before they are
+    // grouped, the engine would sort every item with its type's text.
+    QHash<int, qlonglong> counts;
+    for (const DbRow &r : m_db.rows("select Agr_AtpId, count(*) from AgrDaten where Agr_AtpId is not null "
+                                    "group by Agr_AtpId"))
+        counts.insert(r.at(0).toInt(), r.at(1).toLongLong());
+    for (EquipmentTypeChoice &c : choices)
+        if (c.id != 0)
+            c.text = c.name + QStringLiteral(" (") + QString::number(counts.value(c.id)) + u')';
 }
 
 QHash<QString, QString> EquipmentList::columnSources(const QStringList &tables) const

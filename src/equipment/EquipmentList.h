@@ -18,7 +18,7 @@ struct EquipmentTypeChoice
 {
     QString text;
     int id = 0;
-    int items = 0; // how many items are of the type
+    QString name;
 };
 
 // One row of the equipment list: the item, its type's icon and the text of each chosen column.
@@ -40,6 +40,10 @@ public:
     explicit EquipmentList(Db &db) : m_db(db) {}
 
     QList<EquipmentTypeChoice> typeChoices() const;
+    // The choices as the types alone give them, each type's text its name; `count` puts each
+    // type's number of items into its text, which reads the whole register.
+    QList<EquipmentTypeChoice> types() const;
+    void count(QList<EquipmentTypeChoice> &choices) const;
     // The items by name whose type (0: none) is one of those shown.
     QList<EquipmentListRow> load(const QStringList &keys, const QSet<int> &shownTypes) const;
 

@@ -250,10 +250,12 @@ void TestEquipmentList::captionCountsShownRows()
     QCOMPARE(w->SgAnz->text(0, 1), QString("Anlage"));
     w->setTypeShown(0, false);
     w->CL1Exit();
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->windowTitle(), QString("Aggregateliste (4)"));
     for (int id : w->CB1)
         w->setTypeShown(id, false);
     w->CL1Exit();
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->SgAnz->rowCount(), 0);
     QCOMPARE(w->windowTitle(), QString("Aggregateliste (0)"));
 }
@@ -396,7 +398,8 @@ void TestEquipmentList::windowShowsFirstRowsThenWhole()
     auto w = openModuleWindowWhileReading<TAgrUbsDlg>(41);
     const int firstRows = w->SgAnz->rowCount();
     QVERIFY(firstRows >= EquipmentList::FirstRows && firstRows < EquipmentList::FirstRows + 60);
-    QCOMPARE(w->windowTitle(), EquipmentList::caption(EquipmentList::FirstRows + 60 + 3 + 5));
+    QCOMPARE(w->windowTitle(), QString("Aggregateliste"));
+    QCOMPARE(w->CL1Menu->actions().at(3)->text(), QString("Pumpe"));
     QVERIFY(backgroundReadsEnded());
     QApplication::processEvents();
     QList<GridRow> whole;
@@ -415,6 +418,7 @@ void TestEquipmentList::windowShowsFirstRowsThenWhole()
         expected << r.cells.value(1).toString() + '|' + r.cells.value(2).toString();
     QCOMPARE(gridTexts(*w->SgAnz), expected);
     QCOMPARE(w->windowTitle(), EquipmentList::caption(expected.size()));
+    QCOMPARE(w->CL1Menu->actions().at(3)->text(), QString("Pumpe (178)")); // 2 + 173 of the 260 + 3
 }
 
 // What needs every row takes it at once, while the rest is still being read.
