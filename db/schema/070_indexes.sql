@@ -136,3 +136,9 @@ create index IDX_WAA_INFODATEI on WaaDaten (Waa_InfoDatei);
 -- company's first external service in the range is one look-up here, however many orders
 -- the site holds.
 create index IDX_WAL_KONID_ISTDATUM on WalDaten (Wal_KonId, Wal_IstDatum);
+
+-- The equipment list's first order is by item name without regard to case, umlauts beside
+-- their base letters: this index gives its first rows without sorting the register. The
+-- expression is the list's own (EquipmentList), word for word, or the engine cannot use it.
+create index IDX_AGR_BEZEICHNUNG_SORT on AgrDaten computed by
+  (replace(replace(replace(replace(lower(Agr_Bezeichnung), 'ä', 'a'), 'ö', 'o'), 'ü', 'u'), 'ß', 'ss'));

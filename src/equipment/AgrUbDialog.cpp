@@ -97,7 +97,13 @@ void TAgrUbDlg::fillChoices()
 {
     const int previous = m_choices.isEmpty() ? EquipmentBySupplier::WithSupplier : choiceId();
     m_filling = true;
-    m_choices = m_data.choices();
+    // The suppliers' numbers of items follow: counting them reads every item with a supplier.
+    m_choices = m_data.suppliers();
+    m_counts.start(DM1->db().settings(), [choices = m_choices](Db &db) {
+        QList<SupplierChoice> counted = choices;
+        EquipmentBySupplier(db).count(counted);
+        return counted;
+    });
     CB0->clear();
     int index = 1;
     for (int i = 0; i < m_choices.size(); ++i) {
@@ -107,6 +113,14 @@ void TAgrUbDlg::fillChoices()
     }
     CB0->setCurrentIndex(index);
     m_filling = false;
+}
+
+void TAgrUbDlg::showCounts(const QList<SupplierChoice> &choices)
+{
+    for (int i = 0; i < choices.size() && i < CB0->count(); ++i)
+        CB0->setItemText(i, choices[i].text);
+    m_choices = choices;
+    setWindowTitle(EquipmentBySupplier::caption(CB0->currentIndex(), CB0->currentText()));
 }
 
 void TAgrUbDlg::activated()

@@ -44,6 +44,8 @@ private:
     QList<GridRow> gridRows(const QList<SupplierListLine> &lines) const;
     // The lines after the first ones, read in the background.
     void restArrived(const QList<SupplierListLine> &lines);
+    // The choice's texts with the suppliers' numbers of items, counted in the background.
+    void showCounts(const QList<SupplierChoice> &choices);
 
     EquipmentBySupplier m_data;
     QList<SupplierChoice> m_choices;
@@ -52,4 +54,5 @@ private:
     bool m_filling = false;
     BackgroundRead<QList<SupplierListLine>> m_read{this, [this](const QList<SupplierListLine> &lines) { restArrived(lines); }};
     GridRest m_rest{[this] { m_read.finish(); }};
+    BackgroundRead<QList<SupplierChoice>> m_counts{this, [this](const QList<SupplierChoice> &choices) { showCounts(choices); }};
 };

@@ -34,6 +34,21 @@ const QString Bereich = QStringLiteral("AGR");
 const QString Passiv = QStringLiteral(" Filter (passiv)");
 const QString Aktiv = QStringLiteral(" Filter (aktiv)");
 
+QList<GridRow> gridRows(const QList<EquipmentListRow> &list, int iconStart)
+{
+    QList<GridRow> rows;
+    rows.reserve(list.size());
+    for (const EquipmentListRow &r : list) {
+        GridRow row;
+        row.cells.reserve(r.values.size() + 1);
+        row.cells << QVariant(r.icon.toInt() + iconStart);
+        for (const QString &v : r.values)
+            row.cells << v;
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace
 
 TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
@@ -81,6 +96,7 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     CL1Menu = new QMenu(CL1);
     CL1->setMenu(CL1Menu);
     connect(CL1Menu, &QMenu::aboutToHide, this, &TAgrUbsDlg::CL1Exit);
+    connect(CL1Menu, &QMenu::aboutToShow, this, [this] { m_read.finish(); });
     bar->addWidget(CL1);
     addToolButton(bar, QStringLiteral("BtnAnzeige"), QStringLiteral("Anzeige definieren"), Command::Columns,
                   [this] { BtnAnzeigeClick(); });
@@ -100,7 +116,10 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Datenlisten exportieren"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("In Zwischenablage kopieren"),
-                  Command::Edit, [this] { SgAnz->copyToClipboard(false); });
+                  Command::Edit, [this] {
+                      m_read.finish();
+                      SgAnz->copyToClipboard(false);
+                  });
     addToolButton(bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
                   [] { showHelpTopic(OverviewHelpContext); });
 
@@ -129,7 +148,10 @@ void TAgrUbsDlg::fillTypes()
     const QSet<int> hidden = EquipmentList::hiddenTypes(ProfileFile(FilterFile).read().value_or(QStringList()));
     CL1Menu->clear();
     CB1.clear();
-    for (const EquipmentTypeChoice &c : m_data.typeChoices()) {
+    // The types' counts come with the rest of the rows: counting reads the whole register.
+    m_choices = m_data.types();
+    m_counted = false;
+    for (const EquipmentTypeChoice &c : std::as_const(m_choices)) {
         QAction *a = CL1Menu->addAction(c.text);
         a->setCheckable(true);
         a->setChecked(!hidden.contains(c.id));
@@ -212,22 +234,12 @@ QLineEdit *TAgrUbsDlg::filterEdit(int column) const
 void TAgrUbsDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_read.drop();
     SgAnz->setFilterActive(false);
     QStringList keys;
     for (const LayoutField &f : m_fields)
         keys << f.feldId;
-    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    QList<GridRow> rows;
-    for (const EquipmentListRow &r : m_data.load(keys, shownTypes())) {
-        GridRow row;
-        row.cells.reserve(r.values.size() + 1);
-        row.cells << QVariant(r.icon.toInt() + iconStart);
-        for (const QString &v : r.values)
-            row.cells << v;
-        rows << row;
-    }
-    SgAnz->setRows(rows);
-    SgAnz->setFilterActive(BtnFilter->isChecked());
+    const QSet<int> shown = shownTypes();
     QList<SortKey> sort = SgAnz->sortOrder();
     const int columns = SgAnz->rows().columnCount();
     if (sort.isEmpty() || std::any_of(sort.begin(), sort.end(), [&](const SortKey &k) { return k.column >= columns; })) {
@@ -236,16 +248,79 @@ void TAgrUbsDlg::LadeDaten()
             if (c < columns)
                 sort << SortKey{c, Qt::AscendingOrder};
     }
+    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
+    SgAnz->clearRows();
     SgAnz->sortBy(sort);
+    if (EquipmentList::readsInPortions(keys) && sort.value(0) == SortKey{1, Qt::AscendingOrder}) {
+        const QList<EquipmentListRow> first = m_data.first(keys, shown);
+        QList<GridRow> rows = gridRows(first, iconStart);
+        ListGridModel::sortRows(rows, SgAnz->rows().columns(), sort, FmtSettings);
+        m_lastFirst = rows.value(rows.size() - 1);
+        m_rest.showFirst(*SgAnz, rows, sort);
+        m_read.start(DM1->db().settings(), [keys, shown, first, iconStart, columns = SgAnz->rows().columns(), sort,
+                                            format = FmtSettings, choices = m_counted ? QList<EquipmentTypeChoice>()
+                                                                                      : m_choices](Db &db) {
+            const EquipmentList list(db);
+            Rest rest{gridRows(list.rest(keys, shown, first), iconStart), choices};
+            ListGridModel::sortRows(rest.rows, columns, sort, format);
+            list.count(rest.choices);
+            return rest;
+        });
+    } else {
+        SgAnz->setRows(gridRows(m_data.load(keys, shown), iconStart));
+        if (!m_counted) {
+            QList<EquipmentTypeChoice> choices = m_choices;
+            m_data.count(choices);
+            showChoices(choices);
+        }
+    }
+    SgAnz->setFilterActive(BtnFilter->isChecked());
     showCaption();
     if (SgAnz->rowCount() > 1)
         SgAnz->setCurrentRow(1);
     QApplication::restoreOverrideCursor();
 }
 
+void TAgrUbsDlg::showChoices(const QList<EquipmentTypeChoice> &choices)
+{
+    const QList<QAction *> actions = CL1Menu->actions();
+    for (int i = 0; i < actions.size() && i < choices.size(); ++i)
+        actions[i]->setText(choices[i].text);
+    m_choices = choices;
+    m_counted = true;
+}
+
+void TAgrUbsDlg::restArrived(const Rest &rest)
+{
+    if (!rest.choices.isEmpty())
+        showChoices(rest.choices);
+    const QList<GridRow> &rows = rest.rows;
+    // A name the index compares otherwise than the grid (an accent other than the umlauts)
+    // may come before the last of the first rows: the list is then put in order once whole.
+    bool inOrder = rows.isEmpty() || m_lastFirst.cells.isEmpty();
+    if (!inOrder) {
+        QList<GridRow> boundary{m_lastFirst, rows.first()};
+        ListGridModel::sortRows(boundary, SgAnz->rows().columns(), SgAnz->sortOrder(), FmtSettings);
+        inOrder = boundary.first().cells == m_lastFirst.cells;
+    }
+    m_rest.arrived(rows);
+    if (!inOrder) {
+        // While the grid waits for the rest inside its own read, it is sorted right after.
+        if (SgAnz->rows().isComplete())
+            SgAnz->resort();
+        else
+            QTimer::singleShot(0, SgAnz, [grid = SgAnz] { grid->resort(); });
+    }
+    if (SgAnz->rowCount() > 1 && SgAnz->currentRow() < 0)
+        SgAnz->setCurrentRow(1);
+    showCaption();
+}
+
 void TAgrUbsDlg::showCaption()
 {
-    setWindowTitle(EquipmentList::caption(SgAnz->rowCount()));
+    // The count waits for the rest of the rows.
+    setWindowTitle(SgAnz->rows().isComplete() ? EquipmentList::caption(SgAnz->rowCount())
+                                              : QStringLiteral("Aggregateliste"));
 }
 
 void TAgrUbsDlg::CL1Exit()
@@ -371,6 +446,7 @@ void TAgrUbsDlg::BtnOriginalbreiteClick()
 
 void TAgrUbsDlg::BtnExportClick()
 {
+    m_read.finish();
     exportGridToExcel(
         this, *SgAnz, QStringLiteral("Aggregate"),
         xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel Arbeitsmappe|*.xlsx")));

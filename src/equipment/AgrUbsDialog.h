@@ -1,7 +1,9 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "ColumnLayout.h"
 #include "EquipmentList.h"
+#include "GridRest.h"
 #include "ModuleWindow.h"
 
 class ListGrid;
@@ -65,6 +67,15 @@ private:
     void placeFilterPanel();
     void showCaption();
     bool filterSet() const;
+    // The rows after the first ones, read in the background in the grid's order, and the
+    // type choice with its counts when they were still to be read.
+    struct Rest
+    {
+        QList<GridRow> rows;
+        QList<EquipmentTypeChoice> choices;
+    };
+    void restArrived(const Rest &rest);
+    void showChoices(const QList<EquipmentTypeChoice> &choices);
 
     EquipmentList m_data;
     ColumnLayout m_layout;
@@ -72,4 +83,9 @@ private:
     QScrollArea *m_filterScroll;
     QWidget *m_filterMask = nullptr;
     bool m_busy = true;
+    QList<EquipmentTypeChoice> m_choices;
+    bool m_counted = false; // the choice's texts hold the types' counts
+    GridRow m_lastFirst; // the last of the first rows
+    BackgroundRead<Rest> m_read{this, [this](const Rest &rest) { restArrived(rest); }};
+    GridRest m_rest{[this] { m_read.finish(); }};
 };

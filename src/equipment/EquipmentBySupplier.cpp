@@ -43,6 +43,12 @@ DbRows sorted(DbRows rows, EquipmentBySupplier::Sort sort)
 // their type's Atp_Ebene is set.
 const QString NotEbene = QStringLiteral("(t.Atp_Ebene is null or t.Atp_Ebene = ?) ");
 
+// The suppliers that have typed items, by company name.
+const QString SuppliersWithItems = QStringLiteral(
+    "select k.Kon_Id, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort from KonDaten k where exists (select 1 from AgrDaten a "
+    "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId = k.Kon_Id) "
+    "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id");
+
 SupplierListLine separatorLine()
 {
     return SupplierListLine{SupplierListLine::Separator, {}, {}, {}, {}, {}, {}};
@@ -63,19 +69,32 @@ QString heading(const DbRow &supplier)
 
 QList<SupplierChoice> EquipmentBySupplier::choices() const
 {
-    QList<SupplierChoice> list{{QStringLiteral("alle Aggregate"), AllItems},
-                               {QStringLiteral("Alle Aggr. mit Lieferant"), WithSupplier},
-                               {QStringLiteral("Alle Aggr. ohne Lieferant"), WithoutSupplier}};
-    // The items are counted per supplier id before the few companies are joined: grouping by
-    // the company's name would make the server sort every item with it.
-    const DbRows rows = m_db.rows(
-        "select k.Kon_Id, k.Kon_Firma, n.Anzahl from (select a.Agr_KonId, count(*) as Anzahl from AgrDaten a "
-        "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId is not null group by a.Agr_KonId) n "
-        "join KonDaten k on k.Kon_Id = n.Agr_KonId order by k.Kon_Firma, k.Kon_Id");
-    for (const DbRow &r : rows)
-        list << SupplierChoice{r.at(1).toString() + " (" + QString::number(r.at(2).toInt()) + ")", r.at(0).toInt(),
-                               r.at(2).toInt()};
+    QList<SupplierChoice> list = suppliers();
+    count(list);
     return list;
+}
+
+QList<SupplierChoice> EquipmentBySupplier::suppliers() const
+{
+    QList<SupplierChoice> list{{QStringLiteral("alle Aggregate"), AllItems, {}},
+                               {QStringLiteral("Alle Aggr. mit Lieferant"), WithSupplier, {}},
+                               {QStringLiteral("Alle Aggr. ohne Lieferant"), WithoutSupplier, {}}};
+    // Each supplier asks for its first typed item along the supplier index: nothing here
+    // grows with the register.
+    for (const DbRow &r : m_db.rows(SuppliersWithItems))
+        list << SupplierChoice{r.at(1).toString(), r.at(0).toInt(), r.at(1).toString()};
+    return list;
+}
+
+void EquipmentBySupplier::count(QList<SupplierChoice> &choices) const
+{
+    QHash<int, int> counts;
+    for (const DbRow &r : m_db.rows("select a.Agr_KonId, count(*) from AgrDaten a join AtpDaten t "
+                                    "on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId is not null group by a.Agr_KonId"))
+        counts.insert(r.at(0).toInt(), r.at(1).toInt());
+    for (SupplierChoice &c : choices)
+        if (c.id > 0)
+            c.text = c.firma + " (" + QString::number(counts.value(c.id)) + ")";
 }
 
 QString EquipmentBySupplier::caption(int index, const QString &choiceText)
@@ -234,10 +253,10 @@ EquipmentBySupplier::FirstPortion EquipmentBySupplier::first(int choiceId, Sort 
         first.lines = load(choiceId, sort);
         return first;
     }
-    QHash<int, int> countOf;
+    QSet<int> offered;
     for (const SupplierChoice &c : choices)
         if (c.id > 0)
-            countOf.insert(c.id, c.items);
+            offered.insert(c.id);
     // The suppliers in the list's order: a supplier the choices do not know (its first item
     // came since) waits for the rest.
     DbRows rows;
@@ -248,7 +267,7 @@ EquipmentBySupplier::FirstPortion EquipmentBySupplier::first(int choiceId, Sort 
         if (rows.size() >= items)
             break;
         const int supplier = k.at(0).toInt();
-        if (countOf.value(supplier) == 0)
+        if (!offered.contains(supplier))
             continue;
         suppliers << supplier;
         headings << heading(k);
@@ -321,10 +340,7 @@ QList<SupplierListLine> EquipmentBySupplier::lines(int choiceId, Sort sort, cons
     };
 
     if (choiceId == AllItems || choiceId == WithSupplier) {
-        const DbRows suppliers = m_db.rows(
-            "select k.Kon_Id, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort from KonDaten k where exists (select 1 from AgrDaten a "
-            "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId = k.Kon_Id) "
-            "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id");
+        const DbRows suppliers = m_db.rows(SuppliersWithItems);
         QHash<int, QList<SupplierListLine>> itemsOf;
         for (const DbRow &r : sorted(m_db.rows(itemSelect() + "where a.Agr_KonId is not null"), sort))
             if (!listed.items.contains(r.at(0).toInt()))

@@ -16,8 +16,8 @@ struct SupplierChoice
 {
     QString text;
     int id = 0;
-    // A supplier's typed items, which its text counts.
-    int items = 0;
+    // A supplier's company, which its text names.
+    QString firma;
 };
 
 // One line of the equipment list by supplier.
@@ -48,8 +48,13 @@ public:
 
     explicit EquipmentBySupplier(Db &db) : m_db(db) {}
 
-    // The three fixed entries, then one per supplier with items, by company name.
+    // The three fixed entries, then one per supplier with items, by company name, each text
+    // with the number of the supplier's typed items.
     QList<SupplierChoice> choices() const;
+    // The same entries, a supplier's text its company alone; `count` puts the numbers into
+    // the texts, which reads every item with a supplier.
+    QList<SupplierChoice> suppliers() const;
+    void count(QList<SupplierChoice> &choices) const;
     QList<SupplierListLine> load(int choiceId, Sort sort) const;
 
     // The list of "alle Aggregate" or "Alle Aggr. mit Lieferant" in two parts, so that a window
@@ -57,8 +62,7 @@ public:
     // the first suppliers, by MSR number read along its index (a supplier's items of one MSR
     // number together), by type each supplier whole, with the few branches their superior
     // items need; then every line after them. The two together are the whole list. Other
-    // choices come whole as the first part. `choices` are those the window offers, with each
-    // supplier's items counted.
+    // choices come whole as the first part. `choices` are those the window offers.
     static bool inPortions(int choiceId) { return choiceId == AllItems || choiceId == WithSupplier; }
     struct FirstPortion
     {

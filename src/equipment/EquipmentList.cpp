@@ -43,6 +43,12 @@ const QString Lebensdauer = QStringLiteral("AGR_LDAUER");
 const QString Preis = QStringLiteral("AGR_PREIS");
 const QString IbsDatum = QStringLiteral("AGR_IBSDATUM");
 
+// The item name as the list's first order compares it: in lower case, with the umlauts
+// beside their base letters and ß as ss. The index IDX_AGR_BEZEICHNUNG_SORT holds the same
+// expression, word for word, so that the engine walks it instead of sorting the register.
+const QString NameKey = QStringLiteral("replace(replace(replace(replace(lower(a.Agr_Bezeichnung), 'ä', 'a'), "
+                                       "'ö', 'o'), 'ü', 'u'), 'ß', 'ss')");
+
 QString plainNumber(double value, int decimals)
 {
     QLocale plain = FmtSettings;
@@ -76,18 +82,30 @@ QString fieldText(const QVariant &v)
 
 QList<EquipmentTypeChoice> EquipmentList::typeChoices() const
 {
-    // The items counted by type on their own and the types read plainly: joined before they are
+    QList<EquipmentTypeChoice> choices = types();
+    count(choices);
+    return choices;
+}
+
+QList<EquipmentTypeChoice> EquipmentList::types() const
+{
+    QList<EquipmentTypeChoice> out{{QStringLiteral("Aggregate ohne Aggregatetyp"), 0, {}}};
+    for (const DbRow &r : m_db.rows("select Atp_Bezeichnung, Atp_Id from AtpDaten order by Atp_Bezeichnung, Atp_Id"))
+        out << EquipmentTypeChoice{r.at(0).toString(), r.at(1).toInt(), r.at(0).toString()};
+    return out;
+}
+
+void EquipmentList::count(QList<EquipmentTypeChoice> &choices) const
+{
+    // The items counted by type on their own, without the types' texts: joined before they are
     // grouped, the engine would sort every item with its type's text.
     QHash<int, qlonglong> counts;
     for (const DbRow &r : m_db.rows("select Agr_AtpId, count(*) from AgrDaten where Agr_AtpId is not null "
                                     "group by Agr_AtpId"))
         counts.insert(r.at(0).toInt(), r.at(1).toLongLong());
-    QList<EquipmentTypeChoice> out{{QStringLiteral("Aggregate ohne Aggregatetyp"), 0}};
-    for (const DbRow &r : m_db.rows("select Atp_Bezeichnung, Atp_Id from AtpDaten order by Atp_Bezeichnung, Atp_Id")) {
-        const int id = r.at(1).toInt();
-        out << EquipmentTypeChoice{r.at(0).toString() + QStringLiteral(" (") + QString::number(counts.value(id)) + u')', id};
-    }
-    return out;
+    for (EquipmentTypeChoice &c : choices)
+        if (c.id != 0)
+            c.text = c.name + QStringLiteral(" (") + QString::number(counts.value(c.id)) + u')';
 }
 
 QHash<QString, QString> EquipmentList::columnSources(const QStringList &tables) const
@@ -111,10 +129,21 @@ QHash<QString, QString> EquipmentList::columnSources(const QStringList &tables) 
     return sources;
 }
 
-QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<int> &shownTypes) const
+struct EquipmentList::Query
 {
+    QString select;
+    QString from;
+    QVariantList params;
+    QHash<QString, int> position;
+    QStringList keys;
+};
+
+EquipmentList::Query EquipmentList::query(const QStringList &keys) const
+{
+    Query q;
+    q.keys = keys;
     QStringList tables{QStringLiteral("AGRDATEN"), QStringLiteral("ATPDATEN")};
-    QString from = QStringLiteral(" from AgrDaten a left outer join AtpDaten t on a.Agr_AtpId = t.Atp_Id");
+    q.from = QStringLiteral(" from AgrDaten a left outer join AtpDaten t on a.Agr_AtpId = t.Atp_Id");
     QList<const Join *> chosenJoins;
     for (const QString &key : keys)
         for (const Join &j : joins())
@@ -125,7 +154,7 @@ QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<
             }
     for (const Join &j : joins())
         if (chosenJoins.contains(&j)) {
-            from += j.clause;
+            q.from += j.clause;
             tables << j.table;
         }
     const QHash<QString, QString> sources = columnSources(tables);
@@ -133,10 +162,9 @@ QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<
     // Only names found among the columns of the joined tables reach the statement text.
     QStringList select{QStringLiteral("a.Agr_AtpId"), QStringLiteral("t.Atp_Icon"), QStringLiteral("a.Agr_Bezeichnung"),
                        QStringLiteral("a.Agr_Id")};
-    QHash<QString, int> position;
     const auto take = [&](const QString &name, const QString &expression) {
-        if (!position.contains(name)) {
-            position.insert(name, int(select.size()));
+        if (!q.position.contains(name)) {
+            q.position.insert(name, int(select.size()));
             select << expression;
         }
     };
@@ -156,17 +184,20 @@ QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<
         }
     }
     // An article link counts only when it names an article that exists.
-    QVariantList params;
     if (keys.contains(Bestellnummer)) {
-        from += QStringLiteral(" left outer join ArtDaten r on r.Art_Id = a.Agr_ArtId and a.Agr_ArtId > ?");
-        params << OhneArtikel;
+        q.from += QStringLiteral(" left outer join ArtDaten r on r.Art_Id = a.Agr_ArtId and a.Agr_ArtId > ?");
+        q.params << OhneArtikel;
     }
     if (keys.contains(Vaterobjekt))
-        from += QStringLiteral(" left outer join AgrDaten v on v.Agr_Id = a.Agr_ParentId");
+        q.from += QStringLiteral(" left outer join AgrDaten v on v.Agr_Id = a.Agr_ParentId");
+    q.select = QStringLiteral("select ") + select.join(QStringLiteral(", "));
+    return q;
+}
 
+QList<EquipmentListRow> EquipmentList::rowsOf(DbRows rows, const Query &q, const QSet<int> &shownTypes) const
+{
     // Read as the rows lie and put in order by name here: sorted by the engine, every item would
     // be sorted with all its chosen columns. Names compare by code point, as the engine's order did.
-    DbRows rows = m_db.rows(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + from, params);
     std::sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) {
         if (a.at(2).isNull() != b.at(2).isNull())
             return a.at(2).isNull();
@@ -179,9 +210,10 @@ QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<
         if (!shownTypes.contains(r.at(0).toInt()))
             continue;
         EquipmentListRow row;
+        row.id = r.at(3).toInt();
         row.icon = r.at(1).isNull() ? QVariant(0) : r.at(1);
-        for (const QString &key : keys) {
-            const auto at = [&](const QString &name) { return r.at(position.value(name, -1)); };
+        for (const QString &key : q.keys) {
+            const auto at = [&](const QString &name) { return r.at(q.position.value(name, -1)); };
             QString text;
             if (key == Bestellnummer)
                 text = (at(QStringLiteral("#ART")).isNull() ? at(QStringLiteral("#AGRBST"))
@@ -196,13 +228,84 @@ QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<
                 text = at(key).isNull() ? QString() : QString::number(qRound64(at(key).toDouble()));
             else if (key == Preis)
                 text = at(key).isNull() ? QString() : plainNumber(at(key).toDouble(), 2) + u' ';
-            else if (position.contains(key))
+            else if (q.position.contains(key))
                 text = fieldText(at(key));
             row.values << text;
         }
         out << row;
     }
     return out;
+}
+
+QList<EquipmentListRow> EquipmentList::load(const QStringList &keys, const QSet<int> &shownTypes) const
+{
+    const Query q = query(keys);
+    return rowsOf(m_db.rows(q.select + q.from, q.params), q, shownTypes);
+}
+
+bool EquipmentList::readsInPortions(const QStringList &keys)
+{
+    return !keys.isEmpty() && keys.first() == QStringLiteral("AGR_BEZEICHNUNG");
+}
+
+QList<EquipmentListRow> EquipmentList::first(const QStringList &keys, const QSet<int> &shownTypes, int wanted) const
+{
+    const Query q = query(keys);
+    const QString select = q.select + u',' + NameKey + q.from;
+    // A few portions at most: with most types hidden, the first rows are the few found.
+    constexpr int Portions = 4;
+    QSet<int> read;
+    DbRows rows;
+    int shown = 0;
+    QVariant after; // the key the last portion ended with; none before the first
+    for (int portion = 0; portion < Portions && shown < wanted; ++portion) {
+        QString where;
+        QVariantList params = q.params;
+        if (portion > 0) {
+            where = after.isNull() ? QStringLiteral(" where ") + NameKey + QStringLiteral(" is not null")
+                                   : QStringLiteral(" where ") + NameKey + QStringLiteral(" > ?");
+            if (!after.isNull())
+                params << after;
+        }
+        params.prepend(wanted);
+        const DbRows part = m_db.rows(QStringLiteral("select first ?") + select.mid(6) + where
+                                          + QStringLiteral(" order by ") + NameKey,
+                                      params);
+        if (part.isEmpty())
+            break;
+        const int keyColumn = int(part.first().size()) - 1;
+        after = part.last().at(keyColumn);
+        // Every item of the last name, which the portion may have cut off.
+        QVariantList tieParams = q.params;
+        if (!after.isNull())
+            tieParams << after;
+        DbRows portionRows = part;
+        portionRows += m_db.rows(select + QStringLiteral(" where ") + NameKey
+                                     + (after.isNull() ? QStringLiteral(" is null") : QStringLiteral(" = ?")),
+                                 tieParams);
+        for (const DbRow &r : std::as_const(portionRows)) {
+            if (read.contains(r.at(3).toInt()))
+                continue;
+            read.insert(r.at(3).toInt());
+            rows << r;
+            if (shownTypes.contains(r.at(0).toInt()))
+                ++shown;
+        }
+        if (part.size() < wanted)
+            break;
+    }
+    return rowsOf(rows, q, shownTypes);
+}
+
+QList<EquipmentListRow> EquipmentList::rest(const QStringList &keys, const QSet<int> &shownTypes,
+                                            const QList<EquipmentListRow> &first) const
+{
+    QSet<int> listed;
+    for (const EquipmentListRow &r : first)
+        listed.insert(r.id);
+    QList<EquipmentListRow> rows = load(keys, shownTypes);
+    rows.removeIf([&listed](const EquipmentListRow &r) { return listed.contains(r.id); });
+    return rows;
 }
 
 Qt::Alignment EquipmentList::alignment(const QString &key)

@@ -77,7 +77,8 @@ std::optional<QString> msrVoreinstellung(Db &db, int parentId)
 
 bool ensureRoot(CachedDataset &agr)
 {
-    if (agr.db().value("select count(*) from AgrDaten").toInt() > 0)
+    // Whether any item exists, not how many: counting would read the whole register.
+    if (agr.db().value("select first 1 Agr_Id from AgrDaten").isValid())
         return false;
     if (!agr.isOpen())
         agr.open();

@@ -230,6 +230,8 @@ void TestAgrUb::windowTakesTheRestBeforeItNeedsEveryLine()
 {
     SupplierSite site;
     auto window = openModuleWindowWhileReading<TAgrUbDlg>(15);
+    // The suppliers are offered at once, their numbers of items follow.
+    QCOMPARE(window->CB0->itemText(3), QString("Alpha GmbH"));
     window->CB0->setCurrentIndex(0);
     QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColTyp), QString("Alpha GmbH // 3000 Bern"));
     // Whatever needs every line (sorting, searching, printing, the export) waits for the rest.
@@ -238,6 +240,7 @@ void TestAgrUb::windowTakesTheRestBeforeItNeedsEveryLine()
     QCOMPARE(window->Sg1->rowCount(), int(whole.size()));
     QCOMPARE(window->Sg1->text(int(whole.size()) - 1, TAgrUbDlg::ColBez), QString("Ohne"));
     QVERIFY(backgroundReadsEnded());
+    QCOMPARE(window->CB0->itemText(3), QString("Alpha GmbH (1)"));
 }
 
 void TestAgrUb::superiorItem_data()
@@ -302,6 +305,7 @@ void TestAgrUb::windowFallsBackWhenChosenSupplierLosesItems()
 
     window->FormDeactivate();
     window->FormActivate();
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(window->CB0->currentText(), QString("Alpha GmbH (1)"));
 
     site.db().exec("update AgrDaten set Agr_KonId = null where Agr_Id = 104");

@@ -140,6 +140,28 @@ private slots:
         }
     }
 
+    // The branches above the counters are read upwards from the counters: an item the mode
+    // leaves out still carries the counters below it, a missing parent stands under the root
+    // as not found, and a cycle of parents ends.
+    void branchesAboveTheCounters()
+    {
+        Site site;
+        site.item(61, 20, "Motor", {}, 1, 2, 2);
+        site.item(40, 99, "Waise", {}, 1, 2, 2);
+        site.item(51, 52, "Kreis A", {});
+        site.item(52, 51, "Kreis B", {});
+        site.item(50, 51, "Im Kreis", {}, 1, 2, 2);
+        const ZaehlerBaum baum =
+            CounterTree(site.db()).build(ZaehlerModus::Handablesung, QDateTime(D.addDays(8), QTime(8, 0)), false);
+        QCOMPARE(idsOf(baum, 1), (QList<int>{99, 10, 20})); // the missing parent has no name
+        QCOMPARE(idsOf(baum, 20), QList<int>{61});
+        QVERIFY(!baum.kinder.value(1).at(2).zaehler);
+        QVERIFY(!baum.kinder.value(1).at(0).gefunden);
+        QCOMPARE(idsOf(baum, 99), QList<int>{40});
+        QCOMPARE(idsOf(baum, 51), (QList<int>{50, 52}));
+        QCOMPARE(idsOf(baum, 52), QList<int>{51});
+    }
+
     // In the site's manual order an item stands at its first index position; one without any
     // stands in front, and equal positions go by description.
     void treeInManualOrder()

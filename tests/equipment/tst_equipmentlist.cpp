@@ -76,6 +76,52 @@ QHash<QString, QString> column(EquipmentList &list, const QString &key)
     return out;
 }
 
+// Items whose names sort otherwise by code point than without regard to case: mixed case,
+// umlauts and ß beside their base letters, a name sharing its key with others, punctuation,
+// an empty name and none at all; `accent` adds one that the name index compares otherwise.
+void mixedNames(ListSite &site, int count, bool accent)
+{
+    const QStringList stems{"Ölpumpe", "olpumpe", "Abluft", "abluft", "Zuluft", "Übergabe", "Straße",
+                            "Strasse", "_Reserve", "ecke", "Pumpe"};
+    site.db().transaction([&](Tx &tx) {
+        const auto item = [&tx](int id, const QVariant &name, int type) {
+            tx.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_AtpId) values (?, 100, ?, ?)",
+                    {id, name, type});
+        };
+        for (int i = 0; i < count; ++i)
+            item(1000 + i, stems[i % stems.size()] + ' ' + QString::number(i % 7), i % 3 ? 801 : 802);
+        item(2000, QString(""), 801);
+        item(2001, QVariant(), 801);
+        if (accent)
+            item(2002, QString("Éclair"), 801);
+    });
+}
+
+// The rows of the list as the grid orders them first: by its first column, then its second.
+QStringList inGridOrder(const QList<EquipmentListRow> &list)
+{
+    QList<GridRow> rows;
+    for (const EquipmentListRow &r : list)
+        rows << GridRow{QVariant(), r.values.value(0), r.values.value(1), r.id};
+    QList<GridColumn> columns(4);
+    for (GridColumn &c : columns)
+        c.sort = SortStyle::Text;
+    ListGridModel::sortRows(rows, columns, {{1, Qt::AscendingOrder}, {2, Qt::AscendingOrder}}, FmtSettings);
+    QStringList out;
+    for (const GridRow &r : rows)
+        out << r.cells.value(1).toString() + '|' + r.cells.value(2).toString() + '|' + r.cells.value(3).toString();
+    return out;
+}
+
+// What the grid shows in its first columns, row by row.
+QStringList gridTexts(ListGrid &grid)
+{
+    QStringList out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        out << grid.text(r, 1) + '|' + grid.text(r, 2);
+    return out;
+}
+
 } // namespace
 
 class TestEquipmentList : public QObject
@@ -97,6 +143,10 @@ private slots:
     void typeFileWrittenOnClose();
     void exportSheet();
     void layoutWritesAreWhole();
+    void firstRowsThenRest_data();
+    void firstRowsThenRest();
+    void windowShowsFirstRowsThenWhole();
+    void exportSortAndFilterWaitForTheRest();
 };
 
 void TestEquipmentList::computedValues_data()
@@ -200,10 +250,12 @@ void TestEquipmentList::captionCountsShownRows()
     QCOMPARE(w->SgAnz->text(0, 1), QString("Anlage"));
     w->setTypeShown(0, false);
     w->CL1Exit();
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->windowTitle(), QString("Aggregateliste (4)"));
     for (int id : w->CB1)
         w->setTypeShown(id, false);
     w->CL1Exit();
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->SgAnz->rowCount(), 0);
     QCOMPARE(w->windowTitle(), QString("Aggregateliste (0)"));
 }
@@ -308,6 +360,102 @@ void TestEquipmentList::layoutWritesAreWhole()
                    "if (new.Tab_TaiFeldNr = 4) then exception E_TEST_REFUSED; end");
     QVERIFY_THROWS_EXCEPTION(DbError, w->BtnSeitenbreiteClick());
     QCOMPARE(site.layout(), before);
+}
+
+void TestEquipmentList::firstRowsThenRest_data()
+{
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<QSet<int>>("shown");
+    QTest::newRow("one row") << 1 << QSet<int>{0, 801, 802};
+    QTest::newRow("cut inside a name") << 8 << QSet<int>{0, 801, 802};
+    QTest::newRow("more than a portion") << 40 << QSet<int>{0, 801, 802};
+    QTest::newRow("the whole list") << 500 << QSet<int>{0, 801, 802};
+    QTest::newRow("a type hidden") << 8 << QSet<int>{0, 801};
+    QTest::newRow("the rare type only") << 2 << QSet<int>{802};
+}
+
+// The first rows and the rest are the whole list, the first rows at its head in the grid's
+// first order.
+void TestEquipmentList::firstRowsThenRest()
+{
+    QFETCH(int, wanted);
+    QFETCH(QSet<int>, shown);
+    ListSite site;
+    mixedNames(site, 60, false);
+    EquipmentList list(site.db());
+    const QStringList keys{"AGR_BEZEICHNUNG", "AGR_BENADR"};
+    const QList<EquipmentListRow> first = list.first(keys, shown, wanted);
+    const QList<EquipmentListRow> rest = list.rest(keys, shown, first);
+    const QStringList whole = inGridOrder(list.load(keys, shown));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(inGridOrder(first) + inGridOrder(rest), whole);
+}
+
+void TestEquipmentList::windowShowsFirstRowsThenWhole()
+{
+    ListSite site;
+    mixedNames(site, EquipmentList::FirstRows + 60, true);
+    auto w = openModuleWindowWhileReading<TAgrUbsDlg>(41);
+    const int firstRows = w->SgAnz->rowCount();
+    QVERIFY(firstRows >= EquipmentList::FirstRows && firstRows < EquipmentList::FirstRows + 60);
+    QCOMPARE(w->windowTitle(), QString("Aggregateliste"));
+    QCOMPARE(w->CL1Menu->actions().at(3)->text(), QString("Pumpe"));
+    QVERIFY(backgroundReadsEnded());
+    QApplication::processEvents();
+    QList<GridRow> whole;
+    for (const EquipmentListRow &r : EquipmentList(site.db()).load({"AGR_BEZEICHNUNG", "AGR_BENADR", "ATP_BEZEICHNUNG",
+                                                                     "AGR_MASCHNR"},
+                                                                    {0, 801, 802, 803})) {
+        QVariantList cells{QVariant()};
+        for (const QString &v : r.values)
+            cells << v;
+        whole << GridRow(cells);
+    }
+    ListGridModel::sortRows(whole, w->SgAnz->rows().columns(), {{1, Qt::AscendingOrder}, {2, Qt::AscendingOrder}},
+                            FmtSettings);
+    QStringList expected;
+    for (const GridRow &r : whole)
+        expected << r.cells.value(1).toString() + '|' + r.cells.value(2).toString();
+    QCOMPARE(gridTexts(*w->SgAnz), expected);
+    QCOMPARE(w->windowTitle(), EquipmentList::caption(expected.size()));
+    QCOMPARE(w->CL1Menu->actions().at(3)->text(), QString("Pumpe (178)")); // 2 + 173 of the 260 + 3
+}
+
+// What needs every row takes it at once, while the rest is still being read.
+void TestEquipmentList::exportSortAndFilterWaitForTheRest()
+{
+    const int items = EquipmentList::FirstRows + 60 + 3 + 5;
+    {
+        ListSite site;
+        mixedNames(site, EquipmentList::FirstRows + 60, true);
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath("liste");
+        setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return chosen; });
+        auto w = openModuleWindowWhileReading<TAgrUbsDlg>(41);
+        w->BtnExportClick();
+        setSaveFileChooser({});
+        int lastRow = 0;
+        for (const QString &cell : readSheet(chosen + ".xlsx").cells)
+            lastRow = std::max(lastRow, cell.mid(1).toInt());
+        QCOMPARE(lastRow, items + 1); // under the header row
+    }
+    {
+        ListSite site;
+        mixedNames(site, EquipmentList::FirstRows + 60, true);
+        auto w = openModuleWindowWhileReading<TAgrUbsDlg>(41);
+        w->SgAnz->rows().sortByHeader(1);
+        w->SgAnz->rows().sortByHeader(1);
+        QCOMPARE(w->SgAnz->rowCount(), items);
+        QCOMPARE(w->SgAnz->text(items - 1, 1), QString());
+    }
+    {
+        ListSite site;
+        mixedNames(site, EquipmentList::FirstRows + 60, true);
+        auto w = openModuleWindowWhileReading<TAgrUbsDlg>(41);
+        w->BtnFilterZeigenClick();
+        QTest::keyClicks(w->filterEdit(1), "zu");
+        QCOMPARE(w->windowTitle(), EquipmentList::caption(24));
+    }
 }
 
 VEXA_TEST_MAIN(TestEquipmentList)
