@@ -123,3 +123,9 @@ create index IDX_ABS_ENDE on AbsDaten (Abs_Ende);
 -- The stock overview reads the reserved quantities of all articles (ERS_RES) at every load:
 -- only the few spare parts still waiting for stock, not the whole table.
 create index IDX_ERS_RESERVIERT on ErsDaten (Ers_Reserviert);
+
+-- The due-status list shows the tasks most advanced by date first. Within one interval and
+-- interval type that order is the order of the due dates, so this index gives the first
+-- tasks of each interval, and the intervals themselves one step each, without reading the
+-- site's other tasks.
+create index IDX_WAT_INTV_FAELLIG on WatDaten (Wat_IntvZeit, Wat_IntvTyp, Wat_NWartDatum);
