@@ -50,7 +50,9 @@ create index IDX_WGA_WGEID on WgaDaten (Wga_WgeId);
 -- Work orders
 create index IDX_WAL_AGRID on WalDaten (Wal_AgrId);
 create index IDX_WAL_WATID on WalDaten (Wal_WatId);
-create index IDX_WAL_STATUS on WalDaten (Wal_Status);
+-- By status and then due date: the open orders come by due date along it, so that the
+-- planner's list of open orders reads the first of them without walking every work order.
+create index IDX_WAL_STATUS on WalDaten (Wal_Status, Wal_SollDatum);
 create index IDX_WAL_SOLLDATUM on WalDaten (Wal_SollDatum);
 create index IDX_WAL_ISTDATUM on WalDaten (Wal_IstDatum);
 create index IDX_WAL_MABID on WalDaten (Wal_MabId);

@@ -76,39 +76,50 @@ QString aufgabenBedingung(int grpId, QVariantList &params)
     return QStringLiteral(" where t.Wat_IntvTyp > ? and a.Agr_GrpId = ?");
 }
 
-// The tasks with their status, those of `bedingung` only when given.
-QList<FaelligkeitZeile> faelligkeiten(Db &db, int grpId, const QDate &heute, const QString &bedingung,
-                                      const QVariantList &bedingungParams, const QHash<int, double> &staende)
+// The columns of a task of the list, with its item and department, and where they come from.
+const QString Spalten = "select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit,"
+                        " t.Wat_IntvStd, t.Wat_Bezeichnung, a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
+                        + Aufgaben + " left join GrpDaten g on a.Agr_GrpId = g.Grp_Id";
+
+bool mitZaehler(int typ)
+{
+    return typ == IntervallZaehler || typ == IntervallBeide;
+}
+
+// A task of Spalten with its status; `staende` holds the latest reading of its item when
+// it is watched by counter.
+FaelligkeitZeile zeile(const DbRow &r, const QDate &heute, const QHash<int, double> &staende)
+{
+    FaelligkeitZeile z;
+    z.watId = r.at(0).toInt();
+    z.typ = r.at(1).toInt();
+    z.agrId = r.at(7).toInt();
+    z.msr = r.at(8).toString();
+    z.aggregat = r.at(9).toString();
+    z.wartung = r.at(6).toString();
+    z.abteilung = r.at(10).toString();
+    if (z.typ == IntervallZeit || z.typ == IntervallBeide) {
+        z.naechsteDatum = r.at(2).toDateTime().date();
+        if (z.naechsteDatum.isValid())
+            z.datumStatus = DatumStatus(z.typ, z.naechsteDatum, r.at(4).toInt(), heute);
+    }
+    if (mitZaehler(z.typ)) {
+        z.naechsterStand = r.at(3);
+        z.zaehlerStatus = ZaehlerStatus(r.at(3).toDouble(), staende.value(z.agrId), r.at(5).toInt());
+    }
+    return z;
+}
+
+// Every task with an interval and its status.
+QList<FaelligkeitZeile> faelligkeiten(Db &db, int grpId, const QDate &heute, const QHash<int, double> &staende)
 {
     QVariantList params;
     const QString wo = aufgabenBedingung(grpId, params);
-    const DbRows rows = db.rows(
-        "select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit, t.Wat_IntvStd,"
-        " t.Wat_Bezeichnung, a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
-            + Aufgaben + " left join GrpDaten g on a.Agr_GrpId = g.Grp_Id" + wo + bedingung,
-        params + bedingungParams);
+    const DbRows rows = db.rows(Spalten + wo, params);
     QList<FaelligkeitZeile> zeilen;
     zeilen.reserve(rows.size());
-    for (const DbRow &r : rows) {
-        FaelligkeitZeile z;
-        z.watId = r.at(0).toInt();
-        z.typ = r.at(1).toInt();
-        z.agrId = r.at(7).toInt();
-        z.msr = r.at(8).toString();
-        z.aggregat = r.at(9).toString();
-        z.wartung = r.at(6).toString();
-        z.abteilung = r.at(10).toString();
-        if (z.typ == IntervallZeit || z.typ == IntervallBeide) {
-            z.naechsteDatum = r.at(2).toDateTime().date();
-            if (z.naechsteDatum.isValid())
-                z.datumStatus = DatumStatus(z.typ, z.naechsteDatum, r.at(4).toInt(), heute);
-        }
-        if (z.typ == IntervallZaehler || z.typ == IntervallBeide) {
-            z.naechsterStand = r.at(3);
-            z.zaehlerStatus = ZaehlerStatus(r.at(3).toDouble(), staende.value(z.agrId), r.at(5).toInt());
-        }
-        zeilen << std::move(z);
-    }
+    for (const DbRow &r : rows)
+        zeilen << zeile(r, heute, staende);
     return zeilen;
 }
 
@@ -133,11 +144,10 @@ bool imErstenTeil(const FaelligkeitZeile &z, int schwelle)
     return !z.datumStatus.isNull() && z.datumStatus.toInt() >= schwelle;
 }
 
-// A task watched by time with its date status, before it is read whole.
+// A task watched by time with its date status.
 struct DatumKandidat
 {
-    QVariant watId;
-    int agrId = 0;
+    DbRow zeile;
     QDate naechste;
     int status = 0;
 };
@@ -158,24 +168,20 @@ struct DatumGruppe
 QString mitDatum(int grpId, QVariantList &params)
 {
     if (grpId <= 0)
-        return QStringLiteral(" from WatDaten t where t.Wat_NWartDatum is not null");
+        return Spalten + " where t.Wat_NWartDatum is not null";
     params << grpId;
-    return Aufgaben + " where a.Agr_GrpId = ? and t.Wat_NWartDatum is not null";
+    return Spalten + " where a.Agr_GrpId = ? and t.Wat_NWartDatum is not null";
 }
 
 QList<DatumKandidat> kandidaten(const DbRows &rows, const QDate &heute)
 {
     QList<DatumKandidat> result;
     for (const DbRow &r : rows) {
-        const QDate naechste = r.at(3).toDateTime().date();
-        result << DatumKandidat{r.at(0), r.at(1).toInt(), naechste,
-                                DatumStatus(r.at(2).toInt(), naechste, r.at(4).toInt(), heute)};
+        const QDate naechste = r.at(2).toDateTime().date();
+        result << DatumKandidat{r, naechste, DatumStatus(r.at(1).toInt(), naechste, r.at(4).toInt(), heute)};
     }
     return result;
 }
-
-const QString KandidatSpalten =
-    QStringLiteral("select t.Wat_Id, t.Wat_AgrId, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_IntvZeit");
 
 // The intervals of a day or more that tasks run on, one step through the index each. The
 // next one is asked for as "at least one day more": past a value the engine would walk every
@@ -205,7 +211,7 @@ void gruppeLesen(Db &db, int grpId, const QDate &heute, DatumGruppe &gruppe, int
     else
         params << anzahl;
     gruppe.aufgaben = kandidaten(
-        db.rows(KandidatSpalten + von + " and t.Wat_IntvZeit = ? and t.Wat_IntvTyp = ?"
+        db.rows(von + " and t.Wat_IntvZeit = ? and t.Wat_IntvTyp = ?"
                     + (bis.isValid() ? QStringLiteral(" and t.Wat_NWartDatum < ? order by t.Wat_NWartDatum")
                                      : QStringLiteral(" order by t.Wat_NWartDatum rows ?")),
                 params),
@@ -228,7 +234,7 @@ QList<DatumGruppe> datumGruppen(Db &db, int grpId, const QDate &heute, int anzah
     const QString von = mitDatum(grpId, params);
     params << 1 << IntervallZeit << IntervallBeide;
     result << DatumGruppe{0, 0,
-                          kandidaten(db.rows(KandidatSpalten + von
+                          kandidaten(db.rows(von
                                                  + " and (t.Wat_IntvZeit < ? or t.Wat_IntvZeit is null)"
                                                    " and t.Wat_IntvTyp in (?, ?)",
                                              params),
@@ -249,7 +255,7 @@ QDate ersterTagUnter(const DatumGruppe &g, const QDate &ab, int schwelle, const 
 
 QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute)
 {
-    QList<FaelligkeitZeile> zeilen = faelligkeiten(db, grpId, heute, {}, {}, LetzteZaehlerstaende(db));
+    QList<FaelligkeitZeile> zeilen = faelligkeiten(db, grpId, heute, LetzteZaehlerstaende(db));
     sortiere(zeilen);
     return zeilen;
 }
@@ -261,8 +267,8 @@ FaelligkeitPortionen::FaelligkeitPortionen(int grpId, const QDate &heute, int an
 
 QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
 {
-    // Where the first part ends is told by the tasks that may be among the most advanced by
-    // date, found through the index; only the part's tasks are then read whole, by their ids.
+    // The tasks that may be among the most advanced by date, found through the index with
+    // their items, tell where the first part ends, and they hold it.
     QList<DatumGruppe> gruppen = datumGruppen(db, m_grpId, m_heute, m_anzahl);
     QList<int> status;
     for (const DatumGruppe &g : std::as_const(gruppen))
@@ -277,7 +283,7 @@ QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
     const int grenze = status[m_anzahl - 1];
     const bool darueber = std::any_of(status.cbegin(), status.cend(), [grenze](int s) { return s > grenze; });
     m_schwelle = darueber ? grenze + 1 : grenze;
-    QVariantList aufgaben;
+    QList<DbRow> teil;
     QSet<int> aggregate;
     for (DatumGruppe &g : gruppen) {
         // A group whose first tasks all reach the threshold may hold more that tie with it.
@@ -286,23 +292,25 @@ QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
                         ersterTagUnter(g, g.aufgaben.last().naechste, *m_schwelle, m_heute));
         for (const DatumKandidat &a : std::as_const(g.aufgaben))
             if (a.status >= *m_schwelle) {
-                aufgaben << a.watId;
-                aggregate.insert(a.agrId);
+                teil << a.zeile;
+                if (mitZaehler(a.zeile.at(1).toInt()))
+                    aggregate.insert(a.zeile.at(7).toInt());
             }
     }
-    // The latest readings of the part's items alone, unless they are too many to name.
+    // The latest readings of the items of the part's tasks watched by counter too, unless
+    // they are too many to name.
     QVariantList agrIds;
     for (int id : aggregate)
         agrIds << id;
-    const QHash<int, double> staende = agrIds.size() <= MeisteIds
-        ? LetzteZaehlerstaende(db, " where " + idBedingung(QStringLiteral("z.Zwn_AgrId"), agrIds), agrIds)
-        : LetzteZaehlerstaende(db);
+    const QHash<int, double> staende =
+        agrIds.isEmpty() ? QHash<int, double>{}
+        : agrIds.size() <= MeisteIds
+            ? LetzteZaehlerstaende(db, " where " + idBedingung(QStringLiteral("z.Zwn_AgrId"), agrIds), agrIds)
+            : LetzteZaehlerstaende(db);
     QList<FaelligkeitZeile> zeilen;
-    for (qsizetype i = 0; i < aufgaben.size(); i += MeisteIds) {
-        const QVariantList teil = aufgaben.mid(i, MeisteIds);
-        zeilen += faelligkeiten(db, m_grpId, m_heute, " and " + idBedingung(QStringLiteral("t.Wat_Id"), teil), teil,
-                                staende);
-    }
+    zeilen.reserve(teil.size());
+    for (const DbRow &r : std::as_const(teil))
+        zeilen << zeile(r, m_heute, staende);
     sortiere(zeilen);
     return zeilen;
 }
