@@ -9,6 +9,7 @@
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
 #include "OtherWorkstation.h"
+#include "StatementPlans.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
@@ -403,6 +404,7 @@ private slots:
     // The first part holds the orders first by due date up to the due date of the
     // `anzahl`-th: those without a due date, which come first, and those due at the same
     // moment as it included. The rest holds all later ones; the two make the whole list.
+    // The first part reads along an index, never walking every work order.
     void openOrdersInParts_data()
     {
         QTest::addColumn<int>("anzahl");
@@ -445,7 +447,8 @@ private slots:
         std::sort(erwartetRest.begin(), erwartetRest.end());
 
         OffenePortionen teile(felder, grpId, anzahl);
-        const QList<OffeneWartung> erste = teile.erste(s.db);
+        QList<OffeneWartung> erste;
+        QCOMPARE(statementsReadingWhole(s.db, "WALDATEN", [&] { erste = teile.erste(s.db); }), QStringList());
         QVERIFY(teile.geteilt());
         QCOMPARE(ids(erste), erwartetErste);
         QCOMPARE(ids(teile.rest(s.db)), erwartetRest);
