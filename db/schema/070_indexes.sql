@@ -50,7 +50,9 @@ create index IDX_WGA_WGEID on WgaDaten (Wga_WgeId);
 -- Work orders
 create index IDX_WAL_AGRID on WalDaten (Wal_AgrId);
 create index IDX_WAL_WATID on WalDaten (Wal_WatId);
-create index IDX_WAL_STATUS on WalDaten (Wal_Status);
+-- By status and then due date: the open orders come by due date along it, so that the
+-- planner's list of open orders reads the first of them without walking every work order.
+create index IDX_WAL_STATUS on WalDaten (Wal_Status, Wal_SollDatum);
 create index IDX_WAL_SOLLDATUM on WalDaten (Wal_SollDatum);
 create index IDX_WAL_ISTDATUM on WalDaten (Wal_IstDatum);
 create index IDX_WAL_MABID on WalDaten (Wal_MabId);
@@ -142,3 +144,9 @@ create index IDX_WAL_KONID_ISTDATUM on WalDaten (Wal_KonId, Wal_IstDatum);
 -- expression is the list's own (EquipmentList), word for word, or the engine cannot use it.
 create index IDX_AGR_BEZEICHNUNG_SORT on AgrDaten computed by
   (replace(replace(replace(replace(lower(Agr_Bezeichnung), 'ä', 'a'), 'ö', 'o'), 'ü', 'u'), 'ß', 'ss'));
+
+-- The due-status list shows the tasks most advanced by date first. Within one interval and
+-- interval type that order is the order of the due dates, so this index gives the first
+-- tasks of each interval, and the intervals themselves one step each, without reading the
+-- site's other tasks.
+create index IDX_WAT_INTV_FAELLIG on WatDaten (Wat_IntvZeit, Wat_IntvTyp, Wat_NWartDatum);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -74,49 +76,50 @@ QString aufgabenBedingung(int grpId, QVariantList &params)
     return QStringLiteral(" where t.Wat_IntvTyp > ? and a.Agr_GrpId = ?");
 }
 
-// The same tasks where only their own columns are read: for all departments the tasks alone
-// say it, where the join would look up an item for each of tens of thousands of tasks.
-QString aufgabenOhneAggregate(int grpId, QVariantList &params)
+// The columns of a task of the list, with its item and department, and where they come from.
+const QString Spalten = "select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit,"
+                        " t.Wat_IntvStd, t.Wat_Bezeichnung, a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
+                        + Aufgaben + " left join GrpDaten g on a.Agr_GrpId = g.Grp_Id";
+
+bool mitZaehler(int typ)
 {
-    if (grpId > 0)
-        return Aufgaben + aufgabenBedingung(grpId, params);
-    params << OhneIntervall;
-    return QStringLiteral(" from WatDaten t where t.Wat_IntvTyp > ?");
+    return typ == IntervallZaehler || typ == IntervallBeide;
 }
 
-// The tasks with their status, those of `bedingung` only when given.
-QList<FaelligkeitZeile> faelligkeiten(Db &db, int grpId, const QDate &heute, const QString &bedingung,
-                                      const QVariantList &bedingungParams, const QHash<int, double> &staende)
+// A task of Spalten with its status; `staende` holds the latest reading of its item when
+// it is watched by counter.
+FaelligkeitZeile zeile(const DbRow &r, const QDate &heute, const QHash<int, double> &staende)
+{
+    FaelligkeitZeile z;
+    z.watId = r.at(0).toInt();
+    z.typ = r.at(1).toInt();
+    z.agrId = r.at(7).toInt();
+    z.msr = r.at(8).toString();
+    z.aggregat = r.at(9).toString();
+    z.wartung = r.at(6).toString();
+    z.abteilung = r.at(10).toString();
+    if (z.typ == IntervallZeit || z.typ == IntervallBeide) {
+        z.naechsteDatum = r.at(2).toDateTime().date();
+        if (z.naechsteDatum.isValid())
+            z.datumStatus = DatumStatus(z.typ, z.naechsteDatum, r.at(4).toInt(), heute);
+    }
+    if (mitZaehler(z.typ)) {
+        z.naechsterStand = r.at(3);
+        z.zaehlerStatus = ZaehlerStatus(r.at(3).toDouble(), staende.value(z.agrId), r.at(5).toInt());
+    }
+    return z;
+}
+
+// Every task with an interval and its status.
+QList<FaelligkeitZeile> faelligkeiten(Db &db, int grpId, const QDate &heute, const QHash<int, double> &staende)
 {
     QVariantList params;
     const QString wo = aufgabenBedingung(grpId, params);
-    const DbRows rows = db.rows(
-        "select t.Wat_Id, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_NWartStd, t.Wat_IntvZeit, t.Wat_IntvStd,"
-        " t.Wat_Bezeichnung, a.Agr_Id, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
-            + Aufgaben + " left join GrpDaten g on a.Agr_GrpId = g.Grp_Id" + wo + bedingung,
-        params + bedingungParams);
+    const DbRows rows = db.rows(Spalten + wo, params);
     QList<FaelligkeitZeile> zeilen;
     zeilen.reserve(rows.size());
-    for (const DbRow &r : rows) {
-        FaelligkeitZeile z;
-        z.watId = r.at(0).toInt();
-        z.typ = r.at(1).toInt();
-        z.agrId = r.at(7).toInt();
-        z.msr = r.at(8).toString();
-        z.aggregat = r.at(9).toString();
-        z.wartung = r.at(6).toString();
-        z.abteilung = r.at(10).toString();
-        if (z.typ == IntervallZeit || z.typ == IntervallBeide) {
-            z.naechsteDatum = r.at(2).toDateTime().date();
-            if (z.naechsteDatum.isValid())
-                z.datumStatus = DatumStatus(z.typ, z.naechsteDatum, r.at(4).toInt(), heute);
-        }
-        if (z.typ == IntervallZaehler || z.typ == IntervallBeide) {
-            z.naechsterStand = r.at(3);
-            z.zaehlerStatus = ZaehlerStatus(r.at(3).toDouble(), staende.value(z.agrId), r.at(5).toInt());
-        }
-        zeilen << std::move(z);
-    }
+    for (const DbRow &r : rows)
+        zeilen << zeile(r, heute, staende);
     return zeilen;
 }
 
@@ -141,11 +144,118 @@ bool imErstenTeil(const FaelligkeitZeile &z, int schwelle)
     return !z.datumStatus.isNull() && z.datumStatus.toInt() >= schwelle;
 }
 
+// A task watched by time with its date status.
+struct DatumKandidat
+{
+    DbRow zeile;
+    QDate naechste;
+    int status = 0;
+};
+
+// The tasks watched by time of one interval of a day or more and one type. In such a group
+// the date status falls as the due date moves on, so the tasks due first are its most
+// advanced; the index on interval, type and due date gives them without touching the others.
+// Type 0 holds the few tasks without such an interval, whose status does not follow their
+// due date: they are read whole.
+struct DatumGruppe
+{
+    int intervall = 0;
+    int typ = 0;
+    QList<DatumKandidat> aufgaben;
+};
+
+// The tasks of a department (0: all) that have a due date, for the reads below.
+QString mitDatum(int grpId, QVariantList &params)
+{
+    if (grpId <= 0)
+        return Spalten + " where t.Wat_NWartDatum is not null";
+    params << grpId;
+    return Spalten + " where a.Agr_GrpId = ? and t.Wat_NWartDatum is not null";
+}
+
+QList<DatumKandidat> kandidaten(const DbRows &rows, const QDate &heute)
+{
+    QList<DatumKandidat> result;
+    for (const DbRow &r : rows) {
+        const QDate naechste = r.at(2).toDateTime().date();
+        result << DatumKandidat{r, naechste, DatumStatus(r.at(1).toInt(), naechste, r.at(4).toInt(), heute)};
+    }
+    return result;
+}
+
+// The intervals of a day or more that tasks run on, one step through the index each. The
+// next one is asked for as "at least one day more": past a value the engine would walk every
+// task of that interval.
+QList<int> intervalle(Db &db)
+{
+    QList<int> result;
+    for (int ab = 1;; ab = result.last() + 1) {
+        const QVariant naechstes =
+            db.value("select first 1 Wat_IntvZeit from WatDaten where Wat_IntvZeit >= ? order by Wat_IntvZeit", {ab});
+        if (!naechstes.isValid())
+            return result;
+        result << naechstes.toInt();
+        if (result.last() == std::numeric_limits<int>::max())
+            return result;
+    }
+}
+
+// The group's first `anzahl` tasks by due date, or, with `bis`, all that fall due before it.
+void gruppeLesen(Db &db, int grpId, const QDate &heute, DatumGruppe &gruppe, int anzahl, const QDate &bis = {})
+{
+    QVariantList params;
+    const QString von = mitDatum(grpId, params);
+    params << gruppe.intervall << gruppe.typ;
+    if (bis.isValid())
+        params << QDateTime(bis, QTime(0, 0));
+    else
+        params << anzahl;
+    gruppe.aufgaben = kandidaten(
+        db.rows(von + " and t.Wat_IntvZeit = ? and t.Wat_IntvTyp = ?"
+                    + (bis.isValid() ? QStringLiteral(" and t.Wat_NWartDatum < ? order by t.Wat_NWartDatum")
+                                     : QStringLiteral(" order by t.Wat_NWartDatum rows ?")),
+                params),
+        heute);
+}
+
+// Every group with the first `anzahl` tasks of each: together they hold the `anzahl` tasks
+// most advanced by date.
+QList<DatumGruppe> datumGruppen(Db &db, int grpId, const QDate &heute, int anzahl)
+{
+    QList<DatumGruppe> result;
+    for (int intervall : intervalle(db))
+        for (int typ : {IntervallZeit, IntervallBeide}) {
+            DatumGruppe g{intervall, typ, {}};
+            gruppeLesen(db, grpId, heute, g, anzahl);
+            if (!g.aufgaben.isEmpty())
+                result << g;
+        }
+    QVariantList params;
+    const QString von = mitDatum(grpId, params);
+    params << 1 << IntervallZeit << IntervallBeide;
+    result << DatumGruppe{0, 0,
+                          kandidaten(db.rows(von
+                                                 + " and (t.Wat_IntvZeit < ? or t.Wat_IntvZeit is null)"
+                                                   " and t.Wat_IntvTyp in (?, ?)",
+                                             params),
+                                     heute)};
+    return result;
+}
+
+// The first day after `ab` on which a task of the group stands below the status `schwelle`.
+QDate ersterTagUnter(const DatumGruppe &g, const QDate &ab, int schwelle, const QDate &heute)
+{
+    QDate tag = ab;
+    while (DatumStatus(g.typ, tag, g.intervall, heute) >= schwelle)
+        tag = tag.addDays(1);
+    return tag;
+}
+
 } // namespace
 
 QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute)
 {
-    QList<FaelligkeitZeile> zeilen = faelligkeiten(db, grpId, heute, {}, {}, LetzteZaehlerstaende(db));
+    QList<FaelligkeitZeile> zeilen = faelligkeiten(db, grpId, heute, LetzteZaehlerstaende(db));
     sortiere(zeilen);
     return zeilen;
 }
@@ -157,50 +267,50 @@ FaelligkeitPortionen::FaelligkeitPortionen(int grpId, const QDate &heute, int an
 
 QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
 {
-    // The date status of every task watched by time, from the few columns it is computed of,
-    // tells where the first part ends; only its tasks are then read whole, by their ids.
-    QVariantList params;
-    const QString von = aufgabenOhneAggregate(m_grpId, params);
-    params << IntervallZeit << IntervallBeide;
-    struct Status
-    {
-        QVariant watId;
-        int agrId;
-        int status;
-    };
-    QList<Status> alle;
-    for (const DbRow &r : db.rows("select t.Wat_Id, t.Wat_AgrId, t.Wat_IntvTyp, t.Wat_NWartDatum, t.Wat_IntvZeit"
-                                      + von + " and t.Wat_IntvTyp in (?, ?) and t.Wat_NWartDatum is not null",
-                                  params)) {
-        const QDate naechste = r.at(3).toDateTime().date();
-        if (naechste.isValid())
-            alle << Status{r.at(0), r.at(1).toInt(), DatumStatus(r.at(2).toInt(), naechste, r.at(4).toInt(), m_heute)};
-    }
-    if (alle.size() < m_anzahl)
+    // The tasks that may be among the most advanced by date, found through the index with
+    // their items, tell where the first part ends, and they hold it.
+    QList<DatumGruppe> gruppen = datumGruppen(db, m_grpId, m_heute, m_anzahl);
+    QList<int> status;
+    for (const DatumGruppe &g : std::as_const(gruppen))
+        for (const DatumKandidat &a : g.aufgaben)
+            status << a.status;
+    if (status.size() < m_anzahl)
         return {};
-    std::nth_element(alle.begin(), alle.begin() + (m_anzahl - 1), alle.end(),
-                     [](const Status &a, const Status &b) { return a.status > b.status; });
-    m_schwelle = alle[m_anzahl - 1].status;
-    QVariantList aufgaben;
+    std::nth_element(status.begin(), status.begin() + (m_anzahl - 1), status.end(), std::greater<>());
+    // The part ends above the status of the `anzahl`-th task: the tasks that share it are
+    // the more the larger the site, and they come with the rest. Only when the first tasks
+    // all share it does the part hold them.
+    const int grenze = status[m_anzahl - 1];
+    const bool darueber = std::any_of(status.cbegin(), status.cend(), [grenze](int s) { return s > grenze; });
+    m_schwelle = darueber ? grenze + 1 : grenze;
+    QList<DbRow> teil;
     QSet<int> aggregate;
-    for (const Status &a : alle)
-        if (a.status >= *m_schwelle) {
-            aufgaben << a.watId;
-            aggregate.insert(a.agrId);
-        }
-    // The latest readings of the part's items alone, unless they are too many to name.
+    for (DatumGruppe &g : gruppen) {
+        // A group whose first tasks all reach the threshold may hold more that tie with it.
+        if (g.typ != 0 && g.aufgaben.size() == m_anzahl && g.aufgaben.last().status >= *m_schwelle)
+            gruppeLesen(db, m_grpId, m_heute, g, m_anzahl,
+                        ersterTagUnter(g, g.aufgaben.last().naechste, *m_schwelle, m_heute));
+        for (const DatumKandidat &a : std::as_const(g.aufgaben))
+            if (a.status >= *m_schwelle) {
+                teil << a.zeile;
+                if (mitZaehler(a.zeile.at(1).toInt()))
+                    aggregate.insert(a.zeile.at(7).toInt());
+            }
+    }
+    // The latest readings of the items of the part's tasks watched by counter too, unless
+    // they are too many to name.
     QVariantList agrIds;
     for (int id : aggregate)
         agrIds << id;
-    const QHash<int, double> staende = agrIds.size() <= MeisteIds
-        ? LetzteZaehlerstaende(db, " where " + idBedingung(QStringLiteral("z.Zwn_AgrId"), agrIds), agrIds)
-        : LetzteZaehlerstaende(db);
+    const QHash<int, double> staende =
+        agrIds.isEmpty() ? QHash<int, double>{}
+        : agrIds.size() <= MeisteIds
+            ? LetzteZaehlerstaende(db, " where " + idBedingung(QStringLiteral("z.Zwn_AgrId"), agrIds), agrIds)
+            : LetzteZaehlerstaende(db);
     QList<FaelligkeitZeile> zeilen;
-    for (qsizetype i = 0; i < aufgaben.size(); i += MeisteIds) {
-        const QVariantList teil = aufgaben.mid(i, MeisteIds);
-        zeilen += faelligkeiten(db, m_grpId, m_heute, " and " + idBedingung(QStringLiteral("t.Wat_Id"), teil), teil,
-                                staende);
-    }
+    zeilen.reserve(teil.size());
+    for (const DbRow &r : std::as_const(teil))
+        zeilen << zeile(r, m_heute, staende);
     sortiere(zeilen);
     return zeilen;
 }

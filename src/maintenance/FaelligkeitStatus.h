@@ -46,8 +46,9 @@ Q_DECLARE_TYPEINFO(FaelligkeitZeile, Q_RELOCATABLE_TYPE);
 QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute);
 
 // The tasks of FaelligkeitenLaden in two parts for a list shown most advanced by date first:
-// the tasks whose date status reaches that of the first `anzahl` ones, read at once, and all
-// others, which a caller reads where it likes (on a connection of its own, say). Either part
+// the tasks whose date status stands above that of the `anzahl`-th one (all that reach it
+// when none stands above), read at once, and all others, which a caller reads where it likes
+// (on a connection of its own, say). Either part
 // comes in the order of FaelligkeitenLaden; sorted by the date status first, the first part
 // stands whole before the rest. With fewer tasks watched by time there are no parts.
 class FaelligkeitPortionen
@@ -57,6 +58,8 @@ public:
 
     FaelligkeitPortionen(int grpId, const QDate &heute, int anzahl = ErsteAnzahl);
 
+    // Reads a few tasks of each interval the site's tasks run on, through the index by
+    // interval, type and due date, whatever the number of tasks.
     QList<FaelligkeitZeile> erste(Db &db);
     // Whether the first part was read; otherwise the rest is the whole list.
     bool geteilt() const { return m_schwelle.has_value(); }

@@ -6,6 +6,7 @@
 #include "WorkOrderRules.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -49,6 +50,52 @@ private:
     QHash<int, DbRow> m_zeilen;
 };
 
+// The open orders of `bedingung` (with its parameters), by due date; with `grpId` >= 0
+// only those of equipment of that department; with `anzahl` the first so many.
+QList<OffeneWartung> offene(Db &db, const QStringList &feldIds, int grpId, const QString &bedingung = {},
+                            const QVariantList &bedingungParams = {}, int anzahl = 0)
+{
+    QStringList wo;
+    QVariantList params;
+    if (grpId >= 0) {
+        wo << QStringLiteral("Agr_GrpId = ?");
+        params << grpId;
+    }
+    if (!bedingung.isEmpty())
+        wo << bedingung;
+    const DbRows rows = db.rows("select * from WALOFFEN"
+                                    + (wo.isEmpty() ? QString() : " where " + wo.join(QStringLiteral(" and ")))
+                                    + " order by Wal_SollDatum" + (anzahl > 0 ? QStringLiteral(" rows ?") : QString()),
+                                params + bedingungParams + (anzahl > 0 ? QVariantList{anzahl} : QVariantList{}));
+    Stammzeilen mab(db, "select Mab_Id, m.* from MabDaten m");
+    Stammzeilen wpr(db, "select Wpr_Id, p.* from WprDaten p");
+    Stammzeilen grp(db, "select Grp_Id, g.* from GrpDaten g");
+    QList<OffeneWartung> liste;
+    liste.reserve(rows.size());
+    for (const DbRow &r : rows) {
+        OffeneWartung w;
+        w.walId = r["Wal_Id"].toInt();
+        w.herkunft = r["Wal_Herkunft"].toInt();
+        w.sollDatum = r["Wal_SollDatum"];
+        w.maxDatum = r["Wal_MaxDatum"];
+        for (const QString &feld : feldIds) {
+            const QString art = feld.left(3).toUpper();
+            if (art == u"WAL" || art == u"AGR")
+                w.werte << (r.contains(feld) ? r[feld] : QVariant());
+            else if (art == u"MAB")
+                w.werte << mab.value(r["Wal_MabId"], feld);
+            else if (art == u"WPR")
+                w.werte << wpr.value(r["Wal_WprId"], feld);
+            else if (art == u"GRP")
+                w.werte << grp.value(r["Agr_GrpId"], feld);
+            else
+                w.werte << QVariant();
+        }
+        liste << w;
+    }
+    return liste;
+}
+
 } // namespace
 
 AktiveZeilen aktiveZeilen(const QString &p56, const QString &p57)
@@ -85,36 +132,40 @@ int listenBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum
 
 QList<OffeneWartung> WalPlanung::offeneWartungen(const QStringList &feldIds, int grpId)
 {
-    const DbRows rows = grpId >= 0 ? m_db.rows("select * from WALOFFEN where Agr_GrpId = ? order by Wal_SollDatum",
-                                               {grpId})
-                                   : m_db.rows("select * from WALOFFEN order by Wal_SollDatum");
-    Stammzeilen mab(m_db, "select Mab_Id, m.* from MabDaten m");
-    Stammzeilen wpr(m_db, "select Wpr_Id, p.* from WprDaten p");
-    Stammzeilen grp(m_db, "select Grp_Id, g.* from GrpDaten g");
-    QList<OffeneWartung> liste;
-    liste.reserve(rows.size());
-    for (const DbRow &r : rows) {
-        OffeneWartung w;
-        w.walId = r["Wal_Id"].toInt();
-        w.herkunft = r["Wal_Herkunft"].toInt();
-        w.sollDatum = r["Wal_SollDatum"];
-        w.maxDatum = r["Wal_MaxDatum"];
-        for (const QString &feld : feldIds) {
-            const QString art = feld.left(3).toUpper();
-            if (art == u"WAL" || art == u"AGR")
-                w.werte << (r.contains(feld) ? r[feld] : QVariant());
-            else if (art == u"MAB")
-                w.werte << mab.value(r["Wal_MabId"], feld);
-            else if (art == u"WPR")
-                w.werte << wpr.value(r["Wal_WprId"], feld);
-            else if (art == u"GRP")
-                w.werte << grp.value(r["Agr_GrpId"], feld);
-            else
-                w.werte << QVariant();
-        }
-        liste << w;
-    }
-    return liste;
+    return offene(m_db, feldIds, grpId);
+}
+
+OffenePortionen::OffenePortionen(const QStringList &feldIds, int grpId, int anzahl)
+    : m_feldIds(feldIds), m_grpId(grpId), m_anzahl(anzahl)
+{
+}
+
+QList<OffeneWartung> OffenePortionen::erste(Db &db)
+{
+    QList<OffeneWartung> erste = offene(db, m_feldIds, m_grpId, {}, {}, m_anzahl);
+    if (erste.size() < m_anzahl)
+        return {};
+    m_grenze = erste.last().sollDatum;
+    // Orders due at the same moment as the last one belong to the part as well: the list
+    // orders them by its second column.
+    QSet<int> gelesen;
+    for (const OffeneWartung &w : std::as_const(erste))
+        gelesen.insert(w.walId);
+    const QList<OffeneWartung> gleich = isNullValue(*m_grenze)
+        ? offene(db, m_feldIds, m_grpId, QStringLiteral("Wal_SollDatum is null"))
+        : offene(db, m_feldIds, m_grpId, QStringLiteral("Wal_SollDatum = ?"), {*m_grenze});
+    for (const OffeneWartung &w : gleich)
+        if (!gelesen.contains(w.walId))
+            erste << w;
+    return erste;
+}
+
+QList<OffeneWartung> OffenePortionen::rest(Db &db) const
+{
+    if (!m_grenze)
+        return offene(db, m_feldIds, m_grpId);
+    return isNullValue(*m_grenze) ? offene(db, m_feldIds, m_grpId, QStringLiteral("Wal_SollDatum is not null"))
+                                  : offene(db, m_feldIds, m_grpId, QStringLiteral("Wal_SollDatum > ?"), {*m_grenze});
 }
 
 WalPlanung::Einplanung WalPlanung::einplanen(int walId, int mabId, const QDateTime &start)

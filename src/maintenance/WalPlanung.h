@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class Db;
 
 // A planner day has 48 half-hour rows; row r starts at r × 30 minutes.
@@ -40,6 +42,32 @@ struct OffeneWartung
     QVariant sollDatum;
     QVariant maxDatum;
     QVariantList werte; // one per field id asked, empty where it has none
+};
+
+// The open orders of WalPlanung::offeneWartungen in two parts for a list shown by due date
+// first: those due up to the due date of the first `anzahl` (the orders without a due date,
+// which come first, and those due at the same moment as the last one included), read at
+// once, and all later ones, which a caller reads where it likes (on a connection of its own,
+// say). The first part reads the orders along the due-date index and stays the same however
+// many orders the site holds. With fewer open orders there are no parts.
+class OffenePortionen
+{
+public:
+    static constexpr int ErsteAnzahl = 100;
+
+    OffenePortionen(const QStringList &feldIds, int grpId, int anzahl = ErsteAnzahl);
+
+    QList<OffeneWartung> erste(Db &db);
+    // Whether the first part was read; otherwise the rest is the whole list.
+    bool geteilt() const { return m_grenze.has_value(); }
+    QList<OffeneWartung> rest(Db &db) const;
+
+private:
+    QStringList m_feldIds;
+    int m_grpId;
+    int m_anzahl;
+    // The due date of the first part's last order (null: the part holds orders without one).
+    std::optional<QVariant> m_grenze;
 };
 
 // Planning work orders onto staff days and taking them back, without a window. Each

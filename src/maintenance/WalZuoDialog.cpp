@@ -62,9 +62,28 @@ QVariant zellWert(const QVariant &v)
     return v;
 }
 
+// The list's rows of the orders, in the grid's order.
+QList<GridRow> listenZeilen(const QList<OffeneWartung> &wartungen, const QList<GridColumn> &spalten,
+                            const QList<SortKey> &sortierung, const QLocale &format, const QDateTime &jetzt)
+{
+    QList<GridRow> rows;
+    rows.reserve(wartungen.size());
+    for (const OffeneWartung &w : wartungen) {
+        QVariantList cells{listenBild(w.herkunft, w.sollDatum, w.maxDatum, jetzt)};
+        for (const QVariant &v : w.werte)
+            cells << zellWert(v);
+        cells << w.walId;
+        rows << GridRow(cells);
+    }
+    ListGridModel::sortRows(rows, spalten, sortierung, format);
+    return rows;
+}
+
 } // namespace
 
-TWalZuoDlg::TWalZuoDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
+TWalZuoDlg::TWalZuoDlg(QWidget *parent)
+    : ModuleWindow(parent), m_db(DM1->db()),
+      m_lesung(this, [this](const QList<GridRow> &zeilen) { zeigeZeilen(zeilen); })
 {
     setWindowTitle(QStringLiteral("Wartungen zuordnen"));
     setHelpContext(9);
@@ -152,6 +171,7 @@ void TWalZuoDlg::createToolBar()
         stretchLayoutColumns(*SG1, 1, m_felder, spalten, SG1->width() - 29 - rand);
     });
     addToolButton(bar, "BtnOptimal", "Spalten optimal einpassen", Command::FitContents, [this] {
+        m_lesung.finish();
         for (int c = 1; c <= m_felder.size(); ++c)
             SG1->resizeColumnToContents(c);
     });
@@ -361,20 +381,40 @@ void TWalZuoDlg::ListeLaden()
     for (const LayoutField &f : m_felder)
         feldIds << f.feldId;
     const int grpId = BtnMabGruppen->isChecked() ? gewaehlteAbteilung() : -1;
-    const QDateTime jetzt = Clock::now();
-    QList<GridRow> rows;
-    for (const OffeneWartung &w : WalPlanung(m_db).offeneWartungen(feldIds, grpId)) {
-        QVariantList cells{listenBild(w.herkunft, w.sollDatum, w.maxDatum, jetzt)};
-        for (const QVariant &v : w.werte)
-            cells << zellWert(v);
-        cells << w.walId;
-        rows << GridRow(cells);
-    }
-    SG1->setRows(rows);
     if (SG1->sortOrder().isEmpty())
         SG1->sortBy({{1, Qt::AscendingOrder}, {2, Qt::AscendingOrder}});
+    m_sortierung = SG1->sortOrder();
+    // By due date first, the first orders come at once and the others behind them; in any
+    // other order every order is needed before the first row. The read builds and sorts the
+    // rows too, so that the window's thread only hands them to the grid.
+    const auto sollDatum = std::find_if(m_felder.cbegin(), m_felder.cend(), [](const LayoutField &f) {
+        return f.feldId.compare(QStringLiteral("WAL_SOLLDATUM"), Qt::CaseInsensitive) == 0;
+    });
+    OffenePortionen portionen(feldIds, grpId);
+    QList<OffeneWartung> erste;
+    if (sollDatum != m_felder.cend()
+        && m_sortierung.value(0) == SortKey{int(sollDatum - m_felder.cbegin()) + 1, Qt::AscendingOrder})
+        erste = portionen.erste(m_db);
+    m_nurRest = portionen.geteilt();
+    const QDateTime jetzt = Clock::now();
+    if (m_nurRest)
+        m_rest.showFirst(*SG1, listenZeilen(erste, SG1->rows().columns(), m_sortierung, FmtSettings, jetzt),
+                         m_sortierung);
     else
-        SG1->resort();
+        SG1->clearRows();
+    m_lesung.start(m_db.settings(), [portionen, spalten = SG1->rows().columns(), sortierung = m_sortierung,
+                                     format = FmtSettings, jetzt](Db &db) {
+        return listenZeilen(portionen.rest(db), spalten, sortierung, format, jetzt);
+    });
+    spaltenFuellen();
+}
+
+void TWalZuoDlg::zeigeZeilen(const QList<GridRow> &zeilen)
+{
+    if (m_nurRest)
+        m_rest.arrived(zeilen);
+    else
+        SG1->setSortedRows(zeilen, m_sortierung);
     spaltenFuellen();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "ColumnLayout.h"
 #include "DayPlanner.h"
+#include "GridRest.h"
+#include "ListGridModel.h"
 #include "ModuleWindow.h"
 
 class Db;
@@ -31,6 +34,8 @@ public:
     void PlanerSpaltenLaden();
     // The appointments and absences of the day shown.
     void PlanerLaden();
+    // Reads the open orders again, those first by due date at once when the list is sorted
+    // by it, the others in the background; the user's sort order stays.
     void ListeLaden();
     void SpaltenLaden();
     void TagSetzen(const QDate &tag);
@@ -77,6 +82,7 @@ private:
     void befehleSetzen();
     void startDrag(int row);
     int gewaehlteAbteilung() const;
+    void zeigeZeilen(const QList<GridRow> &zeilen);
 
     Db &m_db;
     QSplitter *m_splitter;
@@ -88,4 +94,10 @@ private:
     bool m_rw = false;
     QPoint m_dragStart;
     int m_dragRow = -1;
+    // The order the running read sorts its rows in.
+    QList<SortKey> m_sortierung;
+    BackgroundRead<QList<GridRow>> m_lesung;
+    GridRest m_rest{[this] { m_lesung.finish(); }};
+    // The read under way brings the rows after the first part the list shows.
+    bool m_nurRest = false;
 };

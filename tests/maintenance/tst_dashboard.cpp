@@ -75,6 +75,11 @@ void vieleAufgaben(StatSite &s)
                     QStringLiteral("Zeit %1").arg(n));
     aufgabe(s, s.pumpe, 2, am(2025, 7, 1), 0, {}, {}, "Ohne Intervall");
     aufgabe(s, s.pumpe, 2, am(2025, 7, 1), {}, {}, {}, "Intervall leer");
+    aufgabe(s, s.halle, 3, am(2025, 6, 1), 0, {}, {}, "Beide ohne Intervall");
+    aufgabe(s, s.halle, 3, am(2025, 6, 1), {}, {}, {}, "Beide Intervall leer");
+    // The most overdue tasks share their status, due at different hours of one day.
+    for (int i = 0; i < 4; ++i)
+        aufgabe(s, i % 2 ? s.pumpe : s.halle, 2, am(2025, 5, 6, 6 * i), 1, {}, {}, QStringLiteral("Gleich %1").arg(i));
     insertRow(s.db(), "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {s.halle, 500, am(2025, 6, 1)});
     aufgabe(s, s.halle, 3, am(2025, 6, 13), 30, 800, 1000, "Beide faellig");
     aufgabe(s, s.halle, 3, am(2025, 6, 20), 30, 900, 1000, "Beide");
@@ -213,16 +218,19 @@ void TestFaelligkeit::liste()
     QVERIFY(FaelligkeitenLaden(s.db(), insertRow(s.db(), "GrpDaten", {"Grp_Name"}, {"Leer"}), Clock::today()).isEmpty());
 }
 
-// The first part holds every task whose date status, as the list shows it, reaches that of
-// the tasks first by it, ties included; the rest holds all others, and the two make the whole
-// list.
+// The first part holds every task whose date status, as the list shows it, stands above that
+// of the `anzahl`-th task by it, or every task reaching it when none stands above; the rest
+// holds all others, and the two make the whole list. The first part finds its tasks through
+// the index, never reading the tasks whole.
 void TestFaelligkeit::portionen_data()
 {
     QTest::addColumn<int>("anzahl");
     QTest::addColumn<int>("grpId");
+    QTest::newRow("the first tasks share their status") << 2 << 0;
     QTest::newRow("a few") << 5 << 0;
     QTest::newRow("many") << 60 << 0;
     QTest::newRow("one department") << 20 << 1;
+    QTest::newRow("one department, the first share their status") << 1 << 1;
 }
 
 void TestFaelligkeit::portionen()
@@ -238,10 +246,12 @@ void TestFaelligkeit::portionen()
         if (!z.datumStatus.isNull())
             datum << z.datumStatus.toInt();
     std::sort(datum.begin(), datum.end(), std::greater<>());
-    const int schwelle = datum.at(anzahl - 1);
+    const int grenze = datum.at(anzahl - 1);
+    const int schwelle = datum.first() > grenze ? grenze + 1 : grenze;
 
     FaelligkeitPortionen teile(abteilung, Clock::today(), anzahl);
-    const QList<FaelligkeitZeile> erste = teile.erste(s.db());
+    QList<FaelligkeitZeile> erste;
+    QCOMPARE(statementsReadingWhole(s.db(), "WATDATEN", [&] { erste = teile.erste(s.db()); }), QStringList());
     QVERIFY(teile.geteilt());
     const QList<FaelligkeitZeile> rest = teile.rest(s.db());
     QStringList erwartetErste, erwartetRest;
@@ -249,7 +259,7 @@ void TestFaelligkeit::portionen()
         (!z.datumStatus.isNull() && z.datumStatus.toInt() >= schwelle ? erwartetErste : erwartetRest) << zeilen({z});
     QCOMPARE(zeilen(erste), erwartetErste);
     QCOMPARE(zeilen(rest), erwartetRest);
-    QVERIFY(erste.size() >= anzahl);
+    QVERIFY(!erste.isEmpty());
 
     // Fewer tasks watched by time than the part would take: no parts, the rest is the whole.
     FaelligkeitPortionen wenige(abteilung, Clock::today(), int(datum.size()) + 1);
@@ -560,7 +570,7 @@ void TestDashboardWindows::walStatZeigtDieErstenAufgaben()
     auto w = openModuleWindowWhileReading<TWalStatDlg>(29);
     QCOMPARE(BackgroundReads::pending(), 1);
     const QStringList erste = spalte(*w->SgAnz, TWalStatDlg::ColWatId);
-    QVERIFY(erste.size() >= FaelligkeitPortionen::ErsteAnzahl && erste.size() < alle);
+    QVERIFY(!erste.isEmpty() && erste.size() <= FaelligkeitPortionen::ErsteAnzahl);
     QCOMPARE(w->SgAnz->value(0, TWalStatDlg::ColStatusDatum).toInt(), hoechster);
     QCOMPARE(w->SgAnz->currentRow(), 0);
     QVERIFY(backgroundReadsEnded());

@@ -1,4 +1,5 @@
 #include "AllRights.h"
+#include "BackgroundRead.h"
 #include "DBVexaProf.h"
 #include "DayPlanner.h"
 #include "DmMabDb.h"
@@ -8,6 +9,7 @@
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
 #include "OtherWorkstation.h"
+#include "StatementPlans.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
@@ -398,6 +400,68 @@ private slots:
         QCOMPARE(abteilung.size(), 1);
         QCOMPARE(abteilung[0].walId, walId);
     }
+
+    // The first part holds the orders first by due date up to the due date of the
+    // `anzahl`-th: those without a due date, which come first, and those due at the same
+    // moment as it included. The rest holds all later ones; the two make the whole list.
+    // The first part reads along an index, never walking every work order.
+    void openOrdersInParts_data()
+    {
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<bool>("abteilung");
+        QTest::newRow("among the orders without a due date") << 2 << false;
+        QTest::newRow("at a moment several orders share") << 5 << false;
+        QTest::newRow("at a moment of its own") << 7 << false;
+        QTest::newRow("one department") << 3 << true;
+    }
+    void openOrdersInParts()
+    {
+        QFETCH(int, anzahl);
+        QFETCH(bool, abteilung);
+        Site s;
+        const int halle = insertRow(s.db, "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr", "Agr_GrpId"},
+                                    {1, "Halle", "H-1", insertRow(s.db, "GrpDaten", {"Grp_Name"}, {"Bau"})});
+        const QVariantList termine{QVariant(), QVariant(), QVariant(), um(8), um(8), um(8), um(9),
+                                   um(0, 0, Tag.addDays(1)), um(0, 0, Tag.addDays(2)), um(0, 0, Tag.addDays(2))};
+        for (int i = 0; i < termine.size(); ++i)
+            s.db.exec("update WalDaten set Wal_SollDatum = ?, Wal_AgrId = ? where Wal_Id = ?",
+                      {termine[i], i % 4 == 3 ? halle : s.agrId, s.order()});
+        const QStringList felder = {"WAL_SOLLDATUM", "AGR_BENADR"};
+        const int grpId = abteilung ? s.grpId : -1;
+        const QList<OffeneWartung> ganz = WalPlanung(s.db).offeneWartungen(felder, grpId);
+        const QVariant grenze = ganz.at(anzahl - 1).sollDatum;
+        QList<int> erwartetErste, erwartetRest;
+        for (const OffeneWartung &w : ganz)
+            (isNullValue(w.sollDatum) || (!isNullValue(grenze) && w.sollDatum.toDateTime() <= grenze.toDateTime())
+                 ? erwartetErste
+                 : erwartetRest)
+                << w.walId;
+        const auto ids = [](const QList<OffeneWartung> &liste) {
+            QList<int> out;
+            for (const OffeneWartung &w : liste)
+                out << w.walId;
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        std::sort(erwartetErste.begin(), erwartetErste.end());
+        std::sort(erwartetRest.begin(), erwartetRest.end());
+
+        OffenePortionen teile(felder, grpId, anzahl);
+        QList<OffeneWartung> erste;
+        QCOMPARE(statementsReadingWhole(s.db, "WALDATEN", [&] { erste = teile.erste(s.db); }), QStringList());
+        QVERIFY(teile.geteilt());
+        QCOMPARE(ids(erste), erwartetErste);
+        QCOMPARE(ids(teile.rest(s.db)), erwartetRest);
+        QVERIFY(erste.size() >= anzahl);
+        for (const OffeneWartung &w : erste)
+            QCOMPARE(w.werte.size(), felder.size());
+
+        // Fewer open orders than the part would take: no parts, the rest is the whole list.
+        OffenePortionen wenige(felder, grpId, int(ganz.size()) + 1);
+        QVERIFY(wenige.erste(s.db).isEmpty());
+        QVERIFY(!wenige.geteilt());
+        QCOMPARE(ids(wenige.rest(s.db)), ids(ganz));
+    }
 };
 
 // The window, driven as a planner uses it.
@@ -426,10 +490,45 @@ private slots:
         QVERIFY(w->MnuOffen->isEnabled());
 
         w->WalLoeschen();
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(w->SG1->rowCount(), 1);
         QVERIFY(w->Pl1->items().isEmpty());
         QCOMPARE(s.lager(walId), Unberuehrt);
         QVERIFY(s.messages.texts().isEmpty());
+    }
+
+    // A long list sorted by due date shows the orders due first at once, before the others
+    // have come from the background; filled, it stands in the order it is sorted in. Sorted
+    // by another column, it waits for every order.
+    void longListShowsFirstOrders()
+    {
+        Site s;
+        FixedClock clock(Jetzt);
+        const int alle = OffenePortionen::ErsteAnzahl + 30;
+        for (int i = 0; i < alle; ++i)
+            s.db.exec("update WalDaten set Wal_SollDatum = ?, Wal_Referenz = ? where Wal_Id = ?",
+                      {um(0, 0, Tag.addDays(i / 3)), QString("R-%1").arg(alle - i, 4, 10, QLatin1Char('0')),
+                       s.order()});
+        auto w = openModuleWindowWhileReading<TWalZuoDlg>(18);
+        QCOMPARE(BackgroundReads::pending(), 1);
+        const int erste = w->SG1->rowCount();
+        QVERIFY(erste >= OffenePortionen::ErsteAnzahl && erste < alle);
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w->SG1->rowCount(), alle);
+        QStringList gefuellt;
+        for (int r = 0; r < alle; ++r)
+            gefuellt << w->SG1->text(r, 1) + w->SG1->text(r, 4);
+        w->SG1->sortBy(w->SG1->sortOrder());
+        for (int r = 0; r < alle; ++r)
+            QCOMPARE(w->SG1->text(r, 1) + w->SG1->text(r, 4), gefuellt[r]);
+
+        // By reference, descending.
+        w->SG1->sortBy({{4, Qt::DescendingOrder}});
+        w->ListeLaden();
+        QCOMPARE(w->SG1->rowCount(), 0);
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w->SG1->rowCount(), alle);
+        QCOMPARE(w->SG1->text(0, 4), QString("R-%1").arg(alle, 4, 10, QLatin1Char('0')));
     }
 
     // Side by side the planner's staff columns are as wide as the longest name: every name

@@ -238,7 +238,7 @@ void TestModuleWindows::listsShowTheirNamesWhole()
     QFETCH(QString, list);
     QFETCH(QStringList, names);
     QFETCH(QList<int>, columns);
-    ModuleWindow *window = openFromNavigation(modul);
+    ModuleWindow *window = openFilled(modul);
     QVERIFY(window);
     auto *grid = window->findChild<ListGrid *>(list);
     QVERIFY(grid);
