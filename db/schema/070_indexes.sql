@@ -123,3 +123,11 @@ create index IDX_ABS_ENDE on AbsDaten (Abs_Ende);
 -- The stock overview reads the reserved quantities of all articles (ERS_RES) at every load:
 -- only the few spare parts still waiting for stock, not the whole table.
 create index IDX_ERS_RESERVIERT on ErsDaten (Ers_Reserviert);
+
+-- The week list shows the items that come first by MSR number and name (or by name and MSR
+-- number), case-blind, before it reads the rest: these keys give them without reading the
+-- register. The expressions must stay as the list's statements write them.
+create index IDX_AGR_MSR_NAME_CI on AgrDaten computed by
+  (lower(coalesce(Agr_BenAdr, '')) || ascii_char(1) || lower(coalesce(Agr_Bezeichnung, '')));
+create index IDX_AGR_NAME_MSR_CI on AgrDaten computed by
+  (lower(coalesce(Agr_Bezeichnung, '')) || ascii_char(1) || lower(coalesce(Agr_BenAdr, '')));
