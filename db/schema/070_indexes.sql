@@ -131,3 +131,8 @@ create index IDX_AGR_MSR_NAME_CI on AgrDaten computed by
   (lower(coalesce(Agr_BenAdr, '')) || ascii_char(1) || lower(coalesce(Agr_Bezeichnung, '')));
 create index IDX_AGR_NAME_MSR_CI on AgrDaten computed by
   (lower(coalesce(Agr_Bezeichnung, '')) || ascii_char(1) || lower(coalesce(Agr_BenAdr, '')));
+
+-- The week list reads the orders of a year of its first items through the items: by item and
+-- date only the year's orders of each, not all its years'.
+create index IDX_WAL_AGRID_ISTDATUM on WalDaten (Wal_AgrId, Wal_IstDatum);
+create index IDX_WAL_AGRID_SOLLDATUM on WalDaten (Wal_AgrId, Wal_SollDatum);

@@ -220,20 +220,20 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
 
     const auto auftraege = [&](bool offen) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-        // A part's few items lead to their orders, whose date and status are then only
-        // checked ("+ 0"): the open orders of the year grow with the site. For the whole plan
-        // open orders are few, so their status index narrows the year's dates to them; the
-        // finished ones are nearly the whole year, where that index would only add work.
+        // A part's few items lead to their orders of the year through the index of item and
+        // date, the status then only checked ("+ 0"): the open orders of the year grow with the
+        // site. For the whole plan open orders are few, so their status index narrows the
+        // year's dates to them; the finished ones are nearly the whole year, where that index
+        // would only add work.
         const bool vonAggregaten = !nur.isEmpty();
         const QString status = !offen ? QStringLiteral("w.Wal_Status + 0 > ?")
                              : vonAggregaten ? QStringLiteral("w.Wal_Status + 0 = ?")
                                              : QStringLiteral("w.Wal_Status = ?");
         QVariantList params = bereich + QVariantList{int(StatusOffen)};
         const QString teil = vonAggregaten ? aggregatBedingung(QStringLiteral("w.Wal_AgrId"), nur, params) : QString();
-        const QString vergleich = vonAggregaten ? datum + " + 0" : datum;
         DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
-                                    + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + vergleich
-                                    + " >= ? and " + vergleich + " < ? and " + status + teil,
+                                    + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + datum
+                                    + " >= ? and " + datum + " < ? and " + status + teil,
                                 params);
         if (!nur.isEmpty())
             rows.removeIf([&](const DbRow &r) { return !nurMenge.contains(r.at(0).toInt()); });
