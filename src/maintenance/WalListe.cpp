@@ -355,6 +355,11 @@ QList<WalListeZeile> WalListePortionen::erste(Db &db)
     // order may name a task of another item, so an item without tasks of its own may have
     // rows); the first part ends behind every item whose texts equal those of the last one
     // taken, as the sort knows no other order among them.
+    // With every department hidden the plan is empty.
+    if (m_abteilungen.isEmpty()) {
+        m_alle = true;
+        return {};
+    }
     QList<int> spalten;
     for (int s : m_spalten) {
         if (s != WalListeSpalte::Msr && s != WalListeSpalte::Aggregat && s != WalListeSpalte::Abteilung)

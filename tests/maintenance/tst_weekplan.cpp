@@ -300,6 +300,9 @@ private slots:
         }
         QVERIFY(!WalListePortionen::passend({2, 0}));
         QVERIFY(!WalListePortionen::passend({4}));
+        WalListePortionen keine(jahr, {}, spalten);
+        QVERIFY(keine.erste(s.db()).isEmpty());
+        QVERIFY(!keine.hatRest());
     }
 
     // Entries land in the week of their own ISO week-year; the hidden column stays empty.
