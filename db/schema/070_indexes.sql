@@ -150,3 +150,16 @@ create index IDX_AGR_BEZEICHNUNG_SORT on AgrDaten computed by
 -- tasks of each interval, and the intervals themselves one step each, without reading the
 -- site's other tasks.
 create index IDX_WAT_INTV_FAELLIG on WatDaten (Wat_IntvZeit, Wat_IntvTyp, Wat_NWartDatum);
+
+-- The week list shows the items that come first by MSR number and name (or by name and MSR
+-- number), case-blind, before it reads the rest: these keys give them without reading the
+-- register. The expressions must stay as the list's statements write them.
+create index IDX_AGR_MSR_NAME_CI on AgrDaten computed by
+  (lower(coalesce(Agr_BenAdr, '')) || ascii_char(1) || lower(coalesce(Agr_Bezeichnung, '')));
+create index IDX_AGR_NAME_MSR_CI on AgrDaten computed by
+  (lower(coalesce(Agr_Bezeichnung, '')) || ascii_char(1) || lower(coalesce(Agr_BenAdr, '')));
+
+-- The week list reads the orders of a year of its first items through the items: by item and
+-- date only the year's orders of each, not all its years'.
+create index IDX_WAL_AGRID_ISTDATUM on WalDaten (Wal_AgrId, Wal_IstDatum);
+create index IDX_WAL_AGRID_SOLLDATUM on WalDaten (Wal_AgrId, Wal_SollDatum);

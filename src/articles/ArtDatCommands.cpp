@@ -72,7 +72,7 @@ void TArtDatDlg::KategorienEinblenden()
     QHash<int, QList<ArtKategorie>> nachParent;
     for (const ArtKategorie &k : m_data.kategorien())
         nachParent[k.parentId] << k;
-    const QHash<int, int> anzahl = m_data.artikelAnzahl(KonFilter);
+    const QSet<int> mitArtikeln = m_data.kategorienMitArtikeln(KonFilter);
     QList<QTreeWidgetItem *> offen{TV1->topLevelItem(0)};
     QSet<int> gesehen;
     while (!offen.isEmpty()) {
@@ -89,7 +89,7 @@ void TArtDatDlg::KategorienEinblenden()
             if (!node) {
                 node = kategorieNode(k);
                 parent->addChild(node);
-                if (anzahl.value(k.id) > 0)
+                if (mitArtikeln.contains(k.id))
                     node->addChild(newPlatzhalter());
             }
             offen << node;

@@ -718,7 +718,7 @@ void TArtDatDlg::BaumAufbauen()
     QHash<int, QList<ArtKategorie>> nachParent;
     for (const ArtKategorie &k : m_data.kategorien())
         nachParent[k.parentId] << k;
-    const QHash<int, int> anzahl = m_data.artikelAnzahl(KonFilter);
+    const QSet<int> mitArtikeln = m_data.kategorienMitArtikeln(KonFilter);
     // Categories hang below their parent, the top ones below the root; categories whose
     // parents run in a circle are never reached from the top and are not shown.
     QSet<int> gesehen;
@@ -731,7 +731,7 @@ void TArtDatDlg::BaumAufbauen()
             gesehen.insert(k.id);
             QTreeWidgetItem *node = kategorieNode(k);
             parent->addChild(node);
-            if (anzahl.value(k.id) > 0)
+            if (mitArtikeln.contains(k.id))
                 node->addChild(newPlatzhalter());
             offen << std::pair{node, k.id};
         }

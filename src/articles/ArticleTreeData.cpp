@@ -51,16 +51,19 @@ QList<ArtKategorie> ArticleTreeData::kategorien()
     return result;
 }
 
-QHash<int, int> ArticleTreeData::artikelAnzahl(int konFilter)
+QSet<int> ArticleTreeData::kategorienMitArtikeln(int konFilter)
 {
+    // One look-up through the category index per category: the categories stay few while the
+    // register grows, and a count per category would read every article.
     const KonFilterSql filter = konFilterSql(konFilter);
-    QString sql = QStringLiteral("select Art_LkaId, count(Art_Id) from ArtDaten where Art_LkaId is not null");
+    QString sql = QStringLiteral("select l.Lka_Id from LkaDaten l "
+                                 "where exists (select 1 from ArtDaten a where a.Art_LkaId = l.Lka_Id");
     if (!filter.condition.isEmpty())
-        sql += QStringLiteral(" and ") + filter.condition;
-    sql += QStringLiteral(" group by Art_LkaId");
-    QHash<int, int> result;
+        sql += QStringLiteral(" and a.") + filter.condition;
+    sql += u')';
+    QSet<int> result;
     for (const DbRow &r : m_db.rows(sql, filter.params))
-        result.insert(r.at(0).toInt(), r.at(1).toInt());
+        result.insert(r.at(0).toInt());
     return result;
 }
 

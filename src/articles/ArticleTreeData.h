@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -58,7 +58,7 @@ struct ArtLagerstand
 };
 
 // What the article register reads for its tree and pages: every category in one query,
-// the article counts per category in one grouped query, the articles of one category
+// which categories hold articles in one query, the articles of one category
 // when it is opened, and the texts of nodes already loaded.
 class ArticleTreeData
 {
@@ -66,8 +66,8 @@ public:
     explicit ArticleTreeData(Db &db) : m_db(db) {}
 
     QList<ArtKategorie> kategorien();
-    // Number of articles per category under the supplier choice.
-    QHash<int, int> artikelAnzahl(int konFilter);
+    // The categories that hold articles under the supplier choice.
+    QSet<int> kategorienMitArtikeln(int konFilter);
     // The category's articles, each with its mark of being in use, in one statement.
     QList<ArtKnoten> artikelDerKategorie(int lkaId, int konFilter);
     // The given articles (those whose nodes are loaded), read in a few statements.

@@ -1,6 +1,7 @@
 #include "WalListe.h"
 
 #include "Db.h"
+#include "SqlInList.h"
 #include "WinColor.h"
 #include "WorkOrderRules.h"
 #include "WplPrognose.h"
@@ -219,18 +220,20 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
 
     const auto auftraege = [&](bool offen) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-        // Open orders are few, so their status index narrows the year's dates to them; the
-        // finished ones are nearly the whole year, where that index would only add work.
-        const QString status = offen ? QStringLiteral("w.Wal_Status = ?") : QStringLiteral("w.Wal_Status + 0 > ?");
+        // A part's few items lead to their orders of the year through the index of item and
+        // date, the status then only checked ("+ 0"): the open orders of the year grow with the
+        // site. For the whole plan open orders are few, so their status index narrows the
+        // year's dates to them; the finished ones are nearly the whole year, where that index
+        // would only add work.
+        const bool vonAggregaten = !nur.isEmpty();
+        const QString status = !offen ? QStringLiteral("w.Wal_Status + 0 > ?")
+                             : vonAggregaten ? QStringLiteral("w.Wal_Status + 0 = ?")
+                                             : QStringLiteral("w.Wal_Status = ?");
         QVariantList params = bereich + QVariantList{int(StatusOffen)};
-        // A part's few items lead to their finished orders, whose date is then only checked
-        // ("+ 0"); its open ones are found among the few open orders of the year.
-        const bool vonAggregaten = !nur.isEmpty() && !offen;
         const QString teil = vonAggregaten ? aggregatBedingung(QStringLiteral("w.Wal_AgrId"), nur, params) : QString();
-        const QString vergleich = vonAggregaten ? datum + " + 0" : datum;
         DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
-                                    + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + vergleich
-                                    + " >= ? and " + vergleich + " < ? and " + status + teil,
+                                    + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + datum
+                                    + " >= ? and " + datum + " < ? and " + status + teil,
                                 params);
         if (!nur.isEmpty())
             rows.removeIf([&](const DbRow &r) { return !nurMenge.contains(r.at(0).toInt()); });
@@ -330,12 +333,33 @@ bool WalListePortionen::passend(const QList<int> &spalten)
             || spalten.first() == WalListeSpalte::Abteilung);
 }
 
+namespace {
+
+// The case-blind key of an item by its MSR number and name, or by name and MSR number, as
+// the two indexes of the register on these expressions hold it: the leading text, a
+// separator below every character of a text, the other text. Their order is the list's
+// order by those two columns.
+QString aggregatSchluessel(int ersteSpalte)
+{
+    const QString msr = QStringLiteral("lower(coalesce(a.Agr_BenAdr, ''))");
+    const QString name = QStringLiteral("lower(coalesce(a.Agr_Bezeichnung, ''))");
+    const QString trenner = QStringLiteral(" || ascii_char(1) || ");
+    return ersteSpalte == WalListeSpalte::Msr ? msr + trenner + name : name + trenner + msr;
+}
+
+} // namespace
+
 QList<WalListeZeile> WalListePortionen::erste(Db &db)
 {
     // The items of the shown departments by their texts that the plan is first sorted by (an
     // order may name a task of another item, so an item without tasks of its own may have
     // rows); the first part ends behind every item whose texts equal those of the last one
     // taken, as the sort knows no other order among them.
+    // With every department hidden the plan is empty.
+    if (m_abteilungen.isEmpty()) {
+        m_alle = true;
+        return {};
+    }
     QList<int> spalten;
     for (int s : m_spalten) {
         if (s != WalListeSpalte::Msr && s != WalListeSpalte::Aggregat && s != WalListeSpalte::Abteilung)
@@ -348,15 +372,52 @@ QList<WalListeZeile> WalListePortionen::erste(Db &db)
         std::array<QString, WalListeSpalte::Anzahl> texte;
     };
     QList<Kandidat> kandidaten;
-    for (const DbRow &r : db.rows("select a.Agr_Id, a.Agr_GrpId, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
-                                  " from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId")) {
-        if (!m_abteilungen.contains(r.at(1).isNull() ? 0 : r.at(1).toInt()))
-            continue;
-        Kandidat k{r.at(0).toInt(), {}};
-        k.texte[WalListeSpalte::Msr] = r.at(2).toString();
-        k.texte[WalListeSpalte::Aggregat] = r.at(3).toString();
-        k.texte[WalListeSpalte::Abteilung] = r.at(4).toString();
-        kandidaten << k;
+    QSet<int> gelesen;
+    const QString spaltenListe = QStringLiteral("a.Agr_Id, a.Agr_GrpId, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name");
+    const QString von = QStringLiteral(" from AgrDaten a left join GrpDaten g on g.Grp_Id = a.Agr_GrpId");
+    const auto lesen = [&](const QString &sql, const QVariantList &params) {
+        const DbRows rows = db.rows(sql, params);
+        for (const DbRow &r : rows) {
+            if (!m_abteilungen.contains(r.at(1).isNull() ? 0 : r.at(1).toInt()) || gelesen.contains(r.at(0).toInt()))
+                continue;
+            gelesen.insert(r.at(0).toInt());
+            Kandidat k{r.at(0).toInt(), {}};
+            k.texte[WalListeSpalte::Msr] = r.at(2).toString();
+            k.texte[WalListeSpalte::Aggregat] = r.at(3).toString();
+            k.texte[WalListeSpalte::Abteilung] = r.at(4).toString();
+            kandidaten << k;
+        }
+        return rows;
+    };
+    // Led by an item's own text, the index of the key gives the first items without reading
+    // the register: the first of them by the key, then every item whose leading texts equal
+    // those of the last one read, which the key alone does not put in order.
+    bool alleGelesen = true;
+    if (spalten.first() == WalListeSpalte::Abteilung) {
+        lesen(QStringLiteral("select ") + spaltenListe + von, {});
+    } else {
+        const QString schluessel = aggregatSchluessel(spalten.first());
+        const QList<int> gezeigt(m_abteilungen.cbegin(), m_abteilungen.cend());
+        // An expression: the department index would gather every shown item before the first.
+        const QString abteilung = QStringLiteral("coalesce(a.Agr_GrpId, 0) in (") + sqlMarks(gezeigt.size()) + u')';
+        QVariantList params{m_anzahl};
+        for (int id : gezeigt)
+            params << id;
+        const DbRows erste = lesen(QStringLiteral("select first ? ") + spaltenListe + u',' + schluessel + von
+                                       + QStringLiteral(" where ") + abteilung + QStringLiteral(" order by ") + schluessel,
+                                   params);
+        alleGelesen = erste.size() < m_anzahl;
+        if (!alleGelesen) {
+            const QString letzter = erste.constLast().at(5).toString();
+            const bool beideTexte = spalten.size() > 1 && spalten.at(1) != WalListeSpalte::Abteilung;
+            params = {beideTexte ? letzter : letzter.left(letzter.indexOf(QChar(1)) + 1)};
+            for (int id : gezeigt)
+                params << id;
+            lesen(QStringLiteral("select ") + spaltenListe + von + QStringLiteral(" where ") + schluessel
+                      + (beideTexte ? QStringLiteral(" = ?") : QStringLiteral(" starting with ?"))
+                      + QStringLiteral(" and ") + abteilung,
+                  params);
+        }
     }
     const auto vor = [&spalten](const Kandidat &a, const Kandidat &b) {
         for (int s : spalten) {
@@ -377,7 +438,7 @@ QList<WalListeZeile> WalListePortionen::erste(Db &db)
     // the rest is then the whole plan.
     if (ids.size() > MeisteIds)
         return {};
-    m_alle = ids.size() == kandidaten.size();
+    m_alle = alleGelesen && ids.size() == kandidaten.size();
     m_erste = QSet<int>(ids.cbegin(), ids.cend());
     if (ids.isEmpty())
         return {};

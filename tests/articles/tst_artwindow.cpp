@@ -77,7 +77,7 @@ void TestArticleData::countsFollowTheSupplierChoice()
     QFETCH(QList<int>, categories);
     ArticleSite site;
     ArticleTreeData data(site.db());
-    QList<int> keys = data.artikelAnzahl(konFilter).keys();
+    QList<int> keys = data.kategorienMitArtikeln(konFilter).values();
     std::sort(keys.begin(), keys.end());
     QCOMPARE(keys, categories);
     const QList<ArtKnoten> motoren = data.artikelDerKategorie(11, konFilter);
@@ -218,7 +218,7 @@ void TestArticleData::categoryWithHiddenArticlesStays()
     ArticleSite site;
     ArticleEditing editing(site.db());
     // Under the supplier 502 "Motoren" shows no article, yet two are in it.
-    QVERIFY(!ArticleTreeData(site.db()).artikelAnzahl(502).contains(11));
+    QVERIFY(!ArticleTreeData(site.db()).kategorienMitArtikeln(502).contains(11));
     QVERIFY(!editing.kategorieLoeschbar(11));
     QVERIFY(!editing.kategorieLoeschen(11));
     QVERIFY(!editing.kategorieLoeschen(10)); // holds categories

@@ -240,31 +240,56 @@ private slots:
     // Read in two parts, the plan is the one read whole: the first part holds every row of
     // the items first by the profile's first column, ties with the last one included, and
     // the rest the others; an item whose order names another item's task stays in its place.
+    // With a department hidden, items of it among the first by MSR number drop out of the
+    // first part; open orders of the first items come with them.
     void portions_data()
     {
         QTest::addColumn<QList<int>>("spalten");
-        QTest::newRow("by MSR") << QList<int>{0, 1, 2, 3, 4};
-        QTest::newRow("by item, then task") << QList<int>{1, 2};
-        QTest::newRow("by department") << QList<int>{3, 0};
+        QTest::addColumn<bool>("bauVerborgen");
+        QTest::newRow("by MSR") << QList<int>{0, 1, 2, 3, 4} << false;
+        QTest::newRow("by MSR, a department hidden") << QList<int>{0, 1, 2, 3, 4} << true;
+        QTest::newRow("by MSR, then department") << QList<int>{0, 3, 1} << false;
+        QTest::newRow("by MSR, then task") << QList<int>{0, 2} << false;
+        QTest::newRow("by item, then task") << QList<int>{1, 2} << false;
+        QTest::newRow("by item and MSR") << QList<int>{1, 0} << false;
+        QTest::newRow("by department") << QList<int>{3, 0} << false;
     }
     void portions()
     {
         QFETCH(QList<int>, spalten);
+        QFETCH(bool, bauVerborgen);
         WeekplanSite s;
-        vieleZeilen(s);
+        const QStringList msr = vieleZeilen(s);
+        // The item "A-000" below puts the end of the first part one item earlier: two before
+        // the one equal but for case. Another item of that MSR number, last by name, ties
+        // with it where the name does not sort, and its order, a week earlier, puts its row
+        // first among rows that tie.
+        const qsizetype gleich = std::find_if(msr.cbegin(), msr.cend(), [](const QString &m) { return m.startsWith(u'a'); })
+                               - msr.cbegin();
+        const int spaet = insertRow(s.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"},
+                                    {1, "Zuletzt", msr.at(gleich - 2)});
+        s.order(spaet, s.task(spaet, "1", "T", {}, 0), 4, am(2025, 4, 28), s.wartung);
         const int fremd = insertRow(s.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"},
                                     {1, "Anbau", "A-000"});
         s.order(fremd, s.task(s.pumpe, "9", "Fremd", {}, 0), 4, am(2025, 6, 2), s.stoerung);
+        s.order(fremd, s.task(fremd, "7", "Offen", {}, 0), 1, am(2025, 9, 1), s.wartung);
+        s.order(s.halle, s.task(s.halle, "7", "Offen", {}, 0), 1, am(2025, 9, 1), s.wartung);
         s.task(s.halle, "8", "Prognose", QDateTime(QDate(2025, 3, 1), QTime(0, 0)), 2, 60);
+        QSet<int> abteilungen = alleAbteilungen(s);
+        if (bauVerborgen) {
+            s.db().exec("update AgrDaten set Agr_GrpId = ? where Agr_BenAdr in (?, ?)", {s.bau, "A-001", "A-002"});
+            abteilungen.remove(s.bau);
+        }
         const WalListeJahr jahr = WalListeJahr::von(2025);
-        const QList<WalListeZeile> ganz = WalListe(s.db()).LadeSortiert(jahr, alleAbteilungen(s), spalten);
+        const QList<WalListeZeile> ganz = WalListe(s.db()).LadeSortiert(jahr, abteilungen, spalten);
 
-        WalListePortionen portionen(jahr, alleAbteilungen(s), spalten);
+        WalListePortionen portionen(jahr, abteilungen, spalten);
         QVERIFY(WalListePortionen::passend(spalten));
         QList<WalListeZeile> teile = portionen.erste(s.db());
         QVERIFY(portionen.hatRest());
         const qsizetype erste = teile.size();
         QVERIFY(erste > 0 && erste < ganz.size());
+        QVERIFY(beschreibe(teile).contains(QStringLiteral("A-000 Auftrag 36:%1").arg(s.wartung)));
         teile += portionen.rest(s.db());
         QCOMPARE(teile.size(), ganz.size());
         for (qsizetype i = 0; i < ganz.size(); ++i) {
@@ -275,6 +300,9 @@ private slots:
         }
         QVERIFY(!WalListePortionen::passend({2, 0}));
         QVERIFY(!WalListePortionen::passend({4}));
+        WalListePortionen keine(jahr, {}, spalten);
+        QVERIFY(keine.erste(s.db()).isEmpty());
+        QVERIFY(!keine.hatRest());
     }
 
     // Entries land in the week of their own ISO week-year; the hidden column stays empty.
