@@ -7,19 +7,73 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
-// Draws check boxes and images in the middle of their cells; a click anywhere in a check
-// box cell turns it.
+// The room the style leaves on either side of a cell's text.
+int textMargins(const QStyleOptionViewItem &option)
+{
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    return 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1);
+}
+
+// Draws check boxes and images in the middle of their cells and the texts of the columns the
+// grid wraps on more lines; a click anywhere in a check box cell turns it.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The height a cell needs for its text wrapped onto lines `width` pixels wide, as the
+    // style lays it out when it draws the cell; 0 when the text stands on one line.
+    int wrappedHeight(QStyleOptionViewItem option, const QModelIndex &index, int width) const
+    {
+        initStyleOption(&option, index);
+        if (option.text.isEmpty())
+            return 0;
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        if (QFontMetrics(option.font).horizontalAdvance(option.text) + textMargins(option) < width)
+            return 0;
+        option.features |= QStyleOptionViewItem::WrapText;
+        option.rect = QRect(0, 0, width, 1);
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), option.widget).height();
+    }
+
+    // The width a cell needs for its longest word: narrower, its wrapped text would be cut.
+    int widestWord(QStyleOptionViewItem option, const QModelIndex &index) const
+    {
+        initStyleOption(&option, index);
+        const QFontMetrics metrics(option.font);
+        int widest = 0;
+        for (const QString &word : option.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        // One pixel for the grid line and one that the text layout may round up.
+        return widest + textMargins(option) + 2;
+    }
+
+    // A cell's width is measured on one line, what the column needs to show it unwrapped;
+    // the grid measures the height of wrapped texts itself (wrappedHeight).
+    QSize sizeHint(const QStyleOptionViewItem &base, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem option = base;
+        initStyleOption(&option, index);
+        option.features &= ~QStyleOptionViewItem::WrapText;
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), option.widget);
+    }
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const auto *grid = qobject_cast<const ListGrid *>(option->widget); grid && grid->wrapsColumn(index.column()))
+            option->features |= QStyleOptionViewItem::WrapText;
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -139,12 +193,28 @@ ListGrid::ListGrid(QWidget *parent)
                 fitIdentifyingColumns();
             });
     connect(m_model, &QAbstractItemModel::modelReset, this, &ListGrid::fitIdentifyingColumns);
+
+    m_rowFit = new QTimer(this);
+    m_rowFit->setSingleShot(true);
+    m_rowFit->setInterval(0);
+    connect(m_rowFit, &QTimer::timeout, this, &ListGrid::fitRowHeights);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (m_wrapped.contains(column))
+            scheduleRowFit();
+    });
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, change, this, &ListGrid::scheduleRowFit);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListGrid::scheduleRowFit);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &ListGrid::scheduleRowFit);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &ListGrid::scheduleRowFit);
 }
 
 void ListGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_model->setColumns(columns);
     m_userWidths.clear();
+    m_wrapped.clear();
+    scheduleRowFit();
     m_header->clearMerges();
     for (int c = 0; c < columns.size(); ++c) {
         const GridColumn &col = columns[c];
@@ -214,6 +284,9 @@ void ListGrid::fitColumns(const QMap<int, int> &given, const QSet<int> &identify
     const int fewLetters = fontMetrics().averageCharWidth() * 4;
     QList<int> columns;
     QList<FitColumn> fit;
+    // What the columns need with the others at their least and the identifying ones whole.
+    int needed = 0;
+    QSet<int> wrapped;
     for (auto it = given.begin(); it != given.end(); ++it) {
         if (isColumnHidden(it.key()))
             continue;
@@ -222,15 +295,67 @@ void ListGrid::fitColumns(const QMap<int, int> &given, const QSet<int> &identify
         const int least = col.kind != CellKind::Text                                        ? it.value()
                           : col.sort == SortStyle::Number || col.sort == SortStyle::Date ? content
                                                                                           : fewLetters;
+        const bool names = identifying.contains(it.key());
+        if (names && col.kind == CellKind::Text)
+            wrapped.insert(it.key());
         columns << it.key();
-        fit << FitColumn{.preferred = it.value(),
-                         .content = content,
-                         .least = least,
-                         .identifying = identifying.contains(it.key())};
+        fit << FitColumn{.preferred = it.value(), .content = content, .least = least, .identifying = names};
+        needed += names ? std::max(it.value(), content) : std::min(least, it.value());
     }
+    // Only where the names cannot stand on one line are their words measured.
+    if (needed > available)
+        for (int i = 0; i < columns.size(); ++i)
+            if (wrapped.contains(columns[i]))
+                fit[i].wrapLeast = widestWord(columns[i]);
+    m_wrapped = wrapped;
     const QList<int> widths = fitColumnWidths(fit, available);
     for (int i = 0; i < columns.size(); ++i)
         setColumnWidth(columns[i], widths[i]);
+    scheduleRowFit();
+}
+
+int ListGrid::widestWord(int c) const
+{
+    const auto *delegate = static_cast<const GridDelegate *>(itemDelegate());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (int r = 0; r < rowCount(); ++r)
+        widest = std::max(widest, delegate->widestWord(option, m_model->index(r, c)));
+    return widest;
+}
+
+void ListGrid::scheduleRowFit()
+{
+    if (!m_wrapped.isEmpty() || m_rowsGrown)
+        m_rowFit->start();
+}
+
+void ListGrid::fitRowHeights()
+{
+    const auto *delegate = static_cast<const GridDelegate *>(itemDelegate());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int standard = verticalHeader()->defaultSectionSize();
+    const int gridLine = showGrid() ? 1 : 0;
+    // A row of several lines keeps the room around its text that a row of one line has.
+    const int room = std::max(gridLine, standard - fontMetrics().height());
+    bool grown = false;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (isRowHidden(r))
+            continue;
+        int height = standard;
+        for (int c : std::as_const(m_wrapped))
+            if (!isColumnHidden(c)) {
+                const int text = delegate->wrappedHeight(option, m_model->index(r, c), columnWidth(c) - gridLine);
+                if (text > 0)
+                    height = std::max(height, text + room);
+            }
+        if (rowHeight(r) != height)
+            setRowHeight(r, height);
+        grown = grown || height != standard;
+    }
+    m_rowsGrown = grown;
 }
 
 void ListGrid::fitIdentifyingColumns()
