@@ -280,7 +280,7 @@ void ListGrid::fitColumns(const QMap<int, int> &given, const QSet<int> &identify
         if (!isColumnHidden(c) && !given.contains(c))
             available -= columnWidth(c);
     // A text may shrink to a few letters; a number or a date cut short would read wrong and
-    // keeps its widest cell; images and check boxes keep their size.
+    // keeps its widest cell, however narrow it was given; images and check boxes keep their size.
     const int fewLetters = fontMetrics().averageCharWidth() * 4;
     QList<int> columns;
     QList<FitColumn> fit;
@@ -292,15 +292,15 @@ void ListGrid::fitColumns(const QMap<int, int> &given, const QSet<int> &identify
             continue;
         const GridColumn &col = column(it.key());
         const int content = rowCount() > 0 ? sizeHintForColumn(it.key()) : 0;
-        const int least = col.kind != CellKind::Text                                        ? it.value()
-                          : col.sort == SortStyle::Number || col.sort == SortStyle::Date ? content
-                                                                                          : fewLetters;
+        const bool value = col.kind == CellKind::Text && (col.sort == SortStyle::Number || col.sort == SortStyle::Date);
+        const int preferred = value ? std::max(it.value(), content) : it.value();
+        const int least = col.kind != CellKind::Text ? preferred : value ? content : fewLetters;
         const bool names = identifying.contains(it.key());
         if (names && col.kind == CellKind::Text)
             wrapped.insert(it.key());
         columns << it.key();
-        fit << FitColumn{.preferred = it.value(), .content = content, .least = least, .identifying = names};
-        needed += names ? std::max(it.value(), content) : std::min(least, it.value());
+        fit << FitColumn{.preferred = preferred, .content = content, .least = least, .identifying = names};
+        needed += names ? std::max(preferred, content) : std::min(least, preferred);
     }
     // Only where the names cannot stand on one line are their words measured.
     if (needed > available)

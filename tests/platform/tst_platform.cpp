@@ -391,14 +391,15 @@ void TestListGrid::userResizeIsReportedOnceWindowResizeNever()
 // A list whose names need more room than its width leaves gives the other columns' room to
 // the names first, then wraps each name onto more lines, no narrower than its longest word,
 // its row growing to hold them: every name shows whole, no row of a short name grows, and the
-// list needs no sideways scrolling. Given room again, the rows shrink back.
+// list needs no sideways scrolling. A date keeps its widest cell, however narrow its column
+// was given. Given room again, the rows shrink back.
 void TestListGrid::namesWrapWholeWhereTheRoomIsShort_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("wrapped");
-    QTest::newRow("room for every name on one line") << 900 << false;
-    QTest::newRow("names on two lines") << 330 << true;
-    QTest::newRow("names on three lines") << 260 << true;
+    QTest::newRow("room for every name on one line") << 1000 << false;
+    QTest::newRow("names on two lines") << 420 << true;
+    QTest::newRow("names on several lines") << 300 << true;
 }
 
 void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
@@ -410,10 +411,11 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
     ListGrid grid;
     grid.setColumns({{.caption = "Nr.", .width = 120, .sort = SortStyle::Number},
                      {.caption = "Bezeichnung", .width = 200, .identifying = true},
-                     {.caption = "Bemerkung", .width = 200}});
+                     {.caption = "Bemerkung", .width = 200},
+                     {.caption = "Fällig", .width = 40, .sort = SortStyle::Date}});
     QList<GridRow> rows;
     for (int i = 0; i < namen.size(); ++i)
-        rows << GridRow{i + 1, namen[i], QStringLiteral("geprüft")};
+        rows << GridRow{i + 1, namen[i], QStringLiteral("geprüft"), QDateTime(QDate(2026, 12, 28), QTime(20, 58))};
     grid.setRows(rows);
     grid.resize(width, 400);
     grid.show();
@@ -421,8 +423,9 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
     QCoreApplication::processEvents();
     const int standard = grid.verticalHeader()->defaultSectionSize();
     for (int r = 0; r < namen.size(); ++r)
-        QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(r, 1)),
-                 qPrintable(QString("%1 in %2 x %3 px").arg(namen[r]).arg(grid.columnWidth(1)).arg(grid.rowHeight(r))));
+        for (int c : {1, 3})
+            QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(r, c)),
+                     qPrintable(QString("%1 in %2 x %3 px").arg(grid.text(r, c)).arg(grid.columnWidth(c)).arg(grid.rowHeight(r))));
     QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
     QCOMPARE(grid.rowHeight(0), standard);
     QCOMPARE(grid.rowHeight(1) > standard, wrapped);
