@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -21,6 +22,16 @@ int textMargins(const QStyleOptionViewItem &option)
 {
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     return 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1);
+}
+
+// The rows in view and a few hundred on either side: a long list measures its texts there, and
+// again as it is scrolled, never all its rows at once.
+QPair<int, int> measuredRows(const ListGrid &grid)
+{
+    constexpr int Reach = 200;
+    const int top = std::max(0, grid.rowAt(0));
+    const int bottom = grid.rowAt(grid.viewport()->height() - 1);
+    return {std::max(0, top - Reach), std::min(grid.rowCount() - 1, (bottom < 0 ? grid.rowCount() - 1 : bottom) + Reach)};
 }
 
 // Draws check boxes and images in the middle of their cells and the texts of the columns the
@@ -207,6 +218,7 @@ ListGrid::ListGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &ListGrid::scheduleRowFit);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &ListGrid::scheduleRowFit);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &ListGrid::scheduleRowFit);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ListGrid::scheduleRowFit);
 }
 
 void ListGrid::setColumns(const QList<GridColumn> &columns)
@@ -320,10 +332,12 @@ int ListGrid::widestWord(int c) const
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     int widest = 0;
-    for (int r = 0; r < rowCount(); ++r)
+    const auto [first, last] = measuredRows(*this);
+    for (int r = first; r <= last; ++r)
         widest = std::max(widest, delegate->widestWord(option, m_model->index(r, c)));
     return widest;
 }
+
 
 void ListGrid::scheduleRowFit()
 {
@@ -341,7 +355,8 @@ void ListGrid::fitRowHeights()
     // A row of several lines keeps the room around its text that a row of one line has.
     const int room = std::max(gridLine, standard - fontMetrics().height());
     bool grown = false;
-    for (int r = 0; r < rowCount(); ++r) {
+    const auto [first, last] = measuredRows(*this);
+    for (int r = first; r <= last; ++r) {
         if (isRowHidden(r))
             continue;
         int height = standard;
@@ -355,7 +370,8 @@ void ListGrid::fitRowHeights()
             setRowHeight(r, height);
         grown = grown || height != standard;
     }
-    m_rowsGrown = grown;
+    // Rows out of reach keep the heights they were given when they were measured.
+    m_rowsGrown = grown || (m_rowsGrown && (first > 0 || last < rowCount() - 1));
 }
 
 void ListGrid::fitIdentifyingColumns()
