@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace FieldChecks {
@@ -127,7 +128,7 @@ inline bool shownWhole(const QTableView *table, const QModelIndex &index)
 }
 
 // The identifying columns (reference, name, item, task, company) of the visible lists of
-// `root` with a cell that is not shown whole, each with its list and the first such text.
+// `root` with a cell in view that is not shown whole, each with its list and the first such text.
 inline QStringList cutIdentifyingColumns(QWidget *root)
 {
     static const QStringList identifying{"referenz", "bezeichnung", "firma", "name", "aggregat", "artikel",
@@ -145,7 +146,9 @@ inline QStringList cutIdentifyingColumns(QWidget *root)
             // A column of no width is one the list keeps out of sight.
             if (table->isColumnHidden(c) || table->columnWidth(c) == 0 || !identifying.contains(header))
                 continue;
-            for (int r = 0; r < model->rowCount(); ++r) {
+            // The rows in view: a long list measures the others as they are scrolled to.
+            const int bottom = table->rowAt(table->viewport()->height() - 1);
+            for (int r = std::max(0, table->rowAt(0)); r <= (bottom < 0 ? model->rowCount() - 1 : bottom); ++r) {
                 const QModelIndex index = model->index(r, c);
                 if (table->isRowHidden(r) || shownWhole(table, index))
                     continue;
