@@ -297,8 +297,9 @@ void TWalZuoDlg::LayoutSetzen(int layout)
     m_splitter->setOrientation(layout == 1 ? Qt::Horizontal : Qt::Vertical);
     if ((m_splitter->indexOf(m_planerPanel) == 0) != planerZuerst)
         m_splitter->insertWidget(0, planerZuerst ? m_planerPanel : static_cast<QWidget *>(SG1));
-    // Side by side the planner keeps its 320 pixels and the list of open orders the rest;
-    // stacked, each takes half.
+    // Side by side the planner keeps its 320 pixels, or the more that two whole staff columns
+    // need (DayPlanner::minimumSizeHint), and the list of open orders the rest; stacked, each
+    // takes half.
     const int ganz = layout == 1 ? width() : height();
     const int planer = layout == 1 ? PlanerBreite : ganz / 2;
     m_splitter->setSizes(planerZuerst ? QList<int>{planer, ganz - planer} : QList<int>{ganz - planer, planer});

@@ -61,6 +61,7 @@ QList<int> fitColumnWidths(const QList<FitColumn> &columns, int available)
     QList<int> widths;
     QList<int> whole;
     QList<int> least;
+    QList<int> wrapped;
     QList<bool> identifying;
     QList<bool> others;
     for (const FitColumn &c : columns) {
@@ -69,6 +70,7 @@ QList<int> fitColumnWidths(const QList<FitColumn> &columns, int available)
         widths << width;
         whole << std::clamp(c.content, leastWidth, width);
         least << leastWidth;
+        wrapped << std::clamp(c.wrapLeast, leastWidth, width);
         identifying << c.identifying;
         others << !c.identifying;
     }
@@ -76,6 +78,7 @@ QList<int> fitColumnWidths(const QList<FitColumn> &columns, int available)
     excess = giveWay(widths, whole, others, excess);
     excess = giveWay(widths, whole, identifying, excess);
     excess = giveWay(widths, least, others, excess);
+    excess = giveWayWidestFirst(widths, wrapped, identifying, excess);
     giveWayWidestFirst(widths, least, identifying, excess);
     return widths;
 }

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,7 @@ void DayPlanner::setResources(const QList<PlannerResource> &resources)
         m_columnOf.insert(m_resources[c].id, c);
     layoutBlocks();
     updateScrollBars();
+    updateGeometry();
 }
 
 void DayPlanner::setItems(const QList<PlannerItem> &items)
@@ -84,7 +86,16 @@ void DayPlanner::setColumnWidth(int width)
 {
     m_columnWidth = std::max(20, width);
     updateScrollBars();
+    updateGeometry();
     viewport()->update();
+}
+
+QSize DayPlanner::minimumSizeHint() const
+{
+    const int columns = std::min<int>(2, int(m_resources.size()));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return {scaleWidth() + columns * m_columnWidth + scrollBar + 2 * frameWidth(),
+            QAbstractScrollArea::minimumSizeHint().height()};
 }
 
 void DayPlanner::fitColumnsToNames()

@@ -72,6 +72,10 @@ public:
     // Makes every column as wide as the longest resource name, so that as many people as the
     // width allows show side by side and each name stays whole.
     void fitColumnsToNames();
+    // Two whole columns side by side beside the time scale (one for a team of one), so that a
+    // drop onto the next person needs no sideways scrolling first: a layout gives the planner
+    // no less.
+    QSize minimumSizeHint() const override;
 
     // The top row in view; scrolling makes `row` the top row as far as the day allows.
     int topRow() const;

@@ -7,19 +7,84 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
-// Draws check boxes and images in the middle of their cells; a click anywhere in a check
-// box cell turns it.
+// The room the style leaves on either side of a cell's text.
+int textMargins(const QStyleOptionViewItem &option)
+{
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    return 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1);
+}
+
+// The rows in view and a few hundred on either side: a long list measures its texts there, and
+// again as it is scrolled, never all its rows at once.
+QPair<int, int> measuredRows(const ListGrid &grid)
+{
+    constexpr int Reach = 200;
+    const int top = std::max(0, grid.rowAt(0));
+    const int bottom = grid.rowAt(grid.viewport()->height() - 1);
+    return {std::max(0, top - Reach), std::min(grid.rowCount() - 1, (bottom < 0 ? grid.rowCount() - 1 : bottom) + Reach)};
+}
+
+// Draws check boxes and images in the middle of their cells and the texts of the columns the
+// grid wraps on more lines; a click anywhere in a check box cell turns it.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The height a cell needs for its text wrapped onto lines `width` pixels wide, as the
+    // style lays it out when it draws the cell; 0 when the text stands on one line.
+    int wrappedHeight(QStyleOptionViewItem option, const QModelIndex &index, int width) const
+    {
+        initStyleOption(&option, index);
+        if (option.text.isEmpty())
+            return 0;
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        if (QFontMetrics(option.font).horizontalAdvance(option.text) + textMargins(option) < width)
+            return 0;
+        option.features |= QStyleOptionViewItem::WrapText;
+        option.rect = QRect(0, 0, width, 1);
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), option.widget).height();
+    }
+
+    // The width a cell needs for its longest word: narrower, its wrapped text would be cut.
+    int widestWord(QStyleOptionViewItem option, const QModelIndex &index) const
+    {
+        initStyleOption(&option, index);
+        const QFontMetrics metrics(option.font);
+        int widest = 0;
+        for (const QString &word : option.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        // One pixel for the grid line and one that the text layout may round up.
+        return widest + textMargins(option) + 2;
+    }
+
+    // A cell's width is measured on one line, what the column needs to show it unwrapped;
+    // the grid measures the height of wrapped texts itself (wrappedHeight).
+    QSize sizeHint(const QStyleOptionViewItem &base, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem option = base;
+        initStyleOption(&option, index);
+        option.features &= ~QStyleOptionViewItem::WrapText;
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), option.widget);
+    }
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const auto *grid = qobject_cast<const ListGrid *>(option->widget); grid && grid->wrapsColumn(index.column()))
+            option->features |= QStyleOptionViewItem::WrapText;
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -139,12 +204,29 @@ ListGrid::ListGrid(QWidget *parent)
                 fitIdentifyingColumns();
             });
     connect(m_model, &QAbstractItemModel::modelReset, this, &ListGrid::fitIdentifyingColumns);
+
+    m_rowFit = new QTimer(this);
+    m_rowFit->setSingleShot(true);
+    m_rowFit->setInterval(0);
+    connect(m_rowFit, &QTimer::timeout, this, &ListGrid::fitRowHeights);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (m_wrapped.contains(column))
+            scheduleRowFit();
+    });
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, change, this, &ListGrid::scheduleRowFit);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListGrid::scheduleRowFit);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &ListGrid::scheduleRowFit);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &ListGrid::scheduleRowFit);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ListGrid::scheduleRowFit);
 }
 
 void ListGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_model->setColumns(columns);
     m_userWidths.clear();
+    m_wrapped.clear();
+    scheduleRowFit();
     m_header->clearMerges();
     for (int c = 0; c < columns.size(); ++c) {
         const GridColumn &col = columns[c];
@@ -210,27 +292,86 @@ void ListGrid::fitColumns(const QMap<int, int> &given, const QSet<int> &identify
         if (!isColumnHidden(c) && !given.contains(c))
             available -= columnWidth(c);
     // A text may shrink to a few letters; a number or a date cut short would read wrong and
-    // keeps its widest cell; images and check boxes keep their size.
+    // keeps its widest cell, however narrow it was given; images and check boxes keep their size.
     const int fewLetters = fontMetrics().averageCharWidth() * 4;
     QList<int> columns;
     QList<FitColumn> fit;
+    // What the columns need with the others at their least and the identifying ones whole.
+    int needed = 0;
+    QSet<int> wrapped;
     for (auto it = given.begin(); it != given.end(); ++it) {
         if (isColumnHidden(it.key()))
             continue;
         const GridColumn &col = column(it.key());
         const int content = rowCount() > 0 ? sizeHintForColumn(it.key()) : 0;
-        const int least = col.kind != CellKind::Text                                        ? it.value()
-                          : col.sort == SortStyle::Number || col.sort == SortStyle::Date ? content
-                                                                                          : fewLetters;
+        const bool value = col.kind == CellKind::Text && (col.sort == SortStyle::Number || col.sort == SortStyle::Date);
+        const int preferred = value ? std::max(it.value(), content) : it.value();
+        const int least = col.kind != CellKind::Text ? preferred : value ? content : fewLetters;
+        const bool names = identifying.contains(it.key());
+        if (names && col.kind == CellKind::Text)
+            wrapped.insert(it.key());
         columns << it.key();
-        fit << FitColumn{.preferred = it.value(),
-                         .content = content,
-                         .least = least,
-                         .identifying = identifying.contains(it.key())};
+        fit << FitColumn{.preferred = preferred, .content = content, .least = least, .identifying = names};
+        needed += names ? std::max(preferred, content) : std::min(least, preferred);
     }
+    // Only where the names cannot stand on one line are their words measured.
+    if (needed > available)
+        for (int i = 0; i < columns.size(); ++i)
+            if (wrapped.contains(columns[i]))
+                fit[i].wrapLeast = widestWord(columns[i]);
+    m_wrapped = wrapped;
     const QList<int> widths = fitColumnWidths(fit, available);
     for (int i = 0; i < columns.size(); ++i)
         setColumnWidth(columns[i], widths[i]);
+    scheduleRowFit();
+}
+
+int ListGrid::widestWord(int c) const
+{
+    const auto *delegate = static_cast<const GridDelegate *>(itemDelegate());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    const auto [first, last] = measuredRows(*this);
+    for (int r = first; r <= last; ++r)
+        widest = std::max(widest, delegate->widestWord(option, m_model->index(r, c)));
+    return widest;
+}
+
+
+void ListGrid::scheduleRowFit()
+{
+    if (!m_wrapped.isEmpty() || m_rowsGrown)
+        m_rowFit->start();
+}
+
+void ListGrid::fitRowHeights()
+{
+    const auto *delegate = static_cast<const GridDelegate *>(itemDelegate());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int standard = verticalHeader()->defaultSectionSize();
+    const int gridLine = showGrid() ? 1 : 0;
+    // A row of several lines keeps the room around its text that a row of one line has.
+    const int room = std::max(gridLine, standard - fontMetrics().height());
+    bool grown = false;
+    const auto [first, last] = measuredRows(*this);
+    for (int r = first; r <= last; ++r) {
+        if (isRowHidden(r))
+            continue;
+        int height = standard;
+        for (int c : std::as_const(m_wrapped))
+            if (!isColumnHidden(c)) {
+                const int text = delegate->wrappedHeight(option, m_model->index(r, c), columnWidth(c) - gridLine);
+                if (text > 0)
+                    height = std::max(height, text + room);
+            }
+        if (rowHeight(r) != height)
+            setRowHeight(r, height);
+        grown = grown || height != standard;
+    }
+    // Rows out of reach keep the heights they were given when they were measured.
+    m_rowsGrown = grown || (m_rowsGrown && (first > 0 || last < rowCount() - 1));
 }
 
 void ListGrid::fitIdentifyingColumns()

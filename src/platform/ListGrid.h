@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QTableView>
 
+class QTimer;
+
 // The list grid of the system's windows: columns with hidden ids, check boxes and images,
 // fixed header rows with merged cells, column filters, header sorting with the sort style of
 // each column, banding, cell colours and merged cells, copy as tab-separated text and saving
@@ -84,10 +86,15 @@ public:
     // it) widths that fit them into the viewport beside the other shown columns, so that the
     // list needs no sideways scrolling (fitColumnWidths): the columns in `identifying` show
     // their widest cell whole while there is room, the others give way first.
+    // Where the room is short they wrap onto more lines, down to the width of their longest
+    // word, and their rows grow to show every line (wrapsColumn).
     void fitColumns(const QMap<int, int> &given, const QSet<int> &identifying);
     // A list with identifying columns (GridColumn::identifying) fits its columns this way by
     // itself whenever its rows or its width change: each column at the width it was given or
     // the user gave it, the identifying ones whole while there is room.
+    // Whether the column's texts wrap onto more lines where it is narrower than they are, its
+    // rows growing to hold them: the identifying columns of the last fit.
+    bool wrapsColumn(int column) const { return m_wrapped.contains(column); }
 
     // Rows can be dragged to another place (unsorted, unfiltered lists only).
     void setRowDragEnabled(bool on) { m_rowDrag = on; }
@@ -120,6 +127,12 @@ protected:
 
 private:
     void fitIdentifyingColumns();
+    // The width the column's longest word needs: narrower, a wrapped text would be cut.
+    int widestWord(int column) const;
+    // Gives every row the height its wrapped texts need, at least the default one; soon rather
+    // than at once, so that a fit of several columns or a portion of rows is measured once.
+    void scheduleRowFit();
+    void fitRowHeights();
     void applyMerges();
     void mergeRows(int first, int last);
     void showSortIndicator();
@@ -129,6 +142,10 @@ private:
     QSet<int> m_resized;
     // The widths the user dragged, which the fit of the identifying columns starts from.
     QMap<int, int> m_userWidths;
+    QSet<int> m_wrapped;
+    QTimer *m_rowFit;
+    // Some rows are higher than the default for their wrapped texts.
+    bool m_rowsGrown = false;
     bool m_headerPressed = false;
     bool m_rowDrag = false;
     int m_dragRow = -1;

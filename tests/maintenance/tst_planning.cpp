@@ -532,10 +532,22 @@ private slots:
     }
 
     // Side by side the planner's staff columns are as wide as the longest name: every name
-    // stands whole, and the short names of a small team all show without scrolling sideways.
+    // stands whole, and two staff members (the short names of a small team, or two long ones
+    // beside the planner's time scale) show without scrolling sideways, the list of open
+    // orders giving way to them.
+    void staffColumnsAsWideAsTheirNames_data()
+    {
+        QTest::addColumn<QStringList>("more");
+        QTest::newRow("a small team") << QStringList{};
+        QTest::newRow("long names") << QStringList{"Anneliese Zimmermann-Hohenstein", "Maximilian Schwarzenbach-Müller"};
+    }
+
     void staffColumnsAsWideAsTheirNames()
     {
+        QFETCH(QStringList, more);
         Site s;
+        for (const QString &name : more)
+            insertRow(s.db, "MabDaten", {"Mab_Name", "Mab_StdErfass"}, {name, 1});
         FixedClock clock(QDateTime(Tag, QTime(7, 0)));
         auto w = openModuleWindow<TWalZuoDlg>(18);
         w->resize(1280, 800);
@@ -545,9 +557,10 @@ private slots:
         for (const PlannerResource &r : w->Pl1->resources())
             QVERIFY2(fm.horizontalAdvance(r.name) + 4 <= w->Pl1->columnWidth(), qPrintable(r.name));
         const int sichtbar = w->Pl1->viewport()->width() - fm.horizontalAdvance(QStringLiteral("00:00")) - 12;
-        QVERIFY2(int(w->Pl1->resources().size()) * w->Pl1->columnWidth() <= sichtbar,
+        const int nebeneinander = std::min(2, int(w->Pl1->resources().size()));
+        QVERIFY2(nebeneinander * w->Pl1->columnWidth() <= sichtbar,
                  qPrintable(QString("%1 columns of %2 px in %3 px")
-                                .arg(w->Pl1->resources().size())
+                                .arg(nebeneinander)
                                 .arg(w->Pl1->columnWidth())
                                 .arg(sichtbar)));
     }

@@ -2,6 +2,7 @@
 #include "CategoryChart.h"
 #include "ColumnFit.h"
 #include "ExcelExport.h"
+#include "FieldChecks.h"
 #include "FileAnswers.h"
 #include "GridFilter.h"
 #include "GridSearchFooter.h"
@@ -105,6 +106,8 @@ private slots:
     void typedTextReachesTheModel_data();
     void typedTextReachesTheModel();
     void userResizeIsReportedOnceWindowResizeNever();
+    void namesWrapWholeWhereTheRoomIsShort_data();
+    void namesWrapWholeWhereTheRoomIsShort();
     void rowDragMovesRowOnlyInUnsortedList();
     void rowDragAfterClearedSortMovesTheRowShown();
     void copiesShownCellsOfVisibleColumns();
@@ -383,6 +386,54 @@ void TestListGrid::userResizeIsReportedOnceWindowResizeNever()
     QCOMPARE(spy.first().at(0).toInt(), 1);
     QCOMPARE(spy.first().at(1).toInt(), grid.columnWidth(1));
     QVERIFY(grid.columnWidth(1) > 150);
+}
+
+// A list whose names need more room than its width leaves gives the other columns' room to
+// the names first, then wraps each name onto more lines, no narrower than its longest word,
+// its row growing to hold them: every name shows whole, no row of a short name grows, and the
+// list needs no sideways scrolling. A date keeps its widest cell, however narrow its column
+// was given. Given room again, the rows shrink back.
+void TestListGrid::namesWrapWholeWhereTheRoomIsShort_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("room for every name on one line") << 1000 << false;
+    QTest::newRow("names on two lines") << 420 << true;
+    QTest::newRow("names on several lines") << 300 << true;
+}
+
+void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
+{
+    QFETCH(int, width);
+    QFETCH(bool, wrapped);
+    const QStringList namen{"Pumpe", "Wartung Brandmeldeanlage durch Fachfirma nach DIN 14675 und VdS 2095",
+                            "Sprinklerzentrale Untergeschoss Haus C Verwaltung, Labor und Küche"};
+    ListGrid grid;
+    grid.setColumns({{.caption = "Nr.", .width = 120, .sort = SortStyle::Number},
+                     {.caption = "Bezeichnung", .width = 200, .identifying = true},
+                     {.caption = "Bemerkung", .width = 200},
+                     {.caption = "Fällig", .width = 40, .sort = SortStyle::Date}});
+    QList<GridRow> rows;
+    for (int i = 0; i < namen.size(); ++i)
+        rows << GridRow{i + 1, namen[i], QStringLiteral("geprüft"), QDateTime(QDate(2026, 12, 28), QTime(20, 58))};
+    grid.setRows(rows);
+    grid.resize(width, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+    const int standard = grid.verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < namen.size(); ++r)
+        for (int c : {1, 3})
+            QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(r, c)),
+                     qPrintable(QString("%1 in %2 x %3 px").arg(grid.text(r, c)).arg(grid.columnWidth(c)).arg(grid.rowHeight(r))));
+    QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(grid.rowHeight(0), standard);
+    QCOMPARE(grid.rowHeight(1) > standard, wrapped);
+
+    grid.resize(1400, 400);
+    QCoreApplication::processEvents();
+    for (int r = 0; r < namen.size(); ++r)
+        QCOMPARE(grid.rowHeight(r), standard);
 }
 
 void TestListGrid::rowDragMovesRowOnlyInUnsortedList()
@@ -1424,7 +1475,7 @@ void TestColumnFit::fit_data()
     QTest::addColumn<FitColumns>("columns");
     QTest::addColumn<int>("available");
     QTest::addColumn<QList<int>>("widths");
-    // preferred, content, least, identifying
+    // preferred, content, least, identifying, longest word of a wrapping name
     QTest::newRow("fitting widths stay") << FitColumns{{100, 80, 30, true}, {100, 60, 30, false}} << 300
                                          << QList<int>{100, 100};
     QTest::newRow("a name widens to its widest cell where there is room")
@@ -1443,6 +1494,10 @@ void TestColumnFit::fit_data()
     QTest::newRow("of the names the widest is cut first")
         << FitColumns{{80, 80, 30, true}, {100, 470, 30, true}, {200, 250, 30, true}} << 500
         << QList<int>{80, 210, 210};
+    QTest::newRow("names wrap down to their longest word before any is cut")
+        << FitColumns{{300, 300, 30, true, 200}, {300, 300, 30, true, 50}} << 300 << QList<int>{200, 100};
+    QTest::newRow("a name longer than the room in one word is cut")
+        << FitColumns{{100, 200, 30, true, 150}, {100, 100, 30, false}} << 100 << QList<int>{70, 30};
     QTest::newRow("an image keeps its size") << FitColumns{{40, 40, 40, false}, {100, 200, 30, true}} << 150
                                              << QList<int>{40, 110};
     QTest::newRow("least widths that do not fit scroll")

@@ -217,8 +217,9 @@ void TestModuleWindows::navigationIsWholeWhenFirstShown()
 
 // At 1280 x 800 the lists a planner reads need no sideways scrolling and show the reference,
 // the names and the item whole where their width allows: the other columns give way first.
-// Beside the planner the open orders have room for the reference, not for the demo's longest
-// item and order names; the dashboard's list holds its dates and staff whole, its names not.
+// Beside the planner the open orders have room for the reference on one line, the demo's
+// longest item and order names standing whole on more lines (fieldsFollowTheSharedRules);
+// the dashboard's list holds its dates and staff whole within the widths its layout gives.
 void TestModuleWindows::listsShowTheirNamesWhole_data()
 {
     QTest::addColumn<int>("modul");
@@ -391,10 +392,6 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
         // The dashboard keeps the widths its layout gives.
         if (modul != 25) {
             const QStringList cut = FieldChecks::cutIdentifyingColumns(window);
-            // At 1280×800 these two lists have less room than their item and task texts need,
-            // every other column already at its least: they are cut until a panel gives way.
-            if (modul == 18 || modul == 36)
-                QEXPECT_FAIL("", "no room left that a column could give", Continue);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         }
         for (QWidget *field : FieldChecks::prefilledFields(window))

@@ -4,6 +4,7 @@
 // and focus, read from what the user sees.
 
 #include "FieldEntry.h"
+#include "ListGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -17,10 +18,13 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace FieldChecks {
@@ -105,8 +109,26 @@ inline QStringList englishNumbers(QWidget *root)
     return found;
 }
 
+// Whether a cell of `table` shows its text whole in its place, on one line or, where the list
+// wraps the column, on as many lines as the row's height holds, as the style lays it out.
+inline bool shownWhole(const QTableView *table, const QModelIndex &index)
+{
+    const auto *grid = qobject_cast<const ListGrid *>(table);
+    const bool wraps = grid ? grid->wrapsColumn(index.column()) : table->wordWrap();
+    const int gridLine = table->showGrid() ? 1 : 0;
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.widget = table;
+    option.font = qvariant_cast<QFont>(index.data(Qt::FontRole)).resolve(table->font());
+    option.text = index.data(Qt::DisplayRole).toString();
+    option.features = QStyleOptionViewItem::HasDisplay | (wraps ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None);
+    option.rect = QRect(0, 0, table->columnWidth(index.column()) - gridLine, table->rowHeight(index.row()) - gridLine);
+    const QSize needed = table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), table);
+    return needed.width() <= option.rect.width() && needed.height() <= option.rect.height();
+}
+
 // The identifying columns (reference, name, item, task, company) of the visible lists of
-// `root` that are narrower than their widest cell, each with its list and widths.
+// `root` with a cell in view that is not shown whole, each with its list and the first such text.
 inline QStringList cutIdentifyingColumns(QWidget *root)
 {
     static const QStringList identifying{"referenz", "bezeichnung", "firma", "name", "aggregat", "artikel",
@@ -118,14 +140,24 @@ inline QStringList cutIdentifyingColumns(QWidget *root)
         auto *table = qobject_cast<QTableView *>(view);
         if (!table || !table->isVisible() || !table->model() || table->model()->rowCount() == 0)
             continue;
-        for (int c = 0; c < table->model()->columnCount(); ++c) {
-            const QString header = table->model()->headerData(c, Qt::Horizontal).toString().trimmed().toLower();
+        const QAbstractItemModel *model = table->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString header = model->headerData(c, Qt::Horizontal).toString().trimmed().toLower();
             // A column of no width is one the list keeps out of sight.
             if (table->isColumnHidden(c) || table->columnWidth(c) == 0 || !identifying.contains(header))
                 continue;
-            const int needed = view->sizeHintForColumn(c);
-            if (table->columnWidth(c) < needed)
-                cut << QStringLiteral("%1 %2: %3 of %4 px").arg(nameOf(table), header).arg(table->columnWidth(c)).arg(needed);
+            // The rows in view: a long list measures the others as they are scrolled to.
+            const int bottom = table->rowAt(table->viewport()->height() - 1);
+            for (int r = std::max(0, table->rowAt(0)); r <= (bottom < 0 ? model->rowCount() - 1 : bottom); ++r) {
+                const QModelIndex index = model->index(r, c);
+                if (table->isRowHidden(r) || shownWhole(table, index))
+                    continue;
+                cut << QStringLiteral("%1 %2: \"%3\" in %4 x %5 px")
+                           .arg(nameOf(table), header, index.data().toString())
+                           .arg(table->columnWidth(c))
+                           .arg(table->rowHeight(r));
+                break;
+            }
         }
     }
     return cut;
