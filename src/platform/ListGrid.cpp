@@ -24,14 +24,18 @@ int textMargins(const QStyleOptionViewItem &option)
     return 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1);
 }
 
-// The rows in view and a few hundred on either side: a long list measures its texts there, and
-// again as it is scrolled, never all its rows at once.
+// The rows in view and a page on either side: a long list measures its texts there, and again
+// as it is scrolled, never all its rows at once; measuring costs a text layout per cell, which
+// the first opening of a long list pays for every row it measures.
 QPair<int, int> measuredRows(const ListGrid &grid)
 {
-    constexpr int Reach = 200;
     const int top = std::max(0, grid.rowAt(0));
-    const int bottom = grid.rowAt(grid.viewport()->height() - 1);
-    return {std::max(0, top - Reach), std::min(grid.rowCount() - 1, (bottom < 0 ? grid.rowCount() - 1 : bottom) + Reach)};
+    const int shownBottom = grid.rowAt(grid.viewport()->height() - 1);
+    // Below the last row, or before the grid is laid out, the view holds as many rows as fit.
+    const int bottom = shownBottom >= 0 ? shownBottom
+                                        : top + std::max(1, grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize());
+    const int page = bottom - top + 1;
+    return {std::max(0, top - page), std::min(grid.rowCount() - 1, bottom + page)};
 }
 
 // Draws check boxes and images in the middle of their cells and the texts of the columns the
