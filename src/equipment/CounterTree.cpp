@@ -2,7 +2,6 @@
 
 #include "CounterFormat.h"
 #include "Db.h"
-#include "SqlInList.h"
 #include "TreeRules.h"
 #include "VarGlobal.h"
 
@@ -60,8 +59,8 @@ Zaehlwert readingOf(const DbRow &r)
             r["Zwn_Delta"].toDouble(), r["Zwn_Datum"].toDateTime(), r["Zwn_Status"].toInt()};
 }
 
-// An item from its first columns Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung, in this
-// order.
+// An item from the columns Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung, in this order:
+// by position, as it is read for every item of the site.
 ZaehlerKnoten knotenOf(const DbRow &r)
 {
     ZaehlerKnoten k;
@@ -85,19 +84,20 @@ ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool 
     baum.wurzel = knotenOf(roots.first());
     const int rootId = baum.wurzel->agrId;
 
-    // The first manual position of each item, grouped over the positions alone.
+    // The items read plainly and their first manual position grouped over the positions alone:
+    // grouped together, the engine would sort every item with its texts.
     QHash<int, int> firstPositions;
     for (const DbRow &r : m_db.rows("select Idx_AgrId, min(Idx_Pos) from IdxDaten group by Idx_AgrId"))
         firstPositions.insert(r.at(0).toInt(), r.at(1).toInt());
-    const auto positioned = [&firstPositions](ZaehlerKnoten k) {
+    QHash<int, ZaehlerKnoten> items;
+    for (const DbRow &r : m_db.rows("select Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung from AgrDaten")) {
+        ZaehlerKnoten k = knotenOf(r);
         k.idxPos = firstPositions.value(k.agrId);
-        return k;
-    };
+        items.insert(k.agrId, k);
+    }
 
     QHash<int, ZaehlerKnoten> nodes;
-    QSet<int> wanted;
-    for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_ParentId, a.Agr_BenAdr, a.Agr_Bezeichnung, "
-                                    "a.Agr_ZErfassung, a.Agr_ZIntervall, a.Agr_ZSpsName, z.* "
+    for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_ZErfassung, a.Agr_ZIntervall, a.Agr_ZSpsName, z.* "
                                     "from AgrDaten a left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id "
                                     "where a.Agr_ZtyId > ? and a.Agr_Id <> ? "
                                     "order by a.Agr_Id, z.Zwn_Datum desc nulls last, z.Zwn_Id desc",
@@ -110,34 +110,9 @@ ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool 
             e.wert = readingOf(r);
         if (!ZaehlerImModus(modus, e, jetzt))
             continue;
-        ZaehlerKnoten k = positioned(knotenOf(r));
+        ZaehlerKnoten k = items.value(agrId);
         k.zaehler = e;
         nodes.insert(agrId, k);
-        wanted.insert(k.parentId);
-    }
-
-    // Only the items above the counters, a level at a time: the tree shows none of the
-    // others, and reading them all would grow with the register. No item is asked for
-    // twice, which ends a cycle of parents.
-    QHash<int, ZaehlerKnoten> items;
-    QSet<int> asked{rootId};
-    for (auto n = nodes.cbegin(); n != nodes.cend(); ++n)
-        asked.insert(n.key());
-    wanted -= asked;
-    while (!wanted.isEmpty()) {
-        asked += wanted;
-        const QList<int> ids(wanted.cbegin(), wanted.cend());
-        wanted.clear();
-        forIdPortions(ids, [&](const QString &marks, const QVariantList &params) {
-            for (const DbRow &r : m_db.rows("select Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung from AgrDaten "
-                                            "where Agr_Id in (" + marks + ")",
-                                            params)) {
-                const ZaehlerKnoten k = positioned(knotenOf(r));
-                items.insert(k.agrId, k);
-                if (!asked.contains(k.parentId))
-                    wanted.insert(k.parentId);
-            }
-        });
     }
 
     // The branches leading to the counters, each ancestor once.
