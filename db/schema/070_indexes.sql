@@ -53,7 +53,10 @@ create index IDX_WAL_WATID on WalDaten (Wal_WatId);
 -- By status and then due date: the open orders come by due date along it, so that the
 -- planner's list of open orders reads the first of them without walking every work order.
 create index IDX_WAL_STATUS on WalDaten (Wal_Status, Wal_SollDatum);
-create index IDX_WAL_SOLLDATUM on WalDaten (Wal_SollDatum);
+-- By due date, then execution date and number: the order the planning list shows, whole, so
+-- that its first portion is the first rows along the index even where hundreds of orders are
+-- due at one moment, and the rest follows on after the last of them.
+create index IDX_WAL_SOLLDATUM_ISTDATUM on WalDaten (Wal_SollDatum, Wal_IstDatum, Wal_Id);
 create index IDX_WAL_ISTDATUM on WalDaten (Wal_IstDatum);
 create index IDX_WAL_MABID on WalDaten (Wal_MabId);
 create index IDX_WAL_KONID on WalDaten (Wal_KonId);

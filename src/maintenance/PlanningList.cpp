@@ -599,7 +599,8 @@ PlanningListPortions::PlanningListPortions(const PlanningListSettings &settings,
     // Orders past open and open ones both go by due date here: one condition holds both. The
     // status is compared as a value: through its index the engine would read the status of
     // every order of the site.
-    m_select = orderColumns(feldIds)
+    // The execution date tells the portions apart even where the list does not show it.
+    m_select = orderColumns(feldIds + QStringList{QStringLiteral("WAL_ISTDATUM")})
                + QStringLiteral(" where w.Wal_SollDatum %1 ? and w.Wal_SollDatum < ? and w.Wal_Status + 0 %2 ?"
                                 " and w.Wal_Herkunft in (%3) and ")
                      .arg(QStringLiteral("%1"), settings.NErledigt ? QStringLiteral("=") : QStringLiteral(">="),
@@ -625,9 +626,20 @@ QVariantList PlanningListPortions::werte(const QVariant &soll) const
 bool PlanningListPortions::imErstenTeil(const QDate &datum) const
 {
     // Dates are compared as the grid orders them, not as points in time: no time zone to work
-    // out for every row.
+    // out for every row. A due point has no execution date, so it sorts before the orders due
+    // at its moment that were executed, and after those that were not.
     const double faellig = zeitpunkt(datum);
-    return faellig < m_bisZeitpunkt || (faellig == m_bisZeitpunkt && m_bisEinschliesslich);
+    return m_bisId != 0
+           && (faellig < m_bisZeitpunkt
+               || (faellig == m_bisZeitpunkt && m_bisIst > -std::numeric_limits<double>::infinity()));
+}
+
+bool PlanningListPortions::imErstenTeil(const QVariant &soll, const QVariant &ist, int id) const
+{
+    if (m_bisId == 0 || zeitpunkt(soll) != m_bisZeitpunkt)
+        return false;
+    const double ausgefuehrt = zeitpunkt(ist);
+    return ausgefuehrt < m_bisIst || (ausgefuehrt == m_bisIst && id <= m_bisId);
 }
 
 QList<PlanningListRow> PlanningListPortions::first(Db &db)
@@ -635,33 +647,21 @@ QList<PlanningListRow> PlanningListPortions::first(Db &db)
     m_erste.clear();
     m_bis = QDateTime(m_settings.StartDatum, QTime(0, 0));
     m_bisZeitpunkt = zeitpunkt(m_bis);
-    m_bisEinschliesslich = false;
+    m_bisId = 0;
     if (m_leer)
         return m_erste;
-    const DbTable found = db.table("select first ? " + m_select.arg(">=") + " order by w.Wal_SollDatum",
-                                   QVariantList{m_anzahl} + werte(m_bis));
-    const int soll = columnIndex(found.columns, QStringLiteral("Wal_SollDatum"));
-    if (!found.rows.isEmpty())
-        m_bis = found.rows.last().at(soll).toDateTime();
+    const DbTable found =
+        db.table("select first ? " + m_select.arg(">=") + " order by w.Wal_SollDatum, w.Wal_IstDatum, w.Wal_Id",
+                 QVariantList{m_anzahl} + werte(m_bis));
+    if (found.rows.isEmpty())
+        return m_erste;
+    const auto letzte = [&](const QString &column) { return found.rows.last().at(columnIndex(found.columns, column)); };
+    m_bis = letzte(QStringLiteral("Wal_SollDatum")).toDateTime();
     m_bisZeitpunkt = zeitpunkt(m_bis);
-    if (found.rows.size() < m_anzahl) {
-        appendOrders(m_erste, found, m_feldIds);
-        m_bisEinschliesslich = !found.rows.isEmpty();
-    } else {
-        // The rows come by due date: those due before the last moment are the ones in front of
-        // the run of rows due at it.
-        qsizetype vorher = found.rows.size() - 1;
-        while (vorher > 0 && zeitpunkt(found.rows[vorher - 1].at(soll)) == m_bisZeitpunkt)
-            --vorher;
-        if (vorher == 0) {
-            // Every order of the portion is due at one moment: that moment is read whole.
-            appendOrders(m_erste, db.table("select " + m_select.arg("="), werte(m_bis)), m_feldIds);
-            m_bisEinschliesslich = true;
-        } else {
-            appendOrders(m_erste, found, m_feldIds, vorher);
-        }
-    }
-    if (!m_settings.NErledigt && m_settings.AnzWat && !found.rows.isEmpty()) {
+    m_bisIst = zeitpunkt(letzte(QStringLiteral("Wal_IstDatum")));
+    m_bisId = letzte(QStringLiteral("Wal_Id")).toInt();
+    appendOrders(m_erste, found, m_feldIds);
+    if (!m_settings.NErledigt && m_settings.AnzWat) {
         const PlanningListForecast prognose =
             PlanningList(db).forecast(m_settings, m_abteilungen, m_feldIds, m_bis.date());
         for (const PlanningListForecast::Termin &termin : prognose.termine)
@@ -676,9 +676,15 @@ PlanningListPortions::Rest PlanningListPortions::rest(Db &db) const
 {
     Rest rest;
     if (!m_leer) {
-        // Read as the set lies, not along the index: the rows are sorted here.
-        appendOrders(rest.rows, db.table("select " + m_select.arg(m_bisEinschliesslich ? ">" : ">="), werte(m_bis)),
-                     m_feldIds);
+        // Read as the set lies, not along the index: the rows are sorted here. The orders due
+        // at the first portion's last moment are read again and those it holds left out.
+        DbTable found = db.table("select " + m_select.arg(">="), werte(m_bis));
+        const int soll = columnIndex(found.columns, QStringLiteral("Wal_SollDatum"));
+        const int ist = columnIndex(found.columns, QStringLiteral("Wal_IstDatum"));
+        const int id = columnIndex(found.columns, QStringLiteral("Wal_Id"));
+        found.rows.removeIf(
+            [&](const DbRow &order) { return imErstenTeil(order.at(soll), order.at(ist), order.at(id).toInt()); });
+        appendOrders(rest.rows, std::move(found), m_feldIds);
         if (!m_settings.NErledigt && m_settings.AnzWat) {
             const PlanningListForecast prognose = PlanningList(db).forecast(m_settings, m_abteilungen, m_feldIds);
             rest.rows.reserve(rest.rows.size() + prognose.termine.size());

@@ -109,10 +109,11 @@ private:
 // The planning list by due date in the order it is shown (due date, then execution date), in
 // two parts: a first portion that fills the screen at once, and the rest with the sums of the
 // whole list, which a caller reads where it likes (on a connection of its own, say). The first
-// portion holds the first orders by due date, read along the due-date index, and the due
-// points up to the last of them; it never ends inside one due moment, so orders due at the same
-// moment stay in one part. Only the first portion's due points are computed for it, from the
-// few tasks due by its end.
+// portion holds the first orders by due date, execution date and number, read along the index
+// of that order, and the due points that sort before the last of them; the rest holds what
+// comes after it, so a portion ends after a fixed number of orders, however many are due at one
+// moment. Only the first portion's due points are computed for it, from the few tasks due by
+// its end.
 class PlanningListPortions
 {
 public:
@@ -140,15 +141,22 @@ private:
     QVariantList werte(const QVariant &soll) const;
     // Whether a due point of that day belongs to the first portion.
     bool imErstenTeil(const QDate &datum) const;
+    // Whether an order read again for the rest is one of the first portion's: its due date,
+    // execution date and number.
+    bool imErstenTeil(const QVariant &soll, const QVariant &ist, int id) const;
 
     PlanningListSettings m_settings;
     QList<int> m_abteilungen;
     QStringList m_feldIds;
     QString m_select; // the list's orders: %1 the comparison of the due date with the bound one
     QList<PlanningListRow> m_erste; // the first portion, which the sums count too
-    QDateTime m_bis;                // the first portion's orders are due up to this moment
-    double m_bisZeitpunkt = 0;      // m_bis as the grid orders dates
-    bool m_bisEinschliesslich = false; // whether what is due at m_bis is in the first portion
+    // The first portion's last order, by which the rest is told from it: due at m_bis,
+    // executed at m_bisIst (as the grid orders dates) and numbered m_bisId. Without one
+    // (m_bisId 0) the rest is the whole list.
+    QDateTime m_bis;
+    double m_bisZeitpunkt = 0;
+    double m_bisIst = 0;
+    int m_bisId = 0;
     bool m_leer; // no order kind or department asked for, or no range
     int m_anzahl;
 };

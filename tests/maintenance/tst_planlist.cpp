@@ -418,6 +418,8 @@ private slots:
         QTest::newRow("a due moment split by the first portion") << 3;
         QTest::newRow("a due moment larger than the first portion") << 2;
         QTest::newRow("first portion up to a due point's moment") << 6;
+        QTest::newRow("ending with the open orders of a due point's moment") << 7;
+        QTest::newRow("ending with a done order after a due point") << 8;
         QTest::newRow("whole list in the first") << 100;
     }
 
@@ -448,6 +450,11 @@ private slots:
         const QList<PlanningListRow> read = first + rest.rows;
         const QList<PlanningListRow> whole =
             PlanningList(site.db()).LadeWartungsliste(quarterSettings(), abteilungen, feldIds);
+        // However many orders are due at one moment, the first portion reads no more than it holds.
+        const auto orders = [](const QList<PlanningListRow> &rows) {
+            return std::count_if(rows.begin(), rows.end(), [](const PlanningListRow &r) { return !r.prognose; });
+        };
+        QCOMPARE(orders(first), std::min<qsizetype>(anzahl, orders(whole)));
         QCOMPARE(describe(read), describe(whole));
         QCOMPARE(rest.summen, PlanningList::summen(feldIds, {whole}));
         const auto key = [](const PlanningListRow &r) {
@@ -699,9 +706,7 @@ private slots:
         auto window = openModuleWindowWhileReading<TWalPlnDlg>(36);
         QCOMPARE(BackgroundReads::pending(), 1);
         const int bezeichnung = window->SgAnz->columnOfKey("WAL_BEZEICHNUNG");
-        // The first 199 orders: the 200th is due at the moment the portion ends, which the
-        // rest holds whole.
-        QCOMPARE(window->SgAnz->rows().totalRowCount(), PlanningListPortions::ErsteAnzahl - 1);
+        QCOMPARE(window->SgAnz->rows().totalRowCount(), PlanningListPortions::ErsteAnzahl);
         QCOMPARE(window->SgAnz->text(0, bezeichnung), QString("W000"));
         QCOMPARE(window->SB1[0]->text(), QString());
         QTemporaryDir target;
