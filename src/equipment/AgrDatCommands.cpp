@@ -369,7 +369,7 @@ void TAgrDatDlg::TreeInsClick()
         TV1->addPlaceholder(node);
     target->setExpanded(true);
     TV1->setCurrentItem(node);
-    PTreeTitel->setText(TV1->BaumTitel());
+    BaumTitelZeigen();
 }
 
 void TAgrDatDlg::DelTreeClick()
@@ -416,7 +416,7 @@ void TAgrDatDlg::DelTreeClick()
     delete node;
     m_quiet = false;
     auswahlGeaendert();
-    PTreeTitel->setText(TV1->BaumTitel());
+    BaumTitelZeigen();
 }
 
 bool TAgrDatDlg::dropErlaubt(QTreeWidgetItem *dragged, QTreeWidgetItem *target) const

@@ -923,8 +923,18 @@ void TAgrDatDlg::activated()
         auswahlGeaendert();
     }
     GotoAgrId = GotoWatId = -1;
-    PTreeTitel->setText(TV1->BaumTitel());
+    BaumTitelZeigen();
     ErsteAktivierung = false;
+}
+
+void TAgrDatDlg::BaumTitelZeigen()
+{
+    m_anzahl.start(DM1->db().settings(), [](Db &db) { return TreeData(db).itemCount(); });
+}
+
+void TAgrDatDlg::BaumTitelZeigen(int anzahl)
+{
+    PTreeTitel->setText(EquipmentTree::BaumTitel(anzahl));
 }
 
 void TAgrDatDlg::GeheZu(int agrId)
@@ -995,7 +1005,7 @@ void TAgrDatDlg::BtnNeuClick()
     node->setExpanded(true);
     TV1->setCurrentItem(child);
     enableItemButtons();
-    PTreeTitel->setText(TV1->BaumTitel());
+    BaumTitelZeigen();
 }
 
 void TAgrDatDlg::BtnBenAdrClick()
@@ -1033,7 +1043,7 @@ void TAgrDatDlg::BtnUebernehmenClick()
 {
     TV1->setFocus();
     Speichern(false);
-    PTreeTitel->setText(TV1->BaumTitel());
+    BaumTitelZeigen();
 }
 
 void TAgrDatDlg::BtnAbbrechenClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "EquipmentSave.h"
 #include "TreeData.h"
 #include "TreeRules.h"
@@ -190,6 +191,9 @@ private:
     void AnsichtAnwenden();
     SaveSettings saveSettings() const;
     int agrValue(const QString &column) const;
+    // Counting the register reads every item: the title follows from the background.
+    void BaumTitelZeigen();
+    void BaumTitelZeigen(int anzahl);
 
     EquipmentTree *TV1;
     QSplitter *m_splitter;
@@ -213,6 +217,7 @@ private:
     std::unique_ptr<TedPart> m_tedPart;
     std::unique_ptr<ZaePart> m_zaePart;
     std::unique_ptr<EquipmentSave> m_save;
+    BackgroundRead<int> m_anzahl{this, [this](int anzahl) { BaumTitelZeigen(anzahl); }};
     QList<int> m_typeFilter;
     AggrTreeSettings m_treeSettings;
 

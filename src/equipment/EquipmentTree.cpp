@@ -221,9 +221,9 @@ void EquipmentTree::IconsLaden(int agrId)
             node->setIcon(0, m_icons.value(icons.value(idOf(node))));
 }
 
-QString EquipmentTree::BaumTitel()
+QString EquipmentTree::BaumTitel(int anzahl)
 {
-    return QStringLiteral("Aggregatebaum (%1 Objekte)").arg(m_data.itemCount());
+    return QStringLiteral("Aggregatebaum (%1 Objekte)").arg(anzahl);
 }
 
 bool EquipmentTree::inBranch(const QTreeWidgetItem *node, const QTreeWidgetItem *top)

@@ -41,8 +41,8 @@ public:
     // agrId < 0: gives every loaded node the icon of its item's type again (the types
     // changed); otherwise the selected node the icon of item agrId.
     void IconsLaden(int agrId);
-    // The title over the tree: every item of the register, whatever the filter shows.
-    QString BaumTitel();
+    // The title over the tree: every item of the register (`anzahl`), whatever the filter shows.
+    static QString BaumTitel(int anzahl);
     QTreeWidgetItem *findNode(int agrId) const;
     // Adds a node for a new item below `parent`, where it sorts.
     QTreeWidgetItem *addChildNode(QTreeWidgetItem *parent, const TreeItem &item);

@@ -416,7 +416,7 @@ void TestEquipmentTree::iconsAndTitle()
     tree.data().setTypeFilter({2});
     tree.BaumLaden();
     // Every item, the root and those the filter hides included.
-    QCOMPARE(tree.BaumTitel(), QStringLiteral("Aggregatebaum (12 Objekte)"));
+    QCOMPARE(EquipmentTree::BaumTitel(tree.data().itemCount()), QStringLiteral("Aggregatebaum (12 Objekte)"));
 
     // The definitions gave type 1 another icon, and another user gave "Blatt" type 1.
     r.db().exec("update AtpDaten set Atp_Icon = ? where Atp_Id = ?", {5, 1});

@@ -310,7 +310,9 @@ void TestAgrDatDlg::remoteRequestWaitsForTheNextWindow()
     QCOMPARE(currentId(*dlg), 12);
     QCOMPARE(RemoteAgrId, -1);
     QVERIFY(dlg->BtnRemote->isVisible() && !dlg->BtnRemote->isEnabled());
+    // A closed module window deletes itself once the events run.
     dlg->close();
+    dlg.release();
     dlg = site.openWindow();
     QCOMPARE(currentId(*dlg), 12); // the last selection, kept in the profile
     RemoteAktiv = false;
