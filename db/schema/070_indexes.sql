@@ -166,3 +166,7 @@ create index IDX_AGR_NAME_MSR_CI on AgrDaten computed by
 -- date only the year's orders of each, not all its years'.
 create index IDX_WAL_AGRID_ISTDATUM on WalDaten (Wal_AgrId, Wal_IstDatum);
 create index IDX_WAL_AGRID_SOLLDATUM on WalDaten (Wal_AgrId, Wal_SollDatum);
+
+-- By kind, then end: the absences of a range are a few hundred rows beside the appointments of
+-- every order, which grow with the site; the absence overview reads them along this index.
+create index IDX_ABS_TYP_ENDE on AbsDaten (Abs_Typ, Abs_Ende);
