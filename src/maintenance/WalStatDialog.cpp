@@ -195,19 +195,25 @@ void TWalStatDlg::StatusLaden()
     if (m_sortierung.value(0) == SortKey{ColStatusDatum, Qt::DescendingOrder})
         erste = portionen.erste(DM1->db());
     m_nurRest = portionen.geteilt();
+    // The tasks that share the top status are the more the larger the site: the grid shows as
+    // many of them as the first part is meant to hold, the others come first in the rest.
+    QList<GridRow> uebrige;
     if (m_nurRest) {
-        m_rest.showFirst(*SgAnz, gridZeilen(erste, SgAnz->rows().columns(), m_sortierung, FmtSettings), m_sortierung);
+        QList<GridRow> zeilen = gridZeilen(erste, SgAnz->rows().columns(), m_sortierung, FmtSettings);
+        uebrige = zeilen.mid(FaelligkeitPortionen::ErsteAnzahl);
+        zeilen.resize(std::min<qsizetype>(zeilen.size(), FaelligkeitPortionen::ErsteAnzahl));
+        m_rest.showFirst(*SgAnz, std::move(zeilen), m_sortierung);
         SgAnz->setCurrentRow(0);
     } else {
         SgAnz->clearRows();
     }
-    m_lesung.start(DM1->db().settings(), [portionen, spalten = SgAnz->rows().columns(), sortierung = m_sortierung,
-                                          format = FmtSettings, teil = m_nurRest](Db &db) {
+    m_lesung.start(DM1->db().settings(), [portionen, uebrige, spalten = SgAnz->rows().columns(),
+                                          sortierung = m_sortierung, format = FmtSettings, teil = m_nurRest](Db &db) {
         QList<GridRow> zeilen = gridZeilen(portionen.rest(db), spalten, sortierung, format);
         // Behind the first part an empty rest adds no empty rows.
         if (teil)
             zeilen.removeIf([](const GridRow &z) { return z.cells.value(ColAgrId).isNull(); });
-        return zeilen;
+        return uebrige + zeilen;
     });
 }
 

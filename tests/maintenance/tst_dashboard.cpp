@@ -489,6 +489,7 @@ class TestDashboardWindows : public QObject
 private slots:
     void walStatListe();
     void walStatLiestImHintergrund();
+    void walStatZeigtDieErstenAufgaben_data();
     void walStatZeigtDieErstenAufgaben();
     void walStatBefehlWaehrendDesLesens_data();
     void walStatBefehlWaehrendDesLesens();
@@ -556,11 +557,22 @@ void TestDashboardWindows::walStatLiestImHintergrund()
 }
 
 // A long list shows the tasks most advanced by date at once, before the others have come
-// from the background; filled, the list stands in the order the whole list is sorted in.
+// from the background, never more than the first part is meant to hold however many tasks
+// share the top status; filled, the list stands in the order the whole list is sorted in.
+void TestDashboardWindows::walStatZeigtDieErstenAufgaben_data()
+{
+    QTest::addColumn<int>("gleiche");
+    QTest::newRow("few share the top status") << 0;
+    QTest::newRow("more than the first part share it") << FaelligkeitPortionen::ErsteAnzahl + 30;
+}
+
 void TestDashboardWindows::walStatZeigtDieErstenAufgaben()
 {
+    QFETCH(int, gleiche);
     StatSite s(am(2025, 6, 15, 18));
     vieleAufgaben(s);
+    for (int i = 0; i < gleiche; ++i)
+        aufgabe(s, i % 2 ? s.pumpe : s.halle, 2, am(2025, 5, 6), 1, {}, {}, QStringLiteral("Auch gleich %1").arg(i));
     const QList<FaelligkeitZeile> ganz = FaelligkeitenLaden(s.db(), 0, Clock::today());
     const qsizetype alle = ganz.size();
     QVERIFY(alle > FaelligkeitPortionen::ErsteAnzahl);
@@ -571,6 +583,8 @@ void TestDashboardWindows::walStatZeigtDieErstenAufgaben()
     QCOMPARE(BackgroundReads::pending(), 1);
     const QStringList erste = spalte(*w->SgAnz, TWalStatDlg::ColWatId);
     QVERIFY(!erste.isEmpty() && erste.size() <= FaelligkeitPortionen::ErsteAnzahl);
+    if (gleiche > 0)
+        QCOMPARE(erste.size(), FaelligkeitPortionen::ErsteAnzahl);
     QCOMPARE(w->SgAnz->value(0, TWalStatDlg::ColStatusDatum).toInt(), hoechster);
     QCOMPARE(w->SgAnz->currentRow(), 0);
     QVERIFY(backgroundReadsEnded());
