@@ -154,6 +154,7 @@ void TResDatDlg::LadeMonat()
     PL1->setDayBackgrounds(shading);
     BtnLeft->setEnabled(index > 0);
     BtnRight->setEnabled(index < CBAnz1->count() - 1);
+    PL1->setItems({});
     readMonth();
 }
 
@@ -163,7 +164,6 @@ void TResDatDlg::readMonth()
     // staff and holidays, then shows the month's absences and at last every row of the month.
     // The absence dataset is left to the edits.
     m_absencesOpen = false;
-    PL1->setItems({});
     m_read.startInPortions(m_db.settings(), [year = m_year, month = m_month, colours = m_colours](
                                                 Db &db, const BackgroundRead<QList<PlannerItem>>::Deliver &absences) {
         absences(ResourcePlan::monthAbsences(db, year, month, colours));
@@ -174,6 +174,13 @@ void TResDatDlg::readMonth()
 void TResDatDlg::itemsArrived(const QList<PlannerItem> &items)
 {
     PL1->setItems(items);
+}
+
+void TResDatDlg::absencesArrived(const QList<PlannerItem> &absences)
+{
+    // Read again on an activation, the month keeps what it shows until the whole has come.
+    if (PL1->items().isEmpty())
+        PL1->setItems(absences);
 }
 
 CachedDataset &TResDatDlg::absencesOfMonth()

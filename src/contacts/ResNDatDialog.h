@@ -62,6 +62,7 @@ private:
     void createToolBar();
     void readMonth();
     void itemsArrived(const QList<PlannerItem> &items);
+    void absencesArrived(const QList<PlannerItem> &absences);
     // After an edit: the month read again into the dataset, the planner's items from it.
     void showEditedMonth();
     void itemChanged(int absId, int mabId, const QDateTime &start, const QDateTime &end);
@@ -78,5 +79,5 @@ private:
     QMenu *PopupCell;
     QMenu *PopupItem;
     BackgroundRead<QList<PlannerItem>> m_read{this, [this](const QList<PlannerItem> &items) { itemsArrived(items); },
-                                              [this](const QList<PlannerItem> &absences) { itemsArrived(absences); }};
+                                              [this](const QList<PlannerItem> &absences) { absencesArrived(absences); }};
 };
