@@ -291,7 +291,6 @@ private slots:
         collect(1);
         auto window = openModuleWindowWhileReading<TZwlDatDlg>(10);
         window->setMsrCaptions(true);
-        QCOMPARE(window->zaehlerIds(), counters);
         QVERIFY(backgroundReadsEnded());
         QList<std::pair<int, int>> shown;
         for (QTreeWidgetItemIterator it(window->TV1); *it; ++it) {
@@ -304,6 +303,8 @@ private slots:
         QCOMPARE(shown, expected);
         QCOMPARE(window->counterLine(12)->text(0), QStringLiteral("[V-12] Verdichter"));
         QCOMPARE(window->TV1->currentItem(), window->TV1->topLevelItem(0));
+        window->setModus(ZaehlerModus::Alle);
+        QCOMPARE(window->zaehlerIds(), counters);
     }
 
     void showsReadingsAndModes()
