@@ -145,7 +145,6 @@ void TResDatDlg::LadeMonat()
     const int index = CBAnz1->currentIndex();
     m_year = ResourceMonths::yearOf(index);
     m_month = ResourceMonths::monthOf(index);
-    ResourcePlan::openMonth(IBQAbs, m_year, m_month);
     PL1->setMonth(m_year, m_month);
     PL1->setTitle("   " + ResourceMonths::title(m_year, m_month));
     QHash<int, QColor> shading;
@@ -155,11 +154,49 @@ void TResDatDlg::LadeMonat()
     PL1->setDayBackgrounds(shading);
     BtnLeft->setEnabled(index > 0);
     BtnRight->setEnabled(index < CBAnz1->count() - 1);
-    rebuildItems();
+    PL1->setItems({});
+    readMonth();
 }
 
-void TResDatDlg::rebuildItems()
+void TResDatDlg::readMonth()
 {
+    // The month's appointments grow with the site's orders: the window is drawn with its
+    // staff and holidays, then shows the month's absences and at last every row of the month.
+    // The absence dataset is left to the edits.
+    m_absencesOpen = false;
+    m_read.startInPortions(m_db.settings(), [year = m_year, month = m_month, colours = m_colours](
+                                                Db &db, const BackgroundRead<QList<PlannerItem>>::Deliver &absences) {
+        absences(ResourcePlan::monthAbsences(db, year, month, colours));
+        return ResourcePlan::monthItems(db, year, month, colours);
+    });
+}
+
+void TResDatDlg::itemsArrived(const QList<PlannerItem> &items)
+{
+    PL1->setItems(items);
+}
+
+void TResDatDlg::absencesArrived(const QList<PlannerItem> &absences)
+{
+    // Read again on an activation, the month keeps what it shows until the whole has come.
+    if (PL1->items().isEmpty())
+        PL1->setItems(absences);
+}
+
+CachedDataset &TResDatDlg::absencesOfMonth()
+{
+    if (!m_absencesOpen) {
+        ResourcePlan::openMonth(IBQAbs, m_year, m_month);
+        m_absencesOpen = true;
+    }
+    return IBQAbs;
+}
+
+void TResDatDlg::showEditedMonth()
+{
+    m_read.drop();
+    ResourcePlan::openMonth(IBQAbs, m_year, m_month);
+    m_absencesOpen = true;
     PL1->setItems(ResourcePlan::items(IBQAbs, m_colours));
 }
 
@@ -198,14 +235,13 @@ void TResDatDlg::applyReadOnly()
 void TResDatDlg::activated()
 {
     m_colours = m_plan.typeColours();
-    // Other windows reuse the absence dataset: it is opened on this month again. The first
-    // activation loads the month once, with its holidays.
+    // The month is read again, as other windows may have changed it. The first activation
+    // loads the month once, with its holidays.
     if (m_firstActivation) {
         LadeMonat();
     } else {
         LadeZeilen();
-        ResourcePlan::openMonth(IBQAbs, m_year, m_month);
-        rebuildItems();
+        readMonth();
     }
     m_firstActivation = false;
     const QDate today = Clock::today();
@@ -219,11 +255,10 @@ void TResDatDlg::AbsenzEinfuegen()
     if (!m_rw || !cell || !PL1->isEnabled() || cell->row >= PL1->resources().size())
         return;
     const int mabId = PL1->resources()[cell->row].id;
-    const int id = ResourcePlan::insertAbsence(IBQAbs, mabId, QDate(m_year, m_month, cell->day));
+    const int id = ResourcePlan::insertAbsence(absencesOfMonth(), mabId, QDate(m_year, m_month, cell->day));
     if (id <= 0)
         return;
-    ResourcePlan::openMonth(IBQAbs, m_year, m_month);
-    rebuildItems();
+    showEditedMonth();
     PL1->setSelectedItem(id);
     QTimer::singleShot(100, this, [this, id] { AbsenzEditieren(id); });
 }
@@ -233,32 +268,29 @@ void TResDatDlg::AbsenzLoeschen()
     const int id = PL1->selectedItem();
     if (!m_rw || id <= 0)
         return;
-    ResourcePlan::deleteAbsence(IBQAbs, id);
-    ResourcePlan::openMonth(IBQAbs, m_year, m_month);
-    rebuildItems();
+    ResourcePlan::deleteAbsence(absencesOfMonth(), id);
+    showEditedMonth();
     PL1->setSelectedItem(-1);
 }
 
 void TResDatDlg::AbsenzEditieren(int absId)
 {
-    TAbsEdiDlg dlg(IBQAbs, DBMab->IBQAAbt, m_rw, this);
+    TAbsEdiDlg dlg(absencesOfMonth(), DBMab->IBQAAbt, m_rw, this);
     const QRect r = PL1->itemRect(absId);
     const QPoint at = PL1->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint());
     dlg.MyItem = absId;
     dlg.AktXpos = at.x();
     dlg.AktYpos = at.y();
     dlg.exec();
-    ResourcePlan::openMonth(IBQAbs, m_year, m_month);
-    rebuildItems();
+    showEditedMonth();
 }
 
 void TResDatDlg::itemChanged(int absId, int mabId, const QDateTime &start, const QDateTime &end)
 {
     if (!m_rw)
         return;
-    ResourcePlan::moveAbsence(IBQAbs, absId, mabId, start, end);
-    ResourcePlan::openMonth(IBQAbs, m_year, m_month);
-    rebuildItems();
+    ResourcePlan::moveAbsence(absencesOfMonth(), absId, mabId, start, end);
+    showEditedMonth();
 }
 
 void TResDatDlg::BtnFarbeClick()
@@ -269,6 +301,8 @@ void TResDatDlg::BtnFarbeClick()
 
 void TResDatDlg::BtnDruckenClick()
 {
+    // The printout draws the planner's items.
+    m_read.finish();
     TPrinterResDlg dlg(m_db, *PL1, this);
     dlg.AktJa = m_year;
     dlg.AktMo = m_month;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "ModuleWindow.h"
 #include "ResourcePlan.h"
 
@@ -35,6 +36,8 @@ public:
     QString department() const;
 
     void LadeZeilen();
+    // Shows the chosen month: its holidays at once, its absences and appointments once the
+    // read the window leaves to the background has brought them.
     void LadeMonat();
     void chooseMonth(int index);
     void BtnLeftClick();
@@ -45,6 +48,9 @@ public:
     void AbsenzEditieren(int absId);
     void BtnFarbeClick();
     void BtnDruckenClick();
+    // The absence dataset opened on the month shown, which the edits work on. Other windows
+    // reuse the dataset: it is opened on the month when an edit first needs it.
+    CachedDataset &absencesOfMonth();
 
 protected:
     void firstActivation() override;
@@ -54,7 +60,11 @@ protected:
 private:
     void createMenus();
     void createToolBar();
-    void rebuildItems();
+    void readMonth();
+    void itemsArrived(const QList<PlannerItem> &items);
+    void absencesArrived(const QList<PlannerItem> &absences);
+    // After an edit: the month read again into the dataset, the planner's items from it.
+    void showEditedMonth();
     void itemChanged(int absId, int mabId, const QDateTime &start, const QDateTime &end);
 
     Db &m_db;
@@ -65,6 +75,9 @@ private:
     int m_month;
     bool m_rw;
     bool m_firstActivation = true;
+    bool m_absencesOpen = false;
     QMenu *PopupCell;
     QMenu *PopupItem;
+    BackgroundRead<QList<PlannerItem>> m_read{this, [this](const QList<PlannerItem> &items) { itemsArrived(items); },
+                                              [this](const QList<PlannerItem> &absences) { absencesArrived(absences); }};
 };

@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 namespace ResourceMonths {
 
 QStringList entries(int currentYear)
@@ -64,15 +66,66 @@ QList<PlannerResource> ResourcePlan::staff(const QString &department)
     return list;
 }
 
-void ResourcePlan::openMonth(CachedDataset &abs, int year, int month)
+namespace {
+
+// Types up to this are absences; above it come the work orders' appointments.
+constexpr int LetzteAbsenzArt = 10;
+
+// An absence lies in the month when it ends after the month begins and begins before it
+// ends; the end's index finds these without reading the absences of every other month.
+const QString MonthCondition =
+    QStringLiteral("from AbsDaten where Abs_FetId is null and Abs_Ende >= ? and Abs_Start <= ?");
+const QString MonthOrder = QStringLiteral(" order by Abs_Start, Abs_Id");
+
+QVariantList monthBounds(int year, int month)
 {
     const QDateTime s(QDate(year, month, 1), QTime(0, 0));
-    const QDateTime e = s.addMonths(1);
-    // An absence lies in the month when it ends after the month begins and begins before it
-    // ends; the end's index finds these without reading the absences of every other month.
-    abs.open("select * from AbsDaten where Abs_FetId is null and Abs_Ende >= ? and Abs_Start <= ?"
-             " order by Abs_Start, Abs_Id",
-             {s, e});
+    return {s, s.addMonths(1)};
+}
+
+// An appointment is a hatched background item without caption, an absence a bar with its
+// title.
+PlannerItem plannerItem(const std::function<QVariant(const QString &)> &value, const QHash<int, QColor> &colours)
+{
+    PlannerItem item;
+    const int typ = value("Abs_Typ").toInt();
+    item.id = value("Abs_Id").toInt();
+    item.resourceId = value("Abs_MabId").toInt();
+    item.start = value("Abs_Start").toDateTime();
+    item.end = value("Abs_Ende").toDateTime();
+    item.color = colours.value(typ, Qt::black);
+    item.background = typ > LetzteAbsenzArt;
+    if (!item.background)
+        item.caption = value("Abs_Titel").toString();
+    item.data = typ;
+    return item;
+}
+
+QList<PlannerItem> plannerItems(Db &db, const QString &condition, const QVariantList &params,
+                                const QHash<int, QColor> &colours)
+{
+    QList<PlannerItem> list;
+    for (const DbRow &r : db.rows("select Abs_Id, Abs_MabId, Abs_Typ, Abs_Start, Abs_Ende, Abs_Titel " + condition, params))
+        list << plannerItem([&r](const QString &column) { return r[column]; }, colours);
+    return list;
+}
+
+} // namespace
+
+void ResourcePlan::openMonth(CachedDataset &abs, int year, int month)
+{
+    abs.open("select * " + MonthCondition + MonthOrder, monthBounds(year, month));
+}
+
+QList<PlannerItem> ResourcePlan::monthItems(Db &db, int year, int month, const QHash<int, QColor> &colours)
+{
+    return plannerItems(db, MonthCondition + MonthOrder, monthBounds(year, month), colours);
+}
+
+QList<PlannerItem> ResourcePlan::monthAbsences(Db &db, int year, int month, const QHash<int, QColor> &colours)
+{
+    return plannerItems(db, MonthCondition + " and coalesce(Abs_Typ, 0) <= ?" + MonthOrder,
+                        monthBounds(year, month) << LetzteAbsenzArt, colours);
 }
 
 QList<int> ResourcePlan::holidayDays(int year, int month)
@@ -99,18 +152,7 @@ QHash<int, QColor> ResourcePlan::typeColours()
 
 PlannerItem ResourcePlan::itemOf(const CachedDataset &abs, int row, const QHash<int, QColor> &colours)
 {
-    PlannerItem item;
-    const int typ = abs.value(row, "Abs_Typ").toInt();
-    item.id = abs.value(row, "Abs_Id").toInt();
-    item.resourceId = abs.value(row, "Abs_MabId").toInt();
-    item.start = abs.value(row, "Abs_Start").toDateTime();
-    item.end = abs.value(row, "Abs_Ende").toDateTime();
-    item.color = colours.value(typ, Qt::black);
-    item.background = typ > 10;
-    if (!item.background)
-        item.caption = abs.value(row, "Abs_Titel").toString();
-    item.data = typ;
-    return item;
+    return plannerItem([&abs, row](const QString &column) { return abs.value(row, column); }, colours);
 }
 
 QList<PlannerItem> ResourcePlan::items(const CachedDataset &abs, const QHash<int, QColor> &colours)

@@ -38,6 +38,12 @@ public:
     // Opens the dataset on the rows without holiday id that start in the month (its last
     // midnight included), end in it, or span it.
     static void openMonth(CachedDataset &abs, int year, int month);
+    // The items of the rows `openMonth` opens, in its order, read plainly on a connection of
+    // the caller's: what the planner shows, without the dataset's copies for editing.
+    static QList<PlannerItem> monthItems(Db &db, int year, int month, const QHash<int, QColor> &colours);
+    // Of these the absences alone, without the work orders' appointments, which grow with the
+    // site's orders.
+    static QList<PlannerItem> monthAbsences(Db &db, int year, int month, const QHash<int, QColor> &colours);
     // The days of the month with a holiday of that year or of every year.
     QList<int> holidayDays(int year, int month);
     // The shading of holidays: the colour of type 5, blue without that row.

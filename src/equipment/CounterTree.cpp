@@ -73,35 +73,113 @@ ZaehlerKnoten knotenOf(const DbRow &r)
 
 } // namespace
 
-ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool manualOrder)
+namespace {
+
+// The counters' columns beside the item's: its reading settings and its current reading, the
+// newest of its rows first.
+const QString CounterColumns = QStringLiteral("a.Agr_ZErfassung, a.Agr_ZIntervall, a.Agr_ZSpsName, z.*");
+const QString CounterOrder = QStringLiteral(" order by a.Agr_Id, z.Zwn_Datum desc nulls last, z.Zwn_Id desc");
+
+} // namespace
+
+std::optional<ZaehlerKnoten> CounterTree::root()
 {
-    ZaehlerBaum baum;
     const DbRows roots = m_db.rows("select first 1 Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung from AgrDaten "
                                    "where Agr_ParentId < ? order by Agr_Id",
                                    {KeinParent});
     if (roots.isEmpty())
-        return baum;
-    baum.wurzel = knotenOf(roots.first());
-    const int rootId = baum.wurzel->agrId;
+        return std::nullopt;
+    return knotenOf(roots.first());
+}
 
-    // The items read plainly and their first manual position grouped over the positions alone:
-    // grouped together, the engine would sort every item with its texts.
-    QHash<int, int> firstPositions;
+QHash<int, int> CounterTree::firstPositions()
+{
+    // Grouped over the positions alone: grouped together with the items, the engine would sort
+    // every item with its texts.
+    QHash<int, int> positions;
     for (const DbRow &r : m_db.rows("select Idx_AgrId, min(Idx_Pos) from IdxDaten group by Idx_AgrId"))
-        firstPositions.insert(r.at(0).toInt(), r.at(1).toInt());
+        positions.insert(r.at(0).toInt(), r.at(1).toInt());
+    return positions;
+}
+
+ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool manualOrder)
+{
+    const std::optional<ZaehlerKnoten> wurzel = root();
+    if (!wurzel)
+        return {};
+    const QHash<int, int> positions = firstPositions();
     QHash<int, ZaehlerKnoten> items;
     for (const DbRow &r : m_db.rows("select Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung from AgrDaten")) {
         ZaehlerKnoten k = knotenOf(r);
-        k.idxPos = firstPositions.value(k.agrId);
+        k.idxPos = positions.value(k.agrId);
         items.insert(k.agrId, k);
     }
+    const DbRows counters = m_db.rows("select a.Agr_Id, " + CounterColumns +
+                                          " from AgrDaten a left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id "
+                                          "where a.Agr_ZtyId > ? and a.Agr_Id <> ?" + CounterOrder,
+                                      {OhneZaehlertyp, wurzel->agrId});
+    return assemble(*wurzel, items, counters, modus, jetzt, manualOrder);
+}
 
+ZaehlerBaum CounterTree::firstBranches(ZaehlerModus modus, const QDateTime &jetzt, bool manualOrder, int lines)
+{
+    ZaehlerBaum baum;
+    baum.wurzel = root();
+    if (!baum.wurzel)
+        return baum;
+    const int rootId = baum.wurzel->agrId;
+    const QHash<int, int> positions = firstPositions();
+    QList<ZaehlerKnoten> branches;
+    for (const DbRow &r : m_db.rows("select Agr_Id, Agr_ParentId, Agr_BenAdr, Agr_Bezeichnung from AgrDaten "
+                                    "where Agr_ParentId = ? and Agr_Id <> ?",
+                                    {rootId, rootId})) {
+        ZaehlerKnoten k = knotenOf(r);
+        k.idxPos = positions.value(k.agrId);
+        branches.append(k);
+    }
+    sortSiblings(branches, manualOrder);
+
+    // Each branch whole, as the whole tree holds it, until the branches and the lines below
+    // them fill the first view.
+    int shown = 0;
+    for (const ZaehlerKnoten &branch : std::as_const(branches)) {
+        if (shown >= lines)
+            break;
+        QHash<int, ZaehlerKnoten> items;
+        DbRows counters;
+        for (const DbRow &r : m_db.rows("with recursive zweig (id) as ("
+                                        " select cast(? as integer) from rdb$database"
+                                        " union all select a.Agr_Id from AgrDaten a join zweig on a.Agr_ParentId = zweig.id)"
+                                        " select a.Agr_Id, a.Agr_ParentId, a.Agr_BenAdr, a.Agr_Bezeichnung, a.Agr_ZtyId, " +
+                                            CounterColumns +
+                                            " from zweig join AgrDaten a on a.Agr_Id = zweig.id"
+                                            " left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id" +
+                                            CounterOrder,
+                                        {branch.agrId})) {
+            ZaehlerKnoten k = knotenOf(r);
+            k.idxPos = positions.value(k.agrId);
+            items.insert(k.agrId, k);
+            if (r["Agr_ZtyId"].toInt() > OhneZaehlertyp && k.agrId != rootId)
+                counters.append(r);
+        }
+        const ZaehlerBaum zweig = assemble(*baum.wurzel, items, counters, modus, jetzt, manualOrder);
+        if (!zweig.kinder.contains(rootId))
+            continue;
+        for (auto it = zweig.kinder.cbegin(); it != zweig.kinder.cend(); ++it)
+            baum.kinder[it.key()] += it.value();
+        shown += 1 + int(zweig.kinder.value(branch.agrId).size());
+    }
+    return baum;
+}
+
+ZaehlerBaum CounterTree::assemble(const ZaehlerKnoten &wurzel, const QHash<int, ZaehlerKnoten> &items,
+                                  const DbRows &counters, ZaehlerModus modus, const QDateTime &jetzt, bool manualOrder)
+{
+    ZaehlerBaum baum;
+    baum.wurzel = wurzel;
+    const int rootId = wurzel.agrId;
     QHash<int, ZaehlerKnoten> nodes;
-    for (const DbRow &r : m_db.rows("select a.Agr_Id, a.Agr_ZErfassung, a.Agr_ZIntervall, a.Agr_ZSpsName, z.* "
-                                    "from AgrDaten a left outer join ZwnDaten z on z.Zwn_AgrId = a.Agr_Id "
-                                    "where a.Agr_ZtyId > ? and a.Agr_Id <> ? "
-                                    "order by a.Agr_Id, z.Zwn_Datum desc nulls last, z.Zwn_Id desc",
-                                    {OhneZaehlertyp, rootId})) {
+    for (const DbRow &r : counters) {
         const int agrId = r["Agr_Id"].toInt();
         if (nodes.contains(agrId))
             continue; // an older second current row left by the collector
@@ -116,8 +194,8 @@ ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool 
     }
 
     // The branches leading to the counters, each ancestor once.
-    const QList<int> counters = nodes.keys();
-    for (int agrId : counters) {
+    const QList<int> counterIds = nodes.keys();
+    for (int agrId : counterIds) {
         QSet<int> seen{agrId};
         int parent = nodes.value(agrId).parentId;
         while (parent != rootId && !nodes.contains(parent) && !seen.contains(parent)) {
@@ -137,15 +215,19 @@ ZaehlerBaum CounterTree::build(ZaehlerModus modus, const QDateTime &jetzt, bool 
 
     for (const ZaehlerKnoten &k : std::as_const(nodes))
         baum.kinder[k.parentId].append(k);
-    for (QList<ZaehlerKnoten> &siblings : baum.kinder) {
-        std::sort(siblings.begin(), siblings.end(), [manualOrder](const ZaehlerKnoten &a, const ZaehlerKnoten &b) {
-            if (manualOrder && a.idxPos != b.idxPos)
-                return a.idxPos < b.idxPos;
-            const int c = compareCaptions(a.bezeichnung, b.bezeichnung);
-            return c != 0 ? c < 0 : a.agrId < b.agrId;
-        });
-    }
+    for (QList<ZaehlerKnoten> &siblings : baum.kinder)
+        sortSiblings(siblings, manualOrder);
     return baum;
+}
+
+void CounterTree::sortSiblings(QList<ZaehlerKnoten> &siblings, bool manualOrder)
+{
+    std::sort(siblings.begin(), siblings.end(), [manualOrder](const ZaehlerKnoten &a, const ZaehlerKnoten &b) {
+        if (manualOrder && a.idxPos != b.idxPos)
+            return a.idxPos < b.idxPos;
+        const int c = compareCaptions(a.bezeichnung, b.bezeichnung);
+        return c != 0 ? c < 0 : a.agrId < b.agrId;
+    });
 }
 
 ZwlTreeSettings ZwlTreeSettings::parse(const std::optional<QStringList> &lines)

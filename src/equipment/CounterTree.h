@@ -11,6 +11,7 @@
 #include <optional>
 
 class Db;
+class DbRow;
 
 // Which counters the counter window lists.
 enum class ZaehlerModus { Alle = 1, Verfallen = 2, OhneWert = 3, Handablesung = 4 };
@@ -72,8 +73,21 @@ public:
 
     // Siblings sort by description, or by their manual order when the site uses it.
     ZaehlerBaum build(ZaehlerModus modus, const QDateTime &jetzt, bool manualOrder);
+    // The first branches under the root that hold counters of the mode, in sibling order, each
+    // as the whole tree holds it, until they show `lines` lines with the root's children and
+    // theirs: what the tree shows first, read branch by branch, however large the site.
+    ZaehlerBaum firstBranches(ZaehlerModus modus, const QDateTime &jetzt, bool manualOrder, int lines);
 
 private:
+    std::optional<ZaehlerKnoten> root();
+    QHash<int, int> firstPositions();
+    // The tree of the counters among `counters` (rows of the items' counter columns, an item's
+    // newest reading first) and their ancestors among `items`.
+    static ZaehlerBaum assemble(const ZaehlerKnoten &wurzel, const QHash<int, ZaehlerKnoten> &items,
+                                const QList<DbRow> &counters, ZaehlerModus modus, const QDateTime &jetzt,
+                                bool manualOrder);
+    static void sortSiblings(QList<ZaehlerKnoten> &siblings, bool manualOrder);
+
     Db &m_db;
 };
 

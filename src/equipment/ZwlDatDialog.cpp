@@ -70,6 +70,9 @@ QString modeCaption(ZaehlerModus modus)
     return listTitle(modus) + QStringLiteral(" bearbeiten");
 }
 
+// The tree's first portion: its first branches until they show a window's lines and more.
+constexpr int FirstViewLines = 40;
+
 QString valueText(double v)
 {
     return formatZahl(v, 2) + QLatin1Char(' ');
@@ -163,9 +166,7 @@ TZwlDatDlg::~TZwlDatDlg()
 
 void TZwlDatDlg::firstActivation()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     buildTree();
-    QApplication::restoreOverrideCursor();
 }
 
 void TZwlDatDlg::activated()
@@ -190,44 +191,90 @@ void TZwlDatDlg::buildTree()
 {
     TV1->clear();
     setWindowTitle(modeCaption(m_settings.modus) + (isReadOnly() ? QStringLiteral(" (RO)") : QString()));
-    const ZaehlerBaum baum = CounterTree(m_db).build(m_settings.modus, Clock::now(), TreeData(m_db).manualOrder());
+    m_read.startInPortions(m_db.settings(), [modus = m_settings.modus, jetzt = Clock::now(),
+                                             manualOrder = TreeData(m_db).manualOrder()](
+                                                Db &db, const BackgroundRead<ZaehlerBaum>::Deliver &anfang) {
+        CounterTree tree(db);
+        anfang(tree.firstBranches(modus, jetzt, manualOrder, FirstViewLines));
+        return tree.build(modus, jetzt, manualOrder);
+    });
+}
+
+void TZwlDatDlg::showTree(const ZaehlerBaum &baum)
+{
     if (!baum.wurzel)
         return;
-    auto lineOf = [](const ZaehlerKnoten &k, QTreeWidgetItem *parent) {
-        auto *line = new QTreeWidgetItem(parent);
+    auto lineOf = [this](const ZaehlerKnoten &k) {
+        auto *line = new QTreeWidgetItem;
         line->setData(ColName, AgrIdRole, k.agrId);
         line->setData(ColName, CounterRole, k.zaehler.has_value());
         line->setData(ColName, BezeichnungRole, k.gefunden ? k.bezeichnung : QStringLiteral("not found"));
         line->setData(ColName, BenAdrRole, k.benAdr);
+        setCaption(line);
+        if (k.zaehler)
+            fillLine(line, *k.zaehler);
         return line;
     };
-    auto *root = new QTreeWidgetItem(TV1);
-    root->setData(ColName, AgrIdRole, baum.wurzel->agrId);
-    root->setData(ColName, BezeichnungRole, baum.wurzel->bezeichnung);
-    root->setData(ColName, BenAdrRole, baum.wurzel->benAdr);
     std::function<void(QTreeWidgetItem *, int, int)> attach = [&](QTreeWidgetItem *parent, int agrId, int level) {
         for (const ZaehlerKnoten &k : baum.kinder.value(agrId)) {
-            QTreeWidgetItem *line = lineOf(k, parent);
-            if (k.zaehler)
-                fillLine(line, *k.zaehler);
+            QTreeWidgetItem *line = lineOf(k);
+            parent->addChild(line);
             attach(line, k.agrId, level + 1);
         }
         parent->setExpanded(level < 2);
     };
-    attach(root, baum.wurzel->agrId, 0);
-    renameLines();
-    TV1->setCurrentItem(root);
+
+    QTreeWidgetItem *root = TV1->topLevelItem(0);
+    const QList<ZaehlerKnoten> branches = baum.kinder.value(baum.wurzel->agrId);
+    QList<int> branchIds;
+    for (const ZaehlerKnoten &k : branches)
+        branchIds.append(k.agrId);
+    // The branches shown stand in the tree read in the same order, unless the site changed
+    // between the reads: then the tree is shown anew.
+    if (root) {
+        QList<int> shown;
+        for (int i = 0; i < root->childCount(); ++i)
+            shown.append(root->child(i)->data(ColName, AgrIdRole).toInt());
+        int next = 0;
+        for (int id : branchIds)
+            if (next < shown.size() && shown[next] == id)
+                ++next;
+        if (next < shown.size()) {
+            TV1->clear();
+            root = nullptr;
+        }
+    }
+    if (!root) {
+        root = new QTreeWidgetItem(TV1);
+        root->setData(ColName, AgrIdRole, baum.wurzel->agrId);
+        root->setData(ColName, BezeichnungRole, baum.wurzel->bezeichnung);
+        root->setData(ColName, BenAdrRole, baum.wurzel->benAdr);
+        setCaption(root);
+        TV1->setCurrentItem(root);
+    }
+    for (int i = 0; i < branches.size(); ++i) {
+        if (i < root->childCount() && root->child(i)->data(ColName, AgrIdRole).toInt() == branchIds[i])
+            continue;
+        QTreeWidgetItem *line = lineOf(branches[i]);
+        root->insertChild(i, line);
+        attach(line, branches[i].agrId, 1);
+    }
+    root->setExpanded(true);
+}
+
+void TZwlDatDlg::setCaption(QTreeWidgetItem *line) const
+{
+    const QString bezeichnung = line->data(ColName, BezeichnungRole).toString();
+    const QString benAdr = line->data(ColName, BenAdrRole).toString();
+    line->setText(ColName, KnotenText(m_msrCaptions && !benAdr.isEmpty() ? AnzeigeModus::Kombiniert
+                                                                          : AnzeigeModus::Bezeichnung,
+                                      benAdr, bezeichnung));
 }
 
 void TZwlDatDlg::renameLines()
 {
-    for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
-        const QString bezeichnung = (*it)->data(ColName, BezeichnungRole).toString();
-        const QString benAdr = (*it)->data(ColName, BenAdrRole).toString();
-        (*it)->setText(ColName, KnotenText(m_msrCaptions && !benAdr.isEmpty() ? AnzeigeModus::Kombiniert
-                                                                                : AnzeigeModus::Bezeichnung,
-                                           benAdr, bezeichnung));
-    }
+    for (QTreeWidgetItemIterator it(TV1); *it; ++it)
+        setCaption(*it);
 }
 
 void TZwlDatDlg::fillLine(QTreeWidgetItem *line, const ZaehlerEintrag &eintrag)
@@ -304,8 +351,9 @@ void TZwlDatDlg::ZaehlwertEingeben(QTreeWidgetItem *line)
                     settings["Agr_ZSpsName"].toString(), readings.aktuell(agrId)});
 }
 
-QList<int> TZwlDatDlg::zaehlerIds() const
+QList<int> TZwlDatDlg::zaehlerIds()
 {
+    m_read.finish();
     QList<int> ids;
     for (QTreeWidgetItemIterator it(TV1); *it; ++it) {
         if ((*it)->data(ColName, CounterRole).toBool())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "CounterTree.h"
 #include "ModuleWindow.h"
 
@@ -32,8 +33,9 @@ public:
     // Takes a reading of the line's counter with the reading dialog.
     void ZaehlwertEingeben(QTreeWidgetItem *line);
     void ZaehlerSuchen();
-    // The ids of the counter lines in tree order, which the list, the export and the search show.
-    QList<int> zaehlerIds() const;
+    // The ids of the counter lines in tree order, which the list, the export and the search show
+    // once the whole tree has come.
+    QList<int> zaehlerIds();
     void ZaehlerlisteDrucken();
     void ZaehlerlisteExportieren();
     void ZaehlwertGraphiken();
@@ -48,8 +50,12 @@ protected:
     void activated() override;
 
 private:
+    // Reads the tree in the background: the first branches, then the whole.
     void buildTree();
+    // Shows the lines of the tree read that the window does not show yet, in their places.
+    void showTree(const ZaehlerBaum &baum);
     void fillLine(QTreeWidgetItem *line, const ZaehlerEintrag &eintrag);
+    void setCaption(QTreeWidgetItem *line) const;
     void renameLines();
     void showTreeMenu(const QPoint &pos);
 
@@ -58,4 +64,6 @@ private:
     bool m_msrCaptions = false;
     bool m_statusHints = false;
     QList<QAction *> m_modeActions;
+    BackgroundRead<ZaehlerBaum> m_read{this, [this](const ZaehlerBaum &baum) { showTree(baum); },
+                                       [this](const ZaehlerBaum &anfang) { showTree(anfang); }};
 };

@@ -228,6 +228,14 @@ void TestHolidays::withoutRightNothingIsWritten()
 
 namespace {
 
+QList<int> ids(const QList<PlannerItem> &items)
+{
+    QList<int> list;
+    for (const PlannerItem &item : items)
+        list << item.id;
+    return list;
+}
+
 QList<int> ids(const CachedDataset &ds)
 {
     QList<int> list;
@@ -246,7 +254,24 @@ std::unique_ptr<TResDatDlg> openPlanner()
 {
     auto w = openModuleWindow<TResDatDlg>(14);
     w->LadeMonat();
+    if (!backgroundReadsEnded())
+        qWarning("the planner's month did not arrive");
     return w;
+}
+
+// What the planner draws of an item, for comparing two lists of them.
+QVariantList drawn(const PlannerItem &item)
+{
+    return {item.id, item.resourceId, item.start, item.end, item.caption, item.text, item.color, item.background,
+            item.data};
+}
+
+QList<QVariantList> drawn(const QList<PlannerItem> &items)
+{
+    QList<QVariantList> list;
+    for (const PlannerItem &item : items)
+        list << drawn(item);
+    return list;
 }
 
 // Closes the absence editor once it shows and tells which absence it was opened on.
@@ -277,7 +302,9 @@ private slots:
     void rowsAreStaffWithTimeCapture();
     void holidaysShadeTheirDays_data();
     void holidaysShadeTheirDays();
-    void openingShowsTheMonthAtOnce();
+    void openingShowsHolidaysAtOnceTheAbsencesOnceRead();
+    void itemsReadApartAreTheDatasetsItems();
+    void aNewMonthOrAnEditSupersedesTheRead();
     void appointmentsHatchedAbsencesWithTitle();
     void insertOn14MarchOpensEditor();
     void moveResizeAndDeleteWriteAtOnce();
@@ -339,7 +366,7 @@ void TestResourcePlan::monthShowsAbsencesTouchingIt()
     const int holidayRow = site.absence(1, at(2025, 3, 19, 6), at(2025, 3, 19, 18), 5, "Josef",
                                         site.holiday("Josef", 19, 3, 0));
     auto w = openPlanner();
-    QCOMPARE(ids(DBMab->IBQAbs), loaded ? QList<int>{id} : QList<int>{});
+    QCOMPARE(ids(w->absencesOfMonth()), loaded ? QList<int>{id} : QList<int>{});
     QVERIFY(!w->PL1->item(holidayRow));
     const PlannerItem *item = w->PL1->item(id);
     const auto span = item ? w->PL1->daySpan(*item) : std::nullopt;
@@ -408,18 +435,70 @@ void TestResourcePlan::holidaysShadeTheirDays()
     QCOMPARE(w->PL1->cellBackground(0, 2), QColor());
 }
 
-// The month, its absences and its holidays, is there when the window has opened, without a
-// second load after it.
-void TestResourcePlan::openingShowsTheMonthAtOnce()
+// The window is drawn with its staff and the month's holidays; the absences and appointments,
+// which grow with the site's orders, follow from the background.
+void TestResourcePlan::openingShowsHolidaysAtOnceTheAbsencesOnceRead()
 {
     CalendarSite site;
     FixedClock clock(at(2025, 3, 10, 9));
     site.holiday("Josef", 19, 3, 0);
     const int id = site.absence(1, at(2025, 3, 14, 8), at(2025, 3, 14, 17));
     auto w = openModuleWindowWhileReading<TResDatDlg>(14);
-    QVERIFY(w->PL1->item(id));
+    QCOMPARE(w->PL1->resources().size(), 3);
     QCOMPARE(w->PL1->cellBackground(0, 19), QColor(0xDC, 0xDC, 0xDC));
     QCOMPARE(w->PL1->cellBackground(0, 18), QColor());
+    QVERIFY(w->PL1->items().isEmpty());
+    QVERIFY(backgroundReadsEnded());
+    QVERIFY(w->PL1->item(id));
+}
+
+// Every kind of row of a month, read for the planner apart from the absence dataset, gives the
+// items the dataset gives, in its order; its first portion, the absences, those without the
+// appointments.
+void TestResourcePlan::itemsReadApartAreTheDatasetsItems()
+{
+    CalendarSite site;
+    FixedClock clock(at(2025, 3, 10, 9));
+    const int untyped = site.absence(3, at(2025, 3, 20, 8), at(2025, 3, 20, 17), 0, "Arzt");
+    site.db().exec("update AbsDaten set Abs_Typ = null where Abs_Id = ?", {untyped});
+    site.absence(1, at(2025, 2, 20), at(2025, 4, 10), 3, "WK");
+    site.absence(1, at(2025, 3, 5, 8), at(2025, 3, 5, 12), 15, "W-2025-0001");
+    site.absence(4, at(2025, 3, 5, 8), at(2025, 3, 5, 12), 14, "S-2025-0002");
+    site.absence(1, at(2025, 3, 5, 8), at(2025, 3, 5, 12), 13);
+    site.absence(2, at(2025, 3, 31, 8), at(2025, 4, 1), 1, "Grippe");
+    site.absence(1, at(2025, 4, 2, 8), at(2025, 4, 2, 17), 0, "April");
+    site.absence(1, at(2025, 3, 19, 6), at(2025, 3, 19, 18), 5, "Josef", site.holiday("Josef", 19, 3, 0));
+    auto w = openPlanner();
+    const QHash<int, QColor> colours = ResourcePlan(site.db()).typeColours();
+    const QList<PlannerItem> dataset = ResourcePlan::items(w->absencesOfMonth(), colours);
+    QCOMPARE(dataset.size(), 6);
+    QCOMPARE(drawn(w->PL1->items()), drawn(dataset));
+    QList<PlannerItem> absences;
+    std::copy_if(dataset.begin(), dataset.end(), std::back_inserter(absences),
+                 [](const PlannerItem &item) { return !item.background; });
+    QCOMPARE(absences.size(), 3);
+    QCOMPARE(drawn(ResourcePlan::monthAbsences(site.db(), 2025, 3, colours)), drawn(absences));
+}
+
+// A month chosen while the last one is read shows its own rows alone; an edit shows what it
+// wrote, not a read started before it.
+void TestResourcePlan::aNewMonthOrAnEditSupersedesTheRead()
+{
+    CalendarSite site;
+    FixedClock clock(at(2025, 3, 10, 9));
+    const int march = site.absence(1, at(2025, 3, 10, 8), at(2025, 3, 12, 17), 1, "Grippe");
+    const int april = site.absence(1, at(2025, 4, 10, 8), at(2025, 4, 12, 17), 1, "Grippe");
+    auto w = openModuleWindowWhileReading<TResDatDlg>(14);
+    w->BtnRightClick();
+    QVERIFY(w->PL1->items().isEmpty());
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(ids(w->PL1->items()), QList<int>{april});
+    w->BtnLeftClick();
+    emit w->PL1->itemChanged(march, 3, at(2025, 3, 11, 8), at(2025, 3, 14, 17));
+    QCOMPARE(w->PL1->item(march)->resourceId, 3);
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(w->PL1->item(march)->resourceId, 3);
+    QCOMPARE(ids(w->PL1->items()), QList<int>{march});
 }
 
 void TestResourcePlan::appointmentsHatchedAbsencesWithTitle()
@@ -522,7 +601,7 @@ void TestResourcePlan::editorWritesWhatChanged()
     FixedClock clock(at(2025, 3, 10, 9));
     const int id = site.absence(1, at(2025, 3, 10, 8), at(2025, 3, 12, 17), 1, "Grippe");
     auto w = openPlanner();
-    TAbsEdiDlg dlg(DBMab->IBQAbs, DBMab->IBQAAbt, true, w.get());
+    TAbsEdiDlg dlg(w->absencesOfMonth(), DBMab->IBQAAbt, true, w.get());
     dlg.MyItem = id;
     dlg.show();
     QCOMPARE(dlg.CBTyp->currentText(), QString("Krankheit"));
@@ -552,7 +631,7 @@ void TestResourcePlan::withoutRightNothingIsWritten()
     w->PL1->setSelectedItem(id);
     w->AbsenzLoeschen();
     emit w->PL1->itemChanged(id, 4, at(2025, 3, 11, 8), at(2025, 3, 14, 17));
-    TAbsEdiDlg dlg(DBMab->IBQAbs, DBMab->IBQAAbt, false, w.get());
+    TAbsEdiDlg dlg(w->absencesOfMonth(), DBMab->IBQAAbt, false, w.get());
     dlg.MyItem = id;
     dlg.show();
     QVERIFY(!dlg.CBTyp->isEnabled());

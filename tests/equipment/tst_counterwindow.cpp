@@ -51,6 +51,33 @@ public:
     }
 };
 
+// Beside the site's own: 24 branches under the root, each with a group holding a hand-read
+// counter and, in every third, one read automatically; a counter whose parent is missing.
+void addBranches(Site &site)
+{
+    for (int i = 0; i < 24; ++i) {
+        const int branch = 100 + 10 * i;
+        site.item(branch, 1, QStringLiteral("Zweig %1").arg(23 - i, 2, 10, QLatin1Char('0')), {});
+        site.item(branch + 1, branch, QStringLiteral("Gruppe"), {});
+        site.item(branch + 2, branch + 1, QStringLiteral("Zähler"), {}, 1, 2, 2);
+        if (i % 3 == 0)
+            site.item(branch + 3, branch, QStringLiteral("Automat"), {}, 1, 1, 0);
+        site.db().exec("insert into IdxDaten (Idx_Id, Idx_Pos, Idx_AgrId) values (?, ?, ?)", {branch, i % 5, branch});
+    }
+    site.item(40, 99, "Waise", {}, 1, 2, 2);
+}
+
+// The tree below an item, depth first: each line's id and its depth.
+QList<std::pair<int, int>> linesOf(const ZaehlerBaum &baum, int parent, int depth = 1)
+{
+    QList<std::pair<int, int>> lines;
+    for (const ZaehlerKnoten &k : baum.kinder.value(parent)) {
+        lines.append({k.agrId, depth});
+        lines += linesOf(baum, k.agrId, depth + 1);
+    }
+    return lines;
+}
+
 QList<int> idsOf(const ZaehlerBaum &baum, int parent)
 {
     QList<int> ids;
@@ -175,6 +202,44 @@ private slots:
         QCOMPARE(idsOf(CounterTree(site.db()).build(ZaehlerModus::Alle, now, false), 1), (QList<int>{10, 30, 20}));
     }
 
+    // The first portion holds whole branches of the root that carry counters of the mode, as
+    // the whole tree holds them and in its order, until they show the lines asked for.
+    void firstBranches_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("manualOrder");
+        QTest::addColumn<int>("lines");
+        for (int mode = 1; mode <= 4; ++mode)
+            for (bool manual : {false, true})
+                for (int lines : {1, 9, 500})
+                    QTest::addRow("mode %d%s, %d lines", mode, manual ? ", manual order" : "", lines)
+                        << mode << manual << lines;
+    }
+    void firstBranches()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, manualOrder);
+        QFETCH(int, lines);
+        Site site;
+        addBranches(site);
+        const QDateTime now(D.addDays(8), QTime(8, 0));
+        const ZaehlerBaum whole = CounterTree(site.db()).build(static_cast<ZaehlerModus>(mode), now, manualOrder);
+        const ZaehlerBaum first = CounterTree(site.db()).firstBranches(static_cast<ZaehlerModus>(mode), now, manualOrder, lines);
+        QCOMPARE(first.wurzel->agrId, 1);
+        const QList<int> branches = idsOf(first, 1);
+        QList<int> wholeBranches = idsOf(whole, 1);
+        wholeBranches.removeAll(99); // read from the counters upwards only
+        QCOMPARE(branches, wholeBranches.mid(0, branches.size()));
+        int shown = 0;
+        for (int branch : branches) {
+            QCOMPARE(linesOf(first, branch), linesOf(whole, branch));
+            shown += 1 + int(first.kinder.value(branch).size());
+        }
+        QVERIFY(!branches.isEmpty());
+        QVERIFY(branches.size() == wholeBranches.size() || shown >= lines);
+        QVERIFY(shown - 1 - first.kinder.value(branches.last()).size() < lines);
+    }
+
     void viewFile_data()
     {
         QTest::addColumn<std::optional<QStringList>>("lines");
@@ -204,6 +269,44 @@ class TestCounterWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // The window shows the tree's first branches and then the rest in their places: once the
+    // whole has come, it shows the tree read at once, line for line, with the MSR captions
+    // chosen while it was read; the search, print and export lists wait for the whole.
+    void firstBranchesThenTheWhole()
+    {
+        Site site;
+        addBranches(site);
+        FixedClock clock(QDateTime(D.addDays(9), QTime(11, 0)));
+        const ZaehlerBaum whole = CounterTree(site.db()).build(ZaehlerModus::Alle, Clock::now(), false);
+        QList<std::pair<int, int>> expected{{1, 0}};
+        expected += linesOf(whole, 1);
+        QList<int> counters;
+        const std::function<void(int)> collect = [&](int parent) {
+            for (const ZaehlerKnoten &k : whole.kinder.value(parent)) {
+                if (k.zaehler)
+                    counters.append(k.agrId);
+                collect(k.agrId);
+            }
+        };
+        collect(1);
+        auto window = openModuleWindowWhileReading<TZwlDatDlg>(10);
+        window->setMsrCaptions(true);
+        QVERIFY(backgroundReadsEnded());
+        QList<std::pair<int, int>> shown;
+        for (QTreeWidgetItemIterator it(window->TV1); *it; ++it) {
+            int depth = 0;
+            for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+                ++depth;
+            shown.append({(*it)->data(0, Qt::UserRole).toInt(), depth});
+            QCOMPARE((*it)->isExpanded(), depth < 2);
+        }
+        QCOMPARE(shown, expected);
+        QCOMPARE(window->counterLine(12)->text(0), QStringLiteral("[V-12] Verdichter"));
+        QCOMPARE(window->TV1->currentItem(), window->TV1->topLevelItem(0));
+        window->setModus(ZaehlerModus::Alle);
+        QCOMPARE(window->zaehlerIds(), counters);
+    }
+
     void showsReadingsAndModes()
     {
         Site site;
@@ -234,6 +337,7 @@ private slots:
         GotoAgrId = -1;
 
         window->setModus(ZaehlerModus::Verfallen);
+        QVERIFY(backgroundReadsEnded());
         QVERIFY(window->counterLine(12));
         QVERIFY(!window->counterLine(20));
         QVERIFY(!window->counterLine(30));
