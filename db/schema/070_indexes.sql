@@ -163,3 +163,7 @@ create index IDX_AGR_NAME_MSR_CI on AgrDaten computed by
 -- date only the year's orders of each, not all its years'.
 create index IDX_WAL_AGRID_ISTDATUM on WalDaten (Wal_AgrId, Wal_IstDatum);
 create index IDX_WAL_AGRID_SOLLDATUM on WalDaten (Wal_AgrId, Wal_SollDatum);
+
+-- The spare-parts overview shows the first articles of its first article type by name before
+-- it reads the rest: by type and name they are found without reading the type's others.
+create index IDX_ART_ATPID_BEZ on ArtDaten (Art_AtpId, Art_Bezeichnung);
