@@ -170,3 +170,13 @@ create index IDX_WAL_AGRID_SOLLDATUM on WalDaten (Wal_AgrId, Wal_SollDatum);
 -- By kind, then end: the absences of a range are a few hundred rows beside the appointments of
 -- every order, which grow with the site; the absence overview reads them along this index.
 create index IDX_ABS_TYP_ENDE on AbsDaten (Abs_Typ, Abs_Ende);
+
+-- The spare-parts overview shows the first articles of its first article type by name before
+-- it reads the rest: by type and name they are found without reading the type's others.
+create index IDX_ART_ATPID_BEZ on ArtDaten (Art_AtpId, Art_Bezeichnung);
+
+-- The fault statistics count a year's faults, a small part of its orders: this key holds the
+-- execution date of the faults (origin 11) alone, so that they are found without reading the
+-- year's other orders. The statistics write the expression word for word, or the engine
+-- cannot use it.
+create index IDX_WAL_STOERUNG_ISTDATUM on WalDaten computed by (iif(Wal_Herkunft = 11, Wal_IstDatum, null));

@@ -53,17 +53,28 @@ const char *const PlannedParts =
     "group by Wer_ArtId, Agr_AtpId) s "
     "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
     "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
+// The articles of one type, or those of them named before a name, which the index of type and
+// name finds without reading the type's other articles (one without a name comes first).
+QString articlesOfType(bool before)
+{
+    return before ? QStringLiteral("x.Art_AtpId = ? and (x.Art_Bezeichnung < ? or x.Art_Bezeichnung is null)")
+                  : QStringLiteral("x.Art_AtpId = ?");
+}
+
 // The same for the articles of one type: the type's articles lead to their planned parts
 // ("+ 0" keeps the optimiser from reading every planned part to find its article by key).
-const char *const PlannedPartsOfType =
-    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
-    "t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung "
-    "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Wer_Anzahl) as Anzahl "
-    "from ArtDaten x join WerDaten on Wer_ArtId = x.Art_Id + 0 join WatDaten on Wat_Id = Wer_WatId "
-    "join AgrDaten on Agr_Id = Wat_AgrId where x.Art_AtpId = ? "
-    "group by Wer_ArtId, Agr_AtpId) s "
-    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
-    "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
+QString plannedPartsOfType(bool before)
+{
+    return "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+           "t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung "
+           "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Wer_Anzahl) as Anzahl "
+           "from ArtDaten x join WerDaten on Wer_ArtId = x.Art_Id + 0 join WatDaten on Wat_Id = Wer_WatId "
+           "join AgrDaten on Agr_Id = Wat_AgrId where "
+        + articlesOfType(before)
+        + " group by Wer_ArtId, Agr_AtpId) s "
+          "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+          "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
+}
 
 // Parts whose uses in the period add up to nothing are left out.
 constexpr double KeinVerbrauch = 0;
@@ -83,16 +94,34 @@ const char *const UsedParts =
 // The same for the articles of one type: the type's articles lead to their used parts and
 // those to their orders, whose date is then only checked, rather than every order of the
 // period read for a few parts ("+ 0" keeps the optimiser from either).
-const char *const UsedPartsOfType =
-    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
-    "t.Atp_Bezeichnung, t.Atp_Icon "
-    "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
-    "from ArtDaten x join ErsDaten on Ers_ArtId = x.Art_Id + 0 join WalDaten on Wal_Id = Ers_WalId "
-    "join AgrDaten on Agr_Id = Wal_AgrId "
-    "where x.Art_AtpId = ? and Wal_IstDatum + 0 >= ? and Wal_IstDatum + 0 < ? group by Ers_ArtId, Agr_AtpId) s "
-    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
-    "left join KonDaten on Kon_Id = Art_KonId "
-    "where s.Anzahl > ?";
+QString usedPartsOfType(bool before)
+{
+    return "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+           "t.Atp_Bezeichnung, t.Atp_Icon "
+           "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
+           "from ArtDaten x join ErsDaten on Ers_ArtId = x.Art_Id + 0 join WalDaten on Wal_Id = Ers_WalId "
+           "join AgrDaten on Agr_Id = Wal_AgrId where "
+        + articlesOfType(before)
+        + " and Wal_IstDatum + 0 >= ? and Wal_IstDatum + 0 < ? group by Ers_ArtId, Agr_AtpId) s "
+          "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+          "left join KonDaten on Kon_Id = Art_KonId "
+          "where s.Anzahl > ?";
+}
+
+// The lines a read of the whole list brings again after a portion showed them: they are its
+// first lines, and are left out of it in their order.
+QList<SparePartLine> withoutShown(const QList<SparePartLine> &whole, const QList<SparePartLine> &shown)
+{
+    QList<SparePartLine> rest;
+    qsizetype next = 0;
+    for (const SparePartLine &line : whole) {
+        if (next < shown.size() && line == shown[next])
+            ++next;
+        else
+            rest << line;
+    }
+    return rest;
+}
 
 struct PartRow
 {
@@ -164,7 +193,7 @@ QList<int> SparePartsOverview::visibleTypes(const QList<int> &articleTypes, cons
 
 QList<SparePartLine> SparePartsOverview::lines(SparePartsMode mode, const QList<int> &visible, qsizetype from,
                                                const SparePartsFilter &filter, const QDate &start, const QDate &end,
-                                               SparePartsGroup &group, bool oneType) const
+                                               SparePartsGroup &group, bool oneType, const QVariant &before) const
 {
     const bool withPlanned = mode != SparePartsMode::Used;
     const bool withUsed = mode != SparePartsMode::Planned;
@@ -176,10 +205,14 @@ QList<SparePartLine> SparePartsOverview::lines(SparePartsMode mode, const QList<
 
     RowsByType planned, used;
     const QVariantList period{start.startOfDay(), end.addDays(1).startOfDay()};
+    const bool firstArticles = oneType && before.isValid();
+    QVariantList ofType{shownTypes.first()};
+    if (firstArticles)
+        ofType << before;
     if (withPlanned || withSuffix)
-        planned = byType(oneType ? m_db.rows(PlannedPartsOfType, {shownTypes.first()}) : m_db.rows(PlannedParts));
+        planned = byType(oneType ? m_db.rows(plannedPartsOfType(firstArticles), ofType) : m_db.rows(PlannedParts));
     if (withUsed)
-        used = byType(oneType ? m_db.rows(UsedPartsOfType, QVariantList{shownTypes.first()} + period + QVariantList{KeinVerbrauch})
+        used = byType(oneType ? m_db.rows(usedPartsOfType(firstArticles), ofType + period + QVariantList{KeinVerbrauch})
                               : m_db.rows(UsedParts, period + QVariantList{KeinVerbrauch}));
 
     QString suffix;
@@ -241,7 +274,7 @@ QList<SparePartLine> SparePartsOverview::lines(SparePartsMode mode, const QList<
                 }
             }
         }
-        if (withUsed) {
+        if (withUsed && !(firstArticles && withPlanned)) {
             for (const PartRow &u : usedRows) {
                 if (shown.contains({u.artId, u.agrAtpId}))
                     continue;
@@ -254,27 +287,53 @@ QList<SparePartLine> SparePartsOverview::lines(SparePartsMode mode, const QList<
 }
 
 SparePartsPortions::SparePartsPortions(SparePartsMode mode, const QList<int> &articleTypes,
-                                       const SparePartsFilter &filter, const QDate &start, const QDate &end)
+                                       const SparePartsFilter &filter, const QDate &start, const QDate &end,
+                                       int firstArticles)
     : m_mode(mode), m_visible(SparePartsOverview::visibleTypes(articleTypes, filter)), m_filter(filter),
-      m_start(start), m_end(end)
+      m_start(start), m_end(end), m_firstArticles(firstArticles)
 {
 }
 
 QList<SparePartLine> SparePartsPortions::first(Db &db)
 {
     // A type whose parts are all planned on hidden equipment types shows nothing: the first
-    // portion goes on to the next, so that it shows rows when the list has any.
+    // portion goes on to the next, so that it shows rows when the list has any. The group
+    // suffix of a single type names the equipment types of all its parts: it is read whole.
     const SparePartsOverview overview(db);
     QList<SparePartLine> lines;
-    while (lines.isEmpty() && m_next < m_visible.size())
+    while (lines.isEmpty() && m_next < m_visible.size()) {
+        const QVariant before =
+            m_visible.size() > 1 ? overview.nameAfter(m_visible[m_next], m_firstArticles) : QVariant();
+        if (before.isValid()) {
+            SparePartsGroup group = m_group;
+            lines = overview.lines(m_mode, m_visible, m_next, m_filter, m_start, m_end, group, true, before);
+            if (!lines.isEmpty()) {
+                m_partOfType = true;
+                m_shown = lines;
+                return lines;
+            }
+        }
         lines = overview.lines(m_mode, m_visible, m_next++, m_filter, m_start, m_end, m_group, true);
+    }
     return lines;
 }
 
 QList<SparePartLine> SparePartsPortions::rest(Db &db) const
 {
     SparePartsGroup group = m_group;
-    return SparePartsOverview(db).lines(m_mode, m_visible, m_next, m_filter, m_start, m_end, group, false);
+    const QList<SparePartLine> lines =
+        SparePartsOverview(db).lines(m_mode, m_visible, m_next, m_filter, m_start, m_end, group, false);
+    return m_partOfType ? withoutShown(lines, m_shown) : lines;
+}
+
+QVariant SparePartsOverview::nameAfter(int articleType, int count) const
+{
+    const DbRows rows = m_db.rows("select first 1 skip ? Art_Bezeichnung from ArtDaten where Art_AtpId = ? "
+                                  "order by Art_Bezeichnung",
+                                  {count, articleType});
+    if (rows.isEmpty() || rows.first().at(0).isNull())
+        return {};
+    return rows.first().at(0);
 }
 
 QList<SparePartsTypeCount> SparePartsOverview::articleTypeCounts() const

@@ -31,6 +31,8 @@ struct SparePartLine
     // The first and second quantity column; null where the line has none.
     QVariant first{};
     QVariant second{};
+
+    bool operator==(const SparePartLine &) const = default;
 };
 
 // The types a user has hidden in the overview.
@@ -112,25 +114,34 @@ private:
 
     // The lines of the visible types from `from` on, of that one alone when `oneType`,
     // after lines that ended under `group`, which then holds where these end. One type is
-    // read by its articles, the rest whole.
+    // read by its articles, the rest whole. With a name `before`, the one type's lines are
+    // those of its articles named before it, up to its first line of a part used but not
+    // planned, which in both modes follow every planned part of the type.
     QList<SparePartLine> lines(SparePartsMode mode, const QList<int> &visible, qsizetype from,
                                const SparePartsFilter &filter, const QDate &start, const QDate &end,
-                               SparePartsGroup &group, bool oneType) const;
+                               SparePartsGroup &group, bool oneType, const QVariant &before = {}) const;
+    // The name of the article of the type that follows its first `count` articles by name;
+    // none when the type has no more, or when that name is empty.
+    QVariant nameAfter(int articleType, int count) const;
 
     Db &m_db;
 };
 
-// The overview in two parts: the first article type that shows lines, read at once, and the
-// types after it, which a caller reads where it likes (on a connection of its own, say).
+// The overview in two parts: the first lines, read at once, and the lines after them, which a
+// caller reads where it likes (on a connection of its own, say). The first lines are those of
+// the first article type that shows any; of a type with more articles than `firstArticles`,
+// those of its first articles by name, so that the first part does not grow with the type.
 class SparePartsPortions
 {
 public:
+    static constexpr int FirstArticles = 100;
+
     SparePartsPortions(SparePartsMode mode, const QList<int> &articleTypes, const SparePartsFilter &filter,
-                       const QDate &start, const QDate &end);
+                       const QDate &start, const QDate &end, int firstArticles = FirstArticles);
 
     QList<SparePartLine> first(Db &db);
-    // Whether types are left after the first portion.
-    bool hasRest() const { return m_next < m_visible.size(); }
+    // Whether lines may follow the first portion.
+    bool hasRest() const { return m_partOfType || m_next < m_visible.size(); }
     QList<SparePartLine> rest(Db &db) const;
 
 private:
@@ -138,8 +149,13 @@ private:
     QList<int> m_visible;
     SparePartsFilter m_filter;
     QDate m_start, m_end;
+    int m_firstArticles;
     qsizetype m_next = 0;
     SparePartsGroup m_group;
+    // The first portion held only the first articles of the type at m_next: the rest reads
+    // that type whole and leaves out the lines shown.
+    bool m_partOfType = false;
+    QList<SparePartLine> m_shown;
 };
 
 // The article block and the task rows of the detail window of one spare part.

@@ -170,13 +170,22 @@ void TInvPlanDlg::ladeKostenstellen()
     const QSignalBlocker block(CB0);
     CB0->clear();
     m_kstIds.clear();
-    m_stellenDerErstellung = InvPlanung(DM1->db()).Kostenstellen();
-    for (const InvKostenstelle &k : *m_stellenDerErstellung) {
+    m_stellen = InvPlanung(DM1->db()).KostenstellenOhneAnzahl();
+    m_stellenDerErstellung = m_stellen;
+    for (const InvKostenstelle &k : std::as_const(m_stellen)) {
         CB0->addItem(InvPlanung::Eintrag(k));
         m_kstIds << k.id;
     }
     CB0->setCurrentIndex(0);
     AktKstId = -1;
+}
+
+void TInvPlanDlg::zeigeAnzahlen(const QHash<int, int> &anzahlen)
+{
+    m_anzahlenGezeigt = true;
+    InvPlanung::setzeAnzahlen(m_stellen, anzahlen);
+    for (int i = 0; i < m_stellen.size(); ++i)
+        CB0->setItemText(i, InvPlanung::Eintrag(m_stellen[i]));
 }
 
 void TInvPlanDlg::firstActivation()
@@ -275,23 +284,49 @@ InvAuswahl TInvPlanDlg::auswahl() const
 void TInvPlanDlg::LadeAggregatKosten()
 {
     setWindowTitle(QStringLiteral("Tabelle wird aufgebaut ....."));
-    m_read.startInPortions(DM1->db().settings(), [wahl = auswahl()](Db &db, const InvPlanung::Vorab &vorab) {
-        return InvPlanung(db).LadeAggregatKosten(wahl, vorab);
+    m_read.startInPortions(DM1->db().settings(), [wahl = auswahl(), zaehlen = !m_anzahlenGezeigt](
+                                                     Db &db, const InvPlanung::Vorab &vorab) {
+        InvPlanung plan(db);
+        return mitAnzahlen(plan, zaehlen, vorab,
+                           [&](const InvPlanung::Vorab &teile) { return plan.LadeAggregatKosten(wahl, teile); });
     });
 }
 
 void TInvPlanDlg::LadeKstKosten()
 {
     setWindowTitle(QStringLiteral("Tabelle wird aufgebaut ....."));
-    m_read.startInPortions(DM1->db().settings(), [wahl = auswahl(), stellen = std::exchange(m_stellenDerErstellung, {})](
-                                                     Db &db, const InvPlanung::Vorab &vorab) {
+    m_read.startInPortions(DM1->db().settings(), [wahl = auswahl(), stellen = std::exchange(m_stellenDerErstellung, {}),
+                                                  zaehlen = !m_anzahlenGezeigt](Db &db, const InvPlanung::Vorab &vorab) {
         InvPlanung plan(db);
-        return plan.LadeKstKosten(wahl, stellen ? *stellen : plan.Kostenstellen(), vorab);
+        return mitAnzahlen(plan, zaehlen, vorab, [&](const InvPlanung::Vorab &teile) {
+            return plan.LadeKstKosten(wahl, stellen ? *stellen : plan.Kostenstellen(), teile);
+        });
     });
+}
+
+InvPlanTabelle TInvPlanDlg::mitAnzahlen(InvPlanung &plan, bool zaehlen, const InvPlanung::Vorab &vorab,
+                                        const std::function<InvPlanTabelle(const InvPlanung::Vorab &)> &laden)
+{
+    if (!zaehlen)
+        return laden(vorab);
+    // Counted once the first portion is on its way; the portions after it bring the counts.
+    std::optional<QHash<int, int>> anzahlen;
+    InvPlanTabelle tabelle = laden([&](const InvPlanTabelle &teil) {
+        InvPlanTabelle mit = teil;
+        mit.anzahlen = anzahlen;
+        if (vorab)
+            vorab(mit);
+        if (!anzahlen)
+            anzahlen = plan.Anzahlen();
+    });
+    tabelle.anzahlen = anzahlen ? std::move(anzahlen) : plan.Anzahlen();
+    return tabelle;
 }
 
 void TInvPlanDlg::zeige(const InvPlanTabelle &tabelle, bool fertig)
 {
+    if (tabelle.anzahlen && !m_anzahlenGezeigt)
+        zeigeAnzahlen(*tabelle.anzahlen);
     if (AktKstId == -1)
         zeigeKstKosten(tabelle, fertig);
     else

@@ -74,10 +74,19 @@ private:
 
     InvAuswahl auswahl() const;
 
+    // The choice's entries give their centres' item counts once a read brings them.
+    void zeigeAnzahlen(const QHash<int, int> &anzahlen);
+    // Counting the items reads the whole register: the choice is filled without the counts,
+    // and a build counts them after its first portion until one has brought them.
+    static InvPlanTabelle mitAnzahlen(InvPlanung &plan, bool zaehlen, const InvPlanung::Vorab &vorab,
+                                      const std::function<InvPlanTabelle(const InvPlanung::Vorab &)> &laden);
+
+    QList<InvKostenstelle> m_stellen; // the choice's entries
     QList<int> m_kstIds;
     // The centres read for the choice at creation, which the first build lists; later builds
     // read them anew, as another user may have given a centre its first item since.
     std::optional<QList<InvKostenstelle>> m_stellenDerErstellung;
     bool m_aktiviert = false;
     BackgroundRead<InvPlanTabelle> m_read;
+    bool m_anzahlenGezeigt = false;
 };

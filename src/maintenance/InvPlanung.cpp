@@ -257,20 +257,39 @@ bool InvPlanZeile::leer() const
 
 QList<InvKostenstelle> InvPlanung::Kostenstellen() const
 {
+    QList<InvKostenstelle> stellen = KostenstellenOhneAnzahl();
+    setzeAnzahlen(stellen, Anzahlen());
+    return stellen;
+}
+
+QList<InvKostenstelle> InvPlanung::KostenstellenOhneAnzahl() const
+{
+    QList<InvKostenstelle> result{{.id = -1}, {.id = KostenRegeln::Unbekannt}};
+    for (const DbRow &r : m_db.rows("select kst.Kst_Id, kst.Kst_Nummer, kst.Kst_Name from KstDaten kst where exists "
+                                    "(select 1 from AgrDaten a where a.Agr_KstId = kst.Kst_Id) "
+                                    "order by kst.Kst_Nummer, kst.Kst_Name"))
+        result << InvKostenstelle{.id = r.at(0).toInt(), .nummer = r.at(1).toString(), .name = r.at(2).toString()};
+    return result;
+}
+
+QHash<int, int> InvPlanung::Anzahlen() const
+{
     // The items are counted by their centre column alone, which its index serves, and only
     // the few counts meet the centres: every count without a centre is the unknown one's.
-    QList<InvKostenstelle> result{{.id = -1}, {.id = KostenRegeln::Unbekannt}};
+    QHash<int, int> anzahlen;
     for (const DbRow &r : m_db.rows("select " + KostenRegeln::KostenstelleVonSql()
-                                    + ", kst.Kst_Nummer, kst.Kst_Name, d.Anzahl from (select a.Agr_KstId, count(*)"
-                                      " from AgrDaten a group by a.Agr_KstId) d (Agr_KstId, Anzahl)"
-                                    + KostenRegeln::KostenstelleJoin("d") + " order by kst.Kst_Nummer, kst.Kst_Name")) {
-        if (r.at(0).isNull())
-            result[1].anzahl += r.at(3).toInt();
-        else
-            result << InvKostenstelle{.id = r.at(0).toInt(), .nummer = r.at(1).toString(), .name = r.at(2).toString(),
-                                      .anzahl = r.at(3).toInt()};
-    }
-    return result;
+                                    + ", d.Anzahl from (select a.Agr_KstId, count(*) from AgrDaten a group by "
+                                      "a.Agr_KstId) d (Agr_KstId, Anzahl)"
+                                    + KostenRegeln::KostenstelleJoin("d")))
+        anzahlen[r.at(0).isNull() ? KostenRegeln::Unbekannt : r.at(0).toInt()] += r.at(1).toInt();
+    return anzahlen;
+}
+
+void InvPlanung::setzeAnzahlen(QList<InvKostenstelle> &stellen, const QHash<int, int> &anzahlen)
+{
+    for (InvKostenstelle &k : stellen)
+        if (k.id >= KostenRegeln::Unbekannt)
+            k.anzahl = anzahlen.value(k.id, 0);
 }
 
 InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl, const Vorab &vorab) const
@@ -420,9 +439,10 @@ QString InvPlanung::Eintrag(const InvKostenstelle &kst)
 {
     if (kst.id < 0)
         return QStringLiteral("Alle Kostenstellen");
+    const QString anzahl = kst.anzahl ? QStringLiteral(" (%1)").arg(*kst.anzahl) : QString();
     if (kst.id == 0)
-        return QStringLiteral("*unbekannte Kostenstelle (%1)").arg(kst.anzahl);
-    return QStringLiteral("%1 / %2 (%3)").arg(kst.nummer, kst.name).arg(kst.anzahl);
+        return "*unbekannte Kostenstelle" + anzahl;
+    return kst.nummer + " / " + kst.name + anzahl;
 }
 
 QString InvPlanung::Fenstertitel(const QString &eintrag, int zeilen)

@@ -6,12 +6,14 @@
 // time-based tasks.
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class Db;
 
@@ -38,7 +40,8 @@ struct InvKostenstelle
     int id = 0;
     QString nummer{};
     QString name{};
-    int anzahl = 0;
+    // The number of its items; none while it has not been counted.
+    std::optional<int> anzahl{};
 };
 
 struct InvPlanZeile
@@ -59,6 +62,8 @@ struct InvPlanTabelle
     QList<InvPlanZeile> zeilen{};
     // The column sums of the value cells.
     QList<double> summen{};
+    // The cost-centre choice's item counts, when the read counted them (InvPlanung::Anzahlen).
+    std::optional<QHash<int, int>> anzahlen{};
 };
 
 // The costs of one year of one row before they are entered.
@@ -78,6 +83,12 @@ public:
     // The choice list: all centres, the unknown centre with its item count, then every centre
     // that has items, by number and name.
     QList<InvKostenstelle> Kostenstellen() const;
+    // The same list without the counts: whether a centre has items is one look-up in the
+    // index of the items' centre, where counting them reads every item.
+    QList<InvKostenstelle> KostenstellenOhneAnzahl() const;
+    // How many items each centre has, by Kst_Id; those of no valid centre under the unknown.
+    QHash<int, int> Anzahlen() const;
+    static void setzeAnzahlen(QList<InvKostenstelle> &stellen, const QHash<int, int> &anzahlen);
 
     // Takes the table with its rows and investments while the running costs are still read.
     using Vorab = std::function<void(const InvPlanTabelle &)>;
@@ -104,7 +115,8 @@ public:
 
     static QString Kuerzel(InvArt art);
     static QString Hinweis(InvArt art);
-    // The choice entry's text and the per-item view's caption for it.
+    // The choice entry's text, its item count in brackets once it is known, and the per-item
+    // view's caption for it.
     static QString Eintrag(const InvKostenstelle &kst);
     static QString Fenstertitel(const QString &eintrag, int zeilen);
 

@@ -31,7 +31,7 @@ void StoStatistik::LadeWerte(QList<StoUrsache> &ursachen, int letztesJahr, int a
 {
     const int erstesJahr = letztesJahr - anzahlJahre + 1;
     // Execution dates carry a time of day: the years run up to 1 January of the next one.
-    QVariantList p{StatusErledigt, HerkunftStoerung, QDateTime(QDate(erstesJahr, 1, 1), QTime(0, 0)),
+    QVariantList p{StatusErledigt, QDateTime(QDate(erstesJahr, 1, 1), QTime(0, 0)),
                    QDateTime(QDate(letztesJahr + 1, 1, 1), QTime(0, 0))};
     QString abteilung;
     if (grpId != 0) {
@@ -40,11 +40,16 @@ void StoStatistik::LadeWerte(QList<StoUrsache> &ursachen, int letztesJahr, int a
     }
     const QString wert = werte == StoWerte::Kosten ? QStringLiteral("sum(w.Wal_FbTotKosten)")
                                                    : QStringLiteral("count(w.Wal_Id)");
-    // Nearly every order is finished: the years' faults are found by the date index alone.
+    // Faults are a small part of a year's orders, nearly all of which are finished: the years'
+    // faults are found by the index of the faults' execution dates (IDX_WAL_STOERUNG_ISTDATUM),
+    // whose key is null for every other order. The key is written as the index defines it,
+    // its origin a number, or the engine cannot use it.
+    const QString stoerungDatum =
+        QStringLiteral("iif(w.Wal_Herkunft = %1, w.Wal_IstDatum, null)").arg(HerkunftStoerung);
     const DbRows rows = m_db.rows(
         "select extract(year from w.Wal_IstDatum) as Jahr, w.Wal_SrkId, " + wert + " as Wert from WalDaten w"
             + (grpId != 0 ? QStringLiteral(" join AgrDaten a on a.Agr_Id = w.Wal_AgrId") : QString())
-            + " where w.Wal_Status + 0 = ? and w.Wal_Herkunft = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
+            + " where w.Wal_Status + 0 = ? and " + stoerungDatum + " >= ? and " + stoerungDatum + " < ?"
             + abteilung + " group by extract(year from w.Wal_IstDatum), w.Wal_SrkId",
         p);
     // Faults without a cause belong to "nicht zugeordnet", whose id is 0.

@@ -70,6 +70,8 @@ private slots:
     void groupSuffix_data();
     void groupSuffix();
     void sameTypeNameSharesGroup();
+    void firstArticlesOfAType_data();
+    void firstArticlesOfAType();
     void initialPeriod_data();
     void initialPeriod();
     void pickStart_data();
@@ -177,6 +179,51 @@ void TestSpareParts::sameTypeNameSharesGroup()
              (QStringList{"G:PUMPENTEILE", "Dichtung@701 2/-", "Dichtung@702 3/-", "Lager@701 1/-"}));
     QVERIFY(portions.hasRest());
     QCOMPARE(describe(portions.rest(site.db())), QStringList{"Zahnrad@701 6/-"});
+}
+
+void TestSpareParts::firstArticlesOfAType_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("articles");
+    QTest::addColumn<QStringList>("first");
+    // "Filter" holds by name Aktivkohle, Beutel (used, planned nowhere) and Filtermatte twice.
+    // The first portion holds the articles named before the one after the first `articles`:
+    // a name shared across that border stays out with every article of that name.
+    QTest::newRow("both, 1") << 0 << 1 << QStringList{"G:FILTER", "Aktivkohle@703 2/-"};
+    // The used part that no task plans follows every planned part of its type.
+    QTest::newRow("both, 2") << 0 << 2 << QStringList{"G:FILTER", "Aktivkohle@703 2/-"};
+    QTest::newRow("both, 3") << 0 << 3 << QStringList{"G:FILTER", "Aktivkohle@703 2/-"};
+    QTest::newRow("both, whole type")
+        << 0 << 4
+        << QStringList{"G:FILTER", "Aktivkohle@703 2/-", "Filtermatte@703 4/-", "Filtermatte@701 1/-", "Beutel@702 -/3"};
+    QTest::newRow("planned, 2") << 1 << 2 << QStringList{"G:FILTER", "Aktivkohle@703 2/-"};
+    // The first article used nothing: the type is read whole.
+    QTest::newRow("used, 1") << 2 << 1 << QStringList{"G:FILTER", "Beutel@702 3/-"};
+    QTest::newRow("used, 2") << 2 << 2 << QStringList{"G:FILTER", "Beutel@702 3/-"};
+}
+
+void TestSpareParts::firstArticlesOfAType()
+{
+    QFETCH(int, mode);
+    QFETCH(int, articles);
+    QFETCH(QStringList, first);
+    SparePartsSite site;
+    site.article(36, "Aktivkohle", 602, {});
+    site.article(37, "Beutel", 602, {});
+    site.article(38, "Filtermatte", 602, {});
+    site.planned(23, 36, 2);
+    site.planned(21, 38, 1);
+    site.used(site.workOrder(12, QDateTime(QDate(2025, 6, 1), QTime(8, 0))), 37, 3);
+    SparePartsOverview data(site.db());
+    const QList<int> types = data.plannedArticleTypes();
+    const QList<SparePartLine> whole = data.load(SparePartsMode(mode), types, {}, Start, End);
+
+    SparePartsPortions portions(SparePartsMode(mode), types, {}, Start, End, articles);
+    QList<SparePartLine> lines = portions.first(site.db());
+    QCOMPARE(describe(lines), first);
+    QVERIFY(portions.hasRest());
+    lines += portions.rest(site.db());
+    QCOMPARE(describe(lines), describe(whole));
 }
 
 void TestSpareParts::initialPeriod_data()

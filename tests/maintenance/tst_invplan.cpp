@@ -303,6 +303,10 @@ void TestInvPlanung::kostenstellen()
     for (const InvKostenstelle &k : InvPlanung(s.db()).Kostenstellen())
         texte << InvPlanung::Eintrag(k);
     QCOMPARE(texte, (QStringList{"Alle Kostenstellen", "*unbekannte Kostenstelle (4)", "4711 / Haustechnik (2)"}));
+    texte.clear();
+    for (const InvKostenstelle &k : InvPlanung(s.db()).KostenstellenOhneAnzahl())
+        texte << InvPlanung::Eintrag(k);
+    QCOMPARE(texte, (QStringList{"Alle Kostenstellen", "*unbekannte Kostenstelle", "4711 / Haustechnik"}));
     InvPlanung plan(s.db());
     QCOMPARE(plan.LadeKstKosten(auswahl(-1), plan.Kostenstellen()).zeilen.at(1).texte,
              QStringList{" 4711 Haustechnik"});
@@ -473,11 +477,18 @@ void TestInvPlanWindow::opensBeforeItsReadEnds()
     s.task({.agr = s.halle, .typ = 2, .intervall = 365, .naechste = am(2028, 2, 1), .intStd = 1, .stsId = s.satz80,
             .ext = 500});
     std::atomic<int> kostenstellenGelesen = 0;
+    std::atomic<int> gezaehlt = 0;
     Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
         if (sql.contains("Kst_Nummer"))
             ++kostenstellenGelesen;
+        if (sql.contains("count("))
+            ++gezaehlt;
     });
     auto w = oeffnenOhneWarten();
+    // The choice is there at once; its item counts, which read every item, come with the table.
+    QCOMPARE(gezaehlt.load(), 0);
+    QCOMPARE(w->CB0->itemText(1), QString("*unbekannte Kostenstelle"));
+    QCOMPARE(w->CB0->itemText(2), QString("4711 / Haustechnik"));
     QCOMPARE(BackgroundReads::pending(), 1);
     QCOMPARE(w->Sg1->rowCount(), 0);
     QCOMPARE(w->windowTitle(), QString("Tabelle wird aufgebaut ....."));
@@ -486,6 +497,9 @@ void TestInvPlanWindow::opensBeforeItsReadEnds()
     Db::setStatementObserver({});
     // The centres the choice was filled with are the rows of the first view.
     QCOMPARE(kostenstellenGelesen.load(), 1);
+    QCOMPARE(gezaehlt.load(), 1);
+    QCOMPARE(w->CB0->itemText(1), QString("*unbekannte Kostenstelle (4)"));
+    QCOMPARE(w->CB0->itemText(2), QString("4711 / Haustechnik (2)"));
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Übersicht aller Kostenstellen"));
 
@@ -529,6 +543,8 @@ void TestInvPlanWindow::aNewerChoiceWins()
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->rows().columnCount(), 5 * 3 + 4);
     QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Pumpe", "SUMME:"}));
+    // The read that replaced the first one brought the choice's counts.
+    QCOMPARE(w->CB0->itemText(2), QString("4711 / Haustechnik (2)"));
     // The hidden hall comes first.
     QCOMPARE(w->Sg1->text(1, 3 + 3 + 2), QString("100,00"));
     // Showing empty rows works on the rows read; no read of its own.

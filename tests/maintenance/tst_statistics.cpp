@@ -827,6 +827,7 @@ private slots:
     void titles();
     void countsPerCauseAndYear();
     void departmentFiltersCountsAndCosts();
+    void faultsFoundByTheirIndex();
     void yearList();
     void exportRows();
 };
@@ -911,6 +912,26 @@ void TestStoStatistik::departmentFiltersCountsAndCosts()
     QCOMPARE(werteText(u), (QStringList{"nicht zugeordnet: 0", " Bruch: 0", " Leck: 100"}));
     stat.LadeWerte(u, 2025, 1, StoWerte::Kosten, s.bau);
     QCOMPARE(werteText(u), (QStringList{"nicht zugeordnet: 1", " Bruch: 0", " Leck: 30"}));
+}
+
+// A year's faults are a small part of its orders: every way of reading the values finds them
+// by the index of the faults' execution dates, not by reading the years' orders.
+void TestStoStatistik::faultsFoundByTheirIndex()
+{
+    StatSite s;
+    s.fault(s.pumpe, am(2025, 4, 1), s.leck, 100);
+    StoStatistik stat(s.db());
+    QList<StoUrsache> u = stat.LadeUrsachen();
+    for (int grpId : {0, s.technik})
+        for (StoWerte werte : {StoWerte::Anzahl, StoWerte::Kosten}) {
+            QStringList statements;
+            Db::setStatementObserver([&](const QString &sql, const QVariantList &) { statements << sql; });
+            stat.LadeWerte(u, 2025, 3, werte, grpId);
+            Db::setStatementObserver({});
+            QCOMPARE(statements.size(), 1);
+            const QString plan = s.db().plan(statements.first());
+            QVERIFY2(plan.contains("IDX_WAL_STOERUNG_ISTDATUM"), qPrintable(plan));
+        }
 }
 
 void TestStoStatistik::yearList()
