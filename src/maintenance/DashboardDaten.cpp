@@ -117,10 +117,15 @@ QList<QPointF> WochenVerteilung::punkte(int jahr, bool prozent) const
 
 void DashboardDiagramme::dazu(const DashboardDiagramme &andere)
 {
-    for (auto it = andere.werte.cbegin(); it != andere.werte.cend(); ++it)
-        werte[it.key()] = it.value();
-    for (auto it = andere.wochen.anzahl.cbegin(); it != andere.wochen.anzahl.cend(); ++it)
-        wochen.anzahl[it.key()] = it.value();
+    for (auto it = andere.werte.cbegin(); it != andere.werte.cend(); ++it) {
+        JahresWerte &w = werte[it.key()];
+        w.wartungen += it->wartungen;
+        w.entstoerungen += it->entstoerungen;
+        w.stunden += it->stunden;
+    }
+    for (auto j = andere.wochen.anzahl.cbegin(); j != andere.wochen.anzahl.cend(); ++j)
+        for (auto w = j->cbegin(); w != j->cend(); ++w)
+            wochen.anzahl[j.key()][w.key()] += w.value();
     wochen.von = std::min(wochen.von, andere.wochen.von);
     wochen.bis = std::max(wochen.bis, andere.wochen.bis);
 }
@@ -132,25 +137,31 @@ DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr)
 
 DashboardDiagramme DashboardJahreLaden(Db &db, int jahr, int von, int bis)
 {
+    // Execution dates carry a time of day: the range ends before the first day after it.
+    return DashboardZeitraumLaden(db, jahr, tagesBeginn(QDate(von, 1, 1)), tagesBeginn(QDate(bis + 1, 1, 1)));
+}
+
+DashboardDiagramme DashboardZeitraumLaden(Db &db, int jahr, const QDateTime &ab, const QDateTime &bis)
+{
     DashboardDiagramme d;
     d.jahr = jahr;
-    // Execution dates carry a time of day: the range ends before the first day after it.
-    const QVariantList bereich{tagesBeginn(QDate(von, 1, 1)), tagesBeginn(QDate(bis + 1, 1, 1))};
 
-    // One pass over the years: per year and day difference the counts and hours, so
+    // One pass over the range: per year and day difference the counts and hours, so
     // that the year charts add up the differences and the week chart groups them. Most of
     // its time is the server's sort for the grouping; grouped by the two days instead, or
-    // not grouped at all and counted here, it costs as much or more.
+    // not grouped at all and counted here, it costs as much or more. "+ 0" keeps the server
+    // to the execution days' index: nearly every order is done, and finding the done ones
+    // through the status index as well walks the whole register.
     const DbRows gruppen = db.rows(
         "select extract(year from Wal_IstDatum),"
         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date)),"
         " count(case when Wal_Herkunft = ? then Wal_Id end),"
         " count(case when Wal_Herkunft = ? then Wal_Id end),"
         " sum(Wal_FbIntStd), count(*)"
-        " from WalDaten where Wal_Status = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?"
+        " from WalDaten where Wal_Status + 0 = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?"
         " group by extract(year from Wal_IstDatum),"
         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date))",
-        QVariantList{HerkunftWartung, HerkunftStoerung, StatusErledigt} + bereich);
+        {HerkunftWartung, HerkunftStoerung, StatusErledigt, ab, bis});
     int kleinste = 0;
     int groesste = 0;
     for (const DbRow &r : gruppen) {
@@ -172,4 +183,31 @@ DashboardDiagramme DashboardJahreLaden(Db &db, int jahr, int von, int bis)
     d.wochen.von = kleinste - 1;
     d.wochen.bis = groesste + 1;
     return d;
+}
+
+DashboardDiagramme DashboardInTeilenLaden(Db &db, int jahr,
+                                          const std::function<void(const DashboardDiagramme &)> &teil,
+                                          int ersterTeil)
+{
+    const QDateTime anfang = tagesBeginn(QDate(jahr, 1, 1));
+    const QDateTime ende = tagesBeginn(QDate(jahr + 1, 1, 1));
+    // Where the year's first orders end, found by walking the index on the execution day
+    // that far; the orders at that moment and after it are the rest. A year of fewer orders
+    // comes whole.
+    const std::optional<DbRow> grenze =
+        db.row("select Wal_IstDatum from WalDaten where Wal_IstDatum >= ? and Wal_IstDatum < ?"
+               " order by Wal_IstDatum offset ? rows fetch next 1 row only",
+               {anfang, ende, ersterTeil});
+    DashboardDiagramme daten;
+    if (grenze) {
+        const QDateTime mitte = grenze->at(0).toDateTime();
+        daten = DashboardZeitraumLaden(db, jahr, anfang, mitte);
+        teil(daten);
+        daten.dazu(DashboardZeitraumLaden(db, jahr, mitte, ende));
+    } else {
+        daten = DashboardZeitraumLaden(db, jahr, anfang, ende);
+    }
+    teil(daten);
+    daten.dazu(DashboardJahreLaden(db, jahr, jahr - 4, jahr - 1));
+    return daten;
 }
