@@ -163,3 +163,9 @@ create index IDX_AGR_NAME_MSR_CI on AgrDaten computed by
 -- date only the year's orders of each, not all its years'.
 create index IDX_WAL_AGRID_ISTDATUM on WalDaten (Wal_AgrId, Wal_IstDatum);
 create index IDX_WAL_AGRID_SOLLDATUM on WalDaten (Wal_AgrId, Wal_SollDatum);
+
+-- The dashboard's two lists read the open orders that are faults, and those that have a
+-- latest date, without reading the site's other open orders: nearly all of these neither are
+-- faults nor have a latest date.
+create index IDX_WAL_HERKUNFT_STATUS on WalDaten (Wal_Herkunft, Wal_Status);
+create index IDX_WAL_STATUS_MAXDATUM on WalDaten (Wal_Status, Wal_MaxDatum);

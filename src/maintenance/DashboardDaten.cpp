@@ -74,14 +74,18 @@ QList<DashboardAuftrag> OffeneStoerungen(Db &db)
 
 QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute)
 {
+    // Each status not done, and "has a latest date" as "on or after the earliest day the
+    // database holds": the engine reads the index on status and latest date only between
+    // bounds, and without them it reads every open order to find the few with a latest date.
+    static const QDateTime FruehesterTag(QDate(1, 1, 1), QTime(0, 0));
     QList<DashboardAuftrag> liste;
     const DbRows rows = db.rows(
         "select w.Wal_Id, w.Wal_SollDatum, w.Wal_MaxDatum, a.Agr_Bezeichnung, t.Wat_Bezeichnung, m.Mab_Name"
         " from WalDaten w join WatDaten t on w.Wal_WatId = t.Wat_Id join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
         " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
-        " where t.Wat_UbwMax = ? and w.Wal_MaxDatum is not null and w.Wal_Status < ?"
+        " where t.Wat_UbwMax = ? and w.Wal_Status in (?, ?, ?) and w.Wal_MaxDatum >= ?"
         " order by w.Wal_MaxDatum, w.Wal_Id",
-        {MitZeiterfassung, QStringLiteral("1"), StatusErledigt});
+        {MitZeiterfassung, QStringLiteral("1"), StatusOffen, StatusGeplant, StatusGedruckt, FruehesterTag});
     for (const DbRow &r : rows) {
         DashboardAuftrag a{.walId = r.at(0).toInt(),
                            .soll = r.at(1).toDateTime(),
