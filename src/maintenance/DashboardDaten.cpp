@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "DmMabDb.h"
+#include "ErsteAusfuehrungen.h"
 #include "Terminampel.h"
 #include "WorkOrderCodes.h"
 
@@ -195,19 +196,12 @@ DashboardDiagramme DashboardInTeilenLaden(Db &db, int jahr,
 {
     const QDateTime anfang = tagesBeginn(QDate(jahr, 1, 1));
     const QDateTime ende = tagesBeginn(QDate(jahr + 1, 1, 1));
-    // Where the year's first orders end, found by walking the index on the execution day
-    // that far; the orders at that moment and after it are the rest. A year of fewer orders
-    // comes whole.
-    const std::optional<DbRow> grenze =
-        db.row("select Wal_IstDatum from WalDaten where Wal_IstDatum >= ? and Wal_IstDatum < ?"
-               " order by Wal_IstDatum offset ? rows fetch next 1 row only",
-               {anfang, ende, ersterTeil});
+    const std::optional<QDateTime> grenze = ErsteAusfuehrungenBis(db, anfang, ende, ersterTeil);
     DashboardDiagramme daten;
     if (grenze) {
-        const QDateTime mitte = grenze->at(0).toDateTime();
-        daten = DashboardZeitraumLaden(db, jahr, anfang, mitte);
+        daten = DashboardZeitraumLaden(db, jahr, anfang, *grenze);
         teil(daten);
-        daten.dazu(DashboardZeitraumLaden(db, jahr, mitte, ende));
+        daten.dazu(DashboardZeitraumLaden(db, jahr, *grenze, ende));
     } else {
         daten = DashboardZeitraumLaden(db, jahr, anfang, ende);
     }

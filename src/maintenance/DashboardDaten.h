@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErsteAusfuehrungen.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -85,11 +87,9 @@ DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr);
 DashboardDiagramme DashboardJahreLaden(Db &db, int jahr, int von, int bis);
 // The same for the orders executed from `ab` up to before `bis`.
 DashboardDiagramme DashboardZeitraumLaden(Db &db, int jahr, const QDateTime &ab, const QDateTime &bis);
-// The chosen year's orders drawn before the rest: few enough to be read at once on any site.
-constexpr int DashboardErsterTeil = 1000;
 // The same as DashboardDiagrammeLaden in parts, each handed to `teil` as the sum so far: the
 // chosen year's first orders by execution day (`ersterTeil` of them at most, however large
 // the site), then the rest of that year, and the four years before it as the result.
 DashboardDiagramme DashboardInTeilenLaden(Db &db, int jahr,
                                           const std::function<void(const DashboardDiagramme &)> &teil,
-                                          int ersterTeil = DashboardErsterTeil);
+                                          int ersterTeil = ErsteAusfuehrungen);
