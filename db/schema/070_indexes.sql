@@ -180,3 +180,9 @@ create index IDX_ART_ATPID_BEZ on ArtDaten (Art_AtpId, Art_Bezeichnung);
 -- year's other orders. The statistics write the expression word for word, or the engine
 -- cannot use it.
 create index IDX_WAL_STOERUNG_ISTDATUM on WalDaten computed by (iif(Wal_Herkunft = 11, Wal_IstDatum, null));
+
+-- The dashboard's two lists read the open orders that are faults, and those that have a
+-- latest date, without reading the site's other open orders: nearly all of these neither are
+-- faults nor have a latest date.
+create index IDX_WAL_HERKUNFT_STATUS on WalDaten (Wal_Herkunft, Wal_Status);
+create index IDX_WAL_STATUS_MAXDATUM on WalDaten (Wal_Status, Wal_MaxDatum);

@@ -98,7 +98,10 @@ void TAusStatDlg::createCommands()
     BtnDienstleistungen->setChecked(true);
     bar->addSeparator();
     addTextToolButton(bar, QStringLiteral("BtnZwischenablage"), QStringLiteral("Kopieren"),
-                      QStringLiteral("In Zwischenablage kopieren"), [this] { Chart1->copyToClipboard(); });
+                      QStringLiteral("In Zwischenablage kopieren"), [this] {
+                          m_read.finish();
+                          Chart1->copyToClipboard();
+                      });
     addToolButton(bar, QStringLiteral("BtnExport"), QStringLiteral("Datenliste exportieren"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(bar, QStringLiteral("BtnDetExport"), QStringLiteral("Wartungsliste exportieren"), Command::Export,
@@ -184,24 +187,25 @@ void TAusStatDlg::setWerte(AusStatWerte werte)
 
 void TAusStatDlg::Aktualisieren()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_auswahl.grpId = m_grpIds.value(CB0->currentIndex());
-    // The chart needs the sums only: the engine adds the orders up, the detail export reads
-    // them one by one when it is asked for.
-    QList<AusStatDetail> summen;
-    try {
-        summen = m_daten.LadeWartungen(m_auswahl, AusStatUmfang::Summen);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    m_perioden = AusStatistik::Perioden(m_auswahl.start, m_auswahl.perioden);
-    AusStatistik::BildeSummen(m_perioden, summen, m_auswahl.perioden, m_auswahl.werte);
     setWindowTitle(AusStatistik::Fenstertitel(m_auswahl));
     m_position = 1;
+    m_perioden = AusStatistik::Perioden(m_auswahl.start, m_auswahl.perioden);
+    setzeSchieber();
+    // The chart needs the sums only: the engine adds the orders up, the detail export reads
+    // them one by one when it is asked for.
+    m_read.startInPortions(DM1->db().settings(),
+                           [auswahl = m_auswahl](Db &db, const BackgroundRead<QList<AusStatDetail>>::Deliver &erste) {
+                               return AusStatistik(db).LadeSummenInTeilen(auswahl, erste);
+                           });
+}
+
+void TAusStatDlg::anzeigen(const QList<AusStatDetail> &summen)
+{
+    m_perioden = AusStatistik::Perioden(m_auswahl.start, m_auswahl.perioden);
+    AusStatistik::BildeSummen(m_perioden, summen, m_auswahl.perioden, m_auswahl.werte);
     ZeichneGraphik();
     setzeSchieber();
-    QApplication::restoreOverrideCursor();
 }
 
 AusStatBild TAusStatDlg::bild() const
@@ -248,6 +252,7 @@ bool TAusStatDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TAusStatDlg::BtnExportClick()
 {
+    m_read.finish();
     Chart1->setFocus();
     const QString datei = chooseSaveFile(this, exportDatei(QStringLiteral("Export der Summenliste"),
                                                            QStringLiteral(" Wartungsaufwendungen Uebersicht")));
@@ -282,6 +287,7 @@ void TAusStatDlg::BtnDetExportClick()
 
 void TAusStatDlg::BtnDruckenClick()
 {
+    m_read.finish();
     Chart1->setFocus();
     TPrinterAusStatDlg dlg(bild(), this);
     dlg.adjustSize();

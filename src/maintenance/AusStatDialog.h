@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AusStatistik.h"
+#include "BackgroundRead.h"
 #include "ModuleWindow.h"
 #include "StatistikDiagramme.h"
 
@@ -14,7 +15,8 @@ class QToolButton;
 // start date, per calendar week or month, for all departments or one, as a chart of twelve
 // periods the user scrolls through; the period sums and the detail rows go to workbooks.
 // The window reads and writes nothing else; it loads at its first activation and whenever a
-// choice changes.
+// choice changes, in the background: the first finished orders' sums at once, the rest as
+// it comes.
 class TAusStatDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -61,6 +63,8 @@ private:
     void auswahlGeaendert();
     void ZeichneGraphik();
     void setzeSchieber();
+    // Sums the rows read so far into the periods and draws them.
+    void anzeigen(const QList<AusStatDetail> &summen);
 
     AusStatistik m_daten;
     AusStatAuswahl m_auswahl;
@@ -68,4 +72,6 @@ private:
     QList<AusStatPeriode> m_perioden;
     int m_position = 1;
     bool m_ersteAktivierung = true;
+    BackgroundRead<QList<AusStatDetail>> m_read{this, [this](const QList<AusStatDetail> &summen) { anzeigen(summen); },
+                                                [this](const QList<AusStatDetail> &erste) { anzeigen(erste); }};
 };

@@ -87,9 +87,15 @@ Aggregatteil nurAbteilung(const AusStatAuswahl &auswahl, const QString &agrIdSpa
 }
 
 // Dates carry a time of day: a range of days is [first day 00:00, day after the last 00:00).
-QVariantList bereich(const AusStatAuswahl &auswahl)
+std::pair<QDateTime, QDateTime> bereichsGrenzen(const AusStatAuswahl &auswahl)
 {
     return {QDateTime(auswahl.start, QTime(0, 0)), QDateTime(auswahl.ende().addDays(1), QTime(0, 0))};
+}
+
+QVariantList bereich(const AusStatAuswahl &auswahl)
+{
+    const auto [anfang, ende] = bereichsGrenzen(auswahl);
+    return {anfang, ende};
 }
 
 // The parameter of the department condition, when there is one.
@@ -153,8 +159,9 @@ void summierteWerte(AusStatDetail &d, const DbRow &r, int erste, bool kosten)
 
 QList<AusStatDetail> AusStatistik::LadeWartungen(const AusStatAuswahl &auswahl, AusStatUmfang umfang) const
 {
-    QList<AusStatDetail> details =
-        umfang == AusStatUmfang::Summen ? Auftragssummen(auswahl) : Auftraege(auswahl);
+    if (umfang == AusStatUmfang::Summen)
+        return LadeSummenInTeilen(auswahl, {});
+    QList<AusStatDetail> details = Auftraege(auswahl);
     Prognose(auswahl, umfang, details);
     return details;
 }
@@ -243,32 +250,59 @@ QList<AusStatDetail> AusStatistik::Auftraege(const AusStatAuswahl &auswahl) cons
     return details;
 }
 
-QList<AusStatDetail> AusStatistik::Auftragssummen(const AusStatAuswahl &auswahl) const
+QList<AusStatDetail> AusStatistik::LadeSummenInTeilen(const AusStatAuswahl &auswahl,
+                                                      const std::function<void(const QList<AusStatDetail> &)> &erste,
+                                                      int ersterTeil) const
+{
+    const auto [anfang, ende] = bereichsGrenzen(auswahl);
+    QList<AusStatDetail> summen;
+    if (const std::optional<QDateTime> grenze = ErsteAusfuehrungenBis(m_db, anfang, ende, ersterTeil)) {
+        summen = Erledigtensummen(auswahl, anfang, *grenze);
+        if (erste)
+            erste(summen);
+        summen << Erledigtensummen(auswahl, *grenze, ende);
+    } else {
+        summen = Erledigtensummen(auswahl, anfang, ende);
+        if (erste)
+            erste(summen);
+    }
+    Unerledigtensummen(auswahl, summen);
+    Prognose(auswahl, AusStatUmfang::Summen, summen);
+    return summen;
+}
+
+QList<AusStatDetail> AusStatistik::Erledigtensummen(const AusStatAuswahl &auswahl, const QDateTime &ab,
+                                                    const QDateTime &bis) const
 {
     // The chart shows sums only: the engine adds the orders up per period and origin, which
     // decides their category, and hands over a few rows a week instead of every order.
     const bool kosten = auswahl.werte == AusStatWerte::Kosten;
     const Aggregatteil agr = nurAbteilung(auswahl, QStringLiteral("w.Wal_AgrId"));
     QList<AusStatDetail> summen;
-    {
-        const DbRows rows = m_db.rows(
-            "select " + periodenAnfang(auswahl.perioden, QStringLiteral("w.Wal_IstDatum")) + ", w.Wal_Herkunft, "
-                + (kosten ? QStringLiteral("sum(w.Wal_FbIntKosten), sum(coalesce(w.Wal_FbExtKosten, 0)"
-                                           " + coalesce(w.Wal_FbSonKosten, 0)), sum(w.Wal_FbErsKosten),"
-                                           " sum(w.Wal_FbTotKosten)")
-                          : QStringLiteral("sum(w.Wal_FbIntStd)"))
-                + " from WalDaten w" + agr.joins
-                + " where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + erledigtWert(kosten)
-                + agr.bedingung + " group by 1, 2",
-            QVariantList{StatusErledigt} + bereich(auswahl) + erledigtWertParams(kosten) + abteilung(auswahl));
-        for (const DbRow &r : rows) {
-            AusStatDetail d;
-            d.datum = r.at(0).toDate();
-            d.kategorie = kategorieErledigt(r.at(1));
-            summierteWerte(d, r, 2, kosten);
-            summen << std::move(d);
-        }
+    const DbRows rows = m_db.rows(
+        "select " + periodenAnfang(auswahl.perioden, QStringLiteral("w.Wal_IstDatum")) + ", w.Wal_Herkunft, "
+            + (kosten ? QStringLiteral("sum(w.Wal_FbIntKosten), sum(coalesce(w.Wal_FbExtKosten, 0)"
+                                       " + coalesce(w.Wal_FbSonKosten, 0)), sum(w.Wal_FbErsKosten),"
+                                       " sum(w.Wal_FbTotKosten)")
+                      : QStringLiteral("sum(w.Wal_FbIntStd)"))
+            + " from WalDaten w" + agr.joins
+            + " where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + erledigtWert(kosten)
+            + agr.bedingung + " group by 1, 2",
+        QVariantList{StatusErledigt, ab, bis} + erledigtWertParams(kosten) + abteilung(auswahl));
+    for (const DbRow &r : rows) {
+        AusStatDetail d;
+        d.datum = r.at(0).toDate();
+        d.kategorie = kategorieErledigt(r.at(1));
+        summierteWerte(d, r, 2, kosten);
+        summen << std::move(d);
     }
+    return summen;
+}
+
+void AusStatistik::Unerledigtensummen(const AusStatAuswahl &auswahl, QList<AusStatDetail> &summen) const
+{
+    const bool kosten = auswahl.werte == AusStatWerte::Kosten;
+    const Aggregatteil agr = nurAbteilung(auswahl, QStringLiteral("w.Wal_AgrId"));
     // The values of an unfinished order are those of its task, as in the detail list; each
     // sum adds the very values a detail row holds.
     const QString intern = QStringLiteral("coalesce(iif(t.Wat_IntStd > 0, t.Wat_IntStd * s.Sts_Ansatz, 0), 0)");
@@ -296,7 +330,6 @@ QList<AusStatDetail> AusStatistik::Auftragssummen(const AusStatAuswahl &auswahl)
             summen << std::move(d);
         }
     }
-    return summen;
 }
 
 void AusStatistik::Prognose(const AusStatAuswahl &auswahl, AusStatUmfang umfang, QList<AusStatDetail> &details) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErsteAusfuehrungen.h"
+
 // The maintenance effort of one year from a start date, per ISO calendar week or per month:
 // the hours or costs of finished maintenance and faults, of work not finished yet, of the
 // occurrences the time-based tasks will bring (forecast) and of miscellaneous work.
@@ -11,6 +13,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 
 class Db;
 
@@ -97,12 +100,19 @@ public:
     explicit AusStatistik(Db &db) : m_db(db) {}
 
     // Finished, planned and printed, open work orders and the forecast, in that order: four
-    // statements, whatever the size of the site.
+    // statements, whatever the size of the site (for the sums a few more, LadeSummenInTeilen).
     // With AusStatUmfang::Summen the rows carry no ids and no texts (name, item, MSR number):
     // a work-order row is the sum of the orders of one period and origin, dated on the
     // period's first day, and in hours mode a forecast row the hours of tasks due together.
     QList<AusStatDetail> LadeWartungen(const AusStatAuswahl &auswahl,
                                        AusStatUmfang umfang = AusStatUmfang::Details) const;
+
+    // LadeWartungen's sums in two parts: the finished orders from the start up to where the
+    // first `ersterTeil` of them end, handed to `erste` (when given), then the whole of them as
+    // the result.
+    QList<AusStatDetail> LadeSummenInTeilen(const AusStatAuswahl &auswahl,
+                                            const std::function<void(const QList<AusStatDetail> &)> &erste,
+                                            int ersterTeil = ErsteAusfuehrungen) const;
 
     // The weeks or months from the start date's to the end date's.
     static QList<AusStatPeriode> Perioden(const QDate &start, AusStatPerioden perioden);
@@ -131,7 +141,11 @@ public:
 
 private:
     QList<AusStatDetail> Auftraege(const AusStatAuswahl &auswahl) const;
-    QList<AusStatDetail> Auftragssummen(const AusStatAuswahl &auswahl) const;
+    // The sums of the orders finished from `ab` up to before `bis`.
+    QList<AusStatDetail> Erledigtensummen(const AusStatAuswahl &auswahl, const QDateTime &ab,
+                                          const QDateTime &bis) const;
+    // Adds the sums of the planned, printed and open orders to `summen`.
+    void Unerledigtensummen(const AusStatAuswahl &auswahl, QList<AusStatDetail> &summen) const;
     // Adds the forecast's rows to `details`.
     void Prognose(const AusStatAuswahl &auswahl, AusStatUmfang umfang, QList<AusStatDetail> &details) const;
 

@@ -179,15 +179,13 @@ DashboardBild TDashBoardDlg::bild(int nummer) const
 
 void TDashBoardDlg::DiagrammeLesen()
 {
-    // The chosen year's bars first, the four years before it as they come; the window is
-    // drawn with its lists meanwhile, since a year of orders takes a while to sum up.
+    // The chosen year's first orders first, then the rest of it and the four years before it
+    // as they come; the window is drawn with its lists meanwhile, since a year of orders
+    // takes a while to sum up.
     const int j = jahr();
     m_read.startInPortions(DM1->db().settings(),
-                           [j](Db &db, const BackgroundRead<DashboardDiagramme>::Deliver &gewaehltesJahr) {
-                               DashboardDiagramme daten = DashboardJahreLaden(db, j, j, j);
-                               gewaehltesJahr(daten);
-                               daten.dazu(DashboardJahreLaden(db, j, j - 4, j - 1));
-                               return daten;
+                           [j](Db &db, const BackgroundRead<DashboardDiagramme>::Deliver &teil) {
+                               return DashboardInTeilenLaden(db, j, teil);
                            });
 }
 

@@ -67,7 +67,5 @@ private:
     DashboardDiagramme m_daten;
     QList<CategoryChart *> m_charts;
     BackgroundRead<DashboardDiagramme> m_read{this, [this](const DashboardDiagramme &daten) { zeichnen(daten); },
-                                              [this](const DashboardDiagramme &gewaehltesJahr) {
-                                                  zeichnen(gewaehltesJahr);
-                                              }};
+                                              [this](const DashboardDiagramme &teil) { zeichnen(teil); }};
 };

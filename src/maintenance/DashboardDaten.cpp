@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "DmMabDb.h"
+#include "ErsteAusfuehrungen.h"
 #include "Terminampel.h"
 #include "WorkOrderCodes.h"
 
@@ -74,14 +75,18 @@ QList<DashboardAuftrag> OffeneStoerungen(Db &db)
 
 QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute)
 {
+    // Each status not done, and "has a latest date" as "on or after the earliest day the
+    // database holds": the engine reads the index on status and latest date only between
+    // bounds, and without them it reads every open order to find the few with a latest date.
+    static const QDateTime FruehesterTag(QDate(1, 1, 1), QTime(0, 0));
     QList<DashboardAuftrag> liste;
     const DbRows rows = db.rows(
         "select w.Wal_Id, w.Wal_SollDatum, w.Wal_MaxDatum, a.Agr_Bezeichnung, t.Wat_Bezeichnung, m.Mab_Name"
         " from WalDaten w join WatDaten t on w.Wal_WatId = t.Wat_Id join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
         " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
-        " where t.Wat_UbwMax = ? and w.Wal_MaxDatum is not null and w.Wal_Status < ?"
+        " where t.Wat_UbwMax = ? and w.Wal_Status in (?, ?, ?) and w.Wal_MaxDatum >= ?"
         " order by w.Wal_MaxDatum, w.Wal_Id",
-        {MitZeiterfassung, QStringLiteral("1"), StatusErledigt});
+        {MitZeiterfassung, QStringLiteral("1"), StatusOffen, StatusGeplant, StatusGedruckt, FruehesterTag});
     for (const DbRow &r : rows) {
         DashboardAuftrag a{.walId = r.at(0).toInt(),
                            .soll = r.at(1).toDateTime(),
@@ -117,10 +122,15 @@ QList<QPointF> WochenVerteilung::punkte(int jahr, bool prozent) const
 
 void DashboardDiagramme::dazu(const DashboardDiagramme &andere)
 {
-    for (auto it = andere.werte.cbegin(); it != andere.werte.cend(); ++it)
-        werte[it.key()] = it.value();
-    for (auto it = andere.wochen.anzahl.cbegin(); it != andere.wochen.anzahl.cend(); ++it)
-        wochen.anzahl[it.key()] = it.value();
+    for (auto it = andere.werte.cbegin(); it != andere.werte.cend(); ++it) {
+        JahresWerte &w = werte[it.key()];
+        w.wartungen += it->wartungen;
+        w.entstoerungen += it->entstoerungen;
+        w.stunden += it->stunden;
+    }
+    for (auto j = andere.wochen.anzahl.cbegin(); j != andere.wochen.anzahl.cend(); ++j)
+        for (auto w = j->cbegin(); w != j->cend(); ++w)
+            wochen.anzahl[j.key()][w.key()] += w.value();
     wochen.von = std::min(wochen.von, andere.wochen.von);
     wochen.bis = std::max(wochen.bis, andere.wochen.bis);
 }
@@ -132,25 +142,31 @@ DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr)
 
 DashboardDiagramme DashboardJahreLaden(Db &db, int jahr, int von, int bis)
 {
+    // Execution dates carry a time of day: the range ends before the first day after it.
+    return DashboardZeitraumLaden(db, jahr, tagesBeginn(QDate(von, 1, 1)), tagesBeginn(QDate(bis + 1, 1, 1)));
+}
+
+DashboardDiagramme DashboardZeitraumLaden(Db &db, int jahr, const QDateTime &ab, const QDateTime &bis)
+{
     DashboardDiagramme d;
     d.jahr = jahr;
-    // Execution dates carry a time of day: the range ends before the first day after it.
-    const QVariantList bereich{tagesBeginn(QDate(von, 1, 1)), tagesBeginn(QDate(bis + 1, 1, 1))};
 
-    // One pass over the years: per year and day difference the counts and hours, so
+    // One pass over the range: per year and day difference the counts and hours, so
     // that the year charts add up the differences and the week chart groups them. Most of
     // its time is the server's sort for the grouping; grouped by the two days instead, or
-    // not grouped at all and counted here, it costs as much or more.
+    // not grouped at all and counted here, it costs as much or more. "+ 0" keeps the server
+    // to the execution days' index: nearly every order is done, and finding the done ones
+    // through the status index as well walks the whole register.
     const DbRows gruppen = db.rows(
         "select extract(year from Wal_IstDatum),"
         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date)),"
         " count(case when Wal_Herkunft = ? then Wal_Id end),"
         " count(case when Wal_Herkunft = ? then Wal_Id end),"
         " sum(Wal_FbIntStd), count(*)"
-        " from WalDaten where Wal_Status = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?"
+        " from WalDaten where Wal_Status + 0 = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?"
         " group by extract(year from Wal_IstDatum),"
         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date))",
-        QVariantList{HerkunftWartung, HerkunftStoerung, StatusErledigt} + bereich);
+        {HerkunftWartung, HerkunftStoerung, StatusErledigt, ab, bis});
     int kleinste = 0;
     int groesste = 0;
     for (const DbRow &r : gruppen) {
@@ -172,4 +188,24 @@ DashboardDiagramme DashboardJahreLaden(Db &db, int jahr, int von, int bis)
     d.wochen.von = kleinste - 1;
     d.wochen.bis = groesste + 1;
     return d;
+}
+
+DashboardDiagramme DashboardInTeilenLaden(Db &db, int jahr,
+                                          const std::function<void(const DashboardDiagramme &)> &teil,
+                                          int ersterTeil)
+{
+    const QDateTime anfang = tagesBeginn(QDate(jahr, 1, 1));
+    const QDateTime ende = tagesBeginn(QDate(jahr + 1, 1, 1));
+    const std::optional<QDateTime> grenze = ErsteAusfuehrungenBis(db, anfang, ende, ersterTeil);
+    DashboardDiagramme daten;
+    if (grenze) {
+        daten = DashboardZeitraumLaden(db, jahr, anfang, *grenze);
+        teil(daten);
+        daten.dazu(DashboardZeitraumLaden(db, jahr, *grenze, ende));
+    } else {
+        daten = DashboardZeitraumLaden(db, jahr, anfang, ende);
+    }
+    teil(daten);
+    daten.dazu(DashboardJahreLaden(db, jahr, jahr - 4, jahr - 1));
+    return daten;
 }

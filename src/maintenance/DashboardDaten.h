@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErsteAusfuehrungen.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -7,6 +9,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Db;
@@ -72,13 +75,21 @@ struct DashboardDiagramme
     QMap<int, JahresWerte> werte;
     WochenVerteilung wochen;
 
-    // Adds the years read apart of the same five.
+    // Adds the orders of a part read apart of the same five years: another year, or another
+    // stretch of a year already here.
     void dazu(const DashboardDiagramme &andere);
 };
 
 // The four charts' data in one grouped query over the five years; only done work orders
 // count, each with its execution day.
 DashboardDiagramme DashboardDiagrammeLaden(Db &db, int jahr);
-// The same for the years `von` to `bis` of the five up to `jahr` alone: the chosen year,
-// which the user looks at first, comes apart from the four before it.
+// The same for the years `von` to `bis` of the five up to `jahr` alone.
 DashboardDiagramme DashboardJahreLaden(Db &db, int jahr, int von, int bis);
+// The same for the orders executed from `ab` up to before `bis`.
+DashboardDiagramme DashboardZeitraumLaden(Db &db, int jahr, const QDateTime &ab, const QDateTime &bis);
+// The same as DashboardDiagrammeLaden in parts, each handed to `teil` as the sum so far: the
+// chosen year's first orders by execution day (`ersterTeil` of them at most, however large
+// the site), then the rest of that year, and the four years before it as the result.
+DashboardDiagramme DashboardInTeilenLaden(Db &db, int jahr,
+                                          const std::function<void(const DashboardDiagramme &)> &teil,
+                                          int ersterTeil = ErsteAusfuehrungen);

@@ -311,6 +311,8 @@ private slots:
     void jahre();
     void wochenVerteilung();
     void jahreGetrennt();
+    void inTeilen_data();
+    void inTeilen();
     void listen();
 };
 
@@ -444,6 +446,60 @@ void TestDashboardDaten::jahreGetrennt()
     QCOMPARE(teile.wochen.von, ganz.wochen.von);
     QCOMPARE(teile.wochen.bis, ganz.wochen.bis);
     QCOMPARE(teile.wochen.anzahl, ganz.wochen.anzahl);
+}
+
+void TestDashboardDaten::inTeilen_data()
+{
+    QTest::addColumn<int>("ersterTeil");
+    QTest::addColumn<int>("teile");
+    QTest::addColumn<int>("imErstenTeil");
+    QTest::newRow("first part smaller than the year") << 2 << 2 << 2;
+    QTest::newRow("orders sharing the boundary's moment go to the rest") << 3 << 2 << 2;
+    QTest::newRow("year smaller than the first part") << 10 << 1 << 6;
+}
+
+// The chosen year's first orders by execution day come first, then the whole year, and the
+// result is the five years read at once; an order open at the boundary leaves the parts as
+// they are.
+void TestDashboardDaten::inTeilen()
+{
+    QFETCH(int, ersterTeil);
+    QFETCH(int, teile);
+    QFETCH(int, imErstenTeil);
+    StatSite s(am(2025, 6, 15));
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 1, 1, 0), .soll = am(2025, 1, 1), .intStd = 1});
+    s.order({.agr = s.pumpe, .herkunft = 11, .ist = am(2025, 2, 3, 8), .soll = am(2025, 1, 20), .intStd = 2});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 4, 9), .soll = am(2025, 3, 1), .intStd = 4});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 4, 9), .soll = am(2025, 5, 1), .intStd = 8});
+    s.order({.agr = s.pumpe, .herkunft = 11, .ist = am(2025, 9, 9, 9), .soll = am(2025, 9, 1), .intStd = 16});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 12, 31, 23), .intStd = 32});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2026, 1, 1, 0), .intStd = 64});
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2022, 3, 31), .soll = am(2022, 2, 1), .intStd = 128});
+
+    QList<DashboardDiagramme> gezeigt;
+    const DashboardDiagramme d =
+        DashboardInTeilenLaden(s.db(), 2025, [&](const DashboardDiagramme &teil) { gezeigt << teil; }, ersterTeil);
+    QCOMPARE(gezeigt.size(), teile);
+    const JahresWerte erster = gezeigt.first().werte.value(2025);
+    QCOMPARE(erster.wartungen + erster.entstoerungen, imErstenTeil);
+    QCOMPARE(gezeigt.first().werte.keys(), QList<int>{2025});
+
+    const DashboardDiagramme jahr = DashboardJahreLaden(s.db(), 2025, 2025, 2025);
+    QCOMPARE(gezeigt.last().werte[2025].wartungen, jahr.werte[2025].wartungen);
+    QCOMPARE(gezeigt.last().werte[2025].entstoerungen, jahr.werte[2025].entstoerungen);
+    QCOMPARE(gezeigt.last().werte[2025].stunden, jahr.werte[2025].stunden);
+
+    const DashboardDiagramme ganz = DashboardDiagrammeLaden(s.db(), 2025);
+    QCOMPARE(d.jahr, 2025);
+    QCOMPARE(d.werte.keys(), ganz.werte.keys());
+    for (int j : ganz.werte.keys()) {
+        QCOMPARE(d.werte[j].wartungen, ganz.werte[j].wartungen);
+        QCOMPARE(d.werte[j].entstoerungen, ganz.werte[j].entstoerungen);
+        QCOMPARE(d.werte[j].stunden, ganz.werte[j].stunden);
+    }
+    QCOMPARE(d.wochen.anzahl, ganz.wochen.anzahl);
+    QCOMPARE(d.wochen.von, ganz.wochen.von);
+    QCOMPARE(d.wochen.bis, ganz.wochen.bis);
 }
 
 void TestDashboardDaten::listen()

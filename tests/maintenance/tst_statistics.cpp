@@ -309,7 +309,8 @@ void TestAusStatistik::forecastPartsInCostMode()
             texte << d.datum.toString("dd.MM.yyyy") + u' ' + kosten(d);
         }
         QCOMPARE(texte, erwartet);
-        QCOMPARE(gelesen, statements);
+        // The sums first find where the first part of the finished orders ends.
+        QCOMPARE(gelesen, statements + (umfang == AusStatUmfang::Summen ? 1 : 0));
     }
 }
 
@@ -556,19 +557,33 @@ void TestAusStatistik::chartSumsMatchTheDetails()
     const auto art = wochen ? AusStatPerioden::Wochen : AusStatPerioden::Monate;
     AusStatAuswahl auswahl = jahr2025(werte, eineAbteilung ? s.technik : 0);
     auswahl.perioden = art;
-    const auto summen = [&](AusStatUmfang umfang) {
+    const auto periodenSummen = [&](const QList<AusStatDetail> &zeilen) {
         QList<AusStatPeriode> perioden = AusStatistik::Perioden(auswahl.start, art);
-        AusStatistik::BildeSummen(perioden, AusStatistik(s.db()).LadeWartungen(auswahl, umfang), art, werte);
+        AusStatistik::BildeSummen(perioden, zeilen, art, werte);
         QList<std::array<double, 5>> result;
         for (const AusStatPeriode &p : perioden)
             result << p.summen;
         return result;
+    };
+    const auto summen = [&](AusStatUmfang umfang) {
+        return periodenSummen(AusStatistik(s.db()).LadeWartungen(auswahl, umfang));
     };
     const QList<std::array<double, 5>> details = summen(AusStatUmfang::Details);
     // The forecast alone brings external costs and future hours.
     const int prognose = kostenModus ? AusStatSumme::KostenExtern : AusStatSumme::Zukuenftige;
     QVERIFY(std::any_of(details.begin(), details.end(), [prognose](const auto &p) { return p[prognose] > 0; }));
     QCOMPARE(summen(AusStatUmfang::Summen), details);
+
+    // Read in parts, the first holds the first finished order alone, the whole the same sums.
+    QList<AusStatDetail> erste;
+    const QList<AusStatDetail> ganz = AusStatistik(s.db()).LadeSummenInTeilen(
+        auswahl, [&](const QList<AusStatDetail> &teil) { erste = teil; }, 1);
+    for (const AusStatDetail &d : erste) {
+        QVERIFY(d.kategorie == AusStatKategorie::ErledigteWartung);
+        QVERIFY(d.datum < QDate(2025, 6, 1));
+    }
+    QVERIFY(!erste.isEmpty());
+    QCOMPARE(periodenSummen(ganz), details);
 }
 
 void TestAusStatistik::chartReadsSumsPerPeriodAndOrigin_data()
@@ -1078,6 +1093,7 @@ private slots:
     void chartOfTheModes();
     void exports_data();
     void exports();
+    void exportWaitsForTheWholeRead();
     void printout();
     void printedMarksAsInTheWindowAndClear();
     void printDialogs_data();
@@ -1100,6 +1116,7 @@ void TestAusStatWindow::opensOnTheCurrentMonth()
     QVERIFY(!w->BtnRight->isEnabled());
     // A department without work gives an all-zero chart.
     w->CB0->setCurrentIndex(1);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->auswahl().grpId, s.bau);
     for (const AusStatPeriode &p : w->perioden())
         QCOMPARE(p.summen, (std::array<double, 5>{}));
@@ -1125,6 +1142,7 @@ void TestAusStatWindow::scrollButtons()
     if (wochen)
         w->MnuWoche->trigger();
     w->PStart->setDate(start);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->position(), 1);
     QVERIFY(!w->BtnLeft->isEnabled());
     for (int i = 1; i < letzte; ++i) {
@@ -1143,6 +1161,7 @@ void TestAusStatWindow::scrollButtons()
              wochen ? p.last().erster.addDays(3).toString("dd.MM.yy") : FmtSettings.toString(p.last().erster, "MMM/yy"));
     // Any change starts at the first period again.
     w->MnuKosten->trigger();
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->position(), 1);
     QVERIFY(!w->BtnLeft->isEnabled());
 }
@@ -1183,6 +1202,7 @@ void TestAusStatWindow::chartOfTheModes()
     s.order({.agr = s.pumpe, .herkunft = 12, .ist = am(2025, 1, 7), .intStd = 1, .intKosten = 80});
     auto w = openModuleWindow<TAusStatDlg>(35);
     w->PStart->setDate(QDate(2025, 1, 1));
+    QVERIFY(backgroundReadsEnded());
     const QList<QBarSet *> stunden = w->Chart1->barSeries()->barSets();
     QCOMPARE(stunden.size(), 5);
     QStringList namen;
@@ -1204,6 +1224,7 @@ void TestAusStatWindow::chartOfTheModes()
     QCOMPARE(w->Chart1->valueAxis()->titleText(), QString("Aufwendungen in Std."));
 
     w->BtnKosten->click();
+    QVERIFY(backgroundReadsEnded());
     QVERIFY(w->BtnKosten->isChecked());
     QVERIFY(!w->BtnDienstleistungen->isChecked());
     QVERIFY(w->MnuKosten->isChecked());
@@ -1272,6 +1293,22 @@ void TestAusStatWindow::exports()
     exportieren();
     QCOMPARE(answers.asked.size(), 2);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+}
+
+// The chart's sums come in the background, the finished orders' first: the table exported
+// while they are under way holds the whole of them.
+void TestAusStatWindow::exportWaitsForTheWholeRead()
+{
+    StatSite s;
+    s.order({.agr = s.pumpe, .ist = am(2025, 6, 3), .intStd = 3});
+    s.task({.agr = s.pumpe, .intervall = 30, .naechste = am(2025, 7, 1), .intStd = 2});
+    auto w = openModuleWindowWhileReading<TAusStatDlg>(35);
+    FileAnswers answers({QString()});
+    w->BtnExportClick();
+    QCOMPARE(answers.asked.size(), 1);
+    const QList<AusStatPeriode> &p = w->perioden();
+    QCOMPARE(p.first().summen[AusStatSumme::ErledigteWartungen], 3.0);
+    QCOMPARE(p[1].summen[AusStatSumme::Zukuenftige], 4.0);
 }
 
 // One landscape page with the chart in its place; the preview adds "Seite  1/1", direct
