@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace BackgroundReads {
 
@@ -40,6 +44,20 @@ QThreadPool &threads()
     };
     static ReadThreads pool;
     return pool;
+}
+
+void yieldToWindows()
+{
+    // The nice value is the thread's own on Linux, and a raised one cannot be taken back
+    // without privileges: the pool's threads keep it for every later read. Ten steps below the
+    // program leave the window about nine tenths of a shared core and the read the whole of an idle one.
+    thread_local const bool lowered = [] {
+        const auto thread = static_cast<id_t>(gettid());
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, thread);
+        return errno == 0 && setpriority(PRIO_PROCESS, thread, std::min(nice + 10, 19)) == 0;
+    }();
+    Q_UNUSED(lowered);
 }
 
 } // namespace BackgroundReads

@@ -23,6 +23,9 @@ void ended();
 // and waits for them: a read there would hold the painting of its own window until it ends,
 // on a machine with one core for its whole length.
 QThreadPool &threads();
+// Lowers the calling read thread below the windows' thread, once: on a busy or single core
+// the window paints its first rows before the read goes on with the rest.
+void yieldToWindows();
 } // namespace BackgroundReads
 
 // Starts a window's reads on their worker threads once the window has been painted: a
@@ -112,6 +115,7 @@ public:
         // A read that never starts takes its promise with it, which ends the future unfulfilled.
         m_starter->schedule([settings, read = std::move(read), promise, portions] {
             BackgroundReads::threads().start([settings, read, promise, portions] {
+                BackgroundReads::yieldToWindows();
                 promise->start();
                 try {
                     Db db(settings);

@@ -13,6 +13,9 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <ibase.h>
 
 #include <future>
@@ -301,6 +304,7 @@ private slots:
     void closingWaitsForTheRead();
     void startsOnceTheWindowIsDrawn();
     void leavesQtsThreadsFree();
+    void readsGiveWayToTheWindow();
 };
 
 namespace {
@@ -487,4 +491,23 @@ void TestBackgroundRead::leavesQtsThreadsFree()
 }
 
 VEXA_TEST_MAIN(TestConnectionRecovery, TestBackgroundRead)
+
+// On a shared core the window paints its first rows before a read goes on with the rest: the
+// read's thread runs below the window's, and only its own thread does, however many reads it
+// runs.
+void TestBackgroundRead::readsGiveWayToTheWindow()
+{
+    TestDatabase t;
+    const int windowNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    QWidget window;
+    QList<int> nice;
+    BackgroundRead<int> read(&window, [&](int n) { nice << n; });
+    for (int i = 0; i < 2; ++i) {
+        read.start(t.db().settings(), [](Db &) { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
+        read.finish();
+    }
+    QCOMPARE(nice, (QList<int>{std::min(windowNice + 10, 19), std::min(windowNice + 10, 19)}));
+    QCOMPARE(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), windowNice);
+}
+
 #include "tst_connection.moc"
