@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "VarGlobal.h"
+#include "WorkOrderCodes.h"
 #include "WorkOrderRules.h"
 #include "WplPrognose.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 const QString DatumFormat = QStringLiteral("dd.MM.yyyy");
 
-// Wat_IntvTyp from which a task is due by the calendar (time, or time and hours).
-constexpr int IntervallZeit = 2;
-// The shortest interval a task due by the calendar runs on.
-constexpr int KuerzestesIntervall = 1;
 
 double zahl(const QVariant &v)
 {

@@ -1,6 +1,7 @@
 #include "FaelligkeitStatus.h"
 
 #include "Db.h"
+#include "WorkOrderCodes.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,10 +14,6 @@
 
 namespace {
 
-constexpr int OhneIntervall = 0;
-constexpr int IntervallZaehler = 1;
-constexpr int IntervallZeit = 2;
-constexpr int IntervallBeide = 3;
 // The most ids a statement names one by one.
 constexpr qsizetype MeisteIds = 500;
 

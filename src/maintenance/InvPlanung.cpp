@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "KostenRegeln.h"
+#include "WorkOrderCodes.h"
 #include "WorkOrderRules.h"
 #include "WplPrognose.h"
 
@@ -10,11 +11,6 @@
 
 namespace {
 
-// Wat_IntvTyp of the tasks due by the calendar: by time alone, or by time and hours.
-constexpr int IntervallZeit = 2;
-constexpr int IntervallBeide = 3;
-// The shortest interval a task due by the calendar runs on.
-constexpr int KuerzestesIntervall = 1;
 // A key no row has: neither an item nor a centre has a negative id.
 constexpr int KeineZeile = -1;
 

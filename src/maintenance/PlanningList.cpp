@@ -16,10 +16,6 @@ namespace {
 
 // The department key of items without a department.
 constexpr int OhneAbteilung = 0;
-// Wat_IntvTyp of operating hours alone: the types above it are due by the calendar.
-constexpr int IntervallStunden = 1;
-// The shortest interval a task due by the calendar runs on.
-constexpr int KuerzestesIntervall = 1;
 
 // Dates in the view file and the caption are written as the workstation writes dates, with
 // four-digit years.
@@ -543,7 +539,7 @@ PlanningListForecast PlanningList::forecast(const PlanningListSettings &settings
 {
     PlanningListForecast prognose;
     const QDate letzter = bis.isValid() ? std::min(bis, settings.EndDatum) : settings.EndDatum;
-    QVariantList params{IntervallStunden, KuerzestesIntervall, QDateTime(letzter.addDays(1), QTime(0, 0)),
+    QVariantList params{IntervallZaehler, KuerzestesIntervall, QDateTime(letzter.addDays(1), QTime(0, 0)),
                         OhneAbteilung};
     for (int g : abteilungen)
         params << g;

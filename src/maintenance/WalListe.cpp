@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "SqlInList.h"
 #include "WinColor.h"
+#include "WorkOrderCodes.h"
 #include "WorkOrderRules.h"
 #include "WplPrognose.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 const QString OhneHerkunft = QStringLiteral("* ohne Wartungsherkunft");
 
-// Wat_IntvTyp of operating hours alone: the types above it are due by the calendar.
-constexpr int IntervallStunden = 1;
-// The shortest interval a task due by the calendar runs on.
-constexpr int KuerzestesIntervall = 1;
 // The most ids a statement names one by one.
 constexpr qsizetype MeisteIds = 500;
 
@@ -282,7 +279,7 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
     // Forecast of the time-based tasks; a task due after the year has no date in it. The
     // tasks make their rows in the order of their ids, whichever way the database reads them,
     // so that a part of the plan lists them as the whole does.
-    QVariantList params{IntervallStunden, KuerzestesIntervall, bereich.at(1)};
+    QVariantList params{IntervallZaehler, KuerzestesIntervall, bereich.at(1)};
     const QString teil = aggregatBedingung(QStringLiteral("t.Wat_AgrId"), nur, params);
     const QString faellig = nur.isEmpty() ? QStringLiteral("t.Wat_NWartDatum") : QStringLiteral("t.Wat_NWartDatum + 0");
     DbRows rows = m_db.rows(
