@@ -8,10 +8,10 @@
 // in the fresh program instead, what a user waits for the first time, before any window has
 // warmed the program's caches, and the time of each statement its second opening ran; with
 // "first" after the number, the first opening alone. With two databases it times that first
-// opening for every module window, each in a program of its own started for it, on the first
-// site and right after on the second, RUNS times, and prints the medians side by side with
-// their ratio: the first rows must not grow with the site (goal: within 1.2 times). Pinned
-// to one core (taskset), the programs it starts stay on it.
+// opening for every module window, each in a program of its own started for it, on both
+// sites in turns, RUNS times, every other run starting with the second, and prints the
+// medians side by side with their ratio: the first rows must not grow with the site (goal:
+// within 1.2 times). Pinned to one core (taskset), the programs it starts stay on it.
 //
 //   bench_modules DATABASE [MODULE [first]]   (vexa-db create DATABASE --scale 1; the windows only read)
 //   bench_modules SCALE1 SCALE2 [RUNS]   (three runs unless given)
@@ -228,18 +228,18 @@ int compareSites(const QString &first, const QString &second, int runs, const QL
         QString window;
         QList<double> shown[2];
         QList<double> rows[2];
-        for (int run = 0; run < runs; ++run) {
-            int site = 0;
-            for (const QString &database : {first, second}) {
-                const FirstOpening opening = firstOpeningInFreshProgram(database, modul);
+        for (int run = 0; run < runs; ++run)
+            // Every other run starts with the second site, so that a load that rises or falls
+            // during the sitting weighs on both sites alike.
+            for (int turn = 0; turn < 2; ++turn) {
+                const int site = run % 2 == 0 ? turn : 1 - turn;
+                const FirstOpening opening = firstOpeningInFreshProgram(site == 0 ? first : second, modul);
                 if (opening.firstRows >= 0) {
                     window = opening.window;
                     shown[site] << opening.shown;
                     rows[site] << opening.firstRows;
                 }
-                ++site;
             }
-        }
         const auto median = [](const QList<double> &times) { return times.isEmpty() ? -1 : bench::medianOf(times); };
         const double rows1 = median(rows[0]);
         const double rows2 = median(rows[1]);
