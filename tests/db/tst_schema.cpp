@@ -5,6 +5,7 @@
 #include "DmMabDb.h"
 #include "DmWatDb.h"
 #include "MessageRecorder.h"
+#include "OpenAppointmentMark.h"
 #include "StoredTests.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -837,13 +838,9 @@ private:
 
 QStringList TestOpenAppointmentMark::wrongMarks(Db &db)
 {
-    constexpr int Erledigt = 4;
     QStringList wrong;
-    for (const DbRow &r : db.rows("select s.Abs_Id from AbsDaten s where s.Abs_WalOffen is distinct from "
-                                  "iif(exists(select 1 from WalDaten w where w.Wal_Id = s.Abs_WalId "
-                                  "and w.Wal_Status < ?), 1, 0)",
-                                  {Erledigt}))
-        wrong << "mark of " + r.at(0).toString();
+    for (int absId : appointmentsMarkedWrongly(db))
+        wrong << "mark of " + QString::number(absId);
     const auto ids = [&](const QString &sql, const QVariantList &params) {
         QList<int> out;
         for (const DbRow &r : db.rows(sql, params))
@@ -853,7 +850,7 @@ QStringList TestOpenAppointmentMark::wrongMarks(Db &db)
     if (ids("select Abs_Id from ABSWALOFFEN order by Abs_Start, Abs_Id", {})
         != ids("select s.Abs_Id from AbsDaten s join WalDaten w on w.Wal_Id = s.Abs_WalId where w.Wal_Status < ? "
                "order by s.Abs_Start, s.Abs_Id",
-               {Erledigt}))
+               {int(StatusErledigt)}))
         wrong << "the view";
     return wrong;
 }
