@@ -21,6 +21,7 @@
 #include "WorkOrderCodes.h"
 #include "WorkOrderDelete.h"
 #include "WorkOrderEdit.h"
+#include "XlsxReader.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -321,7 +322,7 @@ private slots:
 
     // A long list shows its first appointments at once and the rest after them as it comes;
     // appointments of the same moment neither repeat nor go missing where the two parts meet,
-    // and a sort waits for the rest.
+    // and a sort or an export waits for the rest.
     void restJoinsTheFirstRows()
     {
         FixedClock clock(Jetzt);
@@ -330,8 +331,11 @@ private slots:
         for (int i = 0; i < 250; ++i)
             site.termin(i % 2 ? site.meier : site.huber, am(10 + (i * 7) % 5, 3, 8 + i % 2), QString::number(i));
         QList<int> atOnce;
-        for (const AufUbsZeile &z : AufUbsLesen(site.db, 0, Jetzt))
+        QString lastTitle;
+        for (const AufUbsZeile &z : AufUbsLesen(site.db, 0, Jetzt)) {
             atOnce << z.walId;
+            lastTitle = z.titel;
+        }
         QCOMPARE(atOnce.size(), 250);
 
         auto w = openModuleWindowWhileReading<TAufUbsDlg>(Modul);
@@ -345,6 +349,15 @@ private slots:
         auto sorted = openModuleWindowWhileReading<TAufUbsDlg>(Modul);
         sorted->Sg1->sortBy({{TAufUbsDlg::ColTitel, Qt::AscendingOrder}});
         QCOMPARE(sorted->Sg1->rowCount(), 250);
+
+        auto exported = openModuleWindowWhileReading<TAufUbsDlg>(Modul);
+        QTemporaryDir dir;
+        FileAnswers answer({dir.filePath("Aufgaben.xlsx")});
+        QVERIFY(exported->Sg1->rowCount() < atOnce.size());
+        exported->BtnExportClick();
+        const ReadSheet sheet = readSheet(dir.filePath("Aufgaben.xlsx"));
+        QCOMPARE(sheet.values.value("C251"), lastTitle);
+        QVERIFY(!sheet.values.contains("C252"));
     }
 
     // The list is found by a mark the database keeps on each appointment. What the program
