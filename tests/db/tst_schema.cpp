@@ -364,6 +364,31 @@ void TestDeleteAndNameTests::staffTestChecksNameAndPersonnelNumber()
     QCOMPARE(MAB_DAT_TST(db, id + 1, name, "2001"), 3);
 }
 
+namespace {
+
+// Where the database no longer knows the appointments of open orders: appointments whose mark
+// is wrong, and the view of open appointments when it lists others than those of open orders.
+QStringList openAppointmentFaults(Db &db)
+{
+    QStringList wrong;
+    for (int absId : appointmentsMarkedWrongly(db))
+        wrong << "mark of " + QString::number(absId);
+    const auto ids = [&](const QString &sql, const QVariantList &params) {
+        QList<int> out;
+        for (const DbRow &r : db.rows(sql, params))
+            out << r.at(0).toInt();
+        return out;
+    };
+    if (ids("select Abs_Id from ABSWALOFFEN order by Abs_Start, Abs_Id", {})
+        != ids("select s.Abs_Id from AbsDaten s join WalDaten w on w.Wal_Id = s.Abs_WalId where w.Wal_Status < ? "
+               "order by s.Abs_Start, s.Abs_Id",
+               {int(StatusErledigt)}))
+        wrong << "the view";
+    return wrong;
+}
+
+} // namespace
+
 class TestDemoDatabase : public QObject
 {
     Q_OBJECT
@@ -376,6 +401,7 @@ private slots:
     void counterTasksHoldTheirNewestOrdersDueReading();
     void loginModeIsSwitchedByTheTool();
     void documentLinksFindTheirFiles();
+    void appointmentsOfOpenOrdersAreMarked();
 
 private:
     QTemporaryDir m_dir;
@@ -487,6 +513,14 @@ void TestDemoDatabase::documentLinksFindTheirFiles()
     }
     QVERIFY(found > missing);
     QVERIFY(missing > 0);
+}
+
+// The demo data writes appointments and their orders in an order of its own.
+void TestDemoDatabase::appointmentsOfOpenOrdersAreMarked()
+{
+    Db db(m_settings);
+    QVERIFY(db.value("select count(*) from ABSWALOFFEN").toInt() > 0);
+    QCOMPARE(openAppointmentFaults(db), QStringList());
 }
 
 // The data modules' reads of the tables that grow with the site must find their rows through
@@ -830,30 +864,7 @@ class TestOpenAppointmentMark : public QObject
 private slots:
     void followsEveryWrite_data();
     void followsEveryWrite();
-    void demoDatabaseStartsRight();
-
-private:
-    static QStringList wrongMarks(Db &db);
 };
-
-QStringList TestOpenAppointmentMark::wrongMarks(Db &db)
-{
-    QStringList wrong;
-    for (int absId : appointmentsMarkedWrongly(db))
-        wrong << "mark of " + QString::number(absId);
-    const auto ids = [&](const QString &sql, const QVariantList &params) {
-        QList<int> out;
-        for (const DbRow &r : db.rows(sql, params))
-            out << r.at(0).toInt();
-        return out;
-    };
-    if (ids("select Abs_Id from ABSWALOFFEN order by Abs_Start, Abs_Id", {})
-        != ids("select s.Abs_Id from AbsDaten s join WalDaten w on w.Wal_Id = s.Abs_WalId where w.Wal_Status < ? "
-               "order by s.Abs_Start, s.Abs_Id",
-               {int(StatusErledigt)}))
-        wrong << "the view";
-    return wrong;
-}
 
 // Orders 101 (planned), 102 (finished) and 103 (open), each with an appointment (201, 202,
 // 203), and an absence (204) without an order; then the statements of the case.
@@ -907,21 +918,7 @@ void TestOpenAppointmentMark::followsEveryWrite()
         db.exec("insert into AbsDaten (Abs_Id, Abs_WalId, Abs_Start) values (?, ?, ?)", {absId, walId, start});
     for (const Write &w : writes)
         db.exec(w.sql, w.params);
-    QCOMPARE(wrongMarks(db), QStringList());
-}
-
-// The demo data writes appointments and their orders in an order of its own.
-void TestOpenAppointmentMark::demoDatabaseStartsRight()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("demo.fdb");
-    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    DbSettings settings;
-    settings.designation = path;
-    Db db(settings);
-    QVERIFY(db.value("select count(*) from ABSWALOFFEN").toInt() > 0);
-    QCOMPARE(wrongMarks(db), QStringList());
+    QCOMPARE(openAppointmentFaults(db), QStringList());
 }
 
 VEXA_TEST_MAIN(TestSchemaObjects, TestNewIdProcedures, TestDeleteAndNameTests, TestDemoDatabase, TestQueryPlans,
