@@ -198,6 +198,8 @@ create sequence GEN_KST_ID;
 -- Absences and planner appointments. Abs_Typ is an AbtDaten id: 0 to 5 absence kinds
 -- (5 holiday), 13 work instruction, 14 fault, 15 maintenance; Abs_WalId links an
 -- appointment to its work order, Abs_FetId a holiday absence to its holiday.
+-- Abs_WalOffen is 1 while the appointment's work order is open (status below 4), else 0.
+-- The database keeps it (see the triggers below); what a writer puts there is not used.
 create table AbsDaten (
   ABS_ID      integer not null,
   ABS_MABID   integer,
@@ -208,6 +210,7 @@ create table AbsDaten (
   ABS_ENDE    timestamp,
   ABS_TITEL   varchar(255),
   ABS_FETID   integer,
+  ABS_WALOFFEN smallint,
   constraint PK_ABSDATEN primary key (ABS_ID)
 );
 create sequence GEN_ABS_ID;
@@ -288,6 +291,35 @@ begin
   else if (new.Mab_Id is distinct from old.Mab_Id
            or (old.Mab_StdErfass = 1 and new.Mab_StdErfass is distinct from 1)) then
     delete from AbsDaten where Abs_MabId = old.Mab_Id and Abs_FetId > 0;
+end^
+
+-- The open appointments are listed by their start along an index of their own, which needs
+-- their order's state on the appointment itself. The database keeps that mark whoever
+-- writes: an appointment takes it from its order when it is written, and an order passes a
+-- change of its state (or of its id, or its deletion) on to its appointments. Status null
+-- counts as not open, as in the list of open appointments.
+create trigger AbsDaten_BIU for AbsDaten
+active before insert or update position 0
+as
+begin
+  new.Abs_WalOffen = iif(exists(select 1 from WalDaten where Wal_Id = new.Abs_WalId and Wal_Status < 4), 1, 0);
+end^
+
+create trigger WalDaten_AIUD for WalDaten
+active after insert or update or delete position 0
+as
+  declare variable offenVorher smallint = 0;
+  declare variable offenNachher smallint = 0;
+begin
+  if (not inserting and old.Wal_Status < 4) then
+    offenVorher = 1;
+  if (not deleting and new.Wal_Status < 4) then
+    offenNachher = 1;
+  -- The update of an appointment takes its mark from the order again (AbsDaten_BIU).
+  if (offenVorher = 1 and (deleting or offenNachher = 0 or new.Wal_Id <> old.Wal_Id)) then
+    update AbsDaten set Abs_WalOffen = 0 where Abs_WalId = old.Wal_Id;
+  if (offenNachher = 1 and (inserting or offenVorher = 0 or new.Wal_Id <> old.Wal_Id)) then
+    update AbsDaten set Abs_WalOffen = 1 where Abs_WalId = new.Wal_Id;
 end^
 
 set term ; ^

@@ -121,9 +121,9 @@ create index IDX_KST_NUMMER on KstDaten (Kst_Nummer);
 create index IDX_ABS_MABID on AbsDaten (Abs_MabId);
 create index IDX_ABS_WALID_ID on AbsDaten (Abs_WalId, Abs_Id);
 create index IDX_ABS_FETID on AbsDaten (Abs_FetId);
--- No index on the start: a list ordered by start would walk every appointment of the
--- site's years through it. The planner's period is found by its end, the open
--- appointments through their work orders, and the few rows are then sorted.
+-- No index on the start of all appointments: a list ordered by start would walk every
+-- appointment of the site's years through it. The planner's period is found by its end, the
+-- open appointments by their own mark (IDX_ABS_WALOFFEN_START).
 create index IDX_ABS_ENDE on AbsDaten (Abs_Ende);
 -- The stock overview reads the reserved quantities of all articles (ERS_RES) at every load:
 -- only the few spare parts still waiting for stock, not the whole table.
@@ -186,3 +186,9 @@ create index IDX_WAL_STOERUNG_ISTDATUM on WalDaten computed by (iif(Wal_Herkunft
 -- faults nor have a latest date.
 create index IDX_WAL_HERKUNFT_STATUS on WalDaten (Wal_Herkunft, Wal_Status);
 create index IDX_WAL_STATUS_MAXDATUM on WalDaten (Wal_Status, Wal_MaxDatum);
+
+-- The list of planned tasks shows the appointments of open orders by their start. Their
+-- order's state is kept on each appointment (Abs_WalOffen), so this index gives its first
+-- rows without passing the appointments of the site's finished orders, which grow with its
+-- years, nor sorting the open ones.
+create index IDX_ABS_WALOFFEN_START on AbsDaten (Abs_WalOffen, Abs_Start, Abs_Id);

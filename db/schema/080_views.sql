@@ -54,9 +54,9 @@ select w.*,
   left join MabDaten m on m.Mab_Id = w.Wal_MabId
   left join GrpDaten g on g.Grp_Id = a.Agr_GrpId;
 
--- Planner appointments of work orders that are not done yet. Found from the open work
--- orders through the appointments' index on the work order: the "+ 0" keeps the server
--- from starting at the appointments instead, all of which a site keeps for years.
+-- Planner appointments of work orders that are not done yet. Found by their mark of an open
+-- order, along IDX_ABS_WALOFFEN_START in the order of their start, without the appointments
+-- of the site's finished orders; the order's own status is asked again on the way.
 create view ABSWALOFFEN as
 select s.Abs_Id, s.Abs_MabId, s.Abs_Typ, s.Abs_WalId, s.Abs_Text, s.Abs_Start, s.Abs_Ende,
        s.Abs_Titel,
@@ -65,10 +65,10 @@ select s.Abs_Id, s.Abs_MabId, s.Abs_Typ, s.Abs_WalId, s.Abs_Text, s.Abs_Start, s
        w.Wal_Bezeichnung, w.Wal_SollDatum, w.Wal_MaxDatum, w.Wal_WprId,
        p.Wpr_Bezeichnung
   from AbsDaten s
-  join WalDaten w on w.Wal_Id + 0 = s.Abs_WalId
+  join WalDaten w on w.Wal_Id = s.Abs_WalId
   left join MabDaten m on m.Mab_Id = s.Abs_MabId
   left join WprDaten p on p.Wpr_Id = w.Wal_WprId
- where w.Wal_Status < 4;
+ where s.Abs_WalOffen = 1 and w.Wal_Status < 4;
 
 -- One row per company with its supplier evaluation (Lfb_Status empty without one).
 -- A company has at most one evaluation; should there be more, the newest counts.

@@ -49,8 +49,8 @@ private:
     int m_mabId = -1; // -1 until the staff list was first read
     bool m_rw = false;
     bool m_fuellen = false;
-    // The appointments after the first ones come from the background: every open work order
-    // is joined to its appointments and sorted by their start before the first row is known.
+    // The appointments after the first ones come from the background: the first are the head
+    // of the open appointments' index by start, the rest grow with the site's open orders.
     BackgroundRead<QList<GridRow>> m_lesung{this, [this](const QList<GridRow> &rows) { m_rest.arrived(rows); }};
     GridRest m_rest{[this] { m_lesung.finish(); }};
 };

@@ -68,8 +68,8 @@ QList<AufUbsZeile> AufUbsLesen(Db &db, int mabId, const QDateTime &jetzt, int ab
     }
     sql += QStringLiteral(" Wal_Id, Wal_Herkunft, Wal_SollDatum, Wal_MaxDatum, Abs_Start, Wpr_Bezeichnung,"
                           " Abs_Titel, Abs_Text, Mab_Name from ABSWALOFFEN");
-    // The view starts from the open work orders; the "+ 0" keeps the server from also
-    // scanning the staff member's appointments of all years for each of them.
+    // The view walks the open appointments by their start; the "+ 0" keeps the server from
+    // reading the staff member's appointments of all years through their index as well.
     if (mabId > 0) {
         sql += QStringLiteral(" where Abs_MabId + 0 = ?");
         params << mabId;

@@ -5,6 +5,7 @@
 #include "DmMabDb.h"
 #include "DmWatDb.h"
 #include "MessageRecorder.h"
+#include "OpenAppointmentMark.h"
 #include "StoredTests.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -363,6 +364,31 @@ void TestDeleteAndNameTests::staffTestChecksNameAndPersonnelNumber()
     QCOMPARE(MAB_DAT_TST(db, id + 1, name, "2001"), 3);
 }
 
+namespace {
+
+// Where the database no longer knows the appointments of open orders: appointments whose mark
+// is wrong, and the view of open appointments when it lists others than those of open orders.
+QStringList openAppointmentFaults(Db &db)
+{
+    QStringList wrong;
+    for (int absId : appointmentsMarkedWrongly(db))
+        wrong << "mark of " + QString::number(absId);
+    const auto ids = [&](const QString &sql, const QVariantList &params) {
+        QList<int> out;
+        for (const DbRow &r : db.rows(sql, params))
+            out << r.at(0).toInt();
+        return out;
+    };
+    if (ids("select Abs_Id from ABSWALOFFEN order by Abs_Start, Abs_Id", {})
+        != ids("select s.Abs_Id from AbsDaten s join WalDaten w on w.Wal_Id = s.Abs_WalId where w.Wal_Status < ? "
+               "order by s.Abs_Start, s.Abs_Id",
+               {int(StatusErledigt)}))
+        wrong << "the view";
+    return wrong;
+}
+
+} // namespace
+
 class TestDemoDatabase : public QObject
 {
     Q_OBJECT
@@ -375,6 +401,7 @@ private slots:
     void counterTasksHoldTheirNewestOrdersDueReading();
     void loginModeIsSwitchedByTheTool();
     void documentLinksFindTheirFiles();
+    void appointmentsOfOpenOrdersAreMarked();
 
 private:
     QTemporaryDir m_dir;
@@ -486,6 +513,14 @@ void TestDemoDatabase::documentLinksFindTheirFiles()
     }
     QVERIFY(found > missing);
     QVERIFY(missing > 0);
+}
+
+// The demo data writes appointments and their orders in an order of its own.
+void TestDemoDatabase::appointmentsOfOpenOrdersAreMarked()
+{
+    Db db(m_settings);
+    QVERIFY(db.value("select count(*) from ABSWALOFFEN").toInt() > 0);
+    QCOMPARE(openAppointmentFaults(db), QStringList());
 }
 
 // The data modules' reads of the tables that grow with the site must find their rows through
@@ -809,6 +844,83 @@ void TestProgramRights::toolNamesTheServerItCannotReach()
     }
 }
 
+// One statement of a test case with its values.
+struct Write
+{
+    QString sql;
+    QVariantList params;
+};
+using Writes = QList<Write>;
+Q_DECLARE_METATYPE(Writes)
+
+// The appointments of open orders are found by a mark the database keeps on each appointment.
+// Whatever a writer does to an order or an appointment, the mark must say whether the
+// appointment's order is open, and the view of open appointments must hold exactly the
+// appointments of open orders.
+class TestOpenAppointmentMark : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void followsEveryWrite_data();
+    void followsEveryWrite();
+};
+
+// Orders 101 (planned), 102 (finished) and 103 (open), each with an appointment (201, 202,
+// 203), and an absence (204) without an order; then the statements of the case.
+void TestOpenAppointmentMark::followsEveryWrite_data()
+{
+    const QString status = QStringLiteral("update WalDaten set Wal_Status = ? where Wal_Id = ?");
+    const QString neuerTermin = QStringLiteral("insert into AbsDaten (Abs_Id, Abs_WalId, Abs_Start) values (?, ?, ?)");
+    const QString neueWartung = QStringLiteral("insert into WalDaten (Wal_Id, Wal_Status) values (?, ?)");
+    const QString terminZu = QStringLiteral("update AbsDaten set Abs_WalId = ? where Abs_Id = ?");
+    const QDateTime morgen(QDate(2026, 3, 12), QTime(8, 0));
+    QTest::addColumn<Writes>("writes");
+    QTest::newRow("as written") << Writes{};
+    QTest::newRow("order finished") << Writes{{status, {4, 101}}};
+    QTest::newRow("finished order opened again") << Writes{{status, {1, 102}}};
+    QTest::newRow("open order printed") << Writes{{status, {3, 101}}};
+    QTest::newRow("status emptied") << Writes{{status, {QVariant(), 101}}};
+    QTest::newRow("status given again") << Writes{{status, {QVariant(), 101}}, {status, {2, 101}}};
+    QTest::newRow("every order finished at once") << Writes{{"update WalDaten set Wal_Status = ?", {4}}};
+    QTest::newRow("other columns of the orders") << Writes{{"update WalDaten set Wal_Bezeichnung = ?", {"x"}}};
+    QTest::newRow("open order deleted") << Writes{{"delete from WalDaten where Wal_Id = ?", {101}}};
+    QTest::newRow("finished order deleted") << Writes{{"delete from WalDaten where Wal_Id = ?", {102}}};
+    QTest::newRow("open order's id changed") << Writes{{"update WalDaten set Wal_Id = ? where Wal_Id = ?", {111, 101}}};
+    QTest::newRow("order takes the id of appointments without an order")
+        << Writes{{neuerTermin, {205, 112, morgen}}, {"update WalDaten set Wal_Id = ? where Wal_Id = ?", {112, 103}}};
+    QTest::newRow("appointment written before its open order")
+        << Writes{{neuerTermin, {205, 104, morgen}}, {neueWartung, {104, 1}}};
+    QTest::newRow("appointment written before its finished order")
+        << Writes{{neuerTermin, {205, 104, morgen}}, {neueWartung, {104, 4}}};
+    QTest::newRow("appointment of a finished order") << Writes{{neuerTermin, {205, 102, morgen}}};
+    QTest::newRow("appointment moved to a finished order") << Writes{{terminZu, {102, 201}}};
+    QTest::newRow("appointment moved to an open order") << Writes{{terminZu, {103, 202}}};
+    QTest::newRow("appointment loses its order") << Writes{{terminZu, {QVariant(), 201}}};
+    QTest::newRow("appointments moved in time") << Writes{{"update AbsDaten set Abs_Start = ?", {morgen}}};
+    QTest::newRow("a writer's own mark")
+        << Writes{{"update AbsDaten set Abs_WalOffen = ?", {1}},
+                  {"insert into AbsDaten (Abs_Id, Abs_WalId, Abs_WalOffen) values (?, ?, ?)", {205, 101, 0}}};
+}
+
+void TestOpenAppointmentMark::followsEveryWrite()
+{
+    QFETCH(Writes, writes);
+    TestDatabase t;
+    Db &db = t.db();
+    for (const auto &[walId, status] : {std::pair{101, 2}, {102, 4}, {103, 1}})
+        db.exec("insert into WalDaten (Wal_Id, Wal_Status) values (?, ?)", {walId, status});
+    const QDate tag(2026, 3, 9);
+    for (const auto &[absId, walId, start] : {std::tuple{201, QVariant(101), QDateTime(tag, QTime(9, 0))},
+                                              {202, QVariant(102), QDateTime(tag, QTime(8, 0))},
+                                              {203, QVariant(103), QDateTime(tag, QTime(8, 0))},
+                                              {204, QVariant(), QDateTime(tag, QTime(7, 0))}})
+        db.exec("insert into AbsDaten (Abs_Id, Abs_WalId, Abs_Start) values (?, ?, ?)", {absId, walId, start});
+    for (const Write &w : writes)
+        db.exec(w.sql, w.params);
+    QCOMPARE(openAppointmentFaults(db), QStringList());
+}
+
 VEXA_TEST_MAIN(TestSchemaObjects, TestNewIdProcedures, TestDeleteAndNameTests, TestDemoDatabase, TestQueryPlans,
-               TestProgramRights)
+               TestProgramRights, TestOpenAppointmentMark)
 #include "tst_schema.moc"

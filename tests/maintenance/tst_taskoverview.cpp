@@ -10,11 +10,18 @@
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
+#include "OpenAppointmentMark.h"
 #include "SaveDialog.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
 #include "WalEdiDialog.h"
+#include "WalPlanung.h"
+#include "WalQuittierung.h"
+#include "WorkOrderCodes.h"
+#include "WorkOrderDelete.h"
+#include "WorkOrderEdit.h"
+#include "XlsxReader.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -315,7 +322,7 @@ private slots:
 
     // A long list shows its first appointments at once and the rest after them as it comes;
     // appointments of the same moment neither repeat nor go missing where the two parts meet,
-    // and a sort waits for the rest.
+    // and a sort or an export waits for the rest.
     void restJoinsTheFirstRows()
     {
         FixedClock clock(Jetzt);
@@ -324,8 +331,11 @@ private slots:
         for (int i = 0; i < 250; ++i)
             site.termin(i % 2 ? site.meier : site.huber, am(10 + (i * 7) % 5, 3, 8 + i % 2), QString::number(i));
         QList<int> atOnce;
-        for (const AufUbsZeile &z : AufUbsLesen(site.db, 0, Jetzt))
+        QString lastTitle;
+        for (const AufUbsZeile &z : AufUbsLesen(site.db, 0, Jetzt)) {
             atOnce << z.walId;
+            lastTitle = z.titel;
+        }
         QCOMPARE(atOnce.size(), 250);
 
         auto w = openModuleWindowWhileReading<TAufUbsDlg>(Modul);
@@ -339,6 +349,58 @@ private slots:
         auto sorted = openModuleWindowWhileReading<TAufUbsDlg>(Modul);
         sorted->Sg1->sortBy({{TAufUbsDlg::ColTitel, Qt::AscendingOrder}});
         QCOMPARE(sorted->Sg1->rowCount(), 250);
+
+        auto exported = openModuleWindowWhileReading<TAufUbsDlg>(Modul);
+        QTemporaryDir dir;
+        FileAnswers answer({dir.filePath("Aufgaben.xlsx")});
+        QVERIFY(exported->Sg1->rowCount() < atOnce.size());
+        exported->BtnExportClick();
+        const ReadSheet sheet = readSheet(dir.filePath("Aufgaben.xlsx"));
+        QCOMPARE(sheet.values.value("C251"), lastTitle);
+        QVERIFY(!sheet.values.contains("C252"));
+    }
+
+    // The list is found by a mark the database keeps on each appointment. What the program
+    // does to orders and their appointments shows in the list and leaves every mark right:
+    // planning adds the appointment, taking it off the planner removes it, completing and
+    // deleting the order take it out.
+    void followsTheProgramsWrites()
+    {
+        FixedClock clock(Jetzt);
+        Site site;
+        const auto offen = [&](const QString &titel) {
+            return insertRow(site.db, "WalDaten",
+                             {"Wal_AgrId", "Wal_Status", "Wal_Herkunft", "Wal_Bezeichnung", "Wal_Referenz",
+                              "Wal_SollDatum", "Wal_PlanStd"},
+                             {site.agrId, int(StatusOffen), 1, titel, "2026-9" + titel, am(1), 2.0});
+        };
+        const auto shown = [&] {
+            QStringList out;
+            for (const AufUbsZeile &z : AufUbsLesen(site.db, 0, Jetzt))
+                out << z.text;
+            return out;
+        };
+        const int filter = offen("Filter");
+        const int lager = offen("Lager");
+        WalPlanung planung(site.db);
+        QCOMPARE(planung.einplanen(lager, site.huber, am(12, 3, 8)).ergebnis, WalPlanung::Ergebnis::Geplant);
+        const int absFilter = planung.einplanen(filter, site.meier, am(11, 3, 8)).absId;
+        QCOMPARE(shown(), (QStringList{"Filter", "Lager"}));
+        QCOMPARE(appointmentsMarkedWrongly(site.db), QList<int>());
+
+        QVERIFY(planung.offenSetzen(absFilter));
+        QCOMPARE(shown(), QStringList{"Lager"});
+        planung.einplanen(filter, site.meier, am(11, 3, 8));
+        QCOMPARE(shown(), (QStringList{"Filter", "Lager"}));
+
+        WalQuittierung quittierung(site.db, WorkOrderSettings::fromDb(site.db, false));
+        QVERIFY(quittierung.quittiere(filter, {site.meier, Jetzt.date(), true, true}));
+        QCOMPARE(shown(), QStringList{"Lager"});
+        QCOMPARE(appointmentsMarkedWrongly(site.db), QList<int>());
+
+        QCOMPARE(WorkOrderDelete(site.db).loeschen(lager, false, false, {}), WorkOrderDelete::Ergebnis::Geloescht);
+        QCOMPARE(shown(), QStringList());
+        QCOMPARE(appointmentsMarkedWrongly(site.db), QList<int>());
     }
 
     // The list goes to an xlsx workbook; a name without the extension gets it.

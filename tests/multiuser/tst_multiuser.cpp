@@ -19,6 +19,7 @@
 #include "FixedClock.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "OpenAppointmentMark.h"
 #include "ProgramRights.h"
 #include "ServerReach.h"
 #include "TestDatabase.h"
@@ -340,6 +341,8 @@ QStringList brokenInvariants(Db &db, const Site &site)
                    .toInt()
                == 0,
            "AbsDaten ohne Auftrag");
+    for (int absId : appointmentsMarkedWrongly(db))
+        broken << QString("Termin %1 falsch als offen oder erledigt markiert").arg(absId);
     for (const QString &table : {QStringLiteral("ErsDaten"), QStringLiteral("WfbDaten"), QStringLiteral("WlaDaten")}) {
         const QString p = table.left(3);
         expect(db.value("select count(*) from " + table + " d where not exists (select 1 from WalDaten w where "
