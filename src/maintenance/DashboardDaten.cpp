@@ -81,8 +81,11 @@ namespace {
 QList<DashboardAuftrag> ueberwachteLesen(Db &db, const QDate &heute, const QString &bedingung, QVariantList werte,
                                          std::optional<int> hoechstens = std::nullopt)
 {
+    // "+ 0" keeps the engine from reading the tasks or the items first and the orders through
+    // them: it starts from the orders' index on status and latest date, the list's order.
     QString sql = "select w.Wal_Id, w.Wal_SollDatum, w.Wal_MaxDatum, a.Agr_Bezeichnung, t.Wat_Bezeichnung, m.Mab_Name"
-                  " from WalDaten w join WatDaten t on w.Wal_WatId = t.Wat_Id join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
+                  " from WalDaten w join WatDaten t on w.Wal_WatId + 0 = t.Wat_Id"
+                  " join AgrDaten a on w.Wal_AgrId + 0 = a.Agr_Id"
                   " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
                   " where t.Wat_UbwMax = ? and " + bedingung + " order by w.Wal_MaxDatum, w.Wal_Id";
     werte.prepend(QStringLiteral("1"));
@@ -127,7 +130,8 @@ QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute, const s
     const QVariantList status{StatusOffen, StatusGeplant, StatusGedruckt};
     if (!nach)
         return ueberwachteLesen(db, heute, offen + "w.Wal_MaxDatum >= ?", status + QVariantList{FruehesterTag});
-    // The bound alone before the alternatives: with them only, the engine reads every item.
+    // The latest date bounded on its own as well: within the alternatives alone the engine
+    // cannot use it and reads every open order.
     return ueberwachteLesen(db, heute, offen + "w.Wal_MaxDatum >= ? and (w.Wal_MaxDatum > ? or w.Wal_Id > ?)",
                             status + QVariantList{nach->zweitesDatum, nach->zweitesDatum, nach->walId});
 }
