@@ -15,8 +15,8 @@ struct GridColumn;
 // "Dashboard Vexa-Professional" (module 25): the open faults, the watched work orders with
 // their traffic lights and four charts over the five years up to the chosen one. Everything
 // is read again at every activation, the charts in the background, the chosen year first,
-// and the watched orders after their first ones; a double click opens a work order in its editor or a chart in the zoom window. The window
-// writes nothing.
+// and the watched orders after their first ones; a double click opens a work order in its
+// editor or a chart in the zoom window. The window writes nothing.
 class TDashBoardDlg : public ModuleWindow
 {
     Q_OBJECT
