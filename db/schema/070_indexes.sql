@@ -181,14 +181,18 @@ create index IDX_ART_ATPID_BEZ on ArtDaten (Art_AtpId, Art_Bezeichnung);
 -- cannot use it.
 create index IDX_WAL_STOERUNG_ISTDATUM on WalDaten computed by (iif(Wal_Herkunft = 11, Wal_IstDatum, null));
 
--- The dashboard's two lists read the open orders that are faults, and those that have a
--- latest date, without reading the site's other open orders: nearly all of these neither are
--- faults nor have a latest date.
+-- The dashboard's list of open faults reads them without reading the site's other open
+-- orders: nearly all of these are no faults.
 create index IDX_WAL_HERKUNFT_STATUS on WalDaten (Wal_Herkunft, Wal_Status);
-create index IDX_WAL_STATUS_MAXDATUM on WalDaten (Wal_Status, Wal_MaxDatum);
 
 -- The list of planned tasks shows the appointments of open orders by their start. Their
 -- order's state is kept on each appointment (Abs_WalOffen), so this index gives its first
 -- rows without passing the appointments of the site's finished orders, which grow with its
 -- years, nor sorting the open ones.
 create index IDX_ABS_WALOFFEN_START on AbsDaten (Abs_WalOffen, Abs_Start, Abs_Id);
+
+-- The dashboard's watched list reads the open orders that have a latest date without reading
+-- the site's other open orders, nearly all of which have none. It shows its first orders by
+-- latest date and number before it reads the rest: for each open status this index gives them
+-- in that order, so that the first are found without reading the others.
+create index IDX_WAL_STATUS_MAXDATUM_ID on WalDaten (Wal_Status, Wal_MaxDatum, Wal_Id);

@@ -36,6 +36,20 @@ constexpr int ErstesJahr = 1995;
 constexpr int ModulWartungen = 19;
 constexpr int BildStoerung = 10;
 const QColor DashboardBandFarbe(231, 239, 245);
+// The watched orders shown before the rest is read: as many as a maximised window shows, and
+// more.
+constexpr int ErsteWartungen = 100;
+
+QList<GridRow> zeilen(const QList<DashboardAuftrag> &auftraege, bool ampel)
+{
+    auto datum = [](const QDateTime &d) { return d.isValid() ? QVariant(d.date()) : QVariant(); };
+    QList<GridRow> rows;
+    rows.reserve(auftraege.size());
+    for (const DashboardAuftrag &a : auftraege)
+        rows << GridRow{ampel ? a.ampel : BildStoerung, datum(a.soll), datum(a.zweitesDatum), a.aggregat, a.text,
+                        a.mitarbeiter, a.walId};
+    return rows;
+}
 
 } // namespace
 
@@ -82,6 +96,8 @@ TDashBoardDlg::TDashBoardDlg(QWidget *parent) : ModuleWindow(parent)
                       {spalte(QStringLiteral("Status:"), 55, CellKind::Image), spalte(QStringLiteral("Fällig am:"), datum),
                        spalte(QStringLiteral("Max-Datum:"), datum), textSpalte(QStringLiteral("Aggregat:")),
                        textSpalte(QStringLiteral("Wartung:")), spalte(QStringLiteral("Mitarbeiter:"), 130), id});
+    // The watched orders after the first ones: the columns as the whole list sizes them.
+    connect(&SgWal->rows(), &QAbstractItemModel::rowsInserted, this, [this] { spaltenBreiten(SgWal); });
 
     for (int n = 1; n <= 4; ++n) {
         auto *chart = new CategoryChart(this);
@@ -209,15 +225,10 @@ void TDashBoardDlg::zeichnen(const DashboardDiagramme &daten)
         ZeichneDashboard(*m_charts[n - 1], bild(n));
 }
 
-void TDashBoardDlg::fuellen(ListGrid *grid, const QList<DashboardAuftrag> &auftraege, bool ampel, int walId)
+void TDashBoardDlg::auswaehlen(ListGrid *grid, int walId)
 {
-    auto datum = [](const QDateTime &d) { return d.isValid() ? QVariant(d.date()) : QVariant(); };
-    QList<GridRow> rows;
-    for (const DashboardAuftrag &a : auftraege)
-        rows << GridRow{ampel ? a.ampel : BildStoerung, datum(a.soll), datum(a.zweitesDatum), a.aggregat, a.text,
-                        a.mitarbeiter, a.walId};
-    grid->setRows(rows);
-    spaltenBreiten();
+    spaltenBreiten(grid);
+    // An order further down than the first rows waits for the rest.
     const int row = walId > 0 ? grid->findRow(ColWalId, walId) : -1;
     if (row >= 0)
         grid->setCurrentRow(row);
@@ -225,12 +236,37 @@ void TDashBoardDlg::fuellen(ListGrid *grid, const QList<DashboardAuftrag> &auftr
 
 void TDashBoardDlg::StoerungenLaden(int walId)
 {
-    fuellen(SgStoe, OffeneStoerungen(DM1->db()), false, walId);
+    SgStoe->setRows(zeilen(OffeneStoerungen(DM1->db()), false));
+    auswaehlen(SgStoe, walId);
 }
 
 void TDashBoardDlg::WartungenLaden(int walId)
 {
-    fuellen(SgWal, UeberwachteWartungen(DM1->db(), Clock::today()), true, walId);
+    const QDate heute = Clock::today();
+    const QList<DashboardAuftrag> erste = ErsteUeberwachteWartungen(DM1->db(), heute, ErsteWartungen);
+    if (erste.size() < ErsteWartungen) {
+        m_wartungen.drop();
+        SgWal->setRows(zeilen(erste, true));
+    } else {
+        m_restDerWartungen.showFirst(*SgWal, zeilen(erste, true));
+        m_wartungen.start(DM1->db().settings(), [heute, letzte = erste.last()](Db &db) {
+            return zeilen(UeberwachteWartungen(db, heute, letzte), true);
+        });
+    }
+    auswaehlen(SgWal, walId);
+}
+
+void TDashBoardDlg::restDerWartungen(const QList<GridRow> &rest)
+{
+    m_restDerWartungen.arrived(rest);
+    zeigerNachLesen();
+}
+
+void TDashBoardDlg::zeigerNachLesen()
+{
+    // A read that ends shows the normal pointer again, though the other may still be under way.
+    if (m_read.running() || m_wartungen.running())
+        setCursor(Qt::BusyCursor);
 }
 
 void TDashBoardDlg::Oeffnen(ListGrid *grid, int row)
@@ -264,8 +300,10 @@ void TDashBoardDlg::Zoomen(int nummer)
 
 bool TDashBoardDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && (watched == SgStoe->viewport() || watched == SgWal->viewport()))
-        spaltenBreiten();
+    if (event->type() == QEvent::Resize)
+        for (ListGrid *grid : {SgStoe, SgWal})
+            if (watched == grid->viewport())
+                spaltenBreiten(grid);
     if (event->type() == QEvent::MouseButtonDblClick)
         for (int n = 1; n <= 4; ++n)
             if (watched == m_charts[n - 1]->viewport()) {
@@ -281,19 +319,16 @@ int TDashBoardDlg::kopfBreite(const ListGrid *grid, int column)
     return grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->column(column).caption) + rand;
 }
 
-void TDashBoardDlg::spaltenBreiten()
+void TDashBoardDlg::spaltenBreiten(ListGrid *grid)
 {
     // Item and text share what the image, date and staff columns leave, so that no column
     // lies off the edge; the shorter of the two shows whole where the longer needs less than
     // its share.
-    auto teilen = [](ListGrid *grid, double anteil) {
-        int fest = 0;
-        for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter})
-            fest += grid->columnWidth(c);
-        const int rest = std::max(0, grid->viewport()->width() - fest);
-        const int erste = int(rest * anteil);
-        grid->fitColumns({{ColAggregat, erste}, {ColText, rest - erste}}, {ColAggregat, ColText});
-    };
-    teilen(SgStoe, 0.6);
-    teilen(SgWal, 0.5);
+    const double anteil = grid == SgStoe ? 0.6 : 0.5;
+    int fest = 0;
+    for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter})
+        fest += grid->columnWidth(c);
+    const int rest = std::max(0, grid->viewport()->width() - fest);
+    const int erste = int(rest * anteil);
+    grid->fitColumns({{ColAggregat, erste}, {ColText, rest - erste}}, {ColAggregat, ColText});
 }

@@ -2,6 +2,8 @@
 
 #include "BackgroundRead.h"
 #include "DashboardGraphik.h"
+#include "GridRest.h"
+#include "ListGridModel.h"
 #include "ModuleWindow.h"
 
 class CategoryChart;
@@ -12,9 +14,9 @@ struct GridColumn;
 
 // "Dashboard Vexa-Professional" (module 25): the open faults, the watched work orders with
 // their traffic lights and four charts over the five years up to the chosen one. Everything
-// is read again at every activation, the charts in the background, the chosen year first;
-// a double click opens a work order in its editor or a chart in the zoom window. The window
-// writes nothing.
+// is read again at every activation, the charts in the background, the chosen year first,
+// and the watched orders after their first ones; a double click opens a work order in its
+// editor or a chart in the zoom window. The window writes nothing.
 class TDashBoardDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -32,7 +34,8 @@ public:
     // Draws the charts in the chosen mode, from the data at hand when they are of the
     // chosen year.
     void DiagrammeAufbauen();
-    // Read a list again and select the given work order's row (none for -1).
+    // Read a list again and select the given work order's row (none for -1). The watched
+    // orders after the first ones follow from the background.
     void StoerungenLaden(int walId);
     void WartungenLaden(int walId);
     // Opens the work order of a list row in the editor, with the edit right of the
@@ -58,14 +61,22 @@ protected:
 
 private:
     ListGrid *neueListe(const QString &name, const QList<GridColumn> &columns);
-    void spaltenBreiten();
+    void spaltenBreiten(ListGrid *grid);
     // The width that shows a column's header whole.
     static int kopfBreite(const ListGrid *grid, int column);
-    void fuellen(ListGrid *grid, const QList<DashboardAuftrag> &auftraege, bool ampel, int walId);
+    void auswaehlen(ListGrid *grid, int walId);
     void zeichnen(const DashboardDiagramme &daten);
+    void restDerWartungen(const QList<GridRow> &rest);
+    void zeigerNachLesen();
 
     DashboardDiagramme m_daten;
     QList<CategoryChart *> m_charts;
-    BackgroundRead<DashboardDiagramme> m_read{this, [this](const DashboardDiagramme &daten) { zeichnen(daten); },
+    BackgroundRead<DashboardDiagramme> m_read{this,
+                                              [this](const DashboardDiagramme &daten) {
+                                                  zeichnen(daten);
+                                                  zeigerNachLesen();
+                                              },
                                               [this](const DashboardDiagramme &teil) { zeichnen(teil); }};
+    BackgroundRead<QList<GridRow>> m_wartungen{this, [this](const QList<GridRow> &rest) { restDerWartungen(rest); }};
+    GridRest m_restDerWartungen{[this] { m_wartungen.finish(); }};
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -73,20 +74,28 @@ QList<DashboardAuftrag> OffeneStoerungen(Db &db)
     return liste;
 }
 
-QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute)
+namespace {
+
+// The watched orders that meet `bedingung` in the list's order, the first `hoechstens` of them
+// when it is given, with their traffic lights.
+QList<DashboardAuftrag> ueberwachteLesen(Db &db, const QDate &heute, const QString &bedingung, QVariantList werte,
+                                         std::optional<int> hoechstens = std::nullopt)
 {
-    // Each status not done, and "has a latest date" as "on or after the earliest day the
-    // database holds": the engine reads the index on status and latest date only between
-    // bounds, and without them it reads every open order to find the few with a latest date.
-    static const QDateTime FruehesterTag(QDate(1, 1, 1), QTime(0, 0));
+    // "+ 0" keeps the engine from reading the tasks or the items first and the orders through
+    // them: it starts from the orders' index on status and latest date, the list's order.
+    QString sql = "select w.Wal_Id, w.Wal_SollDatum, w.Wal_MaxDatum, a.Agr_Bezeichnung, t.Wat_Bezeichnung, m.Mab_Name"
+                  " from WalDaten w join WatDaten t on w.Wal_WatId + 0 = t.Wat_Id"
+                  " join AgrDaten a on w.Wal_AgrId + 0 = a.Agr_Id"
+                  " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
+                  " where t.Wat_UbwMax = ? and " + bedingung + " order by w.Wal_MaxDatum, w.Wal_Id";
+    werte.prepend(QStringLiteral("1"));
+    werte.prepend(MitZeiterfassung);
+    if (hoechstens) {
+        sql += " fetch first ? rows only";
+        werte << *hoechstens;
+    }
     QList<DashboardAuftrag> liste;
-    const DbRows rows = db.rows(
-        "select w.Wal_Id, w.Wal_SollDatum, w.Wal_MaxDatum, a.Agr_Bezeichnung, t.Wat_Bezeichnung, m.Mab_Name"
-        " from WalDaten w join WatDaten t on w.Wal_WatId = t.Wat_Id join AgrDaten a on w.Wal_AgrId = a.Agr_Id"
-        " left join MabDaten m on m.Mab_Id = w.Wal_MabId and m.Mab_StdErfass = ?"
-        " where t.Wat_UbwMax = ? and w.Wal_Status in (?, ?, ?) and w.Wal_MaxDatum >= ?"
-        " order by w.Wal_MaxDatum, w.Wal_Id",
-        {MitZeiterfassung, QStringLiteral("1"), StatusOffen, StatusGeplant, StatusGedruckt, FruehesterTag});
+    const DbRows rows = db.rows(sql, werte);
     for (const DbRow &r : rows) {
         DashboardAuftrag a{.walId = r.at(0).toInt(),
                            .soll = r.at(1).toDateTime(),
@@ -99,6 +108,45 @@ QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute)
         liste << a;
     }
     return liste;
+}
+
+// The order of the watched list.
+bool frueherUeberwacht(const DashboardAuftrag &a, const DashboardAuftrag &b)
+{
+    return std::pair(a.zweitesDatum, a.walId) < std::pair(b.zweitesDatum, b.walId);
+}
+
+// "Has a latest date" as "on or after the earliest day the database holds": the engine reads
+// the index on status and latest date only between bounds, and without them it reads every
+// open order to find the few with a latest date.
+const QDateTime FruehesterTag(QDate(1, 1, 1), QTime(0, 0));
+
+} // namespace
+
+QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute, const std::optional<DashboardAuftrag> &nach)
+{
+    // Each status not done, for the index on status and latest date.
+    const QString offen = QStringLiteral("w.Wal_Status in (?, ?, ?) and ");
+    const QVariantList status{StatusOffen, StatusGeplant, StatusGedruckt};
+    if (!nach)
+        return ueberwachteLesen(db, heute, offen + "w.Wal_MaxDatum >= ?", status + QVariantList{FruehesterTag});
+    // The latest date bounded on its own as well: within the alternatives alone the engine
+    // cannot use it and reads every open order.
+    return ueberwachteLesen(db, heute, offen + "w.Wal_MaxDatum >= ? and (w.Wal_MaxDatum > ? or w.Wal_Id > ?)",
+                            status + QVariantList{nach->zweitesDatum, nach->zweitesDatum, nach->walId});
+}
+
+QList<DashboardAuftrag> ErsteUeberwachteWartungen(Db &db, const QDate &heute, int anzahl)
+{
+    // The engine walks the index on status, latest date and number in the list's order for one
+    // status at a time, and no further than asked: the first of the list are among the first
+    // of each status.
+    QList<DashboardAuftrag> liste;
+    for (int status : {StatusOffen, StatusGeplant, StatusGedruckt})
+        liste << ueberwachteLesen(db, heute, "w.Wal_Status = ? and w.Wal_MaxDatum >= ?", {status, FruehesterTag},
+                                  anzahl);
+    std::sort(liste.begin(), liste.end(), frueherUeberwacht);
+    return liste.mid(0, anzahl);
 }
 
 int WochenVerteilung::summe(int jahr) const

@@ -42,8 +42,12 @@ struct DashboardAuftrag
 // Faults not done yet, in the order they were entered.
 QList<DashboardAuftrag> OffeneStoerungen(Db &db);
 // Work orders not done whose task watches the execution and that have a latest date,
-// earliest latest date first.
-QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute);
+// earliest latest date first, those of one latest date by number; only those after `nach`
+// in that order when it is given.
+QList<DashboardAuftrag> UeberwachteWartungen(Db &db, const QDate &heute,
+                                             const std::optional<DashboardAuftrag> &nach = std::nullopt);
+// The first `anzahl` of those orders, as many however many the site holds.
+QList<DashboardAuftrag> ErsteUeberwachteWartungen(Db &db, const QDate &heute, int anzahl);
 
 // Done work orders of one year.
 struct JahresWerte

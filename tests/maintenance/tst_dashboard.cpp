@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -314,6 +315,8 @@ private slots:
     void inTeilen_data();
     void inTeilen();
     void listen();
+    void ueberwachteInTeilen_data();
+    void ueberwachteInTeilen();
 };
 
 void TestDashboardDaten::ampel_data()
@@ -537,6 +540,66 @@ void TestDashboardDaten::listen()
     QCOMPARE(wartungen[1].ampel, 30);
 }
 
+// Watched orders of every open status whose latest dates tie across the statuses, numbered
+// against their order within a day; beside them orders the list leaves out. The first part
+// holds the first orders of the whole list in its order, however the statuses share them,
+// the rest those after it, a tie at the border included. The first part walks the index in
+// the list's order and stops: its reads sort nothing.
+void TestDashboardDaten::ueberwachteInTeilen_data()
+{
+    QTest::addColumn<int>("anzahl");
+    QTest::newRow("the first") << 1;
+    QTest::newRow("the border inside a day of every status") << 4;
+    QTest::newRow("the border after a day") << 5;
+    QTest::newRow("all but the last") << 10;
+    QTest::newRow("all") << 11;
+    QTest::newRow("more than there are") << 20;
+}
+
+void TestDashboardDaten::ueberwachteInTeilen()
+{
+    QFETCH(int, anzahl);
+    StatSite s(am(2025, 6, 15, 9));
+    const int ueberwacht = insertRow(s.db(), "WatDaten", {"Wat_AgrId", "Wat_Bezeichnung", "Wat_UbwMax"},
+                                     {s.pumpe, "Filter", "1"});
+    const int frei = insertRow(s.db(), "WatDaten", {"Wat_AgrId", "Wat_Bezeichnung", "Wat_UbwMax"}, {s.pumpe, "Öl", "0"});
+    auto auftrag = [&](int wat, int status, const QVariant &max) {
+        const int id = s.order({.agr = s.pumpe, .status = status, .soll = am(2025, 6, 1), .watId = wat});
+        s.db().exec("update WalDaten set Wal_MaxDatum = ? where Wal_Id = ?", {max, id});
+        return id;
+    };
+    // (status, latest day in June)
+    const QList<std::pair<int, int>> offene{{3, 20}, {1, 20}, {2, 10}, {1, 10}, {3, 10}, {2, 20},
+                                            {1, 30}, {3, 12}, {2, 12}, {1, 12}, {2, 30}};
+    QList<std::pair<int, int>> erwartet; // (day, id)
+    for (const auto &[status, tag] : offene)
+        erwartet << std::pair(tag, auftrag(ueberwacht, status, am(2025, 6, tag)));
+    std::sort(erwartet.begin(), erwartet.end());
+    auftrag(ueberwacht, 4, am(2025, 6, 1));
+    auftrag(ueberwacht, 1, {});
+    auftrag(frei, 1, am(2025, 6, 1));
+    QList<int> ganz;
+    for (const auto &[tag, id] : erwartet)
+        ganz << id;
+    auto ids = [](const QList<DashboardAuftrag> &liste) {
+        QList<int> out;
+        for (const DashboardAuftrag &a : liste)
+            out << a.walId;
+        return out;
+    };
+    QCOMPARE(ids(UeberwachteWartungen(s.db(), Clock::today())), ganz);
+
+    QStringList gelesen;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) { gelesen << sql; });
+    const QList<DashboardAuftrag> erste = ErsteUeberwachteWartungen(s.db(), Clock::today(), anzahl);
+    Db::setStatementObserver({});
+    QCOMPARE(ids(erste), ganz.mid(0, anzahl));
+    QCOMPARE(ids(UeberwachteWartungen(s.db(), Clock::today(), erste.last())), ganz.mid(anzahl));
+    QVERIFY(!gelesen.isEmpty());
+    for (const QString &sql : std::as_const(gelesen))
+        QVERIFY2(!s.db().plan(sql).contains("Sort"), qPrintable(s.db().plan(sql)));
+}
+
 // ---- the windows --------------------------------------------------------------------------------
 
 class TestDashboardWindows : public QObject
@@ -560,6 +623,7 @@ private slots:
     void dashboardEditorRecht();
     void dashboardSpaltenGanz_data();
     void dashboardSpaltenGanz();
+    void dashboardUeberwachteNachDenErsten();
     void zoom();
     void bitmap();
     void drucken();
@@ -991,6 +1055,77 @@ void TestDashboardWindows::dashboardSpaltenGanz()
         QVERIFY2(belegt <= grid->viewport()->width(),
                  qPrintable(QString("%1 px in %2 px").arg(belegt).arg(grid->viewport()->width())));
     }
+}
+
+// The watched list shows its first orders at once and the rest as it arrives. Copying the whole
+// list before then waits for it; once it is there, the list and its columns are those of the
+// whole list, and an order after the first ones is found and selected.
+void TestDashboardWindows::dashboardUeberwachteNachDenErsten()
+{
+    StatSite s(am(2025, 6, 15, 9));
+    s.db().exec("update AgrDaten set Agr_Bezeichnung = ? where Agr_Id = ?",
+                {"Sicherheitsbeleuchtung Bettenhaus Nordflügel", s.halle});
+    const int wat = insertRow(s.db(), "WatDaten", {"Wat_AgrId", "Wat_Bezeichnung", "Wat_UbwMax"}, {s.pumpe, "Filter", "1"});
+    constexpr int Auftraege = 130;
+    constexpr int ImRest = 120;
+    int imRest = 0;
+    for (int i = 0; i < Auftraege; ++i) {
+        const int id = s.order({.agr = i == ImRest ? s.halle : s.pumpe, .status = 1 + i % 3, .soll = am(2025, 6, 1),
+                                .watId = wat});
+        s.db().exec("update WalDaten set Wal_MaxDatum = ? where Wal_Id = ?", {am(2025, 6, 1).addDays(i / 4), id});
+        if (i == ImRest)
+            imRest = id;
+    }
+    QStringList ganz;
+    for (const DashboardAuftrag &a : UeberwachteWartungen(s.db(), Clock::today()))
+        ganz << QString::number(a.walId);
+
+    // The rest waits in the worker until the window stands with the first orders.
+    QSemaphore rest;
+    std::atomic_bool gehalten = false;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
+        if (QThread::currentThread() != qApp->thread() && sql.contains("Wat_UbwMax") && !gehalten.exchange(true))
+            rest.acquire();
+    });
+    auto w = openModuleWindowWhileReading<TDashBoardDlg>(25);
+    // Before the window goes, which waits for its reads.
+    const auto aus = qScopeGuard([&] {
+        rest.release();
+        Db::setStatementObserver({});
+    });
+    QCOMPARE(w->SgWal->rowCount(), 100);
+    QVERIFY(!w->SgWal->rows().isComplete());
+    QCOMPARE(BackgroundReads::pending(), 2);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(w->SgWal->rowCount(), 100);
+
+    // The list's last order, not the last of the first ones.
+    rest.release();
+    w->SgWal->setCurrentRow(0);
+    QTest::keyClick(w->SgWal, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w->SgWal->currentRow(), Auftraege - 1);
+    QTest::keyClick(w->SgWal, Qt::Key_C, Qt::ControlModifier);
+    const QStringList kopie = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(kopie.size(), 2);
+    QVERIFY2(kopie[1].contains("\t03.07.2025\t"), qPrintable(kopie[1]));
+
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(spalte(*w->SgWal, TDashBoardDlg::ColWalId), ganz);
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    const QList<int> breiten{w->SgWal->columnWidth(TDashBoardDlg::ColAggregat),
+                             w->SgWal->columnWidth(TDashBoardDlg::ColText)};
+    w->resize(w->width() + 40, w->height());
+    QCoreApplication::processEvents();
+    w->resize(w->width() - 40, w->height());
+    QCoreApplication::processEvents();
+    QCOMPARE((QList<int>{w->SgWal->columnWidth(TDashBoardDlg::ColAggregat),
+                         w->SgWal->columnWidth(TDashBoardDlg::ColText)}),
+             breiten);
+
+    w->WartungenLaden(imRest);
+    QCOMPARE(w->SgWal->value(w->SgWal->currentRow(), TDashBoardDlg::ColWalId).toInt(), imRest);
+    QVERIFY(backgroundReadsEnded());
 }
 
 // The texts grow once, by the rounded ratio of the widths times 0.75.
