@@ -256,19 +256,6 @@ void TDashBoardDlg::WartungenLaden(int walId)
     auswaehlen(SgWal, walId);
 }
 
-void TDashBoardDlg::restDerWartungen(const QList<GridRow> &rest)
-{
-    m_restDerWartungen.arrived(rest);
-    zeigerNachLesen();
-}
-
-void TDashBoardDlg::zeigerNachLesen()
-{
-    // A read that ends shows the normal pointer again, though the other may still be under way.
-    if (m_read.running() || m_wartungen.running())
-        setCursor(Qt::BusyCursor);
-}
-
 void TDashBoardDlg::Oeffnen(ListGrid *grid, int row)
 {
     if (row < 0 || row >= grid->rowCount())

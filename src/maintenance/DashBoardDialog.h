@@ -66,17 +66,12 @@ private:
     static int kopfBreite(const ListGrid *grid, int column);
     void auswaehlen(ListGrid *grid, int walId);
     void zeichnen(const DashboardDiagramme &daten);
-    void restDerWartungen(const QList<GridRow> &rest);
-    void zeigerNachLesen();
 
     DashboardDiagramme m_daten;
     QList<CategoryChart *> m_charts;
-    BackgroundRead<DashboardDiagramme> m_read{this,
-                                              [this](const DashboardDiagramme &daten) {
-                                                  zeichnen(daten);
-                                                  zeigerNachLesen();
-                                              },
+    BackgroundRead<DashboardDiagramme> m_read{this, [this](const DashboardDiagramme &daten) { zeichnen(daten); },
                                               [this](const DashboardDiagramme &teil) { zeichnen(teil); }};
-    BackgroundRead<QList<GridRow>> m_wartungen{this, [this](const QList<GridRow> &rest) { restDerWartungen(rest); }};
+    BackgroundRead<QList<GridRow>> m_wartungen{this,
+                                               [this](const QList<GridRow> &rest) { m_restDerWartungen.arrived(rest); }};
     GridRest m_restDerWartungen{[this] { m_wartungen.finish(); }};
 };

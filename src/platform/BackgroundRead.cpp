@@ -34,6 +34,27 @@ void ended()
     --running;
 }
 
+namespace {
+// How many of a window's reads are on the way, kept on the window itself.
+constexpr const char *ReadsUnderWay = "backgroundReadsUnderWay";
+} // namespace
+
+void busy(QWidget *window)
+{
+    const int reads = window->property(ReadsUnderWay).toInt();
+    window->setProperty(ReadsUnderWay, reads + 1);
+    if (reads == 0)
+        window->setCursor(Qt::BusyCursor);
+}
+
+void idle(QWidget *window)
+{
+    const int reads = window->property(ReadsUnderWay).toInt() - 1;
+    window->setProperty(ReadsUnderWay, std::max(reads, 0));
+    if (reads <= 0)
+        window->unsetCursor();
+}
+
 QThreadPool &threads()
 {
     // Most of a read is the engine's work, and a superseded read runs on to its end: a few

@@ -26,6 +26,10 @@ QThreadPool &threads();
 // Lowers the calling read thread below the windows' thread, once: on a busy or single core
 // the window paints its first rows before the read goes on with the rest.
 void yieldToWindows();
+// The window shows the busy pointer while any of its reads is on the way: a window with two
+// reads must not show the normal pointer when the first of them ends.
+void busy(QWidget *window);
+void idle(QWidget *window);
 } // namespace BackgroundReads
 
 // Starts a window's reads on their worker threads once the window has been painted: a
@@ -98,7 +102,7 @@ public:
     void startInPortions(const DbSettings &settings, PortionedRead read)
     {
         drop();
-        m_window->setCursor(Qt::BusyCursor);
+        BackgroundReads::busy(m_window);
         auto promise = std::make_shared<QPromise<T>>();
         // Every result before the last is a portion: counted before it is added, so that the
         // window tells the two apart whenever the results reach it.
@@ -159,7 +163,7 @@ public:
         // Ends its own wait in the worker; the result nobody wants goes with it.
         m_watcher.release()->deleteLater();
         BackgroundReads::ended();
-        m_window->unsetCursor();
+        BackgroundReads::idle(m_window);
     }
 
 private:
@@ -181,7 +185,7 @@ private:
         // Called from the watcher's own signal: it goes when the signal has returned.
         m_watcher.release()->deleteLater();
         BackgroundReads::ended();
-        m_window->unsetCursor();
+        BackgroundReads::idle(m_window);
         // A failed read throws here, in the window's thread, where the program reports it.
         m_deliver(future.results().last());
     }

@@ -301,6 +301,7 @@ private slots:
     void newerReadSupersedesTheRunningOne();
     void finishWaitsAndDeliversAtOnce();
     void failedReadThrowsWhereTheResultIsTaken();
+    void busyPointerStaysUntilTheWindowsLastRead();
     void closingWaitsForTheRead();
     void startsOnceTheWindowIsDrawn();
     void leavesQtsThreadsFree();
@@ -411,6 +412,23 @@ void TestBackgroundRead::failedReadThrowsWhereTheResultIsTaken()
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!read.running());
     QCOMPARE(BackgroundReads::pending(), 0);
+}
+
+void TestBackgroundRead::busyPointerStaysUntilTheWindowsLastRead()
+{
+    TestDatabase t;
+    QWidget window;
+    BackgroundRead<DbRows> quick(&window, [](const DbRows &) {});
+    BackgroundRead<DbRows> slow(&window, [](const DbRows &) {});
+    slow.start(t.db().settings(), [](Db &db) { return slowCount(db, 4); });
+    quick.start(t.db().settings(), [](Db &db) { return db.rows("select 1 from rdb$database"); });
+    // A newer read of the same kind takes the place of the one it supersedes.
+    quick.start(t.db().settings(), [](Db &db) { return db.rows("select 2 from rdb$database"); });
+    quick.finish();
+    QVERIFY(slow.running());
+    QCOMPARE(window.cursor().shape(), Qt::BusyCursor);
+    slow.finish();
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestBackgroundRead::closingWaitsForTheRead()
