@@ -186,3 +186,8 @@ create index IDX_WAL_STOERUNG_ISTDATUM on WalDaten computed by (iif(Wal_Herkunft
 -- faults nor have a latest date.
 create index IDX_WAL_HERKUNFT_STATUS on WalDaten (Wal_Herkunft, Wal_Status);
 create index IDX_WAL_STATUS_MAXDATUM on WalDaten (Wal_Status, Wal_MaxDatum);
+
+-- The equipment list by supplier shows a supplier's first items by MSR number before it reads
+-- the rest: by supplier and MSR number they are found without walking the MSR numbers of every
+-- other supplier's items.
+create index IDX_AGR_KONID_BENADR on AgrDaten (Agr_KonId, Agr_BenAdr);
