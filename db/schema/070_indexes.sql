@@ -196,3 +196,8 @@ create index IDX_ABS_WALOFFEN_START on AbsDaten (Abs_WalOffen, Abs_Start, Abs_Id
 -- latest date and number before it reads the rest: for each open status this index gives them
 -- in that order, so that the first are found without reading the others.
 create index IDX_WAL_STATUS_MAXDATUM_ID on WalDaten (Wal_Status, Wal_MaxDatum, Wal_Id);
+
+-- The equipment list by supplier shows a supplier's first items by MSR number before it reads
+-- the rest: by supplier and MSR number they are found without walking the MSR numbers of every
+-- other supplier's items.
+create index IDX_AGR_KONID_BENADR on AgrDaten (Agr_KonId, Agr_BenAdr);

@@ -300,10 +300,11 @@ DbRows EquipmentBySupplier::firstItemsOf(int supplier, Sort sort, int wanted, bo
     whole = true;
     if (sort == ByType)
         return m_db.rows(itemSelect() + "where a.Agr_KonId = ?", {supplier});
-    // Along the MSR index; the supplier is compared as a value, so that the engine walks the
-    // index instead of sorting every item of the supplier.
+    // Along the index of supplier and MSR number: the supplier's first items alone, whatever
+    // the number of the others' items. Ordered by both, so that no other index can give the
+    // order.
     DbRows rows = m_db.rows(QStringLiteral("select first ? ") + itemSelect().mid(7)
-                                + "where a.Agr_KonId + 0 = ? order by a.Agr_BenAdr",
+                                + "where a.Agr_KonId = ? order by a.Agr_KonId, a.Agr_BenAdr",
                             {wanted, supplier});
     if (rows.size() < wanted)
         return rows;

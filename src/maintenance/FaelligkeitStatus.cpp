@@ -197,46 +197,23 @@ QList<int> intervalle(Db &db)
     }
 }
 
-// The group's first `anzahl` tasks by due date, or, with `bis`, all that fall due before it.
-void gruppeLesen(Db &db, int grpId, const QDate &heute, DatumGruppe &gruppe, int anzahl, const QDate &bis = {})
+// The group's tasks by due date: with `bis` only those that fall due before it, and with
+// `hoechstens` no more than that many.
+void gruppeLesen(Db &db, int grpId, const QDate &heute, DatumGruppe &gruppe, const QDate &bis, int hoechstens = 0)
 {
     QVariantList params;
-    const QString von = mitDatum(grpId, params);
+    QString sql = mitDatum(grpId, params) + " and t.Wat_IntvZeit = ? and t.Wat_IntvTyp = ?";
     params << gruppe.intervall << gruppe.typ;
-    if (bis.isValid())
+    if (bis.isValid()) {
+        sql += " and t.Wat_NWartDatum < ?";
         params << QDateTime(bis, QTime(0, 0));
-    else
-        params << anzahl;
-    gruppe.aufgaben = kandidaten(
-        db.rows(von + " and t.Wat_IntvZeit = ? and t.Wat_IntvTyp = ?"
-                    + (bis.isValid() ? QStringLiteral(" and t.Wat_NWartDatum < ? order by t.Wat_NWartDatum")
-                                     : QStringLiteral(" order by t.Wat_NWartDatum rows ?")),
-                params),
-        heute);
-}
-
-// Every group with the first `anzahl` tasks of each: together they hold the `anzahl` tasks
-// most advanced by date.
-QList<DatumGruppe> datumGruppen(Db &db, int grpId, const QDate &heute, int anzahl)
-{
-    QList<DatumGruppe> result;
-    for (int intervall : intervalle(db))
-        for (int typ : {IntervallZeit, IntervallBeide}) {
-            DatumGruppe g{intervall, typ, {}};
-            gruppeLesen(db, grpId, heute, g, anzahl);
-            if (!g.aufgaben.isEmpty())
-                result << g;
-        }
-    QVariantList params;
-    const QString von = mitDatum(grpId, params);
-    params << 1 << IntervallZeit << IntervallBeide;
-    result << DatumGruppe{0, 0,
-                          kandidaten(db.rows(von
-                                                 + " and (t.Wat_IntvZeit < ? or t.Wat_IntvZeit is null)"
-                                                   " and t.Wat_IntvTyp in (?, ?)",
-                                             params),
-                                     heute)};
-    return result;
+    }
+    sql += " order by t.Wat_NWartDatum";
+    if (hoechstens > 0) {
+        sql += " rows ?";
+        params << hoechstens;
+    }
+    gruppe.aufgaben = kandidaten(db.rows(sql, params), heute);
 }
 
 // The first day after `ab` on which a task of the group stands below the status `schwelle`.
@@ -246,6 +223,60 @@ QDate ersterTagUnter(const DatumGruppe &g, const QDate &ab, int schwelle, const 
     while (DatumStatus(g.typ, tag, g.intervall, heute) >= schwelle)
         tag = tag.addDays(1);
     return tag;
+}
+
+// The `anzahl`-th highest of the statuses, once there are that many.
+std::optional<int> statusAnStelle(QList<int> status, int anzahl)
+{
+    if (status.size() < anzahl)
+        return std::nullopt;
+    std::nth_element(status.begin(), status.begin() + (anzahl - 1), status.end(), std::greater<>());
+    return status[anzahl - 1];
+}
+
+// The groups that may hold some of the `anzahl` tasks most advanced by date, each with its
+// first tasks: all of them that stand at or above the `anzahl`-th status of the tasks read
+// before it, and no more than `anzahl`. A group's first task tells how far it goes, so the
+// groups are read most advanced first, and those that cannot reach the tasks already found
+// are left unread: however many tasks the site holds, only a few groups' first tasks are
+// read.
+QList<DatumGruppe> datumGruppen(Db &db, int grpId, const QDate &heute, int anzahl)
+{
+    QList<DatumGruppe> gruppen;
+    for (int intervall : intervalle(db))
+        for (int typ : {IntervallZeit, IntervallBeide}) {
+            DatumGruppe g{intervall, typ, {}};
+            gruppeLesen(db, grpId, heute, g, {}, 1);
+            if (!g.aufgaben.isEmpty())
+                gruppen << g;
+        }
+    std::stable_sort(gruppen.begin(), gruppen.end(), [](const DatumGruppe &a, const DatumGruppe &b) {
+        return a.aufgaben.first().status > b.aufgaben.first().status;
+    });
+    QVariantList params;
+    const QString von = mitDatum(grpId, params);
+    params << 1 << IntervallZeit << IntervallBeide;
+    QList<DatumGruppe> result{DatumGruppe{0, 0,
+                                          kandidaten(db.rows(von
+                                                                 + " and (t.Wat_IntvZeit < ? or t.Wat_IntvZeit is null)"
+                                                                   " and t.Wat_IntvTyp in (?, ?)",
+                                                             params),
+                                                     heute)}};
+    QList<int> status;
+    for (const DatumKandidat &a : std::as_const(result.first().aufgaben))
+        status << a.status;
+    for (DatumGruppe &g : gruppen) {
+        const DatumKandidat erste = g.aufgaben.first();
+        const std::optional<int> grenze = statusAnStelle(status, anzahl);
+        if (grenze && erste.status < *grenze)
+            break;
+        gruppeLesen(db, grpId, heute, g, grenze ? ersterTagUnter(g, erste.naechste, *grenze, heute) : QDate(),
+                    anzahl);
+        for (const DatumKandidat &a : std::as_const(g.aufgaben))
+            status << a.status;
+        result << g;
+    }
+    return result;
 }
 
 } // namespace
@@ -271,13 +302,13 @@ QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
     for (const DatumGruppe &g : std::as_const(gruppen))
         for (const DatumKandidat &a : g.aufgaben)
             status << a.status;
-    if (status.size() < m_anzahl)
+    const std::optional<int> anzahlter = statusAnStelle(status, m_anzahl);
+    if (!anzahlter)
         return {};
-    std::nth_element(status.begin(), status.begin() + (m_anzahl - 1), status.end(), std::greater<>());
     // The part ends above the status of the `anzahl`-th task: the tasks that share it are
     // the more the larger the site, and they come with the rest. Only when the first tasks
     // all share it does the part hold them.
-    const int grenze = status[m_anzahl - 1];
+    const int grenze = *anzahlter;
     const bool darueber = std::any_of(status.cbegin(), status.cend(), [grenze](int s) { return s > grenze; });
     m_schwelle = darueber ? grenze + 1 : grenze;
     QList<DbRow> teil;
@@ -285,8 +316,7 @@ QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
     for (DatumGruppe &g : gruppen) {
         // A group whose first tasks all reach the threshold may hold more that tie with it.
         if (g.typ != 0 && g.aufgaben.size() == m_anzahl && g.aufgaben.last().status >= *m_schwelle)
-            gruppeLesen(db, m_grpId, m_heute, g, m_anzahl,
-                        ersterTagUnter(g, g.aufgaben.last().naechste, *m_schwelle, m_heute));
+            gruppeLesen(db, m_grpId, m_heute, g, ersterTagUnter(g, g.aufgaben.last().naechste, *m_schwelle, m_heute));
         for (const DatumKandidat &a : std::as_const(g.aufgaben))
             if (a.status >= *m_schwelle) {
                 teil << a.zeile;

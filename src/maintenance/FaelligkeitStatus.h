@@ -58,8 +58,9 @@ public:
 
     FaelligkeitPortionen(int grpId, const QDate &heute, int anzahl = ErsteAnzahl);
 
-    // Reads a few tasks of each interval the site's tasks run on, through the index by
-    // interval, type and due date, whatever the number of tasks.
+    // Reads the first task of each interval the site's tasks run on, through the index by
+    // interval, type and due date, and further tasks only of the intervals that reach the
+    // part, whatever the number of tasks.
     QList<FaelligkeitZeile> erste(Db &db);
     // Whether the first part was read; otherwise the rest is the whole list.
     bool geteilt() const { return m_schwelle.has_value(); }

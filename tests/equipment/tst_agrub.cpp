@@ -10,6 +10,7 @@
 #include "PrnFrame.h"
 #include "PrinterAgrUbDialog.h"
 #include "PrnStandard.h"
+#include "StatementPlans.h"
 #include "SupplierPrintouts.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -218,7 +219,11 @@ void TestAgrUb::portionsMakeTheWholeList()
     site.item(124, 123, "Sohn", 501, 12, "S1");
     EquipmentBySupplier data(site.db());
     const auto order = EquipmentBySupplier::Sort(sort);
-    const EquipmentBySupplier::FirstPortion first = data.first(choice, order, data.choices(), items);
+    const QList<SupplierChoice> choices = data.choices();
+    EquipmentBySupplier::FirstPortion first;
+    // The first items come through the index, without walking every item.
+    QCOMPARE(statementsReadingWhole(site.db(), "AGRDATEN", [&] { first = data.first(choice, order, choices, items); }),
+             QStringList());
     QCOMPARE(first.suppliers.size(), suppliers);
     QCOMPARE(first.items.size(), firstItems);
     const QStringList whole = describe(data.load(choice, order));

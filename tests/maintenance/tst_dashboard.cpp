@@ -147,6 +147,7 @@ private slots:
     void liste();
     void portionen_data();
     void portionen();
+    void ersteLiestKeineTieferenIntervalle();
     void letzterZaehlerstand_data();
     void letzterZaehlerstand();
 };
@@ -227,19 +228,25 @@ void TestFaelligkeit::portionen_data()
 {
     QTest::addColumn<int>("anzahl");
     QTest::addColumn<int>("grpId");
-    QTest::newRow("the first tasks share their status") << 2 << 0;
-    QTest::newRow("a few") << 5 << 0;
-    QTest::newRow("many") << 60 << 0;
-    QTest::newRow("one department") << 20 << 1;
-    QTest::newRow("one department, the first share their status") << 1 << 1;
+    QTest::addColumn<bool>("zweiIntervalle");
+    QTest::newRow("the first tasks share their status") << 2 << 0 << false;
+    QTest::newRow("a few") << 5 << 0 << false;
+    QTest::newRow("many") << 60 << 0 << false;
+    QTest::newRow("one department") << 20 << 1 << false;
+    QTest::newRow("one department, the first share their status") << 1 << 1 << false;
+    QTest::newRow("tasks of two intervals share the top status") << 4 << 0 << true;
 }
 
 void TestFaelligkeit::portionen()
 {
     QFETCH(int, anzahl);
     QFETCH(int, grpId);
+    QFETCH(bool, zweiIntervalle);
     StatSite s(am(2025, 6, 15, 18));
     vieleAufgaben(s);
+    // As far through its interval of two days as the most overdue tasks through theirs of one.
+    if (zweiIntervalle)
+        aufgabe(s, s.pumpe, 2, am(2025, 3, 27), 2, {}, {}, "Gleich weit");
     const int abteilung = grpId ? s.technik : 0;
     const QList<FaelligkeitZeile> ganz = FaelligkeitenLaden(s.db(), abteilung, Clock::today());
     QList<int> datum;
@@ -267,6 +274,26 @@ void TestFaelligkeit::portionen()
     QVERIFY(wenige.erste(s.db()).isEmpty());
     QVERIFY(!wenige.geteilt());
     QCOMPARE(zeilen(wenige.rest(s.db())), zeilen(ganz));
+}
+
+// The first part reads the first task of each interval and more only of the intervals that
+// can reach it: of an interval far behind it reads the first task alone, however many the
+// interval holds.
+void TestFaelligkeit::ersteLiestKeineTieferenIntervalle()
+{
+    StatSite s(am(2025, 6, 15, 18));
+    vieleAufgaben(s);
+    const QStringList ohne = zeilen(FaelligkeitPortionen(0, Clock::today(), 20).erste(s.db()));
+    for (int i = 0; i < 30; ++i)
+        aufgabe(s, i % 2 ? s.pumpe : s.halle, 2, am(2026, 1, 1).addDays(i), 730, {}, {},
+                QStringLiteral("Zwei Jahre %1").arg(i));
+    FaelligkeitPortionen teile(0, Clock::today(), 20);
+    QList<FaelligkeitZeile> erste;
+    int zweiJahre = 0;
+    for (const DbRow &r : rowsRead(s.db(), [&] { erste = teile.erste(s.db()); }))
+        zweiJahre += r.contains("Wat_Id") && r.value("Wat_IntvZeit").toInt() == 730 ? 1 : 0;
+    QCOMPARE(zweiJahre, 1);
+    QCOMPARE(zeilen(erste), ohne);
 }
 
 void TestFaelligkeit::letzterZaehlerstand_data()

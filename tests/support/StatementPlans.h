@@ -48,3 +48,22 @@ inline QStringList statementsReadingWhole(Db &db, const QString &table, const st
             found << sql;
     return found;
 }
+
+// The rows the selects of a piece of work brought into the program, read again after it in
+// the order they ran: what a read takes from the site, whatever plan the engine chose for
+// the test's few rows. The work must leave the database as it found it.
+inline QList<DbRow> rowsRead(Db &db, const std::function<void()> &work)
+{
+    QList<std::pair<QString, QVariantList>> seen;
+    {
+        Db::setStatementObserver(
+            [&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
+        const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
+        work();
+    }
+    QList<DbRow> rows;
+    for (const auto &[sql, params] : std::as_const(seen))
+        if (sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+            rows += db.rows(sql, params);
+    return rows;
+}
