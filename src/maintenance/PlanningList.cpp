@@ -519,8 +519,10 @@ void PlanningList::orders(QList<PlanningListRow> &rows, const PlanningListSettin
     for (int h : kinds)
         params << h;
     params += departments(abteilungen);
+    // The origin's own index serves the open faults: with a site's index statistics at zero
+    // the engine would read every order of these origins beside the dates ("+ 0").
     const QString sql = QStringLiteral("select ") + orderColumns(feldIds)
-                        + QStringLiteral(" where %1 >= ? and %1 < ? and %2 and w.Wal_Herkunft in (%3) and ")
+                        + QStringLiteral(" where %1 >= ? and %1 < ? and %2 and w.Wal_Herkunft + 0 in (%3) and ")
                               .arg(datum, status, sqlMarks(kinds.size()))
                         + departmentsCondition(abteilungen.size());
     appendOrders(rows, m_db.table(sql, params), feldIds);
@@ -593,12 +595,12 @@ PlanningListPortions::PlanningListPortions(const PlanningListSettings &settings,
       m_anzahl(std::max(anzahl, 1))
 {
     // Orders past open and open ones both go by due date here: one condition holds both. The
-    // status is compared as a value: through its index the engine would read the status of
-    // every order of the site.
+    // status and the origin are compared as values: through their indexes the engine would
+    // read every order of the site, as it does when the site's index statistics are zero.
     // The execution date tells the portions apart even where the list does not show it.
     m_select = orderColumns(feldIds + QStringList{QStringLiteral("WAL_ISTDATUM")})
                + QStringLiteral(" where w.Wal_SollDatum %1 ? and w.Wal_SollDatum < ? and w.Wal_Status + 0 %2 ?"
-                                " and w.Wal_Herkunft in (%3) and ")
+                                " and w.Wal_Herkunft + 0 in (%3) and ")
                      .arg(QStringLiteral("%1"), settings.NErledigt ? QStringLiteral("=") : QStringLiteral(">="),
                           sqlMarks(herkuenfte(settings).size()))
                + departmentsCondition(abteilungen.size());

@@ -228,9 +228,15 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
                                              : QStringLiteral("w.Wal_Status = ?");
         QVariantList params = bereich + QVariantList{int(StatusOffen)};
         const QString teil = vonAggregaten ? aggregatBedingung(QStringLiteral("w.Wal_AgrId"), nur, params) : QString();
+        // A site's index statistics stay those of its empty tables unless someone computes
+        // them, and with them the engine walks the year of the whole site along the date
+        // alone: the part names the index of item and date.
+        const QString plan = !vonAggregaten ? QString()
+                             : offen        ? QStringLiteral(" plan (w index (IDX_WAL_AGRID_SOLLDATUM))")
+                                            : QStringLiteral(" plan (w index (IDX_WAL_AGRID_ISTDATUM))");
         DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
                                     + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + datum
-                                    + " >= ? and " + datum + " < ? and " + status + teil,
+                                    + " >= ? and " + datum + " < ? and " + status + teil + plan,
                                 params);
         if (!nur.isEmpty())
             rows.removeIf([&](const DbRow &r) { return !nurMenge.contains(r.at(0).toInt()); });

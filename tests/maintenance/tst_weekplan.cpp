@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -303,6 +304,33 @@ private slots:
         WalListePortionen keine(jahr, {}, spalten);
         QVERIFY(keine.erste(s.db()).isEmpty());
         QVERIFY(!keine.hatRest());
+    }
+
+    // The first part reads its items' orders of the year along item and date, whatever the
+    // index statistics say: a site made by the tool has them all at zero, and the engine then
+    // took the date alone and read the year of every item.
+    void firstPartReadsItsItemsOrdersByItemAndDate()
+    {
+        WeekplanSite s;
+        vieleZeilen(s);
+        WalListePortionen portionen(WalListeJahr::von(2025), alleAbteilungen(s), {0, 1, 2, 3, 4});
+        QStringList auftraege;
+        {
+            Db::setStatementObserver([&auftraege](const QString &sql, const QVariantList &) {
+                if (sql.contains(QStringLiteral("from WalDaten w where")) && sql.contains(QStringLiteral("Wal_AgrId in")))
+                    auftraege << sql;
+            });
+            const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
+            QVERIFY(!portionen.erste(s.db()).isEmpty());
+        }
+        QCOMPARE(auftraege.size(), 2);
+        for (const QString &sql : std::as_const(auftraege)) {
+            const QString plan = s.db().plan(sql);
+            QVERIFY2(plan.contains(QStringLiteral("\"IDX_WAL_AGRID_ISTDATUM\""))
+                         || plan.contains(QStringLiteral("\"IDX_WAL_AGRID_SOLLDATUM\"")),
+                     qPrintable(plan));
+            QVERIFY2(!plan.contains(QStringLiteral("\"IDX_WAL_ISTDATUM\"")), qPrintable(plan));
+        }
     }
 
     // Entries land in the week of their own ISO week-year; the hidden column stays empty.
