@@ -49,3 +49,11 @@ void SchemaBuilder::runScript(const QString &name, const QString &text)
         throw DbError(name + ": " + e.message() + "\n" + e.sql(), e.codes(), e.sql());
     }
 }
+
+void SchemaBuilder::computeIndexStatistics()
+{
+    const DbRows indexes =
+        m_db.rows(QStringLiteral("select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0"));
+    for (const DbRow &index : indexes)
+        m_db.exec(QStringLiteral("set statistics index \"%1\"").arg(index.at(0).toString()));
+}

@@ -13,6 +13,10 @@ public:
     // Runs every script of a resource folder in name order.
     void runFolder(const QString &folder);
     void runScript(const QString &name, const QString &text);
+    // Firebird computes an index's selectivity only when the index is built or asked to;
+    // indexes made on empty tables keep zero after the rows arrive, and the optimiser then
+    // picks indexes that read a whole year or register. Run once the data is in.
+    void computeIndexStatistics();
 
 private:
     Db &m_db;

@@ -177,6 +177,7 @@ int main(int argc, char **argv)
                 out.flush();
             }).run();
         }
+        builder.computeIndexStatistics();
     } catch (const DbError &e) {
         QTextStream(stderr) << "vexa-db: " << failureText(e, options->target) << "\n";
         return 1;

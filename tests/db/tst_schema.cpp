@@ -402,6 +402,7 @@ private slots:
     void loginModeIsSwitchedByTheTool();
     void documentLinksFindTheirFiles();
     void appointmentsOfOpenOrdersAreMarked();
+    void indexesOfFilledTablesHaveStatistics();
 
 private:
     QTemporaryDir m_dir;
@@ -521,6 +522,26 @@ void TestDemoDatabase::appointmentsOfOpenOrdersAreMarked()
     Db db(m_settings);
     QVERIFY(db.value("select count(*) from ABSWALOFFEN").toInt() > 0);
     QCOMPARE(openAppointmentFaults(db), QStringList());
+}
+
+// An index whose selectivity stayed at zero after the rows came in leads the optimiser to
+// read along another index; a site as the tool makes it has them all computed.
+void TestDemoDatabase::indexesOfFilledTablesHaveStatistics()
+{
+    Db db(m_settings);
+    const DbRows indexes = db.rows("select trim(rdb$index_name), trim(rdb$relation_name), rdb$statistics "
+                                   "from rdb$indices where coalesce(rdb$system_flag, 0) = 0");
+    QStringList unset;
+    int filled = 0;
+    for (const DbRow &index : indexes) {
+        if (!db.row("select first 1 1 from \"" + index.at(1).toString() + "\""))
+            continue;
+        ++filled;
+        if (index.at(2).toDouble() <= 0)
+            unset << index.at(0).toString();
+    }
+    QVERIFY(filled > 50);
+    QCOMPARE(unset, QStringList());
 }
 
 // The data modules' reads of the tables that grow with the site must find their rows through
