@@ -1,11 +1,12 @@
 -- Indexes on the columns that trees, lists, statistics, the views and the delete tests
--- filter, join and sort on.
+-- filter, join and sort on. No index's columns lead another's on the same table: the longer
+-- serves a look-up by its first columns as well, and where a site's index statistics were
+-- never computed the optimiser would take the shorter and read past what the longer skips.
 
 -- Equipment register and definitions
 -- A tree level is read by its parent in the order of the ids.
 create index IDX_AGR_PARENTID_ID on AgrDaten (Agr_ParentId, Agr_Id);
 create index IDX_AGR_ATPID on AgrDaten (Agr_AtpId);
-create index IDX_AGR_KONID on AgrDaten (Agr_KonId);
 create index IDX_AGR_KSTID on AgrDaten (Agr_KstId);
 create index IDX_AGR_PRIID on AgrDaten (Agr_PriId);
 create index IDX_AGR_ZSTID on AgrDaten (Agr_ZstId);
@@ -48,7 +49,6 @@ create index IDX_SAA_SATID on SaaDaten (Saa_SatId);
 create index IDX_WGA_WGEID on WgaDaten (Wga_WgeId);
 
 -- Work orders
-create index IDX_WAL_AGRID on WalDaten (Wal_AgrId);
 create index IDX_WAL_WATID on WalDaten (Wal_WatId);
 -- By status and then due date: the open orders come by due date along it, so that the
 -- planner's list of open orders reads the first of them without walking every work order.
@@ -59,7 +59,6 @@ create index IDX_WAL_STATUS on WalDaten (Wal_Status, Wal_SollDatum);
 create index IDX_WAL_SOLLDATUM_ISTDATUM on WalDaten (Wal_SollDatum, Wal_IstDatum, Wal_Id);
 create index IDX_WAL_ISTDATUM on WalDaten (Wal_IstDatum);
 create index IDX_WAL_MABID on WalDaten (Wal_MabId);
-create index IDX_WAL_KONID on WalDaten (Wal_KonId);
 create index IDX_WAL_HRKID on WalDaten (Wal_HrkId);
 create index IDX_WAL_SRKID on WalDaten (Wal_SrkId);
 create index IDX_WAL_WPRID on WalDaten (Wal_WprId);
@@ -76,7 +75,6 @@ create index IDX_WLA_WALID_NUMMER on WlaDaten (Wla_WalId, Wla_Nummer, Wla_Id);
 
 -- Articles, stock and orders
 create index IDX_ART_LKAID on ArtDaten (Art_LkaId);
-create index IDX_ART_ATPID on ArtDaten (Art_AtpId);
 create index IDX_ART_KONID on ArtDaten (Art_KonId);
 create index IDX_ART_BEZEICHNUNG on ArtDaten (Art_Bezeichnung);
 create index IDX_ARD_ARTID on ArdDaten (Ard_ArtId);
@@ -118,7 +116,6 @@ create index IDX_MAB_GRPID on MabDaten (Mab_GrpId);
 create index IDX_MAB_STSID on MabDaten (Mab_StsId);
 create index IDX_MAB_PERNR on MabDaten (Mab_PerNr);
 create index IDX_KST_NUMMER on KstDaten (Kst_Nummer);
-create index IDX_ABS_MABID on AbsDaten (Abs_MabId);
 create index IDX_ABS_WALID_ID on AbsDaten (Abs_WalId, Abs_Id);
 create index IDX_ABS_FETID on AbsDaten (Abs_FetId);
 -- No index on the start of all appointments: a list ordered by start would walk every

@@ -121,6 +121,7 @@ class TestSchemaObjects : public QObject
 private slots:
     void objects();
     void booleanComparesWithTrueAndFalse();
+    void noIndexIsTheLeadOfAnother();
 };
 
 void TestSchemaObjects::objects()
@@ -141,6 +142,31 @@ void TestSchemaObjects::booleanComparesWithTrueAndFalse()
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups.first()["TED_ID"].toInt(), 1);
     QCOMPARE(t.db().value("Select Ted_Id from TedDaten where Ted_Grp=False").toInt(), 2);
+}
+
+// An index whose columns lead another index of the table adds nothing but a choice: where
+// the site's index statistics were never computed the optimiser takes the narrower one, and
+// a read for a type's first articles by name reads every article of the type.
+void TestSchemaObjects::noIndexIsTheLeadOfAnother()
+{
+    TestDatabase t;
+    QHash<QString, QStringList> columns;
+    QHash<QString, QString> keyOf;
+    for (const DbRow &r : t.db().rows("select trim(i.rdb$index_name), trim(i.rdb$relation_name), "
+                                      "coalesce(i.rdb$index_type, 0), trim(s.rdb$field_name) "
+                                      "from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+                                      "where coalesce(i.rdb$system_flag, 0) = 0 order by 1, s.rdb$field_position")) {
+        columns[r.at(0).toString()] << r.at(3).toString();
+        keyOf[r.at(0).toString()] = r.at(1).toString() + u'/' + r.at(2).toString();
+    }
+    QVERIFY(columns.size() > 50);
+    QStringList leads;
+    for (auto a = columns.cbegin(); a != columns.cend(); ++a)
+        for (auto b = columns.cbegin(); b != columns.cend(); ++b)
+            if (a.key() != b.key() && keyOf[a.key()] == keyOf[b.key()] && b->size() > a->size()
+                && b->mid(0, a->size()) == *a)
+                leads << a.key() + " leads " + b.key();
+    QCOMPARE(leads, QStringList());
 }
 
 class TestNewIdProcedures : public QObject
