@@ -208,7 +208,10 @@ void gruppeLesen(Db &db, int grpId, const QDate &heute, DatumGruppe &gruppe, con
         sql += " and t.Wat_NWartDatum < ?";
         params << QDateTime(bis, QTime(0, 0));
     }
-    sql += " order by t.Wat_NWartDatum";
+    // Where the site's index statistics were never computed the engine reads the site's tasks
+    // due before `bis` along the date alone and sorts them: the read names the group's index.
+    sql += " plan join (join (t order IDX_WAT_INTV_FAELLIG, a index (PK_AGRDATEN)), g index (PK_GRPDATEN))"
+           " order by t.Wat_NWartDatum";
     if (hoechstens > 0) {
         sql += " rows ?";
         params << hoechstens;

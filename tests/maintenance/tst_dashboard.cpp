@@ -260,6 +260,7 @@ void TestFaelligkeit::portionen()
     FaelligkeitPortionen teile(abteilung, Clock::today(), anzahl);
     QList<FaelligkeitZeile> erste;
     QCOMPARE(statementsReadingWhole(s.db(), "WATDATEN", [&] { erste = teile.erste(s.db()); }), QStringList());
+    QCOMPARE(statementsUsingIndex(s.db(), "IDX_WAT_NWARTDATUM", [&] { teile.erste(s.db()); }), QStringList());
     QVERIFY(teile.geteilt());
     const QList<FaelligkeitZeile> rest = teile.rest(s.db());
     QStringList erwartetErste, erwartetRest;

@@ -49,6 +49,23 @@ inline QStringList statementsReadingWhole(Db &db, const QString &table, const st
     return found;
 }
 
+// The statements a piece of work runs whose plan takes the index `index`.
+inline QStringList statementsUsingIndex(Db &db, const QString &index, const std::function<void()> &work)
+{
+    QStringList seen;
+    {
+        Db::setStatementObserver([&seen](const QString &sql, const QVariantList &) { seen << sql; });
+        const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
+        work();
+    }
+    const QRegularExpression uses(QStringLiteral(R"re(Index "%1")re").arg(QRegularExpression::escape(index)));
+    QStringList found;
+    for (const QString &sql : std::as_const(seen))
+        if (uses.match(db.plan(sql)).hasMatch())
+            found << sql;
+    return found;
+}
+
 // The rows the selects of a piece of work brought into the program, read again after it in
 // the order they ran: what a read takes from the site, whatever plan the engine chose for
 // the test's few rows. The work must leave the database as it found it.
