@@ -8,17 +8,22 @@
 
 #include <functional>
 
+// The statements a piece of work runs, in the order it ran them.
+inline QStringList statementsRun(const std::function<void()> &work)
+{
+    QStringList seen;
+    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &) { seen << sql; });
+    const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
+    work();
+    return seen;
+}
+
 // The statements a piece of work runs whose plan holds a sub-query beside its main read (the
 // engine plans each as a select expression of its own, at the start of a line): in a list
 // such a sub-query runs for every row, where one set-based read would do.
 inline QStringList statementsWithSubQueries(Db &db, const std::function<void()> &work)
 {
-    QStringList seen;
-    {
-        Db::setStatementObserver([&seen](const QString &sql, const QVariantList &) { seen << sql; });
-        const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
-        work();
-    }
+    const QStringList seen = statementsRun(work);
     QStringList found;
     for (const QString &sql : std::as_const(seen))
         if (db.plan(sql).split(u'\n').filter(QRegularExpression(QStringLiteral("^Select Expression"))).size() > 1)
@@ -31,12 +36,7 @@ inline QStringList statementsWithSubQueries(Db &db, const std::function<void()> 
 // takes longer with every row the site adds.
 inline QStringList statementsReadingWhole(Db &db, const QString &table, const std::function<void()> &work)
 {
-    QStringList seen;
-    {
-        Db::setStatementObserver([&seen](const QString &sql, const QVariantList &) { seen << sql; });
-        const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
-        work();
-    }
+    const QStringList seen = statementsRun(work);
     QStringList indexes;
     for (const DbRow &r : db.rows("select trim(rdb$index_name) from rdb$indices where rdb$relation_name = ?", {table}))
         indexes << QRegularExpression::escape(r.at(0).toString());
@@ -52,12 +52,7 @@ inline QStringList statementsReadingWhole(Db &db, const QString &table, const st
 // The statements a piece of work runs whose plan takes the index `index`.
 inline QStringList statementsUsingIndex(Db &db, const QString &index, const std::function<void()> &work)
 {
-    QStringList seen;
-    {
-        Db::setStatementObserver([&seen](const QString &sql, const QVariantList &) { seen << sql; });
-        const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
-        work();
-    }
+    const QStringList seen = statementsRun(work);
     const QRegularExpression uses(QStringLiteral(R"re(Index "%1")re").arg(QRegularExpression::escape(index)));
     QStringList found;
     for (const QString &sql : std::as_const(seen))
