@@ -9,12 +9,12 @@
 // warmed the program's caches, and the time of each statement its second opening ran; with
 // "first" after the number, the first opening alone. With two databases it times that first
 // opening for every module window, each in a program of its own started for it, on both
-// sites in turns, RUNS times, every other run starting with the second, and prints the
-// medians side by side with their ratio: the first rows must not grow with the site (goal:
-// within 1.2 times). Pinned to one core (taskset), the programs it starts stay on it.
+// sites in turns, in RUNS rounds over all windows, every other round starting with the
+// second, and prints the medians side by side with their ratio: the first rows must not grow
+// with the site (goal: within 1.2 times). Pinned to one core (taskset), the programs it starts stay on it.
 //
 //   bench_modules DATABASE [MODULE [first]]   (vexa-db create DATABASE --scale 1; the windows only read)
-//   bench_modules SCALE1 SCALE2 [RUNS]   (three runs unless given)
+//   bench_modules SCALE1 SCALE2 [RUNS]   (three rounds unless given)
 
 #include "BenchProgram.h"
 #include "BenchSite.h"
@@ -213,51 +213,57 @@ QString figure(double ms)
     return ms < 0 ? QStringLiteral("-") : QString::number(ms, 'f', 1);
 }
 
-// Every module window's first opening on both sites, in turns, each in a fresh program.
+// Every module window's first opening on both sites, in turns, each in a fresh program. A
+// round opens every window once on each site: a spell in which the machine runs slower
+// then falls on a run of many windows rather than on every run of one.
 int compareSites(const QString &first, const QString &second, int runs, const QList<int> &chosen)
 {
-    std::printf("first opening of every module window, each in a fresh program; median of %d runs in turns\n"
+    std::printf("first opening of every module window, each in a fresh program; median of %d rounds in turns\n"
                 "site 1: %s\nsite 2: %s\n\n",
                 runs, qPrintable(first), qPrintable(second));
-    std::printf("%-7s %-26s %9s %9s %9s %9s %7s\n", "module", "window", "1: shown", "1: rows", "2: shown",
-                "2: rows", "ratio");
-    int slow = 0;
-    int growing = 0;
-    int windows = 0;
-    for (int modul : chosen.isEmpty() ? navigableModules() : chosen) {
+    const QList<int> modules = chosen.isEmpty() ? navigableModules() : chosen;
+    struct Figures
+    {
         QString window;
         QList<double> shown[2];
         QList<double> rows[2];
-        for (int run = 0; run < runs; ++run)
-            // Every other run starts with the second site, so that a load that rises or falls
-            // during the sitting weighs on both sites alike.
+    };
+    QList<Figures> figures(modules.size());
+    for (int run = 0; run < runs; ++run)
+        for (qsizetype m = 0; m < modules.size(); ++m)
+            // Every other round starts with the second site, so that a load that rises or
+            // falls during the sitting weighs on both sites alike.
             for (int turn = 0; turn < 2; ++turn) {
                 const int site = run % 2 == 0 ? turn : 1 - turn;
-                const FirstOpening opening = firstOpeningInFreshProgram(site == 0 ? first : second, modul);
+                const FirstOpening opening = firstOpeningInFreshProgram(site == 0 ? first : second, modules[m]);
                 if (opening.firstRows >= 0) {
-                    window = opening.window;
-                    shown[site] << opening.shown;
-                    rows[site] << opening.firstRows;
+                    figures[m].window = opening.window;
+                    figures[m].shown[site] << opening.shown;
+                    figures[m].rows[site] << opening.firstRows;
                 }
             }
-        const auto median = [](const QList<double> &times) { return times.isEmpty() ? -1 : bench::medianOf(times); };
-        const double rows1 = median(rows[0]);
-        const double rows2 = median(rows[1]);
+    std::printf("%-7s %-26s %9s %9s %9s %9s %7s\n", "module", "window", "1: shown", "1: rows", "2: shown",
+                "2: rows", "ratio");
+    const auto median = [](const QList<double> &times) { return times.isEmpty() ? -1 : bench::medianOf(times); };
+    int slow = 0;
+    int growing = 0;
+    for (qsizetype m = 0; m < modules.size(); ++m) {
+        const Figures &f = figures[m];
+        const double rows1 = median(f.rows[0]);
+        const double rows2 = median(f.rows[1]);
         const double ratio = rows1 > 0 && rows2 >= 0 ? rows2 / rows1 : -1;
         const bool overTime = rows1 > 300 || rows2 > 300;
         const bool grows = ratio > 1.2;
-        ++windows;
         slow += overTime ? 1 : 0;
         growing += grows ? 1 : 0;
-        std::printf("%-7d %-26s %9s %9s %9s %9s %7s%s%s\n", modul, qPrintable(window.left(26)),
-                    qPrintable(figure(median(shown[0]))), qPrintable(figure(rows1)),
-                    qPrintable(figure(median(shown[1]))), qPrintable(figure(rows2)),
+        std::printf("%-7d %-26s %9s %9s %9s %9s %7s%s%s\n", modules[m], qPrintable(f.window.left(26)),
+                    qPrintable(figure(median(f.shown[0]))), qPrintable(figure(rows1)),
+                    qPrintable(figure(median(f.shown[1]))), qPrintable(figure(rows2)),
                     ratio < 0 ? "-" : qPrintable(QString::number(ratio, 'f', 2)), overTime ? "  > 300 ms" : "",
                     grows ? "  > 1.2 x" : "");
-        std::fflush(stdout);
     }
-    std::printf("\n%d of %d windows show their first rows in over 300 ms on a site, %d grow over 1.2 x\n", slow,
-                windows, growing);
+    std::printf("\n%d of %lld windows show their first rows in over 300 ms on a site, %d grow over 1.2 x\n", slow,
+                static_cast<long long>(modules.size()), growing);
     return 0;
 }
 
