@@ -11,7 +11,8 @@
 // opening for every module window, each in a program of its own started for it, on both
 // sites in turns, in RUNS rounds over all windows, every other round starting with the
 // second, and prints the medians side by side with their ratio: the first rows must not grow
-// with the site (goal: within 1.2 times). Pinned to one core (taskset), the programs it starts stay on it.
+// with the site (goal: within 1.2 times). Pinned to one core (taskset), the programs it
+// starts stay on it.
 //
 //   bench_modules DATABASE [MODULE [first]]   (vexa-db create DATABASE --scale 1; the windows only read)
 //   bench_modules SCALE1 SCALE2 [RUNS]   (three rounds unless given)
@@ -229,7 +230,9 @@ int compareSites(const QString &first, const QString &second, int runs, const QL
         QList<double> rows[2];
     };
     QList<Figures> figures(modules.size());
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs; ++run) {
+        // The table comes only after the last round: a sitting runs for many minutes.
+        std::fprintf(stderr, "round %d of %d\n", run + 1, runs);
         for (qsizetype m = 0; m < modules.size(); ++m)
             // Every other round starts with the second site, so that a load that rises or
             // falls during the sitting weighs on both sites alike.
@@ -242,6 +245,7 @@ int compareSites(const QString &first, const QString &second, int runs, const QL
                     figures[m].rows[site] << opening.firstRows;
                 }
             }
+    }
     std::printf("%-7s %-26s %9s %9s %9s %9s %7s\n", "module", "window", "1: shown", "1: rows", "2: shown",
                 "2: rows", "ratio");
     const auto median = [](const QList<double> &times) { return times.isEmpty() ? -1 : bench::medianOf(times); };
