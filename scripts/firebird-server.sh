@@ -5,8 +5,9 @@
 # user that is no administrator, as a site's own); prints nothing and fails when no server can run.
 #
 # firebird-server.sh restart: stops the server that this script started and starts it
-# again with the same users (the multi-user tests restart it under load). Fails, leaving
-# everything as it is, when the running server is not one this script started.
+# again with the same users (the multi-user tests restart it under load). Fails with 1, leaving
+# everything as it is, when the running server is not one this script started, and with 2
+# when the server was stopped but does not start again.
 # firebird-server.sh stop, then firebird-server.sh start: the two halves of restart, for a
 # test that works on while the server is away. start only starts a server that this script
 # set up and that is not running.
@@ -27,7 +28,10 @@ start_guard() {
   mkdir -p "$(dirname "$pidfile")"
   if id firebird >/dev/null 2>&1; then
     if [ -d "$lockdir" ]; then
-      chgrp -R firebird "$lockdir"
+      # Tests running beside a restart make and remove lock files there all the time; one
+      # gone between chgrp's listing and its change needs no group, and must not keep the
+      # server from starting.
+      chgrp -R firebird "$lockdir" 2>/dev/null || true
       chmod g+s "$lockdir"
     fi
     chown firebird:firebird "$(dirname "$pidfile")"
@@ -50,19 +54,26 @@ wait_until_listening() {
 }
 
 stop_server() {
-  # The guard writes the pid of its server; ending the server ends the guard as well.
+  # The guard writes the pid of its server. Ending the guard ends its server; ending only the
+  # server lets the guard take it for a crash and start another, which outlives the guard.
   [ -f "$marker" ] && [ -s "$pidfile" ] || return 1
   server=$(cat "$pidfile")
   [ "$(cat "/proc/$server/comm" 2>/dev/null)" = "firebird" ] || return 1
   guard=$(awk '/^PPid:/ {print $2}' "/proc/$server/status")
-  ended() { ! [ -d "/proc/$server" ] && ! [ -d "/proc/$guard" ]; }
-  kill -TERM "$server"
-  for _ in $(seq 50); do
+  [ "$(cat "/proc/$guard/comm" 2>/dev/null)" = "fbguard" ] || guard=""
+  # With the marker set every server here is this script's, a guard's restart included.
+  ended() { { [ -z "$guard" ] || ! [ -d "/proc/$guard" ]; } && ! pgrep -x firebird >/dev/null; }
+  kill -TERM "${guard:-$server}" 2>/dev/null || true
+  for _ in $(seq 100); do
     ended && break
     sleep 0.1
   done
-  # A server that is just starting may not heed the request: end both at once.
-  ended || kill -KILL "$guard" "$server" 2>/dev/null || true
+  # A server that is just starting may not heed the request: end the guard first, so that
+  # it starts no other, then every server.
+  if ! ended; then
+    [ -z "$guard" ] || kill -KILL "$guard" 2>/dev/null || true
+    pkill -KILL -x firebird 2>/dev/null || true
+  fi
   for _ in $(seq 50); do
     ended && break
     sleep 0.1
@@ -80,7 +91,10 @@ start_again() {
 }
 
 case "${1:-}" in
-  restart) stop_server && start_again; exit $? ;;
+  restart)
+    stop_server || exit 1
+    start_again || exit 2
+    exit 0 ;;
   stop) stop_server; exit $? ;;
   start) start_again; exit $? ;;
 esac

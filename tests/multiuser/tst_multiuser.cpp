@@ -769,10 +769,11 @@ void TestMultiUser::everyClientWorksAgainAfterAServerRestart()
     QElapsedTimer timer;
     timer.start();
     const int restarted = QProcess::execute(QStringLiteral(VEXA_SERVER_SCRIPT), {QStringLiteral("restart")});
-    if (restarted != 0) {
+    if (restarted != 0)
         clients.stopAll();
+    if (restarted == 1)
         QSKIP("Der Server lässt sich nicht neu starten (nicht von scripts/firebird-server.sh gestartet): übersprungen");
-    }
+    QVERIFY2(restarted == 0, "der Server wurde angehalten, startet aber nicht wieder");
     const qint64 restartMs = timer.elapsed();
     // Every client gets through whole rounds again on the restarted server.
     clients.markRounds();
