@@ -1,5 +1,6 @@
 #include "Db.h"
 #include "ProgramRights.h"
+#include "SearchText.h"
 #include "ServerReach.h"
 #include "SqlInList.h"
 #include "ValueRanges.h"
@@ -290,6 +291,58 @@ QByteArray bytesOf(const QVariant &v)
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
 }
 
+bool isSearchText(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<SearchText>();
+}
+
+// Where a search text is bound after `like`, its parameter gets room for any text a user can
+// type and "\" as escape: the engine would otherwise give it the length of the column it is
+// compared with, refuse a longer text, and take the text's "%" and "_" as wildcards. Returns
+// the statement as the engine runs it.
+QString withSearchTexts(const QString &sql, const QVariantList &params)
+{
+    if (std::none_of(params.cbegin(), params.cend(), isSearchText))
+        return sql;
+    static const QRegularExpression likeBefore(QStringLiteral(R"(\blike\s*$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QString wide = QStringLiteral("cast(? as varchar(%1)) escape '\\'").arg(MaxVarcharBytes / Utf8MaxBytes);
+    QString out;
+    out.reserve(sql.size() + 40);
+    qsizetype marker = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            if (isSearchText(params.value(marker))) {
+                if (!likeBefore.match(out).hasMatch())
+                    throw DbError(QStringLiteral("Parameter %1: Ein Suchtext kann nur nach \"like\" stehen.").arg(marker + 1),
+                                  {}, sql);
+                out += wide;
+                ++marker;
+                continue;
+            }
+            ++marker;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The values as they are bound: a search text as the engine's pattern.
+QVariantList searchPatterns(const QVariantList &params)
+{
+    QVariantList values = params;
+    for (QVariant &v : values)
+        if (isSearchText(v))
+            v = v.value<SearchText>().likePattern();
+    return values;
+}
+
 // Takes `count` consecutive ids from the table's generator in one statement and returns the
 // first. When rows stored with ids of their own lie in that range, the generator is moved
 // past the table's highest id, by at least `count`, so that the block is wholly this
@@ -573,14 +626,14 @@ public:
                 statementObserver(sql, params);
         }
         try {
-            IStatement *stmt = statement(tr, sql);
+            IStatement *stmt = statement(tr, withSearchTexts(sql, params));
             Ref<IMessageMetadata> declaredIn(stmt->getInputMetadata(&m_wrap));
             if (declaredIn->getCount(&m_wrap) != unsigned(params.size()))
                 throw DbError(QString("Die Anweisung erwartet %1 Parameter, erhalten %2.")
                                   .arg(declaredIn->getCount(&m_wrap))
                                   .arg(params.size()),
                               {}, sql);
-            const QVariantList values = clearedNumbers(declaredIn.get(), params);
+            const QVariantList values = clearedNumbers(declaredIn.get(), searchPatterns(params));
             const unsigned kind = stmt->getType(&m_wrap);
             if (columns.isEmpty() && !m_assignedColumns.contains(sql))
                 m_assignedColumns.insert(sql, assignedColumns(sql));

@@ -219,10 +219,9 @@ QList<WalSuchZeile> sucheWartungen(Db &db, const QString &text, int scope)
     default:
         break;
     }
-    const QString pattern = containsPattern(text);
-    sql += QStringLiteral(" and (upper(w.Wal_Referenz) like ? escape '\\' or upper(a.Agr_Bezeichnung) like ? escape '\\' "
-                          "or upper(a.Agr_BenAdr) like ? escape '\\' or upper(w.Wal_Bezeichnung) like ? escape '\\') "
-                          "order by w.Wal_Referenz");
+    const QVariant pattern = containsPattern(text);
+    sql += QStringLiteral(" and (upper(w.Wal_Referenz) like ? or upper(a.Agr_Bezeichnung) like ? "
+                          "or upper(a.Agr_BenAdr) like ? or upper(w.Wal_Bezeichnung) like ?) order by w.Wal_Referenz");
     params << pattern << pattern << pattern << pattern;
     QList<WalSuchZeile> list;
     for (const DbRow &r : db.rows(sql, params))

@@ -585,6 +585,11 @@ void TMainForm::openModalModule(int modul)
     if (below)
         below->FormDeactivate();
     dialog->exec();
+    dialog.reset();
+    // The dialog gone, the main window takes the activation back as a window manager would
+    // hand it back: without one, the next click on the navigation would first have to
+    // activate the window.
+    activateWindow();
     if (modul == 5) {
         DM1->reloadSys();
         const bool systemLogin = parameterSet(DM1->sysWert(45));
@@ -644,7 +649,7 @@ void TMainForm::fillWindowMenu()
         });
         item->setObjectName(QString(i < 3 ? "Fnd%1" : "fnd%1").arg(i + 1));
         item->setCheckable(true);
-        item->setChecked(i == 0);
+        item->setChecked(sub == m_workArea->activeSubWindow());
     }
 }
 
