@@ -181,7 +181,7 @@ bool clickCloseButton(QMdiSubWindow *sub)
         return sub->close() || true;
     QStyleOptionComplex option;
     option.initFrom(controls);
-    option.subControls = QStyle::SC_MdiCloseButton;
+    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
     const QRect button = controls->style()->subControlRect(QStyle::CC_MdiControls, &option,
                                                           QStyle::SC_MdiCloseButton, controls);
     QTest::mouseClick(controls, Qt::LeftButton, {}, button.isValid() ? button.center()
@@ -221,7 +221,10 @@ bool endWindow(ModuleWindow *window, Ende ende)
     case Ende::StrgF4:
         if (!systemClose(sub))
             return false;
-        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F4, Qt::ControlModifier);
+        // The user works in the window: a click there gives it the focus where it took none.
+        if (!sub->isAncestorOf(QApplication::focusWidget()))
+            sub->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         return true;
     case Ende::AlleFenster:
         closeAllFromNavigation();
@@ -950,7 +953,8 @@ void TestModuleWindows::searchesTakeAnyText()
         QSKIP("the window offers no search");
     }
     QList<std::pair<QString, QVariantList>> ran;
-    for (const QString &text : awkwardTexts() << QStringLiteral("Brandmeldeanlage Verwaltung und Labor")) {
+    const QStringList texts = awkwardTexts() << QStringLiteral("Brandmeldeanlage Verwaltung und Labor");
+    for (const QString &text : texts) {
         for (const auto &command : commands) {
             ran += statementsRunWithValues([&] { typeIntoDialogsOf(command, text); });
             QVERIFY(backgroundReadsEnded());
