@@ -298,7 +298,7 @@ QStringList awkwardTexts()
 }
 
 // The commands of a window that search or set a filter text, by caption (menus, tool bars,
-// buttons), each once.
+// buttons), each once, to be run from the event loop as a click is.
 QList<std::function<void()>> searchCommands(QWidget *window)
 {
     static const QRegularExpression searches(QStringLiteral(R"(\bsuchen\b|filtertext)"),
@@ -309,10 +309,7 @@ QList<std::function<void()>> searchCommands(QWidget *window)
         const QString caption = plain(a->text());
         if (!a->menu() && a->isEnabled() && searches.match(caption).hasMatch() && !seen.contains(caption)) {
             seen << caption;
-            commands << [a = QPointer<QAction>(a)] {
-                if (a)
-                    a->trigger();
-            };
+            commands << [a = QPointer<QAction>(a)] { QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection); };
         }
     }
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
@@ -320,8 +317,7 @@ QList<std::function<void()>> searchCommands(QWidget *window)
         if (b->isEnabled() && searches.match(caption).hasMatch() && !seen.contains(caption)) {
             seen << caption;
             commands << [b = QPointer<QAbstractButton>(b)] {
-                if (b)
-                    b->click();
+                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
             };
         }
     }
@@ -353,7 +349,7 @@ void typeIntoDialogsOf(const std::function<void()> &command, const QString &text
     });
     typist.start(20);
     command();
-    QTest::qWait(60);
+    QTest::qWait(100);
 }
 
 // What the rows of a statement are with each search text in it replaced by `text`.
@@ -928,7 +924,8 @@ void TestModuleWindows::mainWindowWholeAfterEveryEnd()
 }
 
 // Every search and filter of the module windows, found by its command, takes what a user can
-// type: the search runs without a refusal and leaves no busy pointer. Every statement such a
+// type: the search runs without a refusal and leaves no busy pointer, nor does it when it
+// fails. Every statement such a
 // search ran binds the typed text as a search text, and finds with each awkward text what a
 // text that stands nowhere finds: the demo site's names hold none of them.
 void TestModuleWindows::searchesTakeAnyText_data()
@@ -982,6 +979,18 @@ void TestModuleWindows::searchesTakeAnyText()
         for (const QString &text : awkwardTexts())
             QCOMPARE(valuesOf(rowsWith(db, sql, params, text)), nowhere);
     }
+    // A search that fails takes its busy pointer back all the same.
+    for (const auto &command : commands) {
+        {
+            ServerOutage outage;
+            typeIntoDialogsOf(command, QStringLiteral("Pumpe"));
+            QVERIFY(backgroundReadsEnded());
+        }
+        QVERIFY2(!QApplication::overrideCursor(), "a busy pointer stays after a failed search");
+        m_messages->messages.clear();
+    }
+    // Back: the next call gets through and ends the absence for the program.
+    db.value("select count(*) from rdb$database");
     m_messages->answerWith(MsgButton::No);
     closeAllFromNavigation();
 }
