@@ -80,13 +80,20 @@ QStringList statusArguments(IStatus *status, long code)
     return args;
 }
 
-// The system's error number the engine sent along, 0 without one.
+// The system's error the engine sent along, 0 without one: a local engine sends its
+// number, a server its text.
 intptr_t systemErrorNumber(IStatus *status)
 {
+    static const QList<std::pair<const char *, intptr_t>> texts{
+        {"No such file or directory", ENOENT}, {"File exists", EEXIST}, {"Permission denied", EACCES}};
     const intptr_t *v = status->getErrors();
     while (v && *v != isc_arg_end) {
         if (v[0] == isc_arg_unix)
             return v[1];
+        if (v[0] == isc_arg_interpreted)
+            for (const auto &[text, number] : texts)
+                if (std::strcmp(reinterpret_cast<const char *>(v[1]), text) == 0)
+                    return number;
         v += (v[0] == isc_arg_cstring) ? 3 : 2;
     }
     return 0;

@@ -547,8 +547,10 @@ void TestEdiDokFrm::doubleClickHandsOnTheLinkAsStored()
     storeRows(m_dm->db(), 2, {{"Datenblatt", "A", QString(stored).replace("{dir}", dir.path()), 10}});
     m_frame->LadeDaten(2, 0);
     m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     UrlRecorder desktop;
     const QRect icon = m_frame->grid()->visualRect(m_frame->grid()->model()->index(0, TEdiDokFrm::ColIcon));
+    QTest::mouseClick(m_frame->grid()->viewport(), Qt::LeftButton, {}, icon.center());
     QTest::mouseDClick(m_frame->grid()->viewport(), Qt::LeftButton, {}, icon.center());
     QDir::setCurrent(working);
     QCOMPARE(m_messages->texts(), QStringList());

@@ -725,15 +725,18 @@ void TestEdiWaaFrm::doubleClickHandsOnTheLinkAsStored()
     DokPfad = m_dir.path();
     const QString working = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
-    m_t->db().exec("insert into WaaDaten (Waa_Id, Waa_WatId, Waa_Pos, Waa_Text, Waa_InfoDatei) values (?, ?, ?, ?, ?)",
-                   {1, 7, 1, "Pumpe prüfen", QString(stored).replace("{dir}", m_dir.path())});
+    m_t->db().exec("insert into WaaDaten (Waa_Id, Waa_WatId, Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei) "
+                   "values (?, ?, ?, ?, ?)",
+                   {m_t->db().newId("WAA_NEU").at(0), 7, 1, "Pumpe prüfen", QString(stored).replace("{dir}", m_dir.path())});
     TEdiWaaFrm frame;
     frame.Init("WAA", false, false);
     frame.LadeDaten(7);
     frame.resize(800, 400);
     frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
     UrlRecorder desktop;
     const QRect icon = frame.grid()->visualRect(frame.grid()->model()->index(0, InstructionGrid::ColLink));
+    QTest::mouseClick(frame.grid()->viewport(), Qt::LeftButton, {}, icon.center());
     QTest::mouseDClick(frame.grid()->viewport(), Qt::LeftButton, {}, icon.center());
     QDir::setCurrent(working);
     QCOMPARE(m_messages->texts(), QStringList());
