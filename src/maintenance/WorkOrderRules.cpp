@@ -154,7 +154,9 @@ double ansatz(Tx &tx, const QVariant &stsId)
 {
     if (leer(stsId))
         return 0;
-    return tx.value("select Sts_Ansatz from StsDaten where Sts_Id = ?", {stsId.toInt()}).toDouble();
+    return ValueRanges::gespeichert("Sts_Ansatz", tx.value("select Sts_Ansatz from StsDaten where Sts_Id = ?",
+                                                          {stsId.toInt()}))
+        .toDouble();
 }
 
 double ansatzBearbeiter(Tx &tx, const QVariant &mabId)

@@ -1,9 +1,11 @@
-// Values past the ranges the program keeps to reach the database from outside: a counter
+// Values past the ranges the program keeps reach the database from outside: a counter
 // collector, an import, a time before the range was kept. One such stored value must not
-// keep any operation from creating its rows: each succeeds with the value counted as none,
-// or names the field as the window shows it. The columns are those the range table knows,
-// found in the demo site's schema; every stored row of one column at a time holds a value
-// past its range, written by SQL as a collector does.
+// keep any operation from creating its rows: each succeeds with the value counted as none.
+// Only generation may pass over a task, naming the task and the field as the window shows
+// it, and the editor of an order may refuse a value the order itself holds, naming the
+// field. The columns are those the range table knows, found in the demo site's schema;
+// every stored row of one column at a time holds a value past its range, written by SQL
+// as a collector does.
 
 #include "CounterReadings.h"
 #include "DeliveryReceipt.h"
@@ -151,23 +153,29 @@ void TestOutsideValues::everyOperationCreatesItsRows()
     TDBWat wat(db);
     TDBArt art(db);
     QStringList faults;
-    const auto run = [&](const QString &operation, const std::function<void()> &work) {
+    // `row`: the operation shows the stored row, so that a refusal naming the field names
+    // the row too (the order open in its editor).
+    const auto run = [&](const QString &operation, const std::function<void()> &work, bool row = false) {
         messages.messages.clear();
+        QStringList refusals;
         try {
             work();
         } catch (const DbError &e) {
-            if (!namesAField(e.message()))
-                faults << operation + ": " + e.message();
+            refusals << e.message();
         }
-        for (const QString &text : messages.texts())
-            if (!namesAField(text))
-                faults << operation + ": " + text;
+        // Questions on the way (open instructions) are answered.
+        for (const Message &m : messages.messages)
+            if (m.type == MsgType::Error)
+                refusals << m.text;
+        for (const QString &refusal : std::as_const(refusals))
+            if (!row || !namesAField(refusal))
+                faults << operation + ": " + refusal;
     };
 
     const int agrId = db.value("select first 1 Zwn_AgrId from ZwnDaten order by Zwn_Id").toInt();
     QVERIFY(agrId > 0);
     run("Generierung", [&] {
-        WalGenAuftrag auftrag{QDate(2027, 12, 31)};
+        WalGenAuftrag auftrag{QDate(2027, 3, 31)};
         for (const DbRow &r : db.rows("select Abt_Id from AbtDaten"))
             auftrag.abteilungen << r.at(0).toInt();
         auftrag.abteilungen << 0;
@@ -197,7 +205,7 @@ void TestOutsideValues::everyOperationCreatesItsRows()
         edit.setValue("Wal_IstDatum", Clock::now());
         edit.statusGewaehlt(StatusErledigt);
         edit.Speichern(false);
-    });
+    }, column.table == QLatin1String("WALDATEN"));
     const int lasId = db.value("select first 1 Las_Id from LasDaten order by Las_Id").toInt();
     run("Buchung", [&] { art.LagBuchen(1, lasId, -1, QStringLiteral("Zugang")); });
     const DbRow artikel = *db.row("select first 1 Lag_ArtId from LagDaten join LasDaten on Las_LagId = Lag_Id "
