@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -80,6 +81,25 @@ QStringList statusArguments(IStatus *status, long code)
     return args;
 }
 
+// The system's error the engine sent along, 0 without one: a local engine sends its
+// number, a server its text.
+intptr_t systemErrorNumber(IStatus *status)
+{
+    static const QList<std::pair<const char *, intptr_t>> texts{
+        {"No such file or directory", ENOENT}, {"File exists", EEXIST}, {"Permission denied", EACCES}};
+    const intptr_t *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        if (v[0] == isc_arg_unix)
+            return v[1];
+        if (v[0] == isc_arg_interpreted)
+            for (const auto &[text, number] : texts)
+                if (std::strcmp(reinterpret_cast<const char *>(v[1]), text) == 0)
+                    return number;
+        v += (v[0] == isc_arg_cstring) ? 3 : 2;
+    }
+    return 0;
+}
+
 // `user` and `designation`: who the connection works as, and on which database, which a
 // refused right names.
 DbError toDbError(const FbException &e, const QString &user, const QString &designation, const QString &sql = {})
@@ -93,6 +113,23 @@ DbError toDbError(const FbException &e, const QString &user, const QString &desi
     if (codes.contains(isc_no_priv)) {
         const QStringList a = statusArguments(e.getStatus(), isc_no_priv);
         return DbError(ProgramRights::missingText(user, a.value(0), a.value(1), a.value(2), designation), codes, sql);
+    }
+    // A database file the engine could not open or create: the user learns which database
+    // is missing or there already, not the engine's system call.
+    if (const QString operation = statusArguments(e.getStatus(), isc_io_error).value(0);
+        codes.contains(isc_io_error) && operation.startsWith(QLatin1String("open"))) {
+        const intptr_t number = systemErrorNumber(e.getStatus());
+        if (number == ENOENT)
+            return DbError(QStringLiteral("Die Datenbank %1 gibt es nicht.").arg(designation), codes, sql);
+        if (number == EEXIST && operation.contains(QLatin1String("O_CREAT")))
+            return DbError(QStringLiteral("Die Datenbank %1 gibt es schon.").arg(designation), codes, sql);
+        if (number == EACCES)
+            return DbError(QStringLiteral("Die Datenbank %1 darf der Datenbankserver nicht öffnen.").arg(designation),
+                           codes, sql);
+        return DbError(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden (Systemfehler %2).")
+                           .arg(designation)
+                           .arg(number),
+                       codes, sql);
     }
     if (codes.contains(isc_login))
         return DbError(QStringLiteral("Der Datenbankserver hat die Anmeldung als Datenbankbenutzer %1 abgelehnt: "

@@ -5,6 +5,7 @@
 #include "DmWatDb.h"
 #include "MessWatText.h"
 #include "Terminampel.h"
+#include "ValueRanges.h"
 #include "WorkOrderDelete.h"
 #include "WorkOrderRules.h"
 
@@ -110,8 +111,9 @@ int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &
             values << jetzt;
         }
         if (herkunft != HerkunftArbeitsanweisung)
-            if (const QVariant zaehler = tx.value("select Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ?", {agrId});
-                zaehler.isValid()) {
+            if (const QVariant zaehler = ValueRanges::gespeichert(
+                    "Zwn_Zaehler", tx.value("select Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ?", {agrId}));
+                !zaehler.isNull()) {
                 columns << "Wal_Zaehlerstand";
                 values << zaehler;
             }

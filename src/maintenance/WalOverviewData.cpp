@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Db.h"
 #include "DmWatDb.h"
+#include "ValueRanges.h"
 
 #include <algorithm>
 
@@ -181,9 +182,11 @@ WalZeile WalOverviewData::neueStoerung(TDBWat &wat, int agrId, const WalFilter &
     const QString referenz = wat.CreateWalRef(jetzt.date().year());
     const int walId = m_db.transaction([&](Tx &tx) {
         const int id = tx.nextId(QStringLiteral("WalDaten"));
-        const QVariant zaehler = tx.value(QStringLiteral("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? "
-                                                         "order by Zwn_Datum desc nulls last, Zwn_Id desc"),
-                                          {agrId});
+        const QVariant zaehler = ValueRanges::gespeichert(
+            QStringLiteral("Zwn_Zaehler"),
+            tx.value(QStringLiteral("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? "
+                                    "order by Zwn_Datum desc nulls last, Zwn_Id desc"),
+                     {agrId}));
         const QVariant mabId = filter.bearbeiter && filter.id > 0 ? QVariant(filter.id) : QVariant();
         const QVariant wprId = filter.wprId > 0 ? QVariant(filter.wprId) : QVariant();
         tx.exec(QStringLiteral("insert into WalDaten (Wal_Id, Wal_AgrId, Wal_Status, Wal_Referenz, Wal_SollDatum, "

@@ -24,7 +24,6 @@
 #include "WorkArea.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -39,7 +38,6 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 TMainForm *MainForm = nullptr;
 
@@ -660,7 +658,7 @@ void TMainForm::showHelp()
     if (!QFile::exists(page))
         page = folder + "/index.html";
     if (QFile::exists(page))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+        TDM1::OpenFile(page);
     else
         showMessage("Die Hilfe ist nicht installiert.\r(" + folder + ")", MsgType::Information, MsgButton::Ok);
 }
