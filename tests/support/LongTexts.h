@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -159,14 +160,31 @@ inline void breiteTexte(Db &db, const QList<Spalte> &alle)
 {
     const QString notiz = QStringLiteral("12. \u0645\u0636\u062E\u0629 Pumpe\n") + breiterText(QString(), 600)
                           + QLatin1Char(' ') + QStringLiteral("WMÄÖÜ").repeated(80);
+    // Texts a unique index keeps apart end in a number written in the same letters.
+    QSet<QString> eindeutig;
+    for (const DbRow &r : db.rows("select trim(i.RDB$RELATION_NAME) || '.' || trim(s.RDB$FIELD_NAME) from RDB$INDICES i "
+                                  "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME where i.RDB$UNIQUE_FLAG = 1"))
+        eindeutig << r.at(0).toString();
+    const auto nummer = [](int n) {
+        QString ziffern;
+        for (int stelle = 0; stelle < 6; ++stelle, n /= 5)
+            ziffern.prepend(QStringLiteral("WMÄÖÜ").at(n % 5));
+        return ziffern;
+    };
     for (const Spalte &s : alle) {
         if (!alsTextFuellen(s.tabelle, s.name))
             continue;
-        if (s.typ == 37 && s.laenge > 0)
+        const QString text = s.laenge >= 40 && !ohneLeerzeichen(s.name) ? gemischterText(s.laenge) : breiterText(s.name, s.laenge);
+        if (s.typ == 37 && s.laenge > 0 && eindeutig.contains(s.tabelle + u'.' + s.name)) {
+            int n = 0;
+            for (const DbRow &r : db.rows(QStringLiteral("select distinct %2 from %1 where %2 is not null and %2 <> ''").arg(s.tabelle, s.name)))
+                db.exec(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(s.tabelle, s.name),
+                        {text.left(s.laenge - 6) + nummer(n++), r.at(0)});
+        } else if (s.typ == 37 && s.laenge > 0)
             db.exec(QStringLiteral("update %1 set %2 = cast(? as varchar(%3)) where %2 is not null and %2 <> ''")
                         .arg(s.tabelle, s.name)
                         .arg(s.laenge),
-                    {s.laenge >= 40 && !ohneLeerzeichen(s.name) ? gemischterText(s.laenge) : breiterText(s.name, s.laenge)});
+                    {text});
         else if (s.typ == 261)
             db.exec(QStringLiteral("update %1 set %2 = cast(? as blob sub_type text) where %2 is not null").arg(s.tabelle, s.name),
                     {notiz});
