@@ -87,6 +87,9 @@ struct Printout
 {
     QString name;
     std::function<void()> print;
+    // Whether its window can start it on the site: a printout of the rows a user chose there
+    // needs rows to choose.
+    bool startbar = true;
 };
 
 // A checklist template of eight columns, each `breiteMm` wide, 2 mm apart, in 8 pt.
@@ -339,11 +342,11 @@ void TestPageBounds::initTestCase()
     m_printouts << Printout{"Wartungsliste", [this, offen] {
                                 auftragsListe(offen);
                                 WartungslisteDrucken(db(), "\"alle Mitarbeiter\"", "", true, false, "offen", "");
-                            }};
+                            }, !offen.isEmpty()};
     m_printouts << Printout{"Checkliste", [this, offen, lange] {
                                 auftragsListe(lange + offen);
                                 ChecklisteDrucken(db(), "\"alle Mitarbeiter\"", "", false, false, "", "", 0);
-                            }};
+                            }, !offen.isEmpty() || lang};
     // The checklist after a user's template, whose designer lets the columns add up to more
     // than the paper at 60 mm each.
     for (const int breite : m_groessteWerte ? QList<int>{30, 60, 120, 350} : QList<int>{30, 60})
@@ -352,13 +355,13 @@ void TestPageBounds::initTestCase()
                                     QVERIFY(VorlageSpeichern(name, checklistenVorlage(breite)));
                                     auftragsListe(lange + offen);
                                     QVERIFY(ChecklisteVorlageDrucken(db(), name, "\"alle Mitarbeiter\"", true, false, "", "", 0));
-                                }};
+                                }, !offen.isEmpty() || lang};
     m_printouts << Printout{"Wartungsrapport", [this, erledigt, offen, lange] {
                                 PrnLbDlg->LB0.clear();
                                 for (const int id : lange + erledigt + offen)
                                     PrnLbDlg->LB0 << QString::number(id);
                                 WartungsrapportDrucken(db(), true, true, true);
-                            }};
+                            }, !(erledigt + offen + lange).isEmpty()};
     m_printouts << Printout{"Leerer Rapport", [this] { LeererRapportDrucken(db()); }};
     m_printouts << Printout{"Rüstliste", [this] {
                                 const QList<RslAuftrag> auftraege = RslAuftraege(db(), 0, true, true);
@@ -416,7 +419,7 @@ void TestPageBounds::initTestCase()
                                 auswahl.laden(db(), wurzel);
                                 auswahl.alleWaehlen(true);
                                 BestehendAusDrucken(db(), auswahl.gewaehlteAggregate());
-                            }};
+                            }, !ids("select Agr_Id from AgrDaten where Agr_ParentId = ?", {wurzel}).isEmpty()};
 
     gruppe(Kontakte);
     for (const bool quer : {true, false})
@@ -434,7 +437,7 @@ void TestPageBounds::initTestCase()
                                     adressen();
                                     KonRegeln::EtikettenBogen::Marken marken{};
                                     AdressKleberDrucken(db(), zeilen, spalten, 1, marken);
-                                }};
+                                }, !ids("select Kon_Id from KonDaten").isEmpty()};
     m_printouts << Printout{"Beurteilung nach Filter", [this] {
                                 adressen();
                                 BeurteilungFilterDrucken(db());
@@ -627,7 +630,8 @@ void TestPageBounds::zeilen(Gruppe g)
     QTest::addColumn<int>("index");
     const qsizetype bis = g + 1 < m_gruppen.size() ? m_gruppen[g + 1] : m_printouts.size();
     for (qsizetype i = m_gruppen.value(g, bis); i < bis; ++i)
-        QTest::newRow(qPrintable(m_printouts[i].name)) << int(i);
+        if (m_printouts[i].startbar)
+            QTest::newRow(qPrintable(m_printouts[i].name)) << int(i);
 }
 
 void TestPageBounds::pruefen()
@@ -703,6 +707,14 @@ public:
     TestPageBoundsEmptySite() : TestPageBounds(LeererStandort) {}
 };
 
-VEXA_TEST_MAIN(TestPageBounds, TestPageBoundsLargestValues, TestPageBoundsWideLetters, TestPageBoundsEmptySite)
+// Two halves, which CTest runs side by side as tst_pagebounds and tst_pagebounds_wide (with
+// VEXA_PAGEBOUNDS=wide): the printouts on the demo and on its largest values, and on the wide
+// texts and the empty site.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariable("VEXA_PAGEBOUNDS") == QLatin1String("wide"))
+        return runTestsWith<QApplication, TestPageBoundsWideLetters, TestPageBoundsEmptySite>(argc, argv);
+    return runTestsWith<QApplication, TestPageBounds, TestPageBoundsLargestValues>(argc, argv);
+}
 
 #include "tst_pagebounds.moc"

@@ -253,16 +253,18 @@ inline QStringList headerTexts(const PageStore &store)
     return texts;
 }
 
-// The pages of a job that hold no text of their own, only the company header and the footer:
-// a page a reader turns over for nothing.
+// The pages of a job that hold no text or picture (a chart) of their own, only the company
+// header and the footer: a page a reader turns over for nothing.
 inline QStringList pagesWithoutOwnText(const PageStore &store)
 {
     const QStringList kopf = headerTexts(store);
     QStringList faults;
     for (int n = 1; n <= store.TotalPages(); ++n) {
-        const QList<const PageItem *> texts = store.page(n).texts();
-        const bool eigene = std::any_of(texts.begin(), texts.end(), [&](const PageItem *t) {
-            return !isFooterText(*t) && !kopf.contains(t->text) && !t->text.trimmed().isEmpty();
+        const QList<PageItem> &items = store.page(n).items;
+        const bool eigene = std::any_of(items.begin(), items.end(), [&](const PageItem &t) {
+            if (t.kind == PageItemKind::Picture)
+                return true;
+            return t.kind == PageItemKind::Text && !isFooterText(t) && !kopf.contains(t.text) && !t.text.trimmed().isEmpty();
         });
         if (!eigene)
             faults << QStringLiteral("Seite %1 von %2 ohne eigenen Text").arg(n).arg(store.TotalPages());
