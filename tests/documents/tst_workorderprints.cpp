@@ -112,7 +112,8 @@ public:
 protected:
     void druckeDokument() override
     {
-        PrintJob job(0, "Test", [] {});
+        // Each page holds a line of its own: a page with nothing of its own is not turned over.
+        PrintJob job(0, "Test", [] { PrnText(PrnLinks, 600, 10, 0, QStringLiteral("Inhalt"), 0); });
         job.start();
         for (int page = 2; page <= 3; ++page) {
             if (failing)
