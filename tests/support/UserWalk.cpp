@@ -14,6 +14,8 @@
 #include "VexaProf.h"
 
 #include <QAbstractItemView>
+#include <QTabWidget>
+#include <QTreeView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -244,17 +246,68 @@ void UserWalk::walk(const Item &item)
 
 void UserWalk::walkWindow(QWidget *window, const QString &path)
 {
-    // What a user sees first: the first row of each list chosen.
+    const QPointer<QWidget> guard(window);
+    chooseFirstRows(window);
+    if (m_options.visit)
+        m_options.visit(window, path);
+    walkView(window, window, path);
+    // The nodes of its trees a user chooses to see the window's other lists and pages: the
+    // first two levels, and one branch down to its end.
+    for (QTreeView *tree : window->findChildren<QTreeView *>()) {
+        if (!guard || !tree->isVisible() || !tree->model() || QTest::currentTestFailed())
+            continue;
+        for (const QPersistentModelIndex &node : nodesToChoose(tree)) {
+            if (!guard || !node.isValid() || QTest::currentTestFailed())
+                break;
+            tree->setCurrentIndex(node);
+            chooseFirstRows(window);
+            const QString where = path + Step + plain(node.data().toString());
+            if (m_options.visit)
+                m_options.visit(window, where);
+            walkView(window, window, where);
+        }
+    }
+}
+
+void UserWalk::chooseFirstRows(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    (void)backgroundReadsEnded();
     for (QAbstractItemView *list : window->findChildren<QAbstractItemView *>())
         if (list->isVisible() && list->model() && list->model()->rowCount() > 0 && !list->currentIndex().isValid())
             list->setCurrentIndex(list->model()->index(0, 0));
     QCoreApplication::processEvents();
     (void)backgroundReadsEnded();
-    if (m_options.visit)
-        m_options.visit(window, path);
-    const QList<Found> found = findActions(window, path);
+    QCoreApplication::processEvents();
+}
+
+QList<QPersistentModelIndex> UserWalk::nodesToChoose(QTreeView *tree)
+{
+    const QAbstractItemModel *model = tree->model();
+    QList<QPersistentModelIndex> nodes;
+    for (int r = 0; r < model->rowCount() && nodes.size() < TreeNodes; ++r) {
+        const QModelIndex top = model->index(r, 0);
+        nodes << top;
+        tree->expand(top);
+        QCoreApplication::processEvents();
+        for (int c = 0; c < model->rowCount(top) && nodes.size() < TreeNodes; ++c)
+            nodes << model->index(c, 0, top);
+    }
+    QModelIndex deeper = model->index(0, 0);
+    for (int depth = 0; deeper.isValid() && depth < 12; ++depth) {
+        tree->expand(deeper);
+        QCoreApplication::processEvents();
+        if (depth >= 2)
+            nodes << deeper;
+        deeper = model->index(0, 0, deeper);
+    }
+    return nodes;
+}
+
+void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
+{
     const QPointer<QWidget> guard(window);
-    for (const Found &f : found) {
+    for (const Found &f : findActions(scope, path)) {
         if (QTest::currentTestFailed())
             return;
         if (!guard) {
@@ -272,6 +325,36 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
                 break;
         }
     }
+    // The pages of its tabs, each turned to as a click on its tab does; the first is in view.
+    for (const QPointer<QTabWidget> tabs : outermostTabs(scope)) {
+        for (int i = 1; tabs && guard && i < tabs->count() && !QTest::currentTestFailed(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            chooseFirstRows(window);
+            const QString where = path + Step + plain(tabs->tabText(i));
+            if (m_options.visit)
+                m_options.visit(window, where);
+            walkView(window, tabs->widget(i), where);
+        }
+        if (tabs)
+            tabs->setCurrentIndex(0);
+    }
+}
+
+QList<QPointer<QTabWidget>> UserWalk::outermostTabs(QWidget *scope)
+{
+    QList<QPointer<QTabWidget>> outermost;
+    for (QTabWidget *tabs : scope->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        bool nested = false;
+        for (QWidget *p = tabs->parentWidget(); p && p != scope && !nested; p = p->parentWidget())
+            nested = qobject_cast<QTabWidget *>(p) != nullptr;
+        if (!nested)
+            outermost << tabs;
+    }
+    return outermost;
 }
 
 QList<UserWalk::Found> UserWalk::findActions(QWidget *window, const QString &path)

@@ -44,6 +44,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -52,6 +53,8 @@
 #include <memory>
 
 class QAbstractButton;
+class QTabWidget;
+class QTreeView;
 class QAction;
 class QMenu;
 class QWidget;
@@ -134,6 +137,10 @@ private:
     };
 
     void walkWindow(QWidget *window, const QString &path);
+    void walkView(QWidget *window, QWidget *scope, const QString &path);
+    void chooseFirstRows(QWidget *window);
+    static QList<QPersistentModelIndex> nodesToChoose(QTreeView *tree);
+    static QList<QPointer<QTabWidget>> outermostTabs(QWidget *scope);
     QList<Found> findActions(QWidget *window, const QString &path);
     void addMenu(QMenu *menu, const QString &path, QList<Found> &found, QWidget *popupAt = nullptr, QPoint at = {});
     void addActions(const QList<QAction *> &actions, const QString &where, QList<Found> &found, QWidget *popupAt = nullptr,
@@ -145,6 +152,9 @@ private:
     void reach(QWidget *window);
     void close(QWidget *window, Closing closing);
     QString pathOf(QWidget *window) const;
+
+    // How many nodes of a tree are chosen in the first two levels.
+    static constexpr int TreeNodes = 8;
 
     Options m_options;
     Counts m_counts;
