@@ -4,6 +4,7 @@
 #include "UserWalk.h"
 
 #include "DBVexaProf.h"
+#include "HelpDialog.h"
 #include "VarGlobal.h"
 
 #include <QElapsedTimer>
@@ -51,6 +52,8 @@ private slots:
     void initTestCase();
     void everyDialogOnTheScreen_data();
     void everyDialogOnTheScreen();
+    void messagesStayOnTheScreen_data();
+    void messagesStayOnTheScreen();
     void cleanupTestCase();
 
 private:
@@ -93,8 +96,39 @@ void TestUserWalk::everyDialogOnTheScreen()
     qInfo("%s: %d actions, %d dialogs, %lld ms", qPrintable(item.caption), walk.counts().actions,
           walk.counts().dialogs, clock.elapsed());
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
-    if (!outside.isEmpty())
-        qInfo("%s", qPrintable(outside.join(u'\n')));
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+}
+
+// The message box centred on a form that stands at the screen's edge, or with a text longer
+// than the screen, stays whole on the screen.
+void TestUserWalk::messagesStayOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("form");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("narrow form at the left edge") << QRect(0, 300, 120, 80) << 2;
+    QTest::newRow("form at the bottom right") << QRect(1200, 740, 80, 60) << 2;
+    QTest::newRow("text taller than the screen") << QRect(400, 200, 400, 300) << 300;
+}
+
+void TestUserWalk::messagesStayOnTheScreen()
+{
+    QFETCH(QRect, form);
+    QFETCH(int, lines);
+    QWidget owner;
+    owner.setGeometry(form);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    THelpForm box(&owner);
+    box.PForm = &owner;
+    box.Msg = QStringList(lines, QStringLiteral("Sollen die Änderungen gespeichert werden ?")).join(u'\r');
+    box.Buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel;
+    box.InitForm();
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::processEvents();
+    const QRect frame = box.frameGeometry();
+    QVERIFY2(box.screen()->availableGeometry().contains(frame),
+             qPrintable(QStringLiteral("%1,%2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
 }
 
 void TestUserWalk::cleanupTestCase()
