@@ -1,5 +1,6 @@
 #include "DialogDefaults.h"
 
+#include "ProposedRows.h"
 #include "ScreenPlacement.h"
 
 #include <QAbstractSpinBox>
@@ -65,6 +66,21 @@ bool takesKeys(const QWidget *w, const QDialog *dialog)
     return w->window() == dialog && w->isVisibleTo(dialog) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
 }
 
+// The dialog that shows the rows the program proposed for a new record is where the user
+// creates it: cancelled, the creation leaves nothing of the proposal behind.
+void withdrawWhenCancelled(QDialog *dialog, const QList<ProposedRow> &proposed)
+{
+    if (proposed.isEmpty())
+        return;
+    QObject::connect(
+        dialog, &QDialog::finished, dialog,
+        [proposed](int result) {
+            if (result == QDialog::Rejected)
+                ProposedRows::withdraw(proposed);
+        },
+        Qt::SingleShotConnection);
+}
+
 class DialogDefaults : public QObject
 {
 public:
@@ -73,11 +89,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+            || event->type() == QEvent::KeyPress)
+            ProposedRows::userActed();
         if (event->type() == QEvent::Show) {
             if (auto *dialog = qobject_cast<QDialog *>(watched)) {
                 arrangeDialogButtons(dialog);
                 focusBeforeShow(dialog);
                 if (dialog->isWindow()) {
+                    withdrawWhenCancelled(dialog, ProposedRows::takePending());
                     keepOnScreen(dialog);
                     // Once shown, with the frame the window system drew and wherever the
                     // dialog's own code put it meanwhile.

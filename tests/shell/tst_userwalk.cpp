@@ -14,15 +14,19 @@
 
 namespace {
 
-// Every table of the schema with its number of rows, read from the system catalogue.
+// Every table of the schema with its number of rows, read from the system catalogue. The
+// counters of the numbers drawn (a year's work-order references, a day's order numbers) keep
+// what a cancelled creation drew, as a generator keeps an id.
 QList<QPair<QString, qint64>> rowCounts()
 {
     Db &db = DM1->db();
+    static const QStringList counters{"WRFDATEN", "BNRDATEN"};
     static QStringList tables;
     if (tables.isEmpty())
         for (const DbRow &r : db.rows("select trim(rdb$relation_name) from rdb$relations "
                                       "where rdb$system_flag = 0 and rdb$view_blr is null order by 1"))
-            tables << r.at(0).toString();
+            if (!counters.contains(r.at(0).toString()))
+                tables << r.at(0).toString();
     QStringList counts;
     for (const QString &t : std::as_const(tables))
         counts << "(select count(*) from " + t + ")";
@@ -50,8 +54,8 @@ class TestUserWalk : public QObject
 
 private slots:
     void initTestCase();
-    void everyDialogOnTheScreen_data();
-    void everyDialogOnTheScreen();
+    void walkEveryWindow_data();
+    void walkEveryWindow();
     void messagesStayOnTheScreen_data();
     void messagesStayOnTheScreen();
     void cleanupTestCase();
@@ -66,28 +70,54 @@ void TestUserWalk::initTestCase()
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 800));
 }
 
-void TestUserWalk::everyDialogOnTheScreen_data()
+void TestUserWalk::walkEveryWindow_data()
 {
     QTest::addColumn<UserWalk::Item>("item");
     for (const UserWalk::Item &item : UserWalk::navigationItems())
         QTest::newRow(qPrintable(item.caption)) << item;
 }
 
-// Every dialog and window reached stands whole on the screen, by the program's own placement.
-void TestUserWalk::everyDialogOnTheScreen()
+// Every window and dialog reached stands whole on the screen, by the program's own placement.
+// Every action whose dialog shows a row it created (a new record) is cancelled each way a
+// user cancels it, Abbrechen, Escape and the close button (a question answered "Nein"): then
+// no table holds a row more or less than before the action.
+void TestUserWalk::walkEveryWindow()
 {
     QFETCH(UserWalk::Item, item);
     QStringList outside;
+    QStringList left;
+    QList<QPair<QString, qint64>> before;
+    bool created = false;
     UserWalk::Options options;
-    options.visit = [&outside](QWidget *reached, const QString &path) {
+    options.closings = {UserWalk::Closing::Reject, UserWalk::Closing::Escape, UserWalk::Closing::CloseButton};
+    options.beforeAction = [&](const QString &) {
+        before = rowCounts();
+        created = false;
+    };
+    options.visit = [&](QWidget *reached, const QString &path) {
         const QRect screen = reached->screen()->availableGeometry();
         const QRect frame = reached->frameGeometry();
-        if (reached->isWindow() && !screen.contains(frame))
+        if (!reached->isWindow())
+            return;
+        if (!screen.contains(frame))
             outside << QStringLiteral("%1: %2,%3 %4 x %5").arg(path).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        if (!before.isEmpty() && !created) {
+            const QList<QPair<QString, qint64>> shown = rowCounts();
+            for (int i = 0; i < shown.size() && !created; ++i)
+                created = shown[i].second > before[i].second;
+        }
+    };
+    UserWalk *running = nullptr;
+    options.afterAction = [&](const QString &path, int dialogs) {
+        if (dialogs > 0 && created)
+            if (const QString changed = differences(before, rowCounts()); !changed.isEmpty())
+                left << QStringLiteral("%1 (%2): %3").arg(path).arg(int(running->closing())).arg(changed);
+        before.clear();
     };
     QElapsedTimer clock;
     clock.start();
     UserWalk walk(options);
+    running = &walk;
     walk.walk(item);
     m_ms += clock.elapsed();
     m_walked.windows += walk.counts().windows;
@@ -97,6 +127,7 @@ void TestUserWalk::everyDialogOnTheScreen()
           walk.counts().dialogs, clock.elapsed());
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
 }
 
 // The message box centred on a form that stands at the screen's edge, or with a text longer

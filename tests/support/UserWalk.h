@@ -116,6 +116,8 @@ public:
     void walk(const Item &item);
 
     const Counts &counts() const { return m_counts; }
+    // How the dialogs of the action now running close.
+    Closing closing() const { return m_closing; }
     // What the walk could not do as a user would: a window that did not open, a dialog that
     // would not close, an action that ended its window.
     const QStringList &problems() const { return m_problems; }
