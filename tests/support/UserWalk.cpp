@@ -171,13 +171,29 @@ private:
     bool m_started = false;
 };
 
+namespace {
+
+QtMessageHandler g_testLog = nullptr;
+
+// The offscreen platform says at every dialog that it cannot raise or grab; said hundreds of
+// times in a walk, it would use up the test log's count of warnings before anything that matters.
+void withoutPlatformLimits(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.startsWith(QLatin1String("This plugin does not support")) && g_testLog)
+        g_testLog(type, context, text);
+}
+
+} // namespace
+
 UserWalk::UserWalk(Options options) : m_options(std::move(options))
 {
     qApp->installEventFilter(this);
+    g_testLog = qInstallMessageHandler(withoutPlatformLimits);
 }
 
 UserWalk::~UserWalk()
 {
+    qInstallMessageHandler(g_testLog);
     qApp->removeEventFilter(this);
 }
 

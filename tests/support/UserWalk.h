@@ -12,6 +12,9 @@
 // pops up on each widget that has a context-menu policy), the dialogs are whatever window
 // shows while an action runs. Skipped are separators, disabled actions and the ones that end
 // the window or the program; a switch (a checkable action) is put back after it was tried.
+// Each window is walked as it opens, then on every page of its tabs and, in windows with a
+// tree, with each node of the tree's first two levels chosen (at most eight) and one branch
+// chosen down to its end; the visitor sees the window again in each of these views.
 //
 // Usage, in a test whose main calls useWalkScreen() before the application object exists
 // (VEXA_WALK_TEST_MAIN does):
@@ -176,10 +179,13 @@ private:
 
 Q_DECLARE_METATYPE(UserWalk::Item)
 
-// The main of a walk test: the walk's screen, the program's own application object.
+// The main of a walk test: the walk's screen, the program's own application object, and
+// time for a test function whose rows walk every window (a few minutes on a busy machine).
 #define VEXA_WALK_TEST_MAIN(...)                                                                                       \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
         useWalkScreen();                                                                                               \
+        if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))                                                     \
+            qputenv("QTEST_FUNCTION_TIMEOUT", "900000");                                                               \
         return runTestsWith<VexaApplication, __VA_ARGS__>(argc, argv);                                                 \
     }
