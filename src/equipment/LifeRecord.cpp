@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "DmWatDb.h"
 #include "MessWatText.h"
+#include "ProposedRows.h"
 #include "Terminampel.h"
 #include "ValueRanges.h"
 #include "WorkOrderDelete.h"
@@ -98,7 +99,8 @@ QString ballonText(int typIcon, int statusIcon)
 int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &jetzt)
 {
     const QString referenz = wat.CreateWalRef(jetzt.date().year());
-    return db.transaction([&](Tx &tx) {
+    int wfbId = 0;
+    const int entry = db.transaction([&](Tx &tx) {
         const int walId = tx.nextId(QStringLiteral("WalDaten"));
         const bool info = herkunft == HerkunftInformation;
         QStringList columns{"Wal_Id", "Wal_AgrId", "Wal_Status", "Wal_Referenz", "Wal_Herkunft"};
@@ -118,9 +120,14 @@ int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &
                 values << zaehler;
             }
         tx.insert("WalDaten", columns, values);
-        tx.insert("WfbDaten", {"Wfb_Id", "Wfb_WalId"}, {tx.nextId("WfbDaten"), walId});
+        wfbId = tx.nextId("WfbDaten");
+        tx.insert("WfbDaten", {"Wfb_Id", "Wfb_WalId"}, {wfbId, walId});
         return walId;
     });
+    // The entry's editor opens on it next: cancelled there, the entry goes again.
+    ProposedRows::propose(db, QStringLiteral("WalDaten"), QStringLiteral("Wal_Id"), entry);
+    ProposedRows::propose(db, QStringLiteral("WfbDaten"), QStringLiteral("Wfb_Id"), wfbId);
+    return entry;
 }
 
 bool loeschen(Db &db, int walId, const QString &text, QWidget *form)
