@@ -1,5 +1,7 @@
 #include "DialogDefaults.h"
 
+#include "ScreenPlacement.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -74,6 +77,15 @@ protected:
             if (auto *dialog = qobject_cast<QDialog *>(watched)) {
                 arrangeDialogButtons(dialog);
                 focusBeforeShow(dialog);
+                if (dialog->isWindow()) {
+                    keepOnScreen(dialog);
+                    // Once shown, with the frame the window system drew and wherever the
+                    // dialog's own code put it meanwhile.
+                    QTimer::singleShot(0, dialog, [dialog] {
+                        if (dialog->isVisible())
+                            keepOnScreen(dialog);
+                    });
+                }
             }
         } else if (event->type() == QEvent::KeyPress) {
             // Without auto-default a focused button would pass Return on to the dialog's

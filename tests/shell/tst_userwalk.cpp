@@ -1,0 +1,141 @@
+// Every module window through its navigation item, every action of its tool bars, menus and
+// context menus, every dialog those open, on the office screen of 1280 x 800.
+
+#include "UserWalk.h"
+
+#include "DBVexaProf.h"
+#include "HelpDialog.h"
+#include "VarGlobal.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// Every table of the schema with its number of rows, read from the system catalogue.
+QList<QPair<QString, qint64>> rowCounts()
+{
+    Db &db = DM1->db();
+    static QStringList tables;
+    if (tables.isEmpty())
+        for (const DbRow &r : db.rows("select trim(rdb$relation_name) from rdb$relations "
+                                      "where rdb$system_flag = 0 and rdb$view_blr is null order by 1"))
+            tables << r.at(0).toString();
+    QStringList counts;
+    for (const QString &t : std::as_const(tables))
+        counts << "(select count(*) from " + t + ")";
+    const DbRow row = *db.row("select " + counts.join(", ") + " from rdb$database");
+    QList<QPair<QString, qint64>> out;
+    for (int i = 0; i < tables.size(); ++i)
+        out.append({tables[i], row.at(i).toLongLong()});
+    return out;
+}
+
+QString differences(const QList<QPair<QString, qint64>> &before, const QList<QPair<QString, qint64>> &after)
+{
+    QStringList changed;
+    for (int i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i].second != after[i].second)
+            changed << QStringLiteral("%1 %2 → %3").arg(before[i].first).arg(before[i].second).arg(after[i].second);
+    return changed.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class TestUserWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyDialogOnTheScreen_data();
+    void everyDialogOnTheScreen();
+    void messagesStayOnTheScreen_data();
+    void messagesStayOnTheScreen();
+    void cleanupTestCase();
+
+private:
+    UserWalk::Counts m_walked;
+    qint64 m_ms = 0;
+};
+
+void TestUserWalk::initTestCase()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 800));
+}
+
+void TestUserWalk::everyDialogOnTheScreen_data()
+{
+    QTest::addColumn<UserWalk::Item>("item");
+    for (const UserWalk::Item &item : UserWalk::navigationItems())
+        QTest::newRow(qPrintable(item.caption)) << item;
+}
+
+// Every dialog and window reached stands whole on the screen, by the program's own placement.
+void TestUserWalk::everyDialogOnTheScreen()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList outside;
+    UserWalk::Options options;
+    options.visit = [&outside](QWidget *reached, const QString &path) {
+        const QRect screen = reached->screen()->availableGeometry();
+        const QRect frame = reached->frameGeometry();
+        if (reached->isWindow() && !screen.contains(frame))
+            outside << QStringLiteral("%1: %2,%3 %4 x %5").arg(path).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    };
+    QElapsedTimer clock;
+    clock.start();
+    UserWalk walk(options);
+    walk.walk(item);
+    m_ms += clock.elapsed();
+    m_walked.windows += walk.counts().windows;
+    m_walked.actions += walk.counts().actions;
+    m_walked.dialogs += walk.counts().dialogs;
+    qInfo("%s: %d actions, %d dialogs, %lld ms", qPrintable(item.caption), walk.counts().actions,
+          walk.counts().dialogs, clock.elapsed());
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+}
+
+// The message box centred on a form that stands at the screen's edge, or with a text longer
+// than the screen, stays whole on the screen.
+void TestUserWalk::messagesStayOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("form");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("narrow form at the left edge") << QRect(0, 300, 120, 80) << 2;
+    QTest::newRow("form at the bottom right") << QRect(1200, 740, 80, 60) << 2;
+    QTest::newRow("text taller than the screen") << QRect(400, 200, 400, 300) << 300;
+}
+
+void TestUserWalk::messagesStayOnTheScreen()
+{
+    QFETCH(QRect, form);
+    QFETCH(int, lines);
+    QWidget owner;
+    owner.setGeometry(form);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    THelpForm box(&owner);
+    box.PForm = &owner;
+    box.Msg = QStringList(lines, QStringLiteral("Sollen die Änderungen gespeichert werden ?")).join(u'\r');
+    box.Buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel;
+    box.InitForm();
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::processEvents();
+    const QRect frame = box.frameGeometry();
+    QVERIFY2(box.screen()->availableGeometry().contains(frame),
+             qPrintable(QStringLiteral("%1,%2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+}
+
+void TestUserWalk::cleanupTestCase()
+{
+    qInfo("walked %d windows, %d actions, %d dialogs in %lld s", m_walked.windows, m_walked.actions, m_walked.dialogs,
+          m_ms / 1000);
+}
+
+VEXA_WALK_TEST_MAIN(TestUserWalk)
+#include "tst_userwalk.moc"
