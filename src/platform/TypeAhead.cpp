@@ -22,13 +22,13 @@ using MouseEvent = QWindowSystemInterfacePrivate::MouseEvent;
 constexpr int ActivationWaitMs = 1000;
 
 // A window or dialog that takes the user's typing when it is shown, unlike a menu, a pop-up
-// list or a tool tip.
+// list, a tool tip or a tool window beside the work.
 bool takesTyping(const QWidget *w)
 {
     if (!w->isWindow() || w->testAttribute(Qt::WA_ShowWithoutActivating))
         return false;
     const Qt::WindowType type = w->windowType();
-    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || (type == Qt::Tool && w->isModal());
 }
 
 bool isPopup(const QWindow *w)
@@ -123,9 +123,16 @@ private:
     {
         if (QApplication::activePopupWidget())
             return false;
-        if (QWindow *opened = openedWindow())
-            return QGuiApplication::focusWindow() != opened && !m_shown.hasExpired(ActivationWaitMs);
+        if (openedWindow())
+            return keysWaitForOpened();
         return m_handling > 0 || m_settling;
+    }
+
+    bool keysWaitForOpened()
+    {
+        QWindow *opened = openedWindow();
+        return opened && !QApplication::activePopupWidget() && QGuiApplication::focusWindow() != opened
+            && !m_shown.hasExpired(ActivationWaitMs);
     }
 
     // Handles a click or key as the application does, a key typed for a window that was
@@ -134,7 +141,12 @@ private:
     bool handled(WindowSystemEvent *event)
     {
         if (KeyEvent *key = typedKey(event)) {
-            if (QWindow *opened = openedWindow(); opened && behind(key->window, opened)) {
+            // A menu or list that pops up holds the keyboard, as the window system gives it.
+            const QWidget *popup = QApplication::activePopupWidget();
+            if (popup && popup->windowHandle() && key->window != popup->windowHandle()) {
+                key->window = popup->windowHandle();
+                key->flags &= ~WindowSystemEvent::NullWindow;
+            } else if (QWindow *opened = openedWindow(); opened && behind(key->window, opened)) {
                 key->window = opened;
                 key->flags &= ~WindowSystemEvent::NullWindow;
             } else if (!opened && !key->window) {
@@ -159,15 +171,21 @@ private:
         return sent;
     }
 
-    // Hands on what was held, in order, as far as the keys need not wait any longer.
+    // Hands on what was held, in order, as far as the keys need not wait any longer. A key
+    // that moved the focus or opened a window lets the program take its turn before the next.
     void release()
     {
+        if (m_held.empty() || (typedKey(m_held.front().get()) && keysWait()))
+            return;
+        const QWidget *focus = QApplication::focusWidget();
+        QWindow *opened = openedWindow();
         while (!m_held.empty()) {
-            if (typedKey(m_held.front().get()) && keysWait())
+            if (QApplication::focusWidget() != focus || openedWindow() != opened
+                || (typedKey(m_held.front().get()) && keysWaitForOpened()))
                 return;
             const std::unique_ptr<WindowSystemEvent> event = std::move(m_held.front());
             m_held.pop_front();
-            if (KeyEvent *key = typedKey(event.get()); key && !openedWindow() && QGuiApplication::focusWindow()) {
+            if (KeyEvent *key = typedKey(event.get()); key && !opened && QGuiApplication::focusWindow()) {
                 // Keys that found no window opened for them go where the user works now.
                 key->window = QGuiApplication::focusWindow();
                 key->flags &= ~WindowSystemEvent::NullWindow;

@@ -42,12 +42,17 @@ inline void queueKey(QWindow *to, int key, Qt::KeyboardModifiers modifiers = Qt:
     QWindowSystemInterface::handleKeyEvent<Queued>(to, QEvent::KeyRelease, key, modifiers, text);
 }
 
-// The keys of `text`, typed one after the other.
+// The keys of `text`, typed one after the other ('\t' Tab, '\n' Return).
 inline void queueText(QWindow *to, const QString &text)
 {
     for (const QChar c : text) {
-        const int key = c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode());
-        queueKey(to, key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        if (c == u'\t')
+            queueKey(to, Qt::Key_Tab);
+        else if (c == u'\n')
+            queueKey(to, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        else
+            queueKey(to, c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()),
+                     c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
     }
 }
 
