@@ -1003,6 +1003,8 @@ void TAgrDatDlg::BtnNeuClick()
     TV1->setCurrentItem(child);
     enableItemButtons();
     BaumTitelZeigen();
+    PC1->setCurrentIndex(TabGrunddaten);
+    ED1->setFocus();
 }
 
 void TAgrDatDlg::BtnBenAdrClick()

@@ -7,8 +7,10 @@
 #include "HelpDialog.h"
 #include "VarGlobal.h"
 
+#include <QAbstractSpinBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 
@@ -46,6 +48,44 @@ QString differences(const QList<QPair<QString, qint64>> &before, const QList<QPa
     return changed.join(QStringLiteral(", "));
 }
 
+// The field a dialog gives a name or a text typed into it: its focus, a one-line field that
+// takes any text.
+QLineEdit *namingField(QWidget *dialog)
+{
+    auto *edit = qobject_cast<QLineEdit *>(dialog->focusWidget());
+    if (!edit || edit->isReadOnly() || !edit->isEnabled() || edit->validator() || !edit->inputMask().isEmpty()
+        || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+        return nullptr;
+    return edit;
+}
+
+// What each action's dialogs found written since the action fired, by the dialog's path, in
+// the order the walk reached them.
+class WrittenByDialogs
+{
+public:
+    void watch(UserWalk::Options &options)
+    {
+        options.beforeAction = [this](const QString &) {
+            m_before = rowCounts();
+            m_inAction = true;
+        };
+        options.afterAction = [this](const QString &, int) { m_inAction = false; };
+        options.visit = [this](QWidget *reached, const QString &path) {
+            if (reachedByAction(reached))
+                m_written[path] << differences(m_before, rowCounts());
+        };
+    }
+    // Whether `reached` is a dialog that an action opened, with the keys typed with it.
+    bool reachedByAction(const QWidget *reached) const { return m_inAction && reached->isWindow(); }
+    const QMap<QString, QStringList> &written() const { return m_written; }
+
+private:
+    bool m_inAction = false;
+    QList<QPair<QString, qint64>> m_before;
+    QMap<QString, QStringList> m_written;
+};
+
 } // namespace
 
 class TestUserWalk : public QObject
@@ -58,6 +98,8 @@ private slots:
     void walkEveryWindow();
     void messagesStayOnTheScreen_data();
     void messagesStayOnTheScreen();
+    void typedAheadNamesWhatTheDialogCreates_data() { everyDialogOnTheScreen_data(); }
+    void typedAheadNamesWhatTheDialogCreates();
     void cleanupTestCase();
 
 private:
@@ -160,6 +202,53 @@ void TestUserWalk::messagesStayOnTheScreen()
     const QRect frame = box.frameGeometry();
     QVERIFY2(box.screen()->availableGeometry().contains(frame),
              qPrintable(QStringLiteral("%1,%2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+}
+
+// Keys typed with the click that fires an action arrive whole in the field its dialog focuses
+// first, in place of what the field proposed, and write nothing: the dialog finds the same
+// rows written as it does when nothing was typed.
+void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
+{
+    QFETCH(UserWalk::Item, item);
+    const QString typed = QStringLiteral("Prüfstelle Süd GmbH");
+
+    UserWalk::Options quiet;
+    WrittenByDialogs untyped;
+    untyped.watch(quiet);
+    UserWalk(quiet).walk(item);
+
+    UserWalk::Options typing;
+    typing.typeAhead = typed;
+    WrittenByDialogs whileTyping;
+    whileTyping.watch(typing);
+    QStringList faults;
+    int fields = 0;
+    const auto written = typing.visit;
+    typing.visit = [&](QWidget *reached, const QString &path) {
+        if (QLineEdit *field = whileTyping.reachedByAction(reached) ? namingField(reached) : nullptr) {
+            ++fields;
+            const QString whole = typed.left(field->maxLength());
+            // The keys wait for the dialog to have the keyboard.
+            if (!QTest::qWaitFor([&] { return !field || field->text() == whole; }, 2000) && field)
+                faults << QStringLiteral("%1: \"%2\" in %3").arg(path, field->text(), field->objectName());
+        }
+        written(reached, path);
+    };
+    UserWalk walk(typing);
+    walk.walk(item);
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+
+    for (auto it = whileTyping.written().cbegin(); it != whileTyping.written().cend(); ++it)
+        if (it.value() != untyped.written().value(it.key(), it.value()))
+            faults << QStringLiteral("%1 wrote %2 instead of %3")
+                          .arg(it.key(), it.value().join(u'/'), untyped.written().value(it.key()).join(u'/'));
+    qInfo("%s: %d actions, %d dialogs, %d fields typed into", qPrintable(item.caption), walk.counts().actions,
+          walk.counts().dialogs, fields);
+    // The walk clicks the export button straight on the widget, not through the window
+    // system, and the export lets the program's events run before its file dialog shows:
+    // the keys go to the window as nothing asked for them yet.
+    QEXPECT_FAIL("Geplante Aufgaben", "the walk's click on the export button is no input event", Continue);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 void TestUserWalk::cleanupTestCase()

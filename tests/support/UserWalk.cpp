@@ -1,5 +1,7 @@
 #include "UserWalk.h"
 
+#include "TypedAhead.h"
+
 #include "ModuleWindowOpener.h"
 #include "MainVexaProf.h"
 #include "Messages.h"
@@ -466,21 +468,25 @@ void UserWalk::fire(const Found &found, Closing closing)
     const bool wasChecked = found.action ? found.action->isChecked() : found.button->isChecked();
     ModuleWindow *own = MainForm->activeModuleWindow();
     const QList<ModuleWindow *> before = MainForm->moduleWindows();
+    // The user works in the window: it has the keyboard when he clicks.
+    activateMainWindow();
     if (m_options.beforeAction)
         m_options.beforeAction(found.path);
     ++m_counts.actions;
-    typeAhead();
     if (found.popupAt) {
         // The menu pops up again and is closed (eventFilter); the action is chosen from it
-        // as it stood there.
+        // as it stood there, the keys typed with that choice.
         popUp(found.popupAt, found.at);
+        typeAhead();
         if (found.action && found.action->isEnabled())
             found.action->trigger();
     } else if (found.action) {
+        typeAhead();
         found.action->trigger();
-    }
-    else
+    } else {
+        typeAhead();
         QTest::mouseClick(found.button, Qt::LeftButton);
+    }
     QCoreApplication::processEvents();
     (void)backgroundReadsEnded();
     QCoreApplication::processEvents();
@@ -496,42 +502,30 @@ void UserWalk::fire(const Found &found, Closing closing)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (own && MainForm->moduleWindows().contains(own))
         MainForm->workArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(own->parentWidget()));
+    activateMainWindow();
+    if (m_options.afterAction)
+        m_options.afterAction(found.path, m_opened);
+    m_actionPath.clear();
+}
+
+void UserWalk::activateMainWindow()
+{
     if (!QGuiApplication::focusWindow()) {
         MainForm->activateWindow();
         (void)QTest::qWaitForWindowActive(MainForm);
     }
-    if (m_options.afterAction)
-        m_options.afterAction(found.path, m_opened);
-    m_actionPath.clear();
 }
 
 void UserWalk::typeAhead()
 {
     if (m_options.typeAhead.isEmpty())
         return;
-    QPointer<QWindow> focus = QGuiApplication::focusWindow();
+    QWindow *focus = QGuiApplication::focusWindow();
     if (!focus) {
         m_problems << m_actionPath + QStringLiteral(": no window had the focus for the typed keys");
         return;
     }
-    QTimer::singleShot(0, focus, [focus, text = m_options.typeAhead] {
-        for (const QChar c : text) {
-            if (!focus)
-                return;
-            int key = c.toUpper().unicode();
-            QString typed(c);
-            if (c == u'\t') {
-                key = Qt::Key_Tab;
-            } else if (c == u'\n') {
-                key = Qt::Key_Return;
-                typed = QStringLiteral("\r");
-            }
-            const Qt::KeyboardModifiers shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-            qt_handleKeyEvent(focus, QEvent::KeyPress, key, shift, typed);
-            if (focus)
-                qt_handleKeyEvent(focus, QEvent::KeyRelease, key, shift, typed);
-        }
-    });
+    TypedAhead::queueText(focus, m_options.typeAhead);
 }
 
 bool UserWalk::eventFilter(QObject *watched, QEvent *event)

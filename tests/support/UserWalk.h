@@ -37,8 +37,8 @@
 //     }
 //
 // Typed-ahead keys go to the window that has the focus at the moment the action fires, as
-// the window system delivers keys typed with the click: through the window (QWindow), in
-// order, at the first turn of the event loop after the action began: never to a widget.
+// the window system delivers keys typed with the click: queued to the window (QWindow), in
+// order, handled when the program next turns to its events: never sent to a widget.
 // A visitor may use the dialog (type, click, save); the walk closes what is still shown.
 
 #include "TestMain.h"
@@ -153,6 +153,9 @@ private:
     void popUp(QWidget *target, QPoint at);
     void popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found);
     void fire(const Found &found, Closing closing);
+    // The main window gets the keyboard when no window has it (a dialog that closed left it
+    // with none).
+    void activateMainWindow();
     void typeAhead();
     void reach(QWidget *window);
     void close(QWidget *window, Closing closing);
