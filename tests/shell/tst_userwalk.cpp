@@ -98,7 +98,7 @@ private slots:
     void walkEveryWindow();
     void messagesStayOnTheScreen_data();
     void messagesStayOnTheScreen();
-    void typedAheadNamesWhatTheDialogCreates_data() { everyDialogOnTheScreen_data(); }
+    void typedAheadNamesWhatTheDialogCreates_data() { walkEveryWindow_data(); }
     void typedAheadNamesWhatTheDialogCreates();
     void cleanupTestCase();
 
