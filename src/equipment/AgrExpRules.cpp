@@ -1,13 +1,10 @@
 #include "AgrExpRules.h"
 
 #include "MessArtText.h"
-#include "ValueRanges.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
-
-#include <cmath>
 
 #include <algorithm>
 
@@ -16,10 +13,11 @@ std::optional<int> AgrExpColumn::parse(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
-    const std::optional<double> column = ValueRanges::lese(t);
-    if (!column || *column != std::trunc(*column) || *column < 1 || *column > XlsxTemplate::maxColumn)
+    bool ok = false;
+    const int column = t.toInt(&ok);
+    if (!ok || column < 1 || column > XlsxTemplate::maxColumn)
         return std::nullopt;
-    return int(*column);
+    return column;
 }
 
 std::optional<double> AgrExpTable::germanNumber(const QString &text)

@@ -1,7 +1,6 @@
 #include "ListGrid.h"
 
 #include "ColumnFit.h"
-#include "NumberInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -136,11 +135,9 @@ public:
     {
         auto *line = new QLineEdit(parent);
         line->setFrame(false);
-        const GridColumn &column = static_cast<const ListGridModel *>(index.model())->column(index.column());
-        if (column.range)
-            NumberInput::attach(line, column.range);
-        else if (column.maxLength > 0)
-            line->setMaxLength(column.maxLength);
+        const int maxLength = static_cast<const ListGridModel *>(index.model())->column(index.column()).maxLength;
+        if (maxLength > 0)
+            line->setMaxLength(maxLength);
         return line;
     }
 

@@ -3,7 +3,6 @@
 #include "DBVexaProf.h"
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
-#include "NumberEntry.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
 #include "DmKonDb.h"
@@ -107,7 +106,6 @@ bool ProgramStart::createInstances()
         useIconTheme();
         useDialogDefaults();
         useFieldEntryRules();
-        useNumberEntryRules();
         useTypeAhead();
     }
     applicationTitle = QStringLiteral("Lade ") + AppTitel;

@@ -2,7 +2,6 @@
 
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
-#include "NumberEntry.h"
 #include "ThemeIcons.h"
 #include "TypeAhead.h"
 
@@ -25,7 +24,6 @@ int runTestsWith(int argc, char **argv)
     useIconTheme();
     useDialogDefaults();
     useFieldEntryRules();
-    useNumberEntryRules();
     useTypeAhead();
     int failed = 0;
     // Qt Test passes an exception on after failing the test; caught here it ends this test
