@@ -39,7 +39,8 @@ quint64 inputMark();
 void userActed();
 
 // The row of `table` with `id` in `key` was just written as the program's proposal. With an
-// owner (the dataset that wrote it), the proposal ends when the owner does.
+// owner (the dataset that wrote it), the proposal ends when the owner does. `table` and `key`
+// are the schema's own names as the program's table specs give them, never text from data.
 void propose(Db &db, const QString &table, const QString &key, const QVariant &id,
              std::function<void()> withdrawn = {}, QObject *owner = nullptr);
 // The proposals that wait for the dialog of their creation; taken, they wait no more.

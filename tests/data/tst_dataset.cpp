@@ -185,7 +185,7 @@ void TestCachedDataset::cancelledCreationLeavesNoProposal()
     });
     editor.exec();
     other.reset();
-    QCOMPARE(count(t.db(), "KonDaten where Kon_Id = " + id.toString()), stays ? 1 : 0);
+    QCOMPARE(t.db().value("select count(*) from KonDaten where Kon_Id = ?", {id}).toInt(), stays ? 1 : 0);
     QCOMPARE(kon.rowCount(), rows + (stays ? 1 : 0));
 }
 
