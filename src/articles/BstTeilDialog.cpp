@@ -66,7 +66,7 @@ TBstTeilDlg::TBstTeilDlg(QWidget *parent) : QDialog(parent)
                      {.caption = "Status", .width = 64, .kind = CellKind::Image, .sort = SortStyle::None,
                       .alignment = centred},
                      {.caption = "Geliefert", .width = 64, .sort = SortStyle::None, .alignment = centred,
-                      .decimals = 2, .editable = true},
+                      .decimals = 2, .editable = true, .range = [] { return ValueRanges::bestand(QStringLiteral("Geliefert")); }},
                      {.caption = "Lieferdatum", .width = 100, .sort = SortStyle::None, .alignment = centred,
                       .editable = true},
                      {.caption = "Stk./Einh.", .width = 84, .sort = SortStyle::None, .alignment = centred},

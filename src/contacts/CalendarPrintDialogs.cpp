@@ -5,6 +5,7 @@
 #include "FmBldDialog.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "PrinterSystem.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
@@ -56,7 +57,7 @@ TPrinterFetDlg::TPrinterFetDlg(Db &db, QWidget *parent) : TPrintOptionsDlg(Print
             CB0->addItem(QString::number(y));
     CB0->setCurrentText(QString::number(year));
     Anzahl = new QSpinBox(box);
-    Anzahl->setRange(1, 99);
+    NumberInput::attach(Anzahl, ValueRanges::kopien());
     Anzahl->setValue(1);
     auto *yearLine = new QHBoxLayout;
     yearLine->addWidget(new QLabel(QStringLiteral("Feiertagsliste für das  Jahr :"), box));

@@ -40,7 +40,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -453,10 +452,8 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     DBEdit4->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
     BtnIBSDatum = fieldButton("BtnIBSDatum", "Aktuelles Datum eintragen");
     DBEDIT7 = lineEdit("DBEDIT7");
-    DBEDIT7->setValidator(new QDoubleValidator(DBEDIT7));
     CB13 = lookupBox("CB13");
     DBAdvEdit2 = lineEdit("DBAdvEdit2");
-    DBAdvEdit2->setValidator(new QDoubleValidator(DBAdvEdit2));
     BtnPreis = fieldButton("BtnPreis", "Aktueller Preis laden");
     BtnPreis->setEnabled(false);
     right->addRow(QStringLiteral("Aggr.-Priorität :"), CB11);

@@ -104,7 +104,7 @@ TAgrExpDlg::TAgrExpDlg(Db &db, int agrId, QWidget *parent) : QDialog(parent), m_
     SgAus->setColumns({{.caption = "Anwahl", .width = 60, .kind = CellKind::Check, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
                        {.caption = " Ausgabefeld", .width = 300, .sort = SortStyle::None},
                        {.caption = "Spaltennummer", .width = 110, .sort = SortStyle::None, .alignment = Qt::AlignCenter,
-                        .editable = true, .maxLength = 5},
+                        .editable = true, .range = [] { return ValueRanges::blattSpalte(QStringLiteral("Spaltennummer")); }},
                        versteckt, versteckt});
     InitGrid(SgAus);
     SgAus->setBanding(true);

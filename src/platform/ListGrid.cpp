@@ -1,6 +1,7 @@
 #include "ListGrid.h"
 
 #include "ColumnFit.h"
+#include "NumberInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -135,9 +136,11 @@ public:
     {
         auto *line = new QLineEdit(parent);
         line->setFrame(false);
-        const int maxLength = static_cast<const ListGridModel *>(index.model())->column(index.column()).maxLength;
-        if (maxLength > 0)
-            line->setMaxLength(maxLength);
+        const GridColumn &column = static_cast<const ListGridModel *>(index.model())->column(index.column());
+        if (column.range)
+            NumberInput::attach(line, column.range);
+        else if (column.maxLength > 0)
+            line->setMaxLength(column.maxLength);
         return line;
     }
 
