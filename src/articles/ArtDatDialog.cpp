@@ -1052,7 +1052,11 @@ void TArtDatDlg::discardChanges()
 
 bool TArtDatDlg::Speichern(bool Fragen)
 {
-    if (!EditRecht || isReadOnly() || !hasUnsavedChanges())
+    if (!EditRecht || isReadOnly())
+        return true;
+    if (!NumberInput::commitEdited(this))
+        return false;
+    if (!hasUnsavedChanges())
         return true;
     if (Fragen && !AutoSichern
         && TDM1::MessageDlgPro(MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No, this)

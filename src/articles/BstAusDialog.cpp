@@ -8,6 +8,7 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "StockRules.h"
 #include "VarGlobal.h"
 
@@ -169,6 +170,8 @@ void TBstAusDlg::summieren()
 
 void TBstAusDlg::speichern()
 {
+    if (!NumberInput::commitEdited(this))
+        return;
     if (const QString refusal = OrderItems::refusal(zeilen()); !refusal.isEmpty()) {
         showMessage(Message{refusal, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
         return;

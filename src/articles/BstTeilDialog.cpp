@@ -9,6 +9,7 @@
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
+#include "NumberInput.h"
 #include "Messages.h"
 #include "Money.h"
 #include "PurchaseOrders.h"
@@ -186,6 +187,8 @@ QList<DeliveryLine> TBstTeilDlg::enteredLines() const
 
 void TBstTeilDlg::speichern()
 {
+    if (!NumberInput::commitEdited(this))
+        return;
     BtnSpeichern->setFocus();
     QList<DeliveryLine> lines = enteredLines();
     if (const QString refusal = DeliveryRules::refusal(lines); !refusal.isEmpty()) {

@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 constexpr PrintDialogKey PrinterRes{"Absenzdaten drucken", "SegDrucken"};
@@ -56,6 +58,7 @@ TPrinterFetDlg::TPrinterFetDlg(Db &db, QWidget *parent) : TPrintOptionsDlg(Print
         for (int y = 2016; y <= year + 5; ++y)
             CB0->addItem(QString::number(y));
     CB0->setCurrentText(QString::number(year));
+    NumberInput::attach(CB0, ValueRanges::jahr(QStringLiteral("Jahr")));
     Anzahl = new QSpinBox(box);
     NumberInput::attach(Anzahl, ValueRanges::kopien());
     Anzahl->setValue(1);
@@ -87,11 +90,10 @@ void TPrinterFetDlg::showEvent(QShowEvent *event)
 
 std::optional<int> TPrinterFetDlg::chosenYear() const
 {
-    bool ok = false;
-    const int year = CB0->currentText().trimmed().toInt(&ok);
-    if (!ok || year < 1 || year > 9999)
+    const NumberReading year = NumberInput::of(CB0)->read();
+    if (!year.wert || *year.wert != std::trunc(*year.wert))
         return std::nullopt;
-    return year;
+    return int(*year.wert);
 }
 
 bool TPrinterFetDlg::yearIsValid() const

@@ -87,6 +87,11 @@ ValueRange spaltenbreite(const QString &feld)
     return {feld, 0, 1000, false, 0};
 }
 
+ValueRange jahr(const QString &feld)
+{
+    return {feld, 1, 9999, false, 0};
+}
+
 ValueRange kopien()
 {
     return {QStringLiteral("Anzahl Kopien"), 1, KopienMax, false, 0};

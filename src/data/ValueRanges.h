@@ -63,6 +63,8 @@ constexpr double BlattSpaltenMax = 16384.0;
 ValueRange blattSpalte(const QString &feld);
 // The width of a printed column in millimetres: 0 (not printed) to a metre.
 ValueRange spaltenbreite(const QString &feld);
+// A year a calendar is drawn for.
+ValueRange jahr(const QString &feld);
 // Copies of a printout at one go.
 constexpr double KopienMax = 99.0;
 ValueRange kopien();

@@ -763,6 +763,8 @@ bool TAgrDatDlg::Speichern(bool Fragen)
 {
     if (!Schreibrecht)
         return true;
+    if (!NumberInput::commitEdited(this))
+        return false;
     const bool captionChanged = DBArt->IBQAgr.isModified("Agr_Bezeichnung") || DBArt->IBQAgr.isModified("Agr_BenAdr");
     const bool typeChanged = DBArt->IBQAgr.isModified("Agr_AtpId");
     const EquipmentSave::Outcome outcome = m_save->Speichern(Fragen, saveSettings(), this);

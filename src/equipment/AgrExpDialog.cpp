@@ -7,6 +7,7 @@
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "Paths.h"
 #include "SaveDialog.h"
 #include "TextFile.h"
@@ -46,6 +47,7 @@ QComboBox *spaltenBox(const QString &name)
     box->addItem(QString());
     for (int i = 1; i <= 200; ++i)
         box->addItem(QString::number(i));
+    NumberInput::attach(box, ValueRanges::blattSpalte(QStringLiteral("Spalte")));
     return box;
 }
 

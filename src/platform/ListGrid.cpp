@@ -137,8 +137,12 @@ public:
         auto *line = new QLineEdit(parent);
         line->setFrame(false);
         const GridColumn &column = static_cast<const ListGridModel *>(index.model())->column(index.column());
+        // A number the cell's range holds is taken as soon as the cell is left or its
+        // window saves; one it refuses never reaches the list.
         if (column.range)
-            NumberInput::attach(line, column.range);
+            NumberInput::attach(line, column.range, [this, line](std::optional<double>) {
+                emit const_cast<GridDelegate *>(this)->commitData(line);
+            });
         else if (column.maxLength > 0)
             line->setMaxLength(column.maxLength);
         return line;
@@ -152,6 +156,8 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         const QString text = static_cast<QLineEdit *>(editor)->text();
+        if (const NumberInput *input = NumberInput::of(editor); input && input->read().refused())
+            return;
         if (text != index.data(Qt::DisplayRole).toString())
             model->setData(index, text, Qt::EditRole);
     }

@@ -2,6 +2,7 @@
 
 #include "DBVexaProf.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -21,16 +22,17 @@ QLineEdit *lineEditOf(QAbstractSpinBox *box)
 
 } // namespace
 
-NumberInput::NumberInput(QLineEdit *edit, QAbstractSpinBox *box, RangeOf range, Taken taken)
-    : QObject(edit), m_edit(edit), m_box(box), m_range(std::move(range)), m_taken(std::move(taken))
+NumberInput::NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken taken)
+    : QObject(edit), m_edit(edit), m_field(field ? field : edit), m_range(std::move(range)), m_taken(std::move(taken))
 {
     setObjectName(QLatin1String(Name));
     connect(edit, &QLineEdit::editingFinished, this, &NumberInput::left);
-    if (m_box) {
+    connect(edit, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(m_field)) {
         // The box's own check drops each key that would take it past its limits.
         edit->setValidator(nullptr);
         // Nor does it read a half-typed value as one.
-        m_box->setKeyboardTracking(false);
+        box->setKeyboardTracking(false);
     }
 }
 
@@ -60,29 +62,36 @@ NumberInput *NumberInput::attach(QAbstractSpinBox *box, RangeOf range)
     return new NumberInput(lineEditOf(box), box, std::move(range), {});
 }
 
+NumberInput *NumberInput::attach(QComboBox *box, const ValueRange &range)
+{
+    return new NumberInput(box->lineEdit(), box, [range] { return range; }, {});
+}
+
 NumberInput *NumberInput::of(const QWidget *field)
 {
     if (!field)
         return nullptr;
     if (auto *box = qobject_cast<QAbstractSpinBox *>(const_cast<QWidget *>(field)))
         field = lineEditOf(box);
+    else if (auto *box = qobject_cast<const QComboBox *>(field))
+        field = box->lineEdit();
     return field ? field->findChild<NumberInput *>(QLatin1String(Name), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 QWidget *NumberInput::field() const
 {
-    return m_box ? static_cast<QWidget *>(m_box) : m_edit;
+    return m_field;
 }
 
 QString NumberInput::typed() const
 {
     QString text = m_edit->text();
-    if (auto *spin = qobject_cast<QSpinBox *>(m_box)) {
+    if (auto *spin = qobject_cast<QSpinBox *>(m_field)) {
         if (text.startsWith(spin->prefix()))
             text.remove(0, spin->prefix().size());
         if (text.endsWith(spin->suffix()))
             text.chop(spin->suffix().size());
-    } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(m_box)) {
+    } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(m_field)) {
         if (text.startsWith(spin->prefix()))
             text.remove(0, spin->prefix().size());
         if (text.endsWith(spin->suffix()))
@@ -117,9 +126,9 @@ NumberReading NumberInput::check()
         m_edit->selectAll();
     }
     if (!reading.refused() && reading.wert) {
-        if (auto *spin = qobject_cast<QSpinBox *>(m_box))
+        if (auto *spin = qobject_cast<QSpinBox *>(m_field))
             spin->setValue(int(*reading.wert));
-        else if (auto *spin = qobject_cast<QDoubleSpinBox *>(m_box))
+        else if (auto *spin = qobject_cast<QDoubleSpinBox *>(m_field))
             spin->setValue(*reading.wert);
     }
     return reading;
@@ -128,9 +137,22 @@ NumberReading NumberInput::check()
 NumberReading NumberInput::leave()
 {
     const NumberReading reading = check();
-    if (!reading.refused() && m_taken)
-        m_taken(reading.wert);
+    if (!reading.refused()) {
+        m_edited = false;
+        if (m_taken)
+            m_taken(reading.wert);
+    }
     return reading;
+}
+
+bool NumberInput::commitEdited(const QWidget *scope)
+{
+    // A text the program put there since (a record loaded) was not typed.
+    for (NumberInput *input : scope->findChildren<NumberInput *>(QLatin1String(Name)))
+        if (input->m_edited && input->m_edit->isModified() && !input->m_edit->isReadOnly()
+            && input->leave().refused())
+            return false;
+    return true;
 }
 
 void NumberInput::left()

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QAbstractSpinBox;
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -20,11 +21,11 @@ struct NumberReading
     bool refused() const { return !refusal.isEmpty(); }
 };
 
-// The one reader of a field whose text becomes a number: a line edit, a spin box or a list's
-// cell, with a range of ValueRanges, read in the user's format. A text that is no number, or
-// a number outside the range, is refused with the range's German message, shown at the
-// field, which takes the focus back with its text selected; nothing is written. A value of
-// the range, or an empty field, goes to `taken` when the field is left.
+// The one reader of a field whose text becomes a number: a line edit, a spin box, an editable
+// list of numbers or a list's cell, with a range of ValueRanges, read in the user's format. A
+// text that is no number, or a number outside the range, is refused with the range's German
+// message, shown at the field, which takes the focus back with its text selected; nothing is
+// written. A value of the range, or an empty field, goes to `taken` when the field is left.
 //
 // What the user typed stays as he typed it until it is refused or taken: a spin box keeps
 // digits past its limits rather than dropping them, so that its range refuses them.
@@ -44,11 +45,13 @@ public:
     // The spin box's limits become those of the range.
     static NumberInput *attach(QAbstractSpinBox *box, const ValueRange &range);
     static NumberInput *attach(QAbstractSpinBox *box, RangeOf range);
-    // The number input of a line edit or a spin box (or of the spin box's own line edit);
-    // nothing for a field that is no number field.
+    // An editable list of numbers: what is typed into it is read as into a line edit.
+    static NumberInput *attach(QComboBox *box, const ValueRange &range);
+    // The number input of a line edit, a spin box or an editable list (or of their own line
+    // edit); nothing for a field that is no number field.
     static NumberInput *of(const QWidget *field);
 
-    // The widget the user types into: the line edit, or the spin box.
+    // The widget the user types into: the line edit, the spin box or the list.
     QWidget *field() const;
     void setReader(Reader reader) { m_reader = std::move(reader); }
     ValueRange range() const { return m_range(); }
@@ -58,17 +61,22 @@ public:
     NumberReading check();
     // Checks the field as leaving it does and hands a value it takes to `taken`.
     NumberReading leave();
+    // Every number field in `scope` whose text was typed since it was last left is read as
+    // leaving it does, so that a save stores what the fields show: false, with the message at
+    // the field, when one of them refuses what it shows.
+    static bool commitEdited(const QWidget *scope);
 
 private:
-    NumberInput(QLineEdit *edit, QAbstractSpinBox *box, RangeOf range, Taken taken);
+    NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken taken);
     QString typed() const;
     void left();
 
     QLineEdit *m_edit;
-    QAbstractSpinBox *m_box;
+    QWidget *m_field;
     RangeOf m_range;
     Taken m_taken;
     Reader m_reader = ValueRanges::lese;
     bool m_showing = false;
     bool m_shown = false;
+    bool m_edited = false;
 };

@@ -23,6 +23,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -1100,12 +1101,14 @@ void TestXlsxWriter::failureIsReportedAndLeavesNoFile()
 }
 
 // A dialog with a number field of each kind: a spin box that keeps its own limits, a money
-// spin box and a line edit with ranges given, and a list with a number column.
+// spin box, a line edit and an editable list of numbers with ranges given, and a list with a
+// number column.
 struct NumberDialog : QDialog
 {
     QSpinBox *kopien = new QSpinBox;
     QDoubleSpinBox *preis = new QDoubleSpinBox;
     QLineEdit *menge = new QLineEdit;
+    QComboBox *jahr = new QComboBox;
     ListGrid *liste = new ListGrid;
     QLabel *hinweis = new QLabel(QStringLiteral("Hinweis"));
     QPushButton *sichern = new QPushButton(QStringLiteral("&Sichern"));
@@ -1120,6 +1123,9 @@ struct NumberDialog : QDialog
         preis->setPrefix(QStringLiteral("€ "));
         NumberInput::attach(preis, ValueRanges::betrag(QStringLiteral("Preis")));
         NumberInput::attach(menge, ValueRanges::menge(), [this](std::optional<double> v) { genommen << v; });
+        jahr->setEditable(true);
+        jahr->addItems({QStringLiteral("2026"), QStringLiteral("2027")});
+        NumberInput::attach(jahr, ValueRanges::jahr(QStringLiteral("Jahr")));
         liste->setColumns({{.caption = QStringLiteral("Anzahl"), .decimals = 2, .editable = true,
                             .range = [] { return ValueRanges::bestand(QStringLiteral("Anzahl")); }}});
         liste->rows().setRows({GridRow{4.0}});
@@ -1127,6 +1133,7 @@ struct NumberDialog : QDialog
         form->addRow(QStringLiteral("Anzahl Kopien:"), kopien);
         form->addRow(QStringLiteral("Preis :"), preis);
         form->addRow(QStringLiteral("Menge:"), menge);
+        form->addRow(QStringLiteral("Jahr:"), jahr);
         auto *layout = new QVBoxLayout(this);
         layout->addLayout(form);
         layout->addWidget(liste);
@@ -1149,6 +1156,9 @@ private slots:
     void refusedAtTheFieldHoweverLeft();
     void cancelLeavesARefusedValue();
     void everyFieldOfTheDialogFollowsTheRule();
+    void aListOfNumbersReadAsTextIsFound();
+    void aSaveTakesWhatTheFieldShows_data();
+    void aSaveTakesWhatTheFieldShows();
     void aSpinBoxIsNamedByItsLabel();
 };
 
@@ -1175,6 +1185,9 @@ void TestNumberEntry::refusedAtTheFieldHoweverLeft_data()
         row("menge", "1e15", true);
         row("menge", "0", true);
         row("menge", "3000000000", false);
+        row("jahr", "3000000000", true);
+        row("jahr", "abc", true);
+        row("jahr", "2031", false);
     }
 }
 
@@ -1193,6 +1206,7 @@ void TestNumberEntry::refusedAtTheFieldHoweverLeft()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QWidget *w = field == "kopien" ? static_cast<QWidget *>(dialog.kopien)
                  : field == "preis" ? static_cast<QWidget *>(dialog.preis)
+                 : field == "jahr"  ? static_cast<QWidget *>(dialog.jahr)
                                     : static_cast<QWidget *>(dialog.menge);
     const double before = field == "kopien" ? dialog.kopien->value() : dialog.preis->value();
     w->setFocus();
@@ -1221,7 +1235,7 @@ void TestNumberEntry::refusedAtTheFieldHoweverLeft()
         QCOMPARE(QApplication::focusWidget(), w);
         QVERIFY(FieldChecks::textOf(w)->text().endsWith(typed));
         QCOMPARE(dialog.gesichert, 0);
-        if (field != "menge")
+        if (field == "kopien" || field == "preis")
             QCOMPARE(field == "kopien" ? dialog.kopien->value() : dialog.preis->value(), before);
         QVERIFY(dialog.genommen.isEmpty());
     } else {
@@ -1233,6 +1247,8 @@ void TestNumberEntry::refusedAtTheFieldHoweverLeft()
             QCOMPARE(dialog.kopien->value(), int(value));
         else if (field == "preis")
             QCOMPARE(dialog.preis->value(), value);
+        else if (field == "jahr")
+            QCOMPARE(dialog.jahr->currentText(), typed);
         else
             QCOMPARE(dialog.genommen.value(0), std::optional<double>(value));
     }
@@ -1262,10 +1278,68 @@ void TestNumberEntry::everyFieldOfTheDialogFollowsTheRule()
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QCOMPARE(NumberChecks::typedFields(&dialog).size(), 3);
+    QCOMPARE(NumberChecks::typedFields(&dialog).size(), 4);
     QCOMPARE(NumberChecks::typedCells(*dialog.liste).size(), 1);
     const QStringList faults = NumberChecks::entryFaults(&dialog, "NumberDialog") + NumberChecks::cellFaults(&dialog, "NumberDialog");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// An editable list that offers numbers and reads what is typed into it as text is found by
+// the walk's check.
+void TestNumberEntry::aListOfNumbersReadAsTextIsFound()
+{
+    QDialog dialog;
+    auto *spalte = new QComboBox(&dialog);
+    spalte->setObjectName(QStringLiteral("spalte"));
+    spalte->setEditable(true);
+    spalte->addItems({QString(), QStringLiteral("1"), QStringLiteral("2")});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(NumberChecks::typedFields(&dialog), QList<QWidget *>{spalte});
+    QCOMPARE(NumberChecks::entryFaults(&dialog, "dialog"), QStringList{"dialog QComboBox spalte: a list of numbers read as text"});
+}
+
+// A save that comes while a number is still being typed (a tree's node chosen, a command)
+// takes what the field shows through the reader, or refuses it there and takes nothing.
+void TestNumberEntry::aSaveTakesWhatTheFieldShows_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a quantity") << "12,5" << true;
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("past the range") << "1e15" << false;
+    QTest::newRow("no number") << "abc" << false;
+}
+
+void TestNumberEntry::aSaveTakesWhatTheFieldShows()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    NumberDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.menge->setText(QStringLiteral("4"));
+    dialog.kopien->setFocus();
+    QTest::keyClick(dialog.menge, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog.menge, Qt::Key_Backspace);
+    QTest::keyClicks(dialog.menge, typed);
+    MessageRecorder messages;
+    QCOMPARE(NumberInput::commitEdited(&dialog), taken);
+    if (taken) {
+        QVERIFY(messages.texts().isEmpty());
+        QCOMPARE(dialog.genommen, QList<std::optional<double>>{ValueRanges::lese(typed)});
+    } else {
+        QCOMPARE(messages.texts(), QStringList{ValueRanges::menge().refusal(ValueRanges::lese(typed).value_or(qQNaN()))});
+        QVERIFY(dialog.genommen.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), dialog.menge);
+    }
+    QCOMPARE(dialog.menge->text(), typed);
+    // What the program put into a field since is not taken again.
+    dialog.genommen.clear();
+    dialog.menge->setText(QStringLiteral("7"));
+    QVERIFY(NumberInput::commitEdited(&dialog));
+    QVERIFY(dialog.genommen.isEmpty());
 }
 
 // A spin box without a range of its window's is refused with its own limits, named by the

@@ -9,17 +9,21 @@
 #include "FieldChecks.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "NumberInput.h"
 #include "ValueRanges.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 
@@ -62,16 +66,48 @@ inline std::optional<QString> validValue(const ValueRange &range)
     return std::nullopt;
 }
 
-// The fields of `root` the user types into: editable one-line fields and spin boxes, not
-// date fields, not those of lists and lists boxes.
+// Whether `w` is an editable list box the user types into.
+inline bool isTypedList(const QWidget *w)
+{
+    const auto *box = qobject_cast<const QComboBox *>(w);
+    return box && box->isEditable() && box->isEnabled() && box->lineEdit() && !box->lineEdit()->isReadOnly();
+}
+
+// Whether the entries of an editable list box are numbers (an empty entry aside): what is
+// typed into it is meant as a number too.
+inline bool offersNumbers(const QComboBox *box)
+{
+    bool any = false;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString entry = box->itemText(i).trimmed();
+        if (entry.isEmpty())
+            continue;
+        if (!ValueRanges::lese(entry))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// Whether `w` is a one-line field for a date (and a time): it shows one, or asks for one.
+// A date is no number: the date fields' own rule takes what is typed there.
+inline bool isDateLine(const QWidget *w)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{2,4}( \\d{1,2}:\\d{2}(:\\d{2})?)?$"));
+    const auto *edit = qobject_cast<const QLineEdit *>(w);
+    return edit
+           && (date.match(edit->text().trimmed()).hasMatch() || edit->placeholderText().startsWith(QStringLiteral("TT.MM")));
+}
+
+// The fields of `root` the user types into: editable one-line fields, spin boxes and list
+// boxes, not date fields, not those of lists.
 inline QList<QWidget *> typedFields(QWidget *root)
 {
     QList<QWidget *> fields;
     for (QWidget *w : root->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->window() != root->window() || !takesFieldEntryRules(w)
-            || qobject_cast<QDateTimeEdit *>(w))
+        if (!w->isVisible() || w->window() != root->window() || qobject_cast<QDateTimeEdit *>(w) || isDateLine(w))
             continue;
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+        if (isTypedList(w) || (takesFieldEntryRules(w) && (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w))))
             fields << w;
     }
     return fields;
@@ -216,19 +252,56 @@ inline QStringList triedWith(const QWidget *field)
     return values;
 }
 
+// What the checks tried, by the rule each member follows, and what they tried already: a
+// field or a list's column is tried once, however often a walk reaches its window again.
+struct Tried
+{
+    QSet<QString> seen;
+    int numberFields = 0; // read by the number reader
+    int textFields = 0;   // take any text
+    int numberCells = 0;  // list columns of numbers
+    int textCells = 0;    // list columns of texts
+    // Whether the member named `key` is new; counted under `rule` when it is.
+    bool first(const QString &key, int &rule)
+    {
+        if (seen.contains(key))
+            return false;
+        seen.insert(key);
+        ++rule;
+        return true;
+    }
+    QString summary() const
+    {
+        return QStringLiteral("%1 number fields, %2 text fields, %3 number columns, %4 text columns")
+            .arg(numberFields)
+            .arg(textFields)
+            .arg(numberCells)
+            .arg(textCells);
+    }
+};
+
 // The user types into the window he works in: it is the active one.
 inline void activate(QWidget *root)
 {
     root->window()->activateWindow();
-    QTest::qWaitForWindowActive(root->window(), 1000);
+    (void)QTest::qWaitForWindowActive(root->window(), 1000);
 }
 
-// Every fault of the typed fields of `root`, named by where they were found.
-inline QStringList entryFaults(QWidget *root, const QString &where)
+// Every fault of the typed fields of `root`, named by where they were found; with `tried`,
+// only the fields not tried before.
+inline QStringList entryFaults(QWidget *root, const QString &where, Tried *tried = nullptr)
 {
     activate(root);
     QStringList faults;
-    for (QWidget *field : typedFields(root))
+    for (QWidget *field : typedFields(root)) {
+        const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/'
+                            + FieldChecks::nameOf(field) + u'/' + fieldLabel(field);
+        if (tried && !tried->first(key, NumberInput::of(field) ? tried->numberFields : tried->textFields))
+            continue;
+        if (auto *box = qobject_cast<QComboBox *>(field); box && !NumberInput::of(box) && offersNumbers(box)) {
+            faults << where + u' ' + FieldChecks::nameOf(field) + QStringLiteral(": a list of numbers read as text");
+            continue;
+        }
         for (const QString &typed : triedWith(field))
             for (const Leave how : leavings(field, typed)) {
                 if (!field->isVisible() || !root->isVisible())
@@ -236,6 +309,7 @@ inline QStringList entryFaults(QWidget *root, const QString &where)
                 if (const QString f = fault(root, field, typed, how, where); !f.isEmpty())
                     faults << f;
             }
+    }
     return faults;
 }
 
@@ -305,8 +379,9 @@ inline QString cellFault(QWidget *root, ListGrid &grid, const QModelIndex &index
     return found;
 }
 
-// Every fault of the cells the user types into in the lists of `root`.
-inline QStringList cellFaults(QWidget *root, const QString &where)
+// Every fault of the cells the user types into in the lists of `root`; with `tried`, only
+// in the columns not tried before.
+inline QStringList cellFaults(QWidget *root, const QString &where, Tried *tried = nullptr)
 {
     activate(root);
     QStringList faults;
@@ -315,6 +390,11 @@ inline QStringList cellFaults(QWidget *root, const QString &where)
             continue;
         for (const QModelIndex &index : typedCells(*grid)) {
             const GridColumn &column = grid->rows().column(index.column());
+            const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/'
+                                + FieldChecks::nameOf(grid) + u'/'
+                                + grid->model()->headerData(index.column(), Qt::Horizontal).toString();
+            if (tried && !tried->first(key, column.range ? tried->numberCells : tried->textCells))
+                continue;
             QStringList values = hardValues();
             // A cell shows its column's format once it takes a value, however it was typed.
             if (column.range)
