@@ -140,9 +140,13 @@ public:
         // A number the cell's range holds is taken as soon as the cell is left or its
         // window saves; one it refuses never reaches the list.
         if (column.range)
-            NumberInput::attach(line, column.range, [this, line](std::optional<double>) {
-                emit const_cast<GridDelegate *>(this)->commitData(line);
-            });
+            NumberInput::attach(line, column.range,
+                                [this, line, view = static_cast<QAbstractItemView *>(parent->parentWidget()),
+                                 at = QPersistentModelIndex(index)](std::optional<double>) {
+                                    // A closed editor is left once more as the list takes the focus back.
+                                    if (view->indexWidget(at) == line)
+                                        emit const_cast<GridDelegate *>(this)->commitData(line);
+                                });
         else if (column.maxLength > 0)
             line->setMaxLength(column.maxLength);
         return line;

@@ -105,7 +105,7 @@ inline QList<QWidget *> typedFields(QWidget *root)
 {
     QList<QWidget *> fields;
     for (QWidget *w : root->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->window() != root->window() || qobject_cast<QDateTimeEdit *>(w) || isDateLine(w))
+        if (!w->isVisible() || w->window() != root->window() || qobject_cast<QDateTimeEdit *>(w))
             continue;
         if (isTypedList(w) || (takesFieldEntryRules(w) && (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w))))
             fields << w;
@@ -259,6 +259,7 @@ struct Tried
     QSet<QString> seen;
     int numberFields = 0; // read by the number reader
     int textFields = 0;   // take any text
+    int dateFields = 0;   // one-line fields for dates, which follow the date rule
     int numberCells = 0;  // list columns of numbers
     int textCells = 0;    // list columns of texts
     // Whether the member named `key` is new; counted under `rule` when it is.
@@ -272,9 +273,10 @@ struct Tried
     }
     QString summary() const
     {
-        return QStringLiteral("%1 number fields, %2 text fields, %3 number columns, %4 text columns")
+        return QStringLiteral("%1 number fields, %2 text fields, %3 date fields, %4 number columns, %5 text columns")
             .arg(numberFields)
             .arg(textFields)
+            .arg(dateFields)
             .arg(numberCells)
             .arg(textCells);
     }
@@ -287,8 +289,22 @@ inline void activate(QWidget *root)
     (void)QTest::qWaitForWindowActive(root->window(), 1000);
 }
 
+// Whether an empty one-line field takes a typed date as a date: once left, it writes
+// "1.2.2026" in its own date format.
+inline bool takesDates(QWidget *root, QWidget *field)
+{
+    auto *line = qobject_cast<QLineEdit *>(field);
+    if (!line || !line->text().isEmpty() || NumberInput::of(field))
+        return false;
+    line->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(line, QStringLiteral("1.2.2026"));
+    const Left left = leave(field, Leave::Tab, root);
+    line->setText(QString());
+    return left.messages.isEmpty() && left.shown.startsWith(QStringLiteral("01.02.2026"));
+}
+
 // Every fault of the typed fields of `root`, named by where they were found; with `tried`,
-// only the fields not tried before.
+// only the fields not tried before. Date fields are passed: a date is no number.
 inline QStringList entryFaults(QWidget *root, const QString &where, Tried *tried = nullptr)
 {
     activate(root);
@@ -296,7 +312,12 @@ inline QStringList entryFaults(QWidget *root, const QString &where, Tried *tried
     for (QWidget *field : typedFields(root)) {
         const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/'
                             + FieldChecks::nameOf(field) + u'/' + fieldLabel(field);
-        if (tried && !tried->first(key, NumberInput::of(field) ? tried->numberFields : tried->textFields))
+        if (tried && tried->seen.contains(key))
+            continue;
+        const bool date = isDateLine(field) || takesDates(root, field);
+        if (tried)
+            tried->first(key, NumberInput::of(field) ? tried->numberFields : date ? tried->dateFields : tried->textFields);
+        if (date)
             continue;
         if (auto *box = qobject_cast<QComboBox *>(field); box && !NumberInput::of(box) && offersNumbers(box)) {
             faults << where + u' ' + FieldChecks::nameOf(field) + QStringLiteral(": a list of numbers read as text");
