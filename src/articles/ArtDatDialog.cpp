@@ -19,6 +19,7 @@
 #include "MainVexaProf.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
+#include "NumberInput.h"
 #include "PrinterArtDialog.h"
 #include "PrnLbDialog.h"
 #include "ProfileFile.h"
@@ -38,7 +39,6 @@
 #include <QDragMoveEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -519,10 +519,10 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     lieferungLayout->setContentsMargins(0, 0, 0, 0);
     Ed5 = new QLineEdit(lieferung);
     Ed5->setObjectName(QStringLiteral("Ed5"));
-    Ed5->setValidator(new QIntValidator(0, 999999999, Ed5));
     Ed5->setMaximumWidth(100);
-    connect(Ed5, &QLineEdit::textEdited, this, [this](const QString &text) {
-        feldGeaendert("Art_StkEinheit", text.isEmpty() ? QVariant() : QVariant(text.toInt()));
+    NumberInput::attach(Ed5, *ValueRanges::ofColumn(QStringLiteral("Art_StkEinheit")), [this](std::optional<double> v) {
+        if (Ed5->isModified())
+            feldGeaendert("Art_StkEinheit", v ? QVariant(qint64(*v)) : QVariant());
     });
     CB1 = new QComboBox(lieferung);
     CB1->setObjectName(QStringLiteral("CB1"));
@@ -545,8 +545,8 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     Ed6 = new QDoubleSpinBox(preis);
     Ed6->setObjectName(QStringLiteral("Ed6"));
     Ed6->setDecimals(2);
-    const ValueRange preisBereich = *ValueRanges::ofColumn(QStringLiteral("Art_Preis"));
-    Ed6->setRange(preisBereich.min, preisBereich.max);
+    NumberInput::attach(Ed6, *ValueRanges::ofColumn(QStringLiteral("Art_Preis")));
+    Ed6->setGroupSeparatorShown(true);
     Ed6->setButtonSymbols(QAbstractSpinBox::NoButtons);
     Ed6->setMinimumWidth(160);
     Ed6->setLocale(FmtSettings);
@@ -945,7 +945,7 @@ void TArtDatDlg::artikelFelderLaden()
     Ed2->setText(art.value("Art_TechBez").toString());
     DBMemo1->setPlainText(art.value("Art_Bemerkung").toString());
     Ed4->setText(art.value("Art_BstNummer").toString());
-    Ed5->setText(art.value("Art_StkEinheit").toString());
+    Ed5->setText(art.value("Art_StkEinheit").isNull() ? QString() : formatZahl(art.value("Art_StkEinheit").toDouble(), 0));
     CB1->setCurrentText(art.value("Art_Einheit").toString());
     LEinheit->setText(CB1->currentText());
     Ed6->setValue(art.value("Art_Preis").toDouble());
@@ -1052,7 +1052,11 @@ void TArtDatDlg::discardChanges()
 
 bool TArtDatDlg::Speichern(bool Fragen)
 {
-    if (!EditRecht || isReadOnly() || !hasUnsavedChanges())
+    if (!EditRecht || isReadOnly())
+        return true;
+    if (!NumberInput::commitEdited(this))
+        return false;
+    if (!hasUnsavedChanges())
         return true;
     if (Fragen && !AutoSichern
         && TDM1::MessageDlgPro(MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No, this)

@@ -34,7 +34,7 @@ TArtLstFrm::TArtLstFrm(QWidget *parent) : QWidget(parent), m_db(DM1->db())
     Sg->setObjectName(QStringLiteral("Sg"));
     const GridColumn hidden{.width = 0, .sort = SortStyle::None, .hidden = true, .resizable = false};
     Sg->setColumns({{.caption = "Anzahl", .width = 50, .sort = SortStyle::Number, .alignment = Qt::AlignCenter,
-                     .decimals = 2, .resizable = false, .editable = true},
+                     .decimals = 2, .resizable = false, .editable = true, .range = [this] { return anzahlBereich(); }},
                     {.caption = "Einheit", .width = 50, .alignment = Qt::AlignCenter, .resizable = false},
                     {.caption = "Lager", .width = 50, .kind = CellKind::Check, .alignment = Qt::AlignCenter,
                      .resizable = false},

@@ -8,6 +8,7 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "StockRules.h"
 #include "VarGlobal.h"
 
@@ -50,7 +51,8 @@ TBstAusDlg::TBstAusDlg(QWidget *parent) : QDialog(parent)
                      {.caption = "Min.Lag.", .width = 64, .sort = SortStyle::None, .alignment = rechts},
                      {.caption = "Offen", .width = 64, .sort = SortStyle::None, .alignment = rechts},
                      {.caption = "Anzahl", .width = 64, .sort = SortStyle::None, .alignment = rechts,
-                      .decimals = 2, .background = QColor(Qt::white), .editable = true},
+                      .decimals = 2, .background = QColor(Qt::white), .editable = true,
+                      .range = [] { return ValueRanges::bestellmenge(); }},
                      {.caption = "Einheit", .width = 64, .sort = SortStyle::None, .alignment = mitte},
                      {.caption = "Stk./Einh.", .width = 64, .sort = SortStyle::None, .alignment = mitte},
                      {.caption = "Artikelbezeichnung / Nr. / Typ", .width = 260, .sort = SortStyle::None},
@@ -168,6 +170,8 @@ void TBstAusDlg::summieren()
 
 void TBstAusDlg::speichern()
 {
+    if (!NumberInput::commitEdited(this))
+        return;
     if (const QString refusal = OrderItems::refusal(zeilen()); !refusal.isEmpty()) {
         showMessage(Message{refusal, MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
         return;

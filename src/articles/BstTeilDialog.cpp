@@ -9,6 +9,7 @@
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
+#include "NumberInput.h"
 #include "Messages.h"
 #include "Money.h"
 #include "PurchaseOrders.h"
@@ -66,7 +67,7 @@ TBstTeilDlg::TBstTeilDlg(QWidget *parent) : QDialog(parent)
                      {.caption = "Status", .width = 64, .kind = CellKind::Image, .sort = SortStyle::None,
                       .alignment = centred},
                      {.caption = "Geliefert", .width = 64, .sort = SortStyle::None, .alignment = centred,
-                      .decimals = 2, .editable = true},
+                      .decimals = 2, .editable = true, .range = [] { return ValueRanges::bestand(QStringLiteral("Geliefert")); }},
                      {.caption = "Lieferdatum", .width = 100, .sort = SortStyle::None, .alignment = centred,
                       .editable = true},
                      {.caption = "Stk./Einh.", .width = 84, .sort = SortStyle::None, .alignment = centred},
@@ -186,6 +187,8 @@ QList<DeliveryLine> TBstTeilDlg::enteredLines() const
 
 void TBstTeilDlg::speichern()
 {
+    if (!NumberInput::commitEdited(this))
+        return;
     BtnSpeichern->setFocus();
     QList<DeliveryLine> lines = enteredLines();
     if (const QString refusal = DeliveryRules::refusal(lines); !refusal.isEmpty()) {

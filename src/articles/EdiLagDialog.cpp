@@ -11,6 +11,7 @@
 #include "LaoAusDialog.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
+#include "NumberInput.h"
 #include "Messages.h"
 #include "StockFrames.h"
 #include "StockLocations.h"
@@ -140,6 +141,7 @@ QWidget *TEdiLagDlg::lagerPage()
 
     EdBestand = readOnlyEdit(box);
     EdMBestand = new QLineEdit(box);
+    NumberInput::attach(EdMBestand, *ValueRanges::ofColumn(QStringLiteral("Lag_MBestand")));
     EdReserviert = readOnlyEdit(box);
     EdBestellt = readOnlyEdit(box);
     auto *form = new QFormLayout;
@@ -436,17 +438,15 @@ bool TEdiLagDlg::minimumChanged() const
 
 bool TEdiLagDlg::saveMinimum()
 {
-    const auto value = StockRules::parseQuantity(EdMBestand->text());
-    if (!value) {
-        showMessage(Message{MessAlgText(3), MsgType::Error, MsgButton::Ok, MsgPlacement::Standard, this});
+    const NumberReading value = NumberInput::of(EdMBestand)->check();
+    if (value.refused())
         return false;
-    }
     // The stock items are not held at start: the editor opens its own.
     CachedDataset &lag = DBArt->IBQLag;
     lag.open(QStringLiteral("select * from LagDaten where Lag_Id = ?"), {AktLagId});
     if (lag.isEmpty())
         return false;
-    lag.setValue(QStringLiteral("Lag_MBestand"), *value);
+    lag.setValue(QStringLiteral("Lag_MBestand"), value.wert.value_or(0));
     if (!lag.post())
         return false;
     m_minimumShown = EdMBestand->text();

@@ -28,7 +28,7 @@ TLagZuwDlg::TLagZuwDlg(const QList<SpreadLocation> &locations, QWidget *parent)
     Sg->setColumns({{.caption = " Lagerort", .width = 200, .sort = SortStyle::None},
                     {.caption = " Bestand", .width = 100, .sort = SortStyle::None, .alignment = right},
                     {.caption = "Einbuchen", .width = 100, .sort = SortStyle::None, .alignment = right,
-                     .decimals = 2, .editable = true},
+                     .decimals = 2, .editable = true, .range = [] { return ValueRanges::bestand(QStringLiteral("Einbuchen")); }},
                     {.width = 0, .sort = SortStyle::None, .hidden = true}});
     InitGrid(Sg);
     BtnUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);

@@ -5,6 +5,7 @@
 #include "FmBldDialog.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "PrinterSystem.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -55,8 +58,9 @@ TPrinterFetDlg::TPrinterFetDlg(Db &db, QWidget *parent) : TPrintOptionsDlg(Print
         for (int y = 2016; y <= year + 5; ++y)
             CB0->addItem(QString::number(y));
     CB0->setCurrentText(QString::number(year));
+    NumberInput::attach(CB0, ValueRanges::jahr(QStringLiteral("Jahr")));
     Anzahl = new QSpinBox(box);
-    Anzahl->setRange(1, 99);
+    NumberInput::attach(Anzahl, ValueRanges::kopien());
     Anzahl->setValue(1);
     auto *yearLine = new QHBoxLayout;
     yearLine->addWidget(new QLabel(QStringLiteral("Feiertagsliste für das  Jahr :"), box));
@@ -86,11 +90,10 @@ void TPrinterFetDlg::showEvent(QShowEvent *event)
 
 std::optional<int> TPrinterFetDlg::chosenYear() const
 {
-    bool ok = false;
-    const int year = CB0->currentText().trimmed().toInt(&ok);
-    if (!ok || year < 1 || year > 9999)
+    const NumberReading year = NumberInput::of(CB0)->read();
+    if (!year.wert || *year.wert != std::trunc(*year.wert))
         return std::nullopt;
-    return year;
+    return int(*year.wert);
 }
 
 bool TPrinterFetDlg::yearIsValid() const

@@ -11,7 +11,10 @@
 
 namespace {
 
-const QString RateNoNumber = QStringLiteral("Der Stundensatz ist keine gültige Zahl.");
+ValueRange ansatzBereich()
+{
+    return *ValueRanges::ofColumn(QStringLiteral("Sts_Ansatz"));
+}
 
 GridColumn editable(const QString &caption, int maxLength)
 {
@@ -29,6 +32,10 @@ OrgGrid::OrgGrid(Db &db, ListGridModel &model, QObject *parent) : QObject(parent
 {
     connect(&m_model, &ListGridModel::cellEdited, this, [this](int row, int column, const QVariant &before) {
         m_undo << UndoStep{row, column, before};
+        // A rate shows its format as soon as it is typed.
+        if (m_liste == Stundensaetze && column == Col2)
+            if (const std::optional<double> ansatz = parseAnsatz(text(row, column)))
+                m_model.setValue(row, column, formatAnsatz(*ansatz));
         m_changed = true;
         emit edited();
     });
@@ -47,8 +54,9 @@ QList<GridColumn> OrgGrid::columns(Liste liste)
                             .alignment = Qt::AlignCenter,
                             .background = fromWinColor(0xF5EFE7)};
     if (liste == Stundensaetze) {
-        GridColumn ansatz = editable(QStringLiteral(" Ansatz pro Std."), 10);
+        GridColumn ansatz = editable(QStringLiteral(" Ansatz pro Std."), 0);
         ansatz.alignment = Qt::AlignRight;
+        ansatz.range = ansatzBereich;
         return {status,   editable(QStringLiteral(" Stundensatzname"), 30), ansatz, hidden(QStringLiteral(" ")),
                 hidden(QString::number(liste)), hidden(), hidden(), hidden(), hidden()};
     }
@@ -94,11 +102,8 @@ QString OrgGrid::formatAnsatz(const QVariant &ansatz)
 
 std::optional<double> OrgGrid::parseAnsatz(const QString &text)
 {
-    bool ok = false;
-    const double value = QLocale(QLocale::German, QLocale::Germany).toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    const std::optional<double> value = ValueRanges::lese(text);
+    return value && ansatzBereich().contains(*value) ? value : std::nullopt;
 }
 
 void OrgGrid::load(Liste liste)
@@ -156,7 +161,7 @@ std::optional<OrgGrid::Failure> OrgGrid::check() const
     if (m_liste == Stundensaetze) {
         for (int r = 0; r < rows; ++r)
             if (!text(r, Col2).trimmed().isEmpty() && !parseAnsatz(text(r, Col2)))
-                return Failure{RateNoNumber, r, Col2};
+                return Failure{ansatzBereich().refusal(ValueRanges::lese(text(r, Col2)).value_or(qQNaN())), r, Col2};
     }
     return std::nullopt;
 }

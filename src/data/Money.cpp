@@ -16,10 +16,31 @@ __int128 power10(int n)
     return p;
 }
 
-// The decimal a stored double stands for, in millionths.
+// The decimal a stored double stands for, in millionths. Rounded as a double: the largest
+// amount of a range (10^13) has 10^19 millionths, past what a 64-bit whole number holds.
 __int128 millionths(double value)
 {
-    return std::llround(value * 1e6);
+    return __int128(std::round(value * 1e6));
+}
+
+// value / step, rounded half away from zero.
+__int128 dividedRounded(__int128 value, __int128 step)
+{
+    const __int128 q = ((value < 0 ? -value : value) + step / 2) / step;
+    return value < 0 ? -q : q;
+}
+
+// The digits of a whole number, grouped in threes by the user's separator.
+QString grouped(__int128 whole)
+{
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(whole % 10)));
+        whole /= 10;
+    } while (whole > 0);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, FmtSettings.groupSeparator());
+    return digits;
 }
 
 } // namespace
@@ -31,7 +52,7 @@ Money Money::of(double betrag)
 
 Money Money::product(double anzahl, double preis)
 {
-    return Money(millionths(anzahl) * millionths(preis));
+    return Money(dividedRounded(millionths(anzahl) * millionths(preis), power10(2 * Millionths - Places)));
 }
 
 Money &Money::operator+=(const Money &other)
@@ -45,26 +66,36 @@ Money Money::operator+(const Money &other) const
     return Money(m_units + other.m_units);
 }
 
-qint64 Money::rounded(int places) const
+__int128 Money::roundedUnits(int places) const
 {
-    const __int128 step = power10(Places - qBound(0, places, Millionths));
-    const __int128 magnitude = m_units < 0 ? -m_units : m_units;
-    const __int128 q = (magnitude + step / 2) / step;
-    return qint64(m_units < 0 ? -q : q);
+    return dividedRounded(m_units, power10(Places - qBound(0, places, Millionths)));
 }
 
-double Money::roundedValue(int places) const
+qint64 Money::rounded(int places) const
 {
-    return double(rounded(places)) / double(power10(qBound(0, places, Millionths)));
+    return qint64(roundedUnits(places));
 }
 
 QString Money::text(int places) const
 {
-    return FmtSettings.toString(roundedValue(places), 'f', places);
+    places = qBound(0, places, Millionths);
+    const __int128 units = roundedUnits(places);
+    const __int128 magnitude = units < 0 ? -units : units;
+    QString result = grouped(magnitude / power10(places));
+    if (places > 0)
+        result += FmtSettings.decimalPoint()
+                  + QString::fromLatin1(QByteArray::number(qint64(magnitude % power10(places)))).rightJustified(places, u'0');
+    return units < 0 ? FmtSettings.negativeSign() + result : result;
 }
 
 QString Money::currencyText(const QString &symbol, int places) const
 {
-    return FmtSettings.toCurrencyString(roundedValue(places), symbol.isEmpty() ? FmtSettings.currencySymbol() : symbol,
-                                        places);
+    // The user's currency format around the amount's own digits: "1,00 €" with "1,00" replaced.
+    const double one = roundedUnits(places) < 0 ? -1.0 : 1.0;
+    const QString pattern =
+        FmtSettings.toCurrencyString(one, symbol.isEmpty() ? FmtSettings.currencySymbol() : symbol, places);
+    Money magnitude = *this;
+    if (magnitude.m_units < 0)
+        magnitude.m_units = -magnitude.m_units;
+    return QString(pattern).replace(FmtSettings.toString(1.0, 'f', places), magnitude.text(places));
 }

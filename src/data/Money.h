@@ -7,7 +7,8 @@
 // doubles; each is taken as the decimal it was entered as (to millionths), so that products
 // and sums carry no binary error (3 x 12,345 is 37,035, not a hair below it). An amount is
 // rounded only where it is shown: once, half away from zero, so a sum row is the exact
-// total rounded, never a total of rounded or binary-drifted values.
+// total rounded, never a total of rounded or binary-drifted values. Products and sums of
+// quantities and prices of their ranges are held and shown in full, with all their digits.
 class Money
 {
 public:
@@ -22,7 +23,7 @@ public:
     bool isZero() const { return m_units == 0; }
 
     // Rounded once to `places` decimals (0 to 6), half away from zero, in units of the last
-    // place: cents for two.
+    // place: cents for two. Only for amounts of a line (at most 2^63 units).
     qint64 rounded(int places = 2) const;
     // Rounded to `places` in the user's number format, with thousands separators: "1.234,57".
     QString text(int places = 2) const;
@@ -31,9 +32,12 @@ public:
     QString currencyText(const QString &symbol = QString(), int places = 2) const;
 
 private:
-    static constexpr int Places = 12; // the exact product of two values in millionths
+    // A product of two values in millionths, rounded half away from zero to nine decimals:
+    // what the six decimals shown could ever see of it, and room for a thousand lines of the
+    // largest quantity at the largest price.
+    static constexpr int Places = 9;
     explicit Money(__int128 units) : m_units(units) {}
-    double roundedValue(int places) const;
+    __int128 roundedUnits(int places) const;
 
-    __int128 m_units = 0; // 10^-12 of the currency
+    __int128 m_units = 0; // 10^-9 of the currency
 };

@@ -11,8 +11,5 @@ QString formatZahl(double wert, int stellen, bool gruppiert)
     // A value that rounds to nothing is shown without a sign.
     if (wert == 0 || (stellen >= 0 && std::abs(wert) < 0.5 * std::pow(10.0, -stellen)))
         wert = 0;
-    const int genau = stellen < 0 ? int(QLocale::FloatingPointShortest) : stellen;
-    if (std::isfinite(wert) && std::abs(wert) >= 1e18)
-        return format.toString(wert, 'e', genau);
-    return format.toString(wert, 'f', genau);
+    return format.toString(wert, 'f', stellen < 0 ? int(QLocale::FloatingPointShortest) : stellen);
 }

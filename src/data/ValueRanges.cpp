@@ -72,6 +72,31 @@ ValueRange tage(const QString &feld)
     return {feld, 0, TageMax, false, 0};
 }
 
+ValueRange ausfuehrungsTage()
+{
+    return {QStringLiteral("Vorgabe Ausführungsüberw."), 1, TageMax, false, 0};
+}
+
+ValueRange blattSpalte(const QString &feld)
+{
+    return {feld, 1, BlattSpaltenMax, false, 0};
+}
+
+ValueRange spaltenbreite(const QString &feld)
+{
+    return {feld, 0, 1000, false, 0};
+}
+
+ValueRange jahr(const QString &feld)
+{
+    return {feld, 1, 9999, false, 0};
+}
+
+ValueRange kopien()
+{
+    return {QStringLiteral("Anzahl Kopien"), 1, KopienMax, false, 0};
+}
+
 namespace {
 
 ValueRange zaehler(const QString &feld)
@@ -120,14 +145,14 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("ZWA_ZAEHLER", zaehlerstand(QStringLiteral("Absolutwert")));
         t.insert("ZWN_DELTA", zaehlerDelta());
         t.insert("ZWA_DELTA", zaehlerDelta());
-        t.insert("AGR_ZFAKTOR", betrag(QStringLiteral("Faktor")));
+        t.insert("AGR_ZFAKTOR", betrag(QStringLiteral("Zählerfaktor")));
         t.insert("AGR_LDAUER", betrag(QStringLiteral("Lebensdauer")));
         // A credit is booked as a negative purchase price.
         t.insert("AGR_PREIS", ValueRange{QStringLiteral("Beschaffungspreis"), -MengeMax, MengeMax});
 
         t.insert("ART_PREIS", betrag(QStringLiteral("Preis")));
         t.insert("ART_PREISEINHEIT", betrag(QStringLiteral("Preis pro Einheit")));
-        t.insert("ART_STKEINHEIT", zaehler(QStringLiteral("Stückeinheit")));
+        t.insert("ART_STKEINHEIT", zaehler(QStringLiteral("Lieferung")));
         t.insert("WER_ANZAHL", bestand(QStringLiteral("Anzahl")));
         t.insert("ARL_ANZAHL", bestand(QStringLiteral("Anzahl")));
         // Parts given back are listed with a negative quantity.
@@ -137,7 +162,7 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("ERS_RESERVIERT", bestand(QStringLiteral("Reserviert")));
         // Work orders may take more than a location holds: a stock can fall below 0.
         t.insert("LAG_BESTAND", ValueRange{QStringLiteral("Bestand"), -MengeMax, MengeMax});
-        t.insert("LAG_MBESTAND", bestand(QStringLiteral("Mindestbestand")));
+        t.insert("LAG_MBESTAND", bestand(QStringLiteral("Min. Bestand")));
         t.insert("LAS_BESTAND", ValueRange{QStringLiteral("Bestand"), -MengeMax, MengeMax});
         // A move books the same signed quantity in and out.
         t.insert("LLI_ANZEIN", ValueRange{QStringLiteral("Menge"), -MengeMax, MengeMax});
@@ -148,7 +173,8 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("BAT_ARTPREIS", betrag(QStringLiteral("Preis")));
         t.insert("BAT_STKEINHEIT", zaehler(QStringLiteral("Stückeinheit")));
 
-        t.insert("STS_ANSATZ", betrag(QStringLiteral("Ansatz")));
+        t.insert("STS_ANSATZ", betrag(QStringLiteral("Ansatz pro Std.")));
+        t.insert("RND_INTERVALL", tage(QStringLiteral("Intervall")));
         t.insert("MAB_AZEIT", code(QStringLiteral("Arbeitszeit"), 0, 100));
         return t;
     }();

@@ -55,6 +55,19 @@ ValueRange bestand(const QString &feld);
 ValueRange betrag(const QString &feld);
 // A whole number of days added to a date: 0 to TageMax.
 ValueRange tage(const QString &feld);
+// The days by which a work order may be done after it is due (a system setting): 1 to TageMax;
+// an empty setting means the program's default.
+ValueRange ausfuehrungsTage();
+// A column of a worksheet: 1 to 16384, as a workbook has.
+constexpr double BlattSpaltenMax = 16384.0;
+ValueRange blattSpalte(const QString &feld);
+// The width of a printed column in millimetres: 0 (not printed) to a metre.
+ValueRange spaltenbreite(const QString &feld);
+// A year a calendar is drawn for.
+ValueRange jahr(const QString &feld);
+// Copies of a printout at one go.
+constexpr double KopienMax = 99.0;
+ValueRange kopien();
 
 // The range of a numeric column, named as the field that enters it, for every numeric
 // column a person enters; nothing for ids, codes and positions the program sets. The

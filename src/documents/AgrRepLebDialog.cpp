@@ -102,7 +102,7 @@ TAgrRepLebDlg::TAgrRepLebDlg(Db &db, const QList<int> &zweig, QWidget *parent)
                       .alignment = Qt::AlignCenter},
                      {.caption = " Spalte (Titel)", .width = 190, .sort = SortStyle::None},
                      {.caption = "Sp-Breite [mm]", .width = 100, .sort = SortStyle::None, .alignment = Qt::AlignCenter,
-                      .editable = true, .maxLength = 4},
+                      .editable = true, .range = [] { return ValueRanges::spaltenbreite(QStringLiteral("Sp-Breite [mm]")); }},
                      {.caption = " Filtertext", .width = 130, .sort = SortStyle::None, .editable = true},
                      {.caption = "", .width = 0, .hidden = true}});
     Sg1->setMinimumWidth(500);
@@ -215,7 +215,7 @@ TAgrRepLebDlg::TAgrRepLebDlg(Db &db, const QList<int> &zweig, QWidget *parent)
         const QList<int> codes = spaltenCodes();
         const int spalte = int(codes.lastIndexOf(code));
         if (column == ColBreite) {
-            const int mm = qBound(0, Sg1->text(row, ColBreite).toInt(), 1000);
+            const int mm = int(ValueRanges::lese(Sg1->text(row, ColBreite)).value_or(0));
             Sg1->setValue(row, ColBreite, mm);
             if (spalte >= 0)
                 SgAnz->setColumnWidth(FesteSpalten + spalte, pixel(mm));

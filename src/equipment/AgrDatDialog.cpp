@@ -40,7 +40,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -453,10 +452,8 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     DBEdit4->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
     BtnIBSDatum = fieldButton("BtnIBSDatum", "Aktuelles Datum eintragen");
     DBEDIT7 = lineEdit("DBEDIT7");
-    DBEDIT7->setValidator(new QDoubleValidator(DBEDIT7));
     CB13 = lookupBox("CB13");
     DBAdvEdit2 = lineEdit("DBAdvEdit2");
-    DBAdvEdit2->setValidator(new QDoubleValidator(DBAdvEdit2));
     BtnPreis = fieldButton("BtnPreis", "Aktueller Preis laden");
     BtnPreis->setEnabled(false);
     right->addRow(QStringLiteral("Aggr.-Priorität :"), CB11);
@@ -766,6 +763,8 @@ bool TAgrDatDlg::Speichern(bool Fragen)
 {
     if (!Schreibrecht)
         return true;
+    if (!NumberInput::commitEdited(this))
+        return false;
     const bool captionChanged = DBArt->IBQAgr.isModified("Agr_Bezeichnung") || DBArt->IBQAgr.isModified("Agr_BenAdr");
     const bool typeChanged = DBArt->IBQAgr.isModified("Agr_AtpId");
     const EquipmentSave::Outcome outcome = m_save->Speichern(Fragen, saveSettings(), this);

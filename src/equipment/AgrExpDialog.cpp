@@ -7,6 +7,7 @@
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "Paths.h"
 #include "SaveDialog.h"
 #include "TextFile.h"
@@ -46,6 +47,7 @@ QComboBox *spaltenBox(const QString &name)
     box->addItem(QString());
     for (int i = 1; i <= 200; ++i)
         box->addItem(QString::number(i));
+    NumberInput::attach(box, ValueRanges::blattSpalte(QStringLiteral("Spalte")));
     return box;
 }
 
@@ -104,7 +106,7 @@ TAgrExpDlg::TAgrExpDlg(Db &db, int agrId, QWidget *parent) : QDialog(parent), m_
     SgAus->setColumns({{.caption = "Anwahl", .width = 60, .kind = CellKind::Check, .sort = SortStyle::None, .alignment = Qt::AlignCenter},
                        {.caption = " Ausgabefeld", .width = 300, .sort = SortStyle::None},
                        {.caption = "Spaltennummer", .width = 110, .sort = SortStyle::None, .alignment = Qt::AlignCenter,
-                        .editable = true, .maxLength = 5},
+                        .editable = true, .range = [] { return ValueRanges::blattSpalte(QStringLiteral("Spaltennummer")); }},
                        versteckt, versteckt});
     InitGrid(SgAus);
     SgAus->setBanding(true);

@@ -1,10 +1,13 @@
 #include "AgrExpRules.h"
 
 #include "MessArtText.h"
+#include "ValueRanges.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -13,11 +16,10 @@ std::optional<int> AgrExpColumn::parse(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
-    bool ok = false;
-    const int column = t.toInt(&ok);
-    if (!ok || column < 1 || column > XlsxTemplate::maxColumn)
+    const std::optional<double> column = ValueRanges::lese(t);
+    if (!column || *column != std::trunc(*column) || *column < 1 || *column > XlsxTemplate::maxColumn)
         return std::nullopt;
-    return column;
+    return int(*column);
 }
 
 std::optional<double> AgrExpTable::germanNumber(const QString &text)

@@ -11,7 +11,9 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
+#include "NumberInput.h"
 #include "TimeBarChart.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QAction>
@@ -114,16 +116,12 @@ CounterTab::CounterTab(Db &db, TDBWat &wat, QWidget *parent, const ProfileFile &
         m_settings.setValue(CounterSettings::ZSPSName, text);
         emit modified();
     });
-    // The factor is taken while the text is a number in the user's format; an empty
-    // field clears it.
-    connect(DBEditZFaktor, &QLineEdit::textEdited, this, [this](const QString &text) {
-        bool ok = false;
-        const double faktor = FmtSettings.toDouble(text.trimmed(), &ok);
-        if (text.trimmed().isEmpty())
-            m_settings.setValue(CounterSettings::ZFaktor, QVariant());
-        else if (ok)
-            m_settings.setValue(CounterSettings::ZFaktor, faktor);
-        emit modified();
+    // The factor is taken when the field is left with a number of its range; an empty field
+    // clears it.
+    connect(DBEditZFaktor, &QLineEdit::textEdited, this, &CounterTab::modified);
+    NumberInput::attach(DBEditZFaktor, *ValueRanges::ofColumn(QStringLiteral("Agr_ZFaktor")), [this](std::optional<double> faktor) {
+        if (DBEditZFaktor->isModified())
+            m_settings.setValue(CounterSettings::ZFaktor, faktor ? QVariant(*faktor) : QVariant());
     });
     setReadOnly(false);
 }

@@ -5,13 +5,14 @@
 #include "ListGrid.h"
 #include "MessWatText.h"
 #include "MessageCatalog.h"
+#include "NumberFormat.h"
+#include "NumberInput.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,7 +49,7 @@ TRndDatDlg::TRndDatDlg(QWidget *parent)
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setMaxLength(120);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    DBEdit2->setValidator(new QIntValidator(0, 99999, DBEdit2));
+    NumberInput::attach(DBEdit2, *ValueRanges::ofColumn(QStringLiteral("Rnd_Intervall")));
     Sg1->setObjectName(QStringLiteral("Sg1"));
     Sg1->setColumns(stopColumns());
 
@@ -144,7 +145,7 @@ void TRndDatDlg::select(QTreeWidgetItem *node)
     const std::optional<DbRow> row =
         m_db.row("select Rnd_Bezeichnung, Rnd_Intervall from RndDaten where Rnd_Id = ?", {m_rndId});
     m_name = row ? (*row)["Rnd_Bezeichnung"].toString() : QString();
-    m_intervall = row ? (*row)["Rnd_Intervall"].toString() : QString();
+    m_intervall = row && !(*row)["Rnd_Intervall"].isNull() ? formatZahl((*row)["Rnd_Intervall"].toDouble(), 0) : QString();
     DBEdit1->setText(m_name);
     DBEdit2->setText(m_intervall);
     showStops(m_rounds.stops(m_rndId));
@@ -227,10 +228,13 @@ bool TRndDatDlg::saveChanges()
 {
     if (m_rndId < 0)
         return true;
+    const NumberReading intervall = NumberInput::of(DBEdit2)->check();
+    if (intervall.refused())
+        return false;
     try {
         if (DBEdit1->text() != m_name || DBEdit2->text() != m_intervall) {
             m_rounds.rundgangSpeichern(
-                {m_rndId, DBEdit1->text(), DBEdit2->text().isEmpty() ? QVariant() : QVariant(DBEdit2->text().toInt())});
+                {m_rndId, DBEdit1->text(), intervall.wert ? QVariant(qint64(*intervall.wert)) : QVariant()});
             m_name = DBEdit1->text();
             m_intervall = DBEdit2->text();
             if (QTreeWidgetItem *node = TV1->currentItem())

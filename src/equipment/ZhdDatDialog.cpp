@@ -8,6 +8,7 @@
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "PrnLbDialog.h"
+#include "NumberFormat.h"
 #include "ValueRanges.h"
 #include "VarGlobal.h"
 
@@ -19,9 +20,14 @@
 
 namespace {
 
+ValueRange neuWertBereich()
+{
+    return ValueRanges::zaehlerstand(QStringLiteral("Absolut (neu)"));
+}
+
 QString numberText(double v)
 {
-    return QString::asprintf("%.2f  ", v);
+    return formatZahl(v, 2) + QStringLiteral("  ");
 }
 
 QString dateText(const QDate &d)
@@ -45,7 +51,7 @@ TZhdDatDlg::TZhdDatDlg(Db &db, QWidget *parent)
                     {.caption = QStringLiteral("Absolut (alt)"), .width = 100, .alignment = Qt::AlignRight},
                     {.caption = QStringLiteral("Datum (alt)"), .width = 100, .alignment = Qt::AlignCenter},
                     {.caption = QStringLiteral("Absolut (neu)"), .width = 100, .alignment = Qt::AlignRight,
-                     .background = white, .editable = true},
+                     .background = white, .editable = true, .range = neuWertBereich},
                     {.caption = QStringLiteral("Datum (neu)"), .width = 100, .alignment = Qt::AlignCenter,
                      .background = white, .editable = true},
                     {.caption = QStringLiteral("Delta (neu)"), .width = 100, .alignment = Qt::AlignRight},
@@ -149,10 +155,9 @@ void TZhdDatDlg::cellEdited(int row, int column)
     RundgangEintrag &e = m_eintraege[row];
     const QString text = Sg->text(row, column);
     if (column == ColNeuWert) {
-        e.neuWert = ZaehlwertAusText(text);
+        e.neuWert = ValueRanges::lese(text);
         // Refused as the cell's entry, as a date out of order is.
-        if (const QString refusal = e.neuWert ? ValueRanges::zaehlerstand(QStringLiteral("Absolut (neu)")).refusal(*e.neuWert)
-                                              : QString();
+        if (const QString refusal = e.neuWert ? neuWertBereich().refusal(*e.neuWert) : QString();
             !refusal.isEmpty()) {
             TDM1::MessageDlgPro(refusal, MsgType::Error, MsgButton::Ok, this);
             e.neuWert.reset();

@@ -4,6 +4,7 @@
 #include "CounterFormat.h"
 #include "DBVexaProf.h"
 #include "MessWatText.h"
+#include "NumberInput.h"
 #include "PrnLbDialog.h"
 #include "ValueRanges.h"
 #include "VarGlobal.h"
@@ -49,6 +50,9 @@ TZwndatDlg::TZwndatDlg(QWidget *parent)
     Btnuebernehmen->setDefault(true);
     for (QLineEdit *ed : {Ed1, Ed3})
         ed->setAlignment(Qt::AlignRight);
+    // The values are typed in the dialog's own format, and refused as soon as they are left.
+    NumberInput::attach(Ed1, ValueRanges::zaehlerstand(QStringLiteral("Absolutwert")))->setReader(ZaehlwertAusText);
+    NumberInput::attach(Ed3, ValueRanges::zaehlerDelta())->setReader(ZaehlwertAusText);
 
     auto *grid = new QGridLayout(GroupBox1);
     grid->addWidget(new QLabel(QStringLiteral("Aktueller  Absolutwert:"), GroupBox1), 0, 0);
@@ -124,26 +128,16 @@ void TZwndatDlg::refuse(QLineEdit *edit)
 
 void TZwndatDlg::BtnuebernehmenClick()
 {
-    const std::optional<double> wert = ZaehlwertAusText(Ed1->text());
-    const std::optional<double> delta = ZaehlwertAusText(Ed3->text());
     // A typing error in one edit is never taken as "not given": the other value alone
     // would be stored and the mistyped one silently lost.
-    for (auto [edit, value] : {std::pair{Ed1, wert}, std::pair{Ed3, delta}}) {
-        if (!value && !edit->text().trimmed().isEmpty())
-            return refuse(edit);
-    }
+    for (QLineEdit *edit : {Ed1, Ed3})
+        if (NumberInput::of(edit)->check().refused())
+            return;
+    const std::optional<double> wert = NumberInput::of(Ed1)->read().wert;
+    const std::optional<double> delta = NumberInput::of(Ed3)->read().wert;
     // -1 stands for "not given": at least one value must be given.
     if (wert.value_or(-1) == -1 && delta.value_or(-1) == -1)
         return refuse(Ed1);
-    for (auto [edit, value, bereich] : {std::tuple{Ed1, wert, ValueRanges::zaehlerstand(QStringLiteral("Absolutwert"))},
-                                        std::tuple{Ed3, delta, ValueRanges::zaehlerDelta()}}) {
-        if (value.value_or(-1) == -1)
-            continue;
-        if (const QString refusal = bereich.refusal(*value); !refusal.isEmpty()) {
-            TDM1::MessageDlgPro(refusal, MsgType::Error, MsgButton::Ok, this);
-            return refuse(edit);
-        }
-    }
 
     const QDate datum = StringGrid::parseDate(Ed2->text());
     if (!datum.isValid()) {

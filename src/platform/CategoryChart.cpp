@@ -1,5 +1,6 @@
 #include "CategoryChart.h"
 
+#include "NumberFormat.h"
 #include "VarGlobal.h"
 
 #include <QApplication>
@@ -19,6 +20,13 @@
 #include <optional>
 
 namespace {
+
+// A value mark in the user's format: with `decimals` decimals, or (-1) as few as it needs of
+// two at most, so that the sum of a few amounts shows no tail of binary digits.
+QString valueText(double value, int decimals)
+{
+    return decimals < 0 ? formatZahl(std::round(value * 100) / 100) : formatZahl(value, decimals);
+}
 // The resolution at which a chart's layout (fonts, margins) is planned.
 constexpr qreal LayoutDpi = 96.0;
 // Above the series and grid lines of the plot area.
@@ -208,15 +216,9 @@ QLineSeries *CategoryChart::addLine(const QString &name, const QList<QPointF> &p
 void CategoryChart::showValuesOf(QLineSeries *line, const std::function<QString(double)> &text)
 {
     // Qt writes point labels with the C locale's decimal point; these follow the user's format.
-    // Six significant digits as before, but from a hundred thousand up whole numbers: the
-    // shortest form would turn a month's costs into an exponent.
-    const QLocale locale = chart()->locale();
-    const auto general = [&locale](double v) {
-        return std::abs(v) >= 1e5 ? locale.toString(v, 'f', 0) : locale.toString(v);
-    };
     QList<QGraphicsSimpleTextItem *> labels;
     for (const QPointF &p : line->points()) {
-        labels << new ValueLabel(text ? text(p.y()) : general(p.y()), chart());
+        labels << new ValueLabel(text ? text(p.y()) : valueText(p.y(), -1), chart());
         labels.last()->setZValue(ValueLabelZ);
     }
     m_lineValues.append({line, labels});
@@ -421,9 +423,7 @@ void CategoryChart::placeBarDecorations()
             if (!m_barLabels || set->labelColor().alpha() == 0 || bar.height() <= 0)
                 continue;
             const double value = set->at(i);
-            const QString text = m_barDecimals < 0 ? chart()->locale().toString(value, 'g', QLocale::FloatingPointShortest)
-                                                   : chart()->locale().toString(value, 'f', m_barDecimals);
-            auto *label = new ValueLabel(text, chart());
+            auto *label = new ValueLabel(valueText(value, m_barDecimals), chart());
             // It stands above the bar on the chart's background, so it takes the colour of the
             // axis labels: the set's label colour is meant for inside the bar (white).
             label->setFont(set->labelFont());

@@ -69,7 +69,8 @@ public:
     // Share of a category's width that its bars take, 0 to 1.
     void setBarWidth(qreal fraction);
     // Each bar's value written whole above it (upright when wider than the bar), in the
-    // user's number format with `decimals` decimals (-1: as few as the value needs). A value
+    // user's number format with `decimals` decimals (-1: as few as the value needs, two at
+    // most). A value
     // that would run into another or out of the plot is left out. Bar sets whose label
     // colour is transparent carry none.
     void setBarLabelsVisible(bool visible, int decimals = -1);

@@ -1,6 +1,7 @@
 #include "ListGrid.h"
 
 #include "ColumnFit.h"
+#include "NumberInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -135,9 +136,19 @@ public:
     {
         auto *line = new QLineEdit(parent);
         line->setFrame(false);
-        const int maxLength = static_cast<const ListGridModel *>(index.model())->column(index.column()).maxLength;
-        if (maxLength > 0)
-            line->setMaxLength(maxLength);
+        const GridColumn &column = static_cast<const ListGridModel *>(index.model())->column(index.column());
+        // A number the cell's range holds is taken as soon as the cell is left or its
+        // window saves; one it refuses never reaches the list.
+        if (column.range)
+            NumberInput::attach(line, column.range,
+                                [this, line, view = static_cast<QAbstractItemView *>(parent->parentWidget()),
+                                 at = QPersistentModelIndex(index)](std::optional<double>) {
+                                    // A closed editor is left once more as the list takes the focus back.
+                                    if (view->indexWidget(at) == line)
+                                        emit const_cast<GridDelegate *>(this)->commitData(line);
+                                });
+        else if (column.maxLength > 0)
+            line->setMaxLength(column.maxLength);
         return line;
     }
 
@@ -149,6 +160,8 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         const QString text = static_cast<QLineEdit *>(editor)->text();
+        if (const NumberInput *input = NumberInput::of(editor); input && input->read().refused())
+            return;
         if (text != index.data(Qt::DisplayRole).toString())
             model->setData(index, text, Qt::EditRole);
     }

@@ -1,6 +1,7 @@
 #include "VariantKind.h"
 #include "ListGridModel.h"
 
+#include "NumberFormat.h"
 #include "VarGlobal.h"
 
 #include <QFont>
@@ -119,12 +120,8 @@ QVariant typedNumber(const QVariant &typed)
 {
     if (typed.typeId() != QMetaType::QString)
         return typed;
-    const QString text = typed.toString().trimmed();
-    bool ok = false;
-    double v = FmtSettings.toDouble(text, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(text, &ok);
-    return ok && qIsFinite(v) ? QVariant(v) : typed;
+    const std::optional<double> v = ValueRanges::lese(typed.toString());
+    return v && qIsFinite(*v) ? QVariant(*v) : typed;
 }
 
 // The text a cell of the column shows for the value, in the user's number and date format.
@@ -143,9 +140,7 @@ QString cellText(const GridColumn &column, const QVariant &value, const QLocale 
     case QMetaType::Float: {
         if (column.decimals >= 0)
             return format.toString(value.toDouble(), 'f', column.decimals);
-        QLocale plain = format;
-        plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        return plain.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return formatZahl(value.toDouble(), -1, false);
     }
     default:
         if (isNumber(value) && column.decimals >= 0)
@@ -672,7 +667,9 @@ bool ListGridModel::setData(const QModelIndex &index, const QVariant &value, int
         return false;
     if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable)) {
         const QVariant before = this->value(index.row(), index.column());
-        const QVariant taken = m_columns[index.column()].decimals >= 0 ? typedNumber(value) : value;
+        const GridColumn &column = m_columns[index.column()];
+        // A number column shows what it took in its format at once, however it was typed.
+        const QVariant taken = column.decimals >= 0 || column.range ? typedNumber(value) : value;
         if (before.toString() == taken.toString())
             return true;
         setValue(index.row(), index.column(), taken);

@@ -3,6 +3,7 @@
 #include "SortKey.h"
 
 #include "GridFilter.h"
+#include "ValueRanges.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -41,6 +42,9 @@ struct GridColumn
     // The user may type into the column's text cells, at most maxLength characters (0: any).
     bool editable = false;
     int maxLength = 0;
+    // A column of numbers the user types: its cells refuse what the range does not hold, when
+    // they are left, whatever their length.
+    std::function<ValueRange()> range{};
 };
 
 struct CellStyle

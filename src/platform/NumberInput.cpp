@@ -2,22 +2,38 @@
 
 #include "DBVexaProf.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTimer>
 
+#include <cmath>
 #include <limits>
 
 namespace {
 
 constexpr const char *Name = "numberInput";
 
+QLineEdit *lineEditOf(QAbstractSpinBox *box)
+{
+    return box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
-NumberInput::NumberInput(QLineEdit *edit, RangeOf range, Taken taken)
-    : QObject(edit), m_edit(edit), m_range(std::move(range)), m_taken(std::move(taken))
+NumberInput::NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken taken)
+    : QObject(edit), m_edit(edit), m_field(field ? field : edit), m_range(std::move(range)), m_taken(std::move(taken))
 {
     setObjectName(QLatin1String(Name));
     connect(edit, &QLineEdit::editingFinished, this, &NumberInput::left);
+    connect(edit, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(m_field)) {
+        // The box's own check drops each key that would take it past its limits.
+        edit->setValidator(nullptr);
+        // Nor does it read a half-typed value as one.
+        box->setKeyboardTracking(false);
+    }
 }
 
 NumberInput *NumberInput::attach(QLineEdit *edit, const ValueRange &range, Taken taken)
@@ -27,19 +43,69 @@ NumberInput *NumberInput::attach(QLineEdit *edit, const ValueRange &range, Taken
 
 NumberInput *NumberInput::attach(QLineEdit *edit, RangeOf range, Taken taken)
 {
-    return new NumberInput(edit, std::move(range), std::move(taken));
+    return new NumberInput(edit, nullptr, std::move(range), std::move(taken));
 }
 
-NumberInput *NumberInput::of(const QLineEdit *edit)
+NumberInput *NumberInput::attach(QAbstractSpinBox *box, const ValueRange &range)
 {
-    return edit ? edit->findChild<NumberInput *>(QLatin1String(Name), Qt::FindDirectChildrenOnly) : nullptr;
+    if (auto *spin = qobject_cast<QSpinBox *>(box))
+        spin->setRange(int(std::max(range.min, double(std::numeric_limits<int>::min()))),
+                       int(std::min(range.max, double(std::numeric_limits<int>::max()))));
+    else if (auto *spin = qobject_cast<QDoubleSpinBox *>(box))
+        spin->setRange(range.min, range.max);
+    return attach(box, [range] { return range; });
+}
+
+NumberInput *NumberInput::attach(QAbstractSpinBox *box, RangeOf range)
+{
+    delete of(box);
+    return new NumberInput(lineEditOf(box), box, std::move(range), {});
+}
+
+NumberInput *NumberInput::attach(QComboBox *box, const ValueRange &range)
+{
+    return new NumberInput(box->lineEdit(), box, [range] { return range; }, {});
+}
+
+NumberInput *NumberInput::of(const QWidget *field)
+{
+    if (!field)
+        return nullptr;
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(const_cast<QWidget *>(field)))
+        field = lineEditOf(box);
+    else if (auto *box = qobject_cast<const QComboBox *>(field))
+        field = box->lineEdit();
+    return field ? field->findChild<NumberInput *>(QLatin1String(Name), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QWidget *NumberInput::field() const
+{
+    return m_field;
+}
+
+QString NumberInput::typed() const
+{
+    QString text = m_edit->text();
+    if (auto *spin = qobject_cast<QSpinBox *>(m_field)) {
+        if (text.startsWith(spin->prefix()))
+            text.remove(0, spin->prefix().size());
+        if (text.endsWith(spin->suffix()))
+            text.chop(spin->suffix().size());
+    } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(m_field)) {
+        if (text.startsWith(spin->prefix()))
+            text.remove(0, spin->prefix().size());
+        if (text.endsWith(spin->suffix()))
+            text.chop(spin->suffix().size());
+    }
+    return text.trimmed();
 }
 
 NumberReading NumberInput::read() const
 {
-    if (m_edit->text().trimmed().isEmpty())
+    const QString text = typed();
+    if (text.isEmpty())
         return {};
-    const std::optional<double> wert = ValueRanges::lese(m_edit->text());
+    const std::optional<double> wert = m_reader(text);
     const QString refusal = m_range().refusal(wert.value_or(std::numeric_limits<double>::quiet_NaN()));
     return refusal.isEmpty() ? NumberReading{wert, {}} : NumberReading{std::nullopt, refusal};
 }
@@ -56,17 +122,41 @@ NumberReading NumberInput::check()
         m_showing = false;
         m_shown = true;
         QTimer::singleShot(0, this, [this] { m_shown = false; });
-        m_edit->setFocus();
+        field()->setFocus();
         m_edit->selectAll();
+    }
+    if (!reading.refused() && reading.wert) {
+        if (auto *spin = qobject_cast<QSpinBox *>(m_field))
+            spin->setValue(int(*reading.wert));
+        else if (auto *spin = qobject_cast<QDoubleSpinBox *>(m_field))
+            spin->setValue(*reading.wert);
     }
     return reading;
 }
 
+NumberReading NumberInput::leave()
+{
+    const NumberReading reading = check();
+    if (!reading.refused()) {
+        m_edited = false;
+        if (m_taken)
+            m_taken(reading.wert);
+    }
+    return reading;
+}
+
+bool NumberInput::commitEdited(const QWidget *scope)
+{
+    // A text the program put there since (a record loaded) was not typed.
+    for (NumberInput *input : scope->findChildren<NumberInput *>(QLatin1String(Name)))
+        if (input->m_edited && input->m_edit->isModified() && !input->m_edit->isReadOnly()
+            && input->leave().refused())
+            return false;
+    return true;
+}
+
 void NumberInput::left()
 {
-    if (m_showing || m_edit->isReadOnly())
-        return;
-    const NumberReading reading = check();
-    if (!reading.refused() && m_taken)
-        m_taken(reading.wert);
+    if (!m_showing && !m_edit->isReadOnly())
+        leave();
 }

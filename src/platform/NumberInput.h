@@ -7,7 +7,10 @@
 #include <functional>
 #include <optional>
 
+class QAbstractSpinBox;
+class QComboBox;
 class QLineEdit;
+class QWidget;
 
 // What a number field holds: nothing when it is empty, a value of its range, or the
 // message that refuses what was typed.
@@ -18,11 +21,14 @@ struct NumberReading
     bool refused() const { return !refusal.isEmpty(); }
 };
 
-// A line edit that takes a number of a range (ValueRanges), read in the user's format.
-// When the field is left or Return is pressed, a text that is no number, or a number
-// outside the range, is refused with the range's German message, shown at the field,
-// which takes the focus back with its text selected; nothing is written. A value of the
-// range, or an empty field, goes to `taken`.
+// The one reader of a field whose text becomes a number: a line edit, a spin box, an editable
+// list of numbers or a list's cell, with a range of ValueRanges, read in the user's format. A
+// text that is no number, or a number outside the range, is refused with the range's German
+// message, shown at the field, which takes the focus back with its text selected; nothing is
+// written. A value of the range, or an empty field, goes to `taken` when the field is left.
+//
+// What the user typed stays as he typed it until it is refused or taken: a spin box keeps
+// digits past its limits rather than dropping them, so that its range refuses them.
 class NumberInput : public QObject
 {
     Q_OBJECT
@@ -30,24 +36,47 @@ public:
     using Taken = std::function<void(std::optional<double>)>;
     // A range that follows other values of the window, asked each time the field is read.
     using RangeOf = std::function<ValueRange()>;
+    // How the field's text reads as a number: the user's format (ValueRanges::lese) unless
+    // the field has a format of its own.
+    using Reader = std::function<std::optional<double>(const QString &)>;
 
     static NumberInput *attach(QLineEdit *edit, const ValueRange &range, Taken taken = {});
     static NumberInput *attach(QLineEdit *edit, RangeOf range, Taken taken = {});
-    // The number input of the field; nothing for a field that is no number field.
-    static NumberInput *of(const QLineEdit *edit);
+    // The spin box's limits become those of the range.
+    static NumberInput *attach(QAbstractSpinBox *box, const ValueRange &range);
+    static NumberInput *attach(QAbstractSpinBox *box, RangeOf range);
+    // An editable list of numbers: what is typed into it is read as into a line edit.
+    static NumberInput *attach(QComboBox *box, const ValueRange &range);
+    // The number input of a line edit, a spin box or an editable list (or of their own line
+    // edit); nothing for a field that is no number field.
+    static NumberInput *of(const QWidget *field);
 
+    // The widget the user types into: the line edit, the spin box or the list.
+    QWidget *field() const;
+    void setReader(Reader reader) { m_reader = std::move(reader); }
     ValueRange range() const { return m_range(); }
     NumberReading read() const;
-    // Reads the field as leaving it does: a refusal is shown at the field.
+    // Reads the field as leaving it does: a refusal is shown at the field; a spin box shows
+    // the value it takes as its own.
     NumberReading check();
+    // Checks the field as leaving it does and hands a value it takes to `taken`.
+    NumberReading leave();
+    // Every number field in `scope` whose text was typed since it was last left is read as
+    // leaving it does, so that a save stores what the fields show: false, with the message at
+    // the field, when one of them refuses what it shows.
+    static bool commitEdited(const QWidget *scope);
 
 private:
-    NumberInput(QLineEdit *edit, RangeOf range, Taken taken);
+    NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken taken);
+    QString typed() const;
     void left();
 
     QLineEdit *m_edit;
+    QWidget *m_field;
     RangeOf m_range;
     Taken m_taken;
+    Reader m_reader = ValueRanges::lese;
     bool m_showing = false;
     bool m_shown = false;
+    bool m_edited = false;
 };

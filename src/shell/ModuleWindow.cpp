@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "MessageCatalog.h"
+#include "NumberInput.h"
 #include "ThemeIcons.h"
 #include "FmBldDialog.h"
 #include "VarGlobal.h"
@@ -119,7 +120,7 @@ void ModuleWindow::applyReadOnly()
 
 bool ModuleWindow::Speichern()
 {
-    if (m_readOnly)
+    if (m_readOnly || !NumberInput::commitEdited(this))
         return false;
     if (!saveChanges())
         return false;
@@ -138,7 +139,14 @@ bool ModuleWindow::dataChangedSince(int ownerModule) const
 void ModuleWindow::FormCloseQuery(bool &canClose)
 {
     canClose = true;
-    if (m_readOnly || !hasUnsavedChanges())
+    if (m_readOnly)
+        return;
+    // A number typed and not yet left is a change the window shows.
+    if (!NumberInput::commitEdited(this)) {
+        canClose = false;
+        return;
+    }
+    if (!hasUnsavedChanges())
         return;
     if (AutoSichern) {
         canClose = Speichern();

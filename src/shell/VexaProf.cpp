@@ -3,6 +3,7 @@
 #include "DBVexaProf.h"
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
+#include "NumberEntry.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
 #include "DmKonDb.h"
@@ -106,6 +107,7 @@ bool ProgramStart::createInstances()
         useIconTheme();
         useDialogDefaults();
         useFieldEntryRules();
+        useNumberEntryRules();
         useTypeAhead();
     }
     applicationTitle = QStringLiteral("Lade ") + AppTitel;

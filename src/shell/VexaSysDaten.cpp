@@ -2,6 +2,7 @@
 
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
+#include "NumberInput.h"
 #include "ThemeIcons.h"
 #include "ShellModules.h"
 #include "VarGlobal.h"
@@ -166,9 +167,8 @@ QString storedForm(const SysParameter &p, const QString &shown)
 {
     if (p.control != SysControl::Days)
         return shown;
-    bool ok = false;
-    const int days = shown.trimmed().toInt(&ok);
-    return ok && days >= 1 ? QString::number(days) : QString();
+    const std::optional<double> days = ValueRanges::lese(shown);
+    return days && ValueRanges::ausfuehrungsTage().contains(*days) ? QString::number(qint64(*days)) : QString();
 }
 
 const QList<AbsenceKind> &absenceKinds()
@@ -303,9 +303,14 @@ void TVexaSysDlg::addParameterRow(QGridLayout *grid, int row, const SysParameter
     QWidget *control = nullptr;
     switch (p.control) {
     case SysControl::Text:
-    case SysControl::Days:
         control = new QLineEdit;
         break;
+    case SysControl::Days: {
+        auto *days = new QLineEdit;
+        NumberInput::attach(days, ValueRanges::ausfuehrungsTage());
+        control = days;
+        break;
+    }
     case SysControl::Folder:
     case SysControl::Logo: {
         auto *field = new QWidget;
@@ -500,6 +505,9 @@ QString TVexaSysDlg::shownValue(const SysParameter &p) const
 
 void TVexaSysDlg::BtnuebernehmenClick()
 {
+    // A number the field refuses is named there, and nothing is stored.
+    if (NumberInput::of(edit(48))->check().refused())
+        return;
     for (int id : StoringOrder) {
         storeParameter(*sysParameter(id));
         if (id == AbsenceKindsAfter)

@@ -588,8 +588,10 @@ void TestItemDialogs::typedQuantityShownInTheColumnsFormat()
     QCOMPARE(f.db().value("select sum(Bat_Anzahl) from BatDaten where Bat_BstId = ?", {bstId}).toDouble(), 1254.5);
 }
 
-// A quantity nobody orders is refused with the range of an order line, by the editor as
-// it is typed and by the save itself; the order stays as it was.
+// A quantity nobody orders is refused with the range of an order line, at its cell when it
+// is taken and again when the order is saved, and by the save operation itself; the order
+// stays as it was. The refused value stays in the cell's open editor, where the user
+// corrects it, and the total counts only what the cell took.
 void TestItemDialogs::editorRefusesQuantities_data()
 {
     QTest::addColumn<QString>("typed");
@@ -609,18 +611,27 @@ void TestItemDialogs::editorRefusesQuantities()
     dlg.BstNr = bstId;
     dlg.KonId = f.konId;
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
     const QString meldung = ValueRanges::bestellmenge().refusal(wert);
-    // Refused at its cell when committed, the total following it as typed.
+    const QString summe = dlg.PSumme->text();
     QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl, typed));
     QCOMPARE(messages.texts(), QStringList{meldung});
-    QCOMPARE(dlg.Sg1->currentIndex().row(), 0);
-    QCOMPARE(dlg.Sg1->currentIndex().column(), int(TBstAusDlg::ColAnzahl));
-    QVERIFY(typeIntoCell(*dlg.Sg1, 1, TBstAusDlg::ColAnzahl, QStringLiteral("5")));
-    QVERIFY(dlg.BtnSpeichern->isEnabled());
-    dlg.BtnSpeichern->click();
+    QLineEdit *editor = cellEditor(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl);
+    QVERIFY(editor);
+    QVERIFY(editor->hasFocus());
+    QCOMPARE(editor->text(), typed);
+    QCOMPARE(dlg.PSumme->text(), summe);
+    QTest::mouseClick(dlg.BtnSpeichern, Qt::LeftButton);
     QCOMPARE(messages.texts(), (QStringList{meldung, meldung}));
-    QVERIFY(dlg.result() != int(QDialog::Accepted));
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(cellEditor(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl), editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg.Sg1->text(0, TBstAusDlg::ColAnzahl), QStringLiteral("5,00"));
+    QCOMPARE(dlg.PSumme->text(), FmtSettings.toCurrencyString(62.5, FmtSettings.currencySymbol(), 2) + u' ');
+    QCOMPARE(messages.texts(), (QStringList{meldung, meldung}));
 
     QList<BstAusZeile> z = OrderItems::laden(f.db(), bstId, f.konId);
     z[0].anzahl = wert;

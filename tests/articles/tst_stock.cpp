@@ -1046,7 +1046,8 @@ void TestBstTeilDlg::saveRefusesASpreadThatDoesNotAddUp()
 
 // A delivered quantity below 0 or beyond what the column shows is refused with that range,
 // in the dialog as in the operation: the line and the stock stay as they were, where a
-// delivery of -10 used to be dropped without a word.
+// delivery of -10 used to be dropped without a word. Typed and saved at once, it is refused
+// at its cell, once, and the cell keeps what was typed.
 void TestBstTeilDlg::deliveryOutOfRangeRefused_data()
 {
     QTest::addColumn<QString>("typed");
@@ -1064,10 +1065,20 @@ void TestBstTeilDlg::deliveryOutOfRangeRefused()
     const int lag = f.stockItem({{"Regal A", 1}});
     TBstTeilDlg dlg;
     openDialog(dlg, order(f));
-    enter(dlg, typed);
-    dlg.speichern();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QLineEdit *editor = typeIntoOpenCell(*dlg.Sg1, 0, TBstTeilDlg::ColGeliefert, typed);
+    QVERIFY(editor);
+    QTest::mouseClick(dlg.BtnSpeichern, Qt::LeftButton);
     const QString meldung = ValueRanges::bestand(QStringLiteral("Geliefert")).refusal(wert);
     QCOMPARE(messages.texts(), QStringList{meldung});
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(cellEditor(*dlg.Sg1, 0, TBstTeilDlg::ColGeliefert), editor);
+    QCOMPARE(editor->text(), typed);
+    // Saved later from elsewhere (the dialog's own call), the cell refuses it all the same.
+    QCoreApplication::processEvents();
+    dlg.speichern();
+    QCOMPARE(messages.texts(), (QStringList{meldung, meldung}));
     QVERIFY(dlg.result() != int(QDialog::Accepted));
 
     DeliveryLine entry{600, f.artId, 10, 4, wert, std::nullopt};

@@ -23,6 +23,7 @@
 #include "StoredTests.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QCheckBox>
@@ -83,6 +84,7 @@ class TestOrgGrid : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
     void rateIsReadInGermanFormat_data();
     void rateIsReadInGermanFormat();
     void checksBeforeSaving_data();
@@ -106,6 +108,8 @@ void TestOrgGrid::rateIsReadInGermanFormat_data()
     QTest::newRow("whole") << "70" << true << 70.0;
     QTest::newRow("letters") << "siebzig" << false << 0.0;
     QTest::newRow("two commas") << "2,5,0" << false << 0.0;
+    QTest::newRow("past its range") << "1e15" << false << 0.0;
+    QTest::newRow("below 0") << "-1" << false << 0.0;
 }
 
 void TestOrgGrid::rateIsReadInGermanFormat()
@@ -136,7 +140,9 @@ void TestOrgGrid::checksBeforeSaving_data()
     QTest::newRow("rate without name") << rates << QList<QStringList>{{"A", "1"}, {"", "2"}} << MessMabText(34) << 1
                                        << 1;
     QTest::newRow("rate no number") << rates << QList<QStringList>{{"A", "1"}, {"B", "zwei"}}
-                                    << QString("Der Stundensatz ist keine gültige Zahl.") << 1 << 2;
+                                    << ValueRanges::ofColumn("Sts_Ansatz")->refusal(qQNaN()) << 1 << 2;
+    QTest::newRow("rate past its range") << rates << QList<QStringList>{{"A", "1"}, {"B", "1e15"}}
+                                         << ValueRanges::ofColumn("Sts_Ansatz")->refusal(1e15) << 1 << 2;
     QTest::newRow("same number") << costs << QList<QStringList>{{"10", "X", ""}, {"10", "Y", ""}}
                                  << MessMabText(35, "10") << 1 << 1;
     QTest::newRow("leader without number") << costs << QList<QStringList>{{"10", "X", ""}, {"", "", "Kurz"}}
@@ -478,7 +484,7 @@ void TestMabDat::rateThatIsNoNumberIsRefused()
 
     dlg->BtnSichernClick();
 
-    QCOMPARE(f.messages.texts(), QStringList{"Der Stundensatz ist keine gültige Zahl."});
+    QCOMPARE(f.messages.texts(), QStringList{ValueRanges::ofColumn("Sts_Ansatz")->refusal(qQNaN())});
     QCOMPARE(f.messages.messages.first().type, MsgType::Error);
     QCOMPARE(f.messages.messages.first().buttons, MsgButtons(MsgButton::Ok));
     QCOMPARE(f.messages.messages.first().placement, MsgPlacement::Standard);

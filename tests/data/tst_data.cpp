@@ -611,6 +611,8 @@ private slots:
     void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
     void roundsOnce_data();
     void roundsOnce();
+    void showsEverySumOfItsRanges_data();
+    void showsEverySumOfItsRanges();
     void userFormat();
 };
 
@@ -638,6 +640,32 @@ void TestMoney::roundsOnce()
     for (const auto &[anzahl, preis] : lines)
         total += Money::product(anzahl, preis);
     QCOMPARE(total.rounded(), cents);
+}
+
+void TestMoney::showsEverySumOfItsRanges_data()
+{
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<QString>("text");
+    const double top = ValueRanges::MengeMax;
+    QTest::newRow("the largest price") << Lines{{1, top}} << "9.999.999.999.999,99";
+    QTest::newRow("past 2^63 millionths") << Lines{{1, 1e13}, {1, 1e13}} << "20.000.000.000.000,00";
+    QTest::newRow("the largest quantity at the largest price")
+        << Lines{{1e13, 1e13}} << "100.000.000.000.000.000.000.000.000,00";
+    QTest::newRow("a thousand such lines") << Lines(1000, {1e13, 1e13})
+                                           << "100.000.000.000.000.000.000.000.000.000,00";
+    QTest::newRow("a credit") << Lines{{1, 5}, {-1, 1e13}} << "-9.999.999.999.995,00";
+}
+
+// No sum of accepted quantities and prices wraps over or loses a digit.
+void TestMoney::showsEverySumOfItsRanges()
+{
+    QFETCH(Lines, lines);
+    QFETCH(QString, text);
+    Money total;
+    for (const auto &[anzahl, preis] : lines)
+        total += Money::product(anzahl, preis);
+    QCOMPARE(total.text(), text);
+    QCOMPARE(total.currencyText(), text + QStringLiteral("\u00a0€"));
 }
 
 void TestMoney::userFormat()
@@ -672,7 +700,9 @@ void TestNumberFormat::german_data()
     QTest::newRow("as many decimals as it has") << 0.005 << -1 << true << "0,005";
     QTest::newRow("rounds to nothing without a sign") << -0.001 << 2 << false << "0,00";
     QTest::newRow("1e15 in digits") << 1e15 << -1 << true << "1.000.000.000.000.000";
-    QTest::newRow("beyond any column as a power of ten") << 1.5e20 << -1 << true << "1,5E+20";
+    QTest::newRow("beyond any column in digits") << 1.5e20 << -1 << true << "150.000.000.000.000.000.000";
+    QTest::newRow("a value past a column in digits") << 3.0000000001e25 << -1 << true
+                                                     << "30.000.000.001.000.000.000.000.000";
 }
 
 void TestNumberFormat::german()
@@ -715,8 +745,9 @@ void TestValueRanges::refusal_data()
     QTest::newRow("reading 3e9") << z << 3e9
                                  << "Der Wert 3.000.000.000 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
     QTest::newRow("reading below 0") << z << -5.0 << "Der Wert -5 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
-    QTest::newRow("reading 1e300") << z << 1e300
-                                   << "Der Wert 1E+300 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
+    QTest::newRow("reading past any column in digits")
+        << z << 3.0000000001e25
+        << "Der Wert 30.000.000.001.000.000.000.000.000 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
     QTest::newRow("reading no number") << z << nan << "Im Feld <Zählerstand> steht keine gültige Zahl. " + zaehler;
     QTest::newRow("quantity with decimals") << m << 2.5 << QString();
     QTest::newRow("quantity at what the column shows") << m << 9999999999999.99 << QString();

@@ -541,13 +541,17 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<double>("wert");
         QTest::addColumn<double>("delta");
-        QTest::newRow("decimal comma") << "1234,5" << "" << true << 1234.5 << -1.0;
-        QTest::newRow("full stop") << "1234.5" << "" << true << 1234.5 << -1.0;
-        QTest::newRow("delta only") << "" << "20" << true << -1.0 << 20.0;
-        QTest::newRow("German thousands, nothing else") << "1.234,5" << "" << false << -1.0 << -1.0;
-        QTest::newRow("both empty") << "" << "" << false << -1.0 << -1.0;
-        QTest::newRow("minus one counts as not given") << "-1" << "" << false << -1.0 << -1.0;
-        QTest::newRow("typo in the delta is not dropped") << "1100" << "2o" << false << -1.0 << -1.0;
+        QTest::addColumn<QString>("meldung");
+        const ValueRange absolut = ValueRanges::zaehlerstand(QStringLiteral("Absolutwert"));
+        QTest::newRow("decimal comma") << "1234,5" << "" << true << 1234.5 << -1.0 << QString();
+        QTest::newRow("full stop") << "1234.5" << "" << true << 1234.5 << -1.0 << QString();
+        QTest::newRow("delta only") << "" << "20" << true << -1.0 << 20.0 << QString();
+        QTest::newRow("German thousands, nothing else")
+            << "1.234,5" << "" << false << -1.0 << -1.0 << absolut.refusal(qQNaN());
+        QTest::newRow("both empty") << "" << "" << false << -1.0 << -1.0 << QString();
+        QTest::newRow("minus one is below the range") << "-1" << "" << false << -1.0 << -1.0 << absolut.refusal(-1);
+        QTest::newRow("typo in the delta is not dropped")
+            << "1100" << "2o" << false << -1.0 << -1.0 << ValueRanges::zaehlerDelta().refusal(qQNaN());
     }
 
     void entries()
@@ -557,13 +561,14 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(double, wert);
         QFETCH(double, delta);
+        QFETCH(QString, meldung);
         FixedClock clock(Today);
         MessageRecorder messages;
         TZwndatDlg dlg;
         typeAndReturn(dlg, ed1, ed3);
         QCOMPARE(dlg.result() == QDialog::Accepted, accepted);
         QCOMPARE(dlg.isVisible(), !accepted);
-        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(messages.texts(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
         if (accepted) {
             QCOMPARE(dlg.AbsWert, wert);
             QCOMPARE(dlg.AbsDelta, delta);

@@ -597,7 +597,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(dialog.Sg->currentIndex().row(), 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QCOMPARE(dialog.Sg->text(0, TZhdDatDlg::ColDelta), QStringLiteral("234.50  "));
+        QCOMPARE(dialog.Sg->text(0, TZhdDatDlg::ColDelta), QStringLiteral("234,50  "));
         dialog.BtnSichern->click();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("(Meldung W-71)   <2 von 3> Einträgen wurden gesichert")});
         QCOMPARE(current(site, 12), (QList<QVariantList>{{1234.5, 234.5, int(ZwnHandeinlesung)}}));

@@ -1125,7 +1125,8 @@ void TestEquipmentCommands::typedIntervalsReadAsMeant_data()
 
 // A number typed into the task's fields is read in the user's format and stored as meant;
 // one its column, or the next due value it makes, cannot hold is refused with its range
-// at the field when the field is left, and nothing of it is stored.
+// at the field when the field is left, and nothing of it is stored: while the field holds
+// it, a save names it again and writes nothing.
 void TestEquipmentCommands::typedIntervalsReadAsMeant()
 {
     QFETCH(QString, feld);
@@ -1157,7 +1158,9 @@ void TestEquipmentCommands::typedIntervalsReadAsMeant()
         QVERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), getippt);
     }
-    QVERIFY(dlg->Speichern(false));
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg->Speichern(false), meldung.isEmpty());
+    QCOMPARE(messages.texts(), meldung.isEmpty() ? QStringList() : (QStringList{meldung, meldung}));
     const QVariant wert = site.db().value("select " + spalte + " from WatDaten where Wat_Id = ?", {watId});
     if (gespeichert.isValid())
         QCOMPARE(wert, gespeichert);

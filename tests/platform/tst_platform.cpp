@@ -11,6 +11,8 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "NumberChecks.h"
+#include "NumberInput.h"
 #include "ProfileFile.h"
 #include "TextFile.h"
 #include "TestMain.h"
@@ -20,6 +22,14 @@
 #include "XlsxWriter.h"
 
 #include <QClipboard>
+#include <QDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
@@ -1090,6 +1100,261 @@ void TestXlsxWriter::failureIsReportedAndLeavesNoFile()
     QVERIFY(!QFileInfo::exists(dir.filePath("fehlt")));
 }
 
+// A dialog with a number field of each kind: a spin box that keeps its own limits, a money
+// spin box, a line edit and an editable list of numbers with ranges given, and a list with a
+// number column.
+struct NumberDialog : QDialog
+{
+    QSpinBox *kopien = new QSpinBox;
+    QDoubleSpinBox *preis = new QDoubleSpinBox;
+    QLineEdit *menge = new QLineEdit;
+    QComboBox *jahr = new QComboBox;
+    ListGrid *liste = new ListGrid;
+    QLabel *hinweis = new QLabel(QStringLiteral("Hinweis"));
+    QPushButton *sichern = new QPushButton(QStringLiteral("&Sichern"));
+    QPushButton *abbrechen = new QPushButton(QStringLiteral("Abbrechen"));
+    int gesichert = 0;
+    QList<std::optional<double>> genommen;
+
+    NumberDialog()
+    {
+        kopien->setRange(1, 99);
+        preis->setDecimals(2);
+        preis->setPrefix(QStringLiteral("€ "));
+        NumberInput::attach(preis, ValueRanges::betrag(QStringLiteral("Preis")));
+        NumberInput::attach(menge, ValueRanges::menge(), [this](std::optional<double> v) { genommen << v; });
+        jahr->setEditable(true);
+        jahr->addItems({QStringLiteral("2026"), QStringLiteral("2027")});
+        NumberInput::attach(jahr, ValueRanges::jahr(QStringLiteral("Jahr")));
+        liste->setColumns({{.caption = QStringLiteral("Anzahl"), .decimals = 2, .editable = true,
+                            .range = [] { return ValueRanges::bestand(QStringLiteral("Anzahl")); }}});
+        liste->rows().setRows({GridRow{4.0}});
+        auto *form = new QFormLayout;
+        form->addRow(QStringLiteral("Anzahl Kopien:"), kopien);
+        form->addRow(QStringLiteral("Preis :"), preis);
+        form->addRow(QStringLiteral("Menge:"), menge);
+        form->addRow(QStringLiteral("Jahr:"), jahr);
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addWidget(liste);
+        layout->addWidget(hinweis);
+        layout->addWidget(sichern);
+        layout->addWidget(abbrechen);
+        sichern->setDefault(true);
+        abbrechen->setAutoDefault(false);
+        connect(sichern, &QPushButton::clicked, this, [this] { ++gesichert; });
+        connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    }
+};
+
+class TestNumberEntry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { FmtSettings = QLocale(QLocale::German, QLocale::Germany); }
+    void refusedAtTheFieldHoweverLeft_data();
+    void refusedAtTheFieldHoweverLeft();
+    void cancelLeavesARefusedValue();
+    void everyFieldOfTheDialogFollowsTheRule();
+    void aListOfNumbersReadAsTextIsFound();
+    void aSaveTakesWhatTheFieldShows_data();
+    void aSaveTakesWhatTheFieldShows();
+    void aSpinBoxIsNamedByItsLabel();
+};
+
+void TestNumberEntry::refusedAtTheFieldHoweverLeft_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("refused");
+    for (const QString leave : {"Tab", "Return", "click on a label", "click on save", "shortcut of save"}) {
+        const auto row = [&](const char *field, const char *typed, bool refused) {
+            QTest::addRow("%s %s by %s", field, typed, qPrintable(leave)) << field << typed << leave << refused;
+        };
+        // A spin box kept only the digits its limits allowed: 3000000000 became 30.
+        row("kopien", "3000000000", true);
+        row("kopien", "-1", true);
+        row("kopien", "abc", true);
+        row("kopien", "12", false);
+        // A money box turned 1e15 into 115,00 and cut 1000000000000000 to 13 digits.
+        row("preis", "1e15", true);
+        row("preis", "1000000000000000", true);
+        row("preis", "1.234,5", false);
+        row("preis", "2.5e3", false);
+        row("menge", "1e15", true);
+        row("menge", "0", true);
+        row("menge", "3000000000", false);
+        row("jahr", "3000000000", true);
+        row("jahr", "abc", true);
+        row("jahr", "2031", false);
+    }
+}
+
+// A value the range refuses is refused at the field, once, with the range's message naming
+// the field: the field keeps the focus and the text as typed, and the save is not pressed. A
+// value of the range is taken, and the save pressed where the user meant it.
+void TestNumberEntry::refusedAtTheFieldHoweverLeft()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(bool, refused);
+    NumberDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QWidget *w = field == "kopien" ? static_cast<QWidget *>(dialog.kopien)
+                 : field == "preis" ? static_cast<QWidget *>(dialog.preis)
+                 : field == "jahr"  ? static_cast<QWidget *>(dialog.jahr)
+                                    : static_cast<QWidget *>(dialog.menge);
+    const double before = field == "kopien" ? dialog.kopien->value() : dialog.preis->value();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, typed);
+    MessageRecorder messages;
+    if (leave == "Tab")
+        QTest::keyClick(w, Qt::Key_Tab);
+    else if (leave == "Return")
+        QTest::keyClick(w, Qt::Key_Return);
+    else if (leave == "click on a label")
+        QTest::mouseClick(dialog.hinweis, Qt::LeftButton);
+    else if (leave == "click on save")
+        QTest::mouseClick(dialog.sichern, Qt::LeftButton);
+    else
+        QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+    QCoreApplication::processEvents();
+
+    const NumberInput *input = NumberInput::of(w);
+    QVERIFY(input);
+    const bool presses = leave != "Tab" && leave != "click on a label";
+    if (refused) {
+        const std::optional<double> value = ValueRanges::lese(typed);
+        QCOMPARE(messages.texts(), QStringList{input->range().refusal(value.value_or(qQNaN()))});
+        QVERIFY(messages.texts().first().contains(u'<' + input->range().feld + u'>'));
+        QCOMPARE(QApplication::focusWidget(), w);
+        QVERIFY(FieldChecks::textOf(w)->text().endsWith(typed));
+        QCOMPARE(dialog.gesichert, 0);
+        if (field == "kopien" || field == "preis")
+            QCOMPARE(field == "kopien" ? dialog.kopien->value() : dialog.preis->value(), before);
+        QVERIFY(dialog.genommen.isEmpty());
+    } else {
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(" / ")));
+        // A shortcut clicks its button a moment later.
+        QTRY_COMPARE(dialog.gesichert, presses ? 1 : 0);
+        const double value = *ValueRanges::lese(typed);
+        if (field == "kopien")
+            QCOMPARE(dialog.kopien->value(), int(value));
+        else if (field == "preis")
+            QCOMPARE(dialog.preis->value(), value);
+        else if (field == "jahr")
+            QCOMPARE(dialog.jahr->currentText(), typed);
+        else
+            QCOMPARE(dialog.genommen.value(0), std::optional<double>(value));
+    }
+}
+
+// Escape and the cancel button still leave a dialog whose field holds a refused value.
+void TestNumberEntry::cancelLeavesARefusedValue()
+{
+    NumberDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.menge->setFocus();
+    QTest::keyClicks(dialog.menge, "abc");
+    MessageRecorder messages;
+    QTest::mouseClick(dialog.abbrechen, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(dialog.gesichert, 0);
+}
+
+// The walk's own check on the dialog: every field and list cell found by its type.
+void TestNumberEntry::everyFieldOfTheDialogFollowsTheRule()
+{
+    NumberDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(NumberChecks::typedFields(&dialog).size(), 4);
+    QCOMPARE(NumberChecks::typedCells(*dialog.liste).size(), 1);
+    const QStringList faults = NumberChecks::entryFaults(&dialog, "NumberDialog") + NumberChecks::cellFaults(&dialog, "NumberDialog");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// An editable list that offers numbers and reads what is typed into it as text is found by
+// the walk's check.
+void TestNumberEntry::aListOfNumbersReadAsTextIsFound()
+{
+    QDialog dialog;
+    auto *spalte = new QComboBox(&dialog);
+    spalte->setObjectName(QStringLiteral("spalte"));
+    spalte->setEditable(true);
+    spalte->addItems({QString(), QStringLiteral("1"), QStringLiteral("2")});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(NumberChecks::typedFields(&dialog), QList<QWidget *>{spalte});
+    QCOMPARE(NumberChecks::entryFaults(&dialog, "dialog"), QStringList{"dialog QComboBox spalte: a list of numbers read as text"});
+}
+
+// A save that comes while a number is still being typed (a tree's node chosen, a command)
+// takes what the field shows through the reader, or refuses it there and takes nothing.
+void TestNumberEntry::aSaveTakesWhatTheFieldShows_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a quantity") << "12,5" << true;
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("past the range") << "1e15" << false;
+    QTest::newRow("no number") << "abc" << false;
+}
+
+void TestNumberEntry::aSaveTakesWhatTheFieldShows()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    NumberDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.menge->setText(QStringLiteral("4"));
+    dialog.kopien->setFocus();
+    QTest::keyClick(dialog.menge, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog.menge, Qt::Key_Backspace);
+    QTest::keyClicks(dialog.menge, typed);
+    MessageRecorder messages;
+    QCOMPARE(NumberInput::commitEdited(&dialog), taken);
+    if (taken) {
+        QVERIFY(messages.texts().isEmpty());
+        QCOMPARE(dialog.genommen, QList<std::optional<double>>{ValueRanges::lese(typed)});
+    } else {
+        QCOMPARE(messages.texts(), QStringList{ValueRanges::menge().refusal(ValueRanges::lese(typed).value_or(qQNaN()))});
+        QVERIFY(dialog.genommen.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), dialog.menge);
+    }
+    QCOMPARE(dialog.menge->text(), typed);
+    // What the program put into a field since is not taken again.
+    dialog.genommen.clear();
+    dialog.menge->setText(QStringLiteral("7"));
+    QVERIFY(NumberInput::commitEdited(&dialog));
+    QVERIFY(dialog.genommen.isEmpty());
+}
+
+// A spin box without a range of its window's is refused with its own limits, named by the
+// label of its row.
+void TestNumberEntry::aSpinBoxIsNamedByItsLabel()
+{
+    NumberDialog dialog;
+    dialog.show();
+    const ValueRange range = NumberInput::of(dialog.kopien)->range();
+    QCOMPARE(range.feld, QStringLiteral("Anzahl Kopien"));
+    QCOMPARE(range.min, 1.0);
+    QCOMPARE(range.max, 99.0);
+    QCOMPARE(range.stellen, 0);
+}
+
 class TestCategoryChart : public QObject
 {
     Q_OBJECT
@@ -1197,9 +1462,10 @@ void TestCategoryChart::lineValuesInTheUsersNumberFormatAbovePoints()
     const QLocale previous = FmtSettings;
     FmtSettings = QLocale(QLocale::German, QLocale::Germany);
     CategoryChart chart;
-    chart.setCategories({"Jan", "Feb", "Mär"});
-    // Costs of a month run into millions: written whole, never as an exponent.
-    QLineSeries *line = chart.addLine("Summe", QList<double>{67.33, 1234.5, 1746200.4}, Qt::red);
+    chart.setCategories({"Jan", "Feb", "Mär", "Apr"});
+    // Costs of a month run into millions: written out, never as an exponent; a sum of
+    // amounts shows their two decimals at most, without the tail of its binary digits.
+    QLineSeries *line = chart.addLine("Summe", QList<double>{67.33, 1234.5, 1746200.4, 1916.7000000000003}, Qt::red);
     chart.showValuesOf(line);
     chart.resize(400, 300);
     chart.show();
@@ -1208,7 +1474,7 @@ void TestCategoryChart::lineValuesInTheUsersNumberFormatAbovePoints()
     for (QGraphicsItem *item : chart.chart()->childItems())
         if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
             labels.insert(text->text(), text);
-    QCOMPARE(labels.keys(), (QStringList{"1.234,5", "1.746.200", "67,33"}));
+    QCOMPARE(labels.keys(), (QStringList{"1.234,5", "1.746.200,4", "1.916,7", "67,33"}));
     const QPointF point = chart.chart()->mapToPosition(QPointF(0, 67.33), line);
     const QRectF box = labels["67,33"]->sceneBoundingRect();
     QVERIFY(box.bottom() <= point.y());
@@ -1219,6 +1485,7 @@ void TestCategoryChart::lineValuesInTheUsersNumberFormatAbovePoints()
     for (QGraphicsItem *item : chart.chart()->childItems())
         left += dynamic_cast<QGraphicsSimpleTextItem *>(item) ? 1 : 0;
     QCOMPARE(left, 0);
+
     FmtSettings = previous;
 }
 
@@ -1512,6 +1779,6 @@ void TestColumnFit::fit()
     QCOMPARE(fitColumnWidths(columns, available), widths);
 }
 
-VEXA_TEST_MAIN(TestGridFilter, TestColumnFit, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels,
+VEXA_TEST_MAIN(TestGridFilter, TestNumberEntry, TestColumnFit, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels,
                TestProfileFiles, TestTextFiles)
 #include "tst_platform.moc"

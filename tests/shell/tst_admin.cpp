@@ -21,6 +21,7 @@
 #include "ShellModules.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 #include "VexaSysDaten.h"
@@ -39,6 +40,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <limits>
 
 namespace {
 
@@ -232,31 +235,57 @@ void TestVexaSys::cancelWritesNothing()
     QCOMPARE(f.versions("SysDaten", "Sys_Id"), sys);
 }
 
+// An emptied field means the default; a value that is present is stored as typed, or refused
+// at the field with nothing stored, however the dialog is left.
 void TestVexaSys::days_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("zero") << "0" << "";
-    QTest::newRow("not a number") << "abc" << "";
-    QTest::newRow("negative") << "-3" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("a week") << "7" << "7";
-    QTest::newRow("blanks around") << " 21 " << "21";
+    QTest::addColumn<double>("refusedValue");
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("zero") << "0" << "14" << 0.0;
+    QTest::newRow("not a number") << "abc" << "14" << none;
+    QTest::newRow("negative") << "-3" << "14" << -3.0;
+    QTest::newRow("past any day") << "3000000000" << "14" << 3e9;
+    QTest::newRow("a part of a day") << "1,5" << "14" << 1.5;
+    QTest::newRow("empty") << "" << "" << 1.0;
+    QTest::newRow("a week") << "7" << "7" << 1.0;
+    QTest::newRow("blanks around") << " 21 " << "21" << 1.0;
+    QTest::newRow("grouped") << "1.000" << "1000" << 1.0;
 }
 
 void TestVexaSys::days()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
+    QFETCH(double, refusedValue);
     AdminFixture f;
+    const QString refusal = ValueRanges::ausfuehrungsTage().refusal(refusedValue);
     f.db().exec("update SysDaten set Sys_ParWert = '14' where Sys_Id = 48");
-    auto dlg = openSettings(f);
+    for (const auto &leaveBy : {"button", "Return", "Tab"}) {
+        auto dlg = openSettings(f);
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        showPage(*dlg, QStringLiteral("Wartungen"));
+        MessageRecorder messages;
+        dlg->edit(48)->setFocus();
+        typeInto(dlg->edit(48), typed);
+        if (leaveBy == QLatin1String("button"))
+            QTest::mouseClick(dlg->Btnuebernehmen, Qt::LeftButton);
+        else
+            QTest::keyClick(dlg->edit(48), leaveBy == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+        if (leaveBy == QLatin1String("Tab") && refusal.isEmpty())
+            QTest::mouseClick(dlg->Btnuebernehmen, Qt::LeftButton);
 
-    typeInto(dlg->edit(48), typed);
-    QTest::mouseClick(dlg->Btnuebernehmen, Qt::LeftButton);
-
-    QCOMPARE(f.sys(48), stored);
-    QCOMPARE(f.dm->sysWert(48), stored);
+        QCOMPARE(messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(dlg->result(), int(refusal.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(dlg->edit(48)->text(), typed);
+        QCOMPARE(f.sys(48), stored);
+        if (refusal.isEmpty())
+            QCOMPARE(f.dm->sysWert(48), stored);
+        else
+            QVERIFY(dlg->edit(48)->hasFocus());
+    }
 }
 
 void TestVexaSys::choices_data()

@@ -53,8 +53,7 @@
 #include "MenLinkDialog.h"
 #include "MessageRecorder.h"
 #include "ModuleSite.h"
-#include "NumberFormat.h"
-#include "NumberInput.h"
+#include "NumberChecks.h"
 #include "PassWortDialog.h"
 #include "PrintForms.h"
 #include "PrinterAgrDialog.h"
@@ -342,10 +341,11 @@ void TestDialogKeys::returnSavesAndNeverCancels()
     QCOMPARE(pressed.count(), 1);
 }
 
-// Every number field of every dialog, typed into as a user does: NaN, the infinities, a
-// negative value where the range starts at 0 and the first value past the range are each
-// refused with the German range message naming the field, once, when the field is left
-// and when Return is pressed; the field keeps the focus with the text selected.
+// Every field and list cell of every dialog that the user types into, found by its type:
+// values past any range, a negative value and a text that is no number are refused at the
+// field with the German range message naming it, once, whether it is left by Tab, a click
+// elsewhere or Return, and the field keeps the focus and the text; a value of its range is
+// taken as typed. A field that takes no number shows what was typed.
 void TestDialogKeys::numberFieldsRefuseWhatTheirRangeHolds()
 {
     QFETCH(Factory, make);
@@ -354,34 +354,9 @@ void TestDialogKeys::numberFieldsRefuseWhatTheirRangeHolds()
     dialog->show();
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
-        const NumberInput *input = NumberInput::of(field);
-        if (!input || !field->isVisible() || field->isReadOnly())
-            continue;
-        const ValueRange range = input->range();
-        QStringList typed{"nan", "inf", "-inf", formatZahl(range.max + 1)};
-        if (range.min >= 0)
-            typed << "-1";
-        for (const QString &text : typed)
-            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
-                MessageRecorder messages;
-                field->setFocus();
-                field->selectAll();
-                QTest::keyClicks(field, text);
-                QTest::keyClick(field, key);
-                const QString expected =
-                    range.refusal(ValueRanges::lese(text).value_or(std::numeric_limits<double>::quiet_NaN()));
-                const QString where = dialog->objectName() + " " + field->objectName() + " " + text;
-                QVERIFY2(expected.contains(u'<' + range.feld + u'>'), qPrintable(where));
-                QVERIFY2(messages.texts() == QStringList{expected}, qPrintable(where + ": " + messages.texts().join(" / ")));
-                QVERIFY2(field->hasFocus() && field->selectedText() == text, qPrintable(where));
-                QCoreApplication::processEvents();
-                if (!dialog->isVisible())
-                    QFAIL(qPrintable(where + " closed the dialog"));
-            }
-        // What the next field is tried with is its own refusal only.
-        field->clear();
-    }
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const QStringList faults = NumberChecks::entryFaults(dialog.get(), name) + NumberChecks::cellFaults(dialog.get(), name);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 // A user who tabbed to a button and presses Return means that button, cancel included.

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "FieldChecks.h"
+#include "NumberChecks.h"
 #include "ListGrid.h"
 #include "MainVexaProf.h"
 #include "MessageCatalog.h"
@@ -605,9 +606,10 @@ void TestModuleWindows::fieldsFollowTheSharedRules_data()
             QTest::addRow("module %d", modul) << modul;
 }
 
-// Every module window on the demo site with long data: no number is shown with a full stop
-// as decimal separator, and every field that shows a value selects it when entered by a
-// click, Tab or a shortcut.
+// Every module window on the demo site with long data: no number is shown that is not
+// German, every field that shows a value selects it when entered by a click, Tab or a
+// shortcut, and every field and list cell the user types into refuses a number its range
+// does not hold at the field and takes one it holds as typed.
 void TestModuleWindows::fieldsFollowTheSharedRules()
 {
     QFETCH(int, modul);
@@ -648,6 +650,9 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
             for (auto entry : {FieldChecks::Entry::Click, FieldChecks::Entry::Tab, FieldChecks::Entry::Shortcut})
                 QVERIFY2(FieldChecks::selectsOnEntry(field, entry),
                          qPrintable(FieldChecks::nameOf(field) + " entered by " + QString::number(int(entry))));
+        const QString name = window->objectName();
+        const QStringList entry = NumberChecks::entryFaults(window, name) + NumberChecks::cellFaults(window, name);
+        QVERIFY2(entry.isEmpty(), qPrintable(entry.join(u'\n')));
     }
     m_messages->answerWith(MsgButton::No);
     closeAllFromNavigation();

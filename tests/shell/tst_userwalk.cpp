@@ -5,6 +5,7 @@
 
 #include "DBVexaProf.h"
 #include "HelpDialog.h"
+#include "NumberChecks.h"
 #include "VarGlobal.h"
 
 #include <QAbstractSpinBox>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -100,11 +102,14 @@ private slots:
     void messagesStayOnTheScreen();
     void typedAheadNamesWhatTheDialogCreates_data() { walkEveryWindow_data(); }
     void typedAheadNamesWhatTheDialogCreates();
+    void numbersRefusedAtTheField_data() { walkEveryWindow_data(); }
+    void numbersRefusedAtTheField();
     void cleanupTestCase();
 
 private:
     UserWalk::Counts m_walked;
     qint64 m_ms = 0;
+    NumberChecks::Tried m_numbers;
 };
 
 void TestUserWalk::initTestCase()
@@ -251,10 +256,59 @@ void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
+// Every one-line field, spin box and list cell the user types into, in every window and
+// dialog reached, found by its type: values past any range, a negative value and a text that
+// is no number are refused at the field with the range's message when it is left by Tab, a
+// click elsewhere or Return, and the field keeps what was typed; a value of its range is
+// taken as typed; a field that takes no number shows what was typed.
+void TestUserWalk::numbersRefusedAtTheField()
+{
+    QFETCH(UserWalk::Item, item);
+    NumberChecks::Tried tried;
+    QStringList faults;
+    UserWalk::Options options;
+    const auto check = [&](QWidget *reached, const QString &path) {
+        faults << NumberChecks::entryFaults(reached, path, &tried) << NumberChecks::cellFaults(reached, path, &tried);
+    };
+    // The walk turns the pages of the windows; those of a dialog are turned here.
+    options.visit = [&](QWidget *reached, const QString &path) {
+        check(reached, path);
+        if (!reached->isWindow())
+            return;
+        for (const QPointer<QTabWidget> tabs : reached->findChildren<QTabWidget *>()) {
+            const int shown = tabs && tabs->isVisible() ? tabs->currentIndex() : -1;
+            for (int page = 0; shown >= 0 && tabs && page < tabs->count(); ++page)
+                if (page != shown && tabs->isTabEnabled(page)) {
+                    tabs->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                    check(reached, path + QStringLiteral(" › ") + tabs->tabText(page));
+                }
+            if (tabs && shown >= 0)
+                tabs->setCurrentIndex(shown);
+        }
+    };
+    UserWalk walk(options);
+    walk.walk(item);
+    qInfo("%s: %s", qPrintable(item.caption), qPrintable(tried.summary()));
+    m_numbers.numberFields += tried.numberFields;
+    m_numbers.textFields += tried.textFields;
+    m_numbers.dateFields += tried.dateFields;
+    m_numbers.numberCells += tried.numberCells;
+    m_numbers.textCells += tried.textCells;
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    for (const QString &fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    // The work-order editor reads its hours, costs and reading with its own binding, which
+    // refuses a value with a message of its own and shows the value before it again.
+    QEXPECT_FAIL("Aggregatebaum", "the work-order editor's number fields put back the value before a refused one", Continue);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
 void TestUserWalk::cleanupTestCase()
 {
     qInfo("walked %d windows, %d actions, %d dialogs in %lld s", m_walked.windows, m_walked.actions, m_walked.dialogs,
           m_ms / 1000);
+    qInfo("typed into %s", qPrintable(m_numbers.summary()));
 }
 
 VEXA_WALK_TEST_MAIN(TestUserWalk)

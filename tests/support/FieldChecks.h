@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,11 +32,17 @@
 
 namespace FieldChecks {
 
-// A number with a full stop as its decimal separator: one full stop between digits that is
-// no thousands separator (three digits after it, no leading zero before it). Dates, numbers
-// grouped by full stops and item numbers such as "01.02.03" have more than one.
+// A number that is not German: with a full stop as its decimal separator (one full stop
+// between digits that is no thousands separator: three digits after it, no leading zero
+// before it; dates, numbers grouped by full stops and item numbers such as "01.02.03" have
+// more than one), with a power of ten ("1e15", "3,0E+25"), or with a tail of binary digits
+// past the six decimals any field shows ("1.916,7000000000003").
 inline bool showsEnglishNumber(const QString &text)
 {
+    static const QRegularExpression power(QStringLiteral("(?<![\\w.,])\\d+([.,]\\d+)?[eE][+-]?\\d+(?!\\w)"));
+    static const QRegularExpression tail(QStringLiteral("\\d,\\d{7,}"));
+    if (power.match(text).hasMatch() || tail.match(text).hasMatch())
+        return true;
     static const QRegularExpression number(QStringLiteral("(?<![\\d.])(\\d+)\\.(\\d+)(?![\\d.])"));
     for (auto it = number.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
@@ -76,6 +85,16 @@ inline QList<QPair<QString, QString>> shownTexts(QWidget *root)
             add(w, group->title());
         else if (auto *combo = qobject_cast<QComboBox *>(w))
             add(w, combo->currentText());
+        // The marks and labels of charts.
+        if (auto *chart = qobject_cast<QGraphicsView *>(w); chart && chart->scene())
+            for (const QGraphicsItem *item : chart->scene()->items()) {
+                if (!item->isVisible())
+                    continue;
+                if (const auto *simple = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+                    add(w, simple->text());
+                else if (const auto *rich = dynamic_cast<const QGraphicsTextItem *>(item))
+                    add(w, rich->toPlainText());
+            }
         if (auto *tabs = qobject_cast<QTabBar *>(w))
             for (int i = 0; i < tabs->count(); ++i)
                 add(w, tabs->tabText(i));

@@ -2,6 +2,7 @@
 
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
+#include "NumberEntry.h"
 #include "ThemeIcons.h"
 #include "TypeAhead.h"
 
@@ -24,6 +25,7 @@ int runTestsWith(int argc, char **argv)
     useIconTheme();
     useDialogDefaults();
     useFieldEntryRules();
+    useNumberEntryRules();
     useTypeAhead();
     int failed = 0;
     // Qt Test passes an exception on after failing the test; caught here it ends this test

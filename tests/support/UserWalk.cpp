@@ -427,8 +427,12 @@ void UserWalk::addActions(const QList<QAction *> &actions, const QString &where,
 void UserWalk::popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found)
 {
     m_popups = &found;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->isWindow())
+    // A menu's events may end widgets found before it (an editor a list closed).
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        widgets << w;
+    for (const QPointer<QWidget> &w : std::as_const(widgets)) {
+        if (!w || !w->isVisible() || w->isWindow())
             continue;
         const Qt::ContextMenuPolicy policy = w->contextMenuPolicy();
         // Qt's own widgets bring their own editing menus; the program's menus are custom ones,
