@@ -116,6 +116,58 @@ private:
     static constexpr const char *Schemes[] = {"file", "http", "https", "mailto"};
 };
 
+// The rows a list or tree shows, its branches counted down to a bound.
+int rowsOf(const QAbstractItemView *view)
+{
+    int left = 5000;
+    const std::function<int(const QModelIndex &)> count = [&](const QModelIndex &parent) {
+        int rows = view->model()->rowCount(parent);
+        left -= rows;
+        if (qobject_cast<const QTreeView *>(view))
+            for (int r = 0; r < view->model()->rowCount(parent) && left > 0; ++r)
+                rows += count(view->model()->index(r, 0, parent));
+        return rows;
+    };
+    return count(view->rootIndex());
+}
+
+QHash<QAbstractItemView *, int> rowsShown(QWidget *window)
+{
+    QHash<QAbstractItemView *, int> rows;
+    if (window)
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
+            if (view->isVisible() && view->model())
+                rows.insert(view, rowsOf(view));
+    return rows;
+}
+
+QAbstractItemView *grownView(const QHash<QAbstractItemView *, int> &before, const QHash<QAbstractItemView *, int> &after)
+{
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.contains(it.key()) && it.value() > before.value(it.key()))
+            return it.key();
+    return nullptr;
+}
+
+// The tool-bar button a user clicks for an action, where the action stands in a tool bar.
+QToolButton *toolButtonOf(QAction *action)
+{
+    for (QObject *o : action->associatedObjects())
+        if (auto *bar = qobject_cast<QToolBar *>(o); bar && bar->isVisible())
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)); button && button->isVisible())
+                return button;
+    return nullptr;
+}
+
+// The menu a user opens to choose an action.
+QMenu *menuHolding(QAction *action)
+{
+    for (QObject *o : action->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(o))
+            return menu;
+    return nullptr;
+}
+
 } // namespace
 
 // The program started on a fresh copy of the demo site, with every right, at the size of the
@@ -427,8 +479,12 @@ void UserWalk::addActions(const QList<QAction *> &actions, const QString &where,
 void UserWalk::popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found)
 {
     m_popups = &found;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->isWindow())
+    // A menu's pop-up may end a widget of the window (an open cell editor).
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        widgets << w;
+    for (const QPointer<QWidget> &w : std::as_const(widgets)) {
+        if (!w || !w->isVisible() || w->isWindow())
             continue;
         const Qt::ContextMenuPolicy policy = w->contextMenuPolicy();
         // Qt's own widgets bring their own editing menus; the program's menus are custom ones,
@@ -464,32 +520,33 @@ void UserWalk::fire(const Found &found, Closing closing)
     m_actionPath = found.path;
     m_closing = closing;
     m_opened = 0;
+    const qsizetype told = m_messages.size();
     const bool checkable = found.action ? found.action->isCheckable() : found.button->isCheckable();
     const bool wasChecked = found.action ? found.action->isChecked() : found.button->isChecked();
     ModuleWindow *own = MainForm->activeModuleWindow();
     const QList<ModuleWindow *> before = MainForm->moduleWindows();
     // The user works in the window: it has the keyboard when he clicks.
     activateMainWindow();
+    const QHash<QAbstractItemView *, int> rowsBefore = rowsShown(own);
+    QList<QPair<QPointer<QAbstractItemView>, QPersistentModelIndex>> chosen;
+    for (QAbstractItemView *view : rowsBefore.keys())
+        chosen.append({view, view->currentIndex()});
+    bool fired = false;
+    const QMetaObject::Connection reached =
+        found.action ? connect(found.action, &QAction::triggered, this, [&fired] { fired = true; })
+                     : connect(found.button, &QAbstractButton::clicked, this, [&fired] { fired = true; });
     if (m_options.beforeAction)
         m_options.beforeAction(found.path);
     ++m_counts.actions;
-    if (found.popupAt) {
-        // The menu pops up again and is closed (eventFilter); the action is chosen from it
-        // as it stood there, the keys typed with that choice.
-        popUp(found.popupAt, found.at);
-        typeAhead();
-        if (found.action && found.action->isEnabled())
-            found.action->trigger();
-    } else if (found.action) {
-        typeAhead();
-        found.action->trigger();
-    } else {
-        typeAhead();
-        QTest::mouseClick(found.button, Qt::LeftButton);
-    }
+    click(found, QGuiApplication::focusWindow());
     QCoreApplication::processEvents();
     (void)backgroundReadsEnded();
     QCoreApplication::processEvents();
+    m_choosing = nullptr;
+    disconnect(reached);
+    Outcome outcome{fired, m_opened, int(m_messages.size() - told), nullptr};
+    if (m_opened == 0)
+        outcome.grown = grownView(rowsBefore, rowsShown(own));
     // A switch is put back, so that the next action finds the window as it opened.
     if (checkable && found.action && found.action->isChecked() != wasChecked)
         found.action->trigger();
@@ -504,28 +561,85 @@ void UserWalk::fire(const Found &found, Closing closing)
         MainForm->workArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(own->parentWidget()));
     activateMainWindow();
     if (m_options.afterAction)
-        m_options.afterAction(found.path, m_opened);
+        m_options.afterAction(found.path, outcome);
+    if (outcome.grown && outcome.grown->isAncestorOf(QApplication::focusWidget())) {
+        // What was typed into the new row's cell is given up, as Escape gives it up.
+        TypedAhead::queueKey(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    if (outcome.grown)
+        for (const auto &[view, current] : std::as_const(chosen))
+            if (view && current.isValid() && view->currentIndex() != current)
+                view->setCurrentIndex(current);
+    QCoreApplication::processEvents();
     m_actionPath.clear();
+}
+
+void UserWalk::click(const Found &found, QWindow *typedTo)
+{
+    if (found.button) {
+        TypedAhead::queueClick(found.button);
+        typeAhead(typedTo);
+        return;
+    }
+    if (found.popupAt) {
+        // The menu pops up again, and the action is clicked in it as it stands there
+        // (eventFilter), the keys typed after the click.
+        m_choosing = found.action;
+        m_typedTo = typedTo;
+        popUp(found.popupAt, found.at);
+        return;
+    }
+    if (QToolButton *button = toolButtonOf(found.action)) {
+        TypedAhead::queueClick(button);
+        typeAhead(typedTo);
+        return;
+    }
+    if (QMenu *menu = menuHolding(found.action)) {
+        m_choosing = found.action;
+        m_typedTo = typedTo;
+        menu->popup(MainForm->mapToGlobal(QPoint(40, 40)));
+        return;
+    }
+    typeAhead(typedTo);
+    found.action->trigger();
+}
+
+void UserWalk::clickInMenu(QMenu *menu)
+{
+    QAction *action = m_choosing;
+    m_choosing = nullptr;
+    const bool offered = action && action->isEnabled() && action->isVisible();
+    const QRect item = offered ? menu->actionGeometry(action) : QRect();
+    if (!menu->isVisible() || item.isEmpty()) {
+        // The menu does not offer the action where it pops up now.
+        menu->close();
+        return;
+    }
+    TypedAhead::queueClick(menu, item.center());
+    typeAhead(m_typedTo);
 }
 
 void UserWalk::activateMainWindow()
 {
-    if (!QGuiApplication::focusWindow()) {
-        MainForm->activateWindow();
-        (void)QTest::qWaitForWindowActive(MainForm);
+    const QWindow *focus = QGuiApplication::focusWindow();
+    if (!focus || !focus->isVisible() || (focus->flags() & Qt::WindowType_Mask) == Qt::Popup) {
+        // A window counts as active while a menu it opened has the keyboard: it is asked
+        // itself.
+        MainForm->windowHandle()->requestActivate();
+        (void)QTest::qWaitFor([] { return QGuiApplication::focusWindow() == MainForm->windowHandle(); }, 5000);
     }
 }
 
-void UserWalk::typeAhead()
+void UserWalk::typeAhead(QWindow *to)
 {
     if (m_options.typeAhead.isEmpty())
         return;
-    QWindow *focus = QGuiApplication::focusWindow();
-    if (!focus) {
+    if (!to) {
         m_problems << m_actionPath + QStringLiteral(": no window had the focus for the typed keys");
         return;
     }
-    TypedAhead::queueText(focus, m_options.typeAhead);
+    TypedAhead::queueText(to, m_options.typeAhead);
 }
 
 bool UserWalk::eventFilter(QObject *watched, QEvent *event)
@@ -536,8 +650,11 @@ bool UserWalk::eventFilter(QObject *watched, QEvent *event)
     if (!widget->isWindow() || widget == MainForm)
         return false;
     if (auto *menu = qobject_cast<QMenu *>(widget)) {
-        // A menu that pops up while the actions are gathered adds its own.
-        if (m_popups) {
+        // A menu that pops up while the actions are gathered adds its own; the one that holds
+        // the action being fired has it clicked.
+        if (m_choosing && menu->actions().contains(m_choosing)) {
+            QTimer::singleShot(0, menu, [this, menu] { clickInMenu(menu); });
+        } else if (m_popups) {
             QTimer::singleShot(0, menu, [this, menu] {
                 if (m_popups && menu->isVisible()) {
                     addMenu(menu, m_popupPath, *m_popups, m_popupTarget, m_popupAt);
