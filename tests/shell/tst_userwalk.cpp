@@ -81,10 +81,12 @@ public:
         };
         options.afterAction = [this](const QString &path, const UserWalk::Outcome &outcome) {
             m_inAction = false;
-            if (outcome.grown)
+            if (outcome.typingPlace)
                 m_addedInPlace << path;
-            else if (outcome.fired && outcome.dialogs == 0 && outcome.messages == 0 && isNewCommand(path))
-                m_addedNothing << path;
+            else if (outcome.grown && isNewCommand(path))
+                m_faults << path + QStringLiteral(": adds a row and puts the user nowhere to name it");
+            else if (!outcome.grown && outcome.fired && outcome.dialogs == 0 && outcome.messages == 0 && isNewCommand(path))
+                m_faults << path + QStringLiteral(": adds no row and says nothing");
         };
         options.visit = [this](QWidget *reached, const QString &path) {
             if (reachedByAction(reached))
@@ -94,15 +96,17 @@ public:
     // Whether `reached` is a dialog that an action opened, with the keys typed with it.
     bool reachedByAction(const QWidget *reached) const { return m_inAction && reached->isWindow(); }
     const QMap<QString, QStringList> &written() const { return m_written; }
-    // The actions that added a row to a list or tree of their window, opening no dialog.
+    // The actions that added a row to a list or tree of their window, opening no dialog, and
+    // put the user where he types its name.
     const QSet<QString> &addedInPlace() const { return m_addedInPlace; }
-    // The "new" commands that opened no dialog, added no row and said nothing.
-    const QStringList &addedNothing() const { return m_addedNothing; }
+    // The "new" commands that opened no dialog and added no row without saying why, or added
+    // one without putting the user where he names it.
+    const QStringList &newCommandFaults() const { return m_faults; }
 
 private:
     bool m_inAction = false;
     QSet<QString> m_addedInPlace;
-    QStringList m_addedNothing;
+    QStringList m_faults;
     QList<QPair<QString, qint64>> m_before;
     QMap<QString, QStringList> m_written;
 };
@@ -242,9 +246,7 @@ void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
     WrittenByDialogs untyped;
     untyped.watch(quiet);
     UserWalk(quiet).walk(item);
-    QStringList faults;
-    for (const QString &path : untyped.addedNothing())
-        faults << path + QStringLiteral(": adds no row and says nothing");
+    QStringList faults = untyped.newCommandFaults();
 
     UserWalk::Options typing;
     typing.typeAhead = typed;

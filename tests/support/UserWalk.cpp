@@ -23,6 +23,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -149,6 +150,21 @@ QAbstractItemView *grownView(const QHash<QAbstractItemView *, int> &before, cons
     return nullptr;
 }
 
+// Where an action that added a row to `grown` put the user to type: a text field that has the
+// focus, or the grown list itself, focused on a cell it chose anew that takes typing.
+QWidget *typingPlace(QAbstractItemView *grown, const QList<QPair<QPointer<QAbstractItemView>, QPersistentModelIndex>> &chosen)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *field = qobject_cast<QLineEdit *>(focus); field && !field->isReadOnly())
+        return field;
+    if (focus != grown || !(grown->currentIndex().flags() & Qt::ItemIsEditable))
+        return nullptr;
+    for (const auto &[view, current] : chosen)
+        if (view == grown && current == grown->currentIndex())
+            return nullptr;
+    return grown;
+}
+
 // The tool-bar button a user clicks for an action, where the action stands in a tool bar.
 QToolButton *toolButtonOf(QAction *action)
 {
@@ -156,15 +172,6 @@ QToolButton *toolButtonOf(QAction *action)
         if (auto *bar = qobject_cast<QToolBar *>(o); bar && bar->isVisible())
             if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)); button && button->isVisible())
                 return button;
-    return nullptr;
-}
-
-// The menu a user opens to choose an action.
-QMenu *menuHolding(QAction *action)
-{
-    for (QObject *o : action->associatedObjects())
-        if (auto *menu = qobject_cast<QMenu *>(o))
-            return menu;
     return nullptr;
 }
 
@@ -542,11 +549,12 @@ void UserWalk::fire(const Found &found, Closing closing)
     QCoreApplication::processEvents();
     (void)backgroundReadsEnded();
     QCoreApplication::processEvents();
-    m_choosing = nullptr;
     disconnect(reached);
-    Outcome outcome{fired, m_opened, int(m_messages.size() - told), nullptr};
+    Outcome outcome{fired, m_opened, int(m_messages.size() - told), nullptr, nullptr};
     if (m_opened == 0)
         outcome.grown = grownView(rowsBefore, rowsShown(own));
+    if (outcome.grown)
+        outcome.typingPlace = typingPlace(outcome.grown, chosen);
     // A switch is put back, so that the next action finds the window as it opened.
     if (checkable && found.action && found.action->isChecked() != wasChecked)
         found.action->trigger();
@@ -577,47 +585,21 @@ void UserWalk::fire(const Found &found, Closing closing)
 
 void UserWalk::click(const Found &found, QWindow *typedTo)
 {
-    if (found.button) {
-        TypedAhead::queueClick(found.button);
-        typeAhead(typedTo);
-        return;
-    }
-    if (found.popupAt) {
-        // The menu pops up again, and the action is clicked in it as it stands there
-        // (eventFilter), the keys typed after the click.
-        m_choosing = found.action;
-        m_typedTo = typedTo;
-        popUp(found.popupAt, found.at);
-        return;
-    }
-    if (QToolButton *button = toolButtonOf(found.action)) {
+    QAbstractButton *button = found.button ? found.button.data() : toolButtonOf(found.action);
+    if (button && !found.popupAt) {
         TypedAhead::queueClick(button);
         typeAhead(typedTo);
         return;
     }
-    if (QMenu *menu = menuHolding(found.action)) {
-        m_choosing = found.action;
-        m_typedTo = typedTo;
-        menu->popup(MainForm->mapToGlobal(QPoint(40, 40)));
-        return;
+    if (found.popupAt) {
+        // The menu pops up again and is closed (eventFilter); the action is chosen from it
+        // as it stood there, the keys typed with that choice.
+        popUp(found.popupAt, found.at);
+        activateMainWindow();
     }
     typeAhead(typedTo);
-    found.action->trigger();
-}
-
-void UserWalk::clickInMenu(QMenu *menu)
-{
-    QAction *action = m_choosing;
-    m_choosing = nullptr;
-    const bool offered = action && action->isEnabled() && action->isVisible();
-    const QRect item = offered ? menu->actionGeometry(action) : QRect();
-    if (!menu->isVisible() || item.isEmpty()) {
-        // The menu does not offer the action where it pops up now.
-        menu->close();
-        return;
-    }
-    TypedAhead::queueClick(menu, item.center());
-    typeAhead(m_typedTo);
+    if (found.action->isEnabled())
+        found.action->trigger();
 }
 
 void UserWalk::activateMainWindow()
@@ -650,11 +632,8 @@ bool UserWalk::eventFilter(QObject *watched, QEvent *event)
     if (!widget->isWindow() || widget == MainForm)
         return false;
     if (auto *menu = qobject_cast<QMenu *>(widget)) {
-        // A menu that pops up while the actions are gathered adds its own; the one that holds
-        // the action being fired has it clicked.
-        if (m_choosing && menu->actions().contains(m_choosing)) {
-            QTimer::singleShot(0, menu, [this, menu] { clickInMenu(menu); });
-        } else if (m_popups) {
+        // A menu that pops up while the actions are gathered adds its own.
+        if (m_popups) {
             QTimer::singleShot(0, menu, [this, menu] {
                 if (m_popups && menu->isVisible()) {
                     addMenu(menu, m_popupPath, *m_popups, m_popupTarget, m_popupAt);

@@ -36,9 +36,9 @@
 //         QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join('\n')));
 //     }
 //
-// Each action is fired as a user fires it, by a click that the window system delivers: on its
-// tool-bar button, or on its item in the menu that holds it, popped up as the user pops it up.
-// An action that stands nowhere a user clicks (a shortcut of a widget) is triggered.
+// An action that stands in a tool bar is fired as a user fires it, by a click on its button
+// that the window system delivers; one of a menu is chosen from the menu (a context menu
+// popped up again where it was found).
 // Typed-ahead keys go to the window that has the focus at the moment the action fires, as
 // the window system delivers keys typed with the click: queued to the window (QWindow), in
 // order, handled when the program next turns to its events: never sent to a widget.
@@ -101,6 +101,10 @@ public:
         // opened no dialog: a row added in place. The walk chooses again what its lists had
         // chosen before, so that the next action finds the window as it was.
         QPointer<QAbstractItemView> grown;
+        // Where the action put the user to type, with a row added in place: a text field that
+        // has the focus, or the grown list, which has the focus on a newly chosen cell that
+        // takes typing.
+        QPointer<QWidget> typingPlace;
     };
 
     struct Options
@@ -170,9 +174,8 @@ private:
     void popUp(QWidget *target, QPoint at);
     void popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found);
     void fire(const Found &found, Closing closing);
-    // Clicks the action where it stands, through the window system, and types ahead after it.
+    // Fires the action as a user does, and types ahead with it.
     void click(const Found &found, QWindow *typedTo);
-    void clickInMenu(QMenu *menu);
     // The main window gets the keyboard when no window the user sees has it (a dialog that
     // closed left it with none; offscreen, a menu that closed may keep it).
     void activateMainWindow();
@@ -195,9 +198,6 @@ private:
     int m_opened = 0;
     QList<QPair<QPointer<QWidget>, QString>> m_shown; // the dialogs being visited, innermost last
     QList<Found> *m_popups = nullptr;                 // where menus that pop up add their actions
-    // While an action is chosen from a menu: the action, and the window its keys are typed to.
-    QPointer<QAction> m_choosing;
-    QPointer<QWindow> m_typedTo;
     QString m_popupPath;
     QPointer<QWidget> m_popupTarget;
     QPoint m_popupAt;
