@@ -604,6 +604,10 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
 
 void UserWalk::activateMainWindow()
 {
+    // A list that keys typed before popped up (a choice field opens on a blank) is closed, as
+    // the user's next click closes it.
+    for (int i = 0; QApplication::activePopupWidget() && i < 10; ++i)
+        QApplication::activePopupWidget()->close();
     const QWindow *focus = QGuiApplication::focusWindow();
     if (!focus || !focus->isVisible() || (focus->flags() & Qt::WindowType_Mask) == Qt::Popup) {
         // A window counts as active while a menu it opened has the keyboard: it is asked

@@ -177,7 +177,8 @@ private:
     // Fires the action as a user does, and types ahead with it.
     void click(const Found &found, QWindow *typedTo);
     // The main window gets the keyboard when no window the user sees has it (a dialog that
-    // closed left it with none; offscreen, a menu that closed may keep it).
+    // closed left it with none; offscreen, a menu that closed may keep it); a list that popped
+    // up is closed.
     void activateMainWindow();
     void typeAhead(QWindow *to);
     void reach(QWidget *window);
