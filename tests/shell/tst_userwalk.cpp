@@ -84,7 +84,9 @@ public:
             if (outcome.typingPlace)
                 m_addedInPlace << path;
             else if (outcome.grown && isNewCommand(path))
-                m_faults << path + QStringLiteral(": adds a row and puts the user nowhere to name it");
+                m_faults << path + QStringLiteral(": adds a row and puts the user nowhere to name it (the keyboard is in %1)")
+                                       .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                        : QStringLiteral("no field"));
             else if (!outcome.grown && outcome.fired && outcome.dialogs == 0 && outcome.messages == 0 && isNewCommand(path))
                 m_faults << path + QStringLiteral(": adds no row and says nothing");
         };

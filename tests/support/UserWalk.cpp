@@ -23,6 +23,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -137,17 +138,21 @@ QHash<QAbstractItemView *, int> rowsShown(QWidget *window)
     QHash<QAbstractItemView *, int> rows;
     if (window)
         for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
-            if (view->isVisible() && view->model())
+            if (view->isVisible() && view->model() && !qobject_cast<QHeaderView *>(view))
                 rows.insert(view, rowsOf(view));
     return rows;
 }
 
+// A list or tree that shows more rows than before: the one with the keyboard, where several
+// grew.
 QAbstractItemView *grownView(const QHash<QAbstractItemView *, int> &before, const QHash<QAbstractItemView *, int> &after)
 {
+    QAbstractItemView *grown = nullptr;
     for (auto it = after.cbegin(); it != after.cend(); ++it)
-        if (before.contains(it.key()) && it.value() > before.value(it.key()))
-            return it.key();
-    return nullptr;
+        if (before.contains(it.key()) && it.value() > before.value(it.key())
+            && (!grown || it.key() == QApplication::focusWidget()))
+            grown = it.key();
+    return grown;
 }
 
 // Where an action that added a row to `grown` put the user to type: a text field that has the
