@@ -94,7 +94,7 @@ public:
     // What an action did, once it and its dialogs have ended.
     struct Outcome
     {
-        bool fired = false; // the click reached the action (a menu that pops up may not offer it)
+        bool fired = false; // the click or choice reached the action (a menu may not offer it)
         int dialogs = 0;    // the dialogs it opened
         int messages = 0;   // the messages the program showed
         // A list or tree of the window that shows more rows than before, when the action
