@@ -15,9 +15,13 @@ namespace {
 
 int usage()
 {
-    QTextStream(stderr) << "Aufruf: vexa-db create DATEI|HOST:PFAD [--demo] [--scale N]\n"
-                           "  --demo     mit dem Demo-Datenbestand\n"
-                           "  --scale N  dazu ein generierter Standort für Benchmarks, N-mal 10 000 Aggregate\n"
+    QTextStream(stderr) << "Aufruf: vexa-db create DATEI|HOST:PFAD [--demo] [--scale N] [--no-statistics]\n"
+                           "  --demo           mit dem Demo-Datenbestand\n"
+                           "  --scale N        dazu ein generierter Standort für Benchmarks, N-mal 10 000 Aggregate\n"
+                           "  --no-statistics  ohne Indexstatistik, wie ein Standort, der von leer an gewachsen ist\n"
+                           "       vexa-db statistics DATEI|HOST:PFAD\n"
+                           "  berechnet die Statistik jedes Index neu (als Eigentümer der Datenbank, im laufenden\n"
+                           "  Betrieb; nach jeder Sicherung)\n"
                            "       vexa-db login DATEI|HOST:PFAD on|off\n"
                            "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus\n"
                            "       vexa-db documents DATEI|HOST:PFAD ORDNER\n"
@@ -40,6 +44,8 @@ struct Options
     QString documents;
     QString grantee;
     bool check = false;
+    bool statistics = true;
+    bool statisticsOnly = false;
 };
 
 std::optional<Options> parse(const QStringList &args)
@@ -69,6 +75,12 @@ std::optional<Options> parse(const QStringList &args)
         o.check = true;
         return o;
     }
+    if (args.size() == 2 && args[0] == QLatin1String("statistics")) {
+        Options o;
+        o.target = args[1];
+        o.statisticsOnly = true;
+        return o;
+    }
     if (args.size() < 2 || args[0] != QLatin1String("create"))
         return std::nullopt;
     Options o;
@@ -83,6 +95,8 @@ std::optional<Options> parse(const QStringList &args)
                 return std::nullopt;
             o.scale = factor;
             o.demo = true;
+        } else if (args[i] == QLatin1String("--no-statistics")) {
+            o.statistics = false;
         } else {
             return std::nullopt;
         }
@@ -157,6 +171,15 @@ int main(int argc, char **argv)
             check(db);
             return 0;
         }
+        if (options->statisticsOnly) {
+            Db db(DbSettings::fromEnvironment(options->target));
+            QElapsedTimer timer;
+            timer.start();
+            const int indexes = SchemaBuilder(db).computeIndexStatistics();
+            QTextStream(stdout) << "Statistik von " << indexes << " Indizes neu berechnet (" << timer.elapsed() / 1000
+                                << " s).\n";
+            return 0;
+        }
         if (!options->documents.isEmpty()) {
             Db db(DbSettings::fromEnvironment(options->target));
             const int written = layDownDemoDocuments(db, options->documents);
@@ -177,7 +200,8 @@ int main(int argc, char **argv)
                 out.flush();
             }).run();
         }
-        builder.computeIndexStatistics();
+        if (options->statistics)
+            builder.computeIndexStatistics();
     } catch (const DbError &e) {
         QTextStream(stderr) << "vexa-db: " << failureText(e, options->target) << "\n";
         return 1;

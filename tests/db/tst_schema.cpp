@@ -413,6 +413,52 @@ QStringList openAppointmentFaults(Db &db)
     return wrong;
 }
 
+// The indexes of tables that hold rows, and those among them whose selectivity is unset.
+struct IndexStatistics
+{
+    int filled = 0;
+    QStringList unset;
+};
+
+IndexStatistics indexStatistics(const DbSettings &settings)
+{
+    Db db(settings);
+    const DbRows indexes = db.rows("select trim(rdb$index_name), trim(rdb$relation_name), rdb$statistics "
+                                   "from rdb$indices where coalesce(rdb$system_flag, 0) = 0");
+    IndexStatistics result;
+    for (const DbRow &index : indexes) {
+        if (!db.row("select first 1 1 from \"" + index.at(1).toString() + "\""))
+            continue;
+        ++result.filled;
+        if (index.at(2).toDouble() <= 0)
+            result.unset << index.at(0).toString();
+    }
+    return result;
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &arguments, const QString &user = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("ISC_PASSWORD");
+    if (user.isEmpty())
+        env.remove("ISC_USER");
+    else
+        env.insert("ISC_USER", user);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VEXA_DB_TOOL), arguments);
+    if (!p.waitForFinished(300000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
 } // namespace
 
 class TestDemoDatabase : public QObject
@@ -429,6 +475,7 @@ private slots:
     void documentLinksFindTheirFiles();
     void appointmentsOfOpenOrdersAreMarked();
     void indexesOfFilledTablesHaveStatistics();
+    void statisticsAreComputedByTheTool();
 
 private:
     QTemporaryDir m_dir;
@@ -554,20 +601,25 @@ void TestDemoDatabase::appointmentsOfOpenOrdersAreMarked()
 // read along another index; a site as the tool makes it has them all computed.
 void TestDemoDatabase::indexesOfFilledTablesHaveStatistics()
 {
-    Db db(m_settings);
-    const DbRows indexes = db.rows("select trim(rdb$index_name), trim(rdb$relation_name), rdb$statistics "
-                                   "from rdb$indices where coalesce(rdb$system_flag, 0) = 0");
-    QStringList unset;
-    int filled = 0;
-    for (const DbRow &index : indexes) {
-        if (!db.row("select first 1 1 from \"" + index.at(1).toString() + "\""))
-            continue;
-        ++filled;
-        if (index.at(2).toDouble() <= 0)
-            unset << index.at(0).toString();
-    }
-    QVERIFY(filled > 50);
-    QCOMPARE(unset, QStringList());
+    const IndexStatistics statistics = indexStatistics(m_settings);
+    QVERIFY(statistics.filled > 50);
+    QCOMPARE(statistics.unset, QStringList());
+}
+
+// A site that grew from an empty database, as the tool makes one for comparison, has no
+// statistics; the tool's own step computes them on a site in use.
+void TestDemoDatabase::statisticsAreComputedByTheTool()
+{
+    DbSettings grown;
+    grown.designation = m_dir.filePath("grown.fdb");
+    const ToolRun created = runTool({"create", grown.designation, "--demo", "--no-statistics"});
+    QVERIFY2(created.exitCode == 0, qPrintable(created.err));
+    const IndexStatistics before = indexStatistics(grown);
+    QCOMPARE(before.unset.size(), before.filled);
+    QVERIFY(before.filled > 50);
+    const ToolRun computed = runTool({"statistics", grown.designation});
+    QVERIFY2(computed.exitCode == 0, qPrintable(computed.err));
+    QCOMPARE(indexStatistics(grown).unset, QStringList());
 }
 
 // The data modules' reads of the tables that grow with the site must find their rows through
@@ -755,29 +807,6 @@ std::optional<DbError> refusal(Db &db, const Access &access)
             return e;
     }
     return std::nullopt;
-}
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList &arguments, const QString &user = {})
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("ISC_PASSWORD");
-    if (user.isEmpty())
-        env.remove("ISC_USER");
-    else
-        env.insert("ISC_USER", user);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VEXA_DB_TOOL), arguments);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace

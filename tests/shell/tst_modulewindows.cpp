@@ -29,8 +29,13 @@
 #include "WalGenDialog.h"
 #include "WalStatDialog.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSemaphore>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -42,7 +47,9 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -127,6 +134,122 @@ void closeAllFromNavigation()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Holds every thread the windows read on, so that what a window leaves to the background is
+// still being read; lets them go after a while from a thread of its own, as the engine would
+// end a read, whatever the window's thread does meanwhile.
+class ReadThreadsHeld
+{
+public:
+    ReadThreadsHeld() : m_count(BackgroundReads::threads().maxThreadCount())
+    {
+        for (int i = 0; i < m_count; ++i)
+            BackgroundReads::threads().start([this] {
+                m_holding.release();
+                m_gate.acquire();
+            });
+        m_holding.acquire(m_count);
+    }
+    ~ReadThreadsHeld()
+    {
+        if (m_releaser.joinable())
+            m_releaser.join();
+        else
+            m_gate.release(m_count);
+    }
+    ReadThreadsHeld(const ReadThreadsHeld &) = delete;
+    ReadThreadsHeld &operator=(const ReadThreadsHeld &) = delete;
+
+    void releaseAfter(std::chrono::milliseconds wait)
+    {
+        m_releaser = std::thread([this, wait] {
+            std::this_thread::sleep_for(wait);
+            m_gate.release(m_count);
+        });
+    }
+
+private:
+    const int m_count;
+    QSemaphore m_holding;
+    QSemaphore m_gate;
+    std::thread m_releaser;
+};
+
+// The longest time the event loop did not turn while it was watched: a window that stops
+// answering holds every timer.
+class LongestStall : public QObject
+{
+public:
+    LongestStall()
+    {
+        m_clock.start();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] { turned(); });
+        m_timer.start(5);
+    }
+    qint64 ms()
+    {
+        turned();
+        return m_longest;
+    }
+
+private:
+    void turned()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// The lists of a window a user can sort by a header click, with the column clicked: the first
+// one shown that sorts.
+QList<QPair<QTableView *, int>> sortableLists(QWidget *window)
+{
+    QList<QPair<QTableView *, int>> lists;
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        if (!view->isVisible() || !view->horizontalHeader()->isVisible() || !view->model())
+            continue;
+        const auto *grid = qobject_cast<ListGrid *>(view);
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c) && view->columnWidth(c) > 0
+                && (!grid || grid->column(c).sort != SortStyle::None)) {
+                lists << qMakePair(view, c);
+                break;
+            }
+    }
+    return lists;
+}
+
+// A click on the header cell of a column, in the header's lowest row.
+void clickHeader(QTableView *view, int column)
+{
+    QHeaderView *header = view->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() - 4);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Whether a list's rows stand in the order of its sort keys, all of them read.
+bool sortedWhole(ListGrid &grid)
+{
+    if (!grid.rows().isComplete() || grid.sortOrder().isEmpty())
+        return false;
+    QList<GridRow> rows;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        rows << grid.rows().gridRow(r);
+    QList<GridRow> sorted = rows;
+    ListGridModel::sortRows(sorted, grid.rows().columns(), grid.sortOrder(), FmtSettings);
+    for (int r = 0; r < rows.size(); ++r)
+        for (const SortKey &k : grid.sortOrder())
+            if (rows[r].cells.value(k.column) != sorted[r].cells.value(k.column))
+                return false;
+    return true;
+}
+
 // The width a view needs to show a column's widest cell whole.
 int widestCell(const QAbstractItemView *view, int column)
 {
@@ -155,6 +278,7 @@ private slots:
     void failedReadsSayTheyRead_data();
     void failedReadsSayTheyRead();
     void equipmentWindowShowsTheGeneratedDates();
+    void requestsWhileTheRestIsReadKeepWindowsAnswering();
     void cleanupTestCase();
 
 private:
@@ -562,6 +686,110 @@ void TestModuleWindows::equipmentWindowShowsTheGeneratedDates()
     QCOMPARE(shown(), (QStringList{heute.toString("dd.MM.yyyy"), heute.addDays(30).toString("dd.MM.yyyy")}));
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
     closeAllFromNavigation();
+}
+
+// Every window that reads in the background, asked for what needs its whole list while it
+// still reads (a header click that sorts a list, "In Zwischenablage kopieren"): the window
+// goes on painting and answering under the busy pointer, and carries the request out on the
+// whole list once it is there.
+void TestModuleWindows::requestsWhileTheRestIsReadKeepWindowsAnswering()
+{
+    constexpr auto ReadLasts = std::chrono::milliseconds(500);
+    constexpr qint64 LongestAnswerMs = 200;
+    QStringList faults;
+    int windows = 0, requests = 0;
+    const auto askWhileReading = [&](int modul, const QString &what,
+                                     const std::function<bool(ModuleWindow *)> &ask,
+                                     const std::function<QString(ModuleWindow *)> &carriedOut) {
+        ReadThreadsHeld held;
+        ModuleWindow *window = openFromNavigation(modul);
+        const bool reads = window && BackgroundReads::pending() > 0;
+        bool asked = false;
+        if (reads) {
+            held.releaseAfter(ReadLasts);
+            LongestStall stall;
+            asked = ask(window);
+            if (asked) {
+                ++requests;
+                QTest::qWait(int(ReadLasts.count()) + 100);
+                const qint64 longest = stall.ms();
+                if (!backgroundReadsEnded())
+                    faults << QString("module %1, %2: the read did not end").arg(modul).arg(what);
+                QCoreApplication::processEvents();
+                QTest::qWait(50);
+                if (longest > LongestAnswerMs)
+                    faults << QString("module %1, %2: no answer for %3 ms").arg(modul).arg(what).arg(longest);
+                const QString fault = carriedOut(window);
+                if (!fault.isEmpty())
+                    faults << QString("module %1, %2: %3").arg(modul).arg(what).arg(fault);
+            }
+        }
+        if (!reads || !asked) {
+            held.releaseAfter(std::chrono::milliseconds(0));
+            if (!backgroundReadsEnded())
+                faults << QString("module %1: a read did not end").arg(modul);
+        }
+        m_messages->answerWith(MsgButton::No);
+        closeAllFromNavigation();
+        return reads;
+    };
+    for (int modul : ModuleRegistry::instance().modules()) {
+        if (ModuleRegistry::instance().hasDialog(modul))
+            continue;
+        int lists = 0;
+        if (!askWhileReading(modul, "opening", [&](ModuleWindow *w) {
+                lists = int(sortableLists(w).size());
+                return false;
+            }, {}))
+            continue;
+        ++windows;
+        for (int k = 0; k < lists; ++k) {
+            QPointer<QTableView> clicked;
+            int column = -1, rowsRightAfter = -1;
+            askWhileReading(modul, QString("header click on list %1").arg(k), [&](ModuleWindow *w) {
+                const auto shown = sortableLists(w);
+                if (k >= shown.size())
+                    return false;
+                clicked = shown[k].first;
+                column = shown[k].second;
+                clickHeader(clicked, column);
+                rowsRightAfter = clicked->model()->rowCount();
+                return true;
+            }, [&](ModuleWindow *) -> QString {
+                if (!clicked)
+                    return "the list is gone";
+                if (auto *grid = qobject_cast<ListGrid *>(clicked.data()))
+                    return grid->sortOrder().value(0).column == column && sortedWhole(*grid)
+                               ? QString()
+                               : QString("%1 not sorted whole by column %2").arg(grid->objectName()).arg(column);
+                // A list of its own sorts what it has when the click comes: all of it.
+                return clicked->model()->rowCount() == rowsRightAfter
+                           ? QString()
+                           : QString("%1 sorted %2 of %3 rows")
+                                 .arg(clicked->objectName())
+                                 .arg(rowsRightAfter)
+                                 .arg(clicked->model()->rowCount());
+            });
+        }
+        askWhileReading(modul, "copy", [&](ModuleWindow *w) {
+            for (QToolButton *button : w->findChildren<QToolButton *>())
+                if (button->isVisible() && button->isEnabled() && button->text() == "In Zwischenablage kopieren") {
+                    QApplication::clipboard()->clear();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return true;
+                }
+            return false;
+        }, [&](ModuleWindow *w) -> QString {
+            const qsizetype lines = QApplication::clipboard()->text().count(u'\n');
+            for (QTableView *view : w->findChildren<QTableView *>())
+                if (view->isVisible() && lines >= view->model()->rowCount())
+                    return {};
+            return QString("%1 lines copied").arg(lines);
+        });
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    qInfo("%d windows read in the background, %d requests asked while they read", windows, requests);
+    QVERIFY(windows >= 15);
 }
 
 void TestModuleWindows::cleanupTestCase()
