@@ -147,6 +147,11 @@ TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
     });
     connect(Sg1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { setSupplierCommands(current.row()); });
+    // A list whose first companies come with the rest starts on its first row all the same.
+    connect(&Sg1->rows(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (Sg1->currentRow() < 0)
+            Sg1->setCurrentRow(0);
+    });
     // The widths follow the grid's visible width, whatever changed it.
     Sg1->viewport()->installEventFilter(this);
     applyWidths();

@@ -606,20 +606,28 @@ void TestDemoDatabase::indexesOfFilledTablesHaveStatistics()
     QCOMPARE(statistics.unset, QStringList());
 }
 
-// A site that grew from an empty database, as the tool makes one for comparison, has no
-// statistics; the tool's own step computes them on a site in use.
+// A site's statistics stay as they were computed while its tables grow; the tool's own step
+// computes them anew on a site in use.
 void TestDemoDatabase::statisticsAreComputedByTheTool()
 {
-    DbSettings grown;
-    grown.designation = m_dir.filePath("grown.fdb");
-    const ToolRun created = runTool({"create", grown.designation, "--demo", "--no-statistics"});
-    QVERIFY2(created.exitCode == 0, qPrintable(created.err));
-    const IndexStatistics before = indexStatistics(grown);
-    QCOMPARE(before.unset.size(), before.filled);
-    QVERIFY(before.filled > 50);
-    const ToolRun computed = runTool({"statistics", grown.designation});
+    const auto selectivity = [&] {
+        return Db(m_settings).value("select rdb$statistics from rdb$indices where rdb$index_name = 'IDX_KON_FIRMA'").toDouble();
+    };
+    {
+        Db db(m_settings);
+        db.transaction([](Tx &tx) {
+            for (int i = 0; i < 500; ++i)
+                tx.exec("insert into KonDaten (Kon_Id, Kon_Firma) values (?, ?)",
+                        {900000 + i, QString("Neue Firma %1").arg(i)});
+        });
+    }
+    const double before = selectivity();
+    const int firms = Db(m_settings).value("select count(distinct Kon_Firma) from KonDaten").toInt();
+    QVERIFY(before > 1.5 / firms);
+    const ToolRun computed = runTool({"statistics", m_settings.designation});
     QVERIFY2(computed.exitCode == 0, qPrintable(computed.err));
-    QCOMPARE(indexStatistics(grown).unset, QStringList());
+    QCOMPARE(float(selectivity()), float(1.0 / firms));
+    QVERIFY(indexStatistics(m_settings).unset.isEmpty());
 }
 
 // The data modules' reads of the tables that grow with the site must find their rows through

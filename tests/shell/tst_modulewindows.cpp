@@ -146,6 +146,7 @@ public:
             BackgroundReads::threads().start([this] {
                 m_holding.release();
                 m_gate.acquire();
+                m_left.release();
             });
         m_holding.acquire(m_count);
     }
@@ -155,6 +156,7 @@ public:
             m_releaser.join();
         else
             m_gate.release(m_count);
+        m_left.acquire(m_count);
     }
     ReadThreadsHeld(const ReadThreadsHeld &) = delete;
     ReadThreadsHeld &operator=(const ReadThreadsHeld &) = delete;
@@ -171,6 +173,7 @@ private:
     const int m_count;
     QSemaphore m_holding;
     QSemaphore m_gate;
+    QSemaphore m_left;
     std::thread m_releaser;
 };
 
@@ -724,11 +727,8 @@ void TestModuleWindows::requestsWhileTheRestIsReadKeepWindowsAnswering()
                     faults << QString("module %1, %2: %3").arg(modul).arg(what).arg(fault);
             }
         }
-        if (!reads || !asked) {
-            held.releaseAfter(std::chrono::milliseconds(0));
-            if (!backgroundReadsEnded())
-                faults << QString("module %1: a read did not end").arg(modul);
-        }
+        if (!asked && !backgroundReadsEnded())
+            faults << QString("module %1: a read did not end").arg(modul);
         m_messages->answerWith(MsgButton::No);
         closeAllFromNavigation();
         return reads;
