@@ -176,21 +176,30 @@ void TLifUbDlg::datumGeaendert()
 void TLifUbDlg::LadeDaten()
 {
     setWindowTitle(SupplierServices::caption(StartDatum, EndDatum));
-    // A long list shows its first companies whole at once; the range's orders are summed up
-    // for every company in the background.
-    const QList<SupplierServiceRow> companies = m_data.suppliers(StartDatum, EndDatum);
-    QList<SupplierServiceRow> erste;
-    if (companies.size() > SupplierServices::FirstCompanies)
-        erste = m_data.loadOf(companies.first(SupplierServices::FirstCompanies), StartDatum, EndDatum);
     m_erste.clear();
-    for (const SupplierServiceRow &c : erste)
+    m_rest.showFirst(*Sg1, {});
+    setPrintable(false);
+    // A long list shows its first companies whole before the range's orders are summed up for
+    // every company; a short one is summed up whole as soon as a part of it.
+    m_read.startInPortions(DM1->db().settings(),
+                           [from = StartDatum, to = EndDatum](
+                               Db &db, const BackgroundRead<QList<SupplierServiceRow>>::Deliver &first) {
+                               const SupplierServices services(db);
+                               const QList<SupplierServiceRow> companies = services.suppliers(from, to);
+                               if (companies.size() > SupplierServices::FirstCompanies)
+                                   first(services.loadOf(companies.first(SupplierServices::FirstCompanies), from, to));
+                               return services.load(from, to);
+                           });
+}
+
+void TLifUbDlg::ersteZeigen(const QList<SupplierServiceRow> &companies)
+{
+    for (const SupplierServiceRow &c : companies)
         m_erste.insert(c.konId);
-    m_rest.showFirst(*Sg1, companyRows(erste));
-    setPrintable(!erste.isEmpty());
-    Sg1->setCurrentRow(0);
-    setSupplierCommands(Sg1->currentRow());
-    m_read.start(DM1->db().settings(),
-                 [from = StartDatum, to = EndDatum](Db &db) { return SupplierServices(db).load(from, to); });
+    // Added to the list, whose rest follows them.
+    for (const GridRow &row : companyRows(companies))
+        Sg1->addRow(row);
+    setPrintable(!companies.isEmpty());
 }
 
 void TLifUbDlg::restZeigen(const QList<SupplierServiceRow> &companies)

@@ -56,6 +56,8 @@ protected:
 
 private:
     void datumGeaendert();
+    // The first companies of a long list, whole.
+    void ersteZeigen(const QList<SupplierServiceRow> &companies);
     // The companies after the first ones, and the sum row of all.
     void restZeigen(const QList<SupplierServiceRow> &companies);
     void setPrintable(bool printable);
@@ -68,5 +70,6 @@ private:
     QSet<int> m_erste;
     GridRest m_rest{[this] { m_read.finish(); }};
     BackgroundRead<QList<SupplierServiceRow>> m_read{
-        this, [this](const QList<SupplierServiceRow> &companies) { restZeigen(companies); }};
+        this, [this](const QList<SupplierServiceRow> &companies) { restZeigen(companies); },
+        [this](const QList<SupplierServiceRow> &companies) { ersteZeigen(companies); }};
 };
