@@ -38,6 +38,9 @@ QList<GridRow> GridRest::nextPortion()
         m_finish();
     }
     QList<GridRow> portion = m_rest.mid(m_taken, PortionRows);
+    // The list is whole, whoever took its last portion.
+    if (portion.isEmpty())
+        m_fill.stop();
     m_taken += portion.size();
     if (m_taken == m_rest.size()) {
         m_rest.clear();

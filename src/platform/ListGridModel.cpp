@@ -304,6 +304,7 @@ void ListGridModel::fetchMore(const QModelIndex &parent)
     QList<GridRow> portion = m_more();
     if (portion.isEmpty()) {
         m_more = {};
+        emit completed();
         return;
     }
     const int shown = rowCount();

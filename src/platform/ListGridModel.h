@@ -178,6 +178,8 @@ signals:
     void cellEdited(int row, int column, const QVariant &before);
     // Filter or sort changed which rows are shown, or in which order.
     void orderChanged();
+    // A list read in portions has its last one.
+    void completed();
 
 private:
     bool passes(const GridRow &row) const;

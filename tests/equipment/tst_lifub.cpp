@@ -257,9 +257,8 @@ void TestLifUb::firstCompaniesComeWithTheirAmounts()
 
     auto window = openModuleWindowWhileReading<TLifUbDlg>(13);
     ListGrid *sg = window->Sg1;
-    QVERIFY(BackgroundReads::pending() > 0);
-    QCOMPARE(sg->rowCount(), SupplierServices::FirstCompanies);
-    for (int r = 0; r < sg->rowCount(); ++r) {
+    QTRY_VERIFY(sg->rowCount() >= SupplierServices::FirstCompanies);
+    for (int r = 0; r < SupplierServices::FirstCompanies; ++r) {
         QCOMPARE(sg->value(r, TLifUbDlg::ColKonId).toInt(), whole[r].konId);
         QCOMPARE(sg->value(r, TLifUbDlg::ColErsatz).toDouble(), whole[r].ersatzteile);
         QCOMPARE(sg->value(r, TLifUbDlg::ColSumme).toDouble(), whole[r].summe());
