@@ -22,6 +22,7 @@
 #include "StartConfig.h"
 #include "TerminationWatcher.h"
 #include "ThemeIcons.h"
+#include "TypeAhead.h"
 #include "VarGlobal.h"
 #include "VexaApplication.h"
 #include "VisualStyle.h"
@@ -105,6 +106,7 @@ bool ProgramStart::createInstances()
         useIconTheme();
         useDialogDefaults();
         useFieldEntryRules();
+        useTypeAhead();
     }
     applicationTitle = QStringLiteral("Lade ") + AppTitel;
     CfgDatei = cfgDateiAusArgumenten(m_arguments);

@@ -3,6 +3,7 @@
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
 #include "ThemeIcons.h"
+#include "TypeAhead.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -23,6 +24,7 @@ int runTestsWith(int argc, char **argv)
     useIconTheme();
     useDialogDefaults();
     useFieldEntryRules();
+    useTypeAhead();
     int failed = 0;
     // Qt Test passes an exception on after failing the test; caught here it ends this test
     // class, where escaping main it would abort the process inside the database engine.
