@@ -186,6 +186,11 @@ private:
     void rebuildOrder();
     void collectShownRows();
     void sortOrderVector();
+    // Appends the reader's next portion to the rows, the ones the filter passes to `added`;
+    // false when the list has ended.
+    bool takePortion(std::vector<int> &added);
+    // Shows the rows `added` at the end of the list.
+    void showAdded(const std::vector<int> &added);
 
     QList<GridColumn> m_columns;
     QList<QPixmap> m_images;
