@@ -56,7 +56,7 @@ TWalLstDlg::TWalLstDlg(QWidget *parent)
           if (m_restFolgt) {
               m_rest = zeilen;
               m_angehaengt = 0;
-              m_fuellen.start([this] { return restAnhaengen(); });
+              m_fuellen.start([this](bool alle) { return restAnhaengen(alle); });
           } else {
               zeigeZeilen(zeilen);
           }
@@ -245,12 +245,13 @@ void TWalLstDlg::LadeListe()
         m_lesung.drop();
 }
 
-bool TWalLstDlg::restAnhaengen()
+bool TWalLstDlg::restAnhaengen(bool alle)
 {
     // Small enough that the list takes a portion within a few milliseconds on a busy core.
     constexpr qsizetype Portion = 500;
-    m_model->anhaengen(m_rest.mid(m_angehaengt, Portion));
-    m_angehaengt += Portion;
+    const qsizetype anzahl = alle ? m_rest.size() - m_angehaengt : Portion;
+    m_model->anhaengen(m_rest.mid(m_angehaengt, anzahl));
+    m_angehaengt += anzahl;
     if (m_angehaengt < m_rest.size())
         return true;
     m_rest.clear();

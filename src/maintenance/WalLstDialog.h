@@ -56,8 +56,8 @@ private:
     void beschreibendeSpaltenBreiten();
     void zeigeZeilen(const QList<WalListeZeile> &zeilen);
     void sortiereNach(int column);
-    // Appends the next portion of the rest; false once the list is whole.
-    bool restAnhaengen();
+    // Appends the next portion of the rest, or with `alle` all of it; false once the list is whole.
+    bool restAnhaengen(bool alle);
     // Waits for the rest and appends it, for what works on every row.
     void ganzeListe();
 

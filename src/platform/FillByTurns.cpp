@@ -26,8 +26,7 @@ void FillByTurns::finish()
         return;
     const Step step = m_step;
     stop();
-    while (step())
-        ;
+    step(true);
 }
 
 void FillByTurns::stop()
@@ -49,7 +48,7 @@ void FillByTurns::timerEvent(QTimerEvent *event)
     QElapsedTimer spell;
     spell.start();
     while (running() && spell.elapsed() < SpellMs)
-        if (!step()) {
+        if (!step(false)) {
             stop();
             return;
         }

@@ -17,8 +17,9 @@ public:
     FillByTurns(const FillByTurns &) = delete;
     FillByTurns &operator=(const FillByTurns &) = delete;
 
-    // Takes one portion; false when nothing is left.
-    using Step = std::function<bool()>;
+    // Takes one portion, or with `all` everything left in one go: the view then hears of the
+    // rows once rather than once a portion. False when nothing is left.
+    using Step = std::function<bool(bool all)>;
 
     // Takes portions from now on, the first on the next turn.
     void start(Step step);

@@ -56,9 +56,12 @@ void GridRest::arrived(QList<GridRow> rows)
     m_arrived = true;
     if (m_waiting)
         return;
-    m_fill.start([this] {
+    m_fill.start([this](bool all) {
         ListGridModel &model = m_grid->rows();
-        model.fetchMore({});
+        if (all)
+            model.fetchAll();
+        else
+            model.fetchMore({});
         return !model.isComplete();
     });
 }
