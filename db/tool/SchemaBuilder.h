@@ -15,8 +15,9 @@ public:
     void runScript(const QString &name, const QString &text);
     // Firebird computes an index's selectivity only when the index is built or asked to;
     // indexes made on empty tables keep zero after the rows arrive, and the optimiser then
-    // picks indexes that read a whole year or register. Run once the data is in.
-    void computeIndexStatistics();
+    // picks indexes that read a whole year or register. Run once the data is in, and again on
+    // a site in use as its tables grow. Returns how many indexes it computed.
+    int computeIndexStatistics();
 
 private:
     Db &m_db;

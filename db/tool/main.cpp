@@ -18,9 +18,13 @@ namespace {
 
 int usage()
 {
-    QTextStream(stderr) << "Aufruf: vexa-db create DATEI|HOST:PFAD [--demo] [--scale N]\n"
-                           "  --demo     mit dem Demo-Datenbestand\n"
-                           "  --scale N  dazu ein generierter Standort für Benchmarks, N-mal 10 000 Aggregate\n"
+    QTextStream(stderr) << "Aufruf: vexa-db create DATEI|HOST:PFAD [--demo] [--scale N] [--no-statistics]\n"
+                           "  --demo           mit dem Demo-Datenbestand\n"
+                           "  --scale N        dazu ein generierter Standort für Benchmarks, N-mal 10 000 Aggregate\n"
+                           "  --no-statistics  ohne Indexstatistik, wie ein Standort, der von leer an gewachsen ist\n"
+                           "       vexa-db statistics DATEI|HOST:PFAD\n"
+                           "  berechnet die Statistik jedes Index neu (als Eigentümer der Datenbank, im laufenden\n"
+                           "  Betrieb; nach jeder Sicherung)\n"
                            "       vexa-db login DATEI|HOST:PFAD on|off\n"
                            "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus\n"
                            "       vexa-db documents DATEI|HOST:PFAD ORDNER\n"
@@ -43,6 +47,8 @@ struct Options
     QString documents;
     QString grantee;
     bool check = false;
+    bool statistics = true;
+    bool statisticsOnly = false;
     bool create = false;
 };
 
@@ -104,6 +110,8 @@ Call parseArguments(const QStringList &args)
         o.grantee = args[2];
     } else if (command == QLatin1String("check") && args.size() == 2) {
         o.check = true;
+    } else if (command == QLatin1String("statistics") && args.size() == 2) {
+        o.statisticsOnly = true;
     } else if (command == QLatin1String("create") && args.size() >= 2) {
         o.create = true;
         for (qsizetype i = 2; i < args.size(); ++i) {
@@ -116,6 +124,8 @@ Call parseArguments(const QStringList &args)
                     return refused(QStringLiteral("--scale erwartet eine Zahl größer als 0, nicht \"%1\".").arg(args[i]));
                 o.scale = factor;
                 o.demo = true;
+            } else if (args[i] == QLatin1String("--no-statistics")) {
+                o.statistics = false;
             } else {
                 return {};
             }
@@ -206,6 +216,15 @@ int main(int argc, char **argv)
             check(db);
             return 0;
         }
+        if (options->statisticsOnly) {
+            Db db(DbSettings::fromEnvironment(options->target));
+            QElapsedTimer timer;
+            timer.start();
+            const int indexes = SchemaBuilder(db).computeIndexStatistics();
+            QTextStream(stdout) << "Statistik von " << indexes << " Indizes neu berechnet (" << timer.elapsed() / 1000
+                                << " s).\n";
+            return 0;
+        }
         if (!options->documents.isEmpty()) {
             Db db(DbSettings::fromEnvironment(options->target));
             const int written = layDownDemoDocuments(db, options->documents);
@@ -226,7 +245,8 @@ int main(int argc, char **argv)
                 out.flush();
             }).run();
         }
-        builder.computeIndexStatistics();
+        if (options->statistics)
+            builder.computeIndexStatistics();
     } catch (const DbError &e) {
         QTextStream(stderr) << "vexa-db: " << failureText(e, options->target) << "\n";
         return 1;

@@ -59,6 +59,8 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     setWindowTitle(QStringLiteral("Aggregateliste"));
 
     SgAnz = new ListGrid(this);
+    // The rest joins the list a portion at a time: the count comes with the last.
+    connect(&SgAnz->rows(), &ListGridModel::completed, this, &TAgrUbsDlg::showCaption);
     SgAnz->setObjectName(QStringLiteral("SgAnz"));
     InitGrid(SgAnz);
     SgAnz->setBanding(true);

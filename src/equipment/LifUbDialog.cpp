@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -28,36 +27,37 @@ namespace {
 
 constexpr int HelpContext = 30;
 
-// The company rows, an empty row and the sum row; without amounts their cells stay empty.
-QList<GridRow> gridRows(const QList<SupplierServiceRow> &companies, bool betraege)
+CellStyle fett()
 {
-    const auto betrag = [betraege](double v) { return betraege ? QVariant(v) : QVariant(); };
     CellStyle bold;
     bold.bold = true;
+    return bold;
+}
+
+QList<GridRow> companyRows(const QList<SupplierServiceRow> &companies)
+{
     QList<GridRow> rows;
+    for (const SupplierServiceRow &r : companies) {
+        GridRow row{r.firma, r.ort, r.neubeschaffung, r.ersatzteile, r.dienstleistungen, r.summe(), {}, {}, r.konId};
+        row.styles.insert(TLifUbDlg::ColSumme, fett());
+        rows << row;
+    }
+    return rows;
+}
+
+// An empty row and the sum row of all companies.
+QList<GridRow> sumRows(const QList<SupplierServiceRow> &companies)
+{
     double neu = 0, ersatz = 0, dienst = 0;
     for (const SupplierServiceRow &r : companies) {
-        GridRow row{r.firma,   r.ort, betrag(r.neubeschaffung), betrag(r.ersatzteile), betrag(r.dienstleistungen),
-                    betrag(r.summe()), {}, {}, r.konId};
-        row.styles.insert(TLifUbDlg::ColSumme, bold);
-        rows << row;
         neu += r.neubeschaffung;
         ersatz += r.ersatzteile;
         dienst += r.dienstleistungen;
     }
-    rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
-    GridRow summe{QStringLiteral("Summe"), {}, betrag(neu), betrag(ersatz), betrag(dienst), betrag(neu + ersatz + dienst),
-                  QStringLiteral("S+"), {}, {}};
+    GridRow summe{QStringLiteral("Summe"), {}, neu, ersatz, dienst, neu + ersatz + dienst, QStringLiteral("S+"), {}, {}};
     for (int c = TLifUbDlg::ColFirma; c <= TLifUbDlg::ColSumme; ++c)
-        summe.styles.insert(c, bold);
-    rows << summe;
-    return rows;
-}
-
-// A row of the list by what it is: a company by its id, the empty and the sum row by their mark.
-QString rowKey(const QVariant &kind, const QVariant &konId)
-{
-    return kind.toString() + u'/' + konId.toString();
+        summe.styles.insert(c, fett());
+    return {GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}}, summe};
 }
 
 } // namespace
@@ -147,6 +147,11 @@ TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
     });
     connect(Sg1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { setSupplierCommands(current.row()); });
+    // A list whose first companies come with the rest starts on its first row all the same.
+    connect(&Sg1->rows(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (Sg1->currentRow() < 0)
+            Sg1->setCurrentRow(0);
+    });
     // The widths follow the grid's visible width, whatever changed it.
     Sg1->viewport()->installEventFilter(this);
     applyWidths();
@@ -171,52 +176,46 @@ void TLifUbDlg::datumGeaendert()
 void TLifUbDlg::LadeDaten()
 {
     setWindowTitle(SupplierServices::caption(StartDatum, EndDatum));
-    Sg1->clearRows();
+    m_erste.clear();
+    m_rest.showFirst(*Sg1, {});
+    setPrintable(false);
+    // A long list shows its first companies whole before the range's orders are summed up for
+    // every company; a short one is summed up whole as soon as a part of it.
     m_read.startInPortions(DM1->db().settings(),
                            [from = StartDatum, to = EndDatum](
-                               Db &db, const BackgroundRead<QList<SupplierServiceRow>>::Deliver &companies) {
+                               Db &db, const BackgroundRead<QList<SupplierServiceRow>>::Deliver &first) {
                                const SupplierServices services(db);
-                               companies(services.suppliers(from, to));
+                               const QList<SupplierServiceRow> companies = services.suppliers(from, to);
+                               if (companies.size() > SupplierServices::FirstCompanies)
+                                   first(services.loadOf(companies.first(SupplierServices::FirstCompanies), from, to));
                                return services.load(from, to);
                            });
 }
 
-void TLifUbDlg::zeigen(const QList<SupplierServiceRow> &companies, bool betraege)
+void TLifUbDlg::ersteZeigen(const QList<SupplierServiceRow> &companies)
 {
-    QList<GridRow> rows = gridRows(companies, betraege);
-    const bool druckbar = !companies.isEmpty();
-    BtnDrucken->setEnabled(druckbar);
-    MnuDrucken->setEnabled(druckbar);
-    if (m_gridWartet) {
-        // The grid, sorting or exporting, keeps its rows while it waits: each takes its
-        // amounts, and a company whose credits outweigh its deliveries goes.
-        QHash<QString, GridRow> byKey;
-        for (const GridRow &row : rows)
-            byKey.insert(rowKey(row.cells.at(ColKind), row.cells.at(ColKonId)), row);
-        for (int r = Sg1->rowCount() - 1; r >= 0; --r) {
-            const auto it = byKey.constFind(rowKey(Sg1->value(r, ColKind), Sg1->value(r, ColKonId)));
-            if (it == byKey.constEnd())
-                Sg1->removeRow(r);
-            else
-                Sg1->updateRow(r, *it);
-        }
-        return;
-    }
-    const int konId = aktKonId();
-    if (betraege)
-        Sg1->setRows(rows);
-    else
-        Sg1->setRows(rows, [this] { betraegeAbwarten(); return QList<GridRow>{}; }, [] { return false; });
-    const int row = konId > 0 ? Sg1->findRow(ColKonId, konId) : -1;
-    Sg1->setCurrentRow(std::max(row, 0));
-    setSupplierCommands(Sg1->currentRow());
+    for (const SupplierServiceRow &c : companies)
+        m_erste.insert(c.konId);
+    // Added to the list, whose rest follows them.
+    for (const GridRow &row : companyRows(companies))
+        Sg1->addRow(row);
+    setPrintable(!companies.isEmpty());
 }
 
-void TLifUbDlg::betraegeAbwarten()
+void TLifUbDlg::restZeigen(const QList<SupplierServiceRow> &companies)
 {
-    m_gridWartet = true;
-    m_read.finish();
-    m_gridWartet = false;
+    QList<SupplierServiceRow> rest;
+    for (const SupplierServiceRow &c : companies)
+        if (!m_erste.contains(c.konId))
+            rest << c;
+    setPrintable(!companies.isEmpty());
+    m_rest.arrived(companyRows(rest) + sumRows(companies));
+}
+
+void TLifUbDlg::setPrintable(bool printable)
+{
+    BtnDrucken->setEnabled(printable);
+    MnuDrucken->setEnabled(printable);
 }
 
 int TLifUbDlg::aktKonId() const
@@ -259,7 +258,7 @@ void TLifUbDlg::druckZeilenUebergeben() const
 
 void TLifUbDlg::BtnDruckenClick()
 {
-    m_read.finish();
+    Sg1->readAll();
     Sg1->setFocus();
     druckZeilenUebergeben();
     TPrinterLifDlg dialog(this);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "BackgroundRead.h"
+#include "GridRest.h"
 #include "ModuleWindow.h"
 #include "SupplierServices.h"
+
+#include <QSet>
 
 class ListGrid;
 class QAction;
@@ -11,8 +14,9 @@ class QMenu;
 
 // "Leistungsbezüge Lieferanten" (module 13): for a date range, every company with what it
 // delivered (new equipment, spare parts used, external services), its total and a sum row.
-// The list is rebuilt at every activation: the companies at once, their amounts once the
-// range's orders are summed up in the background.
+// The list is rebuilt at every activation: a long list shows its first companies with their
+// amounts at once, read through those companies' indexes, and the rest once the range's
+// orders are summed up in the background.
 class TLifUbDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -52,18 +56,20 @@ protected:
 
 private:
     void datumGeaendert();
-    // The companies of the range, with their amounts once `betraege`.
-    void zeigen(const QList<SupplierServiceRow> &companies, bool betraege);
-    // What needs the amounts (print, export, a sort) waits for them.
-    void betraegeAbwarten();
+    // The first companies of a long list, whole.
+    void ersteZeigen(const QList<SupplierServiceRow> &companies);
+    // The companies after the first ones, and the sum row of all.
+    void restZeigen(const QList<SupplierServiceRow> &companies);
+    void setPrintable(bool printable);
     void setSupplierCommands(int row);
     void applyWidths();
 
     SupplierServices m_data;
     bool m_activatedOnce = false;
-    // The grid waits inside a sort or an export for the amounts of the rows it shows.
-    bool m_gridWartet = false;
+    // The companies the list shows before the rest is read.
+    QSet<int> m_erste;
+    GridRest m_rest{[this] { m_read.finish(); }};
     BackgroundRead<QList<SupplierServiceRow>> m_read{
-        this, [this](const QList<SupplierServiceRow> &companies) { zeigen(companies, true); },
-        [this](const QList<SupplierServiceRow> &companies) { zeigen(companies, false); }};
+        this, [this](const QList<SupplierServiceRow> &companies) { restZeigen(companies); },
+        [this](const QList<SupplierServiceRow> &companies) { ersteZeigen(companies); }};
 };

@@ -38,6 +38,30 @@ SupplierServiceRow company(const DbRow &k)
     return {.konId = k.at(0).toInt(), .firma = k.at(1).toString(), .ort = k.at(2).toString() + " " + k.at(3).toString()};
 }
 
+// A company's amounts by its id.
+struct Amounts
+{
+    QHash<int, double> neu;
+    QHash<int, double> ersatz;
+    QHash<int, double> dienst;
+};
+
+// The companies that delivered something, with what they delivered.
+QList<SupplierServiceRow> withAmounts(const QList<SupplierServiceRow> &companies, const Amounts &a)
+{
+    QList<SupplierServiceRow> rows;
+    for (SupplierServiceRow row : companies) {
+        const int id = row.konId;
+        if (!a.neu.contains(id) && !a.ersatz.contains(id) && !a.dienst.contains(id))
+            continue;
+        row.neubeschaffung = a.neu.value(id);
+        row.ersatzteile = a.ersatz.value(id);
+        row.dienstleistungen = a.dienst.value(id);
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace
 
 QList<SupplierServiceRow> SupplierServices::suppliers(const QDate &from, const QDate &to) const
@@ -65,13 +89,14 @@ QList<SupplierServiceRow> SupplierServices::suppliers(const QDate &from, const Q
 QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate &to) const
 {
     const QVariantList range = rangeOf(from, to);
-    QHash<int, double> neu;
+    Amounts a;
+    QHash<int, double> &neu = a.neu;
     for (const DbRow &r : m_db.rows("select Agr_KonId, sum(Agr_Preis) from AgrDaten "
                                     "where Agr_KonId is not null and Agr_IBSDatum >= ? and Agr_IBSDatum < ? "
                                     "group by Agr_KonId having sum(Agr_Preis) > ?",
                                     {range[0], range[1], 0}))
         neu.insert(r.at(0).toInt(), r.at(1).toDouble());
-    QHash<int, double> ersatz;
+    QHash<int, double> &ersatz = a.ersatz;
     // The left join makes the server start from the range's work orders instead of every
     // spare part of the site. Nearly every order is done: the status is compared as a value,
     // so that the date range alone picks the orders through its index. The parts are summed
@@ -85,7 +110,7 @@ QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate 
                                     "having sum(d.Anzahl) > ?",
                                     {StatusErledigt, range[0], range[1], 0}))
         ersatz[r.at(0).toInt()] += r.at(1).toDouble() * r.at(2).toDouble();
-    QHash<int, double> dienst;
+    QHash<int, double> &dienst = a.dienst;
     // Grouped by a value, not the column, so that the server sorts the range's orders instead
     // of walking the company index over every order of the site.
     for (const DbRow &r : m_db.rows("select Wal_KonId + 0, sum(Wal_FBExtKosten) from WalDaten "
@@ -94,19 +119,45 @@ QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate 
                                     {StatusErledigt, range[0], range[1], 0}))
         dienst.insert(r.at(0).toInt(), r.at(1).toDouble());
 
-    QList<SupplierServiceRow> rows;
     if (neu.isEmpty() && ersatz.isEmpty() && dienst.isEmpty())
-        return rows;
+        return {};
+    QList<SupplierServiceRow> companies;
     for (const DbRow &k : m_db.rows("select Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort from KonDaten "
-                                    "order by Kon_Firma, Kon_PLZ, Kon_Id")) {
-        const int id = k.at(0).toInt();
-        if (!neu.contains(id) && !ersatz.contains(id) && !dienst.contains(id))
-            continue;
-        SupplierServiceRow row = company(k);
-        row.neubeschaffung = neu.value(id);
-        row.ersatzteile = ersatz.value(id);
-        row.dienstleistungen = dienst.value(id);
-        rows << row;
-    }
-    return rows;
+                                    "order by Kon_Firma, Kon_PLZ, Kon_Id"))
+        companies << company(k);
+    return withAmounts(companies, a);
+}
+
+QList<SupplierServiceRow> SupplierServices::loadOf(const QList<SupplierServiceRow> &companies, const QDate &from,
+                                                   const QDate &to) const
+{
+    if (companies.isEmpty())
+        return {};
+    // Always as many ids, the missing ones as no company's: one statement text, prepared once.
+    QVariantList ids;
+    for (int i = 0; i < FirstCompanies; ++i)
+        ids << (i < companies.size() ? companies[i].konId : -1);
+    const QString in = "(" + QStringList(FirstCompanies, QStringLiteral("?")).join(u',') + ")";
+    const QVariantList range = rangeOf(from, to);
+    Amounts a;
+    for (const DbRow &r : m_db.rows("select Agr_KonId, sum(Agr_Preis) from AgrDaten where Agr_KonId in " + in
+                                        + " and Agr_IBSDatum >= ? and Agr_IBSDatum < ? group by Agr_KonId "
+                                          "having sum(Agr_Preis) > ?",
+                                    ids + range + QVariantList{0}))
+        a.neu.insert(r.at(0).toInt(), r.at(1).toDouble());
+    // From the companies' articles to their used parts and those parts' orders, each through
+    // its index; the orders' status and date compared as values on the rows found.
+    for (const DbRow &r : m_db.rows("select t.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) from ArtDaten t "
+                                    "join ErsDaten e on e.Ers_ArtId = t.Art_Id join WalDaten w on w.Wal_Id = e.Ers_WalId "
+                                    "where t.Art_KonId in " + in + " and w.Wal_Status + 0 = ? "
+                                    "and w.Wal_IstDatum + 0 >= ? and w.Wal_IstDatum + 0 < ? "
+                                    "group by t.Art_KonId, e.Ers_Preis having sum(e.Ers_Anzahl) > ?",
+                                    ids + QVariantList{StatusErledigt} + range + QVariantList{0}))
+        a.ersatz[r.at(0).toInt()] += r.at(1).toDouble() * r.at(2).toDouble();
+    for (const DbRow &r : m_db.rows("select Wal_KonId, sum(Wal_FBExtKosten) from WalDaten where Wal_KonId in " + in
+                                        + " and Wal_IstDatum >= ? and Wal_IstDatum < ? and Wal_Status + 0 = ? "
+                                          "group by Wal_KonId having sum(Wal_FBExtKosten) > ?",
+                                    ids + range + QVariantList{StatusErledigt, 0}))
+        a.dienst.insert(r.at(0).toInt(), r.at(1).toDouble());
+    return withAmounts(companies, a);
 }

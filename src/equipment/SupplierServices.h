@@ -31,6 +31,12 @@ public:
 
     // By company name, then postcode.
     QList<SupplierServiceRow> load(const QDate &from, const QDate &to) const;
+    // The rows of load() of these companies (of suppliers(), at most FirstCompanies of them),
+    // each company's deliveries found through its own indexes: the first rows of the list,
+    // whole, before the range's orders are summed up for every company.
+    QList<SupplierServiceRow> loadOf(const QList<SupplierServiceRow> &companies, const QDate &from,
+                                     const QDate &to) const;
+    static constexpr int FirstCompanies = 40;
     // The companies of load() in its order, their amounts not yet summed up: each found by
     // one delivery in the range, so that they are known at once on a site of any size. A
     // company whose credits outweigh its deliveries is among them, but not in load().

@@ -54,8 +54,9 @@ TWalLstDlg::TWalLstDlg(QWidget *parent)
     : ModuleWindow(parent), m_model(new WalListeModel(this)),
       m_lesung(this, [this](const QList<WalListeZeile> &zeilen) {
           if (m_restFolgt) {
-              m_model->anhaengen(zeilen);
-              beschreibendeSpaltenBreiten();
+              m_rest = zeilen;
+              m_angehaengt = 0;
+              m_fuellen.start([this](bool alle) { return restAnhaengen(alle); });
           } else {
               zeigeZeilen(zeilen);
           }
@@ -226,6 +227,8 @@ void TWalLstDlg::LadeListe()
     // A year of orders and every task: the read sorts the rows too, so that the window's
     // thread only hands them to the grid. Sorted by an item's own text first, the rows of
     // the first items come at once, read by those items, and the others follow.
+    m_fuellen.stop();
+    m_rest.clear();
     m_restFolgt = WalListePortionen::passend(m_spalten);
     if (!m_restFolgt) {
         m_lesung.start(DM1->db().settings(),
@@ -240,6 +243,26 @@ void TWalLstDlg::LadeListe()
         m_lesung.start(DM1->db().settings(), [portionen](Db &db) { return portionen.rest(db); });
     else
         m_lesung.drop();
+}
+
+bool TWalLstDlg::restAnhaengen(bool alle)
+{
+    // Small enough that the list takes a portion within a few milliseconds on a busy core.
+    constexpr qsizetype Portion = 500;
+    const qsizetype anzahl = alle ? m_rest.size() - m_angehaengt : Portion;
+    m_model->anhaengen(m_rest.mid(m_angehaengt, anzahl));
+    m_angehaengt += anzahl;
+    if (m_angehaengt < m_rest.size())
+        return true;
+    m_rest.clear();
+    beschreibendeSpaltenBreiten();
+    return false;
+}
+
+void TWalLstDlg::ganzeListe()
+{
+    m_lesung.finish();
+    m_fuellen.finish();
 }
 
 void TWalLstDlg::beschreibendeSpaltenBreiten()
@@ -276,7 +299,7 @@ void TWalLstDlg::Aktualisieren()
 
 void TWalLstDlg::sortiereNach(int column)
 {
-    m_lesung.finish();
+    ganzeListe();
     m_model->sortiereNach(column);
 }
 
@@ -314,13 +337,13 @@ void TWalLstDlg::BtnFarbenClick()
 
 void TWalLstDlg::BtnZwischenablageClick()
 {
-    m_lesung.finish();
+    ganzeListe();
     QApplication::clipboard()->setText(m_model->tabText());
 }
 
 void TWalLstDlg::BtnExportClick()
 {
-    m_lesung.finish();
+    ganzeListe();
     const QString datei =
         chooseSaveFile(this,
                        xlsxExportRequest(QStringLiteral("Export der Tabelle"), QStringLiteral("Wartungsliste (KW)"),

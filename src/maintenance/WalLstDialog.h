@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackgroundRead.h"
+#include "FillByTurns.h"
 #include "ModuleWindow.h"
 #include "WalListe.h"
 
@@ -55,6 +56,10 @@ private:
     void beschreibendeSpaltenBreiten();
     void zeigeZeilen(const QList<WalListeZeile> &zeilen);
     void sortiereNach(int column);
+    // Appends the next portion of the rest, or with `alle` all of it; false once the list is whole.
+    bool restAnhaengen(bool alle);
+    // Waits for the rest and appends it, for what works on every row.
+    void ganzeListe();
 
     WalListeModel *m_model;
     GridHeader *m_header;
@@ -64,4 +69,7 @@ private:
     BackgroundRead<QList<WalListeZeile>> m_lesung;
     // The read under way brings the rows after those the list shows.
     bool m_restFolgt = false;
+    QList<WalListeZeile> m_rest;
+    qsizetype m_angehaengt = 0; // rows of the rest the list shows
+    FillByTurns m_fuellen;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimerEvent>
 #include <QWidget>
@@ -65,6 +66,16 @@ QThreadPool &threads()
     };
     static ReadThreads pool;
     return pool;
+}
+
+void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch)
+{
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watch();
+    // A click or a key would reach the window in the middle of its command, which may even
+    // close it; they wait, queued, for the command to end.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void yieldToWindows()

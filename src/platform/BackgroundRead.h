@@ -6,6 +6,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
+#include <QScopedValueRollback>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ void yieldToWindows();
 // reads must not show the normal pointer when the first of them ends.
 void busy(QWidget *window);
 void idle(QWidget *window);
+// Turns the event loop, user input held back, until `watcher` says its future finished;
+// `watch` sets the future.
+void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch);
 } // namespace BackgroundReads
 
 // Starts a window's reads on their worker threads once the window has been painted: a
@@ -108,7 +112,11 @@ public:
         // window tells the two apart whenever the results reach it.
         auto portions = std::make_shared<std::atomic<int>>(0);
         m_watcher = std::make_unique<QFutureWatcher<T>>();
-        QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [this] { deliver(); });
+        QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [this] {
+            // A command waiting in finish() takes the result itself, where it asked for it.
+            if (!m_finishing)
+                deliver();
+        });
         QObject::connect(m_watcher.get(), &QFutureWatcherBase::resultReadyAt, m_watcher.get(),
                          [this, portions](int index) {
                              if (index < portions->load() && m_first)
@@ -140,13 +148,22 @@ public:
         });
     }
 
-    // A command that works on what the read brings (print, export) waits for it first.
+    // A command that works on what the read brings (print, export, a sort) waits for it
+    // first. The window goes on painting meanwhile, under the busy pointer, and what the user
+    // does in the meantime waits for the command.
     void finish()
     {
         if (!m_watcher)
             return;
         m_starter->now();
-        waitFor(*m_watcher);
+        {
+            const QScopedValueRollback finishing(m_finishing, true);
+            const QFuture<T> future = m_watcher->future();
+            if (!future.isFinished()) {
+                QFutureWatcher<T> ended;
+                BackgroundReads::waitTurning(ended, [&] { ended.setFuture(future); });
+            }
+        }
         deliver();
     }
 
@@ -195,4 +212,5 @@ private:
     Deliver m_first;
     std::unique_ptr<QFutureWatcher<T>> m_watcher;
     std::unique_ptr<ReadStarter> m_starter;
+    bool m_finishing = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FillByTurns.h"
 #include "ListGridModel.h"
 
 #include <functional>
@@ -7,8 +8,8 @@
 class ListGrid;
 
 // The rest of a list whose first rows a grid shows at once, read in the background: the grid
-// takes the rest when the read hands it over, or, when it needs every row before that (a
-// sort, a search, an export), waits for the read at that moment.
+// takes the rest a portion per turn of the event loop once the read hands it over, or, when it
+// needs every row before that (a sort, a search, an export), waits for the read at that moment.
 class GridRest
 {
 public:
@@ -22,10 +23,13 @@ public:
     void arrived(QList<GridRow> rows);
 
 private:
-    QList<GridRow> waitForRest();
+    QList<GridRow> nextPortion();
 
     ListGrid *m_grid = nullptr;
     std::function<void()> m_finish;
-    QList<GridRow> m_rest; // rows the read brought that the grid has not taken yet
+    QList<GridRow> m_rest; // rows the read brought
+    qsizetype m_taken = 0; // of which the grid has taken these
+    bool m_arrived = false;
     bool m_waiting = false; // the grid waits for the read to hand it the rest
+    FillByTurns m_fill;
 };

@@ -5,6 +5,7 @@
 #include "VarGlobal.h"
 
 #include <QFont>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -296,31 +297,55 @@ void ListGridModel::fetchMore(const QModelIndex &parent)
 {
     if (parent.isValid() || !m_more)
         return;
+    std::vector<int> added;
+    const bool ended = !takePortion(added);
+    showAdded(added);
+    if (ended)
+        emit completed();
+}
+
+// Portion by portion, so that a failed read keeps the rows read before it; the view hears of
+// them once, since it measures and merges the rows it is told of, which once a portion would
+// cost a long list seconds.
+void ListGridModel::fetchAll()
+{
+    if (!m_more)
+        return;
+    std::vector<int> added;
+    bool ended = false;
+    {
+        const auto shown = qScopeGuard([&] { showAdded(added); });
+        while (m_more && !ended)
+            ended = !takePortion(added);
+    }
+    if (ended)
+        emit completed();
+}
+
+bool ListGridModel::takePortion(std::vector<int> &added)
+{
     QList<GridRow> portion = m_more();
     if (portion.isEmpty()) {
         m_more = {};
-        return;
+        return false;
     }
-    const int shown = rowCount();
-    std::vector<int> added;
     m_rows.reserve(m_rows.size() + portion.size());
     for (GridRow &r : portion) {
         if (passes(r))
             added.push_back(int(m_rows.size()));
         m_rows.push_back(std::move(r));
     }
+    return true;
+}
+
+void ListGridModel::showAdded(const std::vector<int> &added)
+{
     if (added.empty())
         return;
+    const int shown = rowCount();
     beginInsertRows({}, shown, shown + int(added.size()) - 1);
     m_order.insert(m_order.end(), added.begin(), added.end());
     endInsertRows();
-}
-
-// Portion by portion, so that a failed read keeps the rows read before it.
-void ListGridModel::fetchAll()
-{
-    while (m_more)
-        fetchMore({});
 }
 
 int ListGridModel::addRow(const GridRow &row)

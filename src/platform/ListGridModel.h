@@ -182,12 +182,19 @@ signals:
     void cellEdited(int row, int column, const QVariant &before);
     // Filter or sort changed which rows are shown, or in which order.
     void orderChanged();
+    // A list read in portions has its last one.
+    void completed();
 
 private:
     bool passes(const GridRow &row) const;
     void rebuildOrder();
     void collectShownRows();
     void sortOrderVector();
+    // Appends the reader's next portion to the rows, the ones the filter passes to `added`;
+    // false when the list has ended.
+    bool takePortion(std::vector<int> &added);
+    // Shows the rows `added` at the end of the list.
+    void showAdded(const std::vector<int> &added);
 
     QList<GridColumn> m_columns;
     QList<QPixmap> m_images;

@@ -414,6 +414,55 @@ QStringList openAppointmentFaults(Db &db)
     return wrong;
 }
 
+// The indexes of tables that hold rows, and those among them whose selectivity is unset.
+struct IndexStatistics
+{
+    int filled = 0;
+    QStringList unset;
+};
+
+IndexStatistics indexStatistics(const DbSettings &settings)
+{
+    Db db(settings);
+    const DbRows indexes = db.rows("select trim(rdb$index_name), trim(rdb$relation_name), rdb$statistics "
+                                   "from rdb$indices where coalesce(rdb$system_flag, 0) = 0");
+    IndexStatistics result;
+    for (const DbRow &index : indexes) {
+        if (!db.row("select first 1 1 from \"" + index.at(1).toString() + "\""))
+            continue;
+        ++result.filled;
+        if (index.at(2).toDouble() <= 0)
+            result.unset << index.at(0).toString();
+    }
+    return result;
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The tool as an administrator runs it: on a local file without a password, embedded, as
+// `user` when given; on a server (`server`) as the environment's administrator.
+ToolRun runTool(const QStringList &arguments, const QString &user = {}, bool server = false)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!server)
+        env.remove("ISC_PASSWORD");
+    if (user.isEmpty() && !server)
+        env.remove("ISC_USER");
+    else if (!user.isEmpty())
+        env.insert("ISC_USER", user);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VEXA_DB_TOOL), arguments);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
 } // namespace
 
 class TestDemoDatabase : public QObject
@@ -430,6 +479,7 @@ private slots:
     void documentLinksFindTheirFiles();
     void appointmentsOfOpenOrdersAreMarked();
     void indexesOfFilledTablesHaveStatistics();
+    void statisticsAreComputedByTheTool();
 
 private:
     QTemporaryDir m_dir;
@@ -555,20 +605,33 @@ void TestDemoDatabase::appointmentsOfOpenOrdersAreMarked()
 // read along another index; a site as the tool makes it has them all computed.
 void TestDemoDatabase::indexesOfFilledTablesHaveStatistics()
 {
-    Db db(m_settings);
-    const DbRows indexes = db.rows("select trim(rdb$index_name), trim(rdb$relation_name), rdb$statistics "
-                                   "from rdb$indices where coalesce(rdb$system_flag, 0) = 0");
-    QStringList unset;
-    int filled = 0;
-    for (const DbRow &index : indexes) {
-        if (!db.row("select first 1 1 from \"" + index.at(1).toString() + "\""))
-            continue;
-        ++filled;
-        if (index.at(2).toDouble() <= 0)
-            unset << index.at(0).toString();
+    const IndexStatistics statistics = indexStatistics(m_settings);
+    QVERIFY(statistics.filled > 50);
+    QCOMPARE(statistics.unset, QStringList());
+}
+
+// A site's statistics stay as they were computed while its tables grow; the tool's own step
+// computes them anew on a site in use.
+void TestDemoDatabase::statisticsAreComputedByTheTool()
+{
+    const auto selectivity = [&] {
+        return Db(m_settings).value("select rdb$statistics from rdb$indices where rdb$index_name = 'IDX_KON_FIRMA'").toDouble();
+    };
+    {
+        Db db(m_settings);
+        db.transaction([](Tx &tx) {
+            for (int i = 0; i < 500; ++i)
+                tx.exec("insert into KonDaten (Kon_Id, Kon_Firma) values (?, ?)",
+                        {900000 + i, QString("Neue Firma %1").arg(i)});
+        });
     }
-    QVERIFY(filled > 50);
-    QCOMPARE(unset, QStringList());
+    const double before = selectivity();
+    const int firms = Db(m_settings).value("select count(distinct Kon_Firma) from KonDaten").toInt();
+    QVERIFY(before > 1.5 / firms);
+    const ToolRun computed = runTool({"statistics", m_settings.designation});
+    QVERIFY2(computed.exitCode == 0, qPrintable(computed.err));
+    QCOMPARE(float(selectivity()), float(1.0 / firms));
+    QVERIFY(indexStatistics(m_settings).unset.isEmpty());
 }
 
 // The data modules' reads of the tables that grow with the site must find their rows through
@@ -758,32 +821,6 @@ std::optional<DbError> refusal(Db &db, const Access &access)
     return std::nullopt;
 }
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// The tool as an administrator runs it: on a local file without a password, embedded, as
-// `user` when given; on a server (`server`) as the environment's administrator.
-ToolRun runTool(const QStringList &arguments, const QString &user = {}, bool server = false)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!server)
-        env.remove("ISC_PASSWORD");
-    if (user.isEmpty() && !server)
-        env.remove("ISC_USER");
-    else if (!user.isEmpty())
-        env.insert("ISC_USER", user);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VEXA_DB_TOOL), arguments);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 } // namespace
 
 // A site's own database user instead of SYSDBA: the schema grants nothing to anyone, and
@@ -872,7 +909,7 @@ void TestProgramRights::everyCommandRefusesBadArgumentsBeforeOpening_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("refusal");
     const QList<QStringList> commands = usageCommands();
-    QCOMPARE(commands.size(), 5);
+    QCOMPARE(commands.size(), 6);
     for (const QStringList &words : commands)
         for (int i = 1; i < words.size(); ++i) {
             const QList<BadArgument> bad = badArguments(words[i], words[0] == QLatin1String("create"));

@@ -142,8 +142,8 @@ private slots:
     void partsNetPerSupplierAndPrice();
     void captionNamesTheRange();
     void windowShowsPreviousYearWithSumRow();
-    void showsCompaniesBeforeTheirAmounts();
-    void sortDuringTheFirstViewWaitsForTheAmounts();
+    void firstCompaniesComeWithTheirAmounts();
+    void sortBeforeTheAmountsWaitsForThem();
     void printRightAfterOpening();
     void emptyRangeListsNobody();
     void supplierCommandsFollowTheRow();
@@ -237,49 +237,51 @@ void TestLifUb::windowShowsPreviousYearWithSumRow()
     QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 860.0);
 }
 
-// The companies are listed before the range's orders are summed up, their amounts empty;
-// the list that follows is the one read at once, with the same companies in the same rows.
-void TestLifUb::showsCompaniesBeforeTheirAmounts()
+// Of a long list the first companies stand whole at once, read through their own indexes, as
+// the whole list has them; the others and the sum row follow.
+void TestLifUb::firstCompaniesComeWithTheirAmounts()
 {
     ServiceSite site;
     FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-    QList<QStringList> firms, sums;
+    // Companies "Firma 00" to "Firma 44" among the others, each with one done order of 2025,
+    // the first with a part of an article of its own too.
+    constexpr int Viele = SupplierServices::FirstCompanies + 5;
+    for (int i = 0; i < Viele; ++i) {
+        site.db().exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (?, ?, '1000', 'Ort')",
+                       {1000 + i, QString("Firma %1").arg(i, 2, 10, QChar('0'))});
+        site.workOrder(2000 + i, 4, QDateTime(QDate(2025, 3, 1), QTime(9, 0)), 1000 + i, 10 + i);
+    }
+    site.db().exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (203, 'Lager', 1000)");
+    site.part(406, 2000, 203, 4, 2.5);
+    const QList<SupplierServiceRow> whole = SupplierServices(site.db()).load(QDate(2025, 1, 1), QDate(2025, 12, 31));
+
     auto window = openModuleWindowWhileReading<TLifUbDlg>(13);
     ListGrid *sg = window->Sg1;
-    QObject::connect(&sg->rows(), &QAbstractItemModel::modelReset, window.get(), [&] {
-        if (BackgroundReads::pending() > 0 && sg->rowCount() > 0) {
-            firms << columnOf(*sg, TLifUbDlg::ColFirma);
-            sums << columnOf(*sg, TLifUbDlg::ColSumme);
-        }
-    });
+    QTRY_VERIFY(sg->rowCount() >= SupplierServices::FirstCompanies);
+    for (int r = 0; r < SupplierServices::FirstCompanies; ++r) {
+        QCOMPARE(sg->value(r, TLifUbDlg::ColKonId).toInt(), whole[r].konId);
+        QCOMPARE(sg->value(r, TLifUbDlg::ColErsatz).toDouble(), whole[r].ersatzteile);
+        QCOMPARE(sg->value(r, TLifUbDlg::ColSumme).toDouble(), whole[r].summe());
+    }
+    QCOMPARE(sg->value(1, TLifUbDlg::ColSumme).toDouble(), 20.0); // "Firma 00" after "Beta AG"
     QVERIFY(backgroundReadsEnded());
-    QCOMPARE(firms.size(), 1);
-    QCOMPARE(firms[0], columnOf(*sg, TLifUbDlg::ColFirma));
-    QCOMPARE(sums[0], QStringList(firms[0].size(), QString()));
-    const QList<SupplierServiceRow> read = SupplierServices(site.db()).load(QDate(2025, 1, 1), QDate(2025, 12, 31));
-    for (int r = 0; r < read.size(); ++r)
-        QCOMPARE(sg->value(r, TLifUbDlg::ColSumme).toDouble(), read[r].summe());
-    QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 13195.0);
+    QCOMPARE(sg->rowCount(), whole.size() + 2);
+    for (int r = 0; r < whole.size(); ++r)
+        QCOMPARE(sg->value(r, TLifUbDlg::ColKonId).toInt(), whole[r].konId);
+    QCOMPARE(sg->text(sg->rowCount() - 1, TLifUbDlg::ColFirma), QString("Summe"));
 }
 
-// A sort by an amount asked for while only the companies are shown waits for their amounts,
-// and so does the sum row's place.
-void TestLifUb::sortDuringTheFirstViewWaitsForTheAmounts()
+// A sort by an amount asked for before the amounts are read waits for them, and so does the
+// sum row's place.
+void TestLifUb::sortBeforeTheAmountsWaitsForThem()
 {
     ServiceSite site;
     FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
     auto window = openModuleWindowWhileReading<TLifUbDlg>(13);
     ListGrid *sg = window->Sg1;
-    bool sorted = false;
-    QObject::connect(&sg->rows(), &QAbstractItemModel::modelReset, window.get(), [&] {
-        if (!sorted && BackgroundReads::pending() > 0 && sg->rowCount() > 0) {
-            sorted = true;
-            sg->sortBy({{TLifUbDlg::ColSumme, Qt::DescendingOrder}});
-            QCOMPARE(BackgroundReads::pending(), 0);
-        }
-    });
-    QVERIFY(backgroundReadsEnded());
-    QVERIFY(sorted);
+    QVERIFY(BackgroundReads::pending() > 0);
+    sg->sortBy({{TLifUbDlg::ColSumme, Qt::DescendingOrder}});
+    QCOMPARE(BackgroundReads::pending(), 0);
     QCOMPARE(columnOf(*sg, TLifUbDlg::ColFirma), (QStringList{"Summe", "Muster AG", "Beta AG", "Muster AG", ""}));
     QCOMPARE(sg->value(1, TLifUbDlg::ColSumme).toDouble(), 12355.0);
     QCOMPARE(sg->value(3, TLifUbDlg::ColSumme).toDouble(), 40.0);

@@ -778,8 +778,12 @@ void TestListPortions::wholeListBeforeItIsUsedWhole()
     ListGrid portioned;
     portioned.setColumns(articleColumns());
     PortionedRows portions;
+    // The view hears of the rest at once: it measures and merges what it is told of, which
+    // once a portion costs a long list seconds of a frozen window.
+    QSignalSpy told(portioned.model(), &QAbstractItemModel::rowsInserted);
     QCOMPARE(outcome(portioned, [&](ListGrid &g) { portions.load(g); }), expected);
     QVERIFY(portioned.rows().isComplete());
+    QCOMPARE(told.count(), use.endsWith(u" load") ? 2 : 1);
 }
 
 void TestListPortions::emptyReaderEndsTheList()

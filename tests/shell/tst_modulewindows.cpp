@@ -32,8 +32,12 @@
 #include "WalGenDialog.h"
 #include "WalStatDialog.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDialog>
+#include <QHeaderView>
+#include <QSemaphore>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,7 +53,9 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -132,6 +138,114 @@ void closeAllFromNavigation()
 {
     QTest::mouseClick(MainForm->navigation()->item("G1_1"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Holds every thread the windows read on, so that what a window leaves to the background is
+// still being read. The reads go on once the test's own event loop has turned a few times: a
+// window that waits for them without letting its event loop turn would wait for ever, and
+// gets them back only after a long while, which froze() then tells.
+class ReadThreadsHeld
+{
+public:
+    ReadThreadsHeld() : m_count(BackgroundReads::threads().maxThreadCount())
+    {
+        for (int i = 0; i < m_count; ++i)
+            BackgroundReads::threads().start([this] {
+                m_holding.release();
+                m_gate.acquire();
+                m_left.release();
+            });
+        m_holding.acquire(m_count);
+    }
+    ~ReadThreadsHeld()
+    {
+        open();
+        if (m_watchdog.joinable())
+            m_watchdog.join();
+        m_left.acquire(m_count);
+    }
+    ReadThreadsHeld(const ReadThreadsHeld &) = delete;
+    ReadThreadsHeld &operator=(const ReadThreadsHeld &) = delete;
+
+    void releaseWhenTurned(int turns)
+    {
+        QObject::connect(&m_turns, &QTimer::timeout, [this, turns] {
+            if (++m_turned >= turns)
+                open();
+        });
+        m_turns.start(10);
+        m_watchdog = std::thread([this] {
+            if (!m_opened.tryAcquire(1, 30000) && !m_open.exchange(true)) {
+                m_froze = true;
+                m_gate.release(m_count);
+            }
+        });
+    }
+    bool froze() const { return m_froze; }
+
+private:
+    void open()
+    {
+        if (!m_open.exchange(true)) {
+            m_gate.release(m_count);
+            m_opened.release();
+        }
+    }
+
+    const int m_count;
+    QSemaphore m_holding;
+    QSemaphore m_gate;
+    QSemaphore m_left;
+    QSemaphore m_opened;
+    std::atomic<bool> m_open = false;
+    std::atomic<bool> m_froze = false;
+    QTimer m_turns;
+    int m_turned = 0;
+    std::thread m_watchdog;
+};
+
+// The lists of a window a user can sort by a header click, with the column clicked: the first
+// one shown that sorts.
+QList<QPair<QTableView *, int>> sortableLists(QWidget *window)
+{
+    QList<QPair<QTableView *, int>> lists;
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        if (!view->isVisible() || !view->horizontalHeader()->isVisible() || !view->model())
+            continue;
+        const auto *grid = qobject_cast<ListGrid *>(view);
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c) && view->columnWidth(c) > 0
+                && (!grid || grid->column(c).sort != SortStyle::None)) {
+                lists << qMakePair(view, c);
+                break;
+            }
+    }
+    return lists;
+}
+
+// A click on the header cell of a column, in the header's lowest row.
+void clickHeader(QTableView *view, int column)
+{
+    QHeaderView *header = view->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() - 4);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Whether a list's rows stand in the order of its sort keys, all of them read.
+bool sortedWhole(ListGrid &grid)
+{
+    if (!grid.rows().isComplete() || grid.sortOrder().isEmpty())
+        return false;
+    QList<GridRow> rows;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        rows << grid.rows().gridRow(r);
+    QList<GridRow> sorted = rows;
+    ListGridModel::sortRows(sorted, grid.rows().columns(), grid.sortOrder(), FmtSettings);
+    for (int r = 0; r < rows.size(); ++r)
+        for (const SortKey &k : grid.sortOrder())
+            if (rows[r].cells.value(k.column) != sorted[r].cells.value(k.column))
+                return false;
+    return true;
 }
 
 // The ways a user ends a window or dialog of the navigation.
@@ -402,6 +516,7 @@ private slots:
     void failedReadsSayTheyRead_data();
     void failedReadsSayTheyRead();
     void equipmentWindowShowsTheGeneratedDates();
+    void requestsWhileTheRestIsReadKeepWindowsAnswering();
     void mainWindowWholeAfterEveryEnd_data();
     void mainWindowWholeAfterEveryEnd();
     void searchesTakeAnyText_data();
@@ -817,6 +932,102 @@ void TestModuleWindows::equipmentWindowShowsTheGeneratedDates()
     QCOMPARE(shown(), (QStringList{heute.toString("dd.MM.yyyy"), heute.addDays(30).toString("dd.MM.yyyy")}));
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
     closeAllFromNavigation();
+}
+
+// Every window that reads in the background, asked for what needs its whole list while it
+// still reads (a header click that sorts a list, "In Zwischenablage kopieren"): the window
+// goes on painting and answering under the busy pointer, and carries the request out on the
+// whole list once it is there.
+void TestModuleWindows::requestsWhileTheRestIsReadKeepWindowsAnswering()
+{
+    QStringList faults;
+    int windows = 0, requests = 0;
+    const auto askWhileReading = [&](int modul, const QString &what,
+                                     const std::function<bool(ModuleWindow *)> &ask,
+                                     const std::function<QString(ModuleWindow *)> &carriedOut) {
+        ReadThreadsHeld held;
+        ModuleWindow *window = openFromNavigation(modul);
+        const bool reads = window && BackgroundReads::pending() > 0;
+        bool asked = false;
+        if (reads) {
+            held.releaseWhenTurned(5);
+            asked = ask(window);
+            if (asked) {
+                ++requests;
+                if (!backgroundReadsEnded())
+                    faults << QString("module %1, %2: the read did not end").arg(modul).arg(what);
+                QCoreApplication::processEvents();
+                QTest::qWait(50);
+                if (held.froze())
+                    faults << QString("module %1, %2: stopped answering while it waited for the rest").arg(modul).arg(what);
+                const QString fault = carriedOut(window);
+                if (!fault.isEmpty())
+                    faults << QString("module %1, %2: %3").arg(modul).arg(what).arg(fault);
+            }
+        }
+        if (!asked && !backgroundReadsEnded())
+            faults << QString("module %1: a read did not end").arg(modul);
+        m_messages->answerWith(MsgButton::No);
+        closeAllFromNavigation();
+        return reads;
+    };
+    for (int modul : ModuleRegistry::instance().modules()) {
+        if (ModuleRegistry::instance().hasDialog(modul))
+            continue;
+        int lists = 0;
+        if (!askWhileReading(modul, "opening", [&](ModuleWindow *w) {
+                lists = int(sortableLists(w).size());
+                return false;
+            }, {}))
+            continue;
+        ++windows;
+        for (int k = 0; k < lists; ++k) {
+            QPointer<QTableView> clicked;
+            int column = -1, rowsRightAfter = -1;
+            askWhileReading(modul, QString("header click on list %1").arg(k), [&](ModuleWindow *w) {
+                const auto shown = sortableLists(w);
+                if (k >= shown.size())
+                    return false;
+                clicked = shown[k].first;
+                column = shown[k].second;
+                clickHeader(clicked, column);
+                rowsRightAfter = clicked->model()->rowCount();
+                return true;
+            }, [&](ModuleWindow *) -> QString {
+                if (!clicked)
+                    return "the list is gone";
+                if (auto *grid = qobject_cast<ListGrid *>(clicked.data()))
+                    return grid->sortOrder().value(0).column == column && sortedWhole(*grid)
+                               ? QString()
+                               : QString("%1 not sorted whole by column %2").arg(grid->objectName()).arg(column);
+                // A list of its own sorts what it has when the click comes: all of it.
+                return clicked->model()->rowCount() == rowsRightAfter
+                           ? QString()
+                           : QString("%1 sorted %2 of %3 rows")
+                                 .arg(clicked->objectName())
+                                 .arg(rowsRightAfter)
+                                 .arg(clicked->model()->rowCount());
+            });
+        }
+        askWhileReading(modul, "copy", [&](ModuleWindow *w) {
+            for (QToolButton *button : w->findChildren<QToolButton *>())
+                if (button->isVisible() && button->isEnabled() && button->text() == "In Zwischenablage kopieren") {
+                    QApplication::clipboard()->clear();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return true;
+                }
+            return false;
+        }, [&](ModuleWindow *w) -> QString {
+            const qsizetype lines = QApplication::clipboard()->text().count(u'\n');
+            for (QTableView *view : w->findChildren<QTableView *>())
+                if (view->isVisible() && lines >= view->model()->rowCount())
+                    return {};
+            return QString("%1 lines copied").arg(lines);
+        });
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    qInfo("%d windows read in the background, %d requests asked while they read", windows, requests);
+    QVERIFY(windows >= 15);
 }
 
 // Every entry of the navigation, ended each way the program offers, with another window open

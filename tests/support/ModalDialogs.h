@@ -29,13 +29,17 @@ template <typename Dialog>
 bool opens(const std::function<void()> &command, const std::function<void(Dialog &)> &look)
 {
     bool opened = false;
-    QTimer::singleShot(0, [&] {
+    // The command may turn the event loop before it opens the dialog (waiting for a read).
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            poll.stop();
             opened = true;
             look(*dialog);
             dialog->reject();
         }
     });
+    poll.start(0);
     command();
     return opened;
 }
