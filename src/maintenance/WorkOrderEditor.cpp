@@ -287,9 +287,7 @@ void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, st
 
 void WorkOrderEditor::bindeZahl(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach)
 {
-    // Read-only fields show what the order computes; they are no member of any range.
-    const ValueRange bereich = ValueRanges::ofColumn(column).value_or(ValueRange{});
-    NumberInput *zahl = NumberInput::attach(edit, bereich, [this, edit, column, danach](std::optional<double> wert) {
+    NumberInput *zahl = NumberInput::attach(edit, *ValueRanges::ofColumn(column), [this, edit, column, danach](std::optional<double> wert) {
         if (m_tippend != edit)
             return;
         m_tippend = nullptr;

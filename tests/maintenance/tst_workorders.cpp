@@ -1072,6 +1072,16 @@ class TestWorkOrderWindows : public QObject
 {
     Q_OBJECT
 
+    // The editor of the order, editable, as the window the user types into.
+    static bool openActive(TWalEdiDlg &dlg, int walId)
+    {
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        dlg.activateWindow();
+        return QTest::qWaitForWindowActive(&dlg);
+    }
+
     struct Program
     {
         Site site;
@@ -1265,11 +1275,7 @@ private slots:
         const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
         p.site.db.exec("update WalDaten set Wal_Zaehlerstand = 39670.7 where Wal_Id = ?", {walId});
         TWalEdiDlg dlg;
-        dlg.Rw = true;
-        dlg.AktWalId = walId;
-        dlg.show();
-        dlg.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(openActive(dlg, walId));
         QLineEdit *field = dlg.EdiWalFrm1->DBEdit4;
         QCOMPARE(field->text(), QLocale().toString(39670.7, 'f', 1));
         const QPoint end(field->width() - 4, field->height() / 2);
@@ -1321,11 +1327,7 @@ private slots:
         const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
         p.site.db.exec("update WalDaten set " + spalte + " = ? where Wal_Id = ?", {7.0, walId});
         TWalEdiDlg dlg;
-        dlg.Rw = true;
-        dlg.AktWalId = walId;
-        dlg.show();
-        dlg.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(openActive(dlg, walId));
         auto *field = dlg.EdiWalFrm1->findChild<QLineEdit *>(feld);
         QVERIFY(field);
         field->setFocus();
@@ -1353,11 +1355,7 @@ private slots:
         const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
         p.site.db.exec("update WalDaten set Wal_FbExtKosten = 40, Wal_FbTotKosten = 40 where Wal_Id = ?", {walId});
         TWalEdiDlg dlg;
-        dlg.Rw = true;
-        dlg.AktWalId = walId;
-        dlg.show();
-        dlg.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(openActive(dlg, walId));
         QLineEdit *field = dlg.EdiWalFrm1->Ed3;
         const QString prefix = QLocale().currencySymbol() + "  ";
         QCOMPARE(field->text(), prefix + QLocale().toString(40.0, 'f', 2));
