@@ -1,6 +1,7 @@
 #include "WorkOrderEditor.h"
 
 #include "NumberFormat.h"
+#include "NumberInput.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -38,13 +39,6 @@ std::optional<QDateTime> leseDatum(const QString &eingabe)
         if (const QDateTime d = QDateTime::fromString(t, QLatin1String(format)); d.isValid())
             return d;
     return std::nullopt;
-}
-
-// A number as the user types it: in the locale's form ("2,5", also "39.670,7" with the
-// thousands separators where the field shows them), or with a decimal point.
-std::optional<double> leseZahl(QString eingabe)
-{
-    return ValueRanges::lese(eingabe.remove(QLocale().currencySymbol()));
 }
 
 } // namespace
@@ -143,6 +137,8 @@ void WorkOrderEditor::LadeDaten(int AktWalId)
 
 bool WorkOrderEditor::Speichern(bool Abfrage)
 {
+    if (Rw && !NumberInput::commitEdited(this))
+        return false;
     setFocus();
     anweisungenUebernehmen();
     listenUebernehmen();
@@ -231,18 +227,12 @@ void WorkOrderEditor::zeigeFeld(const Bindung &b)
         b.edit->setText(t);
 }
 
-QString WorkOrderEditor::ablehnung(const QString &eingabe, const QString &column, Feld art)
+QString WorkOrderEditor::ablehnung(const QString &eingabe, Feld art)
 {
     const QString t = eingabe.trimmed();
-    if (art == Feld::Text || t.isEmpty() || (art == Feld::Geld && t == geldPrefix().trimmed()))
+    if (art != Feld::Datum || t.isEmpty())
         return {};
-    if (art == Feld::Datum)
-        return leseDatum(t) ? QString() : MessWatText(50, eingabe);
-    const std::optional<double> zahl = leseZahl(t);
-    if (!zahl)
-        return MessWatText(254, eingabe);
-    const std::optional<ValueRange> bereich = ValueRanges::ofColumn(column);
-    return bereich ? bereich->refusal(*zahl) : QString();
+    return leseDatum(t) ? QString() : MessWatText(50, eingabe);
 }
 
 void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach)
@@ -250,27 +240,22 @@ void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, st
     m_felder << Bindung{edit, column, art};
     if (art != Feld::Text)
         edit->setAlignment(art == Feld::Datum ? Qt::AlignLeft : Qt::AlignRight);
+    if (art != Feld::Text && art != Feld::Datum) {
+        bindeZahl(edit, column, art, std::move(danach));
+        return;
+    }
     connect(edit, &QLineEdit::textEdited, this, [this, edit, column, art, danach](const QString &eingabe) {
         if (m_laden)
             return;
-        if (m_tippend != edit)
-            m_vorTippen = m_edit->value(column);
-        m_tippend = edit;
+        beginneTippen(edit, column);
         QVariant wert;
-        if (!eingabe.trimmed().isEmpty() && !(art == Feld::Geld && eingabe.trimmed() == geldPrefix().trimmed())) {
+        if (!eingabe.trimmed().isEmpty()) {
             if (art == Feld::Text)
                 wert = eingabe;
-            else if (art == Feld::Datum) {
-                const auto d = leseDatum(eingabe);
-                if (!d)
-                    return;
+            else if (const auto d = leseDatum(eingabe))
                 wert = *d;
-            } else {
-                const auto z = leseZahl(eingabe);
-                if (!z)
-                    return;
-                wert = *z;
-            }
+            else
+                return;
         }
         m_edit->setValue(column, wert);
         if (danach)
@@ -282,9 +267,9 @@ void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, st
         if (getippt)
             m_tippend = nullptr;
         const QString eingabe = edit->text();
-        if (const QString abgelehnt = getippt ? ablehnung(eingabe, column, art) : QString(); !abgelehnt.isEmpty()) {
-            // What cannot be read, or lies outside its range, is refused aloud; the field
-            // shows again what it held before.
+        if (const QString abgelehnt = getippt ? ablehnung(eingabe, art) : QString(); !abgelehnt.isEmpty()) {
+            // A date that cannot be read is refused aloud; the field shows again what it held
+            // before.
             m_edit->setValue(column, m_vorTippen);
             if (danach)
                 danach();
@@ -298,6 +283,42 @@ void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, st
             if (b.edit == edit)
                 zeigeFeld(b);
     });
+}
+
+void WorkOrderEditor::bindeZahl(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach)
+{
+    NumberInput *zahl = NumberInput::attach(edit, *ValueRanges::ofColumn(column), [this, edit, column, danach](std::optional<double> wert) {
+        if (m_tippend != edit)
+            return;
+        m_tippend = nullptr;
+        // A text put back over one that was no number is the value before, as shown.
+        m_edit->setValue(column, !edit->isModified() ? m_vorTippen : wert ? QVariant(*wert) : QVariant());
+        if (danach)
+            danach();
+        zeigeWerte();
+    });
+    if (art == Feld::Geld)
+        zahl->setPrefix(geldPrefix());
+    zahl->setUnreadable([](const QString &eingabe) { return MessWatText(254, eingabe); });
+    // The sums follow the typing, over values the field takes: while it shows one it refuses,
+    // they count the value before the typing.
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, column, zahl, danach] {
+        if (m_laden)
+            return;
+        beginneTippen(edit, column);
+        const NumberReading gelesen = zahl->read();
+        m_edit->setValue(column, gelesen.refused() ? m_vorTippen : gelesen.wert ? QVariant(*gelesen.wert) : QVariant());
+        if (danach)
+            danach();
+        zeigeWerte();
+    });
+}
+
+void WorkOrderEditor::beginneTippen(QLineEdit *edit, const QString &column)
+{
+    if (m_tippend != edit)
+        m_vorTippen = m_edit->value(column);
+    m_tippend = edit;
 }
 
 void WorkOrderEditor::bindeAuswahl(QComboBox *box, const QString &column)

@@ -71,9 +71,9 @@ protected:
     // Enables the host's save button by Rw and CheckDaten.
     void pruefeSichern();
     // Binds a line edit to a column, applied as typed; `danach` runs after each change. A
-    // date or number that cannot be read, or a number outside its column's range
-    // (ValueRanges), is refused with a message when the field is left, and the field shows
-    // again the value it held before the typing.
+    // date that cannot be read is refused with a message when the field is left, and the
+    // field shows again the value it held before the typing. A number is read by the number
+    // reader with its column's range (ValueRanges).
     enum class Feld { Text, Datum, Zahl, Stunden, Geld };
     void binde(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach = {});
     void bindeAuswahl(QComboBox *box, const QString &column);
@@ -95,9 +95,12 @@ protected:
     bool m_laden = false;
 
 private:
-    // The message that refuses what was typed into the field of the column: a date or a
-    // number that cannot be read, a number outside the column's range; empty when it is taken.
-    static QString ablehnung(const QString &eingabe, const QString &column, Feld art);
+    // The message that refuses a date typed into a field that cannot be read; empty when it
+    // is taken.
+    static QString ablehnung(const QString &eingabe, Feld art);
+    void bindeZahl(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach);
+    // The field the user types into from now on, and the value it held before.
+    void beginneTippen(QLineEdit *edit, const QString &column);
     void statusGewaehlt();
     void anweisungenUebernehmen();
 

@@ -28,6 +28,10 @@ NumberInput::NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken t
     setObjectName(QLatin1String(Name));
     connect(edit, &QLineEdit::editingFinished, this, &NumberInput::left);
     connect(edit, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_edit->isModified())
+            m_before = text;
+    });
     if (auto *box = qobject_cast<QAbstractSpinBox *>(m_field)) {
         // The box's own check drops each key that would take it past its limits.
         edit->setValidator(nullptr);
@@ -96,6 +100,8 @@ QString NumberInput::typed() const
             text.remove(0, spin->prefix().size());
         if (text.endsWith(spin->suffix()))
             text.chop(spin->suffix().size());
+    } else if (!m_prefix.isEmpty() && text.trimmed().startsWith(m_prefix)) {
+        text = text.trimmed().mid(m_prefix.size());
     }
     return text.trimmed();
 }
@@ -106,6 +112,8 @@ NumberReading NumberInput::read() const
     if (text.isEmpty())
         return {};
     const std::optional<double> wert = m_reader(text);
+    if (!wert && m_unreadable)
+        return {std::nullopt, m_unreadable(m_edit->text().trimmed())};
     const QString refusal = m_range().refusal(wert.value_or(std::numeric_limits<double>::quiet_NaN()));
     return refusal.isEmpty() ? NumberReading{wert, {}} : NumberReading{std::nullopt, refusal};
 }
@@ -122,6 +130,8 @@ NumberReading NumberInput::check()
         m_showing = false;
         m_shown = true;
         QTimer::singleShot(0, this, [this] { m_shown = false; });
+        if (m_unreadable && !m_reader(typed()))
+            m_edit->setText(m_before);
         field()->setFocus();
         m_edit->selectAll();
     }

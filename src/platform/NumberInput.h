@@ -54,6 +54,13 @@ public:
     // The widget the user types into: the line edit, the spin box or the list.
     QWidget *field() const;
     void setReader(Reader reader) { m_reader = std::move(reader); }
+    // A line edit that shows its number behind a prefix (a currency): a field that holds only
+    // the prefix is empty.
+    void setPrefix(const QString &prefix) { m_prefix = prefix.trimmed(); }
+    // A text that is no number is refused with the message `meldung` gives for it, in place of
+    // the range's, and the field shows again what it showed before the typing: the value
+    // before stays. A number outside the range stays as typed.
+    void setUnreadable(std::function<QString(const QString &)> meldung) { m_unreadable = std::move(meldung); }
     ValueRange range() const { return m_range(); }
     NumberReading read() const;
     // Reads the field as leaving it does: a refusal is shown at the field; a spin box shows
@@ -76,6 +83,10 @@ private:
     RangeOf m_range;
     Taken m_taken;
     Reader m_reader = ValueRanges::lese;
+    QString m_prefix;
+    std::function<QString(const QString &)> m_unreadable;
+    // What the program showed in the field last, put back over a text that is no number.
+    QString m_before;
     bool m_showing = false;
     bool m_shown = false;
     bool m_edited = false;

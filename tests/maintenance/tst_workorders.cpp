@@ -1072,6 +1072,16 @@ class TestWorkOrderWindows : public QObject
 {
     Q_OBJECT
 
+    // The editor of the order, editable, as the window the user types into.
+    static bool openActive(TWalEdiDlg &dlg, int walId)
+    {
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        dlg.activateWindow();
+        return QTest::qWaitForWindowActive(&dlg);
+    }
+
     struct Program
     {
         Site site;
@@ -1139,7 +1149,13 @@ private slots:
         f->Ed2->setFocus();
         QTest::keyClicks(f->Ed2, "abc");
         dlg.BtnSichern->click();
-        // Hours that are no number are refused aloud, and the rest is saved.
+        // Hours that are no number are refused aloud at the field, which shows the hours
+        // before again, and the save writes nothing; the next one saves the rest.
+        QCOMPARE(recorder.texts(), QStringList{MessWatText(254, "abc")});
+        QVERIFY(f->Ed2->hasFocus());
+        QCOMPARE(f->Ed2->text(), QString());
+        QCOMPARE(p.site.ersatzteil(walId), QStringLiteral("none"));
+        dlg.BtnSichern->click();
         QCOMPARE(recorder.texts(), QStringList{MessWatText(254, "abc")});
         QCOMPARE(p.site.ersatzteil(walId), QStringLiteral("2.5/2.5"));
         QCOMPARE(p.site.bestand(artId), 5.5);
@@ -1259,11 +1275,7 @@ private slots:
         const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
         p.site.db.exec("update WalDaten set Wal_Zaehlerstand = 39670.7 where Wal_Id = ?", {walId});
         TWalEdiDlg dlg;
-        dlg.Rw = true;
-        dlg.AktWalId = walId;
-        dlg.show();
-        dlg.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(openActive(dlg, walId));
         QLineEdit *field = dlg.EdiWalFrm1->DBEdit4;
         QCOMPARE(field->text(), QLocale().toString(39670.7, 'f', 1));
         const QPoint end(field->width() - 4, field->height() / 2);
@@ -1289,31 +1301,33 @@ private slots:
         QTest::addColumn<QString>("spalte");
         QTest::addColumn<QString>("getippt");
         QTest::addColumn<double>("wert");
-        QTest::newRow("negative hours") << "Ed2" << "Wal_FbIntStd" << "-5" << -5.0;
-        QTest::newRow("1e308 hours") << "Ed2" << "Wal_FbIntStd" << "1e308" << 1e308;
-        QTest::newRow("negative external cost") << "Ed3" << "Wal_FbExtKosten" << "-5" << -5.0;
-        QTest::newRow("other costs past their field") << "Ed4" << "Wal_FbSonKosten" << "1e15" << 1e15;
-        QTest::newRow("reading past the counter columns") << "DBEdit4" << "Wal_Zaehlerstand" << "3000000000" << 3e9;
+        // The sum of the costs as it counts the value before: 7 hours at the staff member's
+        // rate of 95, or 7 of a cost; the reading counts in no sum.
+        QTest::addColumn<QString>("summe");
+        QTest::newRow("negative hours") << "Ed2" << "Wal_FbIntStd" << "-5" << -5.0 << "665,00";
+        QTest::newRow("1e308 hours") << "Ed2" << "Wal_FbIntStd" << "1e308" << 1e308 << "665,00";
+        QTest::newRow("negative external cost") << "Ed3" << "Wal_FbExtKosten" << "-5" << -5.0 << "7,00";
+        QTest::newRow("other costs past their field") << "Ed4" << "Wal_FbSonKosten" << "1e15" << 1e15 << "7,00";
+        QTest::newRow("reading past the counter columns") << "DBEdit4" << "Wal_Zaehlerstand" << "3000000000" << 3e9
+                                                          << "";
     }
 
     // Hours, costs and the reading of the feedback page are refused with their range when
-    // the field is left: the field shows its former value again and the save keeps it.
+    // the field is left, and the field keeps what was typed; the sum never counts it, and a
+    // save while the field holds it names it again and writes nothing.
     void numbersOutsideTheirRange()
     {
         QFETCH(QString, feld);
         QFETCH(QString, spalte);
         QFETCH(QString, getippt);
         QFETCH(double, wert);
+        QFETCH(QString, summe);
         MessageRecorder recorder;
         Program p;
         const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
         p.site.db.exec("update WalDaten set " + spalte + " = ? where Wal_Id = ?", {7.0, walId});
         TWalEdiDlg dlg;
-        dlg.Rw = true;
-        dlg.AktWalId = walId;
-        dlg.show();
-        dlg.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(openActive(dlg, walId));
         auto *field = dlg.EdiWalFrm1->findChild<QLineEdit *>(feld);
         QVERIFY(field);
         field->setFocus();
@@ -1323,8 +1337,38 @@ private slots:
         const QString meldung = ValueRanges::ofColumn(spalte)->refusal(wert);
         QCOMPARE(recorder.texts(), QStringList{meldung});
         QVERIFY(field->hasFocus());
+        QCOMPARE(field->text(), getippt);
+        QCOMPARE(dlg.EdiWalFrm1->EdTotKosten->text(), QLocale().currencySymbol() + "  " + summe);
+        QTest::qWait(1);
         dlg.BtnSichern->click();
+        QCOMPARE(recorder.texts(), (QStringList{meldung, meldung}));
+        QCOMPARE(field->text(), getippt);
         QCOMPARE(p.site.walRow(walId)[spalte].toDouble(), 7.0);
+    }
+
+    // A money field that holds only its currency prefix is empty: the cost is none, and the
+    // sum counts it as 0.
+    void moneyPrefixAloneIsEmpty()
+    {
+        MessageRecorder recorder;
+        Program p;
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
+        p.site.db.exec("update WalDaten set Wal_FbExtKosten = 40, Wal_FbTotKosten = 40 where Wal_Id = ?", {walId});
+        TWalEdiDlg dlg;
+        QVERIFY(openActive(dlg, walId));
+        QLineEdit *field = dlg.EdiWalFrm1->Ed3;
+        const QString prefix = QLocale().currencySymbol() + "  ";
+        QCOMPARE(field->text(), prefix + QLocale().toString(40.0, 'f', 2));
+        field->setFocus();
+        field->setCursorPosition(field->text().size());
+        while (field->text() != prefix)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(dlg.EdiWalFrm1->EdTotKosten->text(), prefix + QLocale().toString(0.0, 'f', 2));
+        dlg.BtnSichern->click();
+        QVERIFY(recorder.messages.isEmpty());
+        QVERIFY(p.site.walRow(walId)["Wal_FbExtKosten"].isNull());
     }
 };
 

@@ -346,9 +346,6 @@ void TestUserWalk::numbersRefusedAtTheField()
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
     for (const QString &fault : std::as_const(faults))
         qWarning("%s", qPrintable(fault));
-    // The work-order editor reads its hours, costs and reading with its own binding, which
-    // refuses a value with a message of its own and shows the value before it again.
-    QEXPECT_FAIL("Aggregatebaum", "the work-order editor's number fields put back the value before a refused one", Continue);
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 

@@ -168,9 +168,11 @@ inline Left leave(QWidget *field, Leave how, QWidget *root)
 }
 
 // What is wrong with the field after `typed` was typed into it and it was left `how`: a value
-// its range holds is shown as typed (a spin box holds it); any other is refused once, with the
-// range's message naming the field, which keeps the focus and the text. A field that takes
-// no number shows what was typed, up to its length, or its window refuses it there.
+// its range holds is shown as typed or in the field's format (a spin box holds it); any other
+// is refused once, with the range's message naming the field, which keeps the focus and the
+// text; a text that is no number may be refused by a message naming the text instead, the
+// field showing the value before. A field that takes no number shows what was typed, up to
+// its length, or its window refuses it there.
 inline QString fault(QWidget *root, QWidget *field, const QString &typed, Leave how, const QString &where)
 {
     NumberInput *input = NumberInput::of(field);
@@ -210,7 +212,16 @@ inline QString fault(QWidget *root, QWidget *field, const QString &typed, Leave 
         found = context + QStringLiteral("typing showed \"") + afterTyping + u'"';
     } else if (!holds) {
         const QString refusal = range.refusal(value.value_or(std::numeric_limits<double>::quiet_NaN()));
-        if (left.messages != QStringList{refusal})
+        // A text that is no number may be refused by a message that names it, the field
+        // showing again the value before, which stays.
+        const bool namesText = !value && left.messages.size() == 1
+                               && left.messages.first().contains(u'<' + typed + u'>');
+        if (namesText) {
+            if (!left.focusKept)
+                found = context + QStringLiteral("the focus went on");
+            else if (left.shown != typed && left.shown != before)
+                found = context + QStringLiteral("refused, but shows \"") + left.shown + u'"';
+        } else if (left.messages != QStringList{refusal})
             found = context + QStringLiteral("messages ") + left.messages.join(QStringLiteral(" / "));
         else if (!refusal.contains(u'<' + range.feld + u'>') || range.feld.isEmpty())
             found = context + QStringLiteral("the message names no field");
@@ -225,7 +236,9 @@ inline QString fault(QWidget *root, QWidget *field, const QString &typed, Leave 
     } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(field);
                spin && std::abs(spin->value() - *value) > 0.5 * std::pow(10.0, -spin->decimals())) {
         found = context + QStringLiteral("holds ") + formatZahl(spin->value());
-    } else if (qobject_cast<QLineEdit *>(field) && left.shown != typed) {
+        // A line edit shows what was typed, or the same value in its own format.
+    } else if (qobject_cast<QLineEdit *>(field) && left.shown != typed
+               && (input->read().wert != value || FieldChecks::showsEnglishNumber(left.shown))) {
         found = context + QStringLiteral("shows \"") + left.shown + u'"';
     }
     put();
