@@ -161,6 +161,14 @@ bool typeIntoDate(QDateTimeEdit *field, const QKeyEvent *key)
     return false;
 }
 
+// A field shows its text from the start when the user is not in it, read-only ones too: a
+// name wider than the field shows its beginning, not its end. A spin box's number and a
+// list's cell editor keep their own way.
+bool showsItsStart(const QLineEdit *edit)
+{
+    return !qobject_cast<const QAbstractSpinBox *>(edit->parentWidget()) && !insideList(edit);
+}
+
 class FieldEntryRules : public QObject
 {
 public:
@@ -173,10 +181,26 @@ protected:
         case QEvent::FocusIn:
             focusIn(watched, static_cast<QFocusEvent *>(event)->reason());
             break;
+        case QEvent::Polish:
+            if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && showsItsStart(edit)) {
+                if (!edit->hasFocus())
+                    edit->setCursorPosition(0);
+                connect(edit, &QLineEdit::cursorPositionChanged, edit, [edit](int, int position) {
+                    if (position != 0 && !edit->hasFocus())
+                        edit->setCursorPosition(0);
+                });
+            }
+            break;
         case QEvent::FocusOut:
             if (auto *date = qobject_cast<QDateTimeEdit *>(watched))
                 takeTyped(date);
             watched->setProperty(SelectOnRelease, QVariant());
+            if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && showsItsStart(edit)) {
+                // The user comes back to the caret he left in another window or a menu.
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    edit->setCursorPosition(0);
+            }
             break;
         case QEvent::MouseButtonRelease:
             if (QWidget *field = fieldOf(watched); field && field->property(SelectOnRelease).isValid()) {

@@ -3,6 +3,7 @@
 #include "DBVexaProf.h"
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
+#include "ListFit.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
 #include "DmKonDb.h"
@@ -105,6 +106,7 @@ bool ProgramStart::createInstances()
         useIconTheme();
         useDialogDefaults();
         useFieldEntryRules();
+        useListFitRules();
     }
     applicationTitle = QStringLiteral("Lade ") + AppTitel;
     CfgDatei = cfgDateiAusArgumenten(m_arguments);

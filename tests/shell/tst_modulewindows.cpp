@@ -149,6 +149,8 @@ private slots:
     void everyModuleOpens();
     void fieldsFollowTheSharedRules_data();
     void fieldsFollowTheSharedRules();
+    void moduleDialogsShowTheirNamesWhole_data();
+    void moduleDialogsShowTheirNamesWhole();
     void generationDialogShowsTheDepartments();
     void secondPathsKeepTheRight_data();
     void secondPathsKeepTheRight();
@@ -356,7 +358,8 @@ void TestModuleWindows::fieldsFollowTheSharedRules_data()
 }
 
 // Every module window on the demo site with long data: no number is shown with a full stop
-// as decimal separator, and every field that shows a value selects it when entered by a
+// as decimal separator, no name, date or number of a list is cut, every one-line field shows
+// the start of its text, and every field that shows a value selects it when entered by a
 // click, Tab or a shortcut.
 void TestModuleWindows::fieldsFollowTheSharedRules()
 {
@@ -389,11 +392,10 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
         QCoreApplication::processEvents();
         const QStringList english = FieldChecks::englishNumbers(window);
         QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
-        // The dashboard keeps the widths its layout gives.
-        if (modul != 25) {
-            const QStringList cut = FieldChecks::cutIdentifyingColumns(window);
-            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
-        }
+        const QStringList cut = FieldChecks::cutNamesAndValues(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        const QStringList ends = FieldChecks::fieldsNotShowingTheirStart(window);
+        QVERIFY2(ends.isEmpty(), qPrintable(ends.join(u'\n')));
         for (QWidget *field : FieldChecks::prefilledFields(window))
             for (auto entry : {FieldChecks::Entry::Click, FieldChecks::Entry::Tab, FieldChecks::Entry::Shortcut})
                 QVERIFY2(FieldChecks::selectsOnEntry(field, entry),
@@ -401,6 +403,32 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
     }
     m_messages->answerWith(MsgButton::No);
     closeAllFromNavigation();
+}
+
+void TestModuleWindows::moduleDialogsShowTheirNamesWhole_data()
+{
+    QTest::addColumn<int>("modul");
+    for (int modul : ModuleRegistry::instance().modules())
+        if (ModuleRegistry::instance().hasDialog(modul))
+            QTest::addRow("module %d", modul) << modul;
+}
+
+// Every module that opens as a dialog from the navigation shows the names, dates and numbers
+// of its lists whole, and its one-line fields from their start.
+void TestModuleWindows::moduleDialogsShowTheirNamesWhole()
+{
+    QFETCH(int, modul);
+    const NavPlace place = navigationPlaceOf(modul);
+    MainForm->navigation()->groups()->setCurrentIndex(place.group);
+    bool shown = false;
+    QStringList wrong;
+    closeModalDialogWhenShown(&shown, [&wrong](QDialog *dialog) {
+        QTest::qWait(50);
+        wrong << FieldChecks::cutNamesAndValues(dialog) << FieldChecks::fieldsNotShowingTheirStart(dialog);
+    });
+    QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton);
+    QVERIFY(shown);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 // Opened from the navigation, the generation dialog keeps the size it gives itself rather

@@ -2,6 +2,7 @@
 
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
+#include "ListFit.h"
 #include "ThemeIcons.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int runTestsWith(int argc, char **argv)
     useIconTheme();
     useDialogDefaults();
     useFieldEntryRules();
+    useListFitRules();
     int failed = 0;
     // Qt Test passes an exception on after failing the test; caught here it ends this test
     // class, where escaping main it would abort the process inside the database engine.
