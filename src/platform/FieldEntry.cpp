@@ -21,9 +21,12 @@ constexpr const char *DateBefore = "vexaDateBefore";
 
 bool insideList(const QWidget *w)
 {
-    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
         if (qobject_cast<const QAbstractItemView *>(p))
             return true;
+        if (p->isWindow())
+            break;
+    }
     return false;
 }
 

@@ -52,8 +52,7 @@ QList<GridColumn> articleColumns()
 // Lets the lists fit their columns and rows, which they do soon after a change rather than at once.
 void settle()
 {
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents();
+    QTest::qWait(100);
 }
 
 } // namespace
@@ -425,7 +424,7 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
                      {.caption = "Fällig", .width = 40, .sort = SortStyle::Date}});
     QList<GridRow> rows;
     for (int i = 0; i < namen.size(); ++i)
-        rows << GridRow{i + 1, namen[i], QStringLiteral("geprüft"), QDateTime(QDate(2026, 12, 28), QTime(20, 58))};
+        rows << GridRow{i + 1, namen[i], QStringLiteral("geprüft ohne Mängel, ").repeated(14), QDateTime(QDate(2026, 12, 28), QTime(20, 58))};
     grid.setRows(rows);
     grid.resize(width, 400);
     grid.show();
