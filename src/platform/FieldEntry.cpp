@@ -172,6 +172,13 @@ bool showsItsStart(const QLineEdit *edit)
     return !qobject_cast<const QAbstractSpinBox *>(edit->parentWidget()) && !insideList(edit);
 }
 
+// Whether the user is in the field: it has its window's focus, also while another window is
+// active.
+bool isIn(const QLineEdit *edit)
+{
+    return edit->window()->focusWidget() == edit;
+}
+
 class FieldEntryRules : public QObject
 {
 public:
@@ -186,10 +193,10 @@ protected:
             break;
         case QEvent::Polish:
             if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && showsItsStart(edit)) {
-                if (!edit->hasFocus())
+                if (!isIn(edit))
                     edit->setCursorPosition(0);
                 connect(edit, &QLineEdit::cursorPositionChanged, edit, [edit](int, int position) {
-                    if (position != 0 && !edit->hasFocus())
+                    if (position != 0 && !isIn(edit))
                         edit->setCursorPosition(0);
                 });
             }

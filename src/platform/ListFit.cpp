@@ -100,7 +100,14 @@ public:
         }
     }
 
-    void schedule() { m_timer->start(); }
+    // Fits at once, so that what the change shows is fitted before it is painted, and once
+    // more when the window's own handling of the change has set its widths.
+    void schedule()
+    {
+        if (!m_fitting)
+            fit();
+        m_timer->start();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -1,6 +1,7 @@
 #include "ColumnLayout.h"
 
 #include "Db.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 
 #include <QDateTime>
@@ -154,18 +155,36 @@ void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &f
     }
 }
 
+bool identifyingField(const QString &feldId)
+{
+    static const QStringList felder{"WAL_REFERENZ",    "WAL_BEZEICHNUNG", "WAT_BEZEICHNUNG",
+                                    "AGR_BEZEICHNUNG", "ART_BEZEICHNUNG", "KON_FIRMA"};
+    return felder.contains(feldId, Qt::CaseInsensitive);
+}
+
 void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available)
 {
+    QMap<int, int> given;
+    QSet<int> identifying;
+    for (int i = 0; i < fields.size(); ++i) {
+        given.insert(first + i, fields[i].width);
+        if (identifyingField(fields[i].feldId))
+            identifying.insert(first + i);
+    }
+    const QSignalBlocker block(&grid);
+    fitViewColumns(&grid, given, identifying, {});
     int summe = 0;
-    for (const LayoutField &f : fields)
-        summe += f.width;
-    const bool widen = summe > 0 && summe < available;
+    for (int i = 0; i < fields.size(); ++i)
+        summe += grid.columnWidth(first + i);
+    if (summe <= 0 || summe >= available)
+        return;
+    QList<int> breiten;
+    for (int i = 0; i < fields.size(); ++i)
+        breiten << grid.columnWidth(first + i);
     int vergeben = 0;
     for (int i = 0; i < fields.size(); ++i) {
         // The last column takes what rounding left over, so that the columns end at the edge.
-        const int breite = !widen ? fields[i].width
-                           : i == fields.size() - 1 ? available - vergeben
-                                                    : int(qint64(fields[i].width) * available / summe);
+        const int breite = i == fields.size() - 1 ? available - vergeben : int(qint64(breiten[i]) * available / summe);
         grid.setColumnWidth(first + i, breite);
         vergeben += breite;
     }

@@ -68,9 +68,13 @@ private:
 // Stretches the columns over `available` pixels in proportion; nothing when they have no width.
 void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout,
                           int available);
-// Shows the columns at their layout widths, widened in proportion where together they would
-// leave part of `available` pixels empty; the stored widths stay the user's. Where they need
-// more, the lists' own fit gives the names their room (useListFitRules).
+// Whether a layout field names the row (a reference, a name, the item), which the reader of
+// a list needs whole.
+bool identifyingField(const QString &feldId);
+// Shows the columns at their layout widths, fitted into the grid's viewport so that the list
+// needs no sideways scrolling, the identifying fields whole while there is room and the others
+// giving way first (fitViewColumns), and widened in proportion where together they would
+// leave part of `available` pixels empty; the stored widths stay the user's.
 void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available);
 // Gives the columns of the date fields named at least the width of a date with its time of
 // day, however narrow the stored layout is.

@@ -211,7 +211,8 @@ inline QStringList fieldsNotShowingTheirStart(QWidget *root)
 {
     QStringList wrong;
     for (QLineEdit *edit : root->findChildren<QLineEdit *>()) {
-        if (!edit->isVisible() || edit->hasFocus() || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+        if (!edit->isVisible() || edit->window()->focusWidget() == edit
+            || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
             continue;
         if (edit->cursorPosition() != 0 && edit->fontMetrics().horizontalAdvance(edit->displayText()) > edit->width())
             wrong << nameOf(edit) + QStringLiteral(": ") + edit->text();
