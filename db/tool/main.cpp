@@ -6,9 +6,12 @@
 #include "ServerReach.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTextStream>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -40,54 +43,89 @@ struct Options
     QString documents;
     QString grantee;
     bool check = false;
+    bool create = false;
 };
 
-std::optional<Options> parse(const QStringList &args)
+// A command as called: its options, or what is wrong with its arguments in the words of
+// the one who typed them; neither for a call the usage does not know.
+struct Call
 {
-    if (args.size() == 3 && args[0] == QLatin1String("login")
-        && (args[2] == QLatin1String("on") || args[2] == QLatin1String("off"))) {
-        Options o;
-        o.target = args[1];
-        o.loginModus = args[2] == QLatin1String("on");
-        return o;
+    std::optional<Options> options;
+    QString refusal;
+};
+
+Call refused(const QString &why)
+{
+    return {std::nullopt, why};
+}
+
+// What is wrong with the database named for a command, found before anything is opened or
+// created: a local file must be there, or, to be created, must not be there yet in a folder
+// that is. A database on a server is the server's to find.
+QString targetRefusal(const QString &target, bool create)
+{
+    if (target.trimmed().isEmpty())
+        return QStringLiteral("Es ist keine Datenbank angegeben.");
+    if (ServerReach::serverOf(target))
+        return {};
+    const QFileInfo file(target);
+    if (create) {
+        if (file.exists())
+            return QStringLiteral("%1 gibt es schon; vexa-db create legt nur eine neue Datenbank an.").arg(target);
+        if (!file.dir().exists())
+            return QStringLiteral("Den Ordner %1 gibt es nicht.").arg(QDir::toNativeSeparators(file.path()));
+        return {};
     }
-    if (args.size() == 3 && args[0] == QLatin1String("documents")) {
-        Options o;
-        o.target = args[1];
-        o.documents = args[2];
-        return o;
-    }
-    if (args.size() == 3 && args[0] == QLatin1String("grant")) {
-        Options o;
-        o.target = args[1];
-        o.grantee = args[2];
-        return o;
-    }
-    if (args.size() == 2 && args[0] == QLatin1String("check")) {
-        Options o;
-        o.target = args[1];
-        o.check = true;
-        return o;
-    }
-    if (args.size() < 2 || args[0] != QLatin1String("create"))
-        return std::nullopt;
+    if (file.isDir())
+        return QStringLiteral("%1 ist ein Ordner, keine Datenbank.").arg(target);
+    if (!file.exists())
+        return QStringLiteral("Die Datenbank %1 gibt es nicht.").arg(target);
+    return {};
+}
+
+Call parseArguments(const QStringList &args)
+{
+    if (args.isEmpty())
+        return {};
+    const QString &command = args[0];
     Options o;
-    o.target = args[1];
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--demo")) {
-            o.demo = true;
-        } else if (args[i] == QLatin1String("--scale") && i + 1 < args.size()) {
-            bool ok = false;
-            const double factor = args[++i].toDouble(&ok);
-            if (!ok || factor <= 0)
-                return std::nullopt;
-            o.scale = factor;
-            o.demo = true;
-        } else {
-            return std::nullopt;
+    o.target = args.value(1);
+    if (command == QLatin1String("login") && args.size() == 3) {
+        if (args[2] != QLatin1String("on") && args[2] != QLatin1String("off"))
+            return refused(QStringLiteral("Der Login-Modus wird mit on oder off geschaltet, nicht mit \"%1\".").arg(args[2]));
+        o.loginModus = args[2] == QLatin1String("on");
+    } else if (command == QLatin1String("documents") && args.size() == 3) {
+        if (args[2].trimmed().isEmpty())
+            return refused(QStringLiteral("Es ist kein Ordner für die Dokumente angegeben."));
+        o.documents = args[2];
+    } else if (command == QLatin1String("grant") && args.size() == 3) {
+        if (const QString refusal = ProgramRights::userNameRefusal(args[2]); !refusal.isEmpty())
+            return refused(refusal);
+        o.grantee = args[2];
+    } else if (command == QLatin1String("check") && args.size() == 2) {
+        o.check = true;
+    } else if (command == QLatin1String("create") && args.size() >= 2) {
+        o.create = true;
+        for (qsizetype i = 2; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--demo")) {
+                o.demo = true;
+            } else if (args[i] == QLatin1String("--scale") && i + 1 < args.size()) {
+                bool ok = false;
+                const double factor = args[++i].toDouble(&ok);
+                if (!ok || !(factor > 0) || !std::isfinite(factor))
+                    return refused(QStringLiteral("--scale erwartet eine Zahl größer als 0, nicht \"%1\".").arg(args[i]));
+                o.scale = factor;
+                o.demo = true;
+            } else {
+                return {};
+            }
         }
+    } else {
+        return {};
     }
-    return o;
+    if (const QString refusal = targetRefusal(o.target, o.create); !refusal.isEmpty())
+        return refused(refusal);
+    return {o, {}};
 }
 
 // System parameter 200 switches the login; the program's settings dialog leaves it alone.
@@ -112,9 +150,15 @@ void switchLoginModus(Db &db, bool on)
 void grant(Db &db, const QString &user)
 {
     const ProgramRights::Granted g = ProgramRights::grantTo(db, user);
-    QTextStream(stdout) << "Der Datenbankbenutzer " << g.user << " hat die Rechte des Programms erhalten: " << g.tables
-                        << " Tabellen, " << g.views << " Sichten, " << g.procedures << " Prozeduren, " << g.generators
-                        << " Generatoren.\n";
+    QTextStream out(stdout);
+    out << "Der Datenbankbenutzer " << g.user << " hat die Rechte des Programms erhalten: " << g.tables << " Tabellen, "
+        << g.views << " Sichten, " << g.procedures << " Prozeduren, " << g.generators << " Generatoren.\n";
+    if (!g.known)
+        out << "Achtung: die Liste der Benutzer des Datenbankservers ist nicht lesbar; ob es den Benutzer " << g.user
+            << " gibt, ist nicht geprüft.\n";
+    else if (!*g.known)
+        out << "Achtung: der Datenbankserver kennt keinen Benutzer " << g.user
+            << "; die Rechte gelten erst, wenn ein Benutzer dieses Namens angelegt ist.\n";
 }
 
 void check(Db &db)
@@ -137,7 +181,12 @@ QString failureText(const DbError &e, const QString &designation)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const auto options = parse(app.arguments().mid(1));
+    const Call call = parseArguments(app.arguments().mid(1));
+    if (!call.refusal.isEmpty()) {
+        QTextStream(stderr) << "vexa-db: " << call.refusal << "\n";
+        return 2;
+    }
+    const auto &options = call.options;
     if (!options)
         return usage();
 

@@ -251,18 +251,23 @@ private:
         const QList<DbRow> &positionen = menge.typPositionen(atpId);
         bool erste = true;
         for (const DbRow &p : positionen) {
-            raumTest(250, true);
-            if (erste)
-                PrnText(PrnLinks + 120, y, 8, Section, QStringLiteral("Technische Daten:"), 0);
-            erste = false;
             const bool titel = p.at(1).toString() == QLatin1String("TITEL");
-            PrnText(PrnLinks + 440, y, 8, titel ? PrnFontStyle::fsUnderline : 0, p.at(0).toString() + u':', 0);
-            PrnLbDlg->Memo1.setText(menge.wert(artId, p.at(2).toInt()));
-            int zeilenY = y;
-            PrnBlock(PrnLinks + 1630, zeilenY, 650, {.Zeilenabstand = 50, .Groesse = 8, .AlsFeld = true, .Ausrichtung = 1});
-            if (!titel)
-                PrnText(PrnLinks + 1650, y, 8, 0, p.at(1).toString(), 0);
-            y = zeilenY + (titel ? 5 : 0) + 45;
+            const auto position = [&] {
+                if (erste)
+                    PrnText(PrnLinks + 120, y, 8, Section, QStringLiteral("Technische Daten:"), 0);
+                PrnText(PrnLinks + 440, y, 8, titel ? PrnFontStyle::fsUnderline : 0, p.at(0).toString() + u':', 0);
+                PrnLbDlg->Memo1.setText(menge.wert(artId, p.at(2).toInt()));
+                int zeilenY = y;
+                PrnBlock(PrnLinks + 1630, zeilenY, 650, {.Zeilenabstand = 50, .Groesse = 8, .AlsFeld = true, .Ausrichtung = 1});
+                if (!titel)
+                    PrnText(PrnLinks + 1650, y, 8, 0, p.at(1).toString(), 0);
+                y = zeilenY + (titel ? 5 : 0) + 45;
+            };
+            // A value of several lines stays with its caption: the position starts on a new
+            // page when its lines would reach into the footer.
+            raumTest(std::max(250, PrnPapierHoehe - PrnFussOben() + PrnBlockHoehe(y, position)), true);
+            position();
+            erste = false;
         }
     }
 

@@ -361,10 +361,8 @@ int BestellTabelle::zeile(int y, int pos, double anzahl, double stkEinheit, cons
     const int xText = mitPreis ? 540 : 620;
     for (int i = 0; i < beschreibung.size() && i < 3; ++i)
         PrnText(xText, y + 45 * i, 9, 0, beschreibung[i], Links);
-    // Wrapped in the size it is printed in: a number without blank breaks within its column.
-    const QStringList nummer = umbrechen(bstNummer, 195, 9);
-    for (int i = 0; i < nummer.size(); ++i)
-        PrnText(mitPreis ? 1260 : 1370, y + 45 * i, 9, 0, nummer[i], Links);
+    // A number without blank breaks within its column, in the three lines of the row.
+    PrnZelle(mitPreis ? 1260 : 1370, y, 516, 3, 45, 9, 0, bstNummer);
 
     if (mitPreis) {
         if (!betrag.isZero()) {

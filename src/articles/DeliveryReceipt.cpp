@@ -137,7 +137,8 @@ int DeliveryReceipt::save(const QList<DeliveryLine> &lines, const QHash<int, QLi
                                        {line.batId, m_bstId});
             if (!stored)
                 continue;
-            const double d = line.eingegeben - stored->at(0).toDouble();
+            // What a line holds past its range (an import's) counts as none.
+            const double d = line.eingegeben - ValueRanges::gespeichert("Bat_Geliefert", stored->at(0)).toDouble();
             if (d <= Epsilon)
                 continue;
             const auto spread = spreads.constFind(line.batId);
@@ -146,7 +147,7 @@ int DeliveryReceipt::save(const QList<DeliveryLine> &lines, const QHash<int, QLi
             QVariant datum;
             if (line.datum)
                 datum = QDateTime(*line.datum, QTime(0, 0));
-            else if (line.eingegeben >= stored->at(1).toDouble() - Epsilon)
+            else if (line.eingegeben >= ValueRanges::gespeichert("Bat_Anzahl", stored->at(1)).toDouble() - Epsilon)
                 datum = Clock::now();
             if (datum.isNull())
                 tx.exec("update BatDaten set Bat_Geliefert = ? where Bat_Id = ?", {line.eingegeben, line.batId});

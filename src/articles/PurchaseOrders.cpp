@@ -3,6 +3,7 @@
 #include "CachedDataset.h"
 #include "Clock.h"
 #include "Db.h"
+#include "SearchText.h"
 #include "ValueRanges.h"
 #include "VarGlobal.h"
 
@@ -114,9 +115,9 @@ QString bezeichnungText(const QString &bezeichnung)
     return technisch.isEmpty() ? bezeichnung.left(cr) : bezeichnung.left(cr) + u'\n' + technisch;
 }
 
-QString suchMuster(const QString &text)
+QVariant suchMuster(const QString &text)
 {
-    return u'%' + text + u'%';
+    return SearchText::contains(text);
 }
 
 } // namespace BstRegeln

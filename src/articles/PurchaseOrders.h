@@ -60,8 +60,8 @@ QString bezeichnungText(const QString &bezeichnung);
 // The row height of grids that show such a text: two lines.
 constexpr int ZweiZeilen = 33;
 
-// "%" + text + "%": an order number that contains the text.
-QString suchMuster(const QString &text);
+// An order number that contains the text as typed.
+QVariant suchMuster(const QString &text);
 
 } // namespace BstRegeln
 

@@ -10,6 +10,7 @@
 #include "InitGrid.h"
 #include "KatFilDialog.h"
 #include "KonRules.h"
+#include "LinkRule.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
@@ -480,7 +481,7 @@ bool TEdiKonDlg::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         const QString text = static_cast<QLineEdit *>(watched)->text();
         if (watched == Felder.value("KON_URL") && !text.isEmpty())
-            oeffnen("Http://" + text);
+            oeffnen(DocumentLink::webAddress(text));
         else if (watched != Felder.value("KON_URL") && istMailLink(text))
             oeffnen("MailTo:" + text);
     }

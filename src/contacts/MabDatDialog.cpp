@@ -694,6 +694,7 @@ void TMabDatDlg::BtnNeuClick()
         }
         TV1->setCurrentItem(
             addNode(item, Department, IBQGrp.value("Grp_Name").toString(), IBQGrp.value("Grp_Id").toInt()));
+        EdGrpName->setFocus();
         break;
     case Department:
         if (!IBQMab.insert())
@@ -707,6 +708,7 @@ void TMabDatDlg::BtnNeuClick()
         TV1->setCurrentItem(
             addNode(item, StaffMember, IBQMab.value("Mab_Name").toString(), IBQMab.value("Mab_Id").toInt()));
         BaumStatus();
+        EdMabName->setFocus();
         break;
     case Rates:
     case CostCentres: {

@@ -3,7 +3,9 @@
 #include "DBVexaProf.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "ProposedRows.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <ibase.h>
@@ -270,6 +272,7 @@ bool CachedDataset::insert()
     r.values = QVariantList(m_columns.size());
     r.original = r.values;
     r.isNew = true;
+    r.askedAt = ProposedRows::inputMark();
     m_rows << r;
     endInsertRows();
     setCurrentRow(row);
@@ -387,7 +390,8 @@ bool CachedDataset::post()
             m_spec.beforePost(*this);
         m_db.transaction([&](Tx &tx) { writeRow(tx, row, userChanged); });
         row.original = row.values;
-        row.isNew = false;
+        if (std::exchange(row.isNew, false) && row.askedAt == ProposedRows::inputMark() && column(m_spec.key) >= 0)
+            proposeWritten(row.values[column(m_spec.key)]);
     } catch (const DbError &e) {
         return failed(e);
     }
@@ -483,6 +487,25 @@ void CachedDataset::dropCurrentRow()
     endRemoveRows();
     m_current = -1;
     setCurrentRow(std::min<int>(r, int(m_rows.size()) - 1));
+}
+
+void CachedDataset::proposeWritten(const QVariant &key)
+{
+    ProposedRows::propose(m_db, m_spec.table, m_spec.key, key, [dataset = QPointer<CachedDataset>(this), key] {
+        if (!dataset)
+            return;
+        const int c = dataset->column(dataset->m_spec.key);
+        for (int r = 0; r < dataset->m_rows.size(); ++r) {
+            if (!sameValue(dataset->m_rows[r].values[c], key))
+                continue;
+            const int current = dataset->m_current;
+            dataset->m_current = r;
+            dataset->dropCurrentRow();
+            if (current != r)
+                dataset->setCurrentRow(current > r ? current - 1 : current);
+            return;
+        }
+    }, this);
 }
 
 TableSpec TableSpec::withProcedure(QString table, QString key, QString select, QString procedure,

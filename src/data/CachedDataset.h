@@ -144,6 +144,7 @@ private:
         QVariantList values;
         QVariantList original;
         bool isNew = false;
+        quint64 askedAt = 0; // the user's input mark when the new row was asked for
     };
 
     void load(const QString &sql, const QVariantList &params);
@@ -154,6 +155,9 @@ private:
     bool failed(const DbError &error);
     // Takes the current row out of the model; the next row (or the last) becomes current.
     void dropCurrentRow();
+    // A new row written before the user entered anything waits, as the program's proposal,
+    // for the dialog of its creation; cancelled there, it leaves this dataset too.
+    void proposeWritten(const QVariant &key);
 
     Db &m_db;
     TableSpec m_spec;

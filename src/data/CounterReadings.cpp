@@ -132,8 +132,10 @@ ZaehlwertErgebnis CounterReadings::ZaehlwertSpeichern(Tx &tx, int agrId, const Z
         zulaessig != ZaehlwertErgebnis::Neu)
         return zulaessig;
 
-    const double w = current ? current->zaehler : 0;
-    const double d = current ? current->delta : 0;
+    // A current reading past the range of readings (an outside collector's) counts from 0,
+    // as none does.
+    const double w = current ? ValueRanges::gespeichert("Zwn_Zaehler", current->zaehler).toDouble() : 0;
+    const double d = current ? ValueRanges::gespeichert("Zwn_Delta", current->delta).toDouble() : 0;
     if (current && eingabe.datum == current->datum) {
         // A correction counts from the reading before the current one.
         const double before = w - d;

@@ -1,5 +1,6 @@
 #include "Db.h"
 #include "ProgramRights.h"
+#include "SearchText.h"
 #include "ServerReach.h"
 #include "SqlInList.h"
 #include "ValueRanges.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -79,6 +81,25 @@ QStringList statusArguments(IStatus *status, long code)
     return args;
 }
 
+// The system's error the engine sent along, 0 without one: a local engine sends its
+// number, a server its text.
+intptr_t systemErrorNumber(IStatus *status)
+{
+    static const QList<std::pair<const char *, intptr_t>> texts{
+        {"No such file or directory", ENOENT}, {"File exists", EEXIST}, {"Permission denied", EACCES}};
+    const intptr_t *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        if (v[0] == isc_arg_unix)
+            return v[1];
+        if (v[0] == isc_arg_interpreted)
+            for (const auto &[text, number] : texts)
+                if (std::strcmp(reinterpret_cast<const char *>(v[1]), text) == 0)
+                    return number;
+        v += (v[0] == isc_arg_cstring) ? 3 : 2;
+    }
+    return 0;
+}
+
 // `user` and `designation`: who the connection works as, and on which database, which a
 // refused right names.
 DbError toDbError(const FbException &e, const QString &user, const QString &designation, const QString &sql = {})
@@ -92,6 +113,23 @@ DbError toDbError(const FbException &e, const QString &user, const QString &desi
     if (codes.contains(isc_no_priv)) {
         const QStringList a = statusArguments(e.getStatus(), isc_no_priv);
         return DbError(ProgramRights::missingText(user, a.value(0), a.value(1), a.value(2), designation), codes, sql);
+    }
+    // A database file the engine could not open or create: the user learns which database
+    // is missing or there already, not the engine's system call.
+    if (const QString operation = statusArguments(e.getStatus(), isc_io_error).value(0);
+        codes.contains(isc_io_error) && operation.startsWith(QLatin1String("open"))) {
+        const intptr_t number = systemErrorNumber(e.getStatus());
+        if (number == ENOENT)
+            return DbError(QStringLiteral("Die Datenbank %1 gibt es nicht.").arg(designation), codes, sql);
+        if (number == EEXIST && operation.contains(QLatin1String("O_CREAT")))
+            return DbError(QStringLiteral("Die Datenbank %1 gibt es schon.").arg(designation), codes, sql);
+        if (number == EACCES)
+            return DbError(QStringLiteral("Die Datenbank %1 darf der Datenbankserver nicht öffnen.").arg(designation),
+                           codes, sql);
+        return DbError(QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden (Systemfehler %2).")
+                           .arg(designation)
+                           .arg(number),
+                       codes, sql);
     }
     if (codes.contains(isc_login))
         return DbError(QStringLiteral("Der Datenbankserver hat die Anmeldung als Datenbankbenutzer %1 abgelehnt: "
@@ -288,6 +326,58 @@ bool sentAsText(const QVariant &v)
 QByteArray bytesOf(const QVariant &v)
 {
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
+bool isSearchText(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<SearchText>();
+}
+
+// Where a search text is bound after `like`, its parameter gets room for any text a user can
+// type and "\" as escape: the engine would otherwise give it the length of the column it is
+// compared with, refuse a longer text, and take the text's "%" and "_" as wildcards. Returns
+// the statement as the engine runs it.
+QString withSearchTexts(const QString &sql, const QVariantList &params)
+{
+    if (std::none_of(params.cbegin(), params.cend(), isSearchText))
+        return sql;
+    static const QRegularExpression likeBefore(QStringLiteral(R"(\blike\s*$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QString wide = QStringLiteral("cast(? as varchar(%1)) escape '\\'").arg(MaxVarcharBytes / Utf8MaxBytes);
+    QString out;
+    out.reserve(sql.size() + 40);
+    qsizetype marker = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            if (isSearchText(params.value(marker))) {
+                if (!likeBefore.match(out).hasMatch())
+                    throw DbError(QStringLiteral("Parameter %1: Ein Suchtext kann nur nach \"like\" stehen.").arg(marker + 1),
+                                  {}, sql);
+                out += wide;
+                ++marker;
+                continue;
+            }
+            ++marker;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The values as they are bound: a search text as the engine's pattern.
+QVariantList searchPatterns(const QVariantList &params)
+{
+    QVariantList values = params;
+    for (QVariant &v : values)
+        if (isSearchText(v))
+            v = v.value<SearchText>().likePattern();
+    return values;
 }
 
 // Takes `count` consecutive ids from the table's generator in one statement and returns the
@@ -573,14 +663,14 @@ public:
                 statementObserver(sql, params);
         }
         try {
-            IStatement *stmt = statement(tr, sql);
+            IStatement *stmt = statement(tr, withSearchTexts(sql, params));
             Ref<IMessageMetadata> declaredIn(stmt->getInputMetadata(&m_wrap));
             if (declaredIn->getCount(&m_wrap) != unsigned(params.size()))
                 throw DbError(QString("Die Anweisung erwartet %1 Parameter, erhalten %2.")
                                   .arg(declaredIn->getCount(&m_wrap))
                                   .arg(params.size()),
                               {}, sql);
-            const QVariantList values = clearedNumbers(declaredIn.get(), params);
+            const QVariantList values = clearedNumbers(declaredIn.get(), searchPatterns(params));
             const unsigned kind = stmt->getType(&m_wrap);
             if (columns.isEmpty() && !m_assignedColumns.contains(sql))
                 m_assignedColumns.insert(sql, assignedColumns(sql));

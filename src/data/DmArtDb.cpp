@@ -75,7 +75,8 @@ std::optional<int> lockStockItem(Tx &tx, std::initializer_list<int> lasIds)
     return lagId;
 }
 
-// Locks the location row; its stock item must be locked already.
+// Locks the location row; its stock item must be locked already. A stock past its range
+// (an import's) counts as none.
 std::optional<Location> loadLocation(Tx &tx, int lasId)
 {
     const auto las =
@@ -87,7 +88,8 @@ std::optional<Location> loadLocation(Tx &tx, int lasId)
     if (!lag || !lao)
         return std::nullopt;
     return Location{lasId, las->value("Las_LagId").toInt(), lag->value("Lag_ArtId"),
-                    las->value("Las_Bestand").toDouble(), lao->value("Lao_Bezeichnung").toString()};
+                    ValueRanges::gespeichert("Las_Bestand", las->value("Las_Bestand")).toDouble(),
+                    lao->value("Lao_Bezeichnung").toString()};
 }
 
 void insertJournal(Tx &tx, const Location &loc, int walId, double ein, double aus, const QString &text,
@@ -159,16 +161,19 @@ QList<Served> serveReservations(Tx &tx, const Location &loc, int walId, double &
     for (const DbRow &ers : reservations) {
         if (c <= Epsilon)
             break;
-        const double r = ers.value("Ers_Reserviert").toDouble();
+        const auto stored = [&](const char *column) {
+            return ValueRanges::gespeichert(QLatin1String(column), ers.value(QLatin1String(column))).toDouble();
+        };
+        const double r = stored("Ers_Reserviert");
         double lager;
         double reserviert;
         double taken;
         if (c >= r - Epsilon) {
-            lager = ers.value("Ers_Anzahl").toDouble();
+            lager = stored("Ers_Anzahl");
             reserviert = 0;
             taken = r;
         } else {
-            lager = ers.value("Ers_Lager").toDouble() + c;
+            lager = stored("Ers_Lager") + c;
             reserviert = r - c;
             taken = c;
         }
@@ -290,17 +295,22 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
     if (!art)
         return result;
     const auto field = [&](const char *column) { return art->value(QString::fromLatin1(column)); };
-    const double preis = field("Art_PreisEinheit").toDouble();
+    // What the article holds past a range (an import's) is none to take over.
+    const auto stored = [&](const char *column) {
+        return ValueRanges::gespeichert(QString::fromLatin1(column), field(column));
+    };
+    const double preis = stored("Art_PreisEinheit").toDouble();
     const QString bezeichnung =
         field("Art_Bezeichnung").toString() + QLatin1Char('\r') + field("Art_TechBez").toString();
 
-    const auto line = tx.row("select first 1 Bat_Id, coalesce(Bat_Anzahl, 0) from BatDaten where Bat_BstId = ? "
+    const auto line = tx.row("select first 1 Bat_Id, Bat_Anzahl from BatDaten where Bat_BstId = ? "
                              "and Bat_ArtId = ? order by Bat_Id with lock",
                              {result.bstId, artId});
+    const double bisher = line ? ValueRanges::gespeichert("Bat_Anzahl", line->at(1)).toDouble() : 0;
     // A line never holds a quantity nobody can order, nor less than nothing, nor one its
     // field shows as 0; nor does it change by such a quantity.
     const ValueRange bereich = ValueRanges::bestellmenge();
-    for (const double wert : {std::abs(anz), line ? line->at(1).toDouble() + anz : anz})
+    for (const double wert : {std::abs(anz), bisher + anz})
         if (const QString refusal = bereich.refusal(wert); !refusal.isEmpty())
             throw DbError(refusal);
     if (!line) {
@@ -308,13 +318,13 @@ OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
                 "Bat_ArtBstNummer, Bat_ArtEinheit, Bat_StkEinheit, Bat_ArtLieferzeit) "
                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {tx.newId("BAT_NEU").value("Id"), result.bstId, artId, anz, preis, bezeichnung,
-                 field("Art_BstNummer"), field("Art_Einheit"), field("Art_StkEinheit"), field("Art_LZeit")});
+                 field("Art_BstNummer"), field("Art_Einheit"), stored("Art_StkEinheit"), field("Art_LZeit")});
     } else {
-        tx.exec("update BatDaten set Bat_Anzahl = coalesce(Bat_Anzahl, 0) + ?, Bat_ArtPreis = ?, "
+        tx.exec("update BatDaten set Bat_Anzahl = ?, Bat_ArtPreis = ?, "
                 "Bat_ArtBezeichnung = ?, Bat_ArtBstNummer = ?, Bat_ArtEinheit = ?, Bat_StkEinheit = ?, "
                 "Bat_ArtLieferzeit = ? where Bat_Id = ?",
-                {anz, preis, bezeichnung, field("Art_BstNummer"), field("Art_Einheit"), field("Art_StkEinheit"),
-                 field("Art_LZeit"), line->at(0)});
+                {bisher + anz, preis, bezeichnung, field("Art_BstNummer"), field("Art_Einheit"),
+                 stored("Art_StkEinheit"), field("Art_LZeit"), line->at(0)});
     }
     return result;
 }

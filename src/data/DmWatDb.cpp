@@ -152,13 +152,13 @@ double copySpareParts(Tx &tx, const DbRows &parts, int walId)
     for (const DbRow &part : parts) {
         if (part["Wer_ArtId"].toInt() <= 0)
             continue;
-        const QVariant price = part["Art_PreisEinheit"];
+        const QVariant price = ValueRanges::gespeichert("Art_PreisEinheit", part["Art_PreisEinheit"]);
+        const QVariant anzahl = ValueRanges::gespeichert("Wer_Anzahl", part["Wer_Anzahl"]);
         if (!price.isNull())
-            costs += part["Wer_Anzahl"].toDouble() * price.toDouble();
+            costs += anzahl.toDouble() * price.toDouble();
         tx.exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl, Ers_Status, Ers_Preis) "
                 "values (?, ?, ?, ?, ?, ?)",
-                {tx.nextId("ErsDaten"), walId, part["Wer_ArtId"], part["Wer_Anzahl"], 0,
-                 price.isNull() ? 0.0 : price.toDouble()});
+                {tx.nextId("ErsDaten"), walId, part["Wer_ArtId"], anzahl, 0, price.isNull() ? 0.0 : price.toDouble()});
     }
     return costs;
 }
@@ -368,11 +368,13 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
     // The task was advanced for this order: its last counter value is the order's due
     // reading, by which a completion before that reading still moves the task.
     const int typ = wat["Wat_IntvTyp"].toInt();
-    const QVariant dueReading = wasAdvanced ? advanced->lWartStd : wat["Wat_LWartStd"];
+    const QVariant dueReading =
+        wasAdvanced ? advanced->lWartStd : ValueRanges::gespeichert("Wat_LWartStd", wat["Wat_LWartStd"]);
     if (!Neu && (typ == 1 || typ == 3) && !dueReading.isNull())
         set("Wal_SollZaehler", dueReading);
     if (wat["Wat_UbwMax"].toString().trimmed() == QLatin1String("1"))
-        set("Wal_MaxDatum", soll.addDays(allowedDays(wat["Wat_UbwTage"], m_defaultDays)));
+        set("Wal_MaxDatum",
+            soll.addDays(allowedDays(ValueRanges::gespeichert("Wat_UbwTage", wat["Wat_UbwTage"]), m_defaultDays)));
     if (Istdatum)
         set("Wal_IstDatum", soll);
     if (isSet(wat["Wat_KonId"]))
@@ -381,27 +383,27 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
     double rate = 0;
     if (isSet(wat["Wat_StsId"])) {
         set("Wal_PlanStsId", wat["Wat_StsId"]);
-        rate = wat["Sts_Ansatz"].toDouble();
+        rate = ValueRanges::gespeichert("Sts_Ansatz", wat["Sts_Ansatz"]).toDouble();
         if (m_proposeStaff) {
             const QVariant mab = proposedStaff(WatId, wat["Wat_StsId"], LetzterMa);
             if (!mab.isNull())
                 set("Wal_MabId", mab);
         }
     }
-    const double hours = wat["Wat_IntStd"].toDouble();
-    if (!wat["Wat_IntStd"].isNull())
+    const QVariant planStd = ValueRanges::gespeichert("Wat_IntStd", wat["Wat_IntStd"]);
+    const double hours = planStd.toDouble();
+    if (!planStd.isNull())
         set("Wal_PlanStd", hours);
-    const double external = wat["Wat_ExtKosten"].toDouble();
-    if (!wat["Wat_ExtKosten"].isNull())
+    const QVariant extKosten = ValueRanges::gespeichert("Wat_ExtKosten", wat["Wat_ExtKosten"]);
+    const double external = extKosten.toDouble();
+    if (!extKosten.isNull())
         set("Wal_PlanExtKosten", external);
     if (isSet(wat["Wat_WprId"]))
         set("Wal_WprId", wat["Wat_WprId"]);
     if (isSet(wat["Wat_HrkId"]))
         set("Wal_HrkId", wat["Wat_HrkId"]);
-    // A reading outside the range of readings (an outside collector's) counts as none, as
-    // it does for the due check.
-    if (const QVariant reading = latestReading(wat["Wat_AgrId"]);
-        reading.isValid() && ValueRanges::zaehlerstand().contains(reading.toDouble()))
+    if (const QVariant reading = ValueRanges::gespeichert("Zwn_Zaehler", latestReading(wat["Wat_AgrId"]));
+        !reading.isNull())
         set("Wal_Zaehlerstand", reading);
 
     const double parts = copySpareParts(tx, spareParts(WatId), walId);

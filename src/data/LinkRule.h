@@ -9,9 +9,18 @@ namespace DocumentLink {
 
 // A link that names "HTTP" or "WWW." anywhere, in any case, is a web address.
 bool isWebLink(const QString &link);
-// What opening a link opens: a web address as written, or with "http://" in front when it
-// names no scheme ("www.firma.de"); an address of another scheme ("mailto:") as written;
-// anything else is a file.
+// Whether opening the link opens an address rather than a file: it names a scheme
+// ("https:", "mailto:"; a drive letter is none) or begins with "www.".
+bool isAddress(const QString &link);
+// A web address as a user writes it into an address field: with "Http://" in front unless
+// it names its scheme itself.
+QString webAddress(const QString &text);
+// What opening a link opens. An address is taken as written and encoded once: blanks,
+// quotes and umlauts are encoded, an encoding already written stays, "?" and "#" begin its
+// query and fragment; "www." without a scheme gets "http://". A mail address loses the
+// "attach" and "attachment" fields, so that a link from stored data cannot have the mail
+// program attach a file of the user who opens it. Anything else is a file, "?" and "#"
+// being part of its name, a relative path taken from the working folder.
 QUrl openUrl(const QString &link);
 
 } // namespace DocumentLink

@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "ProposedRows.h"
 #include "ServerReach.h"
 
 #include <QDebug>
@@ -21,8 +22,14 @@ MsgButton showMessage(const Message &message)
     const MsgButton unanswered = message.buttons.testFlag(MsgButton::Ok) ? MsgButton::Ok : MsgButton::Cancel;
     if (!ServerReach::toShow(shown))
         return unanswered;
-    if (current)
-        return current->present(shown);
+    if (current) {
+        // A message is not the editor of a record the program just proposed: the proposal
+        // goes on waiting for its own dialog.
+        const QList<ProposedRow> waiting = ProposedRows::takePending();
+        const MsgButton answer = current->present(shown);
+        ProposedRows::restorePending(waiting);
+        return answer;
+    }
     // Without a user interface (the command-line tools) the message goes to the log.
     qWarning().noquote() << shown.text;
     return unanswered;

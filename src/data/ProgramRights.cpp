@@ -69,22 +69,38 @@ QString objectWithArticle(const QString &objectType, const QString &object)
 
 namespace ProgramRights {
 
-bool validUserName(const QString &user)
+QString userNameRefusal(const QString &user)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    return plain.match(user).hasMatch();
+    if (user.trimmed().isEmpty())
+        return QStringLiteral("Der Name des Datenbankbenutzers ist leer.");
+    if (user.size() > UserNameMax)
+        return QStringLiteral("Der Name des Datenbankbenutzers ist %1 Zeichen lang; möglich sind höchstens %2 Zeichen.")
+            .arg(user.size())
+            .arg(UserNameMax);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!plain.match(user).hasMatch())
+        return QStringLiteral("\"%1\" ist kein gültiger Name eines Datenbankbenutzers (erlaubt sind "
+                              "Buchstaben, Ziffern, \"_\" und \"$\", zuerst ein Buchstabe).")
+            .arg(user);
+    if (user.compare(QLatin1String("PUBLIC"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("PUBLIC ist kein Datenbankbenutzer, sondern steht für jedes Konto des Servers; die "
+                              "Rechte des Programms erhält nur ein einzelner Datenbankbenutzer.");
+    return {};
 }
 
 Granted grantTo(Db &db, const QString &user)
 {
-    if (!validUserName(user))
-        throw DbError(QStringLiteral("\"%1\" ist kein gültiger Name eines Datenbankbenutzers (erlaubt sind "
-                                     "Buchstaben, Ziffern, \"_\" und \"$\", zuerst ein Buchstabe).")
-                          .arg(user));
+    if (const QString refusal = userNameRefusal(user); !refusal.isEmpty())
+        throw DbError(refusal);
     Granted granted;
     granted.user = user.toUpper();
     const QString to = QStringLiteral(" to user ") + granted.user;
     db.transaction([&](Tx &tx) {
+        // A role given the rights would hand them to everybody the role is granted to.
+        if (!tx.rows(QStringLiteral("select 1 from rdb$roles where rdb$role_name = ?"), {granted.user}).isEmpty())
+            throw DbError(QStringLiteral("%1 ist eine Rolle der Datenbank, kein Datenbankbenutzer; die Rechte des "
+                                         "Programms erhält nur ein einzelner Datenbankbenutzer.")
+                              .arg(granted.user));
         const Objects o(tx);
         for (const QString &t : o.tables)
             tx.exec("grant select, insert, update, delete on table " + quoted(t) + to);
@@ -99,6 +115,12 @@ Granted grantTo(Db &db, const QString &user)
         granted.procedures = int(o.procedures.size());
         granted.generators = int(o.generators.size());
     });
+    try {
+        granted.known = !db.rows(QStringLiteral("select 1 from sec$users where sec$user_name = ?"), {granted.user})
+                             .isEmpty();
+    } catch (const DbError &) {
+        granted.known.reset();
+    }
     return granted;
 }
 

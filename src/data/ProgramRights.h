@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Db;
 
 // The rights a database user needs to work with the program: the schema grants nothing to
@@ -17,15 +19,23 @@ struct Granted
     int views = 0;
     int procedures = 0;
     int generators = 0;
+    // Whether the server's list of users holds the user; nothing when the list cannot be
+    // read. Rights given to a name the server does not know wait for a user of that name.
+    std::optional<bool> known;
 };
 
-// Whether `user` can be named in a grant: a plain name of letters, digits, "_" and "$".
-bool validUserName(const QString &user);
+// The longest name of a database user the server takes.
+constexpr int UserNameMax = 31;
+
+// Why `user` cannot be named in a grant, in the words of the one who typed it; empty for a
+// plain name of letters, digits, "_" and "$" of at most UserNameMax characters that is no
+// name for all accounts (PUBLIC).
+QString userNameRefusal(const QString &user);
 
 // Grants `user` reading and writing every table, reading every view, running every
 // procedure and drawing from every generator of the database, in one transaction. Needs a
 // connection of the database's owner or an administrator. Throws DbError when the name is
-// not valid or the server refuses a grant.
+// refused (above, or it names a role of the database) or the server refuses a grant.
 Granted grantTo(Db &db, const QString &user);
 
 struct Readable

@@ -84,7 +84,7 @@ ValueRange code(const QString &feld, double min, double max)
     return {feld, min, max, false, 0};
 }
 
-// Every numeric column a person enters, by its upper-case name.
+// Every column a person enters a number into, by its upper-case name.
 const QHash<QString, ValueRange> &spalten()
 {
     static const QHash<QString, ValueRange> tabelle = [] {
@@ -96,6 +96,7 @@ const QHash<QString, ValueRange> &spalten()
             t.insert(prefix + "_VWZZEIT", tage(QStringLiteral("Vorwarnzeit")));
             t.insert(prefix + "_INTVTYP", code(QStringLiteral("Intervalltyp"), 0, 3));
         }
+        t.insert("WAT_UBWTAGE", tage(QStringLiteral("Max. Tage")));
         t.insert("WAT_LWARTSTD", zaehler(QStringLiteral("Letzte Wartung")));
         t.insert("WAT_NWARTSTD", zaehler(QStringLiteral("Nächste Wartung")));
         t.insert("WAT_INTSTD", betrag(QStringLiteral("Stunden Intern")));
@@ -167,6 +168,19 @@ ValueRange forColumn(const QString &column, double typeMin, double typeMax, bool
     if (std::optional<ValueRange> eigen = ofColumn(column))
         return *eigen;
     return {column, typeMin, typeMax, false, ganz ? 0 : 2};
+}
+
+QVariant gespeichert(const QString &column, const QVariant &stored)
+{
+    if (stored.isNull() || !stored.isValid())
+        return {};
+    const std::optional<ValueRange> bereich = ofColumn(column);
+    if (!bereich)
+        return stored;
+    bool zahl = false;
+    const double wert = stored.typeId() == QMetaType::QString ? stored.toString().trimmed().toDouble(&zahl)
+                                                              : stored.toDouble(&zahl);
+    return zahl && bereich->contains(wert) ? stored : QVariant();
 }
 
 std::optional<double> lese(const QString &text)

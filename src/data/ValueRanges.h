@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -64,6 +65,14 @@ std::optional<ValueRange> ofColumn(const QString &column);
 // column -2^15 to 2^15-1, whole numbers; any other number every finite value), named by
 // the column.
 ValueRange forColumn(const QString &column, double typeMin, double typeMax, bool ganz);
+
+// A value read from a stored row of `column` (the database's name, any case) as an
+// operation takes it over into a new row or reckons with it: a value past the column's
+// range, or a text that is no number where the column's range wants one, counts as none
+// (an empty QVariant). Such values come from an outside collector, an import or a time
+// before the range was kept; one of them must not keep a window from creating its rows.
+// A value of a column without a range stays as stored.
+QVariant gespeichert(const QString &column, const QVariant &stored);
 
 // A number as the user types it: in the user's format with or without the grouping
 // ("2.500" and "2500" are 2500 in German, "2,5" two and a half), or with a decimal

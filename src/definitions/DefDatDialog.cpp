@@ -906,6 +906,7 @@ void TDefDatDlg::BtnNeuClick()
         sortChildren(parent);
         parent->setExpanded(true);
         TV1->setCurrentItem(node);
+        DBEdit1->setFocus();
     } else if (code == AreaTechDaten) {
         const int id = m_lists.newGroup();
         if (id == 0)
@@ -915,6 +916,7 @@ void TDefDatDlg::BtnNeuClick()
             addNode(area, Gruppe, DBDef->IBQTed.value("Ted_Bezeichnung").toString(), 16, id);
         sortChildren(area);
         TV1->setCurrentItem(node);
+        EdGruppe->setFocus();
     } else if (defListe(code)) {
         NeueZeile();
     }

@@ -28,7 +28,8 @@ QString localPath(const QString &stored, const QString &dokPfad)
 {
     QString path = expanded(stored, dokPfad);
 #ifndef Q_OS_WIN
-    path.replace(u'\\', u'/');
+    if (!isAddress(path))
+        path.replace(u'\\', u'/');
 #endif
     return path;
 }

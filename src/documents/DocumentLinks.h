@@ -24,8 +24,8 @@ QString storedForm(const QString &path, const QString &dokPfad);
 // The full form of a stored link: a leading placeholder (in any case) becomes the current
 // root. Without a root the link stays as stored.
 QString expanded(const QString &stored, const QString &dokPfad);
-// The file a stored file link names on this computer: expanded, with the system's
-// backslashes as folder separators.
+// What a stored link names on this computer: expanded; a file with the system's
+// backslashes as folder separators, an address as stored.
 QString localPath(const QString &stored, const QString &dokPfad);
 // The info text of a web link: the address, cut to 49 characters from 50 on.
 QString infoTextForAddress(const QString &address);

@@ -343,8 +343,7 @@ void TEdiDokFrm::Oeffnen(int row)
             chooseFile(row);
         return;
     }
-    TDM1::OpenFile(DocumentLink::isWebLink(link) ? DocumentLink::expanded(link, DokPfad)
-                                                  : DocumentLink::localPath(link, DokPfad));
+    TDM1::OpenFile(DocumentLink::localPath(link, DokPfad));
 }
 
 void TEdiDokFrm::AenderungsdatumEintragen()

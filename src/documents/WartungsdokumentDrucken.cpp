@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "DmKonDb.h"
 #include "PrintJob.h"
+#include "PrnSeitenUmbruch.h"
 #include "PrnStandard.h"
 #include "VarGlobal.h"
 #include "WorkOrderPrintData.h"
@@ -65,9 +66,10 @@ private:
         y = 550;
     }
 
-    int ueberschrift(const QString &text)
+    int ueberschrift(const QString &text) { return ueberschrift(text, m_abschnitt++); }
+
+    int ueberschrift(const QString &text, int nummer)
     {
-        const int nummer = m_abschnitt++;
         PrnText(PrnLinks, y, 10, fsBold, QString::number(nummer) + ". " + text, 0);
         y += 65;
         return nummer;
@@ -119,10 +121,20 @@ private:
         m_sheet->feedback();
     }
 
+    // The supplier's block stays whole: it starts on a new page when it would reach into the
+    // footer.
     void externerLieferant()
     {
-        seitenwechselBei(250);
-        ueberschrift(QStringLiteral("Externer Lieferant :"));
+        const int nummer = m_abschnitt++;
+        const auto block = [this, nummer] { lieferantBlock(nummer); };
+        if (y > PrnUnten - 250 || y + PrnBlockHoehe(y, block) > PrnFussOben())
+            m_job.newPage();
+        block();
+    }
+
+    void lieferantBlock(int nummer)
+    {
+        ueberschrift(QStringLiteral("Externer Lieferant :"), nummer);
         m_sheet->zeile("Firma :", DBKon ? DBKon->LieferantenText(v("Wal_KonId").toInt()).text : QString(), 55);
         m_sheet->zeile("Status :", t("Wes_Bezeichnung"), 55);
         m_sheet->zeile("Servicemonteur :", t("Wal_LName"), 55);
@@ -142,7 +154,12 @@ private:
                                        {m_walId});
         if (teile.isEmpty())
             return;
-        const int nummer = ueberschrift(QStringLiteral("Ersatzteile:"));
+        // The heading stays on the page its first part can follow it on.
+        const int nummer = m_abschnitt++;
+        const auto kopf = [this, nummer] { ueberschrift(QStringLiteral("Ersatzteile:"), nummer); };
+        if (y + PrnBlockHoehe(y, kopf) > PrnFussOben())
+            m_job.newPage();
+        kopf();
         // The article's name starts after the widest unit of the list, so that a long unit
         // ("Kanister") never lies under it; its field keeps its right end.
         const PrnFont einheitSchrift{.size = 9};

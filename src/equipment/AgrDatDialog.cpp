@@ -1006,6 +1006,8 @@ void TAgrDatDlg::BtnNeuClick()
     TV1->setCurrentItem(child);
     enableItemButtons();
     BaumTitelZeigen();
+    PC1->setCurrentIndex(TabGrunddaten);
+    ED1->setFocus();
 }
 
 void TAgrDatDlg::BtnBenAdrClick()

@@ -4,7 +4,9 @@
 #include "Db.h"
 #include "DmWatDb.h"
 #include "MessWatText.h"
+#include "ProposedRows.h"
 #include "Terminampel.h"
+#include "ValueRanges.h"
 #include "WorkOrderDelete.h"
 #include "WorkOrderRules.h"
 
@@ -97,7 +99,8 @@ QString ballonText(int typIcon, int statusIcon)
 int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &jetzt)
 {
     const QString referenz = wat.CreateWalRef(jetzt.date().year());
-    return db.transaction([&](Tx &tx) {
+    int wfbId = 0;
+    const int entry = db.transaction([&](Tx &tx) {
         const int walId = tx.nextId(QStringLiteral("WalDaten"));
         const bool info = herkunft == HerkunftInformation;
         QStringList columns{"Wal_Id", "Wal_AgrId", "Wal_Status", "Wal_Referenz", "Wal_Herkunft"};
@@ -110,15 +113,21 @@ int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &
             values << jetzt;
         }
         if (herkunft != HerkunftArbeitsanweisung)
-            if (const QVariant zaehler = tx.value("select Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ?", {agrId});
-                zaehler.isValid()) {
+            if (const QVariant zaehler = ValueRanges::gespeichert(
+                    "Zwn_Zaehler", tx.value("select Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ?", {agrId}));
+                !zaehler.isNull()) {
                 columns << "Wal_Zaehlerstand";
                 values << zaehler;
             }
         tx.insert("WalDaten", columns, values);
-        tx.insert("WfbDaten", {"Wfb_Id", "Wfb_WalId"}, {tx.nextId("WfbDaten"), walId});
+        wfbId = tx.nextId("WfbDaten");
+        tx.insert("WfbDaten", {"Wfb_Id", "Wfb_WalId"}, {wfbId, walId});
         return walId;
     });
+    // The entry's editor opens on it next: cancelled there, the entry goes again.
+    ProposedRows::propose(db, QStringLiteral("WalDaten"), QStringLiteral("Wal_Id"), entry);
+    ProposedRows::propose(db, QStringLiteral("WfbDaten"), QStringLiteral("Wfb_Id"), wfbId);
+    return entry;
 }
 
 bool loeschen(Db &db, int walId, const QString &text, QWidget *form)

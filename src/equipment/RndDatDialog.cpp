@@ -277,6 +277,7 @@ void TRndDatDlg::NeuerRundgang()
         auto *node = new QTreeWidgetItem(TV1->topLevelItem(0), {r.bezeichnung});
         node->setData(0, RndIdRole, r.id);
         TV1->setCurrentItem(node);
+        DBEdit1->setFocus();
     } catch (const DbError &) {
         TDM1::MessageDlgPro(MessAlgText(3), MsgType::Error, MsgButton::Ok, this);
     }

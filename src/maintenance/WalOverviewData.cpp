@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Db.h"
 #include "DmWatDb.h"
+#include "ValueRanges.h"
 
 #include <algorithm>
 
@@ -181,9 +182,11 @@ WalZeile WalOverviewData::neueStoerung(TDBWat &wat, int agrId, const WalFilter &
     const QString referenz = wat.CreateWalRef(jetzt.date().year());
     const int walId = m_db.transaction([&](Tx &tx) {
         const int id = tx.nextId(QStringLiteral("WalDaten"));
-        const QVariant zaehler = tx.value(QStringLiteral("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? "
-                                                         "order by Zwn_Datum desc nulls last, Zwn_Id desc"),
-                                          {agrId});
+        const QVariant zaehler = ValueRanges::gespeichert(
+            QStringLiteral("Zwn_Zaehler"),
+            tx.value(QStringLiteral("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? "
+                                    "order by Zwn_Datum desc nulls last, Zwn_Id desc"),
+                     {agrId}));
         const QVariant mabId = filter.bearbeiter && filter.id > 0 ? QVariant(filter.id) : QVariant();
         const QVariant wprId = filter.wprId > 0 ? QVariant(filter.wprId) : QVariant();
         tx.exec(QStringLiteral("insert into WalDaten (Wal_Id, Wal_AgrId, Wal_Status, Wal_Referenz, Wal_SollDatum, "
@@ -219,10 +222,9 @@ QList<WalSuchZeile> sucheWartungen(Db &db, const QString &text, int scope)
     default:
         break;
     }
-    const QString pattern = containsPattern(text);
-    sql += QStringLiteral(" and (upper(w.Wal_Referenz) like ? escape '\\' or upper(a.Agr_Bezeichnung) like ? escape '\\' "
-                          "or upper(a.Agr_BenAdr) like ? escape '\\' or upper(w.Wal_Bezeichnung) like ? escape '\\') "
-                          "order by w.Wal_Referenz");
+    const QVariant pattern = containsPattern(text);
+    sql += QStringLiteral(" and (upper(w.Wal_Referenz) like ? or upper(a.Agr_Bezeichnung) like ? "
+                          "or upper(a.Agr_BenAdr) like ? or upper(w.Wal_Bezeichnung) like ?) order by w.Wal_Referenz");
     params << pattern << pattern << pattern << pattern;
     QList<WalSuchZeile> list;
     for (const DbRow &r : db.rows(sql, params))

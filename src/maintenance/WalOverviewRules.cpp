@@ -1,6 +1,7 @@
 #include "WalOverviewRules.h"
 
 #include "CaptionOrder.h"
+#include "SearchText.h"
 #include "VarGlobal.h"
 
 #include <QLocale>
@@ -16,39 +17,22 @@ int signOf(qint64 v)
 
 } // namespace
 
-QString escapeLike(const QString &text)
+QVariant msrPattern(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
+    return SearchText::fromStars(text.toUpper());
 }
 
-QString msrPattern(const QString &text)
+QVariant containsPattern(const QString &text)
 {
-    if (text.isEmpty())
-        return {};
-    const bool vorn = text.startsWith(QLatin1Char('*'));
-    const bool hinten = text.size() > 1 && text.endsWith(QLatin1Char('*'));
-    const QString kern = text.mid(vorn ? 1 : 0, text.size() - (vorn ? 1 : 0) - (hinten ? 1 : 0));
-    return (vorn ? QStringLiteral("%") : QString()) + escapeLike(kern.toUpper()) + (hinten ? QStringLiteral("%") : QString());
-}
-
-QString containsPattern(const QString &text)
-{
-    return QLatin1Char('%') + escapeLike(text.toUpper()) + QLatin1Char('%');
+    return SearchText::contains(text.toUpper());
 }
 
 QString walFilterCondition(const WalFilter &filter, int status, QVariantList &params)
 {
     QString sql;
-    const QString msr = msrPattern(filter.msr);
-    if (!msr.isEmpty()) {
-        sql += QStringLiteral(" and upper(a.Agr_BenAdr) like ? escape '\\'");
+    const QVariant msr = msrPattern(filter.msr);
+    if (msr.isValid()) {
+        sql += QStringLiteral(" and upper(a.Agr_BenAdr) like ?");
         params << msr;
     }
     if (status >= 1 && status <= 4) {

@@ -21,14 +21,12 @@ struct WalFilter
     QDate erledigtAb;        // lower bound of the execution date of done orders
 };
 
-// A LIKE pattern over text whose "%", "_" and "\" stand for themselves (escape "\").
-QString escapeLike(const QString &text);
-// The pattern an MSR filter text makes, compared with the upper-case MSR address: a star
+// The search an MSR filter text makes, compared with the upper-case MSR address: a star
 // at either end matches any text there, without stars the whole address must match.
-// Empty for an empty text.
-QString msrPattern(const QString &text);
-// The pattern of a search text: the upper-case text anywhere.
-QString containsPattern(const QString &text);
+// Invalid for an empty text.
+QVariant msrPattern(const QString &text);
+// The search of a search text: the upper-case text anywhere.
+QVariant containsPattern(const QString &text);
 
 // The condition (starting with " and ") of the filters on WalDaten w joined with
 // AgrDaten a, its values appended to params. Status s 1 to 4 restricts to that status

@@ -22,7 +22,7 @@ QList<WalSammelZeile> ladeWalSammelListe(Db &db, WalSammelArt art, const WalSamm
     sql += quittieren ? QStringLiteral(" and w.Wal_Status < ?") : QStringLiteral(" and w.Wal_Status = ?");
     QVariantList params{HerkunftInformation, quittieren ? StatusErledigt : StatusOffen};
     if (!filter.BenAdr.isEmpty()) {
-        sql += QStringLiteral(" and upper(a.Agr_BenAdr) like ? escape '\\'");
+        sql += QStringLiteral(" and upper(a.Agr_BenAdr) like ?");
         params << msrPattern(filter.BenAdr);
     }
     if (filter.PriId > 0) {

@@ -235,8 +235,9 @@ void WorkOrderEdit::WartungAbschliessen()
         setValue(IstDatum, jetzt);
 
     if (m_settings.uebernehmen == 0) {
-        if (leerWert(value(FbIntStd)) && !leerWert(value("Wal_PlanStd")))
-            setValue(FbIntStd, value("Wal_PlanStd"));
+        if (const QVariant plan = ValueRanges::gespeichert("Wal_PlanStd", value("Wal_PlanStd"));
+            leerWert(value(FbIntStd)) && !leerWert(plan))
+            setValue(FbIntStd, plan);
         m_db.transaction([&](Tx &tx) {
             const QVariant stsId =
                 leerWert(value(MabId)) ? value("Wal_PlanStsId") : WorkOrderCosts::ansatzKlasse(tx, value(MabId));

@@ -154,7 +154,9 @@ double ansatz(Tx &tx, const QVariant &stsId)
 {
     if (leer(stsId))
         return 0;
-    return tx.value("select Sts_Ansatz from StsDaten where Sts_Id = ?", {stsId.toInt()}).toDouble();
+    return ValueRanges::gespeichert("Sts_Ansatz", tx.value("select Sts_Ansatz from StsDaten where Sts_Id = ?",
+                                                          {stsId.toInt()}))
+        .toDouble();
 }
 
 double ansatzBearbeiter(Tx &tx, const QVariant &mabId)
@@ -181,14 +183,21 @@ ZaehlerUebernahme ladeAktZaehler(Db &db, const QVariant &agrId, const QDateTime 
         std::optional<Zaehlwert> aktuell;
         std::optional<DbRow> frueher;
     };
+    // A reading past the range of readings (an outside collector's) is none to take over.
     const Staende st = db.reading([&](Tx &tx) {
-        return Staende{
-            tx.value("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? and Zwn_Datum = ?",
-                     {agr, istDatum}),
-            CounterReadings::aktuell(tx, agr),
-            tx.row("select first 1 Zwa_Zaehler, Zwa_Datum from ZwaDaten where Zwa_AgrId = ? "
-                   "and Zwa_Datum >= ? and Zwa_Datum <= ? order by Zwa_Datum desc",
-                   {agr, QDateTime(u.von, QTime(0, 0)), QDateTime(u.bis, QTime(0, 0))})};
+        Staende s{ValueRanges::gespeichert(
+                      "Zwn_Zaehler", tx.value("select first 1 Zwn_Zaehler from ZwnDaten where Zwn_AgrId = ? and "
+                                              "Zwn_Datum = ?",
+                                              {agr, istDatum})),
+                  CounterReadings::aktuell(tx, agr),
+                  tx.row("select first 1 Zwa_Zaehler, Zwa_Datum from ZwaDaten where Zwa_AgrId = ? "
+                         "and Zwa_Datum >= ? and Zwa_Datum <= ? order by Zwa_Datum desc",
+                         {agr, QDateTime(u.von, QTime(0, 0)), QDateTime(u.bis, QTime(0, 0))})};
+        if (s.aktuell && ValueRanges::gespeichert("Zwn_Zaehler", s.aktuell->zaehler).isNull())
+            s.aktuell.reset();
+        if (s.frueher && ValueRanges::gespeichert("Zwa_Zaehler", s.frueher->value("Zwa_Zaehler")).isNull())
+            s.frueher.reset();
+        return s;
     });
     auto genommen = [&u](double wert) {
         u.ergebnis = ZaehlerUebernahme::Ergebnis::Genommen;
@@ -219,7 +228,8 @@ qint64 abschlussStand(Tx &tx, const Abschluss &a)
     if (!leer(a.zaehlerstand))
         stand = a.zaehlerstand.toDouble();
     else if (a.istDatum == a.moment)
-        if (const auto aktuell = CounterReadings::aktuell(tx, a.agrId.toInt()))
+        if (const auto aktuell = CounterReadings::aktuell(tx, a.agrId.toInt());
+            aktuell && !ValueRanges::gespeichert("Zwn_Zaehler", aktuell->zaehler).isNull())
             stand = aktuell->zaehler;
     if (!stand)
         return 0;

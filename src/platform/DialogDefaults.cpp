@@ -1,5 +1,8 @@
 #include "DialogDefaults.h"
 
+#include "ProposedRows.h"
+#include "ScreenPlacement.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -62,6 +66,21 @@ bool takesKeys(const QWidget *w, const QDialog *dialog)
     return w->window() == dialog && w->isVisibleTo(dialog) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
 }
 
+// The dialog that shows the rows the program proposed for a new record is where the user
+// creates it: cancelled, the creation leaves nothing of the proposal behind.
+void withdrawWhenCancelled(QDialog *dialog, const QList<ProposedRow> &proposed)
+{
+    if (proposed.isEmpty())
+        return;
+    QObject::connect(
+        dialog, &QDialog::finished, dialog,
+        [proposed](int result) {
+            if (result == QDialog::Rejected)
+                ProposedRows::withdraw(proposed);
+        },
+        Qt::SingleShotConnection);
+}
+
 class DialogDefaults : public QObject
 {
 public:
@@ -70,10 +89,23 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+            || event->type() == QEvent::KeyPress)
+            ProposedRows::userActed();
         if (event->type() == QEvent::Show) {
             if (auto *dialog = qobject_cast<QDialog *>(watched)) {
                 arrangeDialogButtons(dialog);
                 focusBeforeShow(dialog);
+                if (dialog->isWindow()) {
+                    withdrawWhenCancelled(dialog, ProposedRows::takePending());
+                    keepOnScreen(dialog);
+                    // Once shown, with the frame the window system drew and wherever the
+                    // dialog's own code put it meanwhile.
+                    QTimer::singleShot(0, dialog, [dialog] {
+                        if (dialog->isVisible())
+                            keepOnScreen(dialog);
+                    });
+                }
             }
         } else if (event->type() == QEvent::KeyPress) {
             // Without auto-default a focused button would pass Return on to the dialog's

@@ -18,5 +18,6 @@ void arrangeDialogButtons(QDialog *dialog);
 // the window system is still bringing it up then reach that field and are not lost.
 void focusBeforeShow(QDialog *dialog);
 
-// Arranges the buttons and the focus of every dialog of the application when it is shown.
+// Arranges the buttons and the focus of every dialog of the application when it is shown,
+// and keeps it whole on the screen (keepOnScreen).
 void useDialogDefaults();

@@ -125,6 +125,9 @@ void renderPage(QPainter &p, const Page &page, const QRectF &target, const Rende
     const double sy = target.height() / page.paper.height();
     p.scale(sx, sy);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // The pages are German: every line reads left to right, a word of a right-to-left script
+    // within it shaped as its own (a line beginning with an Arabic word is not turned round).
+    p.setLayoutDirection(Qt::LeftToRight);
     const double devicePerUnit = std::min(sx, sy);
     // Texts are drawn in text units, lines and areas in tenths of a millimetre. The painter
     // changes between the two only where the kind of item changes: a PDF gets a new graphics

@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include <cmath>
 
 // ---- Page ------------------------------------------------------------------------------
@@ -54,13 +56,15 @@ void PageCanvas::add(PageItem item)
         qWarning("Druckausgabe ausserhalb eines Dokuments verworfen");
         return;
     }
+    item.furniture = m_store->m_furniture > 0;
     items->append(std::move(item));
 }
 
-void PageCanvas::textOut(int x, int y, const QString &text, int align)
+void PageCanvas::textOut(int x, int y, const QString &drawn, int align)
 {
-    if (text.isEmpty())
+    if (drawn.isEmpty())
         return;
+    const QString text = PrintFonts::printedLine(drawn);
     const int width = textWidth(text);
     int left = x;
     if (align == 1)
@@ -78,10 +82,11 @@ void PageCanvas::textOut(int x, int y, const QString &text, int align)
     add(std::move(item));
 }
 
-void PageCanvas::textRect(const QRect &clip, int x, int y, const QString &text)
+void PageCanvas::textRect(const QRect &clip, int x, int y, const QString &drawn)
 {
-    if (text.isEmpty())
+    if (drawn.isEmpty())
         return;
+    const QString text = PrintFonts::printedLine(drawn);
     PageItem item;
     item.kind = PageItemKind::Text;
     item.rect = QRect(x, y, textWidth(text), textHeight(text));
@@ -246,8 +251,14 @@ void PageStore::BeginDoc()
     emit changed();
 }
 
+bool PageStore::currentHoldsOwn() const
+{
+    return std::any_of(m_current.items.begin(), m_current.items.end(), [](const PageItem &item) { return !item.furniture; });
+}
+
 void PageStore::finishPage()
 {
+    keepTextsOffRules(m_current);
     keepTextsApart(m_current);
     if (m_direct) {
         ++m_directFinished;
@@ -270,7 +281,10 @@ void PageStore::NewPage()
         qWarning("NewPage ohne BeginDoc");
         return;
     }
-    finishPage();
+    if (currentHoldsOwn())
+        finishPage();
+    else
+        m_current = blankPage();
 }
 
 void PageStore::closeDirectJob(bool keepPages)
@@ -293,7 +307,8 @@ void PageStore::EndDoc()
 {
     if (!m_building)
         return;
-    finishPage();
+    if (currentHoldsOwn() || TotalPages() == 0)
+        finishPage();
     m_building = false;
     if (m_direct)
         closeDirectJob(true);

@@ -60,6 +60,9 @@ struct PageItem
     QList<PictureMark> marks; // Picture: the values written on it, where they stand on the page
     bool clipped = false;
     QRect clip;     // with clipped, nothing outside it is drawn
+    // Drawn as the page's furniture (company header, page footer), alike on every page: not
+    // of the page's own.
+    bool furniture = false;
 };
 
 struct Page
@@ -88,10 +91,12 @@ public:
     int textWidth(const QString &text) const;
     int textHeight(const QString &text) const;
 
-    // Draws `text` with the top of its cell at y: starting at x (align 0), ending at x (1) or
-    // centred on x (2, half the width truncated). With a brush, the cell is filled first.
+    // Draws `text` as one line (PrintFonts::printedLine) with the top of its cell at y:
+    // starting at x (align 0), ending at x (1) or centred on x (2, half the width truncated).
+    // With a brush, the cell is filled first.
     void textOut(int x, int y, const QString &text, int align = 0);
-    // As textOut at (x, y), but nothing outside `clip` is drawn.
+    // As textOut at (x, y), but nothing outside `clip` is drawn: a form field's dotted line,
+    // which lies under the field's text as a rule.
     void textRect(const QRect &clip, int x, int y, const QString &text);
 
     void line(int x1, int y1, int x2, int y2);
@@ -149,7 +154,11 @@ public:
     bool DirectPrint() const { return m_direct; }
 
     void BeginDoc();
+    // Finishes the page and begins the next; on a page that holds nothing of its own (only
+    // furniture, or nothing) it begins that page again instead, so that no page is turned
+    // over for its header alone.
     void NewPage();
+    // Finishes the last page; a last page with nothing of its own after others is left out.
     void EndDoc();
     // Ends a document that a failing routine left open: pages already finished are kept (or,
     // in direct print, printed); the page being drawn is dropped.
@@ -180,7 +189,9 @@ signals:
 
 private:
     friend class PageCanvas;
+    friend class PageFurniture;
     QList<PageItem> *target();
+    bool currentHoldsOwn() const;
     Page blankPage() const;
     void finishPage();
     void closeDirectJob(bool keepPages);
@@ -198,5 +209,20 @@ private:
     int m_directFinished = 0;
     std::unique_ptr<PageOutput> m_directJob;
     PrintResult m_directResult;
+    int m_furniture = 0;
     PageCanvas m_canvas{this};
+};
+
+// While it lives, what is drawn on `store` is the page's furniture (company header, page
+// footer): it alone does not make a page worth keeping.
+class PageFurniture
+{
+public:
+    explicit PageFurniture(PageStore &store) : m_store(store) { ++m_store.m_furniture; }
+    ~PageFurniture() { --m_store.m_furniture; }
+    PageFurniture(const PageFurniture &) = delete;
+    PageFurniture &operator=(const PageFurniture &) = delete;
+
+private:
+    PageStore &m_store;
 };

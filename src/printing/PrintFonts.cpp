@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -132,6 +133,13 @@ std::optional<PrintFonts::RectangleGlyph> measureRectangle(const Resolved &r, co
     return PrintFonts::RectangleGlyph{outline.boundingRect(), advance};
 }
 
+// A character that ends a line or jumps to a tab stop, which a line of print has not.
+bool breaksLine(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
 } // namespace
 
 namespace PrintFonts {
@@ -159,6 +167,24 @@ QString family(const QString &requested)
     return requested; // the platform's own substitution
 }
 
+QString printedLine(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), breaksLine))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!breaksLine(text[i])) {
+            line += text[i];
+            continue;
+        }
+        line += u' ';
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return line;
+}
+
 QFont qfont(const PrnFont &font)
 {
     return resolved(font).font;
@@ -174,7 +200,7 @@ double textWidth(const PrnFont &font, const QString &text)
         return *it;
     if (r.widths.size() > 4096)
         r.widths.clear();
-    return *r.widths.insert(text, r.metrics.horizontalAdvance(text) / TextUnits);
+    return *r.widths.insert(text, r.metrics.horizontalAdvance(printedLine(text)) / TextUnits);
 }
 
 QSizeF textSize(const PrnFont &font, const QString &text)

@@ -37,6 +37,10 @@ constexpr int TextUnits = 64;
 // as well when Univers is missing.
 QString family(const QString &requested);
 
+// `text` as one line of print shows it: a line break (also a carriage return with its line
+// feed) or a tab is one blank, so that the words on either side stay apart.
+QString printedLine(const QString &text);
+
 // The font to draw `font` with, its pixel size in text units.
 QFont qfont(const PrnFont &font);
 

@@ -13,6 +13,13 @@
 // The top of the page footer's line (PrnFuss): a page's body ends above it.
 int PrnFussOben();
 
+// The height `Block` takes when it draws from Y, to the lowest edge of what it draws: drawn
+// once on a scratch page, Y and the pages left as they were. A block that must stay whole (a
+// section whose lines belong together) reserves it in its room test, so that it starts on a
+// new page rather than running into the footer:
+//     if (y > PrnUnten - 250 || y + PrnBlockHoehe(y, block) > PrnFussOben()) job.newPage();
+int PrnBlockHoehe(int &Y, const std::function<void()> &Block);
+
 // PrnBlock, but a line that would reach into the page footer first starts a new page through
 // `NeueSeite`, which draws the routine's page header and puts Y on the new page's first body
 // line.

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "LogoDialog.h"
+#include "PageStore.h"
 #include "PrintJob.h"
 #include "PrinterSystem.h"
 #include "PrnSeitenUmbruch.h"
@@ -66,6 +67,17 @@ void drawFitted(PageCanvas &canvas, int x, int y, const QString &text, int align
     const int baseline = int(std::lround(PrintFonts::ascent(font) - PrintFonts::ascent(fitted.font)));
     drawMeasured(canvas, x, y + baseline, fitted.text, align);
     canvas.font = font;
+}
+
+// `text` word-wrapped into lines no wider than `breite` (0.1 mm) in Arial of `groesse` and `stil`.
+QStringList umbrechen(const QString &text, int breite, double groesse, int stil)
+{
+    WrapMemo memo;
+    memo.setWidth(int(std::floor(breite * 96.0 / 254.0)));
+    memo.setFontSize(groesse);
+    memo.setFontStyle(stil);
+    memo.setText(text);
+    return memo.lines();
 }
 
 QStringList blockLines(int memoWidth, int groesse)
@@ -171,6 +183,7 @@ void PrnSeiteInit(int Orientierung, const QString &Titel)
 
 void PrnKopf()
 {
+    const PageFurniture moebel(store());
     const QString line1 = printParameter(80);
     const QString line2 = printParameter(81);
     const QString line3 = printParameter(82);
@@ -258,6 +271,7 @@ int PrnFussOben()
 void PrnFuss(int Seite)
 {
     PageStore &pp = store();
+    const PageFurniture moebel(pp);
     const int Y = PrnFussOben();
     PrnText(PrnLinks, Y, 7, 0, ProduktName + " " + VersionProg + "  " + VersionDatum, 0);
     // In direct print the footer stands on the page being built, which the count of
@@ -363,12 +377,49 @@ QStringList PrnBlockBreitZeilen(int Breite, int Groesse)
 
 QStringList PrnUmbrechen(const QString &Text, int Breite, int Groesse, int Stil)
 {
-    WrapMemo memo;
-    memo.setWidth(int(std::floor(Breite * 96.0 / 254.0)));
-    memo.setFontSize(Groesse);
-    memo.setFontStyle(Stil);
-    memo.setText(Text);
-    return memo.lines();
+    return umbrechen(Text, Breite, Groesse, Stil);
+}
+
+void PrnZelle(int X, int Y, int Breite, int Zeilen, int Zeilenabstand, int Groesse, int Stil, const QString &Text)
+{
+    constexpr double Kleinste = 5;
+    double groesse = Groesse;
+    QStringList lines = umbrechen(Text, Breite, groesse, Stil);
+    while (lines.size() > Zeilen && groesse > Kleinste) {
+        groesse -= 0.5;
+        lines = umbrechen(Text, Breite, groesse, Stil);
+    }
+    if (Zeilen > 0 && lines.size() > Zeilen)
+        lines = lines.mid(0, Zeilen - 1) << lines.mid(Zeilen - 1).join(u' ');
+    PageCanvas &canvas = printCanvas();
+    canvas.font = PrnFont{QStringLiteral("Arial"), groesse, Stil};
+    for (qsizetype i = 0; i < lines.size() && i < Zeilen; ++i)
+        drawFitted(canvas, X, Y + int(i) * Zeilenabstand, lines.at(i), 0, Breite);
+}
+
+int PrnBlockHoehe(int &Y, const std::function<void()> &Block)
+{
+    const int start = Y;
+    const PageStore &pages = store();
+    PageStore scratch;
+    scratch.setOrientation(pages.orientation());
+    scratch.setPaperSize(QSize(pages.PaperWidth(), pages.PaperHeight()));
+    scratch.setPrinterPageBounds(pages.PrinterPageBounds());
+    {
+        const PrintTarget target(scratch);
+        scratch.BeginDoc();
+        Block();
+        scratch.EndDoc();
+    }
+    int unten = start;
+    for (const PageItem &item : scratch.page(1).items) {
+        if (item.kind == PageItemKind::Line)
+            unten = std::max({unten, item.line.y1(), item.line.y2()});
+        else
+            unten = std::max(unten, (item.clipped ? item.rect & item.clip : item.rect).bottom());
+    }
+    Y = start;
+    return unten - start;
 }
 
 void addPageFooters()

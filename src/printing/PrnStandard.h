@@ -87,6 +87,12 @@ void PrnTextKurz(int X, int Y, int Groesse, int MaxBreite, int Stil, const QStri
 // Form field: a dotted line `Breite` wide (at least 5) with `Text` over it, cut to the width.
 void PrnFeld(int X, int Y, int Groesse, int Breite, int Stil, const QString &Text, int Ausrichtung);
 
+// A table cell of `Zeilen` lines, `Zeilenabstand` apart from Y, `Breite` wide: `Text`
+// word-wrapped in Arial of `Groesse` and `Stil`, in a smaller size where it would need more
+// lines, so that the cell keeps to its row and its text stays whole; what the cell cannot hold
+// even so is cut at its end.
+void PrnZelle(int X, int Y, int Breite, int Zeilen, int Zeilenabstand, int Groesse, int Stil, const QString &Text);
+
 // Rules of `Dicke` adjacent lines in the canvas's current pen.
 void PrnLinieH(int X1, int Y, int X2, int Dicke);
 void PrnLinieV(int X, int Y1, int Y2, int Dicke);

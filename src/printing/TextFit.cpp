@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -91,6 +92,61 @@ void refit(PageItem &t, int room)
     t.rect = QRect(left, t.rect.top() + baseline, width, int(std::lround(size.height())));
 }
 
+// A rule of a page: a line, a frame's edge, or a form field's dotted line (the band its dots
+// cover), running across or down.
+struct Rule
+{
+    QRect band;
+    bool down = false;
+    bool leader = false;
+};
+
+QList<Rule> rulesOf(const Page &page)
+{
+    QList<Rule> rules;
+    const auto across = [&](int x1, int x2, int y) { rules << Rule{QRect(QPoint(std::min(x1, x2), y), QPoint(std::max(x1, x2), y))}; };
+    const auto down = [&](int x, int y1, int y2) { rules << Rule{QRect(QPoint(x, std::min(y1, y2)), QPoint(x, std::max(y1, y2))), true}; };
+    for (const PageItem &item : page.items) {
+        if (item.kind == PageItemKind::Line && item.pen.style != Qt::NoPen) {
+            const QLine &l = item.line;
+            if (l.y1() == l.y2())
+                across(l.x1(), l.x2(), l.y1());
+            else if (l.x1() == l.x2())
+                down(l.x1(), l.y1(), l.y2());
+        } else if (item.kind == PageItemKind::Rect && item.pen.style != Qt::NoPen && !item.rect.isEmpty()) {
+            const QRect &r = item.rect;
+            across(r.left(), r.right(), r.top());
+            across(r.left(), r.right(), r.bottom());
+            down(r.left(), r.top(), r.bottom());
+            down(r.right(), r.top(), r.bottom());
+        } else if (item.kind == PageItemKind::Text && item.clipped) {
+            // The dots stand on the baseline of their row.
+            const int baseline = item.rect.top() + int(PrintFonts::ascent(item.font));
+            const QRect dots = QRect(item.rect.left(), baseline - 3, item.rect.width(), 3) & item.clip;
+            if (!dots.isEmpty())
+                rules << Rule{dots, false, true};
+        }
+    }
+    return rules;
+}
+
+// The room `t` has from its anchor to `r`, which runs through it; nothing when the rule
+// stands at the anchor, where no fitting keeps the text off it.
+std::optional<int> roomBefore(const PageItem &t, const Rule &r)
+{
+    const int left = r.band.left();
+    const int right = r.band.right();
+    if (t.align == 0 && t.x < left)
+        return left - Abstand - t.x;
+    if (t.align == 1 && t.x > right + 1)
+        return t.x - right - 1 - Abstand;
+    if (t.align == 2 && t.x < left)
+        return 2 * (left - Abstand - t.x);
+    if (t.align == 2 && t.x > right + 1)
+        return 2 * (t.x - right - 1 - Abstand);
+    return std::nullopt;
+}
+
 } // namespace
 
 bool isNumberText(const QString &text)
@@ -112,6 +168,38 @@ FittedText fitText(const PrnFont &font, const QString &text, int room)
     if (!number.isEmpty() && breite(font, number) > room)
         return {number, shrunk(font, number, room)};
     return {cutToWidth(font, text, room), font};
+}
+
+void keepTextsOffRules(Page &page)
+{
+    const QList<Rule> rules = rulesOf(page);
+    if (rules.isEmpty())
+        return;
+    for (PageItem &t : page.items) {
+        if (t.kind != PageItemKind::Text || t.clipped || !isWord(t.text))
+            continue;
+        const auto [inkLeft, inkRight] = inkOf(t);
+        // The middle of the letters: a rule at the top or foot of the cell only touches them.
+        const int top = t.rect.top() + t.rect.height() / 4;
+        const int bottom = t.rect.top() + 3 * t.rect.height() / 4;
+        std::optional<int> room;
+        for (const Rule &r : rules) {
+            const bool crossesAcross = r.band.right() > inkLeft && r.band.left() < inkRight;
+            bool through = false;
+            if (r.down)
+                through = r.band.left() > inkLeft && r.band.left() < inkRight && r.band.bottom() >= top && r.band.top() <= bottom;
+            else if (r.leader)
+                through = crossesAcross && r.band.bottom() >= t.rect.top() && r.band.top() <= t.rect.bottom();
+            else
+                through = crossesAcross && r.band.top() >= top && r.band.top() <= bottom;
+            if (!through)
+                continue;
+            if (const std::optional<int> before = roomBefore(t, r))
+                room = std::min(room.value_or(*before), *before);
+        }
+        if (room)
+            refit(t, *room);
+    }
 }
 
 void keepTextsApart(Page &page)

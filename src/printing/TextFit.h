@@ -24,6 +24,12 @@ struct FittedText
 // `text` in `font` made no wider than `room` (0.1 mm).
 FittedText fitText(const PrnFont &font, const QString &text, int room);
 
+// The words of a finished page keep off its rules: a text that a rule runs through (a column
+// rule down through a caption wider than its column, a quantity wider than its cell, a form
+// field's dotted line under the caption before the field) is fitted to end before the rule,
+// its anchor and alignment kept.
+void keepTextsOffRules(Page &page);
+
 // The words of a finished page keep apart: where two texts of a line meet, the one whose
 // room ends at the other is fitted to end before it (its anchor and alignment kept), so that
 // both read whole up to there.

@@ -24,7 +24,6 @@
 #include "WorkArea.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -39,7 +38,6 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 TMainForm *MainForm = nullptr;
 
@@ -585,6 +583,11 @@ void TMainForm::openModalModule(int modul)
     if (below)
         below->FormDeactivate();
     dialog->exec();
+    dialog.reset();
+    // The dialog gone, the main window takes the activation back as a window manager would
+    // hand it back: without one, the next click on the navigation would first have to
+    // activate the window.
+    activateWindow();
     if (modul == 5) {
         DM1->reloadSys();
         const bool systemLogin = parameterSet(DM1->sysWert(45));
@@ -644,7 +647,7 @@ void TMainForm::fillWindowMenu()
         });
         item->setObjectName(QString(i < 3 ? "Fnd%1" : "fnd%1").arg(i + 1));
         item->setCheckable(true);
-        item->setChecked(i == 0);
+        item->setChecked(sub == m_workArea->activeSubWindow());
     }
 }
 
@@ -655,7 +658,7 @@ void TMainForm::showHelp()
     if (!QFile::exists(page))
         page = folder + "/index.html";
     if (QFile::exists(page))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+        TDM1::OpenFile(page);
     else
         showMessage("Die Hilfe ist nicht installiert.\r(" + folder + ")", MsgType::Information, MsgButton::Ok);
 }

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -181,4 +182,10 @@ void ModuleWindow::closeEvent(QCloseEvent *event)
     }
     AktHelpContext = 1;
     event->accept();
+    // However the window was ended (its own "Beenden", its frame, the main window), its place
+    // in the work area goes with it: the next window comes to the front with its menus, and
+    // the window list holds only open windows.
+    m_closeApproved = true;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
 }

@@ -23,6 +23,7 @@
 #include "StartConfig.h"
 #include "TerminationWatcher.h"
 #include "ThemeIcons.h"
+#include "TypeAhead.h"
 #include "VarGlobal.h"
 #include "VexaApplication.h"
 #include "VisualStyle.h"
@@ -107,6 +108,7 @@ bool ProgramStart::createInstances()
         useDialogDefaults();
         useFieldEntryRules();
         useListFitRules();
+        useTypeAhead();
     }
     applicationTitle = QStringLiteral("Lade ") + AppTitel;
     CfgDatei = cfgDateiAusArgumenten(m_arguments);

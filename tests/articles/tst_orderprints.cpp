@@ -158,6 +158,9 @@ private slots:
     void quantities();
     void longAddressKeepsToItsBlock_data();
     void longAddressKeepsToItsBlock();
+    // A long order number keeps to the three lines of its row, a quantity with a long unit to
+    // its column's rules.
+    void tableCellsKeepToTheirRows();
     void unknownAmount();
     void sumRoundsOnce_data() { halfCents(); }
     void sumRoundsOnce();
@@ -165,6 +168,19 @@ private slots:
     void missingOrderIsAnEmptyJob();
     void renderA4();
 };
+
+void TestOrderLetter::tableCellsKeepToTheirRows()
+{
+    Fixture f;
+    for (int n = 0; n < 2; ++n) {
+        const int bat = f.line(9999999, 10.0);
+        f.db().exec("update BatDaten set Bat_ArtBstNummer = ?, Bat_ArtEinheit = ? where Bat_Id = ?",
+                    {QString("WMÄÖÜ").repeated(12), "Kanister", bat});
+    }
+    BestellungDrucken(f.db(), f.bstId);
+    const QStringList faults = textsOverEachOther(PrintJob::pages()) + rulesThroughWords(PrintJob::pages());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+}
 
 void TestOrderLetter::recipientSide_data()
 {

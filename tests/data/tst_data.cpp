@@ -3,6 +3,7 @@
 #include "FixedClock.h"
 #include "MessageRecorder.h"
 #include "Money.h"
+#include "SearchText.h"
 #include "SqlInList.h"
 #include "SqlScript.h"
 #include "TestDatabase.h"
@@ -29,6 +30,9 @@ private slots:
     void storedAsSentOrRefused();
     void clearedNumberIntoRequiredColumnNamesIt();
     void tooLongTextNamesItsLimit();
+    void searchTextsStandForThemselves_data();
+    void searchTextsStandForThemselves();
+    void searchTextOnlyAfterLike();
     void rolledBackTransactionLeavesNothing();
     void lockedRowFailsWithinTimeout();
     void errorsSayWhatFailed_data();
@@ -175,6 +179,46 @@ void TestDb::tooLongTextNamesItsLimit()
     }
     // The statement still runs with a value that fits.
     QCOMPARE(t.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"A", 10}), 1);
+}
+
+// A search text finds the rows that hold it as typed, in a column shorter than the text too.
+void TestDb::searchTextsStandForThemselves_data()
+{
+    QTest::addColumn<QVariant>("search");
+    QTest::addColumn<QList<int>>("found");
+    QTest::newRow("percent") << SearchText::contains("%") << QList<int>{1};
+    QTest::newRow("underscore") << SearchText::contains("_A") << QList<int>{2};
+    QTest::newRow("backslash") << SearchText::contains("\\") << QList<int>{3};
+    QTest::newRow("quote") << SearchText::contains("O'B") << QList<int>{4};
+    QTest::newRow("longer than the column") << SearchText::contains(QString(250, u'x')) << QList<int>{};
+    QTest::newRow("the whole value of a filter without stars") << SearchText::fromStars("FILTER_A") << QList<int>{2};
+    QTest::newRow("the start of a filter with a star") << SearchText::fromStars("C:\\*") << QList<int>{3};
+}
+
+void TestDb::searchTextsStandForThemselves()
+{
+    QFETCH(QVariant, search);
+    QFETCH(QList<int>, found);
+    TestDatabase t;
+    t.db().exec("create table T_SUCHE (ID integer, V varchar(8))");
+    const QStringList values{"50% Last", "FILTER_A", "C:\\x", "O'Brien", "FILTERXA"};
+    for (int i = 0; i < values.size(); ++i)
+        t.db().exec("insert into T_SUCHE (ID, V) values (?, ?)", {i + 1, values[i]});
+    QList<int> ids;
+    for (const DbRow &r : t.db().rows("select ID from T_SUCHE where V like ? order by ID", {search}))
+        ids << r.at(0).toInt();
+    QCOMPARE(ids, found);
+}
+
+void TestDb::searchTextOnlyAfterLike()
+{
+    TestDatabase t;
+    try {
+        t.db().value("select count(*) from SysDaten where Sys_ParWert = ?", {SearchText::contains("x")});
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), QString("Parameter 1: Ein Suchtext kann nur nach \"like\" stehen."));
+    }
 }
 
 void TestDb::rolledBackTransactionLeavesNothing()

@@ -6,6 +6,9 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 
+#include <QDialog>
+#include <QTimer>
+
 namespace {
 
 TableSpec atpSpec()
@@ -56,6 +59,8 @@ private slots:
     void newRowsTakeTheirIds();
     void postCommitsAtOnce();
     void cancelledInsertLeavesNothing();
+    void cancelledCreationLeavesNoProposal_data();
+    void cancelledCreationLeavesNoProposal();
     void rejectedSaveShowsX3OnceAndStaysUsable();
     void refusedPostThenCancelLeavesItUsable();
     void fieldSizesComeFromTheColumns();
@@ -129,6 +134,59 @@ void TestCachedDataset::cancelledInsertLeavesNothing()
     QCOMPARE(atp.rowCount(), rows);
     QVERIFY(!atp.hasPendingChanges());
     QCOMPARE(count(t.db(), "AtpDaten"), before);
+}
+
+// A new company written at once, as the register does before its editor opens. Cancelled
+// in the editor, the row goes again; it stays when the user saved it there, when another
+// workstation changed it meanwhile, when something already uses it, or when the editor
+// was left with OK.
+void TestCachedDataset::cancelledCreationLeavesNoProposal_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("cancelled") << QString() << true << false;
+    QTest::newRow("confirmed") << QString() << false << true;
+    QTest::newRow("saved by the user") << "saved" << true << true;
+    QTest::newRow("changed by another workstation") << "changed" << true << true;
+    QTest::newRow("used by an article") << "used" << true << true;
+}
+
+void TestCachedDataset::cancelledCreationLeavesNoProposal()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, cancelled);
+    QFETCH(bool, stays);
+    TestDatabase t;
+    CachedDataset kon(t.db(), TableSpec::withProcedure("KonDaten", "Kon_Id", "select * from KonDaten order by Kon_Id",
+                                                        "KON_NEU", "Kon_Firma"));
+    kon.open();
+    const int rows = kon.rowCount();
+    QVERIFY(kon.insert());
+    QVERIFY(kon.post());
+    const QVariant id = kon.value("Kon_Id");
+    QDialog editor;
+    std::unique_ptr<OtherWorkstation> other;
+    QTimer::singleShot(0, &editor, [&] {
+        if (meanwhile == "saved") {
+            kon.setValue("Kon_Firma", QStringLiteral("Prüfstelle Süd GmbH"));
+            QVERIFY(kon.post());
+        } else if (meanwhile == "changed") {
+            other = std::make_unique<OtherWorkstation>(t, [&](Tx &tx) {
+                tx.exec("update KonDaten set Kon_Firma = ? where Kon_Id = ?", {QStringLiteral("Prüfstelle Süd GmbH"), id});
+            });
+        } else if (meanwhile == "used") {
+            insertRow(t.db(), "ArtDaten", {"Art_Bezeichnung", "Art_KonId"}, {QStringLiteral("Fühler"), id});
+        }
+        if (cancelled)
+            editor.reject();
+        else
+            editor.accept();
+    });
+    editor.exec();
+    other.reset();
+    QCOMPARE(t.db().value("select count(*) from KonDaten where Kon_Id = ?", {id}).toInt(), stays ? 1 : 0);
+    QCOMPARE(kon.rowCount(), rows + (stays ? 1 : 0));
 }
 
 void TestCachedDataset::rejectedSaveShowsX3OnceAndStaysUsable()

@@ -10,6 +10,7 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QProcess>
@@ -764,14 +765,17 @@ struct ToolRun
     QString err;
 };
 
-ToolRun runTool(const QStringList &arguments, const QString &user = {})
+// The tool as an administrator runs it: on a local file without a password, embedded, as
+// `user` when given; on a server (`server`) as the environment's administrator.
+ToolRun runTool(const QStringList &arguments, const QString &user = {}, bool server = false)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("ISC_PASSWORD");
-    if (user.isEmpty())
+    if (!server)
+        env.remove("ISC_PASSWORD");
+    if (user.isEmpty() && !server)
         env.remove("ISC_USER");
-    else
+    else if (!user.isEmpty())
         env.insert("ISC_USER", user);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VEXA_DB_TOOL), arguments);
@@ -794,7 +798,182 @@ private slots:
     void toolChecksAWorkstationsAccess();
     void toolNamesTheServerItCannotReach_data();
     void toolNamesTheServerItCannotReach();
+    void everyCommandRefusesBadArgumentsBeforeOpening_data();
+    void everyCommandRefusesBadArgumentsBeforeOpening();
+    void grantTellsOfANameTheServerDoesNotKnow();
+    void toolOnAServerNamesWhatIsWrong();
 };
+
+namespace {
+
+// The commands of the tool's usage, each with the words of its arguments ("DATEI|HOST:PFAD",
+// "BENUTZER", "on|off", ...); optional ones in brackets are left out.
+QList<QStringList> usageCommands()
+{
+    const ToolRun usage = runTool({});
+    QList<QStringList> commands;
+    static const QRegularExpression line(QStringLiteral("^\\s*(?:Aufruf:\\s*)?vexa-db\\s+(\\S+)(.*)$"),
+                                         QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(usage.err); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QStringList words{m.captured(1)};
+        bool optional = false;
+        for (const QString &word : m.captured(2).split(u' ', Qt::SkipEmptyParts)) {
+            optional = optional || word.startsWith(u'[');
+            if (!optional)
+                words << word;
+            optional = optional && !word.endsWith(u']');
+        }
+        commands << words;
+    }
+    return commands;
+}
+
+// An argument that is wrong, and the words its refusal must hold; {path} stands for the
+// path of a database that is not there, {folder} for a folder of the test.
+struct BadArgument
+{
+    const char *name;
+    QString value;
+    QString refusal;
+};
+
+// By the word of the usage that the argument stands for; the database in two kinds, for a
+// command that opens one and for create.
+QList<BadArgument> badArguments(const QString &word, bool create)
+{
+    if (word == QLatin1String("DATEI|HOST:PFAD") && create)
+        return {{"empty database", "", "Es ist keine Datenbank angegeben."},
+                {"existing database", "{existing}", "{existing} gibt es schon"},
+                {"missing folder", "{folder}/fehlt/neu.fdb", "Den Ordner {folder}/fehlt gibt es nicht."}};
+    if (word == QLatin1String("DATEI|HOST:PFAD"))
+        return {{"empty database", "", "Es ist keine Datenbank angegeben."},
+                {"mistyped path", "{path}", "Die Datenbank {path} gibt es nicht."},
+                {"folder", "{folder}", "{folder} ist ein Ordner, keine Datenbank."}};
+    if (word == QLatin1String("BENUTZER"))
+        return {{"empty user", "", "Der Name des Datenbankbenutzers ist leer."},
+                {"PUBLIC", "PUBLIC", "PUBLIC ist kein Datenbankbenutzer"},
+                {"public", "public", "PUBLIC ist kein Datenbankbenutzer"},
+                {"200 characters", QString(200, u'a'), "200 Zeichen lang; möglich sind höchstens 31 Zeichen"},
+                {"statement", "x to public", "kein gültiger Name eines Datenbankbenutzers"}};
+    if (word == QLatin1String("ORDNER"))
+        return {{"empty folder", "", "Es ist kein Ordner für die Dokumente angegeben."}};
+    if (word == QLatin1String("on|off"))
+        return {{"neither on nor off", "ja", "mit on oder off geschaltet"}};
+    return {};
+}
+
+} // namespace
+
+void TestProgramRights::everyCommandRefusesBadArgumentsBeforeOpening_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal");
+    const QList<QStringList> commands = usageCommands();
+    QCOMPARE(commands.size(), 5);
+    for (const QStringList &words : commands)
+        for (int i = 1; i < words.size(); ++i) {
+            const QList<BadArgument> bad = badArguments(words[i], words[0] == QLatin1String("create"));
+            QVERIFY2(!bad.isEmpty(), qPrintable("no bad arguments for " + words[i]));
+            for (const BadArgument &b : bad)
+                QTest::addRow("%s: %s", qPrintable(words[0]), b.name) << words << i << b.value << b.refusal;
+        }
+    QTest::newRow("create: --scale no number") << QStringList{"create", "DATEI|HOST:PFAD", "--scale", "N"} << 3 << "x"
+                                               << "--scale erwartet eine Zahl größer als 0, nicht \"x\".";
+}
+
+// Every argument is checked before anything is opened or created: the refusal says in
+// German what is wrong, and the mistyped path stays without a database.
+void TestProgramRights::everyCommandRefusesBadArgumentsBeforeOpening()
+{
+    QFETCH(QStringList, words);
+    QFETCH(int, position);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    TestDatabase t;
+    t.disconnect();
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("tippfehler.fdb");
+    const auto fill = [&](QString text) {
+        return text.replace("{path}", missing).replace("{existing}", t.path()).replace("{folder}", dir.path());
+    };
+    QStringList arguments;
+    for (int i = 0; i < words.size(); ++i) {
+        const QString &word = words[i];
+        if (i == position)
+            arguments << fill(value);
+        else if (i == 0 || word.startsWith(u'-'))
+            arguments << word;
+        else if (word == QLatin1String("DATEI|HOST:PFAD"))
+            arguments << (words[0] == QLatin1String("create") ? dir.filePath("neu.fdb") : t.path());
+        else if (word == QLatin1String("BENUTZER"))
+            arguments << QStringLiteral("vexa_site");
+        else if (word == QLatin1String("ORDNER"))
+            arguments << dir.filePath("Dokumente");
+        else
+            arguments << QStringLiteral("on");
+    }
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith("vexa-db: ") && run.err.contains(fill(refusal)), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(!QFile::exists(dir.filePath("neu.fdb")));
+    QVERIFY(!QFile::exists(dir.filePath("Dokumente")));
+}
+
+// A role of the database is refused once the database is open; a name the server's list
+// of users does not hold is granted with a warning that says so.
+void TestProgramRights::grantTellsOfANameTheServerDoesNotKnow()
+{
+    TestDatabase t;
+    t.db().exec("create role VEXA_ROLLE");
+    t.disconnect();
+    const ToolRun role = runTool({"grant", t.path(), "vexa_rolle"});
+    QCOMPARE(role.exitCode, 1);
+    QCOMPARE(role.err, QString("vexa-db: VEXA_ROLLE ist eine Rolle der Datenbank, kein Datenbankbenutzer; die Rechte "
+                               "des Programms erhält nur ein einzelner Datenbankbenutzer.\n"));
+    const ToolRun admin = runTool({"grant", t.path(), "RDB$ADMIN"});
+    QCOMPARE(admin.exitCode, 1);
+    QVERIFY2(admin.err.contains("RDB$ADMIN ist eine Rolle der Datenbank"), qPrintable(admin.err));
+    const ToolRun unknown = runTool({"grant", t.path(), "vexa_niemand"});
+    QVERIFY2(unknown.exitCode == 0, qPrintable(unknown.err));
+    QVERIFY2(unknown.out.startsWith("Der Datenbankbenutzer VEXA_NIEMAND hat die Rechte des Programms erhalten: "),
+             qPrintable(unknown.out));
+    QVERIFY2(unknown.out.contains("\nAchtung: "), qPrintable(unknown.out));
+    QVERIFY2(unknown.out.contains(" VEXA_NIEMAND"), qPrintable(unknown.out));
+}
+
+// On a server the database is the server's to find: a missing one is named as missing in
+// German, and a user of the server's list is granted without a warning.
+void TestProgramRights::toolOnAServerNamesWhatIsWrong()
+{
+    const QString server = qEnvironmentVariable("VEXA_SERVER");
+    if (server.isEmpty())
+        QSKIP("Kein Firebird-Server: VEXA_SERVER ist nicht gesetzt (scripts/firebird-server.sh startet einen)");
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vexa-db-XXXXXX"));
+    QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+    const QString missing = server + u':' + dir.filePath("tippfehler.fdb");
+    for (const QStringList &arguments :
+         {QStringList{"check", missing}, QStringList{"grant", missing, "vexa_site"}, QStringList{"login", missing, "on"},
+          QStringList{"documents", missing, dir.filePath("Dokumente")}}) {
+        const ToolRun run = runTool(arguments, {}, true);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, "vexa-db: Die Datenbank " + missing + " gibt es nicht.\n");
+    }
+    const QString path = dir.filePath("vexa.fdb");
+    QVERIFY(QFile::copy(QStringLiteral(VEXA_TEMPLATE_DB), path));
+    QFile::setPermissions(path, QFile::Permissions(0x6666));
+    const ToolRun known = runTool({"grant", server + u':' + path, qEnvironmentVariable("VEXA_SITE_USER")}, {}, true);
+    QVERIFY2(known.exitCode == 0, qPrintable(known.err));
+    QVERIFY2(!known.out.contains("Achtung"), qPrintable(known.out));
+    const ToolRun unknown = runTool({"grant", server + u':' + path, "vexa_niemand"}, {}, true);
+    QVERIFY2(unknown.exitCode == 0, qPrintable(unknown.err));
+    QVERIFY2(unknown.out.contains("\nAchtung: der Datenbankserver kennt keinen Benutzer VEXA_NIEMAND"),
+             qPrintable(unknown.out));
+}
 
 void TestProgramRights::withoutRightsEveryAccessIsRefusedInGerman()
 {
@@ -848,7 +1027,7 @@ void TestProgramRights::grantedUserReachesEveryObject()
     QCOMPARE(runTool({"grant", t.path(), "vexa_site"}).out, granted.out);
     // A name that is no plain user name never reaches the statement.
     const ToolRun odd = runTool({"grant", t.path(), "x to public"});
-    QCOMPARE(odd.exitCode, 1);
+    QCOMPARE(odd.exitCode, 2);
     QVERIFY2(odd.err.contains("kein gültiger Name eines Datenbankbenutzers"), qPrintable(odd.err));
 }
 

@@ -230,7 +230,8 @@ void TestDataSheets::tasksCostPartsAsStoredAndRate()
     AgrDruckOptionen o;
     o.Wartungen = true;
     site.print({site.pumpe, site.ventil}, o);
-    QCOMPARE(pp().TotalPages(), 2);
+    // The item without tasks prints nothing, not even a header: no page is turned over for it.
+    QCOMPARE(pp().TotalPages(), 1);
     // Money as the locale writes it, its non-breaking space read as a blank.
     const QStringList texts = allTexts(pp().page(1)).replaceInStrings(QChar(0x00A0), " ");
     QVERIFY(texts.contains("Wartung: [1] Öl wechseln"));
@@ -248,8 +249,6 @@ void TestDataSheets::tasksCostPartsAsStoredAndRate()
     QVERIFY(texts.contains("250,00"));
     QVERIFY(texts.contains("a 80,00 €/Std. [Techniker]"));
     QVERIFY(texts.contains("275,00")); // 250 + 25 + 0
-    // The item without tasks: an empty page, not even a header.
-    QVERIFY(allTexts(pp().page(2)).filter("Aggregatetyp").isEmpty());
 }
 
 void TestDataSheets::counterStatistics_data()

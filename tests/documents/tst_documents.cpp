@@ -1,6 +1,7 @@
 #include "DBVexaProf.h"
 #include "DocumentLinks.h"
 #include "EdiDokFrame.h"
+#include "LinkCases.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "SaveDialog.h"
@@ -326,6 +327,8 @@ private slots:
     void removedUnsavedRowWritesNothing();
     void failedSaveKeepsListAndFlag();
     void typeListOffersTypesInUse();
+    void doubleClickHandsOnTheLinkAsStored_data() { LinkCases::rows(); }
+    void doubleClickHandsOnTheLinkAsStored();
 
 private:
     std::unique_ptr<TestDatabase> m_t;
@@ -528,6 +531,31 @@ void TestEdiDokFrm::typeListOffersTypesInUse()
     QVERIFY(m_frame->typePanel()->isHidden());
     QCOMPARE(m_frame->rows()[2].bezeichnung, QString("Grundrissplan"));
     QVERIFY(m_frame->DokModi);
+}
+
+// Opening any link of a list hands the desktop the file, folder or address the row names.
+void TestEdiDokFrm::doubleClickHandsOnTheLinkAsStored()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, kind);
+    QFETCH(QString, opened);
+    QTemporaryDir dir;
+    LinkCases::layDown(dir.path(), kind, opened);
+    DokPfad = dir.path();
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    storeRows(m_dm->db(), 2, {{"Datenblatt", "A", QString(stored).replace("{dir}", dir.path()), 10}});
+    m_frame->LadeDaten(2, 0);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    UrlRecorder desktop;
+    const QRect icon = m_frame->grid()->visualRect(m_frame->grid()->model()->index(0, TEdiDokFrm::ColIcon));
+    QTest::mouseClick(m_frame->grid()->viewport(), Qt::LeftButton, {}, icon.center());
+    QTest::mouseDClick(m_frame->grid()->viewport(), Qt::LeftButton, {}, icon.center());
+    QDir::setCurrent(working);
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(desktop.urls.size(), 1);
+    QVERIFY2(LinkCases::handsOn(desktop.urls.first(), dir.path(), kind, opened), desktop.urls.first().toEncoded());
 }
 
 VEXA_TEST_MAIN(TestDocumentLink, TestDocumentStore, TestEdiDokFrm)

@@ -1,9 +1,11 @@
 // Every printout of the demo site, and a work order with a feedback of 90 lines and 60
-// instructions, once on the demo's data and once filled with the largest values the database
-// holds: no text or picture of any page lies outside the printer's printable area or over the
-// page footer, no word over another, where a reader would not find it whole, and no amount or
-// reading cut into another number. With VEXA_PRINT_PDF naming a folder, each printout is
-// also written there as a PDF, for a look at it.
+// instructions, on the demo's data, filled with the largest values the database holds, filled
+// with the widest letters and other scripts, and on a site without rows: no text or picture of
+// any page lies outside the printer's printable area or over the page footer, no word over
+// another or under a rule, where a reader would not find it whole, no words joined where the
+// data held a line break, no text set right to left as a whole, no page without a text of its
+// own, and no amount or reading cut into another number. With VEXA_PRINT_PDF naming a folder,
+// each printout is also written there as a PDF, for a look at it.
 
 #include "AggregatdatenDrucken.h"
 #include "AggregatebaumDrucken.h"
@@ -70,6 +72,8 @@
 #include "ZoomDrucken.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -83,6 +87,9 @@ struct Printout
 {
     QString name;
     std::function<void()> print;
+    // Whether its window can start it on the site: a printout of the rows a user chose there
+    // needs rows to choose.
+    bool startbar = true;
 };
 
 // A checklist template of eight columns, each `breiteMm` wide, 2 mm apart, in 8 pt.
@@ -104,7 +111,9 @@ class TestPageBounds : public QObject
 {
     Q_OBJECT
 public:
-    explicit TestPageBounds(bool groessteWerte = false) : m_groessteWerte(groessteWerte) {}
+    // The data the printouts are run on.
+    enum Daten { Demo, GroessteWerte, BreiteSchrift, LeererStandort };
+    explicit TestPageBounds(Daten daten = Demo) : m_daten(daten), m_groessteWerte(daten == GroessteWerte || daten == BreiteSchrift) {}
 
 private slots:
     void initTestCase();
@@ -153,7 +162,11 @@ private:
     std::unique_ptr<TDBArt> m_art;
     std::unique_ptr<TDBWat> m_wat;
     std::unique_ptr<PrintForms> m_forms;
+    const Daten m_daten;
     const bool m_groessteWerte;
+    // The words a dropped line break would join, as the fixture wrote them.
+    QStringList m_verbunden;
+    QElapsedTimer m_dauer;
     // The amounts and readings the largest values wrote, as printed.
     QStringList m_geschrieben;
     // The value marks the window of the chart being printed shows, when the printout is one.
@@ -179,6 +192,8 @@ int TestPageBounds::langerAuftrag()
     const int walId = ids("select first 1 Wal_Id from WalDaten where Wal_Herkunft = 11 and Wal_Status = 4 "
                           "order by Wal_Id")
                           .value(0);
+    if (walId == 0)
+        return 0;
     QStringList zeilen;
     for (int i = 1; i <= 90; ++i)
         zeilen << QString("Zeile %1: Lager der Antriebswelle geprüft, Spiel gemessen und protokolliert").arg(i);
@@ -272,8 +287,12 @@ void TestPageBounds::auftragsListe(const QList<int> &walIds)
 
 void TestPageBounds::initTestCase()
 {
+    m_dauer.start();
+    // The widths the pages are laid out with are those of the printouts' fonts, which the
+    // project's dependencies install: Arial is Liberation Sans (fonts-liberation2).
+    QVERIFY2(QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")), "fonts-liberation2 ist nicht installiert");
     const QString database = m_site.filePath("vexa.fdb");
-    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), database));
+    QVERIFY(QFile::copy(m_daten == LeererStandort ? QStringLiteral(VEXA_TEMPLATE_DB) : QStringLiteral(VEXA_DEMO_DB), database));
     QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
     QDir(m_site.path()).mkpath("Profiles");
     PfadDB = m_site.path();
@@ -282,7 +301,9 @@ void TestPageBounds::initTestCase()
     m_dm = std::make_unique<TDM1>(DbSettings{.designation = database});
     DM1 = m_dm.get();
     if (m_groessteWerte)
-        m_geschrieben = fillWithLargestValues(db());
+        m_geschrieben = fillWithLargestValues(db(), m_daten == BreiteSchrift ? LargestValues::Texte::Breit
+                                                                             : LargestValues::Texte::Lang);
+    m_verbunden = LargestValues::verbundeneWorte();
     m_fmBld = std::make_unique<TFmBldDlg>(db());
     FmBldDlg = m_fmBld.get();
     m_kon = std::make_unique<TDBKon>(db());
@@ -299,6 +320,7 @@ void TestPageBounds::initTestCase()
     m_messages = std::make_unique<MessageRecorder>();
 
     const int lang = langerAuftrag();
+    const QList<int> lange = lang ? QList<int>{lang} : QList<int>{};
     const int langAgr = db().value("select Wal_AgrId from WalDaten where Wal_Id = ?", {lang}).toInt();
     const QList<int> erledigt = ids("select first 60 Wal_Id from WalDaten where Wal_Status = 4 order by Wal_IstDatum desc");
     const QList<int> offen = ids("select first 60 Wal_Id from WalDaten where Wal_Status < 4 order by Wal_SollDatum");
@@ -310,35 +332,36 @@ void TestPageBounds::initTestCase()
         for (const int walId : ids("select first 1 Wal_Id from WalDaten where Wal_Herkunft = ? order by Wal_Id", {herkunft}))
             m_printouts << Printout{QString("Wartungsdokumentation, Herkunft %1").arg(herkunft),
                                     [this, walId] { WartungsdokumentDrucken(db(), walId, true); }};
-    m_printouts << Printout{"Wartungsdokumentation, langer Auftrag", [this, lang] { WartungsdokumentDrucken(db(), lang, true); }};
-    m_printouts << Printout{"Revisionsbericht", [this, erledigt, lang] {
-                                revisionsListe(QList<int>{lang} + erledigt);
+    if (lang)
+        m_printouts << Printout{"Wartungsdokumentation, langer Auftrag", [this, lang] { WartungsdokumentDrucken(db(), lang, true); }};
+    m_printouts << Printout{"Revisionsbericht", [this, erledigt, lange] {
+                                revisionsListe(lange + erledigt);
                                 RevisionsberichtDrucken(db(), "Revisionsbericht");
                             }};
 
     m_printouts << Printout{"Wartungsliste", [this, offen] {
                                 auftragsListe(offen);
                                 WartungslisteDrucken(db(), "\"alle Mitarbeiter\"", "", true, false, "offen", "");
-                            }};
-    m_printouts << Printout{"Checkliste", [this, offen, lang] {
-                                auftragsListe(QList<int>{lang} + offen);
+                            }, !offen.isEmpty()};
+    m_printouts << Printout{"Checkliste", [this, offen, lange] {
+                                auftragsListe(lange + offen);
                                 ChecklisteDrucken(db(), "\"alle Mitarbeiter\"", "", false, false, "", "", 0);
-                            }};
+                            }, !offen.isEmpty() || lang};
     // The checklist after a user's template, whose designer lets the columns add up to more
     // than the paper at 60 mm each.
     for (const int breite : m_groessteWerte ? QList<int>{30, 60, 120, 350} : QList<int>{30, 60})
-        m_printouts << Printout{QString("Checkliste nach Vorlage, Spalten %1 mm").arg(breite), [this, offen, lang, breite] {
+        m_printouts << Printout{QString("Checkliste nach Vorlage, Spalten %1 mm").arg(breite), [this, offen, lange, breite] {
                                     const QString name = QString("Breit%1.WPR").arg(breite);
                                     QVERIFY(VorlageSpeichern(name, checklistenVorlage(breite)));
-                                    auftragsListe(QList<int>{lang} + offen);
+                                    auftragsListe(lange + offen);
                                     QVERIFY(ChecklisteVorlageDrucken(db(), name, "\"alle Mitarbeiter\"", true, false, "", "", 0));
-                                }};
-    m_printouts << Printout{"Wartungsrapport", [this, erledigt, offen, lang] {
+                                }, !offen.isEmpty() || lang};
+    m_printouts << Printout{"Wartungsrapport", [this, erledigt, offen, lange] {
                                 PrnLbDlg->LB0.clear();
-                                for (const int id : QList<int>{lang} + erledigt + offen)
+                                for (const int id : lange + erledigt + offen)
                                     PrnLbDlg->LB0 << QString::number(id);
                                 WartungsrapportDrucken(db(), true, true, true);
-                            }};
+                            }, !(erledigt + offen + lange).isEmpty()};
     m_printouts << Printout{"Leerer Rapport", [this] { LeererRapportDrucken(db()); }};
     m_printouts << Printout{"Rüstliste", [this] {
                                 const QList<RslAuftrag> auftraege = RslAuftraege(db(), 0, true, true);
@@ -350,7 +373,7 @@ void TestPageBounds::initTestCase()
                             }};
 
     gruppe(Datenblaetter);
-    const QList<int> aggregate = QList<int>{langAgr} + ids("select first 12 Agr_Id from AgrDaten order by Agr_Id");
+    const QList<int> aggregate = (lang ? QList<int>{langAgr} : QList<int>{}) + ids("select first 12 Agr_Id from AgrDaten order by Agr_Id");
     const QList<std::pair<QString, AgrDruckOptionen>> formen{
         {"Kurzliste", {}},
         {"Detail", {.LebDetail = true}},
@@ -396,7 +419,7 @@ void TestPageBounds::initTestCase()
                                 auswahl.laden(db(), wurzel);
                                 auswahl.alleWaehlen(true);
                                 BestehendAusDrucken(db(), auswahl.gewaehlteAggregate());
-                            }};
+                            }, !ids("select Agr_Id from AgrDaten where Agr_ParentId = ?", {wurzel}).isEmpty()};
 
     gruppe(Kontakte);
     for (const bool quer : {true, false})
@@ -414,7 +437,7 @@ void TestPageBounds::initTestCase()
                                     adressen();
                                     KonRegeln::EtikettenBogen::Marken marken{};
                                     AdressKleberDrucken(db(), zeilen, spalten, 1, marken);
-                                }};
+                                }, !ids("select Kon_Id from KonDaten").isEmpty()};
     m_printouts << Printout{"Beurteilung nach Filter", [this] {
                                 adressen();
                                 BeurteilungFilterDrucken(db());
@@ -607,7 +630,8 @@ void TestPageBounds::zeilen(Gruppe g)
     QTest::addColumn<int>("index");
     const qsizetype bis = g + 1 < m_gruppen.size() ? m_gruppen[g + 1] : m_printouts.size();
     for (qsizetype i = m_gruppen.value(g, bis); i < bis; ++i)
-        QTest::newRow(qPrintable(m_printouts[i].name)) << int(i);
+        if (m_printouts[i].startbar)
+            QTest::newRow(qPrintable(m_printouts[i].name)) << int(i);
 }
 
 void TestPageBounds::pruefen()
@@ -619,8 +643,9 @@ void TestPageBounds::pruefen()
     const QString ablage = qEnvironmentVariable("VEXA_PRINT_PDF");
     if (!ablage.isEmpty())
         savePdf(pp(), QDir(ablage).filePath(QString(m_groessteWerte ? "Gross, " : "") + QTest::currentDataTag() + ".pdf"));
-    const QStringList faults =
-        textsOffPage(pp()) + picturesOffPage(pp()) + textsOverEachOther(pp()) + numbersCut(pp(), m_geschrieben);
+    const QStringList faults = textsOffPage(pp()) + picturesOffPage(pp()) + textsOverEachOther(pp())
+                               + rulesThroughWords(pp()) + wordsJoined(pp(), m_verbunden) + pagesWithoutOwnText(pp())
+                               + textsRightToLeft(pp()) + numbersCut(pp(), m_geschrieben);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join("\n")));
     // A chart prints the values its window writes at bars and points.
     if (m_fensterMarken) {
@@ -636,6 +661,7 @@ void TestPageBounds::pruefen()
 
 void TestPageBounds::cleanupTestCase()
 {
+    qInfo("Seitenprüfung in %lld ms", m_dauer.elapsed());
     m_messages.reset();
     m_forms.reset();
     DBWat = nullptr;
@@ -661,9 +687,34 @@ class TestPageBoundsLargestValues : public TestPageBounds
 {
     Q_OBJECT
 public:
-    TestPageBoundsLargestValues() : TestPageBounds(true) {}
+    TestPageBoundsLargestValues() : TestPageBounds(GroessteWerte) {}
 };
 
-VEXA_TEST_MAIN(TestPageBounds, TestPageBoundsLargestValues)
+// The same printouts with every text in the widest letters at its column's length, and
+// one-line texts that begin with an Arabic word and hold a line break, a tab, Greek and CJK.
+class TestPageBoundsWideLetters : public TestPageBounds
+{
+    Q_OBJECT
+public:
+    TestPageBoundsWideLetters() : TestPageBounds(BreiteSchrift) {}
+};
+
+// The printouts a site without rows can start.
+class TestPageBoundsEmptySite : public TestPageBounds
+{
+    Q_OBJECT
+public:
+    TestPageBoundsEmptySite() : TestPageBounds(LeererStandort) {}
+};
+
+// Two halves, which CTest runs side by side as tst_pagebounds and tst_pagebounds_wide (with
+// VEXA_PAGEBOUNDS=wide): the printouts on the demo and on its largest values, and on the wide
+// texts and the empty site.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariable("VEXA_PAGEBOUNDS") == QLatin1String("wide"))
+        return runTestsWith<QApplication, TestPageBoundsWideLetters, TestPageBoundsEmptySite>(argc, argv);
+    return runTestsWith<QApplication, TestPageBounds, TestPageBoundsLargestValues>(argc, argv);
+}
 
 #include "tst_pagebounds.moc"

@@ -3,6 +3,7 @@
 #include "DmKonDb.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "PageChecks.h"
 #include "PrintForms.h"
 #include "PrintJob.h"
 #include "PrintSite.h"
@@ -112,7 +113,8 @@ public:
 protected:
     void druckeDokument() override
     {
-        PrintJob job(0, "Test", [] {});
+        // Each page holds a line of its own: a page with nothing of its own is not turned over.
+        PrintJob job(0, "Test", [] { PrnText(PrnLinks, 600, 10, 0, QStringLiteral("Inhalt"), 0); });
         job.start();
         for (int page = 2; page <= 3; ++page) {
             if (failing)
@@ -214,6 +216,9 @@ class TestWorkOrderForms : public QObject
     Q_OBJECT
 
 private slots:
+    // The external supplier's block stays whole wherever the feedback before it ends: it
+    // starts on a new page rather than running into the page footer.
+    void supplierBlockStaysWhole();
     void labelsByOrigin_data();
     void labelsByOrigin();
     void datesWithTimeStandWhole_data();
@@ -348,6 +353,22 @@ void TestWorkOrderForms::counterUnit()
     QCOMPARE(textOnRowOf(pp().page(1), "Akt. Zählerstand :", PrnLinks + 20 + 520), rapport);
     WartungsdokumentDrucken(site.db(), wal, true);
     QCOMPARE(textOnRowOf(pp().page(1), "Zählerstand diese Wartung :", 1860), dokument);
+}
+
+void TestWorkOrderForms::supplierBlockStaysWhole()
+{
+    Site site;
+    const int firma = insertRow(site.db(), "KonDaten", {"Kon_Firma"}, {"Hydro AG"});
+    const int wal = site.workOrder(1, "2026-0020", {"Wal_KonId", "Wal_LName"}, {firma, "Meier"});
+    insertRow(site.db(), "WfbDaten", {"Wfb_WalId", "Wfb_Bezeichnung"}, {wal, "Zeile 1"});
+    QStringList zeilen;
+    for (int n = 1; n <= 30; ++n) {
+        zeilen << QString("Zeile %1").arg(n);
+        site.db().exec("update WfbDaten set Wfb_Bezeichnung = ? where Wfb_WalId = ?", {zeilen.join("\n"), wal});
+        WartungsdokumentDrucken(site.db(), wal, true);
+        const QStringList faults = textsOffPage(pp());
+        QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 Zeilen Feedback: %2").arg(n).arg(faults.join("; "))));
+    }
 }
 
 void TestWorkOrderForms::numbers_data()

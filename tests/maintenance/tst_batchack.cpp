@@ -216,7 +216,7 @@ private slots:
     }
 
     // The outside collector's reading of 3e9, beyond what the task's INTEGER counter columns
-    // hold, is taken over and refuses the order with its range, not with the engine's words;
+    // hold, counts as none: the order is done without it, its task does not move by it, and
     // the batch goes on with the next order.
     void readingBeyondCounterColumns()
     {
@@ -230,13 +230,12 @@ private slots:
         const int zeitOrder = site.order(site.zeitWat, site.luefter);
         WalQuittierung q(site.db, site.settings("1", "1"));
         const QStringList log = q.quittieren({zaehlerOrder, zeitOrder}, vorgaben(site), at(3, 12, 9));
-        QCOMPARE(int(log.size()), 2);
-        QCOMPARE(log.last(), QuittierLog::zeile(zeitOrder, site.wal(zeitOrder)["Wal_Referenz"].toString()));
-        const QString pumpe = site.db.value("select Agr_Bezeichnung from AgrDaten where Agr_Id = ?", {site.pumpe}).toString();
-        QCOMPARE(recorder.texts(), QStringList{"<" + pumpe + "> Referenz " + site.wal(zaehlerOrder)["Wal_Referenz"].toString()
-                                               + ": " + ValueRanges::zaehlerstand().refusal(3e9)});
-        QVERIFY(recorder.texts()[0].contains(QStringLiteral("3.000.000.000")));
-        QVERIFY(site.wal(zaehlerOrder)["Wal_Status"].toInt() < StatusErledigt);
+        QCOMPARE(int(log.size()), 3);
+        // W-3: no valid reading of the days before the execution.
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY2(recorder.texts().first().startsWith("(Meldung W-3) "), qPrintable(recorder.texts().first()));
+        QCOMPARE(site.wal(zaehlerOrder)["Wal_Status"].toInt(), int(StatusErledigt));
+        QVERIFY(site.wal(zaehlerOrder)["Wal_Zaehlerstand"].isNull());
         QCOMPARE(site.wat(site.zaehlerWat)["Wat_NWartStd"].toInt(), 1200);
         QCOMPARE(site.wal(zeitOrder)["Wal_Status"].toInt(), int(StatusErledigt));
     }

@@ -3,6 +3,7 @@
 #include "InstructionGrid.h"
 #include "InstructionStore.h"
 #include "ListGrid.h"
+#include "LinkCases.h"
 #include "ListGridModel.h"
 #include "MessageRecorder.h"
 #include "SaveDialog.h"
@@ -501,6 +502,8 @@ private slots:
     void blockSavedWithTheTickedTexts();
     void damagedBlockShowsAnEmptyList();
     void blockLoadedAndPasted();
+    void doubleClickHandsOnTheLinkAsStored_data() { LinkCases::rows(); }
+    void doubleClickHandsOnTheLinkAsStored();
 
 private:
     std::unique_ptr<TestDatabase> m_t;
@@ -710,6 +713,35 @@ void TestEdiWaaFrm::blockLoadedAndPasted()
     frame.Einfuegen();
     QVERIFY(frame.Speichern(7));
     QCOMPARE(storedWaa(m_t->db(), 7), (QStringList{"1 Schritt 1\r\nSchritt 2", "2 Ende", "3 eins"}));
+}
+
+// Opening any link of a list hands the desktop the file, folder or address the row names.
+void TestEdiWaaFrm::doubleClickHandsOnTheLinkAsStored()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, kind);
+    QFETCH(QString, opened);
+    LinkCases::layDown(m_dir.path(), kind, opened);
+    DokPfad = m_dir.path();
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    m_t->db().exec("insert into WaaDaten (Waa_Id, Waa_WatId, Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei) "
+                   "values (?, ?, ?, ?, ?)",
+                   {m_t->db().newId("WAA_NEU").at(0), 7, 1, "Pumpe prüfen", QString(stored).replace("{dir}", m_dir.path())});
+    TEdiWaaFrm frame;
+    frame.Init("WAA", false, false);
+    frame.LadeDaten(7);
+    frame.resize(800, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    UrlRecorder desktop;
+    const QRect icon = frame.grid()->visualRect(frame.grid()->model()->index(0, InstructionGrid::ColLink));
+    QTest::mouseClick(frame.grid()->viewport(), Qt::LeftButton, {}, icon.center());
+    QTest::mouseDClick(frame.grid()->viewport(), Qt::LeftButton, {}, icon.center());
+    QDir::setCurrent(working);
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(desktop.urls.size(), 1);
+    QVERIFY2(LinkCases::handsOn(desktop.urls.first(), m_dir.path(), kind, opened), desktop.urls.first().toEncoded());
 }
 
 VEXA_TEST_MAIN(TestWaaBlock, TestInstructionGrid, TestInstructionStore, TestEdiWaaFrm)

@@ -7,6 +7,7 @@
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
 #include "ProfileFile.h"
+#include "SearchText.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
@@ -136,7 +137,8 @@ void TestOverviewRules::msrPatterns()
 {
     QFETCH(QString, text);
     QFETCH(QString, pattern);
-    QCOMPARE(msrPattern(text), pattern);
+    const QVariant search = msrPattern(text);
+    QCOMPARE(search.isValid() ? search.value<SearchText>().likePattern() : QString(), pattern);
 }
 
 void TestOverviewRules::captions_data()
@@ -258,6 +260,8 @@ private slots:
     void msrFilterCounts_data();
     void msrFilterCounts();
     void searchPlannedAndPrinted();
+    void searchFindsTheTextAsTyped_data();
+    void searchFindsTheTextAsTyped();
     void searchDialogWithoutHit();
     void newFaultTakesFilterAndReading();
 };
@@ -302,6 +306,39 @@ void TestOverviewData::searchPlannedAndPrinted()
         refs << z.referenz;
     QCOMPARE(refs, (QStringList{"2026-0004", "2026-0009"}));
     QVERIFY(sucheWartungen(site.db(), "%", 0).isEmpty());
+}
+
+// The text is found as it stands in any of the four columns, however long and whatever
+// wildcards, backslashes or quotes it holds.
+void TestOverviewData::searchFindsTheTextAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("a name longer than the reference") << "Brandmeldeanlage Verwaltung und Labor" << QStringList{"2026-0001"};
+    QTest::newRow("in any case") << "BRANDMELDEANLAGE verw" << QStringList{"2026-0001"};
+    QTest::newRow("percent") << "%" << QStringList{"2026-0002"};
+    QTest::newRow("underscore") << "_a" << QStringList{"2026-0003"};
+    QTest::newRow("backslash") << "\\" << QStringList{"2026-0004"};
+    QTest::newRow("quote") << "O'B" << QStringList{"2026-0005"};
+    QTest::newRow("250 characters") << QString(250, u'x') << QStringList{};
+}
+
+void TestOverviewData::searchFindsTheTextAsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    Site site;
+    const int anlage = insertRow(site.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"},
+                                 {site.halle, "Brandmeldeanlage Verwaltung und Labor", "BMA-1"});
+    site.order(anlage, 1, "2026-0001");
+    site.order(site.pumpe, 1, "2026-0002", {}, {}, 1, "Last 50% prüfen");
+    site.order(site.pumpe, 1, "2026-0003", {}, {}, 1, "Filter_A wechseln");
+    site.order(site.pumpe, 1, "2026-0004", {}, {}, 1, "Protokoll nach C:\\Daten");
+    site.order(site.luefter, 1, "2026-0005", {}, {}, 1, "Bericht an O'Brien");
+    QStringList refs;
+    for (const WalSuchZeile &z : sucheWartungen(site.db(), text, 0))
+        refs << z.referenz;
+    QCOMPARE(refs, found);
 }
 
 void TestOverviewData::searchDialogWithoutHit()

@@ -438,21 +438,21 @@ private slots:
         QCOMPARE(site.walRow(fault)["Wal_Status"].toInt(), int(StatusOffen));
     }
 
-    // A reading that the task's INTEGER counter columns cannot hold, or that nobody means,
-    // refuses the completion with its range, not with the engine's words: typed, taken over
-    // from the outside collector's reading of the execution date, or the item's current
-    // reading at the completion's moment. Order and task stay as they were.
+    // A typed reading that the task's INTEGER counter columns cannot hold, or that nobody
+    // means, refuses the completion with its range, not with the engine's words; order and
+    // task stay as they were. The outside collector's reading of 3e9, of the execution date
+    // or the item's current one at the completion's moment, counts as none: the order is
+    // done without it and the task does not move by it.
     void readingBeyondCounterColumns_data()
     {
         QTest::addColumn<bool>("zaehler");      // the item has a counter: its reading is taken over
         QTest::addColumn<QVariant>("istDatum"); // empty: the completion's moment
         QTest::addColumn<QVariant>("typed");
-        QTest::addColumn<double>("wert");
-        QTest::addColumn<bool>("imSpeichern"); // refused by the save's transaction, under X-3
-        QTest::newRow("collector's reading taken over") << true << QVariant(at(5, 4, 16)) << QVariant() << 3e9 << false;
-        QTest::newRow("typed 1e300") << true << QVariant(at(5, 4, 16)) << QVariant(1e300) << 1e300 << false;
-        QTest::newRow("typed below 0") << true << QVariant(at(5, 4, 16)) << QVariant(-5.0) << -5.0 << false;
-        QTest::newRow("current reading at the completion's moment") << false << QVariant() << QVariant() << 3e9 << true;
+        QTest::addColumn<double>("wert"); // refused; 0: the completion is saved
+        QTest::newRow("collector's reading not taken over") << true << QVariant(at(5, 4, 16)) << QVariant() << 0.0;
+        QTest::newRow("typed 1e300") << true << QVariant(at(5, 4, 16)) << QVariant(1e300) << 1e300;
+        QTest::newRow("typed below 0") << true << QVariant(at(5, 4, 16)) << QVariant(-5.0) << -5.0;
+        QTest::newRow("current reading at the completion's moment") << false << QVariant() << QVariant() << 0.0;
     }
     void readingBeyondCounterColumns()
     {
@@ -460,7 +460,6 @@ private slots:
         QFETCH(QVariant, istDatum);
         QFETCH(QVariant, typed);
         QFETCH(double, wert);
-        QFETCH(bool, imSpeichern);
         FmtSettings = QLocale(QLocale::German, QLocale::Germany);
         FixedClock clock(Now);
         MessageRecorder recorder;
@@ -475,11 +474,20 @@ private slots:
         if (typed.isValid())
             e.edit.setValue("Wal_Zaehlerstand", typed);
         e.edit.statusGewaehlt(StatusErledigt);
-        QVERIFY(!e.edit.Speichern(false));
-        const QString refusal = ValueRanges::zaehlerstand().refusal(wert);
-        QCOMPARE(recorder.texts(), QStringList{imSpeichern ? withReason(MessAlgText(3), refusal) : refusal});
-        QVERIFY(refusal.contains(QStringLiteral("2.147.483.647")));
-        QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusGeplant));
+        if (wert == 0) {
+            QVERIFY(e.edit.Speichern(false));
+            // With a counter, W-3: no valid reading of the days before the execution.
+            QCOMPARE(recorder.messages.size(), zaehler ? 1 : 0);
+            if (zaehler)
+                QVERIFY2(recorder.texts().first().startsWith("(Meldung W-3) "), qPrintable(recorder.texts().first()));
+            QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusErledigt));
+            QVERIFY(site.walRow(walId)["Wal_Zaehlerstand"].isNull());
+        } else {
+            QVERIFY(!e.edit.Speichern(false));
+            const QString refusal = ValueRanges::zaehlerstand().refusal(wert);
+            QCOMPARE(recorder.texts(), QStringList{refusal});
+            QCOMPARE(site.walRow(walId)["Wal_Status"].toInt(), int(StatusGeplant));
+        }
         QCOMPARE(site.task(site.zaehlerWat)["Wat_LWartStd"].toInt(), 700);
         QCOMPARE(site.task(site.zaehlerWat)["Wat_NWartStd"].toInt(), 1200);
     }

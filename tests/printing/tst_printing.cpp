@@ -158,6 +158,13 @@ class TestPageStore : public QObject
 
 private slots:
     void buildsPages();
+    // A page break on a page that holds nothing of its own (its header alone, or nothing)
+    // begins that page again; a last such page after others is left out.
+    void pageWithoutOwnItemsIsNotTurnedOver_data();
+    void pageWithoutOwnItemsIsNotTurnedOver();
+    // A line of print shows a line break or a tab as one blank.
+    void oneLineShowsBreaksAsBlanks_data();
+    void oneLineShowsBreaksAsBlanks();
     void editingFinishedPages();
     void canvasStateStaysFromPageToPage();
     void directPrintSendsPagesAndKeepsNone();
@@ -174,11 +181,12 @@ void TestPageStore::buildsPages()
     store.NewPage();
     store.canvas().line(0, 0, 100, 0);
     store.NewPage();
+    store.canvas().rectangle(0, 0, 10, 10);
     store.EndDoc();
     QCOMPARE(store.TotalPages(), 3);
     QCOMPARE(store.page(1).texts().size(), 1);
     QCOMPARE(count(store.page(2), PageItemKind::Line), 1);
-    QVERIFY(store.page(3).items.isEmpty());
+    QCOMPARE(count(store.page(3), PageItemKind::Rect), 1);
 
     // A new document replaces the pages; Clear discards them.
     store.BeginDoc();
@@ -186,6 +194,70 @@ void TestPageStore::buildsPages()
     QCOMPARE(store.TotalPages(), 1);
     store.Clear();
     QCOMPARE(store.TotalPages(), 0);
+}
+
+void TestPageStore::pageWithoutOwnItemsIsNotTurnedOver_data()
+{
+    QTest::addColumn<QStringList>("seiten"); // per page: "K" header, "E" own text, "" nothing; "|" a page break
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::newRow("header alone, then a list") << QStringList{"K", "|", "K", "E"} << QStringList{"K E"};
+    QTest::newRow("nothing, then a list") << QStringList{"|", "K", "E"} << QStringList{"K E"};
+    QTest::newRow("a list, then a header alone") << QStringList{"K", "E", "|", "K"} << QStringList{"K E"};
+    QTest::newRow("two lists") << QStringList{"K", "E", "|", "K", "E"} << QStringList{"K E", "K E"};
+    QTest::newRow("a header alone is the document") << QStringList{"K"} << QStringList{"K"};
+}
+
+void TestPageStore::pageWithoutOwnItemsIsNotTurnedOver()
+{
+    QFETCH(QStringList, seiten);
+    QFETCH(QStringList, erwartet);
+    PageStore store;
+    store.BeginDoc();
+    for (const QString &schritt : seiten) {
+        if (schritt == "|") {
+            store.NewPage();
+        } else if (schritt == "K") {
+            const PageFurniture kopf(store);
+            store.canvas().textOut(100, 100, "K");
+        } else {
+            store.canvas().textOut(100, 500, "E");
+        }
+    }
+    store.EndDoc();
+    QStringList gedruckt;
+    for (const Page &page : store.pages()) {
+        QStringList texte;
+        for (const PageItem *t : page.texts())
+            texte << t->text;
+        gedruckt << texte.join(' ');
+    }
+    QCOMPARE(gedruckt, erwartet);
+}
+
+void TestPageStore::oneLineShowsBreaksAsBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("gedruckt");
+    QTest::newRow("line feed") << "Zeile A\nZeile B" << "Zeile A Zeile B";
+    QTest::newRow("carriage return and line feed") << "Zeile A\r\nZeile B" << "Zeile A Zeile B";
+    QTest::newRow("carriage return") << "Zeile A\rZeile B" << "Zeile A Zeile B";
+    QTest::newRow("tab") << "Pumpe\tP-01" << "Pumpe P-01";
+    QTest::newRow("line separator") << QString("A") + QChar(0x2028) + "B" << "A B";
+    QTest::newRow("blanks stay") << "  A  B  " << "  A  B  ";
+}
+
+void TestPageStore::oneLineShowsBreaksAsBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, gedruckt);
+    PageStore store;
+    store.BeginDoc();
+    store.canvas().textOut(100, 100, text);
+    store.EndDoc();
+    const PageItem *t = store.page(1).texts().value(0);
+    QVERIFY(t);
+    QCOMPARE(t->text, gedruckt);
+    QCOMPARE(t->rect.width(), store.canvas().textWidth(gedruckt));
 }
 
 void TestPageStore::chartTakesItsRectangle()
@@ -209,7 +281,9 @@ void TestPageStore::editingFinishedPages()
 {
     PageStore store;
     store.BeginDoc();
+    store.canvas().textOut(10, 500, "eins");
     store.NewPage();
+    store.canvas().textOut(10, 500, "zwei");
     QVERIFY(!store.BeginEdit(1)); // not while the document is being built
     store.EndDoc();
     QVERIFY(!store.BeginEdit(0));
@@ -233,6 +307,7 @@ void TestPageStore::canvasStateStaysFromPageToPage()
     store.canvas().font.style = fsBold | fsUnderline;
     store.canvas().font.color = Qt::red;
     store.canvas().pen.color = Qt::blue;
+    store.canvas().line(0, 0, 10, 10);
     store.NewPage();
     store.canvas().textOut(500, 300, "rechts", 1);
     store.canvas().line(0, 0, 10, 10);

@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -388,7 +389,8 @@ void TestVexaSys::opensCentredFromTheNavigation()
     AdminFixture f;
     registerShellModules();
     TMainForm form;
-    form.setGeometry(0, 0, 1400, 900);
+    // The main window on the whole office screen, as the program opens it.
+    form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     form.FormResize();
     QRect placed;
     QString title;

@@ -18,7 +18,9 @@
 #include "Modules.h"
 #include "NavigationBar.h"
 #include "NavigationItems.h"
+#include "SearchText.h"
 #include "ServerOutage.h"
+#include "StatementPlans.h"
 #include "StartConfig.h"
 #include "TaskTab.h"
 #include "TestMain.h"
@@ -32,7 +34,11 @@
 #include <QDir>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionComplex>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBox>
@@ -127,6 +133,246 @@ void closeAllFromNavigation()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The ways a user ends a window or dialog of the navigation.
+enum class Ende { Beenden, Schliessknopf, Systemmenue, StrgF4, AlleFenster, Programm };
+
+QString endeName(Ende ende)
+{
+    switch (ende) {
+    case Ende::Beenden: return QStringLiteral("its own Beenden");
+    case Ende::Schliessknopf: return QStringLiteral("its close button");
+    case Ende::Systemmenue: return QStringLiteral("its window menu");
+    case Ende::StrgF4: return QStringLiteral("Ctrl+F4");
+    case Ende::AlleFenster: return QStringLiteral("Alle Fenster schliessen");
+    case Ende::Programm: return QStringLiteral("ending the program");
+    }
+    return {};
+}
+
+QString plain(const QString &text)
+{
+    return QString(text).remove(u'&').trimmed();
+}
+
+QAction *actionNamed(const QList<QAction *> &menus, const QString &menuTitle, const QString &item)
+{
+    for (QAction *menu : menus)
+        if (menu->menu() && (menuTitle.isEmpty() || plain(menu->text()) == menuTitle))
+            for (QAction *a : menu->menu()->actions())
+                if (plain(a->text()) == item)
+                    return a;
+    return nullptr;
+}
+
+// The main window's own "Datei" menu, whatever a maximised window shows in its place.
+QAction *programmBeenden()
+{
+    QList<QAction *> own;
+    for (QMenu *menu : MainForm->menuBar()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        own << menu->menuAction();
+    return actionNamed(own, QStringLiteral("Datei"), QStringLiteral("Beenden"));
+}
+
+// The close button of a window: in the menu bar while it is maximised, else on its frame.
+bool clickCloseButton(QMdiSubWindow *sub)
+{
+    QWidget *controls = MainForm->menuBar()->cornerWidget(Qt::TopRightCorner);
+    if (!sub->isMaximized() || !controls || !controls->isVisible())
+        return sub->close() || true;
+    QStyleOptionComplex option;
+    option.initFrom(controls);
+    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    const QRect button = controls->style()->subControlRect(QStyle::CC_MdiControls, &option,
+                                                          QStyle::SC_MdiCloseButton, controls);
+    QTest::mouseClick(controls, Qt::LeftButton, {}, button.isValid() ? button.center()
+                                                                        : QPoint(controls->width() - 6, controls->height() / 2));
+    return true;
+}
+
+QAction *systemClose(QMdiSubWindow *sub)
+{
+    if (!sub->systemMenu())
+        return nullptr;
+    for (QAction *a : sub->systemMenu()->actions())
+        if (a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4)))
+            return a;
+    return nullptr;
+}
+
+// Ends the module window as `ende` does; false when the window does not offer that way.
+bool endWindow(ModuleWindow *window, Ende ende)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    switch (ende) {
+    case Ende::Beenden:
+        if (QAction *beenden = actionNamed(window->menuBar()->actions(), QStringLiteral("Datei"), QStringLiteral("Beenden"))) {
+            beenden->trigger();
+            return true;
+        }
+        return false;
+    case Ende::Schliessknopf:
+        return clickCloseButton(sub);
+    case Ende::Systemmenue:
+        if (QAction *close = systemClose(sub)) {
+            close->trigger();
+            return true;
+        }
+        return false;
+    case Ende::StrgF4:
+        if (!systemClose(sub))
+            return false;
+        // The user works in the window: a click there gives it the focus where it took none.
+        if (!sub->isAncestorOf(QApplication::focusWidget()))
+            sub->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        return true;
+    case Ende::AlleFenster:
+        closeAllFromNavigation();
+        return true;
+    case Ende::Programm:
+        programmBeenden()->trigger();
+        return true;
+    }
+    return false;
+}
+
+// Ends a module's dialog as `ende` does: its "Beenden" (or "Abbrechen" where it has none),
+// or the close button of its frame. False when it offers no such way.
+bool endDialog(QDialog *dialog, Ende ende)
+{
+    if (ende == Ende::Schliessknopf)
+        return dialog->close() || true;
+    if (ende != Ende::Beenden)
+        return false;
+    for (const QString &caption : {QStringLiteral("Beenden"), QStringLiteral("Abbrechen")})
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (plain(button->text()) == caption && button->isVisible() && button->isEnabled()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+    return false;
+}
+
+// What the main menu lacks: each of the main window's own menus, "Datei" with "Beenden",
+// and no menu of a window that is gone.
+QStringList menuGaps()
+{
+    QStringList gaps;
+    QStringList titles;
+    for (QAction *a : MainForm->menuBar()->actions()) {
+        if (!a->menu())
+            gaps << "an entry without menu: " + a->text();
+        else if (a->isVisible())
+            titles << plain(a->text());
+    }
+    for (const QString &own : {"Datei", "Extras", "Fenster", "Hilfe"})
+        if (!titles.contains(own))
+            gaps << "no " + own + " in " + titles.join(u' ');
+    if (!actionNamed(MainForm->menuBar()->actions(), QStringLiteral("Datei"), QStringLiteral("Beenden")))
+        gaps << QStringLiteral("no Datei / Beenden");
+    return gaps;
+}
+
+// The windows the "Fenster" menu ticks as it opens.
+QStringList tickedWindows()
+{
+    QMenu *fenster = nullptr;
+    for (QAction *a : MainForm->menuBar()->actions())
+        if (a->menu() && plain(a->text()) == QLatin1String("Fenster"))
+            fenster = a->menu();
+    if (!fenster)
+        return {QStringLiteral("no Fenster menu")};
+    emit fenster->aboutToShow();
+    QStringList ticked;
+    for (QAction *a : fenster->actions())
+        if (a->isChecked())
+            ticked << a->text();
+    return ticked;
+}
+
+// The texts a user may search for that a search must take as they stand: one longer than
+// any column searched, the engine's wildcards, its escape character and a quote.
+QStringList awkwardTexts()
+{
+    return {QString(250, u'X'), QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("\\"), QStringLiteral("'")};
+}
+
+// The commands of a window that search or set a filter text, by caption (menus, tool bars,
+// buttons), each once, to be run from the event loop as a click is.
+QList<std::function<void()>> searchCommands(QWidget *window)
+{
+    static const QRegularExpression searches(QStringLiteral(R"(\bsuchen\b|filtertext)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QStringList seen;
+    QList<std::function<void()>> commands;
+    for (QAction *a : window->findChildren<QAction *>()) {
+        const QString caption = plain(a->text());
+        if (!a->menu() && a->isEnabled() && searches.match(caption).hasMatch() && !seen.contains(caption)) {
+            seen << caption;
+            commands << [a = QPointer<QAction>(a)] { QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection); };
+        }
+    }
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        const QString caption = plain(b->text().isEmpty() ? b->toolTip() : b->text());
+        if (b->isEnabled() && searches.match(caption).hasMatch() && !seen.contains(caption)) {
+            seen << caption;
+            commands << [b = QPointer<QAbstractButton>(b)] {
+                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+            };
+        }
+    }
+    return commands;
+}
+
+// Runs a command; the first field of each dialog it opens gets `text` typed and Return, as
+// a user starts a search, and the dialog is closed after that.
+void typeIntoDialogsOf(const std::function<void()> &command, const QString &text)
+{
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&text] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (dialog->property("typedInto").toBool()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setProperty("typedInto", true);
+        for (QLineEdit *field : dialog->findChildren<QLineEdit *>())
+            if (field->isVisible() && field->isEnabled() && !field->isReadOnly()) {
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClicks(field, text);
+                QTest::keyClick(field, Qt::Key_Return);
+                return;
+            }
+    });
+    typist.start(20);
+    command();
+    QTest::qWait(100);
+}
+
+// What the rows of a statement are with each search text in it replaced by `text`.
+DbRows rowsWith(Db &db, const QString &sql, QVariantList params, const QString &text)
+{
+    for (QVariant &v : params)
+        if (v.metaType() == QMetaType::fromType<SearchText>())
+            v = QVariant::fromValue(v.value<SearchText>().withText(text));
+    return db.rows(sql, params);
+}
+
+QStringList valuesOf(const DbRows &rows)
+{
+    QStringList out;
+    for (const DbRow &r : rows) {
+        QStringList cells;
+        for (const QVariant &v : r.values())
+            cells << v.toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 // The width a view needs to show a column's widest cell whole.
 int widestCell(const QAbstractItemView *view, int column)
 {
@@ -157,6 +403,10 @@ private slots:
     void failedReadsSayTheyRead_data();
     void failedReadsSayTheyRead();
     void equipmentWindowShowsTheGeneratedDates();
+    void mainWindowWholeAfterEveryEnd_data();
+    void mainWindowWholeAfterEveryEnd();
+    void searchesTakeAnyText_data();
+    void searchesTakeAnyText();
     void cleanupTestCase();
 
 private:
@@ -594,6 +844,187 @@ void TestModuleWindows::equipmentWindowShowsTheGeneratedDates()
     QCOMPARE(after.at(3).toDouble(), 100.0);
     QCOMPARE(shown(), (QStringList{heute.toString("dd.MM.yyyy"), heute.addDays(30).toString("dd.MM.yyyy")}));
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
+    closeAllFromNavigation();
+}
+
+// Every entry of the navigation, ended each way the program offers, with another window open
+// behind a module window: the main menu is whole afterwards, the window list ticks the window
+// in front, and the next click on the entry opens it again.
+void TestModuleWindows::mainWindowWholeAfterEveryEnd_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("ende");
+    for (QToolButton *item : MainForm->navigation()->findChildren<QToolButton *>())
+        if (item->property("module").toInt() > 0 && item->isEnabled() && !item->isHidden())
+            for (Ende ende : {Ende::Beenden, Ende::Schliessknopf, Ende::Systemmenue, Ende::StrgF4, Ende::AlleFenster,
+                              Ende::Programm})
+                QTest::addRow("%s %s, %s", qPrintable(item->objectName()), qPrintable(item->text()),
+                              qPrintable(endeName(ende)))
+                    << item->objectName() << int(ende);
+}
+
+void TestModuleWindows::mainWindowWholeAfterEveryEnd()
+{
+    QFETCH(QString, item);
+    QFETCH(int, ende);
+    NavigationBar *navigation = MainForm->navigation();
+    QToolButton *button = navigation->item(item);
+    const int modul = button->property("module").toInt();
+    const bool modal = ModuleRegistry::instance().hasDialog(modul);
+    const auto click = [&] {
+        for (int g = 0; g < navigation->groups()->count(); ++g)
+            if (navigation->groups()->widget(g)->isAncestorOf(button))
+                navigation->groups()->setCurrentIndex(g);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    m_messages->messages.clear();
+    // The clean-up warns about a backup each time it opens.
+    const auto messagesTold = [this] {
+        m_messages->messages.removeIf([](const Message &m) { return m.text == MessAlgText(82); });
+        return m_messages->texts();
+    };
+
+    bool offered = false;
+    if (modal) {
+        bool shown = false;
+        closeModalDialogWhenShown(&shown, [&](QDialog *dialog) { offered = endDialog(dialog, Ende(ende)); });
+        click();
+        QVERIFY(shown);
+        if (!offered)
+            QSKIP("the dialog offers no such way");
+    } else {
+        // Another window behind it, which comes to the front when it ends.
+        if (MainForm->moduleWindows().isEmpty()) {
+            for (QToolButton *other : navigation->findChildren<QToolButton *>()) {
+                const int m = other->property("module").toInt();
+                if (m > 0 && m != modul && other->isEnabled() && !other->isHidden()
+                    && !ModuleRegistry::instance().hasDialog(m)) {
+                    MainForm->LadeForm(m);
+                    break;
+                }
+            }
+        }
+        click();
+        const QPointer<ModuleWindow> window = MainForm->activeModuleWindow();
+        QVERIFY(window && window->modul() == modul);
+        QVERIFY(backgroundReadsEnded());
+        QCoreApplication::processEvents();
+        // The program ends here only in the test's place: the main window is shown again.
+        const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        const auto restoreQuit = qScopeGuard([quitOnLast] { QGuiApplication::setQuitOnLastWindowClosed(quitOnLast); });
+        offered = endWindow(window, Ende(ende));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!offered) {
+            window->parentWidget()->close();
+            QSKIP("the window offers no such way");
+        }
+        QTRY_VERIFY(!window);
+        if (Ende(ende) == Ende::Programm) {
+            QTRY_VERIFY(!MainForm->isVisible());
+            MainForm->show();
+        }
+    }
+    QVERIFY2(messagesTold().isEmpty(), qPrintable(messagesTold().join(u'\n')));
+
+    const QStringList gaps = menuGaps();
+    QVERIFY2(gaps.isEmpty(), qPrintable(gaps.join(u'\n')));
+    QMdiSubWindow *front = MainForm->workArea()->activeSubWindow();
+    QCOMPARE(tickedWindows(), front ? QStringList{front->windowTitle()} : QStringList{});
+    if (ModuleWindow *w = MainForm->activeModuleWindow())
+        QVERIFY2(!w->menuBar()->actions().isEmpty()
+                     && MainForm->menuBar()->actions().contains(w->menuBar()->actions().first()),
+                 "the menus of the window in front are not in the main menu");
+
+    // The next click opens the entry again.
+    if (modal) {
+        bool shown = false;
+        closeModalDialogWhenShown(&shown);
+        click();
+        QVERIFY(shown);
+    } else {
+        click();
+        ModuleWindow *again = MainForm->activeModuleWindow();
+        QVERIFY(again && again->modul() == modul);
+        QVERIFY(backgroundReadsEnded());
+        m_messages->answerWith(MsgButton::No);
+        again->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY2(messagesTold().isEmpty(), qPrintable(messagesTold().join(u'\n')));
+}
+
+// Every search and filter of the module windows, found by its command, takes what a user can
+// type: the search runs without a refusal and leaves no busy pointer, nor does it when it
+// fails. Every statement such a
+// search ran binds the typed text as a search text, and finds with each awkward text what a
+// text that stands nowhere finds: the demo site's names hold none of them.
+void TestModuleWindows::searchesTakeAnyText_data()
+{
+    QTest::addColumn<int>("modul");
+    for (QToolButton *item : MainForm->navigation()->findChildren<QToolButton *>()) {
+        const int modul = item->property("module").toInt();
+        if (modul > 0 && item->isEnabled() && !item->isHidden() && !ModuleRegistry::instance().hasDialog(modul))
+            QTest::addRow("%s %s", qPrintable(item->objectName()), qPrintable(item->text())) << modul;
+    }
+}
+
+void TestModuleWindows::searchesTakeAnyText()
+{
+    QFETCH(int, modul);
+    m_messages->messages.clear();
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    const QList<std::function<void()>> commands = searchCommands(window);
+    if (commands.isEmpty()) {
+        closeAllFromNavigation();
+        QSKIP("the window offers no search");
+    }
+    QList<std::pair<QString, QVariantList>> ran;
+    const QStringList texts = awkwardTexts() << QStringLiteral("Brandmeldeanlage Verwaltung und Labor");
+    for (const QString &text : texts) {
+        for (const auto &command : commands) {
+            ran += statementsRunWithValues([&] { typeIntoDialogsOf(command, text); });
+            QVERIFY(backgroundReadsEnded());
+            QVERIFY2(!QApplication::overrideCursor(), qPrintable("a busy pointer stays after " + text.left(20)));
+            for (const QString &told : m_messages->texts())
+                QVERIFY2(!told.contains(QLatin1String("zu lang")) && !told.startsWith(readFailedText())
+                             && !told.startsWith(MessAlgText(3)),
+                         qPrintable(told));
+            m_messages->messages.clear();
+        }
+    }
+    static const QRegularExpression boundAfterSearch(QStringLiteral(R"(\b(like|containing|starting\s+with)\s*\?)"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> replayed;
+    Db &db = DM1->db();
+    for (const auto &[sql, params] : std::as_const(ran)) {
+        if (!boundAfterSearch.match(sql).hasMatch() || replayed.contains(sql))
+            continue;
+        replayed << sql;
+        // A typed text is never bound as plain text where it would act as a pattern.
+        for (const QVariant &v : params)
+            for (const QString &text : awkwardTexts())
+                QVERIFY2(v.typeId() != QMetaType::QString || !v.toString().contains(text), qPrintable(sql));
+        const QStringList nowhere = valuesOf(rowsWith(db, sql, params, QStringLiteral("§nirgends§")));
+        for (const QString &text : awkwardTexts())
+            QCOMPARE(valuesOf(rowsWith(db, sql, params, text)), nowhere);
+    }
+    // A search that fails takes its busy pointer back all the same.
+    for (const auto &command : commands) {
+        {
+            ServerOutage outage;
+            typeIntoDialogsOf(command, QStringLiteral("Pumpe"));
+            QVERIFY(backgroundReadsEnded());
+        }
+        QVERIFY2(!QApplication::overrideCursor(), "a busy pointer stays after a failed search");
+        m_messages->messages.clear();
+    }
+    // Back: the next call gets through and ends the absence for the program.
+    db.value("select count(*) from rdb$database");
+    m_messages->answerWith(MsgButton::No);
     closeAllFromNavigation();
 }
 

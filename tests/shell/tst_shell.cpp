@@ -305,7 +305,7 @@ void TestProgramStart::unreachableDatabaseEndsTheStart_data()
 {
     QTest::addColumn<QString>("designation"); // %1: a temporary folder
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << "%1/gibt-es-nicht.fdb" << "I/O error";
+    QTest::newRow("missing file") << "%1/gibt-es-nicht.fdb" << "Die Datenbank %1/gibt-es-nicht.fdb gibt es nicht.";
     // Nothing listens on port 1: the start does not promise to wait for the server.
     QTest::newRow("server away") << "127.0.0.1/1:%1/vexa.fdb"
                                  << "\r\rDer Datenbankserver 127.0.0.1 ist auf Port 1 nicht erreichbar.\r\rDas Programm wird beendet.";
@@ -317,6 +317,7 @@ void TestProgramStart::unreachableDatabaseEndsTheStart()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     designation = designation.arg(dir.path());
+    reason.replace("%1", dir.path());
     writeConfig(dir.path(), "PfadDB.CFG", (designation + "\n" + dir.path() + "\n").toUtf8());
     CurrentFolder here(dir.path());
     MessageRecorder recorder;

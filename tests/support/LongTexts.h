@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,33 @@ inline bool ohneLeerzeichen(const QString &spalte)
 {
     static const QRegularExpression code(QStringLiteral("(NUMMER|NR|KNR|TEL|FAX|NATEL|EMAIL|URL|REFERENZ|PLZ|TECHBEZ)$"));
     return code.match(spalte).hasMatch();
+}
+
+// How the texts are filled: narrow Latin words appended to what the demo holds, or the
+// widest letters and other scripts in place of it.
+enum class Texte { Lang, Breit };
+
+// The words on either side of the fixture's line break and tab, as a printout would show them
+// joined when it dropped the break: a reader finds "einsZeile" where the data held "eins⏎Zeile".
+inline QStringList verbundeneWorte()
+{
+    return {QStringLiteral("einsZeile"), QStringLiteral("zweiTab")};
+}
+
+// A one-line text of the wide form: an Arabic word at the start, a line break, a tab, Greek
+// and CJK, then the widest letters, two blanks at either end.
+inline QString gemischterText(int laenge)
+{
+    const QString anfang = QStringLiteral("  \u0645\u0636\u062E\u0629 Zeile eins\nZeile zwei\tTab \u03A9\u03BC\u03AD\u03B3\u03B1 "
+                                          "\u6F22\u5B57 ");
+    return (anfang + QStringLiteral("WMÄÖÜ ").repeated(laenge / 6 + 1)).left(laenge - 2) + QStringLiteral("  ");
+}
+
+inline QString breiterText(const QString &spalte, int laenge)
+{
+    const QString text = ohneLeerzeichen(spalte) ? QStringLiteral("WMÄÖÜ").repeated(laenge / 5 + 1)
+                                                       : QStringLiteral("WMWÄÖÜ MWM ").repeated(laenge / 11 + 1);
+    return text.left(laenge);
 }
 
 inline QString fuellText(const QString &spalte, int laenge)
@@ -125,6 +153,44 @@ inline void zahlenFuellen(Db &db, const QList<Spalte> &alle)
     }
 }
 
+// Every text in its wide form: one-line texts long enough for it mixed (see above), the
+// others and codes the widest letters at their length; notes lines that begin with a number
+// and an Arabic word, wide words and a word of 400 wide letters.
+inline void breiteTexte(Db &db, const QList<Spalte> &alle)
+{
+    const QString notiz = QStringLiteral("12. \u0645\u0636\u062E\u0629 Pumpe\n") + breiterText(QString(), 600)
+                          + QLatin1Char(' ') + QStringLiteral("WMÄÖÜ").repeated(80);
+    // Texts a unique index keeps apart end in a number written in the same letters.
+    QSet<QString> eindeutig;
+    for (const DbRow &r : db.rows("select trim(i.RDB$RELATION_NAME) || '.' || trim(s.RDB$FIELD_NAME) from RDB$INDICES i "
+                                  "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME where i.RDB$UNIQUE_FLAG = 1"))
+        eindeutig << r.at(0).toString();
+    const auto nummer = [](int n) {
+        QString ziffern;
+        for (int stelle = 0; stelle < 6; ++stelle, n /= 5)
+            ziffern.prepend(QStringLiteral("WMÄÖÜ").at(n % 5));
+        return ziffern;
+    };
+    for (const Spalte &s : alle) {
+        if (!alsTextFuellen(s.tabelle, s.name))
+            continue;
+        const QString text = s.laenge >= 40 && !ohneLeerzeichen(s.name) ? gemischterText(s.laenge) : breiterText(s.name, s.laenge);
+        if (s.typ == 37 && s.laenge > 0 && eindeutig.contains(s.tabelle + u'.' + s.name)) {
+            int n = 0;
+            for (const DbRow &r : db.rows(QStringLiteral("select distinct %2 from %1 where %2 is not null and %2 <> ''").arg(s.tabelle, s.name)))
+                db.exec(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(s.tabelle, s.name),
+                        {text.left(s.laenge - 6) + nummer(n++), r.at(0)});
+        } else if (s.typ == 37 && s.laenge > 0)
+            db.exec(QStringLiteral("update %1 set %2 = cast(? as varchar(%3)) where %2 is not null and %2 <> ''")
+                        .arg(s.tabelle, s.name)
+                        .arg(s.laenge),
+                    {text});
+        else if (s.typ == 261)
+            db.exec(QStringLiteral("update %1 set %2 = cast(? as blob sub_type text) where %2 is not null").arg(s.tabelle, s.name),
+                    {notiz});
+    }
+}
+
 // A branch of five levels under the first item below the root.
 inline void pfadFuenfEbenen(Db &db)
 {
@@ -165,13 +231,16 @@ inline QStringList geschriebeneWerte(Db &db)
 
 // Fills the demo site with the largest values (see above) and returns the amounts and
 // readings written, as printed.
-inline QStringList fillWithLargestValues(Db &db)
+inline QStringList fillWithLargestValues(Db &db, LargestValues::Texte texte = LargestValues::Texte::Lang)
 {
     using namespace LargestValues;
     const QList<Spalte> alle = spalten(db);
     pfadFuenfEbenen(db);
     dreihundertFirmen(db);
-    texteFuellen(db, alle);
+    if (texte == Texte::Breit)
+        breiteTexte(db, alle);
+    else
+        texteFuellen(db, alle);
     zahlenFuellen(db, alle);
     const QDate letzterTag(9999, 12, 31);
     db.exec("update AgrDaten set Agr_IbsDatum = ?, Agr_ErsDatum = ? where Agr_IbsDatum is not null", {letzterTag, letzterTag});

@@ -3,14 +3,18 @@
 // Checks on printed pages as a reader meets them: the page store's texts and a written PDF.
 
 #include "CategoryChart.h"
+#include "PageRenderer.h"
 #include "PageStore.h"
+#include "PaintRecorder.h"
 #include "PrnSeitenUmbruch.h"
+#include "PrnStandard.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 // Whether a page carries the footer "Seite n/m" on the footer's line.
 inline bool carriesFooter(const Page &page)
@@ -19,6 +23,12 @@ inline bool carriesFooter(const Page &page)
     return std::any_of(texts.begin(), texts.end(), [](const PageItem *t) {
         return t->rect.top() == PrnFussOben() && t->text.startsWith(QLatin1String("Seite "));
     });
+}
+
+// Whether a text is one of the page footer's (PrnFuss): 7 pt on the footer's line.
+inline bool isFooterText(const PageItem &t)
+{
+    return t.rect.top() == PrnFussOben() && t.font.size == 7;
 }
 
 // The texts of a job's pages that a reader would not find whole: any part outside the
@@ -35,7 +45,7 @@ inline QStringList textsOffPage(const PageStore &store)
             const QRect drawn = t->clipped ? t->rect & t->clip : t->rect;
             if (drawn.isEmpty())
                 continue;
-            const bool overFooter = withFooter && t->rect.top() != footer && drawn.bottom() >= footer;
+            const bool overFooter = withFooter && !isFooterText(*t) && drawn.bottom() >= footer;
             if (!area.contains(drawn) || overFooter)
                 faults << QStringLiteral("Seite %1: \"%2\" bei x %3..%4, y %5..%6")
                               .arg(n)
@@ -117,6 +127,197 @@ inline QStringList textsOverEachOther(const PageStore &store)
                                   .arg(b.right())
                                   .arg(b.top());
             }
+    }
+    return faults;
+}
+
+// Whether a text item is a form field's dotted line (PrnFeld): a rule, not a word.
+inline bool isLeader(const PageItem &t)
+{
+    return t.kind == PageItemKind::Text && t.clipped && !t.text.isEmpty() && t.text.count(u'.') == t.text.size();
+}
+
+inline bool isWord(const PageItem &t)
+{
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
+    return t.kind == PageItemKind::Text && !isLeader(t) && t.text.contains(word);
+}
+
+// The rules of a page as the print primitives drew them: lines, the frames of rectangles, and
+// the dotted lines of form fields (as the band their dots cover), each with whether it runs
+// across (true) or down.
+struct DrawnRule
+{
+    QRect band;
+    bool across = true;
+    bool leader = false;
+};
+
+inline QList<DrawnRule> drawnRules(const Page &page)
+{
+    QList<DrawnRule> rules;
+    for (const PageItem &item : page.items) {
+        if (item.kind == PageItemKind::Line && item.pen.style != Qt::NoPen) {
+            const QLine l = item.line;
+            if (l.y1() == l.y2())
+                rules << DrawnRule{QRect(QPoint(std::min(l.x1(), l.x2()), l.y1()), QPoint(std::max(l.x1(), l.x2()), l.y1())), true};
+            else if (l.x1() == l.x2())
+                rules << DrawnRule{QRect(QPoint(l.x1(), std::min(l.y1(), l.y2())), QPoint(l.x1(), std::max(l.y1(), l.y2()))), false};
+        } else if (item.kind == PageItemKind::Rect && item.pen.style != Qt::NoPen && !item.rect.isEmpty()) {
+            const QRect r = item.rect;
+            rules << DrawnRule{QRect(r.topLeft(), r.topRight()), true} << DrawnRule{QRect(r.bottomLeft(), r.bottomRight()), true}
+                  << DrawnRule{QRect(r.topLeft(), r.bottomLeft()), false} << DrawnRule{QRect(r.topRight(), r.bottomRight()), false};
+        } else if (isLeader(item)) {
+            // The dots stand on the baseline of their 6 pt row.
+            const int baseline = item.rect.top() + int(PrintFonts::ascent(item.font));
+            const QRect dots = QRect(item.rect.left(), baseline - 3, item.rect.width(), 3) & item.clip;
+            if (!dots.isEmpty())
+                rules << DrawnRule{dots, true, true};
+        }
+    }
+    return rules;
+}
+
+// The words of a job's pages that a rule runs through, where a reader finds the word struck
+// out or cut: a line across the middle of its letters or down through them, a form field's
+// dotted line under a word that is not the field's own (a caption running into the next
+// field). One description per word and rule.
+inline QStringList rulesThroughWords(const PageStore &store)
+{
+    QStringList faults;
+    for (int n = 1; n <= store.TotalPages(); ++n) {
+        const Page &page = store.page(n);
+        const QList<DrawnRule> rules = drawnRules(page);
+        for (const PageItem *t : page.texts()) {
+            if (!isWord(*t))
+                continue;
+            const QRect ink = inkOf(*t);
+            if (ink.width() <= 2)
+                continue;
+            // The middle of the letters, and the letters without their outermost unit.
+            const QRect body(ink.left() + 1, ink.top() + ink.height() / 4, ink.width() - 2, ink.height() / 2);
+            for (const DrawnRule &r : rules) {
+                bool through = false;
+                if (r.leader)
+                    through = (t->x < r.band.left() || t->x > r.band.right() + 1) && r.band.intersects(ink.adjusted(1, 0, -1, 0));
+                else
+                    through = r.band.adjusted(0, 0, 1, 1).intersects(body);
+                if (through)
+                    faults << QStringLiteral("Seite %1: Linie bei x %2..%3, y %4..%5 durch \"%6\" bei x %7..%8, y %9")
+                                  .arg(n)
+                                  .arg(r.band.left())
+                                  .arg(r.band.right())
+                                  .arg(r.band.top())
+                                  .arg(r.band.bottom())
+                                  .arg(t->text.left(60))
+                                  .arg(ink.left())
+                                  .arg(ink.right())
+                                  .arg(ink.top());
+            }
+        }
+    }
+    return faults;
+}
+
+// The texts of a job's pages that show words joined where the data held a line break or a
+// tab: a text that still holds such a character (which a line of print does not show), or
+// one of the fixture's words on either side of a break joined (`verbunden`).
+inline QStringList wordsJoined(const PageStore &store, const QStringList &verbunden)
+{
+    static const QRegularExpression steuerzeichen(QStringLiteral("[\\x{0}-\\x{1f}\\x{2028}\\x{2029}]"));
+    QStringList faults;
+    for (int n = 1; n <= store.TotalPages(); ++n)
+        for (const PageItem *t : store.page(n).texts()) {
+            const bool joined = t->text.contains(steuerzeichen)
+                                || std::any_of(verbunden.begin(), verbunden.end(),
+                                               [&](const QString &w) { return t->text.contains(w); });
+            if (joined)
+                faults << QStringLiteral("Seite %1: Worte verbunden in \"%2\"").arg(n).arg(QString(t->text.left(60)).replace(steuerzeichen, "?"));
+        }
+    return faults;
+}
+
+// The texts that the company header (PrnKopf) and the page footer (PrnFuss) draw on every page
+// of the job in progress: what a page shows that is not its own.
+inline QStringList headerTexts(const PageStore &store)
+{
+    PageStore scratch;
+    scratch.setPrinterPageBounds(store.PrinterPageBounds());
+    PrintTarget target(scratch);
+    scratch.BeginDoc();
+    PrnKopf();
+    scratch.EndDoc();
+    QStringList texts;
+    for (const PageItem *t : scratch.page(1).texts())
+        texts << t->text;
+    return texts;
+}
+
+// The pages of a job that hold no text or picture (a chart) of their own, only the company
+// header and the footer: a page a reader turns over for nothing.
+inline QStringList pagesWithoutOwnText(const PageStore &store)
+{
+    const QStringList kopf = headerTexts(store);
+    QStringList faults;
+    for (int n = 1; n <= store.TotalPages(); ++n) {
+        const QList<PageItem> &items = store.page(n).items;
+        const bool eigene = std::any_of(items.begin(), items.end(), [&](const PageItem &t) {
+            if (t.kind == PageItemKind::Picture)
+                return true;
+            return t.kind == PageItemKind::Text && !isFooterText(t) && !kopf.contains(t.text) && !t.text.trimmed().isEmpty();
+        });
+        if (!eigene)
+            faults << QStringLiteral("Seite %1 von %2 ohne eigenen Text").arg(n).arg(store.TotalPages());
+    }
+    return faults;
+}
+
+// Whether a text holds a letter of a script written right to left.
+inline bool holdsRightToLeft(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+}
+
+// The texts of a job's pages that are laid out right to left as a whole, as a reader of a
+// German page does not read them: each text that holds a right-to-left word is drawn through
+// the pages' renderer, and the run its line begins with must stand left of the words after
+// it ("[-02] مضخة" must not read "مضخة [02-]").
+inline QStringList textsRightToLeft(const PageStore &store)
+{
+    QStringList faults;
+    for (int n = 1; n <= store.TotalPages(); ++n) {
+        const Page &page = store.page(n);
+        for (const PageItem *t : page.texts()) {
+            const QString text = t->text.trimmed();
+            if (!holdsRightToLeft(text))
+                continue;
+            Page single;
+            single.paper = page.paper;
+            single.items << *t;
+            single.items.last().brush = PrnBrush{};
+            PaintRecorder recorder(page.paper);
+            QPainter painter(&recorder);
+            renderPage(painter, single, QRectF(QPointF(), QSizeF(page.paper)));
+            painter.end();
+            const PaintRecorder::Text *erster = nullptr;
+            qreal links = std::numeric_limits<qreal>::max();
+            for (const PaintRecorder::Text &r : recorder.texts) {
+                const QString teil = r.text.trimmed();
+                if (!teil.isEmpty() && text.startsWith(teil) && (!erster || teil.size() > erster->text.trimmed().size()))
+                    erster = &r;
+                if (!teil.isEmpty())
+                    links = std::min(links, r.rect.left());
+            }
+            if (erster && recorder.texts.size() > 1 && erster->rect.left() > links + 0.5)
+                faults << QStringLiteral("Seite %1: \"%2\" von rechts nach links gesetzt (\"%3\" bei x %4, Zeile ab x %5)")
+                              .arg(n)
+                              .arg(text.left(60))
+                              .arg(erster->text.trimmed())
+                              .arg(erster->rect.left())
+                              .arg(links);
+        }
     }
     return faults;
 }

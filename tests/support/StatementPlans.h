@@ -18,6 +18,16 @@ inline QStringList statementsRun(const std::function<void()> &work)
     return seen;
 }
 
+// The statements a piece of work runs with the values bound to them, in the order it ran them.
+inline QList<std::pair<QString, QVariantList>> statementsRunWithValues(const std::function<void()> &work)
+{
+    QList<std::pair<QString, QVariantList>> seen;
+    Db::setStatementObserver([&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
+    const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
+    work();
+    return seen;
+}
+
 // The statements a piece of work runs whose plan holds a sub-query beside its main read (the
 // engine plans each as a select expression of its own, at the start of a line): in a list
 // such a sub-query runs for every row, where one set-based read would do.
@@ -66,13 +76,7 @@ inline QStringList statementsUsingIndex(Db &db, const QString &index, const std:
 // the test's few rows. The work must leave the database as it found it.
 inline QList<DbRow> rowsRead(Db &db, const std::function<void()> &work)
 {
-    QList<std::pair<QString, QVariantList>> seen;
-    {
-        Db::setStatementObserver(
-            [&seen](const QString &sql, const QVariantList &params) { seen.append({sql, params}); });
-        const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
-        work();
-    }
+    const QList<std::pair<QString, QVariantList>> seen = statementsRunWithValues(work);
     QList<DbRow> rows;
     for (const auto &[sql, params] : std::as_const(seen))
         if (sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))

@@ -4,6 +4,7 @@
 #include "FieldEntry.h"
 #include "ListFit.h"
 #include "ThemeIcons.h"
+#include "TypeAhead.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@ int runTestsWith(int argc, char **argv)
     useDialogDefaults();
     useFieldEntryRules();
     useListFitRules();
+    useTypeAhead();
     int failed = 0;
     // Qt Test passes an exception on after failing the test; caught here it ends this test
     // class, where escaping main it would abort the process inside the database engine.

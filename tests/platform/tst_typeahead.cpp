@@ -1,0 +1,252 @@
+#include "TestMain.h"
+#include "TypedAhead.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace TypedAhead;
+
+namespace {
+
+// A dialog that asks for a name, proposing one; a slow one reads its data first, letting the
+// program's events run meanwhile as a read in the background does.
+class NameDialog : public QDialog
+{
+public:
+    NameDialog(bool slow, QWidget *parent) : QDialog(parent)
+    {
+        for (int i = 0; slow && i < 5; ++i) {
+            QThread::msleep(30);
+            QCoreApplication::processEvents();
+        }
+        setWindowTitle(QStringLiteral("Firma"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(name = new QLineEdit(QStringLiteral("Neue Firma 17"), this));
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    }
+    QLineEdit *name;
+};
+
+// The window behind: a list that jumps to the row whose name starts with a typed letter, a
+// field, and every way of asking for a dialog or a window.
+class Behind : public QMainWindow
+{
+public:
+    Behind()
+    {
+        auto *centre = new QWidget(this);
+        auto *layout = new QVBoxLayout(centre);
+        layout->addWidget(list = new QListWidget(centre));
+        list->addItems({"Anlage", "Elektro", "Prüfstand", "Süd", "Zentrale", "Grube", "Halle", "Lager"});
+        list->setCurrentRow(0);
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QListWidget::itemDoubleClicked, this, [this] { askName(); });
+        connect(list, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+            QMenu menu;
+            for (const QString &text : {QStringLiteral("Kopieren"), QStringLiteral("Einfügen")})
+                menu.addAction(text, this, [this, text] { chosen << text; });
+            menu.exec(list->viewport()->mapToGlobal(at));
+        });
+        layout->addWidget(field = new QLineEdit(centre));
+        layout->addWidget(button = new QPushButton(QStringLiteral("Neu"), centre));
+        connect(button, &QPushButton::clicked, this, [this] { askName(); });
+        layout->addWidget(besideButton = new QPushButton(QStringLiteral("Fenster"), centre));
+        connect(besideButton, &QPushButton::clicked, this, [this] { openBeside(); });
+        setCentralWidget(centre);
+
+        QToolBar *bar = addToolBar(QStringLiteral("Werkzeuge"));
+        toolButton = new QToolButton(bar);
+        toolButton->setText(QStringLiteral("Neu"));
+        connect(toolButton, &QToolButton::clicked, this, [this] { askName(); });
+        bar->addWidget(toolButton);
+        quietButton = new QToolButton(bar);
+        quietButton->setText(QStringLiteral("Zählen"));
+        connect(quietButton, &QToolButton::clicked, this, [this] { ++quietClicks; });
+        bar->addWidget(quietButton);
+
+        QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
+        QAction *neu = file->addAction(QStringLiteral("&Neu"), this, [this] { askName(); });
+        neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+        resize(500, 500);
+    }
+    ~Behind() override { delete beside; }
+
+    void askName()
+    {
+        ++opened;
+        NameDialog dialog(slow, this);
+        if (dialog.exec() == QDialog::Accepted)
+            named << dialog.name->text();
+    }
+
+    void openBeside()
+    {
+        ++opened;
+        beside = new QWidget(nullptr, Qt::Window);
+        auto *layout = new QVBoxLayout(beside);
+        layout->addWidget(besideField = new QLineEdit(beside));
+        beside->show();
+    }
+
+    QListWidget *list;
+    QLineEdit *field;
+    QPushButton *button;
+    QPushButton *besideButton;
+    QToolButton *toolButton;
+    QToolButton *quietButton;
+    QWidget *beside = nullptr;
+    QLineEdit *besideField = nullptr;
+    bool slow = false;
+    int opened = 0;
+    int quietClicks = 0;
+    QStringList named;
+    QStringList chosen;
+};
+
+// Closes a dialog that the keys never reached, so that the test fails instead of waiting.
+void closeForgottenDialog()
+{
+    QTimer::singleShot(4000, [] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+}
+
+const QString Typed = QStringLiteral("Prüfstelle Süd GmbH");
+
+} // namespace
+
+class TestTypeAhead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keysReachTheDialogTheyOpen_data();
+    void keysReachTheDialogTheyOpen();
+    void keysReachAWindowOpenedBeside();
+    void typingElsewhereIsUnchanged();
+    void aPopUpMenuTakesItsKeys();
+};
+
+void TestTypeAhead::keysReachTheDialogTheyOpen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("slow");
+    for (const bool slow : {false, true})
+        for (const char *how : {"tool button", "push button", "shortcut", "menu", "double click"})
+            QTest::addRow("%s%s", how, slow ? ", slow first opening" : "") << QString::fromLatin1(how) << slow;
+}
+
+// A user asks for a dialog and types its name at once, before the dialog is there: the name
+// arrives whole in the dialog's field, in place of its proposal, and the list behind it
+// stays where it was.
+void TestTypeAhead::keysReachTheDialogTheyOpen()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, slow);
+    Behind behind;
+    behind.slow = slow;
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowActive(&behind));
+    behind.list->setFocus();
+    QWindow *window = windowOf(&behind);
+
+    if (how == QLatin1String("tool button")) {
+        queueClick(behind.toolButton);
+    } else if (how == QLatin1String("push button")) {
+        queueClick(behind.button);
+    } else if (how == QLatin1String("shortcut")) {
+        queueKey(window, Qt::Key_N, Qt::ControlModifier);
+    } else if (how == QLatin1String("menu")) {
+        QAction *file = behind.menuBar()->actions().constFirst();
+        queueClick(behind.menuBar(), behind.menuBar()->actionGeometry(file).center());
+        queueKey(window, Qt::Key_Down);
+        queueKey(window, Qt::Key_Return);
+    } else {
+        queueClick(behind.list->viewport(), behind.list->visualItemRect(behind.list->item(1)).center(),
+                   Qt::LeftButton, true);
+    }
+    queueText(window, Typed);
+    queueKey(window, Qt::Key_Return);
+    closeForgottenDialog();
+
+    QTRY_COMPARE_WITH_TIMEOUT(behind.named, QStringList{Typed}, 6000);
+    QCOMPARE(behind.opened, 1);
+    QCOMPARE(behind.list->currentRow(), how == QLatin1String("double click") ? 1 : 0);
+}
+
+// A window that opens beside the one behind, without holding the keys of the program, takes
+// what was typed for it as well.
+void TestTypeAhead::keysReachAWindowOpenedBeside()
+{
+    Behind behind;
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowActive(&behind));
+    behind.list->setFocus();
+
+    queueClick(behind.besideButton);
+    queueText(windowOf(&behind), Typed);
+
+    QTRY_VERIFY(behind.besideField);
+    QTRY_COMPARE(behind.besideField->text(), Typed);
+    QCOMPARE(behind.opened, 1);
+    QCOMPARE(behind.list->currentRow(), 0);
+}
+
+// A click that opens nothing leaves the keys to the field that has the focus; keys typed after
+// a dialog was closed go to the window behind it again.
+void TestTypeAhead::typingElsewhereIsUnchanged()
+{
+    Behind behind;
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowActive(&behind));
+    behind.field->setFocus();
+    QWindow *window = windowOf(&behind);
+
+    queueClick(behind.quietButton);
+    queueText(window, QStringLiteral("Halle 3"));
+    QTRY_COMPARE(behind.field->text(), QStringLiteral("Halle 3"));
+    QCOMPARE(behind.quietClicks, 1);
+
+    behind.field->clear();
+    queueClick(behind.toolButton);
+    queueText(window, QStringLiteral("Erste"));
+    queueKey(window, Qt::Key_Return);
+    queueText(window, QStringLiteral("zweite"));
+    closeForgottenDialog();
+    QTRY_COMPARE(behind.field->text(), QStringLiteral("zweite"));
+    QCOMPARE(behind.named, QStringList{QStringLiteral("Erste")});
+}
+
+void TestTypeAhead::aPopUpMenuTakesItsKeys()
+{
+    Behind behind;
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowActive(&behind));
+    behind.list->setFocus();
+    QWindow *window = windowOf(&behind);
+
+    queueClick(behind.list->viewport(), {}, Qt::RightButton);
+    queueKey(window, Qt::Key_Down);
+    queueKey(window, Qt::Key_Down);
+    queueKey(window, Qt::Key_Return);
+
+    QTRY_COMPARE(behind.chosen, QStringList{QStringLiteral("Einfügen")});
+    QCOMPARE(behind.list->currentRow(), 0);
+}
+
+VEXA_TEST_MAIN(TestTypeAhead)
+#include "tst_typeahead.moc"

@@ -1,0 +1,261 @@
+// Every module window through its navigation item, every action of its tool bars, menus and
+// context menus, every dialog those open, on the office screen of 1280 x 800.
+
+#include "UserWalk.h"
+
+#include "DBVexaProf.h"
+#include "HelpDialog.h"
+#include "VarGlobal.h"
+
+#include <QAbstractSpinBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// Every table of the schema with its number of rows, read from the system catalogue. The
+// counters of the numbers drawn (a year's work-order references, a day's order numbers) keep
+// what a cancelled creation drew, as a generator keeps an id.
+QList<QPair<QString, qint64>> rowCounts()
+{
+    Db &db = DM1->db();
+    static const QStringList counters{"WRFDATEN", "BNRDATEN"};
+    static QStringList tables;
+    if (tables.isEmpty())
+        for (const DbRow &r : db.rows("select trim(rdb$relation_name) from rdb$relations "
+                                      "where rdb$system_flag = 0 and rdb$view_blr is null order by 1"))
+            if (!counters.contains(r.at(0).toString()))
+                tables << r.at(0).toString();
+    QStringList counts;
+    for (const QString &t : std::as_const(tables))
+        counts << "(select count(*) from " + t + ")";
+    const DbRow row = *db.row("select " + counts.join(", ") + " from rdb$database");
+    QList<QPair<QString, qint64>> out;
+    for (int i = 0; i < tables.size(); ++i)
+        out.append({tables[i], row.at(i).toLongLong()});
+    return out;
+}
+
+QString differences(const QList<QPair<QString, qint64>> &before, const QList<QPair<QString, qint64>> &after)
+{
+    QStringList changed;
+    for (int i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i].second != after[i].second)
+            changed << QStringLiteral("%1 %2 → %3").arg(before[i].first).arg(before[i].second).arg(after[i].second);
+    return changed.join(QStringLiteral(", "));
+}
+
+// The field a dialog gives a name or a text typed into it: its focus, a one-line field that
+// takes any text.
+QLineEdit *namingField(QWidget *dialog)
+{
+    auto *edit = qobject_cast<QLineEdit *>(dialog->focusWidget());
+    if (!edit || edit->isReadOnly() || !edit->isEnabled() || edit->validator() || !edit->inputMask().isEmpty()
+        || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+        return nullptr;
+    return edit;
+}
+
+// What each action's dialogs found written since the action fired, by the dialog's path, in
+// the order the walk reached them.
+class WrittenByDialogs
+{
+public:
+    void watch(UserWalk::Options &options)
+    {
+        options.beforeAction = [this](const QString &) {
+            m_before = rowCounts();
+            m_inAction = true;
+        };
+        options.afterAction = [this](const QString &, int) { m_inAction = false; };
+        options.visit = [this](QWidget *reached, const QString &path) {
+            if (reachedByAction(reached))
+                m_written[path] << differences(m_before, rowCounts());
+        };
+    }
+    // Whether `reached` is a dialog that an action opened, with the keys typed with it.
+    bool reachedByAction(const QWidget *reached) const { return m_inAction && reached->isWindow(); }
+    const QMap<QString, QStringList> &written() const { return m_written; }
+
+private:
+    bool m_inAction = false;
+    QList<QPair<QString, qint64>> m_before;
+    QMap<QString, QStringList> m_written;
+};
+
+} // namespace
+
+class TestUserWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void walkEveryWindow_data();
+    void walkEveryWindow();
+    void messagesStayOnTheScreen_data();
+    void messagesStayOnTheScreen();
+    void typedAheadNamesWhatTheDialogCreates_data() { walkEveryWindow_data(); }
+    void typedAheadNamesWhatTheDialogCreates();
+    void cleanupTestCase();
+
+private:
+    UserWalk::Counts m_walked;
+    qint64 m_ms = 0;
+};
+
+void TestUserWalk::initTestCase()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 800));
+}
+
+void TestUserWalk::walkEveryWindow_data()
+{
+    QTest::addColumn<UserWalk::Item>("item");
+    for (const UserWalk::Item &item : UserWalk::navigationItems())
+        QTest::newRow(qPrintable(item.caption)) << item;
+}
+
+// Every window and dialog reached stands whole on the screen, by the program's own placement.
+// Every action whose dialog shows a row it created (a new record) is cancelled each way a
+// user cancels it, Abbrechen, Escape and the close button (a question answered "Nein"): then
+// no table holds a row more or less than before the action.
+void TestUserWalk::walkEveryWindow()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList outside;
+    QStringList left;
+    QList<QPair<QString, qint64>> before;
+    bool created = false;
+    UserWalk::Options options;
+    options.closings = {UserWalk::Closing::Reject, UserWalk::Closing::Escape, UserWalk::Closing::CloseButton};
+    options.beforeAction = [&](const QString &) {
+        before = rowCounts();
+        created = false;
+    };
+    options.visit = [&](QWidget *reached, const QString &path) {
+        const QRect screen = reached->screen()->availableGeometry();
+        const QRect frame = reached->frameGeometry();
+        if (!reached->isWindow())
+            return;
+        if (!screen.contains(frame))
+            outside << QStringLiteral("%1: %2,%3 %4 x %5").arg(path).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        if (!before.isEmpty() && !created) {
+            const QList<QPair<QString, qint64>> shown = rowCounts();
+            for (int i = 0; i < shown.size() && !created; ++i)
+                created = shown[i].second > before[i].second;
+        }
+    };
+    UserWalk *running = nullptr;
+    options.afterAction = [&](const QString &path, int dialogs) {
+        if (dialogs > 0 && created)
+            if (const QString changed = differences(before, rowCounts()); !changed.isEmpty())
+                left << QStringLiteral("%1 (%2): %3").arg(path).arg(int(running->closing())).arg(changed);
+        before.clear();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    UserWalk walk(options);
+    running = &walk;
+    walk.walk(item);
+    m_ms += clock.elapsed();
+    m_walked.windows += walk.counts().windows;
+    m_walked.actions += walk.counts().actions;
+    m_walked.dialogs += walk.counts().dialogs;
+    qInfo("%s: %d actions, %d dialogs, %lld ms", qPrintable(item.caption), walk.counts().actions,
+          walk.counts().dialogs, clock.elapsed());
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
+}
+
+// The message box centred on a form that stands at the screen's edge, or with a text longer
+// than the screen, stays whole on the screen.
+void TestUserWalk::messagesStayOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("form");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("narrow form at the left edge") << QRect(0, 300, 120, 80) << 2;
+    QTest::newRow("form at the bottom right") << QRect(1200, 740, 80, 60) << 2;
+    QTest::newRow("text taller than the screen") << QRect(400, 200, 400, 300) << 300;
+}
+
+void TestUserWalk::messagesStayOnTheScreen()
+{
+    QFETCH(QRect, form);
+    QFETCH(int, lines);
+    QWidget owner;
+    owner.setGeometry(form);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    THelpForm box(&owner);
+    box.PForm = &owner;
+    box.Msg = QStringList(lines, QStringLiteral("Sollen die Änderungen gespeichert werden ?")).join(u'\r');
+    box.Buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel;
+    box.InitForm();
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::processEvents();
+    const QRect frame = box.frameGeometry();
+    QVERIFY2(box.screen()->availableGeometry().contains(frame),
+             qPrintable(QStringLiteral("%1,%2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+}
+
+// Keys typed with the click that fires an action arrive whole in the field its dialog focuses
+// first, in place of what the field proposed, and write nothing: the dialog finds the same
+// rows written as it does when nothing was typed.
+void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
+{
+    QFETCH(UserWalk::Item, item);
+    const QString typed = QStringLiteral("Prüfstelle Süd GmbH");
+
+    UserWalk::Options quiet;
+    WrittenByDialogs untyped;
+    untyped.watch(quiet);
+    UserWalk(quiet).walk(item);
+
+    UserWalk::Options typing;
+    typing.typeAhead = typed;
+    WrittenByDialogs whileTyping;
+    whileTyping.watch(typing);
+    QStringList faults;
+    int fields = 0;
+    const auto written = typing.visit;
+    typing.visit = [&](QWidget *reached, const QString &path) {
+        if (QLineEdit *field = whileTyping.reachedByAction(reached) ? namingField(reached) : nullptr) {
+            ++fields;
+            const QString whole = typed.left(field->maxLength());
+            // The keys wait for the dialog to have the keyboard.
+            if (!QTest::qWaitFor([&] { return !field || field->text() == whole; }, 2000) && field)
+                faults << QStringLiteral("%1: \"%2\" in %3").arg(path, field->text(), field->objectName());
+        }
+        written(reached, path);
+    };
+    UserWalk walk(typing);
+    walk.walk(item);
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+
+    for (auto it = whileTyping.written().cbegin(); it != whileTyping.written().cend(); ++it)
+        if (it.value() != untyped.written().value(it.key(), it.value()))
+            faults << QStringLiteral("%1 wrote %2 instead of %3")
+                          .arg(it.key(), it.value().join(u'/'), untyped.written().value(it.key()).join(u'/'));
+    qInfo("%s: %d actions, %d dialogs, %d fields typed into", qPrintable(item.caption), walk.counts().actions,
+          walk.counts().dialogs, fields);
+    // The walk clicks the export button straight on the widget, not through the window
+    // system, and the export lets the program's events run before its file dialog shows:
+    // the keys go to the window as nothing asked for them yet.
+    QEXPECT_FAIL("Geplante Aufgaben", "the walk's click on the export button is no input event", Continue);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+void TestUserWalk::cleanupTestCase()
+{
+    qInfo("walked %d windows, %d actions, %d dialogs in %lld s", m_walked.windows, m_walked.actions, m_walked.dialogs,
+          m_ms / 1000);
+}
+
+VEXA_WALK_TEST_MAIN(TestUserWalk)
+#include "tst_userwalk.moc"

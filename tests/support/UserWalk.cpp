@@ -1,0 +1,616 @@
+#include "UserWalk.h"
+
+#include "TypedAhead.h"
+
+#include "ModuleWindowOpener.h"
+#include "MainVexaProf.h"
+#include "Messages.h"
+#include "ModuleRegistry.h"
+#include "ModuleWindow.h"
+#include "Modules.h"
+#include "NavigationBar.h"
+#include "NavigationItems.h"
+#include "StartConfig.h"
+#include "VarGlobal.h"
+#include "VarVexaProf.h"
+#include "VexaProf.h"
+
+#include <QAbstractItemView>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <QWindow>
+
+void useWalkScreen()
+{
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + VEXA_WALK_SCREEN);
+}
+
+namespace {
+
+const QString Step = QStringLiteral(" › ");
+
+QString plain(QString text)
+{
+    return text.remove(u'&').simplified();
+}
+
+// What a user reads on an action or a button: its text, or its hint where it shows an icon.
+template <typename T>
+QString captionOf(const T *item)
+{
+    const QString text = plain(item->text());
+    return text.isEmpty() ? plain(item->toolTip()) : text;
+}
+
+// An action that ends the window or the program; its caption says so.
+bool endsWindowOrProgram(const QString &caption)
+{
+    const QString c = caption.toLower();
+    return c.contains(QLatin1String("schliessen")) || c.contains(QLatin1String("schließen"))
+        || c.startsWith(QLatin1String("beenden")) || c.contains(QLatin1String("abmelden"));
+}
+
+// The program's questions answered "Nein" where it offers it, each message kept with where
+// it was shown.
+class NoAnswers : public MessagePresenter
+{
+public:
+    explicit NoAnswers(std::function<void(const Message &)> told)
+        : m_told(std::move(told)), m_previous(setMessagePresenter(this))
+    {
+    }
+    ~NoAnswers() override { setMessagePresenter(m_previous); }
+
+    MsgButton present(const Message &message) override
+    {
+        m_told(message);
+        for (MsgButton b : {MsgButton::No, MsgButton::Ok, MsgButton::Cancel, MsgButton::Close})
+            if (message.buttons.testFlag(b))
+                return b;
+        return MsgButton::Yes;
+    }
+
+private:
+    std::function<void(const Message &)> m_told;
+    MessagePresenter *m_previous;
+};
+
+// Keeps a link, a help page or a mail from starting another program.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        for (const char *scheme : Schemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const char *scheme : Schemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+public slots:
+    void open(const QUrl &) {}
+
+private:
+    static constexpr const char *Schemes[] = {"file", "http", "https", "mailto"};
+};
+
+} // namespace
+
+// The program started on a fresh copy of the demo site, with every right, at the size of the
+// screen, as the user "999" of the demo logs in.
+class WalkSite
+{
+public:
+    explicit WalkSite(std::function<void(const Message &)> told) : m_answers(std::move(told))
+    {
+        static const bool registered = (registerModules(), true);
+        Q_UNUSED(registered)
+        const QString database = m_folder.filePath("vexa.fdb");
+        QFile::copy(QStringLiteral(VEXA_DEMO_DB), database);
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        QDir(m_folder.path()).mkpath("USER");
+        QFile config(startConfigPath(m_folder.path(), "PfadDB.CFG"));
+        if (config.open(QIODevice::WriteOnly))
+            config.write((database + "\n" + m_folder.path() + "\n").toUtf8());
+        config.close();
+        m_previousFolder = QDir::currentPath();
+        QDir::setCurrent(m_folder.path());
+        m_start = std::make_unique<ProgramStart>(QStringList{});
+        if (!m_start->createInstances())
+            return;
+        m_start->finish();
+        if (!QTest::qWaitFor([] { return AktBenId == 1; }, 10000))
+            return;
+        for (int n = 1; n <= ModuleCount; ++n)
+            MenTab[n].MenRo = MenTab[n].MenRw = true;
+        LoginModus = true;
+        MainForm->navigation()->applyVisibility(navigationVisibility(true));
+        MainForm->activateWindow();
+        m_started = QTest::qWaitForWindowActive(MainForm);
+    }
+    ~WalkSite()
+    {
+        // Every window is asked, as "Alle Fenster schliessen" asks it; the answers are "Nein".
+        if (MainForm)
+            MainForm->closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_start.reset();
+        QDir::setCurrent(m_previousFolder);
+    }
+    WalkSite(const WalkSite &) = delete;
+    WalkSite &operator=(const WalkSite &) = delete;
+
+    bool started() const { return m_started; }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_previousFolder;
+    NoAnswers m_answers;
+    UrlCatcher m_urls;
+    std::unique_ptr<ProgramStart> m_start;
+    bool m_started = false;
+};
+
+namespace {
+
+QtMessageHandler g_testLog = nullptr;
+
+// The offscreen platform says at every dialog that it cannot raise or grab; said hundreds of
+// times in a walk, it would use up the test log's count of warnings before anything that matters.
+void withoutPlatformLimits(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.startsWith(QLatin1String("This plugin does not support")) && g_testLog)
+        g_testLog(type, context, text);
+}
+
+} // namespace
+
+UserWalk::UserWalk(Options options) : m_options(std::move(options))
+{
+    qApp->installEventFilter(this);
+    g_testLog = qInstallMessageHandler(withoutPlatformLimits);
+}
+
+UserWalk::~UserWalk()
+{
+    qInstallMessageHandler(g_testLog);
+    qApp->removeEventFilter(this);
+}
+
+QList<UserWalk::Item> UserWalk::navigationItems()
+{
+    WalkSite site([](const Message &) {});
+    QList<Item> items;
+    if (!site.started())
+        return items;
+    QHash<QString, int> modules;
+    for (const NavGroup &g : navigationGroups())
+        for (const NavItem &item : g.items)
+            modules.insert(item.name, item.module);
+    QToolBox *groups = MainForm->navigation()->groups();
+    QList<int> seen;
+    for (int g = 0; g < groups->count(); ++g) {
+        for (QToolButton *button : groups->widget(g)->findChildren<QToolButton *>()) {
+            const int module = modules.value(button->objectName());
+            if (button->isHidden() || !button->isEnabled() || module == 0 || seen.contains(module))
+                continue;
+            seen << module;
+            items << Item{button->objectName(), plain(button->text()), module};
+        }
+    }
+    return items;
+}
+
+void UserWalk::walk(const Item &item)
+{
+    m_site = std::make_unique<WalkSite>([this](const Message &m) {
+        const QString where = m_shown.isEmpty() ? m_actionPath : m_shown.last().second;
+        m_messages << where + QStringLiteral(": ") + m.text;
+    });
+    if (!m_site->started()) {
+        m_problems << item.caption + QStringLiteral(": the program did not start on the demo site");
+        m_site.reset();
+        return;
+    }
+    NavigationBar *navigation = MainForm->navigation();
+    for (int g = 0; g < navigation->groups()->count(); ++g)
+        if (navigation->groups()->widget(g)->isAncestorOf(navigation->item(item.name)))
+            navigation->groups()->setCurrentIndex(g);
+    QToolButton *button = navigation->item(item.name);
+    m_actionPath = item.caption;
+    m_closing = m_options.closings.value(0, Closing::Reject);
+    m_opened = 0;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (!backgroundReadsEnded())
+        m_problems << item.caption + QStringLiteral(": a background read did not end");
+    QCoreApplication::processEvents();
+    if (ModuleRegistry::instance().hasDialog(item.module)) {
+        // A module that is a modal dialog was reached and closed while the click ran.
+        ++m_counts.windows;
+        if (m_opened == 0)
+            m_problems << item.caption + QStringLiteral(": no dialog opened");
+    } else if (ModuleWindow *window = MainForm->activeModuleWindow(); window && window->modul() == item.module) {
+        ++m_counts.windows;
+        walkWindow(window, item.caption);
+    } else {
+        m_problems << item.caption + QStringLiteral(": the window did not open");
+    }
+    m_actionPath.clear();
+    m_site.reset();
+}
+
+void UserWalk::walkWindow(QWidget *window, const QString &path)
+{
+    const QPointer<QWidget> guard(window);
+    chooseFirstRows(window);
+    if (m_options.visit)
+        m_options.visit(window, path);
+    walkView(window, window, path);
+    // The nodes of its trees a user chooses to see the window's other lists and pages: the
+    // first two levels, and one branch down to its end.
+    for (QTreeView *tree : window->findChildren<QTreeView *>()) {
+        if (!guard || !tree->isVisible() || !tree->model() || QTest::currentTestFailed())
+            continue;
+        for (const QPersistentModelIndex &node : nodesToChoose(tree)) {
+            if (!guard || !node.isValid() || QTest::currentTestFailed())
+                break;
+            tree->setCurrentIndex(node);
+            chooseFirstRows(window);
+            const QString where = path + Step + plain(node.data().toString());
+            if (m_options.visit)
+                m_options.visit(window, where);
+            walkView(window, window, where);
+        }
+    }
+}
+
+void UserWalk::chooseFirstRows(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    (void)backgroundReadsEnded();
+    for (QAbstractItemView *list : window->findChildren<QAbstractItemView *>())
+        if (list->isVisible() && list->model() && list->model()->rowCount() > 0 && !list->currentIndex().isValid())
+            list->setCurrentIndex(list->model()->index(0, 0));
+    QCoreApplication::processEvents();
+    (void)backgroundReadsEnded();
+    QCoreApplication::processEvents();
+}
+
+QList<QPersistentModelIndex> UserWalk::nodesToChoose(QTreeView *tree)
+{
+    const QAbstractItemModel *model = tree->model();
+    QList<QPersistentModelIndex> nodes;
+    for (int r = 0; r < model->rowCount() && nodes.size() < TreeNodes; ++r) {
+        const QModelIndex top = model->index(r, 0);
+        nodes << top;
+        tree->expand(top);
+        QCoreApplication::processEvents();
+        for (int c = 0; c < model->rowCount(top) && nodes.size() < TreeNodes; ++c)
+            nodes << model->index(c, 0, top);
+    }
+    QModelIndex deeper = model->index(0, 0);
+    for (int depth = 0; deeper.isValid() && depth < 12; ++depth) {
+        tree->expand(deeper);
+        QCoreApplication::processEvents();
+        if (depth >= 2)
+            nodes << deeper;
+        deeper = model->index(0, 0, deeper);
+    }
+    return nodes;
+}
+
+void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
+{
+    const QPointer<QWidget> guard(window);
+    for (const Found &f : findActions(scope, path)) {
+        if (QTest::currentTestFailed())
+            return;
+        if (!guard) {
+            m_problems << path + QStringLiteral(": the window ended before ") + f.path;
+            return;
+        }
+        const bool enabled = f.action ? f.action->isEnabled() && f.action->isVisible()
+                                      : f.button && f.button->isEnabled() && f.button->isVisible();
+        if (!enabled)
+            continue;
+        for (int i = 0; i < m_options.closings.size(); ++i) {
+            const int before = m_counts.dialogs;
+            fire(f, m_options.closings[i]);
+            if (m_counts.dialogs == before || !guard)
+                break;
+        }
+    }
+    // The pages of its tabs, each turned to as a click on its tab does; the first is in view.
+    for (const QPointer<QTabWidget> tabs : outermostTabs(scope)) {
+        for (int i = 1; tabs && guard && i < tabs->count() && !QTest::currentTestFailed(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            chooseFirstRows(window);
+            const QString where = path + Step + plain(tabs->tabText(i));
+            if (m_options.visit)
+                m_options.visit(window, where);
+            walkView(window, tabs->widget(i), where);
+        }
+        if (tabs)
+            tabs->setCurrentIndex(0);
+    }
+}
+
+QList<QPointer<QTabWidget>> UserWalk::outermostTabs(QWidget *scope)
+{
+    QList<QPointer<QTabWidget>> outermost;
+    for (QTabWidget *tabs : scope->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        bool nested = false;
+        for (QWidget *p = tabs->parentWidget(); p && p != scope && !nested; p = p->parentWidget())
+            nested = qobject_cast<QTabWidget *>(p) != nullptr;
+        if (!nested)
+            outermost << tabs;
+    }
+    return outermost;
+}
+
+QList<UserWalk::Found> UserWalk::findActions(QWidget *window, const QString &path)
+{
+    QList<Found> found;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    auto *own = qobject_cast<QMainWindow *>(window);
+    for (QWidget *w : std::as_const(widgets)) {
+        // A maximised window's menus stand in the main window's bar; its own bar is hidden.
+        const bool menuBar = own && w == own->menuBar();
+        if (qobject_cast<QMenu *>(w) || (!w->isVisible() && !menuBar))
+            continue;
+        addActions(w->actions(), path, found);
+        auto *button = qobject_cast<QToolButton *>(w);
+        if (!button || !qobject_cast<QToolBar *>(button->parentWidget()) || button->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (button->menu())
+            addMenu(button->menu(), path + Step + captionOf(button), found);
+        // Tool-bar buttons that carry no action of their own.
+        if (!button->defaultAction() && !endsWindowOrProgram(captionOf(button)))
+            found << Found{nullptr, button, path + Step + captionOf(button), nullptr, {}};
+    }
+    popUpContextMenus(window, path, found);
+    return found;
+}
+
+void UserWalk::addMenu(QMenu *menu, const QString &path, QList<Found> &found, QWidget *popupAt, QPoint at)
+{
+    const QString where = plain(menu->title()).isEmpty() ? path : path + Step + plain(menu->title());
+    addActions(menu->actions(), where, found, popupAt, at);
+}
+
+void UserWalk::addActions(const QList<QAction *> &actions, const QString &where, QList<Found> &found, QWidget *popupAt,
+                          QPoint at)
+{
+    for (QAction *a : actions) {
+        if (a->menu()) {
+            addMenu(a->menu(), where, found, popupAt, at);
+            continue;
+        }
+        if (a->isSeparator() || qobject_cast<QWidgetAction *>(a) || endsWindowOrProgram(captionOf(a)))
+            continue;
+        bool known = false;
+        for (const Found &f : std::as_const(found))
+            known = known || f.action == a;
+        if (!known)
+            found << Found{a, nullptr, where + Step + captionOf(a), popupAt, at};
+    }
+}
+
+void UserWalk::popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found)
+{
+    m_popups = &found;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        const Qt::ContextMenuPolicy policy = w->contextMenuPolicy();
+        // Qt's own widgets bring their own editing menus; the program's menus are custom ones,
+        // or those of its own widget classes.
+        const bool own = policy == Qt::CustomContextMenu
+            || (policy == Qt::DefaultContextMenu && !QByteArray(w->metaObject()->className()).startsWith('Q'));
+        if (!own)
+            continue;
+        m_popupPath = path + Step + QStringLiteral("Kontextmenü");
+        m_popupTarget = w;
+        QPoint at = w->rect().center();
+        if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            m_popupTarget = view->viewport();
+            const QModelIndex current = view->currentIndex();
+            at = current.isValid() ? view->visualRect(current).center() : view->viewport()->rect().center();
+        }
+        m_popupAt = at;
+        // A menu that pops up adds its actions as it shows (eventFilter).
+        popUp(m_popupTarget, at);
+    }
+    m_popups = nullptr;
+}
+
+void UserWalk::popUp(QWidget *target, QPoint at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
+}
+
+void UserWalk::fire(const Found &found, Closing closing)
+{
+    m_actionPath = found.path;
+    m_closing = closing;
+    m_opened = 0;
+    const bool checkable = found.action ? found.action->isCheckable() : found.button->isCheckable();
+    const bool wasChecked = found.action ? found.action->isChecked() : found.button->isChecked();
+    ModuleWindow *own = MainForm->activeModuleWindow();
+    const QList<ModuleWindow *> before = MainForm->moduleWindows();
+    // The user works in the window: it has the keyboard when he clicks.
+    activateMainWindow();
+    if (m_options.beforeAction)
+        m_options.beforeAction(found.path);
+    ++m_counts.actions;
+    if (found.popupAt) {
+        // The menu pops up again and is closed (eventFilter); the action is chosen from it
+        // as it stood there, the keys typed with that choice.
+        popUp(found.popupAt, found.at);
+        typeAhead();
+        if (found.action && found.action->isEnabled())
+            found.action->trigger();
+    } else if (found.action) {
+        typeAhead();
+        found.action->trigger();
+    } else {
+        typeAhead();
+        QTest::mouseClick(found.button, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    (void)backgroundReadsEnded();
+    QCoreApplication::processEvents();
+    // A switch is put back, so that the next action finds the window as it opened.
+    if (checkable && found.action && found.action->isChecked() != wasChecked)
+        found.action->trigger();
+    else if (checkable && found.button && found.button->isChecked() != wasChecked)
+        found.button->click();
+    // Another module window that the action opened is closed again; the walk goes on in its own.
+    for (ModuleWindow *w : MainForm->moduleWindows())
+        if (!before.contains(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (own && MainForm->moduleWindows().contains(own))
+        MainForm->workArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(own->parentWidget()));
+    activateMainWindow();
+    if (m_options.afterAction)
+        m_options.afterAction(found.path, m_opened);
+    m_actionPath.clear();
+}
+
+void UserWalk::activateMainWindow()
+{
+    if (!QGuiApplication::focusWindow()) {
+        MainForm->activateWindow();
+        (void)QTest::qWaitForWindowActive(MainForm);
+    }
+}
+
+void UserWalk::typeAhead()
+{
+    if (m_options.typeAhead.isEmpty())
+        return;
+    QWindow *focus = QGuiApplication::focusWindow();
+    if (!focus) {
+        m_problems << m_actionPath + QStringLiteral(": no window had the focus for the typed keys");
+        return;
+    }
+    TypedAhead::queueText(focus, m_options.typeAhead);
+}
+
+bool UserWalk::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (!widget->isWindow() || widget == MainForm)
+        return false;
+    if (auto *menu = qobject_cast<QMenu *>(widget)) {
+        // A menu that pops up while the actions are gathered adds its own.
+        if (m_popups) {
+            QTimer::singleShot(0, menu, [this, menu] {
+                if (m_popups && menu->isVisible()) {
+                    addMenu(menu, m_popupPath, *m_popups, m_popupTarget, m_popupAt);
+                    menu->close();
+                }
+            });
+        } else if (!m_actionPath.isEmpty()) {
+            QTimer::singleShot(0, menu, [menu] { menu->close(); });
+        }
+        return false;
+    }
+    const Qt::WindowType type = widget->windowType();
+    if (type == Qt::ToolTip || type == Qt::Popup || type == Qt::SplashScreen || m_actionPath.isEmpty())
+        return false;
+    for (const auto &shown : std::as_const(m_shown))
+        if (shown.first == widget)
+            return false;
+    QTimer::singleShot(0, widget, [this, widget] { reach(widget); });
+    return false;
+}
+
+void UserWalk::reach(QWidget *window)
+{
+    if (!window->isVisible())
+        return;
+    if (m_opened >= 10) {
+        m_problems << pathOf(window) + QStringLiteral(": the action keeps opening dialogs");
+        window->hide();
+        return;
+    }
+    ++m_opened;
+    ++m_counts.dialogs;
+    const QPointer<QWidget> guard(window);
+    m_shown.append({guard, pathOf(window)});
+    (void)QTest::qWaitForWindowExposed(window);
+    if (guard && m_options.visit)
+        m_options.visit(window, m_shown.last().second);
+    if (guard && window->isVisible())
+        close(window, m_closing);
+    if (guard && window->isVisible()) {
+        m_problems << m_shown.last().second + QStringLiteral(": would not close");
+        window->hide();
+    }
+    m_shown.removeLast();
+}
+
+void UserWalk::close(QWidget *window, Closing closing)
+{
+    const QPointer<QWidget> guard(window);
+    switch (closing) {
+    case Closing::Escape:
+        if (QWindow *handle = window->windowHandle())
+            QTest::keyClick(handle, Qt::Key_Escape);
+        break;
+    case Closing::CloseButton:
+        if (QWindow *handle = window->windowHandle())
+            handle->close();
+        break;
+    case Closing::Reject:
+        break;
+    }
+    if (!guard || !window->isVisible())
+        return;
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+    else
+        window->close();
+}
+
+QString UserWalk::pathOf(QWidget *window) const
+{
+    const QString from = m_shown.isEmpty() ? m_actionPath : m_shown.last().second;
+    return from + Step + plain(window->windowTitle());
+}
+
+#include "UserWalk.moc"

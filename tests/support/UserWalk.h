@@ -1,0 +1,194 @@
+#pragma once
+
+// The program walked as a user walks it: every module window opened by its navigation item,
+// each on its own copy of the demo site, on a screen of 1280 x 800; in each window every
+// action of its tool bars, menus and context menus fired as a click fires it, and every
+// dialog that opens handed to a visitor while it is shown, then closed. Questions of the
+// program (X-10 and every other confirmation) are answered "Nein".
+//
+// Nothing of what is walked comes from a list kept here: the windows are the navigation
+// bar's items, the actions are found on the window's widgets (their actions(), the menus'
+// actions at every depth, the tool bars' buttons, and the menus that a context-menu event
+// pops up on each widget that has a context-menu policy), the dialogs are whatever window
+// shows while an action runs. Skipped are separators, disabled actions and the ones that end
+// the window or the program; a switch (a checkable action) is put back after it was tried.
+// Each window is walked as it opens, then on every page of its tabs and, in windows with a
+// tree, with each node of the tree's first two levels chosen (at most eight) and one branch
+// chosen down to its end; the visitor sees the window again in each of these views.
+//
+// Usage, in a test whose main calls useWalkScreen() before the application object exists
+// (VEXA_WALK_TEST_MAIN does):
+//
+//     void TestX::check_data()
+//     {
+//         QTest::addColumn<UserWalk::Item>("item");
+//         for (const UserWalk::Item &item : UserWalk::navigationItems())
+//             QTest::newRow(qPrintable(item.caption)) << item;
+//     }
+//     void TestX::check()
+//     {
+//         QFETCH(UserWalk::Item, item);
+//         UserWalk::Options options;
+//         options.visit = [](QWidget *reached, const QString &path) { ... checks ... };
+//         options.typeAhead = QStringLiteral("Prüfstelle Süd GmbH");   // optional
+//         UserWalk walk(options);
+//         walk.walk(item);
+//         QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join('\n')));
+//     }
+//
+// Typed-ahead keys go to the window that has the focus at the moment the action fires, as
+// the window system delivers keys typed with the click: queued to the window (QWindow), in
+// order, handled when the program next turns to its events: never sent to a widget.
+// A visitor may use the dialog (type, click, save); the walk closes what is still shown.
+
+#include "TestMain.h"
+#include "VexaApplication.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QPoint>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QTabWidget;
+class QTreeView;
+class QAction;
+class QMenu;
+class QWidget;
+class WalkSite;
+
+// Called by a walk test's main before its application object exists: offscreen, the screen
+// is 1280 x 800 (the platform's own default is 800 x 800).
+void useWalkScreen();
+
+class UserWalk : public QObject
+{
+    Q_OBJECT
+public:
+    // A navigation item that opens a module.
+    struct Item
+    {
+        QString name;    // "G1_4"
+        QString caption; // "Aggregatebaum"
+        int module = 0;
+    };
+
+    // How the walk closes a dialog it reached.
+    enum class Closing {
+        Reject,      // the dialog's own cancel (QDialog::reject)
+        Escape,      // Escape typed into the dialog's window
+        CloseButton, // the window system's close button
+    };
+
+    struct Options
+    {
+        // Every window and dialog reached, while it is shown, with the way to it
+        // ("Adresskartei › Neue Firma erfassen › Neue Firma").
+        std::function<void(QWidget *reached, const QString &path)> visit;
+        // Around each action: before it fires, and once it and its dialogs have ended.
+        std::function<void(const QString &path)> beforeAction;
+        std::function<void(const QString &path, int dialogs)> afterAction;
+        // Keys typed with the click that fires each action ('\t' Tab, '\n' Return).
+        QString typeAhead;
+        // The ways each dialog is closed: an action that opened a dialog is fired again for
+        // each way after the first.
+        QList<Closing> closings{Closing::Reject};
+    };
+
+    struct Counts
+    {
+        int windows = 0;
+        int actions = 0;
+        int dialogs = 0;
+    };
+
+    explicit UserWalk(Options options);
+    ~UserWalk() override;
+
+    // The items of the navigation bar that open a module, each module once, as a program
+    // started on the demo site with every right offers them.
+    static QList<Item> navigationItems();
+
+    // Opens the item's module on a fresh copy of the demo site and walks it.
+    void walk(const Item &item);
+
+    const Counts &counts() const { return m_counts; }
+    // How the dialogs of the action now running close.
+    Closing closing() const { return m_closing; }
+    // What the walk could not do as a user would: a window that did not open, a dialog that
+    // would not close, an action that ended its window.
+    const QStringList &problems() const { return m_problems; }
+    // The messages the program showed, each with the path it showed on.
+    const QStringList &messages() const { return m_messages; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Found
+    {
+        QPointer<QAction> action;
+        QPointer<QAbstractButton> button;
+        QString path;
+        // An action of a context menu is chosen from the menu the event pops up there.
+        QPointer<QWidget> popupAt;
+        QPoint at;
+    };
+
+    void walkWindow(QWidget *window, const QString &path);
+    void walkView(QWidget *window, QWidget *scope, const QString &path);
+    void chooseFirstRows(QWidget *window);
+    static QList<QPersistentModelIndex> nodesToChoose(QTreeView *tree);
+    static QList<QPointer<QTabWidget>> outermostTabs(QWidget *scope);
+    QList<Found> findActions(QWidget *window, const QString &path);
+    void addMenu(QMenu *menu, const QString &path, QList<Found> &found, QWidget *popupAt = nullptr, QPoint at = {});
+    void addActions(const QList<QAction *> &actions, const QString &where, QList<Found> &found, QWidget *popupAt = nullptr,
+                    QPoint at = {});
+    void popUp(QWidget *target, QPoint at);
+    void popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found);
+    void fire(const Found &found, Closing closing);
+    // The main window gets the keyboard when no window has it (a dialog that closed left it
+    // with none).
+    void activateMainWindow();
+    void typeAhead();
+    void reach(QWidget *window);
+    void close(QWidget *window, Closing closing);
+    QString pathOf(QWidget *window) const;
+
+    // How many nodes of a tree are chosen in the first two levels.
+    static constexpr int TreeNodes = 8;
+
+    Options m_options;
+    Counts m_counts;
+    QStringList m_problems;
+    QStringList m_messages;
+    std::unique_ptr<WalkSite> m_site;
+    // While an action runs: the path it stands for, how its dialogs close, how many opened.
+    QString m_actionPath;
+    Closing m_closing = Closing::Reject;
+    int m_opened = 0;
+    QList<QPair<QPointer<QWidget>, QString>> m_shown; // the dialogs being visited, innermost last
+    QList<Found> *m_popups = nullptr;                 // where menus that pop up add their actions
+    QString m_popupPath;
+    QPointer<QWidget> m_popupTarget;
+    QPoint m_popupAt;
+};
+
+Q_DECLARE_METATYPE(UserWalk::Item)
+
+// The main of a walk test: the walk's screen, the program's own application object, and
+// time for a test function whose rows walk every window (a few minutes on a busy machine).
+#define VEXA_WALK_TEST_MAIN(...)                                                                                       \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        useWalkScreen();                                                                                               \
+        if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))                                                     \
+            qputenv("QTEST_FUNCTION_TIMEOUT", "900000");                                                               \
+        return runTestsWith<VexaApplication, __VA_ARGS__>(argc, argv);                                                 \
+    }
