@@ -320,5 +320,5 @@ void TDashBoardDlg::spaltenBreiten(ListGrid *grid)
         fest += grid->columnWidth(c);
     const int rest = std::max(0, grid->viewport()->width() - fest);
     const int erste = int(rest * anteil);
-    fitViewColumns(grid, {{ColAggregat, erste}, {ColText, rest - erste}}, {ColAggregat, ColText}, {});
+    fitViewColumns(grid, {{ColAggregat, erste}, {ColText, rest - erste}}, {ColAggregat, ColText}, {}, true);
 }

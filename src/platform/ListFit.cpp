@@ -90,30 +90,39 @@ public:
         connect(m_timer, &QTimer::timeout, this, &ListFitter::fit);
         view->viewport()->installEventFilter(this);
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ListFitter::schedule);
-        connect(headerOf(view), &QHeaderView::sectionResized, this, [this] {
-            if (!m_fitting)
-                schedule();
-        });
+        connect(headerOf(view), &QHeaderView::sectionResized, this, &ListFitter::schedule);
         if (auto *tree = qobject_cast<QTreeView *>(view)) {
             connect(tree, &QTreeView::expanded, this, &ListFitter::schedule);
             connect(tree, &QTreeView::collapsed, this, &ListFitter::schedule);
         }
     }
 
-    // Fits at once, so that what the change shows is fitted before it is painted, and once
-    // more when the window's own handling of the change has set its widths.
+    // Fits once the change and the window's own handling of it are done, so that a list
+    // filled row by row, or a window that sets its own widths after its rows, is measured
+    // once; at the latest before the list is painted.
     void schedule()
     {
         if (!m_fitting)
-            fit();
+            m_timer->start();
+    }
+
+    // Fits at once, as the list is shown or its width changes, and once more when the
+    // window has set its widths.
+    void fitNow()
+    {
+        fit();
         m_timer->start();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
-            schedule();
+        if (event->type() == QEvent::Resize) {
+            fitNow();
+        } else if (event->type() == QEvent::Paint && m_timer->isActive()) {
+            m_timer->stop();
+            fit();
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -237,7 +246,7 @@ protected:
         auto *fitter = static_cast<ListFitter *>(view->findChild<QObject *>(ListFitter::Name, Qt::FindDirectChildrenOnly));
         if (!fitter)
             fitter = new ListFitter(view);
-        fitter->schedule();
+        fitter->fitNow();
         return false;
     }
 };
@@ -263,7 +272,7 @@ ColumnContent columnContent(const QStringList &texts)
 }
 
 void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const QSet<int> &names,
-                    const QSet<int> &values)
+                    const QSet<int> &values, bool cutNames)
 {
     QHeaderView *header = headerOf(view);
     auto *grid = qobject_cast<ListGrid *>(view);
@@ -297,8 +306,11 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
     // Only where the names cannot stand on one line are their words measured.
     if (grid && needed > available)
         for (int i = 0; i < columns.size(); ++i)
-            if (fit[i].identifying)
+            if (fit[i].identifying) {
                 fit[i].wrapLeast = grid->widestWord(columns[i]);
+                if (!cutNames)
+                    fit[i].least = std::max(fit[i].least, fit[i].wrapLeast);
+            }
     const QList<int> widths = fitColumnWidths(fit, available);
     for (int i = 0; i < columns.size(); ++i)
         header->resizeSection(columns[i], widths[i]);

@@ -22,7 +22,8 @@ constexpr int LongestName = 255;
 // view: names whole while there is room, values never narrower than their widest cell, the
 // other columns giving way first (fitColumnWidths). Each column starts from the width the
 // window or the user gave it. Where the room is short a list grid wraps its names onto more
-// lines, no narrower than their longest word; other lists scroll sideways rather than cut one.
+// lines, no narrower than their longest word; where even that finds no room, and in other
+// lists, the list scrolls sideways rather than cut a name.
 void useListFitRules();
 
 // A list whose widths a rule of its own fixes keeps them.
@@ -31,6 +32,7 @@ bool keepsOwnColumnWidths(const QAbstractItemView *view);
 
 // Fits the columns in `given` (column, the width the window or the user gave it) into the
 // view's width beside its other shown columns, as the rule above does, with `names` and
-// `values` the columns of each kind.
+// `values` the columns of each kind. A list whose own rule keeps it within its width
+// (`cutNames`) cuts the names where even their longest word finds no room.
 void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const QSet<int> &names,
-                    const QSet<int> &values);
+                    const QSet<int> &values, bool cutNames = false);

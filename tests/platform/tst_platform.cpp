@@ -21,6 +21,7 @@
 #include "XlsxWriter.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
@@ -1482,6 +1483,8 @@ private slots:
     void theUsersWidthIsWhereTheFitStarts();
     void oneLineFieldsShowTheirStart_data();
     void oneLineFieldsShowTheirStart();
+    void typingMovesTheCaretAsInAnyField_data();
+    void typingMovesTheCaretAsInAnyField();
 };
 
 void TestListFit::contentIsReadFromTheTexts_data()
@@ -1671,6 +1674,39 @@ void TestListFit::oneLineFieldsShowTheirStart()
     }
     QCOMPARE(field->cursorPosition(), 0);
     QVERIFY(FieldChecks::fieldsNotShowingTheirStart(&window).isEmpty());
+}
+
+// Keys move the caret as in any field: in an editable combo box, whose field stands in for
+// it, and where the keys come to a field the user is not in, replacing what the program
+// selected there.
+void TestListFit::typingMovesTheCaretAsInAnyField_data()
+{
+    QTest::addColumn<bool>("combo");
+    QTest::newRow("editable combo box") << true;
+    QTest::newRow("a field the user is not in") << false;
+}
+
+void TestListFit::typingMovesTheCaretAsInAnyField()
+{
+    QFETCH(bool, combo);
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    other->setGeometry(0, 30, 90, 24);
+    auto *box = new QComboBox(&window);
+    box->setEditable(true);
+    box->setGeometry(0, 0, 90, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit *field = box->lineEdit();
+    QWidget *typedTo = combo ? static_cast<QWidget *>(box) : field;
+    (combo ? static_cast<QWidget *>(box) : other)->setFocus(Qt::TabFocusReason);
+    field->setText(QStringLiteral("Ventil"));
+    field->selectAll();
+    QTest::keyClicks(typedTo, QStringLiteral("Pruefstelle"));
+    QTest::keyClick(typedTo, Qt::Key_Left);
+    QTest::keyClick(typedTo, Qt::Key_Left);
+    QTest::keyClicks(typedTo, QStringLiteral("X"));
+    QCOMPARE(field->text(), QStringLiteral("PruefstelXle"));
 }
 
 class TestColumnFit : public QObject

@@ -468,7 +468,7 @@ void TestModuleWindows::navigationIsWholeWhenFirstShown()
 }
 
 // At 1280 x 800 the lists a planner reads need no sideways scrolling and show the reference,
-// the names and the item whole where their width allows: the other columns give way first.
+// the names and the item whole, on more lines where their width does not hold them on one.
 // Beside the planner the open orders have room for the reference on one line, the demo's
 // longest item and order names standing whole on more lines (fieldsFollowTheSharedRules);
 // the dashboard's list holds its dates and staff whole within the widths its layout gives.
@@ -500,10 +500,12 @@ void TestModuleWindows::listsShowTheirNamesWhole()
         QVERIFY2(grid->columnOfKey(key) >= 0, qPrintable(key));
         columns << grid->columnOfKey(key);
     }
+    QTest::qWait(50);
     QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
     for (int c : columns)
-        QVERIFY2(grid->columnWidth(c) >= widestCell(grid, c),
-                 qPrintable(QString("%1: %2 of %3 px").arg(grid->headerText(0, c)).arg(grid->columnWidth(c)).arg(widestCell(grid, c))));
+        for (const QModelIndex &row : FieldChecks::rowsInView(grid))
+            QVERIFY2(FieldChecks::shownWhole(grid, row.siblingAtColumn(c)),
+                     qPrintable(QString("%1: \"%2\" in %3 px").arg(grid->headerText(0, c), row.siblingAtColumn(c).data().toString()).arg(grid->columnWidth(c))));
     closeAllFromNavigation();
 }
 
@@ -645,9 +647,6 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
         // The lists fit their columns and rows soon after a change, as the user sees them.
         QTest::qWait(50);
         const QStringList cut = FieldChecks::cutNamesAndValues(window);
-        // Lists whose names need more room than 1280 pixels hold even wrapped onto more lines.
-        QEXPECT_FAIL("module 28", "the documents overview's names need more room than it has", Continue);
-        QEXPECT_FAIL("module 40", "the investment plan's cost centres give way to its year columns", Continue);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         const QStringList ends = FieldChecks::fieldsNotShowingTheirStart(window);
         QVERIFY2(ends.isEmpty(), qPrintable(ends.join(u'\n')));

@@ -155,22 +155,31 @@ inline QList<QModelIndex> rowsInView(const QAbstractItemView *view)
     return rows;
 }
 
-// The names, dates and numbers of the visible lists, trees and pickers of `root` with a cell
-// in view that is not shown whole, each with its list, its column and the first such text.
-// Which columns hold them is read from the texts they show: every text on one line no longer
-// than a name column holds is a name, a date or a number, which a reader needs whole; longer
-// texts are notes, which may give way. A list whose widths a rule of its own fixes is left out.
-inline QStringList cutNamesAndValues(QWidget *root)
+// The visible lists, trees and pickers of `root` (and `root` itself where it is one) whose
+// names, dates and numbers the list fit keeps whole: all but icon views and the lists whose
+// widths a rule of their own fixes.
+inline QList<QAbstractItemView *> fittedLists(QWidget *root)
 {
-    QStringList cut;
     QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
     if (auto *view = qobject_cast<QAbstractItemView *>(root))
         views.prepend(view);
-    for (QAbstractItemView *view : std::as_const(views)) {
-        if (!view->isVisible() || !view->model() || keepsOwnColumnWidths(view))
-            continue;
-        if (auto *list = qobject_cast<QListView *>(view); list && list->viewMode() == QListView::IconMode)
-            continue;
+    views.removeIf([](const QAbstractItemView *view) {
+        const auto *list = qobject_cast<const QListView *>(view);
+        return !view->isVisible() || !view->model() || keepsOwnColumnWidths(view)
+               || (list && list->viewMode() == QListView::IconMode);
+    });
+    return views;
+}
+
+// The names, dates and numbers of the fitted lists of `root` with a cell in view that is not
+// shown whole, each with its list, its column and the first such text. Which columns hold
+// them is read from the texts they show: every text on one line no longer than a name column
+// holds is a name, a date or a number, which a reader needs whole; longer texts are notes,
+// which may give way.
+inline QStringList cutNamesAndValues(QWidget *root)
+{
+    QStringList cut;
+    for (QAbstractItemView *view : fittedLists(root)) {
         const QList<QModelIndex> rows = rowsInView(view);
         const QAbstractItemModel *model = view->model();
         const auto *table = qobject_cast<const QTableView *>(view);
@@ -205,14 +214,25 @@ inline QStringList cutNamesAndValues(QWidget *root)
     return cut;
 }
 
+// The visible one-line fields of `root` that show their text from its start while the user is
+// not in them: all but a spin box's own.
+inline QList<QLineEdit *> oneLineFields(QWidget *root)
+{
+    QList<QLineEdit *> fields = root->findChildren<QLineEdit *>();
+    fields.removeIf([](const QLineEdit *edit) {
+        return !edit->isVisible() || qobject_cast<QAbstractSpinBox *>(edit->parentWidget());
+    });
+    return fields;
+}
+
 // The one-line fields of `root` the user is not in that show a text wider than themselves
 // from anywhere but its start.
 inline QStringList fieldsNotShowingTheirStart(QWidget *root)
 {
     QStringList wrong;
-    for (QLineEdit *edit : root->findChildren<QLineEdit *>()) {
-        if (!edit->isVisible() || edit->window()->focusWidget() == edit
-            || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+    for (QLineEdit *edit : oneLineFields(root)) {
+        const QWidget *focus = edit->window()->focusWidget();
+        if (focus && (focus == edit || focus == edit->focusProxy()))
             continue;
         if (edit->cursorPosition() != 0 && edit->fontMetrics().horizontalAdvance(edit->displayText()) > edit->width())
             wrong << nameOf(edit) + QStringLiteral(": ") + edit->text();
