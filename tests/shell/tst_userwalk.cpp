@@ -99,11 +99,15 @@ public:
         if (m_seen.contains(path))
             return;
         m_seen.insert(path);
-        // The lists fit their columns once the change that showed them is done, then their rows.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        for (const QString &cut : FieldChecks::cutNamesAndValues(reached))
-            m_faults << path + QStringLiteral(": ") + cut;
+        // The lists fit their columns once the change that showed them and the window's own
+        // handling of it are done, then their rows.
+        const QPointer<QWidget> guard(reached);
+        QStringList cut;
+        QTest::qWaitFor([&] { return !guard || (cut = FieldChecks::cutNamesAndValues(reached)).isEmpty(); }, 1000);
+        if (!guard)
+            return;
+        for (const QString &text : std::as_const(cut))
+            m_faults << path + QStringLiteral(": ") + text;
         for (const QString &end : FieldChecks::fieldsNotShowingTheirStart(reached))
             m_faults << path + QStringLiteral(": ") + end;
         const QString window = path.section(QStringLiteral(" › "), 0, 0) + u'/' + reached->windowTitle();
