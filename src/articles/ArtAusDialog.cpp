@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QEvent>
@@ -308,6 +309,11 @@ TArtAusDlg::TArtAusDlg(QWidget *parent) : QDialog(parent), m_db(DM1->db())
         filters->addWidget(Fs[i]);
     }
     filters->addStretch();
+    // Each filter stands under its column, whatever width the column is given.
+    connect(Sg1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (column <= ColLieferant)
+            Fs[column]->setFixedWidth(width + (column == ColKategorie ? 1 : 0));
+    });
     LStatus = new QLabel(listPage);
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -396,8 +402,6 @@ void TArtAusDlg::Sg1Resize()
         used += w;
     }
     Sg1->setColumnWidth(ColLieferant, std::max(3, width - used));
-    for (int c = ColKategorie; c <= ColLieferant; ++c)
-        Fs[c]->setFixedWidth(Sg1->columnWidth(c) + (c == ColKategorie ? 1 : 0));
 }
 
 bool TArtAusDlg::eventFilter(QObject *watched, QEvent *event)

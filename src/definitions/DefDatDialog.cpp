@@ -392,7 +392,7 @@ QWidget *TDefDatDlg::createTemplatePage()
                        {" Für Aggregatetyp", 190},
                        {"BStd.", 50, {}, CellKind::Text, SortStyle::None, Qt::AlignCenter},
                        {"Zeit", 50, {}, CellKind::Text, SortStyle::None, Qt::AlignCenter},
-                       {.caption = QStringLiteral(" Bezeichnung"), .width = 300, .identifying = true},
+                       {.caption = QStringLiteral(" Bezeichnung"), .width = 300},
                        {{}, 0, {}, CellKind::Text, SortStyle::None, Qt::AlignLeft, -1, true}});
     if (FmBldDlg)
         SgWat->setImages(FmBldDlg->IlAtpTree.images);

@@ -191,7 +191,6 @@ void TAgrUbsDlg::SpaltenLaden()
                                .sort = SortStyle::None, .alignment = Qt::AlignCenter, .resizable = false}};
     for (const LayoutField &f : m_fields) {
         GridColumn c = f.column();
-        c.identifying = identifyingField(f.feldId);
         c.alignment = EquipmentList::alignment(f.feldId);
         c.sort = EquipmentList::sortStyle(f.feldId);
         columns << c;

@@ -7,6 +7,7 @@
 #include "ExcelExport.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
@@ -68,6 +69,8 @@ TAufUbsDlg::TAufUbsDlg(QWidget *parent) : ModuleWindow(parent)
 
     Sg1 = new ListGrid(this);
     Sg1->setObjectName(QStringLiteral("Sg1"));
+    // The task and its text share the rest of the width by the list's own rule.
+    keepOwnColumnWidths(Sg1);
     Sg1->setColumns({{.caption = QStringLiteral("Typ"), .width = BreiteTyp, .kind = CellKind::Image,
                       .sort = SortStyle::None, .alignment = Qt::AlignCenter},
                      {.caption = QStringLiteral("Ausführung"), .width = BreiteDatum, .sort = SortStyle::Date,

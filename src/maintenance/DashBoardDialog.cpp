@@ -7,6 +7,7 @@
 #include "FmBldDialog.h"
 #include "GraphZoomDialog.h"
 #include "InitGrid.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
@@ -157,6 +158,8 @@ ListGrid *TDashBoardDlg::neueListe(const QString &name, const QList<GridColumn> 
 {
     auto *grid = new ListGrid(this);
     grid->setObjectName(name);
+    // The dashboard's own rule shares the width between its columns.
+    keepOwnColumnWidths(grid);
     grid->setColumns(columns);
     InitGrid(grid);
     for (int c = ColBild; c <= ColMitarbeiter; ++c)
@@ -317,5 +320,5 @@ void TDashBoardDlg::spaltenBreiten(ListGrid *grid)
         fest += grid->columnWidth(c);
     const int rest = std::max(0, grid->viewport()->width() - fest);
     const int erste = int(rest * anteil);
-    grid->fitColumns({{ColAggregat, erste}, {ColText, rest - erste}}, {ColAggregat, ColText});
+    fitViewColumns(grid, {{ColAggregat, erste}, {ColText, rest - erste}}, {ColAggregat, ColText}, {}, true);
 }

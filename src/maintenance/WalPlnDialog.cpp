@@ -222,7 +222,6 @@ void TWalPlnDlg::SpaltenLaden()
         GridColumn c = PlanningList::spalte(f.feldId);
         c.caption = u' ' + f.text;
         c.width = f.width;
-        c.identifying = identifyingField(f.feldId);
         columns << c;
     }
     const bool loading = m_loading;

@@ -137,8 +137,8 @@ TWalStatDlg::TWalStatDlg(QWidget *parent)
                        zahl(QStringLiteral("Status Datum %"), 120),
                        zahl(QStringLiteral("Status Zähler %"), 120),
                        {.caption = QStringLiteral("MSR_Nummer"), .width = 240},
-                       {.caption = QStringLiteral("Aggregatebezeichnung"), .width = 200, .identifying = true},
-                       {.caption = QStringLiteral("Wartungsbezeichnung"), .width = 200, .identifying = true},
+                       {.caption = QStringLiteral("Aggregatebezeichnung"), .width = 200},
+                       {.caption = QStringLiteral("Wartungsbezeichnung"), .width = 200},
                        {.caption = QStringLiteral("Zust. Abteilung"), .width = 240},
                        {.caption = {}, .width = 0, .sort = SortStyle::Number, .hidden = true, .resizable = false},
                        {.caption = {}, .width = 0, .sort = SortStyle::Number, .hidden = true, .resizable = false}});

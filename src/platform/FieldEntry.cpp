@@ -21,9 +21,12 @@ constexpr const char *DateBefore = "vexaDateBefore";
 
 bool insideList(const QWidget *w)
 {
-    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
         if (qobject_cast<const QAbstractItemView *>(p))
             return true;
+        if (p->isWindow())
+            break;
+    }
     return false;
 }
 
@@ -161,6 +164,59 @@ bool typeIntoDate(QDateTimeEdit *field, const QKeyEvent *key)
     return false;
 }
 
+// A field shows its text from the start when the user is not in it, read-only ones too: a
+// name wider than the field shows its beginning, not its end. A spin box's number and a
+// list's cell editor keep their own way.
+bool showsItsStart(const QLineEdit *edit)
+{
+    return !qobject_cast<const QAbstractSpinBox *>(edit->parentWidget()) && !insideList(edit);
+}
+
+// Whether the user is in the field: it, or the field it stands in for (a combo box's own line
+// edit), has its window's focus, also while another window is active.
+bool isIn(const QLineEdit *edit)
+{
+    const QWidget *focus = edit->window()->focusWidget();
+    return focus && (focus == edit || focus == edit->focusProxy());
+}
+
+// Keeps a field's caret at the start of its text while the user is not in it: the program
+// setting a text puts the caret at its end. Keys that reach the field move the caret as in
+// any field, also where they come to a field the user is not in (a program's own typing), and
+// a text the program selected stays selected for the keys to replace.
+class StartShown : public QObject
+{
+public:
+    static constexpr const char *Name = "vexaStartShown";
+
+    explicit StartShown(QLineEdit *edit) : QObject(edit)
+    {
+        setObjectName(Name);
+        connect(edit, &QLineEdit::cursorPositionChanged, this, [this, edit](int, int position) {
+            if (position != 0 && !m_typing && !edit->hasSelectedText() && !isIn(edit))
+                edit->setCursorPosition(0);
+        });
+        if (!isIn(edit))
+            edit->setCursorPosition(0);
+    }
+
+    static StartShown *of(QObject *o)
+    {
+        // Found by its name: it declares no meta-object of its own to find it by type.
+        return static_cast<StartShown *>(o->findChild<QObject *>(Name, Qt::FindDirectChildrenOnly));
+    }
+
+    // A key comes to the field: what it does to the caret stands, once it is handled.
+    void keyComes()
+    {
+        m_typing = true;
+        QMetaObject::invokeMethod(this, [this] { m_typing = false; }, Qt::QueuedConnection);
+    }
+
+private:
+    bool m_typing = false;
+};
+
 class FieldEntryRules : public QObject
 {
 public:
@@ -173,10 +229,20 @@ protected:
         case QEvent::FocusIn:
             focusIn(watched, static_cast<QFocusEvent *>(event)->reason());
             break;
+        case QEvent::Polish:
+            if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && showsItsStart(edit) && !StartShown::of(edit))
+                new StartShown(edit);
+            break;
         case QEvent::FocusOut:
             if (auto *date = qobject_cast<QDateTimeEdit *>(watched))
                 takeTyped(date);
             watched->setProperty(SelectOnRelease, QVariant());
+            if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && showsItsStart(edit)) {
+                // The user comes back to the caret he left in another window or a menu.
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    edit->setCursorPosition(0);
+            }
             break;
         case QEvent::MouseButtonRelease:
             if (QWidget *field = fieldOf(watched); field && field->property(SelectOnRelease).isValid()) {
@@ -187,7 +253,11 @@ protected:
                     selectWhole(field);
             }
             break;
+        case QEvent::InputMethod:
+            keyComes(watched);
+            break;
         case QEvent::KeyPress:
+            keyComes(watched);
             if (auto *date = qobject_cast<QDateTimeEdit *>(watched); date && isDateField(date) && takesFieldEntryRules(date))
                 return typeIntoDate(date, static_cast<QKeyEvent *>(event));
             break;
@@ -198,6 +268,13 @@ protected:
     }
 
 private:
+    static void keyComes(QObject *watched)
+    {
+        if (qobject_cast<QLineEdit *>(watched))
+            if (StartShown *start = StartShown::of(watched))
+                start->keyComes();
+    }
+
     static void focusIn(QObject *watched, Qt::FocusReason reason)
     {
         auto *field = qobject_cast<QWidget *>(watched);

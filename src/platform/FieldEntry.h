@@ -13,6 +13,9 @@ class QWidget;
 //   typed make up the new date, taken when it is whole or when the field is left; a text
 //   that is no date gives the shown date back.
 //
+// - A one-line field the user is not in shows the start of its text, read-only ones too, so
+//   that a name wider than the field shows its beginning.
+//
 // Fields inside lists (a grid's cell editor) follow the list's own rule.
 void useFieldEntryRules();
 

@@ -1,6 +1,7 @@
 #include "FrozenColumns.h"
 
 #include "GridHeader.h"
+#include "ListFit.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -11,6 +12,8 @@ FrozenColumns::FrozenColumns(QTableView *view) : QObject(view), m_view(view)
 {
     m_overlay = new QTableView(view);
     m_overlay->setObjectName(view->objectName() + QStringLiteral("Fest"));
+    // Its widths follow the view's.
+    keepOwnColumnWidths(m_overlay);
     m_header = new GridHeader(m_overlay);
     m_overlay->setHorizontalHeader(m_header);
     m_overlay->setModel(view->model());

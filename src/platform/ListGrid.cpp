@@ -1,6 +1,5 @@
 #include "ListGrid.h"
 
-#include "ColumnFit.h"
 #include "NumberInput.h"
 
 #include <QApplication>
@@ -9,7 +8,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -216,11 +214,7 @@ ListGrid::ListGrid(QWidget *parent)
     });
     connect(m_model, &ListGridModel::checkToggled, this, &ListGrid::checkToggled);
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) {
-                mergeRows(first, last);
-                fitIdentifyingColumns();
-            });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ListGrid::fitIdentifyingColumns);
+            [this](const QModelIndex &, int first, int last) { mergeRows(first, last); });
 
     m_rowFit = new QTimer(this);
     m_rowFit->setSingleShot(true);
@@ -241,7 +235,6 @@ ListGrid::ListGrid(QWidget *parent)
 void ListGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_model->setColumns(columns);
-    m_userWidths.clear();
     m_wrapped.clear();
     scheduleRowFit();
     m_header->clearMerges();
@@ -302,44 +295,13 @@ void ListGrid::fitColumnsToContents()
             resizeColumnToContents(c);
 }
 
-void ListGrid::fitColumns(const QMap<int, int> &given, const QSet<int> &identifying)
+void ListGrid::setWrappedColumns(const QSet<int> &columns)
 {
-    int available = viewport()->width();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (!isColumnHidden(c) && !given.contains(c))
-            available -= columnWidth(c);
-    // A text may shrink to a few letters; a number or a date cut short would read wrong and
-    // keeps its widest cell, however narrow it was given; images and check boxes keep their size.
-    const int fewLetters = fontMetrics().averageCharWidth() * 4;
-    QList<int> columns;
-    QList<FitColumn> fit;
-    // What the columns need with the others at their least and the identifying ones whole.
-    int needed = 0;
-    QSet<int> wrapped;
-    for (auto it = given.begin(); it != given.end(); ++it) {
-        if (isColumnHidden(it.key()))
-            continue;
-        const GridColumn &col = column(it.key());
-        const int content = rowCount() > 0 ? sizeHintForColumn(it.key()) : 0;
-        const bool value = col.kind == CellKind::Text && (col.sort == SortStyle::Number || col.sort == SortStyle::Date);
-        const int preferred = value ? std::max(it.value(), content) : it.value();
-        const int least = col.kind != CellKind::Text ? preferred : value ? content : fewLetters;
-        const bool names = identifying.contains(it.key());
-        if (names && col.kind == CellKind::Text)
-            wrapped.insert(it.key());
-        columns << it.key();
-        fit << FitColumn{.preferred = preferred, .content = content, .least = least, .identifying = names};
-        needed += names ? std::max(preferred, content) : std::min(least, preferred);
-    }
-    // Only where the names cannot stand on one line are their words measured.
-    if (needed > available)
-        for (int i = 0; i < columns.size(); ++i)
-            if (wrapped.contains(columns[i]))
-                fit[i].wrapLeast = widestWord(columns[i]);
-    m_wrapped = wrapped;
-    const QList<int> widths = fitColumnWidths(fit, available);
-    for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(columns[i], widths[i]);
+    QSet<int> text;
+    for (int c : columns)
+        if (column(c).kind == CellKind::Text)
+            text.insert(c);
+    m_wrapped = text;
     scheduleRowFit();
 }
 
@@ -389,29 +351,6 @@ void ListGrid::fitRowHeights()
     }
     // Rows out of reach keep the heights they were given when they were measured.
     m_rowsGrown = grown || (m_rowsGrown && (first > 0 || last < rowCount() - 1));
-}
-
-void ListGrid::fitIdentifyingColumns()
-{
-    QMap<int, int> given;
-    QSet<int> identifying;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const GridColumn &col = column(c);
-        if (col.hidden || !col.resizable)
-            continue;
-        given.insert(c, m_userWidths.value(c, col.width));
-        if (col.identifying)
-            identifying.insert(c);
-    }
-    if (identifying.isEmpty() || rowCount() == 0)
-        return;
-    fitColumns(given, identifying);
-}
-
-void ListGrid::resizeEvent(QResizeEvent *event)
-{
-    QTableView::resizeEvent(event);
-    fitIdentifyingColumns();
 }
 
 void ListGrid::selectAll()
@@ -575,10 +514,8 @@ bool ListGrid::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_header->viewport() && event->type() == QEvent::MouseButtonRelease) {
         m_headerPressed = false;
         const QSet<int> resized = std::exchange(m_resized, {});
-        for (int c : resized) {
-            m_userWidths.insert(c, columnWidth(c));
+        for (int c : resized)
             emit columnWidthChanged(c, columnWidth(c));
-        }
     }
     return QTableView::eventFilter(watched, event);
 }

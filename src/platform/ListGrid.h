@@ -82,19 +82,12 @@ public:
     QColor bandColor() const;
     void setDefaultRowHeight(int height);
     void fitColumnsToContents();
-    // Gives the columns in `given` (column, the width the window or the user's layout gives
-    // it) widths that fit them into the viewport beside the other shown columns, so that the
-    // list needs no sideways scrolling (fitColumnWidths): the columns in `identifying` show
-    // their widest cell whole while there is room, the others give way first.
-    // Where the room is short they wrap onto more lines, down to the width of their longest
-    // word, and their rows grow to show every line (wrapsColumn).
-    void fitColumns(const QMap<int, int> &given, const QSet<int> &identifying);
-    // A list with identifying columns (GridColumn::identifying) fits its columns this way by
-    // itself whenever its rows or its width change: each column at the width it was given or
-    // the user gave it, the identifying ones whole while there is room.
     // Whether the column's texts wrap onto more lines where it is narrower than they are, its
-    // rows growing to hold them: the identifying columns of the last fit.
+    // rows growing to hold them: the name columns of the last fit (fitViewColumns).
     bool wrapsColumn(int column) const { return m_wrapped.contains(column); }
+    void setWrappedColumns(const QSet<int> &columns);
+    // The width the column's longest word needs: narrower, a wrapped text would be cut.
+    int widestWord(int column) const;
 
     // Rows can be dragged to another place (unsorted, unfiltered lists only).
     void setRowDragEnabled(bool on) { m_rowDrag = on; }
@@ -123,12 +116,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fitIdentifyingColumns();
-    // The width the column's longest word needs: narrower, a wrapped text would be cut.
-    int widestWord(int column) const;
     // Gives every row the height its wrapped texts need, at least the default one; soon rather
     // than at once, so that a fit of several columns or a portion of rows is measured once.
     void scheduleRowFit();
@@ -140,8 +129,6 @@ private:
     ListGridModel *m_model;
     GridHeader *m_header;
     QSet<int> m_resized;
-    // The widths the user dragged, which the fit of the identifying columns starts from.
-    QMap<int, int> m_userWidths;
     QSet<int> m_wrapped;
     QTimer *m_rowFit;
     // Some rows are higher than the default for their wrapped texts.

@@ -35,9 +35,6 @@ struct GridColumn
     // Record ids and other values the list keeps but the user does not see.
     bool hidden = false;
     bool resizable = true;
-    // The column names the row (a reference, a name, the item, the task): the list keeps it
-    // whole while there is room, and its other columns give way first (ListGrid).
-    bool identifying = false;
     QColor background{};
     // The user may type into the column's text cells, at most maxLength characters (0: any).
     bool editable = false;

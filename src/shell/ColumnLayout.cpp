@@ -1,6 +1,7 @@
 #include "ColumnLayout.h"
 
 #include "Db.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 
 #include <QDateTime>
@@ -171,7 +172,7 @@ void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fiel
             identifying.insert(first + i);
     }
     const QSignalBlocker block(&grid);
-    grid.fitColumns(given, identifying);
+    fitViewColumns(&grid, given, identifying, {});
     int summe = 0;
     for (int i = 0; i < fields.size(); ++i)
         summe += grid.columnWidth(first + i);

@@ -73,7 +73,7 @@ void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &f
 bool identifyingField(const QString &feldId);
 // Shows the columns at their layout widths, fitted into the grid's viewport so that the list
 // needs no sideways scrolling, the identifying fields whole while there is room and the others
-// giving way first (ListGrid::fitColumns), and widened in proportion where together they would
+// giving way first (fitViewColumns), and widened in proportion where together they would
 // leave part of `available` pixels empty; the stored widths stay the user's.
 void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available);
 // Gives the columns of the date fields named at least the width of a date with its time of

@@ -4,6 +4,7 @@
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
 #include "NumberEntry.h"
+#include "ListFit.h"
 #include "DmArtDb.h"
 #include "DmDefDb.h"
 #include "DmKonDb.h"
@@ -108,6 +109,7 @@ bool ProgramStart::createInstances()
         useDialogDefaults();
         useFieldEntryRules();
         useNumberEntryRules();
+        useListFitRules();
         useTypeAhead();
     }
     applicationTitle = QStringLiteral("Lade ") + AppTitel;

@@ -976,7 +976,7 @@ void TestDefWindow::templateNamesAreWhole()
     dlg->resize(1280, 800);
     dlg->selectNode(dlg->findNode(TDefDatDlg::Vorlagen));
     QCoreApplication::processEvents();
-    const QStringList cut = FieldChecks::cutIdentifyingColumns(dlg.get());
+    const QStringList cut = FieldChecks::cutNamesAndValues(dlg.get());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 

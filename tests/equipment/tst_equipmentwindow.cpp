@@ -373,6 +373,8 @@ void TestAgrDatDlg::itemAndItsFramesSavedTogether()
     site.db().exec("insert into ArtDaten (Art_Id, Art_Bezeichnung) values (9, 'Dichtung')");
     auto dlg = site.openWindow();
     dlg->GeheZu(40);
+    // The user goes to the end of the name to add to it.
+    QTest::keyClick(dlg->ED1, Qt::Key_End);
     QTest::keyClicks(dlg->ED1, " Nord");
     dlg->pages()->setCurrentIndex(TAgrDatDlg::TabArtikel);
     dlg->artLstFrame()->ArtikelGewaehlt(9);
@@ -421,6 +423,8 @@ void TestAgrDatDlg::counterSettingsSavedWithTheItem()
     CounterTab *counter = dlg->counterTab();
     QCOMPARE(counter->item(), 40);
     QTest::keyClicks(counter->DBEditZSPS, "SPS 'K4'");
+    // The user goes to the end of the name to add to it.
+    QTest::keyClick(dlg->ED1, Qt::Key_End);
     QTest::keyClicks(dlg->ED1, " Nord");
     QVERIFY(dlg->Speichern(false));
     QVERIFY(!counter->isModified());
@@ -475,6 +479,8 @@ void TestAgrDatDlg::leavingTheWindowSavesWithoutAsking()
     Site site;
     auto dlg = site.openWindow();
     dlg->GeheZu(40);
+    // The user goes to the end of the name to add to it.
+    QTest::keyClick(dlg->ED1, Qt::Key_End);
     QTest::keyClicks(dlg->ED1, " Sued");
     dlg->FormDeactivate();
     QVERIFY(site.messages.messages.isEmpty());

@@ -9,6 +9,7 @@
 #include "GridTextFile.h"
 #include "GridTyping.h"
 #include "InitGrid.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "NumberChecks.h"
@@ -36,7 +37,9 @@
 #include <QScrollBar>
 #include <QValueAxis>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <numeric>
 
@@ -54,6 +57,12 @@ QList<GridColumn> articleColumns()
         {.caption = "Datum", .width = 90, .sort = SortStyle::Date},
         {.caption = "Id", .hidden = true},
     };
+}
+
+// Lets the lists fit their columns and rows, which they do soon after a change rather than at once.
+void settle()
+{
+    QTest::qWait(100);
 }
 
 } // namespace
@@ -420,17 +429,17 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
                             "Sprinklerzentrale Untergeschoss Haus C Verwaltung, Labor und Küche"};
     ListGrid grid;
     grid.setColumns({{.caption = "Nr.", .width = 120, .sort = SortStyle::Number},
-                     {.caption = "Bezeichnung", .width = 200, .identifying = true},
+                     {.caption = "Bezeichnung", .width = 200},
                      {.caption = "Bemerkung", .width = 200},
                      {.caption = "Fällig", .width = 40, .sort = SortStyle::Date}});
     QList<GridRow> rows;
     for (int i = 0; i < namen.size(); ++i)
-        rows << GridRow{i + 1, namen[i], QStringLiteral("geprüft"), QDateTime(QDate(2026, 12, 28), QTime(20, 58))};
+        rows << GridRow{i + 1, namen[i], QStringLiteral("geprüft ohne Mängel, ").repeated(14), QDateTime(QDate(2026, 12, 28), QTime(20, 58))};
     grid.setRows(rows);
     grid.resize(width, 400);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    QCoreApplication::processEvents();
+    settle();
     const int standard = grid.verticalHeader()->defaultSectionSize();
     for (int r = 0; r < namen.size(); ++r)
         for (int c : {1, 3})
@@ -441,7 +450,7 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
     QCOMPARE(grid.rowHeight(1) > standard, wrapped);
 
     grid.resize(1400, 400);
-    QCoreApplication::processEvents();
+    settle();
     for (int r = 0; r < namen.size(); ++r)
         QCOMPARE(grid.rowHeight(r), standard);
 }
@@ -1730,6 +1739,246 @@ void TestTextFiles::oversizedProfileFileGivesDefaults()
 }
 
 
+class TestListFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void contentIsReadFromTheTexts_data();
+    void contentIsReadFromTheTexts();
+    void namesAndValuesStayWhole_data();
+    void namesAndValuesStayWhole();
+    void treesScrollRatherThanCutACaption();
+    void aListWithItsOwnRuleKeepsItsWidths();
+    void theUsersWidthIsWhereTheFitStarts();
+    void oneLineFieldsShowTheirStart_data();
+    void oneLineFieldsShowTheirStart();
+    void typingMovesTheCaretAsInAnyField_data();
+    void typingMovesTheCaretAsInAnyField();
+};
+
+void TestListFit::contentIsReadFromTheTexts_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<ColumnContent>("content");
+    QTest::newRow("dates") << QStringList{"07.01.2027", "", "28.12.26"} << ColumnContent::Values;
+    QTest::newRow("dates with their time") << QStringList{"28.12.2026 20:58", "01.01.2027 08:00:00"} << ColumnContent::Values;
+    QTest::newRow("amounts and quantities") << QStringList{"1.234,50 €", "-4,00", "12", "€ 9.999.999.999,99", "15 %"}
+                                            << ColumnContent::Values;
+    QTest::newRow("a reference with its date names")
+        << QStringList{"Vexa-20261215-02 vom 15.12.2026"} << ColumnContent::Names;
+    QTest::newRow("names among numbers") << QStringList{"12", "Temperaturfühler PT1000 mit Tauchhülse"}
+                                         << ColumnContent::Names;
+    QTest::newRow("a name as long as a name column holds") << QStringList{QString(LongestName, u'x')}
+                                                           << ColumnContent::Names;
+    QTest::newRow("a longer note") << QStringList{"Pumpe", QString(LongestName + 1, u'x')} << ColumnContent::Notes;
+    QTest::newRow("a note on more lines") << QStringList{"Pumpe", "geprüft\nohne Mängel"} << ColumnContent::Notes;
+    QTest::newRow("nothing to read") << QStringList{"", " "} << ColumnContent::Nothing;
+}
+
+void TestListFit::contentIsReadFromTheTexts()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(ColumnContent, content);
+    QCOMPARE(columnContent(texts), content);
+}
+
+// A list grid or a picker's plain table, given widths drawn for another font and less room than
+// its names need: every name, date and number stands whole, the note gives way first. A list
+// grid wraps its names and needs no sideways scrolling; a plain table scrolls sideways rather
+// than cut a name.
+void TestListFit::namesAndValuesStayWhole_data()
+{
+    QTest::addColumn<bool>("grid");
+    QTest::addColumn<int>("width");
+    for (bool grid : {true, false})
+        for (int width : {1200, 560, 300})
+            if (!grid || width > 300)
+                QTest::addRow("%s, %d px", grid ? "list grid" : "plain table", width) << grid << width;
+}
+
+void TestListFit::namesAndValuesStayWhole()
+{
+    QFETCH(bool, grid);
+    QFETCH(int, width);
+    const QStringList captions{"Nr.", "Artikel", "Lieferant", "Bemerkung", "Solldatum", "Preis"};
+    const QList<QStringList> rows{
+        {"4711", "Temperaturfühler PT1000 mit Tauchhülse 150 mm", "Prüfstelle Süd GmbH",
+         QStringLiteral("Nur nach Rücksprache mit der Haustechnik tauschen. ").repeated(6), "07.01.2027",
+         "1.234.567,89 €"},
+        {"12", "Dichtung", "Elektro Maier & Söhne Gebäudetechnik KG", "geprüft", "28.12.2026", "4,00 €"}};
+    const QList<int> given{40, 120, 120, 300, 40, 40};
+    std::unique_ptr<QTableView> view;
+    if (grid) {
+        auto list = std::make_unique<ListGrid>();
+        QList<GridColumn> columns;
+        for (int c = 0; c < captions.size(); ++c)
+            columns << GridColumn{.caption = captions[c], .width = given[c]};
+        list->setColumns(columns);
+        QList<GridRow> gridRows;
+        for (const QStringList &row : rows) {
+            GridRow r;
+            for (const QString &cell : row)
+                r.cells << cell;
+            gridRows << r;
+        }
+        list->setRows(gridRows);
+        view = std::move(list);
+    } else {
+        auto table = std::make_unique<QTableWidget>(int(rows.size()), int(captions.size()));
+        table->setHorizontalHeaderLabels(captions);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < captions.size(); ++c)
+                table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        for (int c = 0; c < captions.size(); ++c)
+            table->setColumnWidth(c, given[c]);
+        view = std::move(table);
+    }
+    view->resize(width, 300);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    settle();
+    const QStringList cut = FieldChecks::cutNamesAndValues(view.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    if (grid)
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    if (width < 1200)
+        QVERIFY(view->columnWidth(3) < given[3]);
+}
+
+// A tree narrower than its captions gives its column the width of the longest caption in view
+// and scrolls sideways; with room for them it fills its width again.
+void TestListFit::treesScrollRatherThanCutACaption()
+{
+    QTreeWidget tree;
+    tree.setHeaderHidden(true);
+    auto *bereich = new QTreeWidgetItem(&tree, {"Haus C Verwaltung, Labor und Küche"});
+    auto *anlage = new QTreeWidgetItem(bereich, {"Brandschutz"});
+    new QTreeWidgetItem(anlage, {"Sprinklerzentrale Untergeschoss Haus C Verwaltung, Labor und Küche"});
+    tree.resize(180, 300);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    tree.expandAll();
+    settle();
+    QStringList cut = FieldChecks::cutNamesAndValues(&tree);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    QVERIFY(tree.horizontalScrollBar()->maximum() > 0);
+
+    tree.resize(900, 300);
+    settle();
+    QVERIFY(tree.header()->stretchLastSection());
+    QCOMPARE(tree.columnWidth(0), tree.viewport()->width());
+    cut = FieldChecks::cutNamesAndValues(&tree);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+}
+
+// A list whose own rule shares its width, such as the dashboard's, keeps the widths it sets.
+void TestListFit::aListWithItsOwnRuleKeepsItsWidths()
+{
+    ListGrid grid;
+    keepOwnColumnWidths(&grid);
+    grid.setColumns({{.caption = "Bezeichnung", .width = 60}, {.caption = "Fällig", .width = 30}});
+    grid.setRows({GridRow{"Temperaturfühler PT1000 mit Tauchhülse", "07.01.2027"}});
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    settle();
+    QCOMPARE(grid.columnWidth(0), 60);
+    QCOMPARE(grid.columnWidth(1), 30);
+}
+
+// A width the user drags is the one the fit starts from, whenever it fits again.
+void TestListFit::theUsersWidthIsWhereTheFitStarts()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = "Artikel", .width = 150}, {.caption = "Bemerkung", .width = 150}});
+    grid.setRows({GridRow{"Dichtung", QStringLiteral("Nur nach Rücksprache tauschen. ").repeated(12)}});
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    settle();
+    QCOMPARE(grid.columnWidth(1), 150);
+    grid.setColumnWidth(1, 320);
+    settle();
+    grid.resize(620, 200);
+    settle();
+    QCOMPARE(grid.columnWidth(1), 320);
+}
+
+// A one-line field the user is not in shows the start of its text, read-only or not, whether
+// the text came before the field was shown, after it or from the user's own typing.
+void TestListFit::oneLineFieldsShowTheirStart_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("how");
+    for (bool readOnly : {true, false})
+        for (const char *how : {"before shown", "after shown"})
+            QTest::addRow("%s, %s", readOnly ? "read-only" : "editable", how) << readOnly << QString(how);
+    QTest::newRow("typed, then left by Tab") << false << "typed";
+}
+
+void TestListFit::oneLineFieldsShowTheirStart()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, how);
+    const QString name = QStringLiteral("Elektro Maier und Soehne Gebaeudetechnik KG, Niederlassung Sued");
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    auto *other = new QLineEdit(&window);
+    field->setReadOnly(readOnly);
+    field->setGeometry(0, 0, 90, 24);
+    other->setGeometry(0, 30, 90, 24);
+    if (how == "before shown")
+        field->setText(name);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus(Qt::TabFocusReason);
+    if (how == "after shown")
+        field->setText(name);
+    if (how == "typed") {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, name);
+        QCOMPARE(field->text(), name);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(other->hasFocus());
+    }
+    QCOMPARE(field->cursorPosition(), 0);
+    QVERIFY(FieldChecks::fieldsNotShowingTheirStart(&window).isEmpty());
+}
+
+// Keys move the caret as in any field: in an editable combo box, whose field stands in for
+// it, and where the keys come to a field the user is not in, replacing what the program
+// selected there.
+void TestListFit::typingMovesTheCaretAsInAnyField_data()
+{
+    QTest::addColumn<bool>("combo");
+    QTest::newRow("editable combo box") << true;
+    QTest::newRow("a field the user is not in") << false;
+}
+
+void TestListFit::typingMovesTheCaretAsInAnyField()
+{
+    QFETCH(bool, combo);
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    other->setGeometry(0, 30, 90, 24);
+    auto *box = new QComboBox(&window);
+    box->setEditable(true);
+    box->setGeometry(0, 0, 90, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit *field = box->lineEdit();
+    QWidget *typedTo = combo ? static_cast<QWidget *>(box) : field;
+    (combo ? static_cast<QWidget *>(box) : other)->setFocus(Qt::TabFocusReason);
+    field->setText(QStringLiteral("Ventil"));
+    field->selectAll();
+    QTest::keyClicks(typedTo, QStringLiteral("Pruefstelle"));
+    QTest::keyClick(typedTo, Qt::Key_Left);
+    QTest::keyClick(typedTo, Qt::Key_Left);
+    QTest::keyClicks(typedTo, QStringLiteral("X"));
+    QCOMPARE(field->text(), QStringLiteral("PruefstelXle"));
+}
+
 class TestColumnFit : public QObject
 {
     Q_OBJECT
@@ -1783,6 +2032,6 @@ void TestColumnFit::fit()
     QCOMPARE(fitColumnWidths(columns, available), widths);
 }
 
-VEXA_TEST_MAIN(TestGridFilter, TestNumberEntry, TestColumnFit, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels,
+VEXA_TEST_MAIN(TestGridFilter, TestNumberEntry, TestColumnFit, TestListFit, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels,
                TestProfileFiles, TestTextFiles)
 #include "tst_platform.moc"

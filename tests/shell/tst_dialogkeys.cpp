@@ -419,6 +419,11 @@ void TestDialogKeys::fieldsFollowTheSharedRules()
         const QStringList english = FieldChecks::englishNumbers(dialog.get());
         QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
     }
+    QCoreApplication::processEvents();
+    const QStringList cut = FieldChecks::cutNamesAndValues(dialog.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    const QStringList ends = FieldChecks::fieldsNotShowingTheirStart(dialog.get());
+    QVERIFY2(ends.isEmpty(), qPrintable(ends.join(u'\n')));
 
     for (QWidget *field : FieldChecks::prefilledFields(dialog.get()))
         for (auto entry : {FieldChecks::Entry::Click, FieldChecks::Entry::Tab, FieldChecks::Entry::Shortcut})

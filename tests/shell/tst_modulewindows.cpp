@@ -510,6 +510,8 @@ private slots:
     void everyModuleOpens();
     void fieldsFollowTheSharedRules_data();
     void fieldsFollowTheSharedRules();
+    void moduleDialogsShowTheirNamesWhole_data();
+    void moduleDialogsShowTheirNamesWhole();
     void generationDialogShowsTheDepartments();
     void secondPathsKeepTheRight_data();
     void secondPathsKeepTheRight();
@@ -582,7 +584,7 @@ void TestModuleWindows::navigationIsWholeWhenFirstShown()
 }
 
 // At 1280 x 800 the lists a planner reads need no sideways scrolling and show the reference,
-// the names and the item whole where their width allows: the other columns give way first.
+// the names and the item whole, on more lines where their width does not hold them on one.
 // Beside the planner the open orders have room for the reference on one line, the demo's
 // longest item and order names standing whole on more lines (fieldsFollowTheSharedRules);
 // the dashboard's list holds its dates and staff whole within the widths its layout gives.
@@ -614,10 +616,12 @@ void TestModuleWindows::listsShowTheirNamesWhole()
         QVERIFY2(grid->columnOfKey(key) >= 0, qPrintable(key));
         columns << grid->columnOfKey(key);
     }
+    QTest::qWait(50);
     QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
     for (int c : columns)
-        QVERIFY2(grid->columnWidth(c) >= widestCell(grid, c),
-                 qPrintable(QString("%1: %2 of %3 px").arg(grid->headerText(0, c)).arg(grid->columnWidth(c)).arg(widestCell(grid, c))));
+        for (const QModelIndex &row : FieldChecks::rowsInView(grid))
+            QVERIFY2(FieldChecks::shownWhole(grid, row.siblingAtColumn(c)),
+                     qPrintable(QString("%1: \"%2\" in %3 px").arg(grid->headerText(0, c), row.siblingAtColumn(c).data().toString()).arg(grid->columnWidth(c))));
     closeAllFromNavigation();
 }
 
@@ -722,7 +726,8 @@ void TestModuleWindows::fieldsFollowTheSharedRules_data()
 }
 
 // Every module window on the demo site with long data: no number is shown that is not
-// German, every field that shows a value selects it when entered by a click, Tab or a
+// German, no name, date or number of a list is cut, every one-line field shows the start of
+// its text, every field that shows a value selects it when entered by a click, Tab or a
 // shortcut, and every field and list cell the user types into refuses a number its range
 // does not hold at the field and takes one it holds as typed.
 void TestModuleWindows::fieldsFollowTheSharedRules()
@@ -756,11 +761,12 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
         QCoreApplication::processEvents();
         const QStringList english = FieldChecks::englishNumbers(window);
         QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
-        // The dashboard keeps the widths its layout gives.
-        if (modul != 25) {
-            const QStringList cut = FieldChecks::cutIdentifyingColumns(window);
-            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
-        }
+        // The lists fit their columns and rows soon after a change, as the user sees them.
+        QTest::qWait(50);
+        const QStringList cut = FieldChecks::cutNamesAndValues(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        const QStringList ends = FieldChecks::fieldsNotShowingTheirStart(window);
+        QVERIFY2(ends.isEmpty(), qPrintable(ends.join(u'\n')));
         for (QWidget *field : FieldChecks::prefilledFields(window))
             for (auto entry : {FieldChecks::Entry::Click, FieldChecks::Entry::Tab, FieldChecks::Entry::Shortcut})
                 QVERIFY2(FieldChecks::selectsOnEntry(field, entry),
@@ -771,6 +777,32 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
     }
     m_messages->answerWith(MsgButton::No);
     closeAllFromNavigation();
+}
+
+void TestModuleWindows::moduleDialogsShowTheirNamesWhole_data()
+{
+    QTest::addColumn<int>("modul");
+    for (int modul : ModuleRegistry::instance().modules())
+        if (ModuleRegistry::instance().hasDialog(modul))
+            QTest::addRow("module %d", modul) << modul;
+}
+
+// Every module that opens as a dialog from the navigation shows the names, dates and numbers
+// of its lists whole, and its one-line fields from their start.
+void TestModuleWindows::moduleDialogsShowTheirNamesWhole()
+{
+    QFETCH(int, modul);
+    const NavPlace place = navigationPlaceOf(modul);
+    MainForm->navigation()->groups()->setCurrentIndex(place.group);
+    bool shown = false;
+    QStringList wrong;
+    closeModalDialogWhenShown(&shown, [&wrong](QDialog *dialog) {
+        QTest::qWait(50);
+        wrong << FieldChecks::cutNamesAndValues(dialog) << FieldChecks::fieldsNotShowingTheirStart(dialog);
+    });
+    QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton);
+    QVERIFY(shown);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 // Opened from the navigation, the generation dialog keeps the size it gives itself rather

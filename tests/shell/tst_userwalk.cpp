@@ -4,6 +4,7 @@
 #include "UserWalk.h"
 
 #include "DBVexaProf.h"
+#include "FieldChecks.h"
 #include "HelpDialog.h"
 #include "NumberChecks.h"
 #include "VarGlobal.h"
@@ -115,6 +116,46 @@ private:
     QMap<QString, QStringList> m_written;
 };
 
+// The names, dates and numbers of every list, tree and picker of a window or dialog reached,
+// whole in their rows in view, and its one-line fields showing the start of their text: each
+// view checked when the walk first reaches it, the lists and fields counted once by where
+// they stand.
+class WholeTexts
+{
+public:
+    void check(QWidget *reached, const QString &path)
+    {
+        if (m_seen.contains(path))
+            return;
+        m_seen.insert(path);
+        // The lists fit their columns once the change that showed them and the window's own
+        // handling of it are done, then their rows.
+        const QPointer<QWidget> guard(reached);
+        QStringList cut;
+        QTest::qWaitFor([&] { return !guard || (cut = FieldChecks::cutNamesAndValues(reached)).isEmpty(); }, 1000);
+        if (!guard)
+            return;
+        for (const QString &text : std::as_const(cut))
+            m_faults << path + QStringLiteral(": ") + text;
+        for (const QString &end : FieldChecks::fieldsNotShowingTheirStart(reached))
+            m_faults << path + QStringLiteral(": ") + end;
+        const QString window = path.section(QStringLiteral(" › "), 0, 0) + u'/' + reached->windowTitle();
+        for (const QAbstractItemView *list : FieldChecks::fittedLists(reached))
+            m_lists.insert(window + u'/' + FieldChecks::nameOf(list));
+        for (const QLineEdit *field : FieldChecks::oneLineFields(reached))
+            m_fields.insert(window + u'/' + FieldChecks::nameOf(field));
+    }
+    const QStringList &faults() const { return m_faults; }
+    qsizetype lists() const { return m_lists.size(); }
+    qsizetype fields() const { return m_fields.size(); }
+
+private:
+    QSet<QString> m_seen;
+    QSet<QString> m_lists;
+    QSet<QString> m_fields;
+    QStringList m_faults;
+};
+
 } // namespace
 
 class TestUserWalk : public QObject
@@ -135,6 +176,8 @@ private slots:
 
 private:
     UserWalk::Counts m_walked;
+    qint64 m_lists = 0;
+    qint64 m_fields = 0;
     qint64 m_ms = 0;
     NumberChecks::Tried m_numbers;
     UserWalk::Counts m_typed;
@@ -154,15 +197,17 @@ void TestUserWalk::walkEveryWindow_data()
         QTest::newRow(qPrintable(item.caption)) << item;
 }
 
-// Every window and dialog reached stands whole on the screen, by the program's own placement.
-// Every action whose dialog shows a row it created (a new record) is cancelled each way a
-// user cancels it, Abbrechen, Escape and the close button (a question answered "Nein"): then
+// Every window and dialog reached stands whole on the screen, by the program's own placement,
+// shows the names, dates and numbers of its lists whole and its one-line fields from their
+// start. Every action whose dialog shows a row it created (a new record) is cancelled each way
+// a user cancels it, Abbrechen, Escape and the close button (a question answered "Nein"): then
 // no table holds a row more or less than before the action.
 void TestUserWalk::walkEveryWindow()
 {
     QFETCH(UserWalk::Item, item);
     QStringList outside;
     QStringList left;
+    WholeTexts whole;
     QList<QPair<QString, qint64>> before;
     bool created = false;
     UserWalk::Options options;
@@ -172,6 +217,7 @@ void TestUserWalk::walkEveryWindow()
         created = false;
     };
     options.visit = [&](QWidget *reached, const QString &path) {
+        whole.check(reached, path);
         const QRect screen = reached->screen()->availableGeometry();
         const QRect frame = reached->frameGeometry();
         if (!reached->isWindow())
@@ -200,11 +246,14 @@ void TestUserWalk::walkEveryWindow()
     m_walked.windows += walk.counts().windows;
     m_walked.actions += walk.counts().actions;
     m_walked.dialogs += walk.counts().dialogs;
-    qInfo("%s: %d actions, %d dialogs, %lld ms", qPrintable(item.caption), walk.counts().actions,
-          walk.counts().dialogs, clock.elapsed());
+    m_lists += whole.lists();
+    m_fields += whole.fields();
+    qInfo("%s: %d actions, %d dialogs, %lld lists, %lld one-line fields, %lld ms", qPrintable(item.caption),
+          walk.counts().actions, walk.counts().dialogs, qint64(whole.lists()), qint64(whole.fields()), clock.elapsed());
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
+    QVERIFY2(whole.faults().isEmpty(), qPrintable(whole.faults().join(u'\n')));
 }
 
 // The message box centred on a form that stands at the screen's edge, or with a text longer
@@ -351,8 +400,8 @@ void TestUserWalk::numbersRefusedAtTheField()
 
 void TestUserWalk::cleanupTestCase()
 {
-    qInfo("walked %d windows, %d actions, %d dialogs in %lld s", m_walked.windows, m_walked.actions, m_walked.dialogs,
-          m_ms / 1000);
+    qInfo("walked %d windows, %d actions, %d dialogs, %lld lists, %lld one-line fields in %lld s", m_walked.windows,
+          m_walked.actions, m_walked.dialogs, m_lists, m_fields, m_ms / 1000);
     qInfo("typed into %s", qPrintable(m_numbers.summary()));
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);

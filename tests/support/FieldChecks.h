@@ -4,6 +4,7 @@
 // and focus, read from what the user sees.
 
 #include "FieldEntry.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -26,6 +28,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 
 #include <algorithm>
 #include <functional>
@@ -128,58 +131,132 @@ inline QStringList englishNumbers(QWidget *root)
     return found;
 }
 
-// Whether a cell of `table` shows its text whole in its place, on one line or, where the list
+// Whether a cell of `view` shows its text whole in its place, on one line or, where the list
 // wraps the column, on as many lines as the row's height holds, as the style lays it out.
-inline bool shownWhole(const QTableView *table, const QModelIndex &index)
+inline bool shownWhole(const QAbstractItemView *view, const QModelIndex &index)
 {
-    const auto *grid = qobject_cast<const ListGrid *>(table);
-    const bool wraps = grid ? grid->wrapsColumn(index.column()) : table->wordWrap();
-    const int gridLine = table->showGrid() ? 1 : 0;
+    const auto *grid = qobject_cast<const ListGrid *>(view);
+    const bool wraps = grid ? grid->wrapsColumn(index.column()) : view->property("wordWrap").toBool();
+    // A table's cell without its grid line.
+    const QRect rect = view->visualRect(index);
     QStyleOptionViewItem option;
-    option.initFrom(table);
-    option.widget = table;
-    option.font = qvariant_cast<QFont>(index.data(Qt::FontRole)).resolve(table->font());
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    option.rect = rect;
+    // Measured on one line, as the list's own delegate measures it.
+    if (view->itemDelegateForIndex(index)->sizeHint(option, index).width() <= rect.width())
+        return true;
+    if (!wraps)
+        return false;
+    option.font = qvariant_cast<QFont>(index.data(Qt::FontRole)).resolve(view->font());
     option.text = index.data(Qt::DisplayRole).toString();
-    option.features = QStyleOptionViewItem::HasDisplay | (wraps ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None);
-    option.rect = QRect(0, 0, table->columnWidth(index.column()) - gridLine, table->rowHeight(index.row()) - gridLine);
-    const QSize needed = table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), table);
-    return needed.width() <= option.rect.width() && needed.height() <= option.rect.height();
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
+    const QSize needed = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view);
+    return needed.width() <= rect.width() && needed.height() <= rect.height();
 }
 
-// The identifying columns (reference, name, item, task, company) of the visible lists of
-// `root` with a cell in view that is not shown whole, each with its list and the first such text.
-inline QStringList cutIdentifyingColumns(QWidget *root)
+// The first cell of each row in view of a table, tree or list.
+inline QList<QModelIndex> rowsInView(const QAbstractItemView *view)
 {
-    static const QStringList identifying{"referenz", "bezeichnung", "firma", "name", "aggregat", "artikel",
-                                         "wartung", "artikelbezeichnung", "wartungsbezeichnung",
-                                         "aggregatbezeichnung", "aggregatsbezeichnung",
-                                         "wartungs- / störungsbezeichnung", "wartungsreferenz"};
+    QList<QModelIndex> rows;
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const auto *table = qobject_cast<const QTableView *>(view);
+    for (QModelIndex i = view->indexAt(QPoint(1, 1)).siblingAtColumn(0); i.isValid() && rows.size() < 500;) {
+        if (view->visualRect(i).top() >= view->viewport()->height())
+            break;
+        if (!table || !table->isRowHidden(i.row()))
+            rows << i;
+        i = tree ? tree->indexBelow(i) : i.sibling(i.row() + 1, 0);
+    }
+    return rows;
+}
+
+// The visible lists, trees and pickers of `root` (and `root` itself where it is one) whose
+// names, dates and numbers the list fit keeps whole: all but icon views and the lists whose
+// widths a rule of their own fixes.
+inline QList<QAbstractItemView *> fittedLists(QWidget *root)
+{
+    QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
+    if (auto *view = qobject_cast<QAbstractItemView *>(root))
+        views.prepend(view);
+    views.removeIf([](const QAbstractItemView *view) {
+        const auto *list = qobject_cast<const QListView *>(view);
+        return !view->isVisible() || !view->model() || keepsOwnColumnWidths(view)
+               || (list && list->viewMode() == QListView::IconMode);
+    });
+    return views;
+}
+
+// The names, dates and numbers of the fitted lists of `root` with a cell in view that is not
+// shown whole, each with its list, its column and the first such text. Which columns hold
+// them is read from the texts they show: every text on one line no longer than a name column
+// holds is a name, a date or a number, which a reader needs whole; longer texts are notes,
+// which may give way.
+inline QStringList cutNamesAndValues(QWidget *root)
+{
     QStringList cut;
-    for (QAbstractItemView *view : root->findChildren<QAbstractItemView *>()) {
-        auto *table = qobject_cast<QTableView *>(view);
-        if (!table || !table->isVisible() || !table->model() || table->model()->rowCount() == 0)
-            continue;
-        const QAbstractItemModel *model = table->model();
-        for (int c = 0; c < model->columnCount(); ++c) {
-            const QString header = model->headerData(c, Qt::Horizontal).toString().trimmed().toLower();
-            // A column of no width is one the list keeps out of sight.
-            if (table->isColumnHidden(c) || table->columnWidth(c) == 0 || !identifying.contains(header))
+    for (QAbstractItemView *view : fittedLists(root)) {
+        const QList<QModelIndex> rows = rowsInView(view);
+        const QAbstractItemModel *model = view->model();
+        const auto *table = qobject_cast<const QTableView *>(view);
+        const auto *tree = qobject_cast<const QTreeView *>(view);
+        const int columns = table || tree ? model->columnCount(view->rootIndex()) : 1;
+        for (int c = 0; c < columns; ++c) {
+            if ((table && (table->isColumnHidden(c) || table->columnWidth(c) == 0))
+                || (tree && (tree->isColumnHidden(c) || tree->columnWidth(c) == 0)))
                 continue;
-            // The rows in view: a long list measures the others as they are scrolled to.
-            const int bottom = table->rowAt(table->viewport()->height() - 1);
-            for (int r = std::max(0, table->rowAt(0)); r <= (bottom < 0 ? model->rowCount() - 1 : bottom); ++r) {
-                const QModelIndex index = model->index(r, c);
-                if (table->isRowHidden(r) || shownWhole(table, index))
+            QList<QModelIndex> cells;
+            bool notes = false;
+            for (const QModelIndex &row : rows) {
+                const QString text = row.siblingAtColumn(c).data(Qt::DisplayRole).toString().trimmed();
+                notes = notes || text.size() > LongestName || text.contains(u'\n') || text.contains(u'\r');
+                if (!text.isEmpty())
+                    cells << row.siblingAtColumn(c);
+            }
+            if (notes)
+                continue;
+            for (const QModelIndex &index : std::as_const(cells)) {
+                if (shownWhole(view, index))
                     continue;
                 cut << QStringLiteral("%1 %2: \"%3\" in %4 x %5 px")
-                           .arg(nameOf(table), header, index.data().toString())
-                           .arg(table->columnWidth(c))
-                           .arg(table->rowHeight(r));
+                           .arg(nameOf(view), model->headerData(c, Qt::Horizontal).toString().trimmed(),
+                                index.data().toString())
+                           .arg(view->visualRect(index).width())
+                           .arg(view->visualRect(index).height());
                 break;
             }
         }
     }
     return cut;
+}
+
+// The visible one-line fields of `root` that show their text from its start while the user is
+// not in them: all but a spin box's own.
+inline QList<QLineEdit *> oneLineFields(QWidget *root)
+{
+    QList<QLineEdit *> fields = root->findChildren<QLineEdit *>();
+    fields.removeIf([](const QLineEdit *edit) {
+        return !edit->isVisible() || qobject_cast<QAbstractSpinBox *>(edit->parentWidget());
+    });
+    return fields;
+}
+
+// The one-line fields of `root` the user is not in that show a text wider than themselves
+// from anywhere but its start.
+inline QStringList fieldsNotShowingTheirStart(QWidget *root)
+{
+    QStringList wrong;
+    for (QLineEdit *edit : oneLineFields(root)) {
+        const QWidget *focus = edit->window()->focusWidget();
+        if (focus && (focus == edit || focus == edit->focusProxy()))
+            continue;
+        if (edit->cursorPosition() != 0 && edit->fontMetrics().horizontalAdvance(edit->displayText()) > edit->width())
+            wrong << nameOf(edit) + QStringLiteral(": ") + edit->text();
+    }
+    return wrong;
 }
 
 // The fields of `root` that show a value the user is expected to replace: visible editable

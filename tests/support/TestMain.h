@@ -3,6 +3,7 @@
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
 #include "NumberEntry.h"
+#include "ListFit.h"
 #include "ThemeIcons.h"
 #include "TypeAhead.h"
 
@@ -26,6 +27,7 @@ int runTestsWith(int argc, char **argv)
     useDialogDefaults();
     useFieldEntryRules();
     useNumberEntryRules();
+    useListFitRules();
     useTypeAhead();
     int failed = 0;
     // Qt Test passes an exception on after failing the test; caught here it ends this test

@@ -1,0 +1,339 @@
+#include "ListFit.h"
+
+#include "ColumnFit.h"
+#include "ListGrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char *OwnWidths = "vexaOwnColumnWidths";
+// The tree's last column stretched to the tree's width until a name needed more.
+constexpr const char *StretchTaken = "vexaStretchTaken";
+// A long list measures the rows in view, never all of them.
+constexpr int MeasuredRows = 200;
+
+bool isValue(const QString &text)
+{
+    static const QRegularExpression value(QStringLiteral(
+        "^(\\d{1,2}\\.\\d{1,2}\\.\\d{2,4}(\\s+\\d{1,2}:\\d{2}(:\\d{2})?)?"  // a date, with its time
+        "|\\d{1,2}:\\d{2}(:\\d{2})?"                                         // a time
+        "|[-+\u2212]?\\s?(€\\s?)?\\d[\\d.]*(,\\d+)?\\s?(€|%)?)$"));            // a number, an amount
+    return value.match(text).hasMatch();
+}
+
+QHeaderView *headerOf(const QAbstractItemView *view)
+{
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        return table->horizontalHeader();
+    if (const auto *tree = qobject_cast<const QTreeView *>(view))
+        return tree->header();
+    return nullptr;
+}
+
+// The first cell of each row in view.
+QList<QModelIndex> rowsInView(const QAbstractItemView *view)
+{
+    QList<QModelIndex> rows;
+    const int height = view->viewport()->height();
+    if (const auto *table = qobject_cast<const QTableView *>(view)) {
+        const int count = view->model()->rowCount(view->rootIndex());
+        const int top = std::max(0, table->rowAt(0));
+        const int shownBottom = table->rowAt(height - 1);
+        const int bottom = std::min(shownBottom >= 0 ? shownBottom : count - 1, top + MeasuredRows);
+        for (int r = top; r <= bottom; ++r)
+            if (!table->isRowHidden(r))
+                rows << view->model()->index(r, 0, view->rootIndex());
+    } else if (const auto *tree = qobject_cast<const QTreeView *>(view)) {
+        for (QModelIndex i = tree->indexAt(QPoint(1, 1)).siblingAtColumn(0); i.isValid() && rows.size() < MeasuredRows;
+             i = tree->indexBelow(i)) {
+            if (tree->visualRect(i).top() >= height)
+                break;
+            rows << i;
+        }
+    }
+    return rows;
+}
+
+bool insideCalendar(const QWidget *view)
+{
+    for (const QWidget *p = view->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QCalendarWidget *>(p))
+            return true;
+    return false;
+}
+
+// Fits one view's columns whenever something it shows or its width changes, starting from
+// the widths the window or the user gave them: a width this fit did not set is a given one.
+class ListFitter : public QObject
+{
+public:
+    static constexpr const char *Name = "vexaListFitter";
+
+    explicit ListFitter(QAbstractItemView *view) : QObject(view), m_view(view)
+    {
+        setObjectName(Name);
+        m_timer = new QTimer(this);
+        m_timer->setSingleShot(true);
+        m_timer->setInterval(0);
+        connect(m_timer, &QTimer::timeout, this, &ListFitter::fit);
+        view->viewport()->installEventFilter(this);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ListFitter::schedule);
+        connect(headerOf(view), &QHeaderView::sectionResized, this, &ListFitter::schedule);
+        if (auto *tree = qobject_cast<QTreeView *>(view)) {
+            connect(tree, &QTreeView::expanded, this, &ListFitter::schedule);
+            connect(tree, &QTreeView::collapsed, this, &ListFitter::schedule);
+        }
+    }
+
+    // Fits once the change and the window's own handling of it are done, so that a list
+    // filled row by row, or a window that sets its own widths after its rows, is measured
+    // once; at the latest before the list is painted.
+    void schedule()
+    {
+        if (!m_fitting)
+            m_timer->start();
+    }
+
+    // Fits at once, as the list is shown or its width changes, and once more when the
+    // window has set its widths.
+    void fitNow()
+    {
+        fit();
+        m_timer->start();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            fitNow();
+        } else if (event->type() == QEvent::Paint && m_timer->isActive()) {
+            m_timer->stop();
+            fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watchModel()
+    {
+        QAbstractItemModel *model = m_view->model();
+        if (model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        m_given.clear();
+        m_set.clear();
+        if (!model)
+            return;
+        connect(model, &QAbstractItemModel::modelReset, this, &ListFitter::schedule);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ListFitter::schedule);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &ListFitter::schedule);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ListFitter::schedule);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ListFitter::schedule);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &ListFitter::schedule);
+    }
+
+    void fit()
+    {
+        if (keepsOwnColumnWidths(m_view) || !m_view->isVisible())
+            return;
+        watchModel();
+        if (!m_model)
+            return;
+        QHeaderView *header = headerOf(m_view);
+        const QList<QModelIndex> rows = rowsInView(m_view);
+        if (rows.isEmpty())
+            return;
+        QMap<int, int> given;
+        QSet<int> names;
+        QSet<int> values;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+                continue;
+            const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
+            if (mode == QHeaderView::Stretch || mode == QHeaderView::ResizeToContents)
+                continue;
+            QStringList texts;
+            for (const QModelIndex &row : rows)
+                texts << row.siblingAtColumn(c).data(Qt::DisplayRole).toString();
+            const ColumnContent content = columnContent(texts);
+            if (content == ColumnContent::Nothing)
+                continue;
+            const int width = header->sectionSize(c);
+            if (m_set.value(c, -1) != width)
+                m_given.insert(c, width);
+            given.insert(c, m_given.value(c));
+            if (content == ColumnContent::Names)
+                names.insert(c);
+            else if (content == ColumnContent::Values)
+                values.insert(c);
+        }
+        if (given.isEmpty())
+            return;
+        m_fitting = true;
+        releaseStretch(header, given);
+        fitViewColumns(m_view, given, names, values);
+        m_fitting = false;
+        for (auto it = given.begin(); it != given.end(); ++it)
+            m_set.insert(it.key(), header->sectionSize(it.key()));
+    }
+
+    // A tree's last column fills the tree's width until a name needs more; then it takes the
+    // width the names need, and the tree scrolls sideways.
+    void releaseStretch(QHeaderView *header, QMap<int, int> &given)
+    {
+        if (!qobject_cast<QTreeView *>(m_view))
+            return;
+        int last = -1;
+        for (int v = header->count() - 1; v >= 0 && last < 0; --v)
+            if (!header->isSectionHidden(header->logicalIndex(v)))
+                last = header->logicalIndex(v);
+        if (last < 0 || !given.contains(last))
+            return;
+        const int content = m_view->sizeHintForColumn(last);
+        int others = 0;
+        for (auto it = given.begin(); it != given.end(); ++it)
+            if (it.key() != last)
+                others += header->sectionSize(it.key());
+        const int room = m_view->viewport()->width() - others;
+        if (header->stretchLastSection() && content > room) {
+            header->setStretchLastSection(false);
+            header->setProperty(StretchTaken, true);
+        } else if (header->property(StretchTaken).isValid() && content <= room) {
+            header->setStretchLastSection(true);
+            header->setProperty(StretchTaken, QVariant());
+        }
+        if (header->stretchLastSection())
+            given.remove(last);
+    }
+
+    QAbstractItemView *m_view;
+    QPointer<QAbstractItemModel> m_model;
+    QTimer *m_timer;
+    QMap<int, int> m_given;
+    QMap<int, int> m_set;
+    bool m_fitting = false;
+};
+
+class ListFitRules : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *view = qobject_cast<QAbstractItemView *>(watched);
+        if (!view || !headerOf(view) || insideCalendar(view))
+            return false;
+        // Found by its name: the fitter declares no meta-object of its own to find it by type.
+        auto *fitter = static_cast<ListFitter *>(view->findChild<QObject *>(ListFitter::Name, Qt::FindDirectChildrenOnly));
+        if (!fitter)
+            fitter = new ListFitter(view);
+        fitter->fitNow();
+        return false;
+    }
+};
+
+} // namespace
+
+ColumnContent columnContent(const QStringList &texts)
+{
+    bool any = false;
+    bool values = true;
+    for (const QString &text : texts) {
+        const QString shown = text.trimmed();
+        if (shown.isEmpty())
+            continue;
+        if (shown.size() > LongestName || shown.contains(u'\n') || shown.contains(u'\r'))
+            return ColumnContent::Notes;
+        any = true;
+        values = values && isValue(shown);
+    }
+    if (!any)
+        return ColumnContent::Nothing;
+    return values ? ColumnContent::Values : ColumnContent::Names;
+}
+
+void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const QSet<int> &names,
+                    const QSet<int> &values, bool cutNames)
+{
+    QHeaderView *header = headerOf(view);
+    auto *grid = qobject_cast<ListGrid *>(view);
+    int available = view->viewport()->width();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c) && !given.contains(c))
+            available -= header->sectionSize(c);
+    // A note may shrink to a few letters; a value cut short would read wrong, and a name that
+    // cannot wrap keeps its widest cell: such a list scrolls sideways rather than cut it.
+    const int fewLetters = view->fontMetrics().averageCharWidth() * 4;
+    const bool hasRows = view->model() && view->model()->rowCount(view->rootIndex()) > 0;
+    QList<int> columns;
+    QList<FitColumn> fit;
+    // What the columns need with the others at their least and the names whole.
+    int needed = 0;
+    for (auto it = given.begin(); it != given.end(); ++it) {
+        const int c = it.key();
+        if (header->isSectionHidden(c))
+            continue;
+        const int content = hasRows ? view->sizeHintForColumn(c) : 0;
+        const bool value = values.contains(c);
+        const bool name = names.contains(c);
+        const bool fixed = header->sectionResizeMode(c) == QHeaderView::Fixed;
+        const int preferred = value ? std::max(it.value(), content) : it.value();
+        const int least = fixed ? preferred : value || (name && !grid) ? content : fewLetters;
+        columns << c;
+        fit << FitColumn{.preferred = preferred, .content = content, .least = least, .identifying = name,
+                         .wrapLeast = name && !grid ? content : 0};
+        needed += name ? std::max(preferred, content) : std::min(least, preferred);
+    }
+    // Only where the names cannot stand on one line are their words measured.
+    if (grid && needed > available)
+        for (int i = 0; i < columns.size(); ++i)
+            if (fit[i].identifying) {
+                fit[i].wrapLeast = grid->widestWord(columns[i]);
+                if (!cutNames)
+                    fit[i].least = std::max(fit[i].least, fit[i].wrapLeast);
+            }
+    const QList<int> widths = fitColumnWidths(fit, available);
+    for (int i = 0; i < columns.size(); ++i)
+        header->resizeSection(columns[i], widths[i]);
+    if (grid)
+        grid->setWrappedColumns(names);
+}
+
+void useListFitRules()
+{
+    static ListFitRules *rules = nullptr;
+    if (!rules && qApp) {
+        rules = new ListFitRules(qApp);
+        rules->setObjectName(QStringLiteral("listFitRules"));
+        qApp->installEventFilter(rules);
+    }
+}
+
+void keepOwnColumnWidths(QAbstractItemView *view)
+{
+    view->setProperty(OwnWidths, true);
+}
+
+bool keepsOwnColumnWidths(const QAbstractItemView *view)
+{
+    return view->property(OwnWidths).toBool();
+}

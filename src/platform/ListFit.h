@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+class QAbstractItemView;
+
+// What the cells of a list's column show, read from their texts: values (dates, times,
+// numbers, amounts), which read wrong when cut; names (a reference, an item, an article, a
+// company, a task, a staff member, a cost centre: a text on one line no longer than a name
+// column holds), which a reader needs whole; notes, longer or on more lines, which may give
+// way; or nothing to read (images, check boxes, empty cells).
+enum class ColumnContent { Nothing, Values, Names, Notes };
+ColumnContent columnContent(const QStringList &texts);
+
+// The longest text a name column holds; a longer text is a note.
+constexpr int LongestName = 255;
+
+// Every table and tree of the application fits its columns into its width whenever it is
+// shown, its rows change, it is scrolled or its width changes, by the texts of the rows in
+// view: names whole while there is room, values never narrower than their widest cell, the
+// other columns giving way first (fitColumnWidths). Each column starts from the width the
+// window or the user gave it. Where the room is short a list grid wraps its names onto more
+// lines, no narrower than their longest word; where even that finds no room, and in other
+// lists, the list scrolls sideways rather than cut a name.
+void useListFitRules();
+
+// A list whose widths a rule of its own fixes keeps them.
+void keepOwnColumnWidths(QAbstractItemView *view);
+bool keepsOwnColumnWidths(const QAbstractItemView *view);
+
+// Fits the columns in `given` (column, the width the window or the user gave it) into the
+// view's width beside its other shown columns, as the rule above does, with `names` and
+// `values` the columns of each kind. A list whose own rule keeps it within its width
+// (`cutNames`) cuts the names where even their longest word finds no room.
+void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const QSet<int> &names,
+                    const QSet<int> &values, bool cutNames = false);
