@@ -4,6 +4,7 @@
 #include "LagerDrucken.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
+#include "ModalDialogs.h"
 #include "PrintJob.h"
 #include "PageRenderer.h"
 #include "PrintForms.h"
@@ -65,13 +66,7 @@ public:
 int artikelImDruckdialog(TLagFDatDlg &w)
 {
     int anzahl = -1;
-    QTimer::singleShot(0, &w, [&] {
-        if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
-            anzahl = dlg->AnzArt;
-            dlg->reject();
-        }
-    });
-    w.Drucken();
+    opens<TPrinterLagDlg>([&] { w.Drucken(); }, [&](TPrinterLagDlg &dlg) { anzahl = dlg.AnzArt; });
     return anzahl;
 }
 

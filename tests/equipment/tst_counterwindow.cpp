@@ -7,6 +7,7 @@
 #include "ListGrid.h"
 #include "MessWatText.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ReadingRounds.h"
 #include "RndDatDialog.h"
 #include "ZhdDatDialog.h"
@@ -357,14 +358,10 @@ private slots:
         window->setModus(ZaehlerModus::Handablesung);
         QString caption;
         int rows = -1;
-        QTimer::singleShot(0, window.get(), [&] {
-            if (auto *dialog = qobject_cast<TZwlExpDlg *>(QApplication::activeModalWidget())) {
-                caption = dialog->windowTitle();
-                rows = dialog->Sg1->rowCount();
-                dialog->close();
-            }
+        opens<TZwlExpDlg>([&] { window->ZaehlerlisteExportieren(); }, [&](TZwlExpDlg &dialog) {
+            caption = dialog.windowTitle();
+            rows = dialog.Sg1->rowCount();
         });
-        window->ZaehlerlisteExportieren();
         QCOMPARE(caption, QStringLiteral("Anzeige Zähler Handablesungen"));
         QCOMPARE(rows, 1);
     }

@@ -8,6 +8,7 @@
 #include "FileAnswers.h"
 #include "GraphZoomDialog.h"
 #include "ListGrid.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PageRenderer.h"
 #include "PageStore.h"
@@ -956,15 +957,11 @@ void TestDashboardWindows::dashboardZoomWaehrendDesLesens()
     int jahr = 0;
     QStringList jahre;
     QList<double> anzahl;
-    QTimer::singleShot(0, [&] {
-        auto *zoom = qobject_cast<TGraphZoomDlg *>(QApplication::activeModalWidget());
-        QVERIFY(zoom);
-        jahr = zoom->bild().daten.jahr;
-        jahre = zoom->Chart4->categories();
-        anzahl = werte(*zoom->Chart4);
-        zoom->reject();
-    });
-    w->Zoomen(1);
+    QVERIFY(opens<TGraphZoomDlg>([&] { w->Zoomen(1); }, [&](TGraphZoomDlg &zoom) {
+        jahr = zoom.bild().daten.jahr;
+        jahre = zoom.Chart4->categories();
+        anzahl = werte(*zoom.Chart4);
+    }));
     QCOMPARE(BackgroundReads::pending(), 0);
     QCOMPARE(jahr, 2022);
     QCOMPARE(jahre.first(), QString("2017"));

@@ -3,6 +3,7 @@
 #include "KstDrucken.h"
 #include "KstUbDialog.h"
 #include "ListGrid.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PageRenderer.h"
 #include "PrintForms.h"
@@ -647,22 +648,15 @@ private slots:
         // Printed before the summary has arrived: the print waits for it.
         auto w = openModuleWindowWhileReading<TKstUbDlg>(16);
         QCOMPARE(BackgroundReads::pending(), 1);
-        bool gefunden = false, alle = false, detailGesperrt = false;
+        bool alle = false, detailGesperrt = false;
         QString titel;
         QStringList zeilen;
-        QTimer::singleShot(0, [&] {
-            auto *dlg = qobject_cast<TPrinterKstDlg *>(QApplication::activeModalWidget());
-            if (!dlg)
-                return;
-            gefunden = true;
-            titel = dlg->windowTitle();
-            alle = dlg->RB1->isChecked();
-            detailGesperrt = !dlg->RB2->isEnabled();
-            zeilen = dlg->Zeilen;
-            dlg->reject();
-        });
-        w->BtnDruckenClick();
-        QVERIFY(gefunden);
+        QVERIFY(opens<TPrinterKstDlg>([&] { w->BtnDruckenClick(); }, [&](TPrinterKstDlg &dlg) {
+            titel = dlg.windowTitle();
+            alle = dlg.RB1->isChecked();
+            detailGesperrt = !dlg.RB2->isEnabled();
+            zeilen = dlg.Zeilen;
+        }));
         QCOMPARE(titel, QStringLiteral("Kosten pro Kostenstelle drucken"));
         QVERIFY(alle);
         QVERIFY(detailGesperrt);
