@@ -196,6 +196,9 @@ public:
             if (position != 0 && !m_typing && !edit->hasSelectedText() && !isIn(edit))
                 edit->setCursorPosition(0);
         });
+        // A handler of the edit may turn the event loop (a list waiting for its rest), running
+        // the key's end before the caret moves: the edit itself says once more that it was typed.
+        connect(edit, &QLineEdit::textEdited, this, &StartShown::keyComes);
         if (!isIn(edit))
             edit->setCursorPosition(0);
     }

@@ -32,6 +32,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QScrollBar>
@@ -39,6 +40,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <numeric>
@@ -1948,26 +1950,37 @@ void TestListFit::oneLineFieldsShowTheirStart()
 
 // Keys move the caret as in any field: in an editable combo box, whose field stands in for
 // it, and where the keys come to a field the user is not in, replacing what the program
-// selected there.
+// selected there, also where the window's handling of each key turns the event loop (a list
+// filtered by the field waits for its rest).
 void TestListFit::typingMovesTheCaretAsInAnyField_data()
 {
     QTest::addColumn<bool>("combo");
-    QTest::newRow("editable combo box") << true;
-    QTest::newRow("a field the user is not in") << false;
+    QTest::addColumn<bool>("turning");
+    QTest::newRow("editable combo box") << true << false;
+    QTest::newRow("a field the user is not in") << false << false;
+    QTest::newRow("a field the user is not in, its edits turning the event loop") << false << true;
 }
 
 void TestListFit::typingMovesTheCaretAsInAnyField()
 {
     QFETCH(bool, combo);
+    QFETCH(bool, turning);
     QWidget window;
     auto *other = new QLineEdit(&window);
     other->setGeometry(0, 30, 90, 24);
     auto *box = new QComboBox(&window);
     box->setEditable(true);
     box->setGeometry(0, 0, 90, 24);
+    QLineEdit *field = turning ? new QLineEdit(&window) : box->lineEdit();
+    // The window wires its field as it builds it.
+    if (turning)
+        connect(field, &QLineEdit::textEdited, field, [] {
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        });
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QLineEdit *field = box->lineEdit();
     QWidget *typedTo = combo ? static_cast<QWidget *>(box) : field;
     (combo ? static_cast<QWidget *>(box) : other)->setFocus(Qt::TabFocusReason);
     field->setText(QStringLiteral("Ventil"));
