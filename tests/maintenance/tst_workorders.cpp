@@ -1145,6 +1145,8 @@ private slots:
         QVERIFY(typeIntoCell(*f->EdiWaaFrm2->grid(), 0, InstructionGrid::ColText, "Pruefbericht"));
         QVERIFY(f->EdiWaaFrm2->WaaModi);
         f->Ed3->setFocus();
+        // The user types the costs behind the currency: a field he is not in shows its start.
+        QTest::keyClick(f->Ed3, Qt::Key_End);
         QTest::keyClicks(f->Ed3, "100,5");
         f->Ed2->setFocus();
         QTest::keyClicks(f->Ed2, "abc");
@@ -1224,6 +1226,8 @@ private slots:
         TEdiWalFrm *f = dlg.EdiWalFrm1;
         const auto geld = [](double v) { return QLocale().currencySymbol() + "  " + QLocale().toString(v, 'f', 2); };
         f->Ed3->setFocus();
+        // The user types the costs behind the currency: a field he is not in shows its start.
+        QTest::keyClick(f->Ed3, Qt::Key_End);
         QTest::keyClicks(f->Ed3, "100");
         QCOMPARE(f->EdTotKosten->text(), geld(100));
         f->ArtLstFrm2->ArtikelGewaehlt(artId);
