@@ -226,7 +226,10 @@ ListGrid::ListGrid(QWidget *parent)
     });
     for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_model, change, this, &ListGrid::scheduleRowFit);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ListGrid::scheduleRowFit);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_grownRows.clear();
+        scheduleRowFit();
+    });
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &ListGrid::scheduleRowFit);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &ListGrid::scheduleRowFit);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ListGrid::scheduleRowFit);
@@ -320,7 +323,7 @@ int ListGrid::widestWord(int c) const
 
 void ListGrid::scheduleRowFit()
 {
-    if (!m_wrapped.isEmpty() || m_rowsGrown)
+    if (!m_wrapped.isEmpty() || !m_grownRows.isEmpty())
         m_rowFit->start();
 }
 
@@ -329,28 +332,33 @@ void ListGrid::fitRowHeights()
     const auto *delegate = static_cast<const GridDelegate *>(itemDelegate());
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int standard = verticalHeader()->defaultSectionSize();
     const int gridLine = showGrid() ? 1 : 0;
     // A row of several lines keeps the room around its text that a row of one line has.
-    const int room = std::max(gridLine, standard - fontMetrics().height());
-    bool grown = false;
+    const int room = std::max(gridLine, verticalHeader()->defaultSectionSize() - fontMetrics().height());
+    m_grownRows.removeIf([](const auto &grown) { return !grown.key().isValid(); });
     const auto [first, last] = measuredRows(*this);
     for (int r = first; r <= last; ++r) {
         if (isRowHidden(r))
             continue;
-        int height = standard;
+        const QPersistentModelIndex row(m_model->index(r, 0));
+        const int shown = rowHeight(r);
+        const auto grown = m_grownRows.constFind(row);
+        const int given = grown != m_grownRows.cend() && grown->set == shown ? grown->given : shown;
+        int height = given;
         for (int c : std::as_const(m_wrapped))
             if (!isColumnHidden(c)) {
                 const int text = delegate->wrappedHeight(option, m_model->index(r, c), columnWidth(c) - gridLine);
                 if (text > 0)
                     height = std::max(height, text + room);
             }
-        if (rowHeight(r) != height)
+        if (shown != height)
             setRowHeight(r, height);
-        grown = grown || height != standard;
+        // Rows out of reach keep the heights they were given when they were measured.
+        if (height != given)
+            m_grownRows.insert(row, {given, height});
+        else
+            m_grownRows.remove(row);
     }
-    // Rows out of reach keep the heights they were given when they were measured.
-    m_rowsGrown = grown || (m_rowsGrown && (first > 0 || last < rowCount() - 1));
 }
 
 void ListGrid::selectAll()

@@ -4,7 +4,9 @@
 #include "GridTextFile.h"
 #include "ListGridModel.h"
 
+#include <QHash>
 #include <QMap>
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 class QTimer;
@@ -118,8 +120,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Gives every row the height its wrapped texts need, at least the default one; soon rather
-    // than at once, so that a fit of several columns or a portion of rows is measured once.
+    // Gives every row the height its wrapped texts need, at least the one the window gave it;
+    // soon rather than at once, so that a fit of several columns or a portion of rows is
+    // measured once.
     void scheduleRowFit();
     void fitRowHeights();
     void applyMerges();
@@ -131,8 +134,14 @@ private:
     QSet<int> m_resized;
     QSet<int> m_wrapped;
     QTimer *m_rowFit;
-    // Some rows are higher than the default for their wrapped texts.
-    bool m_rowsGrown = false;
+    // The rows higher than the window gave them for their wrapped texts, each with the height
+    // it was given and the one the fit set: a height the fit did not set is a given one.
+    struct GrownRow
+    {
+        int given;
+        int set;
+    };
+    QHash<QPersistentModelIndex, GrownRow> m_grownRows;
     bool m_headerPressed = false;
     bool m_rowDrag = false;
     int m_dragRow = -1;

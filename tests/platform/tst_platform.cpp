@@ -413,7 +413,8 @@ void TestListGrid::userResizeIsReportedOnceWindowResizeNever()
 // the names first, then wraps each name onto more lines, no narrower than its longest word,
 // its row growing to hold them: every name shows whole, no row of a short name grows, and the
 // list needs no sideways scrolling. A date keeps its widest cell, however narrow its column
-// was given. Given room again, the rows shrink back.
+// was given. Given room again, the rows shrink back. A row the window gave a height of its
+// own (a sum row) keeps it, growing only where its name needs more.
 void TestListGrid::namesWrapWholeWhereTheRoomIsShort_data()
 {
     QTest::addColumn<int>("width");
@@ -438,23 +439,28 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
     for (int i = 0; i < namen.size(); ++i)
         rows << GridRow{i + 1, namen[i], QStringLiteral("geprüft ohne Mängel, ").repeated(14), QDateTime(QDate(2026, 12, 28), QTime(20, 58))};
     grid.setRows(rows);
+    const int standard = grid.verticalHeader()->defaultSectionSize();
+    const int own = standard * 3 / 2;
+    for (int r : {0, 2})
+        grid.setRowHeight(r, own);
     grid.resize(width, 400);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     settle();
-    const int standard = grid.verticalHeader()->defaultSectionSize();
     for (int r = 0; r < namen.size(); ++r)
         for (int c : {1, 3})
             QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(r, c)),
                      qPrintable(QString("%1 in %2 x %3 px").arg(grid.text(r, c)).arg(grid.columnWidth(c)).arg(grid.rowHeight(r))));
     QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(grid.rowHeight(0), standard);
+    QCOMPARE(grid.rowHeight(0), own);
     QCOMPARE(grid.rowHeight(1) > standard, wrapped);
+    QVERIFY(grid.rowHeight(2) >= own);
 
     grid.resize(1400, 400);
     settle();
-    for (int r = 0; r < namen.size(); ++r)
-        QCOMPARE(grid.rowHeight(r), standard);
+    QCOMPARE(grid.rowHeight(0), own);
+    QCOMPARE(grid.rowHeight(1), standard);
+    QCOMPARE(grid.rowHeight(2), own);
 }
 
 void TestListGrid::rowDragMovesRowOnlyInUnsortedList()
