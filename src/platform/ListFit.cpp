@@ -187,9 +187,26 @@ private:
         m_fitting = true;
         releaseStretch(header, given);
         fitViewColumns(m_view, given, names, values);
+        holdSidewaysScrollBar(header);
         m_fitting = false;
         for (auto it = given.begin(); it != given.end(); ++it)
             m_set.insert(it.key(), header->sectionSize(it.key()));
+    }
+
+    // Where the names need more than the width the list scrolls sideways, and its scroll bar
+    // stays while they do: the height it takes or gives back would resize the list, and a
+    // window that gives a column the rest of the width whenever its list is resized would
+    // take turns with this fit without end.
+    void holdSidewaysScrollBar(const QHeaderView *header)
+    {
+        const bool wider = header->length() > m_view->viewport()->width();
+        if (wider && m_view->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
+            m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            m_holdsScrollBar = true;
+        } else if (!wider && m_holdsScrollBar) {
+            m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            m_holdsScrollBar = false;
+        }
     }
 
     // A tree's last column fills the tree's width until a name needs more; then it takes the
@@ -227,6 +244,7 @@ private:
     QMap<int, int> m_given;
     QMap<int, int> m_set;
     bool m_fitting = false;
+    bool m_holdsScrollBar = false;
 };
 
 class ListFitRules : public QObject

@@ -1759,6 +1759,7 @@ private slots:
     void treesScrollRatherThanCutACaption();
     void aListWithItsOwnRuleKeepsItsWidths();
     void theUsersWidthIsWhereTheFitStarts();
+    void aWindowGivingTheRestSettlesWithTheFit();
     void oneLineFieldsShowTheirStart_data();
     void oneLineFieldsShowTheirStart();
     void typingMovesTheCaretAsInAnyField_data();
@@ -1911,6 +1912,46 @@ void TestListFit::theUsersWidthIsWhereTheFitStarts()
     grid.resize(620, 200);
     settle();
     QCOMPARE(grid.columnWidth(1), 320);
+}
+
+// Many windows give their name column the rest of the list's width whenever the list is
+// resized. Where a name's longest word needs more, the list scrolls sideways; the scroll bar
+// that takes or gives back height must not resize the list into the window's rule and back
+// again: they took turns on every turn of the event loop.
+void TestListFit::aWindowGivingTheRestSettlesWithTheFit()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = "Kostenstelle", .width = 60}, {.caption = "Material", .width = 126},
+                     {.caption = "Dienst", .width = 126}});
+    grid.setRows({GridRow{"Hauptverwaltungsgebäudeklimatisierung", "1.234,50 €", "17,00 €"}});
+    struct GivesTheRest : QObject
+    {
+        ListGrid *grid;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize)
+                grid->setColumnWidth(0, std::max(10, grid->viewport()->width() - 2 * 126));
+            return false;
+        }
+    } rule;
+    rule.grid = &grid;
+    grid.viewport()->installEventFilter(&rule);
+    grid.resize(330, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    settle();
+    int resized = 0;
+    connect(grid.horizontalHeader(), &QHeaderView::sectionResized, &grid, [&] { ++resized; });
+    QTest::qWait(100);
+    QCOMPARE(resized, 0);
+    const QStringList cut = FieldChecks::cutNamesAndValues(&grid);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+
+    // With room again the scroll bar goes, and the window's rule holds.
+    grid.resize(900, 200);
+    settle();
+    QCOMPARE(grid.horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!grid.horizontalScrollBar()->isVisible());
 }
 
 // A one-line field the user is not in shows the start of its text, read-only or not, whether

@@ -38,6 +38,7 @@
 #include <QHeaderView>
 #include <QSemaphore>
 #include <QTableView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -506,6 +507,8 @@ private slots:
     void listsShowTheirNamesWhole();
     void treesShowTheirCaptionsWhole_data();
     void treesShowTheirCaptionsWhole();
+    void listsSettleOnceFilled_data();
+    void listsSettleOnceFilled();
     void everyModuleOpens_data();
     void everyModuleOpens();
     void fieldsFollowTheSharedRules_data();
@@ -661,6 +664,40 @@ void TestModuleWindows::treesShowTheirCaptionsWhole()
     }
     QVERIFY2(widestCell(tree, 0) <= tree->viewport()->width(),
              qPrintable(QString("%1 of %2 px").arg(tree->viewport()->width()).arg(widestCell(tree, 0))));
+    closeAllFromNavigation();
+}
+
+void TestModuleWindows::listsSettleOnceFilled_data()
+{
+    QTest::addColumn<int>("modul");
+    for (int modul : ModuleRegistry::instance().modules())
+        if (!ModuleRegistry::instance().hasDialog(modul))
+            QTest::addRow("module %d", modul) << modul;
+}
+
+// A window that has shown its rows keeps still: the fit of its lists and the window's own
+// widths do not take turns while nothing changes.
+void TestModuleWindows::listsSettleOnceFilled()
+{
+    QFETCH(int, modul);
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    QTest::qWait(100);
+    QObject counter;
+    QStringList resized;
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        QHeaderView *header = nullptr;
+        if (auto *table = qobject_cast<QTableView *>(view))
+            header = table->horizontalHeader();
+        else if (auto *tree = qobject_cast<QTreeView *>(view))
+            header = tree->header();
+        if (header)
+            QObject::connect(header, &QHeaderView::sectionResized, &counter,
+                             [&resized, view] { resized << view->objectName(); });
+    }
+    QTest::qWait(100);
+    resized.removeDuplicates();
+    QVERIFY2(resized.isEmpty(), qPrintable(resized.join(", ")));
     closeAllFromNavigation();
 }
 
