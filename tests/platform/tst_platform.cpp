@@ -1166,6 +1166,10 @@ struct NumberDialog : QDialog
         connect(sichern, &QPushButton::clicked, this, [this] { ++gesichert; });
         connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     }
+
+    // Hiding ends the field's editing, which hands its value to `genommen`: that has to happen
+    // while the members live, not in the base's destructor.
+    ~NumberDialog() override { hide(); }
 };
 
 class TestNumberEntry : public QObject
