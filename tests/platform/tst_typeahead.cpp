@@ -162,7 +162,8 @@ void TestTypeAhead::keysReachTheDialogTheyOpen_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("slow");
     for (const bool slow : {false, true})
-        for (const char *how : {"tool button", "push button", "shortcut", "menu", "double click"})
+        for (const char *how : {"tool button", "push button", "shortcut", "menu", "menu item clicked, keys to the menu",
+                                "menu item clicked, keys to the window", "double click"})
             QTest::addRow("%s%s", how, slow ? ", slow first opening" : "") << QString::fromLatin1(how) << slow;
 }
 
@@ -186,6 +187,15 @@ void TestTypeAhead::keysReachTheDialogTheyOpen()
         queueClick(behind.button);
     } else if (how == QLatin1String("shortcut")) {
         queueKey(window, Qt::Key_N, Qt::ControlModifier);
+    } else if (how.startsWith(QLatin1String("menu item clicked"))) {
+        QAction *file = behind.menuBar()->actions().constFirst();
+        QTest::mouseClick(behind.menuBar(), Qt::LeftButton, {}, behind.menuBar()->actionGeometry(file).center());
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        queueClick(menu, menu->actionGeometry(menu->actions().constFirst()).center());
+        if (how.endsWith(QLatin1String("menu")))
+            window = windowOf(menu);
     } else if (how == QLatin1String("menu")) {
         QAction *file = behind.menuBar()->actions().constFirst();
         queueClick(behind.menuBar(), behind.menuBar()->actionGeometry(file).center());
