@@ -831,15 +831,11 @@ private slots:
         QTest::keyClicks(w.PFilter->findChild<QLineEdit *>("EFS3"), "keil");
         int anzahl = -1;
         QString filter, titel;
-        QTimer::singleShot(0, &w, [&] {
-            if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
-                anzahl = dlg->AnzArt;
-                filter = dlg->Fs1;
-                titel = dlg->Titel;
-                dlg->reject();
-            }
+        opens<TPrinterLagDlg>([&] { w.Drucken(); }, [&](TPrinterLagDlg &dlg) {
+            anzahl = dlg.AnzArt;
+            filter = dlg.Fs1;
+            titel = dlg.Titel;
         });
-        w.Drucken();
         QCOMPARE(anzahl, 1);
         QCOMPARE(filter, QString("Artikelbezeichnung [keil*], "));
         QCOMPARE(titel, QString("Alle Lagerorte / Alle Artikel / * alle Lieferanten"));
@@ -863,19 +859,12 @@ private slots:
         QVERIFY(w.windowTitle().startsWith("0 Lagerartikel von"));
         // A database without locations got "Standard".
         QCOMPARE(w.TV1->topLevelItem(0)->child(0)->text(0), QString("Standard"));
-        bool dialog = false;
-        QTimer::singleShot(0, &w, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                dialog = true;
-                modal->close();
-            }
-        });
         w.Sg1->setCurrentRow(0);
-        w.Drucken();
-        w.LagerartikelLoeschen();
-        w.Bestellen();
-        QCoreApplication::processEvents();
-        QVERIFY(!dialog);
+        QVERIFY(!opens<QDialog>([&] {
+            w.Drucken();
+            w.LagerartikelLoeschen();
+            w.Bestellen();
+        }));
         QVERIFY(site.messages.texts().isEmpty());
         QVERIFY(!w.PmArtikel->isEnabled());
     }
