@@ -33,21 +33,25 @@ template <typename D>
 void answerDialog(std::function<void(D &)> answer)
 {
     const auto testCase = [] { return QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag(); };
+    const auto stillItsTest = [testCase, started = testCase(), deadline = QDeadlineTimer(10000)] {
+        return !deadline.hasExpired() && testCase() == started;
+    };
     auto *poll = new QTimer(qApp);
-    pollForModalDialog<D>(*poll, [poll, answer = std::move(answer)](D &d) {
+    pollForModalDialog<D>(*poll, [poll, stillItsTest, answer = std::move(answer)](D &d) {
         poll->deleteLater();
+        if (!stillItsTest())
+            return;
         const QPointer<QDialog> dialog(&d);
         answer(d);
         if (dialog && dialog->isVisible() && QTest::currentTestFailed())
             dialog->reject();
     });
-    QObject::connect(poll, &QTimer::timeout, poll,
-                     [poll, started = testCase(), deadline = QDeadlineTimer(10000), testCase] {
-                         if (deadline.hasExpired() || testCase() != started) {
-                             poll->stop();
-                             poll->deleteLater();
-                         }
-                     });
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, stillItsTest] {
+        if (!stillItsTest()) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
 }
 
 // Runs `command` and hands the modal dialog it opens to `look`, then closes that dialog if
