@@ -723,12 +723,10 @@ void TestArtLstWindow::printShowsHeadAndRows()
     dialog.show();
     QString previewTitle;
     int pages = 0;
-    QTimer::singleShot(0, PrnPrevDlg, [&] {
-        previewTitle = PrnPrevDlg->Titel;
+    QVERIFY(opens<TPrnPrevDlg>([&] { dialog.BtnVorschauClick(); }, [&](TPrnPrevDlg &preview) {
+        previewTitle = preview.Titel;
         pages = PrintJob::pages().TotalPages();
-        PrnPrevDlg->reject();
-    });
-    dialog.BtnVorschauClick();
+    }));
     QCOMPARE(previewTitle, QStringLiteral("Artikelliste und deren Einsatz"));
     QCOMPARE(pages, 1);
     ArtLstDrucken(TPrinterArtLstDlg::caption(1));

@@ -831,15 +831,11 @@ private slots:
         QTest::keyClicks(w.PFilter->findChild<QLineEdit *>("EFS3"), "keil");
         int anzahl = -1;
         QString filter, titel;
-        QTimer::singleShot(0, &w, [&] {
-            if (auto *dlg = qobject_cast<TPrinterLagDlg *>(QApplication::activeModalWidget())) {
-                anzahl = dlg->AnzArt;
-                filter = dlg->Fs1;
-                titel = dlg->Titel;
-                dlg->reject();
-            }
+        opens<TPrinterLagDlg>([&] { w.Drucken(); }, [&](TPrinterLagDlg &dlg) {
+            anzahl = dlg.AnzArt;
+            filter = dlg.Fs1;
+            titel = dlg.Titel;
         });
-        w.Drucken();
         QCOMPARE(anzahl, 1);
         QCOMPARE(filter, QString("Artikelbezeichnung [keil*], "));
         QCOMPARE(titel, QString("Alle Lagerorte / Alle Artikel / * alle Lieferanten"));
@@ -863,19 +859,12 @@ private slots:
         QVERIFY(w.windowTitle().startsWith("0 Lagerartikel von"));
         // A database without locations got "Standard".
         QCOMPARE(w.TV1->topLevelItem(0)->child(0)->text(0), QString("Standard"));
-        bool dialog = false;
-        QTimer::singleShot(0, &w, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                dialog = true;
-                modal->close();
-            }
-        });
         w.Sg1->setCurrentRow(0);
-        w.Drucken();
-        w.LagerartikelLoeschen();
-        w.Bestellen();
-        QCoreApplication::processEvents();
-        QVERIFY(!dialog);
+        QVERIFY(!opens<QDialog>([&] {
+            w.Drucken();
+            w.LagerartikelLoeschen();
+            w.Bestellen();
+        }));
         QVERIFY(site.messages.texts().isEmpty());
         QVERIFY(!w.PmArtikel->isEnabled());
     }
@@ -1064,23 +1053,6 @@ QString geld(double wert)
     return FmtSettings.toCurrencyString(wert, printCurrency(), 2);
 }
 
-// Closes the preview as soon as it shows (the print routines let the event loop run while
-// they draw, before it is shown), keeping a copy of the pages it showed.
-void vorschauSchliessen(QList<Page> *gezeigt = nullptr)
-{
-    auto *timer = new QTimer(PrnPrevDlg);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, PrnPrevDlg, [timer, gezeigt] {
-        if (PrnPrevDlg->isVisible()) {
-            timer->stop();
-            if (gezeigt)
-                *gezeigt = PrnPrevDlg->PP1->pages();
-            PrnPrevDlg->reject();
-        }
-    });
-    timer->start();
-}
-
 void buchung(ArticleSite &site, int lagId, double ein, double aus, const QDateTime &datum)
 {
     insertRow(site.db(), "LLIDaten", {"LLI_LagId", "LLI_AnzEin", "LLI_AnzAus", "LLI_Datum"}, {lagId, ein, aus, datum});
@@ -1242,8 +1214,8 @@ private slots:
         dlg.RB4->click();
         QVERIFY(dlg.Ed10->isEnabled() && dlg.Ed11->isEnabled());
         QList<Page> gezeigt;
-        vorschauSchliessen(&gezeigt);
-        dlg.BtnVorschauClick();
+        QVERIFY(opens<TPrnPrevDlg>([&] { dlg.BtnVorschauClick(); },
+                                   [&](TPrnPrevDlg &vorschau) { gezeigt = vorschau.PP1->pages(); }));
         QCOMPARE(gezeigt.size(), 1);
         QCOMPARE(PrnPrevDlg->Titel, QString("Lagerumschlag"));
         QVERIFY(gezeigt[0].findText(
@@ -1289,8 +1261,7 @@ private slots:
             warSichtbar = dlg.LPB->isVisible();
             beginn = dlg.LPB->value();
         });
-        vorschauSchliessen();
-        dlg.BtnVorschauClick();
+        QVERIFY(opens<TPrnPrevDlg>([&] { dlg.BtnVorschauClick(); }));
         QCOMPARE(!dlg.LPB->isHidden(), sichtbar);
         QCOMPARE(!dlg.LListe->isHidden(), sichtbar);
         QCOMPARE(dlg.LPB->maximum(), anzahl + 1);

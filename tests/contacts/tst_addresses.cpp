@@ -9,6 +9,7 @@
 #include "KonDrucken.h"
 #include "KonRules.h"
 #include "ListGrid.h"
+#include "ModalDialogs.h"
 #include "ModuleSite.h"
 #include "SaveDialog.h"
 #include "MessKonText.h"
@@ -74,19 +75,6 @@ public:
         return w;
     }
 };
-
-// Closes the next modal dialog as soon as it shows, after `step` ran on it.
-template <typename Dialog>
-void whenShown(const std::function<void(Dialog &)> &step)
-{
-    QTimer::singleShot(0, [step] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dlg = qobject_cast<Dialog *>(w); dlg && dlg->isVisible()) {
-                step(*dlg);
-                return;
-            }
-    });
-}
 
 int rowOfKon(const TKonDatDlg &w, int konId, int kopId = 0)
 {
@@ -491,7 +479,7 @@ void TestKonWindow::openingCreatesEvaluation()
 {
     KonFixture f;
     auto w = f.openWindow();
-    whenShown<TEdiKonDlg>([](TEdiKonDlg &dlg) {
+    answerDialog<TEdiKonDlg>([](TEdiKonDlg &dlg) {
         QCOMPARE(dlg.AktKopId, 12); // the first person in name order
         QCOMPARE(dlg.Kriterien.value("LFB_STATUS")->currentData().toInt(), 0);
         dlg.SpeichernSchliessen();
@@ -508,7 +496,7 @@ void TestKonWindow::readOnlyOpeningWritesNothing()
     QVERIFY(w->windowTitle().endsWith(" (RO)"));
     QVERIFY(!w->MnuNeuKop->isEnabled());
     bool shown = false;
-    whenShown<TEdiKonDlg>([&shown](TEdiKonDlg &dlg) {
+    answerDialog<TEdiKonDlg>([&shown](TEdiKonDlg &dlg) {
         shown = true;
         QVERIFY(dlg.ReadOnly);
         QCOMPARE(dlg.Kriterien.value("LFB_STATUS")->currentData().toInt(), 0);
@@ -581,8 +569,7 @@ void TestKonWindow::printHandOverTakesShownRows()
     w->FilterEdits.first()->setText("Beta");
     emit w->FilterEdits.first()->textEdited("Beta");
     QCOMPARE(w->Sg1->rowCount(), 1);
-    whenShown<QDialog>([](QDialog &dlg) { dlg.reject(); });
-    w->Drucken();
+    QVERIFY(opens<QDialog>([&] { w->Drucken(); }));
     const StringGrid &sg = PrnLbDlg->SgDat;
     QCOMPARE(sg.rowCount(), 2);
     QCOMPARE(sg.cell(2, 0), "Status");
@@ -635,7 +622,7 @@ void TestKonWindow::refusedSaveKeepsTheEditorOpen()
     auto w = f.openWindow();
     const QString typed(130, 'x');
     bool checked = false;
-    whenShown<TEdiKonDlg>([&](TEdiKonDlg &dlg) {
+    answerDialog<TEdiKonDlg>([&](TEdiKonDlg &dlg) {
         QLineEdit *firma = dlg.Felder.value("KON_FIRMA");
         firma->selectAll();
         QTest::keyClicks(firma, typed);
@@ -663,7 +650,7 @@ void TestKonWindow::refusedSaveKeepsTheEditorOpen()
 
     // The next, unrelated command does not meet the refused row again.
     f.messages.messages.clear();
-    whenShown<TEdiKonDlg>([](TEdiKonDlg &dlg) { dlg.SpeichernSchliessen(); });
+    answerDialog<TEdiKonDlg>([](TEdiKonDlg &dlg) { dlg.SpeichernSchliessen(); });
     w->NeueFirma();
     QCOMPARE(f.messages.texts(), QStringList{});
     QCOMPARE(f.count("select count(*) from KonDaten"), 2);
@@ -687,7 +674,7 @@ void TestKonWindow::deletedCompanyIsNotActedOn()
     f.t.connect()->exec("delete from KonDaten where Kon_Id = ?", {1});
     QApplication::clipboard()->setText("vorher");
     bool opened = false;
-    whenShown<TEdiKonDlg>([&opened](TEdiKonDlg &dlg) {
+    answerDialog<TEdiKonDlg>([&opened](TEdiKonDlg &dlg) {
         opened = true;
         dlg.close();
     });
@@ -731,7 +718,7 @@ void TestKonWindow::newPersonOfADeletedCompanyIsRefused()
     w->Sg1->setCurrentRow(rowOfKon(*w, 1, 11));
     f.t.connect()->exec("delete from KonDaten where Kon_Id = ?", {1});
     bool opened = false;
-    whenShown<TEdiKonDlg>([&opened](TEdiKonDlg &dlg) {
+    answerDialog<TEdiKonDlg>([&opened](TEdiKonDlg &dlg) {
         opened = true;
         dlg.close();
     });
@@ -901,7 +888,7 @@ void TestKonWindow::otherPersonChosenByName()
     KonFixture f;
     auto w = f.openWindow();
     bool shown = false;
-    whenShown<TEdiKonDlg>([&shown](TEdiKonDlg &dlg) {
+    answerDialog<TEdiKonDlg>([&shown](TEdiKonDlg &dlg) {
         shown = true;
         dlg.AndererSachbearbeiter();
         dlg.CBAuswahl->hidePopup();

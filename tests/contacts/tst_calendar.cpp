@@ -6,6 +6,7 @@
 #include "CalendarPrintouts.h"
 #include "CalendarSite.h"
 #include "ChartOnPage.h"
+#include "ModalDialogs.h"
 #include "PageRenderer.h"
 #include "PaintRecorder.h"
 #include "PrintForms.h"
@@ -275,15 +276,11 @@ QList<QVariantList> drawn(const QList<PlannerItem> &items)
 }
 
 // Closes the absence editor once it shows and tells which absence it was opened on.
-void closeEditorWhenShown(int *shownOn, int triesLeft = 200)
+void closeEditorWhenShown(int *shownOn)
 {
-    QTimer::singleShot(20, [shownOn, triesLeft] {
-        if (auto *dlg = qobject_cast<TAbsEdiDlg *>(QApplication::activeModalWidget())) {
-            *shownOn = dlg->MyItem;
-            dlg->BtnSichernClick();
-        } else if (triesLeft > 0) {
-            closeEditorWhenShown(shownOn, triesLeft - 1);
-        }
+    answerDialog<TAbsEdiDlg>([shownOn](TAbsEdiDlg &dlg) {
+        *shownOn = dlg.MyItem;
+        dlg.BtnSichernClick();
     });
 }
 

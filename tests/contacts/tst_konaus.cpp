@@ -2,6 +2,7 @@
 #include "KonAusDialog.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 
@@ -95,14 +96,12 @@ void TestKonAus::doubleClickChooses()
 {
     KonFixture f;
     f.addCompanies();
-    QTimer::singleShot(0, [] {
-        auto *dlg = qobject_cast<TKonAusDlg *>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        const QRect cell = dlg->Sg1->visualRect(dlg->Sg1->model()->index(2, TKonAusDlg::ColOrt));
-        QTest::mouseClick(dlg->Sg1->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(dlg->Sg1->viewport(), Qt::LeftButton, {}, cell.center());
-        if (dlg->isVisible())
-            dlg->reject(); // the double-click was not taken: the comparisons below fail
+    answerDialog<TKonAusDlg>([](TKonAusDlg &dlg) {
+        const QRect cell = dlg.Sg1->visualRect(dlg.Sg1->model()->index(2, TKonAusDlg::ColOrt));
+        QTest::mouseClick(dlg.Sg1->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(dlg.Sg1->viewport(), Qt::LeftButton, {}, cell.center());
+        if (dlg.isVisible())
+            dlg.reject(); // the double-click was not taken: the comparisons below fail
     });
     const TKonAusDlg::Auswahl result = TKonAusDlg::Auswaehlen(7);
     QCOMPARE(result.ModalResult, 1);
@@ -121,14 +120,12 @@ void TestKonAus::cancelKeepsThePreset()
     QFETCH(bool, closeBox);
     KonFixture f;
     f.addCompanies();
-    QTimer::singleShot(0, [closeBox] {
-        auto *dlg = qobject_cast<TKonAusDlg *>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        dlg->Sg1->setCurrentRow(0);
+    answerDialog<TKonAusDlg>([closeBox](TKonAusDlg &dlg) {
+        dlg.Sg1->setCurrentRow(0);
         if (closeBox)
-            dlg->close();
+            dlg.close();
         else
-            QTest::mouseClick(dlg->BtnAbbrechen, Qt::LeftButton);
+            QTest::mouseClick(dlg.BtnAbbrechen, Qt::LeftButton);
     });
     const TKonAusDlg::Auswahl result = TKonAusDlg::Auswaehlen(4);
     QCOMPARE(result.ModalResult, 2);

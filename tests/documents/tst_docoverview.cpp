@@ -6,6 +6,7 @@
 #include "DokUbDialog.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "SaveDialog.h"
 #include "TestDatabase.h"
@@ -84,25 +85,19 @@ private:
 
 // Answers the relink dialog once it shows: unchecks the rows of the given owners, then
 // "Übernehmen" (or "Abbrechen").
-void answerRelinkDialog(QStringList uncheck, bool accept, QStringList *offered, int triesLeft = 200)
+void answerRelinkDialog(QStringList uncheck, bool accept, QStringList *offered)
 {
-    QTimer::singleShot(20, [=] {
-        auto *dlg = qobject_cast<TDokchkDlg *>(QApplication::activeModalWidget());
-        if (!dlg) {
-            if (triesLeft > 0)
-                answerRelinkDialog(uncheck, accept, offered, triesLeft - 1);
-            return;
-        }
-        for (int r = 0; r < dlg->Sg->rowCount(); ++r) {
-            *offered << dlg->Sg->text(r, 1);
-            QVERIFY(dlg->Sg->isChecked(r, 0));
-            if (uncheck.contains(dlg->Sg->text(r, 1)))
-                dlg->Sg->setValue(r, 0, false);
+    answerDialog<TDokchkDlg>([=](TDokchkDlg &dlg) {
+        for (int r = 0; r < dlg.Sg->rowCount(); ++r) {
+            *offered << dlg.Sg->text(r, 1);
+            QVERIFY(dlg.Sg->isChecked(r, 0));
+            if (uncheck.contains(dlg.Sg->text(r, 1)))
+                dlg.Sg->setValue(r, 0, false);
         }
         if (accept)
-            dlg->BtnUebernehmenClick();
+            dlg.BtnUebernehmenClick();
         else
-            dlg->BtnAbbrechen->click();
+            dlg.BtnAbbrechen->click();
     });
 }
 

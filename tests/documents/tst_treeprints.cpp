@@ -6,6 +6,7 @@
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "ListGrid.h"
+#include "ModalDialogs.h"
 #include "PageRenderer.h"
 #include "PrintForms.h"
 #include "PrintJob.h"
@@ -965,13 +966,8 @@ void TestBestehendAus::selectionDialog()
 
     // "Drucken" hands the items to the print work form and opens the print dialog.
     QString geoeffnet;
-    QTimer::singleShot(0, &dialog, [&] {
-        if (auto *druck = qobject_cast<TPrinterAgrBestDlg *>(QApplication::activeModalWidget())) {
-            geoeffnet = druck->windowTitle();
-            druck->reject();
-        }
-    });
-    dialog.BtnExport->click();
+    opens<TPrinterAgrBestDlg>([&] { dialog.BtnExport->click(); },
+                              [&](TPrinterAgrBestDlg &druck) { geoeffnet = druck.windowTitle(); });
     QCOMPARE(geoeffnet, QString("Aggregate bestehend aus..  drucken"));
     QCOMPARE(PrnLbDlg->LB0, QStringList{QString::number(t.pumpe)});
 }

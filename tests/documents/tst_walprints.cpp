@@ -10,6 +10,7 @@
 #include "VarGlobal.h"
 #include "FixedClock.h"
 #include "MessageCatalog.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PrinterTstDialog.h"
 #include "VarVexaProf.h"
@@ -760,15 +761,13 @@ void TestTemplateDesigner::newTemplateStartsEmptyOrKeepsTheLayout()
     MdiOben = 120;
     MdiRechts = 1200;
     MdiUnten = 900;
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<TWprDatDlg *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QVERIFY2(dialog->y() > MdiOben, qPrintable(QString::number(dialog->y())));
-        QTest::keyClicks(dialog->EdName, "rund");
-        QVERIFY(!dialog->BtnUebernehmen->isEnabled());
-        dialog->EdName->clear();
-        QTest::keyClicks(dialog->EdName, "Sued");
-        dialog->BtnUebernehmen->click();
+    answerDialog<TWprDatDlg>([](TWprDatDlg &dialog) {
+        QVERIFY2(dialog.y() > MdiOben, qPrintable(QString::number(dialog.y())));
+        QTest::keyClicks(dialog.EdName, "rund");
+        QVERIFY(!dialog.BtnUebernehmen->isEnabled());
+        dialog.EdName->clear();
+        QTest::keyClicks(dialog.EdName, "Sued");
+        dialog.BtnUebernehmen->click();
     });
     window->BtnNeuerReportClick();
     MdiLinks = arbeitsflaeche[0];
@@ -805,10 +804,10 @@ void TestTemplateDesigner::testDialogListsOpenAndPlannedOrdersAndChangesNone()
     dialog.CB0->setCurrentIndex(1);
     QCOMPARE(dialog.AnzWal, 1);
     QVERIFY(!dialog.CB10->isEnabled());
-    QTimer::singleShot(0, PrnPrevDlg, [] {
+    answerDialog<TPrnPrevDlg>([](TPrnPrevDlg &preview) {
         QCOMPARE(references(pp().page(1)), QStringList{"W-2026-0001"});
         QVERIFY(pp().page(1).findText("Huber"));
-        PrnPrevDlg->SB1Click();
+        preview.SB1Click();
     });
     dialog.BtnVorschau->click();
     QCOMPARE(site.db().value("select Wal_Status from WalDaten where Wal_Id = ?", {a}).toInt(), 2);

@@ -3,6 +3,7 @@
 #include "DmKonDb.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "PageChecks.h"
 #include "PrintForms.h"
 #include "PrintJob.h"
@@ -170,11 +171,9 @@ void TestPrintFrame::pageNumbers()
         QVERIFY(dialog.Gedruckt);
         QCOMPARE(footers(system->jobs().last().pages), expected);
     } else {
-        QTimer::singleShot(0, PrnPrevDlg, [] {
+        QVERIFY(opens<TPrnPrevDlg>([&] { dialog.BtnVorschauClick(); }, [](TPrnPrevDlg &) {
             QCOMPARE(footers(pp().pages()), QStringList({"Seite  1/3", "Seite  2/3", "Seite  3/3"}));
-            PrnPrevDlg->reject();
-        });
-        dialog.BtnVorschauClick();
+        }));
         QVERIFY(system->jobs().isEmpty());
     }
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -191,21 +190,16 @@ void TestPrintFrame::failingRoutineLeavesDialogOpenAndPreviewWorking()
     QVERIFY(!pp().DirectPrint());
 
     dialog.failing = false;
-    bool shown = false;
-    QTimer::singleShot(0, PrnPrevDlg, [&] {
-        shown = pp().TotalPages() == 3;
-        PrnPrevDlg->reject();
-    });
-    dialog.BtnVorschauClick();
-    QVERIFY(shown);
+    int pages = 0;
+    QVERIFY(opens<TPrnPrevDlg>([&] { dialog.BtnVorschauClick(); }, [&](TPrnPrevDlg &) { pages = pp().TotalPages(); }));
+    QCOMPARE(pages, 3);
 }
 
 void TestPrintFrame::previewClosedWithoutPrintingMarksNothingPrinted()
 {
     PrintForms forms;
     ThreePagesDlg dialog;
-    QTimer::singleShot(0, PrnPrevDlg, [] { PrnPrevDlg->reject(); });
-    dialog.BtnVorschauClick();
+    QVERIFY(opens<TPrnPrevDlg>([&] { dialog.BtnVorschauClick(); }));
     QVERIFY(!dialog.Gedruckt);
 }
 

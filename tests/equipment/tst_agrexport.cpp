@@ -7,6 +7,7 @@
 #include "ExportTemplate.h"
 #include "ExportTree.h"
 #include "FileAnswers.h"
+#include "ModalDialogs.h"
 #include "TextFile.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
@@ -858,15 +859,13 @@ void TestAgrExcelDlg::pickerChoosesRoots()
     auto dlg = site.dialog(110);
     dlg->VorlageDatei = "alt.epv";
     // "Abbrechen" leaves the roots as they were.
-    QTimer::singleShot(0, dlg.get(), [&] { dlg->findChild<TExcFilDlg *>()->reject(); });
-    dlg->Button3Click();
+    QVERIFY(opens<TExcFilDlg>([&] { dlg->Button3Click(); }));
     QCOMPARE(dlg->roots(), QList<int>{110});
     QCOMPARE(dlg->VorlageDatei, QString("alt.epv"));
-    QTimer::singleShot(0, dlg.get(), [&] {
-        auto *picker = dlg->findChild<TExcFilDlg *>();
-        picker->tree()->setCurrentItem(nodeOf(*picker, 200));
-        picker->MnuSelectClick();
-        picker->BtnOkClick();
+    answerDialog<TExcFilDlg>([](TExcFilDlg &picker) {
+        picker.tree()->setCurrentItem(nodeOf(picker, 200));
+        picker.MnuSelectClick();
+        picker.BtnOkClick();
     });
     dlg->Button3Click();
     QCOMPARE(dlg->roots(), (QList<int>{110, 200}));
@@ -1032,12 +1031,8 @@ void TestEquipmentWindowExport::opensTheExportOnTheSelectedItem()
     QVERIFY(window->MnuAgrExport->isEnabled());
     QCOMPARE(window->MnuAgrExport->text(), QString("Aggregatedaten exportieren"));
     QList<int> roots;
-    QTimer::singleShot(0, window.get(), [&] {
-        auto *dialog = window->findChild<TAgrExcelDlg *>();
-        roots = dialog->roots();
-        dialog->reject();
-    });
-    window->MnuAgrExport->trigger();
+    QVERIFY(opens<TAgrExcelDlg>([&] { window->MnuAgrExport->trigger(); },
+                                [&](TAgrExcelDlg &dialog) { roots = dialog.roots(); }));
     QCOMPARE(roots, QList<int>{11});
     QVERIFY(!window->findChild<TAgrExcelDlg *>());
 }

@@ -7,6 +7,7 @@
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
 
@@ -700,13 +701,7 @@ private slots:
         QVERIFY(button && button->isEnabled());
         QCOMPARE(button->toolTip(), QString("Exportieren Techdaten in Vorlagedatei"));
         QString path;
-        QTimer::singleShot(0, window.get(), [&] {
-            if (auto *dialog = window->findChild<TAgrExpDlg *>()) {
-                path = dialog->EdAggregat->text();
-                dialog->reject();
-            }
-        });
-        button->click();
+        ::opens<TAgrExpDlg>([&] { button->click(); }, [&](TAgrExpDlg &dialog) { path = dialog.EdAggregat->text(); });
         QCOMPARE(path.isEmpty(), !opens);
         if (opens)
             QCOMPARE(path, QString("Gesamtanlage\\Pumpe"));

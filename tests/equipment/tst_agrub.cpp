@@ -4,6 +4,7 @@
 #include "EquipmentBySupplier.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PageStore.h"
 #include "PrintForms.h"
@@ -371,22 +372,15 @@ void TestAgrUb::printHandsOverTheList()
     SupplierSite site;
     PrintForms forms;
     auto window = openModuleWindow<TAgrUbDlg>(15);
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        if (auto *dialog = qobject_cast<TPrinterAgrUbDlg *>(QApplication::activeModalWidget())) {
-            opened = true;
-            QCOMPARE(dialog->windowTitle(), QString("Aggregateübersicht sortiert nach Liferanten drucken"));
-            QCOMPARE(dialog->PrnAuswahl1->settingsKey(), QString("AgrUBDlg"));
-            QCOMPARE(dialog->Titel, window->windowTitle());
-            QTimer::singleShot(0, PrnPrevDlg, [] {
-                QCOMPARE(PrnPrevDlg->windowTitle(), QString("Druckvorschau Aggregateliste sortiert nach Lieferanten"));
-                PrnPrevDlg->reject();
-            });
-            dialog->BtnVorschauClick();
-        }
-    });
-    window->BtnDrucken->trigger();
-    QVERIFY(opened);
+    QString previewTitle;
+    QVERIFY(opens<TPrinterAgrUbDlg>([&] { window->BtnDrucken->trigger(); }, [&](TPrinterAgrUbDlg &dialog) {
+        QCOMPARE(dialog.windowTitle(), QString("Aggregateübersicht sortiert nach Liferanten drucken"));
+        QCOMPARE(dialog.PrnAuswahl1->settingsKey(), QString("AgrUBDlg"));
+        QCOMPARE(dialog.Titel, window->windowTitle());
+        opens<TPrnPrevDlg>([&] { dialog.BtnVorschauClick(); },
+                           [&](TPrnPrevDlg &preview) { previewTitle = preview.windowTitle(); });
+    }));
+    QCOMPARE(previewTitle, QString("Druckvorschau Aggregateliste sortiert nach Lieferanten"));
     QCOMPARE(PrnLbDlg->LB0, QStringList({"Alpha GmbH // 3000 Bern~~~~~~~S", "~Antrieb~Kessel~K1~Anlage A~~~",
                                          "~~~~~~~", "Muster AG // 8000 Zürich~~~~~~~S", "~Gebäude~Halle~H1~~~~",
                                          "~Pumpe~Pumpe P~M1~~~~", "~Pumpe~Motor~M2~Anlage A~~~"}));

@@ -1316,13 +1316,8 @@ void TestEquipmentCommands::entryOpensInTheEditorOfItsKind()
     selectItem(*dlg, 12);
     dlg->pages()->setCurrentIndex(TAgrDatDlg::TabLebenslauf);
     QString opened;
-    QTimer::singleShot(0, [&opened] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened = modal->metaObject()->className();
-            modal->close();
-        }
-    });
-    dlg->lebTab()->EintragOeffnen(0);
+    opens<QDialog>([&] { dlg->lebTab()->EintragOeffnen(0); },
+                   [&](QDialog &editor) { opened = editor.metaObject()->className(); });
     QCOMPARE(opened, editor);
     QCOMPARE(dlg->lebTab()->SgLeb->rowCount(), 1);
 }

@@ -144,20 +144,11 @@ void TestEquipmentPrintouts::everyPrintCommandOpensItsDialogAndEndsACut()
     QCOMPARE(window.ausschneidenAgrId(), 40);
     window.GeheZu(10);
     QString opened;
-    QTimer::singleShot(0, [&] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            opened = QString::fromLatin1(d->metaObject()->className());
-            d->reject();
-        }
-    });
-    if (auto *button = window.findChild<QToolButton *>(where)) {
-        QVERIFY(button->isEnabled());
-        button->click();
-    } else {
-        QAction *action = entry(&window, where, text);
-        QVERIFY(action && action->isEnabled());
-        action->trigger();
-    }
+    QToolButton *button = window.findChild<QToolButton *>(where);
+    QAction *action = button ? nullptr : entry(&window, where, text);
+    QVERIFY(button ? button->isEnabled() : action && action->isEnabled());
+    opens<QDialog>([&] { button ? button->click() : action->trigger(); },
+                   [&](QDialog &d) { opened = QString::fromLatin1(d.metaObject()->className()); });
     QCOMPARE(opened, dialog);
     QCOMPARE(window.ausschneidenAgrId(), -1);
     QVERIFY(!window.BtnEinfuegen->isEnabled());

@@ -18,6 +18,7 @@
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "PrintForms.h"
 #include "PrinterAgrDialog.h"
 #include "Registeransicht.h"
@@ -248,15 +249,10 @@ void TestAgrDatDlg::menusInTheirOrder()
     QCOMPARE(texts(menus[5]->menu()), (QStringList{"Aggregatedaten drucken", "Aggregatezweig drucken",
                                                    "Lebenslaufreport Drucken", "Revisionsbericht drucken"}));
     // "Aggregat suchen" in the menu opens the equipment picker as the tool button does.
-    bool picker = false;
-    QTimer::singleShot(0, [&] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            picker = QString::fromLatin1(d->metaObject()->className()) == QLatin1String("TAgrAusDlg");
-            d->reject();
-        }
-    });
-    menus[3]->menu()->actions().first()->trigger();
-    QVERIFY(picker);
+    QString opened;
+    opens<QDialog>([&] { menus[3]->menu()->actions().first()->trigger(); },
+                   [&](QDialog &d) { opened = QString::fromLatin1(d.metaObject()->className()); });
+    QCOMPARE(opened, QString("TAgrAusDlg"));
 }
 
 void TestAgrDatDlg::treeKeepsItsShareOfTheWindow()
@@ -520,19 +516,15 @@ void TestAgrDatDlg::branchDataSheetsFromTheTree()
     dlg->tree()->setCurrentItem(dlg->tree()->findNode(10));
     QList<int> handed;
     QString caption;
-    QTimer::singleShot(0, [&] {
-        if (auto *d = qobject_cast<TPrinterAgrDlg *>(QApplication::activeModalWidget())) {
-            handed = d->Aggregate;
-            caption = d->windowTitle();
-            d->reject();
-        }
-    });
     QAction *zweig = nullptr;
     for (QAction *a : dlg->findChild<QMenu *>("PMTree")->actions())
         if (a->text() == "Aggregatezweig drucken")
             zweig = a;
     QVERIFY(zweig && zweig->isEnabled());
-    zweig->trigger();
+    opens<TPrinterAgrDlg>([&] { zweig->trigger(); }, [&](TPrinterAgrDlg &d) {
+        handed = d.Aggregate;
+        caption = d.windowTitle();
+    });
     QCOMPARE(handed, (QList<int>{10, 11, 12}));
     QCOMPARE(caption, QString("Aggregatedaten eines Zweigs drucken"));
     QVERIFY(fm.TK1.isEmpty());

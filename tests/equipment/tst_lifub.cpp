@@ -462,11 +462,7 @@ void TestLifUb::previewTitle()
     TPrinterLifDlg dialog;
     dialog.Titel = "Leistungsbezüge";
     QString title;
-    QTimer::singleShot(0, PrnPrevDlg, [&] {
-        title = PrnPrevDlg->windowTitle();
-        PrnPrevDlg->reject();
-    });
-    dialog.BtnVorschauClick();
+    opens<TPrnPrevDlg>([&] { dialog.BtnVorschauClick(); }, [&](TPrnPrevDlg &preview) { title = preview.windowTitle(); });
     QCOMPARE(title, QString("Druckvorschau Leistungsbezüge bei Lieferanten"));
 }
 

@@ -1019,30 +1019,17 @@ void TestDashboardWindows::dashboardEditorRecht()
     QCOMPARE(w->SgStoe->rowCount(), 2);
     int geoeffnet = 0;
     bool rw = true;
-    QTimer::singleShot(0, [&] {
-        auto *editor = qobject_cast<WorkOrderDialog *>(QApplication::activeModalWidget());
-        QVERIFY(editor);
-        geoeffnet = editor->AktWalId;
-        rw = editor->Rw;
-        editor->reject();
-    });
-    w->Oeffnen(w->SgStoe, 1);
+    QVERIFY(opens<WorkOrderDialog>([&] { w->Oeffnen(w->SgStoe, 1); }, [&](WorkOrderDialog &editor) {
+        geoeffnet = editor.AktWalId;
+        rw = editor.Rw;
+    }));
     QCOMPARE(geoeffnet, zweite);
     QCOMPARE(rw, false);
     QCOMPARE(w->SgStoe->value(w->SgStoe->currentRow(), TDashBoardDlg::ColWalId).toInt(), zweite);
 
     // An order another workstation deleted meanwhile opens nothing; the list is read again.
     s.db().exec("delete from WalDaten where Wal_Id = ?", {zweite});
-    bool modal = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            modal = true;
-            dialog->close();
-        }
-    });
-    w->Oeffnen(w->SgStoe, 1);
-    QCoreApplication::processEvents();
-    QVERIFY(!modal);
+    QVERIFY(!opens<QDialog>([&] { w->Oeffnen(w->SgStoe, 1); }));
     QCOMPARE(w->SgStoe->rowCount(), 1);
 }
 

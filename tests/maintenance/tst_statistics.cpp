@@ -4,6 +4,7 @@
 #include "CategoryChart.h"
 #include "FileAnswers.h"
 #include "ListGrid.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PageRenderer.h"
 #include "PrintForms.h"
@@ -1417,13 +1418,11 @@ void TestAusStatWindow::printDialogs()
     QString titel;
     int seiten = 0;
     bool fuss = false;
-    QTimer::singleShot(0, PrnPrevDlg, [&] {
-        titel = PrnPrevDlg->Titel;
+    opens<TPrnPrevDlg>([&] { dialog->BtnVorschauClick(); }, [&](TPrnPrevDlg &preview) {
+        titel = preview.Titel;
         seiten = pp().TotalPages();
         fuss = seiten > 0 && pp().page(1).findText("Seite  1/1");
-        PrnPrevDlg->reject();
     });
-    dialog->BtnVorschauClick();
     QCOMPARE(titel, vorschau);
     QCOMPARE(seiten, 1);
     QVERIFY(fuss);

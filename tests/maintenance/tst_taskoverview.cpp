@@ -9,6 +9,7 @@
 #include "FixedClock.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "OpenAppointmentMark.h"
 #include "SaveDialog.h"
@@ -282,18 +283,18 @@ private slots:
         QString opened;
         int aktWalId = 0;
         bool editorRw = !rw;
-        QTimer::singleShot(0, [&] {
-            if (auto *dialog = qobject_cast<WorkOrderDialog *>(QApplication::activeModalWidget())) {
-                opened = dialog->metaObject()->className();
-                aktWalId = dialog->AktWalId;
-                editorRw = dialog->Rw;
-                dialog->reject();
-            }
-        });
         const QModelIndex cell = w->Sg1->model()->index(1, TAufUbsDlg::ColTitel);
         const QPoint at = w->Sg1->visualRect(cell).center();
-        QTest::mouseClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
+        opens<WorkOrderDialog>(
+            [&] {
+                QTest::mouseClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(w->Sg1->viewport(), Qt::LeftButton, {}, at);
+            },
+            [&](WorkOrderDialog &dialog) {
+                opened = dialog.metaObject()->className();
+                aktWalId = dialog.AktWalId;
+                editorRw = dialog.Rw;
+            });
         QCOMPARE(opened, editor);
         QCOMPARE(aktWalId, walId);
         QCOMPARE(editorRw, rw);
@@ -308,15 +309,7 @@ private slots:
         auto w = site.open();
         site.db.exec("delete from AbsDaten where Abs_WalId = ?", {walId});
         site.db.exec("delete from WalDaten where Wal_Id = ?", {walId});
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                opened = true;
-                modal->close();
-            }
-        });
-        w->Oeffnen(0);
-        QVERIFY(!opened);
+        QVERIFY(!opens<QDialog>([&] { w->Oeffnen(0); }));
         QCOMPARE(w->Sg1->rowCount(), 0);
     }
 

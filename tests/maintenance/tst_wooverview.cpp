@@ -5,6 +5,7 @@
 #include "FixedClock.h"
 #include "MessWatText.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "ProfileFile.h"
 #include "SearchText.h"
@@ -656,13 +657,11 @@ void TestOverviewWindow::searchSelectsOrder()
     Site site;
     const int walId = site.order(site.pumpe, 3, "2026-0005", at(3, 1), at(3, 2));
     auto w = site.openWindow();
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<TWalSuchDlg *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QCOMPARE(dialog->Filter, 0);
-        dialog->CB1->setEditText("0005");
-        dialog->BtnStartClick();
-        dialog->choose(0);
+    answerDialog<TWalSuchDlg>([](TWalSuchDlg &dialog) {
+        QCOMPARE(dialog.Filter, 0);
+        dialog.CB1->setEditText("0005");
+        dialog.BtnStartClick();
+        dialog.choose(0);
     });
     w->triggerCommand("BtnSuchen");
     QCOMPARE(w->aktWalId(), walId);

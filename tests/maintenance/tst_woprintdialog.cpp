@@ -4,6 +4,7 @@
 #include "DmWatDb.h"
 #include "FixedClock.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
 #include "PrintForms.h"
 #include "PrinterWalDialog.h"
@@ -296,11 +297,11 @@ void TestPrintDialog::previewMarksOnlyWhenPrinted()
     dialog.MinDatum = Now;
     dialog.show();
     dialog.RB6->click();
-    QTimer::singleShot(0, PrnPrevDlg, [printed] {
+    answerDialog<TPrnPrevDlg>([printed](TPrnPrevDlg &preview) {
         if (printed)
-            PrnPrevDlg->SB1Click();
+            preview.SB1Click();
         else
-            PrnPrevDlg->reject();
+            preview.reject();
     });
     dialog.BtnVorschauClick();
     QCOMPARE(dialog.AnzChange, printed ? 2 : 0);
@@ -418,30 +419,21 @@ void TestOverviewPrint::printingFormsOfABranchMovesItsOrders()
     QTreeWidgetItem *geplant = window->statusWurzel(2);
     geplant->setExpanded(true);
     window->TV1->setCurrentItem(geplant->child(0));
-    QTimer::singleShot(0, [&] {
-        auto *dialog = window->findChild<TPrinterWalDlg *>();
-        QVERIFY(dialog);
-        // From an order, its form only; the list of the branch is printed from the branch.
-        QVERIFY(dialog->WalId > 0);
-        QVERIFY(dialog->RB1->isChecked());
-        dialog->reject();
-    });
-    window->triggerCommand("BtnDrucken");
+    // From an order, its form only; the list of the branch is printed from the branch.
+    QVERIFY(opens<TPrinterWalDlg>([&] { window->triggerCommand("BtnDrucken"); }, [](TPrinterWalDlg &dialog) {
+        QVERIFY(dialog.WalId > 0);
+        QVERIFY(dialog.RB1->isChecked());
+    }));
 
     window->TV1->setCurrentItem(geplant);
     int walTyp = -1;
     int anzWal = -1;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = window->findChild<TPrinterWalDlg *>();
-        if (!dialog)
-            return;
-        walTyp = dialog->WalTyp;
-        anzWal = dialog->AnzWal;
-        dialog->RB6->click();
-        dialog->BtnDruckenClick();
-        dialog->reject();
+    opens<TPrinterWalDlg>([&] { window->triggerCommand("BtnDrucken"); }, [&](TPrinterWalDlg &dialog) {
+        walTyp = dialog.WalTyp;
+        anzWal = dialog.AnzWal;
+        dialog.RB6->click();
+        dialog.BtnDruckenClick();
     });
-    window->triggerCommand("BtnDrucken");
     QCOMPARE(walTyp, 2);
     QCOMPARE(anzWal, 2);
     QVERIFY(site.messages.texts().isEmpty());

@@ -6,6 +6,7 @@
 #include "MessBenText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "ModuleRegistry.h"
 #include "NavigationBar.h"
 #include "NavigationItems.h"
@@ -423,14 +424,10 @@ void TestVexaSys::opensCentredFromTheNavigation()
     form.FormResize();
     QRect placed;
     QString title;
-    QTimer::singleShot(0, [&] {
-        if (auto *dlg = qobject_cast<TVexaSysDlg *>(QApplication::activeModalWidget())) {
-            placed = dlg->geometry();
-            title = dlg->windowTitle();
-            dlg->reject();
-        }
+    opens<TVexaSysDlg>([&] { form.LadeForm(5); }, [&](TVexaSysDlg &dlg) {
+        placed = dlg.geometry();
+        title = dlg.windowTitle();
     });
-    form.LadeForm(5);
 
     QCOMPARE(title, QString("Systemeinstellungen"));
     QVERIFY(qAbs(placed.center().x() - (MdiLinks + MdiRechts) / 2) <= 2);

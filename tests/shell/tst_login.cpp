@@ -4,6 +4,7 @@
 #include "MessBenText.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "PassWortDialog.h"
 #include "PasswordHash.h"
 #include "TestDatabase.h"
@@ -94,22 +95,6 @@ void typeInto(QLineEdit *edit, const QString &text)
 {
     edit->clear();
     QTest::keyClicks(edit, text);
-}
-
-// Acts on the login dialog once the modal loop shows it (the test never waits on a person).
-void whenDialogShows(std::function<void(TPassWortDlg &)> act, int triesLeft = 50)
-{
-    QTimer::singleShot(10, [act, triesLeft] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dlg = qobject_cast<TPassWortDlg *>(w); dlg && dlg->isVisible()) {
-                act(*dlg);
-                if (dlg->isVisible()) // the case went wrong: end the modal loop, the checks then fail
-                    dlg->reject();
-                return;
-            }
-        if (triesLeft > 0)
-            whenDialogShows(act, triesLeft - 1);
-    });
 }
 
 // The login dialog shown on a database with the users, a recorder in place of the message box.
@@ -620,7 +605,10 @@ void TestPasswortLesen::throughDialog()
     AktBenId = 2; // a re-login starts from the user logged in before
     MessageRecorder recorder;
     int modulWhileOpen = 0;
-    whenDialogShows([&](TPassWortDlg &dlg) {
+    bool reloginEnabled = false;
+    QString read;
+    // A case that went wrong leaves the dialog open: it is closed, and the checks then fail.
+    opens<TPassWortDlg>([&] { read = PasswortLesen(tdb.db(), nullptr, &reloginEnabled); }, [&](TPassWortDlg &dlg) {
         modulWhileOpen = AktModul;
         if (name.isEmpty()) {
             QTest::mouseClick(dlg.BtnAbbrechen, Qt::LeftButton);
@@ -630,8 +618,7 @@ void TestPasswortLesen::throughDialog()
         typeInto(dlg.EdPasswort, "straße1");
         QTest::mouseClick(dlg.BtnUebernehmen, Qt::LeftButton);
     });
-    bool reloginEnabled = false;
-    QCOMPARE(PasswortLesen(tdb.db(), nullptr, &reloginEnabled), status);
+    QCOMPARE(read, status);
     QVERIFY(recorder.messages.isEmpty());
     QCOMPARE(modulWhileOpen, 1);
     QCOMPARE(AktBenId, benId);

@@ -414,12 +414,8 @@ void TestMainForm::modulesWithoutRightStayClosed()
     // The read right alone is enough to open it (the clean-up only with nobody else attached).
     grant(modul, true, false);
     m_db->disconnect();
-    if (modul == 30)
-        QTimer::singleShot(0, m_form.get(), [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-    m_form->LadeForm(modul);
+    // The clean-up opens as a dialog: it is closed again.
+    opens<QDialog>([&] { m_form->LadeForm(modul); });
     QCOMPARE(dialogOpened || !m_form->moduleWindows().isEmpty(), true);
 }
 
@@ -455,12 +451,7 @@ void TestMainForm::cleanUpWaitsForOtherUsers()
     if (otherUser)
         other = m_db->connect();
     MessageRecorder recorder;
-    if (message.isEmpty())
-        QTimer::singleShot(0, m_form.get(), [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-    m_form->LadeForm(30);
+    opens<QDialog>([&] { m_form->LadeForm(30); });
     QCOMPARE(opened, message.isEmpty());
     if (message.isEmpty())
         return;

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "FieldChecks.h"
+#include "ModalDialogs.h"
 #include "NumberChecks.h"
 #include "ListGrid.h"
 #include "MainVexaProf.h"
@@ -96,22 +97,6 @@ NavPlace navigationPlaceOf(int modul)
             if (item.module == modul)
                 return {g, item.name};
     return {};
-}
-
-// Ends the modal dialog of a module once it shows, as its "Abbrechen" would, after `look`
-// has seen it.
-void closeModalDialogWhenShown(bool *shown, const std::function<void(QDialog *)> &look = {}, int triesLeft = 200)
-{
-    QTimer::singleShot(20, [shown, look, triesLeft] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            *shown = true;
-            if (look)
-                look(dialog);
-            dialog->reject();
-        } else if (triesLeft > 0) {
-            closeModalDialogWhenShown(shown, look, triesLeft - 1);
-        }
-    });
 }
 
 
@@ -721,11 +706,11 @@ void TestModuleWindows::everyModuleOpens()
     m_messages->messages.clear();
     const bool modal = ModuleRegistry::instance().hasDialog(modul);
     bool dialogShown = false;
-    if (modal)
-        closeModalDialogWhenShown(&dialogShown);
     try {
-        QTest::mouseClick(item, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        dialogShown = opens<QDialog>([&] {
+            QTest::mouseClick(item, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        });
     } catch (const std::exception &e) {
         QFAIL(e.what());
     }
@@ -831,14 +816,13 @@ void TestModuleWindows::moduleDialogsShowTheirNamesWhole()
     QFETCH(int, modul);
     const NavPlace place = navigationPlaceOf(modul);
     MainForm->navigation()->groups()->setCurrentIndex(place.group);
-    bool shown = false;
     QStringList wrong;
-    closeModalDialogWhenShown(&shown, [&wrong](QDialog *dialog) {
-        QTest::qWait(50);
-        wrong << FieldChecks::cutNamesAndValues(dialog) << FieldChecks::fieldsNotShowingTheirStart(dialog);
-    });
-    QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton);
-    QVERIFY(shown);
+    QVERIFY(opens<QDialog>([&] { QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton); },
+                           [&wrong](QDialog &dialog) {
+                               QTest::qWait(50);
+                               wrong << FieldChecks::cutNamesAndValues(&dialog)
+                                     << FieldChecks::fieldsNotShowingTheirStart(&dialog);
+                           }));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
@@ -848,14 +832,11 @@ void TestModuleWindows::generationDialogShowsTheDepartments()
 {
     const NavPlace place = navigationPlaceOf(21);
     MainForm->navigation()->groups()->setCurrentIndex(place.group);
-    bool shown = false;
     int breite = 0;
-    closeModalDialogWhenShown(&shown, [&breite](QDialog *dialog) {
-        if (auto *generieren = qobject_cast<TWalGenDlg *>(dialog))
-            breite = generieren->SgAbt->columnWidth(TWalGenDlg::ColName);
-    });
-    QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton);
-    QVERIFY(shown);
+    QVERIFY(opens<TWalGenDlg>([&] { QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton); },
+                              [&breite](TWalGenDlg &generieren) {
+                                  breite = generieren.SgAbt->columnWidth(TWalGenDlg::ColName);
+                              }));
     const int name = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Elektrotechnik"));
     QVERIFY2(breite > name, qPrintable(QString("%1 px").arg(breite)));
 }
@@ -969,20 +950,18 @@ void TestModuleWindows::equipmentWindowShowsTheGeneratedDates()
     const NavPlace place = navigationPlaceOf(21);
     MainForm->navigation()->groups()->setCurrentIndex(place.group);
     bool generated = false;
-    QTimer::singleShot(50, [&] {
-        auto *dialog = qobject_cast<TWalGenDlg *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        ListGrid *grid = dialog->SgAbt;
+    const auto generate = [&](TWalGenDlg &dialog) {
+        ListGrid *grid = dialog.SgAbt;
         for (int r = 0; r < grid->rowCount(); ++r)
             if (grid->isChecked(r, TWalGenDlg::ColAnwahl) != (grid->value(r, TWalGenDlg::ColId).toInt() == grpId))
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                                   grid->visualRect(grid->rows().index(r, TWalGenDlg::ColAnwahl)).center());
-        dialog->BtnGen->click();
-        generated = !dialog->Label1->isHidden();
-        dialog->BtnBeenden->click();
-    });
-    QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton);
+        dialog.BtnGen->click();
+        generated = !dialog.Label1->isHidden();
+        dialog.BtnBeenden->click();
+    };
+    QVERIFY(opens<TWalGenDlg>([&] { QTest::mouseClick(MainForm->navigation()->item(place.item), Qt::LeftButton); },
+                              generate));
     QVERIFY(generated);
     QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join("\n")));
 
@@ -1139,10 +1118,7 @@ void TestModuleWindows::mainWindowWholeAfterEveryEnd()
 
     bool offered = false;
     if (modal) {
-        bool shown = false;
-        closeModalDialogWhenShown(&shown, [&](QDialog *dialog) { offered = endDialog(dialog, Ende(ende)); });
-        click();
-        QVERIFY(shown);
+        QVERIFY(opens<QDialog>(click, [&](QDialog &dialog) { offered = endDialog(&dialog, Ende(ende)); }));
         if (!offered)
             QSKIP("the dialog offers no such way");
     } else {
@@ -1192,10 +1168,7 @@ void TestModuleWindows::mainWindowWholeAfterEveryEnd()
 
     // The next click opens the entry again.
     if (modal) {
-        bool shown = false;
-        closeModalDialogWhenShown(&shown);
-        click();
-        QVERIFY(shown);
+        QVERIFY(opens<QDialog>(click));
     } else {
         click();
         ModuleWindow *again = MainForm->activeModuleWindow();
