@@ -350,8 +350,9 @@ void TKonDatDlg::titelSetzen()
 void TKonDatDlg::befehleSetzen()
 {
     const int row = Sg1->currentRow();
-    const bool zeilen = Sg1->rowCount() > 0;
-    const bool neu = zeilen && !isReadOnly();
+    // A new contact person belongs to the company of the chosen row; without one the
+    // command would add nothing.
+    const bool neu = konIdDerZeile(row) > 0 && !isReadOnly();
     for (QObject *o : std::initializer_list<QObject *>{BtnNeuKop, MnuNeuKop, PopNeuKop})
         o->setProperty("enabled", neu);
     const bool verwendet = row >= 0 && Sg1->value(row, 0).toInt() > 0;

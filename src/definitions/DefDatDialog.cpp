@@ -361,10 +361,11 @@ QWidget *TDefDatDlg::createListPage()
         ZeigeUndo();
     });
     connect(SgDat->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDefDatDlg::listSelectionChanged);
+    // Every list takes a new row once the user works in it; the counter units keep the
+    // command's caption.
     connect(SgDat, &QAbstractItemView::clicked, this, [this] {
-        const DefListe *list = currentList();
-        if (list && !list->menuNew.isEmpty())
-            setNewCommand(canEdit(), list->menuNew);
+        if (const DefListe *list = currentList())
+            setNewCommand(canEdit(), list->menuNew.isEmpty() ? MnuNeu->text() : list->menuNew);
     });
     connect(&SgDat->rows(), &ListGridModel::orderChanged, this, [this] {
         if (!m_loading) {

@@ -248,6 +248,8 @@ void TEdiDokFrm::NeuesDokument()
     const int row = insertRowBelowCurrent();
     ZeileAktualisieren(row);
     setCurrent(row, column == ColIcon ? ColTyp : column);
+    // The user goes on in the new row, wherever he chose the command.
+    Sg->setFocus();
     DokModi = true;
 }
 

@@ -278,6 +278,9 @@ void TRndDatDlg::NeuerRundgang()
         node->setData(0, RndIdRole, r.id);
         TV1->setCurrentItem(node);
         DBEdit1->setFocus();
+        // Also where the name field kept the focus, the new round's name is replaced by what
+        // the user types.
+        DBEdit1->selectAll();
     } catch (const DbError &) {
         TDM1::MessageDlgPro(MessAlgText(3), MsgType::Error, MsgButton::Ok, this);
     }

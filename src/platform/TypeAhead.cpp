@@ -125,7 +125,7 @@ private:
             return false;
         if (openedWindow())
             return keysWaitForOpened();
-        return m_handling > 0 || m_settling;
+        return m_handling > 0 || m_settling > 0;
     }
 
     bool keysWaitForOpened()
@@ -161,10 +161,13 @@ private:
         }
         ++m_handling;
         const bool sent = QWindowSystemEventHandler::sendEvent(event);
+        // Each click or key settles in the turn after its own: a press handled with its release
+        // in one turn does not let the keys through before what the release left for its turn
+        // (the field it focused selecting its proposal).
         if (--m_handling == 0) {
-            m_settling = true;
+            ++m_settling;
             QTimer::singleShot(0, this, [this] {
-                m_settling = false;
+                --m_settling;
                 release();
             });
         }
@@ -210,7 +213,7 @@ private:
     }
 
     int m_handling = 0;
-    bool m_settling = false;
+    int m_settling = 0;
     QList<QPointer<QWidget>> m_opened;
     QElapsedTimer m_shown;
     QTimer m_wait;

@@ -712,6 +712,8 @@ void TSegDatDlg::BtnNeuClick()
         }
         MenTab[modul()].DlgCDat = Clock::now();
         insertGroupNode(IBQSeg.value("Seg_Id").toInt(), IBQSeg.value("Seg_Name").toString());
+        // The user names what he created, as in every window that adds a row in place.
+        EdSegName->setFocus();
     } else if (kindOf(node) == UsersFolder) {
         if (!IBQBen.insert())
             return;
@@ -721,6 +723,7 @@ void TSegDatDlg::BtnNeuClick()
         }
         MenTab[modul()].DlgCDat = Clock::now();
         TV1->setCurrentItem(addNode(node, User, IBQBen.value("Ben_Name").toString(), IBQBen.value("Ben_Id").toInt()));
+        EdBenLogin->setFocus();
     }
 }
 
@@ -750,6 +753,10 @@ void TSegDatDlg::BtnKopierenClick()
     }
     MenTab[modul()].DlgCDat = Clock::now();
     insertGroupNode(id, name);
+    // The copy's proposed name is replaced by what the user types, also where the name field
+    // kept the focus.
+    EdSegName->setFocus();
+    EdSegName->selectAll();
 }
 
 void TSegDatDlg::BtnAusschneidenClick()

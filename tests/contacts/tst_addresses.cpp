@@ -376,6 +376,7 @@ private slots:
     void refusedSaveKeepsTheEditorOpen();
     void deletedCompanyIsNotActedOn_data();
     void deletedCompanyIsNotActedOn();
+    void newPersonNeedsAChosenCompany();
     void newPersonOfADeletedCompanyIsRefused();
     void refusedCategoryNameLeavesTheDialogUsable();
     void categoryTicksStayWhenTheirSaveIsRefused();
@@ -708,6 +709,19 @@ void TestKonWindow::deletedCompanyIsNotActedOn()
     QCOMPARE(rowOfKon(*w, 1), -1);
     QCOMPARE(f.count("select count(*) from LfbDaten"), 0);
     QCOMPARE(f.count("select count(*) from KonDaten"), 1);
+}
+
+// A new contact person is offered while a row with a company is chosen, and not while no row is.
+void TestKonWindow::newPersonNeedsAChosenCompany()
+{
+    KonFixture f;
+    auto w = f.openWindow();
+    w->Sg1->setCurrentRow(rowOfKon(*w, 1, 11));
+    QVERIFY(w->BtnNeuKop->isEnabled());
+    w->Sg1->setCurrentIndex({});
+    QVERIFY(w->Sg1->rowCount() > 0);
+    for (const QObject *command : std::initializer_list<const QObject *>{w->BtnNeuKop, w->MnuNeuKop, w->PopNeuKop})
+        QVERIFY(!command->property("enabled").toBool());
 }
 
 void TestKonWindow::newPersonOfADeletedCompanyIsRefused()

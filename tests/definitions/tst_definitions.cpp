@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -729,6 +730,7 @@ private slots:
     void noDropsAPendingGroupName();
     void typeDeleteFromTheTree();
     void listRowsAreSavedAndDeleted();
+    void newAddsARowToEveryList();
     void deletingTheFirstOfThreeTemplates();
     void intervalBoxesOnThePage();
     void templateNamesAreWhole();
@@ -885,6 +887,40 @@ void TestDefWindow::typeDeleteFromTheTree()
 
     dlg->selectNode(dlg->findNode(TDefDatDlg::Typ, used));
     QVERIFY(!dlg->BtnLoeschen->isEnabled());
+}
+
+// Every master list takes a new row from the tool bar's "new" once the user has clicked into
+// it, and the name he types then stands in that row: the row he had clicked keeps its name.
+void TestDefWindow::newAddsARowToEveryList()
+{
+    DefFixture f;
+    f.db().exec("insert into ZeiDaten (Zei_Id, Zei_Bezeichnung) values (1, 'kWh')");
+    f.messages.answerWith(MsgButton::No);
+    auto dlg = open();
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    int lists = 0;
+    for (QTreeWidgetItemIterator it(dlg->TV1); *it; ++it) {
+        dlg->selectNode(*it);
+        if (dlg->PC1->currentWidget() != dlg->TabDat)
+            continue;
+        ++lists;
+        const QString list = (*it)->text(0);
+        ListGrid *grid = dlg->SgDat;
+        const int rows = grid->rowCount();
+        const QString clicked = grid->text(grid->currentRow(), TDefDatDlg::ColField1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+        QVERIFY2(dlg->BtnNeu->isEnabled(), qPrintable(list));
+        QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
+        QCOMPARE(grid->rowCount(), rows + 1);
+        const int added = grid->currentRow();
+        for (const QChar c : QStringLiteral("m3/h"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        dlg->TV1->setFocus(); // the cell editor ends
+        QCOMPARE(grid->text(added, TDefDatDlg::ColField1), QStringLiteral("m3/h"));
+        QVERIFY2(grid->findRow(TDefDatDlg::ColField1, clicked) >= 0, qPrintable(list));
+    }
+    QVERIFY(lists >= 8);
 }
 
 void TestDefWindow::listRowsAreSavedAndDeleted()

@@ -72,6 +72,10 @@ public:
         toolButton->setText(QStringLiteral("Neu"));
         connect(toolButton, &QToolButton::clicked, this, [this] { askName(); });
         bar->addWidget(toolButton);
+        inPlaceButton = new QToolButton(bar);
+        inPlaceButton->setText(QStringLiteral("Neue Halle"));
+        connect(inPlaceButton, &QToolButton::clicked, this, [this] { addInPlace(); });
+        bar->addWidget(inPlaceButton);
         quietButton = new QToolButton(bar);
         quietButton->setText(QStringLiteral("Zählen"));
         connect(quietButton, &QToolButton::clicked, this, [this] { ++quietClicks; });
@@ -92,6 +96,16 @@ public:
             named << dialog.name->text();
     }
 
+    // A new row added in place: the list shows it, and its name is proposed in the field.
+    void addInPlace()
+    {
+        const QString proposed = QStringLiteral("Neue Halle %1").arg(list->count() + 1);
+        list->addItem(proposed);
+        list->setCurrentRow(list->count() - 1);
+        field->setText(proposed);
+        field->setFocus();
+    }
+
     void openBeside()
     {
         ++opened;
@@ -106,6 +120,7 @@ public:
     QPushButton *button;
     QPushButton *besideButton;
     QToolButton *toolButton;
+    QToolButton *inPlaceButton;
     QToolButton *quietButton;
     QWidget *beside = nullptr;
     QLineEdit *besideField = nullptr;
@@ -137,6 +152,7 @@ private slots:
     void keysReachTheDialogTheyOpen_data();
     void keysReachTheDialogTheyOpen();
     void keysReachAWindowOpenedBeside();
+    void keysReachTheRowAddedInPlace();
     void typingElsewhereIsUnchanged();
     void aPopUpMenuTakesItsKeys();
 };
@@ -204,6 +220,23 @@ void TestTypeAhead::keysReachAWindowOpenedBeside()
     QTRY_COMPARE(behind.besideField->text(), Typed);
     QCOMPARE(behind.opened, 1);
     QCOMPARE(behind.list->currentRow(), 0);
+}
+
+// A click that adds a row in place and puts the user into its proposed name, typed ahead with
+// its press and release in one turn: the name replaces the proposal.
+void TestTypeAhead::keysReachTheRowAddedInPlace()
+{
+    Behind behind;
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowActive(&behind));
+    behind.list->setFocus();
+
+    queueClick(behind.inPlaceButton);
+    queueText(windowOf(&behind), Typed);
+
+    QTRY_COMPARE(behind.field->text(), Typed);
+    QCOMPARE(behind.list->count(), 9);
+    QCOMPARE(behind.list->currentRow(), 8);
 }
 
 // A click that opens nothing leaves the keys to the field that has the focus; keys typed after

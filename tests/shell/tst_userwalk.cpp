@@ -8,9 +8,11 @@
 #include "VarGlobal.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -59,6 +61,13 @@ QLineEdit *namingField(QWidget *dialog)
     return edit;
 }
 
+// A command that makes something new, as its caption says ("Neu", "Neue Abteilung").
+bool isNewCommand(const QString &path)
+{
+    static const QRegularExpression neu(QStringLiteral("^(Neu|Neue|Neuer|Neues)( |$)"));
+    return neu.match(path.section(QStringLiteral(" › "), -1)).hasMatch();
+}
+
 // What each action's dialogs found written since the action fired, by the dialog's path, in
 // the order the walk reached them.
 class WrittenByDialogs
@@ -70,7 +79,17 @@ public:
             m_before = rowCounts();
             m_inAction = true;
         };
-        options.afterAction = [this](const QString &, int) { m_inAction = false; };
+        options.afterAction = [this](const QString &path, const UserWalk::Outcome &outcome) {
+            m_inAction = false;
+            if (outcome.typingPlace)
+                m_addedInPlace << path;
+            else if (outcome.grown && isNewCommand(path))
+                m_faults << path + QStringLiteral(": adds a row and puts the user nowhere to name it (the keyboard is in %1)")
+                                       .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                        : QStringLiteral("no field"));
+            else if (!outcome.grown && outcome.fired && outcome.dialogs == 0 && outcome.messages == 0 && isNewCommand(path))
+                m_faults << path + QStringLiteral(": adds no row and says nothing");
+        };
         options.visit = [this](QWidget *reached, const QString &path) {
             if (reachedByAction(reached))
                 m_written[path] << differences(m_before, rowCounts());
@@ -79,9 +98,17 @@ public:
     // Whether `reached` is a dialog that an action opened, with the keys typed with it.
     bool reachedByAction(const QWidget *reached) const { return m_inAction && reached->isWindow(); }
     const QMap<QString, QStringList> &written() const { return m_written; }
+    // The actions that added a row to a list or tree of their window, opening no dialog, and
+    // put the user where he types its name.
+    const QSet<QString> &addedInPlace() const { return m_addedInPlace; }
+    // The "new" commands that opened no dialog and added no row without saying why, or added
+    // one without putting the user where he names it.
+    const QStringList &newCommandFaults() const { return m_faults; }
 
 private:
     bool m_inAction = false;
+    QSet<QString> m_addedInPlace;
+    QStringList m_faults;
     QList<QPair<QString, qint64>> m_before;
     QMap<QString, QStringList> m_written;
 };
@@ -105,6 +132,9 @@ private slots:
 private:
     UserWalk::Counts m_walked;
     qint64 m_ms = 0;
+    UserWalk::Counts m_typed;
+    int m_typedFields = 0;
+    int m_addedInPlace = 0;
 };
 
 void TestUserWalk::initTestCase()
@@ -150,8 +180,8 @@ void TestUserWalk::walkEveryWindow()
         }
     };
     UserWalk *running = nullptr;
-    options.afterAction = [&](const QString &path, int dialogs) {
-        if (dialogs > 0 && created)
+    options.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+        if (outcome.dialogs > 0 && created)
             if (const QString changed = differences(before, rowCounts()); !changed.isEmpty())
                 left << QStringLiteral("%1 (%2): %3").arg(path).arg(int(running->closing())).arg(changed);
         before.clear();
@@ -204,9 +234,11 @@ void TestUserWalk::messagesStayOnTheScreen()
              qPrintable(QStringLiteral("%1,%2 %3 x %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
 }
 
-// Keys typed with the click that fires an action arrive whole in the field its dialog focuses
-// first, in place of what the field proposed, and write nothing: the dialog finds the same
-// rows written as it does when nothing was typed.
+// Keys typed with the click that fires an action arrive whole where the action puts the user:
+// in the field its dialog focuses first, in place of what the field proposed, or in the field
+// or cell of the row it added in place. They write nothing: the dialog finds the same rows
+// written as it does when nothing was typed. A "new" command that opens no dialog adds its
+// row, or says why not.
 void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
 {
     QFETCH(UserWalk::Item, item);
@@ -216,13 +248,14 @@ void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
     WrittenByDialogs untyped;
     untyped.watch(quiet);
     UserWalk(quiet).walk(item);
+    QStringList faults = untyped.newCommandFaults();
 
     UserWalk::Options typing;
     typing.typeAhead = typed;
     WrittenByDialogs whileTyping;
     whileTyping.watch(typing);
-    QStringList faults;
     int fields = 0;
+    int inPlace = 0;
     const auto written = typing.visit;
     typing.visit = [&](QWidget *reached, const QString &path) {
         if (QLineEdit *field = whileTyping.reachedByAction(reached) ? namingField(reached) : nullptr) {
@@ -234,6 +267,20 @@ void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
         }
         written(reached, path);
     };
+    const auto ended = typing.afterAction;
+    typing.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+        if (untyped.addedInPlace().contains(path)) {
+            ++inPlace;
+            const auto typedInto = [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); };
+            if (!QTest::qWaitFor([&] { return typedInto() && typedInto()->text() == typed.left(typedInto()->maxLength()); },
+                                 2000))
+                faults << QStringLiteral("%1: \"%2\" in %3")
+                              .arg(path, typedInto() ? typedInto()->text() : QStringLiteral("no field"),
+                                   QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                               : QStringLiteral("nothing"));
+        }
+        ended(path, outcome);
+    };
     UserWalk walk(typing);
     walk.walk(item);
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
@@ -242,12 +289,13 @@ void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
         if (it.value() != untyped.written().value(it.key(), it.value()))
             faults << QStringLiteral("%1 wrote %2 instead of %3")
                           .arg(it.key(), it.value().join(u'/'), untyped.written().value(it.key()).join(u'/'));
-    qInfo("%s: %d actions, %d dialogs, %d fields typed into", qPrintable(item.caption), walk.counts().actions,
-          walk.counts().dialogs, fields);
-    // The walk clicks the export button straight on the widget, not through the window
-    // system, and the export lets the program's events run before its file dialog shows:
-    // the keys go to the window as nothing asked for them yet.
-    QEXPECT_FAIL("Geplante Aufgaben", "the walk's click on the export button is no input event", Continue);
+    qInfo("%s: %d actions, %d dialogs, %d fields typed into, %d rows added in place", qPrintable(item.caption),
+          walk.counts().actions, walk.counts().dialogs, fields, inPlace);
+    m_typed.windows += walk.counts().windows;
+    m_typed.actions += walk.counts().actions;
+    m_typed.dialogs += walk.counts().dialogs;
+    m_typedFields += fields;
+    m_addedInPlace += inPlace;
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
@@ -255,6 +303,8 @@ void TestUserWalk::cleanupTestCase()
 {
     qInfo("walked %d windows, %d actions, %d dialogs in %lld s", m_walked.windows, m_walked.actions, m_walked.dialogs,
           m_ms / 1000);
+    qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
+          m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
 }
 
 VEXA_WALK_TEST_MAIN(TestUserWalk)

@@ -23,6 +23,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -115,6 +117,68 @@ public slots:
 private:
     static constexpr const char *Schemes[] = {"file", "http", "https", "mailto"};
 };
+
+// The rows a list or tree shows, its branches counted down to a bound.
+int rowsOf(const QAbstractItemView *view)
+{
+    int left = 5000;
+    const std::function<int(const QModelIndex &)> count = [&](const QModelIndex &parent) {
+        int rows = view->model()->rowCount(parent);
+        left -= rows;
+        if (qobject_cast<const QTreeView *>(view))
+            for (int r = 0; r < view->model()->rowCount(parent) && left > 0; ++r)
+                rows += count(view->model()->index(r, 0, parent));
+        return rows;
+    };
+    return count(view->rootIndex());
+}
+
+QHash<QAbstractItemView *, int> rowsShown(QWidget *window)
+{
+    QHash<QAbstractItemView *, int> rows;
+    if (window)
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
+            if (view->isVisible() && view->model() && !qobject_cast<QHeaderView *>(view))
+                rows.insert(view, rowsOf(view));
+    return rows;
+}
+
+// A list or tree that shows more rows than before: the one with the keyboard, where several
+// grew.
+QAbstractItemView *grownView(const QHash<QAbstractItemView *, int> &before, const QHash<QAbstractItemView *, int> &after)
+{
+    QAbstractItemView *grown = nullptr;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.contains(it.key()) && it.value() > before.value(it.key())
+            && (!grown || it.key() == QApplication::focusWidget()))
+            grown = it.key();
+    return grown;
+}
+
+// Where an action that added a row to `grown` put the user to type: a text field that has the
+// focus, or the grown list itself, focused on a cell it chose anew that takes typing.
+QWidget *typingPlace(QAbstractItemView *grown, const QList<QPair<QPointer<QAbstractItemView>, QPersistentModelIndex>> &chosen)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *field = qobject_cast<QLineEdit *>(focus); field && !field->isReadOnly())
+        return field;
+    if (focus != grown || !(grown->currentIndex().flags() & Qt::ItemIsEditable))
+        return nullptr;
+    for (const auto &[view, current] : chosen)
+        if (view == grown && current == grown->currentIndex())
+            return nullptr;
+    return grown;
+}
+
+// The tool-bar button a user clicks for an action, where the action stands in a tool bar.
+QToolButton *toolButtonOf(QAction *action)
+{
+    for (QObject *o : action->associatedObjects())
+        if (auto *bar = qobject_cast<QToolBar *>(o); bar && bar->isVisible())
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)); button && button->isVisible())
+                return button;
+    return nullptr;
+}
 
 } // namespace
 
@@ -427,8 +491,12 @@ void UserWalk::addActions(const QList<QAction *> &actions, const QString &where,
 void UserWalk::popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found)
 {
     m_popups = &found;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->isWindow())
+    // A menu's pop-up may end a widget of the window (an open cell editor).
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        widgets << w;
+    for (const QPointer<QWidget> &w : std::as_const(widgets)) {
+        if (!w || !w->isVisible() || w->isWindow())
             continue;
         const Qt::ContextMenuPolicy policy = w->contextMenuPolicy();
         // Qt's own widgets bring their own editing menus; the program's menus are custom ones,
@@ -464,32 +532,34 @@ void UserWalk::fire(const Found &found, Closing closing)
     m_actionPath = found.path;
     m_closing = closing;
     m_opened = 0;
+    const qsizetype told = m_messages.size();
     const bool checkable = found.action ? found.action->isCheckable() : found.button->isCheckable();
     const bool wasChecked = found.action ? found.action->isChecked() : found.button->isChecked();
     ModuleWindow *own = MainForm->activeModuleWindow();
     const QList<ModuleWindow *> before = MainForm->moduleWindows();
     // The user works in the window: it has the keyboard when he clicks.
     activateMainWindow();
+    const QHash<QAbstractItemView *, int> rowsBefore = rowsShown(own);
+    QList<QPair<QPointer<QAbstractItemView>, QPersistentModelIndex>> chosen;
+    for (QAbstractItemView *view : rowsBefore.keys())
+        chosen.append({view, view->currentIndex()});
+    bool fired = false;
+    const QMetaObject::Connection reached =
+        found.action ? connect(found.action, &QAction::triggered, this, [&fired] { fired = true; })
+                     : connect(found.button, &QAbstractButton::clicked, this, [&fired] { fired = true; });
     if (m_options.beforeAction)
         m_options.beforeAction(found.path);
     ++m_counts.actions;
-    if (found.popupAt) {
-        // The menu pops up again and is closed (eventFilter); the action is chosen from it
-        // as it stood there, the keys typed with that choice.
-        popUp(found.popupAt, found.at);
-        typeAhead();
-        if (found.action && found.action->isEnabled())
-            found.action->trigger();
-    } else if (found.action) {
-        typeAhead();
-        found.action->trigger();
-    } else {
-        typeAhead();
-        QTest::mouseClick(found.button, Qt::LeftButton);
-    }
+    click(found, QGuiApplication::focusWindow());
     QCoreApplication::processEvents();
     (void)backgroundReadsEnded();
     QCoreApplication::processEvents();
+    disconnect(reached);
+    Outcome outcome{fired, m_opened, int(m_messages.size() - told), nullptr, nullptr};
+    if (m_opened == 0)
+        outcome.grown = grownView(rowsBefore, rowsShown(own));
+    if (outcome.grown)
+        outcome.typingPlace = typingPlace(outcome.grown, chosen);
     // A switch is put back, so that the next action finds the window as it opened.
     if (checkable && found.action && found.action->isChecked() != wasChecked)
         found.action->trigger();
@@ -504,28 +574,63 @@ void UserWalk::fire(const Found &found, Closing closing)
         MainForm->workArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(own->parentWidget()));
     activateMainWindow();
     if (m_options.afterAction)
-        m_options.afterAction(found.path, m_opened);
+        m_options.afterAction(found.path, outcome);
+    if (outcome.grown && outcome.grown->isAncestorOf(QApplication::focusWidget())) {
+        // What was typed into the new row's cell is given up, as Escape gives it up.
+        TypedAhead::queueKey(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    if (outcome.grown)
+        for (const auto &[view, current] : std::as_const(chosen))
+            if (view && current.isValid() && view->currentIndex() != current)
+                view->setCurrentIndex(current);
+    QCoreApplication::processEvents();
     m_actionPath.clear();
+}
+
+void UserWalk::click(const Found &found, QWindow *typedTo)
+{
+    QAbstractButton *button = found.button ? found.button.data() : toolButtonOf(found.action);
+    if (button && !found.popupAt) {
+        TypedAhead::queueClick(button);
+        typeAhead(typedTo);
+        return;
+    }
+    if (found.popupAt) {
+        // The menu pops up again and is closed (eventFilter); the action is chosen from it
+        // as it stood there, the keys typed with that choice.
+        popUp(found.popupAt, found.at);
+        activateMainWindow();
+    }
+    typeAhead(typedTo);
+    if (found.action->isEnabled())
+        found.action->trigger();
 }
 
 void UserWalk::activateMainWindow()
 {
-    if (!QGuiApplication::focusWindow()) {
-        MainForm->activateWindow();
-        (void)QTest::qWaitForWindowActive(MainForm);
+    // A list that keys typed before popped up (a choice field opens on a blank) is closed, as
+    // the user's next click closes it.
+    for (int i = 0; QApplication::activePopupWidget() && i < 10; ++i)
+        QApplication::activePopupWidget()->close();
+    const QWindow *focus = QGuiApplication::focusWindow();
+    if (!focus || !focus->isVisible() || (focus->flags() & Qt::WindowType_Mask) == Qt::Popup) {
+        // A window counts as active while a menu it opened has the keyboard: it is asked
+        // itself.
+        MainForm->windowHandle()->requestActivate();
+        (void)QTest::qWaitFor([] { return QGuiApplication::focusWindow() == MainForm->windowHandle(); }, 5000);
     }
 }
 
-void UserWalk::typeAhead()
+void UserWalk::typeAhead(QWindow *to)
 {
     if (m_options.typeAhead.isEmpty())
         return;
-    QWindow *focus = QGuiApplication::focusWindow();
-    if (!focus) {
+    if (!to) {
         m_problems << m_actionPath + QStringLiteral(": no window had the focus for the typed keys");
         return;
     }
-    TypedAhead::queueText(focus, m_options.typeAhead);
+    TypedAhead::queueText(to, m_options.typeAhead);
 }
 
 bool UserWalk::eventFilter(QObject *watched, QEvent *event)

@@ -36,6 +36,9 @@
 //         QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join('\n')));
 //     }
 //
+// An action that stands in a tool bar is fired as a user fires it, by a click on its button
+// that the window system delivers; one of a menu is chosen from the menu (a context menu
+// popped up again where it was found).
 // Typed-ahead keys go to the window that has the focus at the moment the action fires, as
 // the window system delivers keys typed with the click: queued to the window (QWindow), in
 // order, handled when the program next turns to its events: never sent to a widget.
@@ -56,11 +59,13 @@
 #include <memory>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QTabWidget;
 class QTreeView;
 class QAction;
 class QMenu;
 class QWidget;
+class QWindow;
 class WalkSite;
 
 // Called by a walk test's main before its application object exists: offscreen, the screen
@@ -86,6 +91,22 @@ public:
         CloseButton, // the window system's close button
     };
 
+    // What an action did, once it and its dialogs have ended.
+    struct Outcome
+    {
+        bool fired = false; // the click or choice reached the action (a menu may not offer it)
+        int dialogs = 0;    // the dialogs it opened
+        int messages = 0;   // the messages the program showed
+        // A list or tree of the window that shows more rows than before, when the action
+        // opened no dialog: a row added in place. The walk chooses again what its lists had
+        // chosen before, so that the next action finds the window as it was.
+        QPointer<QAbstractItemView> grown;
+        // Where the action put the user to type, with a row added in place: a text field that
+        // has the focus, or the grown list, which has the focus on a newly chosen cell that
+        // takes typing.
+        QPointer<QWidget> typingPlace;
+    };
+
     struct Options
     {
         // Every window and dialog reached, while it is shown, with the way to it
@@ -93,7 +114,7 @@ public:
         std::function<void(QWidget *reached, const QString &path)> visit;
         // Around each action: before it fires, and once it and its dialogs have ended.
         std::function<void(const QString &path)> beforeAction;
-        std::function<void(const QString &path, int dialogs)> afterAction;
+        std::function<void(const QString &path, const Outcome &outcome)> afterAction;
         // Keys typed with the click that fires each action ('\t' Tab, '\n' Return).
         QString typeAhead;
         // The ways each dialog is closed: an action that opened a dialog is fired again for
@@ -153,10 +174,13 @@ private:
     void popUp(QWidget *target, QPoint at);
     void popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found);
     void fire(const Found &found, Closing closing);
-    // The main window gets the keyboard when no window has it (a dialog that closed left it
-    // with none).
+    // Fires the action as a user does, and types ahead with it.
+    void click(const Found &found, QWindow *typedTo);
+    // The main window gets the keyboard when no window the user sees has it (a dialog that
+    // closed left it with none; offscreen, a menu that closed may keep it); a list that popped
+    // up is closed.
     void activateMainWindow();
-    void typeAhead();
+    void typeAhead(QWindow *to);
     void reach(QWidget *window);
     void close(QWidget *window, Closing closing);
     QString pathOf(QWidget *window) const;
