@@ -96,6 +96,16 @@ public:
             named << dialog.name->text();
     }
 
+    // Shown and active, with the keyboard at `focus`, as the user left it before he clicks.
+    bool shownWithFocusOn(QWidget *focus)
+    {
+        show();
+        if (!QTest::qWaitForWindowActive(this))
+            return false;
+        focus->setFocus();
+        return true;
+    }
+
     // A new row added in place: the list shows it, and its name is proposed in the field.
     void addInPlace()
     {
@@ -175,9 +185,7 @@ void TestTypeAhead::keysReachTheDialogTheyOpen()
     QFETCH(bool, slow);
     Behind behind;
     behind.slow = slow;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.list->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.list));
     QWindow *window = windowOf(&behind);
 
     if (how == QLatin1String("tool button")) {
@@ -209,9 +217,7 @@ void TestTypeAhead::keysReachTheDialogTheyOpen()
 void TestTypeAhead::keysReachAWindowOpenedBeside()
 {
     Behind behind;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.list->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.list));
 
     queueClick(behind.besideButton);
     queueText(windowOf(&behind), Typed);
@@ -227,9 +233,7 @@ void TestTypeAhead::keysReachAWindowOpenedBeside()
 void TestTypeAhead::keysReachTheRowAddedInPlace()
 {
     Behind behind;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.list->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.list));
 
     queueClick(behind.inPlaceButton);
     queueText(windowOf(&behind), Typed);
@@ -244,9 +248,7 @@ void TestTypeAhead::keysReachTheRowAddedInPlace()
 void TestTypeAhead::typingElsewhereIsUnchanged()
 {
     Behind behind;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.field->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.field));
     QWindow *window = windowOf(&behind);
 
     queueClick(behind.quietButton);
@@ -267,9 +269,7 @@ void TestTypeAhead::typingElsewhereIsUnchanged()
 void TestTypeAhead::aPopUpMenuTakesItsKeys()
 {
     Behind behind;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.list->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.list));
     QWindow *window = windowOf(&behind);
 
     queueClick(behind.list->viewport(), {}, Qt::RightButton);
