@@ -96,6 +96,16 @@ public:
             named << dialog.name->text();
     }
 
+    // Shown and active, with the keyboard at `focus`, as the user left it before he clicks.
+    bool shownWithFocusOn(QWidget *focus)
+    {
+        show();
+        if (!QTest::qWaitForWindowActive(this))
+            return false;
+        focus->setFocus();
+        return true;
+    }
+
     // A new row added in place: the list shows it, and its name is proposed in the field.
     void addInPlace()
     {
@@ -176,9 +186,7 @@ void TestTypeAhead::keysReachTheDialogTheyOpen()
     QFETCH(bool, slow);
     Behind behind;
     behind.slow = slow;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.list->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.list));
     QWindow *window = windowOf(&behind);
 
     if (how == QLatin1String("tool button")) {
@@ -219,9 +227,7 @@ void TestTypeAhead::keysReachTheDialogTheyOpen()
 void TestTypeAhead::keysReachAWindowOpenedBeside()
 {
     Behind behind;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.list->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.list));
 
     queueClick(behind.besideButton);
     queueText(windowOf(&behind), Typed);
@@ -237,9 +243,7 @@ void TestTypeAhead::keysReachAWindowOpenedBeside()
 void TestTypeAhead::keysReachTheRowAddedInPlace()
 {
     Behind behind;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.list->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.list));
 
     queueClick(behind.inPlaceButton);
     queueText(windowOf(&behind), Typed);
@@ -254,9 +258,7 @@ void TestTypeAhead::keysReachTheRowAddedInPlace()
 void TestTypeAhead::typingElsewhereIsUnchanged()
 {
     Behind behind;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.field->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.field));
     QWindow *window = windowOf(&behind);
 
     queueClick(behind.quietButton);
@@ -277,9 +279,7 @@ void TestTypeAhead::typingElsewhereIsUnchanged()
 void TestTypeAhead::aPopUpMenuTakesItsKeys()
 {
     Behind behind;
-    behind.show();
-    QVERIFY(QTest::qWaitForWindowActive(&behind));
-    behind.list->setFocus();
+    QVERIFY(behind.shownWithFocusOn(behind.list));
     QWindow *window = windowOf(&behind);
 
     queueClick(behind.list->viewport(), {}, Qt::RightButton);
