@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -118,6 +119,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Resize) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->oldSize().width() != resize->size().width())
+                releaseSidewaysScrollBar();
             fitNow();
         } else if (event->type() == QEvent::Paint && m_timer->isActive()) {
             m_timer->stop();
@@ -155,6 +159,7 @@ private:
         if (!m_model)
             return;
         QHeaderView *header = headerOf(m_view);
+        const bool givenWider = header->length() > m_view->viewport()->width();
         const QList<QModelIndex> rows = rowsInView(m_view);
         if (rows.isEmpty())
             return;
@@ -187,25 +192,31 @@ private:
         m_fitting = true;
         releaseStretch(header, given);
         fitViewColumns(m_view, given, names, values);
-        holdSidewaysScrollBar(header);
+        holdSidewaysScrollBar(header, givenWider);
         m_fitting = false;
         for (auto it = given.begin(); it != given.end(); ++it)
             m_set.insert(it.key(), header->sectionSize(it.key()));
     }
 
     // Where the names need more than the width the list scrolls sideways, and its scroll bar
-    // stays while they do: the height it takes or gives back would resize the list, and a
-    // window that gives a column the rest of the width whenever its list is resized would
+    // stays until the list's width changes, also where the widths given since needed it and
+    // this fit takes it back: the height it takes or gives back would resize the list, and
+    // a window that gives a column the rest of the width whenever its list is resized would
     // take turns with this fit without end.
-    void holdSidewaysScrollBar(const QHeaderView *header)
+    void holdSidewaysScrollBar(const QHeaderView *header, bool givenWider)
     {
         const bool wider = header->length() > m_view->viewport()->width();
-        if (wider && m_view->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
+        if ((wider || givenWider) && m_view->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
             m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             m_holdsScrollBar = true;
-        } else if (!wider && m_holdsScrollBar) {
-            m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
+    }
+
+    void releaseSidewaysScrollBar()
+    {
+        if (m_holdsScrollBar) {
             m_holdsScrollBar = false;
+            m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         }
     }
 
