@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -120,8 +121,12 @@ protected:
     {
         if (event->type() == QEvent::Resize) {
             const auto *resize = static_cast<QResizeEvent *>(event);
-            if (resize->oldSize().width() != resize->size().width())
+            const bool widthChanged = resize->oldSize().width() != resize->size().width();
+            if (widthChanged)
                 releaseSidewaysScrollBar();
+            // The widths given before were given for the width before: whether they needed
+            // the scroll bar is known once the window has given them anew.
+            const QScopedValueRollback resizing(m_widthChanging, widthChanged);
             fitNow();
         } else if (event->type() == QEvent::Paint && m_timer->isActive()) {
             m_timer->stop();
@@ -192,7 +197,7 @@ private:
         m_fitting = true;
         releaseStretch(header, given);
         fitViewColumns(m_view, given, names, values);
-        holdSidewaysScrollBar(header, givenWider);
+        holdSidewaysScrollBar(header, givenWider && !m_widthChanging);
         m_fitting = false;
         for (auto it = given.begin(); it != given.end(); ++it)
             m_set.insert(it.key(), header->sectionSize(it.key()));
@@ -256,6 +261,7 @@ private:
     QMap<int, int> m_set;
     bool m_fitting = false;
     bool m_holdsScrollBar = false;
+    bool m_widthChanging = false;
 };
 
 class ListFitRules : public QObject
