@@ -55,6 +55,6 @@ int SchemaBuilder::computeIndexStatistics()
     const DbRows indexes =
         m_db.rows(QStringLiteral("select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0"));
     for (const DbRow &index : indexes)
-        m_db.exec(QStringLiteral("set statistics index \"%1\"").arg(index.at(0).toString()));
+        m_db.exec("set statistics index " + quotedName(index.at(0).toString()));
     return int(indexes.size());
 }

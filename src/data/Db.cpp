@@ -518,6 +518,13 @@ bool isNullValue(const QVariant &v)
     }
 }
 
+QString quotedName(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 QString generatorOf(const QString &table)
 {
     return "GEN_" + table.left(3).toUpper() + "_ID";

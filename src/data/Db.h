@@ -292,6 +292,10 @@ private:
 
 QString generatorOf(const QString &table);
 
+// A table's or an index's name as a statement names it, quoted: names, unlike values, cannot be
+// bound, so a name read from the catalogue is quoted whole, any quote in it doubled.
+QString quotedName(const QString &name);
+
 // Whether a value is stored as NULL: an empty QVariant, and a cleared date or time (a null
 // QDate, QTime or QDateTime) as a form hands it over.
 bool isNullValue(const QVariant &v);

@@ -1,6 +1,7 @@
 #include "SupplierServices.h"
 
 #include "Db.h"
+#include "SqlInList.h"
 #include "WorkOrderCodes.h"
 
 #include <QDateTime>
@@ -137,7 +138,7 @@ QList<SupplierServiceRow> SupplierServices::loadOf(const QList<SupplierServiceRo
     QVariantList ids;
     for (int i = 0; i < FirstCompanies; ++i)
         ids << (i < companies.size() ? companies[i].konId : -1);
-    const QString in = "(" + QStringList(FirstCompanies, QStringLiteral("?")).join(u',') + ")";
+    const QString in = "(" + sqlMarks(FirstCompanies) + ")";
     const QVariantList range = rangeOf(from, to);
     Amounts a;
     for (const DbRow &r : m_db.rows("select Agr_KonId, sum(Agr_Preis) from AgrDaten where Agr_KonId in " + in

@@ -123,6 +123,7 @@ private slots:
     void objects();
     void booleanComparesWithTrueAndFalse();
     void noIndexIsTheLeadOfAnother();
+    void catalogueNamesAreQuotedWhole();
 };
 
 void TestSchemaObjects::objects()
@@ -168,6 +169,21 @@ void TestSchemaObjects::noIndexIsTheLeadOfAnother()
                 && b->mid(0, a->size()) == *a)
                 leads << a.key() + " leads " + b.key();
     QCOMPARE(leads, QStringList());
+}
+
+// A name read from the catalogue, such as one with a quote a user's own table may have, names
+// that table and nothing more in the statements the tool and the checks put it into.
+void TestSchemaObjects::catalogueNamesAreQuotedWhole()
+{
+    TestDatabase t;
+    const QString name = QStringLiteral("L \"A\"; drop table KonDaten");
+    t.db().exec("create table " + quotedName(name) + " (Id integer)");
+    t.db().exec("insert into " + quotedName(name) + " (Id) values (?)", {7});
+    QCOMPARE(t.db().value("select Id from " + quotedName(name)).toInt(), 7);
+    QCOMPARE(t.db().value("select trim(rdb$relation_name) from rdb$relations where rdb$relation_name = ?", {name})
+                 .toString(),
+             name);
+    QVERIFY(tables(t.db()).contains(QStringLiteral("KONDATEN")));
 }
 
 class TestNewIdProcedures : public QObject
@@ -428,7 +444,7 @@ IndexStatistics indexStatistics(const DbSettings &settings)
                                    "from rdb$indices where coalesce(rdb$system_flag, 0) = 0");
     IndexStatistics result;
     for (const DbRow &index : indexes) {
-        if (!db.row("select first 1 1 from \"" + index.at(1).toString() + "\""))
+        if (!db.row("select first 1 1 from " + quotedName(index.at(1).toString())))
             continue;
         ++result.filled;
         if (index.at(2).toDouble() <= 0)
