@@ -98,22 +98,17 @@ public:
                         p));
     }
 
-    // The same summed up by the items' centres.
+    // The same by the items' centres, from the sums the database keeps per centre and day.
     void auftraegeJeKostenstelle(Db &db)
     {
-        const QString kst = KostenRegeln::KostenstelleVonSql();
-        QVariantList p;
-        const QString summen = KostenRegeln::BetraegeSummenSql(p);
-        addiere(db.rows(
-            "select " + kst
-                + ", d.Jahr, sum(d.Material), sum(d.Dienst), sum(d.Intern) from (select w.Wal_AgrId,"
-                  " extract(year from w.Wal_IstDatum), "
-                + summen + " from WalDaten w where " + KostenRegeln::ErledigtSql("w")
-                + " and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?"
-                  " group by w.Wal_AgrId, extract(year from w.Wal_IstDatum)) d (Agr, Jahr, Material, Dienst, Intern)"
-                  " join AgrDaten a on a.Agr_Id = d.Agr"
-                + KostenRegeln::KostenstelleJoin("a") + " group by " + kst + ", d.Jahr",
-            p + QVariantList{StatusErledigt} + bereich(m_auswahl)));
+        QList<QDate> jahresanfaenge;
+        for (int j = 0; j <= m_auswahl.anzJahre; ++j)
+            jahresanfaenge << QDate(m_auswahl.startJahr + j, 1, 1);
+        const QList<QHash<int, KostenRegeln::AuftragsBetraege>> jahre =
+            KostenRegeln::BetraegeJeKostenstelle(db, jahresanfaenge);
+        for (int j = 0; j < jahre.size(); ++j)
+            for (auto it = jahre[j].cbegin(); it != jahre[j].cend(); ++it)
+                addiere(it.key(), m_auswahl.startJahr + j, it.value());
     }
 
     // The time-based tasks due before the end of the last year, each occurrence with its
@@ -201,12 +196,16 @@ public:
     void addiere(const DbRows &rows)
     {
         for (const DbRow &r : rows)
-            if (InvJahr *y = jahr(r.at(0).toInt(), r.at(1).toInt())) {
-                const KostenRegeln::AuftragsBetraege b = KostenRegeln::BetraegeDerSumme(r, 2);
-                y->intern += b.intern;
-                y->extern_ += b.dienstleistungen;
-                y->ersatzteile += b.material;
-            }
+            addiere(r.at(0).toInt(), r.at(1).toInt(), KostenRegeln::BetraegeDerSumme(r, 2));
+    }
+
+    void addiere(int schluessel, int jahrZahl, const KostenRegeln::AuftragsBetraege &b)
+    {
+        if (InvJahr *y = jahr(schluessel, jahrZahl)) {
+            y->intern += b.intern;
+            y->extern_ += b.dienstleistungen;
+            y->ersatzteile += b.material;
+        }
     }
 
     const QList<InvJahr> &zeile(int schluessel) const { return m_jahre[m_zeile.value(schluessel)]; }

@@ -1,6 +1,7 @@
 #include "KostenRegeln.h"
 
 #include "Db.h"
+#include "KeptSumTables.h"
 
 #include <QDateTime>
 
@@ -107,6 +108,21 @@ AuftragsBetraege BetraegeDerSumme(const DbRow &row, int ab)
                        .kosten = false};
     b.kosten = b.material != 0 || b.dienstleistungen != 0 || b.intern != 0;
     return b;
+}
+
+QList<QHash<int, AuftragsBetraege>> BetraegeJeKostenstelle(Db &db, const QList<QDate> &grenzen)
+{
+    QSet<int> kostenstellen;
+    for (const DbRow &r : db.rows(QStringLiteral("select Kst_Id from KstDaten")))
+        kostenstellen.insert(r.at(0).toInt());
+    QList<QHash<int, AuftragsBetraege>> zeitraeume;
+    for (const DbRows &summen : KeptSums::sums(db, KeptSumTables::kostenJeKostenstelle(), grenzen)) {
+        QHash<int, AuftragsBetraege> jeStelle;
+        for (const DbRow &r : summen)
+            jeStelle[KostenstelleVon(r.at(0), kostenstellen)] += BetraegeDerSumme(r, 1);
+        zeitraeume << jeStelle;
+    }
+    return zeitraeume;
 }
 
 } // namespace KostenRegeln

@@ -5,11 +5,14 @@
 // which cost centre an item belongs to, and which amounts a done work order carries.
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
+class Db;
 class DbRow;
 
 namespace KostenRegeln {
@@ -66,5 +69,10 @@ AuftragsBetraege BetraegeDesAuftrags(const QVariant &ers, const QVariant &son, c
 // The sums' defaults for empty amounts are added to `params`, in the order they stand.
 QString BetraegeSummenSql(QVariantList &params, const QString &wal = QStringLiteral("w"));
 AuftragsBetraege BetraegeDerSumme(const DbRow &row, int ab);
+
+// The amounts of the orders done in each period between consecutive `grenzen` (a day belongs to
+// [grenzen[i], grenzen[i + 1])) per cost centre by the rule above, from the sums the database
+// keeps per centre and day: a few rows per centre and day, however many orders a site has.
+QList<QHash<int, AuftragsBetraege>> BetraegeJeKostenstelle(Db &db, const QList<QDate> &grenzen);
 
 } // namespace KostenRegeln

@@ -137,20 +137,7 @@ QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a, const Vorab &vorab
     const DbRows stellen = m_db.rows("select Kst_Id, Kst_Nummer, Kst_Name from KstDaten order by Kst_Nummer");
     if (vorab)
         vorab(uebersichtZeilen(stellen, {}, {}, a, false));
-    QHash<int, AuftragsBetraege> betraege;
-    QVariantList params;
-    const QString summen = BetraegeSummenSql(params);
-    // The orders are summed up per item first, so that the items and their centres are looked
-    // up once an item, not once an order. Grouped by sorting the orders of the range: walking
-    // the item index ("+ 0" keeps the server from it) would visit the orders of all years.
-    for (const DbRow &r : m_db.rows("select " + KostenstelleVonSql() + ", sum(o.Material), sum(o.Dienst), sum(o.Intern) "
-                                        "from (select w.Wal_AgrId + 0, " + summen + " from WalDaten w where "
-                                        + ErledigtSql() + " and " + ImZeitraumSql(QStringLiteral("w.Wal_IstDatum"))
-                                        + " group by 1) o (AgrId, Material, Dienst, Intern) "
-                                          "join AgrDaten a on a.Agr_Id = o.AgrId"
-                                        + KostenstelleJoin() + " group by " + KostenstelleVonSql(),
-                                    params + QVariantList{StatusErledigt} + ZeitraumParameter(a.von, a.bis)))
-        betraege.insert(r.at(0).toInt(), BetraegeDerSumme(r, 1));
+    const QHash<int, AuftragsBetraege> betraege = BetraegeJeKostenstelle(m_db, {a.von, a.bis.addDays(1)}).value(0);
     QHash<int, double> neu;
     for (const DbRow &r : m_db.rows("select " + KostenstelleVonSql() + ", sum(a.Agr_Preis) from AgrDaten a"
                                         + KostenstelleJoin() + " where " + neubeschaffungSql(a.ohneIbs) + " group by "

@@ -64,9 +64,8 @@ public:
     static QString TitelUebersicht(const QDate &von, const QDate &bis);
     static QString TitelDetail(const QDate &von, const QDate &bis, const QString &kostenstelle);
 
-    // Three grouped statements: the centres, the orders' amounts and the purchases per centre.
-    // The centres' lines without amounts go to `vorab` before the range's orders are summed
-    // up, which takes longer the more orders a site has.
+    // The centres, the orders' amounts per centre from the sums the database keeps, and the
+    // purchases per centre. The centres' lines without amounts go to `vorab` first.
     QList<KstZeile> Uebersicht(const KstAuswahl &a, const Vorab &vorab = {}) const;
     // Two statements: the centre's purchases and its done orders with their items. A centre
     // deleted since it was chosen shows nothing; its items are listed under unknown.

@@ -1,3 +1,4 @@
+#include "KeptSumTables.h"
 #include "KostenRegeln.h"
 #include "KstBelastung.h"
 #include "KstDrucken.h"
@@ -5,6 +6,7 @@
 #include "ListGrid.h"
 #include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
+#include "OtherWorkstation.h"
 #include "PageRenderer.h"
 #include "PrintForms.h"
 #include "PrinterKstDialog.h"
@@ -372,6 +374,250 @@ private slots:
 
 namespace {
 
+// The pump in Haustechnik and a store in Produktion with done orders around the turn of the
+// years, the hall (no centre) with one, the store with an open one.
+struct KeptSite : KstSite
+{
+    KeptSite()
+    {
+        lager = item("Lager", "LA-1", produktion);
+        o1 = done(pumpe, am(2025, 3, 1), 100, 20, 300, 250);
+        o2 = order({.agr = pumpe, .status = 4, .ist = am(2025, 3, 1, 23, 30), .ersKosten = 5});
+        o3 = order({.agr = lager, .status = 4, .ist = am(2025, 3, 2, 0), .extKosten = 40});
+        o4 = order({.agr = halle, .status = 4, .ist = am(2025, 6, 30), .intKosten = 70});
+        o5 = order({.agr = lager, .status = 2, .extKosten = 999});
+        o6 = order({.agr = pumpe, .status = 4, .ist = am(2024, 12, 31, 23, 59), .ersKosten = 1});
+    }
+    int rows() { return db().value("select count(*) from KskDaten").toInt(); }
+    int lager = 0, o1 = 0, o2 = 0, o3 = 0, o4 = 0, o5 = 0, o6 = 0;
+};
+
+// "centre: material|services|internal" per centre with an amount, as the done orders of the
+// days from `von` to `bis` give them read one by one from the orders, the way the summary read
+// them before the database kept their sums.
+QStringList ausDenAuftraegen(Db &db, const QDate &von, const QDate &bis)
+{
+    QMap<int, AuftragsBetraege> jeStelle;
+    for (const DbRow &r :
+         db.rows("select kst.Kst_Id, sum(coalesce(w.Wal_FbErsKosten, ?) + coalesce(w.Wal_FbSonKosten, ?)),"
+                 " sum(coalesce(w.Wal_FbExtKosten, ?)), sum(coalesce(w.Wal_FbIntKosten, ?)) from WalDaten w"
+                 " join AgrDaten a on a.Agr_Id = w.Wal_AgrId left join KstDaten kst on kst.Kst_Id = a.Agr_KstId"
+                 " where w.Wal_Status = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ? group by kst.Kst_Id",
+                 {0.0, 0.0, 0.0, 0.0, 4, QDateTime(von, QTime(0, 0)), QDateTime(bis.addDays(1), QTime(0, 0))}))
+        jeStelle[r.at(0).toInt()] += BetraegeDerSumme(r, 1);
+    QStringList s;
+    for (auto it = jeStelle.cbegin(); it != jeStelle.cend(); ++it)
+        if (it->kosten)
+            s << QStringLiteral("%1: %2|%3|%4")
+                     .arg(it.key())
+                     .arg(it->material, 0, 'f', 2)
+                     .arg(it->dienstleistungen, 0, 'f', 2)
+                     .arg(it->intern, 0, 'f', 2);
+    return s;
+}
+
+// The same from the sums the database keeps, for each period between consecutive days.
+QList<QStringList> ausDenSummen(Db &db, const QList<QDate> &grenzen)
+{
+    QList<QStringList> zeitraeume;
+    for (const QHash<int, AuftragsBetraege> &jeStelle : BetraegeJeKostenstelle(db, grenzen)) {
+        QList<int> stellen = jeStelle.keys();
+        std::sort(stellen.begin(), stellen.end());
+        QStringList s;
+        for (int k : stellen) {
+            const AuftragsBetraege &b = jeStelle[k];
+            // Rows that sum to nothing are no amount: the orders of an order reopened.
+            if (qRound64(b.material * 100) != 0 || qRound64(b.dienstleistungen * 100) != 0 || qRound64(b.intern * 100) != 0)
+                s << QStringLiteral("%1: %2|%3|%4")
+                         .arg(k)
+                         .arg(b.material, 0, 'f', 2)
+                         .arg(b.dienstleistungen, 0, 'f', 2)
+                         .arg(b.intern, 0, 'f', 2);
+        }
+        zeitraeume << s;
+    }
+    return zeitraeume;
+}
+
+// Every period the checks compare: a year, single days, a range from a day's middle on, years
+// that follow each other (as the cost planning reads them), a reversed range.
+void vergleicheZeitraeume(Db &db)
+{
+    const QList<std::pair<QDate, QDate>> zeitraeume{
+        {QDate(2025, 1, 1), QDate(2025, 12, 31)}, {QDate(2025, 3, 1), QDate(2025, 3, 1)},
+        {QDate(2025, 3, 2), QDate(2025, 3, 2)},   {QDate(2024, 12, 31), QDate(2025, 3, 1)},
+        {QDate(2025, 3, 2), QDate(2026, 12, 31)}, {QDate(2025, 12, 31), QDate(2025, 1, 1)}};
+    for (const auto &[von, bis] : zeitraeume)
+        QCOMPARE(ausDenSummen(db, {von, bis.addDays(1)}).value(0), ausDenAuftraegen(db, von, bis));
+    const QList<QStringList> jahre =
+        ausDenSummen(db, {QDate(2024, 1, 1), QDate(2025, 1, 1), QDate(2026, 1, 1), QDate(2027, 1, 1)});
+    QCOMPARE(jahre.size(), 3);
+    for (int j = 0; j < 3; ++j)
+        QCOMPARE(jahre[j], ausDenAuftraegen(db, QDate(2024 + j, 1, 1), QDate(2024 + j, 12, 31)));
+}
+
+using Aenderung = std::function<void(KeptSite &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Aenderung)
+
+// The amounts of the done orders per centre and day that the database keeps for the summary
+// and the cost planning.
+class TestKeptCosts : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Whatever a user or the program changes, the kept sums of any period are what the orders
+    // themselves give.
+    void followEveryChange_data()
+    {
+        QTest::addColumn<Aenderung>("aenderung");
+        const auto wal = [](const QString &set, std::function<QVariantList(KeptSite &)> werte) {
+            return Aenderung([=](KeptSite &s) { s.db().exec("update WalDaten set " + set + " where Wal_Id = ?", werte(s)); });
+        };
+        QTest::newRow("as made") << Aenderung([](KeptSite &) {});
+        QTest::newRow("order done") << wal("Wal_Status = 4, Wal_IstDatum = ?", [](KeptSite &s) {
+            return QVariantList{am(2025, 3, 1, 8), s.o5};
+        });
+        QTest::newRow("order reopened") << wal("Wal_Status = 2", [](KeptSite &s) { return QVariantList{s.o1}; });
+        QTest::newRow("reopened, date cleared")
+            << wal("Wal_Status = 1, Wal_IstDatum = null", [](KeptSite &s) { return QVariantList{s.o3}; });
+        QTest::newRow("date to another day")
+            << wal("Wal_IstDatum = ?", [](KeptSite &s) { return QVariantList{am(2025, 3, 2, 9), s.o1}; });
+        QTest::newRow("date into the next year")
+            << wal("Wal_IstDatum = ?", [](KeptSite &s) { return QVariantList{am(2026, 1, 1, 0), s.o3}; });
+        QTest::newRow("date within its day")
+            << wal("Wal_IstDatum = ?", [](KeptSite &s) { return QVariantList{am(2025, 3, 1, 6), s.o2}; });
+        QTest::newRow("date cleared, still done")
+            << wal("Wal_IstDatum = null", [](KeptSite &s) { return QVariantList{s.o1}; });
+        QTest::newRow("amounts changed") << wal("Wal_FbErsKosten = 111, Wal_FbSonKosten = null, Wal_FbIntKosten = 7.5",
+                                                [](KeptSite &s) { return QVariantList{s.o1}; });
+        QTest::newRow("order to another item")
+            << wal("Wal_AgrId = ?", [](KeptSite &s) { return QVariantList{s.lager, s.o1}; });
+        QTest::newRow("order to no item")
+            << wal("Wal_AgrId = ?", [](KeptSite &s) { return QVariantList{999999, s.o1}; });
+        QTest::newRow("order deleted") << Aenderung([](KeptSite &s) {
+            s.db().exec("delete from WalDaten where Wal_Id = ?", {s.o1});
+        });
+        QTest::newRow("item's centre changed") << Aenderung([](KeptSite &s) {
+            s.db().exec("update AgrDaten set Agr_KstId = ? where Agr_Id = ?", {s.produktion, s.pumpe});
+        });
+        QTest::newRow("item's centre cleared") << Aenderung([](KeptSite &s) {
+            s.db().exec("update AgrDaten set Agr_KstId = null where Agr_Id = ?", {s.pumpe});
+        });
+        QTest::newRow("item deleted") << Aenderung([](KeptSite &s) {
+            s.db().exec("delete from AgrDaten where Agr_Id = ?", {s.lager});
+        });
+        QTest::newRow("item added for its orders") << Aenderung([](KeptSite &s) {
+            s.db().exec("update WalDaten set Wal_AgrId = ? where Wal_AgrId = ?", {999999, s.pumpe});
+            s.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_KstId) values (?, ?, ?, ?)",
+                        {999999, 1, "Ersatz", s.produktion});
+        });
+        QTest::newRow("centre deleted") << Aenderung([](KeptSite &s) {
+            s.db().exec("delete from KstDaten where Kst_Id = ?", {s.haustechnik});
+        });
+        QTest::newRow("centre and amounts in one transaction") << Aenderung([](KeptSite &s) {
+            s.db().transaction([&](Tx &tx) {
+                tx.exec("update WalDaten set Wal_FbExtKosten = 1 where Wal_Id = ?", {s.o1});
+                tx.exec("update AgrDaten set Agr_KstId = ? where Agr_Id = ?", {s.produktion, s.pumpe});
+                tx.exec("update WalDaten set Wal_FbExtKosten = 2 where Wal_Id = ?", {s.o1});
+            });
+        });
+        QTest::newRow("changed after a fold") << Aenderung([](KeptSite &s) {
+            KeptSums::fold(s.db(), KeptSumTables::kostenJeKostenstelle());
+            s.db().exec("update WalDaten set Wal_FbExtKosten = 1 where Wal_Id = ?", {s.o1});
+            s.db().exec("update WalDaten set Wal_Status = 3 where Wal_Id = ?", {s.o3});
+        });
+    }
+    void followEveryChange()
+    {
+        QFETCH(Aenderung, aenderung);
+        KeptSite site;
+        aenderung(site);
+        vergleicheZeitraeume(site.db());
+    }
+
+    // Folded, the sums are the same from one row per centre and day; the rows of an order
+    // done and reopened are gone.
+    void foldKeepsTheSums()
+    {
+        KeptSite site;
+        for (double betrag : {1.0, 2.0, 3.0})
+            site.db().exec("update WalDaten set Wal_FbExtKosten = ? where Wal_Id = ?", {betrag, site.o1});
+        site.db().exec("update WalDaten set Wal_Status = 2 where Wal_Id = ?", {site.o4});
+        const QList<QDate> jahre{QDate(2024, 1, 1), QDate(2025, 1, 1), QDate(2026, 1, 1)};
+        const QList<QStringList> vorher = ausDenSummen(site.db(), jahre);
+        const int zeilenVorher = site.rows();
+
+        QVERIFY(KeptSums::fold(site.db(), KeptSumTables::kostenJeKostenstelle()));
+        QCOMPARE(ausDenSummen(site.db(), jahre), vorher);
+        QVERIFY(site.rows() < zeilenVorher);
+        QCOMPARE(site.db().value("select count(*) from (select Ksk_KstId, Ksk_Tag from KskDaten group by Ksk_KstId,"
+                                 " Ksk_Tag having count(*) > 1)")
+                     .toInt(),
+                 0);
+        QCOMPARE(site.db().value("select count(*) from KskDaten where Ksk_Tag = ?", {QDate(2025, 6, 30)}).toInt(), 0);
+        QCOMPARE(site.db().value("select count(*) from KskDaten where Ksk_Falten is not null").toInt(), 0);
+        vergleicheZeitraeume(site.db());
+    }
+
+    // A row another workstation adds while a fold runs stays and counts.
+    void foldLeavesRowsAddedMeanwhile()
+    {
+        KeptSite site;
+        {
+            const OtherWorkstation other(site.t, [&](Tx &tx) {
+                tx.exec("update WalDaten set Wal_FbExtKosten = 5 where Wal_Id = ?", {site.o3});
+            });
+            QVERIFY(KeptSums::fold(site.db(), KeptSumTables::kostenJeKostenstelle()));
+        }
+        QVERIFY(ausDenSummen(site.db(), {QDate(2025, 3, 2), QDate(2025, 3, 3)}).value(0).contains(
+            QStringLiteral("%1: 0.00|5.00|0.00").arg(site.produktion)));
+        vergleicheZeitraeume(site.db());
+    }
+
+    // Another workstation that folds the same rows first has them: the later fold leaves
+    // them, without an error.
+    void secondFoldLeavesTheRows()
+    {
+        KeptSite site;
+        site.db().exec("update WalDaten set Wal_FbExtKosten = 5 where Wal_Id = ?", {site.o3});
+        const int zeilen = site.rows();
+        {
+            const OtherWorkstation other(site.t, [](Tx &tx) {
+                tx.exec("update KskDaten set Ksk_Falten = ? where Ksk_Falten is null", {7});
+                tx.exec("update KskDaten set Ksk_Falten = null where Ksk_Falten = ?", {7});
+            });
+            QVERIFY(!KeptSums::fold(site.db(), KeptSumTables::kostenJeKostenstelle()));
+        }
+        QCOMPARE(site.rows(), zeilen);
+        vergleicheZeitraeume(site.db());
+    }
+
+    // A read that meets many more rows than centres and days folds the table afterwards, on a
+    // connection of its own; one that meets about as many leaves it.
+    void readFoldsWhenRowsPileUp()
+    {
+        KeptSite site;
+        const QList<QDate> jahr{QDate(2025, 1, 1), QDate(2026, 1, 1)};
+        const int gemacht = site.rows();
+        BetraegeJeKostenstelle(site.db(), jahr);
+        KeptSums::waitForFolds();
+        QCOMPARE(site.rows(), gemacht);
+
+        for (double betrag : {1.0, 2.0, 3.0, 4.0})
+            site.db().exec("update WalDaten set Wal_FbExtKosten = ? where Wal_Id = ?", {betrag, site.o1});
+        const int tage = site.db().value("select count(*) from (select distinct Ksk_KstId, Ksk_Tag from KskDaten)").toInt();
+        const QList<QStringList> vorher = ausDenSummen(site.db(), jahr);
+        KeptSums::waitForFolds();
+        QCOMPARE(site.rows(), tage);
+        QCOMPARE(ausDenSummen(site.db(), jahr), vorher);
+    }
+};
+
+namespace {
+
 // Saves the page as a picture when VEXA_PRINT_PNG names a folder, for a look at it.
 void bildAblegen(const Page &page, const QString &name)
 {
@@ -708,6 +954,6 @@ private slots:
     }
 };
 
-VEXA_TEST_MAIN(TestKostenRegeln, TestKstBelastung, TestKstDrucken, TestKstUbWindow)
+VEXA_TEST_MAIN(TestKostenRegeln, TestKstBelastung, TestKeptCosts, TestKstDrucken, TestKstUbWindow)
 
 #include "tst_kostenstellen.moc"
