@@ -481,7 +481,7 @@ void TestInvPlanWindow::opensBeforeItsReadEnds()
     Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
         if (sql.contains("Kst_Nummer"))
             ++kostenstellenGelesen;
-        if (sql.contains("count("))
+        if (sql.contains("count(") && sql.contains("AgrDaten"))
             ++gezaehlt;
     });
     auto w = oeffnenOhneWarten();
