@@ -13,9 +13,19 @@ const KeptSumTable &kostenJeKostenstelle()
     return t;
 }
 
+const KeptSumTable &neubeschaffungenJeKostenstelle()
+{
+    static const KeptSumTable t{.table = QStringLiteral("KsiDaten"),
+                                .keys = {QStringLiteral("Ksi_KstId")},
+                                .day = QStringLiteral("Ksi_Tag"),
+                                .amounts = {QStringLiteral("Ksi_Preis")},
+                                .marker = QStringLiteral("Ksi_Falten")};
+    return t;
+}
+
 QList<KeptSumTable> all()
 {
-    return {kostenJeKostenstelle()};
+    return {kostenJeKostenstelle(), neubeschaffungenJeKostenstelle()};
 }
 
 } // namespace KeptSumTables

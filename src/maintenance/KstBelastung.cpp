@@ -2,6 +2,7 @@
 
 #include "NumberFormat.h"
 #include "Db.h"
+#include "KeptSumTables.h"
 #include "VarGlobal.h"
 #include "WorkOrderRules.h"
 
@@ -19,8 +20,8 @@ QString gekauftSql(bool ohneIbs)
         + (ohneIbs ? QStringLiteral(" or a.Agr_IbsDatum is null") : QString()) + ")";
 }
 
-// What counts as a new purchase, in the summary and the detail alike: an item with a
-// purchase price above zero that was bought in the range.
+// What counts as a new purchase in the detail, and in the sums the database keeps for the
+// summary: an item with a purchase price above zero that was bought in the range.
 QString neubeschaffungSql(bool ohneIbs)
 {
     return "a.Agr_Preis > ? and " + gekauftSql(ohneIbs);
@@ -138,12 +139,18 @@ QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a, const Vorab &vorab
     if (vorab)
         vorab(uebersichtZeilen(stellen, {}, {}, a, false));
     const QHash<int, AuftragsBetraege> betraege = BetraegeJeKostenstelle(m_db, {a.von, a.bis.addDays(1)}).value(0);
+    // The purchases by the same rule as the detail's, from the sums the database keeps per
+    // centre and commissioning day.
+    const KeptSumTable &preise = KeptSumTables::neubeschaffungenJeKostenstelle();
+    DbRows gekauft = KeptSums::sums(m_db, preise, {a.von, a.bis.addDays(1)}).value(0);
+    if (a.ohneIbs)
+        gekauft += KeptSums::sumsWithoutDay(m_db, preise);
+    QSet<int> kostenstellen;
+    for (const DbRow &r : stellen)
+        kostenstellen.insert(r.at(0).toInt());
     QHash<int, double> neu;
-    for (const DbRow &r : m_db.rows("select " + KostenstelleVonSql() + ", sum(a.Agr_Preis) from AgrDaten a"
-                                        + KostenstelleJoin() + " where " + neubeschaffungSql(a.ohneIbs) + " group by "
-                                        + KostenstelleVonSql(),
-                                    neubeschaffungParameter(a)))
-        neu.insert(r.at(0).toInt(), r.at(1).toDouble());
+    for (const DbRow &r : gekauft)
+        neu[KostenstelleVon(r.at(0), kostenstellen)] += r.at(1).toDouble();
     return uebersichtZeilen(stellen, neu, betraege, a, true);
 }
 

@@ -375,12 +375,14 @@ private slots:
 namespace {
 
 // The pump in Haustechnik and a store in Produktion with done orders around the turn of the
-// years, the hall (no centre) with one, the store with an open one.
+// years, the hall (no centre) with one, the store with an open one; the pump bought in 2025,
+// the store on the last evening of 2024, an old item of Haustechnik without commissioning date.
 struct KeptSite : KstSite
 {
     KeptSite()
     {
-        lager = item("Lager", "LA-1", produktion);
+        lager = item("Lager", "LA-1", produktion, am(2024, 12, 31, 23), 500);
+        alt = item("Alt", "AL-1", haustechnik, {}, 800);
         o1 = done(pumpe, am(2025, 3, 1), 100, 20, 300, 250);
         o2 = order({.agr = pumpe, .status = 4, .ist = am(2025, 3, 1, 23, 30), .ersKosten = 5});
         o3 = order({.agr = lager, .status = 4, .ist = am(2025, 3, 2, 0), .extKosten = 40});
@@ -389,7 +391,7 @@ struct KeptSite : KstSite
         o6 = order({.agr = pumpe, .status = 4, .ist = am(2024, 12, 31, 23, 59), .ersKosten = 1});
     }
     int rows() { return db().value("select count(*) from KskDaten").toInt(); }
-    int lager = 0, o1 = 0, o2 = 0, o3 = 0, o4 = 0, o5 = 0, o6 = 0;
+    int lager = 0, alt = 0, o1 = 0, o2 = 0, o3 = 0, o4 = 0, o5 = 0, o6 = 0;
 };
 
 // "centre: material|services|internal" per centre with an amount, as the done orders of the
@@ -439,6 +441,35 @@ QList<QStringList> ausDenSummen(Db &db, const QList<QDate> &grenzen)
     return zeitraeume;
 }
 
+// "line: new purchases" of each centre's line of the summary.
+QStringList neuInDerUebersicht(Db &db, const KstAuswahl &a)
+{
+    QStringList s;
+    for (const KstZeile &z : KstBelastung(db).Uebersicht(a))
+        if (z.art == Art::Kopf)
+            s << z.name + ": " + QString::number(z.neu, 'f', 2);
+    return s;
+}
+
+// The same read from the items themselves, the way the summary read them before the database
+// kept their sums.
+QStringList neuAusDenAggregaten(Db &db, const KstAuswahl &a)
+{
+    QHash<int, double> neu;
+    for (const DbRow &r : db.rows("select kst.Kst_Id, sum(a.Agr_Preis) from AgrDaten a left join KstDaten kst"
+                                  " on kst.Kst_Id = a.Agr_KstId where a.Agr_Preis > ? and ((a.Agr_IbsDatum >= ?"
+                                  " and a.Agr_IbsDatum < ?)"
+                                      + QString(a.ohneIbs ? " or a.Agr_IbsDatum is null" : "") + ") group by kst.Kst_Id",
+                                  {0, QDateTime(a.von, QTime(0, 0)), QDateTime(a.bis.addDays(1), QTime(0, 0))}))
+        neu.insert(r.at(0).toInt(), r.at(1).toDouble());
+    QStringList s;
+    for (const DbRow &r : db.rows("select Kst_Id, Kst_Nummer, Kst_Name from KstDaten order by Kst_Nummer"))
+        s << " " + r.at(1).toString() + " / " + r.at(2).toString() + ": "
+                + QString::number(neu.value(r.at(0).toInt()), 'f', 2);
+    s << " Kostenstelle Unbekannt: " + QString::number(neu.value(Unbekannt), 'f', 2);
+    return s;
+}
+
 // Every period the checks compare: a year, single days, a range from a day's middle on, years
 // that follow each other (as the cost planning reads them), a reversed range.
 void vergleicheZeitraeume(Db &db)
@@ -447,8 +478,13 @@ void vergleicheZeitraeume(Db &db)
         {QDate(2025, 1, 1), QDate(2025, 12, 31)}, {QDate(2025, 3, 1), QDate(2025, 3, 1)},
         {QDate(2025, 3, 2), QDate(2025, 3, 2)},   {QDate(2024, 12, 31), QDate(2025, 3, 1)},
         {QDate(2025, 3, 2), QDate(2026, 12, 31)}, {QDate(2025, 12, 31), QDate(2025, 1, 1)}};
-    for (const auto &[von, bis] : zeitraeume)
+    for (const auto &[von, bis] : zeitraeume) {
         QCOMPARE(ausDenSummen(db, {von, bis.addDays(1)}).value(0), ausDenAuftraegen(db, von, bis));
+        for (bool ohneIbs : {true, false}) {
+            const KstAuswahl a{.von = von, .bis = bis, .neu = true, .ohneIbs = ohneIbs};
+            QCOMPARE(neuInDerUebersicht(db, a), neuAusDenAggregaten(db, a));
+        }
+    }
     const QList<QStringList> jahre =
         ausDenSummen(db, {QDate(2024, 1, 1), QDate(2025, 1, 1), QDate(2026, 1, 1), QDate(2027, 1, 1)});
     QCOMPARE(jahre.size(), 3);
@@ -506,6 +542,26 @@ private slots:
         QTest::newRow("item's centre cleared") << Aenderung([](KeptSite &s) {
             s.db().exec("update AgrDaten set Agr_KstId = null where Agr_Id = ?", {s.pumpe});
         });
+        const auto agr = [](const QString &set, std::function<QVariantList(KeptSite &)> werte) {
+            return Aenderung([=](KeptSite &s) { s.db().exec("update AgrDaten set " + set + " where Agr_Id = ?", werte(s)); });
+        };
+        QTest::newRow("price changed") << agr("Agr_Preis = 12500.5", [](KeptSite &s) { return QVariantList{s.pumpe}; });
+        QTest::newRow("price to zero") << agr("Agr_Preis = 0", [](KeptSite &s) { return QVariantList{s.pumpe}; });
+        QTest::newRow("price negative") << agr("Agr_Preis = -50", [](KeptSite &s) { return QVariantList{s.alt}; });
+        QTest::newRow("price cleared") << agr("Agr_Preis = null", [](KeptSite &s) { return QVariantList{s.lager}; });
+        QTest::newRow("price given") << agr("Agr_Preis = 70", [](KeptSite &s) { return QVariantList{s.halle}; });
+        QTest::newRow("commissioning to another day")
+            << agr("Agr_IbsDatum = ?", [](KeptSite &s) { return QVariantList{am(2025, 1, 1, 0), s.lager}; });
+        QTest::newRow("commissioning within its day")
+            << agr("Agr_IbsDatum = ?", [](KeptSite &s) { return QVariantList{am(2024, 12, 31, 1), s.lager}; });
+        QTest::newRow("commissioning cleared")
+            << agr("Agr_IbsDatum = null", [](KeptSite &s) { return QVariantList{s.pumpe}; });
+        QTest::newRow("commissioning given")
+            << agr("Agr_IbsDatum = ?", [](KeptSite &s) { return QVariantList{am(2025, 3, 1), s.alt}; });
+        QTest::newRow("item with a price added") << Aenderung([](KeptSite &s) {
+            s.item("Neu", "N-1", s.produktion, am(2025, 3, 2), 40);
+            s.item("Neu ohne IBS", "N-2", {}, {}, 30);
+        });
         QTest::newRow("item deleted") << Aenderung([](KeptSite &s) {
             s.db().exec("delete from AgrDaten where Agr_Id = ?", {s.lager});
         });
@@ -538,27 +594,29 @@ private slots:
         vergleicheZeitraeume(site.db());
     }
 
-    // Folded, the sums are the same from one row per centre and day; the rows of an order
-    // done and reopened are gone.
+    // Folded, the sums are the same from one row per centre and day (one for the items without
+    // a day); the rows of an order done and reopened are gone.
     void foldKeepsTheSums()
     {
         KeptSite site;
         for (double betrag : {1.0, 2.0, 3.0})
             site.db().exec("update WalDaten set Wal_FbExtKosten = ? where Wal_Id = ?", {betrag, site.o1});
         site.db().exec("update WalDaten set Wal_Status = 2 where Wal_Id = ?", {site.o4});
-        const QList<QDate> jahre{QDate(2024, 1, 1), QDate(2025, 1, 1), QDate(2026, 1, 1)};
-        const QList<QStringList> vorher = ausDenSummen(site.db(), jahre);
-        const int zeilenVorher = site.rows();
-
-        QVERIFY(KeptSums::fold(site.db(), KeptSumTables::kostenJeKostenstelle()));
-        QCOMPARE(ausDenSummen(site.db(), jahre), vorher);
-        QVERIFY(site.rows() < zeilenVorher);
-        QCOMPARE(site.db().value("select count(*) from (select Ksk_KstId, Ksk_Tag from KskDaten group by Ksk_KstId,"
-                                 " Ksk_Tag having count(*) > 1)")
-                     .toInt(),
-                 0);
+        for (double preis : {900.0, 950.0})
+            site.db().exec("update AgrDaten set Agr_Preis = ? where Agr_Id = ?", {preis, site.alt});
+        for (const KeptSumTable &t : KeptSumTables::all()) {
+            const QString zeilen = "select count(*) from " + t.table;
+            const int vorher = site.db().value(zeilen).toInt();
+            QVERIFY(KeptSums::fold(site.db(), t));
+            QVERIFY(site.db().value(zeilen).toInt() < vorher);
+            const QString gruppe = t.keys.join(", ") + ", " + t.day;
+            QCOMPARE(site.db().value("select count(*) from (select " + gruppe + " from " + t.table + " group by "
+                                     + gruppe + " having count(*) > 1)")
+                         .toInt(),
+                     0);
+            QCOMPARE(site.db().value(zeilen + " where " + t.marker + " is not null").toInt(), 0);
+        }
         QCOMPARE(site.db().value("select count(*) from KskDaten where Ksk_Tag = ?", {QDate(2025, 6, 30)}).toInt(), 0);
-        QCOMPARE(site.db().value("select count(*) from KskDaten where Ksk_Falten is not null").toInt(), 0);
         vergleicheZeitraeume(site.db());
     }
 
