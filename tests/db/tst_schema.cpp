@@ -4,6 +4,7 @@
 #include "DmKonDb.h"
 #include "DmMabDb.h"
 #include "DmWatDb.h"
+#include "KeptSumTables.h"
 #include "MessageRecorder.h"
 #include "OpenAppointmentMark.h"
 #include "StoredTests.h"
@@ -496,6 +497,7 @@ private slots:
     void appointmentsOfOpenOrdersAreMarked();
     void indexesOfFilledTablesHaveStatistics();
     void statisticsAreComputedByTheTool();
+    void keptSumsAreFoldedByTheTool();
 
 private:
     QTemporaryDir m_dir;
@@ -648,6 +650,49 @@ void TestDemoDatabase::statisticsAreComputedByTheTool()
     QVERIFY2(computed.exitCode == 0, qPrintable(computed.err));
     QCOMPARE(float(selectivity()), float(1.0 / firms));
     QVERIFY(indexStatistics(m_settings).unset.isEmpty());
+}
+
+namespace {
+
+// The kept-sum tables that are empty or hold more than one row for a key and day.
+QStringList unfoldedKeptSums(const DbSettings &settings)
+{
+    Db db(settings);
+    QStringList unfolded;
+    for (const KeptSumTable &t : KeptSumTables::all()) {
+        const QString group = t.keys.join(", ") + ", " + t.day;
+        if (db.value("select count(*) from " + t.table).toInt() == 0
+            || db.value("select count(*) from (select " + group + " from " + t.table + " group by " + group
+                        + " having count(*) > 1)")
+                       .toInt()
+                   > 0)
+            unfolded << t.table;
+    }
+    return unfolded;
+}
+
+} // namespace
+
+// The sums the database keeps are folded into one row per key and day on a site as the tool
+// makes it, also without statistics, and again by the tool's statistics step on a site in use.
+void TestDemoDatabase::keptSumsAreFoldedByTheTool()
+{
+    QCOMPARE(unfoldedKeptSums(m_settings), QStringList());
+    {
+        Db db(m_settings);
+        db.exec("update WalDaten set Wal_FbExtKosten = coalesce(Wal_FbExtKosten, ?) + ? where Wal_Status = ?", {0, 1, 4});
+        db.exec("update AgrDaten set Agr_Preis = Agr_Preis + ? where Agr_Preis > ?", {1, 0});
+    }
+    QVERIFY(!unfoldedKeptSums(m_settings).isEmpty());
+    const ToolRun computed = runTool({"statistics", m_settings.designation});
+    QVERIFY2(computed.exitCode == 0, qPrintable(computed.err));
+    QCOMPARE(unfoldedKeptSums(m_settings), QStringList());
+
+    DbSettings withoutStatistics;
+    withoutStatistics.designation = m_dir.filePath("ohne-statistik.fdb");
+    const ToolRun made = runTool({"create", withoutStatistics.designation, "--demo", "--no-statistics"});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    QCOMPARE(unfoldedKeptSums(withoutStatistics), QStringList());
 }
 
 // The data modules' reads of the tables that grow with the site must find their rows through
