@@ -509,8 +509,18 @@ private slots:
     void followEveryChange_data()
     {
         QTest::addColumn<Aenderung>("aenderung");
-        const auto wal = [](const QString &set, std::function<QVariantList(KeptSite &)> werte) {
-            return Aenderung([=](KeptSite &s) { s.db().exec("update WalDaten set " + set + " where Wal_Id = ?", werte(s)); });
+        // An update of one row of a table, by the table's key.
+        const auto aendere = [](const QString &tabelle, const QString &set,
+                                std::function<QVariantList(KeptSite &)> werte) {
+            return Aenderung([=](KeptSite &s) {
+                s.db().exec("update " + tabelle + " set " + set + " where " + tabelle.left(3) + "_Id = ?", werte(s));
+            });
+        };
+        const auto wal = [&](const QString &set, std::function<QVariantList(KeptSite &)> werte) {
+            return aendere(QStringLiteral("WalDaten"), set, werte);
+        };
+        const auto agr = [&](const QString &set, std::function<QVariantList(KeptSite &)> werte) {
+            return aendere(QStringLiteral("AgrDaten"), set, werte);
         };
         QTest::newRow("as made") << Aenderung([](KeptSite &) {});
         QTest::newRow("order done") << wal("Wal_Status = 4, Wal_IstDatum = ?", [](KeptSite &s) {
@@ -536,15 +546,9 @@ private slots:
         QTest::newRow("order deleted") << Aenderung([](KeptSite &s) {
             s.db().exec("delete from WalDaten where Wal_Id = ?", {s.o1});
         });
-        QTest::newRow("item's centre changed") << Aenderung([](KeptSite &s) {
-            s.db().exec("update AgrDaten set Agr_KstId = ? where Agr_Id = ?", {s.produktion, s.pumpe});
-        });
-        QTest::newRow("item's centre cleared") << Aenderung([](KeptSite &s) {
-            s.db().exec("update AgrDaten set Agr_KstId = null where Agr_Id = ?", {s.pumpe});
-        });
-        const auto agr = [](const QString &set, std::function<QVariantList(KeptSite &)> werte) {
-            return Aenderung([=](KeptSite &s) { s.db().exec("update AgrDaten set " + set + " where Agr_Id = ?", werte(s)); });
-        };
+        QTest::newRow("item's centre changed")
+            << agr("Agr_KstId = ?", [](KeptSite &s) { return QVariantList{s.produktion, s.pumpe}; });
+        QTest::newRow("item's centre cleared") << agr("Agr_KstId = null", [](KeptSite &s) { return QVariantList{s.pumpe}; });
         QTest::newRow("price changed") << agr("Agr_Preis = 12500.5", [](KeptSite &s) { return QVariantList{s.pumpe}; });
         QTest::newRow("price to zero") << agr("Agr_Preis = 0", [](KeptSite &s) { return QVariantList{s.pumpe}; });
         QTest::newRow("price negative") << agr("Agr_Preis = -50", [](KeptSite &s) { return QVariantList{s.alt}; });
