@@ -1,5 +1,6 @@
 #include "Db.h"
 #include "DemoDocuments.h"
+#include "KeptSumTables.h"
 #include "ProgramRights.h"
 #include "ScaleGenerator.h"
 #include "SchemaBuilder.h"
@@ -23,8 +24,8 @@ int usage()
                            "  --scale N        dazu ein generierter Standort für Benchmarks, N-mal 10 000 Aggregate\n"
                            "  --no-statistics  ohne Indexstatistik, wie ein Standort, der von leer an gewachsen ist\n"
                            "       vexa-db statistics DATEI|HOST:PFAD\n"
-                           "  berechnet die Statistik jedes Index neu (als Eigentümer der Datenbank, im laufenden\n"
-                           "  Betrieb; nach jeder Sicherung)\n"
+                           "  berechnet die Statistik jedes Index neu und fasst die mitgeführten Summen zusammen\n"
+                           "  (als Eigentümer der Datenbank, im laufenden Betrieb; nach jeder Sicherung)\n"
                            "       vexa-db login DATEI|HOST:PFAD on|off\n"
                            "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus\n"
                            "       vexa-db documents DATEI|HOST:PFAD ORDNER\n"
@@ -178,6 +179,14 @@ void check(Db &db)
                         << r.user << ", " << r.tables << " Tabellen und " << r.views << " Sichten lesbar.\n";
 }
 
+// The sums the database keeps grow by a row for every change; folded, they hold one row per
+// key and day, which is what the windows read fastest.
+void foldKeptSums(Db &db)
+{
+    for (const KeptSumTable &table : KeptSumTables::all())
+        KeptSums::fold(db, table);
+}
+
 // What the user reads of a failure: a server that does not answer is named with its host and port.
 QString failureText(const DbError &e, const QString &designation)
 {
@@ -220,6 +229,7 @@ int main(int argc, char **argv)
             Db db(DbSettings::fromEnvironment(options->target));
             QElapsedTimer timer;
             timer.start();
+            foldKeptSums(db);
             const int indexes = SchemaBuilder(db).computeIndexStatistics();
             QTextStream(stdout) << "Statistik von " << indexes << " Indizes neu berechnet (" << timer.elapsed() / 1000
                                 << " s).\n";
@@ -245,6 +255,7 @@ int main(int argc, char **argv)
                 out.flush();
             }).run();
         }
+        foldKeptSums(*db);
         if (options->statistics)
             builder.computeIndexStatistics();
     } catch (const DbError &e) {

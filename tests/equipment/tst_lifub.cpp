@@ -103,15 +103,6 @@ QStringList describe(const QList<SupplierServiceRow> &rows)
     return out;
 }
 
-// "id firm place" of each company.
-QStringList companiesOf(const QList<SupplierServiceRow> &rows)
-{
-    QStringList out;
-    for (const SupplierServiceRow &r : rows)
-        out << QString::number(r.konId) + ' ' + r.firma + ' ' + r.ort;
-    return out;
-}
-
 // The texts of a grid column.
 QStringList columnOf(const ListGrid &grid, int column)
 {
@@ -179,11 +170,7 @@ void TestLifUb::listsDeliveriesOfTheRange()
     QFETCH(QDate, to);
     QFETCH(QStringList, expected);
     ServiceSite site;
-    const SupplierServices services(site.db());
-    const QList<SupplierServiceRow> rows = services.load(from, to);
-    QCOMPARE(describe(rows), expected);
-    // The companies known before the amounts are the list's, in its order.
-    QCOMPARE(companiesOf(services.suppliers(from, to)), companiesOf(rows));
+    QCOMPARE(describe(SupplierServices(site.db()).load(from, to)), expected);
 }
 
 void TestLifUb::partsNetPerSupplierAndPrice_data()
@@ -237,15 +224,15 @@ void TestLifUb::windowShowsPreviousYearWithSumRow()
     QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 860.0);
 }
 
-// Of a long list the first companies stand whole at once, read through their own indexes, as
-// the whole list has them; the others and the sum row follow.
+// A long list's rows come with their amounts: the first row shown is whole, as the whole
+// list has it.
 void TestLifUb::firstCompaniesComeWithTheirAmounts()
 {
     ServiceSite site;
     FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
     // Companies "Firma 00" to "Firma 44" among the others, each with one done order of 2025,
     // the first with a part of an article of its own too.
-    constexpr int Viele = SupplierServices::FirstCompanies + 5;
+    constexpr int Viele = 45;
     for (int i = 0; i < Viele; ++i) {
         site.db().exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (?, ?, '1000', 'Ort')",
                        {1000 + i, QString("Firma %1").arg(i, 2, 10, QChar('0'))});
@@ -257,17 +244,15 @@ void TestLifUb::firstCompaniesComeWithTheirAmounts()
 
     auto window = openModuleWindowWhileReading<TLifUbDlg>(13);
     ListGrid *sg = window->Sg1;
-    QTRY_VERIFY(sg->rowCount() >= SupplierServices::FirstCompanies);
-    for (int r = 0; r < SupplierServices::FirstCompanies; ++r) {
+    QTRY_VERIFY(sg->rowCount() > 0);
+    QCOMPARE(sg->value(1, TLifUbDlg::ColSumme).toDouble(), 20.0); // "Firma 00" after "Beta AG"
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(sg->rowCount(), whole.size() + 2);
+    for (int r = 0; r < whole.size(); ++r) {
         QCOMPARE(sg->value(r, TLifUbDlg::ColKonId).toInt(), whole[r].konId);
         QCOMPARE(sg->value(r, TLifUbDlg::ColErsatz).toDouble(), whole[r].ersatzteile);
         QCOMPARE(sg->value(r, TLifUbDlg::ColSumme).toDouble(), whole[r].summe());
     }
-    QCOMPARE(sg->value(1, TLifUbDlg::ColSumme).toDouble(), 20.0); // "Firma 00" after "Beta AG"
-    QVERIFY(backgroundReadsEnded());
-    QCOMPARE(sg->rowCount(), whole.size() + 2);
-    for (int r = 0; r < whole.size(); ++r)
-        QCOMPARE(sg->value(r, TLifUbDlg::ColKonId).toInt(), whole[r].konId);
     QCOMPARE(sg->text(sg->rowCount() - 1, TLifUbDlg::ColFirma), QString("Summe"));
 }
 

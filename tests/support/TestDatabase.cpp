@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "KeptSums.h"
+
 #include <QFile>
 
 TestDatabase::TestDatabase()
@@ -9,6 +11,13 @@ TestDatabase::TestDatabase()
         qFatal("Template database %s cannot be copied", VEXA_TEMPLATE_DB);
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     m_db = connect();
+}
+
+TestDatabase::~TestDatabase()
+{
+    // A read of the case may have asked for a fold on a connection of its own; the file goes
+    // with the case.
+    KeptSums::waitForFolds();
 }
 
 DbSettings TestDatabase::settings() const

@@ -11,6 +11,7 @@ class TestDatabase
 {
 public:
     TestDatabase();
+    ~TestDatabase();
     QString path() const { return m_path; }
     QString folder() const { return m_dir.path(); }
     DbSettings settings() const;

@@ -1,0 +1,80 @@
+-- The amounts of the done work orders per cost centre and day, kept by the database as the
+-- orders and items change, so that a period's costs per cost centre are read from a few
+-- rows per centre and day instead of from every order of the period. Ksk_KstId is the
+-- item's Agr_KstId as it stands (a centre deleted since counts where the reader puts it),
+-- Ksk_Tag the day of Wal_IstDatum. The rows are deltas: the triggers only ever add rows
+-- (minus what a row counted before, plus what it counts now), so that two workstations
+-- finishing orders of one centre on one day never meet on one row. Their sum per centre is
+-- the centre's sum; folding replaces a centre's and day's rows by one, and Ksk_Falten marks
+-- the rows a fold takes while it runs.
+create table KskDaten (
+  KSK_KSTID     integer,
+  KSK_TAG       date not null,
+  KSK_MATERIAL  double precision not null,
+  KSK_DIENST    double precision not null,
+  KSK_INTERN    double precision not null,
+  KSK_FALTEN    integer
+);
+create index IDX_KSK_TAG_KSTID on KskDaten (Ksk_Tag, Ksk_KstId);
+
+set term ^ ;
+
+-- A done order (status 4 with an execution date) of an existing item counts for the item's
+-- centre. Orders that are not done, before and after, cost one comparison: generation
+-- inserts open orders by the thousand.
+create trigger WalDaten_Ksk_AIUD for WalDaten
+active after insert or update or delete position 1
+as
+begin
+  if (old.Wal_Status is distinct from 4 and new.Wal_Status is distinct from 4) then
+    exit;
+  if (updating
+      and new.Wal_Status is not distinct from old.Wal_Status
+      and new.Wal_AgrId is not distinct from old.Wal_AgrId
+      and cast(new.Wal_IstDatum as date) is not distinct from cast(old.Wal_IstDatum as date)
+      and new.Wal_FbErsKosten is not distinct from old.Wal_FbErsKosten
+      and new.Wal_FbSonKosten is not distinct from old.Wal_FbSonKosten
+      and new.Wal_FbExtKosten is not distinct from old.Wal_FbExtKosten
+      and new.Wal_FbIntKosten is not distinct from old.Wal_FbIntKosten) then
+    exit;
+  if (old.Wal_Status = 4 and old.Wal_IstDatum is not null) then
+    insert into KskDaten (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern)
+    select a.Agr_KstId, cast(old.Wal_IstDatum as date),
+           -(coalesce(old.Wal_FbErsKosten, 0) + coalesce(old.Wal_FbSonKosten, 0)),
+           -coalesce(old.Wal_FbExtKosten, 0), -coalesce(old.Wal_FbIntKosten, 0)
+      from AgrDaten a where a.Agr_Id = old.Wal_AgrId;
+  if (new.Wal_Status = 4 and new.Wal_IstDatum is not null) then
+    insert into KskDaten (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern)
+    select a.Agr_KstId, cast(new.Wal_IstDatum as date),
+           coalesce(new.Wal_FbErsKosten, 0) + coalesce(new.Wal_FbSonKosten, 0),
+           coalesce(new.Wal_FbExtKosten, 0), coalesce(new.Wal_FbIntKosten, 0)
+      from AgrDaten a where a.Agr_Id = new.Wal_AgrId;
+end^
+
+-- An item that changes its centre takes its done orders along; a deleted item's orders count
+-- nowhere, and an item added with orders already pointing at its id takes them.
+create trigger AgrDaten_Ksk_AIUD for AgrDaten
+active after insert or update or delete position 1
+as
+begin
+  if (updating and new.Agr_Id = old.Agr_Id and new.Agr_KstId is not distinct from old.Agr_KstId) then
+    exit;
+  if (not inserting) then
+    insert into KskDaten (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern)
+    select old.Agr_KstId, cast(w.Wal_IstDatum as date),
+           -sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)),
+           -sum(coalesce(w.Wal_FbExtKosten, 0)), -sum(coalesce(w.Wal_FbIntKosten, 0))
+      from WalDaten w
+     where w.Wal_AgrId = old.Agr_Id and w.Wal_Status = 4 and w.Wal_IstDatum is not null
+     group by cast(w.Wal_IstDatum as date);
+  if (not deleting) then
+    insert into KskDaten (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern)
+    select new.Agr_KstId, cast(w.Wal_IstDatum as date),
+           sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)),
+           sum(coalesce(w.Wal_FbExtKosten, 0)), sum(coalesce(w.Wal_FbIntKosten, 0))
+      from WalDaten w
+     where w.Wal_AgrId = new.Agr_Id and w.Wal_Status = 4 and w.Wal_IstDatum is not null
+     group by cast(w.Wal_IstDatum as date);
+end^
+
+set term ; ^

@@ -1,0 +1,52 @@
+#include "KeptSumTables.h"
+
+namespace KeptSumTables {
+
+const KeptSumTable &kostenJeKostenstelle()
+{
+    static const KeptSumTable t{.table = QStringLiteral("KskDaten"),
+                                .keys = {QStringLiteral("Ksk_KstId")},
+                                .day = QStringLiteral("Ksk_Tag"),
+                                .amounts = {QStringLiteral("Ksk_Material"), QStringLiteral("Ksk_Dienst"),
+                                            QStringLiteral("Ksk_Intern")},
+                                .marker = QStringLiteral("Ksk_Falten")};
+    return t;
+}
+
+const KeptSumTable &neubeschaffungJeLieferant()
+{
+    static const KeptSumTable t{.table = QStringLiteral("LsnDaten"),
+                                .keys = {QStringLiteral("Lsn_KonId")},
+                                .day = QStringLiteral("Lsn_Tag"),
+                                .amounts = {QStringLiteral("Lsn_Preis")},
+                                .marker = QStringLiteral("Lsn_Falten")};
+    return t;
+}
+
+const KeptSumTable &ersatzteileJeLieferant()
+{
+    static const KeptSumTable t{.table = QStringLiteral("LseDaten"),
+                                .keys = {QStringLiteral("Lse_KonId"), QStringLiteral("Lse_Preis")},
+                                .day = QStringLiteral("Lse_Tag"),
+                                .amounts = {QStringLiteral("Lse_Anzahl")},
+                                .marker = QStringLiteral("Lse_Falten")};
+    return t;
+}
+
+const KeptSumTable &dienstleistungenJeLieferant()
+{
+    static const KeptSumTable t{.table = QStringLiteral("LsdDaten"),
+                                .keys = {QStringLiteral("Lsd_KonId")},
+                                .day = QStringLiteral("Lsd_Tag"),
+                                .amounts = {QStringLiteral("Lsd_Kosten")},
+                                .marker = QStringLiteral("Lsd_Falten")};
+    return t;
+}
+
+QList<KeptSumTable> all()
+{
+    return {kostenJeKostenstelle(), neubeschaffungJeLieferant(), ersatzteileJeLieferant(),
+            dienstleistungenJeLieferant()};
+}
+
+} // namespace KeptSumTables

@@ -1,0 +1,24 @@
+#pragma once
+
+// The sums the database keeps per key and day (KeptSums.h), each table once for its readers
+// and for vexa-db, which folds them all.
+
+#include "KeptSums.h"
+
+namespace KeptSumTables {
+
+// The amounts of the done work orders per item's cost centre (Agr_KstId as it stands) and
+// day of execution: material, services, internal.
+const KeptSumTable &kostenJeKostenstelle();
+
+// What each company delivered per day: new equipment by its commissioning day (Agr_KonId,
+// Agr_Preis); the quantities of the spare parts of its articles used in done work orders, per
+// price (Art_KonId, Ers_Preis, Ers_Anzahl), and its external services in done work orders
+// (Wal_KonId, Wal_FBExtKosten), both by the day the order was done.
+const KeptSumTable &neubeschaffungJeLieferant();
+const KeptSumTable &ersatzteileJeLieferant();
+const KeptSumTable &dienstleistungenJeLieferant();
+
+QList<KeptSumTable> all();
+
+} // namespace KeptSumTables

@@ -1,0 +1,147 @@
+#include "KeptSums.h"
+
+#include "Db.h"
+
+#include <QMutex>
+#include <QSet>
+#include <QThreadPool>
+
+namespace {
+
+// The value a fold marks its rows with. The marked rows are gone when its transaction
+// commits, so no other fold ever sees them marked: one value serves every fold.
+constexpr int Marked = 1;
+
+// A read that met more rows than this many times its keys' days asks for a fold.
+constexpr int FoldFactor = 2;
+
+QString joined(const QStringList &columns)
+{
+    return columns.join(QStringLiteral(", "));
+}
+
+QString summed(const QStringList &amounts)
+{
+    QStringList sums;
+    for (const QString &a : amounts)
+        sums << "sum(" + a + ")";
+    return joined(sums);
+}
+
+// The folds asked for by reads, one at a time on connections of their own: a fold writes,
+// while a window's read only reads.
+class Folds
+{
+public:
+    Folds() { m_pool.setMaxThreadCount(1); }
+
+    void start(const DbSettings &settings, const KeptSumTable &table)
+    {
+        {
+            const QMutexLocker lock(&m_mutex);
+            // A table already waiting for its fold gets nothing more from another.
+            if (m_waiting.contains(table.table))
+                return;
+            m_waiting.insert(table.table);
+        }
+        m_pool.start([this, settings, table] {
+            {
+                const QMutexLocker lock(&m_mutex);
+                m_waiting.remove(table.table);
+            }
+            try {
+                Db db(settings);
+                KeptSums::fold(db, table);
+            } catch (const DbError &) {
+                // Nobody waits for it: the rows stay as they are and sum the same, and the
+                // next read that meets them asks again.
+            }
+        });
+    }
+
+    void wait() { m_pool.waitForDone(); }
+
+private:
+    QThreadPool m_pool;
+    QMutex m_mutex;
+    QSet<QString> m_waiting;
+};
+
+Folds &folds()
+{
+    static Folds f;
+    return f;
+}
+
+} // namespace
+
+namespace KeptSums {
+
+bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
+{
+    const QString &t = table.table;
+    const QString &m = table.marker;
+    const QString grouped = joined(table.keys + QStringList{table.day});
+    QString days;
+    QVariantList range;
+    if (from.isValid() && to.isValid()) {
+        days = " and " + table.day + " >= ? and " + table.day + " < ?";
+        range = {from, to};
+    }
+    QStringList something;
+    for (const QString &a : table.amounts)
+        something << "coalesce(sum(" + a + "), 0) <> 0";
+    try {
+        db.transaction([&](Tx &tx) {
+            tx.exec("update " + t + " set " + m + " = ? where " + m + " is null" + days, QVariantList{Marked} + range);
+            tx.exec("insert into " + t + " (" + grouped + ", " + joined(table.amounts) + ") select " + grouped + ", "
+                        + summed(table.amounts) + " from " + t + " where " + m + " = ? group by " + grouped
+                        + " having " + something.join(QStringLiteral(" or ")),
+                    {Marked});
+            tx.exec("delete from " + t + " where " + m + " = ?", {Marked});
+        });
+    } catch (const DbError &e) {
+        if (!e.isLockConflict())
+            throw;
+        return false;
+    }
+    return true;
+}
+
+QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds)
+{
+    const int keys = int(table.keys.size());
+    const int amounts = int(table.amounts.size());
+    const QString sql = "select " + joined(table.keys) + ", " + summed(table.amounts) + ", count(*), count(distinct "
+        + table.day + ") from " + table.table + " where " + table.day + " >= ? and " + table.day + " < ? group by "
+        + joined(table.keys);
+    auto index = QSharedPointer<QHash<QString, int>>::create();
+    for (int i = 0; i < keys; ++i)
+        index->insert(table.keys[i].toUpper(), i);
+    qint64 rows = 0;
+    qint64 groups = 0;
+    QList<DbRows> periods;
+    db.reading([&](Tx &tx) {
+        rows = groups = 0;
+        periods.clear();
+        for (int i = 0; i + 1 < bounds.size(); ++i) {
+            DbRows period;
+            for (const DbRow &r : tx.rows(sql, {bounds[i], bounds[i + 1]})) {
+                rows += r.at(keys + amounts).toLongLong();
+                groups += r.at(keys + amounts + 1).toLongLong();
+                period << DbRow(index, r.values().mid(0, keys + amounts));
+            }
+            periods << period;
+        }
+    });
+    if (rows > FoldFactor * groups)
+        folds().start(db.settings(), table);
+    return periods;
+}
+
+void waitForFolds()
+{
+    folds().wait();
+}
+
+} // namespace KeptSums
