@@ -17,6 +17,17 @@ create table KskDaten (
 );
 create index IDX_KSK_TAG_KSTID on KskDaten (Ksk_Tag, Ksk_KstId);
 
+-- The purchase prices of the items per cost centre and day of commissioning, kept the same
+-- way: an item with a price above zero counts with its Agr_KstId and the day of its
+-- Agr_IbsDatum (null for items without one). Ksi_Falten marks the rows of a fold.
+create table KsiDaten (
+  KSI_KSTID     integer,
+  KSI_TAG       date,
+  KSI_PREIS     double precision not null,
+  KSI_FALTEN    integer
+);
+create index IDX_KSI_TAG_KSTID on KsiDaten (Ksi_Tag, Ksi_KstId);
+
 set term ^ ;
 
 -- A done order (status 4 with an execution date) of an existing item counts for the item's
@@ -75,6 +86,24 @@ begin
       from WalDaten w
      where w.Wal_AgrId = new.Agr_Id and w.Wal_Status = 4 and w.Wal_IstDatum is not null
      group by cast(w.Wal_IstDatum as date);
+end^
+
+-- An item counts with its price for its centre on its commissioning day.
+create trigger AgrDaten_Ksi_AIUD for AgrDaten
+active after insert or update or delete position 2
+as
+begin
+  if (updating
+      and new.Agr_KstId is not distinct from old.Agr_KstId
+      and cast(new.Agr_IbsDatum as date) is not distinct from cast(old.Agr_IbsDatum as date)
+      and new.Agr_Preis is not distinct from old.Agr_Preis) then
+    exit;
+  if (old.Agr_Preis > 0) then
+    insert into KsiDaten (Ksi_KstId, Ksi_Tag, Ksi_Preis)
+    values (old.Agr_KstId, cast(old.Agr_IbsDatum as date), -old.Agr_Preis);
+  if (new.Agr_Preis > 0) then
+    insert into KsiDaten (Ksi_KstId, Ksi_Tag, Ksi_Preis)
+    values (new.Agr_KstId, cast(new.Agr_IbsDatum as date), new.Agr_Preis);
 end^
 
 set term ; ^

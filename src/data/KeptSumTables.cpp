@@ -13,6 +13,16 @@ const KeptSumTable &kostenJeKostenstelle()
     return t;
 }
 
+const KeptSumTable &neubeschaffungenJeKostenstelle()
+{
+    static const KeptSumTable t{.table = QStringLiteral("KsiDaten"),
+                                .keys = {QStringLiteral("Ksi_KstId")},
+                                .day = QStringLiteral("Ksi_Tag"),
+                                .amounts = {QStringLiteral("Ksi_Preis")},
+                                .marker = QStringLiteral("Ksi_Falten")};
+    return t;
+}
+
 const KeptSumTable &neubeschaffungJeLieferant()
 {
     static const KeptSumTable t{.table = QStringLiteral("LsnDaten"),
@@ -45,8 +55,8 @@ const KeptSumTable &dienstleistungenJeLieferant()
 
 QList<KeptSumTable> all()
 {
-    return {kostenJeKostenstelle(), neubeschaffungJeLieferant(), ersatzteileJeLieferant(),
-            dienstleistungenJeLieferant()};
+    return {kostenJeKostenstelle(), neubeschaffungenJeKostenstelle(), neubeschaffungJeLieferant(),
+            ersatzteileJeLieferant(), dienstleistungenJeLieferant()};
 }
 
 } // namespace KeptSumTables

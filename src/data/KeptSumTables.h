@@ -10,6 +10,9 @@ namespace KeptSumTables {
 // The amounts of the done work orders per item's cost centre (Agr_KstId as it stands) and
 // day of execution: material, services, internal.
 const KeptSumTable &kostenJeKostenstelle();
+// The purchase prices above zero of the items per cost centre (Agr_KstId as it stands) and
+// day of commissioning, null for items without one.
+const KeptSumTable &neubeschaffungenJeKostenstelle();
 
 // What each company delivered per day: new equipment by its commissioning day (Agr_KonId,
 // Agr_Preis); the quantities of the spare parts of its articles used in done work orders, per

@@ -139,6 +139,12 @@ QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds
     return periods;
 }
 
+DbRows sumsWithoutDay(Db &db, const KeptSumTable &table)
+{
+    return db.rows("select " + joined(table.keys) + ", " + summed(table.amounts) + " from " + table.table + " where "
+                   + table.day + " is null group by " + joined(table.keys));
+}
+
 void waitForFolds()
 {
     folds().wait();

@@ -43,6 +43,10 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from = {}, const QDate
 // and days folds the table afterwards, off the caller's thread, on a connection of its own.
 QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds);
 
+// The sums of the rows without a day (the table's day column allows none), one row per key as
+// with sums().
+DbRows sumsWithoutDay(Db &db, const KeptSumTable &table);
+
 // Waits until the folds started by sums() have ended.
 void waitForFolds();
 
