@@ -23,9 +23,40 @@ const KeptSumTable &neubeschaffungenJeKostenstelle()
     return t;
 }
 
+const KeptSumTable &neubeschaffungJeLieferant()
+{
+    static const KeptSumTable t{.table = QStringLiteral("LsnDaten"),
+                                .keys = {QStringLiteral("Lsn_KonId")},
+                                .day = QStringLiteral("Lsn_Tag"),
+                                .amounts = {QStringLiteral("Lsn_Preis")},
+                                .marker = QStringLiteral("Lsn_Falten")};
+    return t;
+}
+
+const KeptSumTable &ersatzteileJeLieferant()
+{
+    static const KeptSumTable t{.table = QStringLiteral("LseDaten"),
+                                .keys = {QStringLiteral("Lse_KonId"), QStringLiteral("Lse_Preis")},
+                                .day = QStringLiteral("Lse_Tag"),
+                                .amounts = {QStringLiteral("Lse_Anzahl")},
+                                .marker = QStringLiteral("Lse_Falten")};
+    return t;
+}
+
+const KeptSumTable &dienstleistungenJeLieferant()
+{
+    static const KeptSumTable t{.table = QStringLiteral("LsdDaten"),
+                                .keys = {QStringLiteral("Lsd_KonId")},
+                                .day = QStringLiteral("Lsd_Tag"),
+                                .amounts = {QStringLiteral("Lsd_Kosten")},
+                                .marker = QStringLiteral("Lsd_Falten")};
+    return t;
+}
+
 QList<KeptSumTable> all()
 {
-    return {kostenJeKostenstelle(), neubeschaffungenJeKostenstelle()};
+    return {kostenJeKostenstelle(), neubeschaffungenJeKostenstelle(), neubeschaffungJeLieferant(),
+            ersatzteileJeLieferant(), dienstleistungenJeLieferant()};
 }
 
 } // namespace KeptSumTables

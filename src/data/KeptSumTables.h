@@ -14,6 +14,14 @@ const KeptSumTable &kostenJeKostenstelle();
 // day of commissioning, null for items without one.
 const KeptSumTable &neubeschaffungenJeKostenstelle();
 
+// What each company delivered per day: new equipment by its commissioning day (Agr_KonId,
+// Agr_Preis); the quantities of the spare parts of its articles used in done work orders, per
+// price (Art_KonId, Ers_Preis, Ers_Anzahl), and its external services in done work orders
+// (Wal_KonId, Wal_FBExtKosten), both by the day the order was done.
+const KeptSumTable &neubeschaffungJeLieferant();
+const KeptSumTable &ersatzteileJeLieferant();
+const KeptSumTable &dienstleistungenJeLieferant();
+
 QList<KeptSumTable> all();
 
 } // namespace KeptSumTables

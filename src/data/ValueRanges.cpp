@@ -173,6 +173,12 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("BAT_ARTPREIS", betrag(QStringLiteral("Preis")));
         t.insert("BAT_STKEINHEIT", zaehler(QStringLiteral("Stückeinheit")));
 
+        // What the companies delivered, kept per day: a change takes its old amount off.
+        t.insert("LSN_PREIS", ValueRange{QStringLiteral("Beschaffungspreis"), -MengeMax, MengeMax});
+        t.insert("LSE_PREIS", betrag(QStringLiteral("Preis")));
+        t.insert("LSE_ANZAHL", ValueRange{QStringLiteral("Anzahl"), -MengeMax, MengeMax});
+        t.insert("LSD_KOSTEN", ValueRange{QStringLiteral("Externe Kosten"), -MengeMax, MengeMax});
+
         t.insert("STS_ANSATZ", betrag(QStringLiteral("Ansatz pro Std.")));
         t.insert("RND_INTERVALL", tage(QStringLiteral("Intervall")));
         t.insert("MAB_AZEIT", code(QStringLiteral("Arbeitszeit"), 0, 100));

@@ -62,7 +62,7 @@ QList<GridRow> sumRows(const QList<SupplierServiceRow> &companies)
 
 } // namespace
 
-TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
+TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent)
 {
     setHelpContext(HelpContext);
     const int vorjahr = Clock::today().year() - 1;
@@ -176,40 +176,16 @@ void TLifUbDlg::datumGeaendert()
 void TLifUbDlg::LadeDaten()
 {
     setWindowTitle(SupplierServices::caption(StartDatum, EndDatum));
-    m_erste.clear();
     m_rest.showFirst(*Sg1, {});
     setPrintable(false);
-    // A long list shows its first companies whole before the range's orders are summed up for
-    // every company; a short one is summed up whole as soon as a part of it.
-    m_read.startInPortions(DM1->db().settings(),
-                           [from = StartDatum, to = EndDatum](
-                               Db &db, const BackgroundRead<QList<SupplierServiceRow>>::Deliver &first) {
-                               const SupplierServices services(db);
-                               const QList<SupplierServiceRow> companies = services.suppliers(from, to);
-                               if (companies.size() > SupplierServices::FirstCompanies)
-                                   first(services.loadOf(companies.first(SupplierServices::FirstCompanies), from, to));
-                               return services.load(from, to);
-                           });
+    m_read.start(DM1->db().settings(),
+                 [from = StartDatum, to = EndDatum](Db &db) { return SupplierServices(db).load(from, to); });
 }
 
-void TLifUbDlg::ersteZeigen(const QList<SupplierServiceRow> &companies)
+void TLifUbDlg::zeigen(const QList<SupplierServiceRow> &companies)
 {
-    for (const SupplierServiceRow &c : companies)
-        m_erste.insert(c.konId);
-    // Added to the list, whose rest follows them.
-    for (const GridRow &row : companyRows(companies))
-        Sg1->addRow(row);
     setPrintable(!companies.isEmpty());
-}
-
-void TLifUbDlg::restZeigen(const QList<SupplierServiceRow> &companies)
-{
-    QList<SupplierServiceRow> rest;
-    for (const SupplierServiceRow &c : companies)
-        if (!m_erste.contains(c.konId))
-            rest << c;
-    setPrintable(!companies.isEmpty());
-    m_rest.arrived(companyRows(rest) + sumRows(companies));
+    m_rest.arrived(companyRows(companies) + sumRows(companies));
 }
 
 void TLifUbDlg::setPrintable(bool printable)

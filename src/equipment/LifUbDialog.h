@@ -5,8 +5,6 @@
 #include "ModuleWindow.h"
 #include "SupplierServices.h"
 
-#include <QSet>
-
 class ListGrid;
 class QAction;
 class QDateEdit;
@@ -14,9 +12,8 @@ class QMenu;
 
 // "Leistungsbezüge Lieferanten" (module 13): for a date range, every company with what it
 // delivered (new equipment, spare parts used, external services), its total and a sum row.
-// The list is rebuilt at every activation: a long list shows its first companies with their
-// amounts at once, read through those companies' indexes, and the rest once the range's
-// orders are summed up in the background.
+// The list is rebuilt at every activation, read in the background from the sums the database
+// keeps per company and day.
 class TLifUbDlg : public ModuleWindow
 {
     Q_OBJECT
@@ -56,20 +53,14 @@ protected:
 
 private:
     void datumGeaendert();
-    // The first companies of a long list, whole.
-    void ersteZeigen(const QList<SupplierServiceRow> &companies);
-    // The companies after the first ones, and the sum row of all.
-    void restZeigen(const QList<SupplierServiceRow> &companies);
+    // The companies with their amounts, and the sum row of all.
+    void zeigen(const QList<SupplierServiceRow> &companies);
     void setPrintable(bool printable);
     void setSupplierCommands(int row);
     void applyWidths();
 
-    SupplierServices m_data;
     bool m_activatedOnce = false;
-    // The companies the list shows before the rest is read.
-    QSet<int> m_erste;
     GridRest m_rest{[this] { m_read.finish(); }};
     BackgroundRead<QList<SupplierServiceRow>> m_read{
-        this, [this](const QList<SupplierServiceRow> &companies) { restZeigen(companies); },
-        [this](const QList<SupplierServiceRow> &companies) { ersteZeigen(companies); }};
+        this, [this](const QList<SupplierServiceRow> &companies) { zeigen(companies); }};
 };

@@ -23,7 +23,8 @@ struct SupplierServiceRow
 // purchase price), the spare parts of its articles used in work orders completed in it, and
 // its external services in those work orders. Companies that delivered nothing are left out.
 // Dates carry a time of day, so the range runs from the first day's start to the end of the
-// last day.
+// last day. Read from the sums the database keeps per company and day: as fast on a site of
+// any size.
 class SupplierServices
 {
 public:
@@ -31,16 +32,6 @@ public:
 
     // By company name, then postcode.
     QList<SupplierServiceRow> load(const QDate &from, const QDate &to) const;
-    // The rows of load() of these companies (of suppliers(), at most FirstCompanies of them),
-    // each company's deliveries found through its own indexes: the first rows of the list,
-    // whole, before the range's orders are summed up for every company.
-    QList<SupplierServiceRow> loadOf(const QList<SupplierServiceRow> &companies, const QDate &from,
-                                     const QDate &to) const;
-    static constexpr int FirstCompanies = 40;
-    // The companies of load() in its order, their amounts not yet summed up: each found by
-    // one delivery in the range, so that they are known at once on a site of any size. A
-    // company whose credits outweigh its deliveries is among them, but not in load().
-    QList<SupplierServiceRow> suppliers(const QDate &from, const QDate &to) const;
     static QString caption(const QDate &from, const QDate &to);
     // The command that opens the used spare parts of a company row's firm; without a firm
     // (the empty and the sum row) the command's general caption.

@@ -2,11 +2,13 @@
 #include "DBVexaProf.h"
 #include "ErsUbDialog.h"
 #include "FixedClock.h"
+#include "KeptSumTables.h"
 #include "LifUbDialog.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
+#include "OtherWorkstation.h"
 #include "PageStore.h"
 #include "PrintForms.h"
 #include "PrnFrame.h"
@@ -23,6 +25,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -103,15 +107,6 @@ QStringList describe(const QList<SupplierServiceRow> &rows)
     return out;
 }
 
-// "id firm place" of each company.
-QStringList companiesOf(const QList<SupplierServiceRow> &rows)
-{
-    QStringList out;
-    for (const SupplierServiceRow &r : rows)
-        out << QString::number(r.konId) + ' ' + r.firma + ' ' + r.ort;
-    return out;
-}
-
 // The texts of a grid column.
 QStringList columnOf(const ListGrid &grid, int column)
 {
@@ -179,11 +174,7 @@ void TestLifUb::listsDeliveriesOfTheRange()
     QFETCH(QDate, to);
     QFETCH(QStringList, expected);
     ServiceSite site;
-    const SupplierServices services(site.db());
-    const QList<SupplierServiceRow> rows = services.load(from, to);
-    QCOMPARE(describe(rows), expected);
-    // The companies known before the amounts are the list's, in its order.
-    QCOMPARE(companiesOf(services.suppliers(from, to)), companiesOf(rows));
+    QCOMPARE(describe(SupplierServices(site.db()).load(from, to)), expected);
 }
 
 void TestLifUb::partsNetPerSupplierAndPrice_data()
@@ -237,15 +228,15 @@ void TestLifUb::windowShowsPreviousYearWithSumRow()
     QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 860.0);
 }
 
-// Of a long list the first companies stand whole at once, read through their own indexes, as
-// the whole list has them; the others and the sum row follow.
+// A long list's rows come with their amounts: the first row shown is whole, as the whole
+// list has it.
 void TestLifUb::firstCompaniesComeWithTheirAmounts()
 {
     ServiceSite site;
     FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
     // Companies "Firma 00" to "Firma 44" among the others, each with one done order of 2025,
     // the first with a part of an article of its own too.
-    constexpr int Viele = SupplierServices::FirstCompanies + 5;
+    constexpr int Viele = 45;
     for (int i = 0; i < Viele; ++i) {
         site.db().exec("insert into KonDaten (Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort) values (?, ?, '1000', 'Ort')",
                        {1000 + i, QString("Firma %1").arg(i, 2, 10, QChar('0'))});
@@ -257,17 +248,15 @@ void TestLifUb::firstCompaniesComeWithTheirAmounts()
 
     auto window = openModuleWindowWhileReading<TLifUbDlg>(13);
     ListGrid *sg = window->Sg1;
-    QTRY_VERIFY(sg->rowCount() >= SupplierServices::FirstCompanies);
-    for (int r = 0; r < SupplierServices::FirstCompanies; ++r) {
+    QTRY_VERIFY(sg->rowCount() > 0);
+    QCOMPARE(sg->value(1, TLifUbDlg::ColSumme).toDouble(), 20.0); // "Firma 00" after "Beta AG"
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(sg->rowCount(), whole.size() + 2);
+    for (int r = 0; r < whole.size(); ++r) {
         QCOMPARE(sg->value(r, TLifUbDlg::ColKonId).toInt(), whole[r].konId);
         QCOMPARE(sg->value(r, TLifUbDlg::ColErsatz).toDouble(), whole[r].ersatzteile);
         QCOMPARE(sg->value(r, TLifUbDlg::ColSumme).toDouble(), whole[r].summe());
     }
-    QCOMPARE(sg->value(1, TLifUbDlg::ColSumme).toDouble(), 20.0); // "Firma 00" after "Beta AG"
-    QVERIFY(backgroundReadsEnded());
-    QCOMPARE(sg->rowCount(), whole.size() + 2);
-    for (int r = 0; r < whole.size(); ++r)
-        QCOMPARE(sg->value(r, TLifUbDlg::ColKonId).toInt(), whole[r].konId);
     QCOMPARE(sg->text(sg->rowCount() - 1, TLifUbDlg::ColFirma), QString("Summe"));
 }
 
@@ -481,6 +470,192 @@ void TestLifUb::columnWidths()
     QCOMPARE(SupplierServices::columnWidths(width), expected);
 }
 
-VEXA_TEST_MAIN(TestLifUb)
+namespace {
+
+// What the list shows of each company in a range, read by plain statements from the
+// equipment, the done orders and their parts: the way the list read it before the database
+// kept its sums.
+QStringList fromTheSources(Db &db, const QDate &from, const QDate &to)
+{
+    const QVariantList range{QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+    QHash<int, double> neu, ersatz, dienst;
+    for (const DbRow &r : db.rows("select Agr_KonId, sum(Agr_Preis) from AgrDaten where Agr_IBSDatum >= ? "
+                                  "and Agr_IBSDatum < ? group by Agr_KonId having sum(Agr_Preis) > ?",
+                                  range + QVariantList{0}))
+        neu.insert(r.at(0).toInt(), r.at(1).toDouble());
+    for (const DbRow &r : db.rows("select Art_KonId, Ers_Preis, sum(Ers_Anzahl) from ErsDaten "
+                                  "join ArtDaten on Art_Id = Ers_ArtId join WalDaten on Wal_Id = Ers_WalId "
+                                  "where Wal_Status = ? and Wal_IstDatum >= ? and Wal_IstDatum < ? "
+                                  "group by Art_KonId, Ers_Preis having sum(Ers_Anzahl) > ?",
+                                  QVariantList{4} + range + QVariantList{0}))
+        ersatz[r.at(0).toInt()] += r.at(1).toDouble() * r.at(2).toDouble();
+    for (const DbRow &r : db.rows("select Wal_KonId, sum(Wal_FBExtKosten) from WalDaten where Wal_Status = ? "
+                                  "and Wal_IstDatum >= ? and Wal_IstDatum < ? group by Wal_KonId "
+                                  "having sum(Wal_FBExtKosten) > ?",
+                                  QVariantList{4} + range + QVariantList{0}))
+        dienst.insert(r.at(0).toInt(), r.at(1).toDouble());
+    QList<SupplierServiceRow> rows;
+    for (const DbRow &k : db.rows("select Kon_Id, Kon_Firma, Kon_PLZ, Kon_Ort from KonDaten "
+                                  "order by Kon_Firma, Kon_PLZ, Kon_Id")) {
+        const int id = k.at(0).toInt();
+        if (neu.contains(id) || ersatz.contains(id) || dienst.contains(id))
+            rows << SupplierServiceRow{.konId = id, .firma = k.at(1).toString(),
+                                       .ort = k.at(2).toString() + " " + k.at(3).toString(),
+                                       .neubeschaffung = neu.value(id), .ersatzteile = ersatz.value(id),
+                                       .dienstleistungen = dienst.value(id)};
+    }
+    return describe(rows);
+}
+
+// Every range the checks compare: a year, single days, ranges across the turn of the year
+// and from a day within the year on, a reversed range.
+void compareRanges(Db &db)
+{
+    const QList<std::pair<QDate, QDate>> ranges{
+        {QDate(2025, 1, 1), QDate(2025, 12, 31)}, {QDate(2025, 12, 31), QDate(2025, 12, 31)},
+        {QDate(2025, 6, 1), QDate(2025, 6, 1)},   {QDate(2024, 12, 31), QDate(2025, 6, 1)},
+        {QDate(2025, 6, 2), QDate(2026, 12, 31)}, {QDate(2025, 12, 31), QDate(2025, 1, 1)}};
+    for (const auto &[from, to] : ranges)
+        QCOMPARE(describe(SupplierServices(db).load(from, to)), fromTheSources(db, from, to));
+}
+
+const QList<KeptSumTable> supplierSums{KeptSumTables::neubeschaffungJeLieferant(),
+                                       KeptSumTables::ersatzteileJeLieferant(),
+                                       KeptSumTables::dienstleistungenJeLieferant()};
+
+int keptRows(Db &db)
+{
+    int rows = 0;
+    for (const KeptSumTable &t : supplierSums)
+        rows += db.value("select count(*) from " + t.table).toInt();
+    return rows;
+}
+
+using Change = std::function<void(ServiceSite &)>;
+
+Change sql(const QString &statement, const QVariantList &values = {})
+{
+    return [=](ServiceSite &s) { s.db().exec(statement, values); };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+// What each company delivered per day, as the database keeps it for the list.
+class TestKeptSupplierSums : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Whatever a user or the program changes, the list of any range is what the equipment,
+    // orders and parts themselves give.
+    void followEveryChange_data()
+    {
+        QTest::addColumn<Change>("change");
+        const QDateTime tag(QDate(2025, 6, 1), QTime(10, 0));
+        QTest::newRow("as made") << Change([](ServiceSite &) {});
+        QTest::newRow("order done") << sql("update WalDaten set Wal_Status = 4 where Wal_Id = 303");
+        QTest::newRow("order reopened") << sql("update WalDaten set Wal_Status = 2 where Wal_Id = 301");
+        QTest::newRow("date to another day") << sql("update WalDaten set Wal_IstDatum = ? where Wal_Id = 301", {tag});
+        QTest::newRow("date into the next year")
+            << sql("update WalDaten set Wal_IstDatum = ? where Wal_Id = 301", {QDateTime(QDate(2026, 1, 1), QTime(0, 0))});
+        QTest::newRow("date within its day")
+            << sql("update WalDaten set Wal_IstDatum = ? where Wal_Id = 301", {QDateTime(QDate(2025, 12, 31), QTime(6, 0))});
+        QTest::newRow("date cleared, still done") << sql("update WalDaten set Wal_IstDatum = null where Wal_Id = 301");
+        QTest::newRow("services changed") << sql("update WalDaten set Wal_FBExtKosten = 12.5 where Wal_Id = 301");
+        QTest::newRow("services cleared") << sql("update WalDaten set Wal_FBExtKosten = null where Wal_Id = 302");
+        QTest::newRow("order to another company") << sql("update WalDaten set Wal_KonId = 13 where Wal_Id = 301");
+        QTest::newRow("order's id changed") << sql("update WalDaten set Wal_Id = 399 where Wal_Id = 301");
+        QTest::newRow("order deleted") << sql("delete from WalDaten where Wal_Id = 301");
+        QTest::newRow("order deleted after its parts") << Change([](ServiceSite &s) {
+            s.db().transaction([](Tx &tx) {
+                tx.exec("delete from ErsDaten where Ers_WalId = 301");
+                tx.exec("delete from WalDaten where Wal_Id = 301");
+            });
+        });
+        QTest::newRow("part added") << Change([](ServiceSite &s) { s.part(406, 302, 201, 4, 11); });
+        QTest::newRow("part returned") << Change([](ServiceSite &s) { s.part(406, 301, 202, -2, 12.5); });
+        QTest::newRow("part without price") << Change([](ServiceSite &s) {
+            s.db().exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl) values (406, 302, 201, 1)");
+        });
+        QTest::newRow("quantity changed") << sql("update ErsDaten set Ers_Anzahl = 5 where Ers_Id = 401");
+        QTest::newRow("price changed") << sql("update ErsDaten set Ers_Preis = 13 where Ers_Id = 403");
+        QTest::newRow("part to an open order") << sql("update ErsDaten set Ers_WalId = 303 where Ers_Id = 402");
+        QTest::newRow("part to a done order") << sql("update ErsDaten set Ers_WalId = 301 where Ers_Id = 404");
+        QTest::newRow("part to another article") << Change([](ServiceSite &s) {
+            s.db().exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (203, 'Lager', 12)");
+            s.db().exec("update ErsDaten set Ers_ArtId = 203 where Ers_Id = 403");
+        });
+        QTest::newRow("part removed") << sql("delete from ErsDaten where Ers_Id = 401");
+        QTest::newRow("article's supplier changed") << sql("update ArtDaten set Art_KonId = 12 where Art_Id = 201");
+        QTest::newRow("article's supplier cleared") << sql("update ArtDaten set Art_KonId = null where Art_Id = 202");
+        QTest::newRow("article deleted") << sql("delete from ArtDaten where Art_Id = 201");
+        QTest::newRow("article added for its parts") << Change([](ServiceSite &s) {
+            s.part(406, 302, 299, 3, 4);
+            s.db().exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_KonId) values (299, 'Dichtung', 13)");
+        });
+        QTest::newRow("equipment's price changed") << sql("update AgrDaten set Agr_Preis = 11000 where Agr_Id = 101");
+        QTest::newRow("equipment to another company") << sql("update AgrDaten set Agr_KonId = 12 where Agr_Id = 101");
+        QTest::newRow("equipment's company cleared") << sql("update AgrDaten set Agr_KonId = null where Agr_Id = 102");
+        QTest::newRow("commissioning moved")
+            << sql("update AgrDaten set Agr_IBSDatum = ? where Agr_Id = 102", {QDateTime(QDate(2024, 12, 31), QTime(12, 0))});
+        QTest::newRow("equipment deleted") << sql("delete from AgrDaten where Agr_Id = 102");
+        QTest::newRow("company deleted") << sql("delete from KonDaten where Kon_Id = 11");
+        // Prices with decimals added and taken off again: their sum leaves a residue that is no delivery.
+        QTest::newRow("amounts that cancel out") << Change([](ServiceSite &s) {
+            s.equipment(104, 14, 0.1, QDateTime(QDate(2025, 5, 5), QTime(8, 0)));
+            s.equipment(105, 14, 0.2, QDateTime(QDate(2025, 5, 5), QTime(9, 0)));
+            s.db().exec("delete from AgrDaten where Agr_Id in (104, 105)");
+        });
+        QTest::newRow("order done with a new part in one transaction") << Change([](ServiceSite &s) {
+            s.db().transaction([](Tx &tx) {
+                tx.exec("update WalDaten set Wal_Status = 4 where Wal_Id = 303");
+                tx.exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl, Ers_Preis) "
+                        "values (406, 303, 201, 2, 10)");
+                tx.exec("update ArtDaten set Art_KonId = 13 where Art_Id = 201");
+            });
+        });
+        QTest::newRow("changed after a fold") << Change([](ServiceSite &s) {
+            for (const KeptSumTable &t : supplierSums)
+                KeptSums::fold(s.db(), t);
+            s.db().exec("update WalDaten set Wal_FBExtKosten = 1 where Wal_Id = 301");
+            s.db().exec("update ErsDaten set Ers_Anzahl = 7 where Ers_Id = 402");
+            s.db().exec("update AgrDaten set Agr_Preis = 900 where Agr_Id = 102");
+        });
+    }
+    void followEveryChange()
+    {
+        QFETCH(Change, change);
+        ServiceSite site;
+        change(site);
+        compareRanges(site.db());
+    }
+
+    // Folded, the list is the same from one row per key and day; a row another workstation
+    // adds while the fold runs stays and counts.
+    void foldKeepsTheSums()
+    {
+        ServiceSite site;
+        for (double betrag : {1.0, 2.0, 3.0})
+            site.db().exec("update WalDaten set Wal_FBExtKosten = ? where Wal_Id = 301", {betrag});
+        site.db().exec("update ErsDaten set Ers_Anzahl = 4 where Ers_Id = 401");
+        site.db().exec("update ArtDaten set Art_KonId = 12 where Art_Id = 202");
+        site.db().exec("update AgrDaten set Agr_Preis = 700 where Agr_Id = 102");
+        const int rowsBefore = keptRows(site.db());
+        {
+            const OtherWorkstation other(site.testDb, [](Tx &tx) {
+                tx.exec("update WalDaten set Wal_FBExtKosten = 55 where Wal_Id = 302");
+            });
+            for (const KeptSumTable &t : supplierSums)
+                QVERIFY(KeptSums::fold(site.db(), t));
+        }
+        QVERIFY(keptRows(site.db()) < rowsBefore);
+        compareRanges(site.db());
+        QCOMPARE(describe(SupplierServices(site.db()).load(QDate(2025, 1, 1), QDate(2025, 12, 31))).last(),
+                 QString("Muster AG|9000 St. Gallen|0.00|25.00|55.00|80.00"));
+    }
+};
+
+VEXA_TEST_MAIN(TestLifUb, TestKeptSupplierSums)
 
 #include "tst_lifub.moc"
