@@ -695,8 +695,9 @@ private slots:
         QVERIFY(w.Sg1->rowCount() < 153);
         // The caption counts the rows read until the count of every stock item has come.
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("%1 Lagerartikel von").arg(w.Sg1->rowCount())));
+        // The rest joins them as it comes from the background, counted by the caption at once.
         QVERIFY(backgroundReadsEnded());
-        QVERIFY(w.Sg1->rowCount() < 153);
+        QCOMPARE(w.Sg1->rowCount(), 153);
         QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
         const int anzahl = artikelImDruckdialog(w);
         QCOMPARE(anzahl, 153);
