@@ -747,6 +747,29 @@ private slots:
         QCOMPARE(angeboten, lieferanten);
     }
 
+    // A sort asked before the count has come waits for the rest of the list: the items whose
+    // article is gone, which the count brings, are sorted in with every other row.
+    void itemsWithoutArticleJoinASortWaitingForTheRest()
+    {
+        StockSite site;
+        for (int i = 0; i < 150; ++i)
+            site.item(site.artikel(QStringLiteral("Schraube %1").arg(i, 3, 10, QChar('0')), 30, {}), i, 0, {});
+        const int waise = site.item(999999, 1, 0, {});
+        AktModul = 22;
+        TLagFDatDlg w;
+        const int name = w.Sg1->columnOfKey(QStringLiteral("ART_BEZEICHNUNG"));
+        QVERIFY(w.Sg1->rowCount() < 154);
+        w.Sg1->rows().sortByHeader(name);
+        w.Sg1->rows().sortByHeader(name);
+        QCOMPARE(w.Sg1->rowCount(), 154);
+        const int lagIdSpalte = w.Sg1->columnOfKey(QStringLiteral("LAG_ID#"));
+        QCOMPARE(w.Sg1->value(153, lagIdSpalte).toInt(), waise);
+        QCOMPARE(w.Sg1->text(0, name).trimmed(), QString("Schraube 149"));
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w.Sg1->rowCount(), 154);
+        QVERIFY(w.windowTitle().startsWith("154 Lagerartikel von"));
+    }
+
     void onlyOrphansReplaceTheEmptyRow()
     {
         StockSite site;

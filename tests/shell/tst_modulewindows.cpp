@@ -1157,7 +1157,7 @@ void TestModuleWindows::stockListSortedWhileItsRestIsRead()
     const int turnsDuringClick = probe.turns();
     QVERIFY(backgroundReadsEnded());
     QVERIFY(!held.froze());
-    QVERIFY2(turnsDuringClick > 0, "the header click waited for the rest without turning the event loop");
+    QVERIFY2(turnsDuringClick > 0, "the event loop did not turn while the header click had the rest read");
     QVERIFY2(probe.longestMs() < 200, qPrintable(QString("the event loop stood %1 ms").arg(probe.longestMs())));
     QCOMPARE(grid->sortOrder().value(0).column, column);
     QVERIFY(sortedWhole(*grid));
