@@ -510,36 +510,44 @@ void TLagFDatDlg::LadeLager()
             sortFelder << m_felder[i];
     const StockOverview::Selection sel = auswahl();
     StockOverview::RowReader leser(m_db, m_felder, sel, sortFelder);
-    QList<GridRow> rows = gridRows(leser.next(ErstePortion));
     m_gesamt.reset();
     m_ohneArtikel.clear();
-    if (leser.ordered()) {
-        // Counting the whole selection and reading its rest cost more than its first rows: the
-        // caption gets its count when the count has come, the list its rest after that.
-        m_nachlesen.startInPortions(m_db.settings(), [felder = m_felder, sel, leser](Db &db, const auto &zaehlung) {
-            const StockOverview::SelectionCount gezaehlt = StockOverview::countRows(db, felder, sel);
-            zaehlung(Nachgelesen{gezaehlt.total, gridRows(gezaehlt.ohneArtikel)});
-            StockOverview::RowReader weiter = leser;
-            return Nachgelesen{gezaehlt.total, gridRows(weiter.rest(db))};
+    if (!leser.ordered() && !leser.done()) {
+        // Every row is read and put in the list's order in the background; the list takes them
+        // as they come.
+        const QList<SortKey> ordnung = ersteOrdnung
+                                           ? QList<SortKey>{{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}}
+                                           : Sg1->sortOrder();
+        m_leer = false;
+        Sg1->setRows({});
+        Sg1->sortBy(ordnung);
+        m_rest.showFirst(*Sg1, {}, ordnung);
+        m_nachlesen.start(m_db.settings(), [leser, spalten = Sg1->rows().columns(), ordnung,
+                                            format = FmtSettings](Db &db) {
+            StockOverview::RowReader alle = leser;
+            QList<GridRow> rows = gridRows(alle.rest(db));
+            ListGridModel::sortRows(rows, spalten, ordnung, format);
+            return Nachgelesen{int(rows.size()), rows};
         });
+        Sg1->setFilterActive(BtnFilter->isChecked());
     } else {
-        // What is still being read belongs to the list being replaced.
-        m_nachlesen.drop();
-    }
-    // An empty list keeps one empty row, hidden, so that the grid keeps its shape.
-    m_leer = rows.isEmpty();
-    if (m_leer)
-        rows << GridRow(QVariantList(Sg1->rows().columns().size()));
-    if (leser.done())
-        Sg1->setRows(rows);
-    else
-        m_rest.showFirst(*Sg1, rows);
-    Sg1->setRowHidden(0, m_leer);
-    Sg1->setFilterActive(BtnFilter->isChecked() && !m_leer);
-    if (!leser.ordered() && ersteOrdnung)
-        Sg1->sortBy({{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}});
-    else
+        QList<GridRow> rows = gridRows(leser.next(ErstePortion));
+        if (leser.ordered()) {
+            // Counting the whole selection and reading its rest cost more than its first rows:
+            // the caption gets its count when the count has come, the list its rest after that.
+            m_nachlesen.startInPortions(m_db.settings(), [felder = m_felder, sel, leser](Db &db, const auto &zaehlung) {
+                const StockOverview::SelectionCount gezaehlt = StockOverview::countRows(db, felder, sel);
+                zaehlung(Nachgelesen{gezaehlt.total, gridRows(gezaehlt.ohneArtikel)});
+                StockOverview::RowReader weiter = leser;
+                return Nachgelesen{gezaehlt.total, gridRows(weiter.rest(db))};
+            });
+        } else {
+            // What is still being read belongs to the list being replaced.
+            m_nachlesen.drop();
+        }
+        zeigeErsteZeilen(rows, leser.done());
         Sg1->resort();
+    }
     spaltenFuellen();
     TitelRechts->setText(BtnBaum->isChecked() ? baumTitel(TV1->currentItem()) : QString());
     BtnFilter->setToolTip(BtnFilter->isChecked()
@@ -550,6 +558,20 @@ void TLagFDatDlg::LadeLager()
     ZeigeTitel();
     befehleSetzen();
     QApplication::restoreOverrideCursor();
+}
+
+void TLagFDatDlg::zeigeErsteZeilen(QList<GridRow> rows, bool alle)
+{
+    // An empty list keeps one empty row, hidden, so that the grid keeps its shape.
+    m_leer = rows.isEmpty();
+    if (m_leer)
+        rows << GridRow(QVariantList(Sg1->rows().columns().size()));
+    if (alle)
+        Sg1->setRows(rows);
+    else
+        m_rest.showFirst(*Sg1, rows);
+    Sg1->setRowHidden(0, m_leer);
+    Sg1->setFilterActive(BtnFilter->isChecked() && !m_leer);
 }
 
 void TLagFDatDlg::zaehlungAngekommen(const Nachgelesen &zaehlung)
@@ -563,13 +585,7 @@ void TLagFDatDlg::zaehlungAngekommen(const Nachgelesen &zaehlung)
         QList<GridRow> rows = zaehlung.zeilen;
         for (int row = 0; !m_leer && row < Sg1->rowCount(); ++row)
             rows << Sg1->rows().gridRow(row);
-        if (Sg1->rows().isComplete())
-            Sg1->setRows(rows);
-        else
-            m_rest.showFirst(*Sg1, rows);
-        Sg1->setRowHidden(0, false);
-        m_leer = false;
-        Sg1->setFilterActive(BtnFilter->isChecked());
+        zeigeErsteZeilen(rows, Sg1->rows().isComplete());
         Sg1->resort();
     }
     ZeigeTitel();
@@ -578,11 +594,17 @@ void TLagFDatDlg::zaehlungAngekommen(const Nachgelesen &zaehlung)
 
 void TLagFDatDlg::restAngekommen(const Nachgelesen &rest)
 {
-    // A list read whole with its first rows waited for the count alone.
-    if (Sg1->rows().isComplete())
-        return;
-    // Items without article that came while the list was taking rows go with the rest.
-    m_rest.arrived(std::exchange(m_ohneArtikel, {}) + rest.zeilen);
+    m_gesamt = rest.gesamt;
+    if (Sg1->rows().isComplete()) {
+        // A list read whole with its first rows waited for the count alone.
+    } else if (Sg1->rowCount() == 0 && rest.zeilen.isEmpty() && !m_restWartet) {
+        zeigeErsteZeilen({}, true);
+    } else {
+        // Items without article that came while the list was taking rows go with the rest.
+        m_rest.arrived(std::exchange(m_ohneArtikel, {}) + rest.zeilen);
+    }
+    ZeigeTitel();
+    befehleSetzen();
 }
 
 void TLagFDatDlg::LadeZeile(int row, int lagId)

@@ -81,6 +81,8 @@ private:
         int gesamt = 0;
         QList<GridRow> zeilen;
     };
+    // Shows the first rows of a list, or `alle` its rows; an empty list as its empty row.
+    void zeigeErsteZeilen(QList<GridRow> rows, bool alle);
     // The count has come, with the items whose article is gone, which go first.
     void zaehlungAngekommen(const Nachgelesen &zaehlung);
     void restAngekommen(const Nachgelesen &rest);

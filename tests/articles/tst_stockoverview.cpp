@@ -648,13 +648,38 @@ private slots:
         QCOMPARE(w.Sg1->rowCount(), 3);
         QTreeWidgetItem *halle = w.TV1->topLevelItem(0)->child(0);
         QCOMPARE(halle->text(0), QString("Halle"));
+        const int name = w.Sg1->columnOfKey("ART_BEZEICHNUNG");
+        const auto namen = [&] {
+            QStringList shown;
+            for (int row = 0; row < w.Sg1->rowCount(); ++row)
+                shown << w.Sg1->text(row, name).trimmed();
+            return shown;
+        };
+        // Below a location every row comes from the background, in the list's first order.
         w.TV1->setCurrentItem(halle);
-        QCOMPARE(w.Sg1->rowCount(), 2);
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(namen(), (QStringList{"Keilriemen", "Lager 6204"}));
         halle->setExpanded(true);
         QCOMPARE(halle->childCount(), 2);
         w.TV1->setCurrentItem(halle->child(1));
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(w.Sg1->rowCount(), 1);
         QVERIFY(w.windowTitle().startsWith("1 Lagerartikel von <* alle Lieferanten> bearbeiten"));
+        // A list the user sorted comes in that order.
+        w.Sg1->rows().sortByHeader(name);
+        w.Sg1->rows().sortByHeader(name);
+        w.TV1->setCurrentItem(w.TV1->topLevelItem(0));
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(namen(), (QStringList{"Lager 6204", "Keilriemen", "Dichtung"}));
+        QVERIFY(w.windowTitle().startsWith("3 Lagerartikel von"));
+        // A location without stock shows the empty row.
+        w.TV1->setCurrentItem(w.TV1->topLevelItem(0)->child(1));
+        site.db().exec("delete from LasDaten");
+        w.TV1->setCurrentItem(halle);
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w.datenZeilen(), 0);
+        QVERIFY(w.Sg1->isRowHidden(0));
+        QVERIFY(w.windowTitle().startsWith("0 Lagerartikel von"));
     }
 
     void locationTypesAreReadWhenTheLocationOpens()
