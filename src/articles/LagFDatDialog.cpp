@@ -502,7 +502,8 @@ void TLagFDatDlg::LadeLager()
     Sg1->setFilterActive(false);
     // Until the user sorts, the list is in its first order, by its 2nd and 3rd column. When the
     // 2nd is the article name, the server reads the rows in that order, the first now and the
-    // rest in the background; otherwise every row is read and the list sorts them.
+    // rest in the background; otherwise every row is read in the background and put in the
+    // list's order there.
     const bool ersteOrdnung = Sg1->sortOrder().isEmpty();
     QStringList sortFelder;
     for (int i : {1, 2})
@@ -513,8 +514,7 @@ void TLagFDatDlg::LadeLager()
     m_gesamt.reset();
     m_ohneArtikel.clear();
     if (!leser.ordered() && !leser.done()) {
-        // Every row is read and put in the list's order in the background; the list takes them
-        // as they come.
+        // The list takes the rows as they come, while the window goes on answering.
         const QList<SortKey> ordnung = ersteOrdnung
                                            ? QList<SortKey>{{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}}
                                            : Sg1->sortOrder();

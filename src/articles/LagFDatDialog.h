@@ -74,8 +74,9 @@ private:
     void TypenLaden(QTreeWidgetItem *ortNode);
     void LadeZeile(int row, int lagId);
     void BearbeiteLagerartikel(int lagId, int artId, bool neu);
-    // What the read behind a list's first rows hands over: first the number of stock items of
-    // the selection with the items whose article is gone, then the rows after the first ones.
+    // What the background read of a list hands over: behind the first rows, first the number of
+    // stock items of the selection with the items whose article is gone, then the rows after
+    // the first ones; of a list without first rows, every row in the list's order.
     struct Nachgelesen
     {
         int gesamt = 0;

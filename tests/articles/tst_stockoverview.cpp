@@ -680,6 +680,10 @@ private slots:
         QCOMPARE(w.datenZeilen(), 0);
         QVERIFY(w.Sg1->isRowHidden(0));
         QVERIFY(w.windowTitle().startsWith("0 Lagerartikel von"));
+        w.TV1->setCurrentItem(w.TV1->topLevelItem(0));
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w.datenZeilen(), 3);
+        QVERIFY(!w.Sg1->isRowHidden(0));
     }
 
     void locationTypesAreReadWhenTheLocationOpens()
