@@ -51,8 +51,7 @@ const QString Bereich = QStringLiteral("LAG");
 constexpr int BildRoot = 6;
 constexpr int BildLagerort = 18;
 constexpr int BildStatusKopf = 15;
-// The first portion of the list fills a screen; each further one doubles, so that reading to
-// the end takes a few statements; from a size on the reader brings the rest at once.
+// The first rows fill a screen; the rest is read in the background.
 constexpr int ErstePortion = 100;
 
 // The status pictures of column 0, at the numbers the rows carry: no minimum set, stock
@@ -93,9 +92,15 @@ int startBild()
 
 TLagFDatDlg::TLagFDatDlg(QWidget *parent)
     : ModuleWindow(parent), m_db(DM1->db()),
-      m_zaehlung(this, [this](const StockOverview::SelectionCount &zaehlung) { zaehlungAngekommen(zaehlung); }),
       m_lieferanten(this, [this](const QList<StockOverview::Supplier> &lieferanten) {
           lieferantenAngekommen(lieferanten);
+      }),
+      m_nachlesen(
+          this, [this](const Nachgelesen &rest) { restAngekommen(rest); },
+          [this](const Nachgelesen &zaehlung) { zaehlungAngekommen(zaehlung); }),
+      m_rest([this] {
+          const QScopedValueRollback wartet(m_restWartet, true);
+          m_nachlesen.finish();
       })
 {
     setObjectName(QStringLiteral("LagFDatDlg"));
@@ -465,6 +470,15 @@ GridRow gridRow(const StockOverview::StockRow &r)
     return GridRow(cells);
 }
 
+QList<GridRow> gridRows(const QList<StockOverview::StockRow> &rows)
+{
+    QList<GridRow> result;
+    result.reserve(rows.size());
+    for (const StockOverview::StockRow &r : rows)
+        result << gridRow(r);
+    return result;
+}
+
 QString baumTitel(const QTreeWidgetItem *node)
 {
     if (!node)
@@ -488,45 +502,52 @@ void TLagFDatDlg::LadeLager()
     Sg1->setFilterActive(false);
     // Until the user sorts, the list is in its first order, by its 2nd and 3rd column. When the
     // 2nd is the article name, the server reads the rows in that order, the first now and the
-    // rest when the list asks; otherwise every row is read and the list sorts them.
+    // rest in the background; otherwise every row is read in the background and put in the
+    // list's order there.
     const bool ersteOrdnung = Sg1->sortOrder().isEmpty();
     QStringList sortFelder;
     for (int i : {1, 2})
         if (ersteOrdnung && i < m_felder.size())
             sortFelder << m_felder[i];
     const StockOverview::Selection sel = auswahl();
-    auto leser = std::make_shared<StockOverview::RowReader>(m_db, m_felder, sel, sortFelder);
-    auto portion = std::make_shared<int>(ErstePortion);
-    m_naechste = [leser, portion] {
-        QList<GridRow> rows;
-        for (const StockOverview::StockRow &r : leser->next(*portion))
-            rows << gridRow(r);
-        *portion *= 2;
-        return rows;
-    };
+    StockOverview::RowReader leser(m_db, m_felder, sel, sortFelder);
     m_gesamt.reset();
-    if (leser->ordered()) {
-        // Counting the whole selection costs more than its first rows: the caption gets its
-        // count when the count has come.
-        m_zaehlung.start(m_db.settings(), [felder = m_felder, sel](Db &db) {
-            return StockOverview::countRows(db, felder, sel);
+    m_ohneArtikel.clear();
+    if (!leser.ordered() && !leser.done()) {
+        // The list takes the rows as they come, while the window goes on answering.
+        const QList<SortKey> ordnung = ersteOrdnung
+                                           ? QList<SortKey>{{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}}
+                                           : Sg1->sortOrder();
+        m_leer = false;
+        Sg1->setRows({});
+        Sg1->sortBy(ordnung);
+        m_rest.showFirst(*Sg1, {}, ordnung);
+        m_nachlesen.start(m_db.settings(), [leser, spalten = Sg1->rows().columns(), ordnung,
+                                            format = FmtSettings](Db &db) {
+            StockOverview::RowReader alle = leser;
+            QList<GridRow> rows = gridRows(alle.rest(db));
+            ListGridModel::sortRows(rows, spalten, ordnung, format);
+            return Nachgelesen{int(rows.size()), rows};
         });
+        Sg1->setFilterActive(BtnFilter->isChecked());
     } else {
-        // A count still running belongs to the list being replaced.
-        m_zaehlung.finish();
-    }
-    QList<GridRow> rows = m_naechste();
-    // An empty list keeps one empty row, hidden, so that the grid keeps its shape.
-    m_leer = rows.isEmpty();
-    if (m_leer)
-        rows << GridRow(QVariantList(Sg1->rows().columns().size()));
-    Sg1->setRows(rows, leser->ordered() && !m_leer ? m_naechste : ListGridModel::PortionReader());
-    Sg1->setRowHidden(0, m_leer);
-    Sg1->setFilterActive(BtnFilter->isChecked() && !m_leer);
-    if (!leser->ordered() && ersteOrdnung)
-        Sg1->sortBy({{2, Qt::AscendingOrder}, {3, Qt::AscendingOrder}});
-    else
+        QList<GridRow> rows = gridRows(leser.next(ErstePortion));
+        if (leser.ordered()) {
+            // Counting the whole selection and reading its rest cost more than its first rows:
+            // the caption gets its count when the count has come, the list its rest after that.
+            m_nachlesen.startInPortions(m_db.settings(), [felder = m_felder, sel, leser](Db &db, const auto &zaehlung) {
+                const StockOverview::SelectionCount gezaehlt = StockOverview::countRows(db, felder, sel);
+                zaehlung(Nachgelesen{gezaehlt.total, gridRows(gezaehlt.ohneArtikel)});
+                StockOverview::RowReader weiter = leser;
+                return Nachgelesen{gezaehlt.total, gridRows(weiter.rest(db))};
+            });
+        } else {
+            // What is still being read belongs to the list being replaced.
+            m_nachlesen.drop();
+        }
+        zeigeErsteZeilen(rows, leser.done());
         Sg1->resort();
+    }
     spaltenFuellen();
     TitelRechts->setText(BtnBaum->isChecked() ? baumTitel(TV1->currentItem()) : QString());
     BtnFilter->setToolTip(BtnFilter->isChecked()
@@ -539,22 +560,48 @@ void TLagFDatDlg::LadeLager()
     QApplication::restoreOverrideCursor();
 }
 
-void TLagFDatDlg::zaehlungAngekommen(const StockOverview::SelectionCount &zaehlung)
+void TLagFDatDlg::zeigeErsteZeilen(QList<GridRow> rows, bool alle)
 {
-    m_gesamt = zaehlung.total;
-    if (!zaehlung.ohneArtikel.isEmpty()) {
-        // They stand before the rows read so far, which are kept with the reader of the rest.
+    // An empty list keeps one empty row, hidden, so that the grid keeps its shape.
+    m_leer = rows.isEmpty();
+    if (m_leer)
+        rows << GridRow(QVariantList(Sg1->rows().columns().size()));
+    if (alle)
+        Sg1->setRows(rows);
+    else
+        m_rest.showFirst(*Sg1, rows);
+    Sg1->setRowHidden(0, m_leer);
+    Sg1->setFilterActive(BtnFilter->isChecked() && !m_leer);
+}
+
+void TLagFDatDlg::zaehlungAngekommen(const Nachgelesen &zaehlung)
+{
+    m_gesamt = zaehlung.gesamt;
+    if (!zaehlung.zeilen.isEmpty() && m_restWartet) {
+        m_ohneArtikel = zaehlung.zeilen;
+    } else if (!zaehlung.zeilen.isEmpty()) {
+        // They stand before the rows read so far; the rest, which comes after the count, follows.
         Sg1->setFilterActive(false);
-        QList<GridRow> rows;
-        for (const StockOverview::StockRow &r : zaehlung.ohneArtikel)
-            rows << gridRow(r);
+        QList<GridRow> rows = zaehlung.zeilen;
         for (int row = 0; !m_leer && row < Sg1->rowCount(); ++row)
             rows << Sg1->rows().gridRow(row);
-        Sg1->setRows(rows, Sg1->rows().isComplete() ? ListGridModel::PortionReader() : m_naechste);
-        Sg1->setRowHidden(0, false);
-        m_leer = false;
-        Sg1->setFilterActive(BtnFilter->isChecked());
+        zeigeErsteZeilen(rows, Sg1->rows().isComplete());
         Sg1->resort();
+    }
+    ZeigeTitel();
+    befehleSetzen();
+}
+
+void TLagFDatDlg::restAngekommen(const Nachgelesen &rest)
+{
+    m_gesamt = rest.gesamt;
+    if (Sg1->rows().isComplete()) {
+        // A list read whole with its first rows waited for the count alone.
+    } else if (Sg1->rowCount() == 0 && rest.zeilen.isEmpty() && !m_restWartet) {
+        zeigeErsteZeilen({}, true);
+    } else {
+        // Items without article that came while the list was taking rows go with the rest.
+        m_rest.arrived(std::exchange(m_ohneArtikel, {}) + rest.zeilen);
     }
     ZeigeTitel();
     befehleSetzen();
@@ -656,7 +703,7 @@ void TLagFDatDlg::SpaltenInOriginalbreite()
 
 void TLagFDatDlg::ExcelExport()
 {
-    m_zaehlung.finish();
+    m_nachlesen.finish();
     const QString gewaehlt =
         chooseSaveFile(this,
                        xlsxExportRequest({}, TDM1::DatumStrKurz() + QStringLiteral(" Lagerartikel"),
@@ -672,7 +719,7 @@ void TLagFDatDlg::Drucken()
 {
     if (!PrnLbDlg)
         return;
-    m_zaehlung.finish();
+    m_nachlesen.finish();
     // The printout's title names the chosen supplier as the list of suppliers gives it.
     m_lieferanten.finish();
     Sg1->readAll();
@@ -739,9 +786,9 @@ void TLagFDatDlg::BearbeiteLagerartikel(int lagId, int artId, bool neu)
 
 void TLagFDatDlg::LagerartikelLoeschen()
 {
-    // The rows and the count of a list still being counted are complete first; a count that
-    // ran on might or might not see the deletion.
-    m_zaehlung.finish();
+    // The rows and the count of a list still being read are complete first; a count that ran
+    // on might or might not see the deletion.
+    m_nachlesen.finish();
     const int row = Sg1->currentRow();
     if (isReadOnly() || row < 0)
         return;

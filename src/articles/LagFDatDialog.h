@@ -2,6 +2,7 @@
 
 #include "BackgroundRead.h"
 #include "ColumnLayout.h"
+#include "GridRest.h"
 #include "ListGridModel.h"
 #include "ModuleWindow.h"
 #include "StockOverview.h"
@@ -73,9 +74,19 @@ private:
     void TypenLaden(QTreeWidgetItem *ortNode);
     void LadeZeile(int row, int lagId);
     void BearbeiteLagerartikel(int lagId, int artId, bool neu);
-    // The count of the stock items listed in portions has come, with the items whose article is
-    // gone, which go first.
-    void zaehlungAngekommen(const StockOverview::SelectionCount &zaehlung);
+    // What the background read of a list hands over: behind the first rows, first the number of
+    // stock items of the selection with the items whose article is gone, then the rows after
+    // the first ones; of a list without first rows, every row in the list's order.
+    struct Nachgelesen
+    {
+        int gesamt = 0;
+        QList<GridRow> zeilen;
+    };
+    // Shows the first rows of a list, or `alle` its rows; an empty list as its empty row.
+    void zeigeErsteZeilen(QList<GridRow> rows, bool alle);
+    // The count has come, with the items whose article is gone, which go first.
+    void zaehlungAngekommen(const Nachgelesen &zaehlung);
+    void restAngekommen(const Nachgelesen &rest);
     void lieferantenAngekommen(const QList<StockOverview::Supplier> &lieferanten);
     void ZeigeTitel();
     void befehleSetzen();
@@ -99,10 +110,13 @@ private:
     bool m_leer = false; // the list holds only the empty, hidden row
     // The stock items of the selection, also those not read yet; unknown until counted.
     std::optional<int> m_gesamt;
-    // The rest of a list read in portions.
-    ListGridModel::PortionReader m_naechste;
-    BackgroundRead<StockOverview::SelectionCount> m_zaehlung;
     // Counting every article per supplier grows with the register: the choice of all
     // suppliers is there at once, the others come when they are counted.
     BackgroundRead<QList<StockOverview::Supplier>> m_lieferanten;
+    BackgroundRead<Nachgelesen> m_nachlesen;
+    GridRest m_rest;
+    // The list waits for its rest in the middle of taking rows: it must not be refilled then.
+    bool m_restWartet = false;
+    // Items without article that came while the list waited; they join the rest.
+    QList<GridRow> m_ohneArtikel;
 };

@@ -402,7 +402,7 @@ SelectionCount countRows(Db &db, const QStringList &fieldIds, const Selection &s
 }
 
 RowReader::RowReader(Db &db, const QStringList &fieldIds, const Selection &sel, const QStringList &sortFields)
-    : m_db(db), m_fields(upper(fieldIds)), m_sel(sel)
+    : m_db(&db), m_fields(upper(fieldIds)), m_sel(sel)
 {
     if (sel.typFilter != 0 && sel.ortFilter == 0) {
         m_done = true;
@@ -475,7 +475,7 @@ RowReader::Items RowReader::fetch(const QString &columns, const QString &from, c
     // The location rows of the items come along, one row each, so that their names need no
     // statement of their own.
     const bool mitOrten = m_fields.contains("LAGERORT");
-    const DbRows rows = m_db.rows("select " + columns + (mitOrten ? ", s.Las_Id as ORT_LASID, o.Lao_Bezeichnung as ORT_NAME" : "")
+    const DbRows rows = m_db->rows("select " + columns + (mitOrten ? ", s.Las_Id as ORT_LASID, o.Lao_Bezeichnung as ORT_NAME" : "")
                                       + " from " + from
                                       + (mitOrten ? " left join LasDaten s on s.Las_LagId = " + lagId
                                                         + " left join LaoDaten o on o.Lao_Id = s.Las_LaoId"
@@ -509,16 +509,16 @@ QList<StockRow> RowReader::next(int count)
         return {};
     if (!m_bestellt) {
         // Open orders are few: read once for every portion.
-        m_bestellt = quantities(m_db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?", {KeineMenge});
+        m_bestellt = quantities(*m_db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?", {KeineMenge});
         if (m_sel.typFilter != 0)
-            m_amOrt = quantities(m_db, "select Las_LagId, sum(coalesce(Las_Bestand, ?)) from LasDaten "
+            m_amOrt = quantities(*m_db, "select Las_LagId, sum(coalesce(Las_Bestand, ?)) from LasDaten "
                                        "where Las_LaoId = ? group by Las_LagId",
                                  {0, m_sel.ortFilter});
     }
     const bool mitReservierungen = m_fields.contains("RESERVIERT");
     const bool jeArtikel = mitReservierungen && !m_reserviert && ordered() && count <= ReservationsPerArticle;
     if (mitReservierungen && !jeArtikel && !m_reserviert)
-        m_reserviert = reservations(m_db, std::nullopt);
+        m_reserviert = reservations(*m_db, std::nullopt);
     Sources sources;
     sources.bestellt = *m_bestellt;
     if (m_reserviert)
@@ -527,12 +527,12 @@ QList<StockRow> RowReader::next(int count)
     DbRows rows;
     if (!ordered()) {
         m_done = true;
-        rows = m_db.rows("select " + m_columns + " from LAGARTATP" + whereClause(m_where) + " order by Lag_Id", m_params);
+        rows = m_db->rows("select " + m_columns + " from LAGARTATP" + whereClause(m_where) + " order by Lag_Id", m_params);
         if (m_fields.contains("LAGERORT")) {
             QList<int> lagIds;
             for (const DbRow &r : rows)
                 lagIds << r.value(QStringLiteral("LAG_ID")).toInt();
-            sources.lagerort = lagIds.size() > IdsForOnePass ? locationTexts(m_db) : locationTexts(m_db, lagIds);
+            sources.lagerort = lagIds.size() > IdsForOnePass ? locationTexts(*m_db) : locationTexts(*m_db, lagIds);
         }
     } else {
         // After the last name read: a name, or a greater one.
@@ -581,6 +581,12 @@ QList<StockRow> RowReader::next(int count)
         result << makeRow(r, cells, sources, bestandAmOrt);
     }
     return result;
+}
+
+QList<StockRow> RowReader::rest(Db &db)
+{
+    m_db = &db;
+    return next(std::numeric_limits<int>::max());
 }
 
 void RowReader::sortByName(DbRows &rows) const

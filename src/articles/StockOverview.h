@@ -111,11 +111,16 @@ public:
     // The next rows, about `count` (more when the last name has more items; a large count
     // brings every row left); empty when every row has been read.
     QList<StockRow> next(int count);
+    // Every row left, read on the connection `db`: a copy of the reader goes on in the
+    // background where the window's reader stopped.
+    QList<StockRow> rest(Db &db);
     // Whether the rows come in the order of the sort fields.
     bool ordered() const { return !m_sortFields.isEmpty(); }
+    // Whether every row has been read.
+    bool done() const { return m_done; }
 
 private:
-    Db &m_db;
+    Db *m_db;
     QStringList m_fields;
     Selection m_sel;
     QStringList m_sortFields;

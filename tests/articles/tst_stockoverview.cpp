@@ -648,13 +648,42 @@ private slots:
         QCOMPARE(w.Sg1->rowCount(), 3);
         QTreeWidgetItem *halle = w.TV1->topLevelItem(0)->child(0);
         QCOMPARE(halle->text(0), QString("Halle"));
+        const int name = w.Sg1->columnOfKey("ART_BEZEICHNUNG");
+        const auto namen = [&] {
+            QStringList shown;
+            for (int row = 0; row < w.Sg1->rowCount(); ++row)
+                shown << w.Sg1->text(row, name).trimmed();
+            return shown;
+        };
+        // Below a location every row comes from the background, in the list's first order.
         w.TV1->setCurrentItem(halle);
-        QCOMPARE(w.Sg1->rowCount(), 2);
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(namen(), (QStringList{"Keilriemen", "Lager 6204"}));
         halle->setExpanded(true);
         QCOMPARE(halle->childCount(), 2);
         w.TV1->setCurrentItem(halle->child(1));
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(w.Sg1->rowCount(), 1);
         QVERIFY(w.windowTitle().startsWith("1 Lagerartikel von <* alle Lieferanten> bearbeiten"));
+        // A list the user sorted comes in that order.
+        w.Sg1->rows().sortByHeader(name);
+        w.Sg1->rows().sortByHeader(name);
+        w.TV1->setCurrentItem(w.TV1->topLevelItem(0));
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(namen(), (QStringList{"Lager 6204", "Keilriemen", "Dichtung"}));
+        QVERIFY(w.windowTitle().startsWith("3 Lagerartikel von"));
+        // A location without stock shows the empty row.
+        w.TV1->setCurrentItem(w.TV1->topLevelItem(0)->child(1));
+        site.db().exec("delete from LasDaten");
+        w.TV1->setCurrentItem(halle);
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w.datenZeilen(), 0);
+        QVERIFY(w.Sg1->isRowHidden(0));
+        QVERIFY(w.windowTitle().startsWith("0 Lagerartikel von"));
+        w.TV1->setCurrentItem(w.TV1->topLevelItem(0));
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w.datenZeilen(), 3);
+        QVERIFY(!w.Sg1->isRowHidden(0));
     }
 
     void locationTypesAreReadWhenTheLocationOpens()
@@ -695,8 +724,9 @@ private slots:
         QVERIFY(w.Sg1->rowCount() < 153);
         // The caption counts the rows read until the count of every stock item has come.
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("%1 Lagerartikel von").arg(w.Sg1->rowCount())));
+        // The rest joins them as it comes from the background, counted by the caption at once.
         QVERIFY(backgroundReadsEnded());
-        QVERIFY(w.Sg1->rowCount() < 153);
+        QCOMPARE(w.Sg1->rowCount(), 153);
         QVERIFY(w.windowTitle().startsWith("153 Lagerartikel von"));
         const int anzahl = artikelImDruckdialog(w);
         QCOMPARE(anzahl, 153);
@@ -744,6 +774,29 @@ private slots:
         for (int i = 0; i < w.CB0->count(); ++i)
             angeboten << w.CB0->itemText(i);
         QCOMPARE(angeboten, lieferanten);
+    }
+
+    // A sort asked before the count has come waits for the rest of the list: the items whose
+    // article is gone, which the count brings, are sorted in with every other row.
+    void itemsWithoutArticleJoinASortWaitingForTheRest()
+    {
+        StockSite site;
+        for (int i = 0; i < 150; ++i)
+            site.item(site.artikel(QStringLiteral("Schraube %1").arg(i, 3, 10, QChar('0')), 30, {}), i, 0, {});
+        const int waise = site.item(999999, 1, 0, {});
+        AktModul = 22;
+        TLagFDatDlg w;
+        const int name = w.Sg1->columnOfKey(QStringLiteral("ART_BEZEICHNUNG"));
+        QVERIFY(w.Sg1->rowCount() < 154);
+        w.Sg1->rows().sortByHeader(name);
+        w.Sg1->rows().sortByHeader(name);
+        QCOMPARE(w.Sg1->rowCount(), 154);
+        const int lagIdSpalte = w.Sg1->columnOfKey(QStringLiteral("LAG_ID#"));
+        QCOMPARE(w.Sg1->value(153, lagIdSpalte).toInt(), waise);
+        QCOMPARE(w.Sg1->text(0, name).trimmed(), QString("Schraube 149"));
+        QVERIFY(backgroundReadsEnded());
+        QCOMPARE(w.Sg1->rowCount(), 154);
+        QVERIFY(w.windowTitle().startsWith("154 Lagerartikel von"));
     }
 
     void onlyOrphansReplaceTheEmptyRow()

@@ -34,6 +34,8 @@
 #include "WalStatDialog.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QDir>
 #include <QDialog>
 #include <QHeaderView>
@@ -507,6 +509,7 @@ private slots:
     void failedReadsSayTheyRead();
     void equipmentWindowShowsTheGeneratedDates();
     void requestsWhileTheRestIsReadKeepWindowsAnswering();
+    void stockListSortedWhileItsRestIsRead();
     void mainWindowWholeAfterEveryEnd_data();
     void mainWindowWholeAfterEveryEnd();
     void searchesTakeAnyText_data();
@@ -1076,6 +1079,89 @@ void TestModuleWindows::requestsWhileTheRestIsReadKeepWindowsAnswering()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     qInfo("%d windows read in the background, %d requests asked while they read", windows, requests);
     QVERIFY(windows >= 15);
+}
+
+// The longest time the event loop took for a turn while it was watched.
+class LongestTurn : public QObject
+{
+public:
+    LongestTurn()
+    {
+        m_clock.start();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] { turned(); });
+        m_timer.start(5);
+    }
+    qint64 longestMs()
+    {
+        turned();
+        return m_longest;
+    }
+    int turns() const { return m_turns; }
+
+private:
+    void turned()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+        ++m_turns;
+    }
+
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    int m_turns = 0;
+};
+
+// A stock list far longer than its first rows, sorted by a header click while its rest is
+// still being read: the window goes on turning its event loop, never stopping for long, and
+// the sort takes in every stock item once the rest has come.
+void TestModuleWindows::stockListSortedWhileItsRestIsRead()
+{
+    constexpr int Artikel = 3000;
+    Db &db = DM1->db();
+    const int vorher = db.value("select count(*) from LagDaten").toInt();
+    const int ersterArtikel = db.transaction([](Tx &tx) {
+        int erster = 0;
+        for (int i = 0; i < Artikel; ++i) {
+            const int artId = tx.nextId("ArtDaten");
+            erster = erster ? erster : artId;
+            tx.exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_TechBez) values (?, ?, ?)",
+                    {artId, QString("Lagerprobe %1").arg(i % 997), QString("T%1").arg(i)});
+            tx.exec("insert into LagDaten (Lag_Id, Lag_ArtId, Lag_Bestand) values (?, ?, ?)",
+                    {tx.nextId("LagDaten"), artId, i % 13});
+        }
+        return erster;
+    });
+    const auto aufraeumen = qScopeGuard([&] {
+        closeAllFromNavigation();
+        db.exec("delete from LagDaten where Lag_ArtId >= ?", {ersterArtikel});
+        db.exec("delete from ArtDaten where Art_Id >= ?", {ersterArtikel});
+    });
+
+    ReadThreadsHeld held;
+    ModuleWindow *window = openFromNavigation(22);
+    QVERIFY(window);
+    auto *grid = window->findChild<ListGrid *>("Sg1");
+    QVERIFY(grid);
+    QVERIFY(grid->rowCount() < Artikel);
+    const auto sortable = sortableLists(window);
+    QVERIFY(!sortable.isEmpty() && sortable.first().first == grid);
+    const int column = sortable.first().second;
+
+    LongestTurn probe;
+    held.releaseWhenTurned(20);
+    clickHeader(grid, column);
+    const int turnsDuringClick = probe.turns();
+    QVERIFY(backgroundReadsEnded());
+    QVERIFY(!held.froze());
+    QVERIFY2(turnsDuringClick > 0, "the event loop did not turn while the header click had the rest read");
+    QVERIFY2(probe.longestMs() < 200, qPrintable(QString("the event loop stood %1 ms").arg(probe.longestMs())));
+    QCOMPARE(grid->sortOrder().value(0).column, column);
+    QVERIFY(sortedWhole(*grid));
+    QCOMPARE(grid->rowCount(), vorher + Artikel);
 }
 
 // Every entry of the navigation, ended each way the program offers, with another window open
