@@ -53,11 +53,23 @@ const char *const PlannedParts =
     "group by Wer_ArtId, Agr_AtpId) s "
     "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
     "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
-// The articles of one type, or those of them named before a name, which the index of type and
-// name finds without reading the type's other articles (one without a name comes first).
+// The articles of one type, or those of them named before a name (one without a name comes
+// first). Those are among the type's first articles by name, as many as precede the article
+// that name belongs to: the index of type and name hands them over in its order and stops
+// there, whatever the engine knows of the index, where a condition on the name would let it
+// read every article of the type, or every article named before, on a site whose index
+// statistics were never computed. Parameters: the number of those first articles, the type
+// and the name; without a name the type alone.
 QString articlesOfType(bool before)
 {
-    return before ? QStringLiteral("x.Art_AtpId = ? and (x.Art_Bezeichnung < ? or x.Art_Bezeichnung is null)")
+    return before ? QStringLiteral("(select first ? Art_Id, Art_Bezeichnung from ArtDaten where Art_AtpId = ? "
+                                   "order by Art_AtpId, Art_Bezeichnung) x")
+                  : QStringLiteral("ArtDaten x");
+}
+
+QString namedBefore(bool before)
+{
+    return before ? QStringLiteral("(x.Art_Bezeichnung < ? or x.Art_Bezeichnung is null)")
                   : QStringLiteral("x.Art_AtpId = ?");
 }
 
@@ -68,9 +80,11 @@ QString plannedPartsOfType(bool before)
     return "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
            "t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung "
            "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Wer_Anzahl) as Anzahl "
-           "from ArtDaten x join WerDaten on Wer_ArtId = x.Art_Id + 0 join WatDaten on Wat_Id = Wer_WatId "
-           "join AgrDaten on Agr_Id = Wat_AgrId where "
+           "from "
         + articlesOfType(before)
+        + " join WerDaten on Wer_ArtId = x.Art_Id + 0 join WatDaten on Wat_Id = Wer_WatId "
+          "join AgrDaten on Agr_Id = Wat_AgrId where "
+        + namedBefore(before)
         + " group by Wer_ArtId, Agr_AtpId) s "
           "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
           "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
@@ -99,9 +113,11 @@ QString usedPartsOfType(bool before)
     return "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
            "t.Atp_Bezeichnung, t.Atp_Icon "
            "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
-           "from ArtDaten x join ErsDaten on Ers_ArtId = x.Art_Id + 0 join WalDaten on Wal_Id = Ers_WalId "
-           "join AgrDaten on Agr_Id = Wal_AgrId where "
+           "from "
         + articlesOfType(before)
+        + " join ErsDaten on Ers_ArtId = x.Art_Id + 0 join WalDaten on Wal_Id = Ers_WalId "
+          "join AgrDaten on Agr_Id = Wal_AgrId where "
+        + namedBefore(before)
         + " and Wal_IstDatum + 0 >= ? and Wal_IstDatum + 0 < ? group by Ers_ArtId, Agr_AtpId) s "
           "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
           "left join KonDaten on Kon_Id = Art_KonId "
@@ -193,7 +209,8 @@ QList<int> SparePartsOverview::visibleTypes(const QList<int> &articleTypes, cons
 
 QList<SparePartLine> SparePartsOverview::lines(SparePartsMode mode, const QList<int> &visible, qsizetype from,
                                                const SparePartsFilter &filter, const QDate &start, const QDate &end,
-                                               SparePartsGroup &group, bool oneType, const QVariant &before) const
+                                               SparePartsGroup &group, bool oneType, const QVariant &before,
+                                               int articles) const
 {
     const bool withPlanned = mode != SparePartsMode::Used;
     const bool withUsed = mode != SparePartsMode::Planned;
@@ -206,9 +223,8 @@ QList<SparePartLine> SparePartsOverview::lines(SparePartsMode mode, const QList<
     RowsByType planned, used;
     const QVariantList period{start.startOfDay(), end.addDays(1).startOfDay()};
     const bool firstArticles = oneType && before.isValid();
-    QVariantList ofType{shownTypes.first()};
-    if (firstArticles)
-        ofType << before;
+    const QVariantList ofType = firstArticles ? QVariantList{articles, shownTypes.first(), before}
+                                              : QVariantList{shownTypes.first()};
     if (withPlanned || withSuffix)
         planned = byType(oneType ? m_db.rows(plannedPartsOfType(firstArticles), ofType) : m_db.rows(PlannedParts));
     if (withUsed)
@@ -306,7 +322,8 @@ QList<SparePartLine> SparePartsPortions::first(Db &db)
             m_visible.size() > 1 ? overview.nameAfter(m_visible[m_next], m_firstArticles) : QVariant();
         if (before.isValid()) {
             SparePartsGroup group = m_group;
-            lines = overview.lines(m_mode, m_visible, m_next, m_filter, m_start, m_end, group, true, before);
+            lines = overview.lines(m_mode, m_visible, m_next, m_filter, m_start, m_end, group, true, before,
+                                   m_firstArticles);
             if (!lines.isEmpty()) {
                 m_partOfType = true;
                 m_shown = lines;

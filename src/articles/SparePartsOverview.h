@@ -116,10 +116,12 @@ private:
     // after lines that ended under `group`, which then holds where these end. One type is
     // read by its articles, the rest whole. With a name `before`, the one type's lines are
     // those of its articles named before it, up to its first line of a part used but not
-    // planned, which in both modes follow every planned part of the type.
+    // planned, which in both modes follow every planned part of the type; `before` is the
+    // name that follows the type's first `articles` articles (nameAfter).
     QList<SparePartLine> lines(SparePartsMode mode, const QList<int> &visible, qsizetype from,
                                const SparePartsFilter &filter, const QDate &start, const QDate &end,
-                               SparePartsGroup &group, bool oneType, const QVariant &before = {}) const;
+                               SparePartsGroup &group, bool oneType, const QVariant &before = {},
+                               int articles = 0) const;
     // The name of the article of the type that follows its first `count` articles by name;
     // none when the type has no more, or when that name is empty.
     QVariant nameAfter(int articleType, int count) const;

@@ -72,7 +72,9 @@ AbsPruefenResult tidyHolidayRows(Tx &tx, const QDateTime &expired, const QDate &
 {
     AbsPruefenResult r;
     r.deleted +=
-        int(tx.exec("delete from AbsDaten where Abs_FetId > ? and Abs_Ende < ?", {OhneFeiertag, expired}));
+        // Found among the holiday rows alone: through the index of every appointment's end the
+        // engine would walk the site's years of appointments.
+        int(tx.exec("delete from AbsDaten where Abs_FetId > ? and Abs_Ende + 0 < ?", {OhneFeiertag, expired}));
     r.deleted +=
         int(tx.exec("delete from AbsDaten a where a.Abs_FetId > ? and ("
                     " not exists (select 1 from MabDaten m where m.Mab_Id = a.Abs_MabId and m.Mab_StdErfass = ?)"

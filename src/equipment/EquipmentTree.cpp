@@ -80,11 +80,11 @@ void EquipmentTree::BaumLaden()
 
 QList<QTreeWidgetItem *> EquipmentTree::childNodes(int parentId)
 {
-    const QHash<int, int> counts = m_data.grandchildCounts(parentId);
+    const QSet<int> withChildren = m_data.childrenWithChildren(parentId);
     QList<QTreeWidgetItem *> nodes;
     for (const TreeItem &child : m_data.children(parentId)) {
         QTreeWidgetItem *node = nodeFor(child);
-        if (counts.value(child.id) > 0)
+        if (withChildren.contains(child.id))
             addPlaceholder(node);
         nodes.append(node);
     }

@@ -93,21 +93,20 @@ QList<TreeItem> TreeData::children(int parentId)
     return items;
 }
 
-QHash<int, int> TreeData::grandchildCounts(int parentId)
+QSet<int> TreeData::childrenWithChildren(int parentId)
 {
     QVariantList params{parentId};
     const QString childFilter = filterCondition(params);
     const QString grandchildFilter = filterCondition(params, QStringLiteral("g.Agr_AtpId"));
-    // "+ 0" keeps the server from walking all of AgrDaten in parent order for the grouping:
-    // it reads the few children first, then the children of each by index.
-    const DbRows rows = m_db.rows("select g.Agr_ParentId, count(*) from AgrDaten a "
-                                  "join AgrDaten g on g.Agr_ParentId = a.Agr_Id + 0 where a.Agr_ParentId = ?" +
-                                      childFilter + grandchildFilter + " group by g.Agr_ParentId",
-                                  params);
-    QHash<int, int> counts;
-    for (const DbRow &r : rows)
-        counts.insert(r.at(0).toInt(), r.at(1).toInt());
-    return counts;
+    // Each child's first shown child answers for it: counting them all would read every
+    // grandchild, a level that grows with the site while the tree shows only the children.
+    QSet<int> ids;
+    for (const DbRow &r : m_db.rows("select a.Agr_Id from AgrDaten a where a.Agr_ParentId = ?" + childFilter
+                                        + " and exists (select 1 from AgrDaten g where g.Agr_ParentId = a.Agr_Id"
+                                        + grandchildFilter + ")",
+                                    params))
+        ids.insert(r.at(0).toInt());
+    return ids;
 }
 
 std::optional<QList<int>> TreeData::ancestors(int agrId)

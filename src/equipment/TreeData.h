@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -43,8 +44,8 @@ public:
     bool manualOrder();
     std::optional<TreeItem> root();
     QList<TreeItem> children(int parentId);
-    // The number of shown children of each child of parentId that has any, in one query.
-    QHash<int, int> grandchildCounts(int parentId);
+    // The children of parentId that have shown children themselves, in one query.
+    QSet<int> childrenWithChildren(int parentId);
     // The ancestors of an item from the root down to its parent; nullopt when the item is
     // missing, a parent row is missing or the parents run in a circle.
     std::optional<QList<int>> ancestors(int agrId);

@@ -145,19 +145,23 @@ QList<OffeneWartung> OffenePortionen::erste(Db &db)
     QList<OffeneWartung> erste = offene(db, m_feldIds, m_grpId, {}, {}, m_anzahl);
     if (erste.size() < m_anzahl)
         return {};
-    m_grenze = erste.last().sollDatum;
-    // Orders due at the same moment as the last one belong to the part as well: the list
-    // orders them by its second column.
-    QSet<int> gelesen;
-    for (const OffeneWartung &w : std::as_const(erste))
-        gelesen.insert(w.walId);
-    const QList<OffeneWartung> gleich = isNullValue(*m_grenze)
-        ? offene(db, m_feldIds, m_grpId, QStringLiteral("Wal_SollDatum is null"))
-        : offene(db, m_feldIds, m_grpId, QStringLiteral("Wal_SollDatum = ?"), {*m_grenze});
-    for (const OffeneWartung &w : gleich)
-        if (!gelesen.contains(w.walId))
-            erste << w;
-    return erste;
+    // The orders due at the same moment as the last one read are ordered by the list's second
+    // column, and the part may hold only some of them: they go with the rest, so that the part
+    // stays as long however many orders share a moment on a large site.
+    const QVariant letzte = erste.last().sollDatum;
+    const auto zugleich = [&letzte](const OffeneWartung &w) {
+        return isNullValue(letzte) ? isNullValue(w.sollDatum) : w.sollDatum == letzte;
+    };
+    while (!erste.isEmpty() && zugleich(erste.last()))
+        erste.removeLast();
+    if (!erste.isEmpty()) {
+        m_grenze = erste.last().sollDatum;
+        return erste;
+    }
+    // Every order read is due at that moment: the part holds all that are.
+    m_grenze = letzte;
+    return isNullValue(letzte) ? offene(db, m_feldIds, m_grpId, QStringLiteral("Wal_SollDatum is null"))
+                               : offene(db, m_feldIds, m_grpId, QStringLiteral("Wal_SollDatum = ?"), {letzte});
 }
 
 QList<OffeneWartung> OffenePortionen::rest(Db &db) const

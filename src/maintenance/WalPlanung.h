@@ -45,11 +45,11 @@ struct OffeneWartung
 };
 
 // The open orders of WalPlanung::offeneWartungen in two parts for a list shown by due date
-// first: those due up to the due date of the first `anzahl` (the orders without a due date,
-// which come first, and those due at the same moment as the last one included), read at
-// once, and all later ones, which a caller reads where it likes (on a connection of its own,
-// say). The first part reads the orders along the due-date index and stays the same however
-// many orders the site holds. With fewer open orders there are no parts.
+// first: those of the first `anzahl` due before the moment the last of them is due (the
+// orders without a due date come first), or, when all of them share that moment, every order
+// due then; read at once; and all later ones, which a caller reads where it likes (on a
+// connection of its own, say). The first part reads the orders along the due-date index and
+// stays the same however many orders the site holds. With fewer open orders there are no parts.
 class OffenePortionen
 {
 public:

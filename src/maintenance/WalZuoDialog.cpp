@@ -124,7 +124,8 @@ TWalZuoDlg::TWalZuoDlg(QWidget *parent)
     SpaltenLaden();
     ProfilLesen();
     PlanerSpaltenLaden();
-    TagSetzen(Clock::today());
+    // The day's appointments are read when the window is activated.
+    TagZeigen(Clock::today());
     const AktiveZeilen zeilen = aktiveZeilen(DM1->sysWert(56), DM1->sysWert(57));
     Pl1->setActiveRows(zeilen.erste, zeilen.letzte);
     Pl1->scrollToRow(10);
@@ -307,11 +308,16 @@ void TWalZuoDlg::LayoutSetzen(int layout)
     m_splitter->setStretchFactor(m_splitter->indexOf(SG1), 1);
 }
 
-void TWalZuoDlg::TagSetzen(const QDate &tag)
+void TWalZuoDlg::TagZeigen(const QDate &tag)
 {
     Pl1->setDay(tag);
     PC1->setSelectedDate(tag);
     LDatum->setText(WochenTage[tag.dayOfWeek() % 7] + u' ' + tag.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+void TWalZuoDlg::TagSetzen(const QDate &tag)
+{
+    TagZeigen(tag);
     PlanerLaden();
 }
 
@@ -501,7 +507,7 @@ void TWalZuoDlg::befehleSetzen()
 
 void TWalZuoDlg::firstActivation()
 {
-    TagSetzen(Clock::today());
+    TagZeigen(Clock::today());
     Pl1->scrollToRow(10);
     // The planner saves every change at once.
     if (QAction *autoSichern = extrasMenu()->actions().value(1)) {

@@ -38,6 +38,7 @@ public:
     // by it, the others in the background; the user's sort order stays.
     void ListeLaden();
     void SpaltenLaden();
+    void TagZeigen(const QDate &tag);
     void TagSetzen(const QDate &tag);
     // 1 "Nebeneinander", 2 "Kalender oben", 3 "Wartungen oben".
     void LayoutSetzen(int layout);

@@ -2,7 +2,9 @@
 
 #include "ListGrid.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -18,10 +20,12 @@ void GridRest::showFirst(ListGrid &grid, QList<GridRow> rows, const QList<SortKe
     m_rest.clear();
     m_taken = 0;
     m_arrived = false;
+    m_handingOver = false;
     // The view scrolled to the end of the first rows does not wait for the read: the rest
     // joins them when it arrives.
     const auto reader = [this] { return nextPortion(); };
-    const auto ready = [this] { return m_arrived; };
+    // The view asks for no portion while one that waited takes the rest.
+    const auto ready = [this] { return m_arrived && !m_turning; };
     if (sortedBy.isEmpty())
         m_grid->setRows(std::move(rows), reader, ready);
     else
@@ -36,11 +40,19 @@ QList<GridRow> GridRest::nextPortion()
         m_waiting = true;
         const auto ende = qScopeGuard([this] { m_waiting = false; });
         m_finish();
+        m_handingOver = m_arrived;
+    } else if (m_handingOver && !m_turning) {
+        // A long rest taken at once would hold the window as long as the read did: the
+        // window paints and answers between the portions, what the user does waiting.
+        const QScopedValueRollback turning(m_turning, true);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     QList<GridRow> portion = m_rest.mid(m_taken, PortionRows);
     // The list is whole, whoever took its last portion.
-    if (portion.isEmpty())
+    if (portion.isEmpty()) {
         m_fill.stop();
+        m_handingOver = false;
+    }
     m_taken += portion.size();
     if (m_taken == m_rest.size()) {
         m_rest.clear();
@@ -54,6 +66,7 @@ void GridRest::arrived(QList<GridRow> rows)
     m_rest = std::move(rows);
     m_taken = 0;
     m_arrived = true;
+    m_grid->rows().reserveRows(m_rest.size());
     if (m_waiting)
         return;
     m_fill.start([this](bool all) {

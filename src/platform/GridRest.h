@@ -9,7 +9,8 @@ class ListGrid;
 
 // The rest of a list whose first rows a grid shows at once, read in the background: the grid
 // takes the rest a portion per turn of the event loop once the read hands it over, or, when it
-// needs every row before that (a sort, a search, an export), waits for the read at that moment.
+// needs every row before that (a sort, a search, an export), waits for the read at that moment
+// and then takes the rest with the event loop turning between the portions.
 class GridRest
 {
 public:
@@ -31,5 +32,7 @@ private:
     qsizetype m_taken = 0; // of which the grid has taken these
     bool m_arrived = false;
     bool m_waiting = false; // the grid waits for the read to hand it the rest
+    bool m_handingOver = false; // then takes the rest, turning the event loop between portions
+    bool m_turning = false; // and turns it now
     FillByTurns m_fill;
 };

@@ -329,7 +329,6 @@ bool ListGridModel::takePortion(std::vector<int> &added)
         m_more = {};
         return false;
     }
-    m_rows.reserve(m_rows.size() + portion.size());
     for (GridRow &r : portion) {
         if (passes(r))
             added.push_back(int(m_rows.size()));

@@ -115,6 +115,9 @@ public:
                        PortionReady ready = {});
     // Reads every portion still outstanding.
     void fetchAll();
+    // Makes room for `count` rows still to come, so that the portions join the list without
+    // moving it: on a long list each move touches its whole storage anew.
+    void reserveRows(qsizetype count) { m_rows.reserve(m_rows.size() + size_t(count)); }
     bool isComplete() const { return !m_more; }
     // Appends a row at the end of the list (not sorted in); returns its row, -1 when the
     // filter hides it.

@@ -214,7 +214,7 @@ class TestEquipmentTree : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void opensRootWithSortedChildren();
-    void expandingReadsOnceWithOneGroupedCount();
+    void expandingReadsOnceWithOneReadOfTheExpandSigns();
     void typeFilterHidesBranches();
     void manualOrderKeptAfterSaving();
     void displayModeRecaptions();
@@ -246,7 +246,7 @@ void TestEquipmentTree::opensRootWithSortedChildren()
     QVERIFY(root->child(2)->icon(0).isNull());
 }
 
-void TestEquipmentTree::expandingReadsOnceWithOneGroupedCount()
+void TestEquipmentTree::expandingReadsOnceWithOneReadOfTheExpandSigns()
 {
     Register r;
     EquipmentTree tree(r.db());
@@ -254,7 +254,8 @@ void TestEquipmentTree::expandingReadsOnceWithOneGroupedCount()
     QTreeWidgetItem *zeta = tree.findNode(10);
     const QStringList first = statementsDuring([&] { zeta->setExpanded(true); });
     QCOMPARE(first.size(), 2);
-    QCOMPARE(first.filter("group by", Qt::CaseInsensitive).size(), 1);
+    // Which children have children of their own, in one statement, not one per child.
+    QCOMPARE(first.filter("exists", Qt::CaseInsensitive).size(), 1);
     QCOMPARE(childCaptions(zeta), QStringList({"Kind"}));
     QCOMPARE(childCaptions(zeta->child(0)), QStringList({"Dummy"}));
     zeta->setExpanded(false);

@@ -401,9 +401,9 @@ private slots:
         QCOMPARE(abteilung[0].walId, walId);
     }
 
-    // The first part holds the orders first by due date up to the due date of the
-    // `anzahl`-th: those without a due date, which come first, and those due at the same
-    // moment as it included. The rest holds all later ones; the two make the whole list.
+    // The first part holds the orders first by due date before the due moment of the
+    // `anzahl`-th (those without a due date come first), or every order due at that moment
+    // when none comes before it. The rest holds all later ones; the two make the whole list.
     // The first part reads along an index, never walking every work order.
     void openOrdersInParts_data()
     {
@@ -430,12 +430,17 @@ private slots:
         const int grpId = abteilung ? s.grpId : -1;
         const QList<OffeneWartung> ganz = WalPlanung(s.db).offeneWartungen(felder, grpId);
         const QVariant grenze = ganz.at(anzahl - 1).sollDatum;
+        const auto vorher = [&](const OffeneWartung &w) {
+            return !isNullValue(grenze)
+                   && (isNullValue(w.sollDatum) || w.sollDatum.toDateTime() < grenze.toDateTime());
+        };
+        const auto zugleich = [&](const OffeneWartung &w) {
+            return isNullValue(grenze) ? isNullValue(w.sollDatum) : w.sollDatum == grenze;
+        };
+        const bool keinerVorher = std::none_of(ganz.begin(), ganz.end(), vorher);
         QList<int> erwartetErste, erwartetRest;
         for (const OffeneWartung &w : ganz)
-            (isNullValue(w.sollDatum) || (!isNullValue(grenze) && w.sollDatum.toDateTime() <= grenze.toDateTime())
-                 ? erwartetErste
-                 : erwartetRest)
-                << w.walId;
+            (vorher(w) || (keinerVorher && zugleich(w)) ? erwartetErste : erwartetRest) << w.walId;
         const auto ids = [](const QList<OffeneWartung> &liste) {
             QList<int> out;
             for (const OffeneWartung &w : liste)
@@ -452,7 +457,6 @@ private slots:
         QVERIFY(teile.geteilt());
         QCOMPARE(ids(erste), erwartetErste);
         QCOMPARE(ids(teile.rest(s.db)), erwartetRest);
-        QVERIFY(erste.size() >= anzahl);
         for (const OffeneWartung &w : erste)
             QCOMPARE(w.werte.size(), felder.size());
 
@@ -512,7 +516,7 @@ private slots:
         auto w = openModuleWindowWhileReading<TWalZuoDlg>(18);
         QCOMPARE(BackgroundReads::pending(), 1);
         const int erste = w->SG1->rowCount();
-        QVERIFY(erste >= OffenePortionen::ErsteAnzahl && erste < alle);
+        QVERIFY(erste > 0 && erste <= OffenePortionen::ErsteAnzahl);
         QVERIFY(backgroundReadsEnded());
         QCOMPARE(w->SG1->rowCount(), alle);
         QStringList gefuellt;

@@ -5,6 +5,7 @@
 #include "FieldChecks.h"
 #include "FileAnswers.h"
 #include "GridFilter.h"
+#include "GridRest.h"
 #include "GridSearchFooter.h"
 #include "GridTextFile.h"
 #include "GridTyping.h"
@@ -635,11 +636,11 @@ class PortionedRows
 public:
     static constexpr int Total = 100, Size = 20;
 
-    static QList<GridRow> all()
+    static QList<GridRow> all(int total = Total)
     {
         QList<GridRow> rows;
-        for (int id = 1; id <= Total; ++id)
-            rows << GridRow{id % 5, QStringLiteral("Teil %1").arg(id), double(Total - id), QDate(2026, 1, 1).addDays(id), id};
+        for (int id = 1; id <= total; ++id)
+            rows << GridRow{id % 5, QStringLiteral("Teil %1").arg(id), double(total - id), QDate(2026, 1, 1).addDays(id), id};
         return rows;
     }
 
@@ -682,6 +683,8 @@ private slots:
     void wholeListBeforeItIsUsedWhole();
     void emptyReaderEndsTheList();
     void newLoadDropsTheOldReader();
+    void restWaitedForJoinsWithTheWindowAnswering_data();
+    void restWaitedForJoinsWithTheWindowAnswering();
 };
 
 void TestListPortions::scrollingToTheEndReadsTheNextPortion()
@@ -832,6 +835,44 @@ void TestListPortions::newLoadDropsTheOldReader()
     grid.readAll();
     QCOMPARE(shownIds(grid), QList<int>{7});
     QCOMPARE(portions.reads, 0);
+}
+
+void TestListPortions::restWaitedForJoinsWithTheWindowAnswering_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::newRow("sort by header") << "header";
+    QTest::newRow("find a row") << "find";
+    QTest::newRow("read all for print or count") << "read all";
+}
+
+// A command that needs the whole list while its rest is still read waits for the read, and
+// then takes the rest with the event loop turning between the portions: a timer due at once
+// fires after the first portion joined the list and before the last.
+void TestListPortions::restWaitedForJoinsWithTheWindowAnswering()
+{
+    QFETCH(QString, use);
+    constexpr int Total = 1600, First = 100;
+    const QList<GridRow> rows = PortionedRows::all(Total);
+    ListGrid grid;
+    grid.setColumns(articleColumns());
+    std::unique_ptr<GridRest> rest;
+    rest = std::make_unique<GridRest>([&] { rest->arrived(rows.mid(First)); });
+    rest->showFirst(grid, rows.mid(0, First));
+    int rowsWhenTurned = -1;
+    QTimer::singleShot(0, &grid, [&] { rowsWhenTurned = grid.rows().totalRowCount(); });
+    QList<int> expected(Total);
+    std::iota(expected.begin(), expected.end(), 1);
+    if (use == u"header") {
+        grid.rows().sortByHeader(2);
+        std::reverse(expected.begin(), expected.end());
+    } else if (use == u"find") {
+        QCOMPARE(grid.findRow(4, Total), Total - 1);
+    } else {
+        grid.readAll();
+    }
+    QVERIFY2(rowsWhenTurned > First && rowsWhenTurned < Total, qPrintable(QString::number(rowsWhenTurned)));
+    QCOMPARE(shownIds(grid), expected);
+    QVERIFY(grid.rows().isComplete());
 }
 
 class TestXlsxWriter : public QObject
