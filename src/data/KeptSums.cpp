@@ -105,6 +105,10 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
             throw;
         return false;
     }
+    // The engine clears the deleted rows' old versions in the first read that passes them: read
+    // them here, where nobody waits, and not in the next window that sums the period (a site
+    // made in one go leaves millions of them).
+    db.reading([&](Tx &tx) { tx.rows("select count(*) from " + t + " where 1 = 1" + days, range); });
     return true;
 }
 
