@@ -35,7 +35,7 @@ class Folds
 public:
     Folds() { m_pool.setMaxThreadCount(1); }
 
-    void start(const DbSettings &settings, const KeptSumTable &table)
+    void start(const DbSettings &settings, const KeptSumTable &table, const QDate &from, const QDate &to)
     {
         {
             const QMutexLocker lock(&m_mutex);
@@ -44,14 +44,14 @@ public:
                 return;
             m_waiting.insert(table.table);
         }
-        m_pool.start([this, settings, table] {
+        m_pool.start([this, settings, table, from, to] {
             {
                 const QMutexLocker lock(&m_mutex);
                 m_waiting.remove(table.table);
             }
             try {
                 Db db(settings);
-                KeptSums::fold(db, table);
+                KeptSums::fold(db, table, from, to);
             } catch (const DbError &) {
                 // Nobody waits for it: the rows stay as they are and sum the same, and the
                 // next read that meets them asks again.
@@ -134,8 +134,9 @@ QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds
             periods << period;
         }
     });
+    // The days read are folded, which are the days the windows ask for.
     if (rows > FoldFactor * groups)
-        folds().start(db.settings(), table);
+        folds().start(db.settings(), table, bounds.first(), bounds.last());
     return periods;
 }
 

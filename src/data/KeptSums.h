@@ -40,7 +40,8 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from = {}, const QDate
 // The sums of each period between consecutive `bounds` (a day is in [bounds[i], bounds[i + 1])),
 // one list of rows per period: the key columns, then the summed amounts, one row per key that
 // has rows in the period. Read in one transaction. A read that met many more rows than keys
-// and days folds the table afterwards, off the caller's thread, on a connection of its own.
+// and days folds the days it read afterwards, off the caller's thread, on a connection of its
+// own.
 QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds);
 
 // The sums of the rows without a day (the table's day column allows none), one row per key as
