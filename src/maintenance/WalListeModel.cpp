@@ -42,7 +42,7 @@ void WalListeModel::anhaengen(const QList<WalListeZeile> &zeilen)
     // The empty row of an empty plan gives way to them.
     if (m_zeilen.isEmpty()) {
         beginResetModel();
-        m_zeilen = zeilen;
+        m_zeilen += zeilen;
         endResetModel();
         return;
     }

@@ -23,6 +23,9 @@ public:
     void setZeilen(QList<WalListeZeile> zeilen);
     // Rows that follow those shown, sorted as they are.
     void anhaengen(const QList<WalListeZeile> &zeilen);
+    // Room for `anzahl` rows more, taken before a long rest joins a portion at a time: grown
+    // by the portions, the list would move every row it holds to a new block again and again.
+    void platzFuer(qsizetype anzahl) { m_zeilen.reserve(m_zeilen.size() + anzahl); }
     void setFarben(const QHash<QString, QColor> &farben);
     void setHerkunftNamen(const QHash<int, QString> &namen) { m_namen = namen; }
 

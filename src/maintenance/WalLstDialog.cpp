@@ -52,15 +52,19 @@ void platziere(Dialog &dlg)
 
 TWalLstDlg::TWalLstDlg(QWidget *parent)
     : ModuleWindow(parent), m_model(new WalListeModel(this)),
-      m_lesung(this, [this](const QList<WalListeZeile> &zeilen) {
-          if (m_restFolgt) {
-              m_rest = zeilen;
-              m_angehaengt = 0;
-              m_fuellen.start([this](bool alle) { return restAnhaengen(alle); });
-          } else {
-              zeigeZeilen(zeilen);
-          }
-      })
+      m_lesung(
+          this,
+          [this](const QList<WalListeZeile> &zeilen) {
+              if (m_restFolgt) {
+                  m_rest = zeilen;
+                  m_angehaengt = 0;
+                  m_model->platzFuer(m_rest.size());
+                  m_fuellen.start([this](bool alle) { return restAnhaengen(alle); });
+              } else {
+                  zeigeZeilen(zeilen);
+              }
+          },
+          [this](const QList<WalListeZeile> &erste) { zeigeZeilen(erste); })
 {
     setObjectName(QStringLiteral("WalLstDlg"));
     setHelpContext(HelpContext);
@@ -237,12 +241,14 @@ void TWalLstDlg::LadeListe()
                        });
         return;
     }
-    WalListePortionen portionen(jahr, gezeigteAbteilungen(), m_spalten);
-    zeigeZeilen(portionen.erste(DM1->db()));
-    if (portionen.hatRest())
-        m_lesung.start(DM1->db().settings(), [portionen](Db &db) { return portionen.rest(db); });
-    else
-        m_lesung.drop();
+    // The first part too: read cold, its few statements held the window for a quarter of a
+    // second before it was drawn.
+    m_lesung.startInPortions(DM1->db().settings(),
+                             [portionen = WalListePortionen(jahr, gezeigteAbteilungen(), m_spalten)](
+                                 Db &db, const auto &erste) mutable {
+                                 erste(portionen.erste(db));
+                                 return portionen.hatRest() ? portionen.rest(db) : QList<WalListeZeile>{};
+                             });
 }
 
 bool TWalLstDlg::restAnhaengen(bool alle)

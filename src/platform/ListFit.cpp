@@ -44,6 +44,34 @@ QHeaderView *headerOf(const QAbstractItemView *view)
     return nullptr;
 }
 
+// Holds the view's own measure of a column (sizeHintForColumn) to the rows in view while it
+// lives: Qt's goes on past them up to a thousand rows, every cell a text layout, which on a
+// long list of many columns cost a tenth of a second at each fit. Tables and trees take the
+// number of rows to measure from the header of their columns; a view not shown has no rows in
+// view, and Qt's measure then reads every row unless it is held to its thousand.
+class InViewMeasure
+{
+public:
+    explicit InViewMeasure(QAbstractItemView *view) : m_header(view->isVisible() ? headerOf(view) : nullptr)
+    {
+        if (m_header) {
+            m_precision = m_header->resizeContentsPrecision();
+            m_header->setResizeContentsPrecision(0);
+        }
+    }
+    ~InViewMeasure()
+    {
+        if (m_header)
+            m_header->setResizeContentsPrecision(m_precision);
+    }
+    InViewMeasure(const InViewMeasure &) = delete;
+    InViewMeasure &operator=(const InViewMeasure &) = delete;
+
+private:
+    QHeaderView *m_header;
+    int m_precision = 0;
+};
+
 // The first cell of each row in view.
 QList<QModelIndex> rowsInView(const QAbstractItemView *view)
 {
@@ -237,7 +265,10 @@ private:
                 last = header->logicalIndex(v);
         if (last < 0 || !given.contains(last))
             return;
-        const int content = m_view->sizeHintForColumn(last);
+        const int content = [this, last] {
+            const InViewMeasure inView(m_view);
+            return m_view->sizeHintForColumn(last);
+        }();
         int others = 0;
         for (auto it = given.begin(); it != given.end(); ++it)
             if (it.key() != last)
@@ -319,6 +350,7 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
     // cannot wrap keeps its widest cell: such a list scrolls sideways rather than cut it.
     const int fewLetters = view->fontMetrics().averageCharWidth() * 4;
     const bool hasRows = view->model() && view->model()->rowCount(view->rootIndex()) > 0;
+    const InViewMeasure inView(view);
     QList<int> columns;
     QList<FitColumn> fit;
     // What the columns need with the others at their least and the names whole.
