@@ -305,8 +305,24 @@ void TWalLstDlg::Aktualisieren()
 
 void TWalLstDlg::sortiereNach(int column)
 {
-    ganzeListe();
-    m_model->sortiereNach(column);
+    const std::optional<bool> absteigend = m_model->absteigendNach(column);
+    if (!absteigend)
+        return;
+    m_lesung.finish();
+    // The rows the list holds and those of the rest it has not taken yet, sorted beside the
+    // window: a year of a large site takes longer than a user waits for an answer.
+    m_fuellen.stop();
+    const bool restGenommen = !m_rest.isEmpty();
+    QList<WalListeZeile> sortiert = BackgroundReads::workTurning<QList<WalListeZeile>>(
+        [zeilen = m_model->zeilen(), rest = std::exchange(m_rest, {}), ab = m_angehaengt,
+         spalte = m_model->spalten().at(column), absteigend = *absteigend]() mutable {
+            zeilen += rest.mid(ab);
+            WalListe::Sortiere(zeilen, {spalte}, absteigend);
+            return zeilen;
+        });
+    m_model->setSortiert(std::move(sortiert), column, *absteigend);
+    if (restGenommen)
+        beschreibendeSpaltenBreiten();
 }
 
 void TWalLstDlg::AbteilungenUebernehmen()
