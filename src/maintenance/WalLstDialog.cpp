@@ -230,7 +230,7 @@ void TWalLstDlg::LadeListe()
     setWindowTitle(jahr.titel());
     // A year of orders and every task: the read sorts the rows too, so that the window's
     // thread only hands them to the grid. Sorted by an item's own text first, the rows of
-    // the first items come at once, read by those items, and the others follow.
+    // the first items come first, read by those items, and the others follow.
     m_fuellen.stop();
     m_rest.clear();
     m_restFolgt = WalListePortionen::passend(m_spalten);
@@ -241,8 +241,8 @@ void TWalLstDlg::LadeListe()
                        });
         return;
     }
-    // The first part too: read cold, its few statements held the window for a quarter of a
-    // second before it was drawn.
+    // The first part in the background too: read in a fresh program, its few statements held
+    // the window for a quarter of a second before it was drawn.
     m_lesung.startInPortions(DM1->db().settings(),
                              [portionen = WalListePortionen(jahr, gezeigteAbteilungen(), m_spalten)](
                                  Db &db, const auto &erste) mutable {
