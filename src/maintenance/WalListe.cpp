@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -287,12 +288,16 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
     // so that a part of the plan lists them as the whole does.
     QVariantList params{IntervallZaehler, KuerzestesIntervall, bereich.at(1)};
     const QString teil = aggregatBedingung(QStringLiteral("t.Wat_AgrId"), nur, params);
+    // A part's tasks come by their items; the interval and due date are only checked ("+ 0"):
+    // without index statistics the engine would walk the index of interval and due date
+    // through every task of the site.
     const QString faellig = nur.isEmpty() ? QStringLiteral("t.Wat_NWartDatum") : QStringLiteral("t.Wat_NWartDatum + 0");
+    const QString intervall = nur.isEmpty() ? QStringLiteral("t.Wat_IntvZeit") : QStringLiteral("t.Wat_IntvZeit + 0");
     DbRows rows = m_db.rows(
         "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, t.Wat_NWartDatum,"
         " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name"
         " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
-        " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and " + faellig + " < ?" + teil,
+        " where t.Wat_IntvTyp > ? and " + intervall + " >= ? and " + faellig + " < ?" + teil,
         params);
     std::sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) { return a.at(1).toInt() < b.at(1).toInt(); });
     for (const DbRow &r : rows) {
@@ -459,14 +464,29 @@ QList<WalListeZeile> WalListePortionen::rest(Db &db) const
 
 void WalListe::Sortiere(QList<WalListeZeile> &zeilen, const QList<int> &spalten, bool absteigend)
 {
-    std::stable_sort(zeilen.begin(), zeilen.end(), [&](const WalListeZeile &a, const WalListeZeile &b) {
-        for (int s : spalten) {
-            const int c = QString::compare(a.texte[s], b.texte[s], Qt::CaseInsensitive);
+    // Each text folded once: a comparison that ignores case folds both texts at every step,
+    // which for a year of a large site held the window for a quarter of a second.
+    std::vector<std::vector<QString>> schluessel(spalten.size());
+    for (qsizetype k = 0; k < spalten.size(); ++k) {
+        schluessel[k].reserve(zeilen.size());
+        for (const WalListeZeile &z : std::as_const(zeilen))
+            schluessel[k].push_back(z.texte[spalten[k]].toCaseFolded());
+    }
+    std::vector<qsizetype> folge(zeilen.size());
+    std::iota(folge.begin(), folge.end(), 0);
+    std::stable_sort(folge.begin(), folge.end(), [&](qsizetype a, qsizetype b) {
+        for (const std::vector<QString> &texte : schluessel) {
+            const int c = texte[a].compare(texte[b]);
             if (c != 0)
                 return absteigend ? c > 0 : c < 0;
         }
         return false;
     });
+    QList<WalListeZeile> sortiert;
+    sortiert.reserve(zeilen.size());
+    for (qsizetype i : folge)
+        sortiert << std::move(zeilen[i]);
+    zeilen.swap(sortiert);
 }
 
 QList<int> WalListeDateien::Spalten(const std::optional<QStringList> &zeilen)

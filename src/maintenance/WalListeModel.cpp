@@ -42,7 +42,7 @@ void WalListeModel::anhaengen(const QList<WalListeZeile> &zeilen)
     // The empty row of an empty plan gives way to them.
     if (m_zeilen.isEmpty()) {
         beginResetModel();
-        m_zeilen = zeilen;
+        m_zeilen += zeilen;
         endResetModel();
         return;
     }
@@ -111,15 +111,20 @@ QList<QPair<int, int>> WalListeModel::monatsSpannen() const
     return spannen;
 }
 
-void WalListeModel::sortiereNach(int column)
+std::optional<bool> WalListeModel::absteigendNach(int column) const
 {
     if (column < 0 || column >= ersteWoche())
-        return;
-    m_absteigend = m_sortSpalte == column && !m_absteigend;
+        return std::nullopt;
+    return m_sortSpalte == column && !m_absteigend;
+}
+
+void WalListeModel::setSortiert(QList<WalListeZeile> zeilen, int column, bool absteigend)
+{
+    beginResetModel();
+    m_zeilen = std::move(zeilen);
     m_sortSpalte = column;
-    emit layoutAboutToBeChanged();
-    WalListe::Sortiere(m_zeilen, {m_spalten[column]}, m_absteigend);
-    emit layoutChanged();
+    m_absteigend = absteigend;
+    endResetModel();
 }
 
 QString WalListeModel::tabText() const

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <optional>
+
 class XlsxWriter;
 
 // The weekly plan as the grid shows it: the descriptive columns in the order of the user's
@@ -23,6 +25,9 @@ public:
     void setZeilen(QList<WalListeZeile> zeilen);
     // Rows that follow those shown, sorted as they are.
     void anhaengen(const QList<WalListeZeile> &zeilen);
+    // Room for `anzahl` rows more, taken before a long rest joins a portion at a time: grown
+    // by the portions, the list would move every row it holds to a new block again and again.
+    void platzFuer(qsizetype anzahl) { m_zeilen.reserve(m_zeilen.size() + anzahl); }
     void setFarben(const QHash<QString, QColor> &farben);
     void setHerkunftNamen(const QHash<int, QString> &namen) { m_namen = namen; }
 
@@ -43,8 +48,12 @@ public:
     // Header cells joined across columns: (column, count) per month and per caption.
     QList<QPair<int, int>> monatsSpannen() const;
 
-    // A header click on a descriptive column: sorts by it alone, turned round on a repeat.
-    void sortiereNach(int column);
+    // A header click on a descriptive column sorts by it alone, turned round on a repeat:
+    // whether the click on `column` asks for the descending order; none for another column.
+    std::optional<bool> absteigendNach(int column) const;
+    // The rows sorted by `column` so (see WalListe::Sortiere), as the grid then shows them.
+    void setSortiert(QList<WalListeZeile> zeilen, int column, bool absteigend);
+    const QList<WalListeZeile> &zeilen() const { return m_zeilen; }
 
     // Both header rows and every row, visible columns only, tab-separated.
     QString tabText() const;

@@ -52,15 +52,19 @@ void platziere(Dialog &dlg)
 
 TWalLstDlg::TWalLstDlg(QWidget *parent)
     : ModuleWindow(parent), m_model(new WalListeModel(this)),
-      m_lesung(this, [this](const QList<WalListeZeile> &zeilen) {
-          if (m_restFolgt) {
-              m_rest = zeilen;
-              m_angehaengt = 0;
-              m_fuellen.start([this](bool alle) { return restAnhaengen(alle); });
-          } else {
-              zeigeZeilen(zeilen);
-          }
-      })
+      m_lesung(
+          this,
+          [this](const QList<WalListeZeile> &zeilen) {
+              if (m_restFolgt) {
+                  m_rest = zeilen;
+                  m_angehaengt = 0;
+                  m_model->platzFuer(m_rest.size());
+                  m_fuellen.start([this](bool alle) { return restAnhaengen(alle); });
+              } else {
+                  zeigeZeilen(zeilen);
+              }
+          },
+          [this](const QList<WalListeZeile> &erste) { zeigeZeilen(erste); })
 {
     setObjectName(QStringLiteral("WalLstDlg"));
     setHelpContext(HelpContext);
@@ -226,7 +230,7 @@ void TWalLstDlg::LadeListe()
     setWindowTitle(jahr.titel());
     // A year of orders and every task: the read sorts the rows too, so that the window's
     // thread only hands them to the grid. Sorted by an item's own text first, the rows of
-    // the first items come at once, read by those items, and the others follow.
+    // the first items come first, read by those items, and the others follow.
     m_fuellen.stop();
     m_rest.clear();
     m_restFolgt = WalListePortionen::passend(m_spalten);
@@ -237,12 +241,14 @@ void TWalLstDlg::LadeListe()
                        });
         return;
     }
-    WalListePortionen portionen(jahr, gezeigteAbteilungen(), m_spalten);
-    zeigeZeilen(portionen.erste(DM1->db()));
-    if (portionen.hatRest())
-        m_lesung.start(DM1->db().settings(), [portionen](Db &db) { return portionen.rest(db); });
-    else
-        m_lesung.drop();
+    // The first part in the background too: read in a fresh program, its few statements held
+    // the window for a quarter of a second before it was drawn.
+    m_lesung.startInPortions(DM1->db().settings(),
+                             [portionen = WalListePortionen(jahr, gezeigteAbteilungen(), m_spalten)](
+                                 Db &db, const auto &erste) mutable {
+                                 erste(portionen.erste(db));
+                                 return portionen.hatRest() ? portionen.rest(db) : QList<WalListeZeile>{};
+                             });
 }
 
 bool TWalLstDlg::restAnhaengen(bool alle)
@@ -299,8 +305,24 @@ void TWalLstDlg::Aktualisieren()
 
 void TWalLstDlg::sortiereNach(int column)
 {
-    ganzeListe();
-    m_model->sortiereNach(column);
+    const std::optional<bool> absteigend = m_model->absteigendNach(column);
+    if (!absteigend)
+        return;
+    m_lesung.finish();
+    // The rows the list holds and those of the rest it has not taken yet, sorted beside the
+    // window: a year of a large site takes longer than a user waits for an answer.
+    m_fuellen.stop();
+    const bool restGenommen = !m_rest.isEmpty();
+    QList<WalListeZeile> sortiert = BackgroundReads::workTurning<QList<WalListeZeile>>(
+        [zeilen = m_model->zeilen(), rest = std::exchange(m_rest, {}), ab = m_angehaengt,
+         spalte = m_model->spalten().at(column), absteigend = *absteigend]() mutable {
+            zeilen += rest.mid(ab);
+            WalListe::Sortiere(zeilen, {spalte}, absteigend);
+            return zeilen;
+        });
+    m_model->setSortiert(std::move(sortiert), column, *absteigend);
+    if (restGenommen)
+        beschreibendeSpaltenBreiten();
 }
 
 void TWalLstDlg::AbteilungenUebernehmen()

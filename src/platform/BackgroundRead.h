@@ -34,6 +34,28 @@ void idle(QWidget *window);
 // Turns the event loop, user input held back, until `watcher` says its future finished;
 // `watch` sets the future.
 void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch);
+
+// Works `work` out on one of the reads' threads while the event loop turns, user input held
+// back as while a command waits for a read, and returns its result (or throws what it threw):
+// a command's sort of the long list a window holds would otherwise stop it answering.
+template <typename T>
+T workTurning(std::function<T()> work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    const QFuture<T> future = promise->future();
+    threads().start([promise, work = std::move(work)] {
+        promise->start();
+        try {
+            promise->addResult(work());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    QFutureWatcher<T> ended;
+    waitTurning(ended, [&] { ended.setFuture(future); });
+    return future.result();
+}
 } // namespace BackgroundReads
 
 // Starts a window's reads on their worker threads once the window has been painted: a

@@ -44,6 +44,38 @@ QHeaderView *headerOf(const QAbstractItemView *view)
     return nullptr;
 }
 
+// Holds the view's own measure of a column (sizeHintForColumn) on a long list to the rows in
+// view and a page on either side while it lives, as a list grid measures its words. Qt's
+// measures up to a thousand rows around the view, every cell a text layout, which on a list of
+// many columns cost a tenth of a second at each fit; a list shorter than that is measured
+// whole, as before. Tables and trees take the number of rows to measure from the header of
+// their columns; a view not shown keeps Qt's measure.
+class InViewMeasure
+{
+public:
+    InViewMeasure(QAbstractItemView *view, qsizetype rowsInView)
+        : m_header(view->isVisible() && rowsInView > 0 ? headerOf(view) : nullptr)
+    {
+        if (m_header && view->model()->rowCount(view->rootIndex()) > m_header->resizeContentsPrecision()) {
+            m_precision = m_header->resizeContentsPrecision();
+            m_header->setResizeContentsPrecision(int(std::min<qsizetype>(3 * rowsInView, m_precision)));
+        } else {
+            m_header = nullptr;
+        }
+    }
+    ~InViewMeasure()
+    {
+        if (m_header)
+            m_header->setResizeContentsPrecision(m_precision);
+    }
+    InViewMeasure(const InViewMeasure &) = delete;
+    InViewMeasure &operator=(const InViewMeasure &) = delete;
+
+private:
+    QHeaderView *m_header;
+    int m_precision = 0;
+};
+
 // The first cell of each row in view.
 QList<QModelIndex> rowsInView(const QAbstractItemView *view)
 {
@@ -237,7 +269,10 @@ private:
                 last = header->logicalIndex(v);
         if (last < 0 || !given.contains(last))
             return;
-        const int content = m_view->sizeHintForColumn(last);
+        const int content = [this, last] {
+            const InViewMeasure inView(m_view, rowsInView(m_view).size());
+            return m_view->sizeHintForColumn(last);
+        }();
         int others = 0;
         for (auto it = given.begin(); it != given.end(); ++it)
             if (it.key() != last)
@@ -319,6 +354,7 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
     // cannot wrap keeps its widest cell: such a list scrolls sideways rather than cut it.
     const int fewLetters = view->fontMetrics().averageCharWidth() * 4;
     const bool hasRows = view->model() && view->model()->rowCount(view->rootIndex()) > 0;
+    const InViewMeasure inView(view, rowsInView(view).size());
     QList<int> columns;
     QList<FitColumn> fit;
     // What the columns need with the others at their least and the names whole.

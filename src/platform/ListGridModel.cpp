@@ -329,6 +329,8 @@ bool ListGridModel::takePortion(std::vector<int> &added)
         m_more = {};
         return false;
     }
+    // No room reserved for the portion alone: the rows would move to a new block with every
+    // portion, which late in a long list takes longer than the portion itself.
     for (GridRow &r : portion) {
         if (passes(r))
             added.push_back(int(m_rows.size()));

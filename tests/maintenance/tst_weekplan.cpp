@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
@@ -306,31 +307,42 @@ private slots:
         QVERIFY(!keine.hatRest());
     }
 
-    // The first part reads its items' orders of the year along item and date, whatever the
-    // index statistics say: a site made by the tool has them all at zero, and the engine then
-    // took the date alone and read the year of every item.
-    void firstPartReadsItsItemsOrdersByItemAndDate()
+    // The first part reads its items' orders of the year and their tasks along the item,
+    // whatever the index statistics say: a site made by the tool has them all at zero, and the
+    // engine then took the date alone and read the year of every item, or the interval and due
+    // date and read the tasks of the whole site.
+    void firstPartReadsByItsItems_data()
     {
+        QTest::addColumn<QString>("statement"); // what tells the statement from the others
+        QTest::addColumn<QString>("index");
+        QTest::newRow("done orders") << "where w.Wal_IstDatum >=" << "IDX_WAL_AGRID_ISTDATUM";
+        QTest::newRow("open orders") << "where w.Wal_SollDatum >=" << "IDX_WAL_AGRID_SOLLDATUM";
+        QTest::newRow("forecast") << "from WatDaten t join" << "IDX_WAT_AGRID";
+    }
+
+    void firstPartReadsByItsItems()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, index);
         WeekplanSite s;
         vieleZeilen(s);
         WalListePortionen portionen(WalListeJahr::von(2025), alleAbteilungen(s), {0, 1, 2, 3, 4});
-        QStringList auftraege;
+        QStringList gelesen;
         {
-            Db::setStatementObserver([&auftraege](const QString &sql, const QVariantList &) {
-                if (sql.contains(QStringLiteral("from WalDaten w where")) && sql.contains(QStringLiteral("Wal_AgrId in")))
-                    auftraege << sql;
+            Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
+                if (sql.contains(statement))
+                    gelesen << sql;
             });
             const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
             QVERIFY(!portionen.erste(s.db()).isEmpty());
         }
-        QCOMPARE(auftraege.size(), 2);
-        for (const QString &sql : std::as_const(auftraege)) {
-            const QString plan = s.db().plan(sql);
-            QVERIFY2(plan.contains(QStringLiteral("\"IDX_WAL_AGRID_ISTDATUM\""))
-                         || plan.contains(QStringLiteral("\"IDX_WAL_AGRID_SOLLDATUM\"")),
-                     qPrintable(plan));
-            QVERIFY2(!plan.contains(QStringLiteral("\"IDX_WAL_ISTDATUM\"")), qPrintable(plan));
-        }
+        QCOMPARE(gelesen.size(), 1);
+        // The item's index, and the primary keys of what the rows name.
+        const QString plan = s.db().plan(gelesen.first());
+        QVERIFY2(plan.contains(QStringLiteral("Index \"%1\"").arg(index)), qPrintable(plan));
+        static const QRegularExpression indexe(QStringLiteral("Index \"([^\"]+)\""));
+        for (const QRegularExpressionMatch &m : indexe.globalMatch(plan))
+            QVERIFY2(m.captured(1) == index || m.captured(1).startsWith(QStringLiteral("PK_")), qPrintable(plan));
     }
 
     // Entries land in the week of their own ISO week-year; the hidden column stays empty.
@@ -546,8 +558,7 @@ private slots:
         w->CL1->item(1)->setCheckState(Qt::Unchecked);
         w->AbteilungenUebernehmen();
         QCOMPARE(datei(WalListeDateien::AbteilungenDatei), QStringList{QString::number(s.bau)});
-        // The few items are read again at once.
-        QCOMPARE(BackgroundReads::pending(), 0);
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(w->model().zeilenAnzahl(), 1);
         QCOMPARE(w->model().text(0, 0), "PU-1");
         w.reset();
@@ -634,23 +645,35 @@ private slots:
         QCOMPARE(zeilen[2].section('\t', 0, 1), "PU-1\tPumpe");
     }
 
-    // The window opens with the rows of the first items by MSR number; the others arrive
-    // from the background behind them, sorted as the whole list, and the busy pointer goes.
-    // A plan of few items is there whole at once.
+    // The window opens at once, before anything is read, and shows the rows of the first
+    // items by MSR number as soon as they are there; the others arrive behind them, sorted as
+    // the whole list, and the busy pointer goes. A plan whose first items are all it has
+    // needs no rest.
     void opensWithItsFirstRows()
     {
         WeekplanSite s;
         const QStringList msr = vieleZeilen(s);
         auto w = openModuleWindowWhileReading<TWalLstDlg>(38);
         QCOMPARE(BackgroundReads::pending(), 1);
+        QCOMPARE(w->model().zeilenAnzahl(), 0);
         QCOMPARE(w->model().columnCount(), 5 + 52 + 3);
         QCOMPARE(w->windowTitle(), "Wartungen vom 30.12.2024 bis 28.12.2025");
-        const int ohneMsr = s.db().value("select count(*) from AgrDaten where coalesce(Agr_BenAdr, ?) = ?", {"", ""}).toInt();
-        QCOMPARE(msrSpalte(w->model()), msr.mid(0, WalListePortionen::ErsteAggregate - ohneMsr + 1));
-        const QString erledigt = QStringLiteral(" 19:%1.").arg(s.wartung);
-        QCOMPARE(gezeigt(w->model()).value(0), "A-000" + erledigt);
         QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
+        // What the list showed when its first rows came, before any of the rest.
+        QStringList zuerst;
+        QString ersteZeile;
+        const auto gekommen = connect(&w->model(), &QAbstractItemModel::modelReset, [&] {
+            if (zuerst.isEmpty()) {
+                zuerst = msrSpalte(w->model());
+                ersteZeile = gezeigt(w->model()).value(0);
+            }
+        });
         QVERIFY(backgroundReadsEnded());
+        disconnect(gekommen);
+        const int ohneMsr = s.db().value("select count(*) from AgrDaten where coalesce(Agr_BenAdr, ?) = ?", {"", ""}).toInt();
+        QCOMPARE(zuerst, msr.mid(0, WalListePortionen::ErsteAggregate - ohneMsr + 1));
+        const QString erledigt = QStringLiteral(" 19:%1.").arg(s.wartung);
+        QCOMPARE(ersteZeile, "A-000" + erledigt);
         QCOMPARE(msrSpalte(w->model()), msr);
         QCOMPARE(gezeigt(w->model()).last(), "PU-1" + erledigt);
         QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
@@ -658,7 +681,7 @@ private slots:
         WeekplanSite wenige;
         dreiZeilen(wenige);
         auto klein = openModuleWindowWhileReading<TWalLstDlg>(38);
-        QCOMPARE(BackgroundReads::pending(), 0);
+        QVERIFY(backgroundReadsEnded());
         QCOMPARE(gezeigt(klein->model()), (QStringList{"HA-1" + erledigt, "LA-1" + erledigt, "PU-1" + erledigt}));
     }
 

@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QValueAxis>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,6 +68,26 @@ void settle()
 {
     QTest::qWait(100);
 }
+
+// Rows of names that note the farthest row whose text a view asked for.
+class FarthestRowRead : public QAbstractTableModel
+{
+public:
+    explicit FarthestRowRead(int rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        farthest = std::max(farthest, index.row());
+        return QStringLiteral("Pumpe %1 Halle %2").arg(index.row()).arg(index.column());
+    }
+    mutable int farthest = -1;
+
+private:
+    int m_rows;
+};
 
 } // namespace
 
@@ -130,6 +151,8 @@ private slots:
     void userResizeIsReportedOnceWindowResizeNever();
     void namesWrapWholeWhereTheRoomIsShort_data();
     void namesWrapWholeWhereTheRoomIsShort();
+    void fitMeasuresALongListAroundTheView_data();
+    void fitMeasuresALongListAroundTheView();
     void rowDragMovesRowOnlyInUnsortedList();
     void rowDragAfterClearedSortMovesTheRowShown();
     void copiesShownCellsOfVisibleColumns();
@@ -423,6 +446,41 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort_data()
     QTest::newRow("room for every name on one line") << 1000 << false;
     QTest::newRow("names on two lines") << 420 << true;
     QTest::newRow("names on several lines") << 300 << true;
+}
+
+// A list's fit reads the texts of a long list around its view only: every row it measures
+// costs a text layout per column, and a thousand rows of many columns held the window at
+// every fit. A shorter list is measured whole.
+void TestListGrid::fitMeasuresALongListAroundTheView_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("long list") << 5000 << false;
+    QTest::newRow("short list") << 400 << true;
+}
+
+void TestListGrid::fitMeasuresALongListAroundTheView()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, whole);
+    FarthestRowRead model(rows);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(500, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    settle();
+    model.farthest = -1;
+    // A width change fits at once.
+    view.resize(520, 300);
+    settle();
+    const int inView = view.rowAt(view.viewport()->height() - 1) + 1;
+    QVERIFY(inView > 1);
+    if (whole)
+        QCOMPARE(model.farthest, rows - 1);
+    else
+        QVERIFY2(model.farthest >= inView - 1 && model.farthest < 4 * inView,
+                 qPrintable(QStringLiteral("row %1 read, %2 in view").arg(model.farthest).arg(inView)));
 }
 
 void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
