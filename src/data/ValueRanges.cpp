@@ -150,6 +150,13 @@ const QHash<QString, ValueRange> &spalten()
         // A credit is booked as a negative purchase price.
         t.insert("AGR_PREIS", ValueRange{QStringLiteral("Beschaffungspreis"), -MengeMax, MengeMax});
 
+        // The sums the database keeps per cost centre and day: signed, as they take back what
+        // an order or an item counted before.
+        t.insert("KSK_MATERIAL", ValueRange{QStringLiteral("Material"), -MengeMax, MengeMax});
+        t.insert("KSK_DIENST", ValueRange{QStringLiteral("Dienstleistungen"), -MengeMax, MengeMax});
+        t.insert("KSK_INTERN", ValueRange{QStringLiteral("Int. Kosten"), -MengeMax, MengeMax});
+        t.insert("KSI_PREIS", ValueRange{QStringLiteral("Neubeschaffung"), -MengeMax, MengeMax});
+
         t.insert("ART_PREIS", betrag(QStringLiteral("Preis")));
         t.insert("ART_PREISEINHEIT", betrag(QStringLiteral("Preis pro Einheit")));
         t.insert("ART_STKEINHEIT", zaehler(QStringLiteral("Lieferung")));
