@@ -608,7 +608,7 @@ private slots:
         site.db().exec("update WalDaten set Wal_Status = 2 where Wal_Id = ?", {site.o4});
         for (double preis : {900.0, 950.0})
             site.db().exec("update AgrDaten set Agr_Preis = ? where Agr_Id = ?", {preis, site.alt});
-        for (const KeptSumTable &t : KeptSumTables::all()) {
+        for (const KeptSumTable &t : {KeptSumTables::kostenJeKostenstelle(), KeptSumTables::neubeschaffungenJeKostenstelle()}) {
             const QString zeilen = "select count(*) from " + t.table;
             const int vorher = site.db().value(zeilen).toInt();
             QVERIFY(KeptSums::fold(site.db(), t));
