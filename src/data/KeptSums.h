@@ -44,6 +44,10 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from = {}, const QDate
 // own.
 QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds);
 
+// The sums of each key and day in [from, to): the key columns, the day, then the summed
+// amounts, one row per key and day that has rows; folded as sums() folds.
+DbRows sumsPerDay(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to);
+
 // The sums of the rows without a day (the table's day column allows none), one row per key as
 // with sums().
 DbRows sumsWithoutDay(Db &db, const KeptSumTable &table);
