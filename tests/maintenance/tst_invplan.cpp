@@ -655,6 +655,15 @@ struct ForecastSite : PlanSite
     int p1 = 0, p2 = 0, p3 = 0, p4 = 0;
 };
 
+// "row: cells" with the cells as the window shows them, two decimals, empty ones as "-".
+QString gezeigt(const InvPlanZeile &z)
+{
+    QStringList zellen;
+    for (const QVariant &v : z.werte)
+        zellen << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble(), 'f', 2));
+    return QString::number(z.id) + ": " + zellen.join(QLatin1Char('/'));
+}
+
 // "centre: cells" of every centre as the per-centre view forecasts them, read task by task
 // with each task's item's centre, rate and parts, the way the view read them before the
 // database kept the tasks' groups. The cells are those the window shows: two decimals.
@@ -684,11 +693,9 @@ QStringList prognoseAusDenAufgaben(Db &db, const InvAuswahl &a)
     }
     QStringList s;
     for (auto it = jeStelle.cbegin(); it != jeStelle.cend(); ++it) {
-        QStringList zellen;
-        for (const QVariant &v : InvPlanung::Eintragen(*it, a.arten))
-            zellen << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble(), 'f', 2));
-        if (zellen.count(QStringLiteral("-")) < zellen.size())
-            s << QString::number(it.key()) + ": " + zellen.join(QLatin1Char('/'));
+        const InvPlanZeile z{.id = it.key(), .texte = {}, .werte = InvPlanung::Eintragen(*it, a.arten)};
+        if (!z.leer())
+            s << gezeigt(z);
     }
     return s;
 }
@@ -698,17 +705,10 @@ QStringList prognoseInDerAnsicht(Db &db, const InvAuswahl &a)
 {
     InvPlanung plan(db);
     QMap<int, QString> jeStelle;
-    for (const InvPlanZeile &z : plan.LadeKstKosten(a, plan.Kostenstellen()).zeilen) {
-        QStringList zellen;
-        for (const QVariant &v : z.werte)
-            zellen << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble(), 'f', 2));
+    for (const InvPlanZeile &z : plan.LadeKstKosten(a, plan.Kostenstellen()).zeilen)
         if (!z.leer())
-            jeStelle.insert(z.id, zellen.join(QLatin1Char('/')));
-    }
-    QStringList s;
-    for (auto it = jeStelle.cbegin(); it != jeStelle.cend(); ++it)
-        s << QString::number(it.key()) + ": " + *it;
-    return s;
+            jeStelle.insert(z.id, gezeigt(z));
+    return jeStelle.values();
 }
 
 using Aenderung = std::function<void(ForecastSite &)>;
