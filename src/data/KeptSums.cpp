@@ -15,6 +15,10 @@ constexpr int Marked = 1;
 // A read that met more rows than this many times its keys' days asks for a fold.
 constexpr int FoldFactor = 2;
 
+// A key's and day's amount below this is nothing: what adding amounts and taking them back
+// in another order leaves in floating point. Kept amounts are money and hours.
+constexpr double Nothing = 1e-6;
+
 QString joined(const QStringList &columns)
 {
     return columns.join(QStringLiteral(", "));
@@ -89,15 +93,18 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
         range = {from, to};
     }
     QStringList something;
-    for (const QString &a : table.amounts)
-        something << "coalesce(sum(" + a + "), 0) <> 0";
+    QVariantList nothing;
+    for (const QString &a : table.amounts) {
+        something << "abs(coalesce(sum(" + a + "), 0)) >= ?";
+        nothing << Nothing;
+    }
     try {
         db.transaction([&](Tx &tx) {
             tx.exec("update " + t + " set " + m + " = ? where " + m + " is null" + days, QVariantList{Marked} + range);
             tx.exec("insert into " + t + " (" + grouped + ", " + joined(table.amounts) + ") select " + grouped + ", "
                         + summed(table.amounts) + " from " + t + " where " + m + " = ? group by " + grouped
                         + " having " + something.join(QStringLiteral(" or ")),
-                    {Marked});
+                    QVariantList{Marked} + nothing);
             tx.exec("delete from " + t + " where " + m + " = ?", {Marked});
         });
     } catch (const DbError &e) {

@@ -824,6 +824,11 @@ void TestKeptForecast::followsEveryChange_data()
         for (const QVariant &anzahl : {QVariant(0.1), QVariant(0.3)})
             s.set(QStringLiteral("WerDaten"), QStringLiteral("Wer_Anzahl = ?"), {anzahl, s.p3});
         s.db().exec("delete from WerDaten where Wer_Id = ?", {s.p3});
+        // The two tasks of one group move away one after the other.
+        for (int t : {s.t1, s.t2})
+            s.set(QStringLiteral("WatDaten"), QStringLiteral("Wat_IntStd = ?"), {t == s.t1 ? 0.1 : 0.2, t});
+        for (int t : {s.t1, s.t2})
+            s.set(QStringLiteral("WatDaten"), QStringLiteral("Wat_NWartDatum = ?"), {am(2026, 11, 20), t});
     });
     QTest::newRow("changed after a fold") << Aenderung([](ForecastSite &s) {
         QVERIFY(KeptSums::fold(s.db(), KeptSumTables::prognoseJeKostenstelle()));
@@ -841,12 +846,20 @@ void TestKeptForecast::followsEveryChange()
                                       auswahl(-1, 2027, 3, {InvArt::Ersatzteile, InvArt::Dienstleistung})};
     for (const InvAuswahl &a : auswahlen)
         QCOMPARE(prognoseInDerAnsicht(site.db(), a), prognoseAusDenAufgaben(site.db(), a));
-    // Folded, one row per group and day, and the same cells.
+    // Folded, one row per group and day, none for a group and day whose tasks all went, and the
+    // same cells.
     const KeptSumTable &t = KeptSumTables::prognoseJeKostenstelle();
+    // A read that met many rows folds them itself meanwhile.
+    KeptSums::waitForFolds();
     QVERIFY(KeptSums::fold(site.db(), t));
     QCOMPARE(site.db()
                  .value("select count(*) from (select Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag from KspDaten group by"
                         " Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag having count(*) > 1)")
+                 .toInt(),
+             0);
+    QCOMPARE(site.db().value("select count(*) from KspDaten where abs(Ksp_Stunden) < ? and abs(Ksp_Extern) < ?"
+                             " and abs(Ksp_Teile) < ?",
+                             {1e-6, 1e-6, 1e-6})
                  .toInt(),
              0);
     for (const InvAuswahl &a : auswahlen)
