@@ -53,10 +53,22 @@ const KeptSumTable &dienstleistungenJeLieferant()
     return t;
 }
 
+const KeptSumTable &prognoseJeKostenstelle()
+{
+    static const KeptSumTable t{.table = QStringLiteral("KspDaten"),
+                                .keys = {QStringLiteral("Ksp_KstId"), QStringLiteral("Ksp_IntvZeit"),
+                                         QStringLiteral("Ksp_StsId")},
+                                .day = QStringLiteral("Ksp_Tag"),
+                                .amounts = {QStringLiteral("Ksp_Stunden"), QStringLiteral("Ksp_Extern"),
+                                            QStringLiteral("Ksp_Teile")},
+                                .marker = QStringLiteral("Ksp_Falten")};
+    return t;
+}
+
 QList<KeptSumTable> all()
 {
     return {kostenJeKostenstelle(), neubeschaffungenJeKostenstelle(), neubeschaffungJeLieferant(),
-            ersatzteileJeLieferant(), dienstleistungenJeLieferant()};
+            ersatzteileJeLieferant(), dienstleistungenJeLieferant(), prognoseJeKostenstelle()};
 }
 
 } // namespace KeptSumTables

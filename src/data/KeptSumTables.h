@@ -22,6 +22,11 @@ const KeptSumTable &neubeschaffungJeLieferant();
 const KeptSumTable &ersatzteileJeLieferant();
 const KeptSumTable &dienstleistungenJeLieferant();
 
+// The time-based tasks that are forecast, per item's cost centre (Agr_KstId as it stands),
+// interval and hourly rate (Wat_StsId) and their next due day: the planned hours above zero,
+// the external costs and the planned parts at their articles' current prices.
+const KeptSumTable &prognoseJeKostenstelle();
+
 QList<KeptSumTable> all();
 
 } // namespace KeptSumTables

@@ -15,6 +15,10 @@ constexpr int Marked = 1;
 // A read that met more rows than this many times its keys' days asks for a fold.
 constexpr int FoldFactor = 2;
 
+// A key's and day's amount below this is nothing: what adding amounts and taking them back
+// in another order leaves in floating point. Kept amounts are money and hours.
+constexpr double Nothing = 1e-6;
+
 QString joined(const QStringList &columns)
 {
     return columns.join(QStringLiteral(", "));
@@ -89,15 +93,18 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
         range = {from, to};
     }
     QStringList something;
-    for (const QString &a : table.amounts)
-        something << "coalesce(sum(" + a + "), 0) <> 0";
+    QVariantList nothing;
+    for (const QString &a : table.amounts) {
+        something << "abs(coalesce(sum(" + a + "), 0)) >= ?";
+        nothing << Nothing;
+    }
     try {
         db.transaction([&](Tx &tx) {
             tx.exec("update " + t + " set " + m + " = ? where " + m + " is null" + days, QVariantList{Marked} + range);
             tx.exec("insert into " + t + " (" + grouped + ", " + joined(table.amounts) + ") select " + grouped + ", "
                         + summed(table.amounts) + " from " + t + " where " + m + " = ? group by " + grouped
                         + " having " + something.join(QStringLiteral(" or ")),
-                    {Marked});
+                    QVariantList{Marked} + nothing);
             tx.exec("delete from " + t + " where " + m + " = ?", {Marked});
         });
     } catch (const DbError &e) {
@@ -112,16 +119,21 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
     return true;
 }
 
-QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds)
+namespace {
+
+// The sums of each period between consecutive `bounds` grouped by `columns` (the keys, maybe
+// with the day), one list of rows per period: the columns, then the summed amounts. A read that
+// met many more rows than keys and days folds the days it read afterwards.
+QList<DbRows> grouped(Db &db, const KeptSumTable &table, const QStringList &columns, const QList<QDate> &bounds)
 {
-    const int keys = int(table.keys.size());
+    const int n = int(columns.size());
     const int amounts = int(table.amounts.size());
-    const QString sql = "select " + joined(table.keys) + ", " + summed(table.amounts) + ", count(*), count(distinct "
+    const QString sql = "select " + joined(columns) + ", " + summed(table.amounts) + ", count(*), count(distinct "
         + table.day + ") from " + table.table + " where " + table.day + " >= ? and " + table.day + " < ? group by "
-        + joined(table.keys);
+        + joined(columns);
     auto index = QSharedPointer<QHash<QString, int>>::create();
-    for (int i = 0; i < keys; ++i)
-        index->insert(table.keys[i].toUpper(), i);
+    for (int i = 0; i < n; ++i)
+        index->insert(columns[i].toUpper(), i);
     qint64 rows = 0;
     qint64 groups = 0;
     QList<DbRows> periods;
@@ -131,9 +143,9 @@ QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds
         for (int i = 0; i + 1 < bounds.size(); ++i) {
             DbRows period;
             for (const DbRow &r : tx.rows(sql, {bounds[i], bounds[i + 1]})) {
-                rows += r.at(keys + amounts).toLongLong();
-                groups += r.at(keys + amounts + 1).toLongLong();
-                period << DbRow(index, r.values().mid(0, keys + amounts));
+                rows += r.at(n + amounts).toLongLong();
+                groups += r.at(n + amounts + 1).toLongLong();
+                period << DbRow(index, r.values().mid(0, n + amounts));
             }
             periods << period;
         }
@@ -142,6 +154,18 @@ QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds
     if (rows > FoldFactor * groups)
         folds().start(db.settings(), table, bounds.first(), bounds.last());
     return periods;
+}
+
+} // namespace
+
+QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds)
+{
+    return grouped(db, table, table.keys, bounds);
+}
+
+DbRows sumsPerDay(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
+{
+    return grouped(db, table, table.keys + QStringList{table.day}, {from, to}).value(0);
 }
 
 DbRows sumsWithoutDay(Db &db, const KeptSumTable &table)

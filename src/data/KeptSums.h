@@ -32,7 +32,8 @@ struct KeptSumTable
 namespace KeptSums {
 
 // Replaces the rows of every key and day (of the days in [from, to) when both are given) by
-// their sum, in one transaction; a key's and day's rows that sum to nothing go. Rows other
+// their sum, in one transaction; a key's and day's rows that sum to nothing go
+// (less than a millionth in every amount, what floating point leaves of amounts taken back). Rows other
 // transactions insert meanwhile stay as they are. Returns false when another workstation
 // folded the same rows at the same time: those are left to it.
 bool fold(Db &db, const KeptSumTable &table, const QDate &from = {}, const QDate &to = {});
@@ -43,6 +44,10 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from = {}, const QDate
 // and days folds the days it read afterwards, off the caller's thread, on a connection of its
 // own.
 QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds);
+
+// The sums of each key and day in [from, to): the key columns, the day, then the summed
+// amounts, one row per key and day that has rows; folded as sums() folds.
+DbRows sumsPerDay(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to);
 
 // The sums of the rows without a day (the table's day column allows none), one row per key as
 // with sums().

@@ -185,6 +185,15 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("LSE_PREIS", betrag(QStringLiteral("Preis")));
         t.insert("LSE_ANZAHL", ValueRange{QStringLiteral("Anzahl"), -MengeMax, MengeMax});
         t.insert("LSD_KOSTEN", ValueRange{QStringLiteral("Externe Kosten"), -MengeMax, MengeMax});
+        // The same per cost centre: the done orders' amounts, the items' prices and the
+        // forecast tasks' hours and costs.
+        t.insert("KSK_MATERIAL", ValueRange{QStringLiteral("Ersatzteilkosten"), -MengeMax, MengeMax});
+        t.insert("KSK_DIENST", ValueRange{QStringLiteral("Externe Kosten"), -MengeMax, MengeMax});
+        t.insert("KSK_INTERN", ValueRange{QStringLiteral("Interne Kosten"), -MengeMax, MengeMax});
+        t.insert("KSI_PREIS", ValueRange{QStringLiteral("Beschaffungspreis"), -MengeMax, MengeMax});
+        t.insert("KSP_STUNDEN", ValueRange{QStringLiteral("Stunden Intern"), -MengeMax, MengeMax});
+        t.insert("KSP_EXTERN", ValueRange{QStringLiteral("Kosten Extern"), -MengeMax, MengeMax});
+        t.insert("KSP_TEILE", ValueRange{QStringLiteral("Ersatzteilkosten"), -MengeMax, MengeMax});
 
         t.insert("STS_ANSATZ", betrag(QStringLiteral("Ansatz pro Std.")));
         t.insert("RND_INTERVALL", tage(QStringLiteral("Intervall")));

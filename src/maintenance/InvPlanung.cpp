@@ -1,6 +1,7 @@
 #include "InvPlanung.h"
 
 #include "Db.h"
+#include "KeptSumTables.h"
 #include "KostenRegeln.h"
 #include "WorkOrderCodes.h"
 #include "WorkOrderRules.h"
@@ -9,14 +10,21 @@
 #include <QDateTime>
 #include <QHash>
 
-namespace {
+#include <cmath>
 
-// A key no row has: neither an item nor a centre has a negative id.
-constexpr int KeineZeile = -1;
+namespace {
 
 double zahl(const QVariant &v)
 {
     return v.isNull() ? 0.0 : v.toDouble();
+}
+
+// A kept group's summed amount. Its rows add and take back what its tasks counted, which in
+// floating point can leave a trace of nothing; the amounts are hours and money, far coarser
+// than a millionth.
+double betrag(const QVariant &v)
+{
+    return std::round(zahl(v) * 1e6) / 1e6;
 }
 
 QVariantList bereich(const InvAuswahl &auswahl)
@@ -114,80 +122,89 @@ public:
     // The time-based tasks due before the end of the last year, each occurrence with its
     // planned hours at its rate, its external costs and its planned parts. A centre's tasks, a
     // fraction of all, look up their own parts, rates and items. All tasks are read alone and
-    // meet every task's parts, the rates and, by centre, the items' centres in memory: the
-    // server would otherwise look up an item, a centre and a rate for each of them, and sum a
-    // joined grouped table anew for each task. `jeKostenstelle` keys the rows by the items'
-    // centres (0 for none or a deleted one) instead of by item.
-    void prognose(Db &db, const KstFilter &filter, bool jeKostenstelle)
+    // meet every task's parts and the rates in memory: the server would otherwise look up an
+    // item and a rate for each of them, and sum a joined grouped table anew for each task.
+    void prognose(Db &db, const KstFilter &filter)
     {
-        const bool alle = filter.bedingung.isEmpty();
-        QVariantList p{IntervallZeit, IntervallBeide, KuerzestesIntervall,
-                       QDateTime(QDate(m_auswahl.startJahr + m_auswahl.anzJahre, 1, 1), QTime(0, 0))};
+        QVariantList p{IntervallZeit, IntervallBeide, KuerzestesIntervall, QDateTime(ende(), QTime(0, 0))};
         p += filter.params;
         const QString bedingung =
             " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?" + filter.bedingung;
-        if (!alle) {
-            addierePrognose(db.rows("select t.Wat_AgrId, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, s.Sts_Ansatz,"
-                                    " t.Wat_ExtKosten, e.Summe from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
-                                    + KostenRegeln::KostenstelleJoin("a")
-                                    + " left join StsDaten s on s.Sts_Id = t.Wat_StsId left join (select r.Wer_WatId"
-                                      " as WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) as Summe from WerDaten r"
-                                      " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId) e"
-                                      " on e.WatId = t.Wat_Id"
-                                    + bedingung,
-                                    p),
-                            [](const DbRow &r) { return r.at(0).toInt(); },
-                            [](const DbRow &r) { return r.at(4); }, [](const DbRow &r) { return zahl(r.at(6)); });
+        const WplJahre kalender(m_auswahl.startJahr, m_auswahl.anzJahre);
+        if (!filter.bedingung.isEmpty()) {
+            for (const DbRow &r : db.rows("select t.Wat_AgrId, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd,"
+                                          " s.Sts_Ansatz, t.Wat_ExtKosten, e.Summe from WatDaten t join AgrDaten a"
+                                          " on a.Agr_Id = t.Wat_AgrId"
+                                              + KostenRegeln::KostenstelleJoin("a")
+                                              + " left join StsDaten s on s.Sts_Id = t.Wat_StsId left join (select"
+                                                " r.Wer_WatId as WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) as"
+                                                " Summe from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId"
+                                                " group by r.Wer_WatId) e on e.WatId = t.Wat_Id"
+                                              + bedingung,
+                                          p))
+                addiereFaelligkeiten(jahreDerZeile(r.at(0).toInt()), kalender, r.at(1).toDate(), r.at(2).toInt(),
+                                     zahl(r.at(3)), r.at(4), zahl(r.at(5)), zahl(r.at(6)));
             return;
         }
         const QHash<int, double> teileJeAufgabe = WplTeilekosten(db);
+        const QHash<int, QVariant> ansaetze = Ansaetze(db);
+        for (const DbRow &r : db.rows("select t.Wat_AgrId, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd,"
+                                      " t.Wat_StsId, t.Wat_ExtKosten, t.Wat_Id from WatDaten t"
+                                          + bedingung,
+                                      p))
+            addiereFaelligkeiten(jahreDerZeile(r.at(0).toInt()), kalender, r.at(1).toDate(), r.at(2).toInt(),
+                                 zahl(r.at(3)), ansatz(ansaetze, r.at(4)), zahl(r.at(5)),
+                                 teileJeAufgabe.value(r.at(6).toInt()));
+    }
+
+    // The same by the items' centres (0 for none or a deleted one), from the groups of tasks
+    // the database keeps per centre, interval, rate and next due day: a group falls due as one
+    // of its tasks with the group's amounts, and there are few groups however many tasks.
+    void prognoseJeKostenstelle(Db &db)
+    {
+        const QSet<int> kostenstellen = KostenRegeln::KostenstellenIds(db);
+        const QHash<int, QVariant> ansaetze = Ansaetze(db);
+        const WplJahre kalender(m_auswahl.startJahr, m_auswahl.anzJahre);
+        // Before every date a task can have.
+        const QDate frueheste(1, 1, 1);
+        for (const DbRow &r : KeptSums::sumsPerDay(db, KeptSumTables::prognoseJeKostenstelle(), frueheste, ende()))
+            addiereFaelligkeiten(jahreDerZeile(KostenRegeln::KostenstelleVon(r.at(0), kostenstellen)), kalender,
+                                 r.at(3).toDate(), r.at(1).toInt(), betrag(r.at(4)), ansatz(ansaetze, r.at(2)),
+                                 betrag(r.at(5)), betrag(r.at(6)));
+    }
+
+    // The rates by StsDaten id.
+    static QHash<int, QVariant> Ansaetze(Db &db)
+    {
         QHash<int, QVariant> ansaetze;
         for (const DbRow &r : db.rows("select Sts_Id, Sts_Ansatz from StsDaten"))
             ansaetze.insert(r.at(0).toInt(), r.at(1));
-        QHash<int, int> kstJeAggregat;
-        if (jeKostenstelle)
-            for (const DbRow &r : db.rows("select a.Agr_Id, " + KostenRegeln::KostenstelleVonSql() + " from AgrDaten a"
-                                          + KostenRegeln::KostenstelleJoin("a")))
-                kstJeAggregat.insert(r.at(0).toInt(), r.at(1).toInt());
-        addierePrognose(
-            db.rows("select t.Wat_AgrId, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, t.Wat_StsId, t.Wat_ExtKosten,"
-                    " t.Wat_Id from WatDaten t"
-                        + bedingung,
-                    p),
-            // A task whose item is gone counts nowhere.
-            [&](const DbRow &r) {
-                const int agr = r.at(0).toInt();
-                return jeKostenstelle ? kstJeAggregat.value(agr, KeineZeile) : agr;
-            },
-            [&](const DbRow &r) { return r.at(4).isNull() ? QVariant() : ansaetze.value(r.at(4).toInt()); },
-            [&](const DbRow &r) { return teileJeAufgabe.value(r.at(6).toInt()); });
+        return ansaetze;
     }
 
-    // Tasks as rows of item, next due date, interval, hours and external costs in columns 0 to
-    // 3 and 5; their row's key, rate and parts by the functions given.
-    template <typename Schluessel, typename Ansatz, typename Teile>
-    void addierePrognose(const DbRows &rows, Schluessel schluessel, Ansatz ansatz, Teile teileDerAufgabe)
+    // A task's rate, null for none or one that does not exist.
+    static QVariant ansatz(const QHash<int, QVariant> &ansaetze, const QVariant &stsId)
     {
-        const WplJahre kalender(m_auswahl.startJahr, m_auswahl.anzJahre);
-        for (const DbRow &r : rows) {
-            QList<InvJahr> *jahre = jahreDerZeile(schluessel(r));
-            if (!jahre)
-                continue;
-            const double stunden = zahl(r.at(3));
-            const QVariant satz = ansatz(r);
-            const double intern = stunden > 0 && !satz.isNull() ? stunden * satz.toDouble() : 0.0;
-            const double extern_ = zahl(r.at(5));
-            const double teile = teileDerAufgabe(r);
-            const QList<int> faellig = kalender.Faelligkeiten(r.at(1).toDate(), r.at(2).toInt());
-            // Added once for every due point rather than multiplied, so that the sums come out
-            // to the last digit as when each due point is booked.
-            for (int y = 0; y < faellig.size(); ++y) {
-                InvJahr &j = (*jahre)[y];
-                for (int n = 0; n < faellig[y]; ++n) {
-                    j.intern += intern;
-                    j.extern_ += extern_;
-                    j.ersatzteile += teile;
-                }
+        return stsId.isNull() ? QVariant() : ansaetze.value(stsId.toInt());
+    }
+
+    // The amounts of a task (or of a group of tasks due alike) added at each of its due points
+    // to the years of its row; nothing for no row.
+    static void addiereFaelligkeiten(QList<InvJahr> *jahre, const WplJahre &kalender, const QDate &naechste,
+                                     int intervall, double stunden, const QVariant &satz, double extern_, double teile)
+    {
+        if (!jahre)
+            return;
+        const double intern = stunden > 0 && !satz.isNull() ? stunden * satz.toDouble() : 0.0;
+        const QList<int> faellig = kalender.Faelligkeiten(naechste, intervall);
+        // Added once for every due point rather than multiplied, so that the sums come out to
+        // the last digit as when each due point is booked.
+        for (int y = 0; y < faellig.size(); ++y) {
+            InvJahr &j = (*jahre)[y];
+            for (int n = 0; n < faellig[y]; ++n) {
+                j.intern += intern;
+                j.extern_ += extern_;
+                j.ersatzteile += teile;
             }
         }
     }
@@ -207,6 +224,9 @@ public:
             y->ersatzteile += b.material;
         }
     }
+
+    // The first day after the last shown year.
+    QDate ende() const { return QDate(m_auswahl.letztesJahr() + 1, 1, 1); }
 
     const QList<InvJahr> &zeile(int schluessel) const { return m_jahre[m_zeile.value(schluessel)]; }
 
@@ -314,7 +334,7 @@ InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl, const V
     if (laufendeKosten(auswahl)) {
         zeigeVorab(vorab, zeilen, kosten, auswahl);
         kosten.auftraegeJeAggregat(m_db, filter);
-        kosten.prognose(m_db, filter, false);
+        kosten.prognose(m_db, filter);
     }
     return tabelle(std::move(zeilen), kosten, auswahl);
 }
@@ -346,7 +366,7 @@ InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<
     if (laufendeKosten(auswahl)) {
         zeigeVorab(vorab, zeilen, kosten, auswahl);
         kosten.auftraegeJeKostenstelle(m_db);
-        kosten.prognose(m_db, {}, true);
+        kosten.prognoseJeKostenstelle(m_db);
     }
     return tabelle(std::move(zeilen), kosten, auswahl);
 }

@@ -24,6 +24,14 @@ int KostenstelleVon(const QVariant &agrKstId, const QSet<int> &kostenstellen)
     return kostenstellen.contains(id) ? id : Unbekannt;
 }
 
+QSet<int> KostenstellenIds(Db &db)
+{
+    QSet<int> ids;
+    for (const DbRow &r : db.rows(QStringLiteral("select Kst_Id from KstDaten")))
+        ids.insert(r.at(0).toInt());
+    return ids;
+}
+
 QString KostenstelleJoin(const QString &agr)
 {
     return " left join KstDaten kst on kst.Kst_Id = " + agr + ".Agr_KstId";
@@ -112,9 +120,7 @@ AuftragsBetraege BetraegeDerSumme(const DbRow &row, int ab)
 
 QList<QHash<int, AuftragsBetraege>> BetraegeJeKostenstelle(Db &db, const QList<QDate> &grenzen)
 {
-    QSet<int> kostenstellen;
-    for (const DbRow &r : db.rows(QStringLiteral("select Kst_Id from KstDaten")))
-        kostenstellen.insert(r.at(0).toInt());
+    const QSet<int> kostenstellen = KostenstellenIds(db);
     QList<QHash<int, AuftragsBetraege>> zeitraeume;
     for (const DbRows &summen : KeptSums::sums(db, KeptSumTables::kostenJeKostenstelle(), grenzen)) {
         QHash<int, AuftragsBetraege> jeStelle;

@@ -22,6 +22,8 @@ inline constexpr int Unbekannt = 0;
 
 // The cost centre of an item read with its Agr_KstId, given the ids of all KstDaten rows.
 int KostenstelleVon(const QVariant &agrKstId, const QSet<int> &kostenstellen);
+// The ids of all KstDaten rows, for KostenstelleVon.
+QSet<int> KostenstellenIds(Db &db);
 
 // The same rule in a statement: the join that finds the centre of the items under `agr`
 // (alias "kst"), and the expression of the centre's id, null for unknown (read as Unbekannt).

@@ -1,10 +1,13 @@
 #include "InvPlanDialog.h"
 #include "InvPlanung.h"
+#include "KeptSumTables.h"
 #include "ListGrid.h"
 #include "ModuleWindowOpener.h"
 #include "SaveDialog.h"
 #include "StatSite.h"
 #include "TestMain.h"
+#include "WorkOrderRules.h"
+#include "WplPrognose.h"
 #include "XlsxReader.h"
 
 #include <QAction>
@@ -606,6 +609,263 @@ void TestInvPlanWindow::showsInvestmentsBeforeRunningCosts()
         QCOMPARE(w->Sg1->value(2, 1 + c).toDouble(), t.summen[c]);
 }
 
-VEXA_TEST_MAIN(TestInvPlanung, TestInvPlanWindow)
+namespace {
+
+// Time-based tasks of the centres' items: two that fall due alike on the pump (one group),
+// one of the hall without a rate, one of an item whose centre was deleted due before the
+// shown years, one weekly of an item without centre with hours below 0, and some that are
+// not forecast (by operating hours, without interval, without next date) or after the last
+// year. The parts are priced by a filter and a seal without price.
+struct ForecastSite : PlanSite
+{
+    ForecastSite()
+    {
+        satz95 = insertRow(db(), "StsDaten", {"Sts_Name", "Sts_Ansatz"}, {"Elektriker", 95.5});
+        filter = insertRow(db(), "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Filter", 12.5});
+        dichtung = insertRow(db(), "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Dichtung", QVariant()});
+        t1 = task({.agr = pumpe, .typ = 3, .intervall = 30, .naechste = am(2026, 11, 15, 10), .intStd = 2,
+                   .stsId = satz80, .ext = 30});
+        t2 = task({.agr = pumpe, .intervall = 30, .naechste = am(2026, 11, 15, 8), .intStd = 1.5, .stsId = satz80});
+        t3 = task({.agr = halle, .intervall = 365, .naechste = am(2027, 2, 1), .intStd = 4, .ext = 500});
+        t4 = task({.agr = weg, .intervall = 90, .naechste = am(2025, 12, 1), .intStd = 1, .stsId = satz95});
+        t5 = task({.agr = ohne, .intervall = 7, .naechste = am(2026, 1, 5), .stsId = satz80, .ext = 10.1});
+        writePastTheRange(db(), "WatDaten", "Wat_IntStd", t5, -1);
+        t6 = task({.agr = pumpe, .typ = 1, .intervall = 30, .naechste = am(2026, 11, 15), .ext = 1000});
+        t7 = task({.agr = pumpe, .intervall = 0, .naechste = am(2026, 11, 15), .ext = 1000});
+        t8 = task({.agr = pumpe, .intervall = 30, .naechste = {}, .ext = 1000});
+        t9 = task({.agr = halle, .intervall = 30, .naechste = am(2031, 1, 1), .ext = 1000});
+        p1 = part(t1, filter, 2);
+        p2 = part(t1, dichtung, 1);
+        p3 = part(t5, filter, 0.3);
+        p4 = part(t3, filter, 1);
+    }
+
+    int part(int wat, int art, const QVariant &anzahl)
+    {
+        return insertRow(db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {wat, art, anzahl});
+    }
+
+    void set(const QString &tabelle, const QString &set, const QVariantList &werte)
+    {
+        db().exec("update " + tabelle + " set " + set + " where " + tabelle.left(3) + "_Id = ?", werte);
+    }
+
+    int satz95 = 0, filter = 0, dichtung = 0;
+    int t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0, t6 = 0, t7 = 0, t8 = 0, t9 = 0;
+    int p1 = 0, p2 = 0, p3 = 0, p4 = 0;
+};
+
+// "row: cells" with the cells as the window shows them, two decimals, empty ones as "-".
+QString gezeigt(const InvPlanZeile &z)
+{
+    QStringList zellen;
+    for (const QVariant &v : z.werte)
+        zellen << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble(), 'f', 2));
+    return QString::number(z.id) + ": " + zellen.join(QLatin1Char('/'));
+}
+
+// "centre: cells" of every centre as the per-centre view forecasts them, read task by task
+// with each task's item's centre, rate and parts, the way the view read them before the
+// database kept the tasks' groups. The cells are those the window shows: two decimals.
+QStringList prognoseAusDenAufgaben(Db &db, const InvAuswahl &a)
+{
+    const QDate start(a.startJahr, 1, 1);
+    const QDate ende(a.letztesJahr(), 12, 31);
+    QMap<int, QList<InvJahr>> jeStelle;
+    for (const DbRow &r : db.rows("select kst.Kst_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, s.Sts_Ansatz,"
+                                  " t.Wat_ExtKosten, (select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
+                                  " join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = t.Wat_Id)"
+                                  " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId"
+                                  " left join KstDaten kst on kst.Kst_Id = a.Agr_KstId"
+                                  " left join StsDaten s on s.Sts_Id = t.Wat_StsId"
+                                  " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?",
+                                  {2, 3, 1, QDateTime(ende.addDays(1), QTime(0, 0))})) {
+        QList<InvJahr> &jahre = jeStelle[r.at(0).toInt()];
+        jahre.resize(a.anzJahre);
+        const double stunden = r.at(3).toDouble();
+        const double intern = stunden > 0 && !r.at(4).isNull() ? stunden * r.at(4).toDouble() : 0.0;
+        for (const QDate &d : WplFaelligkeiten(r.at(1).toDate(), r.at(2).toInt(), start, ende)) {
+            InvJahr &j = jahre[d.year() - a.startJahr];
+            j.intern += intern;
+            j.extern_ += r.at(5).toDouble();
+            j.ersatzteile += r.at(6).toDouble();
+        }
+    }
+    QStringList s;
+    for (auto it = jeStelle.cbegin(); it != jeStelle.cend(); ++it) {
+        const InvPlanZeile z{.id = it.key(), .texte = {}, .werte = InvPlanung::Eintragen(*it, a.arten)};
+        if (!z.leer())
+            s << gezeigt(z);
+    }
+    return s;
+}
+
+// The same as the per-centre view shows it.
+QStringList prognoseInDerAnsicht(Db &db, const InvAuswahl &a)
+{
+    InvPlanung plan(db);
+    QMap<int, QString> jeStelle;
+    for (const InvPlanZeile &z : plan.LadeKstKosten(a, plan.Kostenstellen()).zeilen)
+        if (!z.leer())
+            jeStelle.insert(z.id, gezeigt(z));
+    return jeStelle.values();
+}
+
+using Aenderung = std::function<void(ForecastSite &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Aenderung)
+
+// The per-centre view forecasts the time-based tasks from the groups the database keeps of
+// them: whatever changes, it shows what the tasks themselves give.
+class TestKeptForecast : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void followsEveryChange_data();
+    void followsEveryChange();
+};
+
+void TestKeptForecast::followsEveryChange_data()
+{
+    QTest::addColumn<Aenderung>("aenderung");
+    const auto wat = [](const QString &set, std::function<QVariantList(ForecastSite &)> werte) {
+        return Aenderung([=](ForecastSite &s) { s.set(QStringLiteral("WatDaten"), set, werte(s)); });
+    };
+    const auto wer = [](const QString &set, std::function<QVariantList(ForecastSite &)> werte) {
+        return Aenderung([=](ForecastSite &s) { s.set(QStringLiteral("WerDaten"), set, werte(s)); });
+    };
+    const auto agr = [](const QString &set, std::function<QVariantList(ForecastSite &)> werte) {
+        return Aenderung([=](ForecastSite &s) { s.set(QStringLiteral("AgrDaten"), set, werte(s)); });
+    };
+    const auto loesche = [](const QString &tabelle, std::function<int(ForecastSite &)> id) {
+        return Aenderung([=](ForecastSite &s) {
+            s.db().exec("delete from " + tabelle + " where " + tabelle.left(3) + "_Id = ?", {id(s)});
+        });
+    };
+    QTest::newRow("as made") << Aenderung([](ForecastSite &) {});
+    QTest::newRow("task added") << Aenderung([](ForecastSite &s) {
+        s.part(s.task({.agr = s.halle, .intervall = 14, .naechste = am(2026, 2, 1), .intStd = 0.5,
+                       .stsId = s.satz95, .ext = 3}),
+               s.filter, 4);
+    });
+    QTest::newRow("task deleted") << loesche(QStringLiteral("WatDaten"), [](ForecastSite &s) { return s.t1; });
+    QTest::newRow("hours changed") << wat("Wat_IntStd = 0.25", [](ForecastSite &s) { return QVariantList{s.t2}; });
+    QTest::newRow("hours below 0") << Aenderung([](ForecastSite &s) {
+        writePastTheRange(s.db(), "WatDaten", "Wat_IntStd", s.t1, -3);
+    });
+    QTest::newRow("hours cleared") << wat("Wat_IntStd = null", [](ForecastSite &s) { return QVariantList{s.t3}; });
+    QTest::newRow("external costs changed, cleared")
+        << wat("Wat_ExtKosten = null", [](ForecastSite &s) { return QVariantList{s.t1}; });
+    QTest::newRow("another rate") << wat("Wat_StsId = ?", [](ForecastSite &s) { return QVariantList{s.satz95, s.t2}; });
+    QTest::newRow("rate cleared") << wat("Wat_StsId = null", [](ForecastSite &s) { return QVariantList{s.t1}; });
+    QTest::newRow("rate's amount changed") << Aenderung([](ForecastSite &s) {
+        s.set(QStringLiteral("StsDaten"), QStringLiteral("Sts_Ansatz = 81.25"), {s.satz80});
+    });
+    QTest::newRow("rate deleted") << loesche(QStringLiteral("StsDaten"), [](ForecastSite &s) { return s.satz80; });
+    QTest::newRow("interval changed") << wat("Wat_IntvZeit = 45", [](ForecastSite &s) { return QVariantList{s.t1}; });
+    QTest::newRow("interval to 0") << wat("Wat_IntvZeit = 0", [](ForecastSite &s) { return QVariantList{s.t3}; });
+    QTest::newRow("interval given") << wat("Wat_IntvZeit = 60", [](ForecastSite &s) { return QVariantList{s.t7}; });
+    QTest::newRow("by operating hours") << wat("Wat_IntvTyp = 1", [](ForecastSite &s) { return QVariantList{s.t2}; });
+    QTest::newRow("by the calendar") << wat("Wat_IntvTyp = 3", [](ForecastSite &s) { return QVariantList{s.t6}; });
+    QTest::newRow("next date within its day")
+        << wat("Wat_NWartDatum = ?", [](ForecastSite &s) { return QVariantList{am(2026, 11, 15, 23, 59), s.t2}; });
+    QTest::newRow("next date moved by generation")
+        << wat("Wat_LWartDatum = Wat_NWartDatum, Wat_NWartDatum = ?",
+               [](ForecastSite &s) { return QVariantList{am(2026, 12, 15), s.t1}; });
+    QTest::newRow("next date into the shown years")
+        << wat("Wat_NWartDatum = ?", [](ForecastSite &s) { return QVariantList{am(2030, 12, 31, 12), s.t9}; });
+    QTest::newRow("next date cleared") << wat("Wat_NWartDatum = null", [](ForecastSite &s) { return QVariantList{s.t3}; });
+    QTest::newRow("next date given") << wat("Wat_NWartDatum = ?", [](ForecastSite &s) {
+        return QVariantList{am(2026, 3, 1), s.t8};
+    });
+    QTest::newRow("acknowledged") << Aenderung([](ForecastSite &s) {
+        s.db().transaction([&](Tx &tx) {
+            QVERIFY(taskNachfuehren(tx, {.watId = s.t2, .agrId = s.pumpe, .istDatum = am(2026, 4, 20, 9)}));
+        });
+    });
+    QTest::newRow("interval and date restored") << wat("Wat_IntvZeit = 10, Wat_NWartDatum = ?", [](ForecastSite &s) {
+        return QVariantList{am(2026, 6, 3), s.t4};
+    });
+    QTest::newRow("task to another item") << wat("Wat_AgrId = ?", [](ForecastSite &s) { return QVariantList{s.null_, s.t1}; });
+    QTest::newRow("task to no item") << wat("Wat_AgrId = ?", [](ForecastSite &s) { return QVariantList{999999, s.t3}; });
+    QTest::newRow("part added") << Aenderung([](ForecastSite &s) { s.part(s.t2, s.filter, 3); });
+    QTest::newRow("part's quantity changed") << wer("Wer_Anzahl = 7", [](ForecastSite &s) { return QVariantList{s.p1}; });
+    QTest::newRow("part's quantity cleared") << wer("Wer_Anzahl = null", [](ForecastSite &s) { return QVariantList{s.p3}; });
+    QTest::newRow("part of another article")
+        << wer("Wer_ArtId = ?", [](ForecastSite &s) { return QVariantList{s.dichtung, s.p1}; });
+    QTest::newRow("part to another task") << wer("Wer_WatId = ?", [](ForecastSite &s) { return QVariantList{s.t4, s.p1}; });
+    QTest::newRow("part removed") << loesche(QStringLiteral("WerDaten"), [](ForecastSite &s) { return s.p4; });
+    QTest::newRow("article's price changed") << Aenderung([](ForecastSite &s) {
+        s.set(QStringLiteral("ArtDaten"), QStringLiteral("Art_PreisEinheit = 13.37"), {s.filter});
+    });
+    QTest::newRow("article's price given") << Aenderung([](ForecastSite &s) {
+        s.set(QStringLiteral("ArtDaten"), QStringLiteral("Art_PreisEinheit = 2.5"), {s.dichtung});
+    });
+    QTest::newRow("article deleted") << loesche(QStringLiteral("ArtDaten"), [](ForecastSite &s) { return s.filter; });
+    QTest::newRow("item's centre changed")
+        << agr("Agr_KstId = ?", [](ForecastSite &s) { return QVariantList{s.leer, s.pumpe}; });
+    QTest::newRow("item's centre given") << agr("Agr_KstId = ?", [](ForecastSite &s) {
+        return QVariantList{s.haustechnik, s.weg};
+    });
+    QTest::newRow("item's centre cleared") << agr("Agr_KstId = null", [](ForecastSite &s) { return QVariantList{s.halle}; });
+    QTest::newRow("item deleted") << loesche(QStringLiteral("AgrDaten"), [](ForecastSite &s) { return s.pumpe; });
+    QTest::newRow("item added for its tasks") << Aenderung([](ForecastSite &s) {
+        s.db().exec("update WatDaten set Wat_AgrId = ? where Wat_AgrId = ?", {999999, s.pumpe});
+        s.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_KstId) values (?, ?, ?, ?)",
+                    {999999, 1, "Ersatz", s.leer});
+    });
+    QTest::newRow("centre deleted") << loesche(QStringLiteral("KstDaten"), [](ForecastSite &s) { return s.haustechnik; });
+    QTest::newRow("changes that take each other back") << Aenderung([](ForecastSite &s) {
+        for (const QVariant &stunden : {QVariant(0.1), QVariant(0.2), QVariant(0.7), QVariant(0)})
+            s.set(QStringLiteral("WatDaten"), QStringLiteral("Wat_IntStd = ?"), {stunden, s.t1});
+        for (const QVariant &anzahl : {QVariant(0.1), QVariant(0.3)})
+            s.set(QStringLiteral("WerDaten"), QStringLiteral("Wer_Anzahl = ?"), {anzahl, s.p3});
+        s.db().exec("delete from WerDaten where Wer_Id = ?", {s.p3});
+        // The two tasks of one group move away one after the other.
+        for (int t : {s.t1, s.t2})
+            s.set(QStringLiteral("WatDaten"), QStringLiteral("Wat_IntStd = ?"), {t == s.t1 ? 0.1 : 0.2, t});
+        for (int t : {s.t1, s.t2})
+            s.set(QStringLiteral("WatDaten"), QStringLiteral("Wat_NWartDatum = ?"), {am(2026, 11, 20), t});
+    });
+    QTest::newRow("changed after a fold") << Aenderung([](ForecastSite &s) {
+        QVERIFY(KeptSums::fold(s.db(), KeptSumTables::prognoseJeKostenstelle()));
+        s.set(QStringLiteral("WatDaten"), QStringLiteral("Wat_IntStd = 5"), {s.t2});
+        s.set(QStringLiteral("AgrDaten"), QStringLiteral("Agr_KstId = null"), {s.pumpe});
+    });
+}
+
+void TestKeptForecast::followsEveryChange()
+{
+    QFETCH(Aenderung, aenderung);
+    ForecastSite site;
+    aenderung(site);
+    const QList<InvAuswahl> auswahlen{auswahl(-1), auswahl(-1, 2020, 20),
+                                      auswahl(-1, 2027, 3, {InvArt::Ersatzteile, InvArt::Dienstleistung})};
+    for (const InvAuswahl &a : auswahlen)
+        QCOMPARE(prognoseInDerAnsicht(site.db(), a), prognoseAusDenAufgaben(site.db(), a));
+    // Folded, one row per group and day, none for a group and day whose tasks all went, and the
+    // same cells.
+    const KeptSumTable &t = KeptSumTables::prognoseJeKostenstelle();
+    // A read that met many rows folds them itself meanwhile.
+    KeptSums::waitForFolds();
+    QVERIFY(KeptSums::fold(site.db(), t));
+    QCOMPARE(site.db()
+                 .value("select count(*) from (select Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag from KspDaten group by"
+                        " Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag having count(*) > 1)")
+                 .toInt(),
+             0);
+    QCOMPARE(site.db().value("select count(*) from KspDaten where abs(Ksp_Stunden) < ? and abs(Ksp_Extern) < ?"
+                             " and abs(Ksp_Teile) < ?",
+                             {1e-6, 1e-6, 1e-6})
+                 .toInt(),
+             0);
+    for (const InvAuswahl &a : auswahlen)
+        QCOMPARE(prognoseInDerAnsicht(site.db(), a), prognoseAusDenAufgaben(site.db(), a));
+}
+
+VEXA_TEST_MAIN(TestInvPlanung, TestInvPlanWindow, TestKeptForecast)
 
 #include "tst_invplan.moc"

@@ -608,11 +608,16 @@ private slots:
         site.db().exec("update WalDaten set Wal_Status = 2 where Wal_Id = ?", {site.o4});
         for (double preis : {900.0, 950.0})
             site.db().exec("update AgrDaten set Agr_Preis = ? where Agr_Id = ?", {preis, site.alt});
-        for (const KeptSumTable &t : {KeptSumTables::kostenJeKostenstelle(), KeptSumTables::neubeschaffungenJeKostenstelle()}) {
+        const int aufgabe = site.task({.agr = site.pumpe, .naechste = am(2026, 5, 1)});
+        for (double stunden : {1.0, 3.0})
+            site.db().exec("update WatDaten set Wat_IntStd = ? where Wat_Id = ?", {stunden, aufgabe});
+        for (const KeptSumTable &t : KeptSumTables::all()) {
             const QString zeilen = "select count(*) from " + t.table;
             const int vorher = site.db().value(zeilen).toInt();
             QVERIFY(KeptSums::fold(site.db(), t));
-            QVERIFY(site.db().value(zeilen).toInt() < vorher);
+            // The site's items, articles and orders name no company: the supplier tables have no rows.
+            if (vorher > 0)
+                QVERIFY2(site.db().value(zeilen).toInt() < vorher, qPrintable(t.table));
             const QString gruppe = t.keys.join(", ") + ", " + t.day;
             QCOMPARE(site.db().value("select count(*) from (select " + gruppe + " from " + t.table + " group by "
                                      + gruppe + " having count(*) > 1)")

@@ -1,0 +1,150 @@
+-- The amounts of the time-based tasks per item's cost centre, interval, hourly rate and next
+-- due day, kept by the database as the tasks, their parts, the articles' prices and the items
+-- change (see KeptSums.h). The tasks fall into few such groups however many there are, and
+-- the forecast of a group is that of one task with the group's amounts: its due points
+-- depend on the next due day and the interval alone. Ksp_KstId is the item's Agr_KstId as it
+-- stands; the rate is looked up by the reader, so a changed rate needs no row here.
+--
+-- A task counts while it is due by the calendar (Wat_IntvTyp 2 or 3) with an interval of a
+-- day or more and a next due date: its planned hours when above 0 (Ksp_Stunden), its external
+-- costs (Ksp_Extern) and its planned parts at their articles' current unit prices
+-- (Ksp_Teile). A task of no item counts nowhere. The triggers only ever add rows, minus what
+-- a task counted before and plus what it counts now; Ksp_Falten marks the rows of a fold.
+create table KspDaten (
+  KSP_KSTID     integer,
+  KSP_INTVZEIT  integer not null,
+  KSP_STSID     integer,
+  KSP_TAG       date not null,
+  KSP_STUNDEN   double precision not null,
+  KSP_EXTERN    double precision not null,
+  KSP_TEILE     double precision not null,
+  KSP_FALTEN    integer
+);
+create index IDX_KSP_TAG_KSTID on KspDaten (Ksp_Tag, Ksp_KstId);
+
+set term ^ ;
+
+create trigger WatDaten_Ksp_AIUD for WatDaten
+active after insert or update or delete position 1
+as
+  declare variable vorher smallint = 0;
+  declare variable nachher smallint = 0;
+begin
+  if (not inserting and old.Wat_IntvTyp in (2, 3) and old.Wat_IntvZeit >= 1 and old.Wat_NWartDatum is not null) then
+    vorher = 1;
+  if (not deleting and new.Wat_IntvTyp in (2, 3) and new.Wat_IntvZeit >= 1 and new.Wat_NWartDatum is not null) then
+    nachher = 1;
+  if (vorher = 0 and nachher = 0) then
+    exit;
+  if (vorher = 1 and nachher = 1
+      and new.Wat_Id = old.Wat_Id
+      and new.Wat_AgrId is not distinct from old.Wat_AgrId
+      and new.Wat_IntvZeit = old.Wat_IntvZeit
+      and new.Wat_StsId is not distinct from old.Wat_StsId
+      and cast(new.Wat_NWartDatum as date) = cast(old.Wat_NWartDatum as date)
+      and new.Wat_IntStd is not distinct from old.Wat_IntStd
+      and new.Wat_ExtKosten is not distinct from old.Wat_ExtKosten) then
+    exit;
+  if (vorher = 1) then
+    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+    select a.Agr_KstId, old.Wat_IntvZeit, old.Wat_StsId, cast(old.Wat_NWartDatum as date),
+           -(case when old.Wat_IntStd > 0 then old.Wat_IntStd else 0 end), -coalesce(old.Wat_ExtKosten, 0),
+           -coalesce((select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r
+                        join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = old.Wat_Id), 0)
+      from AgrDaten a where a.Agr_Id = old.Wat_AgrId;
+  if (nachher = 1) then
+    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+    select a.Agr_KstId, new.Wat_IntvZeit, new.Wat_StsId, cast(new.Wat_NWartDatum as date),
+           case when new.Wat_IntStd > 0 then new.Wat_IntStd else 0 end, coalesce(new.Wat_ExtKosten, 0),
+           coalesce((select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r
+                       join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = new.Wat_Id), 0)
+      from AgrDaten a where a.Agr_Id = new.Wat_AgrId;
+end^
+
+-- A planned part counts for its task at its article's price; one without article or price,
+-- or with neither quantity, counts nothing.
+create trigger WerDaten_Ksp_AIUD for WerDaten
+active after insert or update or delete position 1
+as
+begin
+  if (updating and new.Wer_WatId is not distinct from old.Wer_WatId
+      and new.Wer_ArtId is not distinct from old.Wer_ArtId
+      and new.Wer_Anzahl is not distinct from old.Wer_Anzahl) then
+    exit;
+  if (not inserting) then
+    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+    select a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date), 0, 0,
+           -(old.Wer_Anzahl * p.Art_PreisEinheit)
+      from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId join ArtDaten p on p.Art_Id = old.Wer_ArtId
+     where t.Wat_Id = old.Wer_WatId and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1
+       and t.Wat_NWartDatum is not null and old.Wer_Anzahl * p.Art_PreisEinheit <> 0;
+  if (not deleting) then
+    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+    select a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date), 0, 0,
+           new.Wer_Anzahl * p.Art_PreisEinheit
+      from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId join ArtDaten p on p.Art_Id = new.Wer_ArtId
+     where t.Wat_Id = new.Wer_WatId and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1
+       and t.Wat_NWartDatum is not null and new.Wer_Anzahl * p.Art_PreisEinheit <> 0;
+end^
+
+-- An article's new price reprices the planned parts of it; a deleted article's parts count
+-- nothing, and an article added for parts already naming its id prices them.
+create trigger ArtDaten_Ksp_AIUD for ArtDaten
+active after insert or update or delete position 2
+as
+begin
+  if (updating and new.Art_Id = old.Art_Id and new.Art_PreisEinheit is not distinct from old.Art_PreisEinheit) then
+    exit;
+  if (not inserting and old.Art_PreisEinheit is not null) then
+    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+    select a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date), 0, 0,
+           -sum(r.Wer_Anzahl * old.Art_PreisEinheit)
+      from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId join AgrDaten a on a.Agr_Id = t.Wat_AgrId
+     where r.Wer_ArtId = old.Art_Id and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1
+       and t.Wat_NWartDatum is not null
+     group by a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date)
+    having sum(r.Wer_Anzahl * old.Art_PreisEinheit) <> 0;
+  if (not deleting and new.Art_PreisEinheit is not null) then
+    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+    select a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date), 0, 0,
+           sum(r.Wer_Anzahl * new.Art_PreisEinheit)
+      from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId join AgrDaten a on a.Agr_Id = t.Wat_AgrId
+     where r.Wer_ArtId = new.Art_Id and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1
+       and t.Wat_NWartDatum is not null
+     group by a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date)
+    having sum(r.Wer_Anzahl * new.Art_PreisEinheit) <> 0;
+end^
+
+-- An item that changes its centre takes its tasks along; a deleted item's tasks count
+-- nowhere, and an item added with tasks already naming its id takes them.
+create trigger AgrDaten_Ksp_AIUD for AgrDaten
+active after insert or update or delete position 3
+as
+begin
+  if (updating and new.Agr_Id = old.Agr_Id and new.Agr_KstId is not distinct from old.Agr_KstId) then
+    exit;
+  if (not inserting) then
+    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+    select old.Agr_KstId, t.IntvZeit, t.StsId, t.Tag, -sum(t.Stunden), -sum(t.Extern), -sum(t.Teile)
+      from (select w.Wat_IntvZeit, w.Wat_StsId, cast(w.Wat_NWartDatum as date),
+                   case when w.Wat_IntStd > 0 then w.Wat_IntStd else 0 end, coalesce(w.Wat_ExtKosten, 0),
+                   coalesce((select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r
+                               join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = w.Wat_Id), 0)
+              from WatDaten w
+             where w.Wat_AgrId = old.Agr_Id and w.Wat_IntvTyp in (2, 3) and w.Wat_IntvZeit >= 1
+               and w.Wat_NWartDatum is not null) t (IntvZeit, StsId, Tag, Stunden, Extern, Teile)
+     group by t.IntvZeit, t.StsId, t.Tag;
+  if (not deleting) then
+    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+    select new.Agr_KstId, t.IntvZeit, t.StsId, t.Tag, sum(t.Stunden), sum(t.Extern), sum(t.Teile)
+      from (select w.Wat_IntvZeit, w.Wat_StsId, cast(w.Wat_NWartDatum as date),
+                   case when w.Wat_IntStd > 0 then w.Wat_IntStd else 0 end, coalesce(w.Wat_ExtKosten, 0),
+                   coalesce((select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r
+                               join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = w.Wat_Id), 0)
+              from WatDaten w
+             where w.Wat_AgrId = new.Agr_Id and w.Wat_IntvTyp in (2, 3) and w.Wat_IntvZeit >= 1
+               and w.Wat_NWartDatum is not null) t (IntvZeit, StsId, Tag, Stunden, Extern, Teile)
+     group by t.IntvZeit, t.StsId, t.Tag;
+end^
+
+set term ; ^
