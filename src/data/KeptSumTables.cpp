@@ -65,10 +65,21 @@ const KeptSumTable &prognoseJeKostenstelle()
     return t;
 }
 
+const KeptSumTable &investitionenJeKostenstelle()
+{
+    static const KeptSumTable t{.table = QStringLiteral("KsvDaten"),
+                                .keys = {QStringLiteral("Ksv_KstId"), QStringLiteral("Ksv_Schritt")},
+                                .day = QStringLiteral("Ksv_Tag"),
+                                .amounts = {QStringLiteral("Ksv_Preis")},
+                                .marker = QStringLiteral("Ksv_Falten")};
+    return t;
+}
+
 QList<KeptSumTable> all()
 {
     return {kostenJeKostenstelle(), neubeschaffungenJeKostenstelle(), neubeschaffungJeLieferant(),
-            ersatzteileJeLieferant(), dienstleistungenJeLieferant(), prognoseJeKostenstelle()};
+            ersatzteileJeLieferant(), dienstleistungenJeLieferant(), prognoseJeKostenstelle(),
+            investitionenJeKostenstelle()};
 }
 
 } // namespace KeptSumTables

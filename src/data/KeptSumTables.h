@@ -27,6 +27,11 @@ const KeptSumTable &dienstleistungenJeLieferant();
 // the external costs and the planned parts at their articles' current prices.
 const KeptSumTable &prognoseJeKostenstelle();
 
+// The purchase prices above zero of the items with a commissioning date, per item's cost
+// centre (Agr_KstId as it stands) and whole years between two purchases (Ksv_Schritt), on the
+// first day of the commissioning year.
+const KeptSumTable &investitionenJeKostenstelle();
+
 QList<KeptSumTable> all();
 
 } // namespace KeptSumTables

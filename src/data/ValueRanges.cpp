@@ -150,13 +150,6 @@ const QHash<QString, ValueRange> &spalten()
         // A credit is booked as a negative purchase price.
         t.insert("AGR_PREIS", ValueRange{QStringLiteral("Beschaffungspreis"), -MengeMax, MengeMax});
 
-        // The sums the database keeps per cost centre and day: signed, as they take back what
-        // an order or an item counted before.
-        t.insert("KSK_MATERIAL", ValueRange{QStringLiteral("Material"), -MengeMax, MengeMax});
-        t.insert("KSK_DIENST", ValueRange{QStringLiteral("Dienstleistungen"), -MengeMax, MengeMax});
-        t.insert("KSK_INTERN", ValueRange{QStringLiteral("Int. Kosten"), -MengeMax, MengeMax});
-        t.insert("KSI_PREIS", ValueRange{QStringLiteral("Neubeschaffung"), -MengeMax, MengeMax});
-
         t.insert("ART_PREIS", betrag(QStringLiteral("Preis")));
         t.insert("ART_PREISEINHEIT", betrag(QStringLiteral("Preis pro Einheit")));
         t.insert("ART_STKEINHEIT", zaehler(QStringLiteral("Lieferung")));
@@ -185,8 +178,8 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("LSE_PREIS", betrag(QStringLiteral("Preis")));
         t.insert("LSE_ANZAHL", ValueRange{QStringLiteral("Anzahl"), -MengeMax, MengeMax});
         t.insert("LSD_KOSTEN", ValueRange{QStringLiteral("Externe Kosten"), -MengeMax, MengeMax});
-        // The same per cost centre: the done orders' amounts, the items' prices and the
-        // forecast tasks' hours and costs.
+        // The same per cost centre: the done orders' amounts, the items' prices, the forecast
+        // tasks' hours and costs and the items' prices by service life.
         t.insert("KSK_MATERIAL", ValueRange{QStringLiteral("Ersatzteilkosten"), -MengeMax, MengeMax});
         t.insert("KSK_DIENST", ValueRange{QStringLiteral("Externe Kosten"), -MengeMax, MengeMax});
         t.insert("KSK_INTERN", ValueRange{QStringLiteral("Interne Kosten"), -MengeMax, MengeMax});
@@ -194,6 +187,7 @@ const QHash<QString, ValueRange> &spalten()
         t.insert("KSP_STUNDEN", ValueRange{QStringLiteral("Stunden Intern"), -MengeMax, MengeMax});
         t.insert("KSP_EXTERN", ValueRange{QStringLiteral("Kosten Extern"), -MengeMax, MengeMax});
         t.insert("KSP_TEILE", ValueRange{QStringLiteral("Ersatzteilkosten"), -MengeMax, MengeMax});
+        t.insert("KSV_PREIS", ValueRange{QStringLiteral("Beschaffungspreis"), -MengeMax, MengeMax});
 
         t.insert("STS_ANSATZ", betrag(QStringLiteral("Ansatz pro Std.")));
         t.insert("RND_INTERVALL", tage(QStringLiteral("Intervall")));

@@ -9,7 +9,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,12 +78,22 @@ public:
         return &(*jahre)[y];
     }
 
-    void investition(int schluessel, const DbRow &r, int erste)
+    void investition(int schluessel, double preis, const QDate &ibs, double lDauer)
     {
-        for (int j : InvPlanung::Investitionsjahre(zahl(r.at(erste)), r.at(erste + 1).toDate(), zahl(r.at(erste + 2)),
-                                                   m_auswahl.startJahr, m_auswahl.anzJahre))
+        for (int j : InvPlanung::Investitionsjahre(preis, ibs, lDauer, m_auswahl.startJahr, m_auswahl.anzJahre))
             if (InvJahr *y = jahr(schluessel, j))
-                y->investition += zahl(r.at(erste));
+                y->investition += preis;
+    }
+
+    // The investments by the items' centres (0 for none or a deleted one), from the prices the
+    // database keeps per centre, service life and commissioning year: when an item is bought
+    // again depends on these alone.
+    void investitionenJeKostenstelle(Db &db, const QSet<int> &kostenstellen)
+    {
+        for (const DbRow &r : KeptSums::sumsPerDay(db, KeptSumTables::investitionenJeKostenstelle(), QDate(1, 1, 1),
+                                                   ende()))
+            investition(KostenRegeln::KostenstelleVon(r.at(0), kostenstellen), betrag(r.at(3)), r.at(2).toDate(),
+                        r.at(1).toDouble());
     }
 
     // The done orders of the items, grouped by item and year over the shown years only; all
@@ -160,9 +172,8 @@ public:
     // The same by the items' centres (0 for none or a deleted one), from the groups of tasks
     // the database keeps per centre, interval, rate and next due day: a group falls due as one
     // of its tasks with the group's amounts, and there are few groups however many tasks.
-    void prognoseJeKostenstelle(Db &db)
+    void prognoseJeKostenstelle(Db &db, const QSet<int> &kostenstellen)
     {
-        const QSet<int> kostenstellen = KostenRegeln::KostenstellenIds(db);
         const QHash<int, QVariant> ansaetze = Ansaetze(db);
         const WplJahre kalender(m_auswahl.startJahr, m_auswahl.anzJahre);
         // Before every date a task can have.
@@ -330,7 +341,7 @@ InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl, const V
     Jahreskosten kosten(auswahl, ids);
     if (auswahl.arten.contains(InvArt::Investition))
         for (const DbRow &r : agr)
-            kosten.investition(r.at(0).toInt(), r, 4);
+            kosten.investition(r.at(0).toInt(), zahl(r.at(4)), r.at(5).toDate(), zahl(r.at(6)));
     if (laufendeKosten(auswahl)) {
         zeigeVorab(vorab, zeilen, kosten, auswahl);
         kosten.auftraegeJeAggregat(m_db, filter);
@@ -342,8 +353,6 @@ InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl, const V
 InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen,
                                          const Vorab &vorab) const
 {
-    const QString kst = KostenRegeln::KostenstelleVonSql();
-    const QString kstJoin = KostenRegeln::KostenstelleJoin("a");
     QList<InvPlanZeile> zeilen{{.id = 0, .texte = {QStringLiteral(" * unbekannt")}}};
     QList<int> ids{0};
     for (const InvKostenstelle &s : stellen) {
@@ -354,19 +363,13 @@ InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<
         ids << s.id;
     }
     Jahreskosten kosten(auswahl, ids);
-    // The centres are known before any item is read: they are shown first, then with the
-    // investments, which take every item with a price.
-    if (laufendeKosten(auswahl))
-        zeigeVorab(vorab, zeilen, kosten, auswahl);
+    const QSet<int> kostenstellen = KostenRegeln::KostenstellenIds(m_db);
     if (auswahl.arten.contains(InvArt::Investition))
-        for (const DbRow &r : m_db.rows("select " + kst + ", a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a"
-                                        + kstJoin + " where a.Agr_Preis > ? and a.Agr_IBSDatum is not null",
-                                        {0}))
-            kosten.investition(r.at(0).toInt(), r, 1);
+        kosten.investitionenJeKostenstelle(m_db, kostenstellen);
     if (laufendeKosten(auswahl)) {
         zeigeVorab(vorab, zeilen, kosten, auswahl);
         kosten.auftraegeJeKostenstelle(m_db);
-        kosten.prognoseJeKostenstelle(m_db);
+        kosten.prognoseJeKostenstelle(m_db, kostenstellen);
     }
     return tabelle(std::move(zeilen), kosten, auswahl);
 }
@@ -376,7 +379,8 @@ QList<int> InvPlanung::Investitionsjahre(double preis, const QDate &ibs, double 
     QList<int> result;
     if (preis <= 0 || !ibs.isValid())
         return result;
-    const int schritt = lDauer < 1 ? 100 : int(lDauer);
+    // Lives beyond a thousand years end no plan; the database keeps its groups the same way.
+    const int schritt = lDauer < 1 ? 100 : int(std::min(lDauer, 1000.0));
     for (int jahr = ibs.year(); jahr < startJahr + anzJahre; jahr += schritt)
         if (jahr >= startJahr)
             result << jahr;

@@ -556,8 +556,8 @@ void TestInvPlanWindow::aNewerChoiceWins()
     QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Halle", "Pumpe", "SUMME:"}));
 }
 
-// The centres are visible at once, then with their investments, while the orders and tasks
-// are still read; the table they fill in is the one read whole.
+// The centres are visible with their investments while the orders and tasks are still read;
+// the table they fill in is the one read whole.
 void TestInvPlanWindow::showsInvestmentsBeforeRunningCosts()
 {
     PlanSite s;
@@ -586,15 +586,14 @@ void TestInvPlanWindow::showsInvestmentsBeforeRunningCosts()
                              jahr(*w->Sg1, 2027), jahr(*w->Sg1, 2028)};
     });
     QVERIFY(backgroundReadsEnded());
-    QCOMPARE(vorab.size(), 2);
+    QCOMPARE(vorab.size(), 1);
     for (const Anblick &a : vorab) {
         QCOMPARE(a.lesungen, 1);
         QCOMPARE(a.titel, QString("Tabelle wird aufgebaut ....."));
         QCOMPARE(a.zeilen, (QStringList{" * unbekannt", " 4711 Haustechnik", "SUMME:"}));
         QCOMPARE(a.haustechnik2027, (QStringList{"", "", ""}));
     }
-    QCOMPARE(vorab[0].haustechnik2028, (QStringList{"", "", ""}));
-    QCOMPARE(vorab[1].haustechnik2028, (QStringList{"300,00", "", ""}));
+    QCOMPARE(vorab[0].haustechnik2028, (QStringList{"300,00", "", ""}));
 
     QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Übersicht aller Kostenstellen"));
     QCOMPARE(jahr(*w->Sg1, 2027), (QStringList{"", "40,00", "100,00"}));
@@ -638,6 +637,17 @@ struct ForecastSite : PlanSite
         p2 = part(t1, dichtung, 1);
         p3 = part(t5, filter, 0.3);
         p4 = part(t3, filter, 1);
+        preis(pumpe, 1200, am(2019, 5, 3), 3.5);
+        preis(halle, 50000, am(2000, 1, 1), 0);
+        preis(weg, 80, am(2027, 7, 1, 23, 59), 2);
+        preis(ohne, 10.1, am(2024, 12, 31, 23), 1);
+        preis(null_, -5, am(2026, 2, 1), 1);
+    }
+
+    void preis(int agr, double preis, const QDateTime &ibs, const QVariant &lDauer)
+    {
+        db().exec("update AgrDaten set Agr_Preis = ?, Agr_IBSDatum = ?, Agr_LDauer = ? where Agr_Id = ?",
+                  {preis, ibs, lDauer, agr});
     }
 
     int part(int wat, int art, const QVariant &anzahl)
@@ -664,14 +674,23 @@ QString gezeigt(const InvPlanZeile &z)
     return QString::number(z.id) + ": " + zellen.join(QLatin1Char('/'));
 }
 
-// "centre: cells" of every centre as the per-centre view forecasts them, read task by task
-// with each task's item's centre, rate and parts, the way the view read them before the
-// database kept the tasks' groups. The cells are those the window shows: two decimals.
-QStringList prognoseAusDenAufgaben(Db &db, const InvAuswahl &a)
+// "centre: cells" of every centre as the per-centre view plans them, read item by item and
+// task by task with each task's item's centre, rate and parts, the way the view read them
+// before the database kept the items' and tasks' groups. The cells are those the window
+// shows: two decimals.
+QStringList planAusDenEinzelnen(Db &db, const InvAuswahl &a)
 {
     const QDate start(a.startJahr, 1, 1);
     const QDate ende(a.letztesJahr(), 12, 31);
     QMap<int, QList<InvJahr>> jeStelle;
+    for (const DbRow &r : db.rows("select kst.Kst_Id, a.Agr_Preis, a.Agr_IBSDatum, a.Agr_LDauer from AgrDaten a"
+                                  " left join KstDaten kst on kst.Kst_Id = a.Agr_KstId")) {
+        QList<InvJahr> &jahre = jeStelle[r.at(0).toInt()];
+        jahre.resize(a.anzJahre);
+        for (int j : InvPlanung::Investitionsjahre(r.at(1).toDouble(), r.at(2).toDate(), r.at(3).toDouble(),
+                                                   a.startJahr, a.anzJahre))
+            jahre[j - a.startJahr].investition += r.at(1).toDouble();
+    }
     for (const DbRow &r : db.rows("select kst.Kst_Id, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, s.Sts_Ansatz,"
                                   " t.Wat_ExtKosten, (select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
                                   " join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = t.Wat_Id)"
@@ -701,7 +720,7 @@ QStringList prognoseAusDenAufgaben(Db &db, const InvAuswahl &a)
 }
 
 // The same as the per-centre view shows it.
-QStringList prognoseInDerAnsicht(Db &db, const InvAuswahl &a)
+QStringList planInDerAnsicht(Db &db, const InvAuswahl &a)
 {
     InvPlanung plan(db);
     QMap<int, QString> jeStelle;
@@ -717,8 +736,9 @@ using Aenderung = std::function<void(ForecastSite &)>;
 
 Q_DECLARE_METATYPE(Aenderung)
 
-// The per-centre view forecasts the time-based tasks from the groups the database keeps of
-// them: whatever changes, it shows what the tasks themselves give.
+// The per-centre view plans the investments and forecasts the time-based tasks from the
+// groups the database keeps of the items and tasks: whatever changes, it shows what the items
+// and tasks themselves give.
 class TestKeptForecast : public QObject
 {
     Q_OBJECT
@@ -817,6 +837,29 @@ void TestKeptForecast::followsEveryChange_data()
         s.db().exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_KstId) values (?, ?, ?, ?)",
                     {999999, 1, "Ersatz", s.leer});
     });
+    const auto preis = [](std::function<int(ForecastSite &)> agr, double preis, const QDateTime &ibs,
+                          const QVariant &lDauer) {
+        return Aenderung([=](ForecastSite &s) { s.preis(agr(s), preis, ibs, lDauer); });
+    };
+    QTest::newRow("price changed") << preis([](ForecastSite &s) { return s.pumpe; }, 1300.25, am(2019, 5, 3), 3.5);
+    QTest::newRow("price to a credit") << preis([](ForecastSite &s) { return s.weg; }, -80, am(2027, 7, 1), 2);
+    QTest::newRow("price given") << preis([](ForecastSite &s) { return s.null_; }, 7.5, am(2026, 2, 1), 1);
+    QTest::newRow("price cleared") << agr("Agr_Preis = null", [](ForecastSite &s) { return QVariantList{s.pumpe}; });
+    QTest::newRow("commissioned within its year")
+        << preis([](ForecastSite &s) { return s.pumpe; }, 1200, am(2019, 12, 31, 23, 59), 3.5);
+    QTest::newRow("commissioned a year later")
+        << preis([](ForecastSite &s) { return s.ohne; }, 10.1, am(2025, 1, 1), 1);
+    QTest::newRow("commissioning cleared")
+        << agr("Agr_IBSDatum = null", [](ForecastSite &s) { return QVariantList{s.weg}; });
+    QTest::newRow("life within its whole years")
+        << preis([](ForecastSite &s) { return s.pumpe; }, 1200, am(2019, 5, 3), 3.99);
+    QTest::newRow("life changed") << preis([](ForecastSite &s) { return s.pumpe; }, 1200, am(2019, 5, 3), 2);
+    QTest::newRow("life below a year") << preis([](ForecastSite &s) { return s.ohne; }, 10.1, am(2026, 6, 1), 0.5);
+    QTest::newRow("life cleared") << agr("Agr_LDauer = null", [](ForecastSite &s) { return QVariantList{s.weg}; });
+    QTest::newRow("life of ages") << preis([](ForecastSite &s) { return s.pumpe; }, 1200, am(2020, 5, 3), 1e12);
+    QTest::newRow("item with a price added") << Aenderung([](ForecastSite &s) {
+        s.preis(s.item(QStringLiteral("Neu"), s.haustechnik), 99.95, am(2021, 3, 3), 5);
+    });
     QTest::newRow("centre deleted") << loesche(QStringLiteral("KstDaten"), [](ForecastSite &s) { return s.haustechnik; });
     QTest::newRow("changes that take each other back") << Aenderung([](ForecastSite &s) {
         for (const QVariant &stunden : {QVariant(0.1), QVariant(0.2), QVariant(0.7), QVariant(0)})
@@ -832,8 +875,10 @@ void TestKeptForecast::followsEveryChange_data()
     });
     QTest::newRow("changed after a fold") << Aenderung([](ForecastSite &s) {
         QVERIFY(KeptSums::fold(s.db(), KeptSumTables::prognoseJeKostenstelle()));
+        QVERIFY(KeptSums::fold(s.db(), KeptSumTables::investitionenJeKostenstelle()));
         s.set(QStringLiteral("WatDaten"), QStringLiteral("Wat_IntStd = 5"), {s.t2});
         s.set(QStringLiteral("AgrDaten"), QStringLiteral("Agr_KstId = null"), {s.pumpe});
+        s.preis(s.weg, 81, am(2027, 7, 1), 2);
     });
 }
 
@@ -845,25 +890,31 @@ void TestKeptForecast::followsEveryChange()
     const QList<InvAuswahl> auswahlen{auswahl(-1), auswahl(-1, 2020, 20),
                                       auswahl(-1, 2027, 3, {InvArt::Ersatzteile, InvArt::Dienstleistung})};
     for (const InvAuswahl &a : auswahlen)
-        QCOMPARE(prognoseInDerAnsicht(site.db(), a), prognoseAusDenAufgaben(site.db(), a));
-    // Folded, one row per group and day, none for a group and day whose tasks all went, and the
-    // same cells.
-    const KeptSumTable &t = KeptSumTables::prognoseJeKostenstelle();
+        QCOMPARE(planInDerAnsicht(site.db(), a), planAusDenEinzelnen(site.db(), a));
+    // Folded, one row per group and day, none for a group and day whose items or tasks all
+    // went, and the same cells.
     // A read that met many rows folds them itself meanwhile.
     KeptSums::waitForFolds();
-    QVERIFY(KeptSums::fold(site.db(), t));
-    QCOMPARE(site.db()
-                 .value("select count(*) from (select Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag from KspDaten group by"
-                        " Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag having count(*) > 1)")
-                 .toInt(),
-             0);
-    QCOMPARE(site.db().value("select count(*) from KspDaten where abs(Ksp_Stunden) < ? and abs(Ksp_Extern) < ?"
-                             " and abs(Ksp_Teile) < ?",
-                             {1e-6, 1e-6, 1e-6})
-                 .toInt(),
-             0);
+    for (const KeptSumTable &t : {KeptSumTables::prognoseJeKostenstelle(), KeptSumTables::investitionenJeKostenstelle()}) {
+        QVERIFY(KeptSums::fold(site.db(), t));
+        const QString gruppe = (t.keys + QStringList{t.day}).join(QStringLiteral(", "));
+        QCOMPARE(site.db()
+                     .value("select count(*) from (select " + gruppe + " from " + t.table + " group by " + gruppe
+                            + " having count(*) > 1)")
+                     .toInt(),
+                 0);
+        QVariantList klein;
+        for (int i = 0; i < t.amounts.size(); ++i)
+            klein << 1e-6;
+        QCOMPARE(site.db()
+                     .value("select count(*) from " + t.table + " where abs(" + t.amounts.join(") < ? and abs(")
+                                + ") < ?",
+                            klein)
+                     .toInt(),
+                 0);
+    }
     for (const InvAuswahl &a : auswahlen)
-        QCOMPARE(prognoseInDerAnsicht(site.db(), a), prognoseAusDenAufgaben(site.db(), a));
+        QCOMPARE(planInDerAnsicht(site.db(), a), planAusDenEinzelnen(site.db(), a));
 }
 
 VEXA_TEST_MAIN(TestInvPlanung, TestInvPlanWindow, TestKeptForecast)

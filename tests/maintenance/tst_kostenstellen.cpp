@@ -607,7 +607,7 @@ private slots:
             site.db().exec("update WalDaten set Wal_FbExtKosten = ? where Wal_Id = ?", {betrag, site.o1});
         site.db().exec("update WalDaten set Wal_Status = 2 where Wal_Id = ?", {site.o4});
         for (double preis : {900.0, 950.0})
-            site.db().exec("update AgrDaten set Agr_Preis = ? where Agr_Id = ?", {preis, site.alt});
+            site.db().exec("update AgrDaten set Agr_Preis = ? where Agr_Id in (?, ?)", {preis, site.alt, site.lager});
         const int aufgabe = site.task({.agr = site.pumpe, .naechste = am(2026, 5, 1)});
         for (double stunden : {1.0, 3.0})
             site.db().exec("update WatDaten set Wat_IntStd = ? where Wat_Id = ?", {stunden, aufgabe});
