@@ -307,19 +307,14 @@ void TInvPlanDlg::LadeKstKosten()
 InvPlanTabelle TInvPlanDlg::mitAnzahlen(InvPlanung &plan, bool zaehlen, const InvPlanung::Vorab &vorab,
                                         const std::function<InvPlanTabelle(const InvPlanung::Vorab &)> &laden)
 {
+    InvPlanTabelle tabelle = laden(vorab);
     if (!zaehlen)
-        return laden(vorab);
-    // Counted once the first portion is on its way; the portions after it bring the counts.
-    std::optional<QHash<int, int>> anzahlen;
-    InvPlanTabelle tabelle = laden([&](const InvPlanTabelle &teil) {
-        InvPlanTabelle mit = teil;
-        mit.anzahlen = anzahlen;
-        if (vorab)
-            vorab(mit);
-        if (!anzahlen)
-            anzahlen = plan.Anzahlen();
-    });
-    tabelle.anzahlen = anzahlen ? std::move(anzahlen) : plan.Anzahlen();
+        return tabelle;
+    // Counted once the whole table is on its way: the count grows with the register, the
+    // table's read with the centres and groups alone.
+    if (vorab)
+        vorab(tabelle);
+    tabelle.anzahlen = plan.Anzahlen();
     return tabelle;
 }
 

@@ -77,7 +77,7 @@ private:
     // The choice's entries give their centres' item counts once a read brings them.
     void zeigeAnzahlen(const QHash<int, int> &anzahlen);
     // Counting the items reads the whole register: the choice is filled without the counts,
-    // and a build counts them after its first portion until one has brought them.
+    // and a build counts them after its table until one has brought them.
     static InvPlanTabelle mitAnzahlen(InvPlanung &plan, bool zaehlen, const InvPlanung::Vorab &vorab,
                                       const std::function<InvPlanTabelle(const InvPlanung::Vorab &)> &laden);
 

@@ -556,8 +556,9 @@ void TestInvPlanWindow::aNewerChoiceWins()
     QCOMPARE(ersteSpalte(*w->Sg1), (QStringList{"Halle", "Pumpe", "SUMME:"}));
 }
 
-// The centres are visible with their investments while the orders and tasks are still read;
-// the table they fill in is the one read whole.
+// The centres are visible with their investments while the orders and tasks are still read,
+// then whole while the choice's items are counted; the table they fill in is the one read
+// whole.
 void TestInvPlanWindow::showsInvestmentsBeforeRunningCosts()
 {
     PlanSite s;
@@ -586,14 +587,17 @@ void TestInvPlanWindow::showsInvestmentsBeforeRunningCosts()
                              jahr(*w->Sg1, 2027), jahr(*w->Sg1, 2028)};
     });
     QVERIFY(backgroundReadsEnded());
-    QCOMPARE(vorab.size(), 1);
+    // Then the whole table, while the choice's items are counted.
+    QCOMPARE(vorab.size(), 2);
     for (const Anblick &a : vorab) {
         QCOMPARE(a.lesungen, 1);
         QCOMPARE(a.titel, QString("Tabelle wird aufgebaut ....."));
         QCOMPARE(a.zeilen, (QStringList{" * unbekannt", " 4711 Haustechnik", "SUMME:"}));
-        QCOMPARE(a.haustechnik2027, (QStringList{"", "", ""}));
     }
+    QCOMPARE(vorab[0].haustechnik2027, (QStringList{"", "", ""}));
     QCOMPARE(vorab[0].haustechnik2028, (QStringList{"300,00", "", ""}));
+    QCOMPARE(vorab[1].haustechnik2027, (QStringList{"", "40,00", "100,00"}));
+    QCOMPARE(vorab[1].haustechnik2028, (QStringList{"300,00", "500,00", "80,00"}));
 
     QCOMPARE(w->windowTitle(), QString("Investitionsplanung / Übersicht aller Kostenstellen"));
     QCOMPARE(jahr(*w->Sg1, 2027), (QStringList{"", "40,00", "100,00"}));
