@@ -85,7 +85,8 @@ void TArtLstDlg::LadeDaten()
                 const ArticleFigures &a = l.article;
                 switch (l.kind) {
                 case ArticleLine::Group: {
-                    GridRow row{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, QStringLiteral("+"), {}};
+                    GridRow row{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {},
+                                QStringLiteral("+"), {}};
                     for (int c = ColIcon; c <= ColGruppe; ++c)
                         row.styles.insert(c, bold);
                     rows << row;
