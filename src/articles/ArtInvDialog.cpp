@@ -4,11 +4,11 @@
 #include "FmBldDialog.h"
 #include "ListGrid.h"
 
-#include <QApplication>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -47,51 +47,53 @@ TArtInvDlg::TArtInvDlg(QWidget *parent)
 
 void TArtInvDlg::LadeDaten()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The first types show at once; each further type, with its subtotal, is read when the
-    // user scrolls to it (or exports, copies or sorts the whole).
-    auto list = std::make_shared<ArticleUsageList>(
-        ArticleUsageList::inventory(DM1->db(), filterActive() ? &Filter : nullptr));
-    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    showPortions([list, iconStart] {
-        CellStyle bold;
-        bold.bold = true;
-        const QList<ArticleLine> lines = list->next();
-        QList<GridRow> rows;
-        rows.reserve(lines.size());
-        for (const ArticleLine &l : lines) {
-            const ArticleFigures &a = l.article;
-            GridRow row;
-            switch (l.kind) {
-            case ArticleLine::Group:
-                row = GridRow{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, {}, {},
-                              QStringLiteral("+"), {}};
-                break;
-            case ArticleLine::Subtotal:
-                row = GridRow{{}, QStringLiteral("Summe"), {}, {}, {}, {}, {}, {}, l.wert, QStringLiteral("+"), {}};
-                break;
-            case ArticleLine::Article:
-                row = GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.lager, a.aggr, a.preisEinheit,
-                              l.wert, {}, a.artId};
-                break;
-            case ArticleLine::Empty:
-                row = GridRow(QVariantList(ColArtId + 1));
-                break;
-            }
-            if (l.kind == ArticleLine::Group || l.kind == ArticleLine::Subtotal)
-                for (int c = ColIcon; c <= ColGruppe; ++c)
-                    row.styles.insert(c, bold);
-            rows << row;
-        }
-        return rows;
-    });
     setCaption(Caption);
+    // The first types show once read, each further type with its subtotal joins them.
+    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
+    readList([filter = filterActive() ? std::optional<ArticleFilter>(Filter) : std::nullopt, iconStart](Db &db) {
+        auto list = std::make_shared<ArticleUsageList>(ArticleUsageList::inventory(db, filter ? &*filter : nullptr));
+        return [list, iconStart] {
+            CellStyle bold;
+            bold.bold = true;
+            const QList<ArticleLine> lines = list->next();
+            QList<GridRow> rows;
+            rows.reserve(lines.size());
+            for (const ArticleLine &l : lines) {
+                const ArticleFigures &a = l.article;
+                GridRow row;
+                switch (l.kind) {
+                case ArticleLine::Group:
+                    row = GridRow{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, {}, {},
+                                  QStringLiteral("+"), {}};
+                    break;
+                case ArticleLine::Subtotal:
+                    row = GridRow{{}, QStringLiteral("Summe"), {}, {}, {}, {}, {}, {}, l.wert, QStringLiteral("+"), {}};
+                    break;
+                case ArticleLine::Article:
+                    row = GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.lager, a.aggr, a.preisEinheit,
+                                  l.wert, {}, a.artId};
+                    break;
+                case ArticleLine::Empty:
+                    row = GridRow(QVariantList(ColArtId + 1));
+                    break;
+                }
+                if (l.kind == ArticleLine::Group || l.kind == ArticleLine::Subtotal)
+                    for (int c = ColIcon; c <= ColGruppe; ++c)
+                        row.styles.insert(c, bold);
+                rows << row;
+            }
+            return rows;
+        };
+    });
+}
+
+void TArtInvDlg::firstRowsShown()
+{
     for (int c = ColLager; c <= ColSumme; ++c) {
         Sg1->resizeColumnToContents(c);
         Sg1->setColumnWidth(c, Sg1->columnWidth(c) + 3);
     }
     layoutColumns();
-    QApplication::restoreOverrideCursor();
 }
 
 void TArtInvDlg::layoutColumns()

@@ -20,4 +20,6 @@ public:
 
 protected:
     void layoutColumns() override;
+    // The value columns as wide as their first rows' figures.
+    void firstRowsShown() override;
 };

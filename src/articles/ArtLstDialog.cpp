@@ -9,7 +9,6 @@
 #include "VarGlobal.h"
 #include "WorkArea.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +16,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -69,40 +69,40 @@ TArtLstDlg::TArtLstDlg(QWidget *parent)
 
 void TArtLstDlg::LadeDaten()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The list shows its first types at once and reads the others as the user scrolls to them
-    // (or prints, exports or sorts the whole).
-    auto list = std::make_shared<ArticleUsageList>(DM1->db(), CB0->currentIndex(), filterActive() ? &Filter : nullptr);
-    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    const auto more = [list, iconStart] {
-        CellStyle bold;
-        bold.bold = true;
-        const QList<ArticleLine> lines = list->next();
-        QList<GridRow> rows;
-        rows.reserve(lines.size());
-        for (const ArticleLine &l : lines) {
-            const ArticleFigures &a = l.article;
-            switch (l.kind) {
-            case ArticleLine::Group: {
-                GridRow row{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, QStringLiteral("+"), {}};
-                for (int c = ColIcon; c <= ColGruppe; ++c)
-                    row.styles.insert(c, bold);
-                rows << row;
-                break;
-            }
-            case ArticleLine::Article:
-                rows << GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.wartung, a.aggr, {}, a.artId};
-                break;
-            default:
-                rows << GridRow(QVariantList(ColArtId + 1));
-                break;
-            }
-        }
-        return rows;
-    };
-    showPortions(more);
     setCaption(ListCaption);
-    QApplication::restoreOverrideCursor();
+    // The first types show once read, the others join them.
+    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
+    readList([mode = CB0->currentIndex(), filter = filterActive() ? std::optional<ArticleFilter>(Filter) : std::nullopt,
+              iconStart](Db &db) {
+        auto list = std::make_shared<ArticleUsageList>(db, mode, filter ? &*filter : nullptr);
+        return [list, iconStart] {
+            CellStyle bold;
+            bold.bold = true;
+            const QList<ArticleLine> lines = list->next();
+            QList<GridRow> rows;
+            rows.reserve(lines.size());
+            for (const ArticleLine &l : lines) {
+                const ArticleFigures &a = l.article;
+                switch (l.kind) {
+                case ArticleLine::Group: {
+                    GridRow row{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {},
+                                QStringLiteral("+"), {}};
+                    for (int c = ColIcon; c <= ColGruppe; ++c)
+                        row.styles.insert(c, bold);
+                    rows << row;
+                    break;
+                }
+                case ArticleLine::Article:
+                    rows << GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.wartung, a.aggr, {}, a.artId};
+                    break;
+                default:
+                    rows << GridRow(QVariantList(ColArtId + 1));
+                    break;
+                }
+            }
+            return rows;
+        };
+    });
 }
 
 void TArtLstDlg::layoutColumns()
@@ -121,8 +121,9 @@ void TArtLstDlg::layoutColumns()
     Sg1->setColumnWidth(ColBezeichnung, std::max(0, rest));
 }
 
-void TArtLstDlg::druckZeilenUebergeben() const
+void TArtLstDlg::druckZeilenUebergeben()
 {
+    waitForList();
     Sg1->readAll();
     StringGrid &sg = PrnLbDlg->SgDat;
     sg.clear();

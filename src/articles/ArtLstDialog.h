@@ -22,7 +22,7 @@ public:
     // The print-options dialog with the list's rows handed to the print work grid.
     void BtnDruckenClick();
     // The list's rows below the header, columns 0 to 7 as shown, into PrnLbDlg->SgDat.
-    void druckZeilenUebergeben() const;
+    void druckZeilenUebergeben();
 
 protected:
     void layoutColumns() override;

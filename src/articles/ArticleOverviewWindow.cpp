@@ -79,7 +79,10 @@ void ArticleOverviewWindow::addListButtons(int helpContext)
     addToolButton(m_bar, QStringLiteral("BtnExport"), QStringLiteral("Export der Daten"), Command::Export,
                   [this] { BtnExportClick(); });
     addToolButton(m_bar, QStringLiteral("BtnKopieren"), QStringLiteral("In Zwischenablage kopieren"), Command::Copy,
-                  [this] { Sg1->copyToClipboard(false); });
+                  [this] {
+                      waitForList();
+                      Sg1->copyToClipboard(false);
+                  });
     addToolButton(m_bar, QStringLiteral("BtnHelp"), QStringLiteral("Hilfe zum Thema"), Command::Help,
                   [helpContext] { showHelpTopic(helpContext); });
     QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
@@ -102,30 +105,63 @@ void ArticleOverviewWindow::setCaption(const QString &caption)
     setWindowTitle(filterActive() ? caption + QStringLiteral(" (Filter aktiv)") : caption);
 }
 
-void ArticleOverviewWindow::showRows(const QList<GridRow> &rows, const std::function<QList<GridRow>()> &more)
+void ArticleOverviewWindow::readList(std::function<Portions(Db &)> open)
+{
+    m_firstShown = false;
+    Sg1->clearRows();
+    m_read.startInPortions(DM1->db().settings(), [open = std::move(open)](Db &db, const auto &first) {
+        // Rows enough to fill the window before the rest is read.
+        constexpr int FirstRows = 100;
+        const Portions more = open(db);
+        QList<GridRow> rows;
+        while (rows.size() < FirstRows) {
+            const QList<GridRow> portion = more();
+            if (portion.isEmpty())
+                return rows;
+            rows << portion;
+        }
+        first(rows);
+        QList<GridRow> rest;
+        for (QList<GridRow> portion = more(); !portion.isEmpty(); portion = more())
+            rest << portion;
+        return rest;
+    });
+}
+
+void ArticleOverviewWindow::waitForList()
+{
+    m_read.finish();
+}
+
+void ArticleOverviewWindow::showFirst(const QList<GridRow> &rows)
+{
+    // Set first: a list sorted meanwhile takes its rest at once, while it is shown.
+    m_firstShown = true;
+    m_rest.showFirst(*Sg1, rows);
+    Sg1->setRowHidden(0, false);
+    Sg1->setCurrentRow(0);
+    firstRowsShown();
+}
+
+void ArticleOverviewWindow::listArrived(const QList<GridRow> &rows)
+{
+    if (m_firstShown)
+        m_rest.arrived(rows);
+    else
+        showRows(rows);
+}
+
+void ArticleOverviewWindow::showRows(const QList<GridRow> &rows)
 {
     if (rows.isEmpty()) {
         Sg1->setRows({GridRow(QVariantList(Sg1->rows().columnCount()))});
         Sg1->setRowHidden(0, true);
     } else {
-        Sg1->setRows(rows, more);
+        Sg1->setRows(rows);
         Sg1->setRowHidden(0, false);
     }
     Sg1->setCurrentRow(0);
-}
-
-void ArticleOverviewWindow::showPortions(const std::function<QList<GridRow>()> &more)
-{
-    // Rows enough to fill the window before the list waits for the user to scroll.
-    constexpr int FirstRows = 100;
-    QList<GridRow> first = more();
-    while (first.size() < FirstRows) {
-        const QList<GridRow> portion = more();
-        if (portion.isEmpty())
-            break;
-        first << portion;
-    }
-    showRows(first, more);
+    firstRowsShown();
 }
 
 int ArticleOverviewWindow::artIdOfRow(int row) const
@@ -149,6 +185,7 @@ void ArticleOverviewWindow::BtnFilterZeigenClick()
 
 void ArticleOverviewWindow::BtnExportClick()
 {
+    waitForList();
     exportGridToExcel(
         this, *Sg1, windowTitle(),
         xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ArticleUsage.h"
+#include "BackgroundRead.h"
+#include "GridRest.h"
 #include "ModuleWindow.h"
 
 #include <QStringList>
@@ -47,12 +49,18 @@ protected:
     bool filterActive() const;
     // The caption with " (Filter aktiv)" while the filter applies.
     void setCaption(const QString &caption);
-    // Shows the list's rows, or its first rows with the reader of the rest; a list without
-    // row keeps one hidden empty row.
-    void showRows(const QList<GridRow> &rows, const std::function<QList<GridRow>()> &more = {});
-    // Shows the portions `more` reads until they fill the window, and leaves the rest to the
-    // grid to read when the user scrolls, prints, exports or sorts.
-    void showPortions(const std::function<QList<GridRow>()> &more);
+    // The next portion of a list in its order; an empty portion ends the list.
+    using Portions = std::function<QList<GridRow>()>;
+    // Empties the list and reads it anew beside the window, through the portions `open` makes
+    // on the read's own connection: the first rows, enough to fill the window, are shown as
+    // soon as they are read, and the rest joins them a portion per turn of the event loop. A
+    // list without row keeps one hidden empty row.
+    void readList(std::function<Portions(Db &)> open);
+    // Waits, the window painting, until the list's read has handed over its rows; the grid then
+    // holds the first rows and takes the rest when it needs every row.
+    void waitForList();
+    // The list's first rows are shown.
+    virtual void firstRowsShown() {}
     // The buttons "Export der Daten", "In Zwischenablage kopieren" and "Hilfe zum Thema" at the
     // end of the tool bar, and the menu "Export".
     void addListButtons(int helpContext);
@@ -66,7 +74,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showRows(const QList<GridRow> &rows);
+    void showFirst(const QList<GridRow> &rows);
+    void listArrived(const QList<GridRow> &rows);
+
     QString m_typFile;
     QString m_konFile;
     int m_artIdColumn;
+    // The read's first rows are shown and its result is the rest; otherwise its result is the
+    // whole list.
+    bool m_firstShown = false;
+    BackgroundRead<QList<GridRow>> m_read{this, [this](const QList<GridRow> &rows) { listArrived(rows); },
+                                          [this](const QList<GridRow> &rows) { showFirst(rows); }};
+    GridRest m_rest{[this] { m_read.finish(); }};
 };

@@ -13,7 +13,6 @@
 #include "WorkArea.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,7 +60,10 @@ TAgrUbDlg::TAgrUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
     BtnDrucken->setObjectName(QStringLiteral("BtnDrucken"));
     bar->addAction(commandIcon(Command::Export), QStringLiteral("Datenlisten exportieren"), this,
                    &TAgrUbDlg::BtnExportClick);
-    bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] { Sg1->copyToClipboard(false); });
+    bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] {
+        m_read.finish();
+        Sg1->copyToClipboard(false);
+    });
     bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"), this,
                    [] { showHelpTopic(HelpContext); });
 
@@ -97,13 +99,11 @@ void TAgrUbDlg::fillChoices()
 {
     const int previous = m_choices.isEmpty() ? EquipmentBySupplier::WithSupplier : choiceId();
     m_filling = true;
-    // The suppliers' numbers of items follow: counting them reads every item with a supplier.
+    // The suppliers' numbers of items follow the list's first lines: counting them reads
+    // every item with a supplier, which on one core would delay those lines.
     m_choices = m_data.suppliers();
-    m_counts.start(DM1->db().settings(), [choices = m_choices](Db &db) {
-        QList<SupplierChoice> counted = choices;
-        EquipmentBySupplier(db).count(counted);
-        return counted;
-    });
+    m_counts.drop();
+    m_countsDue = true;
     CB0->clear();
     int index = 1;
     for (int i = 0; i < m_choices.size(); ++i) {
@@ -113,6 +113,18 @@ void TAgrUbDlg::fillChoices()
     }
     CB0->setCurrentIndex(index);
     m_filling = false;
+}
+
+void TAgrUbDlg::countSuppliersItems()
+{
+    if (!m_countsDue)
+        return;
+    m_countsDue = false;
+    m_counts.start(DM1->db().settings(), [choices = m_choices](Db &db) {
+        QList<SupplierChoice> counted = choices;
+        EquipmentBySupplier(db).count(counted);
+        return counted;
+    });
 }
 
 void TAgrUbDlg::showCounts(const QList<SupplierChoice> &choices)
@@ -140,36 +152,31 @@ void TAgrUbDlg::CB0Change()
 
 void TAgrUbDlg::LadeDaten()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(EquipmentBySupplier::caption(CB0->currentIndex(), CB0->currentText()));
-    m_read.drop();
-    const int choice = choiceId();
-    const EquipmentBySupplier::Sort sort = SortTyp->isChecked() ? EquipmentBySupplier::ByType : EquipmentBySupplier::ByMsr;
-    const EquipmentBySupplier::FirstPortion first = m_data.first(choice, sort, m_choices);
-    m_lines = first.lines;
-    if (EquipmentBySupplier::inPortions(choice) && !first.lines.isEmpty()) {
-        m_rest.showFirst(*Sg1, gridRows(first.lines));
-        m_read.start(DM1->db().settings(),
-                     [choice, sort, first](Db &db) { return EquipmentBySupplier(db).rest(choice, sort, first); });
-    } else {
-        // Without a first portion the list is read whole here: an empty one shows its one empty row.
-        if (EquipmentBySupplier::inPortions(choice))
-            m_lines = m_data.rest(choice, sort, first);
-        QList<GridRow> rows = gridRows(m_lines);
-        if (rows.isEmpty())
-            rows << GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}};
-        Sg1->setRows(rows);
-    }
-    Sg1->setCurrentRow(0);
-    applyWidths();
-    QApplication::restoreOverrideCursor();
+    m_lines.clear();
+    m_firstShown = false;
+    Sg1->clearRows();
+    // The whole list in the background, the first lines of a long one first: read in a fresh
+    // program, even the first lines' statements held the window while it opened.
+    m_read.startInPortions(
+        DM1->db().settings(),
+        [choice = choiceId(), choices = m_choices, iconStart = FmBldDlg ? FmBldDlg->StartImage : 0,
+         sort = SortTyp->isChecked() ? EquipmentBySupplier::ByType : EquipmentBySupplier::ByMsr](
+            Db &db, const auto &firstLines) {
+            const EquipmentBySupplier data(db);
+            const EquipmentBySupplier::FirstPortion first = data.first(choice, sort, choices);
+            if (!EquipmentBySupplier::inPortions(choice))
+                return part(first.lines, iconStart);
+            if (!first.lines.isEmpty())
+                firstLines(part(first.lines, iconStart));
+            return part(data.rest(choice, sort, first), iconStart);
+        });
 }
 
-QList<GridRow> TAgrUbDlg::gridRows(const QList<SupplierListLine> &lines) const
+TAgrUbDlg::Part TAgrUbDlg::part(QList<SupplierListLine> lines, int iconStart)
 {
     CellStyle bold;
     bold.bold = true;
-    const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
     QList<GridRow> rows;
     rows.reserve(lines.size());
     for (const SupplierListLine &l : lines) {
@@ -191,13 +198,32 @@ QList<GridRow> TAgrUbDlg::gridRows(const QList<SupplierListLine> &lines) const
         }
         rows << row;
     }
-    return rows;
+    return {std::move(lines), std::move(rows)};
 }
 
-void TAgrUbDlg::restArrived(const QList<SupplierListLine> &lines)
+void TAgrUbDlg::firstArrived(const Part &first)
 {
-    m_lines += lines;
-    m_rest.arrived(gridRows(lines));
+    // Set first: a list sorted meanwhile takes its rest at once, while it is shown.
+    m_firstShown = true;
+    m_lines = first.lines;
+    m_rest.showFirst(*Sg1, first.rows);
+    Sg1->setCurrentRow(0);
+    applyWidths();
+    countSuppliersItems();
+}
+
+void TAgrUbDlg::listArrived(const Part &part)
+{
+    m_lines += part.lines;
+    if (m_firstShown) {
+        m_rest.arrived(part.rows);
+        return;
+    }
+    // An empty list shows its one empty row.
+    Sg1->setRows(part.rows.isEmpty() ? QList<GridRow>{GridRow{{}, {}, {}, {}, {}, {}, {}, {}, {}}} : part.rows);
+    Sg1->setCurrentRow(0);
+    applyWidths();
+    countSuppliersItems();
 }
 
 void TAgrUbDlg::applyWidths()
@@ -238,6 +264,7 @@ void TAgrUbDlg::BtnDruckenClick()
 
 void TAgrUbDlg::BtnExportClick()
 {
+    m_read.finish();
     exportGridToExcel(this, *Sg1, QStringLiteral("Aggregateübersicht"),
                       xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel|*.xlsx")));
 }

@@ -41,10 +41,20 @@ private:
     void CB0Change();
     void fillChoices();
     void applyWidths();
-    QList<GridRow> gridRows(const QList<SupplierListLine> &lines) const;
-    // The lines after the first ones, read in the background.
-    void restArrived(const QList<SupplierListLine> &lines);
-    // The choice's texts with the suppliers' numbers of items, counted in the background.
+    // Lines of the list with the grid's rows of them, which the read builds too.
+    struct Part
+    {
+        QList<SupplierListLine> lines;
+        QList<GridRow> rows;
+    };
+    static Part part(QList<SupplierListLine> lines, int iconStart);
+    // The first lines of a list read in two parts.
+    void firstArrived(const Part &first);
+    // The lines after the first ones, or the whole list when it came in one part.
+    void listArrived(const Part &part);
+    // Counts the suppliers' items in the background once the choice was filled anew.
+    void countSuppliersItems();
+    // The choice's texts with the suppliers' numbers of items.
     void showCounts(const QList<SupplierChoice> &choices);
 
     EquipmentBySupplier m_data;
@@ -52,7 +62,10 @@ private:
     // Every line the grid holds or will hold; the printout takes them once the read is done.
     QList<SupplierListLine> m_lines;
     bool m_filling = false;
-    BackgroundRead<QList<SupplierListLine>> m_read{this, [this](const QList<SupplierListLine> &lines) { restArrived(lines); }};
+    bool m_countsDue = false;
+    bool m_firstShown = false;
+    BackgroundRead<Part> m_read{this, [this](const Part &part) { listArrived(part); },
+                                [this](const Part &first) { firstArrived(first); }};
     GridRest m_rest{[this] { m_read.finish(); }};
     BackgroundRead<QList<SupplierChoice>> m_counts{this, [this](const QList<SupplierChoice> &choices) { showCounts(choices); }};
 };

@@ -139,10 +139,18 @@ public:
             if (!m_finishing)
                 deliver();
         });
+        m_handedOver = 0;
         QObject::connect(m_watcher.get(), &QFutureWatcherBase::resultReadyAt, m_watcher.get(),
-                         [this, portions](int index) {
-                             if (index < portions->load() && m_first)
-                                 m_first(m_watcher->future().resultAt(index));
+                         [this, portions, watcher = m_watcher.get()](int index) {
+                             // Counted before it is handed over: a window that takes the
+                             // result while it shows a portion gets each portion once. Once
+                             // it took the result, or started another read, this one is over.
+                             while (m_watcher.get() == watcher && m_handedOver <= index
+                                    && m_handedOver < portions->load()) {
+                                 const T portion = watcher->future().resultAt(int(m_handedOver++));
+                                 if (m_first)
+                                     m_first(portion);
+                             }
                          });
         m_watcher->setFuture(promise->future());
         BackgroundReads::started();
@@ -226,7 +234,13 @@ private:
         BackgroundReads::ended();
         BackgroundReads::idle(m_window);
         // A failed read throws here, in the window's thread, where the program reports it.
-        m_deliver(future.results().last());
+        const QList<T> results = future.results();
+        // A command that took the result before the event loop turned would otherwise never
+        // see the portions the read handed over before it: every result before the last.
+        for (qsizetype index = m_handedOver; index + 1 < results.size(); ++index)
+            if (m_first)
+                m_first(results[index]);
+        m_deliver(results.last());
     }
 
     QWidget *m_window;
@@ -235,4 +249,6 @@ private:
     std::unique_ptr<QFutureWatcher<T>> m_watcher;
     std::unique_ptr<ReadStarter> m_starter;
     bool m_finishing = false;
+    // The portions of the read under way that reached `first`.
+    qsizetype m_handedOver = 0;
 };

@@ -1,6 +1,7 @@
 #include "VariantKind.h"
 #include "ListGridModel.h"
 
+#include "BackgroundRead.h"
 #include "NumberFormat.h"
 #include "VarGlobal.h"
 
@@ -559,19 +560,27 @@ void ListGridModel::sortBy(const QList<SortKey> &keys)
     for (const SortKey &k : keys)
         if (k.column >= 0 && k.column < m_columns.size() && m_columns[k.column].sort != SortStyle::None)
             m_sortKeys << k;
-    resort();
+    if (!m_sortKeys.isEmpty())
+        fetchAll();
+    // A new order is asked for by the user, who waits for it: the window paints meanwhile.
+    reorder(sortedOrderTurning());
 }
 
 void ListGridModel::resort()
 {
     if (!m_sortKeys.isEmpty())
         fetchAll();
+    reorder(sortedOrder(m_order));
+}
+
+void ListGridModel::reorder(std::vector<int> sorted)
+{
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QList<int> sources;
     for (const QModelIndex &i : before)
         sources << m_order[i.row()];
-    sortOrderVector();
+    m_order.swap(sorted);
     if (!before.isEmpty()) {
         std::vector<int> where(m_rows.size(), -1);
         for (int r = 0; r < int(m_order.size()); ++r)
@@ -602,15 +611,47 @@ void ListGridModel::sort(int column, Qt::SortOrder order)
 
 void ListGridModel::sortOrderVector()
 {
+    m_order = sortedOrder(m_order);
+}
+
+std::vector<int> ListGridModel::sortedOrder(const std::vector<int> &order) const
+{
     if (m_sortKeys.isEmpty())
-        return;
+        return order;
     const std::vector<int> positions = sortedPositions(
-        m_columns, m_sortKeys, m_order.size(), [this](size_t i) -> const GridRow & { return m_rows[m_order[i]]; },
+        m_columns, m_sortKeys, order.size(), [&](size_t i) -> const GridRow & { return m_rows[size_t(order[i])]; },
         FmtSettings);
     std::vector<int> sorted(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
-        sorted[i] = m_order[positions[i]];
-    m_order.swap(sorted);
+        sorted[i] = order[size_t(positions[i])];
+    return sorted;
+}
+
+std::vector<int> ListGridModel::sortedOrderTurning()
+{
+    // Below this a sort takes a few milliseconds on a busy core: it is done in place.
+    constexpr size_t LongList = 10000;
+    if (m_sortKeys.isEmpty() || m_order.size() < LongList)
+        return sortedOrder(m_order);
+    // The rows as they stand now go to the sort: what the event loop does meanwhile may change
+    // the list, which is then sorted once more.
+    const std::vector<int> order = m_order;
+    const QList<SortKey> keys = m_sortKeys;
+    auto rows = std::make_shared<std::vector<GridRow>>();
+    rows->reserve(order.size());
+    for (int i : order)
+        rows->push_back(m_rows[size_t(i)]);
+    const std::vector<int> positions = BackgroundReads::workTurning<std::vector<int>>(
+        [rows, columns = m_columns, keys, format = FmtSettings] {
+            return sortedPositions(
+                columns, keys, rows->size(), [&rows](size_t i) -> const GridRow & { return (*rows)[i]; }, format);
+        });
+    if (m_order != order || m_sortKeys != keys || m_order.size() != positions.size())
+        return sortedOrderTurning();
+    std::vector<int> sorted(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        sorted[i] = order[size_t(positions[i])];
+    return sorted;
 }
 
 void ListGridModel::sortRows(QList<GridRow> &rows, const QList<GridColumn> &columns, const QList<SortKey> &keys,

@@ -190,6 +190,13 @@ private:
     void rebuildOrder();
     void collectShownRows();
     void sortOrderVector();
+    // The rows `order` in the sort order.
+    std::vector<int> sortedOrder(const std::vector<int> &order) const;
+    // The shown rows in the sort order; a long list is sorted beside the window, which paints
+    // meanwhile, what the user does waiting for the sort.
+    std::vector<int> sortedOrderTurning();
+    // Shows the rows in the order `sorted`.
+    void reorder(std::vector<int> sorted);
     // Appends the reader's next portion to the rows, the ones the filter passes to `added`;
     // false when the list has ended.
     bool takePortion(std::vector<int> &added);

@@ -459,6 +459,8 @@ private slots:
     void printBreaksBeforeTheFoot();
     void printOfAnEmptyList();
     void longListPrintsAndExportsEveryRow();
+    void sortWhileTheListIsReadTakesItWhole_data();
+    void sortWhileTheListIsReadTakesItWhole();
     void looksUpTheArticleOfARow();
 };
 
@@ -495,9 +497,11 @@ void TestArtLstWindow::modeRefillsTheList()
     UsageSite site;
     auto w = openModuleWindow<TArtLstDlg>(17);
     w->CB0->setCurrentIndex(1);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->rowCount(), 6);
     QCOMPARE(w->Sg1->text(1, TArtLstDlg::ColBezeichnung), QStringLiteral("Keilriemen"));
     w->CB0->setCurrentIndex(2);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->rowCount(), 4);
     QCOMPARE(w->Sg1->text(3, TArtLstDlg::ColBezeichnung), QStringLiteral("Schraube"));
 }
@@ -598,6 +602,7 @@ void TestArtLstWindow::confirmedFilterIsStoredAndApplied()
         d.BtnUebernehmenClick();
     });
     w->BtnFilterZeigenClick();
+    QVERIFY(backgroundReadsEnded());
     QVERIFY(w->BtnFilter->isChecked());
     QCOMPARE(w->windowTitle(), QStringLiteral("Artikelübersicht und Einsatz (Filter aktiv)"));
     QCOMPARE(gridRows(*w->Sg1, TArtLstDlg::ColBezeichnung),
@@ -612,6 +617,7 @@ void TestArtLstWindow::confirmedFilterIsStoredAndApplied()
         d.BtnUebernehmenClick();
     });
     w->BtnFilterZeigenClick();
+    QVERIFY(backgroundReadsEnded());
     QVERIFY(!w->BtnFilter->isChecked());
     QCOMPARE(w->windowTitle(), QStringLiteral("Artikelübersicht und Einsatz"));
     QCOMPARE(w->Sg1->rowCount(), 9);
@@ -646,6 +652,7 @@ void TestArtLstWindow::emptyListKeepsAHiddenRow()
         d.BtnUebernehmenClick();
     });
     w->BtnFilterZeigenClick();
+    QVERIFY(backgroundReadsEnded());
     QVERIFY(!w->Sg1->isRowHidden(0));
     QCOMPARE(w->Sg1->text(0, TArtLstDlg::ColBezeichnung), QStringLiteral("ELEKTRO"));
 }
@@ -833,6 +840,53 @@ void TestArtLstWindow::longListPrintsAndExportsEveryRow()
     QVERIFY(!cells.contains(QStringLiteral("A%1").arg(rows + 3)));
 }
 
+void TestArtLstWindow::sortWhileTheListIsReadTakesItWhole_data()
+{
+    QTest::addColumn<bool>("firstRowsShown");
+    QTest::newRow("before its first rows") << false;
+    QTest::newRow("at its first rows") << true;
+}
+
+// The list is read beside the window: a sort asked before its rows are there, or while only
+// its first ones are, sorts every row of the list once, as a sort of the whole list does.
+void TestArtLstWindow::sortWhileTheListIsReadTakesItWhole()
+{
+    QFETCH(bool, firstRowsShown);
+    UsageSite site;
+    // Three more types of 60 articles each: more than the window shows first.
+    for (int t = 0; t < 3; ++t) {
+        const int atpId = 210 + t;
+        site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)",
+                       {atpId, QStringLiteral("Typ %1").arg(t)});
+        for (int i = 0; i < 60; ++i)
+            site.artikel(QStringLiteral("Artikel %1-%2").arg(t).arg(59 - i, 2, 10, QChar(u'0')), atpId, 501 + i % 2,
+                         1.0);
+    }
+    const QList<SortKey> byName{{TArtLstDlg::ColBezeichnung, Qt::DescendingOrder}};
+    auto whole = openModuleWindow<TArtLstDlg>(17);
+    whole->Sg1->sortBy(byName);
+    const QStringList sorted = gridRows(*whole->Sg1, TArtLstDlg::ColArtId);
+    QCOMPARE(sorted.size(), 1 + 4 + 4 + 3 * 62);
+
+    auto w = openModuleWindowWhileReading<TArtLstDlg>(17);
+    int rowsAtSort = -1;
+    const auto sort = [&] {
+        rowsAtSort = w->Sg1->rows().isComplete() ? w->Sg1->rowCount() : 0;
+        w->Sg1->sortBy(byName);
+    };
+    if (firstRowsShown)
+        // As the user would, once the first rows are drawn.
+        connect(&w->Sg1->rows(), &QAbstractItemModel::modelReset, w.get(), [&] {
+            if (rowsAtSort < 0 && w->Sg1->rowCount() > 0)
+                QTimer::singleShot(0, w.get(), sort);
+        });
+    else
+        sort();
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(rowsAtSort, 0);
+    QCOMPARE(gridRows(*w->Sg1, TArtLstDlg::ColArtId), sorted);
+}
+
 void TestArtLstWindow::looksUpTheArticleOfARow()
 {
     ArticleSite site;
@@ -891,12 +945,14 @@ void TestArtInvWindow::filterSwitchKeepsTheFiles()
              QStringList({"ELEKTRO", "Motor", "Summe", "", "PUMPENTEILE", "Dichtung", "Summe"}));
     // Switched off everything shows, and the files keep their ids.
     w->BtnFilter->click();
+    QVERIFY(backgroundReadsEnded());
     QVERIFY(!w->BtnFilter->isChecked());
     QCOMPARE(w->windowTitle(), QStringLiteral("Verwendete Artikel / Inventar"));
     QCOMPARE(w->Sg1->rowCount(), 9);
     QCOMPARE(ArticleFilter::read("ArtInvTypFil.Ini", "ArtInvKonFil.Ini").kon, QStringList({"-1", "501"}));
     // Switched on again it applies them.
     w->BtnFilter->click();
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->Sg1->rowCount(), 7);
 }
 
@@ -946,7 +1002,8 @@ void TestArtInvWindow::longListExportsEveryRowAndSum()
     // Typlos; Elektro: heading, 1 and its sum; Pumpenteile: empty line, heading, 2 and its sum;
     // each new type: empty line, heading, 60 and its sum.
     const int rows = 1 + 3 + 5 + 3 * 63;
-    auto w = openModuleWindow<TArtInvDlg>(42);
+    // Exported while the window still reads its list.
+    auto w = openModuleWindowWhileReading<TArtInvDlg>(42);
     QVERIFY(w->Sg1->rowCount() < rows);
     QTemporaryDir dir;
     const SaveFileChooser previous =

@@ -300,6 +300,7 @@ private slots:
     void resultArrivesInTheWindowsThread();
     void newerReadSupersedesTheRunningOne();
     void finishWaitsAndDeliversAtOnce();
+    void finishHandsOverThePortionsBeforeTheResult();
     void failedReadThrowsWhereTheResultIsTaken();
     void busyPointerStaysUntilTheWindowsLastRead();
     void closingWaitsForTheRead();
@@ -388,6 +389,52 @@ void TestBackgroundRead::finishWaitsAndDeliversAtOnce()
     // Nothing arrives a second time from the event loop.
     QCoreApplication::processEvents();
     QCOMPARE(seen.size(), 1);
+}
+
+// A command may take the result of a read that ended while the event loop did not turn: the
+// portions the read handed over reach the window all the same, each once, and before it.
+void TestBackgroundRead::finishHandsOverThePortionsBeforeTheResult()
+{
+    TestDatabase t;
+    QWidget window;
+    QStringList seen;
+    BackgroundRead<int> read(
+        &window, [&](int n) { seen << QStringLiteral("result %1").arg(n); },
+        [&](int n) { seen << QStringLiteral("portion %1").arg(n); });
+    QSemaphore reading;
+    QSemaphore goOn;
+    read.startInPortions(t.db().settings(), [&](Db &, const auto &first) {
+        reading.release();
+        goOn.acquire();
+        first(1);
+        first(2);
+        return 3;
+    });
+    QTRY_COMPARE(reading.available(), 1);
+    goOn.release();
+    BackgroundReads::threads().waitForDone();
+    read.finish();
+    QCOMPARE(seen, QStringList({"portion 1", "portion 2", "result 3"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(seen.size(), 3);
+
+    // Taken while the first portion is being shown, the result follows the other portion.
+    seen.clear();
+    BackgroundRead<int> again(
+        &window, [&](int n) { seen << QStringLiteral("result %1").arg(n); },
+        [&](int n) {
+            seen << QStringLiteral("portion %1").arg(n);
+            if (n == 1)
+                again.finish();
+        });
+    again.startInPortions(t.db().settings(), [](Db &, const auto &first) {
+        first(1);
+        first(2);
+        return 3;
+    });
+    QTRY_VERIFY(!again.running());
+    QCoreApplication::processEvents();
+    QCOMPARE(seen, QStringList({"portion 1", "portion 2", "result 3"}));
 }
 
 void TestBackgroundRead::failedReadThrowsWhereTheResultIsTaken()

@@ -125,6 +125,7 @@ private slots:
     void printLine();
     void columnWidths_data();
     void columnWidths();
+    void printHandsOverTheList_data();
     void printHandsOverTheList();
     void printSpacesSupplierHeadings();
     void printBreaksBeforeTheBottom();
@@ -239,6 +240,7 @@ void TestAgrUb::windowTakesTheRestBeforeItNeedsEveryLine()
     // The suppliers are offered at once, their numbers of items follow.
     QCOMPARE(window->CB0->itemText(3), QString("Alpha GmbH"));
     window->CB0->setCurrentIndex(0);
+    QTRY_VERIFY(window->Sg1->rowCount() > 0);
     QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColTyp), QString("Alpha GmbH // 3000 Bern"));
     // Whatever needs every line (sorting, searching, printing, the export) waits for the rest.
     window->Sg1->readAll();
@@ -307,6 +309,7 @@ void TestAgrUb::windowFallsBackWhenChosenSupplierLosesItems()
     QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColKind), QString("S"));
     window->CB0->setCurrentIndex(window->CB0->findText("Alpha GmbH (1)"));
     QCOMPARE(window->windowTitle(), QString("Aggregateübersicht des Lieferanten: Alpha GmbH (1)"));
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColBez), QString("Kessel"));
 
     window->FormDeactivate();
@@ -319,6 +322,7 @@ void TestAgrUb::windowFallsBackWhenChosenSupplierLosesItems()
     window->FormActivate();
     QCOMPARE(window->CB0->currentText(), QString("Alle Aggr. mit Lieferant"));
     QCOMPARE(window->choiceId(), -1);
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColTyp), QString("Muster AG // 8000 Zürich"));
 }
 
@@ -367,11 +371,20 @@ void TestAgrUb::columnWidths()
     QCOMPARE(EquipmentBySupplier::columnWidths(width, 45, {100, 200, 100, 100}), expected);
 }
 
+void TestAgrUb::printHandsOverTheList_data()
+{
+    QTest::addColumn<bool>("whileReading");
+    QTest::newRow("filled") << false;
+    // Asked for before the window has any line, the printout waits for every one.
+    QTest::newRow("while the list is read") << true;
+}
+
 void TestAgrUb::printHandsOverTheList()
 {
+    QFETCH(bool, whileReading);
     SupplierSite site;
     PrintForms forms;
-    auto window = openModuleWindow<TAgrUbDlg>(15);
+    auto window = whileReading ? openModuleWindowWhileReading<TAgrUbDlg>(15) : openModuleWindow<TAgrUbDlg>(15);
     QString previewTitle;
     QVERIFY(opens<TPrinterAgrUbDlg>([&] { window->BtnDrucken->trigger(); }, [&](TPrinterAgrUbDlg &dialog) {
         QCOMPARE(dialog.windowTitle(), QString("Aggregateübersicht sortiert nach Liferanten drucken"));

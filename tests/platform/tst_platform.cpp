@@ -143,6 +143,7 @@ private slots:
     void headerClickTurnsOrderAndKeepsIt();
     void reloadedRowsKeepFilterAndSort();
     void rowsSortedByAReadKeepTheListsOrder();
+    void longListSortsWithTheWindowPainting();
     void checkBoxClickReportsToggle();
     void editableCellOpensOnUserAction_data();
     void editableCellOpensOnUserAction();
@@ -322,6 +323,35 @@ void TestListGrid::rowsSortedByAReadKeepTheListsOrder()
     grid.setSortedRows(rows, beimLesen);
     QCOMPARE(gezeigt(), (QStringList{"Lager", "Ventil", "Pumpe"}));
     QCOMPARE(grid.sortOrder(), (QList<SortKey>{{2, Qt::DescendingOrder}}));
+}
+
+// The user's sort of a long list is worked out beside the window, which goes on painting; a
+// row the program adds meanwhile is sorted in with the others.
+void TestListGrid::longListSortsWithTheWindowPainting()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = "Name"}, {.caption = "Nr", .sort = SortStyle::Number}});
+    constexpr int Rows = 30000;
+    QList<GridRow> rows;
+    for (int i = 0; i < Rows; ++i)
+        rows << GridRow{QStringLiteral("Teil %1").arg((i * 7919) % Rows, 5, 10, QChar(u'0')), i};
+    grid.setRows(rows);
+    int turns = 0;
+    QTimer turn;
+    connect(&turn, &QTimer::timeout, &grid, [&] {
+        if (turns++ == 0)
+            grid.addRow({QStringLiteral("Teil 99999"), -1});
+    });
+    turn.start(0);
+    grid.sortBy({{0, Qt::DescendingOrder}});
+    turn.stop();
+    QVERIFY(turns > 0);
+    QCOMPARE(grid.rowCount(), Rows + 1);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("Teil 99999"));
+    QCOMPARE(grid.text(1, 0), QStringLiteral("Teil 29999"));
+    QCOMPARE(grid.text(Rows, 0), QStringLiteral("Teil 00000"));
+    for (int r = 1; r < Rows; ++r)
+        QVERIFY(grid.text(r, 0) > grid.text(r + 1, 0));
 }
 
 void TestListGrid::checkBoxClickReportsToggle()
