@@ -39,9 +39,14 @@ void SparePartsPeriod::pickEnd(const QDate &end)
 
 namespace {
 
+// A type's articles are walked along the index of type and name ("order by" keeps the engine
+// in its order) and the walk stops at the first one that a task plans: a join in the inner
+// read would gather every article of the type from the index before looking at the first,
+// which grows with the articles.
 const char *const TypesWithPlannedParts =
-    "select Atp_Id from AtpDaten where exists (select 1 from ArtDaten join WerDaten on Wer_ArtId = Art_Id "
-    "where Art_AtpId = Atp_Id) order by Atp_Bezeichnung, Atp_Id";
+    "select Atp_Id from AtpDaten where exists (select 1 from ArtDaten where Art_AtpId = Atp_Id "
+    "and exists (select 1 from WerDaten where Wer_ArtId = Art_Id) order by Art_AtpId) "
+    "order by Atp_Bezeichnung, Atp_Id";
 
 // One row per article and equipment type; the article's columns come along, so that an
 // article id without an article row drops out here.

@@ -70,6 +70,8 @@ private slots:
     void groupSuffix_data();
     void groupSuffix();
     void sameTypeNameSharesGroup();
+    void typesWithPlannedParts_data();
+    void typesWithPlannedParts();
     void firstArticlesOfAType_data();
     void firstArticlesOfAType();
     void initialPeriod_data();
@@ -179,6 +181,43 @@ void TestSpareParts::sameTypeNameSharesGroup()
              (QStringList{"G:PUMPENTEILE", "Dichtung@701 2/-", "Dichtung@702 3/-", "Lager@701 1/-"}));
     QVERIFY(portions.hasRest());
     QCOMPARE(describe(portions.rest(site.db())), QStringList{"Zahnrad@701 6/-"});
+}
+
+void TestSpareParts::typesWithPlannedParts_data()
+{
+    QTest::addColumn<QStringList>("articles");
+    QTest::addColumn<bool>("listed");
+    // The articles of a further type "Riemen" by name, "*" for one that a task plans, "-" for
+    // one without a name; a type counts by any planned article, wherever it stands by name.
+    QTest::newRow("first article planned") << QStringList{"*Keilriemen"} << true;
+    QTest::newRow("planned after unplanned") << QStringList{"Antriebsriemen", "Flachriemen", "*Keilriemen"} << true;
+    QTest::newRow("planned after one without a name") << QStringList{"-", "*Keilriemen"} << true;
+    QTest::newRow("planned without a name") << QStringList{"Antriebsriemen", "*-"} << true;
+    QTest::newRow("used only") << QStringList{"Antriebsriemen", "Keilriemen"} << false;
+}
+
+void TestSpareParts::typesWithPlannedParts()
+{
+    QFETCH(QStringList, articles);
+    QFETCH(bool, listed);
+    SparePartsSite site;
+    site.type(604, "Riemen", {});
+    const int order = site.workOrder(11, QDateTime(QDate(2025, 6, 1), QTime(8, 0)));
+    int id = 40;
+    for (QString name : articles) {
+        const bool planned = name.startsWith('*');
+        if (planned)
+            name.remove(0, 1);
+        site.article(++id, name, 604, {});
+        if (name == "-")
+            site.db().exec("update ArtDaten set Art_Bezeichnung = null where Art_Id = ?", {id});
+        if (planned)
+            site.planned(21, id, 1);
+        else
+            site.used(order, id, 1);
+    }
+    const QList<int> expected = listed ? QList<int>{602, 601, 604} : QList<int>{602, 601};
+    QCOMPARE(SparePartsOverview(site.db()).plannedArticleTypes(), expected);
 }
 
 void TestSpareParts::firstArticlesOfAType_data()
