@@ -222,14 +222,14 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
             // whole site along the date alone: the part names its indexes. The item's id is
             // joined as a value ("+ 0"), or the engine hands a list of ids on to the orders
             // and then refuses the index of item and date.
-            const QString index = offen ? QStringLiteral("IDX_WAL_AGRID_SOLLDATUM") : QStringLiteral("IDX_WAL_AGRID_ISTDATUM");
+            const QString index =
+                offen ? QStringLiteral("IDX_WAL_AGRID_SOLLDATUM") : QStringLiteral("IDX_WAL_AGRID_ISTDATUM");
             rows = m_db.rows("select " + spalten + ", t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd"
                                  " from AgrDaten a join WalDaten w on w.Wal_AgrId = a.Agr_Id + 0"
                                  " left join WatDaten t on t.Wat_Id = w.Wal_WatId where "
                                  + teil->bedingung + " and " + imJahr + " plan join (join (a index (" + teil->index
                                  + "), w index (" + index + ")), t index (PK_WATDATEN))",
                              teil->params + params);
-            rows.removeIf([&](const DbRow &r) { return !teil->ids.contains(r.at(0).toInt()); });
         }
         if (rows.isEmpty())
             return;
@@ -278,11 +278,12 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
     // so that a part of the plan lists them as the whole does.
     // A part's tasks come by its items, joined as with its orders: without index statistics
     // the engine would walk the index of interval and due date through every task of the site.
+    const QString aggregat = teil ? QStringLiteral("t.Wat_AgrId = a.Agr_Id + 0") : QStringLiteral("a.Agr_Id = t.Wat_AgrId");
     const QString sql =
         "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, t.Wat_NWartDatum,"
-        " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name from WatDaten t"
-        + (teil ? QStringLiteral(" join AgrDaten a on t.Wat_AgrId = a.Agr_Id + 0") : QStringLiteral(" join AgrDaten a on a.Agr_Id = t.Wat_AgrId"))
-        + " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?";
+        " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name"
+        " from WatDaten t join AgrDaten a on " + aggregat + " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
+        " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?";
     const QVariantList params{IntervallZaehler, KuerzestesIntervall, bereich.at(1)};
     DbRows rows = !teil ? m_db.rows(sql, params)
                         : m_db.rows(sql + " and " + teil->bedingung + " plan join (join (a index (" + teil->index
