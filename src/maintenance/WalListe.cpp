@@ -411,29 +411,24 @@ QList<WalListeZeile> WalListePortionen::erste(Db &db)
             return {};
         }
         alleGelesen = erste.size() < m_anzahl;
-        QString letzter = erste.constLast().at(5).toString();
-        // Tied by the MSR number (or name) alone, the last items share the key's text up to the
-        // separator, and every key of them stands below that text with the next character in
-        // the separator's place.
-        bool nurErsterText = false;
+        const QString letzter = erste.constLast().at(5).toString();
+        // Tied by the MSR number (or name) alone, the items that share it are ordered by their
+        // department, which the key does not hold: the part may end among them.
+        bool bisZumSchluessel = true;
         if (!alleGelesen) {
-            const bool beideTexte = spalten.size() > 1 && spalten.at(1) != WalListeSpalte::Abteilung;
-            const QString gleich = beideTexte ? letzter : letzter.left(letzter.indexOf(QChar(1)) + 1);
+            bisZumSchluessel = spalten.size() > 1 && spalten.at(1) != WalListeSpalte::Abteilung;
             lesen(QStringLiteral("select ") + spaltenListe + von + QStringLiteral(" where ") + schluessel
-                      + (beideTexte ? QStringLiteral(" = ?") : QStringLiteral(" starting with ?"))
+                      + (bisZumSchluessel ? QStringLiteral(" = ?") : QStringLiteral(" starting with ?"))
                       + QStringLiteral(" and ") + abteilung,
-                  QVariantList{gleich} + abteilungsIds);
-            if (!beideTexte) {
-                letzter = gleich.chopped(1) + QChar(2);
-                nurErsterText = true;
-            }
+                  QVariantList{bisZumSchluessel ? letzter : letzter.left(letzter.indexOf(QChar(1)) + 1)}
+                      + abteilungsIds);
         }
-        teil = WalListeTeil{schluessel + (nurErsterText ? QStringLiteral(" < ?") : QStringLiteral(" <= ?"))
-                                + QStringLiteral(" and ") + abteilung,
-                            QVariantList{letzter} + abteilungsIds,
-                            spalten.first() == WalListeSpalte::Msr ? QStringLiteral("IDX_AGR_MSR_NAME_CI")
-                                                                    : QStringLiteral("IDX_AGR_NAME_MSR_CI"),
-                            {}};
+        if (bisZumSchluessel)
+            teil = WalListeTeil{schluessel + QStringLiteral(" <= ? and ") + abteilung,
+                                QVariantList{letzter} + abteilungsIds,
+                                spalten.first() == WalListeSpalte::Msr ? QStringLiteral("IDX_AGR_MSR_NAME_CI")
+                                                                        : QStringLiteral("IDX_AGR_NAME_MSR_CI"),
+                                {}};
     }
     const auto vor = [&spalten](const Kandidat &a, const Kandidat &b) {
         for (int s : spalten) {
@@ -458,7 +453,8 @@ QList<WalListeZeile> WalListePortionen::erste(Db &db)
     m_erste = QSet<int>(ids.cbegin(), ids.cend());
     if (ids.isEmpty())
         return {};
-    // Led by the department, the part's items are named one by one.
+    // Led by the department, or ending among items of one MSR number or name, the part names
+    // its items one by one.
     if (!teil) {
         QVariantList params;
         for (int id : ids)
