@@ -126,20 +126,11 @@ QString WalListeHinweis(const WalListeZelle &zelle, const QHash<int, QString> &h
 
 QList<WalListeZeile> WalListe::Lade(const WalListeJahr &jahr, const QSet<int> &abteilungen) const
 {
-    return lade(jahr, abteilungen, {}, {});
+    return lade(jahr, abteilungen, std::nullopt, {});
 }
 
-QString WalListe::aggregatBedingung(const QString &spalte, const QList<int> &nur, QVariantList &params)
-{
-    if (nur.isEmpty())
-        return {};
-    for (int id : nur)
-        params << id;
-    return " and " + spalte + " in (" + QStringList(nur.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + ")";
-}
-
-QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &nur,
-                                    const QSet<int> &ohne) const
+QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &abteilungen,
+                                    const std::optional<WalListeTeil> &teil, const QSet<int> &ohne) const
 {
     QList<WalListeZeile> zeilen;
     // The row of each (item, task) pair; the list grows to tens of thousands of rows.
@@ -159,7 +150,7 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
     };
     const auto gezeigt = [&](const QVariant &grpId) { return abteilungen.contains(grpId.isNull() ? 0 : grpId.toInt()); };
     // A part of the plan: the rows of some items only, or of all but some.
-    const auto imTeil = [&](int agrId) { return !ohne.contains(agrId); };
+    const auto imTeil = [&](int agrId) { return teil ? teil->ids.contains(agrId) : !ohne.contains(agrId); };
     // Execution and due dates carry a time of day, so the last day runs to the next midnight.
     const QVariantList bereich{mitternacht(jahr.erster), mitternacht(jahr.letzter.addDays(1))};
 
@@ -188,59 +179,58 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
                                         params))
             aufgaben.insert(r.at(0).toInt(), {r.at(1), r.at(2), r.at(3)});
     };
-    // A part reads its own items and the tasks its orders name; the whole plan reads all.
+    // A part reads its own items, and the tasks its orders name come with the orders; the
+    // whole plan reads all.
     bool gelesen = false;
     const auto stammdaten = [&](const DbRows &auftragsZeilen) {
-        if (nur.isEmpty()) {
-            if (!std::exchange(gelesen, true)) {
-                aggregateLesen({}, {});
-                aufgabenLesen({}, {});
-            }
+        if (teil) {
+            for (const DbRow &r : auftragsZeilen)
+                if (!r.at(6).isNull())
+                    aufgaben.insert(r.at(6).toInt(), {r.at(7), r.at(8), r.at(9)});
+        }
+        if (std::exchange(gelesen, true))
+            return;
+        if (teil) {
+            aggregateLesen(" where " + teil->bedingung + " plan join (a index (" + teil->index + "), g index (PK_GRPDATEN))",
+                           teil->params);
             return;
         }
-        if (!std::exchange(gelesen, true))
-            for (qsizetype i = 0; i < nur.size(); i += MeisteIds) {
-                QVariantList params;
-                aggregateLesen(" where 1 = 1" + aggregatBedingung(QStringLiteral("a.Agr_Id"), nur.mid(i, MeisteIds), params),
-                               params);
-            }
-        QList<int> fehlend;
-        for (const DbRow &r : auftragsZeilen)
-            if (!r.at(1).isNull() && !aufgaben.contains(r.at(1).toInt()) && !fehlend.contains(r.at(1).toInt()))
-                fehlend << r.at(1).toInt();
-        for (qsizetype i = 0; i < fehlend.size(); i += MeisteIds) {
-            QVariantList params;
-            aufgabenLesen(" where 1 = 1" + aggregatBedingung(QStringLiteral("Wat_Id"), fehlend.mid(i, MeisteIds), params),
-                          params);
-        }
+        aggregateLesen({}, {});
+        aufgabenLesen({}, {});
     };
-    const QSet<int> nurMenge(nur.cbegin(), nur.cend());
 
     const auto auftraege = [&](bool offen) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
-        // A part's few items lead to their orders of the year through the index of item and
-        // date, the status then only checked ("+ 0"): the open orders of the year grow with the
-        // site. For the whole plan open orders are few, so their status index narrows the
-        // year's dates to them; the finished ones are nearly the whole year, where that index
-        // would only add work.
-        const bool vonAggregaten = !nur.isEmpty();
+        // For the whole plan open orders are few, so their status index narrows the year's
+        // dates to them; the finished ones are nearly the whole year, where that index would
+        // only add work. A part reads along its items, the status then only checked.
         const QString status = !offen ? QStringLiteral("w.Wal_Status + 0 > ?")
-                             : vonAggregaten ? QStringLiteral("w.Wal_Status + 0 = ?")
-                                             : QStringLiteral("w.Wal_Status = ?");
+                             : teil   ? QStringLiteral("w.Wal_Status + 0 = ?")
+                                      : QStringLiteral("w.Wal_Status = ?");
+        const QString spalten = "w.Wal_AgrId, w.Wal_WatId, " + datum + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id";
+        const QString imJahr = datum + " >= ? and " + datum + " < ? and " + status;
         QVariantList params = bereich + QVariantList{int(StatusOffen)};
-        const QString teil = vonAggregaten ? aggregatBedingung(QStringLiteral("w.Wal_AgrId"), nur, params) : QString();
-        // A site's index statistics stay those of its empty tables unless someone computes
-        // them, and with them the engine walks the year of the whole site along the date
-        // alone: the part names the index of item and date.
-        const QString plan = !vonAggregaten ? QString()
-                             : offen        ? QStringLiteral(" plan (w index (IDX_WAL_AGRID_SOLLDATUM))")
-                                            : QStringLiteral(" plan (w index (IDX_WAL_AGRID_ISTDATUM))");
-        DbRows rows = m_db.rows("select w.Wal_AgrId, w.Wal_WatId, " + datum
-                                    + ", w.Wal_Bezeichnung, w.Wal_HrkId, w.Wal_Id from WalDaten w where " + datum
-                                    + " >= ? and " + datum + " < ? and " + status + teil + plan,
-                                params);
-        if (!nur.isEmpty())
-            rows.removeIf([&](const DbRow &r) { return !nurMenge.contains(r.at(0).toInt()); });
+        DbRows rows;
+        if (!teil) {
+            rows = m_db.rows("select " + spalten + " from WalDaten w where " + imJahr, params);
+        } else {
+            // A part's items lead to their orders of the year through the index of item and
+            // date, and each order to its task, in statements whose shape does not grow with
+            // the items: the engine prepares a list of hundreds of ids longer than it reads
+            // their rows. The site's index statistics stay those of its empty tables unless
+            // someone computes them, and with them the engine would walk the year of the
+            // whole site along the date alone: the part names its indexes. The item's id is
+            // joined as a value ("+ 0"), or the engine hands a list of ids on to the orders
+            // and then refuses the index of item and date.
+            const QString index =
+                offen ? QStringLiteral("IDX_WAL_AGRID_SOLLDATUM") : QStringLiteral("IDX_WAL_AGRID_ISTDATUM");
+            rows = m_db.rows("select " + spalten + ", t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd"
+                                 " from AgrDaten a join WalDaten w on w.Wal_AgrId = a.Agr_Id + 0"
+                                 " left join WatDaten t on t.Wat_Id = w.Wal_WatId where "
+                                 + teil->bedingung + " and " + imJahr + " plan join (join (a index (" + teil->index
+                                 + "), w index (" + index + ")), t index (PK_WATDATEN))",
+                             teil->params + params);
+        }
         if (rows.isEmpty())
             return;
         stammdaten(rows);
@@ -286,19 +276,19 @@ QList<WalListeZeile> WalListe::lade(const WalListeJahr &jahr, const QSet<int> &a
     // Forecast of the time-based tasks; a task due after the year has no date in it. The
     // tasks make their rows in the order of their ids, whichever way the database reads them,
     // so that a part of the plan lists them as the whole does.
-    QVariantList params{IntervallZaehler, KuerzestesIntervall, bereich.at(1)};
-    const QString teil = aggregatBedingung(QStringLiteral("t.Wat_AgrId"), nur, params);
-    // A part's tasks come by their items; the interval and due date are only checked ("+ 0"):
-    // without index statistics the engine would walk the index of interval and due date
-    // through every task of the site.
-    const QString faellig = nur.isEmpty() ? QStringLiteral("t.Wat_NWartDatum") : QStringLiteral("t.Wat_NWartDatum + 0");
-    const QString intervall = nur.isEmpty() ? QStringLiteral("t.Wat_IntvZeit") : QStringLiteral("t.Wat_IntvZeit + 0");
-    DbRows rows = m_db.rows(
+    // A part's tasks come by its items, joined as with its orders: without index statistics
+    // the engine would walk the index of interval and due date through every task of the site.
+    const QString aggregat = teil ? QStringLiteral("t.Wat_AgrId = a.Agr_Id + 0") : QStringLiteral("a.Agr_Id = t.Wat_AgrId");
+    const QString sql =
         "select a.Agr_Id, t.Wat_Id, t.Wat_IntvTyp, t.Wat_IntvZeit, t.Wat_IntvStd, a.Agr_GrpId, t.Wat_NWartDatum,"
         " a.Agr_Bezeichnung, a.Agr_BenAdr, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_HrkId, g.Grp_Name"
-        " from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
-        " where t.Wat_IntvTyp > ? and " + intervall + " >= ? and " + faellig + " < ?" + teil,
-        params);
+        " from WatDaten t join AgrDaten a on " + aggregat + " left join GrpDaten g on g.Grp_Id = a.Agr_GrpId"
+        " where t.Wat_IntvTyp > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?";
+    const QVariantList params{IntervallZaehler, KuerzestesIntervall, bereich.at(1)};
+    DbRows rows = !teil ? m_db.rows(sql, params)
+                        : m_db.rows(sql + " and " + teil->bedingung + " plan join (join (a index (" + teil->index
+                                        + "), t index (IDX_WAT_AGRID)), g index (PK_GRPDATEN))",
+                                    params + teil->params);
     std::sort(rows.begin(), rows.end(), [](const DbRow &a, const DbRow &b) { return a.at(1).toInt() < b.at(1).toInt(); });
     for (const DbRow &r : rows) {
         if (!gezeigt(r.at(5)) || !imTeil(r.at(0).toInt()))
@@ -399,8 +389,10 @@ QList<WalListeZeile> WalListePortionen::erste(Db &db)
     };
     // Led by an item's own text, the index of the key gives the first items without reading
     // the register: the first of them by the key, then every item whose leading texts equal
-    // those of the last one read, which the key alone does not put in order.
+    // those of the last one read, which the key alone does not put in order. The part then
+    // reaches its orders and tasks through the key up to the last of them.
     bool alleGelesen = true;
+    std::optional<WalListeTeil> teil;
     if (spalten.first() == WalListeSpalte::Abteilung) {
         lesen(QStringLiteral("select ") + spaltenListe + von, {});
     } else {
@@ -408,24 +400,35 @@ QList<WalListeZeile> WalListePortionen::erste(Db &db)
         const QList<int> gezeigt(m_abteilungen.cbegin(), m_abteilungen.cend());
         // An expression: the department index would gather every shown item before the first.
         const QString abteilung = QStringLiteral("coalesce(a.Agr_GrpId, 0) in (") + sqlMarks(gezeigt.size()) + u')';
-        QVariantList params{m_anzahl};
+        QVariantList abteilungsIds;
         for (int id : gezeigt)
-            params << id;
+            abteilungsIds << id;
         const DbRows erste = lesen(QStringLiteral("select first ? ") + spaltenListe + u',' + schluessel + von
                                        + QStringLiteral(" where ") + abteilung + QStringLiteral(" order by ") + schluessel,
-                                   params);
-        alleGelesen = erste.size() < m_anzahl;
-        if (!alleGelesen) {
-            const QString letzter = erste.constLast().at(5).toString();
-            const bool beideTexte = spalten.size() > 1 && spalten.at(1) != WalListeSpalte::Abteilung;
-            params = {beideTexte ? letzter : letzter.left(letzter.indexOf(QChar(1)) + 1)};
-            for (int id : gezeigt)
-                params << id;
-            lesen(QStringLiteral("select ") + spaltenListe + von + QStringLiteral(" where ") + schluessel
-                      + (beideTexte ? QStringLiteral(" = ?") : QStringLiteral(" starting with ?"))
-                      + QStringLiteral(" and ") + abteilung,
-                  params);
+                                   QVariantList{m_anzahl} + abteilungsIds);
+        if (erste.isEmpty()) {
+            m_alle = true;
+            return {};
         }
+        alleGelesen = erste.size() < m_anzahl;
+        const QString letzter = erste.constLast().at(5).toString();
+        // Tied by the MSR number (or name) alone, the items that share it are ordered by their
+        // department, which the key does not hold: the part may end among them.
+        bool bisZumSchluessel = true;
+        if (!alleGelesen) {
+            bisZumSchluessel = spalten.size() > 1 && spalten.at(1) != WalListeSpalte::Abteilung;
+            lesen(QStringLiteral("select ") + spaltenListe + von + QStringLiteral(" where ") + schluessel
+                      + (bisZumSchluessel ? QStringLiteral(" = ?") : QStringLiteral(" starting with ?"))
+                      + QStringLiteral(" and ") + abteilung,
+                  QVariantList{bisZumSchluessel ? letzter : letzter.left(letzter.indexOf(QChar(1)) + 1)}
+                      + abteilungsIds);
+        }
+        if (bisZumSchluessel)
+            teil = WalListeTeil{schluessel + QStringLiteral(" <= ? and ") + abteilung,
+                                QVariantList{letzter} + abteilungsIds,
+                                spalten.first() == WalListeSpalte::Msr ? QStringLiteral("IDX_AGR_MSR_NAME_CI")
+                                                                        : QStringLiteral("IDX_AGR_NAME_MSR_CI"),
+                                {}};
     }
     const auto vor = [&spalten](const Kandidat &a, const Kandidat &b) {
         for (int s : spalten) {
@@ -450,14 +453,24 @@ QList<WalListeZeile> WalListePortionen::erste(Db &db)
     m_erste = QSet<int>(ids.cbegin(), ids.cend());
     if (ids.isEmpty())
         return {};
-    QList<WalListeZeile> zeilen = WalListe(db).lade(m_jahr, m_abteilungen, ids, {});
+    // Led by the department, or ending among items of one MSR number or name, the part names
+    // its items one by one.
+    if (!teil) {
+        QVariantList params;
+        for (int id : ids)
+            params << id;
+        teil = WalListeTeil{QStringLiteral("a.Agr_Id in (") + sqlMarks(ids.size()) + u')', params,
+                            QStringLiteral("PK_AGRDATEN"), {}};
+    }
+    teil->ids = m_erste;
+    QList<WalListeZeile> zeilen = WalListe(db).lade(m_jahr, m_abteilungen, teil, {});
     WalListe::Sortiere(zeilen, m_spalten);
     return zeilen;
 }
 
 QList<WalListeZeile> WalListePortionen::rest(Db &db) const
 {
-    QList<WalListeZeile> zeilen = WalListe(db).lade(m_jahr, m_abteilungen, {}, m_erste);
+    QList<WalListeZeile> zeilen = WalListe(db).lade(m_jahr, m_abteilungen, std::nullopt, m_erste);
     WalListe::Sortiere(zeilen, m_spalten);
     return zeilen;
 }

@@ -78,6 +78,17 @@ struct WalListeZeile
 // The interval text of a task: "" (none), "500 Std." (hours), "30 Tage" (time or both).
 QString WalListeIntervall(const QVariant &typ, const QVariant &stunden, const QVariant &tage);
 
+// The items of a part of the plan: a condition on the register (as `a`) that the engine
+// reads along `index`, with its parameters, and the ids of the items the part keeps of those
+// the condition gives. Every statement of the part reaches its orders and tasks through it.
+struct WalListeTeil
+{
+    QString bedingung;
+    QVariantList params;
+    QString index;
+    QSet<int> ids;
+};
+
 class WalListe
 {
 public:
@@ -100,11 +111,9 @@ public:
 private:
     friend class WalListePortionen;
 
-    // The rows of the items `nur` alone (all when empty), without those of the items `ohne`.
-    QList<WalListeZeile> lade(const WalListeJahr &jahr, const QSet<int> &abteilungen, const QList<int> &nur,
-                              const QSet<int> &ohne) const;
-    // " and <spalte> in (?, ...)" for the items given, nothing when none are.
-    static QString aggregatBedingung(const QString &spalte, const QList<int> &nur, QVariantList &params);
+    // The rows of the items of `teil` alone (all without one), without those of the items `ohne`.
+    QList<WalListeZeile> lade(const WalListeJahr &jahr, const QSet<int> &abteilungen,
+                              const std::optional<WalListeTeil> &teil, const QSet<int> &ohne) const;
 
     Db &m_db;
 };

@@ -242,12 +242,19 @@ void TWalLstDlg::LadeListe()
         return;
     }
     // The first part in the background too: read in a fresh program, its few statements held
-    // the window for a quarter of a second before it was drawn.
+    // the window for a quarter of a second before it was drawn. Items that tie by their texts
+    // may give it hundreds of rows, which the window would lay out and paint before it shows
+    // any: it gets a few screens of them, the others lead the rest.
     m_lesung.startInPortions(DM1->db().settings(),
                              [portionen = WalListePortionen(jahr, gezeigteAbteilungen(), m_spalten)](
                                  Db &db, const auto &erste) mutable {
-                                 erste(portionen.erste(db));
-                                 return portionen.hatRest() ? portionen.rest(db) : QList<WalListeZeile>{};
+                                 constexpr qsizetype ErsteZeilen = 100;
+                                 QList<WalListeZeile> teil = portionen.erste(db);
+                                 erste(teil.first(std::min(ErsteZeilen, teil.size())));
+                                 QList<WalListeZeile> rest = teil.mid(ErsteZeilen);
+                                 if (portionen.hatRest())
+                                     rest += portionen.rest(db);
+                                 return rest;
                              });
 }
 

@@ -310,13 +310,14 @@ private slots:
     // The first part reads its items' orders of the year and their tasks along the item,
     // whatever the index statistics say: a site made by the tool has them all at zero, and the
     // engine then took the date alone and read the year of every item, or the interval and due
-    // date and read the tasks of the whole site.
+    // date and read the tasks of the whole site. It reaches its items through their key, not by
+    // naming each: a statement with hundreds of ids took longer to prepare than to read.
     void firstPartReadsByItsItems_data()
     {
         QTest::addColumn<QString>("statement"); // what tells the statement from the others
         QTest::addColumn<QString>("index");
-        QTest::newRow("done orders") << "where w.Wal_IstDatum >=" << "IDX_WAL_AGRID_ISTDATUM";
-        QTest::newRow("open orders") << "where w.Wal_SollDatum >=" << "IDX_WAL_AGRID_SOLLDATUM";
+        QTest::newRow("done orders") << "w.Wal_IstDatum >= ?" << "IDX_WAL_AGRID_ISTDATUM";
+        QTest::newRow("open orders") << "w.Wal_SollDatum >= ?" << "IDX_WAL_AGRID_SOLLDATUM";
         QTest::newRow("forecast") << "from WatDaten t join" << "IDX_WAT_AGRID";
     }
 
@@ -328,21 +329,28 @@ private slots:
         vieleZeilen(s);
         WalListePortionen portionen(WalListeJahr::von(2025), alleAbteilungen(s), {0, 1, 2, 3, 4});
         QStringList gelesen;
+        qsizetype werte = 0;
         {
-            Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
-                if (sql.contains(statement))
+            Db::setStatementObserver([&](const QString &sql, const QVariantList &params) {
+                if (sql.contains(statement)) {
                     gelesen << sql;
+                    werte = params.size();
+                }
             });
             const auto observerOff = qScopeGuard([] { Db::setStatementObserver({}); });
             QVERIFY(!portionen.erste(s.db()).isEmpty());
         }
         QCOMPARE(gelesen.size(), 1);
-        // The item's index, and the primary keys of what the rows name.
+        QVERIFY2(werte < 10, qPrintable(QString::number(werte)));
+        // The items' key, the orders' or tasks' index of item, and the primary keys of what the
+        // rows name.
         const QString plan = s.db().plan(gelesen.first());
         QVERIFY2(plan.contains(QStringLiteral("Index \"%1\"").arg(index)), qPrintable(plan));
         static const QRegularExpression indexe(QStringLiteral("Index \"([^\"]+)\""));
         for (const QRegularExpressionMatch &m : indexe.globalMatch(plan))
-            QVERIFY2(m.captured(1) == index || m.captured(1).startsWith(QStringLiteral("PK_")), qPrintable(plan));
+            QVERIFY2(m.captured(1) == index || m.captured(1) == QStringLiteral("IDX_AGR_MSR_NAME_CI")
+                         || m.captured(1).startsWith(QStringLiteral("PK_")),
+                     qPrintable(plan));
     }
 
     // Entries land in the week of their own ISO week-year; the hidden column stays empty.
@@ -683,6 +691,44 @@ private slots:
         auto klein = openModuleWindowWhileReading<TWalLstDlg>(38);
         QVERIFY(backgroundReadsEnded());
         QCOMPARE(gezeigt(klein->model()), (QStringList{"HA-1" + erledigt, "LA-1" + erledigt, "PU-1" + erledigt}));
+    }
+
+    // Items that tie by MSR number and name all fall into the first part, however many: the
+    // list gets its first rows a few screens at a time, the part's others lead the rest, and
+    // the whole stands as the plan read whole sorts it.
+    void tiedFirstPartComesAFewScreensFirst()
+    {
+        WeekplanSite s;
+        constexpr int Gleiche = 130;
+        for (int i = 0; i < Gleiche; ++i) {
+            const int agr = insertRow(s.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung", "Agr_BenAdr"},
+                                      {1, "Motor", "A-1"});
+            s.order(agr, s.task(agr, "1", "T", {}, 0), 4, am(2025, 5, 5), s.wartung,
+                    QStringLiteral("Auftrag %1").arg(Gleiche - i, 3, 10, QLatin1Char('0')));
+        }
+        dreiZeilen(s);
+        const auto wartungen = [](const WalListeModel &m) {
+            QStringList out;
+            for (int r = 0; r < m.zeilenAnzahl(); ++r)
+                out << m.text(r, 0) + " " + m.text(r, 2);
+            return out;
+        };
+        QStringList erwartet;
+        for (const WalListeZeile &z : WalListe(s.db()).LadeSortiert(WalListeJahr::von(2025), alleAbteilungen(s),
+                                                                    {0, 1, 2, 3, 4}))
+            erwartet << z.texte[WalListeSpalte::Msr] + " " + z.texte[WalListeSpalte::Wartung];
+        QCOMPARE(erwartet.size(), Gleiche + 3);
+
+        auto w = openModuleWindowWhileReading<TWalLstDlg>(38);
+        QStringList zuerst;
+        const auto gekommen = connect(&w->model(), &QAbstractItemModel::modelReset, [&] {
+            if (zuerst.isEmpty())
+                zuerst = wartungen(w->model());
+        });
+        QVERIFY(backgroundReadsEnded());
+        disconnect(gekommen);
+        QCOMPARE(zuerst, erwartet.mid(0, 100));
+        QCOMPARE(wartungen(w->model()), erwartet);
     }
 
     // Sorted by a column of the task first, the list needs every row before its first: it
