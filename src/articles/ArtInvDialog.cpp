@@ -50,41 +50,37 @@ void TArtInvDlg::LadeDaten()
     setCaption(Caption);
     // The first types show once read, each further type with its subtotal joins them.
     const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    readList([filter = filterActive() ? std::optional<ArticleFilter>(Filter) : std::nullopt, iconStart](Db &db) {
-        auto list = std::make_shared<ArticleUsageList>(ArticleUsageList::inventory(db, filter ? &*filter : nullptr));
-        return [list, iconStart] {
-            CellStyle bold;
-            bold.bold = true;
-            const QList<ArticleLine> lines = list->next();
-            QList<GridRow> rows;
-            rows.reserve(lines.size());
-            for (const ArticleLine &l : lines) {
-                const ArticleFigures &a = l.article;
-                GridRow row;
-                switch (l.kind) {
-                case ArticleLine::Group:
-                    row = GridRow{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, {}, {},
-                                  QStringLiteral("+"), {}};
-                    break;
-                case ArticleLine::Subtotal:
-                    row = GridRow{{}, QStringLiteral("Summe"), {}, {}, {}, {}, {}, {}, l.wert, QStringLiteral("+"), {}};
-                    break;
-                case ArticleLine::Article:
-                    row = GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.lager, a.aggr, a.preisEinheit,
-                                  l.wert, {}, a.artId};
-                    break;
-                case ArticleLine::Empty:
-                    row = GridRow(QVariantList(ColArtId + 1));
-                    break;
-                }
-                if (l.kind == ArticleLine::Group || l.kind == ArticleLine::Subtotal)
-                    for (int c = ColIcon; c <= ColGruppe; ++c)
-                        row.styles.insert(c, bold);
-                rows << row;
+    readList(
+        [filter = filterActive() ? std::optional<ArticleFilter>(Filter) : std::nullopt](Db &db) {
+            return ArticleUsageList::inventory(db, filter ? &*filter : nullptr);
+        },
+        [iconStart](const ArticleLine &l) {
+            const ArticleFigures &a = l.article;
+            GridRow row;
+            switch (l.kind) {
+            case ArticleLine::Group:
+                row = GridRow{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, {}, {},
+                              QStringLiteral("+"), {}};
+                break;
+            case ArticleLine::Subtotal:
+                row = GridRow{{}, QStringLiteral("Summe"), {}, {}, {}, {}, {}, {}, l.wert, QStringLiteral("+"), {}};
+                break;
+            case ArticleLine::Article:
+                row = GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.lager, a.aggr, a.preisEinheit,
+                              l.wert, {}, a.artId};
+                break;
+            case ArticleLine::Empty:
+                row = GridRow(QVariantList(ColArtId + 1));
+                break;
             }
-            return rows;
-        };
-    });
+            if (l.kind == ArticleLine::Group || l.kind == ArticleLine::Subtotal) {
+                CellStyle bold;
+                bold.bold = true;
+                for (int c = ColIcon; c <= ColGruppe; ++c)
+                    row.styles.insert(c, bold);
+            }
+            return row;
+        });
 }
 
 void TArtInvDlg::firstRowsShown()

@@ -72,37 +72,26 @@ void TArtLstDlg::LadeDaten()
     setCaption(ListCaption);
     // The first types show once read, the others join them.
     const int iconStart = FmBldDlg ? FmBldDlg->StartImage : 0;
-    readList([mode = CB0->currentIndex(), filter = filterActive() ? std::optional<ArticleFilter>(Filter) : std::nullopt,
-              iconStart](Db &db) {
-        auto list = std::make_shared<ArticleUsageList>(db, mode, filter ? &*filter : nullptr);
-        return [list, iconStart] {
-            CellStyle bold;
-            bold.bold = true;
-            const QList<ArticleLine> lines = list->next();
-            QList<GridRow> rows;
-            rows.reserve(lines.size());
-            for (const ArticleLine &l : lines) {
-                const ArticleFigures &a = l.article;
-                switch (l.kind) {
-                case ArticleLine::Group: {
-                    GridRow row{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {},
-                                QStringLiteral("+"), {}};
-                    for (int c = ColIcon; c <= ColGruppe; ++c)
-                        row.styles.insert(c, bold);
-                    rows << row;
-                    break;
-                }
-                case ArticleLine::Article:
-                    rows << GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.wartung, a.aggr, {}, a.artId};
-                    break;
-                default:
-                    rows << GridRow(QVariantList(ColArtId + 1));
-                    break;
-                }
+    readList(
+        [mode = CB0->currentIndex(), filter = filterActive() ? std::optional<ArticleFilter>(Filter) : std::nullopt](
+            Db &db) { return ArticleUsageList(db, mode, filter ? &*filter : nullptr); },
+        [iconStart](const ArticleLine &l) {
+            const ArticleFigures &a = l.article;
+            switch (l.kind) {
+            case ArticleLine::Group: {
+                GridRow row{a.icon.toInt() + iconStart, a.typName.toUpper(), {}, {}, {}, {}, {}, QStringLiteral("+"), {}};
+                CellStyle bold;
+                bold.bold = true;
+                for (int c = ColIcon; c <= ColGruppe; ++c)
+                    row.styles.insert(c, bold);
+                return row;
             }
-            return rows;
-        };
-    });
+            case ArticleLine::Article:
+                return GridRow{{}, a.bezeichnung, a.techBez, a.bstNummer, a.firma, a.wartung, a.aggr, {}, a.artId};
+            default:
+                return GridRow(QVariantList(ColArtId + 1));
+            }
+        });
 }
 
 void TArtLstDlg::layoutColumns()

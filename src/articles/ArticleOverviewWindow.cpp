@@ -105,14 +105,24 @@ void ArticleOverviewWindow::setCaption(const QString &caption)
     setWindowTitle(filterActive() ? caption + QStringLiteral(" (Filter aktiv)") : caption);
 }
 
-void ArticleOverviewWindow::readList(std::function<Portions(Db &)> open)
+void ArticleOverviewWindow::readList(std::function<ArticleUsageList(Db &)> open, LineRow row)
 {
     m_firstShown = false;
     Sg1->clearRows();
-    m_read.startInPortions(DM1->db().settings(), [open = std::move(open)](Db &db, const auto &first) {
+    m_read.startInPortions(DM1->db().settings(), [open = std::move(open), row = std::move(row)](Db &db,
+                                                                                                const auto &first) {
         // Rows enough to fill the window before the rest is read.
         constexpr int FirstRows = 100;
-        const Portions more = open(db);
+        ArticleUsageList list = open(db);
+        // The lines of the list's next article type or types, none once it has ended.
+        const auto more = [&] {
+            const QList<ArticleLine> lines = list.next();
+            QList<GridRow> portion;
+            portion.reserve(lines.size());
+            for (const ArticleLine &l : lines)
+                portion << row(l);
+            return portion;
+        };
         QList<GridRow> rows;
         while (rows.size() < FirstRows) {
             const QList<GridRow> portion = more();

@@ -49,13 +49,13 @@ protected:
     bool filterActive() const;
     // The caption with " (Filter aktiv)" while the filter applies.
     void setCaption(const QString &caption);
-    // The next portion of a list in its order; an empty portion ends the list.
-    using Portions = std::function<QList<GridRow>()>;
-    // Empties the list and reads it anew beside the window, through the portions `open` makes
-    // on the read's own connection: the first rows, enough to fill the window, are shown as
-    // soon as they are read, and the rest joins them a portion per turn of the event loop. A
-    // list without row keeps one hidden empty row.
-    void readList(std::function<Portions(Db &)> open);
+    // The row that shows a line of the list.
+    using LineRow = std::function<GridRow(const ArticleLine &)>;
+    // Empties the list and reads it anew beside the window, the lines of the list `open` makes
+    // on the read's own connection each shown by `row`: the first rows, enough to fill the
+    // window, are shown as soon as they are read, and the rest joins them a portion per turn
+    // of the event loop. A list without row keeps one hidden empty row.
+    void readList(std::function<ArticleUsageList(Db &)> open, LineRow row);
     // Waits, the window painting, until the list's read has handed over its rows; the grid then
     // holds the first rows and takes the rest when it needs every row.
     void waitForList();

@@ -89,6 +89,20 @@ public:
                          {"Art_Bezeichnung", "Art_TechBez", "Art_BstNummer", "Art_AtpId", "Art_KonId", "Art_PreisEinheit"},
                          {name, "T-" + name, "B-" + name, atpId, konId, preis});
     }
+    // Three more types of 60 articles each, more than the window shows first: "Typ 0" to
+    // "Typ 2", their articles "Artikel 0-00" to "Artikel 2-59", added in the order of their
+    // names or backwards within a type with every other one of the second supplier.
+    void dreiWeitereTypen(bool rueckwaerts = false)
+    {
+        for (int t = 0; t < 3; ++t) {
+            const int atpId = 210 + t;
+            db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)",
+                      {atpId, QStringLiteral("Typ %1").arg(t)});
+            for (int i = 0; i < 60; ++i)
+                artikel(QStringLiteral("Artikel %1-%2").arg(t).arg(rueckwaerts ? 59 - i : i, 2, 10, QChar(u'0')),
+                        atpId, rueckwaerts ? 501 + i % 2 : 501, 1.0);
+        }
+    }
     void geplant(int artId, double anzahl)
     {
         insertRow(db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {1, artId, anzahl});
@@ -813,14 +827,7 @@ void TestArtLstWindow::printOfAnEmptyList()
 void TestArtLstWindow::longListPrintsAndExportsEveryRow()
 {
     UsageSite site;
-    // Three more types of 60 articles each: more than the window reads before it is shown.
-    for (int t = 0; t < 3; ++t) {
-        const int atpId = 210 + t;
-        site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)",
-                       {atpId, QStringLiteral("Typ %1").arg(t)});
-        for (int i = 0; i < 60; ++i)
-            site.artikel(QStringLiteral("Artikel %1-%2").arg(t).arg(i, 2, 10, QChar(u'0')), atpId, 501, 1.0);
-    }
+    site.dreiWeitereTypen();
     // Typlos; Elektro: heading and 3; Pumpenteile: empty line, heading and 2; each new type:
     // empty line, heading and 60.
     const int rows = 1 + 4 + 4 + 3 * 62;
@@ -853,15 +860,7 @@ void TestArtLstWindow::sortWhileTheListIsReadTakesItWhole()
 {
     QFETCH(bool, firstRowsShown);
     UsageSite site;
-    // Three more types of 60 articles each: more than the window shows first.
-    for (int t = 0; t < 3; ++t) {
-        const int atpId = 210 + t;
-        site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (?, ?)",
-                       {atpId, QStringLiteral("Typ %1").arg(t)});
-        for (int i = 0; i < 60; ++i)
-            site.artikel(QStringLiteral("Artikel %1-%2").arg(t).arg(59 - i, 2, 10, QChar(u'0')), atpId, 501 + i % 2,
-                         1.0);
-    }
+    site.dreiWeitereTypen(true);
     const QList<SortKey> byName{{TArtLstDlg::ColBezeichnung, Qt::DescendingOrder}};
     auto whole = openModuleWindow<TArtLstDlg>(17);
     whole->Sg1->sortBy(byName);
