@@ -107,7 +107,7 @@ void ArticleOverviewWindow::setCaption(const QString &caption)
 
 void ArticleOverviewWindow::readList(std::function<ArticleUsageList(Db &)> open, LineRow row)
 {
-    m_firstShown = false;
+    m_rest.restart();
     Sg1->clearRows();
     m_read.startInPortions(DM1->db().settings(), [open = std::move(open), row = std::move(row)](Db &db,
                                                                                                 const auto &first) {
@@ -145,8 +145,6 @@ void ArticleOverviewWindow::waitForList()
 
 void ArticleOverviewWindow::showFirst(const QList<GridRow> &rows)
 {
-    // Set first: a list sorted meanwhile takes its rest at once, while it is shown.
-    m_firstShown = true;
     m_rest.showFirst(*Sg1, rows);
     Sg1->setRowHidden(0, false);
     Sg1->setCurrentRow(0);
@@ -155,7 +153,7 @@ void ArticleOverviewWindow::showFirst(const QList<GridRow> &rows)
 
 void ArticleOverviewWindow::listArrived(const QList<GridRow> &rows)
 {
-    if (m_firstShown)
+    if (m_rest.showsFirst())
         m_rest.arrived(rows);
     else
         showRows(rows);

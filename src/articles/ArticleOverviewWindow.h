@@ -81,9 +81,6 @@ private:
     QString m_typFile;
     QString m_konFile;
     int m_artIdColumn;
-    // The read's first rows are shown and its result is the rest; otherwise its result is the
-    // whole list.
-    bool m_firstShown = false;
     BackgroundRead<QList<GridRow>> m_read{this, [this](const QList<GridRow> &rows) { listArrived(rows); },
                                           [this](const QList<GridRow> &rows) { showFirst(rows); }};
     GridRest m_rest{[this] { m_read.finish(); }};

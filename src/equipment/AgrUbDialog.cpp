@@ -154,7 +154,7 @@ void TAgrUbDlg::LadeDaten()
 {
     setWindowTitle(EquipmentBySupplier::caption(CB0->currentIndex(), CB0->currentText()));
     m_lines.clear();
-    m_firstShown = false;
+    m_rest.restart();
     Sg1->clearRows();
     // The whole list in the background, the first lines of a long one first: read in a fresh
     // program, even the first lines' statements held the window while it opened.
@@ -203,8 +203,6 @@ TAgrUbDlg::Part TAgrUbDlg::part(QList<SupplierListLine> lines, int iconStart)
 
 void TAgrUbDlg::firstArrived(const Part &first)
 {
-    // Set first: a list sorted meanwhile takes its rest at once, while it is shown.
-    m_firstShown = true;
     m_lines = first.lines;
     m_rest.showFirst(*Sg1, first.rows);
     Sg1->setCurrentRow(0);
@@ -215,7 +213,7 @@ void TAgrUbDlg::firstArrived(const Part &first)
 void TAgrUbDlg::listArrived(const Part &part)
 {
     m_lines += part.lines;
-    if (m_firstShown) {
+    if (m_rest.showsFirst()) {
         m_rest.arrived(part.rows);
         return;
     }

@@ -63,7 +63,6 @@ private:
     QList<SupplierListLine> m_lines;
     bool m_filling = false;
     bool m_countsDue = false;
-    bool m_firstShown = false;
     BackgroundRead<Part> m_read{this, [this](const Part &part) { listArrived(part); },
                                 [this](const Part &first) { firstArrived(first); }};
     GridRest m_rest{[this] { m_read.finish(); }};

@@ -13,14 +13,21 @@ constexpr qsizetype PortionRows = 500;
 
 } // namespace
 
-void GridRest::showFirst(ListGrid &grid, QList<GridRow> rows, const QList<SortKey> &sortedBy)
+void GridRest::restart()
 {
-    m_grid = &grid;
+    m_grid = nullptr;
     m_fill.stop();
     m_rest.clear();
     m_taken = 0;
     m_arrived = false;
     m_handingOver = false;
+}
+
+void GridRest::showFirst(ListGrid &grid, QList<GridRow> rows, const QList<SortKey> &sortedBy)
+{
+    restart();
+    // Set first: a list sorted meanwhile takes its rest at once, while it is shown.
+    m_grid = &grid;
     // The view scrolled to the end of the first rows does not wait for the read: the rest
     // joins them when it arrives.
     const auto reader = [this] { return nextPortion(); };

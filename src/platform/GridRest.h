@@ -17,6 +17,11 @@ public:
     // `finish` waits for the read and lets it hand its rows over.
     explicit GridRest(std::function<void()> finish) : m_finish(std::move(finish)) {}
 
+    // A new read begins: none of its rows are shown yet.
+    void restart();
+    // Whether the grid shows the first rows of the read under way, the rest to follow; a read
+    // that shows none hands its list over whole.
+    bool showsFirst() const { return m_grid != nullptr; }
     // Shows the first rows in the grid; the rest follows. Rows a read sorted by the grid's
     // order name it (see ListGridModel::setSortedRows); the rest goes on in that order.
     void showFirst(ListGrid &grid, QList<GridRow> rows, const QList<SortKey> &sortedBy = {});
