@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <cmath>
+
 namespace {
 
 // The value a fold marks its rows with. The marked rows are gone when its transaction
@@ -172,6 +174,11 @@ DbRows sumsWithoutDay(Db &db, const KeptSumTable &table)
 {
     return db.rows("select " + joined(table.keys) + ", " + summed(table.amounts) + " from " + table.table + " where "
                    + table.day + " is null group by " + joined(table.keys));
+}
+
+double amount(const QVariant &sum)
+{
+    return std::round(sum.toDouble() / Nothing) * Nothing;
 }
 
 void waitForFolds()

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class Db;
 class DbRow;
@@ -52,6 +53,11 @@ DbRows sumsPerDay(Db &db, const KeptSumTable &table, const QDate &from, const QD
 // The sums of the rows without a day (the table's day column allows none), one row per key as
 // with sums().
 DbRows sumsWithoutDay(Db &db, const KeptSumTable &table);
+
+// A summed amount as it counts: its rows add and take back what was counted, which in
+// floating point can leave a trace of nothing; the amounts are money and hours, far coarser
+// than a millionth.
+double amount(const QVariant &sum);
 
 // Waits until the folds started by sums() have ended.
 void waitForFolds();

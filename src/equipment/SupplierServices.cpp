@@ -27,10 +27,6 @@ QList<int> SupplierServices::columnWidths(int gridWidth)
 
 namespace {
 
-// A sum of delta rows with decimals can keep a residue where what was added and taken off
-// again cancels out (0.1 + 0.2 - 0.1 - 0.2): nothing was delivered.
-constexpr double Residue = 1e-6;
-
 // A kept sum's rows of the range, per key.
 DbRows inRange(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
 {
@@ -74,16 +70,16 @@ QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate 
 {
     Amounts a;
     for (const DbRow &r : inRange(m_db, KeptSumTables::neubeschaffungJeLieferant(), from, to))
-        if (r.at(1).toDouble() > Residue)
-            a.neu.insert(r.at(0).toInt(), r.at(1).toDouble());
+        if (const double preis = KeptSums::amount(r.at(1)); preis > 0)
+            a.neu.insert(r.at(0).toInt(), preis);
     // The quantities net per price: returned parts count against used ones of their price
     // only, and a price whose quantity nets to nothing or less counts nothing.
     for (const DbRow &r : inRange(m_db, KeptSumTables::ersatzteileJeLieferant(), from, to))
-        if (r.at(2).toDouble() > Residue)
-            a.ersatz[r.at(0).toInt()] += r.at(1).toDouble() * r.at(2).toDouble();
+        if (const double anzahl = KeptSums::amount(r.at(2)); anzahl > 0)
+            a.ersatz[r.at(0).toInt()] += r.at(1).toDouble() * anzahl;
     for (const DbRow &r : inRange(m_db, KeptSumTables::dienstleistungenJeLieferant(), from, to))
-        if (r.at(1).toDouble() > Residue)
-            a.dienst.insert(r.at(0).toInt(), r.at(1).toDouble());
+        if (const double kosten = KeptSums::amount(r.at(1)); kosten > 0)
+            a.dienst.insert(r.at(0).toInt(), kosten);
     if (a.isEmpty())
         return {};
     QList<SupplierServiceRow> companies;

@@ -12,21 +12,12 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 double zahl(const QVariant &v)
 {
     return v.isNull() ? 0.0 : v.toDouble();
-}
-
-// A kept group's summed amount. Its rows add and take back what its tasks counted, which in
-// floating point can leave a trace of nothing; the amounts are hours and money, far coarser
-// than a millionth.
-double betrag(const QVariant &v)
-{
-    return std::round(zahl(v) * 1e6) / 1e6;
 }
 
 QVariantList bereich(const InvAuswahl &auswahl)
@@ -92,7 +83,7 @@ public:
     {
         for (const DbRow &r : KeptSums::sumsPerDay(db, KeptSumTables::investitionenJeKostenstelle(), QDate(1, 1, 1),
                                                    ende()))
-            investition(KostenRegeln::KostenstelleVon(r.at(0), kostenstellen), betrag(r.at(3)), r.at(2).toDate(),
+            investition(KostenRegeln::KostenstelleVon(r.at(0), kostenstellen), KeptSums::amount(r.at(3)), r.at(2).toDate(),
                         r.at(1).toDouble());
     }
 
@@ -180,8 +171,8 @@ public:
         const QDate frueheste(1, 1, 1);
         for (const DbRow &r : KeptSums::sumsPerDay(db, KeptSumTables::prognoseJeKostenstelle(), frueheste, ende()))
             addiereFaelligkeiten(jahreDerZeile(KostenRegeln::KostenstelleVon(r.at(0), kostenstellen)), kalender,
-                                 r.at(3).toDate(), r.at(1).toInt(), betrag(r.at(4)), ansatz(ansaetze, r.at(2)),
-                                 betrag(r.at(5)), betrag(r.at(6)));
+                                 r.at(3).toDate(), r.at(1).toInt(), KeptSums::amount(r.at(4)), ansatz(ansaetze, r.at(2)),
+                                 KeptSums::amount(r.at(5)), KeptSums::amount(r.at(6)));
     }
 
     // The rates by StsDaten id.
