@@ -659,15 +659,9 @@ QStringList unfoldedKeptSums(const DbSettings &settings)
 {
     Db db(settings);
     QStringList unfolded;
-    for (const KeptSumTable &t : KeptSumTables::all()) {
-        const QString group = t.keys.join(", ") + ", " + t.day;
-        if (db.value("select count(*) from " + t.table).toInt() == 0
-            || db.value("select count(*) from (select " + group + " from " + t.table + " group by " + group
-                        + " having count(*) > 1)")
-                       .toInt()
-                   > 0)
+    for (const KeptSumTable &t : KeptSumTables::all())
+        if (db.value("select count(*) from " + t.table).toInt() == 0 || keptGroupsOfManyRows(db, t) > 0)
             unfolded << t.table;
-    }
     return unfolded;
 }
 

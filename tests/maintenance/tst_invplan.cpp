@@ -901,12 +901,7 @@ void TestKeptForecast::followsEveryChange()
     KeptSums::waitForFolds();
     for (const KeptSumTable &t : {KeptSumTables::prognoseJeKostenstelle(), KeptSumTables::investitionenJeKostenstelle()}) {
         QVERIFY(KeptSums::fold(site.db(), t));
-        const QString gruppe = (t.keys + QStringList{t.day}).join(QStringLiteral(", "));
-        QCOMPARE(site.db()
-                     .value("select count(*) from (select " + gruppe + " from " + t.table + " group by " + gruppe
-                            + " having count(*) > 1)")
-                     .toInt(),
-                 0);
+        QCOMPARE(keptGroupsOfManyRows(site.db(), t), 0);
         QVariantList klein;
         for (int i = 0; i < t.amounts.size(); ++i)
             klein << 1e-6;

@@ -618,11 +618,7 @@ private slots:
             // The site's items, articles and orders name no company: the supplier tables have no rows.
             if (vorher > 0)
                 QVERIFY2(site.db().value(zeilen).toInt() < vorher, qPrintable(t.table));
-            const QString gruppe = t.keys.join(", ") + ", " + t.day;
-            QCOMPARE(site.db().value("select count(*) from (select " + gruppe + " from " + t.table + " group by "
-                                     + gruppe + " having count(*) > 1)")
-                         .toInt(),
-                     0);
+            QCOMPARE(keptGroupsOfManyRows(site.db(), t), 0);
             QCOMPARE(site.db().value(zeilen + " where " + t.marker + " is not null").toInt(), 0);
         }
         QCOMPARE(site.db().value("select count(*) from KskDaten where Ksk_Tag = ?", {QDate(2025, 6, 30)}).toInt(), 0);

@@ -45,6 +45,14 @@ int insertRow(Db &db, const QString &table, const QStringList &columns, const QV
     return id;
 }
 
+int keptGroupsOfManyRows(Db &db, const KeptSumTable &table)
+{
+    const QString group = (table.keys + QStringList{table.day}).join(QStringLiteral(", "));
+    return db.value("select count(*) from (select " + group + " from " + table.table + " group by " + group
+                    + " having count(*) > 1)")
+        .toInt();
+}
+
 void writePastTheRange(Db &db, const QString &table, const QString &column, int id, double value)
 {
     // Cast, the value is no longer simply the column's: the range of the column is not applied.

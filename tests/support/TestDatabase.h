@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Db.h"
+#include "KeptSums.h"
 
 #include <QTemporaryDir>
 
@@ -30,6 +31,10 @@ private:
 // Inserts a row with the next id of the table's generator (key column: the table's prefix
 // + "_Id") and the given columns; returns the id.
 int insertRow(Db &db, const QString &table, const QStringList &columns, const QVariantList &values);
+
+// The groups (keys and day) of a kept-sum table that hold more than one row: none once it
+// is folded.
+int keptGroupsOfManyRows(Db &db, const KeptSumTable &table);
 
 // Writes a number past the range the program keeps to into a column of the row with the id,
 // as an outside tool (a counter collector, an import) does, which the program's own writes
