@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -99,6 +100,141 @@ QList<QModelIndex> rowsInView(const QAbstractItemView *view)
     }
     return rows;
 }
+
+// Whether the view wraps its texts within their columns: then a cell's measure depends on its
+// column's width.
+bool wrapsTexts(const QAbstractItemView *view)
+{
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        return table->wordWrap();
+    if (const auto *tree = qobject_cast<const QTreeView *>(view))
+        return tree->wordWrap();
+    return false;
+}
+
+// How many rows the view's measure of a column takes in where it takes in every row (a tree
+// counting the rows of its open branches), or -1 where they are more than the header's
+// precision allows: Qt's measure then takes the rows in view and as many around them.
+int everyRowMeasured(const QAbstractItemView *view)
+{
+    const int precision = headerOf(view)->resizeContentsPrecision();
+    const QAbstractItemModel *model = view->model();
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const int most = precision < 0 ? std::numeric_limits<int>::max() : precision;
+    if (!tree) {
+        const int rows = model->rowCount(view->rootIndex());
+        return precision != 0 && rows <= most ? rows : -1;
+    }
+    int shown = 0;
+    QList<QModelIndex> open{view->rootIndex()};
+    while (!open.isEmpty() && precision != 0) {
+        const QModelIndex parent = open.takeLast();
+        const int rows = model->rowCount(parent);
+        if (rows > most - shown)
+            return -1;
+        shown += rows;
+        for (int r = 0; r < rows; ++r)
+            if (const QModelIndex row = model->index(r, 0, parent); tree->isExpanded(row))
+                open << row;
+    }
+    return precision != 0 ? shown : -1;
+}
+
+// How wide each column's cells need to be (the view's own measure), kept for the view until
+// what the measure takes in changes: what the rows show, how many rows there are (a tree: in
+// its open branches), the hidden rows, the rows around the view where it does not take in
+// every row, the font, or the column's width where the view wraps its texts. Measuring a
+// column lays out every cell it takes in (a tree: every row of its open branches); a list is
+// fitted several times as its window opens and at each change of its size, which changes
+// none of that.
+class ContentWidths : public QObject
+{
+public:
+    static ContentWidths *of(QAbstractItemView *view)
+    {
+        // Found by its name: it declares no meta-object of its own to find it by type.
+        auto *widths = static_cast<ContentWidths *>(view->findChild<QObject *>(Name, Qt::FindDirectChildrenOnly));
+        return widths ? widths : new ContentWidths(view);
+    }
+
+    int of(int column)
+    {
+        watchModel();
+        const QList<QModelIndex> rows = rowsInView(m_view);
+        const auto *table = qobject_cast<const QTableView *>(m_view);
+        const int hidden = table ? table->verticalHeader()->hiddenSectionCount() : 0;
+        const int every = everyRowMeasured(m_view);
+        const Rows measured = every >= 0 ? Rows{every, {}, -1, hidden}
+                                         : Rows{rows.size(), rows.value(0), m_view->viewport()->height(), hidden};
+        if (measured != m_rows) {
+            m_widths.clear();
+            m_rows = measured;
+        }
+        const int columnWidth = wrapsTexts(m_view) ? headerOf(m_view)->sectionSize(column) : -1;
+        const auto known = m_widths.constFind(column);
+        if (known != m_widths.cend() && known->columnWidth == columnWidth)
+            return known->content;
+        const InViewMeasure measure(m_view, rows.size());
+        return m_widths.insert(column, {columnWidth, m_view->sizeHintForColumn(column)})->content;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_widths.clear();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr const char *Name = "vexaContentWidths";
+
+    explicit ContentWidths(QAbstractItemView *view) : QObject(view), m_view(view)
+    {
+        setObjectName(Name);
+        view->viewport()->installEventFilter(this);
+    }
+
+    void watchModel()
+    {
+        QAbstractItemModel *model = m_view->model();
+        if (model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        m_widths.clear();
+        if (!model)
+            return;
+        const auto forget = [this] { m_widths.clear(); };
+        connect(model, &QAbstractItemModel::modelReset, this, forget);
+        connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+        connect(model, &QAbstractItemModel::dataChanged, this, forget);
+        connect(model, &QAbstractItemModel::columnsInserted, this, forget);
+    }
+
+    // The rows the measure takes in: their number where it takes in every row, else the rows
+    // in view.
+    struct Rows
+    {
+        qsizetype count = -1;
+        QPersistentModelIndex first;
+        int height = -1;
+        int hidden = -1;
+        bool operator==(const Rows &) const = default;
+    };
+    struct Measured
+    {
+        int columnWidth;
+        int content;
+    };
+    QAbstractItemView *m_view;
+    QPointer<QAbstractItemModel> m_model;
+    Rows m_rows;
+    QHash<int, Measured> m_widths;
+};
 
 bool insideCalendar(const QWidget *view)
 {
@@ -269,10 +405,7 @@ private:
                 last = header->logicalIndex(v);
         if (last < 0 || !given.contains(last))
             return;
-        const int content = [this, last] {
-            const InViewMeasure inView(m_view, rowsInView(m_view).size());
-            return m_view->sizeHintForColumn(last);
-        }();
+        const int content = ContentWidths::of(m_view)->of(last);
         int others = 0;
         for (auto it = given.begin(); it != given.end(); ++it)
             if (it.key() != last)
@@ -354,7 +487,7 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
     // cannot wrap keeps its widest cell: such a list scrolls sideways rather than cut it.
     const int fewLetters = view->fontMetrics().averageCharWidth() * 4;
     const bool hasRows = view->model() && view->model()->rowCount(view->rootIndex()) > 0;
-    const InViewMeasure inView(view, rowsInView(view).size());
+    ContentWidths *measured = ContentWidths::of(view);
     QList<int> columns;
     QList<FitColumn> fit;
     // What the columns need with the others at their least and the names whole.
@@ -363,16 +496,16 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
         const int c = it.key();
         if (header->isSectionHidden(c))
             continue;
-        const int content = hasRows ? view->sizeHintForColumn(c) : 0;
+        const int needs = hasRows ? measured->of(c) : 0;
         const bool value = values.contains(c);
         const bool name = names.contains(c);
         const bool fixed = header->sectionResizeMode(c) == QHeaderView::Fixed;
-        const int preferred = value ? std::max(it.value(), content) : it.value();
-        const int least = fixed ? preferred : value || (name && !grid) ? content : fewLetters;
+        const int preferred = value ? std::max(it.value(), needs) : it.value();
+        const int least = fixed ? preferred : value || (name && !grid) ? needs : fewLetters;
         columns << c;
-        fit << FitColumn{.preferred = preferred, .content = content, .least = least, .identifying = name,
-                         .wrapLeast = name && !grid ? content : 0};
-        needed += name ? std::max(preferred, content) : std::min(least, preferred);
+        fit << FitColumn{.preferred = preferred, .content = needs, .least = least, .identifying = name,
+                         .wrapLeast = name && !grid ? needs : 0};
+        needed += name ? std::max(preferred, needs) : std::min(least, preferred);
     }
     // Only where the names cannot stand on one line are their words measured.
     if (grid && needed > available)
@@ -387,6 +520,11 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
         header->resizeSection(columns[i], widths[i]);
     if (grid)
         grid->setWrappedColumns(names);
+}
+
+int columnContentWidth(QAbstractItemView *view, int column)
+{
+    return ContentWidths::of(view)->of(column);
 }
 
 void useListFitRules()

@@ -30,6 +30,10 @@ void useListFitRules();
 void keepOwnColumnWidths(QAbstractItemView *view);
 bool keepsOwnColumnWidths(const QAbstractItemView *view);
 
+// The width a column's cells need, as the view measures them for the fit (the rows in view and
+// around them); measured once while what the list shows stays the same.
+int columnContentWidth(QAbstractItemView *view, int column);
+
 // Fits the columns in `given` (column, the width the window or the user gave it) into the
 // view's width beside its other shown columns, as the rule above does, with `names` and
 // `values` the columns of each kind. A list whose own rule keeps it within its width

@@ -1,5 +1,6 @@
 #include "TreeWindowParts.h"
 
+#include "ListFit.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -120,8 +121,8 @@ int captionsWidth(QSplitter *splitter)
     if (!tree || tree->topLevelItemCount() == 0)
         return 0;
     const QScrollBar *bar = tree->verticalScrollBar();
-    // The view measures each opened caption with its indentation (public on the base class).
-    return static_cast<const QAbstractItemView *>(tree)->sizeHintForColumn(0) + 2 * tree->frameWidth() + (bar->isVisible() ? bar->width() : 0);
+    // The view measures each opened caption with its indentation.
+    return columnContentWidth(tree, 0) + 2 * tree->frameWidth() + (bar->isVisible() ? bar->width() : 0);
 }
 
 // The tree side takes its share of the window, and more where a caption would be cut short,

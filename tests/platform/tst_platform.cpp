@@ -81,12 +81,19 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         farthest = std::max(farthest, index.row());
-        return QStringLiteral("Pumpe %1 Halle %2").arg(index.row()).arg(index.column());
+        return QStringLiteral("Pumpe %1 Halle %2%3").arg(index.row()).arg(index.column()).arg(m_longer.value(index.row()));
+    }
+    // Gives a row a longer name in every column.
+    void lengthen(int row)
+    {
+        m_longer.insert(row, QStringLiteral(" mit Vorlauf, Rücklauf und Ausdehnungsgefäß"));
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
     mutable int farthest = -1;
 
 private:
     int m_rows;
+    QHash<int, QString> m_longer;
 };
 
 } // namespace
@@ -501,8 +508,7 @@ void TestListGrid::fitMeasuresALongListAroundTheView()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     settle();
     model.farthest = -1;
-    // A width change fits at once.
-    view.resize(520, 300);
+    model.lengthen(0);
     settle();
     const int inView = view.rowAt(view.viewport()->height() - 1) + 1;
     QVERIFY(inView > 1);
@@ -1893,6 +1899,8 @@ private slots:
     void aListWithItsOwnRuleKeepsItsWidths();
     void theUsersWidthIsWhereTheFitStarts();
     void aWindowGivingTheRestSettlesWithTheFit();
+    void aResizeKeepsTheMeasureTillTheRowsChange_data();
+    void aResizeKeepsTheMeasureTillTheRowsChange();
     void oneLineFieldsShowTheirStart_data();
     void oneLineFieldsShowTheirStart();
     void typingMovesTheCaretAsInAnyField_data();
@@ -2089,6 +2097,50 @@ void TestListFit::aWindowGivingTheRestSettlesWithTheFit()
 
 // A one-line field the user is not in shows the start of its text, read-only or not, whether
 // the text came before the field was shown, after it or from the user's own typing.
+void TestListFit::aResizeKeepsTheMeasureTillTheRowsChange_data()
+{
+    QTest::addColumn<bool>("tree");
+    QTest::newRow("table") << false;
+    QTest::newRow("tree") << true;
+}
+
+// Measuring a column lays out every row it takes in: a resize, which changes none of them,
+// reads the rows in view only; a changed row is measured, and its column follows it.
+void TestListFit::aResizeKeepsTheMeasureTillTheRowsChange()
+{
+    QFETCH(bool, tree);
+    constexpr int Rows = 400;
+    FarthestRowRead model(Rows);
+    std::unique_ptr<QAbstractItemView> view;
+    if (tree) {
+        auto treeView = std::make_unique<QTreeView>();
+        // Else the tree reads the heights of the last rows as its height changes.
+        treeView->setUniformRowHeights(true);
+        view = std::move(treeView);
+    } else
+        view = std::make_unique<QTableView>();
+    view->setModel(&model);
+    view->resize(700, 300);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    settle();
+    const int inView = view->indexAt(QPoint(1, view->viewport()->height() - 1)).row() + 1;
+    QVERIFY(inView > 1);
+    const QHeaderView *header = tree ? static_cast<QTreeView *>(view.get())->header()
+                                     : static_cast<QTableView *>(view.get())->horizontalHeader();
+    const int before = header->sectionSize(0);
+
+    model.farthest = -1;
+    view->resize(760, 340);
+    settle();
+    QVERIFY2(model.farthest < 4 * inView, qPrintable(QStringLiteral("row %1 read, %2 in view").arg(model.farthest).arg(inView)));
+
+    model.lengthen(Rows - 1);
+    settle();
+    QCOMPARE(model.farthest, Rows - 1);
+    QVERIFY2(header->sectionSize(0) > before, qPrintable(QStringLiteral("%1 → %2").arg(before).arg(header->sectionSize(0))));
+}
+
 void TestListFit::oneLineFieldsShowTheirStart_data()
 {
     QTest::addColumn<bool>("readOnly");
