@@ -80,11 +80,10 @@ void EquipmentTree::BaumLaden()
 
 QList<QTreeWidgetItem *> EquipmentTree::childNodes(int parentId)
 {
-    const QSet<int> withChildren = m_data.childrenWithChildren(parentId);
     QList<QTreeWidgetItem *> nodes;
     for (const TreeItem &child : m_data.children(parentId)) {
         QTreeWidgetItem *node = nodeFor(child);
-        if (withChildren.contains(child.id))
+        if (child.hasChildren)
             addPlaceholder(node);
         nodes.append(node);
     }

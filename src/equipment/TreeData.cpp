@@ -79,34 +79,27 @@ std::optional<TreeItem> TreeData::root()
 
 QList<TreeItem> TreeData::children(int parentId)
 {
-    QVariantList params{parentId};
+    // Each child's first shown child answers whether it has any: counting them all would read
+    // every grandchild, a level that grows with the site while the tree shows only the children.
+    QVariantList params;
+    const QString grandchildFilter = filterCondition(params, QStringLiteral("g.Agr_AtpId"));
+    params.append(parentId);
     const QString filter = filterCondition(params);
-    const DbRows rows = m_db.rows(ItemColumns + ", i.Idx_Pos from AgrDaten a "
+    const DbRows rows = m_db.rows(ItemColumns + ", i.Idx_Pos, case when exists (select 1 from AgrDaten g "
+                                                "where g.Agr_ParentId = a.Agr_Id" + grandchildFilter + ") then 1 else 0 end "
+                                                "from AgrDaten a "
                                                 "left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
                                                 "left join IdxDaten i on i.Idx_AgrId = a.Agr_Id "
                                                 "where a.Agr_ParentId = ?" + filter,
                                   params);
     QList<TreeItem> items;
     items.reserve(rows.size());
-    for (const DbRow &r : rows)
-        items.append(itemOf(r));
+    for (const DbRow &r : rows) {
+        TreeItem item = itemOf(r);
+        item.hasChildren = r.at(r.size() - 1).toInt() != 0;
+        items.append(item);
+    }
     return items;
-}
-
-QSet<int> TreeData::childrenWithChildren(int parentId)
-{
-    QVariantList params{parentId};
-    const QString childFilter = filterCondition(params);
-    const QString grandchildFilter = filterCondition(params, QStringLiteral("g.Agr_AtpId"));
-    // Each child's first shown child answers for it: counting them all would read every
-    // grandchild, a level that grows with the site while the tree shows only the children.
-    QSet<int> ids;
-    for (const DbRow &r : m_db.rows("select a.Agr_Id from AgrDaten a where a.Agr_ParentId = ?" + childFilter
-                                        + " and exists (select 1 from AgrDaten g where g.Agr_ParentId = a.Agr_Id"
-                                        + grandchildFilter + ")",
-                                    params))
-        ids.insert(r.at(0).toInt());
-    return ids;
 }
 
 std::optional<QList<int>> TreeData::ancestors(int agrId)

@@ -27,6 +27,7 @@ struct TreeItem
     int atpId = -1; // -1: no type
     int icon = 0;   // the type's icon; 0 without type or icon
     int pos = 0;    // manual order position; 0 without one
+    bool hasChildren = false; // shown children of its own; read by children() only
 };
 
 // Reads the equipment register a level at a time, by condition, so that opening and
@@ -43,9 +44,8 @@ public:
     // System parameter 105 "1": siblings in the manual order of IdxDaten.
     bool manualOrder();
     std::optional<TreeItem> root();
+    // The shown children of parentId, each knowing whether it has shown children itself.
     QList<TreeItem> children(int parentId);
-    // The children of parentId that have shown children themselves, in one query.
-    QSet<int> childrenWithChildren(int parentId);
     // The ancestors of an item from the root down to its parent; nullopt when the item is
     // missing, a parent row is missing or the parents run in a circle.
     std::optional<QList<int>> ancestors(int agrId);

@@ -214,7 +214,7 @@ class TestEquipmentTree : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void opensRootWithSortedChildren();
-    void expandingReadsOnceWithOneReadOfTheExpandSigns();
+    void expandingReadsTheChildrenAndTheirExpandSignsOnce();
     void typeFilterHidesBranches();
     void manualOrderKeptAfterSaving();
     void displayModeRecaptions();
@@ -246,15 +246,15 @@ void TestEquipmentTree::opensRootWithSortedChildren()
     QVERIFY(root->child(2)->icon(0).isNull());
 }
 
-void TestEquipmentTree::expandingReadsOnceWithOneReadOfTheExpandSigns()
+void TestEquipmentTree::expandingReadsTheChildrenAndTheirExpandSignsOnce()
 {
     Register r;
     EquipmentTree tree(r.db());
     tree.BaumLaden();
     QTreeWidgetItem *zeta = tree.findNode(10);
     const QStringList first = statementsDuring([&] { zeta->setExpanded(true); });
-    QCOMPARE(first.size(), 2);
-    // Which children have children of their own, in one statement, not one per child.
+    // The children with whether each has children of its own, in one statement, not one per child.
+    QCOMPARE(first.size(), 1);
     QCOMPARE(first.filter("exists", Qt::CaseInsensitive).size(), 1);
     QCOMPARE(childCaptions(zeta), QStringList({"Kind"}));
     QCOMPARE(childCaptions(zeta->child(0)), QStringList({"Dummy"}));
