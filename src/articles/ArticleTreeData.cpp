@@ -54,13 +54,17 @@ QList<ArtKategorie> ArticleTreeData::kategorien()
 QSet<int> ArticleTreeData::kategorienMitArtikeln(int konFilter)
 {
     // One look-up through the category index per category: the categories stay few while the
-    // register grows, and a count per category would read every article.
+    // register grows, and a count per category would read every article. Without a supplier
+    // the index is walked in its order, so that the look-up stops at the category's first
+    // article instead of gathering all of them first; with one, the engine combines the
+    // category's and the supplier's index, which a walk in order would only slow down.
     const KonFilterSql filter = konFilterSql(konFilter);
     QString sql = QStringLiteral("select l.Lka_Id from LkaDaten l "
-                                 "where exists (select 1 from ArtDaten a where a.Art_LkaId = l.Lka_Id");
-    if (!filter.condition.isEmpty())
-        sql += QStringLiteral(" and a.") + filter.condition;
-    sql += u')';
+                                 "where exists (select first 1 1 from ArtDaten a where a.Art_LkaId = l.Lka_Id");
+    if (filter.condition.isEmpty())
+        sql += QStringLiteral(" order by a.Art_LkaId)");
+    else
+        sql += QStringLiteral(" and a.") + filter.condition + u')';
     QSet<int> result;
     for (const DbRow &r : m_db.rows(sql, filter.params))
         result.insert(r.at(0).toInt());
@@ -96,8 +100,10 @@ QList<ArtKnoten> ArticleTreeData::artikel(const QList<int> &artIds)
 QList<LieferantEintrag> ArticleTreeData::lieferantenAuswahl()
 {
     QList<LieferantEintrag> result{{QStringLiteral("* Alle Lieferanten"), 0}};
+    // Each company's first article answers, found by walking the supplier index in its order:
+    // a plain look-up would gather every article of the company first.
     for (const DbRow &r : m_db.rows("select k.Kon_Firma, k.Kon_Id from KonDaten k "
-                                    "where exists (select 1 from ArtDaten a where a.Art_KonId = k.Kon_Id) "
+                                    "where exists (select first 1 1 from ArtDaten a where a.Art_KonId = k.Kon_Id order by a.Art_KonId) "
                                     "order by k.Kon_Firma"))
         result << LieferantEintrag{r.at(0).toString(), r.at(1).toInt()};
     result << LieferantEintrag{QStringLiteral("* ohne Lieferantenangabe"), -1};
