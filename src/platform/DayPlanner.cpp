@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
 
 namespace {
 
@@ -162,13 +163,19 @@ void DayPlanner::layoutBlocks()
             return m_items[a].start != m_items[b].start ? m_items[a].start < m_items[b].start : a < b;
         });
         QList<Block> blocks;
-        QList<double> laneEnds;
+        // The lanes of the cluster in use, by the end of their last entry, and those free
+        // again: an entry takes the first free lane, as a crowded day has hundreds of them.
+        std::priority_queue<std::pair<double, int>, std::vector<std::pair<double, int>>, std::greater<>> busy;
+        std::priority_queue<int, std::vector<int>, std::greater<>> freed;
+        int lanes = 0;
         int clusterStart = 0;
         double clusterEnd = -1;
         const auto closeCluster = [&](int end) {
             for (int k = clusterStart; k < end; ++k)
-                blocks[k].lanes = int(laneEnds.size());
-            laneEnds.clear();
+                blocks[k].lanes = lanes;
+            busy = {};
+            freed = {};
+            lanes = 0;
         };
         for (const int i : order) {
             Block b;
@@ -179,14 +186,17 @@ void DayPlanner::layoutBlocks()
                 closeCluster(int(blocks.size()));
                 clusterStart = int(blocks.size());
             }
-            auto lane = std::find_if(laneEnds.begin(), laneEnds.end(), [&](double end) { return end <= b.top; });
-            if (lane == laneEnds.end()) {
-                b.lane = int(laneEnds.size());
-                laneEnds << std::max(b.bottom, b.top + 0.01);
-            } else {
-                b.lane = int(lane - laneEnds.begin());
-                *lane = std::max(b.bottom, b.top + 0.01);
+            while (!busy.empty() && busy.top().first <= b.top) {
+                freed.push(busy.top().second);
+                busy.pop();
             }
+            if (freed.empty()) {
+                b.lane = lanes++;
+            } else {
+                b.lane = freed.top();
+                freed.pop();
+            }
+            busy.push({std::max(b.bottom, b.top + 0.01), b.lane});
             clusterEnd = std::max(clusterEnd, std::max(b.bottom, b.top + 0.01));
             blocks << b;
         }
@@ -330,14 +340,19 @@ void DayPlanner::paintEvent(QPaintEvent *)
             if (r.bottom() < header || r.top() > area.height())
                 continue;
             p.fillRect(r, item.color);
-            const int captionHeight = std::min(r.height(), fontMetrics().height() + 2);
-            const QRect captionRect(r.left(), r.top(), r.width(), captionHeight);
-            p.fillRect(captionRect, m_captionBackground);
-            p.setPen(Qt::white);
-            p.drawText(captionRect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       fontMetrics().elidedText(item.caption, Qt::ElideRight, r.width() - 6));
-            p.setPen(palette().color(QPalette::Text));
-            p.drawText(r.adjusted(3, captionHeight + 1, -3, -1), Qt::TextWordWrap, item.text);
+            // An entry of a crowded day may stand too narrow for a letter (its texts stand 3
+            // pixels in from either side): laying them out would cost the paint of every
+            // entry and show nothing.
+            if (r.width() > 6) {
+                const int captionHeight = std::min(r.height(), fontMetrics().height() + 2);
+                const QRect captionRect(r.left(), r.top(), r.width(), captionHeight);
+                p.fillRect(captionRect, m_captionBackground);
+                p.setPen(Qt::white);
+                p.drawText(captionRect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                           fontMetrics().elidedText(item.caption, Qt::ElideRight, r.width() - 6));
+                p.setPen(palette().color(QPalette::Text));
+                p.drawText(r.adjusted(3, captionHeight + 1, -3, -1), Qt::TextWordWrap, item.text);
+            }
             p.setPen(QPen(item.id == m_selected ? palette().color(QPalette::Highlight) : QColor(Qt::white),
                           item.id == m_selected ? 3 : 1));
             p.drawRect(r.adjusted(0, 0, -1, -1));

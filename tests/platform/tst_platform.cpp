@@ -1,6 +1,7 @@
 #include "AbsenceChart.h"
 #include "CategoryChart.h"
 #include "ColumnFit.h"
+#include "DayPlanner.h"
 #include "ExcelExport.h"
 #include "FieldChecks.h"
 #include "FileAnswers.h"
@@ -2277,6 +2278,45 @@ void TestColumnFit::fit()
     QCOMPARE(fitColumnWidths(columns, available), widths);
 }
 
+class TestDayPlanner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void overlappingEntriesShareTheColumn();
+};
+
+// Entries that overlap stand side by side, each in the first lane free at its start; the
+// cluster keeps as many lanes as it needed at once.
+void TestDayPlanner::overlappingEntriesShareTheColumn()
+{
+    const QDate day(2026, 12, 16);
+    const auto at = [&day](int hour, int minute) { return QDateTime(day, QTime(hour, minute)); };
+    DayPlanner planner;
+    planner.setDay(day);
+    planner.setResources({{7, "Meier"}});
+    planner.setItems({{1, 7, at(8, 0), at(10, 0), "Pumpe", {}, Qt::red},
+                      {2, 7, at(8, 30), at(9, 0), "Filter", {}, Qt::blue},
+                      {3, 7, at(9, 0), at(9, 30), "Ventil", {}, Qt::green},
+                      {4, 7, at(9, 0), at(9, 30), "Lüfter", {}, Qt::yellow}});
+    planner.resize(400, 600);
+    planner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&planner));
+    planner.scrollToRow(16);
+    const auto itemIn = [&planner](int row, int lane) {
+        const QRect cell = planner.cellRect({7, row});
+        const int laneWidth = (cell.width() - 8) / 3;
+        const PlannerItem *item = planner.itemAt(QPoint(cell.left() + 2 + lane * laneWidth + laneWidth / 2, cell.center().y()));
+        return item ? item->id : 0;
+    };
+    QCOMPARE(itemIn(17, 0), 1);
+    QCOMPARE(itemIn(17, 1), 2);
+    // Filter ends as Ventil starts: Ventil takes its lane, Lüfter the next one.
+    QCOMPARE(itemIn(18, 0), 1);
+    QCOMPARE(itemIn(18, 1), 3);
+    QCOMPARE(itemIn(18, 2), 4);
+}
+
 VEXA_TEST_MAIN(TestGridFilter, TestNumberEntry, TestColumnFit, TestListFit, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels,
-               TestProfileFiles, TestTextFiles)
+               TestProfileFiles, TestTextFiles, TestDayPlanner)
 #include "tst_platform.moc"
