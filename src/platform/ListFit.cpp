@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -99,6 +100,27 @@ QList<QModelIndex> rowsInView(const QAbstractItemView *view)
         }
     }
     return rows;
+}
+
+// Calls `changed` at every change of what the model's rows show, for `follower` and as long
+// as it follows that model; true where the model is another than the one followed before.
+bool followModel(QObject *follower, QPointer<QAbstractItemModel> &followed, QAbstractItemModel *model,
+                 const std::function<void()> &changed)
+{
+    if (model == followed)
+        return false;
+    if (followed)
+        QObject::disconnect(followed, nullptr, follower, nullptr);
+    followed = model;
+    if (!model)
+        return true;
+    QObject::connect(model, &QAbstractItemModel::modelReset, follower, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, follower, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, follower, changed);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, follower, changed);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, follower, changed);
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, follower, changed);
+    return true;
 }
 
 // Whether the view wraps its texts within their columns: then a cell's measure depends on its
@@ -197,22 +219,8 @@ private:
 
     void watchModel()
     {
-        QAbstractItemModel *model = m_view->model();
-        if (model == m_model)
-            return;
-        if (m_model)
-            disconnect(m_model, nullptr, this, nullptr);
-        m_model = model;
-        m_widths.clear();
-        if (!model)
-            return;
-        const auto forget = [this] { m_widths.clear(); };
-        connect(model, &QAbstractItemModel::modelReset, this, forget);
-        connect(model, &QAbstractItemModel::rowsInserted, this, forget);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
-        connect(model, &QAbstractItemModel::layoutChanged, this, forget);
-        connect(model, &QAbstractItemModel::dataChanged, this, forget);
-        connect(model, &QAbstractItemModel::columnsInserted, this, forget);
+        if (followModel(this, m_model, m_view->model(), [this] { m_widths.clear(); }))
+            m_widths.clear();
     }
 
     // The rows the measure takes in: their number where it takes in every row, else the rows
@@ -306,22 +314,10 @@ protected:
 private:
     void watchModel()
     {
-        QAbstractItemModel *model = m_view->model();
-        if (model == m_model)
-            return;
-        if (m_model)
-            disconnect(m_model, nullptr, this, nullptr);
-        m_model = model;
-        m_given.clear();
-        m_set.clear();
-        if (!model)
-            return;
-        connect(model, &QAbstractItemModel::modelReset, this, &ListFitter::schedule);
-        connect(model, &QAbstractItemModel::rowsInserted, this, &ListFitter::schedule);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &ListFitter::schedule);
-        connect(model, &QAbstractItemModel::layoutChanged, this, &ListFitter::schedule);
-        connect(model, &QAbstractItemModel::dataChanged, this, &ListFitter::schedule);
-        connect(model, &QAbstractItemModel::columnsInserted, this, &ListFitter::schedule);
+        if (followModel(this, m_model, m_view->model(), [this] { schedule(); })) {
+            m_given.clear();
+            m_set.clear();
+        }
     }
 
     void fit()
