@@ -182,6 +182,8 @@ public:
     int of(int column)
     {
         watchModel();
+        if (!m_model)
+            return 0;
         const QList<QModelIndex> rows = rowsInView(m_view);
         const auto *table = qobject_cast<const QTableView *>(m_view);
         const int hidden = table ? table->verticalHeader()->hiddenSectionCount() : 0;
