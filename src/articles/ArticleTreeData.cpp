@@ -60,7 +60,7 @@ QSet<int> ArticleTreeData::kategorienMitArtikeln(int konFilter)
     // category's and the supplier's index, which a walk in order would only slow down.
     const KonFilterSql filter = konFilterSql(konFilter);
     QString sql = QStringLiteral("select l.Lka_Id from LkaDaten l "
-                                 "where exists (select first 1 1 from ArtDaten a where a.Art_LkaId = l.Lka_Id");
+                                 "where exists (select a.Art_Id from ArtDaten a where a.Art_LkaId = l.Lka_Id");
     if (filter.condition.isEmpty())
         sql += QStringLiteral(" order by a.Art_LkaId)");
     else
@@ -103,7 +103,7 @@ QList<LieferantEintrag> ArticleTreeData::lieferantenAuswahl()
     // Each company's first article answers, found by walking the supplier index in its order:
     // a plain look-up would gather every article of the company first.
     for (const DbRow &r : m_db.rows("select k.Kon_Firma, k.Kon_Id from KonDaten k "
-                                    "where exists (select first 1 1 from ArtDaten a where a.Art_KonId = k.Kon_Id order by a.Art_KonId) "
+                                    "where exists (select a.Art_Id from ArtDaten a where a.Art_KonId = k.Kon_Id order by a.Art_KonId) "
                                     "order by k.Kon_Firma"))
         result << LieferantEintrag{r.at(0).toString(), r.at(1).toInt()};
     result << LieferantEintrag{QStringLiteral("* ohne Lieferantenangabe"), -1};

@@ -44,8 +44,8 @@ namespace {
 // read would gather every article of the type from the index before looking at the first,
 // which grows with the articles.
 const char *const TypesWithPlannedParts =
-    "select Atp_Id from AtpDaten where exists (select 1 from ArtDaten where Art_AtpId = Atp_Id "
-    "and exists (select 1 from WerDaten where Wer_ArtId = Art_Id) order by Art_AtpId) "
+    "select Atp_Id from AtpDaten where exists (select Art_Id from ArtDaten where Art_AtpId = Atp_Id "
+    "and exists (select Wer_Id from WerDaten where Wer_ArtId = Art_Id) order by Art_AtpId) "
     "order by Atp_Bezeichnung, Atp_Id";
 
 // One row per article and equipment type; the article's columns come along, so that an

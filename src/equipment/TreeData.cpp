@@ -85,8 +85,8 @@ QList<TreeItem> TreeData::children(int parentId)
     const QString grandchildFilter = filterCondition(params, QStringLiteral("g.Agr_AtpId"));
     params.append(parentId);
     const QString filter = filterCondition(params);
-    const DbRows rows = m_db.rows(ItemColumns + ", i.Idx_Pos, case when exists (select 1 from AgrDaten g "
-                                                "where g.Agr_ParentId = a.Agr_Id" + grandchildFilter + ") then 1 else 0 end "
+    const DbRows rows = m_db.rows(ItemColumns + ", i.Idx_Pos, exists (select g.Agr_Id from AgrDaten g "
+                                                "where g.Agr_ParentId = a.Agr_Id" + grandchildFilter + ") "
                                                 "from AgrDaten a "
                                                 "left join AtpDaten t on t.Atp_Id = a.Agr_AtpId "
                                                 "left join IdxDaten i on i.Idx_AgrId = a.Agr_Id "
@@ -96,7 +96,7 @@ QList<TreeItem> TreeData::children(int parentId)
     items.reserve(rows.size());
     for (const DbRow &r : rows) {
         TreeItem item = itemOf(r);
-        item.hasChildren = r.at(r.size() - 1).toInt() != 0;
+        item.hasChildren = r.at(r.size() - 1).toBool();
         items.append(item);
     }
     return items;
