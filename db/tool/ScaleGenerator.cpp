@@ -212,7 +212,9 @@ end
 // the generated site due on a day gets its order, numbered on in the order's year, and moves on by
 // its interval. Orders older than three weeks are done, recent ones open, planned or printed.
 // Instructions are copied for the orders of the last year and those not done, appointments made
-// for the orders planned, printed or done in the last three months.
+// for the orders planned, printed or done in the last three months. A planned or printed order is
+// put on its due day where that lies ahead and the overdue ones over the three weeks from today, so
+// that a day holds the share of the site's orders a real site plans onto it.
 const char *WorkOrdersSql = R"(
 execute block (first_task integer = ?, first_offset integer = ?, last_offset integer = ?)
 as
@@ -293,8 +295,9 @@ begin
         fb_std = round(intstd * (80 + mod(salt * 3, 50)) / 100.0, 2);
       end
       else if (status > 1) then
-        ist = dateadd(420 + mod(salt, 4) * 120 minute
-                      to cast(dateadd(1 + mod(salt, 4) day to current_date) as timestamp));
+        ist = dateadd(420 + mod(salt / 4, 5) * 90 minute
+                      to cast(iif(d > current_date, d, dateadd(mod(salt / 4, 21) day to current_date))
+                              as timestamp));
       n = n + 1;
       wal = next value for GEN_WAL_ID;
       insert into WalDaten (Wal_Id, Wal_WatId, Wal_AgrId, Wal_SollDatum, Wal_IstDatum, Wal_MabId, Wal_Status,
