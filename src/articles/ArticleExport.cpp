@@ -33,7 +33,7 @@ QString mitFilter(QString sql, const QString &bedingung, const KonFilterSql &fil
     if (!bedingung.isEmpty())
         teile << bedingung;
     if (!filter.condition.isEmpty())
-        teile << QStringLiteral("a.") + filter.condition;
+        teile << filter.condition;
     if (!teile.isEmpty())
         sql += QStringLiteral(" where ") + teile.join(QStringLiteral(" and "));
     return sql;
@@ -64,7 +64,7 @@ QStringList ArticleExport::kopfzeile()
 QList<ExportTyp> ArticleExport::typen(int konFilter)
 {
     const KonFilterSql filter = konFilterSql(konFilter);
-    const QString und = filter.condition.isEmpty() ? QString() : QStringLiteral(" and a.") + filter.condition;
+    const QString und = filter.condition.isEmpty() ? QString() : QStringLiteral(" and ") + filter.condition;
     QList<ExportTyp> result;
     const int ohne =
         m_db.value("select count(*) from ArtDaten a where a.Art_AtpId is null" + und, filter.params).toInt();
@@ -132,7 +132,7 @@ void ArticleExport::fuellen(XlsxWriter &book, const QList<ExportTyp> &gewaehlt, 
             QString sql = QStringLiteral("select d.Ard_ArtId, d.Ard_TedId, d.Ard_TechDat from ArtDaten a "
                                          "join ArdDaten d on d.Ard_ArtId = a.Art_Id + 0 where a.Art_AtpId = ?");
             if (!filter.condition.isEmpty())
-                sql += QStringLiteral(" and a.") + filter.condition;
+                sql += QStringLiteral(" and ") + filter.condition;
             for (const DbRow &r : m_db.rows(sql, QVariantList{typ.atpId} + filter.params))
                 werte.insert({r.at(0).toInt(), r.at(1).toInt()}, r.at(2));
         }

@@ -26,8 +26,8 @@ KonFilterSql konFilterSql(int konFilter)
     if (konFilter == 0)
         return {};
     if (konFilter < 0)
-        return {QStringLiteral("Art_KonId is null"), {}};
-    return {QStringLiteral("Art_KonId = ?"), {konFilter}};
+        return {QStringLiteral("a.Art_KonId is null"), {}};
+    return {QStringLiteral("a.Art_KonId = ?"), {konFilter}};
 }
 
 QString artKnotenText(ArtAnzeige anzeige, const QString &bezeichnung, const QString &techBez)
@@ -64,7 +64,7 @@ QSet<int> ArticleTreeData::kategorienMitArtikeln(int konFilter)
     if (filter.condition.isEmpty())
         sql += QStringLiteral(" order by a.Art_LkaId)");
     else
-        sql += QStringLiteral(" and a.") + filter.condition + u')';
+        sql += QStringLiteral(" and ") + filter.condition + u')';
     QSet<int> result;
     for (const DbRow &r : m_db.rows(sql, filter.params))
         result.insert(r.at(0).toInt());
@@ -77,7 +77,7 @@ QList<ArtKnoten> ArticleTreeData::artikelDerKategorie(int lkaId, int konFilter)
     QString sql = ArtikelSpalten + QStringLiteral(", (") + TDBArt::verwendetSql() + u')' + ArtikelVon
                   + QStringLiteral("where a.Art_LkaId = ?");
     if (!filter.condition.isEmpty())
-        sql += QStringLiteral(" and a.") + filter.condition;
+        sql += QStringLiteral(" and ") + filter.condition;
     QList<ArtKnoten> result;
     for (const DbRow &r : m_db.rows(sql, QVariantList{lkaId} + filter.params)) {
         ArtKnoten a = knoten(r);

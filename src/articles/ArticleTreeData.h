@@ -12,7 +12,7 @@ class Db;
 // supplier, above 0 the articles of that company.
 struct KonFilterSql
 {
-    QString condition; // "" or a condition on Art_KonId, to be joined with "where"/"and"
+    QString condition; // "" or a condition on the articles' a.Art_KonId, to be joined with "where"/"and"
     QVariantList params;
 };
 KonFilterSql konFilterSql(int konFilter);

@@ -353,7 +353,7 @@ void ArtikelstammDrucken(Db &db, int konId, bool TechDaten, bool DokDaten, bool 
             continue;
         QString bedingung = QStringLiteral("a.Art_LkaId = ?");
         if (!filter.condition.isEmpty())
-            bedingung += QStringLiteral(" and a.") + filter.condition;
+            bedingung += QStringLiteral(" and ") + filter.condition;
         for (const DbRow &a : druck.menge.laden(bedingung, QVariantList{lkaId} + filter.params))
             druck.artikel(a, std::nullopt);
     }
