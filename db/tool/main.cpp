@@ -34,7 +34,7 @@ int usage()
                            "  (als Eigentümer der Datenbank, im laufenden Betrieb; nach jeder Sicherung)\n"
                            "       vexa-db login DATEI|HOST:PFAD on|off\n"
                            "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus;\n"
-                           "  ein nur, wenn sich jemand anmelden kann, der Benutzer verwalten darf\n"
+                           "  eingeschaltet wird er nur, wenn sich jemand anmelden kann, der Benutzer verwalten darf\n"
                            "       vexa-db password DATEI|HOST:PFAD\n"
                            "  setzt das Kennwort des Administrators Sysadmin (fragt zweimal; ohne Terminal\n"
                            "  liest es eine Zeile der Standardeingabe)\n"
