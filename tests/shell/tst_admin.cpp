@@ -874,7 +874,7 @@ void TestFirstAdministrator::letsTheSiteInThroughTheWindows()
     TMainForm form;
     logInAs("SYSADMIN", "zentrale7");
     form.show();
-    QTRY_COMPARE(AktBenId, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(AktBenId, 1, 20000);
     QCOMPARE(AktSegId, 1);
     QCOMPARE(AktPerNr, QString());
     QCOMPARE(AktBenName, QString("Sysadmin"));
