@@ -22,7 +22,9 @@ update SysDaten set Sys_ParWert = '1' where Sys_Id = 103;
 
 -- Two user groups besides the built-in one. A module right is either read-only or read/write,
 -- as the rights grid sets it: the technical service edits the modules of its daily work, the
--- management the organisation and the master lists; both read every other module.
+-- management the users and groups, the organisation and the master lists; both read every
+-- other module. The management's right on users and groups is the site's way in when login
+-- mode is switched on.
 insert into SegDaten (Seg_Id, SEG_IDOLD, Seg_Name) values (2, 0, 'Technischer Dienst');
 insert into SegDaten (Seg_Id, SEG_IDOLD, Seg_Name) values (3, 0, 'Leitung und Controlling');
 
@@ -46,7 +48,7 @@ as
   end
 begin
   execute procedure rights(2, ',7,9,10,11,12,14,18,19,20,21,22,23,28,29,34,');
-  execute procedure rights(3, ',5,6,14,24,27,28,30,32,');
+  execute procedure rights(3, ',3,5,6,14,24,27,28,30,32,');
 end^
 
 set term ; ^

@@ -5,6 +5,7 @@
 #include "ScaleGenerator.h"
 #include "SchemaBuilder.h"
 #include "ServerReach.h"
+#include "SiteLogin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +13,13 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cmath>
+#include <cstdio>
+#include <iostream>
 #include <optional>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +33,11 @@ int usage()
                            "  berechnet die Statistik jedes Index neu und fasst die mitgeführten Summen zusammen\n"
                            "  (als Eigentümer der Datenbank, im laufenden Betrieb; nach jeder Sicherung)\n"
                            "       vexa-db login DATEI|HOST:PFAD on|off\n"
-                           "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus\n"
+                           "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus;\n"
+                           "  eingeschaltet wird er nur, wenn sich jemand anmelden kann, der Benutzer verwalten darf\n"
+                           "       vexa-db password DATEI|HOST:PFAD\n"
+                           "  setzt das Kennwort des Administrators Sysadmin (fragt zweimal; ohne Terminal\n"
+                           "  liest es eine Zeile der Standardeingabe)\n"
                            "       vexa-db documents DATEI|HOST:PFAD ORDNER\n"
                            "  legt die Dateien der Dokumentlinks des Demo-Datenbestands in ORDNER an (jede vierte\n"
                            "  fehlt absichtlich) und trägt ORDNER als Dokumenteverzeichnis ein\n"
@@ -39,12 +49,17 @@ int usage()
     return 2;
 }
 
+// The work orders of a generated site, about 540,000 per factor, keep their ids within the
+// integers the schema gives them.
+constexpr double MaxScale = 1000;
+
 struct Options
 {
     QString target;
     bool demo = false;
     std::optional<double> scale;
     std::optional<bool> loginModus;
+    bool administratorPassword = false;
     QString documents;
     QString grantee;
     bool check = false;
@@ -109,6 +124,8 @@ Call parseArguments(const QStringList &args)
         if (const QString refusal = ProgramRights::userNameRefusal(args[2]); !refusal.isEmpty())
             return refused(refusal);
         o.grantee = args[2];
+    } else if (command == QLatin1String("password") && args.size() == 2) {
+        o.administratorPassword = true;
     } else if (command == QLatin1String("check") && args.size() == 2) {
         o.check = true;
     } else if (command == QLatin1String("statistics") && args.size() == 2) {
@@ -121,8 +138,10 @@ Call parseArguments(const QStringList &args)
             } else if (args[i] == QLatin1String("--scale") && i + 1 < args.size()) {
                 bool ok = false;
                 const double factor = args[++i].toDouble(&ok);
-                if (!ok || !(factor > 0) || !std::isfinite(factor))
-                    return refused(QStringLiteral("--scale erwartet eine Zahl größer als 0, nicht \"%1\".").arg(args[i]));
+                if (!ok || !(factor > 0) || !(factor <= MaxScale))
+                    return refused(QStringLiteral("--scale erwartet eine Zahl größer als 0 und höchstens %1, nicht \"%2\".")
+                                       .arg(MaxScale)
+                                       .arg(args[i]));
                 o.scale = factor;
                 o.demo = true;
             } else if (args[i] == QLatin1String("--no-statistics")) {
@@ -141,21 +160,89 @@ Call parseArguments(const QStringList &args)
 
 // System parameter 200 switches the login; the program's settings dialog leaves it alone.
 constexpr int LoginParameter = 200;
-// User id 1 is the system's own administrator; logging in takes a user above it.
-constexpr int SystemVerwalterId = 1;
-
-void switchLoginModus(Db &db, bool on)
+// What a refused command leaves the user to read; the tool ends with status 2 and has
+// changed nothing.
+struct Refusal
 {
+    QString text;
+};
+
+QString passwordCommand(const QString &target)
+{
+    return QStringLiteral("vexa-db password %1").arg(target);
+}
+
+void switchLoginModus(Db &db, const QString &target, bool on)
+{
+    if (on && !SiteLogin::hasWayIn(db))
+        throw Refusal{QStringLiteral("Der Login-Modus bleibt aus: niemand könnte sich anmelden, der Benutzer verwalten "
+                                     "darf. Setzen Sie zuerst das Kennwort des Administrators %1 mit \"%2\".")
+                          .arg(SiteLogin::administratorName(), passwordCommand(target))};
     const QString value = on ? QStringLiteral("1") : QStringLiteral("0");
     db.transaction([&](Tx &tx) {
         if (tx.exec(QStringLiteral("update SysDaten set Sys_ParWert = ? where Sys_Id = ?"), {value, LoginParameter}) == 0)
             tx.exec(QStringLiteral("insert into SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) values (?, ?, ?)"),
                     {LoginParameter, QStringLiteral("Anmelden mit Login"), value});
     });
-    QTextStream out(stdout);
-    out << (on ? "Login-Modus eingeschaltet.\n" : "Login-Modus ausgeschaltet.\n");
-    if (on && db.value(QStringLiteral("select count(*) from BenDaten where Ben_Id > ?"), {SystemVerwalterId}).toInt() == 0)
-        out << "Achtung: es gibt noch keinen Benutzer, der sich anmelden kann.\n";
+    QTextStream(stdout) << (on ? "Login-Modus eingeschaltet.\n" : "Login-Modus ausgeschaltet.\n");
+}
+
+// One line as typed, without its line end; none at the end of the input.
+std::optional<QString> readLine()
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+// Asks on the terminal without showing what is typed.
+std::optional<QString> askHidden(const QString &prompt)
+{
+    std::fputs(prompt.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    termios before{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &before) == 0;
+    if (terminal) {
+        termios hidden = before;
+        hidden.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    }
+    const std::optional<QString> line = readLine();
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+    std::fputs("\n", stderr);
+    return line;
+}
+
+// On a terminal the password is typed twice, unseen; a script hands it over as one line.
+QString typedPassword()
+{
+    std::optional<QString> passwort;
+    if (isatty(STDIN_FILENO)) {
+        passwort = askHidden(QStringLiteral("Neues Kennwort für %1: ").arg(SiteLogin::administratorName()));
+        const std::optional<QString> again = passwort ? askHidden(QStringLiteral("Kennwort wiederholen: ")) : std::nullopt;
+        if (passwort && again != passwort)
+            throw Refusal{QStringLiteral("Die beiden Eingaben stimmen nicht überein; das Kennwort bleibt, wie es war.")};
+    } else {
+        passwort = readLine();
+    }
+    if (!passwort || passwort->isEmpty())
+        throw Refusal{QStringLiteral("Es ist kein Kennwort eingegeben; das Kennwort bleibt, wie es war.")};
+    return *passwort;
+}
+
+void setAdministratorPassword(Db &db)
+{
+    const QString passwort = typedPassword();
+    if (!SiteLogin::setAdministratorPassword(db, passwort))
+        throw Refusal{QStringLiteral("Die Datenbank hat keinen Administrator (Benutzer 1); sie ist keine Datenbank "
+                                     "des Programms.")};
+    QTextStream(stdout) << "Das Kennwort des Administrators " << SiteLogin::administratorName()
+                        << " ist gesetzt; er meldet sich mit dem Benutzernamen " << SiteLogin::administratorName()
+                        << " an.\n";
 }
 
 void grant(Db &db, const QString &user)
@@ -212,7 +299,12 @@ int main(int argc, char **argv)
     try {
         if (options->loginModus) {
             Db db(DbSettings::fromEnvironment(options->target));
-            switchLoginModus(db, *options->loginModus);
+            switchLoginModus(db, options->target, *options->loginModus);
+            return 0;
+        }
+        if (options->administratorPassword) {
+            Db db(DbSettings::fromEnvironment(options->target));
+            setAdministratorPassword(db);
             return 0;
         }
         if (!options->grantee.isEmpty()) {
@@ -258,6 +350,9 @@ int main(int argc, char **argv)
         foldKeptSums(*db);
         if (options->statistics)
             builder.computeIndexStatistics();
+    } catch (const Refusal &r) {
+        QTextStream(stderr) << "vexa-db: " << r.text << "\n";
+        return 2;
     } catch (const DbError &e) {
         QTextStream(stderr) << "vexa-db: " << failureText(e, options->target) << "\n";
         return 1;

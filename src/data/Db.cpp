@@ -86,7 +86,8 @@ QStringList statusArguments(IStatus *status, long code)
 intptr_t systemErrorNumber(IStatus *status)
 {
     static const QList<std::pair<const char *, intptr_t>> texts{
-        {"No such file or directory", ENOENT}, {"File exists", EEXIST}, {"Permission denied", EACCES}};
+        {"No such file or directory", ENOENT}, {"File exists", EEXIST}, {"Permission denied", EACCES},
+        {"Is a directory", EISDIR}};
     const intptr_t *v = status->getErrors();
     while (v && *v != isc_arg_end) {
         if (v[0] == isc_arg_unix)
@@ -114,6 +115,9 @@ DbError toDbError(const FbException &e, const QString &user, const QString &desi
         const QStringList a = statusArguments(e.getStatus(), isc_no_priv);
         return DbError(ProgramRights::missingText(user, a.value(0), a.value(1), a.value(2), designation), codes, sql);
     }
+    // A folder named as the database: the engine opens it and fails on its first read.
+    if (codes.contains(isc_io_error) && systemErrorNumber(e.getStatus()) == EISDIR)
+        return DbError(QStringLiteral("%1 ist ein Ordner, keine Datenbank.").arg(designation), codes, sql);
     // A database file the engine could not open or create: the user learns which database
     // is missing or there already, not the engine's system call.
     if (const QString operation = statusArguments(e.getStatus(), isc_io_error).value(0);

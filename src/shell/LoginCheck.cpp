@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "PasswordHash.h"
+#include "SiteLogin.h"
 
 #include <functional>
 
@@ -27,23 +28,42 @@ std::optional<BenRecord> firstUser(Db &db, const QString &where, const QVariantL
     return std::nullopt;
 }
 
-// Only the rows of the typed name are read, in any letter case.
+// Only the rows of the typed name are read, in any letter case. The built-in administrator
+// is no user by name: he logs in by his own rule alone.
 std::optional<BenRecord> userWithPassword(Db &db, const QString &name, const QString &passwort)
 {
     if (name.isEmpty() || passwort.isEmpty())
         return std::nullopt;
-    return firstUser(db, QStringLiteral("where Ben_Name collate UNICODE_CI = ? order by Ben_Name"), {name},
-                     [&](const BenRecord &u) {
+    return firstUser(db, QStringLiteral("where Ben_Name collate UNICODE_CI = ? and Ben_Id > ? order by Ben_Name"),
+                     {name, SiteLogin::AdministratorId}, [&](const BenRecord &u) {
                          return u.name.compare(name, Qt::CaseInsensitive) == 0
                              && PasswordHash::matches(u.passwort, passwort);
                      });
+}
+
+// The administrator's name with his password: user 1 in group 1 without a personnel number,
+// whatever group and number his row holds.
+std::optional<BenRecord> administrator(Db &db, const QString &name, const QString &passwort)
+{
+    if (!SiteLogin::isAdministratorName(name) || passwort.isEmpty())
+        return std::nullopt;
+    std::optional<BenRecord> admin =
+        firstUser(db, QStringLiteral("where Ben_Id = ?"), {SiteLogin::AdministratorId},
+                  [&](const BenRecord &u) { return PasswordHash::matches(u.passwort, passwort); });
+    if (admin) {
+        admin->segId = SiteLogin::AdministratorGroup;
+        admin->perNr.clear();
+    }
+    return admin;
 }
 
 } // namespace
 
 std::optional<BenRecord> LoginCheck::login(const QString &name, const QString &passwort)
 {
-    std::optional<BenRecord> user = userWithPassword(m_db, name, passwort);
+    std::optional<BenRecord> user = administrator(m_db, name, passwort);
+    if (!user)
+        user = userWithPassword(m_db, name, passwort);
     if (user && !PasswordHash::isHash(user->passwort)) {
         // Clear text from a database of elsewhere: from now on only its hash is kept. Should
         // the update fail, the login stands and the next one tries again.
@@ -60,8 +80,8 @@ std::optional<BenRecord> LoginCheck::login(const QString &name, const QString &p
 
 std::optional<BenRecord> LoginCheck::byName(const QString &name) const
 {
-    return firstUser(m_db, QStringLiteral("where Ben_Name = ? order by Ben_Name"), {name},
-                     [&](const BenRecord &u) { return u.name == name; });
+    return firstUser(m_db, QStringLiteral("where Ben_Name = ? and Ben_Id > ? order by Ben_Name"),
+                     {name, SiteLogin::AdministratorId}, [&](const BenRecord &u) { return u.name == name; });
 }
 
 std::optional<BenRecord> LoginCheck::byId(int benId) const

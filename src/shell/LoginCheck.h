@@ -17,15 +17,17 @@ struct BenRecord
 };
 
 // The rules that decide a login and a change of password. Users are looked up in
-// BenDaten only: no password outside that table lets anybody in.
+// BenDaten only: no password outside that table lets anybody in. The built-in administrator
+// (user 1) logs in only by his name and the password the site set for him; the other ways
+// of finding a user pass him by.
 class LoginCheck
 {
 public:
     explicit LoginCheck(Db &db) : m_db(db) {}
 
-    // The first user in name order whose name and password equal the typed ones, both
-    // compared without regard to letter case. A password still stored in clear text is
-    // replaced by its hash.
+    // The administrator when his name and password are typed, else the first user in name
+    // order whose name and password equal the typed ones, both compared without regard to
+    // letter case. A password still stored in clear text is replaced by its hash.
     std::optional<BenRecord> login(const QString &name, const QString &passwort);
     // The first user in name order whose name equals exactly (the operating-system login).
     std::optional<BenRecord> byName(const QString &name) const;

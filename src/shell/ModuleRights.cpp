@@ -3,12 +3,6 @@
 #include "Db.h"
 #include "VarGlobal.h"
 
-bool rightGranted(const QVariant &value)
-{
-    const QString s = value.toString();
-    return !s.isEmpty() && (s[0].toUpper() == QLatin1Char('T') || s[0].toUpper() == QLatin1Char('Y'));
-}
-
 void loadGroupRights(Db &db, int segId)
 {
     const auto group = db.row("select * from SegDaten where Seg_Id = ?", {segId});

@@ -7,6 +7,7 @@
 #include "KeptSumTables.h"
 #include "MessageRecorder.h"
 #include "OpenAppointmentMark.h"
+#include "PasswordHash.h"
 #include "StoredTests.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -462,8 +463,10 @@ struct ToolRun
 };
 
 // The tool as an administrator runs it: on a local file without a password, embedded, as
-// `user` when given; on a server (`server`) as the environment's administrator.
-ToolRun runTool(const QStringList &arguments, const QString &user = {}, bool server = false)
+// `user` when given; on a server (`server`) as the environment's administrator. `input` is
+// what a script hands it on standard input.
+ToolRun runTool(const QStringList &arguments, const QString &user = {}, bool server = false,
+                const QByteArray &input = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -475,6 +478,8 @@ ToolRun runTool(const QStringList &arguments, const QString &user = {}, bool ser
         env.insert("ISC_USER", user);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VEXA_DB_TOOL), arguments);
+    p.write(input);
+    p.closeWriteChannel();
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -493,6 +498,7 @@ private slots:
     void newIdsLieBeyondTheStoredRows();
     void counterTasksHoldTheirNewestOrdersDueReading();
     void loginModeIsSwitchedByTheTool();
+    void loginModeNeedsSomebodyWhoKeepsUsers();
     void documentLinksFindTheirFiles();
     void appointmentsOfOpenOrdersAreMarked();
     void indexesOfFilledTablesHaveStatistics();
@@ -583,6 +589,46 @@ void TestDemoDatabase::loginModeIsSwitchedByTheTool()
     wrong.start(QStringLiteral(VEXA_DB_TOOL), {"login", m_settings.designation, "ja"});
     QVERIFY(wrong.waitForFinished(60000));
     QCOMPARE(wrong.exitCode(), 2);
+}
+
+namespace {
+
+QString loginModus(const DbSettings &settings)
+{
+    return Db(settings).value("select coalesce(Sys_ParWert, '') from SysDaten where Sys_Id = 200").toString();
+}
+
+// The tool's refusal to switch login mode on: it names the command that sets the
+// administrator's password and changes nothing.
+void verifyLoginModeRefused(const DbSettings &settings)
+{
+    const QString before = loginModus(settings);
+    const ToolRun run = runTool({"login", settings.designation, "on"});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QString("vexa-db: Der Login-Modus bleibt aus: niemand könnte sich anmelden, der Benutzer "
+                              "verwalten darf. Setzen Sie zuerst das Kennwort des Administrators Sysadmin mit "
+                              "\"vexa-db password %1\".\n")
+                          .arg(settings.designation));
+    QCOMPARE(loginModus(settings), before);
+}
+
+} // namespace
+
+// The demo site's way in is its management group, which may edit users and groups: without
+// that right nobody could let anybody in after login mode is on.
+void TestDemoDatabase::loginModeNeedsSomebodyWhoKeepsUsers()
+{
+    {
+        Db db(m_settings);
+        QCOMPARE(db.value("select SEG_MB3 from SegDaten s join BenDaten b on b.Ben_SegId = s.Seg_Id "
+                          "where b.Ben_Name = ?",
+                          {"akrause"})
+                     .toString(),
+                 QString("T"));
+        db.exec("update SegDaten set SEG_MB3 = ? where Seg_Id > ?", {"F", 1});
+    }
+    verifyLoginModeRefused(m_settings);
 }
 
 // The demo site's document links find files the tool lays down, except a few left out on
@@ -964,7 +1010,7 @@ void TestProgramRights::everyCommandRefusesBadArgumentsBeforeOpening_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("refusal");
     const QList<QStringList> commands = usageCommands();
-    QCOMPARE(commands.size(), 6);
+    QCOMPARE(commands.size(), 7);
     for (const QStringList &words : commands)
         for (int i = 1; i < words.size(); ++i) {
             const QList<BadArgument> bad = badArguments(words[i], words[0] == QLatin1String("create"));
@@ -972,8 +1018,12 @@ void TestProgramRights::everyCommandRefusesBadArgumentsBeforeOpening_data()
             for (const BadArgument &b : bad)
                 QTest::addRow("%s: %s", qPrintable(words[0]), b.name) << words << i << b.value << b.refusal;
         }
-    QTest::newRow("create: --scale no number") << QStringList{"create", "DATEI|HOST:PFAD", "--scale", "N"} << 3 << "x"
-                                               << "--scale erwartet eine Zahl größer als 0, nicht \"x\".";
+    const QStringList scale{"create", "DATEI|HOST:PFAD", "--scale", "N"};
+    QTest::newRow("create: --scale no number")
+        << scale << 3 << "x" << "--scale erwartet eine Zahl größer als 0 und höchstens 1000, nicht \"x\".";
+    QTest::newRow("create: --scale beyond its range")
+        << scale << 3 << "99999999999"
+        << "--scale erwartet eine Zahl größer als 0 und höchstens 1000, nicht \"99999999999\".";
 }
 
 // Every argument is checked before anything is opened or created: the refusal says in
@@ -1038,8 +1088,8 @@ void TestProgramRights::grantTellsOfANameTheServerDoesNotKnow()
     QVERIFY2(unknown.out.contains(" VEXA_NIEMAND"), qPrintable(unknown.out));
 }
 
-// On a server the database is the server's to find: a missing one is named as missing in
-// German, and a user of the server's list is granted without a warning.
+// On a server the database is the server's to find: a missing one or a folder is named as
+// such in German, and a user of the server's list is granted without a warning.
 void TestProgramRights::toolOnAServerNamesWhatIsWrong()
 {
     const QString server = qEnvironmentVariable("VEXA_SERVER");
@@ -1054,6 +1104,15 @@ void TestProgramRights::toolOnAServerNamesWhatIsWrong()
         const ToolRun run = runTool(arguments, {}, true);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, "vexa-db: Die Datenbank " + missing + " gibt es nicht.\n");
+    }
+    // A folder is the server's to open: it answers in the same words as the tool does for a
+    // local one.
+    const QString folder = server + u':' + dir.path();
+    for (const QStringList &arguments : {QStringList{"grant", folder, "vexa_site"}, QStringList{"check", folder},
+                                         QStringList{"login", folder, "on"}, QStringList{"password", folder}}) {
+        const ToolRun run = runTool(arguments, {}, true);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, "vexa-db: " + folder + " ist ein Ordner, keine Datenbank.\n");
     }
     const QString path = dir.filePath("vexa.fdb");
     QVERIFY(QFile::copy(QStringLiteral(VEXA_TEMPLATE_DB), path));
@@ -1162,6 +1221,54 @@ void TestProgramRights::toolNamesTheServerItCannotReach()
     }
 }
 
+// A new site's way in: the built-in administrator's password, set with the tool.
+class TestAdministratorPassword : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newSiteLogsInOnlyAfterThePasswordIsSet();
+    void refusedInputLeavesThePassword_data();
+    void refusedInputLeavesThePassword();
+};
+
+void TestAdministratorPassword::newSiteLogsInOnlyAfterThePasswordIsSet()
+{
+    TestDatabase t;
+    t.disconnect();
+    verifyLoginModeRefused(t.settings());
+
+    const ToolRun set = runTool({"password", t.path()}, {}, false, "Zentrale 7\n");
+    QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+    QCOMPARE(set.out, QString("Das Kennwort des Administrators Sysadmin ist gesetzt; er meldet sich mit dem "
+                              "Benutzernamen Sysadmin an.\n"));
+    const QString stored = Db(t.settings()).value("select Ben_Passwort from BenDaten where Ben_Id = 1").toString();
+    QVERIFY2(PasswordHash::isHash(stored) && !stored.contains("Zentrale"), qPrintable(stored));
+    QVERIFY(PasswordHash::matches(stored, "Zentrale 7"));
+
+    const ToolRun on = runTool({"login", t.path(), "on"});
+    QVERIFY2(on.exitCode == 0, qPrintable(on.err));
+    QCOMPARE(loginModus(t.settings()), QString("1"));
+}
+
+void TestAdministratorPassword::refusedInputLeavesThePassword_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("no input") << QByteArray();
+    QTest::newRow("empty line") << QByteArray("\n");
+}
+
+void TestAdministratorPassword::refusedInputLeavesThePassword()
+{
+    QFETCH(QByteArray, input);
+    TestDatabase t;
+    t.disconnect();
+    const ToolRun run = runTool({"password", t.path()}, {}, false, input);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QString("vexa-db: Es ist kein Kennwort eingegeben; das Kennwort bleibt, wie es war.\n"));
+    QCOMPARE(Db(t.settings()).value("select Ben_Passwort from BenDaten where Ben_Id = 1").toString(), QString());
+}
+
 // One statement of a test case with its values.
 struct Write
 {
@@ -1240,5 +1347,5 @@ void TestOpenAppointmentMark::followsEveryWrite()
 }
 
 VEXA_TEST_MAIN(TestSchemaObjects, TestNewIdProcedures, TestDeleteAndNameTests, TestDemoDatabase, TestQueryPlans,
-               TestProgramRights, TestOpenAppointmentMark)
+               TestProgramRights, TestAdministratorPassword, TestOpenAppointmentMark)
 #include "tst_schema.moc"

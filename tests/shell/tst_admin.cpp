@@ -10,6 +10,7 @@
 #include "ModuleRegistry.h"
 #include "NavigationBar.h"
 #include "NavigationItems.h"
+#include "PassWortDialog.h"
 #include "PasswordHash.h"
 #include "PrinterSegDialog.h"
 #include "PrintForms.h"
@@ -20,6 +21,7 @@
 #include "SegDatDialog.h"
 #include "SegDrucken.h"
 #include "ShellModules.h"
+#include "SiteLogin.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "ValueRanges.h"
@@ -799,6 +801,127 @@ void TestSegDat::reachableOnlyInLoginMode()
     QCOMPARE(form.activeModuleWindow()->windowTitle(), QString("Benutzer / Gruppen bearbeiten"));
 }
 
+// ---- the first administrator -------------------------------------------------------------
+
+class TestFirstAdministrator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void letsTheSiteInThroughTheWindows();
+};
+
+namespace {
+
+// A click on a node of the tree, as the user makes it; the tree opens the node's branch first.
+void clickNode(TSegDatDlg &dlg, QTreeWidgetItem *node)
+{
+    QVERIFY(node);
+    dlg.TV1->scrollToItem(node);
+    QTest::mouseClick(dlg.TV1->viewport(), Qt::LeftButton, {}, dlg.TV1->visualItemRect(node).center());
+    QCOMPARE(dlg.TV1->currentItem(), node);
+}
+
+// Clicks into the field, selects what it holds and types over it.
+void typeOver(QLineEdit *edit, const QString &text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+// Answers the login dialog that the next command opens with a name and password and Enter.
+void logInAs(const QString &name, const QString &passwort)
+{
+    answerDialog<TPassWortDlg>([name, passwort](TPassWortDlg &dlg) {
+        typeOver(dlg.EdLogin, name);
+        typeOver(dlg.EdPasswort, passwort);
+        QTest::keyClick(dlg.EdPasswort, Qt::Key_Return);
+    });
+}
+
+TSegDatDlg *openUsersAndGroups(TMainForm &form)
+{
+    QTest::mouseClick(form.navigation()->item("G4_1"), Qt::LeftButton);
+    return qobject_cast<TSegDatDlg *>(form.activeModuleWindow());
+}
+
+// A new user through the users folder: the login name, then Tab, which gives the login name
+// as password; the group chosen by typing its name into the list.
+int makeUser(TSegDatDlg &dlg, const QString &login, const QString &group)
+{
+    clickNode(dlg, folder(dlg, TSegDatDlg::UsersFolder));
+    QTest::mouseClick(dlg.BtnNeu, Qt::LeftButton);
+    const int id = dlg.TV1->currentItem()->data(0, TSegDatDlg::IdRole).toInt();
+    typeOver(dlg.EdBenLogin, login);
+    QTest::keyClick(dlg.EdBenLogin, Qt::Key_Tab);
+    dlg.CBBenSegId->setFocus();
+    QTest::keyClicks(dlg.CBBenSegId, group);
+    QTest::mouseClick(dlg.BtnSichern, Qt::LeftButton);
+    return id;
+}
+
+} // namespace
+
+// A new site in login mode, entered by the built-in administrator with the password the site
+// set: he makes a group that keeps users and a user in it, who then logs in and keeps users.
+void TestFirstAdministrator::letsTheSiteInThroughTheWindows()
+{
+    AdminFixture f;
+    QVERIFY(SiteLogin::setAdministratorPassword(f.db(), "Zentrale7"));
+    f.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"1", 200});
+    registerShellModules();
+    TMainForm form;
+    logInAs("SYSADMIN", "zentrale7");
+    form.show();
+    QTRY_COMPARE_WITH_TIMEOUT(AktBenId, 1, 20000);
+    QCOMPARE(AktSegId, 1);
+    QCOMPARE(AktPerNr, QString());
+    QCOMPARE(AktBenName, QString("Sysadmin"));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    TSegDatDlg *dlg = openUsersAndGroups(form);
+    QVERIFY(dlg);
+    QVERIFY(!dlg->windowTitle().endsWith(" (RO)"));
+    clickNode(*dlg, folder(*dlg, TSegDatDlg::GroupsFolder));
+    QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
+    const int segId = dlg->TV1->currentItem()->data(0, TSegDatDlg::IdRole).toInt();
+    QCOMPARE(dlg->PC1->currentWidget(), dlg->TSGrp);
+    typeOver(dlg->EdSegName, "Verwaltung");
+    QTest::mouseClick(dlg->BtnSichern, Qt::LeftButton);
+    clickNode(*dlg, dlg->areaNode(segId, 4)); // "Extras", which holds "Benutzer / Gruppen"
+    clickRight(*dlg, SiteLogin::UsersModule, TSegDatDlg::ColWrite);
+    QTest::mouseClick(dlg->BtnSichern, Qt::LeftButton);
+    const int benId = makeUser(*dlg, "lehmann", "Verwaltung");
+
+    const auto user = f.db().row("select Ben_Name, Ben_SegId, Ben_Passwort from BenDaten where Ben_Id = ?", {benId});
+    QVERIFY(user);
+    QCOMPARE(user->value("Ben_Name").toString(), QString("lehmann"));
+    QCOMPARE(user->value("Ben_SegId").toInt(), segId);
+    QVERIFY(PasswordHash::matches(user->value("Ben_Passwort").toString(), "lehmann"));
+    QCOMPARE(f.db().value("select SEG_MB3 from SegDaten where Seg_Id = ?", {segId}).toString(), QString("T"));
+
+    // "An- und Abmelden": the windows close, the new user logs in and keeps users himself.
+    QAction *relogin = nullptr;
+    for (QAction *a : form.findChildren<QAction *>())
+        if (a->text() == QLatin1String("&An- und Abmelden"))
+            relogin = a;
+    QVERIFY(relogin);
+    logInAs("lehmann", "lehmann");
+    relogin->trigger();
+    QCOMPARE(AktBenId, benId);
+    QCOMPARE(AktSegId, segId);
+    QVERIFY(MenTab[SiteLogin::UsersModule].MenRw);
+    dlg = openUsersAndGroups(form);
+    QVERIFY(dlg);
+    QVERIFY(!dlg->windowTitle().endsWith(" (RO)"));
+    const int second = makeUser(*dlg, "schulz", "Verwaltung");
+    QVERIFY(second != benId);
+    QCOMPARE(f.db().value("select Ben_SegId from BenDaten where Ben_Id = ?", {second}).toInt(), segId);
+    QCOMPARE(f.messages.texts(), QStringList{MessBenText(16)});
+}
+
 // ---- printouts ---------------------------------------------------------------------------
 
 class TestSegDrucken : public QObject
@@ -926,6 +1049,6 @@ void TestSegDrucken::dialogOffersWhatTheWindowShowed()
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
 }
 
-VEXA_TEST_MAIN(TestVexaSys, TestSegDat, TestSegDrucken)
+VEXA_TEST_MAIN(TestVexaSys, TestSegDat, TestFirstAdministrator, TestSegDrucken)
 
 #include "tst_admin.moc"

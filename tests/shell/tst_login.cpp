@@ -7,6 +7,7 @@
 #include "ModalDialogs.h"
 #include "PassWortDialog.h"
 #include "PasswordHash.h"
+#include "SiteLogin.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
@@ -38,6 +39,9 @@ void insertUsers(Db &db)
         db.exec("insert into BenDaten (Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (?, ?, ?, ?, ?)",
                 u);
 }
+
+// The password the site set for its built-in administrator "Sysadmin" (user 1).
+const QString AdministratorPassword = QStringLiteral("Zentrale7");
 
 QString storedPassword(Db &db, int benId)
 {
@@ -103,6 +107,7 @@ struct ShownLogin
     ShownLogin()
     {
         insertUsers(tdb.db());
+        SiteLogin::setAdministratorPassword(tdb.db(), AdministratorPassword);
         dlg = std::make_unique<TPassWortDlg>(tdb.db());
         dlg->show();
     }
@@ -129,6 +134,9 @@ class TestLoginCheck : public QObject
 private slots:
     void find_data();
     void find();
+    void administratorByHisNameAlone_data();
+    void administratorByHisNameAlone();
+    void administratorKeepsHisPasswordOutOfTheDialog();
     void clearTextIsReplacedByItsHashAtLogin();
     void hashesAreSaltedAndFoldCase();
     void hashFitsTheColumn();
@@ -153,6 +161,7 @@ void TestLoginCheck::find_data()
     QTest::newRow("password of another user") << "Meier" << "Straße1" << -1;
     QTest::newRow("unknown name") << "Huber" << "Geheim" << -1;
     QTest::newRow("built-in user, empty password") << "Sysadmin" << "" << -1;
+    QTest::newRow("built-in user without a password set") << "Sysadmin" << "Sysadmin" << -1;
     QTest::newRow("server default password, user's name") << "Meier" << "masterkey" << -1;
     QTest::newRow("server default password, any name") << "irgendwer" << "masterkey" << -1;
 }
@@ -166,6 +175,61 @@ void TestLoginCheck::find()
     insertUsers(tdb.db());
     const std::optional<BenRecord> user = LoginCheck(tdb.db()).login(name, passwort);
     QCOMPARE(user ? user->benId : -1, benId);
+}
+
+void TestLoginCheck::administratorByHisNameAlone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("passwort");
+    QTest::addColumn<int>("benId");
+    QTest::addColumn<int>("segId");
+    QTest::addColumn<QString>("perNr");
+    QTest::newRow("as set") << "Sysadmin" << "Zentrale7" << 1 << 1 << "";
+    QTest::newRow("name and password in other case") << "sYSADMIN" << "ZENTRALE7" << 1 << 1 << "";
+    QTest::newRow("wrong password") << "Sysadmin" << "Zentrale8" << -1 << -1 << "";
+    QTest::newRow("a user's password") << "Sysadmin" << "Geheim" << -1 << -1 << "";
+    QTest::newRow("part of the name") << "admin" << "Zentrale7" << -1 << -1 << "";
+    QTest::newRow("a user's name") << "Meier" << "Zentrale7" << -1 << -1 << "";
+    QTest::newRow("a user with the same password") << "Schulz" << "Zentrale7" << 4 << 3 << "050";
+}
+
+// Only the administrator's name with his password logs in as user 1, in group 1 and without
+// a personnel number, whatever his row holds; a user whose own password is the same stays
+// himself.
+void TestLoginCheck::administratorByHisNameAlone()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, passwort);
+    QFETCH(int, benId);
+    QFETCH(int, segId);
+    QFETCH(QString, perNr);
+    TestDatabase tdb;
+    insertUsers(tdb.db());
+    tdb.db().exec("insert into BenDaten (Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (?, ?, ?, ?, ?)",
+                  {4, "Schulz", PasswordHash::hash(AdministratorPassword), 3, "050"});
+    QVERIFY(SiteLogin::setAdministratorPassword(tdb.db(), AdministratorPassword));
+    tdb.db().exec("update BenDaten set Ben_SegId = ? where Ben_Id = ?", {3, 1});
+    const QString stored = storedPassword(tdb.db(), 1);
+    QVERIFY2(PasswordHash::isHash(stored) && !stored.contains(AdministratorPassword, Qt::CaseInsensitive),
+             qPrintable(stored));
+    const std::optional<BenRecord> user = LoginCheck(tdb.db()).login(name, passwort);
+    QCOMPARE(user ? user->benId : -1, benId);
+    QCOMPARE(user ? user->segId : -1, segId);
+    QCOMPARE(user ? user->perNr : QString(), perNr);
+}
+
+// The administrator's password is the site's, set with the database tool: the dialog's change
+// of password and the operating system's user name pass him by.
+void TestLoginCheck::administratorKeepsHisPasswordOutOfTheDialog()
+{
+    TestDatabase tdb;
+    QVERIFY(SiteLogin::setAdministratorPassword(tdb.db(), AdministratorPassword));
+    const QString stored = storedPassword(tdb.db(), 1);
+    LoginCheck check(tdb.db());
+    QVERIFY(check.changePassword("sysadmin", AdministratorPassword, "Neu1", "Neu1")
+            == LoginCheck::Change::WrongOldPassword);
+    QCOMPARE(storedPassword(tdb.db(), 1), stored);
+    QVERIFY(!check.byName("Sysadmin"));
 }
 
 void TestLoginCheck::clearTextIsReplacedByItsHashAtLogin()
@@ -304,8 +368,12 @@ void TestPassWortDlg::login_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("passwort");
     QTest::addColumn<bool>("byEnter");
-    QTest::newRow("click") << "Meier" << "Geheim" << false;
-    QTest::newRow("enter, other case") << "meier" << "GEHEIM" << true;
+    QTest::addColumn<int>("benId");
+    QTest::addColumn<int>("segId");
+    QTest::addColumn<QString>("perNr");
+    QTest::newRow("click") << "Meier" << "Geheim" << false << 2 << 3 << "042";
+    QTest::newRow("enter, other case") << "meier" << "GEHEIM" << true << 2 << 3 << "042";
+    QTest::newRow("administrator") << "SYSADMIN" << "zentrale7" << true << 1 << 1 << "";
 }
 
 void TestPassWortDlg::login()
@@ -313,6 +381,9 @@ void TestPassWortDlg::login()
     QFETCH(QString, name);
     QFETCH(QString, passwort);
     QFETCH(bool, byEnter);
+    QFETCH(int, benId);
+    QFETCH(int, segId);
+    QFETCH(QString, perNr);
     ShownLogin shown;
     TPassWortDlg &dlg = *shown.dlg;
     QCOMPARE(AktBenId, -1);
@@ -324,10 +395,10 @@ void TestPassWortDlg::login()
     QVERIFY(shown.recorder.messages.isEmpty());
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(AktBenId, 2);
-    QCOMPARE(AktSegId, 3);
-    QCOMPARE(LoginPerNr, QString("042"));
-    QCOMPARE(AktPerNr, QString("042"));
+    QCOMPARE(AktBenId, benId);
+    QCOMPARE(AktSegId, segId);
+    QCOMPARE(LoginPerNr, perNr);
+    QCOMPARE(AktPerNr, perNr);
     QCOMPARE(fileText(TPassWortDlg::loginSavPath()), name + "\n");
 }
 
@@ -338,6 +409,8 @@ void TestPassWortDlg::refusedLogin_data()
     QTest::newRow("wrong password") << "Meier" << "falsch";
     QTest::newRow("unknown name") << "Huber" << "Geheim";
     QTest::newRow("server default password") << "beliebig" << "masterkey";
+    QTest::newRow("administrator, wrong password") << "Sysadmin" << "Zentrale8";
+    QTest::newRow("administrator's password, another name") << "Meier" << "Zentrale7";
 }
 
 void TestPassWortDlg::refusedLogin()
