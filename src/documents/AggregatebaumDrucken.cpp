@@ -69,7 +69,7 @@ void AggregatebaumDrucken(const ScratchTree &TK1)
     for (const TreePrintRow &row : rows)
         if (!msrTeil(row.caption).isEmpty())
             codeRaum = std::max(codeRaum, int(PrintFonts::textWidth(fett, codeText(row.caption))));
-    const int raum = std::min(codeRaum, (PrnRechts - 140) / 2) + int(PrintFonts::textWidth(fett, QStringLiteral("(100) ")));
+    const int raum = std::min(codeRaum, (PrnRechts - 140) / 2) + int(PrintFonts::textWidth(fett, ebenenText(BaumEinzug{}, 100)));
     const BaumEinzug einzug = baumEinzug(140, 120, PrnRechts, raum);
     int y = 540;
     for (qsizetype i = 1; i < rows.size(); ++i) {
@@ -174,7 +174,7 @@ void AggregatebaumZaehlerDrucken(Db &db, const ScratchTree &TK1)
     }
     // A level keeps its place while its start leaves room for a name of 30 mm and a level
     // number before the data columns.
-    const int namensRaum = 300 + int(PrintFonts::textWidth(messFont, QStringLiteral("(100) ")));
+    const int namensRaum = 300 + int(PrintFonts::textWidth(messFont, ebenenText(BaumEinzug{}, 100)));
     BaumEinzug einzug = baumEinzug(PrnLinks, s.einzug, s.c0 - 20, namensRaum);
     // A branch whose widest row leaves room spreads it over its levels: each keeps its place.
     if (breite < 1000)

@@ -56,6 +56,6 @@ struct BaumEinzug
 
 BaumEinzug baumEinzug(int start, int schritt, int rechts, int raum);
 
-// The level number a row beyond the deepest place shows before its text ("(17) "), in the
+// The level number a row beyond the deepest place shows before its text ("17 ▸ "), in the
 // row's font; empty for a row at its own place.
 QString ebenenText(const BaumEinzug &einzug, int level);
