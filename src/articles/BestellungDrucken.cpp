@@ -295,15 +295,19 @@ void Brief::fuss()
     PrnText(W - 350, H - 200, 8, 0, printParameter(14), Links);
 }
 
+// A greeting that does not fit below the table starts on a continuation page; one longer
+// than a page goes on over further continuation pages, each line above the footer's reserve.
 void Brief::gruss()
 {
     const QStringList zeilen = umbrechen(text(m_bst, "Bst_Info"), 550);
+    if (zeilen.isEmpty())
+        return;
     if (H < int(zeilen.size()) * 50 + Y + F + 50)
         neueSeite();
-    for (const QString &z : zeilen) {
-        PrnText(195, Y, 10, 0, z, Links);
-        Y += 50;
-    }
+    int x = 195;
+    PrnZeilenFluss(x, Y, 0, zeilen, {.Zeilenabstand = 50, .Groesse = 10},
+                   {std::min(H - F, PrnUnten), [this](int &, int &) { neueSeite(); }});
+    Y += 50;
 }
 
 } // namespace
@@ -358,6 +362,10 @@ int BestellTabelle::zeile(int y, int pos, double anzahl, double stkEinheit, cons
         beschreibung = umbrechen(name + QStringLiteral("//") + technisch, 247);
     else if (cr >= 0)
         beschreibung += umbrechen(technisch, 247);
+    // The row holds three lines: the third carries the rest, cut at the column's end as a
+    // one-line field's text is.
+    if (beschreibung.size() > 3)
+        beschreibung = beschreibung.mid(0, 2) << beschreibung.mid(2).join(u' ');
     const int xText = mitPreis ? 540 : 620;
     for (int i = 0; i < beschreibung.size() && i < 3; ++i)
         PrnText(xText, y + 45 * i, 9, 0, beschreibung[i], Links);

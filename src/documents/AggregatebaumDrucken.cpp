@@ -23,6 +23,33 @@ int eigeneLinieBis(const TreePrintRow &row, int y, int unten)
     return row.hasLaterSibling ? y + unten : y + 22;
 }
 
+// "[MSR] " of a caption with an MSR number.
+QString codeText(const QString &caption)
+{
+    return "[" + msrTeil(caption) + "] ";
+}
+
+// A row of the tree at x: its level number when it stands at a shallower level's place, its
+// code whole (smaller where the line is too short for it), its description cut at the right
+// margin as a one-line field's text is.
+void baumZeile(int x, int y, int groesse, int stil, const QString &ebene, const QString &caption)
+{
+    const QString ganz = ebene + baumText(caption);
+    if (PrintFonts::textWidth(PrnFont{QStringLiteral("Arial"), double(groesse), stil}, ganz) <= PrnRechts - x) {
+        PrnText(x, y, groesse, stil, ganz, 0);
+        return;
+    }
+    const QString code = ebene + (msrTeil(caption).isEmpty() && caption.indexOf(u'~') < 0 ? QString() : codeText(caption));
+    if (!code.isEmpty()) {
+        PrnTextGanz(x, y, groesse, PrnRechts - x, stil, code, 0);
+        x += PrnTextBreite;
+    }
+    if (PrnRechts - x > 5) {
+        printCanvas().font.name = QStringLiteral("Arial");
+        PrnTextKurz(x, y, groesse, PrnRechts - x, stil, bezeichnungTeil(caption), 0);
+    }
+}
+
 } // namespace
 
 void AggregatebaumDrucken(const ScratchTree &TK1)
@@ -35,6 +62,15 @@ void AggregatebaumDrucken(const ScratchTree &TK1)
         return;
     }
     PrnText(140, 420, 12, fsBold | fsUnderline, "Aggregatebaum ab " + baumText(rows.first().caption) + " :", 0);
+    // A level keeps its place while its start leaves room for a code (the widest of the
+    // branch, up to half the line) and a level number before the right margin.
+    const PrnFont fett{QStringLiteral("Arial"), 11, fsBold};
+    int codeRaum = 0;
+    for (const TreePrintRow &row : rows)
+        if (!msrTeil(row.caption).isEmpty())
+            codeRaum = std::max(codeRaum, int(PrintFonts::textWidth(fett, codeText(row.caption))));
+    const int raum = std::min(codeRaum, (PrnRechts - 140) / 2) + int(PrintFonts::textWidth(fett, ebenenText(BaumEinzug{}, 100)));
+    const BaumEinzug einzug = baumEinzug(140, 120, PrnRechts, raum);
     int y = 540;
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const TreePrintRow &row = rows[i];
@@ -43,12 +79,14 @@ void AggregatebaumDrucken(const ScratchTree &TK1)
             y = 500;
         }
         const int L = row.level;
-        PrnText(L * 120 + 140, y, row.hasChildren ? 11 : 10, row.hasChildren ? fsBold : 0, baumText(row.caption), 0);
-        PrnLinieH(L * 120 + 50, y + 22, L * 120 + 120, 1);
+        const int S = einzug.stufe(L);
+        baumZeile(einzug.x(L), y, row.hasChildren ? 11 : 10, row.hasChildren ? fsBold : 0, ebenenText(einzug, L),
+                  row.caption);
+        PrnLinieH(S * 120 + 50, y + 22, S * 120 + 120, 1);
         for (int b = 1; b < L; ++b)
             if (row.ancestorContinues[b])
-                PrnLinieV(b * 120 + 50, y - 2, y + 60, 1);
-        PrnLinieV(L * 120 + 50, y - 2, eigeneLinieBis(row, y, 60), 1);
+                PrnLinieV(einzug.stufe(b) * 120 + 50, y - 2, y + 60, 1);
+        PrnLinieV(S * 120 + 50, y - 2, eigeneLinieBis(row, y, 60), 1);
         y += 60;
     }
     job.finish();
@@ -120,7 +158,7 @@ void AggregatebaumZaehlerDrucken(Db &db, const ScratchTree &TK1)
         if (found == zaehler.cend())
             return;
         const DbRow &r = *found;
-        PrnFeld(s.c0 + 20, y, 9, s.cTyp - s.c0 - 40, 0, r.at(1).toString(), 0);
+        PrnTextGanz(s.c0 + 20, y, 9, s.cTyp - s.c0 - 40, 0, r.at(1).toString(), 0, true);
         PrnFeld(s.cTyp + 20, y, 9, s.cSps - s.cTyp - 40, 0, r.at(3).toString(), 0);
         PrnFeld(s.cSps + 20, y, 9, s.cStand - s.cSps - 40, 0, r.at(2).toString(), 0);
         PrnFeld(s.cDatum - 20, y, 9, s.cDatum - s.cStand - 40, 0, printAmount(r.at(4)), 1);
@@ -134,19 +172,27 @@ void AggregatebaumZaehlerDrucken(Db &db, const ScratchTree &TK1)
         datenZeile(erste.agrId);
         y += 50;
     }
+    // A level keeps its place while its start leaves room for a name of 30 mm and a level
+    // number before the data columns.
+    const int namensRaum = 300 + int(PrintFonts::textWidth(messFont, ebenenText(BaumEinzug{}, 100)));
+    BaumEinzug einzug = baumEinzug(PrnLinks, s.einzug, s.c0 - 20, namensRaum);
+    // A branch whose widest row leaves room spreads it over its levels: each keeps its place.
+    if (breite < 1000)
+        einzug.tiefste = std::max(einzug.tiefste, tiefe);
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const TreePrintRow &row = rows[i];
         if (y + 150 > PrnUnten)
             job.newPage();
         const int L = row.level;
-        const int x = PrnLinks + L * s.einzug;
+        const int S = einzug.stufe(L);
+        const int x = einzug.x(L);
         PrnFeld(x, y, row.hasChildren ? 10 : 9, s.c0 - 20 - x, row.hasChildren ? fsBold : 0,
-                bezeichnungTeil(row.caption), 0);
-        PrnLinieH(PrnLinks + 30 + (L - 1) * s.einzug, y + 22, PrnLinks + L * s.einzug - 10, 1);
+                ebenenText(einzug, L) + bezeichnungTeil(row.caption), 0);
+        PrnLinieH(PrnLinks + 30 + (S - 1) * s.einzug, y + 22, PrnLinks + S * s.einzug - 10, 1);
         for (int b = 1; b < L; ++b)
             if (row.ancestorContinues[b])
-                PrnLinieV(PrnLinks + 30 + (b - 1) * s.einzug, y - 2, y + 50, 1);
-        PrnLinieV(PrnLinks + 30 + (L - 1) * s.einzug, y - 2, eigeneLinieBis(row, y, 50), 1);
+                PrnLinieV(PrnLinks + 30 + (einzug.stufe(b) - 1) * s.einzug, y - 2, y + 50, 1);
+        PrnLinieV(PrnLinks + 30 + (S - 1) * s.einzug, y - 2, eigeneLinieBis(row, y, 50), 1);
         datenZeile(row.agrId);
         y += 50;
     }

@@ -169,14 +169,15 @@ void Datenblatt::wartung(const DbRow &wat, const QString &einheit, const DbRows 
             memo.setText(a.value("Waa_Bezeichnung").toString());
             PrnText(PrnLinks + 60, y, 9, 0, QString::number(n) + ".", 2);
             ++n;
-            for (const QString &zeile : memo.lines()) {
-                if (seitenPruefung()) {
-                    PrnText(l, y, 9, fsUnderline, titel, 0);
-                    y += 70;
-                }
-                PrnFeld(PrnLinks + 100, y, 9, 1550, 0, zeile, 0);
-                y += 50;
-            }
+            // The page check before every line: a line may start down to PrnUnten - 200.
+            int x = PrnLinks + 100;
+            PrnZeilenFluss(x, y, 1550, memo.lines(), {.Zeilenabstand = 50, .Groesse = 9, .AlsFeld = true},
+                           {PrnUnten - 200 + PrnZeilenHoehe(9), [&](int &, int &) {
+                                neueSeiteMitKopf();
+                                PrnText(l, y, 9, fsUnderline, titel, 0);
+                                y += 70;
+                            }});
+            y += 50;
             QString info = a.value("Waa_InfoDatei").toString();
             while (!info.isEmpty() && info.at(0).unicode() <= 31)
                 info.remove(0, 1);

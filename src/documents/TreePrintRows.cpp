@@ -58,3 +58,16 @@ QString baumText(const QString &caption)
     const qsizetype tilde = caption.indexOf(QLatin1Char('~'));
     return tilde < 0 ? caption : "[" + caption.left(tilde) + "] " + caption.mid(tilde + 1);
 }
+
+BaumEinzug baumEinzug(int start, int schritt, int rechts, int raum)
+{
+    BaumEinzug e{start, schritt, 0};
+    if (schritt > 0)
+        e.tiefste = std::max(0, (rechts - raum - start) / schritt);
+    return e;
+}
+
+QString ebenenText(const BaumEinzug &einzug, int level)
+{
+    return einzug.zeigtEbene(level) ? QStringLiteral("%1 \u25B8 ").arg(level) : QString();
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <algorithm>
+
 #include <functional>
 
 class ScratchTree;
@@ -34,3 +36,26 @@ QString msrTeil(const QString &caption);
 QString bezeichnungTeil(const QString &caption);
 // "[MSR] description", or the caption unchanged when it carries no MSR number.
 QString baumText(const QString &caption);
+
+// Where the levels of a tree printout stand across the page: level L at `start` + L ×
+// `schritt`, as long as that start leaves `raum` before the right edge `rechts` (room for a
+// row's code or name). From the first level that would start closer, the indent stops
+// growing: deeper rows stand at the deepest level's place, their connector lines mark their
+// levels there, and each shows its level as a number.
+struct BaumEinzug
+{
+    int start = 0;
+    int schritt = 0;
+    int tiefste = 0; // the deepest level at a place of its own
+
+    // The level whose place a row of `level` takes.
+    int stufe(int level) const { return std::min(level, tiefste); }
+    int x(int level) const { return start + stufe(level) * schritt; }
+    bool zeigtEbene(int level) const { return level > tiefste; }
+};
+
+BaumEinzug baumEinzug(int start, int schritt, int rechts, int raum);
+
+// The level number a row beyond the deepest place shows before its text ("17 ▸ "), in the
+// row's font; empty for a row at its own place.
+QString ebenenText(const BaumEinzug &einzug, int level);

@@ -110,6 +110,13 @@ private:
     {
         if (Y <= PrnUnten - reserve)
             return false;
+        return weiter();
+    }
+
+    // Moves the cursor to the next room: the top of the right column, 2 mm lower than the
+    // left one's, or a new page with frame, title and staff name. True for the right column.
+    bool weiter()
+    {
         if (rechteSpalte()) {
             m_job.newPage();
             return false;
@@ -230,10 +237,13 @@ private:
                 liste.append({r.value("Wla_Bezeichnung").toString(), r.value("Wla_Erledigt").toInt() == 1});
         }
         for (qsizetype k = 0; k < liste.size(); ++k) {
-            // An instruction's lines stay together inside the column's frame.
+            // An instruction's lines stay together inside the column's frame when a column
+            // holds them; a taller one starts where the room test leaves it and goes on line
+            // by line in the next column or on a new page.
             PrnLbDlg->Memo1.setText(liste[k].first);
-            const int zeilen = int(PrnBlockZeilen(D - 410, 8).size());
-            platz(std::max(250, 50 * (zeilen - 1) + 150));
+            const QStringList zeilen = PrnBlockZeilen(D - 410, 8);
+            const int hoehe = 50 * (int(std::max<qsizetype>(zeilen.size(), 1)) - 1) + 150;
+            platz(hoehe <= PrnUnten - 360 ? std::max(250, hoehe) : 250);
             if (k == 0)
                 label(QStringLiteral("Anweisungen :"));
             PrnText(X + 280, Y, 8, 0, QString::number(k + 1) + ".", 2);
@@ -244,11 +254,13 @@ private:
             PrnLinieV(box + 30, Y, Y + 30, 2);
             if (liste[k].second)
                 PrnText(X + d + 377, Y - 3, 8, fsBold, QStringLiteral("x"), 0);
-            if (liste[k].first.isEmpty()) {
-                PrnFeld(X + 310, Y, 8, D - 410, 0, QString(), 0);
-            } else {
-                PrnBlock(X + 310, Y, D - 410, {.Zeilenabstand = 50, .Groesse = 8, .AlsFeld = true});
-            }
+            int x = X + 310;
+            PrnZeilenFluss(x, Y, D - 410, zeilen, {.Zeilenabstand = 50, .Groesse = 8, .AlsFeld = true},
+                           {PrnUnten - 100, [this](int &zeileX, int &) {
+                                const int spalte = zeileX - X;
+                                weiter();
+                                zeileX = X + spalte;
+                            }});
             Y += 50;
         }
     }

@@ -20,9 +20,30 @@ int PrnFussOben();
 //     if (y > PrnUnten - 250 || y + PrnBlockHoehe(y, block) > PrnFussOben()) job.newPage();
 int PrnBlockHoehe(int &Y, const std::function<void()> &Block);
 
+// Where a text taller than the room left for it goes on. A line whose cell would reach below
+// `Unten` first moves on through `Weiter`, which makes the next room (the next column, or a
+// new page with the routine's header and whatever it repeats there) and puts the text's
+// cursor on that room's first line: X moved as far as the text's column moved, Y on the line.
+// A room too small even for one line gets its line all the same: nothing is dropped.
+struct PrnFortsetzung
+{
+    int Unten = 0;
+    std::function<void(int &X, int &Y)> Weiter;
+};
+
+// `Zeilen` one below the other from (X, Y), `Art.Zeilenabstand` apart, as PrnBlock prints
+// them, going on through `Weiter` wherever a line would leave its room; Y ends on the last line
+// printed. A text without lines still takes one (as a field its dotted line), so that a
+// numbered entry without text keeps its line and the next number one of its own.
+void PrnZeilenFluss(int &X, int &Y, int Breite, const QStringList &Zeilen, const PrnBlockArt &Art,
+                    const PrnFortsetzung &Weiter);
+
+// The height of a printed line's cell in Arial of `Groesse` points.
+int PrnZeilenHoehe(int Groesse);
+
 // PrnBlock, but a line that would reach into the page footer first starts a new page through
 // `NeueSeite`, which draws the routine's page header and puts Y on the new page's first body
-// line.
+// line (PrnZeilenFluss within the page's body).
 void PrnBlockUmbruch(int X, int &Y, int Breite, const PrnBlockArt &Art, const std::function<void()> &NeueSeite);
 
 // The lines PrnBlock prints for the text of PrnLbDlg->Memo1, for a routine that keeps a block

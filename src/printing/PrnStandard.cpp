@@ -59,10 +59,11 @@ int widthWithinArea(int x, int align)
 
 // Draws `text` at most `limit` wide and within the printable area (see fitText): a number
 // in a smaller size, on the same baseline and with its alignment kept.
-void drawFitted(PageCanvas &canvas, int x, int y, const QString &text, int align, int limit)
+void drawFitted(PageCanvas &canvas, int x, int y, const QString &text, int align, int limit, bool whole = false)
 {
     const PrnFont font = canvas.font;
-    const FittedText fitted = fitText(font, text, std::min(limit, widthWithinArea(x, align)));
+    const int room = std::min(limit, widthWithinArea(x, align));
+    const FittedText fitted = whole ? fitWhole(font, text, room) : fitText(font, text, room);
     canvas.font = fitted.font;
     const int baseline = int(std::lround(PrintFonts::ascent(font) - PrintFonts::ascent(fitted.font)));
     drawMeasured(canvas, x, y + baseline, fitted.text, align);
@@ -107,18 +108,12 @@ int breitMemo(int Breite)
     return int(std::trunc((Breite - 10) / 10.0 * 3.779527559055118));
 }
 
-void printBlock(int X, int &Y, int Breite, const PrnBlockArt &Art, int memoWidth,
-                const std::function<void()> &neueSeite = {})
+void printBlock(int X, int &Y, int Breite, const PrnBlockArt &Art, int memoWidth)
 {
     const QStringList lines = blockLines(memoWidth, Art.Groesse);
-    PageCanvas &canvas = printCanvas();
-    canvas.font = PrnFont{QStringLiteral("Arial"), double(Art.Groesse), 0};
-    const int hoehe = canvas.textHeight(QStringLiteral("Ág"));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             Y += Art.Zeilenabstand;
-        if (neueSeite && Y + hoehe > PrnFussOben())
-            neueSeite();
         if (Art.AlsFeld)
             PrnFeld(X, Y, Art.Groesse, Breite, 0, lines.at(i), Art.Ausrichtung);
         else
@@ -310,7 +305,9 @@ void PrnTextKurz(int X, int Y, int Groesse, int MaxBreite, int Stil, const QStri
     drawFitted(canvas, X, Y, Text, Ausrichtung, std::max(MaxBreite, 5));
 }
 
-void PrnFeld(int X, int Y, int Groesse, int Breite, int Stil, const QString &Text, int Ausrichtung)
+namespace {
+
+void drawField(int X, int Y, int Groesse, int Breite, int Stil, const QString &Text, int Ausrichtung, bool whole)
 {
     if (Breite < 5)
         Breite = 5;
@@ -332,8 +329,26 @@ void PrnFeld(int X, int Y, int Groesse, int Breite, int Stil, const QString &Tex
     canvas.font.style = Stil;
     const PrnBrush brush = canvas.brush;
     canvas.brush = PrnBrush{Qt::white, Qt::SolidPattern};
-    drawFitted(canvas, X, Y, Text, Ausrichtung, Breite);
+    drawFitted(canvas, X, Y, Text, Ausrichtung, Breite, whole);
     canvas.brush = brush;
+}
+
+} // namespace
+
+void PrnFeld(int X, int Y, int Groesse, int Breite, int Stil, const QString &Text, int Ausrichtung)
+{
+    drawField(X, Y, Groesse, Breite, Stil, Text, Ausrichtung, false);
+}
+
+void PrnTextGanz(int X, int Y, int Groesse, int MaxBreite, int Stil, const QString &Text, int Ausrichtung, bool AlsFeld)
+{
+    if (AlsFeld) {
+        drawField(X, Y, Groesse, MaxBreite, Stil, Text, Ausrichtung, true);
+        return;
+    }
+    PageCanvas &canvas = printCanvas();
+    canvas.font = PrnFont{QStringLiteral("Arial"), double(Groesse), Stil};
+    drawFitted(canvas, X, Y, Text, Ausrichtung, MaxBreite, true);
 }
 
 void PrnLinieH(int X1, int Y, int X2, int Dicke)
@@ -357,7 +372,30 @@ void PrnBlock(int X, int &Y, int Breite, const PrnBlockArt &Art)
 
 void PrnBlockUmbruch(int X, int &Y, int Breite, const PrnBlockArt &Art, const std::function<void()> &NeueSeite)
 {
-    printBlock(X, Y, Breite, Art, blockMemo(Breite), NeueSeite);
+    PrnZeilenFluss(X, Y, Breite, blockLines(blockMemo(Breite), Art.Groesse), Art,
+                   {PrnFussOben(), [&NeueSeite](int &, int &) { NeueSeite(); }});
+}
+
+int PrnZeilenHoehe(int Groesse)
+{
+    return int(std::lround(PrintFonts::textSize(PrnFont{QStringLiteral("Arial"), double(Groesse), 0}, QStringLiteral("Ág")).height()));
+}
+
+void PrnZeilenFluss(int &X, int &Y, int Breite, const QStringList &Zeilen, const PrnBlockArt &Art,
+                    const PrnFortsetzung &Weiter)
+{
+    const QStringList lines = Zeilen.isEmpty() ? QStringList{QString()} : Zeilen;
+    const int hoehe = PrnZeilenHoehe(Art.Groesse);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            Y += Art.Zeilenabstand;
+        if (Weiter.Weiter && Y + hoehe > Weiter.Unten)
+            Weiter.Weiter(X, Y);
+        if (Art.AlsFeld)
+            PrnFeld(X, Y, Art.Groesse, Breite, 0, lines.at(i), Art.Ausrichtung);
+        else if (!lines.at(i).isEmpty())
+            PrnText(X, Y, Art.Groesse, 0, lines.at(i), Art.Ausrichtung);
+    }
 }
 
 QStringList PrnBlockZeilen(int Breite, int Groesse)

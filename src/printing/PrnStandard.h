@@ -86,6 +86,11 @@ void PrnTextUnivers(int X, int Y, int Groesse, bool Fett, const QString &Text, i
 void PrnTextKurz(int X, int Y, int Groesse, int MaxBreite, int Stil, const QString &Text, int Ausrichtung);
 // Form field: a dotted line `Breite` wide (at least 5) with `Text` over it, cut to the width.
 void PrnFeld(int X, int Y, int Groesse, int Breite, int Stil, const QString &Text, int Ausrichtung);
+// A text a reader needs whole, such as an item's code, in Arial: drawn smaller until it is at
+// most `MaxBreite` wide and within the printable area, never cut. As a form field when
+// `AlsFeld` (the dotted line `MaxBreite` wide under it).
+void PrnTextGanz(int X, int Y, int Groesse, int MaxBreite, int Stil, const QString &Text, int Ausrichtung,
+                 bool AlsFeld = false);
 
 // A table cell of `Zeilen` lines, `Zeilenabstand` apart from Y, `Breite` wide: `Text`
 // word-wrapped in Arial of `Groesse` and `Stil`, in a smaller size where it would need more

@@ -170,6 +170,13 @@ FittedText fitText(const PrnFont &font, const QString &text, int room)
     return {cutToWidth(font, text, room), font};
 }
 
+FittedText fitWhole(const PrnFont &font, const QString &text, int room)
+{
+    if (breite(font, text) <= room || room <= 0)
+        return {text, font};
+    return {text, shrunk(font, text, room)};
+}
+
 void keepTextsOffRules(Page &page)
 {
     const QList<Rule> rules = rulesOf(page);

@@ -23,6 +23,9 @@ struct FittedText
 
 // `text` in `font` made no wider than `room` (0.1 mm).
 FittedText fitText(const PrnFont &font, const QString &text, int room);
+// `text` in `font` made no wider than `room` by a smaller size alone, as a number is: for a
+// text a reader needs whole, such as an item's code.
+FittedText fitWhole(const PrnFont &font, const QString &text, int room);
 
 // The words of a finished page keep off its rules: a text that a rule runs through (a column
 // rule down through a caption wider than its column, a quantity wider than its cell, a form

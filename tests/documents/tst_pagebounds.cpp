@@ -112,7 +112,7 @@ class TestPageBounds : public QObject
     Q_OBJECT
 public:
     // The data the printouts are run on.
-    enum Daten { Demo, GroessteWerte, BreiteSchrift, LeererStandort };
+    enum Daten { Demo, GroessteWerte, BreiteSchrift, LeererStandort, HoheTexte };
     explicit TestPageBounds(Daten daten = Demo) : m_daten(daten), m_groessteWerte(daten == GroessteWerte || daten == BreiteSchrift) {}
 
 private slots:
@@ -169,6 +169,8 @@ private:
     QElapsedTimer m_dauer;
     // The amounts and readings the largest values wrote, as printed.
     QStringList m_geschrieben;
+    // The tall texts and the deep path, when the printouts run on them.
+    TallTexts::Fixture m_hoch;
     // The value marks the window of the chart being printed shows, when the printout is one.
     std::optional<QStringList> m_fensterMarken;
     QLocale m_locale;
@@ -303,6 +305,8 @@ void TestPageBounds::initTestCase()
     if (m_groessteWerte)
         m_geschrieben = fillWithLargestValues(db(), m_daten == BreiteSchrift ? LargestValues::Texte::Breit
                                                                              : LargestValues::Texte::Lang);
+    if (m_daten == HoheTexte)
+        m_hoch = TallTexts::fill(db());
     m_verbunden = LargestValues::verbundeneWorte();
     m_fmBld = std::make_unique<TFmBldDlg>(db());
     FmBldDlg = m_fmBld.get();
@@ -645,7 +649,8 @@ void TestPageBounds::pruefen()
         savePdf(pp(), QDir(ablage).filePath(QString(m_groessteWerte ? "Gross, " : "") + QTest::currentDataTag() + ".pdf"));
     const QStringList faults = textsOffPage(pp()) + picturesOffPage(pp()) + textsOverEachOther(pp())
                                + rulesThroughWords(pp()) + wordsJoined(pp(), m_verbunden) + pagesWithoutOwnText(pp())
-                               + textsRightToLeft(pp()) + numbersCut(pp(), m_geschrieben);
+                               + textsRightToLeft(pp()) + numbersCut(pp(), m_geschrieben)
+                               + tallTextLinesLost(pp(), m_hoch.zeilen) + codesCut(pp(), m_hoch.pfadCodes);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join("\n")));
     // A chart prints the values its window writes at bars and points.
     if (m_fensterMarken) {
@@ -707,13 +712,25 @@ public:
     TestPageBoundsEmptySite() : TestPageBounds(LeererStandort) {}
 };
 
-// Two halves, which CTest runs side by side as tst_pagebounds and tst_pagebounds_wide (with
-// VEXA_PAGEBOUNDS=wide): the printouts on the demo and on its largest values, and on the wide
-// texts and the empty site.
+// The same printouts with texts taller than a page and than a column, empty instructions beside
+// full ones and a path of 100 levels: every line of every text a printout sets as lines is on
+// paper once and in order, every code of the path whole.
+class TestPageBoundsTallTexts : public TestPageBounds
+{
+    Q_OBJECT
+public:
+    TestPageBoundsTallTexts() : TestPageBounds(HoheTexte) {}
+};
+
+// Three parts, which CTest runs side by side as tst_pagebounds, tst_pagebounds_wide (with
+// VEXA_PAGEBOUNDS=wide) and tst_pagebounds_tall (VEXA_PAGEBOUNDS=tall): the printouts on the
+// demo and on its largest values, on the wide texts and the empty site, and on the tall texts.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariable("VEXA_PAGEBOUNDS") == QLatin1String("wide"))
         return runTestsWith<QApplication, TestPageBoundsWideLetters, TestPageBoundsEmptySite>(argc, argv);
+    if (qEnvironmentVariable("VEXA_PAGEBOUNDS") == QLatin1String("tall"))
+        return runTestsWith<QApplication, TestPageBoundsTallTexts>(argc, argv);
     return runTestsWith<QApplication, TestPageBounds, TestPageBoundsLargestValues>(argc, argv);
 }
 

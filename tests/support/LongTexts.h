@@ -14,6 +14,7 @@
 #include "ValueRanges.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
@@ -246,3 +247,93 @@ inline QStringList fillWithLargestValues(Db &db, LargestValues::Texte texte = La
     db.exec("update AgrDaten set Agr_IbsDatum = ?, Agr_ErsDatum = ? where Agr_IbsDatum is not null", {letzterTag, letzterTag});
     return geschriebeneWerte(db);
 }
+
+// The demo site with texts taller than their room: every long text (blob texts and texts of
+// 250 characters and more) of a data table holds one short line per line, each
+// line a mark of its text and its number ("T12Z007"), 120 lines in a blob, as many as the
+// column holds in the others; the first instruction of every instruction list is empty and the
+// second null, beside full ones; and a path of 100 levels below the first item under the root,
+// each with a code of its level and a name at its column's length.
+namespace TallTexts {
+
+constexpr int BlobZeilen = 120;
+constexpr int PfadEbenen = 100;
+
+inline QString marke(int text, int zeile)
+{
+    return QStringLiteral("T%1Z%2").arg(text).arg(zeile, 3, 10, QLatin1Char('0'));
+}
+
+// The code of the item at `ebene` of the path: whole, it ends in "-ENDE".
+inline QString pfadCode(int ebene)
+{
+    return QStringLiteral("PFAD-E%1-MSR-ENDE").arg(ebene, 3, 10, QLatin1Char('0'));
+}
+
+struct Fixture
+{
+    // The number of lines of each text, by its number in the marks.
+    QHash<int, int> zeilen;
+    QStringList pfadCodes;
+};
+
+inline QString einSpaltenSchluessel(Db &db, const QString &tabelle)
+{
+    const DbRows keys = db.rows("select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c "
+                                "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+                                "where c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' and trim(c.RDB$RELATION_NAME) = ?",
+                                {tabelle});
+    return keys.size() == 1 ? keys.first().at(0).toString() : QString();
+}
+
+inline Fixture fill(Db &db)
+{
+    using namespace LargestValues;
+    Fixture f;
+    int nummer = 0;
+    for (const Spalte &s : spalten(db)) {
+        const bool blob = s.typ == 261;
+        const bool lang = s.typ == 37 && s.laenge >= 250;
+        if (!(blob || lang) || !alsTextFuellen(s.tabelle, s.name) || ohneLeerzeichen(s.name))
+            continue;
+        const QString schluessel = einSpaltenSchluessel(db, s.tabelle);
+        if (schluessel.isEmpty())
+            continue;
+        const DbRows rows = db.rows(QStringLiteral("select %1 from %2 order by %1").arg(schluessel, s.tabelle));
+        for (const DbRow &r : rows) {
+            ++nummer;
+            QStringList text;
+            for (int z = 1; z <= (blob ? BlobZeilen : 999); ++z) {
+                if (!blob && (text.join(u'\n').size() + 1 + marke(nummer, z).size()) > s.laenge)
+                    break;
+                text << marke(nummer, z);
+            }
+            f.zeilen.insert(nummer, int(text.size()));
+            db.exec(QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(s.tabelle, s.name, schluessel),
+                    {text.join(u'\n'), r.at(0)});
+        }
+    }
+    // An instruction cleared by a user and one written empty by another program.
+    for (const auto &[tabelle, spalte] : {std::pair{"WaaDaten", "Waa_Bezeichnung"}, std::pair{"WlaDaten", "Wla_Bezeichnung"},
+                                          std::pair{"WfdDaten", "Wfd_Bezeichnung"}, std::pair{"SaaDaten", "Saa_Bezeichnung"}}) {
+        const QString schluessel = einSpaltenSchluessel(db, QString::fromLatin1(tabelle).toUpper());
+        const DbRows rows = db.rows(QStringLiteral("select first 2 %1 from %2 order by %1").arg(schluessel, tabelle));
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            db.exec(QStringLiteral("update %1 set %2 = %3 where %4 = ?").arg(tabelle, spalte, i == 0 ? "''" : "null", schluessel),
+                    {rows[i].at(0)});
+    }
+    int parent = db.value("select first 1 Agr_Id from AgrDaten where Agr_ParentId = "
+                          "(select first 1 Agr_Id from AgrDaten where Agr_ParentId = -1 order by Agr_Id) order by Agr_Id")
+                     .toInt();
+    for (int ebene = 1; ebene <= PfadEbenen; ++ebene) {
+        const int id = db.value("select gen_id(GEN_AGR_ID, 1) from RDB$DATABASE").toInt();
+        const QString name = (QStringLiteral("Ebene %1 ").arg(ebene) + fuellText("AGR_BEZEICHNUNG", 120)).left(120);
+        db.exec("insert into AgrDaten (Agr_Id, Agr_ParentId, Agr_Bezeichnung, Agr_BenAdr) values (?, ?, ?, ?)",
+                {id, parent, name, pfadCode(ebene)});
+        f.pfadCodes << pfadCode(ebene);
+        parent = id;
+    }
+    return f;
+}
+
+} // namespace TallTexts

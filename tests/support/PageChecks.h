@@ -10,7 +10,9 @@
 #include "PrnStandard.h"
 
 #include <QProcess>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -391,4 +393,70 @@ inline QString pdfText(const QString &file)
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     text.waitForFinished(20000);
     return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// The lines of the tall texts (TallTexts in LongTexts.h: one mark "T<text>Z<line>" per line)
+// that a job's pages do not show as their text holds them. A text the job sets as lines (a
+// printed line is one of its marks alone, after a label at most) must show every line, each
+// once and in order, as often as it is printed. A text a job shows in a one-line field, its
+// lines joined and cut at the field's end, is left to the one-line rule. `zeilen`: the
+// number of lines of each text. One description per text.
+inline QStringList tallTextLinesLost(const PageStore &store, const QHash<int, int> &zeilen)
+{
+    static const QRegularExpression marke(QStringLiteral("T(\\d+)Z(\\d{3})(?!\\d)"));
+    static const QRegularExpression zeile(QStringLiteral("^(.*\\s)?T(\\d+)Z(\\d{3})$"));
+    QHash<int, QList<std::pair<int, int>>> gesehen; // text -> (line, page)
+    QSet<int> einzeilig;
+    for (int n = 1; n <= store.TotalPages(); ++n)
+        for (const PageItem *t : store.page(n).texts()) {
+            QSet<int> texte;
+            int marken = 0;
+            for (auto it = marke.globalMatch(t->text); it.hasNext(); ++marken)
+                texte << it.next().captured(1).toInt();
+            if (marken > 1) {
+                einzeilig.unite(texte);
+                continue;
+            }
+            const QRegularExpressionMatch m = zeile.match(t->text.trimmed());
+            if (m.hasMatch())
+                gesehen[m.captured(2).toInt()].append({m.captured(3).toInt(), n});
+        }
+    QStringList faults;
+    for (auto it = gesehen.cbegin(); it != gesehen.cend(); ++it) {
+        const int anzahl = zeilen.value(it.key());
+        if (einzeilig.contains(it.key()) || anzahl < 2)
+            continue;
+        const QList<std::pair<int, int>> &folge = it.value();
+        if (std::none_of(folge.begin(), folge.end(), [](const auto &z) { return z.first > 1; }))
+            continue;
+        const qsizetype bis = (folge.size() + anzahl - 1) / anzahl * anzahl;
+        for (qsizetype i = 0; i < bis; ++i) {
+            const int erwartet = int(i % anzahl) + 1;
+            const bool fehlt = i >= folge.size();
+            if (fehlt || folge[i].first != erwartet) {
+                faults << QStringLiteral("Text T%1: Zeile %2 von %3 fehlt%4")
+                              .arg(it.key())
+                              .arg(erwartet)
+                              .arg(anzahl)
+                              .arg(fehlt ? QString() : QStringLiteral(" (Seite %1 zeigt Zeile %2)").arg(folge[i].second).arg(folge[i].first));
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+// The codes of `codes` that a job's pages show only in part: a text that holds a code's start
+// (up to its second "-") but not the whole code.
+inline QStringList codesCut(const PageStore &store, const QStringList &codes)
+{
+    QStringList faults;
+    for (int n = 1; n <= store.TotalPages(); ++n)
+        for (const PageItem *t : store.page(n).texts())
+            for (const QString &code : codes) {
+                const QString anfang = code.left(code.indexOf(u'-', code.indexOf(u'-') + 1));
+                if (t->text.contains(anfang) && !t->text.contains(code))
+                    faults << QStringLiteral("Seite %1: Code \"%2\" nicht ganz: \"%3\"").arg(n).arg(code, t->text.left(60));
+            }
+    return faults;
 }
