@@ -290,7 +290,7 @@ QString WartungAnlage::reference(int jahr)
 {
     const QString prefix = QString::number(jahr) + "-";
     if (m_year != jahr) {
-        finish();
+        storeCounter();
         m_number = drawNumber(m_tx, jahr);
         m_year = jahr;
         m_storedNumber = m_checkedUpTo = m_number;
@@ -327,12 +327,24 @@ qint64 WartungAnlage::nextFreeNumber(const QString &prefix, qint64 number)
     return number;
 }
 
-void WartungAnlage::finish()
+void WartungAnlage::storeCounter()
 {
     if (m_year == 0 || m_number == m_storedNumber)
         return;
     m_tx.exec("update WrfDaten set Wrf_Nummer = ? where Wrf_Jahr = ?", {m_number, m_year});
     m_storedNumber = m_number;
+}
+
+// The orders are numbered in the order they were made, the years in ascending order, so
+// that two transactions that span a change of year lock the years' counters in one order.
+void WartungAnlage::finish()
+{
+    std::stable_sort(m_unnumbered.begin(), m_unnumbered.end(),
+                     [](const Unnumbered &a, const Unnumbered &b) { return a.jahr < b.jahr; });
+    for (const Unnumbered &order : std::as_const(m_unnumbered))
+        m_tx.exec("update WalDaten set Wal_Referenz = ? where Wal_Id = ?", {reference(order.jahr), order.walId});
+    m_unnumbered.clear();
+    storeCounter();
 }
 
 int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
@@ -422,9 +434,8 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
     tx.exec("insert into WfbDaten (Wfb_Id, Wfb_WalId) values (?, ?)", {tx.nextId("WfbDaten"), walId});
     copyInstructions(tx, instructions(WatId), walId);
 
-    // Drawn last, so that the year's counter stays locked only for the final insert.
-    set("Wal_Referenz", reference(now.date().year()));
     tx.insert("WalDaten", columns, values);
+    m_unnumbered.append({walId, now.date().year()});
     return walId;
 }
 
