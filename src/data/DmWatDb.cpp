@@ -107,6 +107,18 @@ QString drawReference(Tx &tx, int jahr)
     return formatReference(QString::number(jahr) + "-", drawNumber(tx, jahr));
 }
 
+// Sets the references of up to this many orders at once, each order by its id.
+constexpr int ReferencesPerStatement = 64;
+const QString SetReferencesSql = [] {
+    QStringList params;
+    QStringList updates;
+    for (int i = 0; i < ReferencesPerStatement; ++i) {
+        params << QStringLiteral("w%1 integer = ?, r%1 varchar(20) = ?").arg(i);
+        updates << QStringLiteral("update WalDaten set Wal_Referenz = :r%1 where Wal_Id = :w%1;").arg(i);
+    }
+    return "execute block (" + params.join(", ") + ") as begin " + updates.join(u' ') + " end";
+}();
+
 // ---------------------------------------------------------------------------------------
 // Work-order creation
 
@@ -337,12 +349,23 @@ void WartungAnlage::storeCounter()
 
 // The orders are numbered in the order they were made, the years in ascending order, so
 // that two transactions that span a change of year lock the years' counters in one order.
+// One statement sets the references of a block of orders: one per order would cost a run of
+// generated orders a good part of what its inserts cost.
 void WartungAnlage::finish()
 {
     std::stable_sort(m_unnumbered.begin(), m_unnumbered.end(),
                      [](const Unnumbered &a, const Unnumbered &b) { return a.jahr < b.jahr; });
-    for (const Unnumbered &order : std::as_const(m_unnumbered))
-        m_tx.exec("update WalDaten set Wal_Referenz = ? where Wal_Id = ?", {reference(order.jahr), order.walId});
+    for (qsizetype from = 0; from < m_unnumbered.size(); from += ReferencesPerStatement) {
+        QVariantList params;
+        for (qsizetype i = from; i < from + ReferencesPerStatement; ++i) {
+            // The block's unused places name no order.
+            if (i < m_unnumbered.size())
+                params << m_unnumbered[i].walId << reference(m_unnumbered[i].jahr);
+            else
+                params << QVariant() << QVariant();
+        }
+        m_tx.exec(SetReferencesSql, params);
+    }
     m_unnumbered.clear();
     storeCounter();
 }
