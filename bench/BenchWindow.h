@@ -37,8 +37,14 @@ inline void actAsUserOne(const QTemporaryDir &profiles)
     grantAllModules();
 }
 
+// How far an opening is timed: until the window is filled, what it reads in the background
+// included, or until it shows its first rows, for a benchmark that times the rest on its own.
+enum class Opening { Filled, FirstRows };
+
+// A window that left its lists to the background is open once they are filled: a time
+// taken before would be that of an empty window.
 template<typename Window>
-void openModuleWindow(int modul, std::unique_ptr<Window> &window)
+void openModuleWindow(int modul, std::unique_ptr<Window> &window, Opening until = Opening::Filled)
 {
     AktModul = modul;
     window = std::make_unique<Window>();
@@ -46,19 +52,23 @@ void openModuleWindow(int modul, std::unique_ptr<Window> &window)
     window->show();
     window->FormActivate();
     QApplication::processEvents();
+    if (until == Opening::Filled) {
+        waitForBackgroundReads();
+        QApplication::processEvents();
+    }
 }
 
 // The median time of `runs` openings after a first one that prepares the statements; the
 // window of the last opening stays in `window`.
 template<typename Window>
-double medianOpening(int modul, std::unique_ptr<Window> &window, int runs = 3)
+double medianOpening(int modul, std::unique_ptr<Window> &window, int runs = 3, Opening until = Opening::Filled)
 {
-    openModuleWindow(modul, window);
+    openModuleWindow(modul, window, until);
     QList<double> times;
     for (int run = 0; run < runs; ++run) {
         // Closing the previous window is not part of opening the next.
         window.reset();
-        times << millis([&] { openModuleWindow(modul, window); });
+        times << millis([&] { openModuleWindow(modul, window, until); });
     }
     return medianOf(times);
 }

@@ -1,9 +1,10 @@
 // Opening the article usage list (module 17) and the article inventory (module 42) on a
 // generated site, each next to the set-based reads a database engineer would write for what
 // it lists: the articles with their type and supplier, and the three figures summed per
-// article by plain grouped reads (goal: the window in 300 ms, the list
-// within 1.2 x those reads). Each piece of work and its reads run in turns. Prints the site's
-// counts, the reading of the register alone, then each window.
+// article by plain grouped reads (goal: within 1.2 x those reads; the first rows of each
+// window in 300 ms are bench_modules' figure). Each piece of work and its reads run in turns.
+// Prints the site's counts, the reading of the register alone, then each window until every
+// line it reads in the background is in.
 //
 //   bench_artusage DATABASE      (vexa-db create DATABASE --scale 1; only reads)
 
@@ -95,7 +96,7 @@ void measure(Db &db, int modul, const char *name, const QString &figure)
             bench::openModuleWindow(modul, window);
         },
         [&] { runAll(db, reads); }, 5);
-    std::printf("%-28s %6d Zeilen, %d Abfragen: %8.1f ms   set-based reads %8.1f ms   (%.2fx, Ziel 300 ms)\n", name,
+    std::printf("%-28s %6d Zeilen, %d Abfragen: %8.1f ms   set-based reads %8.1f ms   (%.2fx, Ziel 1.2x)\n", name,
                 window->Sg1->rowCount(), int(sql.size()), ms, setBased, bench::ratio(ms, setBased));
 }
 

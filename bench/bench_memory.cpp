@@ -7,6 +7,7 @@
 
 #include "BenchProgram.h"
 #include "BenchSite.h"
+#include "BenchWindow.h"
 #include "MainVexaProf.h"
 #include "ModuleWindow.h"
 #include "Modules.h"
@@ -57,7 +58,9 @@ int main(int argc, char **argv)
     for (const auto &[item, what] : windows) {
         MainForm->navigation()->groups()->setCurrentIndex(0);
         MainForm->navigation()->item(item)->click();
+        // The window's memory once it is filled, what it reads in the background included.
         bench::letEventsRun(500);
+        bench::waitForBackgroundReads();
         const ModuleWindow *shown = MainForm->activeModuleWindow();
         std::printf("%-48s %8.1f MB   (%s)\n", qPrintable(QStringLiteral("peak memory with %1 open").arg(what)),
                     peakMegabytes(), shown ? qPrintable(shown->objectName()) : "no window");

@@ -41,19 +41,6 @@ void line(Db &db, const char *what, double ms, const QList<bench::Statement> &st
         std::printf("  %8.1f ms  %s ...\n", bench::bareSql(db, {s}), qPrintable(s.sql.simplified().left(70)));
 }
 
-template <typename Window>
-void openWindow(int modul)
-{
-    AktModul = modul;
-    Window window;
-    window.resize(1200, 800);
-    window.show();
-    window.FormActivate();
-    // Until the window is filled, what it reads in the background included.
-    bench::waitForBackgroundReads();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -141,10 +128,14 @@ int main(int argc, char **argv)
                 "equipment list, types and rows", listMs, listSetBased, "2", bench::ratio(listMs, listSetBased),
                 qlonglong(equipmentRows), qPrintable(agrKeys.join(u',')));
 
-    const QList<bench::Statement> artInfSql = bench::statementsOf([] { openWindow<TArtInfDlg>(37); }, true);
-    line(db, "open \"Wartungsersatzteile\" (37)", bench::median([] { openWindow<TArtInfDlg>(37); }, Runs), artInfSql);
+    std::unique_ptr<TArtInfDlg> artInf;
+    const QList<bench::Statement> artInfSql = bench::statementsOf([&] { bench::openModuleWindow(37, artInf); }, true);
+    line(db, "open \"Wartungsersatzteile\" (37)", bench::medianOpening(37, artInf, Runs), artInfSql);
+    artInf.reset();
 
-    const QList<bench::Statement> agrUbsSql = bench::statementsOf([] { openWindow<TAgrUbsDlg>(41); }, true);
-    line(db, "open \"Aggregateliste\" (41)", bench::median([] { openWindow<TAgrUbsDlg>(41); }, Runs), agrUbsSql);
+    std::unique_ptr<TAgrUbsDlg> agrUbs;
+    const QList<bench::Statement> agrUbsSql = bench::statementsOf([&] { bench::openModuleWindow(41, agrUbs); }, true);
+    line(db, "open \"Aggregateliste\" (41)", bench::medianOpening(41, agrUbs, Runs), agrUbsSql);
+    agrUbs.reset();
     return 0;
 }

@@ -147,8 +147,11 @@ int main(int argc, char **argv)
     const QString pdf = folder.filePath("lager.pdf");
 
     std::unique_ptr<TLagFDatDlg> window;
-    const QList<bench::Statement> openSql = bench::statementsOf([&] { bench::openModuleWindow(22, window); }, true);
-    const double open = bench::medianOpening(22, window);
+    // The opening is timed to its first rows, beside their statements; the whole list, which
+    // the window reads in the background, is timed on its own below.
+    const QList<bench::Statement> openSql = bench::statementsOf(
+        [&] { bench::openModuleWindow(22, window, bench::Opening::FirstRows); }, true);
+    const double open = bench::medianOpening(22, window, 3, bench::Opening::FirstRows);
     const int shown = window->Sg1->rowCount();
     window.reset();
     const double locationsSql = bench::median([&] { db.table(LocationsSql); }, 3);

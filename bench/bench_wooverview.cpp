@@ -59,16 +59,11 @@ int main(int argc, char **argv)
     Db &db = dm.db();
 
     std::unique_ptr<TWalDatDlg> window;
+    // The counts come in the background, once the window is drawn: the opening is done when
+    // they are shown.
     auto open = [&] {
         window.reset();
-        AktModul = 19;
-        window = std::make_unique<TWalDatDlg>();
-        window->resize(1400, 900);
-        window->show();
-        window->FormActivate();
-        // The counts come in the background, once the window is drawn: the opening is done
-        // when they are shown.
-        bench::waitForBackgroundReads();
+        bench::openModuleWindow(19, window);
     };
     QList<bench::Statement> zaehlungen;
     for (int status = 1; status <= 4; ++status)

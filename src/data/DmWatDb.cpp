@@ -107,6 +107,18 @@ QString drawReference(Tx &tx, int jahr)
     return formatReference(QString::number(jahr) + "-", drawNumber(tx, jahr));
 }
 
+// Sets the references of up to this many orders at once, each order by its id.
+constexpr int ReferencesPerStatement = 64;
+const QString SetReferencesSql = [] {
+    QStringList params;
+    QStringList updates;
+    for (int i = 0; i < ReferencesPerStatement; ++i) {
+        params << QStringLiteral("w%1 integer = ?, r%1 varchar(20) = ?").arg(i);
+        updates << QStringLiteral("update WalDaten set Wal_Referenz = :r%1 where Wal_Id = :w%1;").arg(i);
+    }
+    return "execute block (" + params.join(", ") + ") as begin " + updates.join(u' ') + " end";
+}();
+
 // ---------------------------------------------------------------------------------------
 // Work-order creation
 
@@ -290,7 +302,7 @@ QString WartungAnlage::reference(int jahr)
 {
     const QString prefix = QString::number(jahr) + "-";
     if (m_year != jahr) {
-        finish();
+        storeCounter();
         m_number = drawNumber(m_tx, jahr);
         m_year = jahr;
         m_storedNumber = m_checkedUpTo = m_number;
@@ -327,12 +339,35 @@ qint64 WartungAnlage::nextFreeNumber(const QString &prefix, qint64 number)
     return number;
 }
 
-void WartungAnlage::finish()
+void WartungAnlage::storeCounter()
 {
     if (m_year == 0 || m_number == m_storedNumber)
         return;
     m_tx.exec("update WrfDaten set Wrf_Nummer = ? where Wrf_Jahr = ?", {m_number, m_year});
     m_storedNumber = m_number;
+}
+
+// The orders are numbered in the order they were made, the years in ascending order, so
+// that two transactions that span a change of year lock the years' counters in one order.
+// One statement sets the references of a block of orders: one per order would cost a run of
+// generated orders a good part of what its inserts cost.
+void WartungAnlage::finish()
+{
+    std::stable_sort(m_unnumbered.begin(), m_unnumbered.end(),
+                     [](const Unnumbered &a, const Unnumbered &b) { return a.jahr < b.jahr; });
+    for (qsizetype from = 0; from < m_unnumbered.size(); from += ReferencesPerStatement) {
+        QVariantList params;
+        for (qsizetype i = from; i < from + ReferencesPerStatement; ++i) {
+            // The block's unused places name no order.
+            if (i < m_unnumbered.size())
+                params << m_unnumbered[i].walId << reference(m_unnumbered[i].jahr);
+            else
+                params << QVariant() << QVariant();
+        }
+        m_tx.exec(SetReferencesSql, params);
+    }
+    m_unnumbered.clear();
+    storeCounter();
 }
 
 int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum)
@@ -422,9 +457,8 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
     tx.exec("insert into WfbDaten (Wfb_Id, Wfb_WalId) values (?, ?)", {tx.nextId("WfbDaten"), walId});
     copyInstructions(tx, instructions(WatId), walId);
 
-    // Drawn last, so that the year's counter stays locked only for the final insert.
-    set("Wal_Referenz", reference(now.date().year()));
     tx.insert("WalDaten", columns, values);
+    m_unnumbered.append({walId, now.date().year()});
     return walId;
 }
 

@@ -9,9 +9,10 @@
 #include <optional>
 
 // Creates work orders from tasks in the caller's transaction. The system's defaults are
-// read once, and after the first order the year's reference counter stays locked by this
-// transaction, so that a run of orders in one transaction reads them once and stores the
-// counter once, at its end (finish()).
+// read once for a run of orders. The orders get their references in finish(), just before
+// the transaction commits: the year's reference counter is locked from there to the commit,
+// so that another workstation making an order waits for that moment only, never for the
+// orders of a whole run, and the counter is stored once.
 class WartungAnlage
 {
 public:
@@ -27,9 +28,10 @@ public:
                  const QVariant &nWartDatum);
     // See TDBWat::CreateWartung.
     int CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum);
-    // Stores the year's reference counter; called after the last order of the transaction.
-    // Until then the counter stays locked by this transaction and the numbers drawn are
-    // known only here.
+    // Gives the orders made since the last call their references and stores the years'
+    // counters; called after the last order of the transaction, just before its commit.
+    // Until that commit the counters stay locked by this transaction. An order made here
+    // has no reference before.
     void finish();
 
 private:
@@ -40,6 +42,7 @@ private:
     QVariant proposedStaff(int watId, const QVariant &stsId, bool letzterMa);
     QString reference(int jahr);
     qint64 nextFreeNumber(const QString &prefix, qint64 number);
+    void storeCounter();
 
     Tx &m_tx;
     // What preload() read, by task (readings by item); a task missing from m_tasks but
@@ -60,6 +63,14 @@ private:
     bool m_proposeStaff = false;
     int m_defaultDays = 28;
     QHash<int, QVariant> m_staffOfRate;
+    // The orders made and not yet numbered, in the order they were made, with the year of
+    // their reference.
+    struct Unnumbered
+    {
+        int walId;
+        int jahr;
+    };
+    QList<Unnumbered> m_unnumbered;
     int m_year = 0;
     qint64 m_number = 0;
     qint64 m_storedNumber = 0; // the counter as stored

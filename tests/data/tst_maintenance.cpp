@@ -6,6 +6,8 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <latch>
 #include <thread>
@@ -120,6 +122,7 @@ private slots:
     void failureLeavesNothingBehind();
     void ordersAreReadWhenNeeded();
     void twoWorkstationsAtOnce();
+    void runOfOrdersLeavesTheCounterFreeUntilItsEnd();
 };
 
 void TestCreateWartung::fields_data()
@@ -365,6 +368,40 @@ void TestCreateWartung::twoWorkstationsAtOnce()
     QCOMPARE(references, expected);
     QCOMPARE(count(t.db(), "WfbDaten"), 2 * PerStation);
     QCOMPARE(count(t.db(), "ErsDaten"), 2 * 2 * PerStation);
+}
+
+// A run of orders in one transaction (generation) locks the year's reference counter only
+// when it numbers its orders, just before its commit: another workstation making an order
+// meanwhile does not wait for the run, and the run's orders take the numbers after it.
+void TestCreateWartung::runOfOrdersLeavesTheCounterFreeUntilItsEnd()
+{
+    TestDatabase t;
+    FixedClock clock(Now);
+    const Site site(t.db());
+    const auto second = t.connect();
+    TDBWat there(*second);
+    QList<int> run;
+    int made = -1;
+    qint64 waitedMs = -1;
+    t.db().transaction([&](Tx &tx) {
+        WartungAnlage anlage(tx);
+        for (int i = 0; i < 3; ++i)
+            run << anlage.CreateWartung(site.watId, true, false, false);
+        QElapsedTimer timer;
+        timer.start();
+        made = there.CreateWartung(site.otherWatId, true, false, false);
+        waitedMs = timer.elapsed();
+        anlage.finish();
+    });
+    QVERIFY(made > 0);
+    QVERIFY2(waitedMs < DbSettings().lockTimeoutSeconds * 1000, qPrintable(QString::number(waitedMs)));
+    const auto referenz = [&](int walId) {
+        return t.db().value("select Wal_Referenz from WalDaten where Wal_Id = ?", {walId}).toString();
+    };
+    QCOMPARE(referenz(made), QStringLiteral("2026-0001"));
+    QCOMPARE(QStringList({referenz(run[0]), referenz(run[1]), referenz(run[2])}),
+             QStringList({"2026-0002", "2026-0003", "2026-0004"}));
+    QCOMPARE(TDBWat(t.db()).CreateWalRef(2026), QStringLiteral("2026-0005"));
 }
 
 class TestWalRef : public QObject

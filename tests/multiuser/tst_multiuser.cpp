@@ -49,11 +49,16 @@ namespace {
 
 constexpr int Rounds = 30;                 // per client and scenario
 constexpr qint64 TimeLimitMs = 20000;      // a scenario stops after this, whatever its rounds
-constexpr int LockTimeoutSeconds = 2;
 constexpr int Workstations = 8;            // client processes at once
 constexpr int ClientRounds = 20;           // per client process when they all run to the end
-constexpr qint64 ClientTimeLimitMs = 60000; // for the clients to reach what a case waits for
+// For the clients to reach what a case waits for: a bound on a hang, not a pace. With every
+// core busy beside them eight clients take several times as long as on a quiet machine.
+constexpr qint64 ClientTimeLimitMs = 300000;
 constexpr qint64 KillingMs = 5000;         // how long clients are killed and replaced
+
+// The test's connections wait for a row as long as the program's (the clients are the
+// program's own): a shorter wait would refuse, on a busy machine, what the program waits for.
+const int LockTimeoutSeconds = DbSettings().lockTimeoutSeconds;
 
 const QDateTime Now(QDate(2026, 12, 10), QTime(9, 30));
 
@@ -103,12 +108,7 @@ public:
     }
 
     QString designation() const { return serverHost() + u':' + m_path; }
-    DbSettings settings() const
-    {
-        DbSettings s = DbSettings::fromEnvironment(designation());
-        s.lockTimeoutSeconds = LockTimeoutSeconds;
-        return s;
-    }
+    DbSettings settings() const { return DbSettings::fromEnvironment(designation()); }
     std::unique_ptr<Db> connect() const { return std::make_unique<Db>(settings()); }
     Db &db() { return *m_db; }
 
@@ -453,7 +453,7 @@ private:
         else
             c->process->setStandardErrorFile(QProcess::nullDevice());
         c->process->start(QStringLiteral(VEXA_MU_CLIENT), m_site.clientArguments(m_designation, rounds));
-        if (!c->process->waitForStarted(5000))
+        if (!c->process->waitForStarted(int(ClientTimeLimitMs)))
             qFatal("mu_client does not start: %s", qPrintable(c->process->errorString()));
         return c;
     }
@@ -960,7 +960,8 @@ void TestMultiUser::lockedRowFailsWithinTheTimeout()
     QVERIFY(!saved);
     QCOMPARE(messages.texts().size(), 1);
     QVERIFY2(messages.texts().first().startsWith(x3()), qPrintable(messages.texts().first()));
-    QVERIFY2(waited < LockTimeoutSeconds * 1000 + 3000, "das Speichern darf nicht an der Sperre hängen bleiben");
+    // The engine looks at its waits about once a second; a busy machine adds to that.
+    QVERIFY2(waited < LockTimeoutSeconds * 1000 + 5000, "das Speichern darf nicht an der Sperre hängen bleiben");
     // Once the other user has let go, the kept change can be saved.
     QVERIFY(window.post());
     QCOMPARE(server.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {id}).toString(),

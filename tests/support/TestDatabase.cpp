@@ -20,11 +20,12 @@ TestDatabase::~TestDatabase()
     KeptSums::waitForFolds();
 }
 
+// The program's own lock wait: a shorter one would refuse, on a busy machine, what the
+// program's workstations wait for.
 DbSettings TestDatabase::settings() const
 {
     DbSettings s;
     s.designation = m_path;
-    s.lockTimeoutSeconds = 2;
     return s;
 }
 
