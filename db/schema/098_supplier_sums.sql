@@ -110,9 +110,10 @@ begin
   end
 end^
 
--- A part counts while its order is done. It locks its order first, where the order's
--- completion meets it, and then, of a done order, its article, where a change of the
--- article's supplier meets it.
+-- A part counts while its order is done. A part new to its order (added, or moved to it)
+-- locks the order first, where the order's completion meets it, and then, of a done order,
+-- its article, where a change of the article's supplier meets it. A part that stays where it
+-- is needs no lock: the completion and the change of supplier lock the parts themselves.
 create trigger ErsDaten_Lieferung_AIUD for ErsDaten
 active after insert or update or delete position 1
 as
@@ -126,28 +127,24 @@ begin
       and new.Ers_Preis is not distinct from old.Ers_Preis) then
     exit;
   if (not inserting and old.Ers_Anzahl between -9999999999999.99 and 9999999999999.99) then
-  begin
-    status = null;
-    erledigt = null;
-    konId = null;
-    select Wal_Status, Wal_IstDatum from WalDaten where Wal_Id = old.Ers_WalId with lock into :status, :erledigt;
-    if (status = 4 and erledigt is not null) then
-      select Art_KonId from ArtDaten where Art_Id = old.Ers_ArtId with lock into :konId;
-    if (konId is not null) then
-      insert into LseDaten (Lse_KonId, Lse_Preis, Lse_Tag, Lse_Anzahl)
-        values (:konId, case when old.Ers_Preis between 0 and 9999999999999.99 then old.Ers_Preis end, cast(:erledigt as date), -old.Ers_Anzahl);
-  end
+    insert into LseDaten (Lse_KonId, Lse_Preis, Lse_Tag, Lse_Anzahl)
+      select a.Art_KonId, case when old.Ers_Preis between 0 and 9999999999999.99 then old.Ers_Preis end, cast(w.Wal_IstDatum as date), -old.Ers_Anzahl
+      from WalDaten w, ArtDaten a
+      where w.Wal_Id = old.Ers_WalId and w.Wal_Status = 4 and w.Wal_IstDatum is not null
+        and a.Art_Id = old.Ers_ArtId and a.Art_KonId is not null;
   if (not deleting and new.Ers_Anzahl between -9999999999999.99 and 9999999999999.99) then
   begin
-    status = null;
-    erledigt = null;
-    konId = null;
-    select Wal_Status, Wal_IstDatum from WalDaten where Wal_Id = new.Ers_WalId with lock into :status, :erledigt;
-    if (status = 4 and erledigt is not null) then
-      select Art_KonId from ArtDaten where Art_Id = new.Ers_ArtId with lock into :konId;
-    if (konId is not null) then
-      insert into LseDaten (Lse_KonId, Lse_Preis, Lse_Tag, Lse_Anzahl)
-        values (:konId, case when new.Ers_Preis between 0 and 9999999999999.99 then new.Ers_Preis end, cast(:erledigt as date), new.Ers_Anzahl);
+    if (new.Ers_WalId is distinct from old.Ers_WalId or new.Ers_ArtId is distinct from old.Ers_ArtId) then
+    begin
+      select Wal_Status, Wal_IstDatum from WalDaten where Wal_Id = new.Ers_WalId with lock into :status, :erledigt;
+      if (status = 4 and erledigt is not null) then
+        select Art_KonId from ArtDaten where Art_Id = new.Ers_ArtId with lock into :konId;
+    end
+    insert into LseDaten (Lse_KonId, Lse_Preis, Lse_Tag, Lse_Anzahl)
+      select a.Art_KonId, case when new.Ers_Preis between 0 and 9999999999999.99 then new.Ers_Preis end, cast(w.Wal_IstDatum as date), new.Ers_Anzahl
+      from WalDaten w, ArtDaten a
+      where w.Wal_Id = new.Ers_WalId and w.Wal_Status = 4 and w.Wal_IstDatum is not null
+        and a.Art_Id = new.Ers_ArtId and a.Art_KonId is not null;
   end
 end^
 
