@@ -8,7 +8,6 @@
 #include "TestMain.h"
 #include "ValueRanges.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -248,9 +247,8 @@ void TestKeptSums::outsideValuesCountAsNone_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<bool>("floating");
     QTemporaryDir dir;
-    const QString path = dir.filePath("demo.fdb");
-    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = copyOfDemoDatabase(dir);
+    QVERIFY(!path.isEmpty());
     Db db(DbSettings{path});
     // The columns the kept-sum triggers take over from rows that have a range: every amount
     // and key they count.
@@ -288,9 +286,8 @@ void TestKeptSums::outsideValuesCountAsNone()
     QFETCH(QString, column);
     QFETCH(bool, floating);
     QTemporaryDir dir;
-    const QString path = dir.filePath("demo.fdb");
-    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = copyOfDemoDatabase(dir);
+    QVERIFY(!path.isEmpty());
     {
         Db db(DbSettings{path});
         QVERIFY(db.exec("update " + table + " set " + column + " = cast(? as double precision)",
@@ -325,9 +322,8 @@ void TestKeptSums::toolFindsAndRebuildsDrift()
 {
     QFETCH(KeptSumTable, table);
     QTemporaryDir dir;
-    const QString path = dir.filePath("demo.fdb");
-    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = copyOfDemoDatabase(dir);
+    QVERIFY(!path.isEmpty());
     {
         Db db(DbSettings{path});
         QCOMPARE(drifted(db), QStringList());
