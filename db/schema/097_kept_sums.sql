@@ -14,9 +14,10 @@
 -- read it. Of two transactions that meet there the second waits for the first and, once that
 -- one commits, fails with an update conflict; the program's retry runs it again, and now it
 -- reads what the first one wrote. Without it each would count by the other's old rows, which
--- read committed shows them. The key's trigger locks the rows of the amounts it moves, the
--- amount's trigger the key's row where its own row is new to the key (inserted, or moved to
--- another key's row).
+-- read committed shows them. The key's trigger locks the rows of the amounts it moves; the
+-- amount's trigger locks the key's row where that lock cannot meet it: where its own row is
+-- new to the key (inserted, or moved to another key's row), and a planned part always, whose
+-- price is moved on its task's row.
 --
 -- An amount past its column's range (ValueRanges: hours, costs and prices 0 to
 -- 9999999999999.99, purchase prices and spare-part quantities either way, intervals up to

@@ -69,6 +69,10 @@ begin
     vorher = 1;
   if (not deleting and new.Wal_Status = 4 and new.Wal_IstDatum is not null) then
     nachher = 1;
+  -- An order that is not done, before and after, costs two comparisons: generation inserts
+  -- open orders by the thousand.
+  if (vorher = 0 and nachher = 0) then
+    exit;
   if (vorher = 1 and nachher = 1 and cast(new.Wal_IstDatum as date) = cast(old.Wal_IstDatum as date)) then
     gleicherTag = 1;
 
@@ -111,9 +115,10 @@ begin
 end^
 
 -- A part counts while its order is done. A part new to its order (added, or moved to it)
--- locks the order first, where the order's completion meets it, and then, of a done order,
--- its article, where a change of the article's supplier meets it. A part that stays where it
--- is needs no lock: the completion and the change of supplier lock the parts themselves.
+-- locks the order, where the order's completion meets it, and then, of a done order, its
+-- article, where a change of the article's supplier meets it. A part that stays where it is
+-- needs no lock: the completion and the change of supplier lock the parts themselves. A part
+-- of an open order costs one read of the order: generation adds parts by the thousand.
 create trigger ErsDaten_Lieferung_AIUD for ErsDaten
 active after insert or update or delete position 1
 as
@@ -140,11 +145,15 @@ begin
       if (status = 4 and erledigt is not null) then
         select Art_KonId from ArtDaten where Art_Id = new.Ers_ArtId with lock into :konId;
     end
-    insert into LseDaten (Lse_KonId, Lse_Preis, Lse_Tag, Lse_Anzahl)
-      select a.Art_KonId, case when new.Ers_Preis between 0 and 9999999999999.99 then new.Ers_Preis end, cast(w.Wal_IstDatum as date), new.Ers_Anzahl
-      from WalDaten w, ArtDaten a
-      where w.Wal_Id = new.Ers_WalId and w.Wal_Status = 4 and w.Wal_IstDatum is not null
-        and a.Art_Id = new.Ers_ArtId and a.Art_KonId is not null;
+    else
+    begin
+      select Wal_Status, Wal_IstDatum from WalDaten where Wal_Id = new.Ers_WalId into :status, :erledigt;
+      if (status = 4 and erledigt is not null) then
+        select Art_KonId from ArtDaten where Art_Id = new.Ers_ArtId into :konId;
+    end
+    if (konId is not null) then
+      insert into LseDaten (Lse_KonId, Lse_Preis, Lse_Tag, Lse_Anzahl)
+        values (:konId, case when new.Ers_Preis between 0 and 9999999999999.99 then new.Ers_Preis end, cast(:erledigt as date), new.Ers_Anzahl);
   end
 end^
 

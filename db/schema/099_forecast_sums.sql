@@ -26,13 +26,16 @@ set term ^ ;
 
 -- A task meets the item's change of centre on its own row, which that change locks, and the
 -- changes of its planned parts and their prices likewise; only a task new to its item locks
--- the item.
+-- the item. A task that keeps its item reads the item and its parts once for both rows:
+-- generation moves the due days of tasks by the thousand.
 create trigger WatDaten_Ksp_AIUD for WatDaten
 active after insert or update or delete position 1
 as
   declare variable vorher smallint = 0;
   declare variable nachher smallint = 0;
-  declare variable agrId integer;
+  declare variable gefunden smallint = 0;
+  declare variable kstId integer;
+  declare variable teile double precision;
 begin
   if (not inserting and old.Wat_IntvTyp in (2, 3) and old.Wat_IntvZeit between 1 and 36500 and old.Wat_NWartDatum is not null) then
     vorher = 1;
@@ -50,24 +53,39 @@ begin
       and new.Wat_ExtKosten is not distinct from old.Wat_ExtKosten) then
     exit;
   if (vorher = 1) then
-    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
-    select a.Agr_KstId, old.Wat_IntvZeit, old.Wat_StsId, cast(old.Wat_NWartDatum as date),
-           -(case when old.Wat_IntStd > 0 and old.Wat_IntStd <= 9999999999999.99 then old.Wat_IntStd else 0 end),
-           -coalesce(case when old.Wat_ExtKosten between 0 and 9999999999999.99 then old.Wat_ExtKosten end, 0),
-           -coalesce((select sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end)
-                        from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = old.Wat_Id), 0)
-      from AgrDaten a where a.Agr_Id = old.Wat_AgrId;
+  begin
+    select Agr_KstId, 1 from AgrDaten where Agr_Id = old.Wat_AgrId into :kstId, :gefunden;
+    select coalesce(sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end
+                        * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end), 0)
+        from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = old.Wat_Id
+        into :teile;
+    if (gefunden = 1) then
+      insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+      values (:kstId, old.Wat_IntvZeit, old.Wat_StsId, cast(old.Wat_NWartDatum as date),
+              -(case when old.Wat_IntStd > 0 and old.Wat_IntStd <= 9999999999999.99 then old.Wat_IntStd else 0 end),
+              -coalesce(case when old.Wat_ExtKosten between 0 and 9999999999999.99 then old.Wat_ExtKosten end, 0), -:teile);
+  end
   if (nachher = 1) then
   begin
     if (new.Wat_AgrId is distinct from old.Wat_AgrId) then
-      select Agr_Id from AgrDaten where Agr_Id = new.Wat_AgrId with lock into :agrId;
-    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
-    select a.Agr_KstId, new.Wat_IntvZeit, new.Wat_StsId, cast(new.Wat_NWartDatum as date),
-           (case when new.Wat_IntStd > 0 and new.Wat_IntStd <= 9999999999999.99 then new.Wat_IntStd else 0 end),
-           coalesce(case when new.Wat_ExtKosten between 0 and 9999999999999.99 then new.Wat_ExtKosten end, 0),
-           coalesce((select sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end)
-                        from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = new.Wat_Id), 0)
-      from AgrDaten a where a.Agr_Id = new.Wat_AgrId;
+    begin
+      gefunden = 0;
+      select Agr_KstId, 1 from AgrDaten where Agr_Id = new.Wat_AgrId with lock into :kstId, :gefunden;
+    end
+    if (vorher = 0 or new.Wat_Id <> old.Wat_Id) then
+    begin
+      if (new.Wat_AgrId is not distinct from old.Wat_AgrId) then
+        select Agr_KstId, 1 from AgrDaten where Agr_Id = new.Wat_AgrId into :kstId, :gefunden;
+      select coalesce(sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end
+                        * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end), 0)
+        from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = new.Wat_Id
+        into :teile;
+    end
+    if (gefunden = 1) then
+      insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+      values (:kstId, new.Wat_IntvZeit, new.Wat_StsId, cast(new.Wat_NWartDatum as date),
+              case when new.Wat_IntStd > 0 and new.Wat_IntStd <= 9999999999999.99 then new.Wat_IntStd else 0 end,
+              coalesce(case when new.Wat_ExtKosten between 0 and 9999999999999.99 then new.Wat_ExtKosten end, 0), :teile);
   end
 end^
 
