@@ -7,6 +7,23 @@
 -- finishing orders of one centre on one day never meet on one row. Their sum per centre is
 -- the centre's sum; folding replaces a centre's and day's rows by one, and Ksk_Falten marks
 -- the rows a fold takes while it runs.
+--
+-- Equal to their rows whatever several workstations do at once: a trigger that counts an
+-- amount under a key it reads from another row, and a trigger that moves amounts when such a
+-- key changes, take the row where the two meet with a lock (select ... with lock) before they
+-- read it. Of two transactions that meet there the second waits for the first and, once that
+-- one commits, fails with an update conflict; the program's retry runs it again, and now it
+-- reads what the first one wrote. Without it each would count by the other's old rows, which
+-- read committed shows them. The key's trigger locks the rows of the amounts it moves; the
+-- amount's trigger locks the key's row where that lock cannot meet it: where its own row is
+-- new to the key (inserted, or moved to another key's row), and a planned part always, whose
+-- price is moved on its task's row.
+--
+-- An amount past its column's range (ValueRanges: hours, costs and prices 0 to
+-- 9999999999999.99, purchase prices and spare-part quantities either way, intervals up to
+-- 36500 days), which only an outside program can store, counts as none here as everywhere the
+-- program takes a stored value over. The views *Anteile give each row's share by the same
+-- rule: the kept sums equal their sums, which is what vexa-db check compares.
 create table KskDaten (
   KSK_KSTID     integer,
   KSK_TAG       date not null,
@@ -36,6 +53,7 @@ set term ^ ;
 create trigger WalDaten_Ksk_AIUD for WalDaten
 active after insert or update or delete position 1
 as
+  declare variable agrId integer;
 begin
   if (old.Wal_Status is distinct from 4 and new.Wal_Status is distinct from 4) then
     exit;
@@ -51,38 +69,59 @@ begin
   if (old.Wal_Status = 4 and old.Wal_IstDatum is not null) then
     insert into KskDaten (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern)
     select a.Agr_KstId, cast(old.Wal_IstDatum as date),
-           -(coalesce(old.Wal_FbErsKosten, 0) + coalesce(old.Wal_FbSonKosten, 0)),
-           -coalesce(old.Wal_FbExtKosten, 0), -coalesce(old.Wal_FbIntKosten, 0)
+           -(coalesce(case when old.Wal_FbErsKosten between 0 and 9999999999999.99 then old.Wal_FbErsKosten end, 0)
+             + coalesce(case when old.Wal_FbSonKosten between 0 and 9999999999999.99 then old.Wal_FbSonKosten end, 0)),
+           -coalesce(case when old.Wal_FbExtKosten between 0 and 9999999999999.99 then old.Wal_FbExtKosten end, 0),
+           -coalesce(case when old.Wal_FbIntKosten between 0 and 9999999999999.99 then old.Wal_FbIntKosten end, 0)
       from AgrDaten a where a.Agr_Id = old.Wal_AgrId;
   if (new.Wal_Status = 4 and new.Wal_IstDatum is not null) then
+  begin
+    -- The item's trigger has not met an order new to the item: this one meets the item.
+    if (new.Wal_AgrId is distinct from old.Wal_AgrId) then
+      select Agr_Id from AgrDaten where Agr_Id = new.Wal_AgrId with lock into :agrId;
     insert into KskDaten (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern)
     select a.Agr_KstId, cast(new.Wal_IstDatum as date),
-           coalesce(new.Wal_FbErsKosten, 0) + coalesce(new.Wal_FbSonKosten, 0),
-           coalesce(new.Wal_FbExtKosten, 0), coalesce(new.Wal_FbIntKosten, 0)
+           coalesce(case when new.Wal_FbErsKosten between 0 and 9999999999999.99 then new.Wal_FbErsKosten end, 0)
+             + coalesce(case when new.Wal_FbSonKosten between 0 and 9999999999999.99 then new.Wal_FbSonKosten end, 0),
+           coalesce(case when new.Wal_FbExtKosten between 0 and 9999999999999.99 then new.Wal_FbExtKosten end, 0),
+           coalesce(case when new.Wal_FbIntKosten between 0 and 9999999999999.99 then new.Wal_FbIntKosten end, 0)
       from AgrDaten a where a.Agr_Id = new.Wal_AgrId;
+  end
 end^
 
 -- An item that changes its centre takes its done orders along; a deleted item's orders count
--- nowhere, and an item added with orders already pointing at its id takes them.
+-- nowhere, and an item added with orders already pointing at its id takes them. The item's
+-- orders, done or being done, are locked first: an order done meanwhile elsewhere waits for
+-- the change, or the change for it.
 create trigger AgrDaten_Ksk_AIUD for AgrDaten
 active after insert or update or delete position 1
 as
+  declare variable walId integer;
 begin
   if (updating and new.Agr_Id = old.Agr_Id and new.Agr_KstId is not distinct from old.Agr_KstId) then
     exit;
   if (not inserting) then
+  begin
+    for select Wal_Id from WalDaten where Wal_AgrId = old.Agr_Id order by Wal_Id with lock into :walId do
+    begin
+    end
     insert into KskDaten (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern)
     select old.Agr_KstId, cast(w.Wal_IstDatum as date),
-           -sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)),
-           -sum(coalesce(w.Wal_FbExtKosten, 0)), -sum(coalesce(w.Wal_FbIntKosten, 0))
+           -sum(coalesce(case when w.Wal_FbErsKosten between 0 and 9999999999999.99 then w.Wal_FbErsKosten end, 0)
+                + coalesce(case when w.Wal_FbSonKosten between 0 and 9999999999999.99 then w.Wal_FbSonKosten end, 0)),
+           -sum(coalesce(case when w.Wal_FbExtKosten between 0 and 9999999999999.99 then w.Wal_FbExtKosten end, 0)),
+           -sum(coalesce(case when w.Wal_FbIntKosten between 0 and 9999999999999.99 then w.Wal_FbIntKosten end, 0))
       from WalDaten w
      where w.Wal_AgrId = old.Agr_Id and w.Wal_Status = 4 and w.Wal_IstDatum is not null
      group by cast(w.Wal_IstDatum as date);
+  end
   if (not deleting) then
     insert into KskDaten (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern)
     select new.Agr_KstId, cast(w.Wal_IstDatum as date),
-           sum(coalesce(w.Wal_FbErsKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)),
-           sum(coalesce(w.Wal_FbExtKosten, 0)), sum(coalesce(w.Wal_FbIntKosten, 0))
+           sum(coalesce(case when w.Wal_FbErsKosten between 0 and 9999999999999.99 then w.Wal_FbErsKosten end, 0)
+                + coalesce(case when w.Wal_FbSonKosten between 0 and 9999999999999.99 then w.Wal_FbSonKosten end, 0)),
+           sum(coalesce(case when w.Wal_FbExtKosten between 0 and 9999999999999.99 then w.Wal_FbExtKosten end, 0)),
+           sum(coalesce(case when w.Wal_FbIntKosten between 0 and 9999999999999.99 then w.Wal_FbIntKosten end, 0))
       from WalDaten w
      where w.Wal_AgrId = new.Agr_Id and w.Wal_Status = 4 and w.Wal_IstDatum is not null
      group by cast(w.Wal_IstDatum as date);
@@ -98,12 +137,27 @@ begin
       and cast(new.Agr_IbsDatum as date) is not distinct from cast(old.Agr_IbsDatum as date)
       and new.Agr_Preis is not distinct from old.Agr_Preis) then
     exit;
-  if (old.Agr_Preis > 0) then
+  if (old.Agr_Preis > 0 and old.Agr_Preis <= 9999999999999.99) then
     insert into KsiDaten (Ksi_KstId, Ksi_Tag, Ksi_Preis)
     values (old.Agr_KstId, cast(old.Agr_IbsDatum as date), -old.Agr_Preis);
-  if (new.Agr_Preis > 0) then
+  if (new.Agr_Preis > 0 and new.Agr_Preis <= 9999999999999.99) then
     insert into KsiDaten (Ksi_KstId, Ksi_Tag, Ksi_Preis)
     values (new.Agr_KstId, cast(new.Agr_IbsDatum as date), new.Agr_Preis);
 end^
 
 set term ; ^
+
+-- Each row's share of the kept sums above, by the triggers' rules.
+create view KskAnteile (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern) as
+select a.Agr_KstId, cast(w.Wal_IstDatum as date),
+       coalesce(case when w.Wal_FbErsKosten between 0 and 9999999999999.99 then w.Wal_FbErsKosten end, 0)
+         + coalesce(case when w.Wal_FbSonKosten between 0 and 9999999999999.99 then w.Wal_FbSonKosten end, 0),
+       coalesce(case when w.Wal_FbExtKosten between 0 and 9999999999999.99 then w.Wal_FbExtKosten end, 0),
+       coalesce(case when w.Wal_FbIntKosten between 0 and 9999999999999.99 then w.Wal_FbIntKosten end, 0)
+  from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId
+ where w.Wal_Status = 4 and w.Wal_IstDatum is not null;
+
+create view KsiAnteile (Ksi_KstId, Ksi_Tag, Ksi_Preis) as
+select Agr_KstId, cast(Agr_IbsDatum as date), Agr_Preis
+  from AgrDaten
+ where Agr_Preis > 0 and Agr_Preis <= 9999999999999.99;

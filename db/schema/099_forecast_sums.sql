@@ -24,15 +24,22 @@ create index IDX_KSP_TAG_KSTID on KspDaten (Ksp_Tag, Ksp_KstId);
 
 set term ^ ;
 
+-- A task meets the item's change of centre on its own row, which that change locks, and the
+-- changes of its planned parts and their prices likewise; only a task new to its item locks
+-- the item. A task that keeps its item reads the item and its parts once for both rows:
+-- generation moves the due days of tasks by the thousand.
 create trigger WatDaten_Ksp_AIUD for WatDaten
 active after insert or update or delete position 1
 as
   declare variable vorher smallint = 0;
   declare variable nachher smallint = 0;
+  declare variable gefunden smallint = 0;
+  declare variable kstId integer;
+  declare variable teile double precision;
 begin
-  if (not inserting and old.Wat_IntvTyp in (2, 3) and old.Wat_IntvZeit >= 1 and old.Wat_NWartDatum is not null) then
+  if (not inserting and old.Wat_IntvTyp in (2, 3) and old.Wat_IntvZeit between 1 and 36500 and old.Wat_NWartDatum is not null) then
     vorher = 1;
-  if (not deleting and new.Wat_IntvTyp in (2, 3) and new.Wat_IntvZeit >= 1 and new.Wat_NWartDatum is not null) then
+  if (not deleting and new.Wat_IntvTyp in (2, 3) and new.Wat_IntvZeit between 1 and 36500 and new.Wat_NWartDatum is not null) then
     nachher = 1;
   if (vorher = 0 and nachher = 0) then
     exit;
@@ -46,105 +53,149 @@ begin
       and new.Wat_ExtKosten is not distinct from old.Wat_ExtKosten) then
     exit;
   if (vorher = 1) then
-    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
-    select a.Agr_KstId, old.Wat_IntvZeit, old.Wat_StsId, cast(old.Wat_NWartDatum as date),
-           -(case when old.Wat_IntStd > 0 then old.Wat_IntStd else 0 end), -coalesce(old.Wat_ExtKosten, 0),
-           -coalesce((select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r
-                        join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = old.Wat_Id), 0)
-      from AgrDaten a where a.Agr_Id = old.Wat_AgrId;
+  begin
+    select Agr_KstId, 1 from AgrDaten where Agr_Id = old.Wat_AgrId into :kstId, :gefunden;
+    select coalesce(sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end
+                        * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end), 0)
+        from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = old.Wat_Id
+        into :teile;
+    if (gefunden = 1) then
+      insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+      values (:kstId, old.Wat_IntvZeit, old.Wat_StsId, cast(old.Wat_NWartDatum as date),
+              -(case when old.Wat_IntStd > 0 and old.Wat_IntStd <= 9999999999999.99 then old.Wat_IntStd else 0 end),
+              -coalesce(case when old.Wat_ExtKosten between 0 and 9999999999999.99 then old.Wat_ExtKosten end, 0), -:teile);
+  end
   if (nachher = 1) then
-    insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
-    select a.Agr_KstId, new.Wat_IntvZeit, new.Wat_StsId, cast(new.Wat_NWartDatum as date),
-           case when new.Wat_IntStd > 0 then new.Wat_IntStd else 0 end, coalesce(new.Wat_ExtKosten, 0),
-           coalesce((select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r
-                       join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = new.Wat_Id), 0)
-      from AgrDaten a where a.Agr_Id = new.Wat_AgrId;
+  begin
+    if (new.Wat_AgrId is distinct from old.Wat_AgrId) then
+    begin
+      gefunden = 0;
+      select Agr_KstId, 1 from AgrDaten where Agr_Id = new.Wat_AgrId with lock into :kstId, :gefunden;
+    end
+    if (vorher = 0 or new.Wat_Id <> old.Wat_Id) then
+    begin
+      if (new.Wat_AgrId is not distinct from old.Wat_AgrId) then
+        select Agr_KstId, 1 from AgrDaten where Agr_Id = new.Wat_AgrId into :kstId, :gefunden;
+      select coalesce(sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end
+                        * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end), 0)
+        from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = new.Wat_Id
+        into :teile;
+    end
+    if (gefunden = 1) then
+      insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
+      values (:kstId, new.Wat_IntvZeit, new.Wat_StsId, cast(new.Wat_NWartDatum as date),
+              case when new.Wat_IntStd > 0 and new.Wat_IntStd <= 9999999999999.99 then new.Wat_IntStd else 0 end,
+              coalesce(case when new.Wat_ExtKosten between 0 and 9999999999999.99 then new.Wat_ExtKosten end, 0), :teile);
+  end
 end^
 
 -- A planned part counts for its task at its article's price; one without article or price,
--- or with neither quantity, counts nothing.
+-- or with neither quantity, counts nothing. It locks its article and its task first, where
+-- a new price, the task's next due day or the item's centre meet it.
 create trigger WerDaten_Ksp_AIUD for WerDaten
 active after insert or update or delete position 1
 as
+  declare variable id integer;
 begin
   if (updating and new.Wer_WatId is not distinct from old.Wer_WatId
       and new.Wer_ArtId is not distinct from old.Wer_ArtId
       and new.Wer_Anzahl is not distinct from old.Wer_Anzahl) then
     exit;
+  select Art_Id from ArtDaten where Art_Id = old.Wer_ArtId with lock into :id;
+  select Art_Id from ArtDaten where Art_Id = new.Wer_ArtId with lock into :id;
+  select Wat_Id from WatDaten where Wat_Id = old.Wer_WatId with lock into :id;
+  select Wat_Id from WatDaten where Wat_Id = new.Wer_WatId with lock into :id;
   if (not inserting) then
     insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
     select a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date), 0, 0,
-           -(old.Wer_Anzahl * p.Art_PreisEinheit)
+           -(case when old.Wer_Anzahl between 0 and 9999999999999.99 then old.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end)
       from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId join ArtDaten p on p.Art_Id = old.Wer_ArtId
-     where t.Wat_Id = old.Wer_WatId and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1
-       and t.Wat_NWartDatum is not null and old.Wer_Anzahl * p.Art_PreisEinheit <> 0;
+     where t.Wat_Id = old.Wer_WatId and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit between 1 and 36500 and t.Wat_NWartDatum is not null
+       and case when old.Wer_Anzahl between 0 and 9999999999999.99 then old.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end <> 0;
   if (not deleting) then
     insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
     select a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date), 0, 0,
-           new.Wer_Anzahl * p.Art_PreisEinheit
+           (case when new.Wer_Anzahl between 0 and 9999999999999.99 then new.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end)
       from WatDaten t join AgrDaten a on a.Agr_Id = t.Wat_AgrId join ArtDaten p on p.Art_Id = new.Wer_ArtId
-     where t.Wat_Id = new.Wer_WatId and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1
-       and t.Wat_NWartDatum is not null and new.Wer_Anzahl * p.Art_PreisEinheit <> 0;
+     where t.Wat_Id = new.Wer_WatId and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit between 1 and 36500 and t.Wat_NWartDatum is not null
+       and case when new.Wer_Anzahl between 0 and 9999999999999.99 then new.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end <> 0;
 end^
 
 -- An article's new price reprices the planned parts of it; a deleted article's parts count
--- nothing, and an article added for parts already naming its id prices them.
+-- nothing, and an article added for parts already naming its id prices them. The tasks of
+-- its parts are locked first, where a task's new due day meets the price.
 create trigger ArtDaten_Ksp_AIUD for ArtDaten
 active after insert or update or delete position 2
 as
+  declare variable watId integer;
 begin
   if (updating and new.Art_Id = old.Art_Id and new.Art_PreisEinheit is not distinct from old.Art_PreisEinheit) then
     exit;
-  if (not inserting and old.Art_PreisEinheit is not null) then
+  if (not inserting) then
+    for select Wer_WatId from WerDaten where Wer_ArtId = old.Art_Id order by Wer_WatId into :watId do
+      select Wat_Id from WatDaten where Wat_Id = :watId with lock into :watId;
+  if (not inserting and old.Art_PreisEinheit between 0 and 9999999999999.99) then
     insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
     select a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date), 0, 0,
-           -sum(r.Wer_Anzahl * old.Art_PreisEinheit)
+           -sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end * case when old.Art_PreisEinheit between 0 and 9999999999999.99 then old.Art_PreisEinheit end)
       from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId join AgrDaten a on a.Agr_Id = t.Wat_AgrId
-     where r.Wer_ArtId = old.Art_Id and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1
-       and t.Wat_NWartDatum is not null
+     where r.Wer_ArtId = old.Art_Id and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit between 1 and 36500 and t.Wat_NWartDatum is not null
      group by a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date)
-    having sum(r.Wer_Anzahl * old.Art_PreisEinheit) <> 0;
-  if (not deleting and new.Art_PreisEinheit is not null) then
+    having sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end * case when old.Art_PreisEinheit between 0 and 9999999999999.99 then old.Art_PreisEinheit end) <> 0;
+  if (not deleting and new.Art_PreisEinheit between 0 and 9999999999999.99) then
     insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
     select a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date), 0, 0,
-           sum(r.Wer_Anzahl * new.Art_PreisEinheit)
+           sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end * case when new.Art_PreisEinheit between 0 and 9999999999999.99 then new.Art_PreisEinheit end)
       from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId join AgrDaten a on a.Agr_Id = t.Wat_AgrId
-     where r.Wer_ArtId = new.Art_Id and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit >= 1
-       and t.Wat_NWartDatum is not null
+     where r.Wer_ArtId = new.Art_Id and t.Wat_IntvTyp in (2, 3) and t.Wat_IntvZeit between 1 and 36500 and t.Wat_NWartDatum is not null
      group by a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date)
-    having sum(r.Wer_Anzahl * new.Art_PreisEinheit) <> 0;
+    having sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end * case when new.Art_PreisEinheit between 0 and 9999999999999.99 then new.Art_PreisEinheit end) <> 0;
 end^
 
 -- An item that changes its centre takes its tasks along; a deleted item's tasks count
--- nowhere, and an item added with tasks already naming its id takes them.
+-- nowhere, and an item added with tasks already naming its id takes them. The item's tasks
+-- are locked first, where a task's new due day meets the change.
 create trigger AgrDaten_Ksp_AIUD for AgrDaten
 active after insert or update or delete position 3
 as
+  declare variable watId integer;
 begin
   if (updating and new.Agr_Id = old.Agr_Id and new.Agr_KstId is not distinct from old.Agr_KstId) then
     exit;
   if (not inserting) then
+  begin
+    for select Wat_Id from WatDaten where Wat_AgrId = old.Agr_Id order by Wat_Id with lock into :watId do
+    begin
+    end
     insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
     select old.Agr_KstId, t.IntvZeit, t.StsId, t.Tag, -sum(t.Stunden), -sum(t.Extern), -sum(t.Teile)
       from (select w.Wat_IntvZeit, w.Wat_StsId, cast(w.Wat_NWartDatum as date),
-                   case when w.Wat_IntStd > 0 then w.Wat_IntStd else 0 end, coalesce(w.Wat_ExtKosten, 0),
-                   coalesce((select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r
-                               join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = w.Wat_Id), 0)
+                   case when w.Wat_IntStd > 0 and w.Wat_IntStd <= 9999999999999.99 then w.Wat_IntStd else 0 end, coalesce(case when w.Wat_ExtKosten between 0 and 9999999999999.99 then w.Wat_ExtKosten end, 0),
+                   coalesce((select sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end)
+                                from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = w.Wat_Id), 0)
               from WatDaten w
-             where w.Wat_AgrId = old.Agr_Id and w.Wat_IntvTyp in (2, 3) and w.Wat_IntvZeit >= 1
-               and w.Wat_NWartDatum is not null) t (IntvZeit, StsId, Tag, Stunden, Extern, Teile)
+             where w.Wat_AgrId = old.Agr_Id and w.Wat_IntvTyp in (2, 3) and w.Wat_IntvZeit between 1 and 36500 and w.Wat_NWartDatum is not null) t (IntvZeit, StsId, Tag, Stunden, Extern, Teile)
      group by t.IntvZeit, t.StsId, t.Tag;
+  end
   if (not deleting) then
     insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
     select new.Agr_KstId, t.IntvZeit, t.StsId, t.Tag, sum(t.Stunden), sum(t.Extern), sum(t.Teile)
       from (select w.Wat_IntvZeit, w.Wat_StsId, cast(w.Wat_NWartDatum as date),
-                   case when w.Wat_IntStd > 0 then w.Wat_IntStd else 0 end, coalesce(w.Wat_ExtKosten, 0),
-                   coalesce((select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r
-                               join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = w.Wat_Id), 0)
+                   case when w.Wat_IntStd > 0 and w.Wat_IntStd <= 9999999999999.99 then w.Wat_IntStd else 0 end, coalesce(case when w.Wat_ExtKosten between 0 and 9999999999999.99 then w.Wat_ExtKosten end, 0),
+                   coalesce((select sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end)
+                                from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = w.Wat_Id), 0)
               from WatDaten w
-             where w.Wat_AgrId = new.Agr_Id and w.Wat_IntvTyp in (2, 3) and w.Wat_IntvZeit >= 1
-               and w.Wat_NWartDatum is not null) t (IntvZeit, StsId, Tag, Stunden, Extern, Teile)
+             where w.Wat_AgrId = new.Agr_Id and w.Wat_IntvTyp in (2, 3) and w.Wat_IntvZeit between 1 and 36500 and w.Wat_NWartDatum is not null) t (IntvZeit, StsId, Tag, Stunden, Extern, Teile)
      group by t.IntvZeit, t.StsId, t.Tag;
 end^
 
 set term ; ^
+
+-- Each task's share of the kept sums above, by the triggers' rules.
+create view KspAnteile (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile) as
+select a.Agr_KstId, w.Wat_IntvZeit, w.Wat_StsId, cast(w.Wat_NWartDatum as date),
+       case when w.Wat_IntStd > 0 and w.Wat_IntStd <= 9999999999999.99 then w.Wat_IntStd else 0 end, coalesce(case when w.Wat_ExtKosten between 0 and 9999999999999.99 then w.Wat_ExtKosten end, 0),
+       coalesce((select sum(case when r.Wer_Anzahl between 0 and 9999999999999.99 then r.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end)
+                    from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = w.Wat_Id), 0)
+  from WatDaten w join AgrDaten a on a.Agr_Id = w.Wat_AgrId
+ where w.Wat_IntvTyp in (2, 3) and w.Wat_IntvZeit between 1 and 36500 and w.Wat_NWartDatum is not null;

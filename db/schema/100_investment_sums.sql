@@ -31,22 +31,22 @@ begin
       and new.Agr_LDauer is not distinct from old.Agr_LDauer
       and new.Agr_Preis is not distinct from old.Agr_Preis) then
     exit;
-  if (not inserting and old.Agr_Preis > 0 and old.Agr_IbsDatum is not null) then
+  if (not inserting and old.Agr_Preis > 0 and old.Agr_Preis <= 9999999999999.99 and old.Agr_IbsDatum is not null) then
   begin
     tag = cast(old.Agr_IbsDatum as date);
     insert into KsvDaten (Ksv_KstId, Ksv_Schritt, Ksv_Tag, Ksv_Preis)
     values (old.Agr_KstId,
-            case when coalesce(old.Agr_LDauer, 0) < 1 then 100
+            case when coalesce(case when old.Agr_LDauer between 0 and 9999999999999.99 then old.Agr_LDauer end, 0) < 1 then 100
                  when old.Agr_LDauer > 1000 then 1000
                  else trunc(old.Agr_LDauer) end,
             dateadd(-extract(yearday from :tag) day to :tag), -old.Agr_Preis);
   end
-  if (not deleting and new.Agr_Preis > 0 and new.Agr_IbsDatum is not null) then
+  if (not deleting and new.Agr_Preis > 0 and new.Agr_Preis <= 9999999999999.99 and new.Agr_IbsDatum is not null) then
   begin
     tag = cast(new.Agr_IbsDatum as date);
     insert into KsvDaten (Ksv_KstId, Ksv_Schritt, Ksv_Tag, Ksv_Preis)
     values (new.Agr_KstId,
-            case when coalesce(new.Agr_LDauer, 0) < 1 then 100
+            case when coalesce(case when new.Agr_LDauer between 0 and 9999999999999.99 then new.Agr_LDauer end, 0) < 1 then 100
                  when new.Agr_LDauer > 1000 then 1000
                  else trunc(new.Agr_LDauer) end,
             dateadd(-extract(yearday from :tag) day to :tag), new.Agr_Preis);
@@ -54,3 +54,13 @@ begin
 end^
 
 set term ; ^
+
+-- Each item's share of the kept sums above, by the trigger's rules.
+create view KsvAnteile (Ksv_KstId, Ksv_Schritt, Ksv_Tag, Ksv_Preis) as
+select Agr_KstId,
+       case when coalesce(case when Agr_LDauer between 0 and 9999999999999.99 then Agr_LDauer end, 0) < 1 then 100
+                 when Agr_LDauer > 1000 then 1000
+                 else trunc(Agr_LDauer) end,
+       dateadd(-extract(yearday from cast(Agr_IbsDatum as date)) day to cast(Agr_IbsDatum as date)), Agr_Preis
+  from AgrDaten
+ where Agr_Preis > 0 and Agr_Preis <= 9999999999999.99 and Agr_IbsDatum is not null;

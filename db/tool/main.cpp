@@ -30,7 +30,8 @@ int usage()
                            "  --scale N        dazu ein generierter Standort für Benchmarks, N-mal 10 000 Aggregate\n"
                            "  --no-statistics  ohne Indexstatistik, wie ein Standort, der von leer an gewachsen ist\n"
                            "       vexa-db statistics DATEI|HOST:PFAD\n"
-                           "  berechnet die Statistik jedes Index neu und fasst die mitgeführten Summen zusammen\n"
+                           "  baut die mitgeführten Summen, die von ihren Zeilen abweichen, aus den Zeilen neu auf,\n"
+                           "  fasst sie zusammen und berechnet die Statistik jedes Index neu\n"
                            "  (als Eigentümer der Datenbank, im laufenden Betrieb; nach jeder Sicherung)\n"
                            "       vexa-db login DATEI|HOST:PFAD on|off\n"
                            "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus;\n"
@@ -45,7 +46,8 @@ int usage()
                            "  gibt dem Datenbankbenutzer BENUTZER die Rechte, die das Programm braucht\n"
                            "       vexa-db check DATEI|HOST:PFAD\n"
                            "  prüft, ob dieser Arbeitsplatz die Datenbank erreicht und alles lesen darf\n"
-                           "  (als der Benutzer in ISC_USER und ISC_PASSWORD)\n";
+                           "  (als der Benutzer in ISC_USER und ISC_PASSWORD) und ob jede mitgeführte Summe\n"
+                           "  ihren Zeilen gleich ist; nennt jede, die abweicht (dann mit Exit-Code 1)\n";
     return 2;
 }
 
@@ -259,19 +261,38 @@ void grant(Db &db, const QString &user)
             << "; die Rechte gelten erst, wenn ein Benutzer dieses Namens angelegt ist.\n";
 }
 
-void check(Db &db)
+// Whether the database is reachable and readable, and every kept sum equal to its rows.
+bool check(Db &db)
 {
     const ProgramRights::Readable r = ProgramRights::readEverything(db);
-    QTextStream(stdout) << "Verbindung in Ordnung: " << db.settings().designation << " als Datenbankbenutzer "
-                        << r.user << ", " << r.tables << " Tabellen und " << r.views << " Sichten lesbar.\n";
+    QTextStream out(stdout);
+    out << "Verbindung in Ordnung: " << db.settings().designation << " als Datenbankbenutzer " << r.user << ", "
+        << r.tables << " Tabellen und " << r.views << " Sichten lesbar.\n";
+    int differing = 0;
+    for (const KeptSumTable &table : KeptSumTables::all())
+        for (const KeptSumDrift &d : KeptSums::drift(db, table)) {
+            out << "Abweichung: " << KeptSums::describe(table, d) << "\n";
+            ++differing;
+        }
+    if (differing == 0) {
+        out << "Jede mitgeführte Summe ist gleich ihren Zeilen.\n";
+        return true;
+    }
+    out << differing << " mitgeführte Summen weichen von ihren Zeilen ab; vexa-db statistics baut sie neu auf.\n";
+    return false;
 }
 
-// The sums the database keeps grow by a row for every change; folded, they hold one row per
-// key and day, which is what the windows read fastest.
-void foldKeptSums(Db &db)
+// The sums the database keeps: where one differs from its rows, rebuilt from them; then
+// folded, for they grow by a row for every change, and folded they hold one row per key and
+// day, which is what the windows read fastest.
+void keepSums(Db &db)
 {
-    for (const KeptSumTable &table : KeptSumTables::all())
+    for (const KeptSumTable &table : KeptSumTables::all()) {
+        const int rebuilt = KeptSums::rebuild(db, table);
+        if (rebuilt > 0)
+            QTextStream(stdout) << table.table << ": " << rebuilt << " Summen aus ihren Zeilen neu aufgebaut.\n";
         KeptSums::fold(db, table);
+    }
 }
 
 // What the user reads of a failure: a server that does not answer is named with its host and port.
@@ -314,14 +335,13 @@ int main(int argc, char **argv)
         }
         if (options->check) {
             Db db(DbSettings::fromEnvironment(options->target));
-            check(db);
-            return 0;
+            return check(db) ? 0 : 1;
         }
         if (options->statisticsOnly) {
             Db db(DbSettings::fromEnvironment(options->target));
             QElapsedTimer timer;
             timer.start();
-            foldKeptSums(db);
+            keepSums(db);
             const int indexes = SchemaBuilder(db).computeIndexStatistics();
             QTextStream(stdout) << "Statistik von " << indexes << " Indizes neu berechnet (" << timer.elapsed() / 1000
                                 << " s).\n";
@@ -347,7 +367,7 @@ int main(int argc, char **argv)
                 out.flush();
             }).run();
         }
-        foldKeptSums(*db);
+        keepSums(*db);
         if (options->statistics)
             builder.computeIndexStatistics();
     } catch (const Refusal &r) {

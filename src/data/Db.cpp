@@ -585,6 +585,13 @@ public:
             rtpb->insertTag(&m_wrap, isc_tpb_nowait);
             const unsigned char *r = rtpb->getBuffer(&m_wrap);
             m_readTpb.assign(r, r + rtpb->getBufferLength(&m_wrap));
+
+            Ref<IXpbBuilder> stpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
+            stpb->insertTag(&m_wrap, isc_tpb_read);
+            stpb->insertTag(&m_wrap, isc_tpb_concurrency);
+            stpb->insertTag(&m_wrap, isc_tpb_nowait);
+            const unsigned char *st = stpb->getBuffer(&m_wrap);
+            m_snapshotTpb.assign(st, st + stpb->getBufferLength(&m_wrap));
         } catch (const FbException &e) {
             const DbError err = toDbError(e, m_user, m_designation);
             m_status->dispose();
@@ -609,9 +616,11 @@ public:
         m_status->dispose();
     }
 
-    ITransaction *begin(bool readOnly)
+    ITransaction *begin(Db::TxMode mode)
     {
-        const std::vector<unsigned char> &tpb = readOnly ? m_readTpb : m_writeTpb;
+        const std::vector<unsigned char> &tpb = mode == Db::TxMode::Write  ? m_writeTpb
+                                                : mode == Db::TxMode::Read ? m_readTpb
+                                                                           : m_snapshotTpb;
         try {
             return m_attachment->startTransaction(&m_wrap, unsigned(tpb.size()), tpb.data());
         } catch (const FbException &e) {
@@ -1116,6 +1125,7 @@ private:
     IAttachment *m_attachment = nullptr;
     std::vector<unsigned char> m_writeTpb;
     std::vector<unsigned char> m_readTpb;
+    std::vector<unsigned char> m_snapshotTpb;
     QHash<QString, IdBlock> m_idBlocks;
     QHash<QString, IStatement *> m_statements;
     // The columns a statement's parameters are written into, read once from its text.
@@ -1232,17 +1242,17 @@ Connection &Db::connection()
     return *m_connection;
 }
 
-void *Db::begin(bool readOnly)
+void *Db::begin(TxMode mode)
 {
     const bool fresh = !m_connection || m_connection->lost();
     try {
-        return connection().begin(readOnly);
+        return connection().begin(mode);
     } catch (const DbError &e) {
         // Nothing has been done yet: an attachment that the server dropped while the
         // program was idle is replaced at once.
         if (fresh || !e.isConnectionLost())
             throw;
-        return connection().begin(readOnly);
+        return connection().begin(mode);
     }
 }
 

@@ -155,6 +155,9 @@ struct DbSettings
 class Db
 {
 public:
+    // The transactions the facade starts: for writing, reading committed rows, reading one moment.
+    enum class TxMode { Write, Read, Snapshot };
+
     explicit Db(const DbSettings &settings);
     ~Db();
     Db(const Db &) = delete;
@@ -193,7 +196,7 @@ public:
     template <typename F>
     auto transaction(F &&fn) -> decltype(fn(std::declval<Tx &>()))
     {
-        return run(fn, false);
+        return run(fn, TxMode::Write);
     }
 
     // Runs fn in one read-only transaction, for reads that must see the same moment of the
@@ -206,13 +209,27 @@ public:
         // again, it sees what was committed.
         for (int attempt = 1;; ++attempt) {
             try {
-                return run(fn, true);
+                return run(fn, TxMode::Read);
             } catch (DbError &e) {
                 if (e.isLostRace() && attempt < ReadAttempts)
                     continue;
                 e.setRead();
                 throw;
             }
+        }
+    }
+
+    // Runs fn in one read-only snapshot transaction: every statement sees the database as
+    // it stood when fn began, whatever other workstations commit meanwhile; for comparing
+    // two sums that every commit changes together. A failure is a failed read.
+    template <typename F>
+    auto snapshot(F &&fn) -> decltype(fn(std::declval<Tx &>()))
+    {
+        try {
+            return run(fn, TxMode::Snapshot);
+        } catch (DbError &e) {
+            e.setRead();
+            throw;
         }
     }
 
@@ -258,12 +275,12 @@ private:
         int m_attempts = 0;
     };
 
-    // One transaction, read-only or for writing, around fn.
+    // One transaction of the mode around fn.
     template <typename F>
-    auto run(F &fn, bool readOnly) -> decltype(fn(std::declval<Tx &>()))
+    auto run(F &fn, TxMode mode) -> decltype(fn(std::declval<Tx &>()))
     {
         using R = decltype(fn(std::declval<Tx &>()));
-        void *tr = begin(readOnly);
+        void *tr = begin(mode);
         Tx tx(connection(), tr);
         try {
             if constexpr (std::is_void_v<R>) {
@@ -281,7 +298,7 @@ private:
     }
 
     Db(const DbSettings &settings, bool create);
-    void *begin(bool readOnly);
+    void *begin(TxMode mode);
     void commit(void *transaction);
     void rollback(void *transaction) noexcept;
     Connection &connection();

@@ -9,7 +9,8 @@ const KeptSumTable &kostenJeKostenstelle()
                                 .day = QStringLiteral("Ksk_Tag"),
                                 .amounts = {QStringLiteral("Ksk_Material"), QStringLiteral("Ksk_Dienst"),
                                             QStringLiteral("Ksk_Intern")},
-                                .marker = QStringLiteral("Ksk_Falten")};
+                                .marker = QStringLiteral("Ksk_Falten"),
+                                .rows = QStringLiteral("KskAnteile")};
     return t;
 }
 
@@ -19,7 +20,8 @@ const KeptSumTable &neubeschaffungenJeKostenstelle()
                                 .keys = {QStringLiteral("Ksi_KstId")},
                                 .day = QStringLiteral("Ksi_Tag"),
                                 .amounts = {QStringLiteral("Ksi_Preis")},
-                                .marker = QStringLiteral("Ksi_Falten")};
+                                .marker = QStringLiteral("Ksi_Falten"),
+                                .rows = QStringLiteral("KsiAnteile")};
     return t;
 }
 
@@ -29,7 +31,8 @@ const KeptSumTable &neubeschaffungJeLieferant()
                                 .keys = {QStringLiteral("Lsn_KonId")},
                                 .day = QStringLiteral("Lsn_Tag"),
                                 .amounts = {QStringLiteral("Lsn_Preis")},
-                                .marker = QStringLiteral("Lsn_Falten")};
+                                .marker = QStringLiteral("Lsn_Falten"),
+                                .rows = QStringLiteral("LsnAnteile")};
     return t;
 }
 
@@ -39,7 +42,8 @@ const KeptSumTable &ersatzteileJeLieferant()
                                 .keys = {QStringLiteral("Lse_KonId"), QStringLiteral("Lse_Preis")},
                                 .day = QStringLiteral("Lse_Tag"),
                                 .amounts = {QStringLiteral("Lse_Anzahl")},
-                                .marker = QStringLiteral("Lse_Falten")};
+                                .marker = QStringLiteral("Lse_Falten"),
+                                .rows = QStringLiteral("LseAnteile")};
     return t;
 }
 
@@ -49,7 +53,8 @@ const KeptSumTable &dienstleistungenJeLieferant()
                                 .keys = {QStringLiteral("Lsd_KonId")},
                                 .day = QStringLiteral("Lsd_Tag"),
                                 .amounts = {QStringLiteral("Lsd_Kosten")},
-                                .marker = QStringLiteral("Lsd_Falten")};
+                                .marker = QStringLiteral("Lsd_Falten"),
+                                .rows = QStringLiteral("LsdAnteile")};
     return t;
 }
 
@@ -61,7 +66,8 @@ const KeptSumTable &prognoseJeKostenstelle()
                                 .day = QStringLiteral("Ksp_Tag"),
                                 .amounts = {QStringLiteral("Ksp_Stunden"), QStringLiteral("Ksp_Extern"),
                                             QStringLiteral("Ksp_Teile")},
-                                .marker = QStringLiteral("Ksp_Falten")};
+                                .marker = QStringLiteral("Ksp_Falten"),
+                                .rows = QStringLiteral("KspAnteile")};
     return t;
 }
 
@@ -71,7 +77,8 @@ const KeptSumTable &investitionenJeKostenstelle()
                                 .keys = {QStringLiteral("Ksv_KstId"), QStringLiteral("Ksv_Schritt")},
                                 .day = QStringLiteral("Ksv_Tag"),
                                 .amounts = {QStringLiteral("Ksv_Preis")},
-                                .marker = QStringLiteral("Ksv_Falten")};
+                                .marker = QStringLiteral("Ksv_Falten"),
+                                .rows = QStringLiteral("KsvAnteile")};
     return t;
 }
 

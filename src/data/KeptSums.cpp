@@ -20,6 +20,8 @@ constexpr int FoldFactor = 2;
 // A key's and day's amount below this is nothing: what adding amounts and taking them back
 // in another order leaves in floating point. Kept amounts are money and hours.
 constexpr double Nothing = 1e-6;
+// Two sums of the same amounts added in other orders differ by up to this share of the sum.
+constexpr double Rounding = 1e-9;
 
 QString joined(const QStringList &columns)
 {
@@ -179,6 +181,76 @@ DbRows sumsWithoutDay(Db &db, const KeptSumTable &table)
 double amount(const QVariant &sum)
 {
     return std::round(sum.toDouble() / Nothing) * Nothing;
+}
+
+QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table)
+{
+    const int keys = int(table.keys.size());
+    const int n = int(table.amounts.size());
+    const QStringList grouped = table.keys + QStringList{table.day};
+    QStringList kept, shares, zeros, columns = grouped, sums, differ;
+    QVariantList bounds;
+    for (int i = 0; i < n; ++i) {
+        zeros << QStringLiteral("cast(0 as double precision)");
+        columns << QStringLiteral("K%1").arg(i);
+        sums << QStringLiteral("sum(K%1)").arg(i);
+    }
+    for (int i = 0; i < n; ++i) {
+        columns << QStringLiteral("R%1").arg(i);
+        sums << QStringLiteral("sum(R%1)").arg(i);
+        differ << QStringLiteral("abs(sum(K%1) - sum(R%1)) > ? + ? * abs(sum(R%1))").arg(i);
+        bounds << Nothing << Rounding;
+    }
+    const QString sql = "select " + joined(grouped) + ", " + joined(sums) + " from (select " + joined(grouped) + ", "
+                        + joined(table.amounts) + ", " + joined(zeros) + " from " + table.table + " union all select "
+                        + joined(grouped) + ", " + joined(zeros) + ", " + joined(table.amounts) + " from "
+                        + table.rows + ") t (" + joined(columns) + ") group by " + joined(grouped) + " having "
+                        + differ.join(QStringLiteral(" or ")) + " order by " + joined(grouped);
+    QList<KeptSumDrift> drifts;
+    for (const DbRow &r : db.snapshot([&](Tx &tx) { return tx.rows(sql, bounds); })) {
+        KeptSumDrift d;
+        d.keys = r.values().mid(0, keys);
+        d.day = r.at(keys);
+        for (int i = 0; i < n; ++i) {
+            d.kept << r.at(keys + 1 + i).toDouble();
+            d.rows << r.at(keys + 1 + n + i).toDouble();
+        }
+        drifts << d;
+    }
+    return drifts;
+}
+
+QString describe(const KeptSumTable &table, const KeptSumDrift &drift)
+{
+    QStringList where;
+    for (int i = 0; i < table.keys.size(); ++i)
+        where << table.keys[i] + " " + (drift.keys[i].isNull() ? QStringLiteral("leer") : drift.keys[i].toString());
+    where << table.day + " " + (drift.day.isNull() ? QStringLiteral("leer") : drift.day.toDate().toString(Qt::ISODate));
+    QStringList amounts;
+    for (int i = 0; i < table.amounts.size(); ++i)
+        if (drift.kept[i] != drift.rows[i])
+            amounts << QStringLiteral("%1 %2 statt %3")
+                           .arg(table.amounts[i], QString::number(drift.kept[i], 'f', 2),
+                                QString::number(drift.rows[i], 'f', 2));
+    return table.table + ", " + where.join(QStringLiteral(", ")) + ": " + amounts.join(QStringLiteral(", "));
+}
+
+int rebuild(Db &db, const KeptSumTable &table)
+{
+    const QList<KeptSumDrift> drifts = drift(db, table);
+    if (drifts.isEmpty())
+        return 0;
+    const QStringList columns = table.keys + QStringList{table.day} + table.amounts;
+    db.retrying([&](Tx &tx) {
+        for (const KeptSumDrift &d : drifts) {
+            QVariantList values = d.keys;
+            values << d.day;
+            for (int i = 0; i < d.kept.size(); ++i)
+                values << d.rows[i] - d.kept[i];
+            tx.insert(table.table, columns, values);
+        }
+    });
+    return int(drifts.size());
 }
 
 void waitForFolds()

@@ -18,9 +18,14 @@ class Db;
 class DbRow;
 using DbRows = QList<DbRow>;
 
-// A kept-sum table: its key columns, its day column (a DATE), its amount columns, and the
-// integer column that marks the rows a fold takes (null otherwise). Names are the program's
-// own constants.
+// A kept-sum table: its key columns, its day column (a DATE), its amount columns, the
+// integer column that marks the rows a fold takes (null otherwise), and the view that gives
+// each row of the data its share, with the table's key, day and amount columns. Names are
+// the program's own constants.
+//
+// Invariant: per key and day the kept rows sum to the shares of the rows. The triggers keep
+// it whatever workstations do at once (db/schema/097_kept_sums.sql says how); drift()
+// finds where it does not hold and rebuild() restores it.
 struct KeptSumTable
 {
     QString table;
@@ -28,6 +33,17 @@ struct KeptSumTable
     QString day;
     QStringList amounts;
     QString marker;
+    QString rows;
+};
+
+// A key and day whose kept sum differs from the sum of its rows' shares: the key values, the
+// day (null for rows without one) and both sums, amount by amount.
+struct KeptSumDrift
+{
+    QVariantList keys;
+    QVariant day;
+    QList<double> kept;
+    QList<double> rows;
 };
 
 namespace KeptSums {
@@ -58,6 +74,19 @@ DbRows sumsWithoutDay(Db &db, const KeptSumTable &table);
 // floating point can leave a trace of nothing; the amounts are money and hours, far coarser
 // than a millionth.
 double amount(const QVariant &sum);
+
+// The keys and days whose kept sum differs from their rows' shares, read at one moment. Two
+// sums are the same when they differ by less than a millionth and a billionth of the sum:
+// what floating point leaves of adding amounts in another order.
+QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table);
+
+// A drift as its line for the user: the table, the keys and day, the kept sums and the rows'.
+QString describe(const KeptSumTable &table, const KeptSumDrift &drift);
+
+// Adds to each key and day that drifted the difference to its rows' shares, as one delta row,
+// and returns how many. A drift stays what it is while correct transactions commit (each
+// changes the rows and their kept sums alike), so the rows added later still set it right.
+int rebuild(Db &db, const KeptSumTable &table);
 
 // Waits until the folds started by sums() have ended.
 void waitForFolds();

@@ -14,6 +14,7 @@
 #include "FixedClock.h"
 #include "LifeRecord.h"
 #include "MessageRecorder.h"
+#include "TestDatabase.h"
 #include "TestMain.h"
 #include "ValueRanges.h"
 #include "WalGenEngine.h"
@@ -21,7 +22,6 @@
 #include "WorkOrderCodes.h"
 #include "WorkOrderEdit.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -111,9 +111,8 @@ void TestOutsideValues::everyOperationCreatesItsRows_data()
 {
     QTest::addColumn<RangedColumn>("column");
     QTemporaryDir dir;
-    const QString path = dir.filePath("demo.fdb");
-    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = copyOfDemoDatabase(dir);
+    QVERIFY(!path.isEmpty());
     Db db(DbSettings{path});
     const QList<RangedColumn> columns = rangedColumns(db);
     QVERIFY(columns.size() > 40);
@@ -126,9 +125,8 @@ void TestOutsideValues::everyOperationCreatesItsRows()
     QFETCH(RangedColumn, column);
     FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     QTemporaryDir dir;
-    const QString path = dir.filePath("demo.fdb");
-    QVERIFY(QFile::copy(QStringLiteral(VEXA_DEMO_DB), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = copyOfDemoDatabase(dir);
+    QVERIFY(!path.isEmpty());
     Db db(DbSettings{path});
     const double outside = outsideValue(column);
     // As a collector writes it: the cast keeps the value from the data layer's range.

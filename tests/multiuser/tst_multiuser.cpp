@@ -17,6 +17,7 @@
 #include "DmMabDb.h"
 #include "DmWatDb.h"
 #include "FixedClock.h"
+#include "KeptSumTables.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "OpenAppointmentMark.h"
@@ -351,6 +352,9 @@ QStringList brokenInvariants(Db &db, const Site &site)
                    == 0,
                table + " ohne Auftrag");
     }
+    for (const KeptSumTable &t : KeptSumTables::all())
+        for (const KeptSumDrift &d : KeptSums::drift(db, t))
+            broken << "mitgeführte Summe ungleich ihren Zeilen: " + KeptSums::describe(t, d);
     return broken;
 }
 

@@ -34,6 +34,15 @@ std::unique_ptr<Db> TestDatabase::connect() const
     return std::make_unique<Db>(settings());
 }
 
+QString copyOfDemoDatabase(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("demo.fdb"));
+    if (!QFile::copy(QStringLiteral(VEXA_DEMO_DB), path))
+        return {};
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
 int insertRow(Db &db, const QString &table, const QStringList &columns, const QVariantList &values)
 {
     const int id = db.nextId(table);

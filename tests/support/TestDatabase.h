@@ -28,6 +28,10 @@ private:
     std::unique_ptr<Db> m_db;
 };
 
+// A private copy of the demo database in the folder, writable; its path, empty when it
+// cannot be copied.
+QString copyOfDemoDatabase(const QTemporaryDir &dir);
+
 // Inserts a row with the next id of the table's generator (key column: the table's prefix
 // + "_Id") and the given columns; returns the id.
 int insertRow(Db &db, const QString &table, const QStringList &columns, const QVariantList &values);
