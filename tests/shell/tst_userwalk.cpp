@@ -415,7 +415,7 @@ void TestUserWalk::keysArriveWithTheFocusWithheld()
     static int row = 0;
     const QStringList shard = qEnvironmentVariable("VEXA_WALK_WITHHELD").split(u'/');
     if (shard.size() != 2 || row++ % shard[1].toInt() != shard[0].toInt() - 1)
-        QSKIP("VEXA_WALK_WITHHELD=k/n walks every n-th module, from the k-th, with the focus withheld");
+        QSKIP("walked by tst_userwalk_withheld_k_n (VEXA_WALK_WITHHELD=k/n: every n-th module from the k-th)");
     UserWalk::Options options;
     options.withholdFocus = true;
     options.typeAhead = QStringLiteral("1e15\t2");
