@@ -1,11 +1,15 @@
 #include "TypeAhead.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
 #include <deque>
@@ -21,6 +25,10 @@ using MouseEvent = QWindowSystemInterfacePrivate::MouseEvent;
 // system before the keys waiting for it are given to it all the same.
 constexpr int ActivationWaitMs = 1000;
 
+// No one answers a box sooner than this after it appeared: a key that comes earlier was typed
+// before the box could be read, for the field behind it.
+constexpr int ReadingMs = 250;
+
 // A window or dialog that takes the user's typing when it is shown, unlike a menu, a pop-up
 // list, a tool tip or a tool window beside the work.
 bool takesTyping(const QWidget *w)
@@ -29,6 +37,20 @@ bool takesTyping(const QWidget *w)
         return false;
     const Qt::WindowType type = w->windowType();
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || (type == Qt::Tool && w->isModal());
+}
+
+// A box that only asks: a modal window with no field, list or choice to type into, only
+// buttons that answer it.
+bool onlyAsks(const QWidget *w)
+{
+    if (!w->isModal())
+        return false;
+    for (const QWidget *child : w->findChildren<QWidget *>())
+        if (child->isVisibleTo(w) && child->isEnabled()
+            && (child->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QAbstractItemView *>(child)
+                || qobject_cast<const QComboBox *>(child)))
+            return false;
+    return true;
 }
 
 bool isPopup(const QWindow *w)
@@ -44,6 +66,18 @@ bool behind(const QWindow *w, const QWindow *opened)
     return w != opened && !opened->isAncestorOf(w, QWindow::IncludeTransients) && (!modal || modal == opened);
 }
 
+// The dialog that holds the keyboard for `w`: the one on top of it, or none.
+QWindow *blockerOf(QWindow *w)
+{
+    QWindow *blocker = nullptr;
+    return w && QGuiApplicationPrivate::instance()->isWindowBlocked(w, &blocker) ? blocker : nullptr;
+}
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
 // Keys are held at the window system's door, where they arrive addressed to the window that
 // has the keyboard, before a dialog's modality can turn away those addressed to the window
 // behind it. A click that comes behind held keys waits behind them, so that every key and
@@ -56,42 +90,59 @@ public:
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
         qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &TypeAhead::focusWindowChanged);
+        m_clock.start();
         m_wait.setSingleShot(true);
         connect(&m_wait, &QTimer::timeout, this, &TypeAhead::release);
+        m_bound.setSingleShot(true);
+        connect(&m_bound, &QTimer::timeout, this, &TypeAhead::release);
     }
     ~TypeAhead() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
 
     bool sendEvent(WindowSystemEvent *event) override
     {
         auto *key = typedKey(event);
-        if (!key && event->type != QWindowSystemInterfacePrivate::Mouse)
+        if (m_dropped || (!key && event->type != QWindowSystemInterfacePrivate::Mouse))
             return QWindowSystemEventHandler::sendEvent(event);
         const bool moved = !key && static_cast<MouseEvent *>(event)->buttonType == QEvent::MouseMove;
         if (moved && m_held.empty())
             return QWindowSystemEventHandler::sendEvent(event);
         if (!m_held.empty() || (key && keysWait())) {
             if (key)
-                m_held.push_back(std::make_unique<KeyEvent>(*key));
+                m_held.push_back({std::make_unique<KeyEvent>(*key), m_clock.elapsed()});
             else
-                m_held.push_back(std::make_unique<MouseEvent>(*static_cast<MouseEvent *>(event)));
+                m_held.push_back({std::make_unique<MouseEvent>(*static_cast<MouseEvent *>(event)), m_clock.elapsed()});
+            keepBound();
             event->eventAccepted = true;
             return true;
         }
-        return handled(event);
+        return handled(event, m_clock.elapsed());
+    }
+
+    void drop()
+    {
+        m_held.clear();
+        m_dropped = true;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *w = static_cast<QWidget *>(watched);
+        if (!watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && takesTyping(w)) {
+            m_shown.removeIf([w](const Shown &s) { return !s.window || s.window == w; });
+            m_shown.append({w, m_clock.elapsed()});
+        } else if (event->type() == QEvent::Hide && w->isWindow()) {
+            m_shown.removeIf([w](const Shown &s) { return !s.window || s.window == w; });
+        }
+        if (event->type() == QEvent::Show) {
             // A dialog that holds the keyboard takes what was typed for it also when the
             // program, not the user, asked for it.
-            if (takesTyping(w) && (m_handling > 0 || w->isModal())) {
+            if (takesTyping(w) && (!m_handling.isEmpty() || w->isModal())) {
                 m_opened.append(w);
-                m_shown.start();
                 m_wait.start(ActivationWaitMs);
-            } else if (m_handling > 0 && w->windowType() == Qt::Popup) {
+            } else if (!m_handling.isEmpty() && w->windowType() == Qt::Popup) {
                 QTimer::singleShot(0, this, &TypeAhead::release);
             }
         }
@@ -99,12 +150,40 @@ protected:
     }
 
 private:
+    struct Held
+    {
+        std::unique_ptr<WindowSystemEvent> event;
+        qint64 arrived;
+    };
+    struct Shown
+    {
+        QPointer<QWidget> window;
+        qint64 at;
+    };
+
     static KeyEvent *typedKey(WindowSystemEvent *event)
     {
         if (event->type != QWindowSystemInterfacePrivate::Key)
             return nullptr;
         auto *key = static_cast<KeyEvent *>(event);
         return key->keyType == QEvent::KeyPress || key->keyType == QEvent::KeyRelease ? key : nullptr;
+    }
+
+    // When the window that takes typing was shown; -1 for one that is not shown.
+    qint64 shownAt(const QWindow *w) const
+    {
+        for (const Shown &s : m_shown)
+            if (s.window && s.window->windowHandle() == w)
+                return s.at;
+        return -1;
+    }
+
+    const QWidget *widgetOf(const QWindow *w) const
+    {
+        for (const Shown &s : m_shown)
+            if (s.window && s.window->windowHandle() == w)
+                return s.window;
+        return nullptr;
     }
 
     // The window a click or key opened that is still shown: the last one, as long as the
@@ -116,6 +195,11 @@ private:
         return m_opened.isEmpty() ? nullptr : m_opened.last()->windowHandle();
     }
 
+    // Whether the program is still handling a click or key in the turn of events now running.
+    // One that opened a dialog which runs its own turn of events (exec) waits for it, and
+    // keeps nobody's keys.
+    bool busy() const { return !m_handling.isEmpty() && m_handling.last() >= loopLevel(); }
+
     // Whether a key must wait: a window a click or key opened has not yet got the keyboard
     // from the window system (its field chooses what it shows selected then), or the program
     // is still handling a click or key, or has not yet done what that left for its next turn.
@@ -125,46 +209,57 @@ private:
             return false;
         if (openedWindow())
             return keysWaitForOpened();
-        return m_handling > 0 || m_settling > 0;
+        return busy() || m_settling > 0;
     }
 
     bool keysWaitForOpened()
     {
         QWindow *opened = openedWindow();
         return opened && !QApplication::activePopupWidget() && QGuiApplication::focusWindow() != opened
-            && !m_shown.hasExpired(ActivationWaitMs);
+            && m_clock.elapsed() - shownAt(opened) < ActivationWaitMs;
     }
 
-    // Handles a click or key as the application does, a key typed for a window that was
-    // opened going to that window. A mouse move that waited behind held keys comes this way
-    // as well.
-    bool handled(WindowSystemEvent *event)
+    // Handles a click or key that arrived at `arrived` as the application does, a key typed
+    // for a window that was opened going to that window. A mouse move that waited behind held
+    // keys comes this way as well.
+    bool handled(WindowSystemEvent *event, qint64 arrived)
     {
         if (KeyEvent *key = typedKey(event)) {
+            QWindow *to = key->window;
             // A menu or list that pops up holds the keyboard, as the window system gives it.
             const QWidget *popup = QApplication::activePopupWidget();
-            if (popup && popup->windowHandle() && key->window != popup->windowHandle()) {
-                key->window = popup->windowHandle();
-                key->flags &= ~WindowSystemEvent::NullWindow;
-            } else if (QWindow *opened = openedWindow(); opened && behind(key->window, opened)) {
-                key->window = opened;
-                key->flags &= ~WindowSystemEvent::NullWindow;
-            } else if (!opened && !key->window) {
-                key->window = QGuiApplication::focusWindow();
+            if (popup && popup->windowHandle()) {
+                to = popup->windowHandle();
+            } else if (QWindow *opened = openedWindow(); opened && to != opened && (!to || behind(to, opened))) {
+                to = opened;
+            } else if (!to) {
+                to = QGuiApplication::focusWindow();
+            }
+            // The window system's keyboard may stay with a window that a dialog now covers.
+            if (QWindow *blocker = blockerOf(to))
+                to = blocker;
+            if (const QWidget *target = widgetOf(to); target && arrived < shownAt(to) + ReadingMs && onlyAsks(target)) {
+                event->eventAccepted = true;
+                return true;
+            }
+            if (to != key->window) {
+                key->window = to;
                 key->flags &= ~WindowSystemEvent::NullWindow;
             }
         } else if (const auto *mouse = static_cast<MouseEvent *>(event);
                    mouse->buttonType == QEvent::MouseButtonPress && mouse->window && !isPopup(mouse->window)
-                   && mouse->window != openedWindow()) {
-            // A click into another window turns to it: what is typed now is meant for it.
+                   && mouse->window != openedWindow() && !blockerOf(mouse->window)) {
+            // A click into another window turns to it: what is typed now is meant for it. A
+            // click on a window that a dialog covers goes nowhere.
             m_opened.clear();
         }
-        ++m_handling;
+        m_handling.append(loopLevel());
         const bool sent = QWindowSystemEventHandler::sendEvent(event);
+        m_handling.removeLast();
         // Each click or key settles in the turn after its own: a press handled with its release
         // in one turn does not let the keys through before what the release left for its turn
         // (the field it focused selecting its proposal).
-        if (--m_handling == 0) {
+        if (!busy()) {
             ++m_settling;
             QTimer::singleShot(0, this, [this] {
                 --m_settling;
@@ -174,27 +269,42 @@ private:
         return sent;
     }
 
-    // Hands on what was held, in order, as far as the keys need not wait any longer. A key
-    // that moved the focus or opened a window lets the program take its turn before the next.
+    // Hands on what was held, in order, as far as it need not wait any longer; what has waited
+    // for the bound goes on all the same. A key that moved the focus or opened a window lets
+    // the program take its turn before the next.
     void release()
     {
-        if (m_held.empty() || (typedKey(m_held.front().get()) && keysWait()))
-            return;
         const QWidget *focus = QApplication::focusWidget();
         QWindow *opened = openedWindow();
-        while (!m_held.empty()) {
-            if (QApplication::focusWidget() != focus || openedWindow() != opened
-                || (typedKey(m_held.front().get()) && keysWaitForOpened()))
-                return;
-            const std::unique_ptr<WindowSystemEvent> event = std::move(m_held.front());
+        for (bool first = true; !m_held.empty(); first = false) {
+            const bool due = m_clock.elapsed() - m_held.front().arrived >= HoldBoundMs;
+            const bool key = typedKey(m_held.front().event.get());
+            if (!first && (QApplication::focusWidget() != focus || openedWindow() != opened))
+                break;
+            if (!due && key && (first ? keysWait() : keysWaitForOpened()))
+                break;
+            const Held held = std::move(m_held.front());
             m_held.pop_front();
-            if (KeyEvent *key = typedKey(event.get()); key && !opened && QGuiApplication::focusWindow()) {
+            if (KeyEvent *k = typedKey(held.event.get()); k && !openedWindow() && QGuiApplication::focusWindow()) {
                 // Keys that found no window opened for them go where the user works now.
-                key->window = QGuiApplication::focusWindow();
-                key->flags &= ~WindowSystemEvent::NullWindow;
+                k->window = QGuiApplication::focusWindow();
+                k->flags &= ~WindowSystemEvent::NullWindow;
             }
-            handled(event.get());
+            handled(held.event.get(), held.arrived);
         }
+        keepBound();
+    }
+
+    // Wakes the rule when the first of what it holds has waited for the bound.
+    void keepBound()
+    {
+        if (m_held.empty()) {
+            m_bound.stop();
+            return;
+        }
+        const qint64 left = m_held.front().arrived + HoldBoundMs - m_clock.elapsed();
+        if (!m_bound.isActive() || m_bound.remainingTime() > left)
+            m_bound.start(int(std::max<qint64>(0, left)));
     }
 
     void focusWindowChanged(QWindow *now)
@@ -206,27 +316,41 @@ private:
             // The field that takes the keys selects its proposal in the turn after it got
             // the focus; the keys come after that.
             QTimer::singleShot(0, this, &TypeAhead::release);
-        } else if (now) {
+        } else if (now && !blockerOf(now)) {
+            // The user turned to another window; the window system's keyboard going back to a
+            // window that a dialog covers is no turn.
             m_opened.clear();
             release();
         }
     }
 
-    int m_handling = 0;
+    // The event loop level of each click or key being handled, innermost last.
+    QList<int> m_handling;
     int m_settling = 0;
+    bool m_dropped = false;
     QList<QPointer<QWidget>> m_opened;
-    QElapsedTimer m_shown;
+    QList<Shown> m_shown;
+    QElapsedTimer m_clock;
     QTimer m_wait;
-    std::deque<std::unique_ptr<WindowSystemEvent>> m_held;
+    QTimer m_bound;
+    std::deque<Held> m_held;
 };
+
+TypeAhead *g_rule = nullptr;
 
 } // namespace
 
 void useTypeAhead()
 {
-    static TypeAhead *rule = nullptr;
-    if (!rule && qApp) {
-        rule = new TypeAhead;
-        rule->setParent(qApp);
+    if (!g_rule && qApp) {
+        g_rule = new TypeAhead;
+        g_rule->setParent(qApp);
+        QObject::connect(g_rule, &QObject::destroyed, [] { g_rule = nullptr; });
     }
+}
+
+void dropTypedAhead()
+{
+    if (g_rule)
+        g_rule->drop();
 }

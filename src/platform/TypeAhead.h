@@ -6,7 +6,8 @@
 //
 // - A key that comes while the program still handles a click or key (a dialog loading its
 //   data, a window being built) waits until that click or key has shown its window, or has
-//   ended; then it goes to the window the user now works in.
+//   ended; then it goes to the window the user now works in. A dialog that runs its own
+//   turn of events is not busy: what it is opened inside waits for it.
 // - Until a window or dialog that a click or key showed (or any dialog that holds the
 //   keyboard) has the keyboard, the keys the window system still addresses to the window
 //   behind it wait for it, and go to it once it has; so do the keys addressed to the window
@@ -14,4 +15,20 @@
 // - A click or key that puts the user into a field or a new row's cell in place, without a
 //   window, lets that field take the focus and select its proposal before the keys come.
 // A menu or list that pops up takes its keys as before.
+//
+// The bound: no key or click is held longer than HoldBoundMs from when it arrived, whatever
+// focus changes the window system sends or withholds (an X server without a window manager
+// sends none for a dialog that a refusal left) and however many dialogs are open inside each
+// other. Then what was held goes on, in the order it came, to the window that has the
+// keyboard: the dialog on top of the window it was addressed to. A key that comes before the
+// user could have read a box that only asks (a question or a refusal, nothing to type into)
+// was typed for the field behind it: it never answers the box and never reaches that field
+// later, it is dropped, so that a Return meant for a field does not answer "save?" and keys
+// that waited during a refusal do not raise it once more, one by one.
+constexpr int HoldBoundMs = 1000;
+
 void useTypeAhead();
+
+// The program ends without its user (the end signal): what he typed or clicked and the rule
+// still holds is dropped, and nothing more is held.
+void dropTypedAhead();

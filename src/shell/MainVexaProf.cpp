@@ -17,6 +17,7 @@
 #include "StatusPanel.h"
 #include "Paths.h"
 #include "TextFile.h"
+#include "TypeAhead.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
@@ -679,6 +680,7 @@ void TMainForm::endUnattended()
 {
     static UnattendedAnswers answers;
     setMessagePresenter(&answers);
+    dropTypedAhead();
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -1,8 +1,11 @@
 #include "TestMain.h"
+#include "TypeAhead.h"
 #include "TypedAhead.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -40,6 +43,55 @@ public:
     QLineEdit *name;
 };
 
+// A box that only asks, as the program's refusals and questions do: its answer is clicked.
+class RefusalBox : public QDialog
+{
+public:
+    explicit RefusalBox(QWidget *parent) : QDialog(parent)
+    {
+        setWindowTitle(QStringLiteral("Fehler"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(ok = new QPushButton(QStringLiteral("Ok"), this));
+        connect(ok, &QPushButton::clicked, this, [this] {
+            ++clicked;
+            accept();
+        });
+    }
+    QPushButton *ok;
+    int clicked = 0;
+};
+
+// A dialog whose count refuses to be left by Tab while it holds more than four digits: the
+// refusal opens while the Tab is being handled, over the dialog.
+class CountDialog : public QDialog
+{
+public:
+    explicit CountDialog(QWidget *parent) : QDialog(parent)
+    {
+        setWindowTitle(QStringLiteral("Ausbuchen"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(count = new QLineEdit(this));
+        layout->addWidget(note = new QLineEdit(this));
+        count->installEventFilter(this);
+        count->setFocus();
+    }
+    QLineEdit *count;
+    QLineEdit *note;
+    QList<int> answers; // how each refusal was answered: the clicks on its "Ok"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != count || event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Tab
+            || count->text().size() <= 4)
+            return false;
+        RefusalBox box(this);
+        box.exec();
+        answers << box.clicked;
+        return true;
+    }
+};
+
 // The window behind: a list that jumps to the row whose name starts with a typed letter, a
 // field, and every way of asking for a dialog or a window.
 class Behind : public QMainWindow
@@ -63,6 +115,15 @@ public:
         layout->addWidget(field = new QLineEdit(centre));
         layout->addWidget(button = new QPushButton(QStringLiteral("Neu"), centre));
         connect(button, &QPushButton::clicked, this, [this] { askName(); });
+        layout->addWidget(countButton = new QPushButton(QStringLiteral("Ausbuchen"), centre));
+        connect(countButton, &QPushButton::clicked, this, [this] {
+            ++opened;
+            CountDialog dialog(this);
+            counting = &dialog;
+            dialog.exec();
+            counted << dialog.count->text();
+            refusals << dialog.answers;
+        });
         layout->addWidget(besideButton = new QPushButton(QStringLiteral("Fenster"), centre));
         connect(besideButton, &QPushButton::clicked, this, [this] { openBeside(); });
         setCentralWidget(centre);
@@ -129,6 +190,10 @@ public:
     QLineEdit *field;
     QPushButton *button;
     QPushButton *besideButton;
+    QPushButton *countButton;
+    QPointer<CountDialog> counting;
+    QStringList counted;
+    QList<int> refusals;
     QToolButton *toolButton;
     QToolButton *inPlaceButton;
     QToolButton *quietButton;
@@ -165,6 +230,8 @@ private slots:
     void keysReachTheRowAddedInPlace();
     void typingElsewhereIsUnchanged();
     void aPopUpMenuTakesItsKeys();
+    void heldInputGoesOnWithinTheBound_data();
+    void heldInputGoesOnWithinTheBound();
 };
 
 void TestTypeAhead::keysReachTheDialogTheyOpen_data()
@@ -289,6 +356,75 @@ void TestTypeAhead::aPopUpMenuTakesItsKeys()
 
     QTRY_COMPARE(behind.chosen, QStringList{QStringLiteral("Einfügen")});
     QCOMPARE(behind.list->currentRow(), 0);
+}
+
+void TestTypeAhead::heldInputGoesOnWithinTheBound_data()
+{
+    QTest::addColumn<bool>("twice");
+    QTest::addColumn<bool>("backBehind");
+    QTest::newRow("opened by a click") << false << false;
+    QTest::newRow("opened by a double click") << true << false;
+}
+
+// The window system never gives the keyboard to the dialog a click opened nor to the refusal
+// over it, or gives it back to the window behind when the refusal has closed (an X server
+// without a window manager): what is typed still arrives, each key within the bound, in the
+// dialog that has the keyboard. A Return typed with the value that the refusal refuses never
+// answers it, nor raises it again.
+void TestTypeAhead::heldInputGoesOnWithinTheBound()
+{
+    QFETCH(bool, twice);
+    QFETCH(bool, backBehind);
+    Behind behind;
+    QVERIFY(behind.shownWithFocusOn(behind.list));
+    QWindow *window = windowOf(&behind);
+    FocusWithheld withheld([&](const QWindow *w) {
+        return w == window || (backBehind && !dynamic_cast<const RefusalBox *>(QApplication::activeModalWidget()));
+    });
+    QElapsedTimer clock;
+    clock.start();
+
+    // The user answers the refusal when he sees it, and types on: the program's own dialogs run
+    // their turns of events inside the click, so the user's eyes are a timer.
+    QTimer user;
+    bool answered = false;
+    bool escaped = false;
+    connect(&user, &QTimer::timeout, &behind, [&] {
+        auto *box = dynamic_cast<RefusalBox *>(QApplication::activeModalWidget());
+        if (box && !answered) {
+            answered = true;
+            queueClick(box->ok);
+            if (backBehind)
+                QWindowSystemInterface::handleWindowActivated<Queued>(window, Qt::ActiveWindowFocusReason);
+            queueText(window, QStringLiteral("2"));
+        } else if (behind.counting && behind.counting->count->text() == QLatin1String("300002") && !escaped) {
+            escaped = true;
+            queueKey(window, Qt::Key_Escape);
+        }
+    });
+    user.start(20);
+    // A program that takes no more input is closed from within, so that the test fails.
+    QTimer::singleShot(15000, &behind, [] {
+        while (QWidget *dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    queueClick(behind.countButton, {}, Qt::LeftButton, twice);
+    queueText(window, QStringLiteral("30000\t\n"));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(behind.counted == QStringList{QStringLiteral("300002")},
+                              qPrintable(QStringLiteral("counted %1, the refusal %2, Escape %3, answers %4")
+                                             .arg(behind.counted.join(u'/'), answered ? "answered" : "not seen",
+                                                  escaped ? "typed" : "not typed")
+                                             .arg(behind.refusals.size())),
+                              20000);
+    QCOMPARE(behind.refusals, QList<int>{1});
+    QCOMPARE(behind.opened, 1);
+    queueProbe(window);
+    QTRY_VERIFY_WITH_TIMEOUT(!withheld.keysWaiting(), 10000);
+    // Measured on a busy machine: the bound, and what else the program did in that turn.
+    QVERIFY2(withheld.longestWait() <= HoldBoundMs + 1000, qPrintable(QString::number(withheld.longestWait())));
+    qInfo("longest wait %lld ms, %d keys dropped, %d activations withheld, %lld ms in all", withheld.longestWait(),
+          withheld.dropped(), withheld.withheld(), clock.elapsed());
 }
 
 VEXA_TEST_MAIN(TestTypeAhead)

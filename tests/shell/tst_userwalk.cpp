@@ -7,6 +7,7 @@
 #include "FieldChecks.h"
 #include "HelpDialog.h"
 #include "NumberChecks.h"
+#include "TypeAhead.h"
 #include "VarGlobal.h"
 
 #include <QAbstractSpinBox>
@@ -172,6 +173,8 @@ private slots:
     void typedAheadNamesWhatTheDialogCreates();
     void numbersRefusedAtTheField_data() { walkEveryWindow_data(); }
     void numbersRefusedAtTheField();
+    void keysArriveWithTheFocusWithheld_data() { walkEveryWindow_data(); }
+    void keysArriveWithTheFocusWithheld();
     void cleanupTestCase();
 
 private:
@@ -183,6 +186,7 @@ private:
     UserWalk::Counts m_typed;
     int m_typedFields = 0;
     int m_addedInPlace = 0;
+    UserWalk::Counts m_withheld;
 };
 
 void TestUserWalk::initTestCase()
@@ -398,8 +402,41 @@ void TestUserWalk::numbersRefusedAtTheField()
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 
+// Every action and every dialog it opens once more, with the window system's focus change
+// withheld from every window the program opens (an X server without a window manager): a
+// click queued behind the opening one, a value past the range and Tab typed ahead, so that
+// number fields refuse it; every box answered by a click with a key typed behind it, every
+// dialog closed by Escape. Every key reaches the program, none later than the type-ahead
+// rule's bound after it came (on a busy machine, with what else the program did in that turn).
+void TestUserWalk::keysArriveWithTheFocusWithheld()
+{
+    QFETCH(UserWalk::Item, item);
+    // "k/n": the k-th of n tests that each walk every n-th module, beside each other.
+    static int row = 0;
+    const QStringList shard = qEnvironmentVariable("VEXA_WALK_WITHHELD").split(u'/');
+    if (shard.size() != 2 || row++ % shard[1].toInt() != shard[0].toInt() - 1)
+        QSKIP("walked by tst_userwalk_withheld_k_n (VEXA_WALK_WITHHELD=k/n: every n-th module from the k-th)");
+    UserWalk::Options options;
+    options.withholdFocus = true;
+    options.typeAhead = QStringLiteral("1e15\t2");
+    UserWalk walk(options);
+    walk.walk(item);
+    const UserWalk::Counts &counts = walk.counts();
+    qInfo("%s: %d actions, %d dialogs, %d boxes answered, longest key wait %lld ms", qPrintable(item.caption),
+          counts.actions, counts.dialogs, counts.answered, counts.longestKeyWait);
+    m_withheld.windows += counts.windows;
+    m_withheld.actions += counts.actions;
+    m_withheld.dialogs += counts.dialogs;
+    m_withheld.answered += counts.answered;
+    m_withheld.longestKeyWait = std::max(m_withheld.longestKeyWait, counts.longestKeyWait);
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    QVERIFY2(counts.longestKeyWait <= HoldBoundMs + 1500, qPrintable(QString::number(counts.longestKeyWait)));
+}
+
 void TestUserWalk::cleanupTestCase()
 {
+    qInfo("with the focus withheld: %d windows, %d actions, %d dialogs, %d boxes answered, longest key wait %lld ms",
+          m_withheld.windows, m_withheld.actions, m_withheld.dialogs, m_withheld.answered, m_withheld.longestKeyWait);
     qInfo("walked %d windows, %d actions, %d dialogs, %lld lists, %lld one-line fields in %lld s", m_walked.windows,
           m_walked.actions, m_walked.dialogs, m_lists, m_fields, m_ms / 1000);
     qInfo("typed into %s", qPrintable(m_numbers.summary()));

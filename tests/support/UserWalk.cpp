@@ -2,6 +2,7 @@
 
 #include "TypedAhead.h"
 
+#include "HelpDialog.h"
 #include "ModuleWindowOpener.h"
 #include "MainVexaProf.h"
 #include "Messages.h"
@@ -23,12 +24,14 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,8 +78,8 @@ bool endsWindowOrProgram(const QString &caption)
 class NoAnswers : public MessagePresenter
 {
 public:
-    explicit NoAnswers(std::function<void(const Message &)> told)
-        : m_told(std::move(told)), m_previous(setMessagePresenter(this))
+    NoAnswers(std::function<void(const Message &)> told, std::function<bool()> shown)
+        : m_told(std::move(told)), m_shown(std::move(shown)), m_previous(setMessagePresenter(this))
     {
     }
     ~NoAnswers() override { setMessagePresenter(m_previous); }
@@ -84,6 +87,9 @@ public:
     MsgButton present(const Message &message) override
     {
         m_told(message);
+        // Where the walk answers boxes itself, the program's own box shows.
+        if (m_shown && m_shown())
+            return HelpFormPresenter().present(message);
         for (MsgButton b : {MsgButton::No, MsgButton::Ok, MsgButton::Cancel, MsgButton::Close})
             if (message.buttons.testFlag(b))
                 return b;
@@ -92,6 +98,7 @@ public:
 
 private:
     std::function<void(const Message &)> m_told;
+    std::function<bool()> m_shown;
     MessagePresenter *m_previous;
 };
 
@@ -187,7 +194,8 @@ QToolButton *toolButtonOf(QAction *action)
 class WalkSite
 {
 public:
-    explicit WalkSite(std::function<void(const Message &)> told) : m_answers(std::move(told))
+    explicit WalkSite(std::function<void(const Message &)> told, std::function<bool()> boxesShown = {})
+        : m_answers(std::move(told), std::move(boxesShown))
     {
         static const bool registered = (registerModules(), true);
         Q_UNUSED(registered)
@@ -292,12 +300,15 @@ void UserWalk::walk(const Item &item)
     m_site = std::make_unique<WalkSite>([this](const Message &m) {
         const QString where = m_shown.isEmpty() ? m_actionPath : m_shown.last().second;
         m_messages << where + QStringLiteral(": ") + m.text;
-    });
+    }, [this] { return m_withheld && !m_actionPath.isEmpty(); });
     if (!m_site->started()) {
         m_problems << item.caption + QStringLiteral(": the program did not start on the demo site");
         m_site.reset();
         return;
     }
+    if (m_options.withholdFocus)
+        m_withheld = std::make_unique<TypedAhead::FocusWithheld>(
+            [](const QWindow *w) { return MainForm && w == MainForm->windowHandle(); });
     NavigationBar *navigation = MainForm->navigation();
     for (int g = 0; g < navigation->groups()->count(); ++g)
         if (navigation->groups()->widget(g)->isAncestorOf(navigation->item(item.name)))
@@ -323,6 +334,9 @@ void UserWalk::walk(const Item &item)
         m_problems << item.caption + QStringLiteral(": the window did not open");
     }
     m_actionPath.clear();
+    if (m_withheld)
+        m_counts.longestKeyWait = std::max(m_counts.longestKeyWait, m_withheld->longestWait());
+    m_withheld.reset();
     m_site.reset();
 }
 
@@ -555,6 +569,11 @@ void UserWalk::fire(const Found &found, Closing closing)
     (void)backgroundReadsEnded();
     QCoreApplication::processEvents();
     disconnect(reached);
+    if (m_withheld) {
+        TypedAhead::queueProbe(QGuiApplication::focusWindow());
+        if (!keysArrived(10000))
+            m_problems << found.path + QStringLiteral(": keys typed after it never reached the program (focus withheld)");
+    }
     Outcome outcome{fired, m_opened, int(m_messages.size() - told), nullptr, nullptr};
     if (m_opened == 0)
         outcome.grown = grownView(rowsBefore, rowsShown(own));
@@ -591,8 +610,17 @@ void UserWalk::fire(const Found &found, Closing closing)
 void UserWalk::click(const Found &found, QWindow *typedTo)
 {
     QAbstractButton *button = found.button ? found.button.data() : toolButtonOf(found.action);
+    // An impatient user clicks again on the window behind while the dialog opens; it covers
+    // the spot, or, with none opened, the click lands where the menu bar is empty (after its
+    // last menu, before the buttons of a maximised window at its end).
+    const auto clickBehind = [this] {
+        QMenuBar *bar = MainForm->menuBar();
+        if (m_withheld && !bar->actions().isEmpty())
+            TypedAhead::queueClick(bar, {bar->actionGeometry(bar->actions().constLast()).right() + 8, bar->height() / 2});
+    };
     if (button && !found.popupAt) {
         TypedAhead::queueClick(button);
+        clickBehind();
         typeAhead(typedTo);
         return;
     }
@@ -602,6 +630,7 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
         popUp(found.popupAt, found.at);
         activateMainWindow();
     }
+    clickBehind();
     typeAhead(typedTo);
     if (found.action->isEnabled())
         found.action->trigger();
@@ -678,10 +707,16 @@ void UserWalk::reach(QWidget *window)
     const QPointer<QWidget> guard(window);
     m_shown.append({guard, pathOf(window)});
     (void)QTest::qWaitForWindowExposed(window);
-    if (guard && m_options.visit)
-        m_options.visit(window, m_shown.last().second);
-    if (guard && window->isVisible())
-        close(window, m_closing);
+    if (auto *box = qobject_cast<THelpForm *>(window); box && m_withheld) {
+        answerWithheld(box);
+    } else {
+        if (guard && m_options.visit)
+            m_options.visit(window, m_shown.last().second);
+        if (guard && window->isVisible() && m_withheld)
+            closeWithheld(window);
+        if (guard && window->isVisible())
+            close(window, m_closing);
+    }
     if (guard && window->isVisible()) {
         m_problems << m_shown.last().second + QStringLiteral(": would not close");
         window->hide();
@@ -710,6 +745,55 @@ void UserWalk::close(QWidget *window, Closing closing)
         dialog->reject();
     else
         window->close();
+}
+
+void UserWalk::answerWithheld(QWidget *box)
+{
+    ++m_counts.answered;
+    const QPointer<QWidget> guard(box);
+    QPushButton *answer = nullptr;
+    for (const char *caption : {"Nein", "Ok", "Abbrechen"})
+        for (QPushButton *b : static_cast<THelpForm *>(box)->buttons())
+            if (!answer && b->text() == QLatin1String(caption))
+                answer = b;
+    if (!answer)
+        answer = static_cast<THelpForm *>(box)->buttons().value(0);
+    if (!answer)
+        return;
+    // The user clicks the answer and types on.
+    TypedAhead::queueClick(answer);
+    TypedAhead::queueProbe(QGuiApplication::focusWindow());
+    if (!QTest::qWaitFor([&] { return !guard || !box->isVisible(); }, 10000))
+        m_problems << m_shown.last().second + QStringLiteral(": took no click with the focus withheld");
+    else if (!keysArrived(10000))
+        m_problems << m_shown.last().second + QStringLiteral(": a key typed after its answer never arrived (focus withheld)");
+}
+
+void UserWalk::closeWithheld(QWidget *dialog)
+{
+    if (!dialog->isModal())
+        return;
+    const QPointer<QWidget> guard(dialog);
+    TypedAhead::queueKey(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    if (!keysArrived(10000))
+        m_problems << m_shown.last().second + QStringLiteral(": took no key with the focus withheld");
+    // A dialog that gives Escape to a list or cell first is closed the usual way.
+    (void)QTest::qWaitFor([&] { return !guard || !dialog->isVisible(); }, 1000);
+}
+
+bool UserWalk::keysArrived(int ms)
+{
+    // A key that came just as a box that asks appeared is dropped by the program, not held: a
+    // key typed later shows that nothing waits any more.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (QTest::qWaitFor([this] { return !m_withheld->keysWaiting(); }, 500))
+            return true;
+        if (QWindow *focus = QGuiApplication::focusWindow())
+            TypedAhead::queueProbe(focus);
+    }
+    return false;
 }
 
 QString UserWalk::pathOf(QWidget *window) const

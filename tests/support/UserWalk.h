@@ -67,6 +67,9 @@ class QMenu;
 class QWidget;
 class QWindow;
 class WalkSite;
+namespace TypedAhead {
+class FocusWithheld;
+}
 
 // Called by a walk test's main before its application object exists: offscreen, the screen
 // is 1280 x 800 (the platform's own default is 800 x 800).
@@ -120,6 +123,14 @@ public:
         // The ways each dialog is closed: an action that opened a dialog is fired again for
         // each way after the first.
         QList<Closing> closings{Closing::Reject};
+        // Each action run with the window system's focus change withheld from every window but
+        // the main window, as an X server without a window manager may withhold it: a click on
+        // the main window queued behind the opening click, the program's messages shown in its
+        // own box and answered by a click with a key behind it, each dialog closed by Escape
+        // typed to the window the window system gives the keys, and a key typed after each
+        // action. What the program held and never handed on, or a box or dialog that took no
+        // input, is a problem.
+        bool withholdFocus = false;
     };
 
     struct Counts
@@ -127,6 +138,9 @@ public:
         int windows = 0;
         int actions = 0;
         int dialogs = 0;
+        // With the focus withheld: the boxes answered by a click, the longest a key waited.
+        int answered = 0;
+        qint64 longestKeyWait = 0;
     };
 
     explicit UserWalk(Options options);
@@ -184,6 +198,11 @@ private:
     void reach(QWidget *window);
     void close(QWidget *window, Closing closing);
     QString pathOf(QWidget *window) const;
+    // With the focus withheld: a box answered by a queued click, a dialog closed by Escape,
+    // and whether the keys typed since reached the program.
+    void answerWithheld(QWidget *box);
+    void closeWithheld(QWidget *dialog);
+    bool keysArrived(int ms);
 
     // How many nodes of a tree are chosen in the first two levels.
     static constexpr int TreeNodes = 8;
@@ -193,6 +212,7 @@ private:
     QStringList m_problems;
     QStringList m_messages;
     std::unique_ptr<WalkSite> m_site;
+    std::unique_ptr<TypedAhead::FocusWithheld> m_withheld;
     // While an action runs: the path it stands for, how its dialogs close, how many opened.
     QString m_actionPath;
     Closing m_closing = Closing::Reject;
