@@ -172,6 +172,8 @@ private slots:
     void typedAheadNamesWhatTheDialogCreates();
     void numbersRefusedAtTheField_data() { walkEveryWindow_data(); }
     void numbersRefusedAtTheField();
+    void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
+    void recordsCreatedInPlaceGoWithTheUnsavedWindow();
     void cleanupTestCase();
 
 private:
@@ -183,6 +185,7 @@ private:
     UserWalk::Counts m_typed;
     int m_typedFields = 0;
     int m_addedInPlace = 0;
+    int m_createdInPlace = 0;
 };
 
 void TestUserWalk::initTestCase()
@@ -398,6 +401,76 @@ void TestUserWalk::numbersRefusedAtTheField()
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 
+// A record a window creates in place, writing its row at once (a new department, staff member,
+// reading round), is cancelled when the window is closed by its close button without saving:
+// untouched, or with a name typed into it and the question X-10 answered "Nein", no table then
+// holds a row more than before the command. The commands are the window's "new" commands that
+// wrote a row and opened no dialog, found by a first walk; each is then fired alone, on a fresh
+// site, and its window closed.
+void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList createdInPlace;
+    {
+        QList<QPair<QString, qint64>> before;
+        UserWalk::Options finding;
+        finding.fires = isNewCommand;
+        finding.beforeAction = [&](const QString &) { before = rowCounts(); };
+        finding.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+            if (outcome.fired && outcome.dialogs == 0 && !differences(before, rowCounts()).isEmpty()
+                && !createdInPlace.contains(path))
+                createdInPlace << path;
+        };
+        UserWalk walk(finding);
+        walk.walk(item);
+        QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    }
+    QStringList faults;
+    QSet<QString> checked;
+    QStringList notFound;
+    const QString name = QStringLiteral("Rundgang Dach");
+    for (const QString &command : std::as_const(createdInPlace))
+        for (const bool typed : {false, true}) {
+            QList<QPair<QString, qint64>> before;
+            bool fired = false;
+            UserWalk::Options closing;
+            closing.fires = [&](const QString &path) { return path == command && !fired; };
+            closing.beforeAction = [&](const QString &) { before = rowCounts(); };
+            closing.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+                fired = true;
+                const QString how = typed ? QStringLiteral(" named \"%1\"").arg(name) : QString();
+                if (typed) {
+                    if (!outcome.typingPlace) {
+                        faults << path + QStringLiteral(": no place to name the new record");
+                        return;
+                    }
+                    if (auto *field = qobject_cast<QLineEdit *>(outcome.typingPlace.data()))
+                        field->selectAll();
+                    for (const QChar c : name)
+                        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                }
+                if (!UserWalk::closeModuleWindow())
+                    faults << path + how + QStringLiteral(": the window did not close");
+                else if (const QString left = differences(before, rowCounts()); !left.isEmpty())
+                    faults << path + how + QStringLiteral(", window closed: ") + left;
+            };
+            UserWalk walk(closing);
+            walk.walk(item);
+            QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+            // A view that an earlier command of the first walk created is not there again.
+            if (fired)
+                checked.insert(command.section(QStringLiteral(" › "), -1));
+            else
+                notFound << command;
+        }
+    for (const QString &command : std::as_const(notFound))
+        if (!checked.contains(command.section(QStringLiteral(" › "), -1)))
+            faults << command + QStringLiteral(": not found again");
+    qInfo("%s: %lld commands create a record in place", qPrintable(item.caption), qint64(createdInPlace.size()));
+    m_createdInPlace += int(createdInPlace.size());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
 void TestUserWalk::cleanupTestCase()
 {
     qInfo("walked %d windows, %d actions, %d dialogs, %lld lists, %lld one-line fields in %lld s", m_walked.windows,
@@ -405,6 +478,7 @@ void TestUserWalk::cleanupTestCase()
     qInfo("typed into %s", qPrintable(m_numbers.summary()));
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
+    qInfo("%d commands create a record in place, each closed unsaved twice", m_createdInPlace);
 }
 
 VEXA_WALK_TEST_MAIN(TestUserWalk)

@@ -333,6 +333,9 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
     if (m_options.visit)
         m_options.visit(window, path);
     walkView(window, window, path);
+    if (!guard)
+        return;
+    QSet<QString> views{viewOf(window)};
     // The nodes of its trees a user chooses to see the window's other lists and pages: the
     // first two levels, and one branch down to its end.
     for (QTreeView *tree : window->findChildren<QTreeView *>()) {
@@ -344,11 +347,55 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
             tree->setCurrentIndex(node);
             chooseFirstRows(window);
             const QString where = path + Step + plain(node.data().toString());
+            views.insert(viewOf(window));
+            if (m_options.visit)
+                m_options.visit(window, where);
+            walkView(window, window, where);
+        }
+        // Further nodes that show a view not seen yet: another page, other commands.
+        for (const QPersistentModelIndex &node : otherNodes(tree)) {
+            if (!guard || !node.isValid() || QTest::currentTestFailed())
+                break;
+            tree->setCurrentIndex(node);
+            chooseFirstRows(window);
+            if (!guard || views.contains(viewOf(window)))
+                continue;
+            views.insert(viewOf(window));
+            const QString where = path + Step + plain(node.data().toString());
             if (m_options.visit)
                 m_options.visit(window, where);
             walkView(window, window, where);
         }
     }
+}
+
+QString UserWalk::viewOf(QWidget *window)
+{
+    QStringList shown;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            shown << w->objectName() + (w->isEnabled() ? QString() : QStringLiteral("-"));
+    for (QAction *a : window->findChildren<QAction *>())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+            shown << a->text();
+    shown.sort();
+    return shown.join(u'|');
+}
+
+QList<QPersistentModelIndex> UserWalk::otherNodes(QTreeView *tree)
+{
+    QList<QPersistentModelIndex> nodes;
+    const QAbstractItemModel *model = tree->model();
+    const std::function<void(const QModelIndex &, int)> add = [&](const QModelIndex &parent, int depth) {
+        for (int r = 0; r < model->rowCount(parent) && r < OtherChildren && nodes.size() < OtherNodes; ++r) {
+            const QModelIndex node = model->index(r, 0, parent);
+            nodes << node;
+            if (depth < OtherDepth)
+                add(node, depth + 1);
+        }
+    };
+    add(QModelIndex(), 0);
+    return nodes;
 }
 
 void UserWalk::chooseFirstRows(QWidget *window)
@@ -392,6 +439,8 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
     for (const Found &f : findActions(scope, path)) {
         if (QTest::currentTestFailed())
             return;
+        if (m_options.fires && !m_options.fires(f.path))
+            continue;
         if (!guard) {
             m_problems << path + QStringLiteral(": the window ended before ") + f.path;
             return;
@@ -407,6 +456,8 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
                 break;
         }
     }
+    if (!guard)
+        return;
     // The pages of its tabs, each turned to as a click on its tab does; the first is in view.
     for (const QPointer<QTabWidget> tabs : outermostTabs(scope)) {
         for (int i = 1; tabs && guard && i < tabs->count() && !QTest::currentTestFailed(); ++i) {
@@ -605,6 +656,19 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
     typeAhead(typedTo);
     if (found.action->isEnabled())
         found.action->trigger();
+}
+
+bool UserWalk::closeModuleWindow()
+{
+    ModuleWindow *window = MainForm->activeModuleWindow();
+    auto *frame = window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+    if (!frame)
+        return false;
+    const QPointer<ModuleWindow> guard(window);
+    frame->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !guard || !guard->isVisible();
 }
 
 void UserWalk::activateMainWindow()
