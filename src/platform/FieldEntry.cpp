@@ -1,5 +1,7 @@
 #include "FieldEntry.h"
 
+#include "SearchText.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -235,6 +237,8 @@ protected:
         case QEvent::Polish:
             if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && showsItsStart(edit) && !StartShown::of(edit))
                 new StartShown(edit);
+            if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && edit->maxLength() > SearchText::MaxLength)
+                edit->setMaxLength(SearchText::MaxLength);
             break;
         case QEvent::FocusOut:
             if (auto *date = qobject_cast<QDateTimeEdit *>(watched))

@@ -7,12 +7,17 @@
 #include "FieldChecks.h"
 #include "HelpDialog.h"
 #include "NumberChecks.h"
+#include "SearchText.h"
 #include "VarGlobal.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -156,6 +161,62 @@ private:
     QStringList m_faults;
 };
 
+// The column captions of every list of `root` that its header does not show whole: the width
+// the style gives the caption's header section (its lines where it wraps) against the width of
+// its column, and its lines against the header's height.
+QStringList cutCaptions(QWidget *root)
+{
+    QStringList cut;
+    for (QAbstractItemView *list : FieldChecks::fittedLists(root)) {
+        QHeaderView *header = nullptr;
+        if (auto *table = qobject_cast<QTableView *>(list))
+            header = table->horizontalHeader();
+        else if (auto *tree = qobject_cast<QTreeView *>(list))
+            header = tree->header();
+        if (!header || !header->isVisible() || !list->model())
+            continue;
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption = list->model()->headerData(c, Qt::Horizontal).toString();
+            if (header->isSectionHidden(c) || header->sectionSize(c) == 0 || caption.trimmed().isEmpty())
+                continue;
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.section = c;
+            option.textAlignment = header->defaultAlignment();
+            const QStringList lines = caption.split(u'\n');
+            int wide = 0;
+            for (const QString &line : lines) {
+                option.text = line;
+                wide = std::max(wide, header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width());
+            }
+            const int high = int(lines.size()) * header->fontMetrics().height();
+            if (wide > header->sectionSize(c) || high > header->height())
+                cut << QStringLiteral("%1 column \"%2\": %3 x %4 for %5 x %6")
+                           .arg(FieldChecks::nameOf(list), caption.simplified())
+                           .arg(wide)
+                           .arg(high)
+                           .arg(header->sectionSize(c))
+                           .arg(header->height());
+        }
+    }
+    return cut;
+}
+
+// The one-line fields of `root` the user types any text into that take a pasted text longer
+// than the data layer binds as a search: their maximum stays within it.
+QStringList fieldsPastTheBoundText(QWidget *root)
+{
+    QStringList found;
+    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
+        if (!field->isVisible() || !takesFieldEntryRules(field) || field->validator() || !field->inputMask().isEmpty())
+            continue;
+        // The worst the field can hold: its whole length of characters the search escapes.
+        if (!SearchText::fits(QString(field->maxLength(), u'%')))
+            found << QStringLiteral("%1 takes %2 characters").arg(FieldChecks::nameOf(field)).arg(field->maxLength());
+    }
+    return found;
+}
+
 } // namespace
 
 class TestUserWalk : public QObject
@@ -174,6 +235,8 @@ private slots:
     void numbersRefusedAtTheField();
     void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
     void recordsCreatedInPlaceGoWithTheUnsavedWindow();
+    void captionsNumbersAndTextsAtTheirEdges_data() { walkEveryWindow_data(); }
+    void captionsNumbersAndTextsAtTheirEdges();
     void cleanupTestCase();
 
 private:
@@ -186,6 +249,7 @@ private:
     int m_typedFields = 0;
     int m_addedInPlace = 0;
     int m_createdInPlace = 0;
+    int m_edgeViews = 0;
 };
 
 void TestUserWalk::initTestCase()
@@ -471,6 +535,57 @@ void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
+// Every window and dialog reached, each page of its tabs: the captions of its lists' columns
+// stand whole over them, every number it shows is in the German format, and no one-line field
+// takes a text longer than a search can bind (a pasted text is cut to the field's length).
+void TestUserWalk::captionsNumbersAndTextsAtTheirEdges()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList faults;
+    QSet<QString> seen;
+    const auto check = [&](QWidget *reached, const QString &path) {
+        if (seen.contains(path))
+            return;
+        seen.insert(path);
+        // The lists fit their columns once the window's own handling of the change is done.
+        const QPointer<QWidget> guard(reached);
+        QStringList cut;
+        (void)QTest::qWaitFor([&] { return !guard || (cut = cutCaptions(reached)).isEmpty(); }, 1000);
+        if (!guard)
+            return;
+        for (const QString &caption : std::as_const(cut))
+            faults << path + QStringLiteral(": ") + caption;
+        for (const QString &number : FieldChecks::englishNumbers(reached))
+            faults << path + QStringLiteral(": ") + number;
+        for (const QString &field : fieldsPastTheBoundText(reached))
+            faults << path + QStringLiteral(": ") + field;
+    };
+    UserWalk::Options options;
+    // The walk turns the pages of the windows; those of a dialog are turned here.
+    options.visit = [&](QWidget *reached, const QString &path) {
+        check(reached, path);
+        if (!reached->isWindow())
+            return;
+        for (const QPointer<QTabWidget> tabs : reached->findChildren<QTabWidget *>()) {
+            const int shown = tabs && tabs->isVisible() ? tabs->currentIndex() : -1;
+            for (int page = 0; shown >= 0 && tabs && page < tabs->count(); ++page)
+                if (page != shown && tabs->isTabEnabled(page)) {
+                    tabs->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                    check(reached, path + QStringLiteral(" › ") + tabs->tabText(page));
+                }
+            if (tabs && shown >= 0)
+                tabs->setCurrentIndex(shown);
+        }
+    };
+    UserWalk walk(options);
+    walk.walk(item);
+    qInfo("%s: %lld views checked", qPrintable(item.caption), qint64(seen.size()));
+    m_edgeViews += int(seen.size());
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
 void TestUserWalk::cleanupTestCase()
 {
     qInfo("walked %d windows, %d actions, %d dialogs, %lld lists, %lld one-line fields in %lld s", m_walked.windows,
@@ -479,6 +594,7 @@ void TestUserWalk::cleanupTestCase()
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
     qInfo("%d commands create a record in place, each closed unsaved twice", m_createdInPlace);
+    qInfo("captions, numbers and field lengths checked in %d views", m_edgeViews);
 }
 
 VEXA_WALK_TEST_MAIN(TestUserWalk)

@@ -353,9 +353,15 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
             walkView(window, window, where);
         }
         // Further nodes that show a view not seen yet: another page, other commands.
-        for (const QPersistentModelIndex &node : otherNodes(tree)) {
-            if (!guard || !node.isValid() || QTest::currentTestFailed())
+        for (const QList<int> &rows : otherNodes(tree)) {
+            if (!guard || QTest::currentTestFailed())
                 break;
+            // Found anew each time: choosing a node may build the tree again.
+            QModelIndex node;
+            for (const int r : rows)
+                node = tree->model()->index(r, 0, node);
+            if (!node.isValid())
+                continue;
             tree->setCurrentIndex(node);
             chooseFirstRows(window);
             if (!guard || views.contains(viewOf(window)))
@@ -382,19 +388,21 @@ QString UserWalk::viewOf(QWidget *window)
     return shown.join(u'|');
 }
 
-QList<QPersistentModelIndex> UserWalk::otherNodes(QTreeView *tree)
+QList<QList<int>> UserWalk::otherNodes(QTreeView *tree)
 {
-    QList<QPersistentModelIndex> nodes;
+    QList<QList<int>> nodes;
     const QAbstractItemModel *model = tree->model();
-    const std::function<void(const QModelIndex &, int)> add = [&](const QModelIndex &parent, int depth) {
+    QList<int> at;
+    const std::function<void(const QModelIndex &)> add = [&](const QModelIndex &parent) {
         for (int r = 0; r < model->rowCount(parent) && r < OtherChildren && nodes.size() < OtherNodes; ++r) {
-            const QModelIndex node = model->index(r, 0, parent);
-            nodes << node;
-            if (depth < OtherDepth)
-                add(node, depth + 1);
+            at << r;
+            nodes << at;
+            if (at.size() <= OtherDepth)
+                add(model->index(r, 0, parent));
+            at.removeLast();
         }
     };
-    add(QModelIndex(), 0);
+    add(QModelIndex());
     return nodes;
 }
 

@@ -173,7 +173,8 @@ private:
     void walkView(QWidget *window, QWidget *scope, const QString &path);
     void chooseFirstRows(QWidget *window);
     static QList<QPersistentModelIndex> nodesToChoose(QTreeView *tree);
-    static QList<QPersistentModelIndex> otherNodes(QTreeView *tree);
+    // The further nodes, each by its rows from the top.
+    static QList<QList<int>> otherNodes(QTreeView *tree);
     // What a window shows: its named widgets in view and its enabled commands.
     static QString viewOf(QWidget *window);
     static QList<QPointer<QTabWidget>> outermostTabs(QWidget *scope);
@@ -200,7 +201,7 @@ private:
     // The further nodes looked at for a view not seen yet: the first children of each node
     // down to a depth, up to a bound.
     static constexpr int OtherChildren = 6;
-    static constexpr int OtherDepth = 3;
+    static constexpr int OtherDepth = 2;
     static constexpr int OtherNodes = 120;
 
     Options m_options;
