@@ -12,7 +12,6 @@
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
@@ -45,25 +44,6 @@ QHeaderView *headerOf(const QAbstractItemView *view)
     if (const auto *tree = qobject_cast<const QTreeView *>(view))
         return tree->header();
     return nullptr;
-}
-
-// The width a column's caption needs in its header, as the style lays out a header section:
-// the widest of its lines.
-int captionWidth(const QHeaderView *header, int column)
-{
-    const QString caption = header->model() ? header->model()->headerData(column, header->orientation()).toString() : QString();
-    if (caption.trimmed().isEmpty())
-        return 0;
-    QStyleOptionHeader option;
-    option.initFrom(header);
-    option.section = column;
-    option.textAlignment = header->defaultAlignment();
-    int widest = 0;
-    for (const QString &line : caption.split(u'\n')) {
-        option.text = line;
-        widest = std::max(widest, header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width());
-    }
-    return widest;
 }
 
 // Holds the view's own measure of a column (sizeHintForColumn) on a long list to the rows in
@@ -352,15 +332,8 @@ private:
         QHeaderView *header = headerOf(m_view);
         const bool givenWider = header->length() > m_view->viewport()->width();
         const QList<QModelIndex> rows = rowsInView(m_view);
-        if (rows.isEmpty()) {
-            // A list without rows yet shows its captions whole.
-            for (int c = 0; c < header->count(); ++c)
-                if (!header->isSectionHidden(c) && header->sectionSize(c) > 0
-                    && header->sectionResizeMode(c) == QHeaderView::Interactive
-                    && captionWidth(header, c) > header->sectionSize(c))
-                    header->resizeSection(c, captionWidth(header, c));
+        if (rows.isEmpty())
             return;
-        }
         QMap<int, int> given;
         QSet<int> names;
         QSet<int> values;
@@ -374,8 +347,7 @@ private:
             for (const QModelIndex &row : rows)
                 texts << row.siblingAtColumn(c).data(Qt::DisplayRole).toString();
             const ColumnContent content = columnContent(texts);
-            // A column of pictures or ticks keeps its width, unless its caption needs more.
-            if (content == ColumnContent::Nothing && captionWidth(header, c) <= header->sectionSize(c))
+            if (content == ColumnContent::Nothing)
                 continue;
             const int width = header->sectionSize(c);
             if (m_set.value(c, -1) != width)
@@ -526,20 +498,18 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
         const bool value = values.contains(c);
         const bool name = names.contains(c);
         const bool fixed = header->sectionResizeMode(c) == QHeaderView::Fixed;
-        // Its caption stands whole over the column, as its cells do.
-        const int caption = captionWidth(header, c);
-        const int preferred = std::max(value ? std::max(it.value(), needs) : it.value(), caption);
-        const int least = std::max(fixed ? preferred : value || (name && !grid) ? needs : fewLetters, caption);
+        const int preferred = value ? std::max(it.value(), needs) : it.value();
+        const int least = fixed ? preferred : value || (name && !grid) ? needs : fewLetters;
         columns << c;
-        fit << FitColumn{.preferred = preferred, .content = std::max(needs, caption), .least = least,
-                         .identifying = name, .wrapLeast = std::max(name && !grid ? needs : 0, caption)};
+        fit << FitColumn{.preferred = preferred, .content = needs, .least = least, .identifying = name,
+                         .wrapLeast = name && !grid ? needs : 0};
         needed += name ? std::max(preferred, needs) : std::min(least, preferred);
     }
     // Only where the names cannot stand on one line are their words measured.
     if (grid && needed > available)
         for (int i = 0; i < columns.size(); ++i)
             if (fit[i].identifying) {
-                fit[i].wrapLeast = std::max(grid->widestWord(columns[i]), captionWidth(header, columns[i]));
+                fit[i].wrapLeast = grid->widestWord(columns[i]);
                 if (!cutNames)
                     fit[i].least = std::max(fit[i].least, fit[i].wrapLeast);
             }

@@ -23,8 +23,7 @@ constexpr int LongestName = 255;
 // other columns giving way first (fitColumnWidths). Each column starts from the width the
 // window or the user gave it. Where the room is short a list grid wraps its names onto more
 // lines, no narrower than their longest word; where even that finds no room, and in other
-// lists, the list scrolls sideways rather than cut a name. No column is narrower than its
-// caption: a caption stands whole over its column.
+// lists, the list scrolls sideways rather than cut a name.
 void useListFitRules();
 
 // A list whose widths a rule of its own fixes keeps them.

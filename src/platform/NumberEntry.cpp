@@ -33,7 +33,7 @@ bool holds(QLayoutItem *item, const QWidget *field)
 QString withoutColon(QString text)
 {
     text.remove(u'&');
-    text = text.trimmed();
+    text = text.simplified();
     while (text.endsWith(u':'))
         text = text.chopped(1).trimmed();
     return text;

@@ -14,10 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QStyleOptionHeader>
-#include <QTableView>
-#include <QTreeView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -161,47 +157,6 @@ private:
     QStringList m_faults;
 };
 
-// The column captions of every list of `root` that its header does not show whole: the width
-// the style gives the caption's header section (its lines where it wraps) against the width of
-// its column, and its lines against the header's height.
-QStringList cutCaptions(QWidget *root)
-{
-    QStringList cut;
-    for (QAbstractItemView *list : FieldChecks::fittedLists(root)) {
-        QHeaderView *header = nullptr;
-        if (auto *table = qobject_cast<QTableView *>(list))
-            header = table->horizontalHeader();
-        else if (auto *tree = qobject_cast<QTreeView *>(list))
-            header = tree->header();
-        if (!header || !header->isVisible() || !list->model())
-            continue;
-        for (int c = 0; c < header->count(); ++c) {
-            const QString caption = list->model()->headerData(c, Qt::Horizontal).toString();
-            if (header->isSectionHidden(c) || header->sectionSize(c) == 0 || caption.trimmed().isEmpty())
-                continue;
-            QStyleOptionHeader option;
-            option.initFrom(header);
-            option.section = c;
-            option.textAlignment = header->defaultAlignment();
-            const QStringList lines = caption.split(u'\n');
-            int wide = 0;
-            for (const QString &line : lines) {
-                option.text = line;
-                wide = std::max(wide, header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width());
-            }
-            const int high = int(lines.size()) * header->fontMetrics().height();
-            if (wide > header->sectionSize(c) || high > header->height())
-                cut << QStringLiteral("%1 column \"%2\": %3 x %4 for %5 x %6")
-                           .arg(FieldChecks::nameOf(list), caption.simplified())
-                           .arg(wide)
-                           .arg(high)
-                           .arg(header->sectionSize(c))
-                           .arg(header->height());
-        }
-    }
-    return cut;
-}
-
 // The one-line fields of `root` the user types any text into that take a pasted text longer
 // than the data layer binds as a search: their maximum stays within it.
 QStringList fieldsPastTheBoundText(QWidget *root)
@@ -235,8 +190,8 @@ private slots:
     void numbersRefusedAtTheField();
     void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
     void recordsCreatedInPlaceGoWithTheUnsavedWindow();
-    void captionsNumbersAndTextsAtTheirEdges_data() { walkEveryWindow_data(); }
-    void captionsNumbersAndTextsAtTheirEdges();
+    void numbersAndTextsAtTheirEdges_data() { walkEveryWindow_data(); }
+    void numbersAndTextsAtTheirEdges();
     void cleanupTestCase();
 
 private:
@@ -535,10 +490,10 @@ void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
-// Every window and dialog reached, each page of its tabs: the captions of its lists' columns
-// stand whole over them, every number it shows is in the German format, and no one-line field
-// takes a text longer than a search can bind (a pasted text is cut to the field's length).
-void TestUserWalk::captionsNumbersAndTextsAtTheirEdges()
+// Every window and dialog reached, each page of its tabs: every number it shows is in the
+// German format, and no one-line field takes a text longer than a search can bind (a pasted
+// text is cut to the field's length).
+void TestUserWalk::numbersAndTextsAtTheirEdges()
 {
     QFETCH(UserWalk::Item, item);
     QStringList faults;
@@ -547,14 +502,6 @@ void TestUserWalk::captionsNumbersAndTextsAtTheirEdges()
         if (seen.contains(path))
             return;
         seen.insert(path);
-        // The lists fit their columns once the window's own handling of the change is done.
-        const QPointer<QWidget> guard(reached);
-        QStringList cut;
-        (void)QTest::qWaitFor([&] { return !guard || (cut = cutCaptions(reached)).isEmpty(); }, 1000);
-        if (!guard)
-            return;
-        for (const QString &caption : std::as_const(cut))
-            faults << path + QStringLiteral(": ") + caption;
         for (const QString &number : FieldChecks::englishNumbers(reached))
             faults << path + QStringLiteral(": ") + number;
         for (const QString &field : fieldsPastTheBoundText(reached))
@@ -594,7 +541,7 @@ void TestUserWalk::cleanupTestCase()
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
     qInfo("%d commands create a record in place, each closed unsaved twice", m_createdInPlace);
-    qInfo("captions, numbers and field lengths checked in %d views", m_edgeViews);
+    qInfo("numbers and field lengths checked in %d views", m_edgeViews);
 }
 
 VEXA_WALK_TEST_MAIN(TestUserWalk)

@@ -170,7 +170,7 @@ inline QString labelBefore(const QWidget *field)
     const QWidget *window = field->window();
     const auto plainText = [](QString text) {
         text.remove(u'&');
-        text = text.trimmed();
+        text = text.simplified();
         while (text.endsWith(u':'))
             text = text.chopped(1).trimmed();
         return text;

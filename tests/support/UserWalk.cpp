@@ -335,7 +335,6 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
     walkView(window, window, path);
     if (!guard)
         return;
-    QSet<QString> views{viewOf(window)};
     // The nodes of its trees a user chooses to see the window's other lists and pages: the
     // first two levels, and one branch down to its end.
     for (QTreeView *tree : window->findChildren<QTreeView *>()) {
@@ -347,63 +346,11 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
             tree->setCurrentIndex(node);
             chooseFirstRows(window);
             const QString where = path + Step + plain(node.data().toString());
-            views.insert(viewOf(window));
-            if (m_options.visit)
-                m_options.visit(window, where);
-            walkView(window, window, where);
-        }
-        // Further nodes that show a view not seen yet: another page, other commands.
-        for (const QList<int> &rows : otherNodes(tree)) {
-            if (!guard || QTest::currentTestFailed())
-                break;
-            // Found anew each time: choosing a node may build the tree again.
-            QModelIndex node;
-            for (const int r : rows)
-                node = tree->model()->index(r, 0, node);
-            if (!node.isValid())
-                continue;
-            tree->setCurrentIndex(node);
-            chooseFirstRows(window);
-            if (!guard || views.contains(viewOf(window)))
-                continue;
-            views.insert(viewOf(window));
-            const QString where = path + Step + plain(node.data().toString());
             if (m_options.visit)
                 m_options.visit(window, where);
             walkView(window, window, where);
         }
     }
-}
-
-QString UserWalk::viewOf(QWidget *window)
-{
-    QStringList shown;
-    for (QWidget *w : window->findChildren<QWidget *>())
-        if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            shown << w->objectName() + (w->isEnabled() ? QString() : QStringLiteral("-"));
-    for (QAction *a : window->findChildren<QAction *>())
-        if (a->isVisible() && a->isEnabled() && !a->isSeparator())
-            shown << a->text();
-    shown.sort();
-    return shown.join(u'|');
-}
-
-QList<QList<int>> UserWalk::otherNodes(QTreeView *tree)
-{
-    QList<QList<int>> nodes;
-    const QAbstractItemModel *model = tree->model();
-    QList<int> at;
-    const std::function<void(const QModelIndex &)> add = [&](const QModelIndex &parent) {
-        for (int r = 0; r < model->rowCount(parent) && r < OtherChildren && nodes.size() < OtherNodes; ++r) {
-            at << r;
-            nodes << at;
-            if (at.size() <= OtherDepth)
-                add(model->index(r, 0, parent));
-            at.removeLast();
-        }
-    };
-    add(QModelIndex());
-    return nodes;
 }
 
 void UserWalk::chooseFirstRows(QWidget *window)

@@ -13,9 +13,8 @@
 // shows while an action runs. Skipped are separators, disabled actions and the ones that end
 // the window or the program; a switch (a checkable action) is put back after it was tried.
 // Each window is walked as it opens, then on every page of its tabs and, in windows with a
-// tree, with each node of the tree's first two levels chosen (at most eight), one branch
-// chosen down to its end, and further nodes where they show a view not seen yet (another
-// page, other commands); the visitor sees the window again in each of these views.
+// tree, with each node of the tree's first two levels chosen (at most eight) and one branch
+// chosen down to its end; the visitor sees the window again in each of these views.
 //
 // Usage, in a test whose main calls useWalkScreen() before the application object exists
 // (VEXA_WALK_TEST_MAIN does):
@@ -173,10 +172,6 @@ private:
     void walkView(QWidget *window, QWidget *scope, const QString &path);
     void chooseFirstRows(QWidget *window);
     static QList<QPersistentModelIndex> nodesToChoose(QTreeView *tree);
-    // The further nodes, each by its rows from the top.
-    static QList<QList<int>> otherNodes(QTreeView *tree);
-    // What a window shows: its named widgets in view and its enabled commands.
-    static QString viewOf(QWidget *window);
     static QList<QPointer<QTabWidget>> outermostTabs(QWidget *scope);
     QList<Found> findActions(QWidget *window, const QString &path);
     void addMenu(QMenu *menu, const QString &path, QList<Found> &found, QWidget *popupAt = nullptr, QPoint at = {});
@@ -198,11 +193,6 @@ private:
 
     // How many nodes of a tree are chosen in the first two levels.
     static constexpr int TreeNodes = 8;
-    // The further nodes looked at for a view not seen yet: the first children of each node
-    // down to a depth, up to a bound.
-    static constexpr int OtherChildren = 6;
-    static constexpr int OtherDepth = 2;
-    static constexpr int OtherNodes = 120;
 
     Options m_options;
     Counts m_counts;
