@@ -157,6 +157,28 @@ private:
     QStringList m_faults;
 };
 
+// A visit that checks what the walk reached and every other page of a dialog's tabs: the walk
+// turns the pages of the windows, those of a dialog are turned here.
+std::function<void(QWidget *, const QString &)> onEveryPage(std::function<void(QWidget *, const QString &)> check)
+{
+    return [check](QWidget *reached, const QString &path) {
+        check(reached, path);
+        if (!reached->isWindow())
+            return;
+        for (const QPointer<QTabWidget> tabs : reached->findChildren<QTabWidget *>()) {
+            const int shown = tabs && tabs->isVisible() ? tabs->currentIndex() : -1;
+            for (int page = 0; shown >= 0 && tabs && page < tabs->count(); ++page)
+                if (page != shown && tabs->isTabEnabled(page)) {
+                    tabs->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                    check(reached, path + QStringLiteral(" › ") + tabs->tabText(page));
+                }
+            if (tabs && shown >= 0)
+                tabs->setCurrentIndex(shown);
+        }
+    };
+}
+
 // The one-line fields of `root` the user types any text into that take a pasted text longer
 // than the data layer binds as a search: their maximum stays within it.
 QStringList fieldsPastTheBoundText(QWidget *root)
@@ -389,23 +411,7 @@ void TestUserWalk::numbersRefusedAtTheField()
     const auto check = [&](QWidget *reached, const QString &path) {
         faults << NumberChecks::entryFaults(reached, path, &tried) << NumberChecks::cellFaults(reached, path, &tried);
     };
-    // The walk turns the pages of the windows; those of a dialog are turned here.
-    options.visit = [&](QWidget *reached, const QString &path) {
-        check(reached, path);
-        if (!reached->isWindow())
-            return;
-        for (const QPointer<QTabWidget> tabs : reached->findChildren<QTabWidget *>()) {
-            const int shown = tabs && tabs->isVisible() ? tabs->currentIndex() : -1;
-            for (int page = 0; shown >= 0 && tabs && page < tabs->count(); ++page)
-                if (page != shown && tabs->isTabEnabled(page)) {
-                    tabs->setCurrentIndex(page);
-                    QCoreApplication::processEvents();
-                    check(reached, path + QStringLiteral(" › ") + tabs->tabText(page));
-                }
-            if (tabs && shown >= 0)
-                tabs->setCurrentIndex(shown);
-        }
-    };
+    options.visit = onEveryPage(check);
     UserWalk walk(options);
     walk.walk(item);
     qInfo("%s: %s", qPrintable(item.caption), qPrintable(tried.summary()));
@@ -508,23 +514,7 @@ void TestUserWalk::numbersAndTextsAtTheirEdges()
             faults << path + QStringLiteral(": ") + field;
     };
     UserWalk::Options options;
-    // The walk turns the pages of the windows; those of a dialog are turned here.
-    options.visit = [&](QWidget *reached, const QString &path) {
-        check(reached, path);
-        if (!reached->isWindow())
-            return;
-        for (const QPointer<QTabWidget> tabs : reached->findChildren<QTabWidget *>()) {
-            const int shown = tabs && tabs->isVisible() ? tabs->currentIndex() : -1;
-            for (int page = 0; shown >= 0 && tabs && page < tabs->count(); ++page)
-                if (page != shown && tabs->isTabEnabled(page)) {
-                    tabs->setCurrentIndex(page);
-                    QCoreApplication::processEvents();
-                    check(reached, path + QStringLiteral(" › ") + tabs->tabText(page));
-                }
-            if (tabs && shown >= 0)
-                tabs->setCurrentIndex(shown);
-        }
-    };
+    options.visit = onEveryPage(check);
     UserWalk walk(options);
     walk.walk(item);
     qInfo("%s: %lld views checked", qPrintable(item.caption), qint64(seen.size()));
