@@ -9,6 +9,7 @@
 #include "InitGrid.h"
 #include "LaoReiDialog.h"
 #include "ListGrid.h"
+#include "Money.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
 
@@ -163,8 +164,7 @@ void TArtLstFrm::fillRow(int row, const ArtListLine &line)
     r.cells[ColTechBez] = line.techBez;
     r.cells[ColBstNummer] = line.bstNummer;
     r.cells[ColLieferant] = line.lieferant;
-    r.cells[ColPreis] = FmtSettings.currencySymbol() + QStringLiteral("  ") + QString::asprintf("%.2f", line.preis)
-        + QStringLiteral("   ");
+    r.cells[ColPreis] = Money::of(line.preis).currencyText() + QStringLiteral("   ");
     r.cells[ColArtId] = line.artId;
     if (line.reserviert > 0) {
         r.cells[ColReserviert] = line.reserviert;

@@ -347,7 +347,8 @@ QString withSearchTexts(const QString &sql, const QVariantList &params)
         return sql;
     static const QRegularExpression likeBefore(QStringLiteral(R"(\blike\s*$)"),
                                                QRegularExpression::CaseInsensitiveOption);
-    const QString wide = QStringLiteral("cast(? as varchar(%1)) escape '\\'").arg(MaxVarcharBytes / Utf8MaxBytes);
+    static_assert(SearchText::Room <= MaxVarcharBytes / Utf8MaxBytes, "a search pattern fits the engine's longest text");
+    const QString wide = QStringLiteral("cast(? as varchar(%1)) escape '\\'").arg(SearchText::Room);
     QString out;
     out.reserve(sql.size() + 40);
     qsizetype marker = 0;

@@ -17,9 +17,10 @@ bool isAddress(const QString &link);
 QString webAddress(const QString &text);
 // What opening a link opens. An address is taken as written and encoded once: blanks,
 // quotes and umlauts are encoded, an encoding already written stays, "?" and "#" begin its
-// query and fragment; "www." without a scheme gets "http://". A mail address loses the
-// "attach" and "attachment" fields, so that a link from stored data cannot have the mail
-// program attach a file of the user who opens it. Anything else is a file, "?" and "#"
+// query and fragment; "www." without a scheme gets "http://". A mail address hands on
+// only the fields a mail carries (to, cc, bcc, subject, body), however they are spelled or
+// encoded, so that a link from stored data cannot have the mail program attach a file of
+// the user who opens it. Anything else is a file, "?" and "#"
 // being part of its name, a relative path taken from the working folder.
 QUrl openUrl(const QString &link);
 

@@ -8,6 +8,19 @@ namespace {
 
 quint64 g_inputMark = 0;
 QList<ProposedRow> g_pending;
+std::function<void(const QList<ProposedRow> &)> g_keeper;
+
+// At the end of the turn in which rows were proposed: those no dialog took go to the keeper.
+void handOnUntaken()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        const QList<ProposedRow> untaken = std::exchange(g_pending, {});
+        if (!untaken.isEmpty() && g_keeper)
+            g_keeper(untaken);
+    });
+}
 
 bool sameValues(const DbRow &a, const DbRow &b)
 {
@@ -58,8 +71,8 @@ void ProposedRows::propose(Db &db, const QString &table, const QString &key, con
     if (!written)
         return;
     // A proposal whose dialog did not show in this turn of the event loop has none.
-    if (g_pending.isEmpty() && QCoreApplication::instance())
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { g_pending.clear(); });
+    if (g_pending.isEmpty())
+        handOnUntaken();
     g_pending << ProposedRow{&db, table, key, id, *written, std::move(withdrawn), owner, owner != nullptr};
 }
 
@@ -72,9 +85,14 @@ void ProposedRows::restorePending(const QList<ProposedRow> &rows)
 {
     if (rows.isEmpty())
         return;
-    if (g_pending.isEmpty() && QCoreApplication::instance())
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { g_pending.clear(); });
+    if (g_pending.isEmpty())
+        handOnUntaken();
     g_pending = rows + g_pending;
+}
+
+void ProposedRows::setKeeper(std::function<void(const QList<ProposedRow> &)> keeper)
+{
+    g_keeper = std::move(keeper);
 }
 
 int ProposedRows::withdraw(const QList<ProposedRow> &rows)

@@ -18,6 +18,8 @@
 //
 // A row becomes a proposal when it is written with no input of the user since it was asked
 // for; the dialog that shows next, in the same turn of the event loop, is the creation's.
+// Where no dialog shows (a window that creates the record in place and shows it there),
+// the window is the creation's: the rows wait with it until it closes (see setKeeper).
 struct ProposedRow
 {
     Db *db = nullptr;
@@ -46,6 +48,10 @@ void propose(Db &db, const QString &table, const QString &key, const QVariant &i
 // The proposals that wait for the dialog of their creation; taken, they wait no more.
 QList<ProposedRow> takePending();
 void restorePending(const QList<ProposedRow> &rows);
+
+// Who takes the proposals that no dialog showed in their turn of the event loop: the window
+// where the record was created in place. Without a keeper they wait no more.
+void setKeeper(std::function<void(const QList<ProposedRow> &)> keeper);
 
 // The creation was cancelled: removes each row, newest first, that still holds what was
 // proposed and that the table's delete test (<PREFIX>_DEL_TST, where it has one) allows.

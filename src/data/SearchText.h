@@ -7,7 +7,8 @@
 // A text a user typed to find the rows that hold it, bound after `like`. It stands for
 // itself whatever "%", "_", "\" or quotes it holds, and it may be longer than the column it
 // is compared with (that column then simply does not hold it): the data layer escapes it and
-// gives its parameter room for any text, so that no search refuses what a user can type.
+// gives its parameter the room of the longest text a one-line field takes (MaxLength, the
+// field entry rules), so that no search refuses what a user can type.
 struct SearchText
 {
     QString text;
@@ -25,5 +26,13 @@ struct SearchText
     SearchText withText(const QString &other) const { return {other, anyBefore, anyAfter}; }
     // The engine's pattern, "\" escaping the text's own wildcards.
     QString likePattern() const;
+
+    // The most characters the data layer binds as one search pattern.
+    static constexpr int Room = 8191;
+    // The longest text a field takes that stands as a search whatever it holds: escaped
+    // throughout and with its wildcards, its pattern keeps within the room.
+    static constexpr int MaxLength = (Room - 2) / 2;
+    // Whether `text` can be searched for, its pattern within the room.
+    static bool fits(const QString &text) { return SearchText{text}.likePattern().size() <= Room; }
 };
 Q_DECLARE_METATYPE(SearchText)

@@ -3,6 +3,7 @@
 #include "CounterTree.h"
 #include "Db.h"
 #include "MessWatText.h"
+#include "ProposedRows.h"
 
 #include <QHash>
 
@@ -16,12 +17,16 @@ QList<Rundgang> ReadingRounds::rundgaenge()
 
 Rundgang ReadingRounds::neuerRundgang()
 {
-    return m_db.retrying([&](Tx &tx) {
+    const Rundgang round = m_db.retrying([&](Tx &tx) {
         const int id = tx.nextId("RndDaten");
         const Rundgang r{id, QStringLiteral("Neuer Rundgang ") + QString::number(id), {}};
         tx.exec("insert into RndDaten (Rnd_Id, Rnd_Bezeichnung) values (?, ?)", {r.id, r.bezeichnung});
         return r;
     });
+    // Until the user saves it, the round is the program's proposal: a creation cancelled
+    // takes it back.
+    ProposedRows::propose(m_db, QStringLiteral("RndDaten"), QStringLiteral("Rnd_Id"), round.id);
+    return round;
 }
 
 void ReadingRounds::rundgangSpeichern(const Rundgang &rundgang)

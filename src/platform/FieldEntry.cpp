@@ -1,5 +1,7 @@
 #include "FieldEntry.h"
 
+#include "SearchText.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -233,8 +235,12 @@ protected:
             focusIn(watched, static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::Polish:
-            if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && showsItsStart(edit) && !StartShown::of(edit))
-                new StartShown(edit);
+            if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && showsItsStart(edit)) {
+                if (!StartShown::of(edit))
+                    new StartShown(edit);
+                if (edit->maxLength() > SearchText::MaxLength)
+                    edit->setMaxLength(SearchText::MaxLength);
+            }
             break;
         case QEvent::FocusOut:
             if (auto *date = qobject_cast<QDateTimeEdit *>(watched))

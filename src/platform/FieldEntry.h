@@ -16,6 +16,10 @@ class QWidget;
 // - A one-line field the user is not in shows the start of its text, read-only ones too, so
 //   that a name wider than the field shows its beginning.
 //
+// - A one-line field takes at most SearchText::MaxLength characters, or the fewer its column
+//   holds: whatever the user types or pastes stands as a search, and the data layer binds it
+//   (a list's cell takes what its column holds).
+//
 // Fields inside lists (a grid's cell editor) follow the list's own rule.
 void useFieldEntryRules();
 

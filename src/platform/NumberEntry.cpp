@@ -4,6 +4,7 @@
 #include "NumberInput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -32,7 +33,7 @@ bool holds(QLayoutItem *item, const QWidget *field)
 QString withoutColon(QString text)
 {
     text.remove(u'&');
-    text = text.trimmed();
+    text = text.simplified();
     while (text.endsWith(u':'))
         text = text.chopped(1).trimmed();
     return text;
@@ -168,9 +169,12 @@ private:
 
 } // namespace
 
-QString fieldLabel(const QWidget *field)
+QString shownLabel(const QWidget *field)
 {
     const QWidget *window = field->window();
+    for (const QWidget *p = field->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(p))
+            return {};
     for (const QLabel *label : window->findChildren<QLabel *>())
         if (label->buddy() == field)
             return withoutColon(label->text());
@@ -187,11 +191,17 @@ QString fieldLabel(const QWidget *field)
     const QPoint at = field->mapTo(window, QPoint(0, field->height() / 2));
     for (const QLabel *label : window->findChildren<QLabel *>()) {
         const QRect r(label->mapTo(window, QPoint()), label->size());
-        if (label->isVisibleTo(window) && r.right() <= at.x() && r.top() <= at.y() && r.bottom() >= at.y()
-            && (!before || r.right() > before->mapTo(window, QPoint(before->width(), 0)).x()))
+        if (label->isVisibleTo(window) && !label->text().trimmed().isEmpty() && r.right() <= at.x() && r.top() <= at.y()
+            && r.bottom() >= at.y() && (!before || r.right() > before->mapTo(window, QPoint(before->width(), 0)).x()))
             before = label;
     }
-    return before ? withoutColon(before->text()) : QStringLiteral("Wert");
+    return before ? withoutColon(before->text()) : QString();
+}
+
+QString fieldLabel(const QWidget *field)
+{
+    const QString label = shownLabel(field);
+    return label.isEmpty() ? QStringLiteral("Wert") : label;
 }
 
 void useNumberEntryRules()

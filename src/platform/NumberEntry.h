@@ -17,3 +17,7 @@ void useNumberEntryRules();
 
 // The name a field is known by: the text of the label that names it, without its colon.
 QString fieldLabel(const QWidget *field);
+// The text of the label the window shows for the field (its buddy, its row's label in a form
+// or grid, or the label before it on its line), without its colon; empty where it has none,
+// and for a list's cell, which its column names.
+QString shownLabel(const QWidget *field);

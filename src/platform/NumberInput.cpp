@@ -1,5 +1,7 @@
 #include "NumberInput.h"
 
+#include "NumberEntry.h"
+
 #include "DBVexaProf.h"
 
 #include <QComboBox>
@@ -38,6 +40,14 @@ NumberInput::NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken t
         // Nor does it read a half-typed value as one.
         box->setKeyboardTracking(false);
     }
+}
+
+ValueRange NumberInput::range() const
+{
+    ValueRange named = m_range();
+    if (const QString label = shownLabel(m_field); !label.isEmpty())
+        named.feld = label;
+    return named;
 }
 
 NumberInput *NumberInput::attach(QLineEdit *edit, const ValueRange &range, Taken taken)
@@ -114,7 +124,7 @@ NumberReading NumberInput::read() const
     const std::optional<double> wert = m_reader(text);
     if (!wert && m_unreadable)
         return {std::nullopt, m_unreadable(m_edit->text().trimmed())};
-    const QString refusal = m_range().refusal(wert.value_or(std::numeric_limits<double>::quiet_NaN()));
+    const QString refusal = range().refusal(wert.value_or(std::numeric_limits<double>::quiet_NaN()));
     return refusal.isEmpty() ? NumberReading{wert, {}} : NumberReading{std::nullopt, refusal};
 }
 

@@ -61,7 +61,9 @@ public:
     // the range's, and the field shows again what it showed before the typing: the value
     // before stays. A number outside the range stays as typed.
     void setUnreadable(std::function<QString(const QString &)> meldung) { m_unreadable = std::move(meldung); }
-    ValueRange range() const { return m_range(); }
+    // The field's range, named as the user knows the field: by the label the window shows at
+    // it, where it has one (a list's cell keeps its column's name).
+    ValueRange range() const;
     NumberReading read() const;
     // Reads the field as leaving it does: a refusal is shown at the field; a spin box shows
     // the value it takes as its own.

@@ -4,8 +4,10 @@
 #include "DBVexaProf.h"
 #include "MessageCatalog.h"
 #include "NumberInput.h"
+#include "ProposedRows.h"
 #include "ThemeIcons.h"
 #include "FmBldDialog.h"
+#include "MainVexaProf.h"
 #include "VarGlobal.h"
 
 #include <QAbstractItemView>
@@ -33,6 +35,14 @@ ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktMo
         setObjectName(MenTab[m_modul].DlgName);
     setWindowIcon(moduleIcon(m_modul));
     TFmBldDlg::InitFormFont(this);
+    static const bool keeping = [] {
+        ProposedRows::setKeeper([](const QList<ProposedRow> &rows) {
+            if (ModuleWindow *window = creatingWindow())
+                window->m_proposed << rows;
+        });
+        return true;
+    }();
+    Q_UNUSED(keeping)
 
     m_extras = menuBar()->addMenu(QStringLiteral("&Extras"));
     m_navigation = m_extras->addAction(QStringLiteral("Navigationsmenü"));
@@ -50,6 +60,8 @@ ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktMo
             main->setChecked(shown);
     });
 }
+
+ModuleWindow::~ModuleWindow() = default;
 
 void ModuleWindow::FormActivate()
 {
@@ -118,12 +130,21 @@ void ModuleWindow::applyReadOnly()
         w->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
+ModuleWindow *ModuleWindow::creatingWindow()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *window = qobject_cast<ModuleWindow *>(w))
+            return window;
+    return MainForm ? MainForm->activeModuleWindow() : nullptr;
+}
+
 bool ModuleWindow::Speichern()
 {
     if (m_readOnly || !NumberInput::commitEdited(this))
         return false;
     if (!saveChanges())
         return false;
+    m_proposed.clear();
     if (m_modul >= 1 && m_modul <= ModuleCount)
         MenTab[m_modul].DlgCDat = Clock::now();
     return true;
@@ -194,6 +215,8 @@ void ModuleWindow::closeEvent(QCloseEvent *event)
     // in the work area goes with it: the next window comes to the front with its menus, and
     // the window list holds only open windows.
     m_closeApproved = true;
+    // Closed unsaved, the records created here are cancelled.
+    ProposedRows::withdraw(std::exchange(m_proposed, {}));
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         frame->close();
 }

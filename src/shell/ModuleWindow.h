@@ -1,20 +1,30 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 
 class QAction;
 class QLabel;
 class QMenu;
+struct ProposedRow;
 
 // The base of every module window: it takes its module number when it is created, shows
 // the module's icon, honours the group's rights (" (RO)" and a read-only mode that
 // writes nothing), stamps when it was left and when its data changed, and asks before
 // closing with unsaved changes.
+//
+// A record the window creates in place (the program writes its row with a proposed name and
+// shows it in the window, no dialog opening) is the window's creation until the window
+// saves: closed without saving (X-10 answered "Nein", or nothing changed), the window
+// removes each such row that still holds the program's proposal, as a cancelled creation
+// dialog does. Held: only rows proposed while the window had the keyboard, at most until it
+// closes.
 class ModuleWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit ModuleWindow(QWidget *parent = nullptr);
+    ~ModuleWindow() override;
 
     int modul() const { return m_modul; }
     bool isReadOnly() const { return m_readOnly; }
@@ -69,8 +79,12 @@ private:
     // Shows the program's switch in every window that offers it.
     static void showAutoSichern();
 
+    // The window that takes the records created in place in it.
+    static ModuleWindow *creatingWindow();
+
     int m_modul;
     int m_helpContext = 1;
+    QList<ProposedRow> m_proposed; // the rows created in place and not saved since
     bool m_readOnly = false;
     bool m_activatedOnce = false;
     bool m_closeApproved = false;

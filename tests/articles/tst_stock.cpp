@@ -344,7 +344,8 @@ void TestLagBuchDlg::quantityOutOfRangeRefused()
     dlg.Ed6->clear();
     QTest::keyClicks(dlg.Ed6, typed);
     dlg.BtnBuchen->click();
-    QCOMPARE(messages.texts(), QStringList{ValueRanges::menge().refusal(wert)});
+    // Named by the label the dialog shows at the field.
+    QCOMPARE(messages.texts(), QStringList{ValueRanges::menge(QStringLiteral("Einbuchen von")).refusal(wert)});
     QVERIFY(dlg.result() != int(QDialog::Accepted));
     QCOMPARE(f.bestand(f.lasIds[0]), 2.0);
     f.checkTotals(lag);

@@ -542,7 +542,7 @@ private slots:
         QTest::addColumn<double>("wert");
         QTest::addColumn<double>("delta");
         QTest::addColumn<QString>("meldung");
-        const ValueRange absolut = ValueRanges::zaehlerstand(QStringLiteral("Absolutwert"));
+        const ValueRange absolut = ValueRanges::zaehlerstand(QStringLiteral("Neuer Absolutwert"));
         QTest::newRow("decimal comma") << "1234,5" << "" << true << 1234.5 << -1.0 << QString();
         QTest::newRow("full stop") << "1234.5" << "" << true << 1234.5 << -1.0 << QString();
         QTest::newRow("delta only") << "" << "20" << true << -1.0 << 20.0 << QString();
@@ -551,7 +551,7 @@ private slots:
         QTest::newRow("both empty") << "" << "" << false << -1.0 << -1.0 << QString();
         QTest::newRow("minus one is below the range") << "-1" << "" << false << -1.0 << -1.0 << absolut.refusal(-1);
         QTest::newRow("typo in the delta is not dropped")
-            << "1100" << "2o" << false << -1.0 << -1.0 << ValueRanges::zaehlerDelta().refusal(qQNaN());
+            << "1100" << "2o" << false << -1.0 << -1.0 << ValueRanges::zaehlerDelta(QStringLiteral("Neuer Deltawert")).refusal(qQNaN());
     }
 
     void entries()
@@ -582,11 +582,11 @@ private slots:
         QTest::addColumn<QString>("ed1");
         QTest::addColumn<QString>("ed3");
         QTest::addColumn<QString>("meldung");
-        const ValueRange absolut = ValueRanges::zaehlerstand(QStringLiteral("Absolutwert"));
+        const ValueRange absolut = ValueRanges::zaehlerstand(QStringLiteral("Neuer Absolutwert"));
         QTest::newRow("3e9") << "3000000000" << "" << absolut.refusal(3e9);
         QTest::newRow("1e300") << "1e300" << "" << absolut.refusal(1e300);
         QTest::newRow("below 0") << "-5" << "" << absolut.refusal(-5);
-        QTest::newRow("delta beyond the limit") << "" << "-3000000000" << ValueRanges::zaehlerDelta().refusal(-3e9);
+        QTest::newRow("delta beyond the limit") << "" << "-3000000000" << ValueRanges::zaehlerDelta(QStringLiteral("Neuer Deltawert")).refusal(-3e9);
     }
     void outOfRangeRefused()
     {

@@ -8,6 +8,7 @@
 #include "HelpDialog.h"
 #include "NumberChecks.h"
 #include "TypeAhead.h"
+#include "SearchText.h"
 #include "VarGlobal.h"
 
 #include <QAbstractSpinBox>
@@ -157,6 +158,43 @@ private:
     QStringList m_faults;
 };
 
+// A visit that checks what the walk reached and every other page of a dialog's tabs: the walk
+// turns the pages of the windows, those of a dialog are turned here.
+std::function<void(QWidget *, const QString &)> onEveryPage(std::function<void(QWidget *, const QString &)> check)
+{
+    return [check](QWidget *reached, const QString &path) {
+        check(reached, path);
+        if (!reached->isWindow())
+            return;
+        for (const QPointer<QTabWidget> tabs : reached->findChildren<QTabWidget *>()) {
+            const int shown = tabs && tabs->isVisible() ? tabs->currentIndex() : -1;
+            for (int page = 0; shown >= 0 && tabs && page < tabs->count(); ++page)
+                if (page != shown && tabs->isTabEnabled(page)) {
+                    tabs->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                    check(reached, path + QStringLiteral(" › ") + tabs->tabText(page));
+                }
+            if (tabs && shown >= 0)
+                tabs->setCurrentIndex(shown);
+        }
+    };
+}
+
+// The one-line fields of `root` the user types any text into that take a pasted text longer
+// than the data layer binds as a search: their maximum stays within it.
+QStringList fieldsPastTheBoundText(QWidget *root)
+{
+    QStringList found;
+    for (QLineEdit *field : root->findChildren<QLineEdit *>()) {
+        if (!field->isVisible() || !takesFieldEntryRules(field) || field->validator() || !field->inputMask().isEmpty())
+            continue;
+        // The worst the field can hold: its whole length of characters the search escapes.
+        if (!SearchText::fits(QString(field->maxLength(), u'%')))
+            found << QStringLiteral("%1 takes %2 characters").arg(FieldChecks::nameOf(field)).arg(field->maxLength());
+    }
+    return found;
+}
+
 } // namespace
 
 class TestUserWalk : public QObject
@@ -175,6 +213,10 @@ private slots:
     void numbersRefusedAtTheField();
     void keysArriveWithTheFocusWithheld_data() { walkEveryWindow_data(); }
     void keysArriveWithTheFocusWithheld();
+    void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
+    void recordsCreatedInPlaceGoWithTheUnsavedWindow();
+    void numbersAndTextsAtTheirEdges_data() { walkEveryWindow_data(); }
+    void numbersAndTextsAtTheirEdges();
     void cleanupTestCase();
 
 private:
@@ -187,6 +229,8 @@ private:
     int m_typedFields = 0;
     int m_addedInPlace = 0;
     UserWalk::Counts m_withheld;
+    int m_createdInPlace = 0;
+    int m_edgeViews = 0;
 };
 
 void TestUserWalk::initTestCase()
@@ -371,23 +415,7 @@ void TestUserWalk::numbersRefusedAtTheField()
     const auto check = [&](QWidget *reached, const QString &path) {
         faults << NumberChecks::entryFaults(reached, path, &tried) << NumberChecks::cellFaults(reached, path, &tried);
     };
-    // The walk turns the pages of the windows; those of a dialog are turned here.
-    options.visit = [&](QWidget *reached, const QString &path) {
-        check(reached, path);
-        if (!reached->isWindow())
-            return;
-        for (const QPointer<QTabWidget> tabs : reached->findChildren<QTabWidget *>()) {
-            const int shown = tabs && tabs->isVisible() ? tabs->currentIndex() : -1;
-            for (int page = 0; shown >= 0 && tabs && page < tabs->count(); ++page)
-                if (page != shown && tabs->isTabEnabled(page)) {
-                    tabs->setCurrentIndex(page);
-                    QCoreApplication::processEvents();
-                    check(reached, path + QStringLiteral(" › ") + tabs->tabText(page));
-                }
-            if (tabs && shown >= 0)
-                tabs->setCurrentIndex(shown);
-        }
-    };
+    options.visit = onEveryPage(check);
     UserWalk walk(options);
     walk.walk(item);
     qInfo("%s: %s", qPrintable(item.caption), qPrintable(tried.summary()));
@@ -433,6 +461,103 @@ void TestUserWalk::keysArriveWithTheFocusWithheld()
     QVERIFY2(counts.longestKeyWait <= HoldBoundMs + 1500, qPrintable(QString::number(counts.longestKeyWait)));
 }
 
+// A record a window creates in place, writing its row at once (a new department, staff member,
+// reading round), is cancelled when the window is closed by its close button without saving:
+// untouched, or with a name typed into it and the question X-10 answered "Nein", no table then
+// holds a row more than before the command. The commands are the window's "new" commands that
+// wrote a row and opened no dialog, found by a first walk; each is then fired alone, on a fresh
+// site, and its window closed.
+void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList createdInPlace;
+    {
+        QList<QPair<QString, qint64>> before;
+        UserWalk::Options finding;
+        finding.fires = isNewCommand;
+        finding.beforeAction = [&](const QString &) { before = rowCounts(); };
+        finding.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+            if (outcome.fired && outcome.dialogs == 0 && !differences(before, rowCounts()).isEmpty()
+                && !createdInPlace.contains(path))
+                createdInPlace << path;
+        };
+        UserWalk walk(finding);
+        walk.walk(item);
+        QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    }
+    QStringList faults;
+    QSet<QString> checked;
+    QStringList notFound;
+    const QString name = QStringLiteral("Rundgang Dach");
+    for (const QString &command : std::as_const(createdInPlace))
+        for (const bool typed : {false, true}) {
+            QList<QPair<QString, qint64>> before;
+            bool fired = false;
+            UserWalk::Options closing;
+            closing.fires = [&](const QString &path) { return path == command && !fired; };
+            closing.beforeAction = [&](const QString &) { before = rowCounts(); };
+            closing.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+                fired = true;
+                const QString how = typed ? QStringLiteral(" named \"%1\"").arg(name) : QString();
+                if (typed) {
+                    if (!outcome.typingPlace) {
+                        faults << path + QStringLiteral(": no place to name the new record");
+                        return;
+                    }
+                    if (auto *field = qobject_cast<QLineEdit *>(outcome.typingPlace.data()))
+                        field->selectAll();
+                    for (const QChar c : name)
+                        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                }
+                if (!UserWalk::closeModuleWindow())
+                    faults << path + how + QStringLiteral(": the window did not close");
+                else if (const QString left = differences(before, rowCounts()); !left.isEmpty())
+                    faults << path + how + QStringLiteral(", window closed: ") + left;
+            };
+            UserWalk walk(closing);
+            walk.walk(item);
+            QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+            // A view that an earlier command of the first walk created is not there again.
+            if (fired)
+                checked.insert(command.section(QStringLiteral(" › "), -1));
+            else
+                notFound << command;
+        }
+    for (const QString &command : std::as_const(notFound))
+        if (!checked.contains(command.section(QStringLiteral(" › "), -1)))
+            faults << command + QStringLiteral(": not found again");
+    qInfo("%s: %lld commands create a record in place", qPrintable(item.caption), qint64(createdInPlace.size()));
+    m_createdInPlace += int(createdInPlace.size());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Every window and dialog reached, each page of its tabs: every number it shows is in the
+// German format, and no one-line field takes a text longer than a search can bind (a pasted
+// text is cut to the field's length).
+void TestUserWalk::numbersAndTextsAtTheirEdges()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList faults;
+    QSet<QString> seen;
+    const auto check = [&](QWidget *reached, const QString &path) {
+        if (seen.contains(path))
+            return;
+        seen.insert(path);
+        for (const QString &number : FieldChecks::englishNumbers(reached))
+            faults << path + QStringLiteral(": ") + number;
+        for (const QString &field : fieldsPastTheBoundText(reached))
+            faults << path + QStringLiteral(": ") + field;
+    };
+    UserWalk::Options options;
+    options.visit = onEveryPage(check);
+    UserWalk walk(options);
+    walk.walk(item);
+    qInfo("%s: %lld views checked", qPrintable(item.caption), qint64(seen.size()));
+    m_edgeViews += int(seen.size());
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
 void TestUserWalk::cleanupTestCase()
 {
     qInfo("with the focus withheld: %d windows, %d actions, %d dialogs, %d boxes answered, longest key wait %lld ms",
@@ -442,6 +567,8 @@ void TestUserWalk::cleanupTestCase()
     qInfo("typed into %s", qPrintable(m_numbers.summary()));
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
+    qInfo("%d commands create a record in place, each closed unsaved twice", m_createdInPlace);
+    qInfo("numbers and field lengths checked in %d views", m_edgeViews);
 }
 
 VEXA_WALK_TEST_MAIN(TestUserWalk)

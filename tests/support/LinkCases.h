@@ -81,6 +81,18 @@ inline void rows()
             "mailto:service@firma.de?body=x");
     address("mail address attaching by an encoded name", "mailto:service@firma.de?att%61ch=/etc/passwd",
             "mailto:service@firma.de");
+    address("mail address attaching after a semicolon", "mailto:service@firma.de?subject=Pumpe;attach=/etc/passwd",
+            "mailto:service@firma.de?subject=Pumpe");
+    address("mail address attaching by an encoded equals sign", "mailto:service@firma.de?attach%3D/etc/passwd&body=x",
+            "mailto:service@firma.de?body=x");
+    address("mail address attaching with a plus", "mailto:service@firma.de?attach+=/etc/passwd",
+            "mailto:service@firma.de");
+    address("mail address attaching by a twice encoded name", "mailto:service@firma.de?%2561ttach=/etc/passwd",
+            "mailto:service@firma.de");
+    address("mail address attaching in the addresses", "mailto:service@firma.de;attach=/etc/passwd",
+            "mailto:service@firma.de");
+    address("mail address with copies and an encoded subject", "mailto:a@firma.de,b@firma.de?CC=c@firma.de&subject=P%252B1",
+            "mailto:a@firma.de,b@firma.de?cc=c%40firma.de&subject=P%252B1");
 }
 
 // Lays down the file or folder a case names below `dir`.

@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -27,13 +29,16 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 namespace NumberChecks {
 
-enum class Leave { Tab, Click, Return };
+// Left by Tab, by a click elsewhere (on a label, into another field, on a row of a list or
+// tree of the window), or by Return.
+enum class Leave { Tab, Click, ClickField, ClickList, Return };
 
 inline QString nameOf(Leave how)
 {
@@ -42,6 +47,10 @@ inline QString nameOf(Leave how)
         return QStringLiteral("Tab");
     case Leave::Click:
         return QStringLiteral("a click elsewhere");
+    case Leave::ClickField:
+        return QStringLiteral("a click into another field");
+    case Leave::ClickList:
+        return QStringLiteral("a click on a list");
     case Leave::Return:
         return QStringLiteral("Return");
     }
@@ -126,6 +135,70 @@ inline QWidget *elsewhere(QWidget *field, QWidget *root)
     return nullptr;
 }
 
+// Another field of the window or dialog `root` the user could click into.
+inline QWidget *otherField(QWidget *field, QWidget *root)
+{
+    for (QWidget *other : typedFields(root))
+        if (other != field && !other->isAncestorOf(field) && !field->isAncestorOf(other) && other->width() > 4)
+            return other;
+    return nullptr;
+}
+
+// A list or tree of the window or dialog `root` in view, with a row other than its current
+// one to click on: where the user chooses another record, a tree first.
+inline std::pair<QAbstractItemView *, QModelIndex> otherRow(QWidget *field, QWidget *root)
+{
+    QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
+    std::stable_partition(views.begin(), views.end(), [](const QAbstractItemView *v) { return qobject_cast<const QTreeView *>(v); });
+    for (QAbstractItemView *view : std::as_const(views)) {
+        if (!view->isVisible() || view->window() != field->window() || !view->model() || view->isAncestorOf(field)
+            || qobject_cast<QHeaderView *>(view))
+            continue;
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()) && r < 20; ++r) {
+            const QModelIndex index = view->model()->index(r, 0, view->rootIndex());
+            if (index != view->currentIndex() && view->viewport()->rect().intersects(view->visualRect(index)))
+                return {view, index};
+        }
+    }
+    return {nullptr, {}};
+}
+
+// The label the user reads for a field: its buddy's, else the nearest label before it on its
+// line, without its colon; empty where there is none.
+inline QString labelBefore(const QWidget *field)
+{
+    const QWidget *window = field->window();
+    const auto plainText = [](QString text) {
+        text.remove(u'&');
+        text = text.simplified();
+        while (text.endsWith(u':'))
+            text = text.chopped(1).trimmed();
+        return text;
+    };
+    const QLabel *nearest = nullptr;
+    int nearestRight = 0;
+    const QPoint middle = field->mapTo(window, QPoint(0, field->height() / 2));
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->buddy() == field)
+            return plainText(label->text());
+        const QRect r(label->mapTo(window, QPoint()), label->size());
+        if (label->isVisible() && !label->text().trimmed().isEmpty() && r.right() <= middle.x() && r.top() <= middle.y()
+            && r.bottom() >= middle.y() && (!nearest || r.right() > nearestRight)) {
+            nearest = label;
+            nearestRight = r.right();
+        }
+    }
+    return nearest ? plainText(nearest->text()) : QString();
+}
+
+// A click at `at` of `target` as the window system delivers it: to the window, which finds
+// the widget there.
+inline void clickThroughWindow(QWidget *target, QPoint at)
+{
+    QWidget *window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, at));
+}
+
 // The number a field shows, without a spin box's prefix and suffix.
 inline QString shownText(QWidget *field)
 {
@@ -160,6 +233,14 @@ inline Left leave(QWidget *field, Leave how, QWidget *root)
             QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(2, other->height() / 2));
         else
             QTest::keyClick(keys, Qt::Key_Tab);
+        break;
+    case Leave::ClickField:
+        if (QWidget *other = otherField(field, root))
+            clickThroughWindow(other, QPoint(4, other->height() / 2));
+        break;
+    case Leave::ClickList:
+        if (const auto [view, row] = otherRow(field, root); view)
+            clickThroughWindow(view->viewport(), view->visualRect(row).center());
         break;
     }
     QCoreApplication::processEvents();
@@ -225,6 +306,9 @@ inline QString fault(QWidget *root, QWidget *field, const QString &typed, Leave 
             found = context + QStringLiteral("messages ") + left.messages.join(QStringLiteral(" / "));
         else if (!refusal.contains(u'<' + range.feld + u'>') || range.feld.isEmpty())
             found = context + QStringLiteral("the message names no field");
+        else if (const QString label = labelBefore(field); !label.isEmpty() && range.feld != label)
+            found = context + QStringLiteral("the message names <") + range.feld + QStringLiteral(">, the field's label reads \"")
+                    + label + u'"';
         else if (!left.focusKept)
             found = context + QStringLiteral("the focus went on");
         else if (left.shown != typed)
@@ -252,7 +336,7 @@ inline QList<Leave> leavings(const QWidget *field, const QString &typed)
     const NumberInput *input = NumberInput::of(field);
     const std::optional<double> value = ValueRanges::lese(typed);
     if (input && !(value && input->range().contains(*value)))
-        return {Leave::Tab, Leave::Click, Leave::Return};
+        return {Leave::Tab, Leave::Click, Leave::ClickField, Leave::ClickList, Leave::Return};
     return {Leave::Tab, Leave::Click};
 }
 
@@ -340,6 +424,9 @@ inline QStringList entryFaults(QWidget *root, const QString &where, Tried *tried
             for (const Leave how : leavings(field, typed)) {
                 if (!field->isVisible() || !root->isVisible())
                     return faults;
+                if ((how == Leave::ClickField && !otherField(field, root))
+                    || (how == Leave::ClickList && !otherRow(field, root).first))
+                    continue;
                 if (const QString f = fault(root, field, typed, how, where); !f.isEmpty())
                     faults << f;
             }

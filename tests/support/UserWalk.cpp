@@ -347,6 +347,8 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
     if (m_options.visit)
         m_options.visit(window, path);
     walkView(window, window, path);
+    if (!guard)
+        return;
     // The nodes of its trees a user chooses to see the window's other lists and pages: the
     // first two levels, and one branch down to its end.
     for (QTreeView *tree : window->findChildren<QTreeView *>()) {
@@ -406,6 +408,8 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
     for (const Found &f : findActions(scope, path)) {
         if (QTest::currentTestFailed())
             return;
+        if (m_options.fires && !m_options.fires(f.path))
+            continue;
         if (!guard) {
             m_problems << path + QStringLiteral(": the window ended before ") + f.path;
             return;
@@ -421,6 +425,8 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
                 break;
         }
     }
+    if (!guard)
+        return;
     // The pages of its tabs, each turned to as a click on its tab does; the first is in view.
     for (const QPointer<QTabWidget> tabs : outermostTabs(scope)) {
         for (int i = 1; tabs && guard && i < tabs->count() && !QTest::currentTestFailed(); ++i) {
@@ -634,6 +640,19 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
     typeAhead(typedTo);
     if (found.action->isEnabled())
         found.action->trigger();
+}
+
+bool UserWalk::closeModuleWindow()
+{
+    ModuleWindow *window = MainForm->activeModuleWindow();
+    auto *frame = window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+    if (!frame)
+        return false;
+    const QPointer<ModuleWindow> guard(window);
+    frame->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !guard || !guard->isVisible();
 }
 
 void UserWalk::activateMainWindow()

@@ -131,6 +131,9 @@ public:
         // action. What the program held and never handed on, or a box or dialog that took no
         // input, is a problem.
         bool withholdFocus = false;
+        // Which actions are fired, by their path; every one where not given. The window may
+        // end in afterAction (closed by the test): the walk then ends quietly.
+        std::function<bool(const QString &path)> fires;
     };
 
     struct Counts
@@ -161,6 +164,9 @@ public:
     const QStringList &problems() const { return m_problems; }
     // The messages the program showed, each with the path it showed on.
     const QStringList &messages() const { return m_messages; }
+    // Closes the module window the walk is in as its close button does (a question answered
+    // "Nein"); true when it closed.
+    static bool closeModuleWindow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
