@@ -248,6 +248,17 @@ inline Left leave(QWidget *field, Leave how, QWidget *root)
     return {messages.texts(), focus && (focus == field || field->isAncestorOf(focus)), shownText(field)};
 }
 
+// The user goes into the field and types `typed` over what it shows.
+inline void typeOver(QWidget *field, const QString &typed)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+        spin->selectAll();
+    else
+        FieldChecks::textOf(field)->selectAll();
+    QTest::keyClicks(field, typed);
+}
+
 // What is wrong with the field after `typed` was typed into it and it was left `how`: a value
 // its range holds is shown as typed or in the field's format (a spin box holds it); any other
 // is refused once, with the range's message naming the field, which keeps the focus and the
@@ -259,12 +270,7 @@ inline QString fault(QWidget *root, QWidget *field, const QString &typed, Leave 
     NumberInput *input = NumberInput::of(field);
     QLineEdit *line = FieldChecks::textOf(field);
     const QString before = line->text();
-    field->setFocus(Qt::OtherFocusReason);
-    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
-        spin->selectAll();
-    else
-        line->selectAll();
-    QTest::keyClicks(field, typed);
+    typeOver(field, typed);
     const QString afterTyping = shownText(field);
     const Left left = leave(field, how, root);
     const QString context = where + u' ' + FieldChecks::nameOf(field) + QStringLiteral(": \"") + typed
@@ -408,12 +414,7 @@ inline QString reentryFault(QWidget *root, QWidget *field, const QString &typed,
 {
     QLineEdit *line = FieldChecks::textOf(field);
     const QString before = line->text();
-    field->setFocus(Qt::OtherFocusReason);
-    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
-        spin->selectAll();
-    else
-        line->selectAll();
-    QTest::keyClicks(field, typed);
+    typeOver(field, typed);
     const Left left = leave(field, Leave::Tab, root);
     QString found;
     if (left.messages.isEmpty() && !left.focusKept && field->isVisible() && line->isVisible()) {
