@@ -638,8 +638,11 @@ void TDefDatDlg::TV1Changed(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 
 void TDefDatDlg::setNewCommand(bool on, const QString &caption)
 {
-    MnuNeu->setEnabled(on);
-    BtnNeu->setEnabled(on);
+    // Enabled only where "Neu" makes something: a type, a group, or a row of the list shown.
+    const int code = selectedCode();
+    const bool acts = code == Typen || code == AreaTechDaten || (defListe(code) && PC1->currentWidget() == TabDat);
+    MnuNeu->setEnabled(on && acts);
+    BtnNeu->setEnabled(on && acts);
     MnuNeu->setText(caption);
 }
 

@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QSplitter>
 
@@ -136,7 +137,15 @@ void TRndDatDlg::buildTree()
 
 void TRndDatDlg::select(QTreeWidgetItem *node)
 {
-    saveWithQuestion();
+    if (!mayLeaveRecord()) {
+        // The round whose save was refused stays chosen, with what the user typed.
+        for (QTreeWidgetItemIterator it(TV1); *it; ++it)
+            if ((*it)->data(0, RndIdRole).toInt() == m_rndId) {
+                const QSignalBlocker block(TV1);
+                TV1->setCurrentItem(*it);
+            }
+        return;
+    }
     m_rndId = node ? node->data(0, RndIdRole).toInt() : -1;
     if (m_rndId < 0) {
         pages->setCurrentIndex(0);
@@ -259,23 +268,10 @@ void TRndDatDlg::discardChanges()
     DBEdit2->setText(m_intervall);
 }
 
-void TRndDatDlg::saveWithQuestion()
-{
-    if (!hasUnsavedChanges() || isReadOnly())
-        return;
-    if (AutoSichern
-        || TDM1::MessageDlgPro(MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No, this)
-               == MsgButton::Yes)
-        Speichern();
-    else
-        discardChanges();
-}
-
 void TRndDatDlg::NeuerRundgang()
 {
-    if (isReadOnly())
+    if (isReadOnly() || !mayLeaveRecord())
         return;
-    saveWithQuestion();
     try {
         const Rundgang r = m_rounds.neuerRundgang();
         auto *node = new QTreeWidgetItem(TV1->topLevelItem(0), {r.bezeichnung});
@@ -361,9 +357,8 @@ QList<int> TRidAusDlg::LB0() const
 
 void TRndDatDlg::RundgangformularDrucken()
 {
-    if (m_rndId < 0)
+    if (m_rndId < 0 || !mayLeaveRecord())
         return;
-    saveWithQuestion();
     TPrinterRndDlg dialog(m_db, this);
     dialog.RndId = m_rndId;
     dialog.exec();

@@ -46,8 +46,6 @@ private:
     void select(QTreeWidgetItem *node);
     void showStops(const QList<RundgangStop> &stops);
     QList<int> gridItems() const;
-    // Saves the round shown after X-10 (unless saving automatically); false when cancelled.
-    void saveWithQuestion();
 
     Db &m_db;
     ReadingRounds m_rounds;

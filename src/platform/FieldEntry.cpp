@@ -1,5 +1,6 @@
 #include "FieldEntry.h"
 
+#include "NumberInput.h"
 #include "SearchText.h"
 
 #include <QAbstractItemView>
@@ -17,7 +18,7 @@ namespace {
 
 // A click places the cursor after the focus came: the field selects once the button is up.
 constexpr const char *SelectOnRelease = "vexaSelectOnRelease";
-// The date being typed into a date field, and what the field showed before.
+// The date or time being typed into a date or time field, and what the field showed before.
 constexpr const char *TypedDate = "vexaTypedDate";
 constexpr const char *DateBefore = "vexaDateBefore";
 
@@ -48,6 +49,13 @@ bool holdsProgramValue(const QWidget *field)
     if (const auto *edit = qobject_cast<const QLineEdit *>(field))
         return !edit->text().isEmpty() && !edit->isModified();
     return true;
+}
+
+// A number is replaced as a whole whoever typed it; a text the user typed himself stays for
+// him to go on with where he clicks.
+bool holdsNumber(const QWidget *field)
+{
+    return qobject_cast<const QAbstractSpinBox *>(field) || NumberInput::of(field);
 }
 
 void selectWhole(QWidget *field)
@@ -89,10 +97,30 @@ QDate typedDate(const QString &typed, const QDate &before)
     return QDate(year, month, day);
 }
 
-bool dateIsWhole(const QString &typed)
+// A typed time: hours, hours and minutes with a colon between them, or three or four digits
+// in a row; minutes left out are none.
+QTime typedTime(const QString &typed)
 {
-    static const QRegularExpression whole(QStringLiteral("^(\\d{1,2}\\.\\d{1,2}\\.\\d{4}|\\d{8})$"));
-    return whole.match(typed).hasMatch();
+    QStringList parts = typed.split(u':');
+    if (parts.size() == 1 && typed.size() > 2)
+        parts = {typed.chopped(2), typed.right(2)};
+    if (parts.size() == 2 && parts[1].isEmpty())
+        parts.removeLast();
+    if (parts.isEmpty() || parts.size() > 2 || parts.contains(QString()) || parts[0].size() > 2)
+        return {};
+    return QTime(parts[0].toInt(), parts.size() > 1 ? parts[1].toInt() : 0);
+}
+
+bool isTimeField(const QDateTimeEdit *field)
+{
+    return field && field->displayedSections() == (QDateTimeEdit::HourSection | QDateTimeEdit::MinuteSection);
+}
+
+bool isWhole(const QDateTimeEdit *field, const QString &typed)
+{
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,2}\\.\\d{1,2}\\.\\d{4}|\\d{8})$"));
+    static const QRegularExpression time(QStringLiteral("^(\\d{1,2}:\\d{2}|\\d{4})$"));
+    return (isTimeField(field) ? time : date).match(typed).hasMatch();
 }
 
 bool typing(const QDateTimeEdit *field)
@@ -103,7 +131,7 @@ bool typing(const QDateTimeEdit *field)
 void showTyped(QDateTimeEdit *field, const QString &typed)
 {
     if (!typing(field)) {
-        field->setProperty(DateBefore, field->date());
+        field->setProperty(DateBefore, field->dateTime());
         // The field's own parsing would read the half-typed date section by section.
         field->setKeyboardTracking(false);
         textOf(field)->setProperty("vexaValidator", QVariant::fromValue<QObject *>(
@@ -114,28 +142,39 @@ void showTyped(QDateTimeEdit *field, const QString &typed)
     textOf(field)->setText(typed);
 }
 
-// Ends the typing: with `keep` the typed date when it is one the field may take, else the
-// date shown before.
+// Ends the typing: with `keep` the typed date or time when it is one the field may take, else
+// the one shown before.
 void takeTyped(QDateTimeEdit *field, bool keep = true)
 {
     if (!typing(field))
         return;
     const QString typed = field->property(TypedDate).toString();
-    const QDate before = field->property(DateBefore).toDate();
+    const QDateTime before = field->property(DateBefore).toDateTime();
     field->setProperty(TypedDate, QVariant());
     field->setProperty(DateBefore, QVariant());
     QLineEdit *text = textOf(field);
     text->setValidator(qobject_cast<QValidator *>(text->property("vexaValidator").value<QObject *>()));
     text->setProperty("vexaValidator", QVariant());
     field->setKeyboardTracking(true);
-    const QDate date = keep ? typedDate(typed, before) : QDate();
-    const bool taken = date.isValid() && date >= field->minimumDate() && date <= field->maximumDate();
+    bool taken = false;
+    if (isTimeField(field)) {
+        const QTime time = keep ? typedTime(typed) : QTime();
+        taken = time.isValid() && time >= field->minimumTime() && time <= field->maximumTime();
+        if (taken)
+            field->setTime(time);
+    } else {
+        const QDate date = keep ? typedDate(typed, before.date()) : QDate();
+        taken = date.isValid() && date >= field->minimumDate() && date <= field->maximumDate();
+        if (taken)
+            field->setDate(date);
+    }
     if (keep && !taken)
         QApplication::beep();
-    field->setDate(taken ? date : before);
+    if (!taken)
+        field->setDateTime(before);
 }
 
-// True when the key was part of a typed date.
+// True when the key was part of a typed date or time.
 bool typeIntoDate(QDateTimeEdit *field, const QKeyEvent *key)
 {
     const QString text = key->text();
@@ -143,14 +182,14 @@ bool typeIntoDate(QDateTimeEdit *field, const QKeyEvent *key)
     if (plain && text.size() == 1 && text[0].isDigit()) {
         const QString typed = (typing(field) ? field->property(TypedDate).toString() : QString()) + text;
         showTyped(field, typed);
-        if (dateIsWhole(typed))
+        if (isWhole(field, typed))
             takeTyped(field);
         return true;
     }
     if (!typing(field))
         return false;
-    if (plain && text.size() == 1 && QStringLiteral(".,/-").contains(text[0])) {
-        showTyped(field, field->property(TypedDate).toString() + u'.');
+    if (plain && text.size() == 1 && QStringLiteral(".,/-:").contains(text[0])) {
+        showTyped(field, field->property(TypedDate).toString() + (isTimeField(field) ? u':' : u'.'));
         return true;
     }
     if (key->key() == Qt::Key_Backspace) {
@@ -267,7 +306,8 @@ protected:
             break;
         case QEvent::KeyPress:
             keyComes(watched);
-            if (auto *date = qobject_cast<QDateTimeEdit *>(watched); date && isDateField(date) && takesFieldEntryRules(date))
+            if (auto *date = qobject_cast<QDateTimeEdit *>(watched);
+                date && (isDateField(date) || isTimeField(date)) && takesFieldEntryRules(date))
                 return typeIntoDate(date, static_cast<QKeyEvent *>(event));
             break;
         default:
@@ -287,7 +327,10 @@ private:
     static void focusIn(QObject *watched, Qt::FocusReason reason)
     {
         auto *field = qobject_cast<QWidget *>(watched);
-        if (reason == Qt::PopupFocusReason || !takesFieldEntryRules(field) || !holdsProgramValue(field))
+        if (reason == Qt::PopupFocusReason || !takesFieldEntryRules(field))
+            return;
+        // Coming back from another window, the user finds the caret he left in his number.
+        if (!holdsProgramValue(field) && !(holdsNumber(field) && reason != Qt::ActiveWindowFocusReason))
             return;
         if (reason == Qt::MouseFocusReason) {
             field->setProperty(SelectOnRelease, true);

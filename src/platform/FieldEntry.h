@@ -7,11 +7,15 @@ class QWidget;
 //
 // - A field that shows a value the program put there (a proposed name, a number, a date, a
 //   reading, a quantity) selects it when the user enters the field, by a click, Tab or a
-//   shortcut, so that typing replaces the value instead of adding to it. What the user typed
-//   himself stays as it is: entering it again places the cursor where he clicks.
+//   shortcut, so that typing replaces the value instead of adding to it. A number, a date and
+//   a time are selected at every entry, also where the user typed them; a text the user typed
+//   himself stays as it is: entering it again places the cursor where he clicks. A click into
+//   the field the user is in places the cursor there, and coming back from another window to
+//   what he typed he finds the cursor he left.
 // - A date field takes a whole typed date wherever the cursor stands: the digits and dots
 //   typed make up the new date, taken when it is whole or when the field is left; a text
-//   that is no date gives the shown date back.
+//   that is no date gives the shown date back. A time field (hours and minutes) takes a
+//   whole typed time the same way, its digits and a colon.
 //
 // - A one-line field the user is not in shows the start of its text, read-only ones too, so
 //   that a name wider than the field shows its beginning.

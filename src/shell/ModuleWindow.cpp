@@ -22,11 +22,97 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextEdit>
+#include <QTreeView>
 
 namespace {
 const QString ReadOnlyMark = QStringLiteral(" (RO)");
+
+// The module window a tree chooses the records of: the one it stands in, not a dialog's.
+ModuleWindow *recordWindowOf(QObject *watched)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    auto *tree = w ? qobject_cast<QTreeView *>(w) : nullptr;
+    if (!tree && w)
+        tree = qobject_cast<QTreeView *>(w->parentWidget());
+    if (!tree || (w != tree && w != tree->viewport()))
+        return nullptr;
+    for (QWidget *p = tree->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *window = qobject_cast<ModuleWindow *>(p))
+            return window;
+        if (p->isWindow())
+            break;
+    }
+    return nullptr;
 }
+
+bool choosesAnotherNode(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        // The tree's search by the typed start of a caption.
+        return !key->text().isEmpty() && key->text().at(0).isPrint();
+    }
+}
+
+// Keeps the user on the record a module window shows while its save is refused: a click or a
+// key that would choose another node of the window's tree first has the window save (or drop)
+// what was changed, and goes nowhere when the save is refused, so that neither the window's
+// own handling of the new node nor a reload overwrites the user's input.
+class RecordChoiceGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (ModuleWindow *window = recordWindowOf(watched)) {
+                auto *tree = qobject_cast<QTreeView *>(watched) ? static_cast<QTreeView *>(watched)
+                                                               : static_cast<QTreeView *>(watched->parent());
+                const QModelIndex at = tree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+                if (at.isValid() && at.siblingAtColumn(0) != tree->currentIndex().siblingAtColumn(0)
+                    && !window->mayLeaveRecord())
+                    m_refusedClick = true;
+                return m_refusedClick;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_refusedClick && recordWindowOf(watched)) {
+                m_refusedClick = false;
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (ModuleWindow *window = recordWindowOf(watched))
+                return choosesAnotherNode(static_cast<QKeyEvent *>(event)) && !window->mayLeaveRecord();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_refusedClick = false;
+};
+} // namespace
 
 ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktModul)
 {
@@ -43,6 +129,12 @@ ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktMo
         return true;
     }();
     Q_UNUSED(keeping)
+    static const auto *guard = [] {
+        auto *g = new RecordChoiceGuard(qApp);
+        qApp->installEventFilter(g);
+        return g;
+    }();
+    Q_UNUSED(guard)
 
     m_extras = menuBar()->addMenu(QStringLiteral("&Extras"));
     m_navigation = m_extras->addAction(QStringLiteral("Navigationsmenü"));
@@ -147,6 +239,22 @@ bool ModuleWindow::Speichern()
     m_proposed.clear();
     if (m_modul >= 1 && m_modul <= ModuleCount)
         MenTab[m_modul].DlgCDat = Clock::now();
+    return true;
+}
+
+bool ModuleWindow::mayLeaveRecord()
+{
+    if (m_readOnly)
+        return true;
+    if (!NumberInput::commitEdited(this))
+        return false;
+    if (!hasUnsavedChanges())
+        return true;
+    if (AutoSichern
+        || TDM1::MessageDlgPro(MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No, this)
+               == MsgButton::Yes)
+        return Speichern();
+    discardChanges();
     return true;
 }
 

@@ -48,6 +48,12 @@ public:
     // changed after a successful save.
     bool Speichern();
 
+    // Before the user leaves the record shown for another (a node of the window's tree chosen
+    // by a click or a key, a new record): its unsaved changes are saved after X-10, or dropped
+    // on "Nein". False when the save is refused: the user stays on the record with his input.
+    // Every tree of a module window asks this before its node changes.
+    bool mayLeaveRecord();
+
     // True when data of the given module was saved after this window was last left.
     bool dataChangedSince(int ownerModule) const;
 

@@ -739,6 +739,7 @@ private slots:
     void instructionsOfTheTemplates();
     void technicalDataOfAType();
     void readOnlyWithoutTheRight();
+    void newObjectOnlyWhereItMakesOne();
 
 private:
     std::unique_ptr<TDefDatDlg> open();
@@ -1103,6 +1104,52 @@ void TestDefWindow::readOnlyWithoutTheRight()
     QCOMPARE(f.count("select count(*) from AtpDaten"), 0);
     dlg->selectNode(dlg->findNode(TDefDatDlg::Prioritaeten));
     QVERIFY(!dlg->BtnLoeschen->isEnabled());
+}
+
+// "Neu" is enabled on a node only where it makes something there: on every node, chosen as
+// it opens, after a list the user worked in, and after a row of the templates was chosen, an
+// enabled "Neu" adds a node or a row.
+void TestDefWindow::newObjectOnlyWhereItMakesOne()
+{
+    DefFixture f;
+    f.db().exec("insert into ZeiDaten (Zei_Id, Zei_Bezeichnung) values (1, 'kWh')");
+    auto dlg = open();
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    const auto nodes = [&] {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(dlg->TV1); *it; ++it)
+            ++n;
+        return n;
+    };
+    QList<int> codes;
+    for (QTreeWidgetItemIterator it(dlg->TV1); *it; ++it)
+        codes << (*it)->data(0, TDefDatDlg::CodeRole).toInt();
+    for (const int code : std::as_const(codes))
+        for (const QString &before : {QStringLiteral("opened"), QStringLiteral("list"), QStringLiteral("row")}) {
+            f.messages.answerWith(MsgButton::No);
+            if (before == QLatin1String("list")) {
+                dlg->selectNode(dlg->findNode(TDefDatDlg::Zaehlereinheiten));
+                ListGrid *grid = dlg->SgDat;
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+            }
+            dlg->selectNode(dlg->findNode(code));
+            if (before == QLatin1String("row") && dlg->PC1->currentWidget() == dlg->TabWart && dlg->SgWat->rowCount() > 0)
+                QTest::mouseClick(dlg->SgWat->viewport(), Qt::LeftButton, {},
+                                  dlg->SgWat->visualRect(dlg->SgWat->rows().index(0, 1)).center());
+            if (!dlg->BtnNeu->isEnabled())
+                continue;
+            const int treeNodes = nodes();
+            const int rows = dlg->SgDat->rowCount();
+            const int templates = dlg->SgWat->rowCount();
+            QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
+            const bool made = nodes() > treeNodes
+                              || (dlg->PC1->currentWidget() == dlg->TabDat && dlg->SgDat->rowCount() > rows)
+                              || dlg->SgWat->rowCount() > templates;
+            QVERIFY2(made, qPrintable(QStringLiteral("code %1 after %2").arg(code).arg(before)));
+            f.messages.answerWith(MsgButton::No);
+            dlg->TV1->setFocus();
+        }
 }
 
 VEXA_TEST_MAIN(TestDefRules, TestDefDrucken, TestDefWindow)

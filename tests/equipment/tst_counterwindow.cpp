@@ -641,6 +641,74 @@ private slots:
                  QStringLiteral("12,20"));
         QCOMPARE(window->TV1->currentItem()->text(0), QStringLiteral("Tour Nord"));
     }
+
+    void refusedSaveKeepsTheRound_data()
+    {
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("leaving");
+        // The database refuses the save the user agreed to with "Ja".
+        QTest::newRow("click on another round") << QStringLiteral("14") << QStringLiteral("click");
+        QTest::newRow("key in the tree") << QStringLiteral("14") << QStringLiteral("key");
+        QTest::newRow("new round") << QStringLiteral("14") << QStringLiteral("new");
+        // The interval refuses what was typed, at the field or at the save.
+        QTest::newRow("no number, click on another round") << QStringLiteral("abc") << QStringLiteral("click");
+    }
+
+    // A round whose save is refused, however the user leaves it for another record, stays
+    // chosen with what he typed, and nothing of it is written.
+    void refusedSaveKeepsTheRound()
+    {
+        QFETCH(QString, interval);
+        QFETCH(QString, leaving);
+        Site site;
+        insertRound(site);
+        site.db().exec("insert into RndDaten (Rnd_Id, Rnd_Bezeichnung, Rnd_Intervall) values (2, 'Dachtour', 30)");
+        site.db().exec("create trigger RND_REFUSE for RndDaten before update position 0 as "
+                       "begin if (new.Rnd_Bezeichnung = 'Rundgang Dach') then new.Rnd_Id = null; end");
+        MessageRecorder messages;
+        messages.answerWith(MsgButton::Yes);
+        auto window = openModuleWindow<TRndDatDlg>(9);
+        QApplication::setActiveWindow(window.get());
+        QTreeWidgetItem *first = window->TV1->findItems(QStringLiteral("Kältetour"), Qt::MatchRecursive).value(0);
+        QTreeWidgetItem *second = window->TV1->findItems(QStringLiteral("Dachtour"), Qt::MatchRecursive).value(0);
+        QVERIFY(first && second);
+        const auto clickOn = [&](QTreeWidgetItem *node) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              window->TV1->viewport()->mapTo(window.get(), window->TV1->visualItemRect(node).center()));
+        };
+        clickOn(first);
+        QCOMPARE(window->TV1->currentItem(), first);
+        QTest::mouseDClick(window->DBEdit1, Qt::LeftButton);
+        window->DBEdit1->selectAll();
+        QTest::keyClicks(window->DBEdit1, QStringLiteral("Rundgang Dach"));
+        window->DBEdit2->setFocus(Qt::TabFocusReason);
+        window->DBEdit2->selectAll();
+        QTest::keyClicks(window->DBEdit2, interval);
+        if (leaving == QLatin1String("key")) {
+            clickOn(first);
+            QVERIFY(window->TV1->hasFocus());
+            QTest::keyClick(window->TV1, Qt::Key_Up);
+        } else if (leaving == QLatin1String("new")) {
+            QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("BtnNeu")), Qt::LeftButton);
+        } else {
+            clickOn(second);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(!messages.texts().isEmpty(), "the refusal was not shown");
+        QCOMPARE(window->TV1->currentItem(), first);
+        QCOMPARE(window->DBEdit1->text(), QStringLiteral("Rundgang Dach"));
+        QCOMPARE(window->DBEdit2->text(), interval);
+        QCOMPARE(site.db().value("select list(Rnd_Bezeichnung, ',') from (select Rnd_Bezeichnung from RndDaten order by Rnd_Id)")
+                     .toString(),
+                 QStringLiteral("Kältetour,Dachtour"));
+        // "Nein" to the question drops the input, and the user goes on.
+        messages.answerWith(MsgButton::No);
+        window->DBEdit2->setText(QStringLiteral("14"));
+        window->TV1->setFocus();
+        clickOn(second);
+        QCOMPARE(window->TV1->currentItem(), second);
+        QCOMPARE(window->DBEdit1->text(), QStringLiteral("Dachtour"));
+    }
 };
 
 VEXA_TEST_MAIN(TestCounterRules, TestCounterWindow, TestReadingRounds)

@@ -381,7 +381,7 @@ void TestDialogKeys::fieldsFollowTheSharedRules_data()
 // dialog shows and keeps them; no number is shown with a full stop as decimal separator
 // (the counter reading dialog's own format aside); every field that shows a value selects
 // it when entered by a click, Tab or a shortcut; every date field takes a whole typed date
-// wherever the cursor stands.
+// wherever the cursor stands, and every time field a whole typed time.
 void TestDialogKeys::fieldsFollowTheSharedRules()
 {
     QFETCH(Factory, make);
@@ -433,6 +433,8 @@ void TestDialogKeys::fieldsFollowTheSharedRules()
         if (date->isVisible() && isDateField(date) && takesFieldEntryRules(date))
             for (bool selectAllFirst : {false, true})
                 QVERIFY2(FieldChecks::takesTypedDate(date, selectAllFirst), qPrintable(FieldChecks::nameOf(date)));
+    const QStringList times = NumberChecks::timeFaults(dialog.get(), dialog->windowTitle());
+    QVERIFY2(times.isEmpty(), qPrintable(times.join(u'\n')));
 }
 
 VEXA_TEST_MAIN(TestDialogKeys)

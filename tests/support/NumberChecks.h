@@ -248,6 +248,17 @@ inline Left leave(QWidget *field, Leave how, QWidget *root)
     return {messages.texts(), focus && (focus == field || field->isAncestorOf(focus)), shownText(field)};
 }
 
+// The user goes into the field and types `typed` over what it shows.
+inline void typeOver(QWidget *field, const QString &typed)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+        spin->selectAll();
+    else
+        FieldChecks::textOf(field)->selectAll();
+    QTest::keyClicks(field, typed);
+}
+
 // What is wrong with the field after `typed` was typed into it and it was left `how`: a value
 // its range holds is shown as typed or in the field's format (a spin box holds it); any other
 // is refused once, with the range's message naming the field, which keeps the focus and the
@@ -259,12 +270,7 @@ inline QString fault(QWidget *root, QWidget *field, const QString &typed, Leave 
     NumberInput *input = NumberInput::of(field);
     QLineEdit *line = FieldChecks::textOf(field);
     const QString before = line->text();
-    field->setFocus(Qt::OtherFocusReason);
-    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
-        spin->selectAll();
-    else
-        line->selectAll();
-    QTest::keyClicks(field, typed);
+    typeOver(field, typed);
     const QString afterTyping = shownText(field);
     const Left left = leave(field, how, root);
     const QString context = where + u' ' + FieldChecks::nameOf(field) + QStringLiteral(": \"") + typed
@@ -400,6 +406,68 @@ inline bool takesDates(QWidget *root, QWidget *field)
     return left.messages.isEmpty() && left.shown.startsWith(QStringLiteral("01.02.2026"));
 }
 
+// What is wrong with entering the field again by a click into the middle of its text, after
+// `typed` was typed into it and it was left by Tab: a number (a spin box, a field the number
+// reader reads) is selected whole, so that the next typing replaces it; a text the user typed
+// keeps the cursor where he clicked.
+inline QString reentryFault(QWidget *root, QWidget *field, const QString &typed, const QString &where)
+{
+    QLineEdit *line = FieldChecks::textOf(field);
+    const QString before = line->text();
+    typeOver(field, typed);
+    const Left left = leave(field, Leave::Tab, root);
+    QString found;
+    if (left.messages.isEmpty() && !left.focusKept && field->isVisible() && line->isVisible()) {
+        const bool number = qobject_cast<QAbstractSpinBox *>(field) || NumberInput::of(field);
+        // What the window wrote into a text field once it was left is the program's again.
+        const bool typedText = !number && line->isModified();
+        const QPoint at(qMin(line->width() - 4, 4 + line->fontMetrics().horizontalAdvance(line->text()) / 2),
+                        line->height() / 2);
+        clickThroughWindow(line, at);
+        QCoreApplication::processEvents();
+        const QString context = where + u' ' + FieldChecks::nameOf(field) + QStringLiteral(": \"") + typed
+                                + QStringLiteral("\" typed, left by Tab and entered again by a click: ");
+        if (!field->hasFocus())
+            found = context + QStringLiteral("the field did not take the focus");
+        else if (number && !FieldChecks::wholeTextSelected(field))
+            found = context + QStringLiteral("\"") + line->selectedText() + QStringLiteral("\" selected of \"")
+                    + line->text() + u'"';
+        else if (typedText && line->hasSelectedText())
+            found = context + QStringLiteral("the text typed is selected, the cursor not where clicked");
+    }
+    line->setText(before);
+    return found;
+}
+
+// The time fields (hours and minutes) of `root`, each entered by a click into its minutes and
+// given a whole typed time: the field holds that time once it is left.
+inline QStringList timeFaults(QWidget *root, const QString &where)
+{
+    QStringList faults;
+    for (QDateTimeEdit *field : root->findChildren<QDateTimeEdit *>()) {
+        if (!field->isVisible() || field->window() != root->window() || !takesFieldEntryRules(field)
+            || field->displayedSections() != (QDateTimeEdit::HourSection | QDateTimeEdit::MinuteSection))
+            continue;
+        const QTime before = field->time();
+        const QTime wanted = before == QTime(8, 15) ? QTime(9, 45) : QTime(8, 15);
+        if (wanted < field->minimumTime() || wanted > field->maximumTime())
+            continue;
+        root->window()->setFocus();
+        QCoreApplication::processEvents();
+        QLineEdit *line = FieldChecks::textOf(field);
+        const int end = qMin(line->width() - 6, 4 + line->fontMetrics().horizontalAdvance(line->text()) - 3);
+        clickThroughWindow(line, QPoint(end, line->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(field, wanted.toString(QStringLiteral("HH:mm")));
+        const Left left = leave(field, Leave::Tab, root);
+        if (field->time() != wanted)
+            faults << where + u' ' + FieldChecks::nameOf(field) + QStringLiteral(": \"") + wanted.toString(QStringLiteral("HH:mm"))
+                          + QStringLiteral("\" typed after a click into its minutes holds ") + field->time().toString(QStringLiteral("HH:mm"));
+        field->setTime(before);
+    }
+    return faults;
+}
+
 // Every fault of the typed fields of `root`, named by where they were found; with `tried`,
 // only the fields not tried before. Date fields are passed: a date is no number.
 inline QStringList entryFaults(QWidget *root, const QString &where, Tried *tried = nullptr)
@@ -430,7 +498,16 @@ inline QStringList entryFaults(QWidget *root, const QString &where, Tried *tried
                 if (const QString f = fault(root, field, typed, how, where); !f.isEmpty())
                     faults << f;
             }
+        if (!field->isVisible() || !root->isVisible() || qobject_cast<QComboBox *>(field))
+            continue;
+        const std::optional<QString> valid = NumberInput::of(field) ? validValue(NumberInput::of(field)->range())
+                                                                     : std::optional<QString>(QStringLiteral("Wert"));
+        if (valid)
+            if (const QString f = reentryFault(root, field, *valid, where); !f.isEmpty())
+                faults << f;
     }
+    if (root->isVisible())
+        faults << timeFaults(root, where);
     return faults;
 }
 
