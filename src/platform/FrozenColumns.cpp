@@ -81,6 +81,11 @@ void FrozenColumns::updateGeometry()
 {
     if (m_count == 0)
         return;
+    // Its captions stand as the view's do, on as many lines.
+    const QHeaderView *header = m_view->horizontalHeader();
+    m_header->setDefaultAlignment(header->defaultAlignment());
+    m_header->setTextElideMode(header->textElideMode());
+    m_header->setMinimumHeight(header->height());
     const int frame = m_view->frameWidth();
     m_overlay->setGeometry(frame, frame, frozenWidth(),
                            m_view->viewport()->height() + m_view->horizontalHeader()->height());

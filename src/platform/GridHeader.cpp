@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <algorithm>
+
 GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_heights{27}
 {
     setSectionsClickable(true);
@@ -86,9 +88,19 @@ void GridHeader::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.setClipRect(event->rect());
     const int columns = count();
+    // The captions' row, the last, takes the height the header has beyond its rows: the
+    // captions wrapped onto more lines stand whole in it.
+    const auto shownRowHeight = [this](int row) {
+        if (row < rowCount() - 1)
+            return m_heights[row];
+        int above = 0;
+        for (int r = 0; r < row; ++r)
+            above += m_heights[r];
+        return std::max(m_heights[row], height() - above);
+    };
     int top = 0;
     for (int row = 0; row < rowCount(); ++row) {
-        const int height = m_heights[row];
+        const int height = shownRowHeight(row);
         if (height > 0) {
             for (int c = 0; c < columns; ++c) {
                 const Span span = spanAt(row, c);
@@ -104,7 +116,7 @@ void GridHeader::paintEvent(QPaintEvent *event)
                         width += sectionSize(k);
                 int spanHeight = 0;
                 for (int r = span.row; r < span.row + span.rowSpan && r < rowCount(); ++r)
-                    spanHeight += m_heights[r];
+                    spanHeight += shownRowHeight(r);
                 QStyleOptionHeader opt;
                 initStyleOption(&opt);
                 opt.rect = QRect(sectionViewportPosition(c), top, width, spanHeight);

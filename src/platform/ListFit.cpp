@@ -1,6 +1,7 @@
 #include "ListFit.h"
 
 #include "ColumnFit.h"
+#include "GridHeader.h"
 #include "ListGrid.h"
 
 #include <QAbstractItemView>
@@ -12,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
@@ -19,12 +21,16 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 namespace {
 
 constexpr const char *OwnWidths = "vexaOwnColumnWidths";
 // The tree's last column stretched to the tree's width until a name needed more.
 constexpr const char *StretchTaken = "vexaStretchTaken";
+// The least height and the text elision the window gave a header whose captions wrap.
+constexpr const char *OwnHeaderHeight = "vexaOwnHeaderHeight";
+constexpr const char *OwnCaptionElision = "vexaOwnCaptionElision";
 // A long list measures the rows in view, never all of them.
 constexpr int MeasuredRows = 200;
 
@@ -44,6 +50,127 @@ QHeaderView *headerOf(const QAbstractItemView *view)
     if (const auto *tree = qobject_cast<const QTreeView *>(view))
         return tree->header();
     return nullptr;
+}
+
+// The row of a header that shows the columns' captions: its top and height, or an empty row
+// where the header shows none.
+QRect captionRow(const QHeaderView *header)
+{
+    if (const auto *grid = qobject_cast<const GridHeader *>(header)) {
+        int top = 0;
+        for (int r = 0; r + 1 < grid->rowCount(); ++r)
+            top += grid->rowHeight(r);
+        return {0, top, 0, grid->rowHeight(grid->rowCount() - 1)};
+    }
+    return {0, 0, 0, header->isHidden() ? 0 : header->sizeHint().height()};
+}
+
+// A column's caption as the header lays it out in a section `width` wide and `height` high:
+// the width and height left for the text within the style's margins and sort mark, and the
+// font the style may draw it in (bold while the column holds the selection).
+struct CaptionLayout
+{
+    QString text;
+    QRect label;
+    QFont font;
+};
+CaptionLayout captionLayout(const QHeaderView *header, int column, int width, int height)
+{
+    CaptionLayout layout;
+    if (const auto *grid = qobject_cast<const GridHeader *>(header)) {
+        const GridHeader::Span span = grid->spanAt(grid->rowCount() - 1, column);
+        if (span.row == grid->rowCount() - 1 && span.columnSpan == 1)
+            layout.text = grid->text(span.row, column);
+    } else if (header->model()) {
+        layout.text = header->model()->headerData(column, header->orientation()).toString();
+    }
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.state |= QStyle::State_Horizontal;
+    option.rect = QRect(0, 0, width, height);
+    option.section = column;
+    option.text = layout.text;
+    option.textAlignment = header->defaultAlignment();
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == column)
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    layout.label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    layout.font = header->font();
+    layout.font.setBold(true);
+    return layout;
+}
+
+// The width a text takes on one line, as the style lays it out: whole pixels, rounded up.
+int oneLineWidth(const QFontMetrics &metrics, const QString &text)
+{
+    return metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextSingleLine, text).width();
+}
+
+// The width of a caption's longest word.
+int widestCaptionWord(const CaptionLayout &caption)
+{
+    const QFontMetrics metrics(caption.font);
+    int widest = 0;
+    for (const QString &word : caption.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, oneLineWidth(metrics, word));
+    return widest;
+}
+
+// The height the header's caption row needs with every caption wrapped onto more lines within
+// its column where it is wider than the column, as the names below it wrap; 0 where every
+// caption stands on one line.
+int wrappedCaptionRowHeight(const QHeaderView *header)
+{
+    const QRect row = captionRow(header);
+    if (row.height() <= 0)
+        return 0;
+    int needed = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+            continue;
+        const CaptionLayout caption = captionLayout(header, c, header->sectionSize(c), row.height());
+        if (caption.text.trimmed().isEmpty() || caption.label.width() <= 0)
+            continue;
+        const QFontMetrics metrics(caption.font);
+        if (oneLineWidth(metrics, caption.text) <= caption.label.width())
+            continue;
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, caption.label.width(), QWIDGETSIZE_MAX),
+                                                   Qt::TextWordWrap, caption.text);
+        needed = std::max(needed, wrapped.height() + row.height() - caption.label.height());
+    }
+    return needed;
+}
+
+// Lets the captions wrap onto more lines where their columns are narrower than they are, and
+// grows the header's caption row to the lines they take: the columns keep the widths the fit
+// gave them, so that a caption never costs the list a sideways scroll bar. A header grown
+// keeps its height (`mayShrink` false) until the list's width changes, as the sideways scroll
+// bar does, for the height it takes changes the rows in view the columns are fitted to.
+void wrapCaptions(QHeaderView *header, bool mayShrink)
+{
+    if (header->orientation() != Qt::Horizontal)
+        return;
+    if (!header->property(OwnHeaderHeight).isValid()) {
+        header->setProperty(OwnHeaderHeight, header->minimumHeight());
+        header->setProperty(OwnCaptionElision, int(header->textElideMode()));
+    }
+    const int rowHeight = wrappedCaptionRowHeight(header);
+    const bool wraps = rowHeight > 0;
+    int height = header->property(OwnHeaderHeight).toInt();
+    if (wraps)
+        height = std::max(height, captionRow(header).top() + rowHeight);
+    if (!mayShrink)
+        height = std::max(height, header->minimumHeight());
+    if (header->minimumHeight() != height)
+        header->setMinimumHeight(height);
+    // The header hands its alignment to the style as the caption's text flags.
+    const Qt::Alignment::Int flags = header->defaultAlignment().toInt();
+    const Qt::Alignment alignment = Qt::Alignment::fromInt(wraps ? flags | Qt::TextWordWrap : flags & ~Qt::TextWordWrap);
+    if (alignment != header->defaultAlignment())
+        header->setDefaultAlignment(alignment);
+    // A wrapped caption is shown whole on its lines, never cut short to one.
+    const auto elision = wraps ? Qt::ElideNone : Qt::TextElideMode(header->property(OwnCaptionElision).toInt());
+    if (header->textElideMode() != elision)
+        header->setTextElideMode(elision);
 }
 
 // Holds the view's own measure of a column (sizeHintForColumn) on a long list to the rows in
@@ -326,6 +453,12 @@ private:
     {
         if (keepsOwnColumnWidths(m_view) || !m_view->isVisible())
             return;
+        fitColumns();
+        wrapCaptions(headerOf(m_view), m_widthChanging);
+    }
+
+    void fitColumns()
+    {
         watchModel();
         if (!m_model)
             return;
@@ -472,6 +605,52 @@ ColumnContent columnContent(const QStringList &texts)
     return values ? ColumnContent::Values : ColumnContent::Names;
 }
 
+namespace {
+
+// The widths of the fit with each column's caption taking its longest word as one more cell
+// of the column, so that the caption wraps between whole words as the names do: the other
+// columns give way to it as they give way to names. The captions take their words one by one,
+// the nearest to their column's width first, as long as the columns need no more than the
+// fit without them takes and the names keep the width they had; the others wrap within the
+// width they have.
+QList<int> fitWithCaptions(const QHeaderView *header, const QList<int> &columns, QList<FitColumn> fit, int available)
+{
+    const QList<int> plain = fitColumnWidths(fit, available);
+    QList<int> widths = plain;
+    const int height = captionRow(header).height();
+    if (height <= 0)
+        return widths;
+    const int fitted = std::max(available, int(std::accumulate(widths.begin(), widths.end(), 0)));
+    QList<QPair<int, int>> shortOnes;  // (what its word needs beyond the column's width, column)
+    QList<int> words;
+    for (int i = 0; i < columns.size(); ++i) {
+        const CaptionLayout caption = captionLayout(header, columns[i], widths[i], height);
+        words << widestCaptionWord(caption) + widths[i] - caption.label.width();
+        if (words[i] > widths[i] && header->sectionResizeMode(columns[i]) != QHeaderView::Fixed)
+            shortOnes << qMakePair(words[i] - widths[i], i);
+    }
+    std::sort(shortOnes.begin(), shortOnes.end());
+    for (const auto &[more, i] : std::as_const(shortOnes)) {
+        QList<FitColumn> withCaption = fit;
+        FitColumn &c = withCaption[i];
+        c.preferred = std::max(c.preferred, words[i]);
+        c.content = std::max(c.content, words[i]);
+        c.least = std::max(c.least, words[i]);
+        c.wrapLeast = std::max(c.wrapLeast, words[i]);
+        const QList<int> captioned = fitColumnWidths(withCaption, available);
+        bool namesKept = true;
+        for (int j = 0; j < columns.size(); ++j)
+            namesKept = namesKept && (!fit[j].identifying || j == i || captioned[j] >= plain[j]);
+        if (namesKept && std::accumulate(captioned.begin(), captioned.end(), 0) <= fitted) {
+            fit = withCaption;
+            widths = captioned;
+        }
+    }
+    return widths;
+}
+
+} // namespace
+
 void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const QSet<int> &names,
                     const QSet<int> &values, bool cutNames)
 {
@@ -513,7 +692,7 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
                 if (!cutNames)
                     fit[i].least = std::max(fit[i].least, fit[i].wrapLeast);
             }
-    const QList<int> widths = fitColumnWidths(fit, available);
+    QList<int> widths = fitWithCaptions(header, columns, fit, available);
     for (int i = 0; i < columns.size(); ++i)
         header->resizeSection(columns[i], widths[i]);
     if (grid)

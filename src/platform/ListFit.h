@@ -23,7 +23,10 @@ constexpr int LongestName = 255;
 // other columns giving way first (fitColumnWidths). Each column starts from the width the
 // window or the user gave it. Where the room is short a list grid wraps its names onto more
 // lines, no narrower than their longest word; where even that finds no room, and in other
-// lists, the list scrolls sideways rather than cut a name.
+// lists, the list scrolls sideways rather than cut a name. A column's caption counts its
+// longest word as one more cell where the others can give way to it without costing the names
+// their room or the list a sideways scroll bar; a caption wider than its column wraps onto
+// more lines, its header grown to them.
 void useListFitRules();
 
 // A list whose widths a rule of its own fixes keeps them.

@@ -70,6 +70,39 @@ void settle()
     QTest::qWait(100);
 }
 
+// A list grid or a picker's plain table with the captions, rows and widths a window gives it.
+std::unique_ptr<QTableView> listOf(bool grid, const QStringList &captions, const QList<QStringList> &rows,
+                                   const QList<int> &given)
+{
+    std::unique_ptr<QTableView> view;
+    if (grid) {
+        auto list = std::make_unique<ListGrid>();
+        QList<GridColumn> columns;
+        for (int c = 0; c < captions.size(); ++c)
+            columns << GridColumn{.caption = captions[c], .width = given[c]};
+        list->setColumns(columns);
+        QList<GridRow> gridRows;
+        for (const QStringList &row : rows) {
+            GridRow r;
+            for (const QString &cell : row)
+                r.cells << cell;
+            gridRows << r;
+        }
+        list->setRows(gridRows);
+        view = std::move(list);
+    } else {
+        auto table = std::make_unique<QTableWidget>(int(rows.size()), int(captions.size()));
+        table->setHorizontalHeaderLabels(captions);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < captions.size(); ++c)
+                table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        for (int c = 0; c < captions.size(); ++c)
+            table->setColumnWidth(c, given[c]);
+        view = std::move(table);
+    }
+    return view;
+}
+
 // Rows of names that note the farthest row whose text a view asked for.
 class FarthestRowRead : public QAbstractTableModel
 {
@@ -1897,6 +1930,8 @@ private slots:
     void namesAndValuesStayWhole_data();
     void namesAndValuesStayWhole();
     void treesScrollRatherThanCutACaption();
+    void captionsWrapOverNarrowColumns_data();
+    void captionsWrapOverNarrowColumns();
     void aListWithItsOwnRuleKeepsItsWidths();
     void theUsersWidthIsWhereTheFitStarts();
     void aWindowGivingTheRestSettlesWithTheFit();
@@ -1959,32 +1994,7 @@ void TestListFit::namesAndValuesStayWhole()
          "1.234.567,89 €"},
         {"12", "Dichtung", "Elektro Maier & Söhne Gebäudetechnik KG", "geprüft", "28.12.2026", "4,00 €"}};
     const QList<int> given{40, 120, 120, 300, 40, 40};
-    std::unique_ptr<QTableView> view;
-    if (grid) {
-        auto list = std::make_unique<ListGrid>();
-        QList<GridColumn> columns;
-        for (int c = 0; c < captions.size(); ++c)
-            columns << GridColumn{.caption = captions[c], .width = given[c]};
-        list->setColumns(columns);
-        QList<GridRow> gridRows;
-        for (const QStringList &row : rows) {
-            GridRow r;
-            for (const QString &cell : row)
-                r.cells << cell;
-            gridRows << r;
-        }
-        list->setRows(gridRows);
-        view = std::move(list);
-    } else {
-        auto table = std::make_unique<QTableWidget>(int(rows.size()), int(captions.size()));
-        table->setHorizontalHeaderLabels(captions);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < captions.size(); ++c)
-                table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-        for (int c = 0; c < captions.size(); ++c)
-            table->setColumnWidth(c, given[c]);
-        view = std::move(table);
-    }
+    const std::unique_ptr<QTableView> view = listOf(grid, captions, rows, given);
     view->resize(width, 300);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -2021,6 +2031,36 @@ void TestListFit::treesScrollRatherThanCutACaption()
     QCOMPARE(tree.columnWidth(0), tree.viewport()->width());
     cut = FieldChecks::cutNamesAndValues(&tree);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+}
+
+// Captions wider than their columns, as a window's widths give them: each stands whole, its
+// column widened to its longest word where the list has room to spare and the caption wrapped
+// onto more lines in a header grown for them, and the list needs no sideways scrolling.
+void TestListFit::captionsWrapOverNarrowColumns_data()
+{
+    QTest::addColumn<bool>("grid");
+    QTest::addColumn<int>("width");
+    for (bool grid : {true, false})
+        for (int width : {600, 260})
+            QTest::addRow("%s, %d px", grid ? "list grid" : "plain table", width) << grid << width;
+}
+
+void TestListFit::captionsWrapOverNarrowColumns()
+{
+    QFETCH(bool, grid);
+    QFETCH(int, width);
+    const QStringList captions{"Artikel", "Min. Bestand", "Stk. je Einheit"};
+    const QStringList row{"Dichtung", "2", "30"};
+    const QList<int> given{110, 36, 36};
+    const std::unique_ptr<QTableView> view = listOf(grid, captions, {row}, given);
+    view->resize(width, 200);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    settle();
+    const QStringList cut = FieldChecks::cutCaptions(view.get()) + FieldChecks::cutNamesAndValues(view.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(view->horizontalHeader()->height() >= 2 * view->horizontalHeader()->fontMetrics().lineSpacing());
 }
 
 // A list whose own rule shares its width, such as the dashboard's, keeps the widths it sets.

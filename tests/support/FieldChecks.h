@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
@@ -228,6 +229,63 @@ inline QStringList cutNamesAndValues(QWidget *root)
                            .arg(view->visualRect(index).height());
                 break;
             }
+        }
+    }
+    return cut;
+}
+
+// The column captions of the fitted lists of `root` that their header does not show whole:
+// each laid out as the style draws it within its section (its margins and sort mark, bold as
+// while its column holds the selection), on one line or, where the header wraps its captions,
+// on as many lines as its caption row holds.
+inline QStringList cutCaptions(QWidget *root)
+{
+    QStringList cut;
+    for (QAbstractItemView *view : fittedLists(root)) {
+        QHeaderView *header = nullptr;
+        if (auto *table = qobject_cast<QTableView *>(view))
+            header = table->horizontalHeader();
+        else if (auto *tree = qobject_cast<QTreeView *>(view))
+            header = tree->header();
+        if (!header || !header->isVisible())
+            continue;
+        const auto *grid = qobject_cast<const GridHeader *>(header);
+        const int row = grid ? grid->rowCount() - 1 : 0;
+        // A list grid's captions stand in its header's last row, which takes the height the
+        // header has beyond the rows above it.
+        int height = header->height();
+        for (int r = 0; r < row; ++r)
+            height -= grid->rowHeight(r);
+        QFont font = header->font();
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        for (int c = 0; c < header->count() && height > 0; ++c) {
+            if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+                continue;
+            QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+            if (grid) {
+                const GridHeader::Span span = grid->spanAt(row, c);
+                caption = span.row == row && span.columnSpan == 1 ? grid->text(row, c) : QString();
+            }
+            if (caption.trimmed().isEmpty())
+                continue;
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.state |= QStyle::State_Horizontal;
+            option.rect = QRect(0, 0, header->sectionSize(c), height);
+            option.text = caption;
+            option.textAlignment = header->defaultAlignment();
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
+                option.sortIndicator = QStyleOptionHeader::SortDown;
+            const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+            const QRect shown = metrics.boundingRect(label, int(header->defaultAlignment()), caption);
+            if (shown.width() > label.width() || shown.height() > label.height())
+                cut << QStringLiteral("%1 column \"%2\": %3 x %4 px in %5 x %6 px")
+                           .arg(nameOf(view), caption.simplified())
+                           .arg(shown.width())
+                           .arg(shown.height())
+                           .arg(label.width())
+                           .arg(label.height());
         }
     }
     return cut;
