@@ -107,7 +107,8 @@ QString drawReference(Tx &tx, int jahr)
     return formatReference(QString::number(jahr) + "-", drawNumber(tx, jahr));
 }
 
-// Sets the references of up to this many orders at once, each order by its id.
+// Sets the references of up to this many orders at once, each order by its id. The block
+// declares one bound parameter pair per order; only their numbered names are written in.
 constexpr int ReferencesPerStatement = 64;
 const QString SetReferencesSql = [] {
     QStringList params;

@@ -201,6 +201,8 @@ QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table)
         differ << QStringLiteral("abs(sum(K%1) - sum(R%1)) > ? + ? * abs(sum(R%1))").arg(i);
         bounds << Nothing << Rounding;
     }
+    // The statement names only the fixed tables, views and columns of the kept sums; its
+    // tolerances are bound.
     const QString sql = "select " + joined(grouped) + ", " + joined(sums) + " from (select " + joined(grouped) + ", "
                         + joined(table.amounts) + ", " + joined(zeros) + " from " + table.table + " union all select "
                         + joined(grouped) + ", " + joined(zeros) + ", " + joined(table.amounts) + " from "
@@ -222,17 +224,17 @@ QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table)
 
 QString describe(const KeptSumTable &table, const KeptSumDrift &drift)
 {
-    QStringList where;
+    QStringList place;
     for (int i = 0; i < table.keys.size(); ++i)
-        where << table.keys[i] + " " + (drift.keys[i].isNull() ? QStringLiteral("leer") : drift.keys[i].toString());
-    where << table.day + " " + (drift.day.isNull() ? QStringLiteral("leer") : drift.day.toDate().toString(Qt::ISODate));
+        place << table.keys[i] + " " + (drift.keys[i].isNull() ? QStringLiteral("leer") : drift.keys[i].toString());
+    place << table.day + " " + (drift.day.isNull() ? QStringLiteral("leer") : drift.day.toDate().toString(Qt::ISODate));
     QStringList amounts;
     for (int i = 0; i < table.amounts.size(); ++i)
         if (drift.kept[i] != drift.rows[i])
             amounts << QStringLiteral("%1 %2 statt %3")
                            .arg(table.amounts[i], QString::number(drift.kept[i], 'f', 2),
                                 QString::number(drift.rows[i], 'f', 2));
-    return table.table + ", " + where.join(QStringLiteral(", ")) + ": " + amounts.join(QStringLiteral(", "));
+    return table.table + ", " + place.join(QStringLiteral(", ")) + ": " + amounts.join(QStringLiteral(", "));
 }
 
 int rebuild(Db &db, const KeptSumTable &table)
