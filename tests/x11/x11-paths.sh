@@ -292,26 +292,40 @@ template_export() {
   gone "^Export von Aggregateinformationen"
 }
 
-# The spare parts of a life record entry: an article chosen by a double click in the article
-# selection, a quantity typed at once; "Beenden" refuses a quantity too large, takes the
-# corrected one and saves it after X-10.
+# An article added to a life record entry's spare parts through the article selection, closed
+# by a double click on the article's row, and keys typed at once for its quantity.
+# Usage: spare_part <entry> <its height> <the row's y in the selection> <keys>
+spare_part() {
+  local context choice
+  context=$(menu "$1" 464 $(($2 - 180)))
+  click "$context" 100 31 # einzelner Artikel auswählen (Liste oder Baum)
+  closed "$context"
+  choice=$(window '^Artikelauswahl' 20)
+  click "$choice" 320 "$3" 2
+  xdotool type "$4"
+  gone '^Artikelauswahl'
+}
+
+# The spare parts of a life record entry: the first article takes the quantity typed at once;
+# the second one a quantity too large, refused when its cell is left and kept there, refused
+# once more by "Beenden", then corrected and saved after X-10.
 life_record() {
   click "$main" 80 144 # Geplante Aufgaben
   main=$(window "Geplante Aufgaben" 30)
   click "$main" 630 98 2 # the first planned task
-  local entry choice context refusal question bottom
+  local entry refusal question bottom
   entry=$(window '^Lebenslaufeintrag \[WT\]' 20)
   size "$entry"
   bottom=$HEIGHT
   click "$entry" 133 $((bottom - 302)) # Ersatzteile
-  context=$(menu "$entry" 464 $((bottom - 180)))
-  click "$context" 100 31 # einzelner Artikel auswählen (Liste oder Baum)
-  closed "$context"
-  choice=$(window '^Artikelauswahl' 20)
-  click "$choice" 320 132 2 # Kabelbinder 200 x 4,8 mm
-  xdotool type 3
-  gone '^Artikelauswahl'
-  xdotool key ctrl+a type 1e15
+  spare_part "$entry" "$bottom" 132 3 # Kabelbinder 200 x 4,8 mm
+  xdotool key Tab
+  spare_part "$entry" "$bottom" 220 1e15 # Schutzhandschuhe Nitril
+  xdotool key Tab
+  xdotool type 9
+  refusal=$(window '^ Fehler$' 10)
+  answer "$refusal" 0 1
+  gone '^ Fehler$'
   click "$entry" 838 $((bottom - 20)) # Beenden
   xdotool type 9
   refusal=$(window '^ Fehler$' 10)
@@ -359,6 +373,8 @@ rate=$(sql "select Sts_Ansatz from StsDaten where Sts_Name = 'Elektriker';")
 [ "${rate%%.*}" = 70 ] || fail "Ansatz ist $rate statt 70: der berichtigte Ansatz kam nicht an"
 [ "$(sql "select count(*) from AdoDaten where Ado_LinkDatei = '[DOKPFAD]/Schaltplan.pdf';")" = 1 ] \
   || fail "kein Dokumentlink auf Schaltplan.pdf: der getippte Dateiname kam nicht an"
-parts=$(sql "select e.Ers_Anzahl from ErsDaten e join ArtDaten a on a.Art_Id = e.Ers_ArtId where a.Art_BstNummer = 'KB-200';")
-[ "${parts%%.*}" = 4 ] || fail "Ersatzteil Kabelbinder mit Anzahl \"$parts\" statt 4"
+parts=$(sql "select a.Art_BstNummer, e.Ers_Anzahl from ErsDaten e join ArtDaten a on a.Art_Id = e.Ers_ArtId
+  where a.Art_BstNummer in ('KB-200', 'SH-NIT-L') order by 1;" | tr '\n' ' ')
+[ "$parts" = "KB-200 3.000000000000000 SH-NIT-L 4.000000000000000 " ] \
+  || fail "Ersatzteile \"$parts\" statt Kabelbinder 3 und Schutzhandschuhe 4: eine getippte Anzahl kam nicht an"
 echo "ok${wm:+ (mit $wm)} nach $SECONDS s"
