@@ -72,7 +72,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM
 (cd "$work/site" && exec "$build/src/app/vexa") >"$work/vexa.log" 2>&1 &
 vexa=$!
-pids+=($vexa)
+pids+=("$vexa")
 
 # The first window whose title matches, once it shows (waiting up to $2 seconds).
 window() {
@@ -105,8 +105,8 @@ click() {
   xdotool mousemove --window "$1" "$2" "$3" click --repeat "${4:-1}" --delay 80 1
 }
 
-# The window's size as WIDTH and HEIGHT: what stands at its bottom is placed from there, as a
-# window manager's frame takes its height from the window.
+# The window's size as WIDTH and HEIGHT, to find what stands at its bottom: a window manager's
+# title bar takes its height from the main window and from a dialog sized to the screen.
 size() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
 }
@@ -154,7 +154,7 @@ none() {
   [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] || fail "\"$1\" ist wieder offen"
 }
 
-
+# The database, once the program has ended: the embedded engine lets no one else open it before.
 sql() {
   isql-fb -q -user SYSDBA "$work/site/Daten/vexa.fdb" <<<"$1" | awk 'NF && $1 !~ /^=/ && $1 !~ /^[A-Z_]+$/ { $1 = $1; print }'
 }
@@ -275,10 +275,10 @@ documents() {
 # refusal takes one click on "Ok" and does not come back, and the dialog takes its "Abbrechen".
 template_export() {
   click "$main" 621 39 # Exportieren Techdaten in Vorlagedatei
-  local export refusal
-  export=$(window "^Export von Aggregateinformationen in EXCEL-Vorlage$" 20)
-  size "$export"
-  click "$export" 454 $((HEIGHT - 119)) # Startzeile
+  local dialog refusal
+  dialog=$(window "^Export von Aggregateinformationen in EXCEL-Vorlage$" 20)
+  size "$dialog"
+  click "$dialog" 454 $((HEIGHT - 119)) # Startzeile
   xdotool key ctrl+a type 300
   xdotool key Tab
   xdotool type 12
@@ -287,8 +287,8 @@ template_export() {
   gone '^ Fehler$'
   xdotool type 50
   xdotool key Tab
-  size "$export"
-  click "$export" $((WIDTH - 52)) $((HEIGHT - 23)) # Abbrechen
+  size "$dialog"
+  click "$dialog" $((WIDTH - 52)) $((HEIGHT - 23)) # Abbrechen
   gone "^Export von Aggregateinformationen"
 }
 
