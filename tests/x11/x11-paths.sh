@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # The program on a copy of the demo site on an X server of 1280 x 800, driven by real key and
-# mouse events (xdotool, through XTest), without a window manager or with one (openbox): keys
-# and clicks given while a window the program opened has not got the keyboard arrive all the
-# same, a question or refusal takes its answer, and the end signal ends the program without
-# asking, also while it holds them. The paths are those where a window opened by a click, a
-# double click or a refusal once took no input at all: the stock dialog behind a refusal, the
-# departments' question X-10 behind a click on another node, a refusal in the hourly rates, the
-# file dialog of a new document link, a refusal in the export into an Excel template, and the
-# spare parts of a life record entry after the article selection. Every step waits for what
-# the user would wait for: a window's title; the database is checked once the program ended.
-# Usage: x11-paths.sh <build folder> <demo database> [openbox]
+# mouse events (xdotool, through XTest), without a window manager, with one (openbox), or with
+# the keyboard withheld: keys and clicks given while a window the program opened has not got
+# the keyboard arrive all the same, a question or refusal takes its answer, and the end signal
+# ends the program without asking, also while it holds them. The paths are those where a window
+# opened by a click, a double click or a refusal once took no input at all: the stock dialog
+# behind a refusal, the departments' question X-10 behind a click on another node, a refusal in
+# the hourly rates, the file dialog of a new document link, a refusal in the export into an
+# Excel template, and the spare parts of a life record entry after the article selection. Every
+# step waits for what the user would wait for: a window's title; the database is checked once
+# the program ended.
+# Usage: x11-paths.sh <build folder> <demo database> [openbox | withheld]
+# With "withheld" the keyboard stays with the main window whatever the program shows, as a
+# window manager that prevents focus stealing keeps it or a remote desktop that never passes it
+# on: no window the program opens ever gets it from the window system.
 set -euo pipefail
 build=$1
 demo=$2
-wm=${3:-}
+mode=${3:-}
+wm=
+[ "$mode" = openbox ] && wm=openbox
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 for tool in Xvfb xdotool isql-fb ${wm}; do
@@ -354,6 +360,11 @@ end_signal() {
 }
 
 main=$(window "Vexa Professional XE11" 60)
+# The keyboard goes back to the main window as soon as the program hands it to another.
+if [ "$mode" = withheld ]; then
+  (while :; do xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.05; done) &
+  pids+=($!)
+fi
 stock
 departments
 documents
@@ -377,4 +388,4 @@ parts=$(sql "select a.Art_BstNummer, e.Ers_Anzahl from ErsDaten e join ArtDaten 
   where a.Art_BstNummer in ('KB-200', 'SH-NIT-L') order by 1;" | tr '\n' ' ')
 [ "$parts" = "KB-200 3.000000000000000 SH-NIT-L 4.000000000000000 " ] \
   || fail "Ersatzteile \"$parts\" statt Kabelbinder 3 und Schutzhandschuhe 4: eine getippte Anzahl kam nicht an"
-echo "ok${wm:+ (mit $wm)} nach $SECONDS s"
+echo "ok${mode:+ ($mode)} nach $SECONDS s"
