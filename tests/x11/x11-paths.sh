@@ -157,7 +157,8 @@ reads() {
 
 # No window of that title shows: a refusal that came back would.
 none() {
-  [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] || fail "\"$1\" ist wieder offen"
+  [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] \
+    || fail "\"$1\" ist wieder offen"
 }
 
 # The database, once the program has ended: the embedded engine lets no one else open it before.
@@ -376,10 +377,11 @@ read -r minimum stock_left < <(sql "select l.Lag_MBestand, l.Lag_Bestand from La
   where a.Art_BstNummer = 'AF-MED-1';")
 [ "${minimum%%.*}" = "2" ] || fail "Min. Bestand ist $minimum statt 2: die getippte 2 kam nicht an"
 [ "${stock_left%%.*}" = "2" ] || fail "Bestand ist $stock_left statt 2: die getippte 3 kam nicht an"
-[ "$(sql "select count(*) from GrpDaten where Grp_Name in ('Brandschutz Nord', 'Elektrotechnik Ost', 'Technische Leitung')
-  or Grp_Name starting with 'Heizung, L';")" = 4 ] \
-  || fail "Abteilungen: $(sql 'select Grp_Name from GrpDaten;' | tr '\n' ';') statt der mit \"Ja\" und Return gesicherten Namen"
-[ "$(sql "select count(*) from KstDaten;")" = 6 ] || fail "eine Kostenstelle kam hinzu: der Klick auf \"Neu\" hinter X-10 wirkte"
+departments=$(sql "select Grp_Name from GrpDaten order by Grp_Name;" | tr '\n' ';')
+[ "$departments" = "Brandschutz Nord;Elektrotechnik Ost;Heizung, Lüftung, Sanitär;Technische Leitung;" ] \
+  || fail "Abteilungen $departments: nicht wie auf X-10 geantwortet"
+[ "$(sql "select count(*) from KstDaten;")" = 6 ] \
+  || fail "eine Kostenstelle kam hinzu: der Klick auf \"Neu\" hinter X-10 wirkte"
 rate=$(sql "select Sts_Ansatz from StsDaten where Sts_Name = 'Elektriker';")
 [ "${rate%%.*}" = 70 ] || fail "Ansatz ist $rate statt 70: der berichtigte Ansatz kam nicht an"
 [ "$(sql "select count(*) from AdoDaten where Ado_LinkDatei = '[DOKPFAD]/Schaltplan.pdf';")" = 1 ] \
@@ -387,5 +389,5 @@ rate=$(sql "select Sts_Ansatz from StsDaten where Sts_Name = 'Elektriker';")
 parts=$(sql "select a.Art_BstNummer, e.Ers_Anzahl from ErsDaten e join ArtDaten a on a.Art_Id = e.Ers_ArtId
   where a.Art_BstNummer in ('KB-200', 'SH-NIT-L') order by 1;" | tr '\n' ' ')
 [ "$parts" = "KB-200 3.000000000000000 SH-NIT-L 4.000000000000000 " ] \
-  || fail "Ersatzteile \"$parts\" statt Kabelbinder 3 und Schutzhandschuhe 4: eine getippte Anzahl kam nicht an"
+  || fail "Ersatzteile $parts statt Kabelbinder 3 und Schutzhandschuhe 4"
 echo "ok${mode:+ ($mode)} nach $SECONDS s"
