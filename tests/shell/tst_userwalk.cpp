@@ -7,7 +7,9 @@
 #include "FieldChecks.h"
 #include "HelpDialog.h"
 #include "NumberChecks.h"
+#include "NumberInput.h"
 #include "TypeAhead.h"
+#include "TypedAhead.h"
 #include "SearchText.h"
 #include "VarGlobal.h"
 
@@ -195,6 +197,103 @@ QStringList fieldsPastTheBoundText(QWidget *root)
     return found;
 }
 
+
+// The window system takes the keyboard from the window of `root`, as an X server without a
+// window manager leaves a window once a box that was open over it has closed: it gives it back
+// only when the user clicks into the window, after the click has arrived.
+void withoutTheKeyboard(QWidget *root)
+{
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+    (void)QTest::qWaitFor([root] { return !root->isActiveWindow(); }, 1000);
+}
+
+// What is wrong with the number field `field` of `root` after `typed`, which its range does not
+// hold, was typed into it and it was left `how` (a click into another field or on a row of a
+// list or tree, through the window system) while its window had not the keyboard: the range's
+// refusal, once, the field keeping its window's focus and the text (a text that is no number
+// may be refused naming the text, the field showing the value before).
+QString clickedAwayWithoutTheKeyboard(QWidget *root, QWidget *field, const QString &typed, NumberChecks::Leave how,
+                                      const QString &where)
+{
+    using namespace NumberChecks;
+    QLineEdit *line = FieldChecks::textOf(field);
+    const QString before = line->text();
+    activate(root);
+    field->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    withoutTheKeyboard(root);
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+        spin->selectAll();
+    else
+        line->selectAll();
+    TypedAhead::queueText(root->window()->windowHandle(), typed);
+    (void)QTest::qWaitFor([&] { return shownText(field) == typed; }, 2000);
+    const QString afterTyping = shownText(field);
+    MessageRecorder messages;
+    if (how == Leave::ClickField) {
+        QWidget *other = otherField(field, root);
+        clickThroughWindow(other, QPoint(4, other->height() / 2));
+    } else {
+        const auto [view, row] = otherRow(field, root);
+        clickThroughWindow(view->viewport(), view->visualRect(row).center());
+    }
+    QCoreApplication::processEvents();
+    const QWidget *focus = field->window()->focusWidget();
+    const bool focusKept = focus && (focus == field || field->isAncestorOf(focus));
+    const QString shown = shownText(field);
+    const QString context = where + u' ' + FieldChecks::nameOf(field) + QStringLiteral(": \"") + typed
+                            + QStringLiteral("\" left by ") + nameOf(how)
+                            + QStringLiteral(" while the window had not the keyboard: ");
+    const ValueRange range = NumberInput::of(field)->range();
+    const std::optional<double> value = ValueRanges::lese(typed);
+    const QString refusal = range.refusal(value.value_or(std::numeric_limits<double>::quiet_NaN()));
+    const bool namesText = !value && messages.texts().size() == 1 && messages.texts().first().contains(u'<' + typed + u'>');
+    QString found;
+    if (afterTyping != typed)
+        found = context + QStringLiteral("typing showed \"") + afterTyping + u'"';
+    else if (messages.texts() != QStringList{refusal} && !namesText)
+        found = context + (messages.texts().isEmpty() ? QStringLiteral("taken without a message")
+                                                      : QStringLiteral("messages ") + messages.texts().join(QStringLiteral(" / ")));
+    else if (!focusKept)
+        found = context + QStringLiteral("the focus went on to ") + FieldChecks::nameOf(focus);
+    else if (shown != typed && !(namesText && shown == before))
+        found = context + QStringLiteral("refused, but shows \"") + shown + u'"';
+    line->setText(before);
+    activate(root);
+    return found;
+}
+
+// Every fault of the number fields of `root` left by a click while its window had not the
+// keyboard; each field tried once, counted in `tried`.
+QStringList clickFaultsWithoutTheKeyboard(QWidget *root, const QString &where, QSet<QString> &tried, int &clicks)
+{
+    using namespace NumberChecks;
+    QStringList faults;
+    for (QWidget *field : typedFields(root)) {
+        const NumberInput *input = NumberInput::of(field);
+        const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/'
+                            + FieldChecks::nameOf(field) + u'/' + fieldLabel(field);
+        if (!input || tried.contains(key))
+            continue;
+        tried.insert(key);
+        for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("3000000000000000")}) {
+            const std::optional<double> value = ValueRanges::lese(typed);
+            if (value && input->range().contains(*value))
+                continue;
+            for (const Leave how : {Leave::ClickField, Leave::ClickList}) {
+                if (!field->isVisible() || !root->isVisible())
+                    return faults;
+                if ((how == Leave::ClickField && !otherField(field, root)) || (how == Leave::ClickList && !otherRow(field, root).first))
+                    continue;
+                ++clicks;
+                if (const QString f = clickedAwayWithoutTheKeyboard(root, field, typed, how, where); !f.isEmpty())
+                    faults << f;
+            }
+        }
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestUserWalk : public QObject
@@ -211,6 +310,8 @@ private slots:
     void typedAheadNamesWhatTheDialogCreates();
     void numbersRefusedAtTheField_data() { walkEveryWindow_data(); }
     void numbersRefusedAtTheField();
+    void numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard_data() { walkEveryWindow_data(); }
+    void numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard();
     void keysArriveWithTheFocusWithheld_data() { walkEveryWindow_data(); }
     void keysArriveWithTheFocusWithheld();
     void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
@@ -231,6 +332,8 @@ private:
     UserWalk::Counts m_withheld;
     int m_createdInPlace = 0;
     int m_edgeViews = 0;
+    int m_clickedNumberFields = 0;
+    int m_clicksWithoutKeyboard = 0;
 };
 
 void TestUserWalk::initTestCase()
@@ -430,6 +533,32 @@ void TestUserWalk::numbersRefusedAtTheField()
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 
+// Every number field of every window and dialog reached, each page of its tabs, with a text
+// its range does not hold typed into it while the window system has not given its window the
+// keyboard (as an X server without a window manager leaves it once a refusal has closed over
+// it), and left by a click into another field or on a row of a list or tree through the window
+// system: it is refused as Tab refuses it, and the field keeps the focus and the text.
+void TestUserWalk::numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard()
+{
+    QFETCH(UserWalk::Item, item);
+    QSet<QString> tried;
+    int clicks = 0;
+    QStringList faults;
+    UserWalk::Options options;
+    options.visit = onEveryPage([&](QWidget *reached, const QString &path) {
+        faults << clickFaultsWithoutTheKeyboard(reached, path, tried, clicks);
+    });
+    UserWalk walk(options);
+    walk.walk(item);
+    qInfo("%s: %lld number fields left by %d clicks", qPrintable(item.caption), qint64(tried.size()), clicks);
+    m_clickedNumberFields += int(tried.size());
+    m_clicksWithoutKeyboard += clicks;
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    for (const QString &fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
 // Every action and every dialog it opens once more, with the window system's focus change
 // withheld from every window the program opens (an X server without a window manager): a
 // click queued behind the opening one, a value past the range and Tab typed ahead, so that
@@ -565,6 +694,8 @@ void TestUserWalk::cleanupTestCase()
     qInfo("walked %d windows, %d actions, %d dialogs, %lld lists, %lld one-line fields in %lld s", m_walked.windows,
           m_walked.actions, m_walked.dialogs, m_lists, m_fields, m_ms / 1000);
     qInfo("typed into %s", qPrintable(m_numbers.summary()));
+    qInfo("%d number fields left by %d clicks while their window had not the keyboard", m_clickedNumberFields,
+          m_clicksWithoutKeyboard);
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
     qInfo("%d commands create a record in place, each closed unsaved twice", m_createdInPlace);
