@@ -6,6 +6,8 @@
 #include "DBVexaProf.h"
 #include "FieldChecks.h"
 #include "HelpDialog.h"
+#include "MainVexaProf.h"
+#include "ModuleWindow.h"
 #include "NumberChecks.h"
 #include "NumberInput.h"
 #include "TypeAhead.h"
@@ -15,13 +17,16 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -75,6 +80,68 @@ bool isNewCommand(const QString &path)
     return neu.match(path.section(QStringLiteral(" › "), -1)).hasMatch();
 }
 
+// A command that removes something, as its caption says ("Objekt löschen", "Entfernen").
+bool isDeleteCommand(const QString &path)
+{
+    static const QRegularExpression weg(QStringLiteral("(^| )(löschen|entfernen)( |$)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return weg.match(path.section(QStringLiteral(" › "), -1)).hasMatch();
+}
+
+// What the fields of the module window the user works in show.
+QStringList fieldsShown()
+{
+    QStringList texts;
+    ModuleWindow *window = MainForm ? MainForm->activeModuleWindow() : nullptr;
+    for (const QWidget *w : window ? window->findChildren<QWidget *>() : QList<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+            texts << edit->text();
+        else if (const auto *box = qobject_cast<const QComboBox *>(w))
+            texts << box->currentText();
+    }
+    return texts;
+}
+
+// The rows the lists and trees of the module window the user works in show, the trees' branches
+// counted down to a bound.
+qint64 rowsShown()
+{
+    qint64 rows = 0;
+    ModuleWindow *window = MainForm ? MainForm->activeModuleWindow() : nullptr;
+    for (const QAbstractItemView *view : window ? window->findChildren<QAbstractItemView *>() : QList<QAbstractItemView *>()) {
+        if (!view->isVisible() || !view->model() || qobject_cast<const QHeaderView *>(view))
+            continue;
+        const std::function<void(const QModelIndex &)> count = [&](const QModelIndex &parent) {
+            for (int r = 0; r < view->model()->rowCount(parent) && rows < 100000; ++r) {
+                ++rows;
+                if (qobject_cast<const QTreeView *>(view))
+                    count(view->model()->index(r, 0, parent));
+            }
+        };
+        count(view->rootIndex());
+    }
+    return rows;
+}
+
+// The kind of view a window shows for its commands that make or remove something: the page in
+// view, told by its named widgets, and which of those commands are enabled there.
+QString commandView(QWidget *window)
+{
+    QStringList parts;
+    for (const QWidget *w : window->findChildren<QWidget *>())
+        if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            parts << w->objectName();
+    for (const QAction *a : window->findChildren<QAction *>()) {
+        const QString caption = a->text().remove(u'&').simplified();
+        if (a->isEnabled() && a->isVisible() && (isNewCommand(caption) || isDeleteCommand(caption)))
+            parts << caption;
+    }
+    parts.sort();
+    return parts.join(u'/');
+}
+
 // What each action's dialogs found written since the action fired, by the dialog's path, in
 // the order the walk reached them.
 class WrittenByDialogs
@@ -94,8 +161,6 @@ public:
                 m_faults << path + QStringLiteral(": adds a row and puts the user nowhere to name it (the keyboard is in %1)")
                                        .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                                         : QStringLiteral("no field"));
-            else if (!outcome.grown && outcome.fired && outcome.dialogs == 0 && outcome.messages == 0 && isNewCommand(path))
-                m_faults << path + QStringLiteral(": adds no row and says nothing");
         };
         options.visit = [this](QWidget *reached, const QString &path) {
             if (reachedByAction(reached))
@@ -108,8 +173,7 @@ public:
     // The actions that added a row to a list or tree of their window, opening no dialog, and
     // put the user where he types its name.
     const QSet<QString> &addedInPlace() const { return m_addedInPlace; }
-    // The "new" commands that opened no dialog and added no row without saying why, or added
-    // one without putting the user where he names it.
+    // The "new" commands that added a row without putting the user where he names it.
     const QStringList &newCommandFaults() const { return m_faults; }
 
 private:
@@ -312,6 +376,8 @@ private slots:
     void numbersRefusedAtTheField();
     void numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard_data() { walkEveryWindow_data(); }
     void numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard();
+    void enabledCommandsMakeOrRemoveOrSayWhyNot_data() { walkEveryWindow_data(); }
+    void enabledCommandsMakeOrRemoveOrSayWhyNot();
     void keysArriveWithTheFocusWithheld_data() { walkEveryWindow_data(); }
     void keysArriveWithTheFocusWithheld();
     void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
@@ -334,6 +400,7 @@ private:
     int m_edgeViews = 0;
     int m_clickedNumberFields = 0;
     int m_clicksWithoutKeyboard = 0;
+    int m_makingCommands = 0;
 };
 
 void TestUserWalk::initTestCase()
@@ -442,8 +509,7 @@ void TestUserWalk::messagesStayOnTheScreen()
 // Keys typed with the click that fires an action arrive whole where the action puts the user:
 // in the field its dialog focuses first, in place of what the field proposed, or in the field
 // or cell of the row it added in place. They write nothing: the dialog finds the same rows
-// written as it does when nothing was typed. A "new" command that opens no dialog adds its
-// row, or says why not.
+// written as it does when nothing was typed.
 void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
 {
     QFETCH(UserWalk::Item, item);
@@ -553,6 +619,48 @@ void TestUserWalk::numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard()
     qInfo("%s: %lld number fields left by %d clicks", qPrintable(item.caption), qint64(tried.size()), clicks);
     m_clickedNumberFields += int(tried.size());
     m_clicksWithoutKeyboard += clicks;
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    for (const QString &fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
+// Every command that makes or removes something ("Neu…", "… löschen") enabled in a window, on
+// every page of its tabs and on one node of each kind its trees hold, does it or says why not:
+// a "new" command adds a row to a list or tree of its window, writes one, opens a dialog or
+// shows a message; a delete command removes a row, writes, opens a dialog or asks.
+void TestUserWalk::enabledCommandsMakeOrRemoveOrSayWhyNot()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList faults;
+    int commands = 0;
+    qint64 rowsBefore = 0;
+    QStringList fieldsBefore;
+    QList<QPair<QString, qint64>> before;
+    UserWalk::Options options;
+    options.fires = [](const QString &path) { return isNewCommand(path) || isDeleteCommand(path); };
+    options.nodeKind = commandView;
+    options.beforeAction = [&](const QString &) {
+        before = rowCounts();
+        rowsBefore = rowsShown();
+        fieldsBefore = fieldsShown();
+    };
+    options.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+        if (!outcome.fired)
+            return;
+        ++commands;
+        const bool making = isNewCommand(path);
+        const bool acted = outcome.dialogs > 0 || outcome.messages > 0 || !differences(before, rowCounts()).isEmpty()
+                           || (making ? outcome.grown || rowsShown() > rowsBefore
+                                      : rowsShown() < rowsBefore || fieldsShown() != fieldsBefore);
+        if (!acted)
+            faults << path + (making ? QStringLiteral(": adds no row and says nothing")
+                                     : QStringLiteral(": removes nothing and says nothing"));
+    };
+    UserWalk walk(options);
+    walk.walk(item);
+    qInfo("%s: %d commands that make or remove something", qPrintable(item.caption), commands);
+    m_makingCommands += commands;
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
     for (const QString &fault : std::as_const(faults))
         qWarning("%s", qPrintable(fault));
@@ -699,6 +807,7 @@ void TestUserWalk::cleanupTestCase()
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
     qInfo("%d commands create a record in place, each closed unsaved twice", m_createdInPlace);
+    qInfo("%d enabled commands that make or remove something fired, on every kind of tree node", m_makingCommands);
     qInfo("numbers and field lengths checked in %d views", m_edgeViews);
 }
 
