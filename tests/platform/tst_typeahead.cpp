@@ -229,10 +229,11 @@ public:
     QStringList chosen;
 };
 
-// Closes a dialog that the keys never reached, so that the test fails instead of waiting.
-void closeForgottenDialog()
+// Closes a dialog that the keys never reached, so that the test fails instead of waiting; only
+// while `behind` stands, not a dialog of a later test.
+void closeForgottenDialog(QObject *behind)
 {
-    QTimer::singleShot(4000, [] {
+    QTimer::singleShot(4000, behind, [] {
         if (QWidget *dialog = QApplication::activeModalWidget())
             dialog->close();
     });
@@ -305,7 +306,7 @@ void TestTypeAhead::keysReachTheDialogTheyOpen()
     }
     queueText(window, Typed);
     queueKey(window, Qt::Key_Return);
-    closeForgottenDialog();
+    closeForgottenDialog(&behind);
 
     QTRY_COMPARE_WITH_TIMEOUT(behind.named, QStringList{Typed}, 6000);
     QCOMPARE(behind.opened, 1);
@@ -361,7 +362,7 @@ void TestTypeAhead::typingElsewhereIsUnchanged()
     queueText(window, QStringLiteral("Erste"));
     queueKey(window, Qt::Key_Return);
     queueText(window, QStringLiteral("zweite"));
-    closeForgottenDialog();
+    closeForgottenDialog(&behind);
     QTRY_COMPARE(behind.field->text(), QStringLiteral("zweite"));
     QCOMPARE(behind.named, QStringList{QStringLiteral("Erste")});
 }
