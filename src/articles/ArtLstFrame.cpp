@@ -406,8 +406,10 @@ void TArtLstFrm::PmLagerortClick()
 
 void TArtLstFrm::updateMenu(int row, int column)
 {
-    for (QAction *a : {PmArtCheckListe, PmArtBaumAuswahl, ArtAgrAuswahl, PmArtEntfernen, PmLagerort})
+    for (QAction *a : {PmArtCheckListe, PmArtBaumAuswahl, ArtAgrAuswahl, PmLagerort})
         a->setEnabled(RW);
+    // An article is removed from the row that holds one.
+    PmArtEntfernen->setEnabled(RW && ArtIdAt(Sg->currentRow()) > 0);
     PmArtListeBearbeiten->setEnabled(RW && Sg->rowCount() > 0);
     PmLagerort->setVisible(row >= 0 && Sg->value(row, ColLagId).toInt() > 0 && column == ColLagerorte && LagOrt
                            && RW);

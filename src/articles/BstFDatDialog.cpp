@@ -324,6 +324,11 @@ QWidget *TBstFDatDlg::createOrderPanel()
         CBKommission->setCurrentIndex(-1);
     });
     CBKommission->addAction(entfernen);
+    // Offered where the order has a commission number to remove.
+    connect(CBKommission, &QComboBox::currentIndexChanged, entfernen, [this, entfernen] {
+        entfernen->setEnabled(CBKommission->currentIndex() >= 0);
+    });
+    entfernen->setEnabled(CBKommission->currentIndex() >= 0);
     EPartner->setContextMenuPolicy(Qt::ActionsContextMenu);
     PmPartnerEntfernen = new QAction(QStringLiteral("Verkaufspartnerdaten entfernen "), EPartner);
     connect(PmPartnerEntfernen, &QAction::triggered, this, &TBstFDatDlg::MnuPartnerEntfernenClick);

@@ -938,7 +938,10 @@ void TDefDatDlg::BtnLoeschenClick()
     if (!canEdit())
         return;
     const int code = selectedCode();
-    if (code == Gruppe && TV1->hasFocus())
+    // A group's command deletes the group from its node and from its name, where the command
+    // offers that; from its list, the row chosen there.
+    const bool inList = SgDat->hasFocus() || SgDat->isAncestorOf(QApplication::focusWidget());
+    if (code == Gruppe && (TV1->hasFocus() || (!inList && groupDeletable())))
         GruppeLoeschen();
     else if (defListe(code))
         ZeileLoeschen();

@@ -212,7 +212,7 @@ void TAgrDatDlg::buildRemoveMenus()
         DBEdit5->setFocus();
     });
     delLink->setObjectName(QStringLiteral("DelArtLink"));
-    connect(link, &QMenu::aboutToShow, this, [this, delLink] { delLink->setEnabled(Schreibrecht && agrValue("Agr_ArtId") >= 0); });
+    connect(link, &QMenu::aboutToShow, this, [this, delLink] { delLink->setEnabled(Schreibrecht && agrValue("Agr_ArtId") > 0); });
 
     QMenu *ibs = popupOn(DBEdit4, this);
     QAction *mnuIbs = ibs->addAction(QStringLiteral("Unterlagerten Aggregaten dieses IBS-Datum eintragen"), this,

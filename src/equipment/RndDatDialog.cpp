@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -58,13 +59,13 @@ TRndDatDlg::TRndDatDlg(QWidget *parent)
     auto *bar = addToolBar(QStringLiteral("Werkzeuge"));
     addToolButton(bar, QStringLiteral("BtnNeu"), QStringLiteral("Neuer Rundgang"), Command::New, [this] { NeuerRundgang(); });
     addToolButton(bar, QStringLiteral("BtnSichern"), QStringLiteral("Daten sichern"), Command::Save, [this] { Speichern(); });
-    addToolButton(bar, QStringLiteral("BtnLoeschen"), QStringLiteral("Rundgangdaten löschen"), Command::Delete,
-                  [this] { RundgangLoeschen(); });
+    QToolButton *deleteButton = addToolButton(bar, QStringLiteral("BtnLoeschen"), QStringLiteral("Rundgangdaten löschen"),
+                                              Command::Delete, [this] { RundgangLoeschen(); });
     addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
                   [this] { RundgangformularDrucken(); });
     menu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
     menu->addAction(QStringLiteral("Sichern"), this, [this] { Speichern(); });
-    menu->addAction(QStringLiteral("Rundgang löschen"), this, &TRndDatDlg::RundgangLoeschen);
+    QAction *deleteRound = menu->addAction(QStringLiteral("Rundgang löschen"), this, &TRndDatDlg::RundgangLoeschen);
     menu->addAction(QStringLiteral("Zählerliste drucken"), this, &TRndDatDlg::RundgangformularDrucken);
     menu->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
 
@@ -109,6 +110,13 @@ TRndDatDlg::TRndDatDlg(QWidget *parent)
     pages->addWidget(page);
     setCentralWidget(treeSplitter(this, treePanel(QStringLiteral("Übersicht Ableserundgänge"), TV1, treeMenu), pages));
 
+    // A round is deleted where one is shown.
+    const auto offerDelete = [this, deleteButton, deleteRound](int page) {
+        deleteButton->setEnabled(page == 1 && !isReadOnly());
+        deleteRound->setEnabled(deleteButton->isEnabled());
+    };
+    connect(pages, &QStackedWidget::currentChanged, this, offerDelete);
+    offerDelete(pages->currentIndex());
     connect(TV1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { select(node); });
     buildTree();
 }

@@ -314,7 +314,8 @@ void TEdiWaaFrm::MenueAnpassen()
     const int row = Sg->currentRow();
     const InstructionMenu menu = instructionMenu({ReadOnly, CBox, m_kind && m_kind->typ == QLatin1String("WFD"),
                                                   m_rows.rowCount(), row, currentColumn(),
-                                                  row >= 0 && !m_rows.file(row).isEmpty(), m_ablage.value(0)});
+                                                  row >= 0 && !m_rows.file(row).isEmpty(), m_ablage.value(0),
+                                                  row >= 0 && m_rows.id(row) != 0});
     const auto show = [this](const char *name, bool visible) { m_actions.value(QString::fromLatin1(name))->setVisible(visible); };
     show("PmNeueAnweisung", menu.neueAnweisung);
     show("PmAnweisungLoeschen", menu.anweisungLoeschen);

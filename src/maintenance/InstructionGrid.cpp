@@ -163,7 +163,8 @@ InstructionMenu instructionMenu(const InstructionMenuInput &in)
     const bool edit = !in.readOnly;
     const bool hasRow = in.currentRow >= 0 && in.currentRow < in.rowCount;
     InstructionMenu m;
-    m.neueAnweisung = m.anweisungLoeschen = edit && in.currentColumn != InstructionGrid::ColLink;
+    m.neueAnweisung = edit && in.currentColumn != InstructionGrid::ColLink;
+    m.anweisungLoeschen = m.neueAnweisung && hasRow && in.rowStored;
     m.dateiLoeschen = edit && hasRow && in.rowHasFile && in.currentColumn == InstructionGrid::ColLink && !in.checkBoxes;
     m.nachOben = edit && hasRow && in.currentRow >= 1;
     m.nachUnten = edit && hasRow && in.currentRow < in.rowCount - 1;

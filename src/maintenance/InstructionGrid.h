@@ -67,6 +67,7 @@ struct InstructionMenuInput
     int currentColumn = 0;
     bool rowHasFile = false;
     QString firstStoredText; // the frame's block store; empty when it holds nothing
+    bool rowStored = false;  // the current row is stored, not a new empty one
 };
 
 struct InstructionMenu

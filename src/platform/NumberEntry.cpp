@@ -12,8 +12,10 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -90,6 +92,11 @@ protected:
         case QEvent::MouseButtonDblClick: {
             if (m_refusedClick)
                 return true;
+            if (watched->isWindowType()) {
+                refuseClick(refusesToLeave(fieldLeftUnseen(static_cast<QWindow *>(watched),
+                                                           static_cast<QMouseEvent *>(event)->position().toPoint())));
+                return m_refusedClick;
+            }
             // A click on what takes no focus (a label, a tool button) leaves the field too.
             QWidget *focus = QApplication::focusWidget();
             const auto *target = qobject_cast<QWidget *>(watched);
@@ -153,6 +160,24 @@ private:
         m_refusedClick = refused;
         if (refused)
             QTimer::singleShot(0, this, [this] { m_refusedClick = false; });
+    }
+
+    // The field a click at `at` in `window` leaves without a focus-out, or none. Until the
+    // window system has given the window the keyboard (an X server without a window manager
+    // gives it back to a window that a box closed over only once the user clicks there, after
+    // the click), the click moves the window's focus without telling the field it leaves;
+    // in a window that has the keyboard the field's focus-out says so.
+    static QWidget *fieldLeftUnseen(QWindow *window, QPoint at)
+    {
+        QWidget *top = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window)
+                top = w;
+        QWidget *field = top ? top->focusWidget() : nullptr;
+        if (!field || field == QApplication::focusWidget())
+            return nullptr;
+        const QWidget *target = top->childAt(at);
+        return target && target != field && !field->isAncestorOf(target) && !cancels(target) ? field : nullptr;
     }
 
     static bool refusesToLeave(QWidget *field)

@@ -308,7 +308,7 @@ void TestInstructionGrid::menu_data()
     QTest::addColumn<InstructionMenuInput>("in");
     QTest::addColumn<QList<bool>>("shown"); // new, delete, file, up, down, save, load, paste
     QTest::newRow("middle row, text column")
-        << InstructionMenuInput{false, false, false, 3, 1, 1, false, {}}
+        << InstructionMenuInput{false, false, false, 3, 1, 1, false, {}, true}
         << QList<bool>{true, true, false, true, true, true, true, false};
     QTest::newRow("link column with a file")
         << InstructionMenuInput{false, false, false, 3, 0, 2, true, {}}
@@ -317,11 +317,14 @@ void TestInstructionGrid::menu_data()
         << InstructionMenuInput{false, true, false, 3, 2, 2, true, {}}
         << QList<bool>{false, false, false, true, false, true, true, false};
     QTest::newRow("one row, block in store")
-        << InstructionMenuInput{false, false, false, 1, 0, 1, false, "Filter"}
+        << InstructionMenuInput{false, false, false, 1, 0, 1, false, "Filter", true}
         << QList<bool>{true, true, false, false, false, false, false, true};
     QTest::newRow("feedback documents: no blocks")
-        << InstructionMenuInput{false, false, true, 3, 0, 1, false, {}}
+        << InstructionMenuInput{false, false, true, 3, 0, 1, false, {}, true}
         << QList<bool>{true, true, false, false, true, false, false, false};
+    QTest::newRow("the new empty row, not stored")
+        << InstructionMenuInput{false, false, false, 1, 0, 1, false, {}, false}
+        << QList<bool>{true, false, false, false, false, false, false, false};
     QTest::newRow("read-only") << InstructionMenuInput{true, false, false, 3, 1, 1, true, "Filter"}
                                << QList<bool>{false, false, false, false, false, false, false, false};
 }

@@ -116,13 +116,23 @@ public:
         layout->addWidget(button = new QPushButton(QStringLiteral("Neu"), centre));
         connect(button, &QPushButton::clicked, this, [this] { askName(); });
         layout->addWidget(countButton = new QPushButton(QStringLiteral("Ausbuchen"), centre));
-        connect(countButton, &QPushButton::clicked, this, [this] {
-            ++opened;
-            CountDialog dialog(this);
-            counting = &dialog;
-            dialog.exec();
-            counted << dialog.count->text();
-            refusals << dialog.answers;
+        connect(countButton, &QPushButton::clicked, this, [this] { countStock(this); });
+        // The count opened once the click has ended, as a window does that lets the click
+        // finish first.
+        layout->addWidget(laterButton = new QPushButton(QStringLiteral("Später ausbuchen"), centre));
+        connect(laterButton, &QPushButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { countStock(this); }); });
+        // The count opened by a dialog that the click opened.
+        layout->addWidget(nestedButton = new QPushButton(QStringLiteral("Lager"), centre));
+        connect(nestedButton, &QPushButton::clicked, this, [this] {
+            QDialog outer(this);
+            outer.setWindowTitle(QStringLiteral("Lager"));
+            auto *outerLayout = new QVBoxLayout(&outer);
+            outerLayout->addWidget(new QLineEdit(&outer));
+            QTimer::singleShot(0, &outer, [this, &outer] {
+                countStock(&outer);
+                outer.accept();
+            });
+            outer.exec();
         });
         layout->addWidget(besideButton = new QPushButton(QStringLiteral("Fenster"), centre));
         connect(besideButton, &QPushButton::clicked, this, [this] { openBeside(); });
@@ -148,6 +158,17 @@ public:
         resize(500, 500);
     }
     ~Behind() override { delete beside; }
+
+    // The count of a stock over `over`, with what was counted and how its refusals were answered.
+    void countStock(QWidget *over)
+    {
+        ++opened;
+        CountDialog dialog(over);
+        counting = &dialog;
+        dialog.exec();
+        counted << dialog.count->text();
+        refusals << dialog.answers;
+    }
 
     void askName()
     {
@@ -191,6 +212,8 @@ public:
     QPushButton *button;
     QPushButton *besideButton;
     QPushButton *countButton;
+    QPushButton *laterButton;
+    QPushButton *nestedButton;
     QPointer<CountDialog> counting;
     QStringList counted;
     QList<int> refusals;
@@ -206,10 +229,11 @@ public:
     QStringList chosen;
 };
 
-// Closes a dialog that the keys never reached, so that the test fails instead of waiting.
-void closeForgottenDialog()
+// Closes a dialog that the keys never reached, so that the test fails instead of waiting; only
+// while `behind` stands, not a dialog of a later test.
+void closeForgottenDialog(QObject *behind)
 {
-    QTimer::singleShot(4000, [] {
+    QTimer::singleShot(4000, behind, [] {
         if (QWidget *dialog = QApplication::activeModalWidget())
             dialog->close();
     });
@@ -282,7 +306,7 @@ void TestTypeAhead::keysReachTheDialogTheyOpen()
     }
     queueText(window, Typed);
     queueKey(window, Qt::Key_Return);
-    closeForgottenDialog();
+    closeForgottenDialog(&behind);
 
     QTRY_COMPARE_WITH_TIMEOUT(behind.named, QStringList{Typed}, 6000);
     QCOMPARE(behind.opened, 1);
@@ -338,7 +362,7 @@ void TestTypeAhead::typingElsewhereIsUnchanged()
     queueText(window, QStringLiteral("Erste"));
     queueKey(window, Qt::Key_Return);
     queueText(window, QStringLiteral("zweite"));
-    closeForgottenDialog();
+    closeForgottenDialog(&behind);
     QTRY_COMPARE(behind.field->text(), QStringLiteral("zweite"));
     QCOMPARE(behind.named, QStringList{QStringLiteral("Erste")});
 }
@@ -360,20 +384,23 @@ void TestTypeAhead::aPopUpMenuTakesItsKeys()
 
 void TestTypeAhead::heldInputGoesOnWithinTheBound_data()
 {
-    QTest::addColumn<bool>("twice");
+    QTest::addColumn<QString>("opening");
     QTest::addColumn<bool>("backBehind");
-    QTest::newRow("opened by a click") << false << false;
-    QTest::newRow("opened by a double click") << true << false;
+    QTest::newRow("opened by a click") << "click" << false;
+    QTest::newRow("opened by a double click") << "double click" << false;
+    QTest::newRow("opened by a timer the click started") << "later" << false;
+    QTest::newRow("opened by a timer while the keys wait") << "timer" << false;
+    QTest::newRow("opened inside a dialog a click opened") << "nested" << false;
 }
 
-// The window system never gives the keyboard to the dialog a click opened nor to the refusal
-// over it, or gives it back to the window behind when the refusal has closed (an X server
-// without a window manager): what is typed still arrives, each key within the bound, in the
-// dialog that has the keyboard. A Return typed with the value that the refusal refuses never
-// answers it, nor raises it again.
+// The window system never gives the keyboard to the dialog that opened (by a click, by a timer,
+// inside another dialog) nor to the refusal over it, or gives it back to the window behind when
+// the refusal has closed (an X server without a window manager): what is typed still arrives,
+// each key within the bound, in the dialog that has the keyboard. A Return typed with the value
+// that the refusal refuses never answers it, nor raises it again.
 void TestTypeAhead::heldInputGoesOnWithinTheBound()
 {
-    QFETCH(bool, twice);
+    QFETCH(QString, opening);
     QFETCH(bool, backBehind);
     Behind behind;
     QVERIFY(behind.shownWithFocusOn(behind.list));
@@ -408,8 +435,20 @@ void TestTypeAhead::heldInputGoesOnWithinTheBound()
         while (QWidget *dialog = QApplication::activeModalWidget())
             dialog->close();
     });
-    queueClick(behind.countButton, {}, Qt::LeftButton, twice);
-    queueText(window, QStringLiteral("30000\t\n"));
+    const QString typed = QStringLiteral("30000\t\n");
+    if (opening == QLatin1String("timer")) {
+        // The keys come while the program opens the dialog by itself.
+        QTimer::singleShot(0, &behind, [&] {
+            queueText(window, typed);
+            behind.countStock(&behind);
+        });
+    } else {
+        queueClick(opening == QLatin1String("later")    ? behind.laterButton
+                   : opening == QLatin1String("nested") ? behind.nestedButton
+                                                        : behind.countButton,
+                   {}, Qt::LeftButton, opening == QLatin1String("double click"));
+        queueText(window, typed);
+    }
 
     QTRY_VERIFY2_WITH_TIMEOUT(behind.counted == QStringList{QStringLiteral("300002")},
                               qPrintable(QStringLiteral("counted %1, the refusal %2, Escape %3, answers %4")

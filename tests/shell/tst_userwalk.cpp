@@ -6,20 +6,27 @@
 #include "DBVexaProf.h"
 #include "FieldChecks.h"
 #include "HelpDialog.h"
+#include "MainVexaProf.h"
+#include "ModuleWindow.h"
 #include "NumberChecks.h"
+#include "NumberInput.h"
 #include "TypeAhead.h"
+#include "TypedAhead.h"
 #include "SearchText.h"
 #include "VarGlobal.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -73,6 +80,68 @@ bool isNewCommand(const QString &path)
     return neu.match(path.section(QStringLiteral(" › "), -1)).hasMatch();
 }
 
+// A command that removes something, as its caption says ("Objekt löschen", "Entfernen").
+bool isDeleteCommand(const QString &path)
+{
+    static const QRegularExpression weg(QStringLiteral("(^| )(löschen|entfernen)( |$)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return weg.match(path.section(QStringLiteral(" › "), -1)).hasMatch();
+}
+
+// What the fields of the module window the user works in show.
+QStringList fieldsShown()
+{
+    QStringList texts;
+    ModuleWindow *window = MainForm ? MainForm->activeModuleWindow() : nullptr;
+    for (const QWidget *w : window ? window->findChildren<QWidget *>() : QList<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+            texts << edit->text();
+        else if (const auto *box = qobject_cast<const QComboBox *>(w))
+            texts << box->currentText();
+    }
+    return texts;
+}
+
+// The rows the lists and trees of the module window the user works in show, the trees' branches
+// counted down to a bound.
+qint64 rowsShown()
+{
+    qint64 rows = 0;
+    ModuleWindow *window = MainForm ? MainForm->activeModuleWindow() : nullptr;
+    for (const QAbstractItemView *view : window ? window->findChildren<QAbstractItemView *>() : QList<QAbstractItemView *>()) {
+        if (!view->isVisible() || !view->model() || qobject_cast<const QHeaderView *>(view))
+            continue;
+        const std::function<void(const QModelIndex &)> count = [&](const QModelIndex &parent) {
+            for (int r = 0; r < view->model()->rowCount(parent) && rows < 100000; ++r) {
+                ++rows;
+                if (qobject_cast<const QTreeView *>(view))
+                    count(view->model()->index(r, 0, parent));
+            }
+        };
+        count(view->rootIndex());
+    }
+    return rows;
+}
+
+// The kind of view a window shows for its commands that make or remove something: the page in
+// view, told by its named widgets, and which of those commands are enabled there.
+QString commandView(QWidget *window)
+{
+    QStringList parts;
+    for (const QWidget *w : window->findChildren<QWidget *>())
+        if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            parts << w->objectName();
+    for (const QAction *a : window->findChildren<QAction *>()) {
+        const QString caption = a->text().remove(u'&').simplified();
+        if (a->isEnabled() && a->isVisible() && (isNewCommand(caption) || isDeleteCommand(caption)))
+            parts << caption;
+    }
+    parts.sort();
+    return parts.join(u'/');
+}
+
 // What each action's dialogs found written since the action fired, by the dialog's path, in
 // the order the walk reached them.
 class WrittenByDialogs
@@ -92,8 +161,6 @@ public:
                 m_faults << path + QStringLiteral(": adds a row and puts the user nowhere to name it (the keyboard is in %1)")
                                        .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                                         : QStringLiteral("no field"));
-            else if (!outcome.grown && outcome.fired && outcome.dialogs == 0 && outcome.messages == 0 && isNewCommand(path))
-                m_faults << path + QStringLiteral(": adds no row and says nothing");
         };
         options.visit = [this](QWidget *reached, const QString &path) {
             if (reachedByAction(reached))
@@ -106,8 +173,7 @@ public:
     // The actions that added a row to a list or tree of their window, opening no dialog, and
     // put the user where he types its name.
     const QSet<QString> &addedInPlace() const { return m_addedInPlace; }
-    // The "new" commands that opened no dialog and added no row without saying why, or added
-    // one without putting the user where he names it.
+    // The "new" commands that added a row without putting the user where he names it.
     const QStringList &newCommandFaults() const { return m_faults; }
 
 private:
@@ -195,6 +261,103 @@ QStringList fieldsPastTheBoundText(QWidget *root)
     return found;
 }
 
+
+// The window system takes the keyboard from the window of `root`, as an X server without a
+// window manager leaves a window once a box that was open over it has closed: it gives it back
+// only when the user clicks into the window, after the click has arrived.
+void withoutTheKeyboard(QWidget *root)
+{
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+    (void)QTest::qWaitFor([root] { return !root->isActiveWindow(); }, 1000);
+}
+
+// What is wrong with the number field `field` of `root` after `typed`, which its range does not
+// hold, was typed into it and it was left `how` (a click into another field or on a row of a
+// list or tree, through the window system) while its window had not the keyboard: the range's
+// refusal, once, the field keeping its window's focus and the text (a text that is no number
+// may be refused naming the text, the field showing the value before).
+QString clickedAwayWithoutTheKeyboard(QWidget *root, QWidget *field, const QString &typed, NumberChecks::Leave how,
+                                      const QString &where)
+{
+    using namespace NumberChecks;
+    QLineEdit *line = FieldChecks::textOf(field);
+    const QString before = line->text();
+    activate(root);
+    field->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    withoutTheKeyboard(root);
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+        spin->selectAll();
+    else
+        line->selectAll();
+    TypedAhead::queueText(root->window()->windowHandle(), typed);
+    (void)QTest::qWaitFor([&] { return shownText(field) == typed; }, 2000);
+    const QString afterTyping = shownText(field);
+    MessageRecorder messages;
+    if (how == Leave::ClickField) {
+        QWidget *other = otherField(field, root);
+        clickThroughWindow(other, QPoint(4, other->height() / 2));
+    } else {
+        const auto [view, row] = otherRow(field, root);
+        clickThroughWindow(view->viewport(), view->visualRect(row).center());
+    }
+    QCoreApplication::processEvents();
+    const QWidget *focus = field->window()->focusWidget();
+    const bool focusKept = focus && (focus == field || field->isAncestorOf(focus));
+    const QString shown = shownText(field);
+    const QString context = where + u' ' + FieldChecks::nameOf(field) + QStringLiteral(": \"") + typed
+                            + QStringLiteral("\" left by ") + nameOf(how)
+                            + QStringLiteral(" while the window had not the keyboard: ");
+    const ValueRange range = NumberInput::of(field)->range();
+    const std::optional<double> value = ValueRanges::lese(typed);
+    const QString refusal = range.refusal(value.value_or(std::numeric_limits<double>::quiet_NaN()));
+    const bool namesText = !value && messages.texts().size() == 1 && messages.texts().first().contains(u'<' + typed + u'>');
+    QString found;
+    if (afterTyping != typed)
+        found = context + QStringLiteral("typing showed \"") + afterTyping + u'"';
+    else if (messages.texts() != QStringList{refusal} && !namesText)
+        found = context + (messages.texts().isEmpty() ? QStringLiteral("taken without a message")
+                                                      : QStringLiteral("messages ") + messages.texts().join(QStringLiteral(" / ")));
+    else if (!focusKept)
+        found = context + QStringLiteral("the focus went on to ") + FieldChecks::nameOf(focus);
+    else if (shown != typed && !(namesText && shown == before))
+        found = context + QStringLiteral("refused, but shows \"") + shown + u'"';
+    line->setText(before);
+    activate(root);
+    return found;
+}
+
+// Every fault of the number fields of `root` left by a click while its window had not the
+// keyboard; each field tried once, counted in `tried`.
+QStringList clickFaultsWithoutTheKeyboard(QWidget *root, const QString &where, QSet<QString> &tried, int &clicks)
+{
+    using namespace NumberChecks;
+    QStringList faults;
+    for (QWidget *field : typedFields(root)) {
+        const NumberInput *input = NumberInput::of(field);
+        const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/'
+                            + FieldChecks::nameOf(field) + u'/' + fieldLabel(field);
+        if (!input || tried.contains(key))
+            continue;
+        tried.insert(key);
+        for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("3000000000000000")}) {
+            const std::optional<double> value = ValueRanges::lese(typed);
+            if (value && input->range().contains(*value))
+                continue;
+            for (const Leave how : {Leave::ClickField, Leave::ClickList}) {
+                if (!field->isVisible() || !root->isVisible())
+                    return faults;
+                if ((how == Leave::ClickField && !otherField(field, root)) || (how == Leave::ClickList && !otherRow(field, root).first))
+                    continue;
+                ++clicks;
+                if (const QString f = clickedAwayWithoutTheKeyboard(root, field, typed, how, where); !f.isEmpty())
+                    faults << f;
+            }
+        }
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestUserWalk : public QObject
@@ -211,6 +374,10 @@ private slots:
     void typedAheadNamesWhatTheDialogCreates();
     void numbersRefusedAtTheField_data() { walkEveryWindow_data(); }
     void numbersRefusedAtTheField();
+    void numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard_data() { walkEveryWindow_data(); }
+    void numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard();
+    void enabledCommandsMakeOrRemoveOrSayWhyNot_data() { walkEveryWindow_data(); }
+    void enabledCommandsMakeOrRemoveOrSayWhyNot();
     void keysArriveWithTheFocusWithheld_data() { walkEveryWindow_data(); }
     void keysArriveWithTheFocusWithheld();
     void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
@@ -231,6 +398,9 @@ private:
     UserWalk::Counts m_withheld;
     int m_createdInPlace = 0;
     int m_edgeViews = 0;
+    int m_clickedNumberFields = 0;
+    int m_clicksWithoutKeyboard = 0;
+    int m_makingCommands = 0;
 };
 
 void TestUserWalk::initTestCase()
@@ -339,8 +509,7 @@ void TestUserWalk::messagesStayOnTheScreen()
 // Keys typed with the click that fires an action arrive whole where the action puts the user:
 // in the field its dialog focuses first, in place of what the field proposed, or in the field
 // or cell of the row it added in place. They write nothing: the dialog finds the same rows
-// written as it does when nothing was typed. A "new" command that opens no dialog adds its
-// row, or says why not.
+// written as it does when nothing was typed.
 void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
 {
     QFETCH(UserWalk::Item, item);
@@ -424,6 +593,74 @@ void TestUserWalk::numbersRefusedAtTheField()
     m_numbers.dateFields += tried.dateFields;
     m_numbers.numberCells += tried.numberCells;
     m_numbers.textCells += tried.textCells;
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    for (const QString &fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
+// Every number field of every window and dialog reached, each page of its tabs, with a text
+// its range does not hold typed into it while the window system has not given its window the
+// keyboard (as an X server without a window manager leaves it once a refusal has closed over
+// it), and left by a click into another field or on a row of a list or tree through the window
+// system: it is refused as Tab refuses it, and the field keeps the focus and the text.
+void TestUserWalk::numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard()
+{
+    QFETCH(UserWalk::Item, item);
+    QSet<QString> tried;
+    int clicks = 0;
+    QStringList faults;
+    UserWalk::Options options;
+    options.visit = onEveryPage([&](QWidget *reached, const QString &path) {
+        faults << clickFaultsWithoutTheKeyboard(reached, path, tried, clicks);
+    });
+    UserWalk walk(options);
+    walk.walk(item);
+    qInfo("%s: %lld number fields left by %d clicks", qPrintable(item.caption), qint64(tried.size()), clicks);
+    m_clickedNumberFields += int(tried.size());
+    m_clicksWithoutKeyboard += clicks;
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    for (const QString &fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
+// Every command that makes or removes something ("Neu…", "… löschen") enabled in a window, on
+// every page of its tabs and on one node of each kind its trees hold, does it or says why not:
+// a "new" command adds a row to a list or tree of its window, writes one, opens a dialog or
+// shows a message; a delete command removes a row, writes, opens a dialog or asks.
+void TestUserWalk::enabledCommandsMakeOrRemoveOrSayWhyNot()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList faults;
+    int commands = 0;
+    qint64 rowsBefore = 0;
+    QStringList fieldsBefore;
+    QList<QPair<QString, qint64>> before;
+    UserWalk::Options options;
+    options.fires = [](const QString &path) { return isNewCommand(path) || isDeleteCommand(path); };
+    options.nodeKind = commandView;
+    options.beforeAction = [&](const QString &) {
+        before = rowCounts();
+        rowsBefore = rowsShown();
+        fieldsBefore = fieldsShown();
+    };
+    options.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+        if (!outcome.fired)
+            return;
+        ++commands;
+        const bool making = isNewCommand(path);
+        const bool acted = outcome.dialogs > 0 || outcome.messages > 0 || !differences(before, rowCounts()).isEmpty()
+                           || (making ? outcome.grown || rowsShown() > rowsBefore
+                                      : rowsShown() < rowsBefore || fieldsShown() != fieldsBefore);
+        if (!acted)
+            faults << path + (making ? QStringLiteral(": adds no row and says nothing")
+                                     : QStringLiteral(": removes nothing and says nothing"));
+    };
+    UserWalk walk(options);
+    walk.walk(item);
+    qInfo("%s: %d commands that make or remove something", qPrintable(item.caption), commands);
+    m_makingCommands += commands;
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
     for (const QString &fault : std::as_const(faults))
         qWarning("%s", qPrintable(fault));
@@ -565,9 +802,12 @@ void TestUserWalk::cleanupTestCase()
     qInfo("walked %d windows, %d actions, %d dialogs, %lld lists, %lld one-line fields in %lld s", m_walked.windows,
           m_walked.actions, m_walked.dialogs, m_lists, m_fields, m_ms / 1000);
     qInfo("typed into %s", qPrintable(m_numbers.summary()));
+    qInfo("%d number fields left by %d clicks while their window had not the keyboard", m_clickedNumberFields,
+          m_clicksWithoutKeyboard);
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
     qInfo("%d commands create a record in place, each closed unsaved twice", m_createdInPlace);
+    qInfo("%d enabled commands that make or remove something fired, on every kind of tree node", m_makingCommands);
     qInfo("numbers and field lengths checked in %d views", m_edgeViews);
 }
 

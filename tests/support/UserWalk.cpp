@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -354,6 +355,10 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
     for (QTreeView *tree : window->findChildren<QTreeView *>()) {
         if (!guard || !tree->isVisible() || !tree->model() || QTest::currentTestFailed())
             continue;
+        if (m_options.nodeKind) {
+            walkNodeKinds(window, tree, path);
+            continue;
+        }
         for (const QPersistentModelIndex &node : nodesToChoose(tree)) {
             if (!guard || !node.isValid() || QTest::currentTestFailed())
                 break;
@@ -400,6 +405,62 @@ QList<QPersistentModelIndex> UserWalk::nodesToChoose(QTreeView *tree)
         deeper = model->index(0, 0, deeper);
     }
     return nodes;
+}
+
+void UserWalk::walkNodeKinds(QWidget *window, QTreeView *tree, const QString &path)
+{
+    const QPointer<QWidget> guard(window);
+    const QPointer<QTreeView> shown(tree);
+    QSet<QString> kinds;
+    for (const QList<int> &rows : everyNode(tree)) {
+        if (!guard || !shown || QTest::currentTestFailed())
+            return;
+        const QModelIndex node = nodeAt(tree, rows);
+        if (!node.isValid())
+            continue;
+        tree->setCurrentIndex(node);
+        chooseFirstRows(window);
+        const QString kind = m_options.nodeKind(window);
+        if (kinds.contains(kind))
+            continue;
+        kinds.insert(kind);
+        const QString where = path + Step + plain(node.data().toString());
+        if (m_options.visit)
+            m_options.visit(window, where);
+        walkView(window, window, where);
+    }
+}
+
+QList<QList<int>> UserWalk::everyNode(QTreeView *tree)
+{
+    QList<QList<int>> nodes;
+    QList<int> rows;
+    const std::function<void(const QModelIndex &)> add = [&](const QModelIndex &parent) {
+        for (int r = 0; r < tree->model()->rowCount(parent) && nodes.size() < KindNodes; ++r) {
+            rows << r;
+            nodes << rows;
+            const QModelIndex node = tree->model()->index(r, 0, parent);
+            tree->expand(node);
+            QCoreApplication::processEvents();
+            add(node);
+            rows.removeLast();
+        }
+    };
+    add(tree->rootIndex());
+    return nodes;
+}
+
+QModelIndex UserWalk::nodeAt(QTreeView *tree, const QList<int> &rows)
+{
+    QModelIndex node = tree->rootIndex();
+    for (const int r : rows) {
+        if (node.isValid())
+            tree->expand(node);
+        node = tree->model()->index(r, 0, node);
+        if (!node.isValid())
+            break;
+    }
+    return node;
 }
 
 void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)

@@ -50,6 +50,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
@@ -134,6 +135,11 @@ public:
         // Which actions are fired, by their path; every one where not given. The window may
         // end in afterAction (closed by the test): the walk then ends quietly.
         std::function<bool(const QString &path)> fires;
+        // With it, the window is walked on one node of each kind of its trees in place of the
+        // first two levels and one branch: every node down to the tree's ends is chosen (at
+        // most KindNodes), and the window walked where it shows a kind, as this tells it, that
+        // it did not show before.
+        std::function<QString(QWidget *window)> nodeKind;
     };
 
     struct Counts
@@ -186,6 +192,13 @@ private:
     void walkView(QWidget *window, QWidget *scope, const QString &path);
     void chooseFirstRows(QWidget *window);
     static QList<QPersistentModelIndex> nodesToChoose(QTreeView *tree);
+    // One node of each kind, as the options' nodeKind tells it.
+    void walkNodeKinds(QWidget *window, QTreeView *tree, const QString &path);
+    // Every node down to the tree's ends (at most KindNodes), each by its rows from the top: a
+    // command that adds or removes a node, or reloads the tree, leaves the others where they
+    // stood.
+    static QList<QList<int>> everyNode(QTreeView *tree);
+    static QModelIndex nodeAt(QTreeView *tree, const QList<int> &rows);
     static QList<QPointer<QTabWidget>> outermostTabs(QWidget *scope);
     QList<Found> findActions(QWidget *window, const QString &path);
     void addMenu(QMenu *menu, const QString &path, QList<Found> &found, QWidget *popupAt = nullptr, QPoint at = {});
@@ -212,6 +225,8 @@ private:
 
     // How many nodes of a tree are chosen in the first two levels.
     static constexpr int TreeNodes = 8;
+    // How many nodes of a tree are chosen to find its kinds of nodes.
+    static constexpr int KindNodes = 400;
 
     Options m_options;
     Counts m_counts;
