@@ -780,9 +780,8 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
                     fit[i].least = std::max(fit[i].least, fit[i].wrapLeast);
             }
     QList<int> widths = fitWithCaptions(header, columns, fit, available);
-    for (int i = 0; i < columns.size(); ++i) {
+    for (int i = 0; i < columns.size(); ++i)
         header->resizeSection(columns[i], widths[i]);
-    }
     if (grid)
         grid->setWrappedColumns(names);
 }

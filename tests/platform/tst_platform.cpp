@@ -193,6 +193,8 @@ private slots:
     void userResizeIsReportedOnceWindowResizeNever();
     void namesWrapWholeWhereTheRoomIsShort_data();
     void namesWrapWholeWhereTheRoomIsShort();
+    void aNameShrunkToItsLongestWordStaysWhole_data();
+    void aNameShrunkToItsLongestWordStaysWhole();
     void fitMeasuresALongListAroundTheView_data();
     void fitMeasuresALongListAroundTheView();
     void rowDragMovesRowOnlyInUnsortedList();
@@ -590,6 +592,37 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
     QCOMPARE(grid.rowHeight(0), own);
     QCOMPARE(grid.rowHeight(1), standard);
     QCOMPARE(grid.rowHeight(2), own);
+}
+
+// A name column with too little room shrinks to its longest word, measured as the style lays
+// out the cell beside the grid line, as the list measures its columns: the word stands whole,
+// not a pixel short of the cell's margins, in the windows' font and the system's.
+void TestListGrid::aNameShrunkToItsLongestWordStaysWhole_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("name");
+    for (const QFont &font : {QFont(QStringLiteral("Segoe UI"), 10), QApplication::font()})
+        for (const QString name : {"Standardzähler", "Sprinklerzentrale", "Wärmemengenzähler", "Lüftungsanlage",
+                                   "Temperaturfühler"})
+            QTest::addRow("%s, %s", qPrintable(font.family()), qPrintable(name)) << font << name;
+}
+
+void TestListGrid::aNameShrunkToItsLongestWordStaysWhole()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, name);
+    ListGrid grid;
+    grid.setFont(font);
+    grid.setColumns({{.caption = "Nr.", .width = 40, .sort = SortStyle::Number},
+                     {.caption = "Name", .width = 300},
+                     {.caption = "Bemerkung", .width = 300}});
+    grid.setRows({GridRow{1, name, QStringLiteral("geprüft ohne Mängel, ").repeated(14)}});
+    grid.resize(120, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    settle();
+    QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(0, 1)),
+             qPrintable(QString("%1 in %2 px").arg(name).arg(grid.columnWidth(1))));
 }
 
 void TestListGrid::rowDragMovesRowOnlyInUnsortedList()
