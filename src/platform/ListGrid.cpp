@@ -52,7 +52,12 @@ public:
         if (option.text.isEmpty())
             return 0;
         const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-        if (QFontMetrics(option.font).horizontalAdvance(option.text) + textMargins(option) < width)
+        // Well within the width the text stands on one line; near it the style's own measure
+        // decides, which rounds the text's width up where its advance may round down.
+        if (QFontMetrics(option.font).horizontalAdvance(option.text) + textMargins(option) + 2 < width)
+            return 0;
+        option.features &= ~QStyleOptionViewItem::WrapText;
+        if (style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), option.widget).width() <= width)
             return 0;
         option.features |= QStyleOptionViewItem::WrapText;
         option.rect = QRect(0, 0, width, 1);
