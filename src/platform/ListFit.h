@@ -47,6 +47,6 @@ int columnContentWidth(QAbstractItemView *view, int column);
 // Fits the columns in `given` (column, the width the window or the user gave it) into the
 // view's width beside its other shown columns, as the rule above does, with `names` and
 // `values` the columns of each kind. A list whose own rule keeps it within its width
-// (`cutNames`) cuts the names where even their longest word finds no room.
+// (`cutNames`) cuts the names, and the captions, where even their longest word finds no room.
 void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const QSet<int> &names,
                     const QSet<int> &values, bool cutNames = false);
