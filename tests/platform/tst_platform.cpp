@@ -195,6 +195,7 @@ private slots:
     void namesWrapWholeWhereTheRoomIsShort();
     void aNameShrunkToItsLongestWordStaysWhole_data();
     void aNameShrunkToItsLongestWordStaysWhole();
+    void aNameAPixelTooWideForItsLineWraps();
     void fitMeasuresALongListAroundTheView_data();
     void fitMeasuresALongListAroundTheView();
     void rowDragMovesRowOnlyInUnsortedList();
@@ -623,6 +624,36 @@ void TestListGrid::aNameShrunkToItsLongestWordStaysWhole()
     settle();
     QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(0, 1)),
              qPrintable(QString("%1 in %2 px").arg(name).arg(grid.columnWidth(1))));
+}
+
+// A wrapped name whose column is about as wide as the name on one line: it stands on one line
+// only where the style's measure of its cell fits the column, else it wraps and its row grows,
+// whole at every width around its own.
+void TestListGrid::aNameAPixelTooWideForItsLineWraps()
+{
+    ListGrid grid;
+    keepOwnColumnWidths(&grid);
+    grid.setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    grid.setColumns({{.caption = "Name", .width = 300}});
+    const QStringList namen{"VRLA, 10 Jahre Brauchbarkeitsdauer", "Standardzähler Haus C", "Filtermatte G4 Rolle 2 x 20 m"};
+    QList<GridRow> rows;
+    for (const QString &name : namen)
+        rows << GridRow{name};
+    grid.setRows(rows);
+    grid.setWrappedColumns({0});
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QFontMetrics metrics(grid.font());
+    for (int r = 0; r < namen.size(); ++r) {
+        const int line = metrics.horizontalAdvance(namen[r]);
+        for (int width = line; width <= line + 12; ++width) {
+            grid.setColumnWidth(0, width);
+            settle();
+            QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(r, 0)),
+                     qPrintable(QString("%1 in %2 x %3 px").arg(namen[r]).arg(width).arg(grid.rowHeight(r))));
+        }
+    }
 }
 
 void TestListGrid::rowDragMovesRowOnlyInUnsortedList()
