@@ -9,12 +9,14 @@
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTableView>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QTreeView>
 
@@ -53,16 +55,18 @@ QHeaderView *headerOf(const QAbstractItemView *view)
 }
 
 // The row of a header that shows the columns' captions: its top and height, or an empty row
-// where the header shows none.
+// where the header shows none. It takes the height the header has beyond the rows above it,
+// grown for wrapped captions; the style's sort mark widens with it.
 QRect captionRow(const QHeaderView *header)
 {
     if (const auto *grid = qobject_cast<const GridHeader *>(header)) {
         int top = 0;
         for (int r = 0; r + 1 < grid->rowCount(); ++r)
             top += grid->rowHeight(r);
-        return {0, top, 0, grid->rowHeight(grid->rowCount() - 1)};
+        const int own = grid->rowHeight(grid->rowCount() - 1);
+        return {0, top, 0, own > 0 ? std::max(own, grid->height() - top) : 0};
     }
-    return {0, 0, 0, header->isHidden() ? 0 : header->sizeHint().height()};
+    return {0, 0, 0, header->isHidden() ? 0 : std::max(header->sizeHint().height(), header->height())};
 }
 
 // A column's caption as the header lays it out in a section `width` wide and `height` high:
@@ -84,6 +88,7 @@ CaptionLayout captionLayout(const QHeaderView *header, int column, int width, in
     } else if (header->model()) {
         layout.text = header->model()->headerData(column, header->orientation()).toString();
     }
+    layout.text = captionAsDrawn(layout.text);
     QStyleOptionHeader option;
     option.initFrom(header);
     option.state |= QStyle::State_Horizontal;
@@ -114,6 +119,71 @@ int widestCaptionWord(const CaptionLayout &caption)
         widest = std::max(widest, oneLineWidth(metrics, word));
     return widest;
 }
+
+// The width of a caption's widest piece between the places where its lines may break: the
+// least its column may have, for the caption to stand whole, never cut within a word.
+int widestCaptionPiece(const CaptionLayout &caption)
+{
+    const QFontMetrics metrics(caption.font);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, caption.text);
+    int widest = 0;
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+        // The spaces a line ends in stand past its edge; those a caption starts with stand on
+        // its first line, before its first word.
+        QString piece = caption.text.mid(from, at - from);
+        while (!piece.isEmpty() && piece.back().isSpace())
+            piece.chop(1);
+        if (piece.isEmpty())
+            continue;
+        widest = std::max(widest, oneLineWidth(metrics, piece));
+        from = at;
+    }
+    return widest;
+}
+
+// The width a column needs for its caption's widest piece to stand whole in its section beside
+// the style's margins and sort mark; 0 where it has no caption of its own.
+int leastForCaption(const QHeaderView *header, int column)
+{
+    const QRect row = captionRow(header);
+    if (row.height() <= 0)
+        return 0;
+    const int width = header->sectionSize(column);
+    const CaptionLayout caption = captionLayout(header, column, width, row.height());
+    if (caption.text.trimmed().isEmpty())
+        return 0;
+    return widestCaptionPiece(caption) + width - caption.label.width();
+}
+
+// Draws a header's captions as the fit measures them: with the places where a line may break
+// after an underscore within a word, which the text layout does not know of by itself.
+class CaptionBreaks : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_HeaderLabel) {
+            // A header's own option carries its elision; a list grid's the plain one.
+            if (const auto *header = qstyleoption_cast<const QStyleOptionHeaderV2 *>(option))
+                return drawCaption(*header, painter, widget);
+            if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option))
+                return drawCaption(*header, painter, widget);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    template <typename Option>
+    void drawCaption(Option header, QPainter *painter, const QWidget *widget) const
+    {
+        header.text = captionAsDrawn(header.text);
+        QProxyStyle::drawControl(CE_HeaderLabel, &header, painter, widget);
+    }
+};
 
 // The height the header's caption row needs with every caption wrapped onto more lines within
 // its column where it is wider than the column, as the names below it wrap; 0 where every
@@ -465,11 +535,11 @@ private:
         QHeaderView *header = headerOf(m_view);
         const bool givenWider = header->length() > m_view->viewport()->width();
         const QList<QModelIndex> rows = rowsInView(m_view);
-        if (rows.isEmpty())
-            return;
         QMap<int, int> given;
         QSet<int> names;
         QSet<int> values;
+        // The columns with nothing to read in view, an empty list's all: their captions alone.
+        QList<int> captionsOnly;
         for (int c = 0; c < header->count(); ++c) {
             if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
                 continue;
@@ -480,22 +550,30 @@ private:
             for (const QModelIndex &row : rows)
                 texts << row.siblingAtColumn(c).data(Qt::DisplayRole).toString();
             const ColumnContent content = columnContent(texts);
-            if (content == ColumnContent::Nothing)
-                continue;
             const int width = header->sectionSize(c);
             if (m_set.value(c, -1) != width)
                 m_given.insert(c, width);
+            if (content == ColumnContent::Nothing) {
+                captionsOnly << c;
+                continue;
+            }
             given.insert(c, m_given.value(c));
             if (content == ColumnContent::Names)
                 names.insert(c);
             else if (content == ColumnContent::Values)
                 values.insert(c);
         }
-        if (given.isEmpty())
+        if (given.isEmpty() && captionsOnly.isEmpty())
             return;
         m_fitting = true;
-        releaseStretch(header, given);
-        fitViewColumns(m_view, given, names, values);
+        for (int c : std::as_const(captionsOnly)) {
+            header->resizeSection(c, std::max(m_given.value(c), leastForCaption(header, c)));
+            m_set.insert(c, header->sectionSize(c));
+        }
+        if (!given.isEmpty()) {
+            releaseStretch(header, given);
+            fitViewColumns(m_view, given, names, values);
+        }
         holdSidewaysScrollBar(header, givenWider && !m_widthChanging);
         m_fitting = false;
         for (auto it = given.begin(); it != given.end(); ++it)
@@ -605,6 +683,13 @@ ColumnContent columnContent(const QStringList &texts)
     return values ? ColumnContent::Values : ColumnContent::Names;
 }
 
+QString captionAsDrawn(const QString &caption)
+{
+    static const QRegularExpression underscore(QStringLiteral("(?<=\\w)_(?=\\w)"));
+    QString drawn = caption;
+    return drawn.replace(underscore, QStringLiteral("_\u200B"));
+}
+
 namespace {
 
 // The widths of the fit with each column's caption taking its longest word as one more cell
@@ -677,11 +762,14 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
         const bool value = values.contains(c);
         const bool name = names.contains(c);
         const bool fixed = header->sectionResizeMode(c) == QHeaderView::Fixed;
-        const int preferred = value ? std::max(it.value(), needs) : it.value();
-        const int least = fixed ? preferred : value || (name && !grid) ? needs : fewLetters;
+        // Its caption's widest piece is the least any column takes, a value's too; a list whose
+        // own rule keeps it within its width gives way in its captions as in its names.
+        const int caption = cutNames ? 0 : leastForCaption(header, c);
+        const int preferred = std::max(value ? std::max(it.value(), needs) : it.value(), caption);
+        const int least = std::max(fixed ? preferred : value || (name && !grid) ? needs : fewLetters, caption);
         columns << c;
-        fit << FitColumn{.preferred = preferred, .content = needs, .least = least, .identifying = name,
-                         .wrapLeast = name && !grid ? needs : 0};
+        fit << FitColumn{.preferred = preferred, .content = std::max(needs, caption), .least = least,
+                         .identifying = name, .wrapLeast = std::max(name && !grid ? needs : 0, caption)};
         needed += name ? std::max(preferred, needs) : std::min(least, preferred);
     }
     // Only where the names cannot stand on one line are their words measured.
@@ -711,6 +799,8 @@ void useListFitRules()
         rules = new ListFitRules(qApp);
         rules->setObjectName(QStringLiteral("listFitRules"));
         qApp->installEventFilter(rules);
+        // The program's own style draws the captions; this one only marks where their lines may break.
+        QApplication::setStyle(new CaptionBreaks(QApplication::style()));
     }
 }
 

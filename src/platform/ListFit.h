@@ -23,11 +23,18 @@ constexpr int LongestName = 255;
 // other columns giving way first (fitColumnWidths). Each column starts from the width the
 // window or the user gave it. Where the room is short a list grid wraps its names onto more
 // lines, no narrower than their longest word; where even that finds no room, and in other
-// lists, the list scrolls sideways rather than cut a name. A column's caption counts its
-// longest word as one more cell where the others can give way to it without costing the names
-// their room or the list a sideways scroll bar; a caption wider than its column wraps onto
-// more lines, its header grown to them.
+// lists, the list scrolls sideways rather than cut a name. A column's caption stands whole:
+// no column is narrower than its caption's widest piece between the places where a line may
+// break (a space, a hyphen, a slash, an underscore within a word), a value's and an empty
+// column's neither, and where these least widths need more than the list's width it scrolls
+// sideways. A caption counts its longest word as one more cell where the others can give way
+// to it without costing the names their room or the list a sideways scroll bar; a caption
+// wider than its column wraps onto more lines at those places, its header grown to them.
 void useListFitRules();
+
+// A column's caption as its header draws it: with a place where its line may break after an
+// underscore within a word ("MSR_|Nummer"), as the text layout breaks after a hyphen.
+QString captionAsDrawn(const QString &caption);
 
 // A list whose widths a rule of its own fixes keeps them.
 void keepOwnColumnWidths(QAbstractItemView *view);
@@ -40,6 +47,6 @@ int columnContentWidth(QAbstractItemView *view, int column);
 // Fits the columns in `given` (column, the width the window or the user gave it) into the
 // view's width beside its other shown columns, as the rule above does, with `names` and
 // `values` the columns of each kind. A list whose own rule keeps it within its width
-// (`cutNames`) cuts the names where even their longest word finds no room.
+// (`cutNames`) cuts the names, and the captions, where even their longest word finds no room.
 void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const QSet<int> &names,
                     const QSet<int> &values, bool cutNames = false);

@@ -52,23 +52,40 @@ public:
         if (option.text.isEmpty())
             return 0;
         const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-        if (QFontMetrics(option.font).horizontalAdvance(option.text) + textMargins(option) < width)
+        // Well within the width the text stands on one line; near it the style's own measure
+        // decides, which rounds the text's width up where its advance may round down.
+        if (QFontMetrics(option.font).horizontalAdvance(option.text) + textMargins(option) + 2 < width)
+            return 0;
+        option.features &= ~QStyleOptionViewItem::WrapText;
+        if (style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), option.widget).width() <= width)
             return 0;
         option.features |= QStyleOptionViewItem::WrapText;
         option.rect = QRect(0, 0, width, 1);
         return style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), option.widget).height();
     }
 
-    // The width a cell needs for its longest word: narrower, its wrapped text would be cut.
+    // The width a cell needs for its longest word as the style lays the cell out, beside the
+    // grid line, as the view measures a column: narrower, its wrapped text would be cut.
     int widestWord(QStyleOptionViewItem option, const QModelIndex &index) const
     {
         initStyleOption(&option, index);
+        const QStringList words = option.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         const QFontMetrics metrics(option.font);
+        int longest = 0;
+        for (const QString &word : words)
+            longest = std::max(longest, metrics.horizontalAdvance(word));
+        option.features &= ~QStyleOptionViewItem::WrapText;
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
         int widest = 0;
-        for (const QString &word : option.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            widest = std::max(widest, metrics.horizontalAdvance(word));
-        // One pixel for the grid line and one that the text layout may round up.
-        return widest + textMargins(option) + 2;
+        // The style rounds a text's width up where its advance may round down: every word within
+        // a pixel of the longest is laid out.
+        for (const QString &word : words)
+            if (metrics.horizontalAdvance(word) + 1 >= longest) {
+                option.text = word;
+                widest = std::max(widest, style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), option.widget).width());
+            }
+        const auto *table = qobject_cast<const QTableView *>(option.widget);
+        return widest > 0 && table && table->showGrid() ? widest + 1 : widest;
     }
 
     // A cell's width is measured on one line, what the column needs to show it unwrapped;

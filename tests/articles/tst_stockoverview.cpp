@@ -1,4 +1,5 @@
 #include "ArticleSite.h"
+#include "FieldChecks.h"
 #include "FixedClock.h"
 #include "LagFDatDialog.h"
 #include "LagerDrucken.h"
@@ -972,8 +973,9 @@ private slots:
     }
 
     // On a wide screen the columns share the list's whole width, every caption whole; on a
-    // narrow one they fit into it, the article's name whole and the other columns giving way,
-    // while the widths the user stored stay as they are.
+    // narrow one they give way, the article's name and every caption whole, the list scrolling
+    // sideways where even that needs more than its width, while the widths the user stored stay
+    // as they are.
     void columnsFillTheListWidth_data()
     {
         QTest::addColumn<QSize>("groesse");
@@ -1005,7 +1007,9 @@ private slots:
         } else {
             const int name = w.Sg1->columnOfKey("ART_BEZEICHNUNG");
             QVERIFY(w.Sg1->columnWidth(name) >= static_cast<QAbstractItemView *>(w.Sg1)->sizeHintForColumn(name));
-            QVERIFY(belegt() <= w.Sg1->viewport()->width());
+            const QStringList abgeschnitten = FieldChecks::cutCaptions(w.Sg1);
+            QVERIFY2(abgeschnitten.isEmpty(), qPrintable(abgeschnitten.join(u'\n')));
+            QVERIFY(belegt() <= w.Sg1->viewport()->width() || w.Sg1->horizontalScrollBar()->maximum() > 0);
         }
         const QFontMetrics schrift(w.Sg1->horizontalHeader()->font());
         for (int c = 1; c <= spalten && gefuellt; ++c) {

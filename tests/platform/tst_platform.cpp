@@ -193,6 +193,9 @@ private slots:
     void userResizeIsReportedOnceWindowResizeNever();
     void namesWrapWholeWhereTheRoomIsShort_data();
     void namesWrapWholeWhereTheRoomIsShort();
+    void aNameShrunkToItsLongestWordStaysWhole_data();
+    void aNameShrunkToItsLongestWordStaysWhole();
+    void aNameAPixelTooWideForItsLineWraps();
     void fitMeasuresALongListAroundTheView_data();
     void fitMeasuresALongListAroundTheView();
     void rowDragMovesRowOnlyInUnsortedList();
@@ -516,7 +519,7 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort_data()
     QTest::addColumn<bool>("wrapped");
     QTest::newRow("room for every name on one line") << 1000 << false;
     QTest::newRow("names on two lines") << 420 << true;
-    QTest::newRow("names on several lines") << 300 << true;
+    QTest::newRow("names on several lines") << 350 << true;
 }
 
 // A list's fit reads the texts of a long list around its view only: every row it measures
@@ -590,6 +593,67 @@ void TestListGrid::namesWrapWholeWhereTheRoomIsShort()
     QCOMPARE(grid.rowHeight(0), own);
     QCOMPARE(grid.rowHeight(1), standard);
     QCOMPARE(grid.rowHeight(2), own);
+}
+
+// A name column with too little room shrinks to its longest word, measured as the style lays
+// out the cell beside the grid line, as the list measures its columns: the word stands whole,
+// not a pixel short of the cell's margins, in the windows' font and the system's.
+void TestListGrid::aNameShrunkToItsLongestWordStaysWhole_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("name");
+    for (const QFont &font : {QFont(QStringLiteral("Segoe UI"), 10), QApplication::font()})
+        for (const QString name : {"Standardzähler", "Sprinklerzentrale", "Wärmemengenzähler", "Lüftungsanlage",
+                                   "Temperaturfühler"})
+            QTest::addRow("%s, %s", qPrintable(font.family()), qPrintable(name)) << font << name;
+}
+
+void TestListGrid::aNameShrunkToItsLongestWordStaysWhole()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, name);
+    ListGrid grid;
+    grid.setFont(font);
+    grid.setColumns({{.caption = "Nr.", .width = 40, .sort = SortStyle::Number},
+                     {.caption = "Name", .width = 300},
+                     {.caption = "Bemerkung", .width = 300}});
+    grid.setRows({GridRow{1, name, QStringLiteral("geprüft ohne Mängel, ").repeated(14)}});
+    grid.resize(120, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    settle();
+    QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(0, 1)),
+             qPrintable(QString("%1 in %2 px").arg(name).arg(grid.columnWidth(1))));
+}
+
+// A wrapped name whose column is about as wide as the name on one line: it stands on one line
+// only where the style's measure of its cell fits the column, else it wraps and its row grows,
+// whole at every width around its own.
+void TestListGrid::aNameAPixelTooWideForItsLineWraps()
+{
+    ListGrid grid;
+    keepOwnColumnWidths(&grid);
+    grid.setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    grid.setColumns({{.caption = "Name", .width = 300}});
+    const QStringList namen{"VRLA, 10 Jahre Brauchbarkeitsdauer", "Standardzähler Haus C", "Filtermatte G4 Rolle 2 x 20 m"};
+    QList<GridRow> rows;
+    for (const QString &name : namen)
+        rows << GridRow{name};
+    grid.setRows(rows);
+    grid.setWrappedColumns({0});
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QFontMetrics metrics(grid.font());
+    for (int r = 0; r < namen.size(); ++r) {
+        const int line = metrics.horizontalAdvance(namen[r]);
+        for (int width = line; width <= line + 12; ++width) {
+            grid.setColumnWidth(0, width);
+            settle();
+            QVERIFY2(FieldChecks::shownWhole(&grid, grid.rows().index(r, 0)),
+                     qPrintable(QString("%1 in %2 x %3 px").arg(namen[r]).arg(width).arg(grid.rowHeight(r))));
+        }
+    }
 }
 
 void TestListGrid::rowDragMovesRowOnlyInUnsortedList()
@@ -1930,8 +1994,8 @@ private slots:
     void namesAndValuesStayWhole_data();
     void namesAndValuesStayWhole();
     void treesScrollRatherThanCutACaption();
-    void captionsWrapOverNarrowColumns_data();
-    void captionsWrapOverNarrowColumns();
+    void captionsStandWhole_data();
+    void captionsStandWhole();
     void aListWithItsOwnRuleKeepsItsWidths();
     void theUsersWidthIsWhereTheFitStarts();
     void aWindowGivingTheRestSettlesWithTheFit();
@@ -2033,34 +2097,64 @@ void TestListFit::treesScrollRatherThanCutACaption()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
-// Captions wider than their columns, as a window's widths give them: each stands whole, its
-// column widened to its longest word where the list has room to spare and the caption wrapped
-// onto more lines in a header grown for them, and the list needs no sideways scrolling.
-void TestListFit::captionsWrapOverNarrowColumns_data()
+// Captions wider than their columns, as a window's widths give them: each stands whole, never
+// cut within a word. Its column widens to its longest word where the list has room to spare;
+// else the caption wraps at its spaces, hyphens and underscores in a header grown for it, its
+// column no narrower than its widest piece, a value's and an empty column's too; where even
+// these least widths need more than the list's width, the list scrolls sideways.
+void TestListFit::captionsStandWhole_data()
 {
     QTest::addColumn<bool>("grid");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QList<int>>("given");
     QTest::addColumn<int>("width");
-    for (bool grid : {true, false})
-        for (int width : {600, 260})
-            QTest::addRow("%s, %d px", grid ? "list grid" : "plain table", width) << grid << width;
+    QTest::addColumn<bool>("wraps");
+    QTest::addColumn<bool>("scrolls");
+    const QStringList spaces{"Artikel", "Min. Bestand", "Stk. je Einheit"};
+    const QStringList hyphens{"Artikel", "Min.-Bestand", "MSR_Nummer"};
+    const QList<QStringList> dichtung{{"Dichtung", "2", "30"}};
+    const QList<QStringList> fuehler{{"Temperaturfühler PT1000 mit Tauchhülse", "1", "12"}};
+    for (bool grid : {true, false}) {
+        const char *list = grid ? "list grid" : "plain table";
+        QTest::addRow("%s, room to spare", list) << grid << spaces << dichtung << QList<int>{110, 36, 36} << 600 << true << false;
+        QTest::addRow("%s, wrapped at spaces", list) << grid << spaces << dichtung << QList<int>{110, 36, 36} << 260 << true << false;
+        QTest::addRow("%s, wrapped at a hyphen and an underscore", list)
+            << grid << hyphens << dichtung << QList<int>{110, 36, 36} << 210 << true << false;
+        // A list grid wraps the name to give the value its caption's word; a plain table keeps
+        // the name whole and scrolls.
+        QTest::addRow("%s, one word over a squeezed value", list)
+            << grid << QStringList{"Artikel", "Zählwertfaktor", "Bestand"} << fuehler << QList<int>{300, 12, 49} << 330
+            << false << !grid;
+        QTest::addRow("%s, least widths wider than the list", list)
+            << grid << QStringList{"Zählwertfaktor", "Maschinennummer", "Erfassungsart"}
+            << QList<QStringList>{{"1", "4711", "12"}} << QList<int>{40, 40, 40} << 200 << false << true;
+        QTest::addRow("%s, empty list", list) << grid << QStringList{"Nr.", "Bestellnummer", "Anz. Aggregate"}
+                                              << QList<QStringList>{} << QList<int>{30, 40, 20} << 600 << true << false;
+        QTest::addRow("%s, empty column", list) << grid << QStringList{"Artikel", "Status"}
+                                                << QList<QStringList>{{"Dichtung", ""}} << QList<int>{100, 20} << 400
+                                                << false << false;
+    }
 }
 
-void TestListFit::captionsWrapOverNarrowColumns()
+void TestListFit::captionsStandWhole()
 {
     QFETCH(bool, grid);
+    QFETCH(QStringList, captions);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QList<int>, given);
     QFETCH(int, width);
-    const QStringList captions{"Artikel", "Min. Bestand", "Stk. je Einheit"};
-    const QStringList row{"Dichtung", "2", "30"};
-    const QList<int> given{110, 36, 36};
-    const std::unique_ptr<QTableView> view = listOf(grid, captions, {row}, given);
+    QFETCH(bool, wraps);
+    QFETCH(bool, scrolls);
+    const std::unique_ptr<QTableView> view = listOf(grid, captions, rows, given);
     view->resize(width, 200);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     settle();
     const QStringList cut = FieldChecks::cutCaptions(view.get()) + FieldChecks::cutNamesAndValues(view.get());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
-    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(view->horizontalHeader()->height() >= 2 * view->horizontalHeader()->fontMetrics().lineSpacing());
+    QCOMPARE(view->horizontalScrollBar()->maximum() > 0, scrolls);
+    QCOMPARE(view->horizontalHeader()->height() >= 2 * view->horizontalHeader()->fontMetrics().lineSpacing(), wraps);
 }
 
 // A list whose own rule shares its width, such as the dashboard's, keeps the widths it sets.

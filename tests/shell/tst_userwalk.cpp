@@ -184,8 +184,15 @@ private:
     QMap<QString, QStringList> m_written;
 };
 
+// What the lists, trees and pickers of a reached window or dialog do not show whole: names,
+// dates and numbers in their rows in view, and the captions of their columns.
+QStringList cutInLists(QWidget *reached)
+{
+    return FieldChecks::cutNamesAndValues(reached) + FieldChecks::cutCaptions(reached);
+}
+
 // The names, dates and numbers of every list, tree and picker of a window or dialog reached,
-// whole in their rows in view, and its one-line fields showing the start of their text: each
+// whole in their rows in view under whole captions, and its one-line fields showing the start of their text: each
 // view checked when the walk first reaches it, the lists and fields counted once by where
 // they stand.
 class WholeTexts
@@ -200,7 +207,7 @@ public:
         // handling of it are done, then their rows.
         const QPointer<QWidget> guard(reached);
         QStringList cut;
-        QTest::qWaitFor([&] { return !guard || (cut = FieldChecks::cutNamesAndValues(reached)).isEmpty(); }, 1000);
+        QTest::qWaitFor([&] { return !guard || (cut = cutInLists(reached)).isEmpty(); }, 1000);
         if (!guard)
             return;
         for (const QString &text : std::as_const(cut))

@@ -278,7 +278,7 @@ inline QStringList cutCaptions(QWidget *root)
             if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
                 option.sortIndicator = QStyleOptionHeader::SortDown;
             const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
-            const QRect shown = metrics.boundingRect(label, int(header->defaultAlignment()), caption);
+            const QRect shown = metrics.boundingRect(label, int(header->defaultAlignment()), captionAsDrawn(caption));
             if (shown.width() > label.width() || shown.height() > label.height())
                 cut << QStringLiteral("%1 column \"%2\": %3 x %4 px in %5 x %6 px")
                            .arg(nameOf(view), caption.simplified())
