@@ -162,8 +162,6 @@ ListGrid *TDashBoardDlg::neueListe(const QString &name, const QList<GridColumn> 
     keepOwnColumnWidths(grid);
     grid->setColumns(columns);
     InitGrid(grid);
-    for (int c = ColBild; c <= ColMitarbeiter; ++c)
-        grid->setColumnWidth(c, std::max(grid->columnWidth(c), kopfBreite(grid, c)));
     grid->setBanding(true);
     grid->setBandColor(DashboardBandFarbe);
     grid->setToolTip(QStringLiteral("Anwahl durch Doppelclick"));
@@ -303,22 +301,29 @@ bool TDashBoardDlg::eventFilter(QObject *watched, QEvent *event)
     return ModuleWindow::eventFilter(watched, event);
 }
 
-int TDashBoardDlg::kopfBreite(const ListGrid *grid, int column)
-{
-    const int rand = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 4;
-    return grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->column(column).caption) + rand;
-}
-
 void TDashBoardDlg::spaltenBreiten(ListGrid *grid)
 {
     // Item and text share what the image, date and staff columns leave, so that no column
     // lies off the edge; the shorter of the two shows whole where the longer needs less than
-    // its share.
+    // its share. Every caption stands whole: the staff column gives way, down to its own
+    // caption, where the item's and the text's would not, as its names are short.
+    const QHeaderView *header = grid->horizontalHeader();
+    const auto kopf = [header](int column) { return captionLeastWidth(header, column); };
     const double anteil = grid == SgStoe ? 0.6 : 0.5;
     int fest = 0;
-    for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter})
+    for (int c : {ColBild, ColDatum1, ColDatum2}) {
+        grid->setColumnWidth(c, std::max(grid->column(c).width, kopf(c)));
         fest += grid->columnWidth(c);
+    }
+    // The charts beside the list give way before a caption would not stand whole.
+    const int rahmen = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    grid->setMinimumWidth(fest + kopf(ColMitarbeiter) + kopf(ColAggregat) + kopf(ColText) + rahmen);
+    const int mitarbeiter = std::max(grid->column(ColMitarbeiter).width, kopf(ColMitarbeiter));
+    const int fehlt = std::max(0, kopf(ColAggregat) + kopf(ColText) - (grid->viewport()->width() - fest - mitarbeiter));
+    grid->setColumnWidth(ColMitarbeiter, std::max(kopf(ColMitarbeiter), mitarbeiter - fehlt));
+    fest += grid->columnWidth(ColMitarbeiter);
     const int rest = std::max(0, grid->viewport()->width() - fest);
-    const int erste = int(rest * anteil);
+    const int ersteKopf = std::min(rest, kopf(ColAggregat));
+    const int erste = std::clamp(int(rest * anteil), ersteKopf, std::max(ersteKopf, rest - kopf(ColText)));
     fitViewColumns(grid, {{ColAggregat, erste}, {ColText, rest - erste}}, {ColAggregat, ColText}, {}, true);
 }

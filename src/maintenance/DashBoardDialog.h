@@ -63,7 +63,6 @@ private:
     ListGrid *neueListe(const QString &name, const QList<GridColumn> &columns);
     void spaltenBreiten(ListGrid *grid);
     // The width that shows a column's header whole.
-    static int kopfBreite(const ListGrid *grid, int column);
     void auswaehlen(ListGrid *grid, int walId);
     void zeichnen(const DashboardDiagramme &daten);
 

@@ -519,11 +519,13 @@ private:
         }
     }
 
+    // A list whose own rule gives its widths still wraps its captions where they need it.
     void fit()
     {
-        if (keepsOwnColumnWidths(m_view) || !m_view->isVisible())
+        if (!m_view->isVisible())
             return;
-        fitColumns();
+        if (!keepsOwnColumnWidths(m_view))
+            fitColumns();
         wrapCaptions(headerOf(m_view), m_widthChanging);
     }
 
@@ -665,6 +667,11 @@ protected:
 
 } // namespace
 
+int captionLeastWidth(const QHeaderView *header, int column)
+{
+    return leastForCaption(header, column);
+}
+
 ColumnContent columnContent(const QStringList &texts)
 {
     bool any = false;
@@ -762,9 +769,8 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
         const bool value = values.contains(c);
         const bool name = names.contains(c);
         const bool fixed = header->sectionResizeMode(c) == QHeaderView::Fixed;
-        // Its caption's widest piece is the least any column takes, a value's too; a list whose
-        // own rule keeps it within its width gives way in its captions as in its names.
-        const int caption = cutNames ? 0 : leastForCaption(header, c);
+        // Its caption's widest piece is the least any column takes, a value's too.
+        const int caption = leastForCaption(header, c);
         const int preferred = std::max(value ? std::max(it.value(), needs) : it.value(), caption);
         const int least = std::max(fixed ? preferred : value || (name && !grid) ? needs : fewLetters, caption);
         columns << c;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QAbstractItemView;
+class QHeaderView;
 
 // What the cells of a list's column show, read from their texts: values (dates, times,
 // numbers, amounts), which read wrong when cut; names (a reference, an item, an article, a
@@ -36,7 +37,12 @@ void useListFitRules();
 // underscore within a word ("MSR_|Nummer"), as the text layout breaks after a hyphen.
 QString captionAsDrawn(const QString &caption);
 
-// A list whose widths a rule of its own fixes keeps them.
+// The least width of a column for its caption's widest piece to stand whole in its section
+// beside the style's margins and sort mark, the caption wrapping at the places where its line
+// may break; 0 where it has no caption or its header is not laid out yet.
+int captionLeastWidth(const QHeaderView *header, int column);
+
+// A list whose widths a rule of its own fixes keeps them; its captions wrap as every list's do.
 void keepOwnColumnWidths(QAbstractItemView *view);
 bool keepsOwnColumnWidths(const QAbstractItemView *view);
 
@@ -47,6 +53,6 @@ int columnContentWidth(QAbstractItemView *view, int column);
 // Fits the columns in `given` (column, the width the window or the user gave it) into the
 // view's width beside its other shown columns, as the rule above does, with `names` and
 // `values` the columns of each kind. A list whose own rule keeps it within its width
-// (`cutNames`) cuts the names, and the captions, where even their longest word finds no room.
+// (`cutNames`) cuts the names where even their longest word finds no room.
 void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const QSet<int> &names,
                     const QSet<int> &values, bool cutNames = false);

@@ -192,9 +192,9 @@ QStringList cutInLists(QWidget *reached)
 }
 
 // The names, dates and numbers of every list, tree and picker of a window or dialog reached,
-// whole in their rows in view under whole captions, and its one-line fields showing the start of their text: each
-// view checked when the walk first reaches it, the lists and fields counted once by where
-// they stand.
+// whole in their rows in view under whole captions, and its one-line fields showing the start
+// of their text: each view checked when the walk first reaches it, the lists and fields
+// counted once by where they stand.
 class WholeTexts
 {
 public:
@@ -207,7 +207,7 @@ public:
         // handling of it are done, then their rows.
         const QPointer<QWidget> guard(reached);
         QStringList cut;
-        QTest::qWaitFor([&] { return !guard || (cut = cutInLists(reached)).isEmpty(); }, 1000);
+        static_cast<void>(QTest::qWaitFor([&] { return !guard || (cut = cutInLists(reached)).isEmpty(); }, 1000));
         if (!guard)
             return;
         for (const QString &text : std::as_const(cut))

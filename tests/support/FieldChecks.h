@@ -175,19 +175,26 @@ inline QList<QModelIndex> rowsInView(const QAbstractItemView *view)
     return rows;
 }
 
-// The visible lists, trees and pickers of `root` (and `root` itself where it is one) whose
-// names, dates and numbers the list fit keeps whole: all but icon views and the lists whose
-// widths a rule of their own fixes.
-inline QList<QAbstractItemView *> fittedLists(QWidget *root)
+// The visible lists, trees and pickers of `root` (and `root` itself where it is one): all but
+// icon views.
+inline QList<QAbstractItemView *> shownLists(QWidget *root)
 {
     QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
     if (auto *view = qobject_cast<QAbstractItemView *>(root))
         views.prepend(view);
     views.removeIf([](const QAbstractItemView *view) {
         const auto *list = qobject_cast<const QListView *>(view);
-        return !view->isVisible() || !view->model() || keepsOwnColumnWidths(view)
-               || (list && list->viewMode() == QListView::IconMode);
+        return !view->isVisible() || !view->model() || (list && list->viewMode() == QListView::IconMode);
     });
+    return views;
+}
+
+// The shown lists of `root` whose names, dates and numbers the list fit keeps whole: all but
+// the lists whose widths a rule of their own fixes.
+inline QList<QAbstractItemView *> fittedLists(QWidget *root)
+{
+    QList<QAbstractItemView *> views = shownLists(root);
+    views.removeIf([](const QAbstractItemView *view) { return keepsOwnColumnWidths(view); });
     return views;
 }
 
@@ -234,14 +241,15 @@ inline QStringList cutNamesAndValues(QWidget *root)
     return cut;
 }
 
-// The column captions of the fitted lists of `root` that their header does not show whole:
+// The column captions of the shown lists of `root`, also of those with widths of their own,
+// that their header does not show whole:
 // each laid out as the style draws it within its section (its margins and sort mark, bold as
 // while its column holds the selection), on one line or, where the header wraps its captions,
 // on as many lines as its caption row holds.
 inline QStringList cutCaptions(QWidget *root)
 {
     QStringList cut;
-    for (QAbstractItemView *view : fittedLists(root)) {
+    for (QAbstractItemView *view : shownLists(root)) {
         QHeaderView *header = nullptr;
         if (auto *table = qobject_cast<QTableView *>(view))
             header = table->horizontalHeader();
