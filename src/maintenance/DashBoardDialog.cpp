@@ -305,23 +305,17 @@ void TDashBoardDlg::spaltenBreiten(ListGrid *grid)
 {
     // Item and text share what the image, date and staff columns leave, so that no column
     // lies off the edge; the shorter of the two shows whole where the longer needs less than
-    // its share. Every caption stands whole: the staff column gives way, down to its own
-    // caption, where the item's and the text's would not, as its names are short.
+    // its share. Every caption stands whole: the charts beside the list give way first.
     const QHeaderView *header = grid->horizontalHeader();
     const auto kopf = [header](int column) { return captionLeastWidth(header, column); };
     const double anteil = grid == SgStoe ? 0.6 : 0.5;
     int fest = 0;
-    for (int c : {ColBild, ColDatum1, ColDatum2}) {
+    for (int c : {ColBild, ColDatum1, ColDatum2, ColMitarbeiter}) {
         grid->setColumnWidth(c, std::max(grid->column(c).width, kopf(c)));
         fest += grid->columnWidth(c);
     }
-    // The charts beside the list give way before a caption would not stand whole.
     const int rahmen = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    grid->setMinimumWidth(fest + kopf(ColMitarbeiter) + kopf(ColAggregat) + kopf(ColText) + rahmen);
-    const int mitarbeiter = std::max(grid->column(ColMitarbeiter).width, kopf(ColMitarbeiter));
-    const int fehlt = std::max(0, kopf(ColAggregat) + kopf(ColText) - (grid->viewport()->width() - fest - mitarbeiter));
-    grid->setColumnWidth(ColMitarbeiter, std::max(kopf(ColMitarbeiter), mitarbeiter - fehlt));
-    fest += grid->columnWidth(ColMitarbeiter);
+    grid->setMinimumWidth(fest + kopf(ColAggregat) + kopf(ColText) + rahmen);
     const int rest = std::max(0, grid->viewport()->width() - fest);
     const int ersteKopf = std::min(rest, kopf(ColAggregat));
     const int erste = std::clamp(int(rest * anteil), ersteKopf, std::max(ersteKopf, rest - kopf(ColText)));
