@@ -107,19 +107,6 @@ QString drawReference(Tx &tx, int jahr)
     return formatReference(QString::number(jahr) + "-", drawNumber(tx, jahr));
 }
 
-// Sets the references of up to this many orders at once, each order by its id. The block
-// declares one bound parameter pair per order; only their numbered names are written in.
-constexpr int ReferencesPerStatement = 64;
-const QString SetReferencesSql = [] {
-    QStringList params;
-    QStringList updates;
-    for (int i = 0; i < ReferencesPerStatement; ++i) {
-        params << QStringLiteral("w%1 integer = ?, r%1 varchar(20) = ?").arg(i);
-        updates << QStringLiteral("update WalDaten set Wal_Referenz = :r%1 where Wal_Id = :w%1;").arg(i);
-    }
-    return "execute block (" + params.join(", ") + ") as begin " + updates.join(u' ') + " end";
-}();
-
 // ---------------------------------------------------------------------------------------
 // Work-order creation
 
@@ -350,23 +337,15 @@ void WartungAnlage::storeCounter()
 
 // The orders are numbered in the order they were made, the years in ascending order, so
 // that two transactions that span a change of year lock the years' counters in one order.
-// One statement sets the references of a block of orders: one per order would cost a run of
-// generated orders a good part of what its inserts cost.
+// Each order is inserted with its reference: inserted before and numbered by an update, an
+// order would be written twice, and its triggers run twice.
 void WartungAnlage::finish()
 {
     std::stable_sort(m_unnumbered.begin(), m_unnumbered.end(),
                      [](const Unnumbered &a, const Unnumbered &b) { return a.jahr < b.jahr; });
-    for (qsizetype from = 0; from < m_unnumbered.size(); from += ReferencesPerStatement) {
-        QVariantList params;
-        for (qsizetype i = from; i < from + ReferencesPerStatement; ++i) {
-            // The block's unused places name no order.
-            if (i < m_unnumbered.size())
-                params << m_unnumbered[i].walId << reference(m_unnumbered[i].jahr);
-            else
-                params << QVariant() << QVariant();
-        }
-        m_tx.exec(SetReferencesSql, params);
-    }
+    for (Unnumbered &order : m_unnumbered)
+        m_tx.insert("WalDaten", order.columns << QStringLiteral("Wal_Referenz"),
+                    order.values << reference(order.jahr));
     m_unnumbered.clear();
     storeCounter();
 }
@@ -458,8 +437,7 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
     tx.exec("insert into WfbDaten (Wfb_Id, Wfb_WalId) values (?, ?)", {tx.nextId("WfbDaten"), walId});
     copyInstructions(tx, instructions(WatId), walId);
 
-    tx.insert("WalDaten", columns, values);
-    m_unnumbered.append({walId, now.date().year()});
+    m_unnumbered.append({now.date().year(), columns, values});
     return walId;
 }
 
