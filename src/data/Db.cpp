@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <bit>
@@ -310,7 +311,7 @@ std::pair<double, double> typeRange(unsigned type, int scale)
 // Whether the number fits the column's decimals exactly: the server would round it.
 bool fitsScale(double d, int scale)
 {
-    const double shifted = d * std::pow(10.0, -scale);
+    const double shifted = scale == 0 ? d : d * std::pow(10.0, -scale);
     return std::abs(shifted - std::round(shifted)) <= IntegralTolerance * std::max(1.0, std::abs(shifted));
 }
 
@@ -484,12 +485,34 @@ DbRow::DbRow(QSharedPointer<const QHash<QString, int>> index, QVariantList value
 {
 }
 
+namespace {
+
+// The column's index by its name in any letter case. A row is read by name many times (a
+// run of generated orders: dozens of times an order), so an ASCII name, as every column's
+// is, is upper-cased into a buffer of its own instead of a new string.
+std::optional<int> columnAt(const QHash<QString, int> &index, const QString &column)
+{
+    QVarLengthArray<QChar, 64> upper(column.size());
+    for (qsizetype i = 0; i < column.size(); ++i) {
+        const QChar c = column[i];
+        if (c.unicode() > 0x7F) {
+            const auto it = index.constFind(column.toUpper());
+            return it == index.cend() ? std::nullopt : std::optional<int>(*it);
+        }
+        upper[i] = c.toUpper();
+    }
+    const auto it = index.constFind(QString::fromRawData(upper.constData(), upper.size()));
+    return it == index.cend() ? std::nullopt : std::optional<int>(*it);
+}
+
+} // namespace
+
 QVariant DbRow::value(const QString &column) const
 {
     if (!m_index)
         return {};
-    const auto it = m_index->constFind(column.toUpper());
-    return it == m_index->constEnd() ? QVariant() : m_values.value(*it);
+    const std::optional<int> at = columnAt(*m_index, column);
+    return at ? m_values.value(*at) : QVariant();
 }
 
 QVariant DbRow::take(int i)
@@ -499,7 +522,7 @@ QVariant DbRow::take(int i)
 
 bool DbRow::contains(const QString &column) const
 {
-    return m_index && m_index->contains(column.toUpper());
+    return m_index && columnAt(*m_index, column).has_value();
 }
 
 DbSettings DbSettings::fromEnvironment(const QString &designation)
@@ -862,8 +885,8 @@ private:
             if (v.typeId() == QMetaType::QString && !v.toString().isValidUtf16())
                 refuse(QStringLiteral("Der Text enthält Zeichen, die kein gültiges Unicode sind."));
 
-            if (const auto number = numericValue(v);
-                number && declared.range && (writes || !std::isfinite(*number))) {
+            if (const auto number = declared.range ? numericValue(v) : std::nullopt;
+                number && (writes || !std::isfinite(*number))) {
                 const QString refusal = declared.range->refusal(*number);
                 if (!refusal.isEmpty())
                     throw DbError::refusedRange(name, refusal, sql);
