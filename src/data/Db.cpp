@@ -264,11 +264,18 @@ QStringList topLevelItems(const QString &list)
 // The columns that the parameters of an insert's values or of an update's assignments are
 // written into, in the order of the parameters; empty for a parameter that is not simply
 // a column's new value. The engine does not name them itself.
-QStringList assignedColumns(const QString &sql)
+// An insert of one row's values, with its columns and values.
+const QRegularExpression &insertOfValues()
 {
     static const QRegularExpression insert(QStringLiteral(R"(^\s*insert\s+into\s+\w+\s*\((.*?)\)\s*values\s*\((.*)\)\s*$)"),
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::DotMatchesEverythingOption);
+    return insert;
+}
+
+QStringList assignedColumns(const QString &sql)
+{
+    const QRegularExpression &insert = insertOfValues();
     static const QRegularExpression update(QStringLiteral(R"(^\s*update\s+\w+(?:\s+\w+)?\s+set\s+(.*?)(?:\s+where\s.*)?$)"),
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::DotMatchesEverythingOption);
@@ -739,7 +746,7 @@ public:
                                      hasOutput ? outBuf.data() : nullptr);
                 if (hasOutput)
                     result.rows << readRow(tr, p.out, outBuf.data());
-                result.affected = qint64(p.statement->getAffectedRecords(&m_wrap));
+                result.affected = p.oneRow ? 1 : qint64(p.statement->getAffectedRecords(&m_wrap));
             }
             return result;
         } catch (const FbException &e) {
@@ -804,6 +811,9 @@ private:
 
         IStatement *statement = nullptr;
         unsigned type = 0;
+        // An insert of one row's values, which touches that row when it succeeds: the engine
+        // is not asked.
+        bool oneRow = false;
         IMessageMetadata *declared = nullptr;
         QList<Parameter> parameters;
         IMessageMetadata *out = nullptr;
@@ -824,6 +834,7 @@ private:
         p->statement = m_attachment->prepare(&m_wrap, tr, 0, utf8.constData(), SQL_DIALECT_V6,
                                              IStatement::PREPARE_PREFETCH_METADATA);
         p->type = p->statement->getType(&m_wrap);
+        p->oneRow = p->type == isc_info_sql_stmt_insert && insertOfValues().match(sql).hasMatch();
         IMessageMetadata *declared = p->declared = p->statement->getInputMetadata(&m_wrap);
         const QStringList names = columns.isEmpty() ? assignedColumns(sql) : columns;
         for (unsigned i = 0; i < declared->getCount(&m_wrap); ++i) {
