@@ -261,10 +261,7 @@ QStringList topLevelItems(const QString &list)
     return items;
 }
 
-// The columns that the parameters of an insert's values or of an update's assignments are
-// written into, in the order of the parameters; empty for a parameter that is not simply
-// a column's new value. The engine does not name them itself.
-// An insert of one row's values, with its columns and values.
+// An insert of one row's values: its columns and its values.
 const QRegularExpression &insertOfValues()
 {
     static const QRegularExpression insert(QStringLiteral(R"(^\s*insert\s+into\s+\w+\s*\((.*?)\)\s*values\s*\((.*)\)\s*$)"),
@@ -273,6 +270,9 @@ const QRegularExpression &insertOfValues()
     return insert;
 }
 
+// The columns that the parameters of an insert's values or of an update's assignments are
+// written into, in the order of the parameters; empty for a parameter that is not simply
+// a column's new value. The engine does not name them itself.
 QStringList assignedColumns(const QString &sql)
 {
     const QRegularExpression &insert = insertOfValues();
