@@ -10,8 +10,10 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -259,14 +261,21 @@ QStringList topLevelItems(const QString &list)
     return items;
 }
 
+// An insert of one row's values: its columns and its values.
+const QRegularExpression &insertOfValues()
+{
+    static const QRegularExpression insert(QStringLiteral(R"(^\s*insert\s+into\s+\w+\s*\((.*?)\)\s*values\s*\((.*)\)\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    return insert;
+}
+
 // The columns that the parameters of an insert's values or of an update's assignments are
 // written into, in the order of the parameters; empty for a parameter that is not simply
 // a column's new value. The engine does not name them itself.
 QStringList assignedColumns(const QString &sql)
 {
-    static const QRegularExpression insert(QStringLiteral(R"(^\s*insert\s+into\s+\w+\s*\((.*?)\)\s*values\s*\((.*)\)\s*$)"),
-                                           QRegularExpression::CaseInsensitiveOption
-                                               | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression &insert = insertOfValues();
     static const QRegularExpression update(QStringLiteral(R"(^\s*update\s+\w+(?:\s+\w+)?\s+set\s+(.*?)(?:\s+where\s.*)?$)"),
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::DotMatchesEverythingOption);
@@ -309,7 +318,7 @@ std::pair<double, double> typeRange(unsigned type, int scale)
 // Whether the number fits the column's decimals exactly: the server would round it.
 bool fitsScale(double d, int scale)
 {
-    const double shifted = d * std::pow(10.0, -scale);
+    const double shifted = scale == 0 ? d : d * std::pow(10.0, -scale);
     return std::abs(shifted - std::round(shifted)) <= IntegralTolerance * std::max(1.0, std::abs(shifted));
 }
 
@@ -483,12 +492,34 @@ DbRow::DbRow(QSharedPointer<const QHash<QString, int>> index, QVariantList value
 {
 }
 
+namespace {
+
+// The column's index by its name in any letter case. A row is read by name many times (a
+// run of generated orders: dozens of times an order), so an ASCII name, as every column's
+// is, is upper-cased into a buffer of its own instead of a new string.
+std::optional<int> columnAt(const QHash<QString, int> &index, const QString &column)
+{
+    QVarLengthArray<QChar, 64> upper(column.size());
+    for (qsizetype i = 0; i < column.size(); ++i) {
+        const QChar c = column[i];
+        if (c.unicode() > 0x7F) {
+            const auto it = index.constFind(column.toUpper());
+            return it == index.cend() ? std::nullopt : std::optional<int>(*it);
+        }
+        upper[i] = c.toUpper();
+    }
+    const auto it = index.constFind(QString::fromRawData(upper.constData(), upper.size()));
+    return it == index.cend() ? std::nullopt : std::optional<int>(*it);
+}
+
+} // namespace
+
 QVariant DbRow::value(const QString &column) const
 {
     if (!m_index)
         return {};
-    const auto it = m_index->constFind(column.toUpper());
-    return it == m_index->constEnd() ? QVariant() : m_values.value(*it);
+    const std::optional<int> at = columnAt(*m_index, column);
+    return at ? m_values.value(*at) : QVariant();
 }
 
 QVariant DbRow::take(int i)
@@ -498,7 +529,7 @@ QVariant DbRow::take(int i)
 
 bool DbRow::contains(const QString &column) const
 {
-    return m_index && m_index->contains(column.toUpper());
+    return m_index && columnAt(*m_index, column).has_value();
 }
 
 DbSettings DbSettings::fromEnvironment(const QString &designation)
@@ -605,8 +636,7 @@ public:
 
     ~Connection()
     {
-        for (IStatement *s : std::as_const(m_statements))
-            s->release();
+        m_statements.clear();
         if (m_attachment) {
             try {
                 m_attachment->detach(&m_wrap);
@@ -684,45 +714,39 @@ public:
                 statementObserver(sql, params);
         }
         try {
-            IStatement *stmt = statement(tr, withSearchTexts(sql, params));
-            Ref<IMessageMetadata> declaredIn(stmt->getInputMetadata(&m_wrap));
-            if (declaredIn->getCount(&m_wrap) != unsigned(params.size()))
+            Prepared &p = prepared(tr, withSearchTexts(sql, params), sql, columns);
+            if (p.parameters.size() != params.size())
                 throw DbError(QString("Die Anweisung erwartet %1 Parameter, erhalten %2.")
-                                  .arg(declaredIn->getCount(&m_wrap))
+                                  .arg(p.parameters.size())
                                   .arg(params.size()),
                               {}, sql);
-            const QVariantList values = clearedNumbers(declaredIn.get(), searchPatterns(params));
-            const unsigned kind = stmt->getType(&m_wrap);
-            if (columns.isEmpty() && !m_assignedColumns.contains(sql))
-                m_assignedColumns.insert(sql, assignedColumns(sql));
-            checkParams(declaredIn.get(), values, sql, columns.isEmpty() ? m_assignedColumns.value(sql) : columns,
-                        kind == isc_info_sql_stmt_insert || kind == isc_info_sql_stmt_update);
-            Ref<IMessageMetadata> inMeta(inputMetadata(declaredIn.get(), values));
+            const QVariantList values = clearedNumbers(p.parameters, searchPatterns(params));
+            checkParams(p.parameters, values, sql, p.type == isc_info_sql_stmt_insert || p.type == isc_info_sql_stmt_update);
+            IMessageMetadata *inMeta = layout(p, values);
             std::vector<unsigned char> inBuf(inMeta->getMessageLength(&m_wrap));
-            writeParams(tr, inMeta.get(), declaredIn.get(), inBuf.data(), values);
+            writeParams(tr, inMeta, p.parameters, inBuf.data(), values);
 
-            Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&m_wrap));
             Result result;
-            result.index = columnIndex(outMeta.get(), &result.columns);
-            std::vector<unsigned char> outBuf(outMeta->getMessageLength(&m_wrap));
-            const unsigned type = stmt->getType(&m_wrap);
-            if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
-                IResultSet *rs = stmt->openCursor(&m_wrap, tr, inMeta.get(), inBuf.data(), outMeta.get(), 0);
+            result.columns = p.columns;
+            result.index = p.index;
+            std::vector<unsigned char> outBuf(p.outLength);
+            if (p.type == isc_info_sql_stmt_select || p.type == isc_info_sql_stmt_select_for_upd) {
+                IResultSet *rs = p.statement->openCursor(&m_wrap, tr, inMeta, inBuf.data(), p.out, 0);
                 try {
                     while (rs->fetchNext(&m_wrap, outBuf.data()) == IStatus::RESULT_OK)
-                        result.rows << readRow(tr, outMeta.get(), outBuf.data());
+                        result.rows << readRow(tr, p.out, outBuf.data());
                     rs->close(&m_wrap);
                 } catch (...) {
                     rs->release();
                     throw;
                 }
             } else {
-                const bool hasOutput = outMeta->getCount(&m_wrap) > 0;
-                stmt->execute(&m_wrap, tr, inMeta.get(), inBuf.data(), hasOutput ? outMeta.get() : nullptr,
-                              hasOutput ? outBuf.data() : nullptr);
+                const bool hasOutput = !p.columns.isEmpty();
+                p.statement->execute(&m_wrap, tr, inMeta, inBuf.data(), hasOutput ? p.out : nullptr,
+                                     hasOutput ? outBuf.data() : nullptr);
                 if (hasOutput)
-                    result.rows << readRow(tr, outMeta.get(), outBuf.data());
-                result.affected = qint64(stmt->getAffectedRecords(&m_wrap));
+                    result.rows << readRow(tr, p.out, outBuf.data());
+                result.affected = p.oneRow ? 1 : qint64(p.statement->getAffectedRecords(&m_wrap));
             }
             return result;
         } catch (const FbException &e) {
@@ -733,7 +757,7 @@ public:
     QString plan(ITransaction *tr, const QString &sql)
     {
         try {
-            return QString::fromUtf8(statement(tr, sql)->getPlan(&m_wrap, true));
+            return QString::fromUtf8(prepared(tr, sql, sql, {}).statement->getPlan(&m_wrap, true));
         } catch (const FbException &e) {
             throw toDbError(e, m_user, m_designation, sql);
         }
@@ -748,27 +772,101 @@ private:
         return error;
     }
 
-    IStatement *statement(ITransaction *tr, const QString &sql)
+    // A parameter as the statement declares it, with the name its refusals give it and,
+    // for a number, the range it is held to.
+    struct Parameter
     {
-        if (IStatement *cached = m_statements.value(sql))
-            return cached;
-        const QByteArray text = sql.toUtf8();
-        IStatement *stmt = m_attachment->prepare(&m_wrap, tr, 0, text.constData(), SQL_DIALECT_V6,
-                                                 IStatement::PREPARE_PREFETCH_METADATA);
-        m_statements.insert(sql, stmt);
-        return stmt;
+        QString name;
+        unsigned type = 0;
+        int scale = 0;
+        unsigned charSet = 0;
+        unsigned length = 0;
+        int subType = 0;
+        std::optional<ValueRange> range;
+    };
+
+    // A statement prepared once for its text, with what every run of it reads from its
+    // description: its kind, its parameters, the layout of its result and the result's
+    // columns. The values of a run are laid out in a message after their kinds (see
+    // layout()); the layouts met are kept with the statement, at most MaxLayouts of them,
+    // as a statement meets few.
+    struct Prepared
+    {
+        static constexpr qsizetype MaxLayouts = 16;
+
+        Prepared() = default;
+        Prepared(const Prepared &) = delete;
+        Prepared &operator=(const Prepared &) = delete;
+        ~Prepared()
+        {
+            for (IMessageMetadata *m : std::as_const(layouts))
+                m->release();
+            if (out)
+                out->release();
+            if (declared)
+                declared->release();
+            if (statement)
+                statement->release();
+        }
+
+        IStatement *statement = nullptr;
+        unsigned type = 0;
+        // An insert of one row's values, which touches that row when it succeeds: the engine
+        // is not asked.
+        bool oneRow = false;
+        IMessageMetadata *declared = nullptr;
+        QList<Parameter> parameters;
+        IMessageMetadata *out = nullptr;
+        unsigned outLength = 0;
+        QStringList columns;
+        QSharedPointer<QHash<QString, int>> index;
+        QHash<QByteArray, IMessageMetadata *> layouts;
+    };
+
+    // `text` as the engine runs it, `sql` as the caller wrote it, and the names of its
+    // parameters where the statement does not give them (see run()).
+    Prepared &prepared(ITransaction *tr, const QString &text, const QString &sql, const QStringList &columns)
+    {
+        if (const auto cached = m_statements.constFind(text); cached != m_statements.cend())
+            return **cached;
+        auto p = std::make_shared<Prepared>();
+        const QByteArray utf8 = text.toUtf8();
+        p->statement = m_attachment->prepare(&m_wrap, tr, 0, utf8.constData(), SQL_DIALECT_V6,
+                                             IStatement::PREPARE_PREFETCH_METADATA);
+        p->type = p->statement->getType(&m_wrap);
+        p->oneRow = p->type == isc_info_sql_stmt_insert && insertOfValues().match(sql).hasMatch();
+        IMessageMetadata *declared = p->declared = p->statement->getInputMetadata(&m_wrap);
+        const QStringList names = columns.isEmpty() ? assignedColumns(sql) : columns;
+        for (unsigned i = 0; i < declared->getCount(&m_wrap); ++i) {
+            Parameter a;
+            a.name = parameterName(declared, i, names);
+            a.type = declared->getType(&m_wrap, i) & ~1u;
+            a.scale = declared->getScale(&m_wrap, i);
+            a.charSet = declared->getCharSet(&m_wrap, i);
+            a.length = declared->getLength(&m_wrap, i);
+            a.subType = declared->getSubType(&m_wrap, i);
+            if (isNumericType(a.type)) {
+                const auto [min, max] = typeRange(a.type, a.scale);
+                a.range = ValueRanges::forColumn(a.name, min, max, isIntegerType(a.type));
+            }
+            p->parameters << a;
+        }
+        p->out = p->statement->getOutputMetadata(&m_wrap);
+        p->outLength = p->out->getMessageLength(&m_wrap);
+        p->index = columnIndex(p->out, &p->columns);
+        m_statements.insert(text, p);
+        return *p;
     }
 
     // An empty number field is a cleared one: NULL, which a column that must hold a number
     // refuses by its own name. Any other text is the server's to convert or refuse.
-    QVariantList clearedNumbers(IMessageMetadata *declared, const QVariantList &params)
+    static QVariantList clearedNumbers(const QList<Parameter> &parameters, const QVariantList &params)
     {
         QVariantList values = params;
-        for (unsigned i = 0; i < unsigned(values.size()); ++i) {
-            const QVariant &v = values[int(i)];
-            if (v.typeId() == QMetaType::QString && isNumericType(declared->getType(&m_wrap, i) & ~1u)
-                && v.toString().trimmed().isEmpty())
-                values[int(i)] = QVariant();
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QVariant &v = values[i];
+            if (v.typeId() == QMetaType::QString && isNumericType(parameters[i].type) && v.toString().trimmed().isEmpty())
+                values[i] = QVariant();
         }
         return values;
     }
@@ -779,12 +877,13 @@ private:
     // A number written into a numeric column must lie in the column's range
     // (ValueRanges::forColumn): the server would refuse one its type cannot hold in its
     // own words, and store one nobody means. NaN and the infinities are refused everywhere.
-    void checkParams(IMessageMetadata *declared, const QVariantList &params, const QString &sql,
-                     const QStringList &columns, bool writes)
+    static void checkParams(const QList<Parameter> &parameters, const QVariantList &params, const QString &sql,
+                            bool writes)
     {
-        for (unsigned i = 0; i < unsigned(params.size()); ++i) {
-            const QVariant &v = params[int(i)];
-            const QString name = parameterName(declared, i, columns);
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const QVariant &v = params[i];
+            const Parameter &declared = parameters[i];
+            const QString &name = declared.name;
             auto refuse = [&](const QString &why) { throw DbError::refusedValue(name, why, sql); };
             // A date that does not exist (29.02.2023) is null to Qt, like a cleared one; only
             // an empty QVariant clears a date column.
@@ -792,15 +891,14 @@ private:
                 refuse(QStringLiteral("Das Datum ist ungültig."));
             if (isNullValue(v))
                 continue;
-            const unsigned type = declared->getType(&m_wrap, i) & ~1u;
+            const unsigned type = declared.type;
             // Half a surrogate pair has no UTF-8 form; the encoder would store "?" instead.
             if (v.typeId() == QMetaType::QString && !v.toString().isValidUtf16())
                 refuse(QStringLiteral("Der Text enthält Zeichen, die kein gültiges Unicode sind."));
 
-            if (const auto number = numericValue(v);
-                number && isNumericType(type) && (writes || !std::isfinite(*number))) {
-                const auto [min, max] = typeRange(type, declared->getScale(&m_wrap, i));
-                const QString refusal = ValueRanges::forColumn(name, min, max, isIntegerType(type)).refusal(*number);
+            if (const auto number = declared.range ? numericValue(v) : std::nullopt;
+                number && (writes || !std::isfinite(*number))) {
+                const QString refusal = declared.range->refusal(*number);
                 if (!refusal.isEmpty())
                     throw DbError::refusedRange(name, refusal, sql);
             }
@@ -816,7 +914,7 @@ private:
 
             if (type == SQL_BLOB)
                 continue;
-            const int scale = declared->getScale(&m_wrap, i);
+            const int scale = declared.scale;
             if (isIntegerType(type)) {
                 const auto number = numericValue(v);
                 if (number && !fitsScale(*number, scale))
@@ -828,17 +926,16 @@ private:
             if (!sentAsText(v))
                 continue;
             const bool text = type == SQL_VARYING || type == SQL_TEXT;
-            if (text && (declared->getCharSet(&m_wrap, i) & 0xFF) == CharsetUtf8
-                && v.typeId() != QMetaType::QByteArray) {
+            if (text && (declared.charSet & 0xFF) == CharsetUtf8 && v.typeId() != QMetaType::QByteArray) {
                 const qsizetype chars = v.toString().toUcs4().size();
-                const qsizetype maxChars = qsizetype(declared->getLength(&m_wrap, i)) / Utf8MaxBytes;
+                const qsizetype maxChars = qsizetype(declared.length) / Utf8MaxBytes;
                 if (chars > maxChars)
                     refuse(QStringLiteral("Der Text ist zu lang (%1 Zeichen, höchstens %2 Zeichen möglich).")
                                .arg(chars)
                                .arg(maxChars));
             }
             const qsizetype bytes = bytesOf(v).size();
-            const qsizetype limit = text ? qsizetype(declared->getLength(&m_wrap, i)) : MaxVarcharBytes;
+            const qsizetype limit = text ? qsizetype(declared.length) : MaxVarcharBytes;
             if (bytes > limit)
                 refuse(QStringLiteral("Der Text ist zu lang (%1 Bytes, höchstens %2 Bytes möglich).")
                            .arg(bytes)
@@ -856,70 +953,95 @@ private:
         return QStringLiteral("Parameter %1").arg(i + 1);
     }
 
+    // Where a value goes in the message: its type, length and character set there. None for
+    // a null and for a blob, which keep the parameter's declared place.
+    struct Slot
+    {
+        unsigned type = 0;
+        unsigned length = 0;
+        unsigned charSet = 0;
+    };
+
     // The message is laid out after the values handed in, so that the server converts
     // them to the columns' types: an int for a text column, a text for a number and so on.
-    IMessageMetadata *inputMetadata(IMessageMetadata *declared, const QVariantList &params)
+    // A text gets the room its parameter declares where it fits, so that the texts of a
+    // statement's runs share one layout, else the next power of two.
+    static std::optional<Slot> slotOf(const QVariant &v, const Parameter &declared)
     {
-        Ref<IMetadataBuilder> b(declared->getBuilder(&m_wrap));
-        for (unsigned i = 0; i < unsigned(params.size()); ++i) {
-            const QVariant &v = params[int(i)];
-            const unsigned declaredType = declared->getType(&m_wrap, i) & ~1u;
-            if (isNullValue(v) || declaredType == SQL_BLOB)
+        if (isNullValue(v) || declared.type == SQL_BLOB)
+            return std::nullopt;
+        const auto room = [&](qsizetype bytes) {
+            if ((declared.type == SQL_VARYING || declared.type == SQL_TEXT) && bytes <= qsizetype(declared.length))
+                return std::max(1u, declared.length);
+            return unsigned(std::min<qsizetype>(std::bit_ceil(quint64(std::max<qsizetype>(1, bytes))),
+                                                std::max<qsizetype>(bytes, MaxVarcharBytes)));
+        };
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            return Slot{SQL_BOOLEAN, sizeof(FB_BOOLEAN), 0};
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return Slot{SQL_LONG, sizeof(ISC_LONG), 0};
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return Slot{SQL_INT64, sizeof(ISC_INT64), 0};
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return Slot{SQL_DOUBLE, sizeof(double), 0};
+        case QMetaType::QDate:
+            return Slot{SQL_TYPE_DATE, sizeof(ISC_DATE), 0};
+        case QMetaType::QTime:
+            return Slot{SQL_TYPE_TIME, sizeof(ISC_TIME), 0};
+        case QMetaType::QDateTime:
+            return Slot{SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0};
+        case QMetaType::QByteArray:
+            return Slot{SQL_VARYING, room(v.toByteArray().size()), CharsetOctets};
+        default:
+            return Slot{SQL_VARYING, room(v.toString().toUtf8().size()), CharsetUtf8};
+        }
+    }
+
+    // The message layout for the values, built the first time the statement meets their
+    // placed.
+    IMessageMetadata *layout(Prepared &p, const QVariantList &values)
+    {
+        QList<std::optional<Slot>> placed;
+        placed.reserve(values.size());
+        QByteArray key;
+        key.reserve(values.size() * qsizetype(sizeof(Slot)));
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            placed << slotOf(values[i], p.parameters[i]);
+            const Slot slot = placed.last().value_or(Slot{});
+            key.append(reinterpret_cast<const char *>(&slot), sizeof slot);
+        }
+        if (IMessageMetadata *known = p.layouts.value(key))
+            return known;
+        Ref<IMetadataBuilder> b(p.declared->getBuilder(&m_wrap));
+        for (unsigned i = 0; i < unsigned(placed.size()); ++i) {
+            if (!placed[i])
                 continue;
             b->setScale(&m_wrap, i, 0);
             b->setSubType(&m_wrap, i, 0);
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                b->setType(&m_wrap, i, SQL_BOOLEAN + 1);
-                b->setLength(&m_wrap, i, sizeof(FB_BOOLEAN));
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                b->setType(&m_wrap, i, SQL_LONG + 1);
-                b->setLength(&m_wrap, i, sizeof(ISC_LONG));
-                break;
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-                b->setType(&m_wrap, i, SQL_INT64 + 1);
-                b->setLength(&m_wrap, i, sizeof(ISC_INT64));
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                b->setType(&m_wrap, i, SQL_DOUBLE + 1);
-                b->setLength(&m_wrap, i, sizeof(double));
-                break;
-            case QMetaType::QDate:
-                b->setType(&m_wrap, i, SQL_TYPE_DATE + 1);
-                b->setLength(&m_wrap, i, sizeof(ISC_DATE));
-                break;
-            case QMetaType::QTime:
-                b->setType(&m_wrap, i, SQL_TYPE_TIME + 1);
-                b->setLength(&m_wrap, i, sizeof(ISC_TIME));
-                break;
-            case QMetaType::QDateTime:
-                b->setType(&m_wrap, i, SQL_TIMESTAMP + 1);
-                b->setLength(&m_wrap, i, sizeof(ISC_TIMESTAMP));
-                break;
-            case QMetaType::QByteArray:
-                b->setType(&m_wrap, i, SQL_VARYING + 1);
-                b->setCharSet(&m_wrap, i, CharsetOctets);
-                b->setLength(&m_wrap, i, std::max<unsigned>(1, unsigned(v.toByteArray().size())));
-                break;
-            default:
-                b->setType(&m_wrap, i, SQL_VARYING + 1);
-                b->setCharSet(&m_wrap, i, CharsetUtf8);
-                b->setLength(&m_wrap, i, std::max<unsigned>(1, unsigned(v.toString().toUtf8().size())));
-                break;
-            }
+            b->setType(&m_wrap, i, placed[i]->type + 1);
+            b->setLength(&m_wrap, i, placed[i]->length);
+            if (placed[i]->type == SQL_VARYING)
+                b->setCharSet(&m_wrap, i, placed[i]->charSet);
         }
-        return b->getMetadata(&m_wrap);
+        IMessageMetadata *built = b->getMetadata(&m_wrap);
+        if (p.layouts.size() >= Prepared::MaxLayouts) {
+            for (IMessageMetadata *m : std::as_const(p.layouts))
+                m->release();
+            p.layouts.clear();
+        }
+        p.layouts.insert(key, built);
+        return built;
     }
 
-    void writeParams(ITransaction *tr, IMessageMetadata *meta, IMessageMetadata *declared, unsigned char *buf,
+    void writeParams(ITransaction *tr, IMessageMetadata *meta, const QList<Parameter> &parameters, unsigned char *buf,
                      const QVariantList &params)
     {
         for (unsigned i = 0; i < unsigned(params.size()); ++i) {
@@ -962,7 +1084,7 @@ private:
                 break;
             }
             case SQL_BLOB: {
-                const bool text = declared->getSubType(&m_wrap, i) == 1;
+                const bool text = parameters[int(i)].subType == 1;
                 const QByteArray bytes =
                     (text || v.typeId() != QMetaType::QByteArray) ? v.toString().toUtf8() : v.toByteArray();
                 writeBlob(tr, reinterpret_cast<ISC_QUAD *>(p), bytes);
@@ -1128,9 +1250,7 @@ private:
     std::vector<unsigned char> m_readTpb;
     std::vector<unsigned char> m_snapshotTpb;
     QHash<QString, IdBlock> m_idBlocks;
-    QHash<QString, IStatement *> m_statements;
-    // The columns a statement's parameters are written into, read once from its text.
-    QHash<QString, QStringList> m_assignedColumns;
+    QHash<QString, std::shared_ptr<Prepared>> m_statements;
     bool m_lost = false;
 };
 

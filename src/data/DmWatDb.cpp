@@ -107,19 +107,6 @@ QString drawReference(Tx &tx, int jahr)
     return formatReference(QString::number(jahr) + "-", drawNumber(tx, jahr));
 }
 
-// Sets the references of up to this many orders at once, each order by its id. The block
-// declares one bound parameter pair per order; only their numbered names are written in.
-constexpr int ReferencesPerStatement = 64;
-const QString SetReferencesSql = [] {
-    QStringList params;
-    QStringList updates;
-    for (int i = 0; i < ReferencesPerStatement; ++i) {
-        params << QStringLiteral("w%1 integer = ?, r%1 varchar(20) = ?").arg(i);
-        updates << QStringLiteral("update WalDaten set Wal_Referenz = :r%1 where Wal_Id = :w%1;").arg(i);
-    }
-    return "execute block (" + params.join(", ") + ") as begin " + updates.join(u' ') + " end";
-}();
-
 // ---------------------------------------------------------------------------------------
 // Work-order creation
 
@@ -141,16 +128,36 @@ int allowedDays(const QVariant &taskDays, int defaultDays)
 const QString TaskSql =
     QStringLiteral("select w.*, s.Sts_Ansatz from WatDaten w left join StsDaten s on s.Sts_Id = w.Wat_StsId where ");
 
-// The planned spare parts with their prices, in the order the task's index runs; a
-// condition on the article would lead the server through every planned part of the site.
+// The planned spare parts with their prices, led by the task's index; a condition on the
+// article would lead the server through every planned part of the site. Their order is
+// PartsOrder.
 const QString SparePartsSql =
-    QStringLiteral("select r.Wer_WatId, r.Wer_ArtId, r.Wer_Anzahl, a.Art_PreisEinheit from WerDaten r "
+    QStringLiteral("select r.Wer_WatId, r.Wer_ArtId, r.Wer_Anzahl, a.Art_PreisEinheit, r.Wer_Id from WerDaten r "
                    "left join ArtDaten a on a.Art_Id = r.Wer_ArtId where ");
-const QString SparePartsOrder = QStringLiteral(" order by r.Wer_WatId, r.Wer_Id");
+const QList<int> PartsOrder{0, 4};
 
 const QString InstructionsSql =
-    QStringLiteral("select Waa_WatId, Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei from WaaDaten where ");
-const QString InstructionsOrder = QStringLiteral(" order by Waa_WatId, Waa_Nummer, Waa_Id");
+    QStringLiteral("select Waa_WatId, Waa_Nummer, Waa_Bezeichnung, Waa_InfoDatei, Waa_Id from WaaDaten where ");
+const QList<int> InstructionsOrder{0, 1, 4};
+
+// The rows of tasks in the order of their index: by the columns given, a null first as the
+// engine orders it. Sorted here, as for a list of tasks the engine would give that order by
+// walking the whole index.
+DbRows inIndexOrder(DbRows rows, const QList<int> &columns)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&](const DbRow &a, const DbRow &b) {
+        for (const int c : columns) {
+            const QVariant x = a.at(c);
+            const QVariant y = b.at(c);
+            if (x.isNull() != y.isNull())
+                return x.isNull();
+            if (!x.isNull() && x.toLongLong() != y.toLongLong())
+                return x.toLongLong() < y.toLongLong();
+        }
+        return false;
+    });
+    return rows;
+}
 
 // The latest reading of each item: the latest date, a reading without date before any
 // dated one, the later entry among readings of one date.
@@ -226,9 +233,9 @@ void WartungAnlage::preload(const QList<int> &watIds)
             items << r["Wat_AgrId"].toInt();
         }
         const QHash<int, DbRows> parts =
-            byFirstColumn(m_tx.rows(SparePartsSql + "r.Wer_WatId in (" + marks + ")" + SparePartsOrder, ids));
-        const QHash<int, DbRows> instructions =
-            byFirstColumn(m_tx.rows(InstructionsSql + "Waa_WatId in (" + marks + ")" + InstructionsOrder, ids));
+            byFirstColumn(inIndexOrder(m_tx.rows(SparePartsSql + "r.Wer_WatId in (" + marks + ")", ids), PartsOrder));
+        const QHash<int, DbRows> instructions = byFirstColumn(
+            inIndexOrder(m_tx.rows(InstructionsSql + "Waa_WatId in (" + marks + ")", ids), InstructionsOrder));
         for (const QVariant &id : ids) {
             m_preloaded.insert(id.toInt());
             m_parts.insert(id.toInt(), parts.value(id.toInt()));
@@ -264,13 +271,14 @@ std::optional<DbRow> WartungAnlage::task(int watId)
 DbRows WartungAnlage::spareParts(int watId)
 {
     return m_preloaded.contains(watId) ? m_parts.value(watId)
-                                       : m_tx.rows(SparePartsSql + "r.Wer_WatId = ?" + SparePartsOrder, {watId});
+                                       : inIndexOrder(m_tx.rows(SparePartsSql + "r.Wer_WatId = ?", {watId}), PartsOrder);
 }
 
 DbRows WartungAnlage::instructions(int watId)
 {
-    return m_preloaded.contains(watId) ? m_instructions.value(watId)
-                                       : m_tx.rows(InstructionsSql + "Waa_WatId = ?" + InstructionsOrder, {watId});
+    return m_preloaded.contains(watId)
+               ? m_instructions.value(watId)
+               : inIndexOrder(m_tx.rows(InstructionsSql + "Waa_WatId = ?", {watId}), InstructionsOrder);
 }
 
 QVariant WartungAnlage::latestReading(const QVariant &agrId)
@@ -350,23 +358,15 @@ void WartungAnlage::storeCounter()
 
 // The orders are numbered in the order they were made, the years in ascending order, so
 // that two transactions that span a change of year lock the years' counters in one order.
-// One statement sets the references of a block of orders: one per order would cost a run of
-// generated orders a good part of what its inserts cost.
+// Each order is inserted with its reference: inserted before and numbered by an update, an
+// order would be written twice, and its triggers run twice.
 void WartungAnlage::finish()
 {
     std::stable_sort(m_unnumbered.begin(), m_unnumbered.end(),
                      [](const Unnumbered &a, const Unnumbered &b) { return a.jahr < b.jahr; });
-    for (qsizetype from = 0; from < m_unnumbered.size(); from += ReferencesPerStatement) {
-        QVariantList params;
-        for (qsizetype i = from; i < from + ReferencesPerStatement; ++i) {
-            // The block's unused places name no order.
-            if (i < m_unnumbered.size())
-                params << m_unnumbered[i].walId << reference(m_unnumbered[i].jahr);
-            else
-                params << QVariant() << QVariant();
-        }
-        m_tx.exec(SetReferencesSql, params);
-    }
+    for (Unnumbered &order : m_unnumbered)
+        m_tx.insert("WalDaten", order.columns << QStringLiteral("Wal_Referenz"),
+                    order.values << reference(order.jahr));
     m_unnumbered.clear();
     storeCounter();
 }
@@ -458,8 +458,7 @@ int WartungAnlage::CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istda
     tx.exec("insert into WfbDaten (Wfb_Id, Wfb_WalId) values (?, ?)", {tx.nextId("WfbDaten"), walId});
     copyInstructions(tx, instructions(WatId), walId);
 
-    tx.insert("WalDaten", columns, values);
-    m_unnumbered.append({walId, now.date().year()});
+    m_unnumbered.append({now.date().year(), columns, values});
     return walId;
 }
 

@@ -9,10 +9,10 @@
 #include <optional>
 
 // Creates work orders from tasks in the caller's transaction. The system's defaults are
-// read once for a run of orders. The orders get their references in finish(), just before
-// the transaction commits: the year's reference counter is locked from there to the commit,
-// so that another workstation making an order waits for that moment only, never for the
-// orders of a whole run, and the counter is stored once.
+// read once for a run of orders. The orders are stored with their references in finish(),
+// just before the transaction commits: the year's reference counter is locked from there to
+// the commit, so that another workstation making an order waits for that moment only, never
+// for the orders of a whole run, and the counter is stored once.
 class WartungAnlage
 {
 public:
@@ -28,10 +28,10 @@ public:
                  const QVariant &nWartDatum);
     // See TDBWat::CreateWartung.
     int CreateWartung(int WatId, bool Neu, bool LetzterMa, bool Istdatum);
-    // Gives the orders made since the last call their references and stores the years'
+    // Stores the orders made since the last call with their references, and the years'
     // counters; called after the last order of the transaction, just before its commit.
-    // Until that commit the counters stay locked by this transaction. An order made here
-    // has no reference before.
+    // Until that commit the counters stay locked by this transaction. Until this call an
+    // order made here is not stored (its spare parts, feedback row and instructions are).
     void finish();
 
 private:
@@ -63,12 +63,13 @@ private:
     bool m_proposeStaff = false;
     int m_defaultDays = 28;
     QHash<int, QVariant> m_staffOfRate;
-    // The orders made and not yet numbered, in the order they were made, with the year of
-    // their reference.
+    // The orders made and not yet stored, in the order they were made: the year of their
+    // reference and their columns' values.
     struct Unnumbered
     {
-        int walId;
         int jahr;
+        QStringList columns;
+        QVariantList values;
     };
     QList<Unnumbered> m_unnumbered;
     int m_year = 0;

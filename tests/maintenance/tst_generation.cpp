@@ -715,6 +715,8 @@ private slots:
             insertRow(site.db, "WaaDaten", {"Waa_WatId", "Waa_Nummer", "Waa_Bezeichnung"},
                       {tasks.last(), 1, QStringLiteral("Prüfen %1").arg(i)});
         }
+        // Stored after the others, first by its number: copied first.
+        insertRow(site.db, "WaaDaten", {"Waa_WatId", "Waa_Nummer", "Waa_Bezeichnung"}, {tasks.last(), 0, "Absperren"});
         int lesungen = 0;
         Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
             lesungen += sql.trimmed().startsWith(QStringLiteral("select"), Qt::CaseInsensitive) ? 1 : 0;
@@ -734,7 +736,8 @@ private slots:
             const DbRow o = *site.db.row("select w.Wal_Id, w.Wal_Referenz, w.Wal_Zaehlerstand, w.Wal_PlanErsKosten, "
                                          "e.Ers_Anzahl, l.Wla_Bezeichnung from WalDaten w "
                                          "join ErsDaten e on e.Ers_WalId = w.Wal_Id "
-                                         "join WlaDaten l on l.Wla_WalId = w.Wal_Id where w.Wal_WatId = ?",
+                                         "join WlaDaten l on l.Wla_WalId = w.Wal_Id where w.Wal_WatId = ? "
+                                         "and l.Wla_Nummer = 1",
                                          {tasks[i]});
             referenzen << o["Wal_Referenz"].toString();
             QCOMPARE(o["Wal_Zaehlerstand"].toDouble(), 1234.0);
@@ -743,6 +746,12 @@ private slots:
             QCOMPARE(o["Wla_Bezeichnung"].toString(), QStringLiteral("Prüfen %1").arg(i));
         }
         QCOMPARE(referenzen, erwartet);
+        QStringList kopiert;
+        for (const DbRow &r : site.db.rows("select l.Wla_Bezeichnung from WlaDaten l join WalDaten w on w.Wal_Id = "
+                                           "l.Wla_WalId where w.Wal_WatId = ? order by l.Wla_Id",
+                                           {tasks.last()}))
+            kopiert << r.at(0).toString();
+        QCOMPARE(kopiert, QStringList({"Absperren", QStringLiteral("Prüfen %1").arg(aufgaben - 1)}));
         QCOMPARE(site.db.value("select Wrf_Nummer from WrfDaten where Wrf_Jahr = ?", {2026}).toString(),
                  erwartet.last().mid(5).remove(QRegularExpression("^0+")));
     }
