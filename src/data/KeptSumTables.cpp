@@ -43,7 +43,9 @@ const KeptSumTable &ersatzteileJeLieferant()
                                 .day = QStringLiteral("Lse_Tag"),
                                 .amounts = {QStringLiteral("Lse_Anzahl")},
                                 .marker = QStringLiteral("Lse_Falten"),
-                                .rows = QStringLiteral("LseAnteile")};
+                                .rows = QStringLiteral("LseAnteile"),
+                                .monthTable = QStringLiteral("LseMonate"),
+                                .monthRows = QStringLiteral("LseMonatsAnteile")};
     return t;
 }
 
@@ -54,7 +56,9 @@ const KeptSumTable &dienstleistungenJeLieferant()
                                 .day = QStringLiteral("Lsd_Tag"),
                                 .amounts = {QStringLiteral("Lsd_Kosten")},
                                 .marker = QStringLiteral("Lsd_Falten"),
-                                .rows = QStringLiteral("LsdAnteile")};
+                                .rows = QStringLiteral("LsdAnteile"),
+                                .monthTable = QStringLiteral("LsdMonate"),
+                                .monthRows = QStringLiteral("LsdMonatsAnteile")};
     return t;
 }
 
@@ -84,8 +88,15 @@ const KeptSumTable &investitionenJeKostenstelle()
 
 QList<KeptSumTable> all()
 {
-    return {kostenJeKostenstelle(), neubeschaffungenJeKostenstelle(), neubeschaffungJeLieferant(),
-            ersatzteileJeLieferant(), dienstleistungenJeLieferant(), prognoseJeKostenstelle(),
+    // A month table after its daily table: rebuilding the daily table passes its rows on to it.
+    return {kostenJeKostenstelle(),
+            neubeschaffungenJeKostenstelle(),
+            neubeschaffungJeLieferant(),
+            ersatzteileJeLieferant(),
+            ersatzteileJeLieferant().months(),
+            dienstleistungenJeLieferant(),
+            dienstleistungenJeLieferant().months(),
+            prognoseJeKostenstelle(),
             investitionenJeKostenstelle()};
 }
 

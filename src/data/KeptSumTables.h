@@ -17,7 +17,8 @@ const KeptSumTable &neubeschaffungenJeKostenstelle();
 // What each company delivered per day: new equipment by its commissioning day (Agr_KonId,
 // Agr_Preis); the quantities of the spare parts of its articles used in done work orders, per
 // price (Art_KonId, Ers_Preis, Ers_Anzahl), and its external services in done work orders
-// (Wal_KonId, Wal_FBExtKosten), both by the day the order was done.
+// (Wal_KonId, Wal_FBExtKosten), both by the day the order was done. The parts and services
+// are kept per month too: on a large site nearly every company and price has rows on every day.
 const KeptSumTable &neubeschaffungJeLieferant();
 const KeptSumTable &ersatzteileJeLieferant();
 const KeptSumTable &dienstleistungenJeLieferant();
@@ -32,6 +33,7 @@ const KeptSumTable &prognoseJeKostenstelle();
 // first day of the commissioning year.
 const KeptSumTable &investitionenJeKostenstelle();
 
+// Every kept table, the month tables among them.
 QList<KeptSumTable> all();
 
 } // namespace KeptSumTables

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The context variable a fold sets in its transaction: the month tables' triggers take
+// nothing from the rows it moves (db/schema/101_month_sums.sql names it too).
+const QString FoldContext = QStringLiteral("FALTEN");
+
 // The value a fold marks its rows with. The marked rows are gone when its transaction
 // commits, so no other fold ever sees them marked: one value serves every fold.
 constexpr int Marked = 1;
@@ -104,6 +108,8 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
     }
     try {
         db.transaction([&](Tx &tx) {
+            tx.value("select rdb$set_context(?, ?, ?) from rdb$database",
+                     {QStringLiteral("USER_TRANSACTION"), FoldContext, Marked});
             tx.exec("update " + t + " set " + m + " = ? where " + m + " is null" + days, QVariantList{Marked} + range);
             tx.exec("insert into " + t + " (" + grouped + ", " + joined(table.amounts) + ") select " + grouped + ", "
                         + summed(table.amounts) + " from " + t + " where " + m + " = ? group by " + grouped
@@ -125,16 +131,57 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
 
 namespace {
 
+// Days [from, to) read from one table.
+struct Span
+{
+    QString table;
+    QDate from;
+    QDate to;
+};
+
+// Where a period [from, to) is read: its whole months from the month table, where the table
+// has one, and the days around them from the daily table.
+QList<Span> spansOf(const KeptSumTable &table, const QDate &from, const QDate &to, bool byMonth)
+{
+    if (!byMonth || table.monthTable.isEmpty())
+        return {{table.table, from, to}};
+    const QDate firstMonth = from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
+    const QDate endMonth(to.year(), to.month(), 1);
+    if (firstMonth >= endMonth)
+        return {{table.table, from, to}};
+    return {{table.table, from, firstMonth}, {table.monthTable, firstMonth, endMonth}, {table.table, endMonth, to}};
+}
+
+// The statement that sums the spans grouped by `columns`, with the count of rows and days it
+// met, and its bounds.
+std::pair<QString, QVariantList> summing(const KeptSumTable &table, const QStringList &columns, const QList<Span> &spans)
+{
+    const QString totals = summed(table.amounts) + ", count(*), count(distinct " + table.day + ")";
+    const QString inSpan = " where " + table.day + " >= ? and " + table.day + " < ?";
+    if (spans.size() == 1)
+        return {"select " + joined(columns) + ", " + totals + " from " + spans.first().table + inSpan + " group by "
+                    + joined(columns),
+                {spans.first().from, spans.first().to}};
+    QStringList parts;
+    QVariantList bounds;
+    for (const Span &s : spans) {
+        parts << "select " + joined(table.keys + QStringList{table.day} + table.amounts) + " from " + s.table + inSpan;
+        bounds << s.from << s.to;
+    }
+    return {"select " + joined(columns) + ", " + totals + " from (" + parts.join(QStringLiteral(" union all "))
+                + ") t group by " + joined(columns),
+            bounds};
+}
+
 // The sums of each period between consecutive `bounds` grouped by `columns` (the keys, maybe
-// with the day), one list of rows per period: the columns, then the summed amounts. A read that
-// met many more rows than keys and days folds the days it read afterwards.
+// with the day), one list of rows per period: the columns, then the summed amounts; by month
+// where the table has a month table and the columns leave out the day. A read that met many
+// more rows than keys and days folds the days it read afterwards.
 QList<DbRows> grouped(Db &db, const KeptSumTable &table, const QStringList &columns, const QList<QDate> &bounds)
 {
     const int n = int(columns.size());
     const int amounts = int(table.amounts.size());
-    const QString sql = "select " + joined(columns) + ", " + summed(table.amounts) + ", count(*), count(distinct "
-        + table.day + ") from " + table.table + " where " + table.day + " >= ? and " + table.day + " < ? group by "
-        + joined(columns);
+    const bool byMonth = !columns.contains(table.day);
     auto index = QSharedPointer<QHash<QString, int>>::create();
     for (int i = 0; i < n; ++i)
         index->insert(columns[i].toUpper(), i);
@@ -146,7 +193,8 @@ QList<DbRows> grouped(Db &db, const KeptSumTable &table, const QStringList &colu
         periods.clear();
         for (int i = 0; i + 1 < bounds.size(); ++i) {
             DbRows period;
-            for (const DbRow &r : tx.rows(sql, {bounds[i], bounds[i + 1]})) {
+            const auto [sql, spanBounds] = summing(table, columns, spansOf(table, bounds[i], bounds[i + 1], byMonth));
+            for (const DbRow &r : tx.rows(sql, spanBounds)) {
                 rows += r.at(n + amounts).toLongLong();
                 groups += r.at(n + amounts + 1).toLongLong();
                 period << DbRow(index, r.values().mid(0, n + amounts));
@@ -155,8 +203,11 @@ QList<DbRows> grouped(Db &db, const KeptSumTable &table, const QStringList &colu
         }
     });
     // The days read are folded, which are the days the windows ask for.
-    if (rows > FoldFactor * groups)
+    if (rows > FoldFactor * groups) {
         folds().start(db.settings(), table, bounds.first(), bounds.last());
+        if (byMonth && !table.monthTable.isEmpty())
+            folds().start(db.settings(), table.months(), bounds.first(), bounds.last());
+    }
     return periods;
 }
 

@@ -26,6 +26,12 @@ using DbRows = QList<DbRow>;
 // Invariant: per key and day the kept rows sum to the shares of the rows. The triggers keep
 // it whatever workstations do at once (db/schema/097_kept_sums.sql says how); drift()
 // finds where it does not hold and rebuild() restores it.
+//
+// A table may be kept once more per month, in a table of the same columns whose day is the
+// month's first day, and with a view of its own for the rows' shares: sums() reads a period's
+// whole months from it, so that a period of months costs a row per key and month however many
+// days have rows. A trigger on the daily table adds its every change to the month table,
+// except a fold's (see db/schema/101_month_sums.sql).
 struct KeptSumTable
 {
     QString table;
@@ -34,6 +40,11 @@ struct KeptSumTable
     QStringList amounts;
     QString marker;
     QString rows;
+    QString monthTable;
+    QString monthRows;
+
+    // The month table as a kept table of its own.
+    KeptSumTable months() const { return {monthTable, keys, day, amounts, marker, monthRows, {}, {}}; }
 };
 
 // A key and day whose kept sum differs from the sum of its rows' shares: the key values, the
@@ -57,7 +68,8 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from = {}, const QDate
 
 // The sums of each period between consecutive `bounds` (a day is in [bounds[i], bounds[i + 1])),
 // one list of rows per period: the key columns, then the summed amounts, one row per key that
-// has rows in the period. Read in one transaction. A read that met many more rows than keys
+// has rows in the period; a table kept per month too gives the period's whole months from
+// its month table. Read in one transaction. A read that met many more rows than keys
 // and days folds the days it read afterwards, off the caller's thread, on a connection of its
 // own.
 QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds);

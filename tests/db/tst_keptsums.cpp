@@ -317,7 +317,8 @@ void TestKeptSums::toolFindsAndRebuildsDrift_data()
 }
 
 // A kept row no transaction of the program wrote: check names its table, key and day and
-// fails; statistics rebuilds the table from its rows, and check then passes.
+// fails; statistics rebuilds the table from its rows (and with it its month table), and check
+// then passes.
 void TestKeptSums::toolFindsAndRebuildsDrift()
 {
     QFETCH(KeptSumTable, table);
@@ -334,9 +335,12 @@ void TestKeptSums::toolFindsAndRebuildsDrift()
         for (qsizetype i = 0; i < table.amounts.size(); ++i)
             values << 12.5;
         db.transaction([&](Tx &tx) { tx.insert(table.table, table.keys + QStringList{table.day} + table.amounts, values); });
+        // A daily table passes the row on to its month table, where it differs as well.
         const QStringList lines = drifted(db);
-        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.size(), table.monthTable.isEmpty() ? 1 : 2);
         QVERIFY2(lines.first().startsWith(table.table + ", " + table.keys.first()), qPrintable(lines.first()));
+        QVERIFY2(lines.last().startsWith((table.monthTable.isEmpty() ? table.table : table.monthTable) + ", "),
+                 qPrintable(lines.last()));
         QVERIFY2(lines.first().contains(some->at(int(table.keys.size())).toDate().toString(Qt::ISODate)),
                  qPrintable(lines.first()));
     }

@@ -63,7 +63,7 @@ const QStringList Tables = {
 const QStringList Views = {"WALOFFEN", "WALGEPLANT", "WALGEDRUCKT", "WALERLEDIGT", "WALGESAMT", "ABSWALOFFEN",
                            "KONLFB", "KONLFBKOP", "KAT_TXT", "LAO_TXT", "LAGARTATP", "ERS_RES", "BST_OFF",
                            "KON_DEL_SEL", "KSKANTEILE", "KSIANTEILE", "LSNANTEILE", "LSEANTEILE", "LSDANTEILE",
-                           "KSPANTEILE", "KSVANTEILE"};
+                           "LSEMONATSANTEILE", "LSDMONATSANTEILE", "KSPANTEILE", "KSVANTEILE"};
 
 QStringList procedures()
 {
@@ -1195,7 +1195,7 @@ void TestProgramRights::toolChecksAWorkstationsAccess()
     const ToolRun ok = runTool({"check", t.path()}, "vexa_site");
     QVERIFY2(ok.exitCode == 0, qPrintable(ok.err));
     QVERIFY2(QRegularExpression("^Verbindung in Ordnung: .* als Datenbankbenutzer VEXA_SITE, \\d+ Tabellen und "
-                                "21 Sichten lesbar.\nJede mitgeführte Summe ist gleich ihren Zeilen.\n$")
+                                "23 Sichten lesbar.\nJede mitgeführte Summe ist gleich ihren Zeilen.\n$")
                  .match(ok.out)
                  .hasMatch(),
              qPrintable(ok.out));
