@@ -34,6 +34,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <atomic>
+#include <cstdlib>
+
 const char *const AppTitel = "Vexa Professional XE11";
 
 namespace {
@@ -41,6 +44,20 @@ namespace {
 // The application's own title, by which a second start finds the running one. It is not
 // Qt's display name: that would be appended to the title of every window.
 QString applicationTitle;
+
+// After SIGTERM the embedded database engine no longer lets go of its connections on its own:
+// its exit handler would wait for them for ever, holding the engine's lock on the machine.
+// Stopping it first ends them at once: at the program's own end, and also where the window
+// system ends the process (its X server gone on a logout, with the end signal) by exit() from
+// inside the event loop; registered once the database is open, it runs before the engine's
+// own exit handler.
+std::atomic_bool endSignalled = false;
+
+void stopEngineAfterEndSignal()
+{
+    if (endSignalled)
+        Db::shutdownEngine(5000);
+}
 
 void letMessagesRun()
 {
@@ -222,6 +239,7 @@ int runVexa(int argc, char **argv)
 
     TerminationWatcher termination;
     QObject::connect(&termination, &TerminationWatcher::terminationRequested, [] {
+        endSignalled = true;
         if (MainForm)
             MainForm->endUnattended();
     });
@@ -236,16 +254,16 @@ int runVexa(int argc, char **argv)
     // database: take the signal back after every step.
     QObject::connect(&start, &ProgramStart::progress, &termination, &TerminationWatcher::install);
     int exitCode = 0;
-    if (!start.createInstances()) {
+    const bool started = start.createInstances();
+    std::atexit(stopEngineAfterEndSignal);
+    if (!started) {
         exitCode = start.exitCode();
     } else if (!termination.requested()) {
         termination.install();
         start.finish();
         exitCode = app.exec();
     }
-    // After SIGTERM the embedded database engine no longer lets go of its connections on its
-    // own (the process would wait for it for ever); stopping it first ends them at once.
-    if (termination.requested())
-        Db::shutdownEngine(5000);
+    // Before the data modules let go of their connections as they are destroyed.
+    stopEngineAfterEndSignal();
     return exitCode;
 }

@@ -390,4 +390,15 @@ parts=$(sql "select a.Art_BstNummer, e.Ers_Anzahl from ErsDaten e join ArtDaten 
   where a.Art_BstNummer in ('KB-200', 'SH-NIT-L') order by 1;" | tr '\n' ' ')
 [ "$parts" = "KB-200 3.000000000000000 SH-NIT-L 4.000000000000000 " ] \
   || fail "Ersatzteile $parts statt Kabelbinder 3 und Schutzhandschuhe 4"
+# A logout: the end signal, and at once the X server goes. The program ends all the same and
+# lets go of the embedded engine's lock on the machine.
+(cd "$work/site" && exec "$build/src/app/vexa") >"$work/vexa-logout.log" 2>&1 &
+vexa=$!
+pids+=("$vexa")
+window "Vexa Professional XE11" 60 >/dev/null
+kill -TERM "$vexa"
+kill "${pids[0]}"
+for _ in $(seq 150); do kill -0 "$vexa" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$vexa" 2>/dev/null && fail "das Programm endet nicht, als mit dem Endesignal der X-Server ging"
+wait "$vexa" || true
 echo "ok${mode:+ ($mode)} nach $SECONDS s"
