@@ -27,6 +27,9 @@ constexpr double Nothing = 1e-6;
 // Two sums of the same amounts added in other orders differ by up to this share of the sum.
 constexpr double Rounding = 1e-9;
 
+// The statements below are put together from names alone: the tables, views and columns of
+// the fixed catalogue (KeptSumTables, which the kept sums' test holds to the schema). Every
+// value they read or write by (days, markers, tolerances) is a bound parameter.
 QString joined(const QStringList &columns)
 {
     return columns.join(QStringLiteral(", "));
@@ -252,8 +255,6 @@ QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table)
         differ << QStringLiteral("abs(sum(K%1) - sum(R%1)) > ? + ? * abs(sum(R%1))").arg(i);
         bounds << Nothing << Rounding;
     }
-    // The statement names only the fixed tables, views and columns of the kept sums; its
-    // tolerances are bound.
     const QString sql = "select " + joined(grouped) + ", " + joined(sums) + " from (select " + joined(grouped) + ", "
                         + joined(table.amounts) + ", " + joined(zeros) + " from " + table.table + " union all select "
                         + joined(grouped) + ", " + joined(zeros) + ", " + joined(table.amounts) + " from "

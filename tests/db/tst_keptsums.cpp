@@ -190,6 +190,8 @@ private slots:
     void outsideValuesCountAsNone();
     void toolFindsAndRebuildsDrift_data();
     void toolFindsAndRebuildsDrift();
+    void catalogueNamesOnlyTheSchema_data();
+    void catalogueNamesOnlyTheSchema();
 };
 
 void TestKeptSums::twoWorkstationsKeepEverySumEqualToItsRows_data()
@@ -357,6 +359,36 @@ void TestKeptSums::toolFindsAndRebuildsDrift()
     QCOMPARE(keptGroupsOfManyRows(db, table), 0);
 }
 
+
+
+void TestKeptSums::catalogueNamesOnlyTheSchema_data()
+{
+    toolFindsAndRebuildsDrift_data();
+}
+
+// The kept sums' statements are put together from the catalogue's names, the month tables
+// among them: each is a table or view of the schema and a column of it, never anything else.
+void TestKeptSums::catalogueNamesOnlyTheSchema()
+{
+    QFETCH(KeptSumTable, table);
+    TestDatabase t;
+    const auto columnsOf = [&](const QString &relation) {
+        QSet<QString> columns;
+        for (const DbRow &r : t.db().rows("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ?",
+                                          {relation.toUpper()}))
+            columns << r.at(0).toString();
+        return columns;
+    };
+    const QStringList shared = table.keys + QStringList{table.day} + table.amounts;
+    const QList<std::pair<QString, QStringList>> relations = {{table.table, shared + QStringList{table.marker}},
+                                                              {table.rows, shared}};
+    for (const auto &[relation, names] : relations) {
+        const QSet<QString> columns = columnsOf(relation);
+        QVERIFY2(!columns.isEmpty(), qPrintable(relation + " is no table or view"));
+        for (const QString &name : names)
+            QVERIFY2(columns.contains(name.toUpper()), qPrintable(relation + " has no column " + name));
+    }
+}
 
 VEXA_TEST_MAIN(TestKeptSums)
 #include "tst_keptsums.moc"
