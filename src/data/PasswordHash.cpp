@@ -69,10 +69,19 @@ bool isHash(const QString &stored)
 bool matches(const QString &stored, const QString &passwort)
 {
     const std::optional<Parts> parts = split(stored);
-    if (!parts)
+    if (!parts) {
+        matchesNothing(passwort);
         return !stored.isEmpty() && stored.compare(passwort, Qt::CaseInsensitive) == 0;
+    }
     const QByteArray key = derive(passwort, parts->salt);
     return CRYPTO_memcmp(key.constData(), parts->key.constData(), KeyBytes) == 0;
+}
+
+bool matchesNothing(const QString &passwort)
+{
+    static const QByteArray salt(SaltBytes, '\x5a');
+    derive(passwort, salt);
+    return false;
 }
 
 } // namespace PasswordHash

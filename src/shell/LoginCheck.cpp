@@ -17,53 +17,72 @@ BenRecord record(const DbRow &r)
 }
 
 // The server's comparison also ignores trailing blanks: the rows it finds are checked here.
-std::optional<BenRecord> firstUser(Db &db, const QString &where, const QVariantList &params,
-                                   const std::function<bool(const BenRecord &)> &matches)
+QList<BenRecord> users(Db &db, const QString &where, const QVariantList &params,
+                       const std::function<bool(const BenRecord &)> &matches)
 {
+    QList<BenRecord> found;
     for (const DbRow &r : db.rows(SelectUser + where, params)) {
         BenRecord user = record(r);
         if (matches(user))
-            return user;
+            found << user;
     }
-    return std::nullopt;
+    return found;
 }
 
-// Only the rows of the typed name are read, in any letter case. The built-in administrator
-// is no user by name: he logs in by his own rule alone.
-std::optional<BenRecord> userWithPassword(Db &db, const QString &name, const QString &passwort)
+std::optional<BenRecord> firstUser(Db &db, const QString &where, const QVariantList &params,
+                                   const std::function<bool(const BenRecord &)> &matches)
 {
-    if (name.isEmpty() || passwort.isEmpty())
-        return std::nullopt;
-    return firstUser(db, QStringLiteral("where Ben_Name collate UNICODE_CI = ? and Ben_Id > ? order by Ben_Name"),
-                     {name, SiteLogin::AdministratorId}, [&](const BenRecord &u) {
-                         return u.name.compare(name, Qt::CaseInsensitive) == 0
-                             && PasswordHash::matches(u.passwort, passwort);
-                     });
+    const QList<BenRecord> found = users(db, where, params, matches);
+    return found.isEmpty() ? std::nullopt : std::optional<BenRecord>(found.first());
 }
 
-// The administrator's name with his password: user 1 in group 1 without a personnel number,
+// The users who carry the typed name, in any letter case, in name order. The built-in
+// administrator is no user by name: he logs in by his own rule alone.
+QList<BenRecord> usersNamed(Db &db, const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    return users(db, QStringLiteral("where Ben_Name collate UNICODE_CI = ? and Ben_Id > ? order by Ben_Name"),
+                 {name, SiteLogin::AdministratorId},
+                 [&](const BenRecord &u) { return u.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// The administrator when his name is typed: user 1 in group 1 without a personnel number,
 // whatever group and number his row holds.
-std::optional<BenRecord> administrator(Db &db, const QString &name, const QString &passwort)
+QList<BenRecord> administratorNamed(Db &db, const QString &name)
 {
-    if (!SiteLogin::isAdministratorName(name) || passwort.isEmpty())
-        return std::nullopt;
-    std::optional<BenRecord> admin =
-        firstUser(db, QStringLiteral("where Ben_Id = ?"), {SiteLogin::AdministratorId},
-                  [&](const BenRecord &u) { return PasswordHash::matches(u.passwort, passwort); });
-    if (admin) {
-        admin->segId = SiteLogin::AdministratorGroup;
-        admin->perNr.clear();
+    if (!SiteLogin::isAdministratorName(name))
+        return {};
+    QList<BenRecord> admin =
+        users(db, QStringLiteral("where Ben_Id = ?"), {SiteLogin::AdministratorId}, [](const BenRecord &) { return true; });
+    for (BenRecord &u : admin) {
+        u.segId = SiteLogin::AdministratorGroup;
+        u.perNr.clear();
     }
     return admin;
+}
+
+// The first of the candidates whose password is the typed one. A refusal takes the time of
+// a password compared, whether the name is there or not: with no candidate, or no password
+// typed, the password is compared with nothing.
+std::optional<BenRecord> withPassword(const QList<BenRecord> &candidates, const QString &passwort)
+{
+    if (candidates.isEmpty() || passwort.isEmpty()) {
+        PasswordHash::matchesNothing(passwort);
+        return std::nullopt;
+    }
+    for (const BenRecord &u : candidates)
+        if (PasswordHash::matches(u.passwort, passwort))
+            return u;
+    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<BenRecord> LoginCheck::login(const QString &name, const QString &passwort)
 {
-    std::optional<BenRecord> user = administrator(m_db, name, passwort);
-    if (!user)
-        user = userWithPassword(m_db, name, passwort);
+    std::optional<BenRecord> user =
+        withPassword(administratorNamed(m_db, name) + usersNamed(m_db, name), passwort);
     if (user && !PasswordHash::isHash(user->passwort)) {
         // Clear text from a database of elsewhere: from now on only its hash is kept. Should
         // the update fail, the login stands and the next one tries again.
@@ -93,7 +112,7 @@ LoginCheck::Change LoginCheck::changePassword(const QString &name, const QString
                                               const QString &newPasswort, const QString &confirmation,
                                               BenRecord *user)
 {
-    const std::optional<BenRecord> found = userWithPassword(m_db, name, oldPasswort);
+    const std::optional<BenRecord> found = withPassword(usersNamed(m_db, name), oldPasswort);
     if (!found)
         return Change::WrongOldPassword;
     if (newPasswort != confirmation)

@@ -13,6 +13,7 @@
 #include "VarGlobal.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +146,7 @@ private slots:
     void systemNameIsExact();
     void buttons_data();
     void buttons();
+    void refusalsTakeTheTimeOfAWrongPassword();
 };
 
 void TestLoginCheck::find_data()
@@ -344,6 +346,53 @@ void TestLoginCheck::buttons()
 }
 
 // ---- the dialog --------------------------------------------------------------------------
+
+// A refused name and password take as long as a wrong password for a user who is there: the
+// time of the answer tells nobody which login names exist, whether the administrator has a
+// password, or how a password is stored. Medians of interleaved rounds, within a factor of
+// two of each other, hold on a busy machine.
+void TestLoginCheck::refusalsTakeTheTimeOfAWrongPassword()
+{
+    TestDatabase tdb;
+    insertUsers(tdb.db()); // "Meier" with his password in clear text
+    tdb.db().exec("insert into BenDaten (Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (?, ?, ?, ?, ?)",
+                  {4, "Schulz", PasswordHash::hash("Richtig1"), 3, "050"});
+    LoginCheck check(tdb.db());
+    using Refusal = std::function<bool()>;
+    const QList<std::pair<QString, Refusal>> refusals = {
+        {"wrong password", [&] { return !check.login("Schulz", "Falsch1"); }},
+        {"unknown name", [&] { return !check.login("Niemand", "Falsch1"); }},
+        {"administrator without password", [&] { return !check.login("Sysadmin", "Falsch1"); }},
+        {"password stored in clear text", [&] { return !check.login("Meier", "Falsch1"); }},
+        {"change, wrong old password",
+         [&] { return check.changePassword("Schulz", "Falsch1", "Neu1", "Neu1") == LoginCheck::Change::WrongOldPassword; }},
+        {"change, unknown name",
+         [&] { return check.changePassword("Niemand", "Falsch1", "Neu1", "Neu1") == LoginCheck::Change::WrongOldPassword; }},
+    };
+    constexpr int Rounds = 7;
+    QList<QList<qint64>> times(refusals.size());
+    for (int round = 0; round < Rounds; ++round) {
+        for (int i = 0; i < refusals.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY2(refusals[i].second(), qPrintable(refusals[i].first));
+            times[i] << timer.nsecsElapsed();
+        }
+    }
+    const auto median = [](QList<qint64> t) {
+        std::sort(t.begin(), t.end());
+        return double(t[t.size() / 2]);
+    };
+    const double reference = median(times[0]);
+    for (int i = 1; i < refusals.size(); ++i) {
+        const double ratio = median(times[i]) / reference;
+        QVERIFY2(ratio > 0.5 && ratio < 2.0,
+                 qPrintable(QString("%1: %2 ms against %3 ms")
+                                .arg(refusals[i].first)
+                                .arg(median(times[i]) / 1e6, 0, 'f', 1)
+                                .arg(reference / 1e6, 0, 'f', 1)));
+    }
+}
 
 class TestPassWortDlg : public QObject
 {
