@@ -160,8 +160,6 @@ Call parseArguments(const QStringList &args)
     return {o, {}};
 }
 
-// System parameter 200 switches the login; the program's settings dialog leaves it alone.
-constexpr int LoginParameter = 200;
 // What a refused command leaves the user to read; the tool ends with status 2 and has
 // changed nothing.
 struct Refusal
@@ -174,17 +172,28 @@ QString passwordCommand(const QString &target)
     return QStringLiteral("vexa-db password %1").arg(target);
 }
 
+// Login mode is switched on only while somebody who keeps users could log in; the check and
+// the switch run under the gate of every write that could take that way in away.
 void switchLoginModus(Db &db, const QString &target, bool on)
 {
-    if (on && !SiteLogin::hasWayIn(db))
-        throw Refusal{QStringLiteral("Der Login-Modus bleibt aus: niemand könnte sich anmelden, der Benutzer verwalten "
-                                     "darf. Setzen Sie zuerst das Kennwort des Administrators %1 mit \"%2\".")
-                          .arg(SiteLogin::administratorName(), passwordCommand(target))};
     const QString value = on ? QStringLiteral("1") : QStringLiteral("0");
-    db.transaction([&](Tx &tx) {
-        if (tx.exec(QStringLiteral("update SysDaten set Sys_ParWert = ? where Sys_Id = ?"), {value, LoginParameter}) == 0)
+    db.retrying([&](Tx &tx) {
+        SiteLogin::lockGate(tx);
+        if (on && !SiteLogin::hasWayIn(tx)) {
+            // Said as it stands: a site may be in login mode already, from before.
+            const bool isOn = SiteLogin::loginModeOn(tx);
+            throw Refusal{QStringLiteral("%1 niemand könnte sich anmelden, der Benutzer verwalten darf, denn %2. "
+                                         "Setzen Sie %3das Kennwort des Administrators %4 mit \"%5\".")
+                              .arg(isOn ? QStringLiteral("Der Login-Modus ist eingeschaltet, aber")
+                                        : QStringLiteral("Der Login-Modus bleibt aus:"),
+                                   SiteLogin::noWayIn(), isOn ? QString() : QStringLiteral("zuerst "),
+                                   SiteLogin::administratorName(), passwordCommand(target))};
+        }
+        if (tx.exec(QStringLiteral("update SysDaten set Sys_ParWert = ? where Sys_Id = ?"),
+                    {value, SiteLogin::LoginParameter})
+            == 0)
             tx.exec(QStringLiteral("insert into SysDaten (Sys_Id, Sys_ParBezeichnung, Sys_ParWert) values (?, ?, ?)"),
-                    {LoginParameter, QStringLiteral("Anmelden mit Login"), value});
+                    {SiteLogin::LoginParameter, QStringLiteral("Anmelden mit Login"), value});
     });
     QTextStream(stdout) << (on ? "Login-Modus eingeschaltet.\n" : "Login-Modus ausgeschaltet.\n");
 }

@@ -376,6 +376,22 @@ void CachedDataset::writeRow(Tx &tx, const Row &row, const QStringList &userChan
     tx.update(m_spec.table, assignments, values, m_spec.key, key);
 }
 
+void CachedDataset::guarded(Tx &tx, const std::function<void()> &write)
+{
+    if (m_spec.guard)
+        m_spec.guard(tx, write);
+    else
+        write();
+}
+
+void CachedDataset::inTransaction(const std::function<void(Tx &)> &fn)
+{
+    if (m_spec.guard)
+        m_db.retrying(fn);
+    else
+        m_db.transaction(fn);
+}
+
 bool CachedDataset::post()
 {
     if (m_current < 0)
@@ -388,7 +404,7 @@ bool CachedDataset::post()
         const QStringList userChanged = changedColumns(row);
         if (m_spec.beforePost)
             m_spec.beforePost(*this);
-        m_db.transaction([&](Tx &tx) { writeRow(tx, row, userChanged); });
+        inTransaction([&](Tx &tx) { guarded(tx, [&] { writeRow(tx, row, userChanged); }); });
         row.original = row.values;
         if (std::exchange(row.isNew, false) && row.askedAt == ProposedRows::inputMark() && column(m_spec.key) >= 0)
             proposeWritten(row.values[column(m_spec.key)]);
@@ -409,7 +425,7 @@ std::function<void()> CachedDataset::postIn(Tx &tx)
     const QStringList userChanged = changedColumns(row);
     if (m_spec.beforePost)
         m_spec.beforePost(*this);
-    writeRow(tx, row, userChanged);
+    guarded(tx, [&] { writeRow(tx, row, userChanged); });
     const int written = m_current;
     const QVariantList values = row.values;
     return [this, written, values] {
@@ -466,8 +482,8 @@ bool CachedDataset::remove()
     }
     try {
         const QVariant key = row.original[column(m_spec.key)];
-        m_db.transaction([&](Tx &tx) {
-            tx.exec("delete from " + m_spec.table + " where " + m_spec.key + " = ?", {key});
+        inTransaction([&](Tx &tx) {
+            guarded(tx, [&] { tx.exec("delete from " + m_spec.table + " where " + m_spec.key + " = ?", {key}); });
         });
     } catch (const DbError &e) {
         return failed(e);

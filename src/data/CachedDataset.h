@@ -48,6 +48,11 @@ struct TableSpec
     };
     QList<Reference> references;
 
+    // A rule that every write of the table keeps: runs `write` (the row's insert, update or
+    // delete) inside the writing transaction, checking before and after it, and refuses the
+    // write by throwing DbError. A guarded save that lost a race to another workstation is run
+    // again, for the rule then reads what that one committed.
+    std::function<void(Tx &, const std::function<void()> &write)> guard;
     std::function<void(CachedDataset &)> onNewRow;   // after the new row has its id
     std::function<void(CachedDataset &)> beforePost; // stamps written with the row
     std::function<void(CachedDataset &)> afterSave;  // after a save or delete committed
@@ -150,6 +155,10 @@ private:
     void load(const QString &sql, const QVariantList &params);
     QStringList changedColumns(const Row &row) const;
     void writeRow(Tx &tx, const Row &row, const QStringList &userChanged);
+    // The write inside its transaction, under the table's guard when it has one.
+    void guarded(Tx &tx, const std::function<void()> &write);
+    // Runs fn in one transaction, again after a lost race when the table has a guard.
+    void inTransaction(const std::function<void(Tx &)> &fn);
     void checkReferences(Tx &tx, const Row &row);
     QStringList tableColumns();
     bool failed(const DbError &error);

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "LinkRule.h"
 #include "Messages.h"
+#include "SiteLogin.h"
 #include "VarGlobal.h"
 
 #include <QDesktopServices>
@@ -13,6 +14,13 @@
 TDM1 *DM1 = nullptr;
 
 namespace {
+// Users and groups are written under the rule that keeps a way into a site in login mode.
+TableSpec keepingWayIn(TableSpec spec)
+{
+    spec.guard = SiteLogin::keepWayIn;
+    return spec;
+}
+
 // Results of the desktop hand-over, numbered as the error texts are.
 constexpr int FileNotFound = 2;
 constexpr int FolderNotFound = 3;
@@ -21,10 +29,12 @@ constexpr int NoAssociation = 31;
 
 TDM1::TDM1(const DbSettings &settings, QObject *parent)
     : QObject(parent), DBProf(std::make_unique<Db>(settings)),
-      IBQSeg(*DBProf, TableSpec::withProcedure("SegDaten", "Seg_Id", "select * from SegDaten order by Seg_Name",
-                                               "SEG_NEU", "Seg_Name")),
-      IBQBen(*DBProf, TableSpec::withProcedure("BenDaten", "Ben_Id", "select * from BenDaten order by Ben_Name",
-                                               "BEN_NEU", "Ben_Name")),
+      IBQSeg(*DBProf, keepingWayIn(TableSpec::withProcedure("SegDaten", "Seg_Id",
+                                                            "select * from SegDaten order by Seg_Name", "SEG_NEU",
+                                                            "Seg_Name"))),
+      IBQBen(*DBProf, keepingWayIn(TableSpec::withProcedure("BenDaten", "Ben_Id",
+                                                            "select * from BenDaten order by Ben_Name", "BEN_NEU",
+                                                            "Ben_Name"))),
       IBQIco(*DBProf, TableSpec::keyedByWindow("IcoDaten", "Ico_Id", "select * from IcoDaten order by Ico_Id")),
       IBQIdx(*DBProf, TableSpec::keyedByWindow("IdxDaten", "Idx_Id", "select * from IdxDaten")),
       IBQAAbs(*DBProf, TableSpec::readOnlyList("select * from ABSWALOFFEN order by Abs_Start"))

@@ -32,7 +32,8 @@ public:
     // What the user calls a column: its caption in the column catalogue of the lists
     // (TaiDaten), the column's own name when the catalogue has none.
     QString feldText(const QString &column);
-    // Users and user groups; created closed, opened by the windows that edit them.
+    // Users and user groups; created closed, opened by the windows that edit them. Every
+    // save and delete keeps a way into a site in login mode (SiteLogin::keepWayIn).
     CachedDataset IBQSeg;
     CachedDataset IBQBen;
     // The icons of equipment and article types, opened at start; icons are renamed

@@ -15,6 +15,7 @@
 #include "PrinterSegDialog.h"
 #include "SegDrucken.h"
 #include "ShellModules.h"
+#include "SiteLogin.h"
 #include "StoredTests.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
@@ -274,8 +275,10 @@ QWidget *TSegDatDlg::createPages()
     benForm->addRow(QStringLiteral("Passwort:"), password);
     benForm->addRow(QStringLiteral("Benutzergrp.:"), CBBenSegId);
     benForm->addRow(QStringLiteral("Per.-Nr. :"), DBEdit1);
-    connect(EdBenLogin, &QLineEdit::textEdited, this,
-            [this](const QString &text) { IBQBen.setValue("Ben_Name", text); });
+    connect(EdBenLogin, &QLineEdit::textEdited, this, [this](const QString &text) {
+        IBQBen.setValue("Ben_Name", text);
+        showPasswordFor(text);
+    });
     connect(DBEdit1, &QLineEdit::textEdited, this, [this](const QString &text) { IBQBen.setValue("Ben_PerNr", text); });
     connect(CBBenSegId, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_loading && index >= 0)
@@ -507,9 +510,12 @@ void TSegDatDlg::loadUserPage()
 
 void TSegDatDlg::fillGroupList()
 {
+    // The built-in group is nobody's to give: a user stored in it shows no group here and
+    // stays in it until a group is chosen for him.
     CBBenSegId->clear();
     for (int r = 0; r < IBQSeg.rowCount(); ++r)
-        CBBenSegId->addItem(IBQSeg.value(r, "Seg_Name").toString(), IBQSeg.value(r, "Seg_Id").toInt());
+        if (IBQSeg.value(r, "Seg_Id").toInt() > SiteLogin::AdministratorGroup)
+            CBBenSegId->addItem(IBQSeg.value(r, "Seg_Name").toString(), IBQSeg.value(r, "Seg_Id").toInt());
 }
 
 void TSegDatDlg::showPassword()
@@ -517,9 +523,20 @@ void TSegDatDlg::showPassword()
     // Only a password that is still the login name may be seen; no other is known here.
     const QString name = IBQBen.value("Ben_Name").toString();
     const QString stored = IBQBen.value("Ben_Passwort").toString();
-    const bool isLoginName = PasswordHash::matches(stored, name);
-    EdBenPasswort->setText(isLoginName ? name : stored.isEmpty() ? QString() : QStringLiteral("************"));
-    EdBenPasswort->setEchoMode(isLoginName ? QLineEdit::Normal : QLineEdit::Password);
+    m_passwordIsLoginName = !stored.isEmpty() && PasswordHash::matches(stored, name);
+    m_passwordName = name;
+    showPasswordFor(name);
+}
+
+void TSegDatDlg::showPasswordFor(const QString &name)
+{
+    // While the login name is typed, the password is known to equal it only where it
+    // equalled the name it was last compared with, as passwords compare without regard to
+    // letter case; leaving the field compares it again.
+    const bool inClear = m_passwordIsLoginName && name.compare(m_passwordName, Qt::CaseInsensitive) == 0;
+    const bool stored = !IBQBen.value("Ben_Passwort").toString().isEmpty();
+    EdBenPasswort->setText(inClear ? name : stored ? QStringLiteral("************") : QString());
+    EdBenPasswort->setEchoMode(inClear ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void TSegDatDlg::LadeRechte(QTreeWidgetItem *area)
@@ -812,18 +829,27 @@ void TSegDatDlg::SB1Click()
 {
     if (IBQBen.currentRow() < 0 || kindOf(TV1->currentItem()) != User)
         return;
-    IBQBen.setValue("Ben_Passwort", PasswordHash::hash(IBQBen.value("Ben_Name").toString()));
-    showPassword();
+    setPasswordToLoginName();
 }
 
 void TSegDatDlg::EdBenLoginExit()
 {
     if (IBQBen.currentRow() < 0 || kindOf(TV1->currentItem()) != User || isReadOnly())
         return;
-    if (IBQBen.value("Ben_Passwort").toString().isEmpty()) {
-        IBQBen.setValue("Ben_Passwort", PasswordHash::hash(IBQBen.value("Ben_Name").toString()));
+    const QString name = IBQBen.value("Ben_Name").toString();
+    if (IBQBen.value("Ben_Passwort").toString().isEmpty())
+        setPasswordToLoginName();
+    else if (name.compare(m_passwordName, Qt::CaseInsensitive) != 0)
         showPassword();
-    }
+}
+
+void TSegDatDlg::setPasswordToLoginName()
+{
+    const QString name = IBQBen.value("Ben_Name").toString();
+    IBQBen.setValue("Ben_Passwort", PasswordHash::hash(name));
+    m_passwordIsLoginName = true;
+    m_passwordName = name;
+    showPasswordFor(name);
 }
 
 void TSegDatDlg::BtnDruckenClick()

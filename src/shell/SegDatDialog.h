@@ -120,7 +120,11 @@ private:
     void loadGroupPage();
     void loadUserPage();
     void fillGroupList();
+    // Compares the stored password with the login name and shows it accordingly.
     void showPassword();
+    // Shows the password for the login name as typed, by what showPassword() found.
+    void showPasswordFor(const QString &name);
+    void setPasswordToLoginName();
     void enableActions(bool neu, bool kopie, bool loeschen);
     void Sg1CheckBoxClick(int row, int column, bool checked);
     void Sg1Resize();
@@ -137,4 +141,7 @@ private:
     bool m_loading = false;
     bool m_reverting = false;
     QLineEdit *m_rejected = nullptr;
+    // Whether the stored password equalled the login name m_passwordName when last compared.
+    bool m_passwordIsLoginName = false;
+    QString m_passwordName;
 };

@@ -599,18 +599,22 @@ QString loginModus(const DbSettings &settings)
     return Db(settings).value("select coalesce(Sys_ParWert, '') from SysDaten where Sys_Id = 200").toString();
 }
 
-// The tool's refusal to switch login mode on: it names the command that sets the
-// administrator's password and changes nothing.
+// The tool's refusal to switch login mode on: it says whether login mode stays off or is on
+// already, names what is missing and the command that sets the administrator's password,
+// and changes nothing.
 void verifyLoginModeRefused(const DbSettings &settings)
 {
     const QString before = loginModus(settings);
+    const bool on = !before.isEmpty() && before != "0";
     const ToolRun run = runTool({"login", settings.designation, "on"});
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
-    QCOMPARE(run.err, QString("vexa-db: Der Login-Modus bleibt aus: niemand könnte sich anmelden, der Benutzer "
-                              "verwalten darf. Setzen Sie zuerst das Kennwort des Administrators Sysadmin mit "
-                              "\"vexa-db password %1\".\n")
-                          .arg(settings.designation));
+    QCOMPARE(run.err, QString("vexa-db: %1 niemand könnte sich anmelden, der Benutzer verwalten darf, denn der "
+                              "Administrator Sysadmin hat kein Kennwort, und kein Benutzer mit Kennwort gehört zu "
+                              "einer Gruppe mit dem Schreibrecht (Read/Write) für \"Benutzer / Gruppen\". Setzen Sie "
+                              "%2das Kennwort des Administrators Sysadmin mit \"vexa-db password %3\".\n")
+                          .arg(on ? "Der Login-Modus ist eingeschaltet, aber" : "Der Login-Modus bleibt aus:",
+                               on ? "" : "zuerst ", settings.designation));
     QCOMPARE(loginModus(settings), before);
 }
 
@@ -629,6 +633,9 @@ void TestDemoDatabase::loginModeNeedsSomebodyWhoKeepsUsers()
                  QString("T"));
         db.exec("update SegDaten set SEG_MB3 = ? where Seg_Id > ?", {"F", 1});
     }
+    verifyLoginModeRefused(m_settings);
+    // A site in login mode already, from before: the refusal says so.
+    Db(m_settings).exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"1", 200});
     verifyLoginModeRefused(m_settings);
 }
 

@@ -1,6 +1,7 @@
 #include "AllRights.h"
 #include "DBVexaProf.h"
 #include "DmMabDb.h"
+#include "LoginCheck.h"
 #include "LogoDialog.h"
 #include "MainVexaProf.h"
 #include "MessBenText.h"
@@ -138,6 +139,23 @@ void leave(QWidget *w)
 {
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(w, &out);
+}
+
+// A click on a node of the tree, as the user makes it; the tree opens the node's branch first.
+void clickNode(TSegDatDlg &dlg, QTreeWidgetItem *node)
+{
+    QVERIFY(node);
+    dlg.TV1->scrollToItem(node);
+    QTest::mouseClick(dlg.TV1->viewport(), Qt::LeftButton, {}, dlg.TV1->visualItemRect(node).center());
+    QCOMPARE(dlg.TV1->currentItem(), node);
+}
+
+// Clicks into the field, selects what it holds and types over it.
+void typeOver(QLineEdit *edit, const QString &text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
 }
 
 std::unique_ptr<TVexaSysDlg> openSettings(AdminFixture &f)
@@ -456,6 +474,8 @@ private slots:
     void readOnlyWindowWritesNothing();
     void closingAsksAndSaves();
     void reachableOnlyInLoginMode();
+    void builtInGroupIsNotOffered();
+    void passwordInClearOnlyWhileItIsTheLoginName();
 
 private:
     std::unique_ptr<TSegDatDlg> open(AdminFixture &f);
@@ -801,6 +821,239 @@ void TestSegDat::reachableOnlyInLoginMode()
     QCOMPARE(form.activeModuleWindow()->windowTitle(), QString("Benutzer / Gruppen bearbeiten"));
 }
 
+// The list of groups leaves the built-in group out: nobody puts a user into it here. A user
+// stored in it shows no group, keeps it through a save of his other fields and logs in with it.
+void TestSegDat::builtInGroupIsNotOffered()
+{
+    AdminFixture f;
+    f.db().exec("insert into BenDaten (Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (7, 'alt', ?, 1, '070')",
+                {PasswordHash::hash("Alt1")});
+    auto dlg = open(f);
+    dlg->TV1->setCurrentItem(dlg->userNode(2));
+    QCOMPARE(dlg->CBBenSegId->count(), 2);
+    for (int i = 0; i < dlg->CBBenSegId->count(); ++i)
+        QVERIFY2(dlg->CBBenSegId->itemData(i).toInt() > SiteLogin::AdministratorGroup,
+                 qPrintable(dlg->CBBenSegId->itemText(i)));
+    QCOMPARE(dlg->CBBenSegId->findText("Administratoren"), -1);
+
+    dlg->TV1->setCurrentItem(dlg->userNode(7));
+    QCOMPARE(dlg->CBBenSegId->currentIndex(), -1);
+    typeInto(dlg->DBEdit1, "071");
+    QTest::mouseClick(dlg->BtnSichern, Qt::LeftButton);
+    const auto row = f.db().row("select Ben_SegId, Ben_PerNr from BenDaten where Ben_Id = 7");
+    QCOMPARE(row->value("Ben_PerNr").toString(), QString("071"));
+    QCOMPARE(row->value("Ben_SegId").toInt(), SiteLogin::AdministratorGroup);
+    const std::optional<BenRecord> user = LoginCheck(f.db()).login("alt", "alt1");
+    QVERIFY(user);
+    QCOMPARE(user->segId, SiteLogin::AdministratorGroup);
+}
+
+// The password shows in clear only while it is the login name, also while the name is typed:
+// a name refused and then changed keeps its copy as password, unseen.
+void TestSegDat::passwordInClearOnlyWhileItIsTheLoginName()
+{
+    AdminFixture f;
+    auto dlg = open(f);
+    const auto inClear = [&](const QString &text) {
+        return dlg->EdBenPasswort->echoMode() == QLineEdit::Normal && dlg->EdBenPasswort->text() == text;
+    };
+    dlg->TV1->setCurrentItem(folder(*dlg, TSegDatDlg::UsersFolder));
+    QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
+    const int id = dlg->TV1->currentItem()->data(0, TSegDatDlg::IdRole).toInt();
+    typeInto(dlg->EdBenLogin, "sysadmin");
+    leave(dlg->EdBenLogin);
+    QVERIFY(inClear("sysadmin"));
+    f.messages.answerWith(MsgButton::Retry);
+    QTest::mouseClick(dlg->BtnSichern, Qt::LeftButton);
+    QCOMPARE(f.messages.texts(), QStringList{MessBenText(11, "sysadmin")});
+
+    typeInto(dlg->EdBenLogin, "hans");
+    QCOMPARE(dlg->EdBenPasswort->echoMode(), QLineEdit::Password);
+    QVERIFY(!dlg->EdBenPasswort->text().contains("sysadmin"));
+    leave(dlg->EdBenLogin);
+    QCOMPARE(dlg->EdBenPasswort->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(dlg->BtnSichern, Qt::LeftButton);
+    const auto row = f.db().row("select Ben_Name, Ben_Passwort from BenDaten where Ben_Id = ?", {id});
+    QCOMPARE(row->value("Ben_Name").toString(), QString("hans"));
+    QVERIFY(PasswordHash::matches(row->value("Ben_Passwort").toString(), "sysadmin"));
+
+    // "huber" has his login name as password: in clear while the name is his, in any case.
+    dlg->TV1->setCurrentItem(dlg->userNode(3));
+    QVERIFY(inClear("huber"));
+    QTest::keyClicks(dlg->EdBenLogin, "2");
+    QCOMPARE(dlg->EdBenPasswort->echoMode(), QLineEdit::Password);
+    typeInto(dlg->EdBenLogin, "HUBER");
+    QVERIFY(inClear("HUBER"));
+}
+
+// ---- the way into a site in login mode ---------------------------------------------------
+
+class TestWayIn : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveThatTakesTheWayInIsRefused_data();
+    void saveThatTakesTheWayInIsRefused();
+    void twoWorkstationsDoNotBothTakeHalf();
+};
+
+namespace {
+
+enum class WayInAction { UntickWrite, ReadOnlyInstead, DeleteKeeper, MoveKeeper, RenameKeeper, ClearPassword };
+enum class WayInSite { SoleKeeper, AdministratorPassword, SecondKeeper, LoginOff };
+
+// Beside the groups and users of the fixture: group 4 "Leitung", which may edit users and
+// groups, with its user "krause" (password "demo"); login mode on; the administrator has
+// no password.
+void addKeeper(AdminFixture &f)
+{
+    f.db().exec("insert into SegDaten (Seg_Id, Seg_Name, SEG_MB3) values (4, 'Leitung', 'T')");
+    f.db().exec("insert into BenDaten (Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (4, 'krause', ?, 4, '044')",
+                {PasswordHash::hash("demo")});
+    f.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"1", SiteLogin::LoginParameter});
+}
+
+// Group 5 "Werkstatt" with the edit right of users and groups and its user "lang".
+void addSecondKeeper(AdminFixture &f)
+{
+    f.db().exec("insert into SegDaten (Seg_Id, Seg_Name, SEG_MB3) values (5, 'Werkstatt', 'T')");
+    f.db().exec("insert into BenDaten (Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId, Ben_PerNr) values (5, 'lang', ?, 5, '045')",
+                {PasswordHash::hash("lang")});
+}
+
+// What decides the way in, row by row.
+QStringList wayInRows(Db &db)
+{
+    QStringList rows;
+    for (const DbRow &r : db.rows("select Ben_Id, Ben_Name, Ben_Passwort, Ben_SegId from BenDaten order by Ben_Id"))
+        rows << r.at(0).toString() + "|" + r.at(1).toString() + "|" + r.at(2).toString() + "|" + r.at(3).toString();
+    for (const DbRow &r : db.rows("select Seg_Id, SEG_MR3, SEG_MB3 from SegDaten order by Seg_Id"))
+        rows << r.at(0).toString() + "|" + r.at(1).toString() + "|" + r.at(2).toString();
+    return rows;
+}
+
+bool refusedForTheWayIn(const MessageRecorder &messages)
+{
+    const QStringList texts = messages.texts();
+    return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+        return text.startsWith(MessAlgText(3)) && text.contains(SiteLogin::noWayIn());
+    });
+}
+
+} // namespace
+
+void TestWayIn::saveThatTakesTheWayInIsRefused_data()
+{
+    QTest::addColumn<WayInAction>("action");
+    QTest::addColumn<WayInSite>("site");
+    QTest::addColumn<bool>("refused");
+    const QList<std::pair<const char *, WayInAction>> actions = {
+        {"untick Read/Write", WayInAction::UntickWrite}, {"tick Read Only", WayInAction::ReadOnlyInstead},
+        {"delete the keeper", WayInAction::DeleteKeeper}, {"move the keeper", WayInAction::MoveKeeper},
+        {"rename the keeper", WayInAction::RenameKeeper}, {"clear the password", WayInAction::ClearPassword}};
+    const QList<std::pair<const char *, WayInSite>> sites = {{"sole keeper", WayInSite::SoleKeeper},
+                                                             {"administrator's password", WayInSite::AdministratorPassword},
+                                                             {"second keeper", WayInSite::SecondKeeper},
+                                                             {"login off", WayInSite::LoginOff}};
+    for (const auto &[site, s] : sites)
+        for (const auto &[action, a] : actions)
+            QTest::addRow("%s, %s", action, site)
+                << a << s << (s == WayInSite::SoleKeeper && a != WayInAction::RenameKeeper);
+}
+
+// Every save of the window that would leave login mode on with nobody who keeps users is
+// refused and writes nothing; the same save on a site with another way in goes through.
+void TestWayIn::saveThatTakesTheWayInIsRefused()
+{
+    QFETCH(WayInAction, action);
+    QFETCH(WayInSite, site);
+    QFETCH(bool, refused);
+    AdminFixture f;
+    f.addGroupsAndUsers();
+    addKeeper(f);
+    if (site == WayInSite::AdministratorPassword)
+        QVERIFY(SiteLogin::setAdministratorPassword(f.db(), "Zentrale7"));
+    if (site == WayInSite::SecondKeeper)
+        addSecondKeeper(f);
+    if (site == WayInSite::LoginOff)
+        f.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = ?", {"0", SiteLogin::LoginParameter});
+    AktBenId = 2;
+    AktSegId = 2;
+    AktModul = 3;
+    auto dlg = std::make_unique<TSegDatDlg>();
+    dlg->resize(1200, 900);
+    dlg->show();
+    dlg->FormActivate();
+    const QStringList before = wayInRows(f.db());
+
+    switch (action) {
+    case WayInAction::UntickWrite:
+    case WayInAction::ReadOnlyInstead:
+        clickNode(*dlg, dlg->areaNode(4, 4));
+        clickRight(*dlg, SiteLogin::UsersModule,
+                   action == WayInAction::UntickWrite ? TSegDatDlg::ColWrite : TSegDatDlg::ColRead);
+        QTest::mouseClick(dlg->BtnSichern, Qt::LeftButton);
+        break;
+    case WayInAction::DeleteKeeper:
+        clickNode(*dlg, dlg->userNode(4));
+        QTest::mouseClick(dlg->BtnAusschneiden, Qt::LeftButton); // B-12, answered Yes
+        break;
+    case WayInAction::MoveKeeper:
+        clickNode(*dlg, dlg->userNode(4));
+        dlg->CBBenSegId->setCurrentIndex(dlg->CBBenSegId->findText("Technik"));
+        QTest::mouseClick(dlg->BtnSichern, Qt::LeftButton);
+        break;
+    case WayInAction::RenameKeeper:
+        clickNode(*dlg, dlg->userNode(4));
+        typeOver(dlg->EdBenLogin, "akrause");
+        QTest::mouseClick(dlg->BtnSichern, Qt::LeftButton);
+        break;
+    case WayInAction::ClearPassword:
+        // No field of the window clears a password; its dataset refuses as the window does.
+        QVERIFY(f.dm->IBQBen.locate("Ben_Id", 4));
+        f.dm->IBQBen.setValue("Ben_Passwort", QString());
+        f.dm->IBQBen.post();
+        break;
+    }
+
+    QCOMPARE(refusedForTheWayIn(f.messages), refused);
+    if (refused)
+        QCOMPARE(wayInRows(f.db()), before);
+    else
+        QVERIFY(wayInRows(f.db()) != before);
+}
+
+// Two workstations at once each take away one of two ways in: the second waits for the
+// first at the gate and, once the first has committed, is refused; one way in stays.
+void TestWayIn::twoWorkstationsDoNotBothTakeHalf()
+{
+    AdminFixture f;
+    f.addGroupsAndUsers();
+    addKeeper(f);
+    addSecondKeeper(f);
+    DbSettings other = f.testDb.settings();
+    other.lockTimeoutSeconds = 1;
+    TDM1 second(other);
+    second.IBQSeg.open();
+    QVERIFY(second.IBQSeg.locate("Seg_Id", 5));
+    second.IBQSeg.setValue("SEG_MB3", "F");
+
+    f.db().transaction([&](Tx &tx) {
+        SiteLogin::keepWayIn(tx, [&] {
+            tx.exec("update SegDaten set SEG_MB3 = ? where Seg_Id = ?", {"F", 4});
+            QVERIFY(!second.IBQSeg.post()); // held at the gate
+        });
+    });
+    QCOMPARE(f.db().value("select SEG_MB3 from SegDaten where Seg_Id = 4").toString(), QString("F"));
+    QVERIFY(!refusedForTheWayIn(f.messages));
+
+    QVERIFY(!second.IBQSeg.post());
+    QVERIFY(refusedForTheWayIn(f.messages));
+    QCOMPARE(f.db().value("select SEG_MB3 from SegDaten where Seg_Id = 5").toString(), QString("T"));
+    f.db().transaction([](Tx &tx) { QVERIFY(SiteLogin::hasWayIn(tx)); });
+}
+
 // ---- the first administrator -------------------------------------------------------------
 
 class TestFirstAdministrator : public QObject
@@ -812,23 +1065,6 @@ private slots:
 };
 
 namespace {
-
-// A click on a node of the tree, as the user makes it; the tree opens the node's branch first.
-void clickNode(TSegDatDlg &dlg, QTreeWidgetItem *node)
-{
-    QVERIFY(node);
-    dlg.TV1->scrollToItem(node);
-    QTest::mouseClick(dlg.TV1->viewport(), Qt::LeftButton, {}, dlg.TV1->visualItemRect(node).center());
-    QCOMPARE(dlg.TV1->currentItem(), node);
-}
-
-// Clicks into the field, selects what it holds and types over it.
-void typeOver(QLineEdit *edit, const QString &text)
-{
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-}
 
 // Answers the login dialog that the next command opens with a name and password and Enter.
 void logInAs(const QString &name, const QString &passwort)
@@ -1049,6 +1285,6 @@ void TestSegDrucken::dialogOffersWhatTheWindowShowed()
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
 }
 
-VEXA_TEST_MAIN(TestVexaSys, TestSegDat, TestFirstAdministrator, TestSegDrucken)
+VEXA_TEST_MAIN(TestVexaSys, TestSegDat, TestWayIn, TestFirstAdministrator, TestSegDrucken)
 
 #include "tst_admin.moc"
