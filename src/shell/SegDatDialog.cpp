@@ -845,7 +845,11 @@ void TSegDatDlg::EdBenLoginExit()
 
 void TSegDatDlg::setPasswordToLoginName()
 {
+    // An empty name gives no password: a password nobody can type at login would still
+    // count as somebody's way in.
     const QString name = IBQBen.value("Ben_Name").toString();
+    if (name.isEmpty())
+        return;
     IBQBen.setValue("Ben_Passwort", PasswordHash::hash(name));
     m_passwordIsLoginName = true;
     m_passwordName = name;

@@ -860,6 +860,11 @@ void TestSegDat::passwordInClearOnlyWhileItIsTheLoginName()
     dlg->TV1->setCurrentItem(folder(*dlg, TSegDatDlg::UsersFolder));
     QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
     const int id = dlg->TV1->currentItem()->data(0, TSegDatDlg::IdRole).toInt();
+    // An emptied name gives no password, which nobody could type at login.
+    QTest::keyClick(dlg->EdBenLogin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dlg->EdBenLogin, Qt::Key_Backspace);
+    leave(dlg->EdBenLogin);
+    QVERIFY(f.dm->IBQBen.value("Ben_Passwort").toString().isEmpty());
     typeInto(dlg->EdBenLogin, "sysadmin");
     leave(dlg->EdBenLogin);
     QVERIFY(inClear("sysadmin"));
