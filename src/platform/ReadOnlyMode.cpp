@@ -1,0 +1,221 @@
+#include "ReadOnlyMode.h"
+
+#include "VarGlobal.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+namespace {
+
+const char *const ModuleProperty = "vexaModule";
+const char *const AlsoWritesProperty = "vexaAlsoWrites";
+const char *const WritesProperty = "vexaWrites";
+const char *const OptOutProperty = "vexaReadOnlyOptOut";
+const char *const LockedProperty = "vexaLocked";
+const QString ReadOnlyMark = QStringLiteral(" (RO)");
+
+bool editRight(int module)
+{
+    return module < 1 || module > ModuleCount || MenTab[module].MenRw;
+}
+
+// A caption that says it saves ("Sichern und beenden", "Daten sichern", "Speichern"), not
+// that it leaves without ("Beenden ohne sichern").
+bool saysSave(QString caption)
+{
+    static const QRegularExpression save(QStringLiteral("(^|[ /])(sichern|speichern)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    caption.remove(u'&');
+    return save.match(caption).hasMatch() && !caption.contains(QLatin1String("ohne"), Qt::CaseInsensitive);
+}
+
+bool savesOrWrites(const QAbstractButton *button)
+{
+    if (button->property(WritesProperty).toBool() || saysSave(button->text()))
+        return true;
+    if (const auto *box = qobject_cast<const QDialogButtonBox *>(button->parentWidget())) {
+        const QDialogButtonBox::StandardButton kind = box->standardButton(const_cast<QAbstractButton *>(button));
+        return kind == QDialogButtonBox::Save || kind == QDialogButtonBox::Apply || kind == QDialogButtonBox::SaveAll;
+    }
+    return false;
+}
+
+bool savesOrWrites(const QAction *action)
+{
+    return !action->isSeparator() && !action->menu()
+        && (action->property(WritesProperty).toBool() || saysSave(action->text()));
+}
+
+// The buttons and actions of the window itself, not those of a window inside it.
+QList<QAbstractButton *> buttonsOf(QWidget *window)
+{
+    QList<QAbstractButton *> own;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->window() == window)
+            own << b;
+    return own;
+}
+
+QList<QAction *> actionsOf(QWidget *window)
+{
+    QList<QAction *> own;
+    for (QAction *a : window->findChildren<QAction *>()) {
+        const auto *holder = qobject_cast<const QWidget *>(a->parent());
+        if (!holder || holder->window() == window)
+            own << a;
+    }
+    return own;
+}
+
+// Whether the window saves a form: a button or an action says so.
+bool savesForm(QWidget *window)
+{
+    for (QAbstractButton *b : buttonsOf(window))
+        if (saysSave(b->text()))
+            return true;
+    for (QAction *a : actionsOf(window))
+        if (!a->isSeparator() && !a->menu() && saysSave(a->text()))
+            return true;
+    return false;
+}
+
+bool optedOut(const QWidget *w)
+{
+    return w->property(OptOutProperty).toBool();
+}
+
+// Keeps the locked buttons and actions of a dialog disabled when its own code enables them
+// again (after loading a record, on a selection).
+class Locks : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *dialog = qobject_cast<QDialog *>(watched);
+            if (dialog && dialog->isWindow() && !optedOut(dialog) && !dialog->property(LockedProperty).toBool()
+                && !ReadOnlyMode::mayWrite(dialog)) {
+                dialog->setProperty(LockedProperty, true);
+                const bool form = savesForm(dialog);
+                if (form)
+                    ReadOnlyMode::lockControls(dialog);
+                if ((ReadOnlyMode::lockCommands(dialog) || form) && !dialog->windowTitle().endsWith(ReadOnlyMark))
+                    dialog->setWindowTitle(dialog->windowTitle() + ReadOnlyMark);
+            }
+        } else if (event->type() == QEvent::EnabledChange) {
+            if (auto *button = qobject_cast<QAbstractButton *>(watched);
+                button && button->isEnabled() && button->property(LockedProperty).toBool())
+                button->setEnabled(false);
+        } else if (event->type() == QEvent::ActionChanged) {
+            if (auto *action = static_cast<QActionEvent *>(event)->action();
+                action && action->isEnabled() && action->property(LockedProperty).toBool())
+                action->setEnabled(false);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+namespace ReadOnlyMode {
+
+void setModule(QWidget *window, int module)
+{
+    window->setProperty(ModuleProperty, module);
+}
+
+void alsoWrites(QWidget *window, int module)
+{
+    QVariantList modules = window->property(AlsoWritesProperty).toList();
+    modules << module;
+    window->setProperty(AlsoWritesProperty, modules);
+}
+
+void writes(QObject *actionOrButton)
+{
+    actionOrButton->setProperty(WritesProperty, true);
+}
+
+void optOut(QWidget *dialog)
+{
+    dialog->setProperty(OptOutProperty, true);
+}
+
+bool mayWrite(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!editRight(w->property(ModuleProperty).toInt()))
+            return false;
+        for (const QVariant &m : w->property(AlsoWritesProperty).toList())
+            if (!editRight(m.toInt()))
+                return false;
+    }
+    return true;
+}
+
+void lockControls(QWidget *scope)
+{
+    for (auto *w : scope->findChildren<QLineEdit *>())
+        w->setReadOnly(true);
+    for (auto *w : scope->findChildren<QTextEdit *>())
+        w->setReadOnly(true);
+    for (auto *w : scope->findChildren<QPlainTextEdit *>())
+        w->setReadOnly(true);
+    for (auto *w : scope->findChildren<QAbstractSpinBox *>())
+        w->setReadOnly(true);
+    for (auto *w : scope->findChildren<QCheckBox *>())
+        w->setEnabled(false);
+    for (auto *w : scope->findChildren<QRadioButton *>())
+        w->setEnabled(false);
+    for (auto *w : scope->findChildren<QComboBox *>())
+        w->setEnabled(false);
+    for (auto *w : scope->findChildren<QAbstractItemView *>())
+        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+bool lockCommands(QWidget *window)
+{
+    bool locked = false;
+    for (QAbstractButton *b : buttonsOf(window))
+        if (savesOrWrites(b)) {
+            b->setProperty(LockedProperty, true);
+            b->setEnabled(false);
+            locked = true;
+        }
+    for (QAction *a : actionsOf(window))
+        if (savesOrWrites(a)) {
+            a->setProperty(LockedProperty, true);
+            a->setEnabled(false);
+            locked = true;
+        }
+    return locked;
+}
+
+} // namespace ReadOnlyMode
+
+void useReadOnlyMode()
+{
+    static Locks *locks = [] {
+        auto *l = new Locks(qApp);
+        qApp->installEventFilter(l);
+        return l;
+    }();
+    Q_UNUSED(locks)
+}
