@@ -9,12 +9,17 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -26,6 +31,7 @@ const char *const AlsoWritesProperty = "vexaAlsoWrites";
 const char *const WritesProperty = "vexaWrites";
 const char *const OptOutProperty = "vexaReadOnlyOptOut";
 const char *const LockedProperty = "vexaLocked";
+const char *const AppliedProperty = "vexaReadOnlyApplied";
 const QString ReadOnlyMark = QStringLiteral(" (RO)");
 
 bool editRight(int module)
@@ -93,13 +99,40 @@ bool savesForm(QWidget *window)
     return false;
 }
 
-bool optedOut(const QWidget *w)
+void setReadOnly(QObject *w)
 {
-    return w->property(OptOutProperty).toBool();
+    if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->isReadOnly())
+        edit->setReadOnly(true);
+    else if (auto *text = qobject_cast<QTextEdit *>(w); text && !text->isReadOnly())
+        text->setReadOnly(true);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w); plain && !plain->isReadOnly())
+        plain->setReadOnly(true);
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w); spin && !spin->isReadOnly())
+        spin->setReadOnly(true);
 }
 
-// Keeps the locked buttons and actions of a dialog disabled when its own code enables them
-// again (after loading a record, on a selection).
+// Locks the data controls of a dialog and keeps them locked when the dialog's own code, as it
+// loads its record after showing, makes them editable again.
+void lockControlsForGood(QWidget *dialog)
+{
+    ReadOnlyMode::lockControls(dialog);
+    for (QWidget *w : dialog->findChildren<QWidget *>())
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)
+            || qobject_cast<QComboBox *>(w))
+            w->setProperty(LockedProperty, true);
+}
+
+// Qt's own choosers and boxes save files or answers, never data of the site.
+bool optedOut(const QWidget *w)
+{
+    return w->property(OptOutProperty).toBool() || qobject_cast<const QFileDialog *>(w)
+        || qobject_cast<const QColorDialog *>(w) || qobject_cast<const QFontDialog *>(w)
+        || qobject_cast<const QMessageBox *>(w) || qobject_cast<const QProgressDialog *>(w);
+}
+
+// Applies the rule to every dialog as it shows, and keeps what it locked locked when the
+// dialog's own code enables it again (after loading a record, on a selection).
 class Locks : public QObject
 {
 public:
@@ -110,19 +143,21 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             auto *dialog = qobject_cast<QDialog *>(watched);
-            if (dialog && dialog->isWindow() && !optedOut(dialog) && !dialog->property(LockedProperty).toBool()
+            if (dialog && dialog->isWindow() && !optedOut(dialog) && !dialog->property(AppliedProperty).toBool()
                 && !ReadOnlyMode::mayWrite(dialog)) {
-                dialog->setProperty(LockedProperty, true);
+                dialog->setProperty(AppliedProperty, true);
                 const bool form = savesForm(dialog);
                 if (form)
-                    ReadOnlyMode::lockControls(dialog);
+                    lockControlsForGood(dialog);
                 if ((ReadOnlyMode::lockCommands(dialog) || form) && !dialog->windowTitle().endsWith(ReadOnlyMark))
                     dialog->setWindowTitle(dialog->windowTitle() + ReadOnlyMark);
             }
         } else if (event->type() == QEvent::EnabledChange) {
-            if (auto *button = qobject_cast<QAbstractButton *>(watched);
-                button && button->isEnabled() && button->property(LockedProperty).toBool())
-                button->setEnabled(false);
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isEnabled() && w->property(LockedProperty).toBool())
+                w->setEnabled(false);
+        } else if (event->type() == QEvent::ReadOnlyChange) {
+            if (watched->property(LockedProperty).toBool())
+                setReadOnly(watched);
         } else if (event->type() == QEvent::ActionChanged) {
             if (auto *action = static_cast<QActionEvent *>(event)->action();
                 action && action->isEnabled() && action->property(LockedProperty).toBool())

@@ -64,7 +64,7 @@ private slots:
     void initTestCase() { useReadOnlyMode(); }
     void dialogFollowsItsOpener_data();
     void dialogFollowsItsOpener();
-    void lockHoldsWhenTheDialogEnablesItsSaveAgain();
+    void lockHoldsWhenTheDialogEnablesItAgain();
     void nestedDialogAndOptOut();
 };
 
@@ -104,7 +104,7 @@ void TestReadOnlyMode::dialogFollowsItsOpener()
     QCOMPARE(d.dialog.windowTitle().endsWith(QLatin1String(" (RO)")), !writes);
 }
 
-void TestReadOnlyMode::lockHoldsWhenTheDialogEnablesItsSaveAgain()
+void TestReadOnlyMode::lockHoldsWhenTheDialogEnablesItAgain()
 {
     AllRights rights;
     MenTab[Own].MenRw = false;
@@ -115,8 +115,12 @@ void TestReadOnlyMode::lockHoldsWhenTheDialogEnablesItsSaveAgain()
     form.dialog.show();
     list.dialog.show();
     form.save->setEnabled(true);
+    form.box->setEnabled(true);
+    form.field->setReadOnly(false);
     list.writing->setEnabled(true);
     QVERIFY(!form.save->isEnabled());
+    QVERIFY(!form.box->isEnabled());
+    QVERIFY(form.field->isReadOnly());
     QVERIFY(!list.writing->isEnabled());
 }
 

@@ -81,18 +81,29 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
         signOn();
         signedOn = ReadOnlyWalk::fingerprint(DM1->db());
     };
-    options.beforeAction = [&](const QString &) { beforeAction = ReadOnlyWalk::fingerprint(DM1->db()); };
+    // The site as the last action left it, taken again only when the user typed into the
+    // window since.
+    bool typedSince = true;
+    options.beforeAction = [&](const QString &) {
+        if (typedSince)
+            beforeAction = ReadOnlyWalk::fingerprint(DM1->db());
+        typedSince = false;
+    };
     options.afterAction = [&](const QString &path, const UserWalk::Outcome &) {
-        const QStringList changed = ReadOnlyWalk::changedTables(beforeAction, ReadOnlyWalk::fingerprint(DM1->db()));
+        const ReadOnlyWalk::Fingerprint after = ReadOnlyWalk::fingerprint(DM1->db());
+        const QStringList changed = ReadOnlyWalk::changedTables(beforeAction, after);
         if (!changed.isEmpty())
             written << path + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
+        beforeAction = after;
     };
     const auto tryAll = options.visit;
     options.visit = [&](QWidget *reached, const QString &path) {
-        if (reached->isWindow())
+        if (reached->isWindow()) {
             m_dialogs.insert(reached->metaObject()->className() + QStringLiteral(" \"") + reached->windowTitle() + u'"');
-        else
+        } else {
             m_windows.insert(item.caption);
+            typedSince = true;
+        }
         tryAll(reached, path);
     };
     options.walked = [&] {

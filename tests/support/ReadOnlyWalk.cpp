@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -212,6 +213,19 @@ void tryEverything(QWidget *reached)
         return;
     ++depth;
     tryCommands(dialog);
+    // The other pages of its tabs, each turned to as a click on its tab does.
+    const QPointer<QDialog> guard(dialog);
+    for (const QPointer<QTabWidget> tabs : dialog->findChildren<QTabWidget *>()) {
+        for (int i = 1; guard && dialog->isVisible() && tabs && i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i) || !tabs->isVisible())
+                continue;
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            typeEverywhere(dialog, true);
+            if (guard && dialog->isVisible())
+                tryCommands(dialog);
+        }
+    }
     --depth;
 }
 
