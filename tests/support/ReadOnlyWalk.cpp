@@ -78,14 +78,16 @@ QString captionOf(QString text)
     return text.remove(u'&').simplified().toLower();
 }
 
-// Commands the walking user leaves alone: the window's end (the walk closes it), the help, and
-// printing on paper or handing over a mail, which reach outside the program.
+// Commands the walking user leaves alone: leaving without saving (the walk closes the
+// dialog), the help, and printing on paper or handing over a mail, which reach outside the
+// program.
 bool leftAlone(const QString &text)
 {
+    static const QStringList leaving{QStringLiteral("beenden"), QStringLiteral("schliessen"), QStringLiteral("schließen"),
+                                     QStringLiteral("abbrechen"), QStringLiteral("beenden ohne sichern")};
     const QString c = captionOf(text);
-    return c.isEmpty() || c.contains(QLatin1String("hilfe")) || c.contains(QLatin1String("beenden"))
-        || c.contains(QLatin1String("schliessen")) || c.contains(QLatin1String("schließen"))
-        || c.contains(QLatin1String("abbrechen")) || c == QLatin1String("drucken") || c.contains(QLatin1String("mail"));
+    return c.isEmpty() || leaving.contains(c) || c.contains(QLatin1String("hilfe")) || c == QLatin1String("drucken")
+        || c.contains(QLatin1String("mail"));
 }
 
 bool ownWidget(const QWidget *w, const QWidget *window)
