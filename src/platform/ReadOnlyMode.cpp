@@ -32,6 +32,7 @@ const char *const WritesProperty = "vexaWrites";
 const char *const OptOutProperty = "vexaReadOnlyOptOut";
 const char *const LockedProperty = "vexaLocked";
 const char *const AppliedProperty = "vexaReadOnlyApplied";
+const char *const MarkedProperty = "vexaReadOnlyMarked";
 const QString ReadOnlyMark = QStringLiteral(" (RO)");
 
 bool editRight(int module)
@@ -123,6 +124,12 @@ void lockControlsForGood(QWidget *dialog)
             w->setProperty(LockedProperty, true);
 }
 
+void markCaption(QWidget *window)
+{
+    if (!window->windowTitle().endsWith(ReadOnlyMark))
+        window->setWindowTitle(window->windowTitle() + ReadOnlyMark);
+}
+
 // Qt's own choosers and boxes save files or answers, never data of the site.
 bool optedOut(const QWidget *w)
 {
@@ -149,9 +156,15 @@ protected:
                 const bool form = savesForm(dialog);
                 if (form)
                     lockControlsForGood(dialog);
-                if ((ReadOnlyMode::lockCommands(dialog) || form) && !dialog->windowTitle().endsWith(ReadOnlyMark))
-                    dialog->setWindowTitle(dialog->windowTitle() + ReadOnlyMark);
+                if (ReadOnlyMode::lockCommands(dialog) || form) {
+                    dialog->setProperty(MarkedProperty, true);
+                    markCaption(dialog);
+                }
             }
+        } else if (event->type() == QEvent::WindowTitleChange) {
+            // A dialog that names what it shows in its caption, once loaded, stays marked.
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->property(MarkedProperty).toBool())
+                markCaption(w);
         } else if (event->type() == QEvent::EnabledChange) {
             if (auto *w = qobject_cast<QWidget *>(watched); w && w->isEnabled() && w->property(LockedProperty).toBool())
                 w->setEnabled(false);

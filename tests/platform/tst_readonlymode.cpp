@@ -118,6 +118,8 @@ void TestReadOnlyMode::lockHoldsWhenTheDialogEnablesItAgain()
     form.box->setEnabled(true);
     form.field->setReadOnly(false);
     list.writing->setEnabled(true);
+    list.dialog.setWindowTitle(QStringLiteral("Verwendete Ersatzteile vom 01.01.2025 bis 31.12.2025"));
+    QCOMPARE(list.dialog.windowTitle(), QStringLiteral("Verwendete Ersatzteile vom 01.01.2025 bis 31.12.2025 (RO)"));
     QVERIFY(!form.save->isEnabled());
     QVERIFY(!form.box->isEnabled());
     QVERIFY(form.field->isReadOnly());

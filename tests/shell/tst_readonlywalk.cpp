@@ -73,28 +73,21 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
     ReadOnlyWalk::resetTried();
     UserWalk::Options options =
         ReadOnlyWalk::options([](int) { return ReadOnlyWalk::Right{.read = true, .edit = false}; }, true);
+    // The site as the user signed on, read whole; around each command, what the engine counts
+    // as written.
     ReadOnlyWalk::Fingerprint signedOn;
-    ReadOnlyWalk::Fingerprint beforeAction;
+    ReadOnlyWalk::Writes beforeAction;
     QStringList written;
     const auto signOn = options.signOn;
     options.signOn = [&] {
         signOn();
         signedOn = ReadOnlyWalk::fingerprint(DM1->db());
     };
-    // The site as the last action left it, taken again only when the user typed into the
-    // window since.
-    bool typedSince = true;
-    options.beforeAction = [&](const QString &) {
-        if (typedSince)
-            beforeAction = ReadOnlyWalk::fingerprint(DM1->db());
-        typedSince = false;
-    };
+    options.beforeAction = [&](const QString &) { beforeAction = ReadOnlyWalk::writesSoFar(DM1->db()); };
     options.afterAction = [&](const QString &path, const UserWalk::Outcome &) {
-        const ReadOnlyWalk::Fingerprint after = ReadOnlyWalk::fingerprint(DM1->db());
-        const QStringList changed = ReadOnlyWalk::changedTables(beforeAction, after);
+        const QStringList changed = ReadOnlyWalk::writtenSince(beforeAction, ReadOnlyWalk::writesSoFar(DM1->db()));
         if (!changed.isEmpty())
             written << path + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
-        beforeAction = after;
     };
     const auto tryAll = options.visit;
     options.visit = [&](QWidget *reached, const QString &path) {
@@ -102,7 +95,6 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
             m_dialogs.insert(reached->metaObject()->className() + QStringLiteral(" \"") + reached->windowTitle() + u'"');
         } else {
             m_windows.insert(item.caption);
-            typedSince = true;
         }
         tryAll(reached, path);
     };

@@ -280,6 +280,32 @@ QStringList changedTables(const Fingerprint &before, const Fingerprint &after)
     return changed;
 }
 
+Writes writesSoFar(Db &db)
+{
+    Writes out;
+    for (const DbRow &r : db.rows("select trim(t.mon$table_name), sum(s.mon$record_inserts + s.mon$record_updates"
+                                  " + s.mon$record_deletes) from mon$table_stats t"
+                                  " join mon$record_stats s on s.mon$stat_id = t.mon$record_stat_id"
+                                  " where t.mon$stat_group = ? group by 1",
+                                  {1})) {
+        const QString table = r.at(0).toString();
+        if (!table.startsWith(QLatin1String("RDB$")) && !table.startsWith(QLatin1String("MON$"))
+            && table != QLatin1String("TABDATEN") && table != QLatin1String("ABSDATEN"))
+            out.insert(table, r.at(1).toLongLong());
+    }
+    return out;
+}
+
+QStringList writtenSince(const Writes &before, const Writes &after)
+{
+    QStringList written;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (it.value() > before.value(it.key()))
+            written << it.key();
+    written.sort();
+    return written;
+}
+
 const Tried &tried()
 {
     return g_tried;

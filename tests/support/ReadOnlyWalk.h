@@ -43,6 +43,14 @@ Fingerprint fingerprint(Db &db);
 // The tables whose contents differ.
 QStringList changedTables(const Fingerprint &before, const Fingerprint &after);
 
+// How many rows the program inserted, updated or deleted in each table since it started, as
+// the engine counts them (each table's count of every connection), except the two kinds of
+// writes above: cheap enough to be read around every command.
+using Writes = QHash<QString, qint64>;
+Writes writesSoFar(Db &db);
+// The tables written between the two counts.
+QStringList writtenSince(const Writes &before, const Writes &after);
+
 // What the walking user tried: the fields he typed into and the commands of dialogs he chose.
 struct Tried
 {
