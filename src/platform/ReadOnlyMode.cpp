@@ -100,27 +100,33 @@ bool savesForm(QWidget *window)
     return false;
 }
 
-void setReadOnly(QObject *w)
+// Makes one data control take no input; true when `w` is one: a field, spin box or text is
+// read-only, a check box, option button or choice list disabled.
+bool lockControl(QWidget *w)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !edit->isReadOnly())
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->setReadOnly(true);
-    else if (auto *text = qobject_cast<QTextEdit *>(w); text && !text->isReadOnly())
+    else if (auto *text = qobject_cast<QTextEdit *>(w))
         text->setReadOnly(true);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w); plain && !plain->isReadOnly())
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
         plain->setReadOnly(true);
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w); spin && !spin->isReadOnly())
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
         spin->setReadOnly(true);
+    else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) || qobject_cast<QComboBox *>(w))
+        w->setEnabled(false);
+    else
+        return false;
+    return true;
 }
 
 // Locks the data controls of a dialog and keeps them locked when the dialog's own code, as it
 // loads its record after showing, makes them editable again.
 void lockControlsForGood(QWidget *dialog)
 {
-    ReadOnlyMode::lockControls(dialog);
     for (QWidget *w : dialog->findChildren<QWidget *>())
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
-            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)
-            || qobject_cast<QComboBox *>(w))
+        if (auto *view = qobject_cast<QAbstractItemView *>(w))
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        else if (lockControl(w))
             w->setProperty(LockedProperty, true);
 }
 
@@ -169,8 +175,8 @@ protected:
             if (auto *w = qobject_cast<QWidget *>(watched); w && w->isEnabled() && w->property(LockedProperty).toBool())
                 w->setEnabled(false);
         } else if (event->type() == QEvent::ReadOnlyChange) {
-            if (watched->property(LockedProperty).toBool())
-                setReadOnly(watched);
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->property(LockedProperty).toBool())
+                lockControl(w);
         } else if (event->type() == QEvent::ActionChanged) {
             if (auto *action = static_cast<QActionEvent *>(event)->action();
                 action && action->isEnabled() && action->property(LockedProperty).toBool())
@@ -220,22 +226,11 @@ bool mayWrite(const QWidget *widget)
 
 void lockControls(QWidget *scope)
 {
-    for (auto *w : scope->findChildren<QLineEdit *>())
-        w->setReadOnly(true);
-    for (auto *w : scope->findChildren<QTextEdit *>())
-        w->setReadOnly(true);
-    for (auto *w : scope->findChildren<QPlainTextEdit *>())
-        w->setReadOnly(true);
-    for (auto *w : scope->findChildren<QAbstractSpinBox *>())
-        w->setReadOnly(true);
-    for (auto *w : scope->findChildren<QCheckBox *>())
-        w->setEnabled(false);
-    for (auto *w : scope->findChildren<QRadioButton *>())
-        w->setEnabled(false);
-    for (auto *w : scope->findChildren<QComboBox *>())
-        w->setEnabled(false);
-    for (auto *w : scope->findChildren<QAbstractItemView *>())
-        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (QWidget *w : scope->findChildren<QWidget *>())
+        if (auto *view = qobject_cast<QAbstractItemView *>(w))
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        else
+            lockControl(w);
 }
 
 bool lockCommands(QWidget *window)
