@@ -92,7 +92,8 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
     const auto tryAll = options.visit;
     options.visit = [&](QWidget *reached, const QString &path) {
         if (reached->isWindow()) {
-            m_dialogs.insert(reached->metaObject()->className() + QStringLiteral(" \"") + reached->windowTitle() + u'"');
+            m_dialogs.insert(reached->metaObject()->className() + QStringLiteral(" \"") + reached->windowTitle()
+                             + u'"');
         } else {
             m_windows.insert(item.caption);
         }

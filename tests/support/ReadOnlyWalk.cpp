@@ -83,8 +83,9 @@ QString captionOf(QString text)
 // program.
 bool leftAlone(const QString &text)
 {
-    static const QStringList leaving{QStringLiteral("beenden"), QStringLiteral("schliessen"), QStringLiteral("schließen"),
-                                     QStringLiteral("abbrechen"), QStringLiteral("beenden ohne sichern")};
+    static const QStringList leaving{QStringLiteral("beenden"), QStringLiteral("schliessen"),
+                                     QStringLiteral("schließen"), QStringLiteral("abbrechen"),
+                                     QStringLiteral("beenden ohne sichern")};
     const QString c = captionOf(text);
     return c.isEmpty() || leaving.contains(c) || c.contains(QLatin1String("hilfe")) || c == QLatin1String("drucken")
         || c.contains(QLatin1String("mail"));
@@ -265,7 +266,8 @@ Fingerprint fingerprint(Db &db)
             hashed << row.result();
         }
         std::sort(hashed.begin(), hashed.end());
-        out.insert(table, QCryptographicHash::hash(hashed.join(), QCryptographicHash::Md5) + QByteArray::number(rows.size()));
+        out.insert(table,
+                   QCryptographicHash::hash(hashed.join(), QCryptographicHash::Md5) + QByteArray::number(rows.size()));
     }
     return out;
 }
