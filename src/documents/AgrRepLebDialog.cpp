@@ -1,5 +1,6 @@
 #include "AgrRepLebDialog.h"
 
+#include "ReadOnlyMode.h"
 #include "Clock.h"
 #include "DatenblattRegeln.h"
 #include "Db.h"
@@ -63,6 +64,8 @@ Qt::Alignment ausrichtung(int code)
 TAgrRepLebDlg::TAgrRepLebDlg(Db &db, const QList<int> &zweig, QWidget *parent)
     : QDialog(parent), m_db(db), m_zweig(zweig)
 {
+    // A report is read and printed; its templates are files, not data of the site.
+    ReadOnlyMode::optOut(this);
     setObjectName(QStringLiteral("AgrRepLebDlg"));
     setWindowIcon(parentWidget() ? parentWidget()->windowIcon() : QIcon());
 

@@ -1,5 +1,6 @@
 #include "AgrRevLebDialog.h"
 
+#include "ReadOnlyMode.h"
 #include "Clock.h"
 #include "Db.h"
 #include "FmBldDialog.h"
@@ -54,6 +55,8 @@ int artBild(int herkunft)
 TAgrRevLebDlg::TAgrRevLebDlg(Db &db, const QList<int> &branch, QWidget *parent)
     : QDialog(parent), m_db(db), m_branch(branch)
 {
+    // A report is read and printed; its templates are files, not data of the site.
+    ReadOnlyMode::optOut(this);
     setObjectName(QStringLiteral("AgrRevLebDlg"));
     setWindowIcon(parentWidget() ? parentWidget()->windowIcon() : QIcon());
 

@@ -1,5 +1,6 @@
 #include "AgrExcelDialog.h"
 
+#include "ReadOnlyMode.h"
 #include "DBVexaProf.h"
 #include "ExcFilDialog.h"
 #include "ExcelExport.h"
@@ -65,6 +66,8 @@ void pushBusyCursor()
 
 TAgrExcelDlg::TAgrExcelDlg(Db &db, int agrId, QWidget *parent) : QDialog(parent), AgrId(agrId), m_db(db)
 {
+    // It exports, and keeps its templates in files, not in the database.
+    ReadOnlyMode::optOut(this);
     setObjectName(QStringLiteral("AgrExcelDlg"));
     setWindowTitle(QStringLiteral("Export von Aggregateinformationen"));
     setWindowIcon(moduleIcon(AktModul));

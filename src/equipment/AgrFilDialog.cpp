@@ -1,5 +1,6 @@
 #include "AgrFilDialog.h"
 
+#include "ReadOnlyMode.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
@@ -19,6 +20,8 @@ AgrFilDialog::AgrFilDialog(Db &db, const QList<int> &filterIn, QWidget *parent)
     : QDialog(parent), m_types(filterableTypes(db)), m_filterIn(filterIn), m_grid(new ListGrid(this)),
       m_sichern(new QPushButton(QStringLiteral("Sichern"), this))
 {
+    // The filter it keeps is the user's own view of the tree.
+    ReadOnlyMode::optOut(this);
     setWindowTitle(QStringLiteral("Aggregatefilter (Baum)"));
     InitGrid(m_grid);
     m_grid->setBanding(true);

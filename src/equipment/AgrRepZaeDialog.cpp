@@ -1,5 +1,6 @@
 #include "AgrRepZaeDialog.h"
 
+#include "ReadOnlyMode.h"
 #include "CategoryChart.h"
 #include "Clock.h"
 #include "CounterPrintDialogs.h"
@@ -47,6 +48,8 @@ TAgrRepZaeDlg::TAgrRepZaeDlg(Db &db, QWidget *parent)
       CB30(new QCheckBox(QStringLiteral("  Vergleich mit Vorjahresperiode  "), this)), Chart1(new CategoryChart(this)),
       m_db(db), m_chart(new ZaehlerReportChart(db, Chart1)), m_dateien(PfadDB)
 {
+    // A report is read and printed; its templates are files, not data of the site.
+    ReadOnlyMode::optOut(this);
     setObjectName(QStringLiteral("AgrRepZaeDlg"));
     setWindowTitle(QStringLiteral("Zählerreport"));
     setWindowIcon(parentWidget() ? parentWidget()->windowIcon() : moduleIcon(AktModul));

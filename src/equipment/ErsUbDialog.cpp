@@ -10,6 +10,7 @@
 #include "MessArtText.h"
 #include "MessageCatalog.h"
 #include "ModuleWindow.h"
+#include "ReadOnlyMode.h"
 #include "ShellModules.h"
 #include "ThemeIcons.h"
 #include "TreeWindowParts.h"
@@ -28,6 +29,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The module of purchase orders.
+constexpr int ModulBestellwesen = 20;
 
 constexpr int HelpContext = 30;
 constexpr int SichtbareSpalten = 9;
@@ -100,6 +104,8 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
 {
     setObjectName(QStringLiteral("ErsUbDlg"));
     setWindowTitle(QStringLiteral("Verwendete Ersatzteile"));
+    // Its orders are the purchasing's data.
+    ReadOnlyMode::alsoWrites(this, ModulBestellwesen);
     if (parent)
         setWindowIcon(parent->windowIcon());
     auto *layout = new QVBoxLayout(this);
@@ -110,7 +116,8 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
     QMenu *exportMenu = menus->addMenu(QStringLiteral("Export"));
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TErsUbDlg::BtnExportClick);
     QMenu *bestellen = menus->addMenu(QStringLiteral("Bestellen"));
-    bestellen->addAction(QStringLiteral("Bestellungen der Angewählten Artikel auslösen"), this, &TErsUbDlg::Bestellen);
+    ReadOnlyMode::writes(
+        bestellen->addAction(QStringLiteral("Bestellungen der Angewählten Artikel auslösen"), this, &TErsUbDlg::Bestellen));
     layout->setMenuBar(menus);
 
     auto *bar = new QToolBar(this);
@@ -132,6 +139,7 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
     });
     BtnBestellen = bar->addAction(QStringLiteral("In Bestelliste aufnehmen"), this, &TErsUbDlg::Bestellen);
     BtnBestellen->setObjectName(QStringLiteral("BtnBestellen"));
+    ReadOnlyMode::writes(BtnBestellen);
     layout->addWidget(bar);
 
     Sg1 = new ListGrid(this);

@@ -1,5 +1,6 @@
 #include "GraphZoomDialog.h"
 
+#include "ReadOnlyMode.h"
 #include "CategoryChart.h"
 #include "Messages.h"
 #include "PrinterZoomDialog.h"
@@ -40,6 +41,8 @@ QImage aufWeiss(CategoryChart &chart)
 
 TGraphZoomDlg::TGraphZoomDlg(QWidget *parent) : QDialog(parent)
 {
+    // It shows a chart, and saves it only to a file.
+    ReadOnlyMode::optOut(this);
     setObjectName(QStringLiteral("GraphZoomDlg"));
     setWindowTitle(QStringLiteral("Zoomfunktion"));
     setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);

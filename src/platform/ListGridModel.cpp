@@ -405,6 +405,9 @@ bool ListGridModel::moveRow(int from, int to)
 
 QVariant ListGridModel::value(int row, int column) const
 {
+    // The chosen row of a list that shows none (filtered empty) is -1: it holds no value.
+    if (row < 0 || row >= int(m_order.size()))
+        return {};
     return gridRow(row).cells.value(column);
 }
 

@@ -1,5 +1,6 @@
 #include "PrnPrevDialog.h"
 
+#include "ReadOnlyMode.h"
 #include "Messages.h"
 #include "PageRenderer.h"
 #include "Paths.h"
@@ -259,6 +260,8 @@ private:
 
 TPrnPrevDlg::TPrnPrevDlg(QWidget *parent) : QDialog(parent), PP1(new PageStore(this))
 {
+    // It shows and prints pages, and saves them only to a file.
+    ReadOnlyMode::optOut(this);
     setObjectName(QStringLiteral("PrnPrevDlg"));
     setWindowTitle(QStringLiteral("Druckvorschau "));
     setSizeGripEnabled(false);

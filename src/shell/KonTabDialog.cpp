@@ -4,6 +4,7 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "Messages.h"
+#include "ReadOnlyMode.h"
 #include "VarGlobal.h"
 
 #include <QDialogButtonBox>
@@ -18,6 +19,8 @@ TKonTabDlg::TKonTabDlg(Db &db, QWidget *parent)
     : QDialog(parent), Sg1(new ListGrid(this)), BtnOk(new QPushButton(QStringLiteral("Speichern/Beenden"), this)),
       BtnAbbrechen(new QPushButton(QStringLiteral("&Abbrechen"), this)), m_db(db)
 {
+    // Every user keeps his own column layout, whatever his rights in the module.
+    ReadOnlyMode::optOut(this);
     setFont(QFont(FormFontName, FormFontSize));
     resize(460, 560);
     Sg1->setColumns({

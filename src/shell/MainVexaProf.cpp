@@ -8,6 +8,7 @@
 #include "MessageCatalog.h"
 #include "ModuleRegistry.h"
 #include "ModuleRights.h"
+#include "ReadOnlyMode.h"
 #include "ModuleWindow.h"
 #include "NavigationBar.h"
 #include "NavigationItems.h"
@@ -569,6 +570,7 @@ void TMainForm::openModalModule(int modul)
     std::unique_ptr<QDialog> dialog(ModuleRegistry::instance().createDialog(modul, this));
     if (!dialog)
         return;
+    ReadOnlyMode::setModule(dialog.get(), modul);
     FormResize();
     // A dialog that sized itself keeps that size; the others take their layout's, as on show.
     if (!dialog->testAttribute(Qt::WA_Resized))

@@ -5,26 +5,19 @@
 #include "MessageCatalog.h"
 #include "NumberInput.h"
 #include "ProposedRows.h"
+#include "ReadOnlyMode.h"
 #include "ThemeIcons.h"
 #include "FmBldDialog.h"
 #include "MainVexaProf.h"
 #include "VarGlobal.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QAbstractSpinBox>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTextEdit>
 #include <QTreeView>
 
 namespace {
@@ -120,6 +113,7 @@ ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktMo
     if (m_modul >= 1 && m_modul <= ModuleCount)
         setObjectName(MenTab[m_modul].DlgName);
     setWindowIcon(moduleIcon(m_modul));
+    ReadOnlyMode::setModule(this, m_modul);
     TFmBldDlg::InitFormFont(this);
     static const bool keeping = [] {
         ProposedRows::setKeeper([](const QList<ProposedRow> &rows) {
@@ -204,22 +198,7 @@ void ModuleWindow::FormDeactivate()
 
 void ModuleWindow::applyReadOnly()
 {
-    for (auto *w : findChildren<QLineEdit *>())
-        w->setReadOnly(true);
-    for (auto *w : findChildren<QTextEdit *>())
-        w->setReadOnly(true);
-    for (auto *w : findChildren<QPlainTextEdit *>())
-        w->setReadOnly(true);
-    for (auto *w : findChildren<QAbstractSpinBox *>())
-        w->setReadOnly(true);
-    for (auto *w : findChildren<QCheckBox *>())
-        w->setEnabled(false);
-    for (auto *w : findChildren<QRadioButton *>())
-        w->setEnabled(false);
-    for (auto *w : findChildren<QComboBox *>())
-        w->setEnabled(false);
-    for (auto *w : findChildren<QAbstractItemView *>())
-        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ReadOnlyMode::lockControls(this);
 }
 
 ModuleWindow *ModuleWindow::creatingWindow()

@@ -2,6 +2,7 @@
 
 #include "DBVexaProf.h"
 #include "DialogDefaults.h"
+#include "ReadOnlyMode.h"
 #include "FieldEntry.h"
 #include "NumberEntry.h"
 #include "ListFit.h"
@@ -124,6 +125,7 @@ bool ProgramStart::createInstances()
         installQtTranslation(*app);
         useIconTheme();
         useDialogDefaults();
+        useReadOnlyMode();
         useFieldEntryRules();
         useNumberEntryRules();
         useListFitRules();

@@ -228,6 +228,12 @@ void TestListGrid::filtersCombineWithAnd()
     grid.setFilter(2, "12,5");
     QCOMPARE(grid.rowCount(), 1);
     QCOMPARE(grid.value(0, 4).toInt(), 11);
+    // Filtered to nothing, the list has no chosen row, and the value of that row is none.
+    grid.setFilter(1, "Schieber");
+    QCOMPARE(grid.rowCount(), 0);
+    QCOMPARE(grid.currentRow(), -1);
+    QVERIFY(grid.value(grid.currentRow(), 4).isNull());
+    QVERIFY(grid.value(0, 4).isNull());
     grid.setFilter(1, "");
     grid.setFilter(2, "12");
     grid.setFilter(3, ".03.");

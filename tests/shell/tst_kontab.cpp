@@ -3,6 +3,7 @@
 #include "KonTabDialog.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
+#include "ReadOnlyMode.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
@@ -126,6 +127,7 @@ private slots:
     void removedCatalogueEntryIsNotShownAndDroppedOnSave();
     void failedSaveKeepsTheOldLayoutAndTheDialogOpen();
     void cancelChangesNothing();
+    void userWithoutTheEditRightKeepsHisLayout();
 };
 
 void TestKonTabDlg::userWithoutLayoutCannotSaveUntilOneBoxIsChecked()
@@ -228,6 +230,27 @@ void TestKonTabDlg::cancelChangesNothing()
     QTest::mouseClick(dlg.BtnAbbrechen, Qt::LeftButton);
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QCOMPARE(stored(t.db(), "WAL"), (QList<StoredRow>{{0, 1, 80}}));
+}
+
+// The column layout is the user's own: opened from a window of a module he may only read,
+// the dialog still saves it.
+void TestKonTabDlg::userWithoutTheEditRightKeepsHisLayout()
+{
+    useReadOnlyMode();
+    TestDatabase t;
+    const ModuleTable rights = MenTab;
+    MenTab[15].MenRo = true;
+    MenTab[15].MenRw = false;
+    QWidget window;
+    ReadOnlyMode::setModule(&window, 15);
+    TKonTabDlg dlg(t.db(), &window);
+    dlg.AnzBereich = "AGR";
+    dlg.show();
+    clickCheck(dlg, 2);
+    QVERIFY(dlg.BtnOk->isEnabled());
+    QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+    MenTab = rights;
+    QCOMPARE(stored(t.db(), "AGR"), (QList<StoredRow>{{0, 3, 140}}));
 }
 
 VEXA_TEST_MAIN(TestColumnLayout, TestKonTabDlg)

@@ -79,8 +79,10 @@ bool endsWindowOrProgram(const QString &caption)
 class NoAnswers : public MessagePresenter
 {
 public:
-    NoAnswers(std::function<void(const Message &)> told, std::function<bool()> shown)
-        : m_told(std::move(told)), m_shown(std::move(shown)), m_previous(setMessagePresenter(this))
+    NoAnswers(std::function<void(const Message &)> told, std::function<bool()> shown,
+              std::function<MsgButton(const Message &)> answer)
+        : m_told(std::move(told)), m_shown(std::move(shown)), m_answer(std::move(answer)),
+          m_previous(setMessagePresenter(this))
     {
     }
     ~NoAnswers() override { setMessagePresenter(m_previous); }
@@ -91,6 +93,8 @@ public:
         // Where the walk answers boxes itself, the program's own box shows.
         if (m_shown && m_shown())
             return HelpFormPresenter().present(message);
+        if (m_answer)
+            return m_answer(message);
         for (MsgButton b : {MsgButton::No, MsgButton::Ok, MsgButton::Cancel, MsgButton::Close})
             if (message.buttons.testFlag(b))
                 return b;
@@ -100,6 +104,7 @@ public:
 private:
     std::function<void(const Message &)> m_told;
     std::function<bool()> m_shown;
+    std::function<MsgButton(const Message &)> m_answer;
     MessagePresenter *m_previous;
 };
 
@@ -195,8 +200,9 @@ QToolButton *toolButtonOf(QAction *action)
 class WalkSite
 {
 public:
-    explicit WalkSite(std::function<void(const Message &)> told, std::function<bool()> boxesShown = {})
-        : m_answers(std::move(told), std::move(boxesShown))
+    explicit WalkSite(std::function<void(const Message &)> told, std::function<bool()> boxesShown = {},
+                      const UserWalk::Options &options = {})
+        : m_answers(std::move(told), std::move(boxesShown), options.answer)
     {
         static const bool registered = (registerModules(), true);
         Q_UNUSED(registered)
@@ -216,10 +222,14 @@ public:
         m_start->finish();
         if (!QTest::qWaitFor([] { return AktBenId == 1; }, 10000))
             return;
-        for (int n = 1; n <= ModuleCount; ++n)
-            MenTab[n].MenRo = MenTab[n].MenRw = true;
         LoginModus = true;
-        MainForm->navigation()->applyVisibility(navigationVisibility(true));
+        if (options.signOn) {
+            options.signOn();
+        } else {
+            for (int n = 1; n <= ModuleCount; ++n)
+                MenTab[n].MenRo = MenTab[n].MenRw = true;
+            MainForm->navigation()->applyVisibility(navigationVisibility(true));
+        }
         MainForm->activateWindow();
         m_started = QTest::qWaitForWindowActive(MainForm);
     }
@@ -301,7 +311,7 @@ void UserWalk::walk(const Item &item)
     m_site = std::make_unique<WalkSite>([this](const Message &m) {
         const QString where = m_shown.isEmpty() ? m_actionPath : m_shown.last().second;
         m_messages << where + QStringLiteral(": ") + m.text;
-    }, [this] { return m_withheld && !m_actionPath.isEmpty(); });
+    }, [this] { return m_withheld && !m_actionPath.isEmpty(); }, m_options);
     if (!m_site->started()) {
         m_problems << item.caption + QStringLiteral(": the program did not start on the demo site");
         m_site.reset();
@@ -335,6 +345,8 @@ void UserWalk::walk(const Item &item)
         m_problems << item.caption + QStringLiteral(": the window did not open");
     }
     m_actionPath.clear();
+    if (m_options.walked)
+        m_options.walked();
     if (m_withheld)
         m_counts.longestKeyWait = std::max(m_counts.longestKeyWait, m_withheld->longestWait());
     m_withheld.reset();
@@ -777,7 +789,7 @@ void UserWalk::reach(QWidget *window)
 {
     if (!window->isVisible())
         return;
-    if (m_opened >= 10) {
+    if (m_opened >= m_options.dialogsPerAction) {
         m_problems << pathOf(window) + QStringLiteral(": the action keeps opening dialogs");
         window->hide();
         return;

@@ -44,6 +44,7 @@
 // order, handled when the program next turns to its events: never sent to a widget.
 // A visitor may use the dialog (type, click, save); the walk closes what is still shown.
 
+#include "Messages.h"
 #include "TestMain.h"
 #include "VexaApplication.h"
 
@@ -140,6 +141,15 @@ public:
         // most KindNodes), and the window walked where it shows a kind, as this tells it, that
         // it did not show before.
         std::function<QString(QWidget *window)> nodeKind;
+        // With it, the walk signs on this way once the program started on its site, in place of
+        // taking every right: the rights it loads decide what the walk reaches.
+        std::function<void()> signOn;
+        // The answer to each question of the program, in place of "Nein".
+        std::function<MsgButton(const Message &)> answer;
+        // How many dialogs one action may open before the walk calls it endless.
+        int dialogsPerAction = 10;
+        // Once the window was walked, while the program still runs on its site.
+        std::function<void()> walked;
     };
 
     struct Counts
