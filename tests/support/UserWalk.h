@@ -109,6 +109,12 @@ public:
         // has the focus, or the grown list, which has the focus on a newly chosen cell that
         // takes typing.
         QPointer<QWidget> typingPlace;
+        // A switch (a checkable action or button) that the action turned; the walk puts it back.
+        bool switched = false;
+        // Module windows the action opened; the walk closes them again.
+        int windowsOpened = 0;
+        // Links, help pages and mails the action handed to another program.
+        int linksOpened = 0;
     };
 
     struct Options
@@ -243,6 +249,7 @@ private:
     QString m_popupPath;
     QPointer<QWidget> m_popupTarget;
     QPoint m_popupAt;
+    QList<QPointer<QAction>> m_offered; // the entries of the context menu popped up again to fire one
 };
 
 Q_DECLARE_METATYPE(UserWalk::Item)
