@@ -17,6 +17,8 @@
 #include "VexaProf.h"
 
 #include <QAbstractItemView>
+#include <QActionGroup>
+#include <QButtonGroup>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QApplication>
@@ -662,6 +664,10 @@ void UserWalk::fire(const Found &found, Closing closing)
         outcome.switched = found.action->isChecked() != wasChecked;
     else if (checkable && found.button)
         outcome.switched = found.button->isChecked() != wasChecked;
+    if (checkable && wasChecked && found.action)
+        outcome.chosenAlready = found.action->actionGroup() && found.action->actionGroup()->isExclusive();
+    else if (checkable && wasChecked && found.button)
+        outcome.chosenAlready = found.button->autoExclusive() || found.button->group();
     for (ModuleWindow *w : MainForm->moduleWindows())
         outcome.windowsOpened += before.contains(w) ? 0 : 1;
     outcome.linksOpened = UrlCatcher::opened - linksBefore;

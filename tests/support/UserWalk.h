@@ -111,6 +111,9 @@ public:
         QPointer<QWidget> typingPlace;
         // A switch (a checkable action or button) that the action turned; the walk puts it back.
         bool switched = false;
+        // A choice of an exclusive group (a checkable action or button) that was already the
+        // one chosen: it shows as chosen, and choosing it again keeps it.
+        bool chosenAlready = false;
         // Module windows the action opened; the walk closes them again.
         int windowsOpened = 0;
         // Links, help pages and mails the action handed to another program.

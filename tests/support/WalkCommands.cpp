@@ -18,6 +18,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QScrollBar>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +84,7 @@ QString headerState(const QHeaderView *header)
 {
     QStringList sections;
     for (int s = 0; s < header->count(); ++s)
-        sections << QString::number(header->isSectionHidden(s) ? -1 : header->visualIndex(s));
+        sections << (header->isSectionHidden(s) ? QStringLiteral("-") : QStringLiteral("%1:%2").arg(header->visualIndex(s)).arg(header->sectionSize(s)));
     return sections.join(u',') + QStringLiteral(" sorted %1 %2").arg(header->sortIndicatorSection()).arg(int(header->sortIndicatorOrder()));
 }
 
@@ -111,8 +115,14 @@ QString widgetState(const QWidget *w)
         return QString::number(tabs->currentIndex()) + u'/' + QString::number(tabs->count());
     if (const auto *pages = qobject_cast<const QStackedWidget *>(w))
         return QString::number(pages->currentIndex());
+    if (const auto *view = qobject_cast<const QGraphicsView *>(w)) {
+        const QTransform t = view->transform();
+        return QStringLiteral("scale %1 %2, %3 items").arg(t.m11()).arg(t.m22()).arg(view->scene() ? view->scene()->items().size() : 0);
+    }
+    if (const auto *bar = qobject_cast<const QScrollBar *>(w))
+        return QStringLiteral("%1 of %2").arg(bar->value()).arg(bar->maximum());
     if (const auto *splitter = qobject_cast<const QSplitter *>(w)) {
-        QStringList sizes;
+        QStringList sizes{QString::number(int(splitter->orientation()))};
         for (const int s : splitter->sizes())
             sizes << QString::number(s);
         return sizes.join(u',');
@@ -214,6 +224,7 @@ QString CommandEffects::Effect::summary() const
     add(dialogs, "dialogs");
     add(messages, "messages");
     add(files, "files");
+    add(copied, "copies to the clipboard");
     add(printed, "print jobs");
     add(inserted, "inserts");
     add(updated, "updates");
@@ -221,6 +232,8 @@ QString CommandEffects::Effect::summary() const
     add(opened, "windows or programs opened");
     if (changed)
         parts << QStringLiteral("window changed");
+    if (chosenAlready)
+        parts << QStringLiteral("chosen already");
     return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QStringLiteral(", "));
 }
 
@@ -240,7 +253,7 @@ CommandEffects::Counts &CommandEffects::Counts::operator+=(const Counts &other)
 
 QString CommandEffects::Counts::summary() const
 {
-    return QStringLiteral("%1 commands fired: %2 opened dialogs, %3 showed messages, %4 wrote files, %5 printed, "
+    return QStringLiteral("%1 commands fired: %2 opened dialogs, %3 showed messages, %4 wrote files or the clipboard, %5 printed, "
                           "%6 wrote the database, %7 opened a window or program, %8 changed the window, %9 did nothing")
         .arg(commands)
         .arg(dialogs)
@@ -283,6 +296,8 @@ CommandEffects::CommandEffects()
         ++m_asked;
         return QString();
     });
+    // A copy goes to the clipboard, where the user pastes it elsewhere.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &m_clipboard, [this] { ++m_copied; });
     const std::weak_ptr<Statements> statements = m_statements;
     Db::setStatementObserver([statements](const QString &sql, const QVariantList &) {
         const std::shared_ptr<Statements> s = statements.lock();
@@ -330,6 +345,7 @@ void CommandEffects::before()
     m_files = filesWritten();
     m_jobs = m_printer->jobs().size();
     m_asked = 0;
+    m_copied = 0;
     m_statements->inserted = m_statements->updated = m_statements->deleted = 0;
     m_statements->watching = true;
 }
@@ -340,6 +356,7 @@ CommandEffects::Effect CommandEffects::after(const UserWalk::Outcome &outcome)
     Effect effect;
     effect.dialogs = outcome.dialogs + m_asked;
     effect.messages = outcome.messages;
+    effect.copied = m_copied;
     const QHash<QString, QString> files = filesWritten();
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         effect.files += m_files.value(it.key()) != it.value() ? 1 : 0;
@@ -349,12 +366,13 @@ CommandEffects::Effect CommandEffects::after(const UserWalk::Outcome &outcome)
     effect.deleted = m_statements->deleted;
     effect.opened = outcome.windowsOpened + outcome.linksOpened;
     effect.changed = outcome.switched || outcome.grown || windowState() != m_state;
+    effect.chosenAlready = outcome.chosenAlready;
     if (!outcome.fired)
         return effect;
     ++m_counts.commands;
     m_counts.dialogs += effect.dialogs ? 1 : 0;
     m_counts.messages += effect.messages ? 1 : 0;
-    m_counts.files += effect.files ? 1 : 0;
+    m_counts.files += effect.files || effect.copied ? 1 : 0;
     m_counts.printed += effect.printed ? 1 : 0;
     m_counts.written += effect.inserted || effect.updated || effect.deleted ? 1 : 0;
     m_counts.opened += effect.opened ? 1 : 0;

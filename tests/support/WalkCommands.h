@@ -24,6 +24,7 @@
 #include "SaveDialog.h"
 #include "UserWalk.h"
 
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -49,15 +50,19 @@ public:
         int dialogs = 0;   // dialogs and file questions it opened
         int messages = 0;  // messages the program showed
         int files = 0;     // files it wrote or changed
+        int copied = 0;    // copies it put on the clipboard
         int printed = 0;   // print jobs it sent
         int inserted = 0;  // database statements that added, changed or removed rows
         int updated = 0;
         int deleted = 0;
         int opened = 0;    // module windows and programs (a link, a help page, a mail) it opened
         bool changed = false; // the window shows something else
+        // A choice of an exclusive group chosen again: it shows as chosen and stays so.
+        bool chosenAlready = false;
         bool any() const
         {
-            return dialogs || messages || files || printed || inserted || updated || deleted || opened || changed;
+            return dialogs || messages || files || copied || printed || inserted || updated || deleted || opened || changed
+                || chosenAlready;
         }
         QString summary() const;
     };
@@ -101,6 +106,8 @@ private:
     SaveFileChooser m_previousSave;
     OpenFileChooser m_previousOpen;
     int m_asked = 0;
+    int m_copied = 0;
+    QObject m_clipboard; // the clipboard's watch ends with it
     int m_questions = 0;
     struct Statements;
     std::shared_ptr<Statements> m_statements;
