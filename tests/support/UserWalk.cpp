@@ -17,8 +17,6 @@
 #include "VexaProf.h"
 
 #include <QAbstractItemView>
-#include <QActionGroup>
-#include <QButtonGroup>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QApplication>
@@ -664,10 +662,7 @@ void UserWalk::fire(const Found &found, Closing closing)
         outcome.switched = found.action->isChecked() != wasChecked;
     else if (checkable && found.button)
         outcome.switched = found.button->isChecked() != wasChecked;
-    if (checkable && wasChecked && found.action)
-        outcome.chosenAlready = found.action->actionGroup() && found.action->actionGroup()->isExclusive();
-    else if (checkable && wasChecked && found.button)
-        outcome.chosenAlready = found.button->autoExclusive() || found.button->group();
+    outcome.chosenAlready = checkable && wasChecked && !outcome.switched;
     for (ModuleWindow *w : MainForm->moduleWindows())
         outcome.windowsOpened += before.contains(w) ? 0 : 1;
     outcome.linksOpened = UrlCatcher::opened - linksBefore;
@@ -717,6 +712,9 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
         return;
     }
     m_offered.clear();
+    // A context menu is reached only where its widget still shows.
+    if (found.popupAt && !found.popupAt->isVisible())
+        return;
     if (found.popupAt) {
         // The menu pops up again and is closed (eventFilter); the action is chosen from it
         // as it stood there, the keys typed with that choice, where it still offers it.

@@ -111,8 +111,8 @@ public:
         QPointer<QWidget> typingPlace;
         // A switch (a checkable action or button) that the action turned; the walk puts it back.
         bool switched = false;
-        // A choice of an exclusive group (a checkable action or button) that was already the
-        // one chosen: it shows as chosen, and choosing it again keeps it.
+        // A choice (a checkable action or button) that was already chosen and stays so: it
+        // shows as chosen, as the current one of its kind of view.
         bool chosenAlready = false;
         // Module windows the action opened; the walk closes them again.
         int windowsOpened = 0;

@@ -57,7 +57,7 @@ public:
         int deleted = 0;
         int opened = 0;    // module windows and programs (a link, a help page, a mail) it opened
         bool changed = false; // the window shows something else
-        // A choice of an exclusive group chosen again: it shows as chosen and stays so.
+        // A choice already chosen, chosen again: it shows as chosen and stays so.
         bool chosenAlready = false;
         bool any() const
         {
