@@ -11,7 +11,9 @@
 // actions at every depth, the tool bars' buttons, and the menus that a context-menu event
 // pops up on each widget that has a context-menu policy), the dialogs are whatever window
 // shows while an action runs. Skipped are separators, disabled actions and the ones that end
-// the window or the program; a switch (a checkable action) is put back after it was tried.
+// the window or the program, and the entries a context menu hides where it pops up (a key of a
+// widget that also stands in a menu is taken from the menu); a switch (a checkable action) is
+// put back after it was tried.
 // Each window is walked as it opens, then on every page of its tabs and, in windows with a
 // tree, with each node of the tree's first two levels chosen (at most eight) and one branch
 // chosen down to its end; the visitor sees the window again in each of these views.
