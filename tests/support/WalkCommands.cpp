@@ -84,8 +84,11 @@ QString headerState(const QHeaderView *header)
 {
     QStringList sections;
     for (int s = 0; s < header->count(); ++s)
-        sections << (header->isSectionHidden(s) ? QStringLiteral("-") : QStringLiteral("%1:%2").arg(header->visualIndex(s)).arg(header->sectionSize(s)));
-    return sections.join(u',') + QStringLiteral(" sorted %1 %2").arg(header->sortIndicatorSection()).arg(int(header->sortIndicatorOrder()));
+        sections << (header->isSectionHidden(s)
+                         ? QStringLiteral("-")
+                         : QStringLiteral("%1:%2").arg(header->visualIndex(s)).arg(header->sectionSize(s)));
+    return sections.join(u',')
+        + QStringLiteral(" sorted %1 %2").arg(header->sortIndicatorSection()).arg(int(header->sortIndicatorOrder()));
 }
 
 // What one widget shows that a command may change.
@@ -117,7 +120,8 @@ QString widgetState(const QWidget *w)
         return QString::number(pages->currentIndex());
     if (const auto *view = qobject_cast<const QGraphicsView *>(w)) {
         const QTransform t = view->transform();
-        return QStringLiteral("scale %1 %2, %3 items").arg(t.m11()).arg(t.m22()).arg(view->scene() ? view->scene()->items().size() : 0);
+        const qsizetype items = view->scene() ? view->scene()->items().size() : 0;
+        return QStringLiteral("scale %1 %2, %3 items").arg(t.m11()).arg(t.m22()).arg(items);
     }
     if (const auto *bar = qobject_cast<const QScrollBar *>(w))
         return QStringLiteral("%1 of %2").arg(bar->value()).arg(bar->maximum());

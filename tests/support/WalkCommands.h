@@ -2,10 +2,11 @@
 
 // Every enabled command of a window fired on each kind of view the window shows, and what each
 // did as a user meets it: a dialog or a file question it opened, a message, a file it wrote
-// (into a scratch folder that answers every file question, or beside the site), a page it
-// printed (on a recording printer), a row it wrote to the database, a module window or another
-// program it opened, or a change of the window itself (a field, a list's rows or choice, a
-// page, a switch, a command enabled or disabled, the navigation bar shown or hidden).
+// (into a scratch folder that answers every file question, or beside the site) or a copy to the
+// clipboard, a page it printed (on a recording printer), a row it wrote to the database, a
+// module window or another program it opened, or a change of the window itself (a field, a
+// list's rows, columns or choice, a page, a zoom, a switch, a command enabled or disabled, the
+// navigation bar shown or hidden). A choice already made, made again, shows as made.
 //
 // A view is the window with a tree node chosen, on a page of its tabs: the walk goes down every
 // node of its trees and walks each node whose view differs from every one before it, by the
@@ -13,7 +14,7 @@
 //
 //     CommandEffects effects;                // before the walk: the printer and the file answers
 //     UserWalk::Options options;
-//     effects.watch(options, [&](const QString &path, const CommandEffects::Effect &effect) {
+//     effects.watch(options, [&](const QString &path, const UserWalk::Outcome &, const CommandEffects::Effect &effect) {
 //         if (!effect.any()) ...
 //     });
 //     UserWalk walk(options);
