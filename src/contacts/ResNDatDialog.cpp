@@ -5,6 +5,7 @@
 #include "CalendarPrintDialogs.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
+#include "ShellModules.h"
 #include "DmMabDb.h"
 #include "MonthPlanner.h"
 #include "ResFabDialog.h"
@@ -120,7 +121,7 @@ void TResDatDlg::createToolBar()
                    &TResDatDlg::BtnFarbeClick);
     bar->addAction(commandIcon(Command::Print), QStringLiteral("Ausdruck Resourcenplanung"), this,
                    &TResDatDlg::BtnDruckenClick);
-    bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"));
+    bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"), this, [this] { showHelpTopic(helpContext()); });
     bar->addAction(commandIcon(Command::Close), QStringLiteral("Fenster schliessen"), this, &QWidget::close);
 }
 

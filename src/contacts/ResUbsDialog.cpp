@@ -4,6 +4,7 @@
 #include "CalendarPrintDialogs.h"
 #include "Clock.h"
 #include "DBVexaProf.h"
+#include "ShellModules.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
@@ -121,7 +122,7 @@ void TResUbsDlg::createToolBar()
     bar->addWidget(BtnFilter);
     bar->addAction(commandIcon(Command::Print), QStringLiteral("Ausdruck von Listen"), this,
                    &TResUbsDlg::BtnDruckenClick);
-    bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"));
+    bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"), this, [this] { showHelpTopic(helpContext()); });
 }
 
 QWidget *TResUbsDlg::createChartArea()

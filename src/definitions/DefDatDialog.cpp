@@ -18,6 +18,7 @@
 #include "EdiWaaFrame.h"
 #include "SatDatDialog.h"
 #include "SaveDialog.h"
+#include "ShellModules.h"
 #include "TedCopDialog.h"
 #include "TemplateRules.h"
 #include "TreeWindowParts.h"
@@ -232,11 +233,8 @@ void TDefDatDlg::createToolBar()
                                     void (TDefDatDlg::*slot)()) {
         return addToolButton(bar, name, hint, icon, [this, slot] { (this->*slot)(); });
     };
-    addToolButton(bar, QStringLiteral("BtnHilfe"), QStringLiteral("Hilfe zum Thema"), Command::Help, [] {
-        if (auto *main = QApplication::activeWindow())
-            if (auto *help = main->findChild<QAction *>(QStringLiteral("Hilfethemen1")))
-                help->trigger();
-    });
+    addToolButton(bar, QStringLiteral("BtnHilfe"), QStringLiteral("Hilfe zum Thema"), Command::Help,
+                  [this] { showHelpTopic(helpContext()); });
     BtnNeu = button(QStringLiteral("BtnNeu"), NeuesObjekt, Command::New, &TDefDatDlg::BtnNeuClick);
     BtnSichern = button(QStringLiteral("BtnSichern"), QStringLiteral("Daten sichern"), Command::Save,
                         &TDefDatDlg::BtnSichernClick);

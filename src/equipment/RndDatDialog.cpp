@@ -61,12 +61,12 @@ TRndDatDlg::TRndDatDlg(QWidget *parent)
     addToolButton(bar, QStringLiteral("BtnSichern"), QStringLiteral("Daten sichern"), Command::Save, [this] { Speichern(); });
     QToolButton *deleteButton = addToolButton(bar, QStringLiteral("BtnLoeschen"), QStringLiteral("Rundgangdaten löschen"),
                                               Command::Delete, [this] { RundgangLoeschen(); });
-    addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"), Command::Print,
-                  [this] { RundgangformularDrucken(); });
+    QToolButton *printButton = addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"),
+                                             Command::Print, [this] { RundgangformularDrucken(); });
     menu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
     menu->addAction(QStringLiteral("Sichern"), this, [this] { Speichern(); });
     QAction *deleteRound = menu->addAction(QStringLiteral("Rundgang löschen"), this, &TRndDatDlg::RundgangLoeschen);
-    menu->addAction(QStringLiteral("Zählerliste drucken"), this, &TRndDatDlg::RundgangformularDrucken);
+    QAction *printRound = menu->addAction(QStringLiteral("Zählerliste drucken"), this, &TRndDatDlg::RundgangformularDrucken);
     menu->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
 
     auto *treeMenu = new QMenu(this);
@@ -110,13 +110,15 @@ TRndDatDlg::TRndDatDlg(QWidget *parent)
     pages->addWidget(page);
     setCentralWidget(treeSplitter(this, treePanel(QStringLiteral("Übersicht Ableserundgänge"), TV1, treeMenu), pages));
 
-    // A round is deleted where one is shown.
-    const auto offerDelete = [this, deleteButton, deleteRound](int page) {
+    // A round is deleted and printed where one is shown; the root offers neither.
+    const auto offerRoundCommands = [this, deleteButton, deleteRound, printButton, printRound](int page) {
         deleteButton->setEnabled(page == 1 && !isReadOnly());
         deleteRound->setEnabled(deleteButton->isEnabled());
+        printButton->setEnabled(page == 1);
+        printRound->setEnabled(page == 1);
     };
-    connect(pages, &QStackedWidget::currentChanged, this, offerDelete);
-    offerDelete(pages->currentIndex());
+    connect(pages, &QStackedWidget::currentChanged, this, offerRoundCommands);
+    offerRoundCommands(pages->currentIndex());
     connect(TV1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { select(node); });
     buildTree();
 }

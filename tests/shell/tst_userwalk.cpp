@@ -2,6 +2,7 @@
 // context menus, every dialog those open, on the office screen of 1280 x 800.
 
 #include "UserWalk.h"
+#include "WalkCommands.h"
 
 #include "DBVexaProf.h"
 #include "FieldChecks.h"
@@ -123,23 +124,6 @@ qint64 rowsShown()
         count(view->rootIndex());
     }
     return rows;
-}
-
-// The kind of view a window shows for its commands that make or remove something: the page in
-// view, told by its named widgets, and which of those commands are enabled there.
-QString commandView(QWidget *window)
-{
-    QStringList parts;
-    for (const QWidget *w : window->findChildren<QWidget *>())
-        if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            parts << w->objectName();
-    for (const QAction *a : window->findChildren<QAction *>()) {
-        const QString caption = a->text().remove(u'&').simplified();
-        if (a->isEnabled() && a->isVisible() && (isNewCommand(caption) || isDeleteCommand(caption)))
-            parts << caption;
-    }
-    parts.sort();
-    return parts.join(u'/');
 }
 
 // What each action's dialogs found written since the action fired, by the dialog's path, in
@@ -383,8 +367,8 @@ private slots:
     void numbersRefusedAtTheField();
     void numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard_data() { walkEveryWindow_data(); }
     void numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard();
-    void enabledCommandsMakeOrRemoveOrSayWhyNot_data() { walkEveryWindow_data(); }
-    void enabledCommandsMakeOrRemoveOrSayWhyNot();
+    void enabledCommandsDoSomething_data() { walkEveryWindow_data(); }
+    void enabledCommandsDoSomething();
     void keysArriveWithTheFocusWithheld_data() { walkEveryWindow_data(); }
     void keysArriveWithTheFocusWithheld();
     void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
@@ -407,7 +391,10 @@ private:
     int m_edgeViews = 0;
     int m_clickedNumberFields = 0;
     int m_clicksWithoutKeyboard = 0;
-    int m_makingCommands = 0;
+    int m_commandWindows = 0;
+    int m_commandViews = 0;
+    int m_commandDialogs = 0;
+    CommandEffects::Counts m_commands;
 };
 
 void TestUserWalk::initTestCase()
@@ -632,42 +619,132 @@ void TestUserWalk::numbersRefusedOnAClickBeforeTheWindowHasTheKeyboard()
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 
-// Every command that makes or removes something ("Neu…", "… löschen") enabled in a window, on
-// every page of its tabs and on one node of each kind its trees hold, does it or says why not:
-// a "new" command adds a row to a list or tree of its window, writes one, opens a dialog or
-// shows a message; a delete command removes a row, writes, opens a dialog or asks.
-void TestUserWalk::enabledCommandsMakeOrRemoveOrSayWhyNot()
+namespace {
+
+// The commands a window offers at all times that have nothing to do where the walk fires them,
+// by the window's navigation caption and the command's caption: a click there changes nothing
+// a user sees, and that is how the window is meant to be.
+const QList<QPair<QString, QString>> &enabledWithNothingToDo()
+{
+    static const QList<QPair<QString, QString>> commands{
+        // Saving without the question is offered at all times (with the edit right); with
+        // nothing edited there is nothing to store.
+        {QStringLiteral("Definitionen Zählerablesung"), QStringLiteral("Daten sichern")},
+        {QStringLiteral("Definitionen Zählerablesung"), QStringLiteral("Sichern")},
+        {QStringLiteral("Artikelverwaltung"), QStringLiteral("Daten sichern")},
+        {QStringLiteral("Artikelverwaltung"), QStringLiteral("Daten Sichern")},
+        {QStringLiteral("Bestellwesen"), QStringLiteral("Daten sichern")},
+        {QStringLiteral("Bestellwesen"), QStringLiteral("Speichen")},
+        {QStringLiteral("Benutzer / Gruppen"), QStringLiteral("Daten sichern")},
+        {QStringLiteral("Benutzer / Gruppen"), QStringLiteral("Daten Sichern")},
+        {QStringLiteral("Mitarbeiter / Kostenstellen"), QStringLiteral("Daten sichern")},
+        {QStringLiteral("Mitarbeiter / Kostenstellen"), QStringLiteral("Daten Sichern")},
+        {QStringLiteral("Wartungsübersicht"), QStringLiteral("Daten sichern")},
+        {QStringLiteral("Wartungs- Reportdesigner"), QStringLiteral("Vorlage speichern")},
+        // Cancelling the input is offered at all times; with nothing typed it shows the record
+        // again as it was.
+        {QStringLiteral("Aggregatebaum"), QStringLiteral("Eingabe abbrechen")},
+        {QStringLiteral("Artikelverwaltung"), QStringLiteral("Eingabe abbrechen")},
+        // Refreshing a choice list reads it again; with nothing changed elsewhere it is the same.
+        {QStringLiteral("Artikelverwaltung"), QStringLiteral("Adressauswahl aktualisieren")},
+        {QStringLiteral("Lagerverwaltung"), QStringLiteral("Lieferantendaten aktualisieren")},
+        {QStringLiteral("Wartungsliste (nach KW)"), QStringLiteral("Aktualisieren")},
+        // The column commands of the equipment window act on the life record (and the parts
+        // lists); with the master data in view they fit a grid the user does not see.
+        {QStringLiteral("Aggregatebaum"), QStringLiteral("Spalten optimal einpassen")},
+        {QStringLiteral("Aggregatebaum"), QStringLiteral("Spalten in Originalbreite")},
+        {QStringLiteral("Aggregatebaum"), QStringLiteral("Spalten optimal ausrichten")},
+        // Opening and closing a branch is offered on every node; a node without children has
+        // none to show or hide.
+        {QStringLiteral("Bestellwesen"), QStringLiteral("Zweig einblenden")},
+        {QStringLiteral("Bestellwesen"), QStringLiteral("Zweig ausblenden")},
+        // A panel shown again where it already shows.
+        {QStringLiteral("Lagerverwaltung"), QStringLiteral("Filtermaske einblenden")},
+        {QStringLiteral("Störstatistik"), QStringLiteral("Tabelle")},
+        // The report designer's zoom applies to the preview page, which shows once a template
+        // with fields is chosen.
+        {QStringLiteral("Wartungs- Reportdesigner"), QStringLiteral("Ansichtsfeld Zoom Minus")},
+        {QStringLiteral("Wartungs- Reportdesigner"), QStringLiteral("Ansichtsfeld Zoom Plus")},
+        {QStringLiteral("Wartungs- Reportdesigner"), QStringLiteral("Ansichtsfenster einpassen")},
+        // A button that only shows whether a filter is stored: a click keeps what it shows.
+        {QStringLiteral("Wartungsersatzteile"), QStringLiteral("Anzeige Filter aktiv/passiv (nicht bedienbar)")},
+        {QStringLiteral("Artikelübersicht (Einsatz)"), QStringLiteral("Anzeige Filter aktiv/passiv (nicht bedienbar)")},
+    };
+    return commands;
+}
+
+bool enabledWithNothingToDo(const QString &path)
+{
+    const QPair<QString, QString> command{path.section(QStringLiteral(" › "), 0, 0), path.section(QStringLiteral(" › "), -1)};
+    return enabledWithNothingToDo().contains(command);
+}
+
+// Whether the row now run of a test split by `variable` ("k/n": the k-th of n tests that each
+// walk every n-th module, beside each other) is walked here.
+bool walkedInThisShard(const char *variable, int &row)
+{
+    const QStringList shard = qEnvironmentVariable(variable).split(u'/');
+    return shard.size() == 2 && row++ % shard[1].toInt() == shard[0].toInt() - 1;
+}
+
+} // namespace
+
+// Every command enabled in a window, on every page of its tabs and on one node of each kind its
+// trees hold (a kind: what the window shows and which commands it enables there), does
+// something a user sees: it opens a dialog or a file question, shows a message, writes a file
+// (print and export on a recording printer and into a scratch folder), prints, writes the
+// database, opens a window, or changes the window. A "new" command adds a row to a list or tree
+// of its window, writes one, opens a dialog or shows a message; a delete command removes a
+// row, writes, opens a dialog or asks. A command that has nothing to do where it stands is
+// disabled there, but for the few its window offers at all times (enabledWithNothingToDo).
+void TestUserWalk::enabledCommandsDoSomething()
 {
     QFETCH(UserWalk::Item, item);
+    static int row = 0;
+    if (!walkedInThisShard("VEXA_WALK_COMMANDS", row))
+        QSKIP("walked by tst_userwalk_commands_k_n (VEXA_WALK_COMMANDS=k/n: every n-th module from the k-th)");
     QStringList faults;
-    int commands = 0;
+    QStringList allowed;
+    int views = 0;
     qint64 rowsBefore = 0;
     QStringList fieldsBefore;
-    QList<QPair<QString, qint64>> before;
+    CommandEffects effects;
     UserWalk::Options options;
-    options.fires = [](const QString &path) { return isNewCommand(path) || isDeleteCommand(path); };
-    options.nodeKind = commandView;
+    options.visit = [&](QWidget *reached, const QString &) { views += qobject_cast<ModuleWindow *>(reached) ? 1 : 0; };
     options.beforeAction = [&](const QString &) {
-        before = rowCounts();
         rowsBefore = rowsShown();
         fieldsBefore = fieldsShown();
     };
-    options.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
-        if (!outcome.fired)
+    effects.watch(options, [&](const QString &path, const UserWalk::Outcome &outcome, const CommandEffects::Effect &effect) {
+        const bool told = effect.dialogs > 0 || effect.messages > 0;
+        bool acted = effect.any();
+        QString fault = QStringLiteral(": does nothing a user sees");
+        if (isNewCommand(path)) {
+            acted = told || effect.inserted > 0 || effect.opened > 0 || outcome.grown || rowsShown() > rowsBefore;
+            fault = QStringLiteral(": adds no row and says nothing (%1)").arg(effect.summary());
+        } else if (isDeleteCommand(path)) {
+            acted = told || effect.deleted > 0 || effect.updated > 0 || rowsShown() < rowsBefore || fieldsShown() != fieldsBefore;
+            fault = QStringLiteral(": removes nothing and says nothing (%1)").arg(effect.summary());
+        }
+        if (acted)
             return;
-        ++commands;
-        const bool making = isNewCommand(path);
-        const bool acted = outcome.dialogs > 0 || outcome.messages > 0 || !differences(before, rowCounts()).isEmpty()
-                           || (making ? outcome.grown || rowsShown() > rowsBefore
-                                      : rowsShown() < rowsBefore || fieldsShown() != fieldsBefore);
-        if (!acted)
-            faults << path + (making ? QStringLiteral(": adds no row and says nothing")
-                                     : QStringLiteral(": removes nothing and says nothing"));
-    };
+        if (enabledWithNothingToDo(path))
+            allowed << path;
+        else
+            faults << path + fault;
+    });
+    QElapsedTimer clock;
+    clock.start();
     UserWalk walk(options);
     walk.walk(item);
-    qInfo("%s: %d commands that make or remove something", qPrintable(item.caption), commands);
-    m_makingCommands += commands;
+    qInfo("%s: %d views, %s (%lld enabled with nothing to do), %d dialogs, %lld ms", qPrintable(item.caption), views,
+          qPrintable(effects.counts().summary()), qint64(allowed.size()), walk.counts().dialogs, clock.elapsed());
+    for (const QString &path : std::as_const(allowed))
+        qInfo("enabled with nothing to do: %s", qPrintable(path));
+    m_commandViews += views;
+    m_commandWindows += walk.counts().windows;
+    m_commandDialogs += walk.counts().dialogs;
+    m_commands += effects.counts();
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
     for (const QString &fault : std::as_const(faults))
         qWarning("%s", qPrintable(fault));
@@ -685,8 +762,7 @@ void TestUserWalk::keysArriveWithTheFocusWithheld()
     QFETCH(UserWalk::Item, item);
     // "k/n": the k-th of n tests that each walk every n-th module, beside each other.
     static int row = 0;
-    const QStringList shard = qEnvironmentVariable("VEXA_WALK_WITHHELD").split(u'/');
-    if (shard.size() != 2 || row++ % shard[1].toInt() != shard[0].toInt() - 1)
+    if (!walkedInThisShard("VEXA_WALK_WITHHELD", row))
         QSKIP("walked by tst_userwalk_withheld_k_n (VEXA_WALK_WITHHELD=k/n: every n-th module from the k-th)");
     UserWalk::Options options;
     options.withholdFocus = true;
@@ -814,7 +890,8 @@ void TestUserWalk::cleanupTestCase()
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
     qInfo("%d commands create a record in place, each closed unsaved twice", m_createdInPlace);
-    qInfo("%d enabled commands that make or remove something fired, on every kind of tree node", m_makingCommands);
+    qInfo("every enabled command on every kind of view: %d windows, %d views, %s, %d dialogs reached", m_commandWindows,
+          m_commandViews, qPrintable(m_commands.summary()), m_commandDialogs);
     qInfo("numbers and field lengths checked in %d views", m_edgeViews);
 }
 

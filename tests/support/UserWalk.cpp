@@ -124,8 +124,11 @@ public:
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
+    // How many links were handed on since the program started.
+    static inline int opened = 0;
+
 public slots:
-    void open(const QUrl &) {}
+    void open(const QUrl &) { ++opened; }
 
 private:
     static constexpr const char *Schemes[] = {"file", "http", "https", "mailto"};
@@ -543,7 +546,14 @@ QList<UserWalk::Found> UserWalk::findActions(QWidget *window, const QString &pat
         const bool menuBar = own && w == own->menuBar();
         if (qobject_cast<QMenu *>(w) || (!w->isVisible() && !menuBar))
             continue;
-        addActions(w->actions(), path, found);
+        // A key of a widget that also stands in a menu is chosen from that menu, as offered there.
+        QList<QAction *> keys = w->actions();
+        if (!qobject_cast<QMenuBar *>(w) && !qobject_cast<QToolBar *>(w))
+            keys.removeIf([](const QAction *a) {
+                const QList<QObject *> places = a->associatedObjects();
+                return std::any_of(places.cbegin(), places.cend(), [](QObject *o) { return qobject_cast<QMenu *>(o); });
+            });
+        addActions(keys, path, found);
         auto *button = qobject_cast<QToolButton *>(w);
         if (!button || !qobject_cast<QToolBar *>(button->parentWidget()) || button->objectName().startsWith(QLatin1String("qt_")))
             continue;
@@ -571,7 +581,8 @@ void UserWalk::addActions(const QList<QAction *> &actions, const QString &where,
             addMenu(a->menu(), where, found, popupAt, at);
             continue;
         }
-        if (a->isSeparator() || qobject_cast<QWidgetAction *>(a) || endsWindowOrProgram(captionOf(a)))
+        // A context menu offers only the entries it shows.
+        if (a->isSeparator() || qobject_cast<QWidgetAction *>(a) || endsWindowOrProgram(captionOf(a)) || (popupAt && !a->isVisible()))
             continue;
         bool known = false;
         for (const Found &f : std::as_const(found))
@@ -636,6 +647,7 @@ void UserWalk::fire(const Found &found, Closing closing)
     QList<QPair<QPointer<QAbstractItemView>, QPersistentModelIndex>> chosen;
     for (QAbstractItemView *view : rowsBefore.keys())
         chosen.append({view, view->currentIndex()});
+    const int linksBefore = UrlCatcher::opened;
     bool fired = false;
     const QMetaObject::Connection reached =
         found.action ? connect(found.action, &QAction::triggered, this, [&fired] { fired = true; })
@@ -658,6 +670,14 @@ void UserWalk::fire(const Found &found, Closing closing)
         outcome.grown = grownView(rowsBefore, rowsShown(own));
     if (outcome.grown)
         outcome.typingPlace = typingPlace(outcome.grown, chosen);
+    if (checkable && found.action)
+        outcome.switched = found.action->isChecked() != wasChecked;
+    else if (checkable && found.button)
+        outcome.switched = found.button->isChecked() != wasChecked;
+    outcome.chosenAlready = checkable && wasChecked && !outcome.switched;
+    for (ModuleWindow *w : MainForm->moduleWindows())
+        outcome.windowsOpened += before.contains(w) ? 0 : 1;
+    outcome.linksOpened = UrlCatcher::opened - linksBefore;
     // A switch is put back, so that the next action finds the window as it opened.
     if (checkable && found.action && found.action->isChecked() != wasChecked)
         found.action->trigger();
@@ -703,15 +723,19 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
         typeAhead(typedTo);
         return;
     }
+    m_offered.clear();
+    // A context menu is reached only where its widget still shows.
+    if (found.popupAt && !found.popupAt->isVisible())
+        return;
     if (found.popupAt) {
         // The menu pops up again and is closed (eventFilter); the action is chosen from it
-        // as it stood there, the keys typed with that choice.
+        // as it stood there, the keys typed with that choice, where it still offers it.
         popUp(found.popupAt, found.at);
         activateMainWindow();
     }
     clickBehind();
     typeAhead(typedTo);
-    if (found.action->isEnabled())
+    if (found.action->isEnabled() && (!found.popupAt || m_offered.contains(found.action)))
         found.action->trigger();
 }
 
@@ -771,6 +795,9 @@ bool UserWalk::eventFilter(QObject *watched, QEvent *event)
                 }
             });
         } else if (!m_actionPath.isEmpty()) {
+            for (QAction *a : menu->actions())
+                if (a->isVisible())
+                    m_offered << a;
             QTimer::singleShot(0, menu, [menu] { menu->close(); });
         }
         return false;

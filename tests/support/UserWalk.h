@@ -11,7 +11,9 @@
 // actions at every depth, the tool bars' buttons, and the menus that a context-menu event
 // pops up on each widget that has a context-menu policy), the dialogs are whatever window
 // shows while an action runs. Skipped are separators, disabled actions and the ones that end
-// the window or the program; a switch (a checkable action) is put back after it was tried.
+// the window or the program, and the entries a context menu hides where it pops up (a key of a
+// widget that also stands in a menu is taken from the menu); a switch (a checkable action) is
+// put back after it was tried.
 // Each window is walked as it opens, then on every page of its tabs and, in windows with a
 // tree, with each node of the tree's first two levels chosen (at most eight) and one branch
 // chosen down to its end; the visitor sees the window again in each of these views.
@@ -110,6 +112,15 @@ public:
         // has the focus, or the grown list, which has the focus on a newly chosen cell that
         // takes typing.
         QPointer<QWidget> typingPlace;
+        // A switch (a checkable action or button) that the action turned; the walk puts it back.
+        bool switched = false;
+        // A choice (a checkable action or button) that was already chosen and stays so: it
+        // shows as chosen, as the current one of its kind of view.
+        bool chosenAlready = false;
+        // Module windows the action opened; the walk closes them again.
+        int windowsOpened = 0;
+        // Links, help pages and mails the action handed to another program.
+        int linksOpened = 0;
     };
 
     struct Options
@@ -253,6 +264,7 @@ private:
     QString m_popupPath;
     QPointer<QWidget> m_popupTarget;
     QPoint m_popupAt;
+    QList<QPointer<QAction>> m_offered; // the entries of the context menu popped up again to fire one
 };
 
 Q_DECLARE_METATYPE(UserWalk::Item)
