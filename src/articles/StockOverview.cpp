@@ -5,6 +5,7 @@
 #include "DmArtDb.h"
 #include "PrnLbDialog.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -68,12 +69,18 @@ struct Sources
 // parts are found by their quantity's index and sorted.
 QHash<int, double> reservations(Db &db, std::optional<int> artId)
 {
-    return artId ? quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?",
-                              {KeineMenge, *artId})
-                 : quantities(db,
-                              "select x.Ers_ArtId, sum(x.Ers_Reserviert) from (select Ers_ArtId + 0 as Ers_ArtId, "
-                              "Ers_Reserviert from ErsDaten where Ers_Reserviert > ?) x group by x.Ers_ArtId",
-                              {KeineMenge});
+    if (artId)
+        return quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?",
+                          {KeineMenge, *artId});
+    // A reservation past its range counts as none.
+    QVariantList p;
+    const QString reserviert =
+        ValueRanges::gezaehlt(QStringLiteral("Ers_Reserviert"), p, QStringLiteral("x.Ers_Reserviert"));
+    return quantities(db,
+                      "select x.Ers_ArtId, sum(" + reserviert
+                          + ") from (select Ers_ArtId + 0 as Ers_ArtId, "
+                            "Ers_Reserviert from ErsDaten where Ers_Reserviert > ?) x group by x.Ers_ArtId",
+                      p + QVariantList{KeineMenge});
 }
 
 // The reservations and open orders of every article, or of the one article `artId`.
@@ -448,12 +455,16 @@ RowReader::Items RowReader::read(const QString &condition, const QVariantList &v
                     + " order by a.Art_Bezeichnung";
     if (count)
         params.prepend(*count);
-    if (reservierungen)
+    QString reserviert;
+    if (reservierungen) {
         params.prepend(KeineMenge);
-    return fetch("x.*" + m_typColumns
-                     + (reservierungen ? ", (select sum(e.Ers_Reserviert) from ErsDaten e where "
-                                         "e.Ers_ArtId = x.ART_ID and e.Ers_Reserviert > ?) as RESERVIERT"
-                                       : ""),
+        QVariantList bereich;
+        reserviert = ", (select sum("
+                     + ValueRanges::gezaehlt(QStringLiteral("Ers_Reserviert"), bereich, QStringLiteral("e.Ers_Reserviert"))
+                     + ") from ErsDaten e where e.Ers_ArtId = x.ART_ID and e.Ers_Reserviert > ?) as RESERVIERT";
+        params = bereich + params;
+    }
+    return fetch("x.*" + m_typColumns + reserviert,
                  "(" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID", "x.LAG_ID", QString(), params);
 }
 
@@ -510,10 +521,13 @@ QList<StockRow> RowReader::next(int count)
     if (!m_bestellt) {
         // Open orders are few: read once for every portion.
         m_bestellt = quantities(*m_db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?", {KeineMenge});
-        if (m_sel.typFilter != 0)
-            m_amOrt = quantities(*m_db, "select Las_LagId, sum(coalesce(Las_Bestand, ?)) from LasDaten "
+        if (m_sel.typFilter != 0) {
+            QVariantList p;
+            const QString bestand = ValueRanges::gezaehlt(QStringLiteral("Las_Bestand"), p);
+            m_amOrt = quantities(*m_db, "select Las_LagId, sum(coalesce(" + bestand + ", ?)) from LasDaten "
                                        "where Las_LaoId = ? group by Las_LagId",
-                                 {0, m_sel.ortFilter});
+                                 p + QVariantList{0, m_sel.ortFilter});
+        }
     }
     const bool mitReservierungen = m_fields.contains("RESERVIERT");
     const bool jeArtikel = mitReservierungen && !m_reserviert && ordered() && count <= ReservationsPerArticle;
