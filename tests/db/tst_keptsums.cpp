@@ -530,14 +530,17 @@ void TestKeptSums::twoRepairsAtOnceRepairOnce_data()
     // The embedded engine lets one process at a time have the file: there the repairs are the
     // tool's, in processes of their own.
     QTest::newRow("embedded: two tools") << false << "two tools";
-    for (const QString first : {"two tools", "a repair, then the tool", "the tool, then a repair"})
+    QTest::newRow("embedded: a killed tool, then the tool") << false << "a killed tool, then the tool";
+    for (const QString first :
+         {"two tools", "a repair, then the tool", "the tool, then a repair", "a killed tool, then the tool"})
         QTest::newRow(qPrintable("server: " + first)) << true << first;
 }
 
 // A drift of +100 in every kept table, repaired by two repairs at once: two tool runs started
 // together, or the tool beside a repair of another connection, either one first. One waits
 // for the other and finds nothing more to do: every sum ends equal to its rows, none
-// corrected twice. A repair that holds the lock has the tool wait and say so in German.
+// corrected twice. A repair that holds the lock has the tool wait and say so in German; one
+// whose process is killed while it runs leaves no lock behind.
 void TestKeptSums::twoRepairsAtOnceRepairOnce()
 {
     QFETCH(bool, server);
@@ -576,12 +579,20 @@ void TestKeptSums::twoRepairsAtOnceRepairOnce()
         });
         runs << finished(tool);
         QVERIFY2(!runs.last().out.contains("neu aufgebaut"), qPrintable(runs.last().out));
-    } else {
+    } else if (first == "the tool, then a repair") {
         QProcess tool;
         startTool(tool, {"statistics", site.designation}, server);
         QVERIFY(tool.waitForStarted());
         RepairLock::run(site.settings(), {}, repairAll);
         runs << finished(tool);
+    } else {
+        QProcess killed;
+        startTool(killed, {"statistics", site.designation}, server);
+        QVERIFY(killed.waitForStarted());
+        QTest::qWait(300);
+        killed.kill();
+        QVERIFY(killed.waitForFinished());
+        runs << runTool({"statistics", site.designation}, server);
     }
     for (const ToolRun &run : runs)
         QVERIFY2(run.exitCode == 0 && run.out.contains("Indizes neu berechnet"), qPrintable(run.out));

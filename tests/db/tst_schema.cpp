@@ -1011,7 +1011,7 @@ void TestProgramRights::everyCommandRefusesBadArgumentsBeforeOpening_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("refusal");
     const QList<QStringList> commands = usageCommands();
-    QCOMPARE(commands.size(), 7);
+    QCOMPARE(commands.size(), 8);
     for (const QStringList &words : commands)
         for (int i = 1; i < words.size(); ++i) {
             const QList<BadArgument> bad = badArguments(words[i], words[0] == QLatin1String("create"));
