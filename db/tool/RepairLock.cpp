@@ -2,6 +2,7 @@
 
 #include "Db.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <memory>
@@ -20,6 +21,9 @@ constexpr int WaitSeconds = 2;
 // How often the lock is tried again where the engine does not wait for it (a file another
 // process holds, a key the server refuses at once).
 constexpr int OpenAgainMs = 200;
+// How long a repair waits for a file another process holds with the embedded engine: another
+// repair has let go of it by then, a program left open over night has not.
+constexpr qint64 OpenWaitMs = 10 * 60 * 1000;
 
 // Ends the lock's transaction by a rollback once the repair is done.
 struct Done
@@ -39,6 +43,7 @@ void run(const DbSettings &settings, const std::function<void()> &waiting, const
     lockSettings.lockTimeoutSeconds = WaitSeconds;
     std::unique_ptr<Db> lock;
     bool told = false;
+    QElapsedTimer heldElsewhere;
     for (;;) {
         bool held = false;
         try {
@@ -58,7 +63,12 @@ void run(const DbSettings &settings, const std::function<void()> &waiting, const
             // The other repair's uncommitted row stands in the way of the insert: the engine
             // says so by its key once the wait is over, a server sooner.
             const bool taken = e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup);
-            if (held || !(e.isLockConflict() || taken || openElsewhere(e)))
+            const bool elsewhere = openElsewhere(e);
+            if (held || !(e.isLockConflict() || taken || elsewhere))
+                throw;
+            if (elsewhere && !heldElsewhere.isValid())
+                heldElsewhere.start();
+            if (elsewhere && heldElsewhere.hasExpired(OpenWaitMs))
                 throw;
             if (taken && lock->value(QStringLiteral("select count(*) from SysDaten where Sys_Id = ?"), {RepairRow}).toInt() > 0)
                 throw DbError(QStringLiteral("SysDaten hält eine Zeile mit Sys_Id %1, dem Schlüssel der Sperre der "

@@ -17,7 +17,8 @@ struct DbSettings;
 // server rolls it back when its process ends in any other way (killed, its connection gone), so
 // a repair that did not finish never locks out the next. Nothing of the lock is ever committed.
 // The embedded engine lets one process at a time open a database file: there a second repair
-// waits until the first one's process has let go of the file, and then takes the lock as well.
+// waits until the first one's process has let go of the file, and then takes the lock as well;
+// after ten minutes it gives up (the program may have been left open), saying so.
 //
 // Its contract with the others: the program's own transactions never touch the row; a repair
 // takes the lock before it reads any drift, and holds it until its last correction is committed.
@@ -25,7 +26,8 @@ namespace RepairLock {
 
 // Runs `repair` on a connection of its own while holding the lock. When another repair holds
 // it, or another process holds the file the embedded engine opens, `waiting` is called once and
-// the repair waits until the other one ends, however long that takes.
+// the repair waits until the other one ends: another repair however long it takes, another
+// process's hold on the file at most ten minutes (then the failure that it holds it).
 void run(const DbSettings &settings, const std::function<void()> &waiting, const std::function<void(Db &)> &repair);
 
 // Whether the failure is that of a database file another process holds with the embedded engine.
