@@ -3,8 +3,11 @@
 // outside program, and a kept table that drifted from its rows, which vexa-db finds and
 // rebuilds.
 
+#include "InvPlanung.h"
 #include "KeptSumTables.h"
+#include "KstBelastung.h"
 #include "RepairLock.h"
+#include "SupplierServices.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "ValueRanges.h"
@@ -677,6 +680,30 @@ void TestKeptSums::olderDatabaseGetsItsKeptTables()
         Db db(site.settings());
         dropKeptTables(db, dropped);
         QCOMPARE(KeptSums::missing(db), lacking);
+        // The windows that read kept sums: each that reads one the database lacks says so.
+        const QList<std::pair<QString, std::function<void()>>> windows{
+            {"Leistungsbezüge Lieferanten",
+             [&] { SupplierServices(db).load(QDate(2020, 1, 1), QDate(2026, 12, 31)); }},
+            {"Aggregatekosten pro Kostenstelle",
+             [&] { KstBelastung(db).Uebersicht({.von = QDate(2020, 1, 1), .bis = QDate(2026, 12, 31), .neu = true}); }},
+            {"Kostenplanung",
+             [&] {
+                 InvPlanung plan(db);
+                 plan.LadeKstKosten({.startJahr = 2026}, plan.Kostenstellen());
+             }},
+        };
+        QStringList refused;
+        for (const auto &[window, read] : windows) {
+            try {
+                read();
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), missing);
+                refused << window;
+            }
+        }
+        QVERIFY2(refused.contains("Leistungsbezüge Lieferanten"), qPrintable(refused.join(", ")));
+        if (dropped.size() == KeptSumTables::all().size())
+            QCOMPARE(refused.size(), windows.size());
         for (const KeptSumTable &t : dropped) {
             try {
                 KeptSums::sums(db, t, {QDate(2020, 1, 1), QDate(2021, 1, 1)});
