@@ -36,7 +36,7 @@ int usage()
                            "  baut die mitgeführten Summen, die von ihren Zeilen abweichen, aus den Zeilen neu auf,\n"
                            "  fasst sie zusammen und berechnet die Statistik jedes Index neu\n"
                            "  (als Eigentümer der Datenbank, im laufenden Betrieb; nach jeder Sicherung);\n"
-                           "  läuft schon eine Reparatur, wartet er, bis sie endet\n"
+                           "  läuft schon eine Reparatur, wartet dieser Aufruf, bis sie endet\n"
                            "       vexa-db upgrade DATEI|HOST:PFAD\n"
                            "  legt die Tabellen der mitgeführten Summen an, die einer älteren Datenbank fehlen,\n"
                            "  und berechnet sie aus den Daten (als Eigentümer der Datenbank)\n"
