@@ -109,6 +109,13 @@ void aggregatFelder(AusStatDetail &d, const DbRow &r, int erste)
     d.msr = r.at(erste + 1).toString();
 }
 
+// A stored amount of the column as the details take it: past its range none, as the sums
+// count it.
+QVariant betrag(const char *spalte, const QVariant &gespeichert)
+{
+    return ValueRanges::gespeichert(QLatin1String(spalte), gespeichert);
+}
+
 // Planned internal cost of a task: its hours at its rate; 0 without hours or rate.
 double planIntern(const QVariant &stunden, const QVariant &ansatz)
 {
@@ -190,12 +197,12 @@ QList<AusStatDetail> AusStatistik::Auftraege(const AusStatAuswahl &auswahl) cons
             d.kategorie = kategorieErledigt(r.at(2));
             d.datum = r.at(3).toDate();
             if (kosten) {
-                d.wert = zahl(r.at(5));
-                d.extern_ = zahl(r.at(6)) + zahl(r.at(7));
-                d.ersatzteile = zahl(r.at(8));
-                d.gesamt = zahl(r.at(9));
+                d.wert = zahl(betrag("Wal_FbIntKosten", r.at(5)));
+                d.extern_ = zahl(betrag("Wal_FbExtKosten", r.at(6))) + zahl(betrag("Wal_FbSonKosten", r.at(7)));
+                d.ersatzteile = zahl(betrag("Wal_FbErsKosten", r.at(8)));
+                d.gesamt = zahl(betrag("Wal_FbTotKosten", r.at(9)));
             } else {
-                d.wert = zahl(r.at(4));
+                d.wert = zahl(betrag("Wal_FbIntStd", r.at(4)));
             }
             aggregatFelder(d, r, 10);
             details << std::move(d);
@@ -231,12 +238,12 @@ QList<AusStatDetail> AusStatistik::Auftraege(const AusStatAuswahl &auswahl) cons
             d.kategorie = offen ? AusStatKategorie::OffeneWartung : kategorieGeplant(r.at(2));
             d.datum = r.at(3).toDate();
             if (kosten) {
-                d.wert = planIntern(r.at(6), r.at(8));
-                d.extern_ = zahl(r.at(7)) + zahl(r.at(4));
-                d.ersatzteile = zahl(r.at(5));
+                d.wert = planIntern(betrag("Wat_IntStd", r.at(6)), betrag("Sts_Ansatz", r.at(8)));
+                d.extern_ = zahl(betrag("Wat_ExtKosten", r.at(7))) + zahl(betrag("Wal_FbSonKosten", r.at(4)));
+                d.ersatzteile = zahl(betrag("Wal_FbErsKosten", r.at(5)));
                 d.gesamt = d.wert + d.extern_ + d.ersatzteile;
             } else {
-                d.wert = zahl(r.at(6));
+                d.wert = zahl(betrag("Wat_IntStd", r.at(6)));
             }
             aggregatFelder(d, r, 9);
             details << std::move(d);
@@ -421,12 +428,12 @@ void AusStatistik::Prognose(const AusStatAuswahl &auswahl, AusStatUmfang umfang,
         d.id = r.at(0).toInt();
         d.kategorie = AusStatKategorie::Prognose;
         if (kosten) {
-            d.wert = planIntern(r.at(3), r.at(5));
-            d.extern_ = zahl(r.at(4));
+            d.wert = planIntern(betrag("Wat_IntStd", r.at(3)), betrag("Sts_Ansatz", r.at(5)));
+            d.extern_ = zahl(betrag("Wat_ExtKosten", r.at(4)));
             d.ersatzteile = teile.value(d.id);
             d.gesamt = d.wert + d.extern_ + d.ersatzteile;
         } else {
-            d.wert = zahl(r.at(3));
+            d.wert = zahl(betrag("Wat_IntStd", r.at(3)));
         }
         if (texte) {
             d.bezeichnung = r.at(6).toString();
