@@ -380,12 +380,13 @@ void AusStatistik::Prognose(const AusStatAuswahl &auswahl, AusStatUmfang umfang,
     const bool texte = umfang == AusStatUmfang::Details;
     const Aggregatteil agr = texte ? aggregatteil(auswahl, QStringLiteral("t.Wat_AgrId"))
                                    : nurAbteilung(auswahl, QStringLiteral("t.Wat_AgrId"));
-    const QVariantList p = QVariantList{IntervallZeit, 0, KuerzestesIntervall,
-                                        QDateTime(auswahl.ende().addDays(1), QTime(0, 0))}
-                           + abteilung(auswahl);
-    const QString bedingung =
-        " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
-        + agr.bedingung;
+    // Planned hours past their range are none: such a task is left out as one without hours.
+    QVariantList p{IntervallZeit};
+    const QString stundenGeplant =
+        ValueRanges::gezaehlt(QStringLiteral("Wat_IntStd"), p, QStringLiteral("t.Wat_IntStd"));
+    p += QVariantList{0, KuerzestesIntervall, QDateTime(auswahl.ende().addDays(1), QTime(0, 0))} + abteilung(auswahl);
+    const QString bedingung = " where t.Wat_IntvTyp >= ? and " + stundenGeplant
+                              + " > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?" + agr.bedingung;
     // Tasks with the same due day and interval fall due together: for the hours of the
     // sums a few hundred groups stand for tens of thousands of tasks.
     if (!texte && !kosten) {
