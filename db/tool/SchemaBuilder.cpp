@@ -16,7 +16,64 @@ bool isDataStatement(const QString &statement)
     return re.match(statement).hasMatch();
 }
 
+// The tables and views a script creates, upper-case.
+QStringList createdRelations(const QStringList &statements)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(?:RE)?CREATE\s+(?:TABLE|VIEW)\s+(\w+))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString &statement : statements)
+        if (const QRegularExpressionMatch m = re.match(statement); m.hasMatch())
+            names << m.captured(1).toUpper();
+    return names;
+}
+
+QStringList upper(const QStringList &names)
+{
+    QStringList result;
+    for (const QString &n : names)
+        result << n.toUpper();
+    return result;
+}
+
 } // namespace
+
+QStringList SchemaBuilder::runScriptsCreating(const QString &folder, const QStringList &relations)
+{
+    const QStringList wanted = upper(relations);
+    QStringList existing;
+    for (const DbRow &r : m_db.rows(QStringLiteral("select trim(rdb$relation_name) from rdb$relations")))
+        existing << r.at(0).toString().toUpper();
+    const QDir dir(folder);
+    QList<std::pair<QString, QString>> scripts;
+    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError("Skript " + name + " kann nicht gelesen werden.");
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList created = createdRelations(splitSqlScript(text));
+        bool needed = false;
+        QStringList present;
+        for (const QString &r : created) {
+            needed = needed || wanted.contains(r);
+            if (existing.contains(r))
+                present << r;
+        }
+        if (!needed)
+            continue;
+        if (!present.isEmpty())
+            throw DbError(QStringLiteral("Die Datenbank hat schon %1, aber nicht alles, was %2 anlegt; sie ist weder alt "
+                                         "noch neu und wird nicht ergänzt.")
+                              .arg(present.join(QStringLiteral(", ")), name));
+        scripts << std::pair{name, text};
+    }
+    QStringList run;
+    for (const auto &[name, text] : scripts) {
+        runScript(name, text);
+        run << name;
+    }
+    return run;
+}
 
 void SchemaBuilder::runFolder(const QString &folder)
 {

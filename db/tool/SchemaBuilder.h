@@ -13,6 +13,11 @@ public:
     // Runs every script of a resource folder in name order.
     void runFolder(const QString &folder);
     void runScript(const QString &name, const QString &text);
+    // Runs, in name order, the scripts of a resource folder that create one of `relations`
+    // (tables or views the database lacks, any letter case), as they stand: what a database made
+    // before them needs to have them as a new one has. A script that would create a relation
+    // the database already has is refused before anything runs. Returns the scripts run.
+    QStringList runScriptsCreating(const QString &folder, const QStringList &relations);
     // Firebird computes an index's selectivity only when the index is built or asked to;
     // indexes made on empty tables keep zero after the rows arrive, and the optimiser then
     // picks indexes that read a whole year or register. Run once the data is in, and again on

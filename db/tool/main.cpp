@@ -2,6 +2,7 @@
 #include "DemoDocuments.h"
 #include "KeptSumTables.h"
 #include "ProgramRights.h"
+#include "RepairLock.h"
 #include "ScaleGenerator.h"
 #include "SchemaBuilder.h"
 #include "ServerReach.h"
@@ -11,9 +12,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -32,7 +35,11 @@ int usage()
                            "       vexa-db statistics DATEI|HOST:PFAD\n"
                            "  baut die mitgeführten Summen, die von ihren Zeilen abweichen, aus den Zeilen neu auf,\n"
                            "  fasst sie zusammen und berechnet die Statistik jedes Index neu\n"
-                           "  (als Eigentümer der Datenbank, im laufenden Betrieb; nach jeder Sicherung)\n"
+                           "  (als Eigentümer der Datenbank, im laufenden Betrieb; nach jeder Sicherung);\n"
+                           "  läuft schon eine Reparatur, wartet dieser Aufruf, bis sie endet\n"
+                           "       vexa-db upgrade DATEI|HOST:PFAD\n"
+                           "  legt die Tabellen der mitgeführten Summen an, die einer älteren Datenbank fehlen,\n"
+                           "  und berechnet sie aus den Daten (als Eigentümer der Datenbank)\n"
                            "       vexa-db login DATEI|HOST:PFAD on|off\n"
                            "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus;\n"
                            "  eingeschaltet wird er nur, wenn sich jemand anmelden kann, der Benutzer verwalten darf\n"
@@ -47,7 +54,8 @@ int usage()
                            "       vexa-db check DATEI|HOST:PFAD\n"
                            "  prüft, ob dieser Arbeitsplatz die Datenbank erreicht und alles lesen darf\n"
                            "  (als der Benutzer in ISC_USER und ISC_PASSWORD) und ob jede mitgeführte Summe\n"
-                           "  ihren Zeilen gleich ist; nennt jede, die abweicht (dann mit Exit-Code 1)\n";
+                           "  ihren Zeilen gleich ist; nennt jede, die abweicht, und jede Tabelle, die fehlt\n"
+                           "  (dann mit Exit-Code 1)\n";
     return 2;
 }
 
@@ -67,6 +75,7 @@ struct Options
     bool check = false;
     bool statistics = true;
     bool statisticsOnly = false;
+    bool upgrade = false;
     bool create = false;
 };
 
@@ -132,6 +141,8 @@ Call parseArguments(const QStringList &args)
         o.check = true;
     } else if (command == QLatin1String("statistics") && args.size() == 2) {
         o.statisticsOnly = true;
+    } else if (command == QLatin1String("upgrade") && args.size() == 2) {
+        o.upgrade = true;
     } else if (command == QLatin1String("create") && args.size() >= 2) {
         o.create = true;
         for (qsizetype i = 2; i < args.size(); ++i) {
@@ -199,18 +210,36 @@ void switchLoginModus(Db &db, const QString &target, bool on)
 }
 
 // One line as typed, without its line end; none at the end of the input.
-std::optional<QString> readLine()
+std::optional<std::string> readLine()
 {
     std::string line;
     if (!std::getline(std::cin, line))
         return std::nullopt;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return QString::fromStdString(line);
+    return line;
+}
+
+// The password of a line as the login dialog could take it. A line that no one could type
+// there (bytes that are no UTF-8 text, a control character such as a NUL) is refused: its
+// password could never be entered.
+QString typedText(const std::string &line)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(QByteArrayView(line.data(), qsizetype(line.size())));
+    if (utf8.hasError())
+        throw Refusal{QStringLiteral("Die Eingabe ist kein gültiger UTF-8-Text und lässt sich im Anmeldedialog nicht "
+                                     "eingeben; das Kennwort bleibt, wie es war.")};
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            throw Refusal{QStringLiteral("Die Eingabe enthält ein Steuerzeichen (U+%1), das sich im Anmeldedialog nicht "
+                                         "eingeben lässt; das Kennwort bleibt, wie es war.")
+                              .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper())};
+    return text;
 }
 
 // Asks on the terminal without showing what is typed.
-std::optional<QString> askHidden(const QString &prompt)
+std::optional<std::string> askHidden(const QString &prompt)
 {
     std::fputs(prompt.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
@@ -221,7 +250,7 @@ std::optional<QString> askHidden(const QString &prompt)
         hidden.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
     }
-    const std::optional<QString> line = readLine();
+    const std::optional<std::string> line = readLine();
     if (terminal)
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
     std::fputs("\n", stderr);
@@ -231,18 +260,19 @@ std::optional<QString> askHidden(const QString &prompt)
 // On a terminal the password is typed twice, unseen; a script hands it over as one line.
 QString typedPassword()
 {
-    std::optional<QString> passwort;
+    std::optional<std::string> passwort;
     if (isatty(STDIN_FILENO)) {
         passwort = askHidden(QStringLiteral("Neues Kennwort für %1: ").arg(SiteLogin::administratorName()));
-        const std::optional<QString> again = passwort ? askHidden(QStringLiteral("Kennwort wiederholen: ")) : std::nullopt;
+        const std::optional<std::string> again =
+            passwort ? askHidden(QStringLiteral("Kennwort wiederholen: ")) : std::nullopt;
         if (passwort && again != passwort)
             throw Refusal{QStringLiteral("Die beiden Eingaben stimmen nicht überein; das Kennwort bleibt, wie es war.")};
     } else {
         passwort = readLine();
     }
-    if (!passwort || passwort->isEmpty())
+    if (!passwort || passwort->empty())
         throw Refusal{QStringLiteral("Es ist kein Kennwort eingegeben; das Kennwort bleibt, wie es war.")};
-    return *passwort;
+    return typedText(*passwort);
 }
 
 void setAdministratorPassword(Db &db)
@@ -270,33 +300,43 @@ void grant(Db &db, const QString &user)
             << "; die Rechte gelten erst, wenn ein Benutzer dieses Namens angelegt ist.\n";
 }
 
-// Whether the database is reachable and readable, and every kept sum equal to its rows.
+// Whether the database is reachable and readable, has every kept table, and every kept sum
+// equal to its rows.
 bool check(Db &db)
 {
     const ProgramRights::Readable r = ProgramRights::readEverything(db);
     QTextStream out(stdout);
     out << "Verbindung in Ordnung: " << db.settings().designation << " als Datenbankbenutzer " << r.user << ", "
         << r.tables << " Tabellen und " << r.views << " Sichten lesbar.\n";
+    const QStringList lacking = KeptSums::missing(db);
+    if (!lacking.isEmpty())
+        out << KeptSums::missingText(lacking) << "\n";
     int differing = 0;
-    for (const KeptSumTable &table : KeptSumTables::all())
+    for (const KeptSumTable &table : KeptSumTables::all()) {
+        if (!KeptSums::present(table, lacking))
+            continue;
         for (const KeptSumDrift &d : KeptSums::drift(db, table)) {
             out << "Abweichung: " << KeptSums::describe(table, d) << "\n";
             ++differing;
         }
+    }
     if (differing == 0) {
-        out << "Jede mitgeführte Summe ist gleich ihren Zeilen.\n";
-        return true;
+        out << (lacking.isEmpty() ? "Jede mitgeführte Summe ist gleich ihren Zeilen.\n"
+                                  : "Jede vorhandene mitgeführte Summe ist gleich ihren Zeilen.\n");
+        return lacking.isEmpty();
     }
     out << differing << " mitgeführte Summen weichen von ihren Zeilen ab; vexa-db statistics baut sie neu auf.\n";
     return false;
 }
 
-// The sums the database keeps: where one differs from its rows, rebuilt from them; then
-// folded, for they grow by a row for every change, and folded they hold one row per key and
-// day, which is what the windows read fastest.
-void keepSums(Db &db)
+// The sums the database keeps, of the tables it has: where one differs from its rows, rebuilt
+// from them; then folded, for they grow by a row for every change, and folded they hold one
+// row per key and day, which is what the windows read fastest.
+void keepSums(Db &db, const QStringList &lacking = {})
 {
     for (const KeptSumTable &table : KeptSumTables::all()) {
+        if (!KeptSums::present(table, lacking))
+            continue;
         const int rebuilt = KeptSums::rebuild(db, table);
         if (rebuilt > 0)
             QTextStream(stdout) << table.table << ": " << rebuilt << " Summen aus ihren Zeilen neu aufgebaut.\n";
@@ -304,11 +344,78 @@ void keepSums(Db &db)
     }
 }
 
+// Runs a repair of the kept sums while no other one runs (RepairLock), saying so when it waits.
+void repairAlone(const QString &target, const std::function<void(Db &)> &repair)
+{
+    RepairLock::run(
+        DbSettings::fromEnvironment(target),
+        [] {
+            QTextStream(stderr) << "vexa-db: Eine andere Reparatur der mitgeführten Summen läuft gerade, oder ein anderer "
+                                   "Vorgang hat die Datenbank geöffnet; diese wartet, bis er endet.\n";
+        },
+        repair);
+}
+
+// The kept sums repaired, then every index's statistics computed, whatever the repair did: a
+// failed repair leaves the statistics as needed as a good one. A database without some kept
+// tables has the others repaired and is told what it lacks. True when all went well.
+bool statistics(const QString &target)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QStringList lacking;
+    QString failure;
+    repairAlone(target, [&](Db &db) {
+        lacking = KeptSums::missing(db);
+        try {
+            keepSums(db, lacking);
+        } catch (const DbError &e) {
+            if (e.isConnectionLost())
+                throw;
+            failure = e.message();
+        }
+        const int indexes = SchemaBuilder(db).computeIndexStatistics();
+        QTextStream(stdout) << "Statistik von " << indexes << " Indizes neu berechnet (" << timer.elapsed() / 1000
+                            << " s).\n";
+    });
+    QTextStream err(stderr);
+    if (!lacking.isEmpty())
+        err << "vexa-db: " << KeptSums::missingText(lacking) << "\n";
+    if (!failure.isEmpty())
+        err << "vexa-db: Die mitgeführten Summen sind nicht neu aufgebaut: " << failure << "\n";
+    return lacking.isEmpty() && failure.isEmpty();
+}
+
+// The kept tables an older database lacks, made by the same scripts that make a new database's,
+// and their sums computed from the data.
+void upgrade(const QString &target)
+{
+    repairAlone(target, [&](Db &db) {
+        QTextStream out(stdout);
+        const QStringList lacking = KeptSums::missing(db);
+        if (lacking.isEmpty()) {
+            out << "Die Datenbank hat jede Tabelle der mitgeführten Summen; es ist nichts zu ergänzen.\n";
+            return;
+        }
+        const QStringList scripts = SchemaBuilder(db).runScriptsCreating(QStringLiteral(":/schema"), lacking);
+        if (const QStringList still = KeptSums::missing(db); !still.isEmpty())
+            throw DbError(KeptSums::missingText(still));
+        out << "Angelegt: " << lacking.join(QStringLiteral(", ")) << " (" << scripts.join(QStringLiteral(", "))
+            << ").\n";
+        out.flush();
+        keepSums(db);
+    });
+}
+
 // What the user reads of a failure: a server that does not answer is named with its host and port.
 QString failureText(const DbError &e, const QString &designation)
 {
     if (e.isConnectionLost() && !e.isOutcomeUnknown())
         return ServerReach::unreachableText(designation);
+    if (RepairLock::openElsewhere(e))
+        return QStringLiteral("Die Datenbank %1 ist von einem anderen Vorgang auf diesem Rechner geöffnet (dem Programm "
+                              "oder einer Reparatur); versuchen Sie es wieder, wenn er beendet ist.")
+            .arg(designation);
     return e.message();
 }
 
@@ -346,14 +453,10 @@ int main(int argc, char **argv)
             Db db(DbSettings::fromEnvironment(options->target));
             return check(db) ? 0 : 1;
         }
-        if (options->statisticsOnly) {
-            Db db(DbSettings::fromEnvironment(options->target));
-            QElapsedTimer timer;
-            timer.start();
-            keepSums(db);
-            const int indexes = SchemaBuilder(db).computeIndexStatistics();
-            QTextStream(stdout) << "Statistik von " << indexes << " Indizes neu berechnet (" << timer.elapsed() / 1000
-                                << " s).\n";
+        if (options->statisticsOnly)
+            return statistics(options->target) ? 0 : 1;
+        if (options->upgrade) {
+            upgrade(options->target);
             return 0;
         }
         if (!options->documents.isEmpty()) {

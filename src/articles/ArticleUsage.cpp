@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "ProfileFile.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 
 #include <QHash>
 #include <QMap>
@@ -137,18 +138,25 @@ void ArticleLookup::readFigures(Db &db, const QList<int> &ids)
         QString select;
         QString article;
         QHash<int, double> &into;
+        // The bounds of the summed quantity's range: a quantity past it counts as none.
+        QVariantList bounds;
+    };
+    const auto summe = [](const QString &article, const QString &quantity, const QString &table,
+                          QHash<int, double> &into) {
+        QVariantList bounds;
+        const QString select = "select " + article + ", sum(" + ValueRanges::gezaehlt(quantity, bounds) + ") from " + table;
+        return Sum{select, article, into, bounds};
     };
     const Sum figures[] = {
-        {QStringLiteral("select Agr_ArtId, count(Agr_Id) from AgrDaten"), QStringLiteral("Agr_ArtId"), m_items},
-        {QStringLiteral("select Arl_ArtId, sum(Arl_Anzahl) from ArlDaten"), QStringLiteral("Arl_ArtId"), m_partsLists},
+        {QStringLiteral("select Agr_ArtId, count(Agr_Id) from AgrDaten"), QStringLiteral("Agr_ArtId"), m_items, {}},
+        summe(QStringLiteral("Arl_ArtId"), QStringLiteral("Arl_Anzahl"), QStringLiteral("ArlDaten"), m_partsLists),
         m_figures == ArticleUsage::Einsatz
-            ? Sum{QStringLiteral("select Wer_ArtId, sum(Wer_Anzahl) from WerDaten"), QStringLiteral("Wer_ArtId"), m_figure}
-            : Sum{QStringLiteral("select Lag_ArtId, sum(Lag_Bestand) from LagDaten"), QStringLiteral("Lag_ArtId"),
-                  m_figure}};
+            ? summe(QStringLiteral("Wer_ArtId"), QStringLiteral("Wer_Anzahl"), QStringLiteral("WerDaten"), m_figure)
+            : summe(QStringLiteral("Lag_ArtId"), QStringLiteral("Lag_Bestand"), QStringLiteral("LagDaten"), m_figure)};
     if (ids.isEmpty()) {
         for (const Sum &sum : figures) {
             sum.into.clear();
-            addSums(sum.into, db.rows(sum.select + QStringLiteral(" group by ") + sum.article));
+            addSums(sum.into, db.rows(sum.select + QStringLiteral(" group by ") + sum.article, sum.bounds));
         }
         m_allFigures = true;
         return;
@@ -157,7 +165,7 @@ void ArticleLookup::readFigures(Db &db, const QList<int> &ids)
         for (const Sum &sum : figures)
             addSums(sum.into, db.rows(sum.select + QStringLiteral(" where ") + sum.article + QStringLiteral(" in (")
                                           + marks + QStringLiteral(") group by ") + sum.article,
-                                      params));
+                                      sum.bounds + params));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "PrnSeitenUmbruch.h"
 #include "PrnStandard.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QCollator>
@@ -67,15 +68,20 @@ public:
                                                 + bedingung + " order by d.Ado_Pos, d.Ado_Id",
                                             params))
                 m_dokumente[r.at(0).toInt()] << QStringList{r.at(1).toString(), r.at(2).toString(), r.at(3).toString()};
-        if (m_verwendung)
+        if (m_verwendung) {
+            // A quantity past its range counts as none.
+            QVariantList bereiche;
+            const QString teile = ValueRanges::gezaehlt(QStringLiteral("Arl_Anzahl"), bereiche, QStringLiteral("l.Arl_Anzahl"));
+            const QString geplant = ValueRanges::gezaehlt(QStringLiteral("Wer_Anzahl"), bereiche, QStringLiteral("w.Wer_Anzahl"));
             for (const DbRow &r : m_db.rows(
                      "select a.Art_Id, "
                      "(select count(*) from AgrDaten g where g.Agr_ArtId = a.Art_Id) "
-                     " + coalesce((select sum(l.Arl_Anzahl) from ArlDaten l where l.Arl_ArtId = a.Art_Id), 0), "
-                     "coalesce((select sum(w.Wer_Anzahl) from WerDaten w where w.Wer_ArtId = a.Art_Id), 0) "
+                     " + coalesce((select sum(" + teile + ") from ArlDaten l where l.Arl_ArtId = a.Art_Id), 0), "
+                     "coalesce((select sum(" + geplant + ") from WerDaten w where w.Wer_ArtId = a.Art_Id), 0) "
                      "from ArtDaten a where " + bedingung,
-                     params))
+                     bereiche + params))
                 m_nutzung.insert(r.at(0).toInt(), {r.at(1).toDouble(), r.at(2).toDouble()});
+        }
         return artikel;
     }
 

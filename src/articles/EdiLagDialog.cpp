@@ -10,6 +10,7 @@
 #include "LagBuchDialog.h"
 #include "LaoAusDialog.h"
 #include "ListGrid.h"
+#include "StockOverview.h"
 #include "MessageCatalog.h"
 #include "NumberInput.h"
 #include "Messages.h"
@@ -258,10 +259,9 @@ void TEdiLagDlg::ladeLagerorte()
         Sg->setCurrentRow(0);
     const auto total = DM1->db().row("select Lag_Bestand from LagDaten where Lag_Id = ?", {AktLagId});
     EdBestand->setText(twoDecimals(total ? total->at(0).toDouble() : 0));
-    EdReserviert->setText(
-        twoDecimals(DM1->db().value("select Reserviert from ERS_RES where EArtId = ?", {AktArtId}).toDouble()));
-    EdBestellt->setText(
-        twoDecimals(DM1->db().value("select Bestellt from BST_OFF where BArtId = ?", {AktArtId}).toDouble()));
+    const int artId = AktArtId;
+    EdReserviert->setText(twoDecimals(ArticleQuantities::reserviert(DM1->db(), 0, artId).value(artId)));
+    EdBestellt->setText(twoDecimals(ArticleQuantities::bestellt(DM1->db(), 0, artId).value(artId)));
     updateCommands();
 }
 

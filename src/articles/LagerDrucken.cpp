@@ -6,6 +6,7 @@
 #include "PrnLbDialog.h"
 #include "PrnStandard.h"
 #include "StockOverview.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QCoreApplication>
@@ -315,9 +316,12 @@ void LagerumschlagDrucken(Db &db, const QString &Titel, const QString &Filter, c
     const QHash<int, QString> orte = StockOverview::locationTexts(db);
     const auto [ab, vor] = LagerDruck::umschlagZeitraum(Von, Bis);
     QHash<int, std::pair<double, double>> buchungen;
-    for (const DbRow &r : db.rows("select LLI_LagId, sum(LLI_AnzEin), sum(LLI_AnzAus) from LLIDaten "
+    QVariantList p;
+    const QString ein = ValueRanges::gezaehlt(QStringLiteral("LLI_AnzEin"), p);
+    const QString aus = ValueRanges::gezaehlt(QStringLiteral("LLI_AnzAus"), p);
+    for (const DbRow &r : db.rows("select LLI_LagId, sum(" + ein + "), sum(" + aus + ") from LLIDaten "
                                   "where LLI_Datum >= ? and LLI_Datum < ? group by LLI_LagId",
-                                  {ab, vor}))
+                                  p + QVariantList{ab, vor}))
         buchungen.insert(r.at(0).toInt(), {r.at(1).toDouble(), r.at(2).toDouble()});
     FesteListe liste(FesteListe::Umschlag, QStringLiteral("Lagerumschlag"), Titel, Filter);
     liste.start();

@@ -232,9 +232,12 @@ int OrderCompletion::erledigen(const Verteilen &verteilen)
                     "where Bat_Id = ?",
                     {jetzt, batId});
         }
-        const auto summen = tx.row("select coalesce(sum(Bat_Anzahl), 0), coalesce(sum(Bat_Geliefert), 0) "
-                                   "from BatDaten where Bat_BstId = ?",
-                                   {m_bstId});
+        QVariantList p;
+        const QString bestellt = ValueRanges::gezaehlt(QStringLiteral("Bat_Anzahl"), p);
+        const QString geliefert = ValueRanges::gezaehlt(QStringLiteral("Bat_Geliefert"), p);
+        const auto summen = tx.row("select coalesce(sum(" + bestellt + "), 0), coalesce(sum(" + geliefert
+                                       + "), 0) from BatDaten where Bat_BstId = ?",
+                                   p + QVariantList{m_bstId});
         const int status = order->at(0).toInt();
         const int neu = BstRegeln::statusNachLieferung(summen->at(0).toDouble(), summen->at(1).toDouble(), status);
         if (neu != status || order->at(0).isNull())
@@ -275,10 +278,13 @@ QList<BstAusZeile> laden(Db &db, int bstId, int konId)
         if (!lager.contains(r.at(0).toInt()))
             lager.insert(r.at(0).toInt(), {r.at(1).toDouble(), r.at(2).toDouble()});
     QHash<int, double> offen;
-    for (const DbRow &r : db.rows("select Bat_ArtId, sum(Bat_Anzahl), sum(Bat_Geliefert) from BatDaten "
+    QVariantList p;
+    const QString anzahl = ValueRanges::gezaehlt(QStringLiteral("Bat_Anzahl"), p);
+    const QString geliefert = ValueRanges::gezaehlt(QStringLiteral("Bat_Geliefert"), p);
+    for (const DbRow &r : db.rows("select Bat_ArtId, sum(" + anzahl + "), sum(" + geliefert + ") from BatDaten "
                                   "join BstDaten on Bat_BstId = Bst_Id where Bst_Id <> ? and Bat_ArtId in " +
                                       artikel + " group by Bat_ArtId",
-                                  {bstId, konId, bstId}))
+                                  p + QVariantList{bstId, konId, bstId}))
         offen.insert(r.at(0).toInt(), r.at(1).toDouble() - r.at(2).toDouble());
 
     QList<int> reihenfolge;

@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "DmArtDb.h"
 #include "FmBldDialog.h"
+#include "ValueRanges.h"
 
 #include <QHash>
 
@@ -130,9 +131,12 @@ double SparePartStock::entnehmen(const LasResult &las, double r)
 QHash<int, double> SparePartStock::holdings(int lagId)
 {
     QHash<int, double> taken;
-    for (const DbRow &r : m_tx.rows("select LLI_LasId, sum(coalesce(LLI_AnzAus, 0) - coalesce(LLI_AnzEin, 0)) "
+    QVariantList p;
+    const QString aus = ValueRanges::gezaehlt(QStringLiteral("LLI_AnzAus"), p);
+    const QString ein = ValueRanges::gezaehlt(QStringLiteral("LLI_AnzEin"), p);
+    for (const DbRow &r : m_tx.rows("select LLI_LasId, sum(coalesce(" + aus + ", 0) - coalesce(" + ein + ", 0)) "
                                     "from LLIDaten where LLI_WalId = ? and LLI_LagId = ? group by LLI_LasId",
-                                    {m_walId, lagId}))
+                                    p + QVariantList{m_walId, lagId}))
         taken.insert(r.at(0).toInt(), r.at(1).toDouble());
     return taken;
 }

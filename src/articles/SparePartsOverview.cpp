@@ -3,6 +3,7 @@
 #include "NumberFormat.h"
 #include "Db.h"
 #include "DmKonDb.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -48,16 +49,26 @@ const char *const TypesWithPlannedParts =
     "and exists (select Wer_Id from WerDaten where Wer_ArtId = Art_Id) order by Art_AtpId) "
     "order by Atp_Bezeichnung, Atp_Id";
 
+// The sum of a quantity, one past its range counted as none; its bounds go first into `params`,
+// as the sum stands before every other parameter of the statements below.
+QString anzahl(const QString &column, QVariantList &params)
+{
+    return "sum(" + ValueRanges::gezaehlt(column, params) + ") as Anzahl ";
+}
+
 // One row per article and equipment type; the article's columns come along, so that an
 // article id without an article row drops out here.
-const char *const PlannedParts =
-    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
-    "t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung "
-    "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Wer_Anzahl) as Anzahl "
-    "from WerDaten join WatDaten on Wat_Id = Wer_WatId join AgrDaten on Agr_Id = Wat_AgrId "
-    "group by Wer_ArtId, Agr_AtpId) s "
-    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
-    "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
+QString plannedParts(QVariantList &params)
+{
+    return "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+           "t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung "
+           "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, "
+        + anzahl(QStringLiteral("Wer_Anzahl"), params)
+        + "from WerDaten join WatDaten on Wat_Id = Wer_WatId join AgrDaten on Agr_Id = Wat_AgrId "
+          "group by Wer_ArtId, Agr_AtpId) s "
+          "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+          "left join KonDaten on Kon_Id = Art_KonId left join AtpDaten e on e.Atp_Id = s.AgrAtpId";
+}
 // The articles of one type, or those of them named before a name (one without a name comes
 // first). Those are among the type's first articles by name, as many as precede the article
 // that name belongs to: the index of type and name hands them over in its order and stops
@@ -80,12 +91,13 @@ QString namedBefore(bool before)
 
 // The same for the articles of one type: the type's articles lead to their planned parts
 // ("+ 0" keeps the optimiser from reading every planned part to find its article by key).
-QString plannedPartsOfType(bool before)
+QString plannedPartsOfType(bool before, QVariantList &params)
 {
     return "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
            "t.Atp_Bezeichnung, t.Atp_Icon, e.Atp_Bezeichnung "
-           "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Wer_Anzahl) as Anzahl "
-           "from "
+           "from (select Wer_ArtId as ArtId, Agr_AtpId as AgrAtpId, "
+        + anzahl(QStringLiteral("Wer_Anzahl"), params)
+        + "from "
         + articlesOfType(before)
         + " join WerDaten on Wer_ArtId = x.Art_Id + 0 join WatDaten on Wat_Id = Wer_WatId "
           "join AgrDaten on Agr_Id = Wat_AgrId where "
@@ -101,24 +113,28 @@ constexpr double KeinVerbrauch = 0;
 // orders of the period are found by their date first ("+ 0" keeps the optimiser from reading
 // every used part to reach them by key), and only those with used parts meet their items,
 // which are read once into a hash ("+ 0" again) instead of looked up by key for every order.
-const char *const UsedParts =
-    "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
-    "t.Atp_Bezeichnung, t.Atp_Icon "
-    "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
-    "from WalDaten join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id + 0 = Wal_AgrId + 0 "
-    "where Wal_IstDatum >= ? and Wal_IstDatum < ? group by Ers_ArtId, Agr_AtpId) s "
-    "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
-    "left join KonDaten on Kon_Id = Art_KonId "
-    "where s.Anzahl > ?";
-// The same for the articles of one type: the type's articles lead to their used parts and
-// those to their orders, whose date is then only checked, rather than every order of the
-// period read for a few parts ("+ 0" keeps the optimiser from either).
-QString usedPartsOfType(bool before)
+QString usedParts(QVariantList &params)
 {
     return "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
            "t.Atp_Bezeichnung, t.Atp_Icon "
-           "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, sum(Ers_Anzahl) as Anzahl "
-           "from "
+           "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, "
+        + anzahl(QStringLiteral("Ers_Anzahl"), params)
+        + "from WalDaten join ErsDaten on Ers_WalId = Wal_Id + 0 join AgrDaten on Agr_Id + 0 = Wal_AgrId + 0 "
+          "where Wal_IstDatum >= ? and Wal_IstDatum < ? group by Ers_ArtId, Agr_AtpId) s "
+          "join ArtDaten on Art_Id = s.ArtId join AtpDaten t on t.Atp_Id = Art_AtpId "
+          "left join KonDaten on Kon_Id = Art_KonId "
+          "where s.Anzahl > ?";
+}
+// The same for the articles of one type: the type's articles lead to their used parts and
+// those to their orders, whose date is then only checked, rather than every order of the
+// period read for a few parts ("+ 0" keeps the optimiser from either).
+QString usedPartsOfType(bool before, QVariantList &params)
+{
+    return "select s.ArtId, s.AgrAtpId, s.Anzahl, Art_AtpId, Art_Bezeichnung, Art_TechBez, Art_BstNummer, Kon_Firma, "
+           "t.Atp_Bezeichnung, t.Atp_Icon "
+           "from (select Ers_ArtId as ArtId, Agr_AtpId as AgrAtpId, "
+        + anzahl(QStringLiteral("Ers_Anzahl"), params)
+        + "from "
         + articlesOfType(before)
         + " join ErsDaten on Ers_ArtId = x.Art_Id + 0 join WalDaten on Wal_Id = Ers_WalId "
           "join AgrDaten on Agr_Id = Wal_AgrId where "
@@ -230,11 +246,16 @@ QList<SparePartLine> SparePartsOverview::lines(SparePartsMode mode, const QList<
     const bool firstArticles = oneType && before.isValid();
     const QVariantList ofType = firstArticles ? QVariantList{articles, shownTypes.first(), before}
                                               : QVariantList{shownTypes.first()};
-    if (withPlanned || withSuffix)
-        planned = byType(oneType ? m_db.rows(plannedPartsOfType(firstArticles), ofType) : m_db.rows(PlannedParts));
-    if (withUsed)
-        used = byType(oneType ? m_db.rows(usedPartsOfType(firstArticles), ofType + period + QVariantList{KeinVerbrauch})
-                              : m_db.rows(UsedParts, period + QVariantList{KeinVerbrauch}));
+    if (withPlanned || withSuffix) {
+        QVariantList p;
+        const QString sql = oneType ? plannedPartsOfType(firstArticles, p) : plannedParts(p);
+        planned = byType(m_db.rows(sql, p + (oneType ? ofType : QVariantList{})));
+    }
+    if (withUsed) {
+        QVariantList p;
+        const QString sql = oneType ? usedPartsOfType(firstArticles, p) : usedParts(p);
+        used = byType(m_db.rows(sql, p + (oneType ? ofType : QVariantList{}) + period + QVariantList{KeinVerbrauch}));
+    }
 
     QString suffix;
     if (withSuffix) {

@@ -4,7 +4,9 @@
 #include "Db.h"
 #include "DmArtDb.h"
 #include "PrnLbDialog.h"
+#include "PurchaseOrders.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 
 #include <QHash>
@@ -62,29 +64,12 @@ struct Sources
     QHash<int, double> bestellt;      // by Art_Id
 };
 
-// The reserved quantities of every article, or of the one article `artId`. Only quantities
-// above nothing count; the list is short: only what is reserved. Grouped as the view groups
-// them, the server would walk the spare parts' article index from end to end; the few reserved
-// parts are found by their quantity's index and sorted.
-QHash<int, double> reservations(Db &db, std::optional<int> artId)
-{
-    return artId ? quantities(db, "select EARTID, RESERVIERT from ERS_RES where RESERVIERT > ? and EARTID = ?",
-                              {KeineMenge, *artId})
-                 : quantities(db,
-                              "select x.Ers_ArtId, sum(x.Ers_Reserviert) from (select Ers_ArtId + 0 as Ers_ArtId, "
-                              "Ers_Reserviert from ErsDaten where Ers_Reserviert > ?) x group by x.Ers_ArtId",
-                              {KeineMenge});
-}
-
 // The reservations and open orders of every article, or of the one article `artId`.
 void readQuantities(Db &db, const QStringList &fieldIds, std::optional<int> artId, Sources &s)
 {
     if (fieldIds.contains("RESERVIERT"))
-        s.reserviert = reservations(db, artId);
-    s.bestellt = quantities(db,
-                            artId ? "select BARTID, BESTELLT from BST_OFF where BESTELLT > ? and BARTID = ?"
-                                  : "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?",
-                            artId ? QVariantList{KeineMenge, *artId} : QVariantList{KeineMenge});
+        s.reserviert = ArticleQuantities::reserviert(db, KeineMenge, artId);
+    s.bestellt = ArticleQuantities::bestellt(db, KeineMenge, artId);
 }
 
 // Finding the reserved parts by their quantity's index passes every part without reservation
@@ -448,12 +433,16 @@ RowReader::Items RowReader::read(const QString &condition, const QVariantList &v
                     + " order by a.Art_Bezeichnung";
     if (count)
         params.prepend(*count);
-    if (reservierungen)
+    QString reserviert;
+    if (reservierungen) {
         params.prepend(KeineMenge);
-    return fetch("x.*" + m_typColumns
-                     + (reservierungen ? ", (select sum(e.Ers_Reserviert) from ErsDaten e where "
-                                         "e.Ers_ArtId = x.ART_ID and e.Ers_Reserviert > ?) as RESERVIERT"
-                                       : ""),
+        QVariantList bereich;
+        reserviert = ", (select sum("
+                     + ValueRanges::gezaehlt(QStringLiteral("Ers_Reserviert"), bereich, QStringLiteral("e.Ers_Reserviert"))
+                     + ") from ErsDaten e where e.Ers_ArtId = x.ART_ID and e.Ers_Reserviert > ?) as RESERVIERT";
+        params = bereich + params;
+    }
+    return fetch("x.*" + m_typColumns + reserviert,
                  "(" + inner + ") x left join AtpDaten t on t.Atp_Id = x.ART_ATPID", "x.LAG_ID", QString(), params);
 }
 
@@ -509,16 +498,19 @@ QList<StockRow> RowReader::next(int count)
         return {};
     if (!m_bestellt) {
         // Open orders are few: read once for every portion.
-        m_bestellt = quantities(*m_db, "select BARTID, BESTELLT from BST_OFF where BESTELLT > ?", {KeineMenge});
-        if (m_sel.typFilter != 0)
-            m_amOrt = quantities(*m_db, "select Las_LagId, sum(coalesce(Las_Bestand, ?)) from LasDaten "
+        m_bestellt = ArticleQuantities::bestellt(*m_db, KeineMenge);
+        if (m_sel.typFilter != 0) {
+            QVariantList p;
+            const QString bestand = ValueRanges::gezaehlt(QStringLiteral("Las_Bestand"), p);
+            m_amOrt = quantities(*m_db, "select Las_LagId, sum(coalesce(" + bestand + ", ?)) from LasDaten "
                                        "where Las_LaoId = ? group by Las_LagId",
-                                 {0, m_sel.ortFilter});
+                                 p + QVariantList{0, m_sel.ortFilter});
+        }
     }
     const bool mitReservierungen = m_fields.contains("RESERVIERT");
     const bool jeArtikel = mitReservierungen && !m_reserviert && ordered() && count <= ReservationsPerArticle;
     if (mitReservierungen && !jeArtikel && !m_reserviert)
-        m_reserviert = reservations(*m_db, std::nullopt);
+        m_reserviert = ArticleQuantities::reserviert(*m_db, KeineMenge);
     Sources sources;
     sources.bestellt = *m_bestellt;
     if (m_reserviert)
@@ -766,3 +758,54 @@ bool startsInListMode(const QVariant &parameter58)
 }
 
 } // namespace StockOverview
+
+namespace ArticleQuantities {
+
+QHash<int, double> reserviert(Db &db, double above, std::optional<int> artId)
+{
+    QVariantList p;
+    const QString summe =
+        "sum(" + ValueRanges::gezaehlt(QStringLiteral("Ers_Reserviert"), p, QStringLiteral("x.Ers_Reserviert")) + ")";
+    // Of every article, the few reserved parts are found by their quantity's index ("+ 0" keeps
+    // the server from walking the parts' article index from end to end) and grouped.
+    const QString quelle =
+        artId ? QStringLiteral("select Ers_ArtId, Ers_Reserviert from ErsDaten where Ers_Reserviert > ? and Ers_ArtId = ?")
+              : QStringLiteral("select Ers_ArtId + 0 as Ers_ArtId, Ers_Reserviert from ErsDaten where Ers_Reserviert > ?");
+    p << 0.0;
+    if (artId)
+        p << *artId;
+    QVariantList bereich;
+    const QString darueber =
+        "sum(" + ValueRanges::gezaehlt(QStringLiteral("Ers_Reserviert"), bereich, QStringLiteral("x.Ers_Reserviert")) + ") > ?";
+    return StockOverview::quantities(db,
+                      "select x.Ers_ArtId, " + summe + " from (" + quelle + ") x group by x.Ers_ArtId having " + darueber,
+                      p + bereich + QVariantList{above});
+}
+
+QHash<int, double> bestellt(Db &db, double above, std::optional<int> artId)
+{
+    QVariantList p;
+    const QString anzahl = ValueRanges::gezaehlt(QStringLiteral("Bat_Anzahl"), p, QStringLiteral("t.Bat_Anzahl"));
+    const QString geliefert = ValueRanges::gezaehlt(QStringLiteral("Bat_Geliefert"), p, QStringLiteral("t.Bat_Geliefert"));
+    const QString offen = "sum(" + anzahl + " - coalesce(" + geliefert + ", ?))";
+    p << 0.0 << 0 << BstRegeln::Erledigt << 0.0;
+    QString sql = "select t.Bat_ArtId, " + offen
+                  + " from BatDaten t join BstDaten b on b.Bst_Id = t.Bat_BstId where t.Bat_ArtId > ? "
+                    "and coalesce(b.Bst_Status, 0) < ? and t.Bat_Anzahl > coalesce(t.Bat_Geliefert, ?)";
+    if (artId) {
+        sql += QStringLiteral(" and t.Bat_ArtId = ?");
+        p << *artId;
+    }
+    QVariantList bereich;
+    const QString anzahlDarueber =
+        ValueRanges::gezaehlt(QStringLiteral("Bat_Anzahl"), bereich, QStringLiteral("t.Bat_Anzahl"));
+    const QString geliefertDarueber =
+        ValueRanges::gezaehlt(QStringLiteral("Bat_Geliefert"), bereich, QStringLiteral("t.Bat_Geliefert"));
+    bereich << 0.0 << above;
+    return StockOverview::quantities(db,
+                      sql + " group by t.Bat_ArtId having sum(" + anzahlDarueber + " - coalesce(" + geliefertDarueber
+                          + ", ?)) > ?",
+                      p + bereich);
+}
+
+} // namespace ArticleQuantities

@@ -222,3 +222,17 @@ QString printTitle(bool treeMode, const QString &treeTitle, int supplierIndex, c
 bool startsInListMode(const QVariant &parameter58);
 
 } // namespace StockOverview
+
+// The quantities of articles that are still to come or to go, summed per article: reserved by
+// work-order spare parts and not yet taken from stock, and on order and not yet delivered (of
+// every order not marked delivered, also orders still being put together, so that nobody
+// orders the same parts twice; a line delivered in full or beyond adds nothing). A quantity
+// past its range counts as none (ValueRanges), as everywhere the program sums stored
+// quantities. Each gives the articles whose quantity is above `above`, or the one article
+// `artId`.
+namespace ArticleQuantities {
+
+QHash<int, double> reserviert(Db &db, double above, std::optional<int> artId = std::nullopt);
+QHash<int, double> bestellt(Db &db, double above, std::optional<int> artId = std::nullopt);
+
+} // namespace ArticleQuantities

@@ -1,6 +1,7 @@
 #include "WhereUsed.h"
 
 #include "Db.h"
+#include "ValueRanges.h"
 
 #include <QHash>
 
@@ -37,27 +38,38 @@ WhereUsedResult WhereUsed::laden(int artId)
         result.anzahl += 1;
     }
     // Several tasks (or parts-list rows) of one item add up in its row as in the total.
-    const QList<std::pair<QString, QVariant WhereUsedRow::*>> uses{
-        {"select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_ParentId, a.Agr_BenAdr, sum(x.Arl_Anzahl) from ArlDaten x "
-         "join AgrDaten a on a.Agr_Id = x.Arl_AgrId where x.Arl_ArtId = ? "
-         "group by a.Agr_Id, a.Agr_Bezeichnung, a.Agr_ParentId, a.Agr_BenAdr",
+    // A quantity past its range counts as none.
+    struct Use
+    {
+        QString quantity;
+        QString from;
+        QVariant WhereUsedRow::*field;
+    };
+    const QList<Use> uses{
+        {QStringLiteral("Arl_Anzahl"), QStringLiteral("ArlDaten x join AgrDaten a on a.Agr_Id = x.Arl_AgrId "
+                                                      "where x.Arl_ArtId = ?"),
          &WhereUsedRow::aggregat},
-        {"select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_ParentId, a.Agr_BenAdr, sum(x.Wer_Anzahl) from WerDaten x "
-         "join WatDaten w on w.Wat_Id = x.Wer_WatId join AgrDaten a on a.Agr_Id = w.Wat_AgrId where x.Wer_ArtId = ? "
-         "group by a.Agr_Id, a.Agr_Bezeichnung, a.Agr_ParentId, a.Agr_BenAdr",
+        {QStringLiteral("Wer_Anzahl"),
+         QStringLiteral("WerDaten x join WatDaten w on w.Wat_Id = x.Wer_WatId join AgrDaten a on a.Agr_Id = w.Wat_AgrId "
+                        "where x.Wer_ArtId = ?"),
          &WhereUsedRow::wartNeu},
-        {"select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_ParentId, a.Agr_BenAdr, sum(x.Ers_Anzahl) from ErsDaten x "
-         "join WalDaten w on w.Wal_Id = x.Ers_WalId join AgrDaten a on a.Agr_Id = w.Wal_AgrId where x.Ers_ArtId = ? "
-         "group by a.Agr_Id, a.Agr_Bezeichnung, a.Agr_ParentId, a.Agr_BenAdr",
+        {QStringLiteral("Ers_Anzahl"),
+         QStringLiteral("ErsDaten x join WalDaten w on w.Wal_Id = x.Ers_WalId join AgrDaten a on a.Agr_Id = w.Wal_AgrId "
+                        "where x.Ers_ArtId = ?"),
          &WhereUsedRow::wartErl},
     };
-    for (const auto &[sql, field] : uses)
-        for (const DbRow &r : m_db.rows(sql, {artId})) {
+    for (const auto &[quantity, from, field] : uses) {
+        QVariantList p;
+        const QString sql = "select a.Agr_Id, a.Agr_Bezeichnung, a.Agr_ParentId, a.Agr_BenAdr, sum("
+                            + ValueRanges::gezaehlt(quantity, p, "x." + quantity) + ") from " + from
+                            + " group by a.Agr_Id, a.Agr_Bezeichnung, a.Agr_ParentId, a.Agr_BenAdr";
+        for (const DbRow &r : m_db.rows(sql, p + QVariantList{artId})) {
             const double menge = r.at(4).toDouble();
             WhereUsedRow &row = rowFor(r);
             row.*field = plus(row.*field, menge);
             result.anzahl += menge;
         }
+    }
 
     for (WhereUsedRow &row : result.rows) {
         const auto parent = m_db.row("select p.Agr_Bezeichnung, t.Atp_Ebene from AgrDaten p join AtpDaten t on "

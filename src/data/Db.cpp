@@ -624,6 +624,14 @@ public:
             stpb->insertTag(&m_wrap, isc_tpb_nowait);
             const unsigned char *st = stpb->getBuffer(&m_wrap);
             m_snapshotTpb.assign(st, st + stpb->getBufferLength(&m_wrap));
+
+            Ref<IXpbBuilder> wstpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
+            wstpb->insertTag(&m_wrap, isc_tpb_write);
+            wstpb->insertTag(&m_wrap, isc_tpb_concurrency);
+            wstpb->insertTag(&m_wrap, isc_tpb_wait);
+            wstpb->insertInt(&m_wrap, isc_tpb_lock_timeout, settings.lockTimeoutSeconds);
+            const unsigned char *wst = wstpb->getBuffer(&m_wrap);
+            m_snapshotWriteTpb.assign(wst, wst + wstpb->getBufferLength(&m_wrap));
         } catch (const FbException &e) {
             const DbError err = toDbError(e, m_user, m_designation);
             m_status->dispose();
@@ -649,9 +657,10 @@ public:
 
     ITransaction *begin(Db::TxMode mode)
     {
-        const std::vector<unsigned char> &tpb = mode == Db::TxMode::Write  ? m_writeTpb
-                                                : mode == Db::TxMode::Read ? m_readTpb
-                                                                           : m_snapshotTpb;
+        const std::vector<unsigned char> &tpb = mode == Db::TxMode::Write           ? m_writeTpb
+                                                : mode == Db::TxMode::Read          ? m_readTpb
+                                                : mode == Db::TxMode::SnapshotWrite ? m_snapshotWriteTpb
+                                                                                    : m_snapshotTpb;
         try {
             return m_attachment->startTransaction(&m_wrap, unsigned(tpb.size()), tpb.data());
         } catch (const FbException &e) {
@@ -1249,6 +1258,7 @@ private:
     std::vector<unsigned char> m_writeTpb;
     std::vector<unsigned char> m_readTpb;
     std::vector<unsigned char> m_snapshotTpb;
+    std::vector<unsigned char> m_snapshotWriteTpb;
     QHash<QString, IdBlock> m_idBlocks;
     QHash<QString, std::shared_ptr<Prepared>> m_statements;
     bool m_lost = false;

@@ -155,8 +155,9 @@ struct DbSettings
 class Db
 {
 public:
-    // The transactions the facade starts: for writing, reading committed rows, reading one moment.
-    enum class TxMode { Write, Read, Snapshot };
+    // The transactions the facade starts: for writing, reading committed rows, reading one
+    // moment, and writing what was read at one moment.
+    enum class TxMode { Write, Read, Snapshot, SnapshotWrite };
 
     explicit Db(const DbSettings &settings);
     ~Db();
@@ -252,6 +253,24 @@ public:
         for (;;) {
             try {
                 return transaction(fn);
+            } catch (const DbError &e) {
+                if (!budget.pauseBeforeRetry(e))
+                    throw;
+            }
+        }
+    }
+
+    // Runs fn like retrying(), in a writing snapshot transaction: every statement sees the
+    // database as it stood when fn began, and what fn writes by it commits with it; for a repair
+    // that writes what it computed from two sums that every commit changes together. A row it
+    // changes that another transaction changed meanwhile is an update conflict: fn runs again.
+    template <typename F>
+    auto snapshotWriting(F &&fn, int budgetMs = BatchRetryMs) -> decltype(fn(std::declval<Tx &>()))
+    {
+        RetryBudget budget(budgetMs);
+        for (;;) {
+            try {
+                return run(fn, TxMode::SnapshotWrite);
             } catch (const DbError &e) {
                 if (!budget.pauseBeforeRetry(e))
                     throw;

@@ -253,9 +253,12 @@ BookingResult bookOn(Tx &tx, const Location &loc, double anzahl, int walId, cons
 // The item's total is the sum of its locations, written after all of them were.
 void updateTotal(Tx &tx, int lagId)
 {
-    tx.exec("update LagDaten set Lag_Bestand = (select coalesce(sum(Las_Bestand), 0) from LasDaten "
+    // A location's stock past its range counts as none, as everywhere stored stock is reckoned with.
+    QVariantList p;
+    const QString bestand = ValueRanges::gezaehlt(QStringLiteral("Las_Bestand"), p);
+    tx.exec("update LagDaten set Lag_Bestand = (select coalesce(sum(" + bestand + "), 0) from LasDaten "
             "where Las_LagId = ?) where Lag_Id = ?",
-            {lagId, lagId});
+            p + QVariantList{lagId, lagId});
 }
 
 OrderResult addToOrder(Tx &tx, int konId, int artId, double anz)
@@ -442,10 +445,13 @@ void TDBArt::moveHoldings(Tx &tx, int vonLasId, int nachLasId, int walId)
     // has not given back.
     const int ersteWalId = walId > 0 ? walId : 1;
     const int letzteWalId = walId > 0 ? walId : std::numeric_limits<int>::max();
+    QVariantList p;
+    const QString aus = ValueRanges::gezaehlt(QStringLiteral("LLI_AnzAus"), p);
+    const QString ein = ValueRanges::gezaehlt(QStringLiteral("LLI_AnzEin"), p);
     const DbRows holdings =
-        tx.rows("select LLI_WalId, sum(coalesce(LLI_AnzAus, 0) - coalesce(LLI_AnzEin, 0)), max(LLi_Lagerort) "
+        tx.rows("select LLI_WalId, sum(coalesce(" + aus + ", 0) - coalesce(" + ein + ", 0)), max(LLi_Lagerort) "
                 "from LLIDaten where LLI_LasId = ? and LLI_WalId between ? and ? group by LLI_WalId order by LLI_WalId",
-                {vonLasId, ersteWalId, letzteWalId});
+                p + QVariantList{vonLasId, ersteWalId, letzteWalId});
     for (const DbRow &h : holdings) {
         const double held = h.at(1).toDouble();
         if (held <= Epsilon)

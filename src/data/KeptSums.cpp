@@ -1,6 +1,8 @@
 #include "KeptSums.h"
 
 #include "Db.h"
+#include "KeptSumTables.h"
+#include "ValueRanges.h"
 
 #include <QMutex>
 #include <QSet>
@@ -35,12 +37,24 @@ QString joined(const QStringList &columns)
     return columns.join(QStringLiteral(", "));
 }
 
-QString summed(const QStringList &amounts)
+// The sums of the amounts, each row's amount past its column's range (which only an outside
+// program stores) counted as none, as everywhere the program reckons with stored amounts; the
+// bounds are appended to `params`.
+QString summed(const QStringList &amounts, QVariantList &params)
 {
     QStringList sums;
     for (const QString &a : amounts)
-        sums << "sum(" + a + ")";
+        sums << "sum(" + ValueRanges::gezaehlt(a, params) + ")";
     return joined(sums);
+}
+
+// The condition that a kept row holds an amount past its column's range.
+QString pastRange(const QStringList &amounts, QVariantList &params)
+{
+    QStringList past;
+    for (const QString &a : amounts)
+        past << ValueRanges::gezaehlt(a, params) + " is null";
+    return "(" + past.join(QStringLiteral(" or ")) + ")";
 }
 
 // The folds asked for by reads, one at a time on connections of their own: a fold writes,
@@ -92,6 +106,29 @@ Folds &folds()
 
 namespace KeptSums {
 
+namespace {
+
+// Runs a read of kept sums. On a database made before the kept tables the engine fails it
+// with its "Table unknown": the user reads instead which are missing and how they come.
+template <typename F>
+auto guarded(Db &db, F &&read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const DbError &e) {
+        if (e.isConnectionLost() || e.isLockConflict())
+            throw;
+        const QStringList lacking = missing(db);
+        if (lacking.isEmpty())
+            throw;
+        DbError instead(missingText(lacking), e.codes(), e.sql());
+        instead.setRead();
+        throw instead;
+    }
+}
+
+} // namespace
+
 bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
 {
     const QString &t = table.table;
@@ -103,11 +140,14 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
         days = " and " + table.day + " >= ? and " + table.day + " < ?";
         range = {from, to};
     }
-    QStringList something;
-    QVariantList nothing;
+    // A key's and day's rows whose amounts are all past range sum to none: nothing.
+    QStringList sums, something;
+    QVariantList sumBounds, nothing;
     for (const QString &a : table.amounts) {
-        something << "abs(coalesce(sum(" + a + "), 0)) >= ?";
-        nothing << Nothing;
+        sums << "coalesce(sum(" + ValueRanges::gezaehlt(a, sumBounds) + "), ?)";
+        sumBounds << 0.0;
+        something << "abs(coalesce(sum(" + ValueRanges::gezaehlt(a, nothing) + "), ?)) >= ?";
+        nothing << 0.0 << Nothing;
     }
     try {
         db.transaction([&](Tx &tx) {
@@ -115,9 +155,9 @@ bool fold(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
                      {QStringLiteral("USER_TRANSACTION"), FoldContext, Marked});
             tx.exec("update " + t + " set " + m + " = ? where " + m + " is null" + days, QVariantList{Marked} + range);
             tx.exec("insert into " + t + " (" + grouped + ", " + joined(table.amounts) + ") select " + grouped + ", "
-                        + summed(table.amounts) + " from " + t + " where " + m + " = ? group by " + grouped
-                        + " having " + something.join(QStringLiteral(" or ")),
-                    QVariantList{Marked} + nothing);
+                        + joined(sums) + " from " + t + " where " + m + " = ? group by " + grouped + " having "
+                        + something.join(QStringLiteral(" or ")),
+                    sumBounds + QVariantList{Marked} + nothing);
             tx.exec("delete from " + t + " where " + m + " = ?", {Marked});
         });
     } catch (const DbError &e) {
@@ -159,14 +199,14 @@ QList<Span> spansOf(const KeptSumTable &table, const QDate &from, const QDate &t
 // met, and its bounds.
 std::pair<QString, QVariantList> summing(const KeptSumTable &table, const QStringList &columns, const QList<Span> &spans)
 {
-    const QString totals = summed(table.amounts) + ", count(*), count(distinct " + table.day + ")";
+    QVariantList bounds;
+    const QString totals = summed(table.amounts, bounds) + ", count(*), count(distinct " + table.day + ")";
     const QString inSpan = " where " + table.day + " >= ? and " + table.day + " < ?";
     if (spans.size() == 1)
         return {"select " + joined(columns) + ", " + totals + " from " + spans.first().table + inSpan + " group by "
                     + joined(columns),
-                {spans.first().from, spans.first().to}};
+                bounds + QVariantList{spans.first().from, spans.first().to}};
     QStringList parts;
-    QVariantList bounds;
     for (const Span &s : spans) {
         parts << "select " + joined(table.keys + QStringList{table.day} + table.amounts) + " from " + s.table + inSpan;
         bounds << s.from << s.to;
@@ -218,18 +258,23 @@ QList<DbRows> grouped(Db &db, const KeptSumTable &table, const QStringList &colu
 
 QList<DbRows> sums(Db &db, const KeptSumTable &table, const QList<QDate> &bounds)
 {
-    return grouped(db, table, table.keys, bounds);
+    return guarded(db, [&] { return grouped(db, table, table.keys, bounds); });
 }
 
 DbRows sumsPerDay(Db &db, const KeptSumTable &table, const QDate &from, const QDate &to)
 {
-    return grouped(db, table, table.keys + QStringList{table.day}, {from, to}).value(0);
+    return guarded(db, [&] { return grouped(db, table, table.keys + QStringList{table.day}, {from, to}).value(0); });
 }
 
 DbRows sumsWithoutDay(Db &db, const KeptSumTable &table)
 {
-    return db.rows("select " + joined(table.keys) + ", " + summed(table.amounts) + " from " + table.table + " where "
-                   + table.day + " is null group by " + joined(table.keys));
+    QVariantList bounds;
+    const QString sums = summed(table.amounts, bounds);
+    return guarded(db, [&] {
+        return db.rows("select " + joined(table.keys) + ", " + sums + " from " + table.table + " where " + table.day
+                           + " is null group by " + joined(table.keys),
+                       bounds);
+    });
 }
 
 double amount(const QVariant &sum)
@@ -237,14 +282,19 @@ double amount(const QVariant &sum)
     return std::round(sum.toDouble() / Nothing) * Nothing;
 }
 
-QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table)
+namespace {
+
+// The drift of the table as the transaction sees it: kept rows past range count as none and
+// are counted apart.
+QList<KeptSumDrift> drift(Tx &tx, const KeptSumTable &table)
 {
     const int keys = int(table.keys.size());
     const int n = int(table.amounts.size());
     const QStringList grouped = table.keys + QStringList{table.day};
-    QStringList kept, shares, zeros, columns = grouped, sums, differ;
-    QVariantList bounds;
+    QStringList kept, zeros, columns = grouped, sums, differ;
+    QVariantList keptBounds, outsideBounds, bounds;
     for (int i = 0; i < n; ++i) {
+        kept << ValueRanges::gezaehlt(table.amounts[i], keptBounds);
         zeros << QStringLiteral("cast(0 as double precision)");
         columns << QStringLiteral("K%1").arg(i);
         sums << QStringLiteral("sum(K%1)").arg(i);
@@ -252,16 +302,20 @@ QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table)
     for (int i = 0; i < n; ++i) {
         columns << QStringLiteral("R%1").arg(i);
         sums << QStringLiteral("sum(R%1)").arg(i);
-        differ << QStringLiteral("abs(sum(K%1) - sum(R%1)) > ? + ? * abs(sum(R%1))").arg(i);
+        differ << QStringLiteral("abs(coalesce(sum(K%1), 0) - sum(R%1)) > ? + ? * abs(sum(R%1))").arg(i);
         bounds << Nothing << Rounding;
     }
+    columns << QStringLiteral("P");
+    sums << QStringLiteral("sum(P)");
+    differ << QStringLiteral("sum(P) > 0");
+    const QString outside = "case when " + pastRange(table.amounts, outsideBounds) + " then 1 else 0 end";
     const QString sql = "select " + joined(grouped) + ", " + joined(sums) + " from (select " + joined(grouped) + ", "
-                        + joined(table.amounts) + ", " + joined(zeros) + " from " + table.table + " union all select "
-                        + joined(grouped) + ", " + joined(zeros) + ", " + joined(table.amounts) + " from "
-                        + table.rows + ") t (" + joined(columns) + ") group by " + joined(grouped) + " having "
-                        + differ.join(QStringLiteral(" or ")) + " order by " + joined(grouped);
+                        + joined(kept) + ", " + joined(zeros) + ", " + outside + " from " + table.table
+                        + " union all select " + joined(grouped) + ", " + joined(zeros) + ", " + joined(table.amounts)
+                        + ", 0 from " + table.rows + ") t (" + joined(columns) + ") group by " + joined(grouped)
+                        + " having " + differ.join(QStringLiteral(" or ")) + " order by " + joined(grouped);
     QList<KeptSumDrift> drifts;
-    for (const DbRow &r : db.snapshot([&](Tx &tx) { return tx.rows(sql, bounds); })) {
+    for (const DbRow &r : tx.rows(sql, keptBounds + outsideBounds + bounds)) {
         KeptSumDrift d;
         d.keys = r.values().mid(0, keys);
         d.day = r.at(keys);
@@ -269,9 +323,17 @@ QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table)
             d.kept << r.at(keys + 1 + i).toDouble();
             d.rows << r.at(keys + 1 + n + i).toDouble();
         }
+        d.outside = r.at(keys + 1 + 2 * n).toInt();
         drifts << d;
     }
     return drifts;
+}
+
+} // namespace
+
+QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table)
+{
+    return db.snapshot([&](Tx &tx) { return drift(tx, table); });
 }
 
 QString describe(const KeptSumTable &table, const KeptSumDrift &drift)
@@ -286,25 +348,69 @@ QString describe(const KeptSumTable &table, const KeptSumDrift &drift)
             amounts << QStringLiteral("%1 %2 statt %3")
                            .arg(table.amounts[i], QString::number(drift.kept[i], 'f', 2),
                                 QString::number(drift.rows[i], 'f', 2));
+    if (drift.outside > 0)
+        amounts << QStringLiteral("%1 Zeilen mit Beträgen außerhalb ihres Wertebereichs").arg(drift.outside);
     return table.table + ", " + place.join(QStringLiteral(", ")) + ": " + amounts.join(QStringLiteral(", "));
 }
 
 int rebuild(Db &db, const KeptSumTable &table)
 {
-    const QList<KeptSumDrift> drifts = drift(db, table);
-    if (drifts.isEmpty())
-        return 0;
     const QStringList columns = table.keys + QStringList{table.day} + table.amounts;
-    db.retrying([&](Tx &tx) {
+    // The drift is read in the transaction that writes its corrections, at the moment that
+    // transaction began: whatever commits meanwhile changes rows and kept sums alike.
+    return db.snapshotWriting([&](Tx &tx) {
+        const QList<KeptSumDrift> drifts = drift(tx, table);
+        if (drifts.isEmpty())
+            return 0;
+        // A row past range goes: the drift counted it as none, and a correction beside it
+        // would lie past the range itself. A month table takes nothing from it: its own rows
+        // past range are its own to lose.
+        QVariantList past;
+        const QString where = pastRange(table.amounts, past);
+        tx.value("select rdb$set_context(?, ?, ?) from rdb$database",
+                 {QStringLiteral("USER_TRANSACTION"), FoldContext, Marked});
+        tx.exec("delete from " + table.table + " where " + where, past);
+        tx.value("select rdb$set_context(?, ?, null) from rdb$database", {QStringLiteral("USER_TRANSACTION"), FoldContext});
         for (const KeptSumDrift &d : drifts) {
             QVariantList values = d.keys;
             values << d.day;
-            for (int i = 0; i < d.kept.size(); ++i)
+            bool differs = false;
+            for (int i = 0; i < d.kept.size(); ++i) {
                 values << d.rows[i] - d.kept[i];
-            tx.insert(table.table, columns, values);
+                differs = differs || d.rows[i] != d.kept[i];
+            }
+            if (differs)
+                tx.insert(table.table, columns, values);
         }
+        return int(drifts.size());
     });
-    return int(drifts.size());
+}
+
+QStringList missing(Db &db)
+{
+    QSet<QString> relations;
+    for (const DbRow &r : db.rows(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                                 "where coalesce(rdb$system_flag, 0) = 0")))
+        relations << r.at(0).toString().toUpper();
+    QStringList lacking;
+    for (const KeptSumTable &t : KeptSumTables::all())
+        for (const QString &name : {t.table, t.rows})
+            if (!relations.contains(name.toUpper()) && !lacking.contains(name))
+                lacking << name;
+    return lacking;
+}
+
+QString missingText(const QStringList &missing)
+{
+    return QStringLiteral("Der Datenbank fehlen Tabellen der mitgeführten Summen: %1. Sie ist älter als das "
+                          "Programm; der Administrator legt sie mit \"vexa-db upgrade\" an und berechnet sie aus den "
+                          "Daten.")
+        .arg(missing.join(QStringLiteral(", ")));
+}
+
+bool present(const KeptSumTable &table, const QStringList &missing)
+{
+    return !missing.contains(table.table) && !missing.contains(table.rows);
 }
 
 void waitForFolds()

@@ -47,14 +47,17 @@ struct KeptSumTable
     KeptSumTable months() const { return {monthTable, keys, day, amounts, marker, monthRows, {}, {}}; }
 };
 
-// A key and day whose kept sum differs from the sum of its rows' shares: the key values, the
-// day (null for rows without one) and both sums, amount by amount.
+// A key and day whose kept sum differs from the sum of its rows' shares, or that holds kept
+// rows with an amount past its column's range (which only an outside program writes): the key
+// values, the day (null for rows without one), both sums amount by amount, the kept rows'
+// amounts past range counted as none, and how many kept rows are past range.
 struct KeptSumDrift
 {
     QVariantList keys;
     QVariant day;
     QList<double> kept;
     QList<double> rows;
+    int outside = 0;
 };
 
 namespace KeptSums {
@@ -66,6 +69,9 @@ namespace KeptSums {
 // folded the same rows at the same time: those are left to it.
 bool fold(Db &db, const KeptSumTable &table, const QDate &from = {}, const QDate &to = {});
 
+// The reads below count a kept amount past its column's range (ValueRanges) as none, and fail
+// on a database that lacks the table with missingText() as their message.
+//
 // The sums of each period between consecutive `bounds` (a day is in [bounds[i], bounds[i + 1])),
 // one list of rows per period: the key columns, then the summed amounts, one row per key that
 // has rows in the period; a table kept per month too gives the period's whole months from
@@ -87,18 +93,33 @@ DbRows sumsWithoutDay(Db &db, const KeptSumTable &table);
 // than a millionth.
 double amount(const QVariant &sum);
 
-// The keys and days whose kept sum differs from their rows' shares, read at one moment. Two
-// sums are the same when they differ by less than a millionth and a billionth of the sum:
-// what floating point leaves of adding amounts in another order.
+// The keys and days whose kept sum differs from their rows' shares, or that hold kept rows
+// past range, read at one moment. Two sums are the same when they differ by less than a
+// millionth and a billionth of the sum: what floating point leaves of adding amounts in
+// another order.
 QList<KeptSumDrift> drift(Db &db, const KeptSumTable &table);
 
 // A drift as its line for the user: the table, the keys and day, the kept sums and the rows'.
 QString describe(const KeptSumTable &table, const KeptSumDrift &drift);
 
 // Adds to each key and day that drifted the difference to its rows' shares, as one delta row,
-// and returns how many. A drift stays what it is while correct transactions commit (each
-// changes the rows and their kept sums alike), so the rows added later still set it right.
+// and returns how many; a kept row past range is deleted rather than set right beside it. The
+// drift is read in the transaction that writes its corrections, as the database stood when it
+// began: correct transactions committing meanwhile change the rows and their kept sums alike.
+// Two rebuilds of one table at once would each add the same correction: the caller makes sure
+// that only one runs (vexa-db's repair lock).
 int rebuild(Db &db, const KeptSumTable &table);
+
+// The tables and views of the catalogue (KeptSumTables) that the database lacks, in the
+// catalogue's order: a database made before them, or from the data tables alone. Empty when it
+// has every one.
+QStringList missing(Db &db);
+
+// What the user reads of a database that lacks them, for the tool and the windows alike.
+QString missingText(const QStringList &missing);
+
+// Whether the table, with its view of the rows' shares, is in the database.
+bool present(const KeptSumTable &table, const QStringList &missing);
 
 // Waits until the folds started by sums() have ended.
 void waitForFolds();

@@ -225,6 +225,16 @@ QVariant gespeichert(const QString &column, const QVariant &stored)
     return zahl && bereich->contains(wert) ? stored : QVariant();
 }
 
+QString gezaehlt(const QString &column, QVariantList &params, const QString &expression)
+{
+    const QString wert = expression.isEmpty() ? column : expression;
+    const std::optional<ValueRange> bereich = ofColumn(column.section(QLatin1Char('.'), -1));
+    if (!bereich)
+        return wert;
+    params << bereich->min << bereich->max;
+    return "case when " + wert + " between ? and ? then " + wert + " end";
+}
+
 std::optional<double> lese(const QString &text)
 {
     const QString t = text.trimmed();

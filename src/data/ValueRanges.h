@@ -87,6 +87,13 @@ ValueRange forColumn(const QString &column, double typeMin, double typeMax, bool
 // A value of a column without a range stays as stored.
 QVariant gespeichert(const QString &column, const QVariant &stored);
 
+// A stored value of `column` (the database's name, any case) as a statement that sums,
+// multiplies or averages it takes it, by the rule of gespeichert(): `expression` (the column
+// as the statement names it, with its alias; the column itself when empty) where it lies in
+// the column's range, bounds included, else null. The range's bounds are appended to `params`
+// in the order they stand in the text. A column without a range is taken as stored.
+QString gezaehlt(const QString &column, QVariantList &params, const QString &expression = {});
+
 // A number as the user types it: in the user's format with or without the grouping
 // ("2.500" and "2500" are 2500 in German, "2,5" two and a half), or with a decimal
 // point and an exponent ("2.5e3") where the user's format cannot read it; blanks around

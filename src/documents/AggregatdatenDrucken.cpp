@@ -5,6 +5,7 @@
 #include "PageStore.h"
 #include "PrnLbDialog.h"
 #include "PrnStandard.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WorkOrderCodes.h"
 
@@ -411,11 +412,15 @@ void Datenblatt::kosten()
     const int l = PrnLinks + 40;
     // Faults (origin 11, and 0 of older data) apart from every other completed work order; by
     // the item's index alone, as most work orders are completed. An empty sum reads as 0.
-    const auto summen = sql().row(QStringLiteral(
-        "select sum(case when Wal_Herkunft in (?, ?) then null else Wal_FbTotKosten end), "
-        "sum(case when Wal_Herkunft in (?, ?) then Wal_FbTotKosten end) "
-        "from WalDaten where Wal_AgrId = ? and Wal_Status + 0 = ? and Wal_FbTotKosten > ?"),
-        {HerkunftAlt, HerkunftStoerung, HerkunftAlt, HerkunftStoerung, m_agrId, StatusErledigt, 0});
+    // A total past its range counts as none.
+    QVariantList p{HerkunftAlt, HerkunftStoerung};
+    QString summenSql = "select sum(case when Wal_Herkunft in (?, ?) then null else "
+                        + ValueRanges::gezaehlt(QStringLiteral("Wal_FbTotKosten"), p) + " end), ";
+    p << HerkunftAlt << HerkunftStoerung;
+    summenSql += "sum(case when Wal_Herkunft in (?, ?) then " + ValueRanges::gezaehlt(QStringLiteral("Wal_FbTotKosten"), p)
+                 + " end) from WalDaten where Wal_AgrId = ? and Wal_Status + 0 = ? and Wal_FbTotKosten > ?";
+    p << m_agrId << StatusErledigt << 0;
+    const auto summen = sql().row(summenSql, p);
     const double wartung = summen ? summen->at(0).toDouble() : 0;
     const double stoerung = summen ? summen->at(1).toDouble() : 0;
     const QString waehrung = printCurrency();

@@ -26,6 +26,7 @@
 #include "CounterTab.h"
 #include "TreeEditing.h"
 #include "TreeWindowParts.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "AalEdiDialog.h"
 #include "AgrPrnSpezDialog.h"
@@ -224,10 +225,15 @@ void TAgrDatDlg::buildRemoveMenus()
     QAction *mnuSumme = preis->addAction(QString());
     mnuSumme->setObjectName(QStringLiteral("MnuSumme"));
     connect(preis, &QMenu::aboutToShow, this, [this, mnuSumme] {
+        // A quantity or price past its range counts as none.
+        QVariantList p;
+        const QString anzahl = ValueRanges::gezaehlt(QStringLiteral("Arl_Anzahl"), p, QStringLiteral("l.Arl_Anzahl"));
+        const QString preis =
+            ValueRanges::gezaehlt(QStringLiteral("Art_PreisEinheit"), p, QStringLiteral("a.Art_PreisEinheit"));
         const double summe = DM1->db()
-                                 .value("select sum(l.Arl_Anzahl * a.Art_PreisEinheit) from ArlDaten l "
+                                 .value("select sum(" + anzahl + " * " + preis + ") from ArlDaten l "
                                         "join ArtDaten a on a.Art_Id = l.Arl_ArtId where l.Arl_AgrId = ?",
-                                        {AktAgrId.toInt()})
+                                        p + QVariantList{AktAgrId.toInt()})
                                  .toDouble();
         mnuSumme->setText("Summe von " + QLocale().toCurrencyString(summe) + " eintragen");
         mnuSumme->setVisible(Schreibrecht && summe > 0);

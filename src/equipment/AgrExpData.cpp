@@ -4,6 +4,7 @@
 #include "ExportTree.h"
 #include "MessArtText.h"
 #include "TreeRules.h"
+#include "ValueRanges.h"
 #include "WorkOrderRules.h"
 
 #include <QDate>
@@ -214,14 +215,19 @@ AgrExpTable AgrExpData::collect(int atpId, const QList<QPair<int, int>> &felder,
     // Done work orders only; an item without any writes nothing. An empty sum is 0.
     QHash<int, QPair<QString, QString>> sums;
     if (costs) {
-        for (const DbRow &r : m_db.rows(
-                 "select w.Wal_AgrId, sum(case when w.Wal_Herkunft < ? then w.Wal_FBTotKosten end), "
-                 "count(case when w.Wal_Herkunft < ? then w.Wal_Id end), "
-                 "sum(case when w.Wal_Herkunft = ? then w.Wal_FBTotKosten end), "
-                 "count(case when w.Wal_Herkunft = ? then w.Wal_Id end) "
+        // A total past its range counts as none.
+        QVariantList p{HerkunftStoerung};
+        QString sql = "select w.Wal_AgrId, sum(case when w.Wal_Herkunft < ? then "
+                      + ValueRanges::gezaehlt(QStringLiteral("Wal_FbTotKosten"), p, QStringLiteral("w.Wal_FBTotKosten"))
+                      + " end), count(case when w.Wal_Herkunft < ? then w.Wal_Id end), ";
+        p << HerkunftStoerung << HerkunftStoerung;
+        sql += "sum(case when w.Wal_Herkunft = ? then "
+               + ValueRanges::gezaehlt(QStringLiteral("Wal_FbTotKosten"), p, QStringLiteral("w.Wal_FBTotKosten"))
+               + " end), count(case when w.Wal_Herkunft = ? then w.Wal_Id end) "
                  "from WalDaten w join AgrDaten a on a.Agr_Id = w.Wal_AgrId "
-                 "where a.Agr_AtpId = ? and w.Wal_Status = ? group by w.Wal_AgrId",
-                 {HerkunftStoerung, HerkunftStoerung, HerkunftStoerung, HerkunftStoerung, atpId, StatusErledigt}))
+                 "where a.Agr_AtpId = ? and w.Wal_Status = ? group by w.Wal_AgrId";
+        p << HerkunftStoerung << atpId << StatusErledigt;
+        for (const DbRow &r : m_db.rows(sql, p))
             sums.insert(r.at(0).toInt(), {r.at(2).toInt() > 0 ? numberText(r.at(1).toDouble()) : QString(),
                                           r.at(4).toInt() > 0 ? numberText(r.at(3).toDouble()) : QString()});
     }

@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "ExportTree.h"
 #include "TreeRules.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "XlsxWriter.h"
 
@@ -250,12 +251,16 @@ void AgrExport::readItems()
     // the server from walking the work orders in item order through the index, which reads
     // them scattered over the file: one pass in file order and a sort cost a third of that.
     // An empty sum reads as 0.
+    // A total past its range counts as none.
     constexpr int Stoerung = 11;
-    for (const DbRow &r : m_db.rows("select Wal_AgrId + 0, "
-                                    "sum(case when Wal_Herkunft < ? then Wal_FbTotKosten end), "
-                                    "sum(case when Wal_Herkunft = ? then Wal_FbTotKosten end) "
-                                    "from WalDaten where Wal_Herkunft <= ? group by 1",
-                                    {Stoerung, Stoerung, Stoerung}))
+    QVariantList p{Stoerung};
+    QString sql = "select Wal_AgrId + 0, sum(case when Wal_Herkunft < ? then "
+                  + ValueRanges::gezaehlt(QStringLiteral("Wal_FbTotKosten"), p) + " end), ";
+    p << Stoerung;
+    sql += "sum(case when Wal_Herkunft = ? then " + ValueRanges::gezaehlt(QStringLiteral("Wal_FbTotKosten"), p)
+           + " end) from WalDaten where Wal_Herkunft <= ? group by 1";
+    p << Stoerung;
+    for (const DbRow &r : m_db.rows(sql, p))
         if (!r.at(0).isNull())
             m_costs.insert(r.at(0).toInt(), {r.at(1).toDouble(), r.at(2).toDouble()});
 }

@@ -4,6 +4,7 @@
 #include "DmArtDb.h"
 #include "PrintJob.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 #include "WorkOrderCodes.h"
 
 #include <QDateTime>
@@ -82,15 +83,19 @@ QList<UsedPartRow> UsedSpareParts::LadeErsatzteile(const QDate &from, const QDat
 
     // Suppliers of the same name stay apart by their id; suppliers the address register
     // does not know come last.
+    // A quantity past its range counts as none.
+    QVariantList anzahlBereich, imRest;
+    const QString anzahl = ValueRanges::gezaehlt(QStringLiteral("Ers_Anzahl"), anzahlBereich, QStringLiteral("e.Ers_Anzahl"));
+    const QString rest = ValueRanges::gezaehlt(QStringLiteral("Ers_Anzahl"), imRest, QStringLiteral("e.Ers_Anzahl"));
     const DbRows parts = m_db.rows(
         "select p.Art_Id, p.Art_KonId, p.Anzahl, a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_Einheit, "
         "a.Art_PreisEinheit, k.Kon_Id, k.Kon_Firma, k.Kon_Zusatz, k.Kon_Strasse, k.Kon_Plz, k.Kon_Ort "
-        "from (select a.Art_Id, a.Art_KonId, e.Ers_Preis, sum(e.Ers_Anzahl) as Anzahl from " + UsedParts + "where "
+        "from (select a.Art_Id, a.Art_KonId, e.Ers_Preis, sum(" + anzahl + ") as Anzahl from " + UsedParts + "where "
         + usageCondition(konId) +
-        "group by a.Art_Id, a.Art_KonId, e.Ers_Preis having sum(e.Ers_Anzahl) > ?) p "
+        "group by a.Art_Id, a.Art_KonId, e.Ers_Preis having sum(" + rest + ") > ?) p "
         "join ArtDaten a on a.Art_Id = p.Art_Id left join KonDaten k on k.Kon_Id = p.Art_KonId "
         "order by k.Kon_Id is null, k.Kon_Firma, p.Art_KonId, a.Art_Bezeichnung, p.Art_Id, p.Ers_Preis",
-        params + QVariantList{0});
+        anzahlBereich + params + imRest + QVariantList{0});
 
     QList<UsedPartRow> rows;
     int lieferant = 0;
@@ -134,10 +139,12 @@ void UsedSpareParts::PruefeBestellungen(QList<UsedPartRow> &rows) const
 {
     QSet<int> offen;
     QHash<int, double> bestellt;
-    for (const DbRow &r : m_db.rows("select b.Bst_KonId, t.Bat_ArtId, sum(t.Bat_Anzahl) from BstDaten b "
+    QVariantList p;
+    const QString anzahl = ValueRanges::gezaehlt(QStringLiteral("Bat_Anzahl"), p, QStringLiteral("t.Bat_Anzahl"));
+    for (const DbRow &r : m_db.rows("select b.Bst_KonId, t.Bat_ArtId, sum(" + anzahl + ") from BstDaten b "
                                     "left join BatDaten t on t.Bat_BstId = b.Bst_Id where b.Bst_Status = ? "
                                     "group by b.Bst_KonId, t.Bat_ArtId",
-                                    {BestellungOffen})) {
+                                    p + QVariantList{BestellungOffen})) {
         offen.insert(r.at(0).toInt());
         if (!r.at(1).isNull())
             bestellt[r.at(1).toInt()] += r.at(2).toDouble();

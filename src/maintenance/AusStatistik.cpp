@@ -1,6 +1,7 @@
 #include "AusStatistik.h"
 
 #include "Db.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WorkOrderCodes.h"
 #include "WorkOrderRules.h"
@@ -108,6 +109,13 @@ void aggregatFelder(AusStatDetail &d, const DbRow &r, int erste)
     d.msr = r.at(erste + 1).toString();
 }
 
+// A stored amount of the column as the details take it: past its range none, as the sums
+// count it.
+QVariant betrag(const char *spalte, const QVariant &gespeichert)
+{
+    return ValueRanges::gespeichert(QLatin1String(spalte), gespeichert);
+}
+
 // Planned internal cost of a task: its hours at its rate; 0 without hours or rate.
 double planIntern(const QVariant &stunden, const QVariant &ansatz)
 {
@@ -189,12 +197,12 @@ QList<AusStatDetail> AusStatistik::Auftraege(const AusStatAuswahl &auswahl) cons
             d.kategorie = kategorieErledigt(r.at(2));
             d.datum = r.at(3).toDate();
             if (kosten) {
-                d.wert = zahl(r.at(5));
-                d.extern_ = zahl(r.at(6)) + zahl(r.at(7));
-                d.ersatzteile = zahl(r.at(8));
-                d.gesamt = zahl(r.at(9));
+                d.wert = zahl(betrag("Wal_FbIntKosten", r.at(5)));
+                d.extern_ = zahl(betrag("Wal_FbExtKosten", r.at(6))) + zahl(betrag("Wal_FbSonKosten", r.at(7)));
+                d.ersatzteile = zahl(betrag("Wal_FbErsKosten", r.at(8)));
+                d.gesamt = zahl(betrag("Wal_FbTotKosten", r.at(9)));
             } else {
-                d.wert = zahl(r.at(4));
+                d.wert = zahl(betrag("Wal_FbIntStd", r.at(4)));
             }
             aggregatFelder(d, r, 10);
             details << std::move(d);
@@ -230,12 +238,12 @@ QList<AusStatDetail> AusStatistik::Auftraege(const AusStatAuswahl &auswahl) cons
             d.kategorie = offen ? AusStatKategorie::OffeneWartung : kategorieGeplant(r.at(2));
             d.datum = r.at(3).toDate();
             if (kosten) {
-                d.wert = planIntern(r.at(6), r.at(8));
-                d.extern_ = zahl(r.at(7)) + zahl(r.at(4));
-                d.ersatzteile = zahl(r.at(5));
+                d.wert = planIntern(betrag("Wat_IntStd", r.at(6)), betrag("Sts_Ansatz", r.at(8)));
+                d.extern_ = zahl(betrag("Wat_ExtKosten", r.at(7))) + zahl(betrag("Wal_FbSonKosten", r.at(4)));
+                d.ersatzteile = zahl(betrag("Wal_FbErsKosten", r.at(5)));
                 d.gesamt = d.wert + d.extern_ + d.ersatzteile;
             } else {
-                d.wert = zahl(r.at(6));
+                d.wert = zahl(betrag("Wat_IntStd", r.at(6)));
             }
             aggregatFelder(d, r, 9);
             details << std::move(d);
@@ -276,16 +284,27 @@ QList<AusStatDetail> AusStatistik::Erledigtensummen(const AusStatAuswahl &auswah
     const bool kosten = auswahl.werte == AusStatWerte::Kosten;
     const Aggregatteil agr = nurAbteilung(auswahl, QStringLiteral("w.Wal_AgrId"));
     QList<AusStatDetail> summen;
+    QVariantList p;
+    QString werte;
+    if (kosten) {
+        werte = "sum(" + ValueRanges::gezaehlt(QStringLiteral("Wal_FbIntKosten"), p, QStringLiteral("w.Wal_FbIntKosten"));
+        werte += "), sum(coalesce("
+                 + ValueRanges::gezaehlt(QStringLiteral("Wal_FbExtKosten"), p, QStringLiteral("w.Wal_FbExtKosten"));
+        werte += ", 0) + coalesce("
+                 + ValueRanges::gezaehlt(QStringLiteral("Wal_FbSonKosten"), p, QStringLiteral("w.Wal_FbSonKosten"));
+        werte += ", 0)), sum("
+                 + ValueRanges::gezaehlt(QStringLiteral("Wal_FbErsKosten"), p, QStringLiteral("w.Wal_FbErsKosten"));
+        werte += "), sum(" + ValueRanges::gezaehlt(QStringLiteral("Wal_FbTotKosten"), p, QStringLiteral("w.Wal_FbTotKosten"))
+                 + ")";
+    } else {
+        werte = "sum(" + ValueRanges::gezaehlt(QStringLiteral("Wal_FbIntStd"), p, QStringLiteral("w.Wal_FbIntStd")) + ")";
+    }
     const DbRows rows = m_db.rows(
-        "select " + periodenAnfang(auswahl.perioden, QStringLiteral("w.Wal_IstDatum")) + ", w.Wal_Herkunft, "
-            + (kosten ? QStringLiteral("sum(w.Wal_FbIntKosten), sum(coalesce(w.Wal_FbExtKosten, 0)"
-                                       " + coalesce(w.Wal_FbSonKosten, 0)), sum(w.Wal_FbErsKosten),"
-                                       " sum(w.Wal_FbTotKosten)")
-                      : QStringLiteral("sum(w.Wal_FbIntStd)"))
+        "select " + periodenAnfang(auswahl.perioden, QStringLiteral("w.Wal_IstDatum")) + ", w.Wal_Herkunft, " + werte
             + " from WalDaten w" + agr.joins
             + " where w.Wal_Status + 0 = ? and w.Wal_IstDatum >= ? and w.Wal_IstDatum < ?" + erledigtWert(kosten)
             + agr.bedingung + " group by 1, 2",
-        QVariantList{StatusErledigt, ab, bis} + erledigtWertParams(kosten) + abteilung(auswahl));
+        p + QVariantList{StatusErledigt, ab, bis} + erledigtWertParams(kosten) + abteilung(auswahl));
     for (const DbRow &r : rows) {
         AusStatDetail d;
         d.datum = r.at(0).toDate();
@@ -301,24 +320,47 @@ void AusStatistik::Unerledigtensummen(const AusStatAuswahl &auswahl, QList<AusSt
     const bool kosten = auswahl.werte == AusStatWerte::Kosten;
     const Aggregatteil agr = nurAbteilung(auswahl, QStringLiteral("w.Wal_AgrId"));
     // The values of an unfinished order are those of its task, as in the detail list; each
-    // sum adds the very values a detail row holds.
-    const QString intern = QStringLiteral("coalesce(iif(t.Wat_IntStd > 0, t.Wat_IntStd * s.Sts_Ansatz, 0), 0)");
-    const QString extern_ = QStringLiteral("coalesce(t.Wat_ExtKosten, 0) + coalesce(w.Wal_FbSonKosten, 0)");
-    const QString teile = QStringLiteral("coalesce(w.Wal_FbErsKosten, 0)");
+    // sum adds the very values a detail row holds. A value past its range counts as none.
+    QVariantList p;
+    const auto intern = [&] {
+        const QString stunden = ValueRanges::gezaehlt(QStringLiteral("Wat_IntStd"), p, QStringLiteral("t.Wat_IntStd"));
+        QString sql = "coalesce(iif(" + stunden + " > 0, ";
+        sql += ValueRanges::gezaehlt(QStringLiteral("Wat_IntStd"), p, QStringLiteral("t.Wat_IntStd")) + " * ";
+        return sql + ValueRanges::gezaehlt(QStringLiteral("Sts_Ansatz"), p, QStringLiteral("s.Sts_Ansatz")) + ", 0), 0)";
+    };
+    const auto extern_ = [&] {
+        const QString kosten =
+            "coalesce(" + ValueRanges::gezaehlt(QStringLiteral("Wat_ExtKosten"), p, QStringLiteral("t.Wat_ExtKosten"));
+        return kosten + ", 0) + coalesce("
+               + ValueRanges::gezaehlt(QStringLiteral("Wal_FbSonKosten"), p, QStringLiteral("w.Wal_FbSonKosten")) + ", 0)";
+    };
+    const auto teile = [&] {
+        return "coalesce(" + ValueRanges::gezaehlt(QStringLiteral("Wal_FbErsKosten"), p, QStringLiteral("w.Wal_FbErsKosten"))
+               + ", 0)";
+    };
     for (const bool offen : {false, true}) {
         const QString datum = offen ? QStringLiteral("w.Wal_SollDatum") : QStringLiteral("w.Wal_IstDatum");
         const QString status = offen ? QStringLiteral("w.Wal_Status = ?") : QStringLiteral("w.Wal_Status in (?, ?)");
         const QVariantList statusWerte = offen ? QVariantList{StatusOffen} : QVariantList{StatusGeplant, StatusGedruckt};
+        p.clear();
+        QString werte;
+        if (kosten) {
+            werte = "sum(" + intern() + ")";
+            werte += ", sum(" + extern_() + ")";
+            werte += ", sum(" + teile() + ")";
+            werte += ", sum(" + intern();
+            werte += " + (" + extern_() + ")";
+            werte += " + " + teile() + ")";
+        } else {
+            werte = "sum(" + ValueRanges::gezaehlt(QStringLiteral("Wat_IntStd"), p, QStringLiteral("t.Wat_IntStd")) + ")";
+        }
         const DbRows rows = m_db.rows(
-            "select " + periodenAnfang(auswahl.perioden, datum) + ", w.Wal_Herkunft, "
-                + (kosten ? "sum(" + intern + "), sum(" + extern_ + "), sum(" + teile + "), sum(" + intern + " + ("
-                                + extern_ + ") + " + teile + ")"
-                          : QStringLiteral("sum(t.Wat_IntStd)"))
+            "select " + periodenAnfang(auswahl.perioden, datum) + ", w.Wal_Herkunft, " + werte
                 + " from WalDaten w join WatDaten t on t.Wat_Id = w.Wal_WatId" + agr.joins
                 + (kosten ? QStringLiteral(" left join StsDaten s on s.Sts_Id = t.Wat_StsId") : QString()) + " where "
                 + status + " and " + datum + " >= ? and " + datum + " < ? and w.Wal_PlanStd > ?"
                 + (kosten ? QString() : QStringLiteral(" and t.Wat_IntStd > ?")) + agr.bedingung + " group by 1, 2",
-            statusWerte + bereich(auswahl) + (kosten ? QVariantList{0} : QVariantList{0, 0}) + abteilung(auswahl));
+            p + statusWerte + bereich(auswahl) + (kosten ? QVariantList{0} : QVariantList{0, 0}) + abteilung(auswahl));
         for (const DbRow &r : rows) {
             AusStatDetail d;
             d.datum = r.at(0).toDate();
@@ -338,19 +380,23 @@ void AusStatistik::Prognose(const AusStatAuswahl &auswahl, AusStatUmfang umfang,
     const bool texte = umfang == AusStatUmfang::Details;
     const Aggregatteil agr = texte ? aggregatteil(auswahl, QStringLiteral("t.Wat_AgrId"))
                                    : nurAbteilung(auswahl, QStringLiteral("t.Wat_AgrId"));
-    const QVariantList p = QVariantList{IntervallZeit, 0, KuerzestesIntervall,
-                                        QDateTime(auswahl.ende().addDays(1), QTime(0, 0))}
-                           + abteilung(auswahl);
-    const QString bedingung =
-        " where t.Wat_IntvTyp >= ? and t.Wat_IntStd > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?"
-        + agr.bedingung;
+    // Planned hours past their range are none: such a task is left out as one without hours.
+    QVariantList p{IntervallZeit};
+    const QString stundenGeplant =
+        ValueRanges::gezaehlt(QStringLiteral("Wat_IntStd"), p, QStringLiteral("t.Wat_IntStd"));
+    p += QVariantList{0, KuerzestesIntervall, QDateTime(auswahl.ende().addDays(1), QTime(0, 0))} + abteilung(auswahl);
+    const QString bedingung = " where t.Wat_IntvTyp >= ? and " + stundenGeplant
+                              + " > ? and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?" + agr.bedingung;
     // Tasks with the same due day and interval fall due together: for the hours of the
     // sums a few hundred groups stand for tens of thousands of tasks.
     if (!texte && !kosten) {
-        const DbRows gruppen = m_db.rows("select cast(t.Wat_NWartDatum as date) as Datum, t.Wat_IntvZeit,"
-                                         " sum(t.Wat_IntStd) from WatDaten t"
-                                             + agr.joins + bedingung + " group by 1, 2",
-                                         p);
+        QVariantList stundenBereich;
+        const QString stunden =
+            ValueRanges::gezaehlt(QStringLiteral("Wat_IntStd"), stundenBereich, QStringLiteral("t.Wat_IntStd"));
+        const DbRows gruppen = m_db.rows("select cast(t.Wat_NWartDatum as date) as Datum, t.Wat_IntvZeit, sum("
+                                             + stunden + ") from WatDaten t" + agr.joins + bedingung
+                                             + " group by 1, 2",
+                                         stundenBereich + p);
         for (const DbRow &r : gruppen) {
             AusStatDetail d;
             d.kategorie = AusStatKategorie::Prognose;
@@ -383,12 +429,12 @@ void AusStatistik::Prognose(const AusStatAuswahl &auswahl, AusStatUmfang umfang,
         d.id = r.at(0).toInt();
         d.kategorie = AusStatKategorie::Prognose;
         if (kosten) {
-            d.wert = planIntern(r.at(3), r.at(5));
-            d.extern_ = zahl(r.at(4));
+            d.wert = planIntern(betrag("Wat_IntStd", r.at(3)), betrag("Sts_Ansatz", r.at(5)));
+            d.extern_ = zahl(betrag("Wat_ExtKosten", r.at(4)));
             d.ersatzteile = teile.value(d.id);
             d.gesamt = d.wert + d.extern_ + d.ersatzteile;
         } else {
-            d.wert = zahl(r.at(3));
+            d.wert = zahl(betrag("Wat_IntStd", r.at(3)));
         }
         if (texte) {
             d.bezeichnung = r.at(6).toString();

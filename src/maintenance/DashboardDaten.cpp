@@ -4,6 +4,7 @@
 #include "DmMabDb.h"
 #include "ErsteAusfuehrungen.h"
 #include "Terminampel.h"
+#include "ValueRanges.h"
 #include "WorkOrderCodes.h"
 
 #include <algorithm>
@@ -205,16 +206,20 @@ DashboardDiagramme DashboardZeitraumLaden(Db &db, int jahr, const QDateTime &ab,
     // not grouped at all and counted here, it costs as much or more. "+ 0" keeps the server
     // to the execution days' index: nearly every order is done, and finding the done ones
     // through the status index as well walks the whole register.
+    // Hours past their range count as none.
+    QVariantList p{HerkunftWartung, HerkunftStoerung};
+    const QString stunden = ValueRanges::gezaehlt(QStringLiteral("Wal_FbIntStd"), p);
+    p << StatusErledigt << ab << bis;
     const DbRows gruppen = db.rows(
         "select extract(year from Wal_IstDatum),"
         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date)),"
         " count(case when Wal_Herkunft = ? then Wal_Id end),"
         " count(case when Wal_Herkunft = ? then Wal_Id end),"
-        " sum(Wal_FbIntStd), count(*)"
+        " sum(" + stunden + "), count(*)"
         " from WalDaten where Wal_Status + 0 = ? and Wal_IstDatum >= ? and Wal_IstDatum < ?"
         " group by extract(year from Wal_IstDatum),"
         " datediff(day from cast(Wal_SollDatum as date) to cast(Wal_IstDatum as date))",
-        {HerkunftWartung, HerkunftStoerung, StatusErledigt, ab, bis});
+        p);
     int kleinste = 0;
     int groesste = 0;
     for (const DbRow &r : gruppen) {

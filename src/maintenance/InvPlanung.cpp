@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "KeptSumTables.h"
 #include "KostenRegeln.h"
+#include "ValueRanges.h"
 #include "WorkOrderCodes.h"
 #include "WorkOrderRules.h"
 #include "WplPrognose.h"
@@ -18,6 +19,14 @@ namespace {
 double zahl(const QVariant &v)
 {
     return v.isNull() ? 0.0 : v.toDouble();
+}
+
+// A stored amount of the column as the plan reckons with it: past its range none
+// (ValueRanges::gespeichert), as the kept sums of the per-centre view count it. A rate stays
+// empty when it is none; an amount counts 0.
+QVariant betrag(const char *spalte, const QVariant &gespeichert)
+{
+    return ValueRanges::gespeichert(QLatin1String(spalte), gespeichert);
 }
 
 QVariantList bereich(const InvAuswahl &auswahl)
@@ -135,18 +144,22 @@ public:
             " where t.Wat_IntvTyp in (?, ?) and t.Wat_IntvZeit >= ? and t.Wat_NWartDatum < ?" + filter.bedingung;
         const WplJahre kalender(m_auswahl.startJahr, m_auswahl.anzJahre);
         if (!filter.bedingung.isEmpty()) {
+            QVariantList teileParameter;
+            const QString teile = WplTeilekostenSql(teileParameter);
             for (const DbRow &r : db.rows("select t.Wat_AgrId, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd,"
                                           " s.Sts_Ansatz, t.Wat_ExtKosten, e.Summe from WatDaten t join AgrDaten a"
                                           " on a.Agr_Id = t.Wat_AgrId"
                                               + KostenRegeln::KostenstelleJoin("a")
                                               + " left join StsDaten s on s.Sts_Id = t.Wat_StsId left join (select"
-                                                " r.Wer_WatId as WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) as"
-                                                " Summe from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId"
+                                                " r.Wer_WatId as WatId, "
+                                              + teile
+                                              + " as Summe from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId"
                                                 " group by r.Wer_WatId) e on e.WatId = t.Wat_Id"
                                               + bedingung,
-                                          p))
+                                          teileParameter + p))
                 addiereFaelligkeiten(jahreDerZeile(r.at(0).toInt()), kalender, r.at(1).toDate(), r.at(2).toInt(),
-                                     zahl(r.at(3)), r.at(4), zahl(r.at(5)), zahl(r.at(6)));
+                                     zahl(betrag("Wat_IntStd", r.at(3))), betrag("Sts_Ansatz", r.at(4)),
+                                     zahl(betrag("Wat_ExtKosten", r.at(5))), zahl(r.at(6)));
             return;
         }
         const QHash<int, double> teileJeAufgabe = WplTeilekosten(db);
@@ -156,7 +169,8 @@ public:
                                           + bedingung,
                                       p))
             addiereFaelligkeiten(jahreDerZeile(r.at(0).toInt()), kalender, r.at(1).toDate(), r.at(2).toInt(),
-                                 zahl(r.at(3)), ansatz(ansaetze, r.at(4)), zahl(r.at(5)),
+                                 zahl(betrag("Wat_IntStd", r.at(3))), ansatz(ansaetze, r.at(4)),
+                                 zahl(betrag("Wat_ExtKosten", r.at(5))),
                                  teileJeAufgabe.value(r.at(6).toInt()));
     }
 
@@ -175,12 +189,12 @@ public:
                                  KeptSums::amount(r.at(5)), KeptSums::amount(r.at(6)));
     }
 
-    // The rates by StsDaten id.
+    // The rates by StsDaten id; a rate past its range is none.
     static QHash<int, QVariant> Ansaetze(Db &db)
     {
         QHash<int, QVariant> ansaetze;
         for (const DbRow &r : db.rows("select Sts_Id, Sts_Ansatz from StsDaten"))
-            ansaetze.insert(r.at(0).toInt(), r.at(1));
+            ansaetze.insert(r.at(0).toInt(), betrag("Sts_Ansatz", r.at(1)));
         return ansaetze;
     }
 
@@ -332,7 +346,8 @@ InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl, const V
     Jahreskosten kosten(auswahl, ids);
     if (auswahl.arten.contains(InvArt::Investition))
         for (const DbRow &r : agr)
-            kosten.investition(r.at(0).toInt(), zahl(r.at(4)), r.at(5).toDate(), zahl(r.at(6)));
+            kosten.investition(r.at(0).toInt(), zahl(betrag("Agr_Preis", r.at(4))), r.at(5).toDate(),
+                               zahl(betrag("Agr_LDauer", r.at(6))));
     if (laufendeKosten(auswahl)) {
         zeigeVorab(vorab, zeilen, kosten, auswahl);
         kosten.auftraegeJeAggregat(m_db, filter);

@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "KeptSumTables.h"
+#include "ValueRanges.h"
 
 #include <QDateTime>
 
@@ -103,9 +104,16 @@ AuftragsBetraege BetraegeDesAuftrags(const QVariant &ers, const QVariant &son, c
 
 QString BetraegeSummenSql(QVariantList &params, const QString &wal)
 {
-    params << 0.0 << 0.0 << 0.0 << 0.0;
-    return "sum(coalesce(" + wal + ".Wal_FbErsKosten, ?) + coalesce(" + wal + ".Wal_FbSonKosten, ?)), sum(coalesce("
-        + wal + ".Wal_FbExtKosten, ?)), sum(coalesce(" + wal + ".Wal_FbIntKosten, ?))";
+    // Each amount with its default: the range's bounds, then 0.
+    QString sql = "sum(coalesce(" + ValueRanges::gezaehlt(QStringLiteral("Wal_FbErsKosten"), params, wal + ".Wal_FbErsKosten");
+    params << 0.0;
+    sql += ", ?) + coalesce(" + ValueRanges::gezaehlt(QStringLiteral("Wal_FbSonKosten"), params, wal + ".Wal_FbSonKosten");
+    params << 0.0;
+    sql += ", ?)), sum(coalesce(" + ValueRanges::gezaehlt(QStringLiteral("Wal_FbExtKosten"), params, wal + ".Wal_FbExtKosten");
+    params << 0.0;
+    sql += ", ?)), sum(coalesce(" + ValueRanges::gezaehlt(QStringLiteral("Wal_FbIntKosten"), params, wal + ".Wal_FbIntKosten");
+    params << 0.0;
+    return sql + ", ?))";
 }
 
 AuftragsBetraege BetraegeDerSumme(const DbRow &row, int ab)

@@ -67,8 +67,9 @@ AuftragsBetraege BetraegeDesAuftrags(const DbRow &row, int ab);
 AuftragsBetraege BetraegeDesAuftrags(const QVariant &ers, const QVariant &son, const QVariant &ext,
                                      const QVariant &intern, const QVariant &tot);
 
-// The amounts of many orders summed in a grouped statement (three columns), and read back.
-// The sums' defaults for empty amounts are added to `params`, in the order they stand.
+// The amounts of many orders summed in a grouped statement (three columns), and read back;
+// an amount past its column's range counts as none (ValueRanges::gezaehlt). The ranges' bounds
+// and the sums' defaults for empty amounts are added to `params`, in the order they stand.
 QString BetraegeSummenSql(QVariantList &params, const QString &wal = QStringLiteral("w"));
 AuftragsBetraege BetraegeDerSumme(const DbRow &row, int ab);
 

@@ -555,14 +555,16 @@ PlanningListForecast PlanningList::forecast(const PlanningListSettings &settings
     // narrowed to the tasks due, the engine still walks every part and looks up its task,
     // item and department besides.
     const bool wenige = bis.isValid();
+    QVariantList teileBereich;
+    const QString teileJeAufgabe = wenige ? ", (select " + WplTeilekostenSql(teileBereich)
+                                                + " from WerDaten r join ArtDaten p on p.Art_Id = r.Wer_ArtId"
+                                                  " where r.Wer_WatId = t.Wat_Id)"
+                                          : QString();
     const DbTable tasks = m_db.table(
         "select t.Wat_Id, t.Wat_Nummer, t.Wat_Bezeichnung, t.Wat_NWartDatum, t.Wat_IntvZeit, t.Wat_IntStd, "
         "t.Wat_ExtKosten, s.Sts_Ansatz, a.Agr_BenAdr, a.Agr_Bezeichnung, g.Grp_Name"
-            + QString(wenige ? ", (select sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-                               " join ArtDaten p on p.Art_Id = r.Wer_ArtId where r.Wer_WatId = t.Wat_Id)"
-                             : "")
-            + from + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + filter,
-        params);
+            + teileJeAufgabe + from + " left join StsDaten s on s.Sts_Id = t.Wat_StsId" + filter,
+        teileBereich + params);
     if (tasks.rows.isEmpty())
         return prognose;
     const QHash<int, double> teile = wenige ? QHash<int, double>() : WplTeilekosten(m_db);

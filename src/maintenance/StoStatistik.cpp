@@ -1,6 +1,7 @@
 #include "StoStatistik.h"
 
 #include "Db.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WorkOrderRules.h"
 
@@ -38,8 +39,10 @@ void StoStatistik::LadeWerte(QList<StoUrsache> &ursachen, int letztesJahr, int a
         abteilung = QStringLiteral(" and a.Agr_GrpId = ?");
         p << grpId;
     }
-    const QString wert = werte == StoWerte::Kosten ? QStringLiteral("sum(w.Wal_FbTotKosten)")
-                                                   : QStringLiteral("count(w.Wal_Id)");
+    QVariantList wertBereich;
+    const QString wert = werte == StoWerte::Kosten
+        ? "sum(" + ValueRanges::gezaehlt(QStringLiteral("Wal_FbTotKosten"), wertBereich, QStringLiteral("w.Wal_FbTotKosten")) + ")"
+        : QStringLiteral("count(w.Wal_Id)");
     // Faults are a small part of a year's orders, nearly all of which are finished: the years'
     // faults are found by the index of the faults' execution dates (IDX_WAL_STOERUNG_ISTDATUM),
     // whose key is null for every other order. The key is written as the index defines it,
@@ -51,7 +54,7 @@ void StoStatistik::LadeWerte(QList<StoUrsache> &ursachen, int letztesJahr, int a
             + (grpId != 0 ? QStringLiteral(" join AgrDaten a on a.Agr_Id = w.Wal_AgrId") : QString())
             + " where w.Wal_Status + 0 = ? and " + stoerungDatum + " >= ? and " + stoerungDatum + " < ?"
             + abteilung + " group by extract(year from w.Wal_IstDatum), w.Wal_SrkId",
-        p);
+        wertBereich + p);
     // Faults without a cause belong to "nicht zugeordnet", whose id is 0.
     QHash<QPair<int, int>, double> ergebnis;
     for (const DbRow &r : rows) {

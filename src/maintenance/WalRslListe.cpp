@@ -5,6 +5,7 @@
 #include "PrintJob.h"
 #include "PrnLbDialog.h"
 #include "SqlInList.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WorkOrderRules.h"
 
@@ -72,17 +73,23 @@ QList<RslTeil> RslErsatzteile(Db &db, const QList<int> &walIds)
     QMap<QPair<int, int>, Gruppe> gruppen;
     QHash<int, QList<RslTeil>> entnahmen; // by stock item, in location order
     forIdPortions(walIds, [&](const QString &in, const QVariantList &params) {
+        // A quantity past its range counts as none.
+        QVariantList anzahlBereich;
+        const QString anzahl =
+            ValueRanges::gezaehlt(QStringLiteral("Ers_Anzahl"), anzahlBereich, QStringLiteral("e.Ers_Anzahl"));
         const DbRows rows = db.rows(
-            QStringLiteral("select a.Art_Id, l.Lag_Id, sum(e.Ers_Anzahl), max(e.Ers_Preis), a.Art_Einheit,"
-                           " a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, k.Kon_Firma"
-                           " from ErsDaten e join ArtDaten a on a.Art_Id = e.Ers_ArtId"
-                           " left join LagDaten l on l.Lag_ArtId = a.Art_Id"
-                           " left join KonDaten k on k.Kon_Id = a.Art_KonId"
-                           " where e.Ers_WalId in (%1) and a.Art_Id > ?"
-                           " group by a.Art_Id, l.Lag_Id, a.Art_Einheit, a.Art_Bezeichnung, a.Art_TechBez,"
-                           " a.Art_BstNummer, a.Art_PreisEinheit, k.Kon_Firma")
-                .arg(in),
-            params + QVariantList{0});
+            "select a.Art_Id, l.Lag_Id, sum(" + anzahl
+                + "), max(e.Ers_Preis), a.Art_Einheit,"
+                  " a.Art_Bezeichnung, a.Art_TechBez, a.Art_BstNummer, a.Art_PreisEinheit, k.Kon_Firma"
+                  " from ErsDaten e join ArtDaten a on a.Art_Id = e.Ers_ArtId"
+                  " left join LagDaten l on l.Lag_ArtId = a.Art_Id"
+                  " left join KonDaten k on k.Kon_Id = a.Art_KonId"
+                  " where e.Ers_WalId in ("
+                + in
+                + ") and a.Art_Id > ?"
+                  " group by a.Art_Id, l.Lag_Id, a.Art_Einheit, a.Art_Bezeichnung, a.Art_TechBez,"
+                  " a.Art_BstNummer, a.Art_PreisEinheit, k.Kon_Firma",
+            anzahlBereich + params + QVariantList{0});
         for (const DbRow &r : rows) {
             const QPair<int, int> key{r.at(0).toInt(), r.at(1).toInt()};
             Gruppe &g = gruppen[key];
@@ -98,16 +105,19 @@ QList<RslTeil> RslErsatzteile(Db &db, const QList<int> &walIds)
             g.artPreis = r.at(8).toDouble();
             g.teil.lieferant = r.at(9).toString();
         }
+        QVariantList ausBereich;
+        const QString ausgebucht =
+            ValueRanges::gezaehlt(QStringLiteral("LLI_AnzAus"), ausBereich, QStringLiteral("i.LLI_AnzAus"));
         const DbRows aus = db.rows(
-            QStringLiteral("select l.Lag_Id, i.LLI_LasId, o.Lao_Bezeichnung, sum(i.LLI_AnzAus)"
-                           " from LLIDaten i join LagDaten l on l.Lag_Id = i.LLI_LagId"
-                           " left join LasDaten s on s.Las_Id = i.LLI_LasId"
-                           " left join LaoDaten o on o.Lao_Id = s.Las_LaoId"
-                           " where i.LLI_WalId in (%1)"
-                           " group by l.Lag_Id, i.LLI_LasId, o.Lao_Bezeichnung"
-                           " order by l.Lag_Id, i.LLI_LasId")
-                .arg(in),
-            params);
+            "select l.Lag_Id, i.LLI_LasId, o.Lao_Bezeichnung, sum(" + ausgebucht
+                + ") from LLIDaten i join LagDaten l on l.Lag_Id = i.LLI_LagId"
+                  " left join LasDaten s on s.Las_Id = i.LLI_LasId"
+                  " left join LaoDaten o on o.Lao_Id = s.Las_LaoId"
+                  " where i.LLI_WalId in ("
+                + in
+                + ") group by l.Lag_Id, i.LLI_LasId, o.Lao_Bezeichnung"
+                  " order by l.Lag_Id, i.LLI_LasId",
+            ausBereich + params);
         for (const DbRow &r : aus) {
             QList<RslTeil> &liste = entnahmen[r.at(0).toInt()];
             const int lasId = r.at(1).toInt();

@@ -1,6 +1,7 @@
 #include "WplPrognose.h"
 
 #include "Db.h"
+#include "ValueRanges.h"
 
 QList<QDate> WplFaelligkeiten(const QDate &naechste, int intervall, const QDate &start, const QDate &ende)
 {
@@ -35,11 +36,21 @@ QList<int> WplJahre::Faelligkeiten(const QDate &naechste, int intervall) const
     return result;
 }
 
+QString WplTeilekostenSql(QVariantList &params, const QString &wer, const QString &art)
+{
+    const QString anzahl = ValueRanges::gezaehlt(QStringLiteral("Wer_Anzahl"), params, wer + ".Wer_Anzahl");
+    const QString preis = ValueRanges::gezaehlt(QStringLiteral("Art_PreisEinheit"), params, art + ".Art_PreisEinheit");
+    return "sum(" + anzahl + " * " + preis + ")";
+}
+
 QHash<int, double> WplTeilekosten(Db &db)
 {
     QHash<int, double> teile;
-    for (const DbRow &r : db.rows("select r.Wer_WatId, sum(r.Wer_Anzahl * p.Art_PreisEinheit) from WerDaten r"
-                                  " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId"))
+    QVariantList params;
+    const QString kosten = WplTeilekostenSql(params);
+    for (const DbRow &r : db.rows("select r.Wer_WatId, " + kosten + " from WerDaten r"
+                                  " join ArtDaten p on p.Art_Id = r.Wer_ArtId group by r.Wer_WatId",
+                                  params))
         teile.insert(r.at(0).toInt(), r.at(1).isNull() ? 0.0 : r.at(1).toDouble());
     return teile;
 }

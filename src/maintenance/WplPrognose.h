@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QVariant>
 
 class Db;
 
@@ -31,3 +32,8 @@ private:
 // task (Wat_Id) in one pass over the parts: for many tasks far cheaper than a sub-query or a
 // grouped join for each task.
 QHash<int, double> WplTeilekosten(Db &db);
+// The sum of the planned parts (alias `wer`) at their articles' unit prices (alias `art`) in a
+// grouped statement; a quantity or price past its range counts as none, so that the part counts
+// nothing. The ranges' bounds are added to `params` in the order they stand.
+QString WplTeilekostenSql(QVariantList &params, const QString &wer = QStringLiteral("r"),
+                          const QString &art = QStringLiteral("p"));

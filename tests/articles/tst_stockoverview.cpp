@@ -634,6 +634,35 @@ private slots:
 
         QCOMPARE(StockOverview::orderArticle(site.db(), *DBArt, 999999).kind, StockOverview::OrderOutcome::NotFound);
     }
+
+    // Quantities past their range, as an outside program stores them, count as none in what is
+    // reserved and what is on order: the sums neither overflow in the engine nor count them.
+    void reservedAndOrderedCountQuantitiesPastRangeAsNone()
+    {
+        StockSite site;
+        insertRow(site.db(), "ErsDaten", {"Ers_ArtId", "Ers_Lager", "Ers_Reserviert"}, {site.lager, 0, 2});
+        QVERIFY(StockOverview::orderArticle(site.db(), *DBArt, site.keilriemen).kind
+                == StockOverview::OrderOutcome::Ordered);
+        const int bstId = site.value("select Bst_Id from BstDaten").toInt();
+        const QHash<int, double> reserviert{{site.lager, 2.0}};
+        QCOMPARE(ArticleQuantities::reserviert(site.db(), 0, site.lager), reserviert);
+        const QHash<int, double> bestellt = ArticleQuantities::bestellt(site.db(), 0, site.keilriemen);
+        QCOMPARE(bestellt.keys(), QList<int>{site.keilriemen});
+        for (int i = 0; i < 2; ++i) {
+            writePastTheRange(site.db(), "ErsDaten", "Ers_Reserviert",
+                              insertRow(site.db(), "ErsDaten", {"Ers_ArtId", "Ers_Lager", "Ers_Reserviert"},
+                                        {site.lager, 0, 1}),
+                              1e308);
+            writePastTheRange(site.db(), "BatDaten", "Bat_Anzahl",
+                              insertRow(site.db(), "BatDaten", {"Bat_BstId", "Bat_ArtId", "Bat_Anzahl"},
+                                        {bstId, site.keilriemen, 1}),
+                              1e308);
+        }
+        QCOMPARE(ArticleQuantities::reserviert(site.db(), 0, site.lager), reserviert);
+        QCOMPARE(ArticleQuantities::reserviert(site.db(), 0), reserviert);
+        QCOMPARE(ArticleQuantities::bestellt(site.db(), 0, site.keilriemen), bestellt);
+        QCOMPARE(ArticleQuantities::bestellt(site.db(), 0), bestellt);
+    }
 };
 
 

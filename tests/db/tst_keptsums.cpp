@@ -3,11 +3,16 @@
 // outside program, and a kept table that drifted from its rows, which vexa-db finds and
 // rebuilds.
 
+#include "InvPlanung.h"
 #include "KeptSumTables.h"
+#include "KstBelastung.h"
+#include "RepairLock.h"
+#include "SupplierServices.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "ValueRanges.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -152,18 +157,143 @@ struct ToolRun
     QString out;
 };
 
-ToolRun runTool(const QStringList &arguments)
+// The tool as the database's owner runs it: embedded on a local file, as the environment's
+// administrator on a server's database.
+void startTool(QProcess &p, const QStringList &arguments, bool server = false)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("ISC_PASSWORD");
-    env.remove("ISC_USER");
+    if (!server) {
+        env.remove("ISC_PASSWORD");
+        env.remove("ISC_USER");
+    }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(VEXA_DB_TOOL), arguments);
-    if (!p.waitForFinished(120000))
-        return {};
+}
+
+ToolRun finished(QProcess &p)
+{
+    if (!p.waitForFinished(180000))
+        return {-1, QString::fromUtf8(p.readAll()) + " (ended not in time)"};
     return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
+ToolRun runTool(const QStringList &arguments, bool server = false)
+{
+    QProcess p;
+    startTool(p, arguments, server);
+    return finished(p);
+}
+
+// A copy of the demo database for one case: its file, and how the tool and the connections
+// reach it, through the server when it is on one.
+struct DemoCopy
+{
+    explicit DemoCopy(bool onServer) : server(onServer)
+    {
+        if (server) {
+            QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+        }
+        file = copyOfDemoDatabase(dir);
+        if (server && !file.isEmpty()) {
+            QFile::setPermissions(file, QFile::Permissions(0x6666));
+            designation = qEnvironmentVariable("VEXA_SERVER") + u':' + file;
+        } else {
+            designation = file;
+        }
+    }
+
+    DbSettings settings() const { return server ? DbSettings::fromEnvironment(designation) : DbSettings{designation}; }
+
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/vexa-keptsums-XXXXXX")};
+    bool server = false;
+    QString file;
+    QString designation;
+};
+
+// Adds to a key and day that has rows a kept row of `amount` in each amount that no
+// transaction of the program wrote, stored as an outside program stores it.
+void plantKeptRow(Db &db, const KeptSumTable &table, double amount, int copies = 1)
+{
+    const auto some = db.row("select first 1 " + (table.keys + QStringList{table.day}).join(", ") + " from "
+                             + table.rows + " where " + table.day + " is not null");
+    QVERIFY(some);
+    QStringList marks;
+    QVariantList values = some->values();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << "?";
+    for (qsizetype i = 0; i < table.amounts.size(); ++i) {
+        marks << "cast(? as double precision)";
+        values << amount;
+    }
+    for (int i = 0; i < copies; ++i)
+        db.exec("insert into " + table.table + " (" + (table.keys + QStringList{table.day} + table.amounts).join(", ")
+                    + ") values (" + marks.join(", ") + ")",
+                values);
+}
+
+// The kept tables without their month tables: the tables a drift is planted in.
+QList<KeptSumTable> dailyTables()
+{
+    QList<KeptSumTable> daily;
+    QSet<QString> months;
+    for (const KeptSumTable &t : KeptSumTables::all())
+        if (!t.monthTable.isEmpty())
+            months << t.monthTable;
+    for (const KeptSumTable &t : KeptSumTables::all())
+        if (!months.contains(t.table))
+            daily << t;
+    return daily;
+}
+
+// Takes away the catalogue's tables of `tables` with their views of the rows' shares and the
+// triggers that write them: the database as made before them.
+void dropKeptTables(Db &db, const QList<KeptSumTable> &tables)
+{
+    QStringList relations;
+    for (const KeptSumTable &t : tables)
+        relations << t.table.toUpper() << t.rows.toUpper();
+    QSet<QString> triggers;
+    for (const DbRow &r : db.rows("select trim(d.rdb$dependent_name), trim(d.rdb$depended_on_name) from rdb$dependencies d "
+                                  "where d.rdb$dependent_type = 2"))
+        if (relations.contains(r.at(1).toString().toUpper()))
+            triggers << r.at(0).toString();
+    for (const QString &trigger : triggers)
+        db.exec("drop trigger " + trigger);
+    for (auto t = tables.crbegin(); t != tables.crend(); ++t)
+        db.exec("drop view " + t->rows);
+    for (auto t = tables.crbegin(); t != tables.crend(); ++t)
+        db.exec("drop table " + t->table);
+}
+
+// Every kept table's sums over all days, per key, as the windows read them.
+QList<DbRows> allSums(Db &db)
+{
+    QList<DbRows> sums;
+    for (const KeptSumTable &t : KeptSumTables::all()) {
+        sums << KeptSums::sums(db, t, {QDate(1, 1, 1), QDate(9999, 1, 1)}).value(0);
+        sums << KeptSums::sumsWithoutDay(db, t);
+    }
+    // The reads fold in the background: done before anything else meets the tables.
+    KeptSums::waitForFolds();
+    return sums;
+}
+
+QString rowsText(const QList<DbRows> &sums)
+{
+    QStringList lines;
+    for (const DbRows &rows : sums) {
+        QStringList group;
+        for (const DbRow &r : rows) {
+            QStringList values;
+            for (const QVariant &v : r.values())
+                values << (v.typeId() == QMetaType::Double ? QString::number(KeptSums::amount(v), 'f', 2) : v.toString());
+            group << values.join("|");
+        }
+        group.sort();
+        lines << group.join("; ");
+    }
+    return lines.join("\n");
 }
 
 // A value past the column's range that its type holds: 1e308 in a floating-point column,
@@ -192,6 +322,12 @@ private slots:
     void toolFindsAndRebuildsDrift();
     void catalogueNamesOnlyTheSchema_data();
     void catalogueNamesOnlyTheSchema();
+    void twoRepairsAtOnceRepairOnce_data();
+    void twoRepairsAtOnceRepairOnce();
+    void toolRepairsKeptRowsPastRange_data();
+    void toolRepairsKeptRowsPastRange();
+    void olderDatabaseGetsItsKeptTables_data();
+    void olderDatabaseGetsItsKeptTables();
 };
 
 void TestKeptSums::twoWorkstationsKeepEverySumEqualToItsRows_data()
@@ -388,6 +524,211 @@ void TestKeptSums::catalogueNamesOnlyTheSchema()
         for (const QString &name : names)
             QVERIFY2(columns.contains(name.toUpper()), qPrintable(relation + " has no column " + name));
     }
+}
+
+void TestKeptSums::twoRepairsAtOnceRepairOnce_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("first");
+    // The embedded engine lets one process at a time have the file: there the repairs are the
+    // tool's, in processes of their own.
+    QTest::newRow("embedded: two tools") << false << "two tools";
+    QTest::newRow("embedded: a killed tool, then the tool") << false << "a killed tool, then the tool";
+    for (const QString first :
+         {"two tools", "a repair, then the tool", "the tool, then a repair", "a killed tool, then the tool"})
+        QTest::newRow(qPrintable("server: " + first)) << true << first;
+}
+
+// A drift of +100 in every kept table, repaired by two repairs at once: two tool runs started
+// together, or the tool beside a repair of another connection, either one first. One waits
+// for the other and finds nothing more to do: every sum ends equal to its rows, none
+// corrected twice. A repair that holds the lock has the tool wait and say so in German; one
+// whose process is killed while it runs leaves no lock behind.
+void TestKeptSums::twoRepairsAtOnceRepairOnce()
+{
+    QFETCH(bool, server);
+    QFETCH(QString, first);
+    if (server && qEnvironmentVariableIsEmpty("VEXA_SERVER"))
+        QSKIP("Kein Firebird-Server: VEXA_SERVER ist nicht gesetzt (scripts/firebird-server.sh startet einen)");
+    DemoCopy site(server);
+    QVERIFY(!site.file.isEmpty());
+    {
+        Db db(site.settings());
+        for (const KeptSumTable &t : dailyTables())
+            plantKeptRow(db, t, 100);
+        QVERIFY(!drifted(db).isEmpty());
+    }
+    const QString waits = "Eine andere Reparatur der mitgeführten Summen läuft gerade";
+    const auto repairAll = [&](Db &db) {
+        for (const KeptSumTable &t : KeptSumTables::all())
+            KeptSums::rebuild(db, t);
+    };
+
+    QList<ToolRun> runs;
+    if (first == "two tools") {
+        QProcess one, two;
+        startTool(one, {"statistics", site.designation}, server);
+        startTool(two, {"statistics", site.designation}, server);
+        runs << finished(one) << finished(two);
+    } else if (first == "a repair, then the tool") {
+        QProcess tool;
+        RepairLock::run(site.settings(), {}, [&](Db &db) {
+            startTool(tool, {"statistics", site.designation}, server);
+            QString said;
+            while (!said.contains(waits) && tool.state() != QProcess::NotRunning && tool.waitForReadyRead(60000))
+                said += QString::fromUtf8(tool.readAll());
+            QVERIFY2(said.contains(waits), qPrintable(said));
+            repairAll(db);
+        });
+        runs << finished(tool);
+        QVERIFY2(!runs.last().out.contains("neu aufgebaut"), qPrintable(runs.last().out));
+    } else if (first == "the tool, then a repair") {
+        QProcess tool;
+        startTool(tool, {"statistics", site.designation}, server);
+        QVERIFY(tool.waitForStarted());
+        RepairLock::run(site.settings(), {}, repairAll);
+        runs << finished(tool);
+    } else {
+        QProcess killed;
+        startTool(killed, {"statistics", site.designation}, server);
+        QVERIFY(killed.waitForStarted());
+        QTest::qWait(300);
+        killed.kill();
+        QVERIFY(killed.waitForFinished());
+        runs << runTool({"statistics", site.designation}, server);
+    }
+    for (const ToolRun &run : runs)
+        QVERIFY2(run.exitCode == 0 && run.out.contains("Indizes neu berechnet"), qPrintable(run.out));
+    Db db(site.settings());
+    QCOMPARE(drifted(db), QStringList());
+}
+
+void TestKeptSums::toolRepairsKeptRowsPastRange_data()
+{
+    QTest::addColumn<KeptSumTable>("table");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("copies");
+    for (const KeptSumTable &t : KeptSumTables::all()) {
+        QTest::newRow(qPrintable(t.table + ": 1e15")) << t << 1e15 << 1;
+        QTest::newRow(qPrintable(t.table + ": -1e15")) << t << -1e15 << 1;
+        QTest::newRow(qPrintable(t.table + ": two of 1e308")) << t << 1e308 << 2;
+    }
+}
+
+// Kept rows past their columns' range, as only an outside program writes them: check reads
+// them as none and names them, statistics replaces them by what the rows say and recomputes
+// the index statistics, and the windows read the sums of the rows.
+void TestKeptSums::toolRepairsKeptRowsPastRange()
+{
+    QFETCH(KeptSumTable, table);
+    QFETCH(double, amount);
+    QFETCH(int, copies);
+    DemoCopy site(false);
+    QVERIFY(!site.file.isEmpty());
+    QString before;
+    {
+        Db db(site.settings());
+        before = rowsText(allSums(db));
+        plantKeptRow(db, table, amount, copies);
+    }
+    const ToolRun found = runTool({"check", site.designation});
+    QVERIFY2(found.exitCode == 1, qPrintable(found.out));
+    QVERIFY2(found.out.contains("Abweichung: " + table.table + ", ")
+                 && found.out.contains(QStringLiteral("%1 Zeilen mit Beträgen außerhalb ihres Wertebereichs").arg(copies)),
+             qPrintable(found.out));
+    const ToolRun repaired = runTool({"statistics", site.designation});
+    QVERIFY2(repaired.exitCode == 0 && repaired.out.contains(table.table + ": 1 Summen")
+                 && repaired.out.contains("Indizes neu berechnet"),
+             qPrintable(repaired.out));
+    const ToolRun clean = runTool({"check", site.designation});
+    QVERIFY2(clean.exitCode == 0, qPrintable(clean.out));
+    Db db(site.settings());
+    QCOMPARE(rowsText(allSums(db)), before);
+}
+
+void TestKeptSums::olderDatabaseGetsItsKeptTables_data()
+{
+    QTest::addColumn<QList<KeptSumTable>>("dropped");
+    QList<KeptSumTable> months;
+    for (const KeptSumTable &t : KeptSumTables::all())
+        if (!t.monthTable.isEmpty())
+            months << t.months();
+    QTest::newRow("without the month tables") << months;
+    QTest::newRow("without kept tables") << KeptSumTables::all();
+}
+
+// A database made before the kept tables, or before the month tables: check names what it
+// lacks in German, statistics repairs what it has, computes the index statistics and names the
+// rest, the windows' reads say the same instead of the engine's text; upgrade adds them by the
+// scripts a new database is made with, their sums computed from the data.
+void TestKeptSums::olderDatabaseGetsItsKeptTables()
+{
+    QFETCH(QList<KeptSumTable>, dropped);
+    DemoCopy site(false);
+    QVERIFY(!site.file.isEmpty());
+    QStringList lacking;
+    for (const KeptSumTable &t : KeptSumTables::all())
+        if (std::any_of(dropped.cbegin(), dropped.cend(), [&](const KeptSumTable &d) { return d.table == t.table; }))
+            lacking << t.table << t.rows;
+    const QString missing = KeptSums::missingText(lacking);
+    QString before;
+    {
+        Db db(site.settings());
+        before = rowsText(allSums(db));
+    }
+    {
+        Db db(site.settings());
+        dropKeptTables(db, dropped);
+        QCOMPARE(KeptSums::missing(db), lacking);
+        // The windows that read kept sums: each that reads one the database lacks says so.
+        const QList<std::pair<QString, std::function<void()>>> windows{
+            {"Leistungsbezüge Lieferanten",
+             [&] { SupplierServices(db).load(QDate(2020, 1, 1), QDate(2026, 12, 31)); }},
+            {"Aggregatekosten pro Kostenstelle",
+             [&] { KstBelastung(db).Uebersicht({.von = QDate(2020, 1, 1), .bis = QDate(2026, 12, 31), .neu = true}); }},
+            {"Kostenplanung",
+             [&] {
+                 InvPlanung plan(db);
+                 plan.LadeKstKosten({.startJahr = 2026}, plan.Kostenstellen());
+             }},
+        };
+        QStringList refused;
+        for (const auto &[window, read] : windows) {
+            try {
+                read();
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), missing);
+                refused << window;
+            }
+        }
+        QVERIFY2(refused.contains("Leistungsbezüge Lieferanten"), qPrintable(refused.join(", ")));
+        if (dropped.size() == KeptSumTables::all().size())
+            QCOMPARE(refused.size(), windows.size());
+        for (const KeptSumTable &t : dropped) {
+            try {
+                KeptSums::sums(db, t, {QDate(2020, 1, 1), QDate(2021, 1, 1)});
+                QFAIL(qPrintable(t.table + " read"));
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), missing);
+                QVERIFY(e.isRead());
+            }
+        }
+    }
+    const ToolRun found = runTool({"check", site.designation});
+    QVERIFY2(found.exitCode == 1 && found.out.contains(missing) && !found.out.contains("unknown"), qPrintable(found.out));
+    const ToolRun statistics = runTool({"statistics", site.designation});
+    QVERIFY2(statistics.exitCode == 1 && statistics.out.contains(missing)
+                 && statistics.out.contains("Indizes neu berechnet") && !statistics.out.contains("unknown"),
+             qPrintable(statistics.out));
+    const ToolRun upgrade = runTool({"upgrade", site.designation});
+    QVERIFY2(upgrade.exitCode == 0 && upgrade.out.contains("Angelegt: " + lacking.join(", ")), qPrintable(upgrade.out));
+    const ToolRun clean = runTool({"check", site.designation});
+    QVERIFY2(clean.exitCode == 0 && clean.out.contains("Jede mitgeführte Summe ist gleich ihren Zeilen."),
+             qPrintable(clean.out));
+    const ToolRun again = runTool({"upgrade", site.designation});
+    QVERIFY2(again.exitCode == 0 && again.out.contains("nichts zu ergänzen"), qPrintable(again.out));
+    Db db(site.settings());
+    QCOMPARE(rowsText(allSums(db)), before);
 }
 
 VEXA_TEST_MAIN(TestKeptSums)

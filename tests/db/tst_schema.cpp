@@ -1018,7 +1018,7 @@ void TestProgramRights::everyCommandRefusesBadArgumentsBeforeOpening_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("refusal");
     const QList<QStringList> commands = usageCommands();
-    QCOMPARE(commands.size(), 7);
+    QCOMPARE(commands.size(), 8);
     for (const QStringList &words : commands)
         for (int i = 1; i < words.size(); ++i) {
             const QList<BadArgument> bad = badArguments(words[i], words[0] == QLatin1String("create"));
@@ -1262,19 +1262,44 @@ void TestAdministratorPassword::newSiteLogsInOnlyAfterThePasswordIsSet()
 void TestAdministratorPassword::refusedInputLeavesThePassword_data()
 {
     QTest::addColumn<QByteArray>("input");
-    QTest::newRow("no input") << QByteArray();
-    QTest::newRow("empty line") << QByteArray("\n");
+    QTest::addColumn<QString>("refusal");
+    const QString none = "Es ist kein Kennwort eingegeben; das Kennwort bleibt, wie es war.";
+    const QString noText = "Die Eingabe ist kein gültiger UTF-8-Text und lässt sich im Anmeldedialog nicht eingeben; "
+                           "das Kennwort bleibt, wie es war.";
+    const auto control = [](const QString &code) {
+        return "Die Eingabe enthält ein Steuerzeichen (U+" + code
+            + "), das sich im Anmeldedialog nicht eingeben lässt; das Kennwort bleibt, wie es war.";
+    };
+    QTest::newRow("no input") << QByteArray() << none;
+    QTest::newRow("empty line") << QByteArray("\n") << none;
+    QTest::newRow("NUL inside") << QByteArray("Zentrale\0" "7\n", 11) << control("0000");
+    QTest::newRow("NUL alone") << QByteArray("\0\n", 2) << control("0000");
+    QTest::newRow("escape") << QByteArray("Zentrale\x1b" "7\n") << control("001B");
+    QTest::newRow("Latin-1 umlaut") << QByteArray("Gr\xfcn\n") << noText;
+    QTest::newRow("cut UTF-8") << QByteArray("Gr\xc3\n") << noText;
+    QTest::newRow("overlong UTF-8") << QByteArray("\xc0\xafx\n") << noText;
 }
 
+// Refused input leaves the password as it was: none on a new site, the old one once set.
 void TestAdministratorPassword::refusedInputLeavesThePassword()
 {
     QFETCH(QByteArray, input);
+    QFETCH(QString, refusal);
     TestDatabase t;
     t.disconnect();
-    const ToolRun run = runTool({"password", t.path()}, {}, false, input);
-    QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.err, QString("vexa-db: Es ist kein Kennwort eingegeben; das Kennwort bleibt, wie es war.\n"));
-    QCOMPARE(Db(t.settings()).value("select Ben_Passwort from BenDaten where Ben_Id = 1").toString(), QString());
+    const auto stored = [&] { return Db(t.settings()).value("select Ben_Passwort from BenDaten where Ben_Id = 1").toString(); };
+    const ToolRun onNewSite = runTool({"password", t.path()}, {}, false, input);
+    QCOMPARE(onNewSite.exitCode, 2);
+    QCOMPARE(onNewSite.err, "vexa-db: " + refusal + "\n");
+    QCOMPARE(stored(), QString());
+
+    QCOMPARE(runTool({"password", t.path()}, {}, false, "Zentrale 7\n").exitCode, 0);
+    const QString set = stored();
+    const ToolRun again = runTool({"password", t.path()}, {}, false, input);
+    QCOMPARE(again.exitCode, 2);
+    QCOMPARE(again.err, "vexa-db: " + refusal + "\n");
+    QCOMPARE(stored(), set);
+    QVERIFY(PasswordHash::matches(stored(), "Zentrale 7"));
 }
 
 // One statement of a test case with its values.

@@ -125,6 +125,8 @@ private slots:
     void eintragen();
     void prognose();
     void erledigteAuftraege();
+    void ausserhalbDesBereichs_data();
+    void ausserhalbDesBereichs();
     void unbekannteKostenstelle();
     void geloeschteKostenstelle();
     void kostenstellen();
@@ -227,6 +229,59 @@ void TestInvPlanung::prognose()
     QCOMPARE(k.summen, t.summen);
     // Every item's view reads the parts of all tasks at once: the same cells.
     QCOMPARE(zellen(*zeile(plan.LadeAggregatKosten(auswahl(-1)), s.pumpe), 3), zellen(*zeile(t, s.pumpe), 3));
+}
+
+void TestInvPlanung::ausserhalbDesBereichs_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("a planned part's quantity") << "WerDaten" << "Wer_Anzahl";
+    QTest::newRow("an article's unit price") << "ArtDaten" << "Art_PreisEinheit";
+    QTest::newRow("the done orders' external costs") << "WalDaten" << "Wal_FbExtKosten";
+    QTest::newRow("the done orders' internal costs") << "WalDaten" << "Wal_FbIntKosten";
+    QTest::newRow("the done orders' spare parts") << "WalDaten" << "Wal_FbErsKosten";
+    QTest::newRow("the done orders' other costs") << "WalDaten" << "Wal_FbSonKosten";
+    QTest::newRow("a task's external costs") << "WatDaten" << "Wat_ExtKosten";
+    QTest::newRow("a task's hours") << "WatDaten" << "Wat_IntStd";
+    QTest::newRow("an hourly rate") << "StsDaten" << "Sts_Ansatz";
+    QTest::newRow("a purchase price") << "AgrDaten" << "Agr_Preis";
+}
+
+// A value past its column's range in every row of the column, as an outside program stores
+// it: the plan counts it as none, as a 0 there would count, in the view of a centre's items,
+// of all items and of all centres alike, and the engine sums nothing it cannot hold.
+void TestInvPlanung::ausserhalbDesBereichs()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    PlanSite s;
+    s.db().exec("update AgrDaten set Agr_Preis = ?, Agr_IbsDatum = ?, Agr_LDauer = ? where Agr_Id = ?",
+                {5000.0, am(2027, 3, 1), 2.0, s.pumpe});
+    const int teil = insertRow(s.db(), "ArtDaten", {"Art_Bezeichnung", "Art_PreisEinheit"}, {"Filter", 12.5});
+    const int wat = s.task({.agr = s.pumpe, .typ = 2, .intervall = 90, .naechste = am(2026, 5, 1), .intStd = 2,
+                            .stsId = s.satz80, .ext = 30});
+    insertRow(s.db(), "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {wat, teil, 2});
+    for (const QVariant &ist : {am(2026, 4, 1), am(2026, 6, 1), am(2027, 2, 1)})
+        s.order({.agr = s.pumpe, .ist = ist, .intKosten = 100, .extKosten = 40, .sonKosten = 10, .ersKosten = 25});
+
+    const auto cells = [&] {
+        InvPlanung plan(s.db());
+        const InvPlanTabelle centre = plan.LadeAggregatKosten(auswahl(s.haustechnik));
+        const InvPlanTabelle items = plan.LadeAggregatKosten(auswahl(-1));
+        const InvPlanTabelle centres = plan.LadeKstKosten(auswahl(-1), plan.Kostenstellen());
+        return QList<QStringList>{zellen(*zeile(centre, s.pumpe), 3), zellen(*zeile(items, s.pumpe), 3),
+                                  zellen(*zeile(centres, s.haustechnik), 3)};
+    };
+    const auto everyRow = [&](double value) {
+        for (const DbRow &r : s.db().rows("select " + table.left(3) + "_Id from " + table))
+            writePastTheRange(s.db(), table, column, r.at(0).toInt(), value);
+    };
+    everyRow(0);
+    const QList<QStringList> none = cells();
+    QCOMPARE(none[1], none[0]);
+    QCOMPARE(none[2], none[0]);
+    everyRow(1e308);
+    QCOMPARE(cells(), none);
 }
 
 void TestInvPlanung::erledigteAuftraege()

@@ -17,6 +17,7 @@
 #include "StoStatistik.h"
 #include "StoUbDialog.h"
 #include "TestMain.h"
+#include "WorkOrderCodes.h"
 #include "XlsxReader.h"
 
 #include <QBarCategoryAxis>
@@ -125,6 +126,8 @@ private slots:
     void chartSumsMatchTheDetails();
     void chartReadsSumsPerPeriodAndOrigin_data();
     void chartReadsSumsPerPeriodAndOrigin();
+    void valuesPastRangeCountAsNone_data();
+    void valuesPastRangeCountAsNone();
     void exportsMatchTheSums_data();
     void exportsMatchTheSums();
     void emptyDetailExport();
@@ -585,6 +588,61 @@ void TestAusStatistik::chartSumsMatchTheDetails()
     }
     QVERIFY(!erste.isEmpty());
     QCOMPARE(periodenSummen(ganz), details);
+}
+
+void TestAusStatistik::valuesPastRangeCountAsNone_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("kostenModus");
+    const QList<std::pair<QString, QString>> columns{
+        {"WalDaten", "Wal_FbIntKosten"}, {"WalDaten", "Wal_FbExtKosten"}, {"WalDaten", "Wal_FbSonKosten"},
+        {"WalDaten", "Wal_FbErsKosten"}, {"WalDaten", "Wal_FbTotKosten"}, {"WalDaten", "Wal_FbIntStd"},
+        {"WatDaten", "Wat_IntStd"},      {"WatDaten", "Wat_ExtKosten"},   {"StsDaten", "Sts_Ansatz"}};
+    for (const auto &[table, column] : columns)
+        for (const bool kosten : {false, true})
+            QTest::newRow(qPrintable(column + (kosten ? ", costs" : ", hours"))) << table << column << kosten;
+}
+
+// A value past its column's range in every row of the column, as an outside program stores
+// it: the details and the chart's sums count it as none, as a 0 there would count, and the
+// engine sums nothing it cannot hold.
+void TestAusStatistik::valuesPastRangeCountAsNone()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, kostenModus);
+    StatSite s;
+    const int wat = s.task({.agr = s.pumpe, .intervall = 30, .naechste = am(2025, 2, 3, 7, 0), .intStd = 1.5,
+                            .stsId = s.satz80, .ext = 2.5});
+    s.task({.agr = s.halle, .intervall = 45, .naechste = am(2025, 3, 3, 7, 0), .intStd = 2, .stsId = s.satz80,
+            .ext = 4});
+    for (const int agr : {s.pumpe, s.halle})
+        s.order({.agr = agr, .ist = am(2025, 3, 4), .watId = wat, .intStd = 2, .intKosten = 40, .extKosten = 10,
+                 .sonKosten = 5, .ersKosten = 7, .totKosten = 62});
+    for (const int status : {StatusOffen, StatusGeplant})
+        s.order({.agr = s.pumpe, .status = status, .ist = am(2025, 5, 6), .soll = am(2025, 5, 6), .watId = wat,
+                 .planStd = 3, .sonKosten = 5, .ersKosten = 7});
+    AusStatAuswahl auswahl = jahr2025(kostenModus ? AusStatWerte::Kosten : AusStatWerte::Stunden);
+    const auto summen = [&](AusStatUmfang umfang) {
+        QList<AusStatPeriode> perioden = AusStatistik::Perioden(auswahl.start, auswahl.perioden);
+        AusStatistik::BildeSummen(perioden, AusStatistik(s.db()).LadeWartungen(auswahl, umfang), auswahl.perioden,
+                                  auswahl.werte);
+        QList<std::array<double, 5>> result;
+        for (const AusStatPeriode &p : perioden)
+            result << p.summen;
+        return result;
+    };
+    const auto everyRow = [&](double value) {
+        for (const DbRow &r : s.db().rows("select " + table.left(3) + "_Id from " + table))
+            writePastTheRange(s.db(), table, column, r.at(0).toInt(), value);
+    };
+    everyRow(0);
+    const QList<std::array<double, 5>> none = summen(AusStatUmfang::Details);
+    QCOMPARE(summen(AusStatUmfang::Summen), none);
+    everyRow(1e308);
+    QCOMPARE(summen(AusStatUmfang::Details), none);
+    QCOMPARE(summen(AusStatUmfang::Summen), none);
 }
 
 void TestAusStatistik::chartReadsSumsPerPeriodAndOrigin_data()
