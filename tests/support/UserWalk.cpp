@@ -616,7 +616,8 @@ void UserWalk::fire(const Found &found, Closing closing)
     const qsizetype told = m_messages.size();
     const bool checkable = found.action ? found.action->isCheckable() : found.button->isCheckable();
     const bool wasChecked = found.action ? found.action->isChecked() : found.button->isChecked();
-    ModuleWindow *own = MainForm->activeModuleWindow();
+    // The user may close the window behind the action.
+    const QPointer<ModuleWindow> own = MainForm->activeModuleWindow();
     const QList<ModuleWindow *> before = MainForm->moduleWindows();
     // The user works in the window: it has the keyboard when he clicks.
     activateMainWindow();
@@ -656,7 +657,7 @@ void UserWalk::fire(const Found &found, Closing closing)
         if (!before.contains(w))
             w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (own && MainForm->moduleWindows().contains(own))
+    if (own && MainForm->moduleWindows().contains(own.data()))
         MainForm->workArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(own->parentWidget()));
     activateMainWindow();
     if (m_options.afterAction)
@@ -687,6 +688,8 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
     };
     if (button && !found.popupAt) {
         TypedAhead::queueClick(button);
+        if (m_options.behindClick)
+            m_options.behindClick(button);
         clickBehind();
         typeAhead(typedTo);
         return;
