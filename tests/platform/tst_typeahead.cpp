@@ -252,8 +252,9 @@ struct CommandTrace
     QStringList inside;
     bool freedUnderCommand = false;
     bool freed = false;
-    // What its field held when it closed.
+    // What its field held when it closed, and what it had printed.
     QString typedAtClose;
+    int printedAtClose = -1;
 };
 
 // A window freed on close, as every module window is: a field, "Drucken" that waits for a sort
@@ -304,8 +305,10 @@ protected:
             && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress
                 || event->type() == QEvent::Close || event->type() == QEvent::ShortcutOverride))
             m_trace.inside << QStringLiteral("%1 to %2").arg(int(event->type())).arg(watched->objectName());
-        if (event->type() == QEvent::Close && watched == this)
+        if (event->type() == QEvent::Close && watched == this) {
             m_trace.typedAtClose = field->text();
+            m_trace.printedAtClose = m_trace.printed;
+        }
         return false;
     }
 
@@ -624,6 +627,7 @@ void TestTypeAhead::aCommandEndsBeforeWhatIsQueuedBehindIt()
     QVERIFY2(trace.inside.isEmpty(), qPrintable(trace.inside.join(u',')));
     QVERIFY(!trace.freedUnderCommand);
     QCOMPARE(trace.printed, 1);
+    QCOMPARE(trace.printedAtClose, 1);
     QCOMPARE(trace.typedAtClose, keyFirst ? QStringLiteral("1") : QString());
 }
 
