@@ -8,6 +8,8 @@
 #include "BackgroundRead.h"
 #include "MainVexaProf.h"
 #include "ModuleWindow.h"
+#include "ModuleWindowOpener.h"
+#include "NavigationBar.h"
 #include "TypedAhead.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,7 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <memory>
@@ -138,6 +141,24 @@ void queueCloseClick()
         TypedAhead::queueClick(corner, {corner->width() - corner->height() / 2, corner->height() / 2});
 }
 
+// The buttons of a window's tool bars that do not end the window, with what a user reads on them.
+QList<QPair<QToolButton *, QString>> toolBarButtons(QWidget *window)
+{
+    QList<QPair<QToolButton *, QString>> buttons;
+    for (QToolButton *b : window->findChildren<QToolButton *>()) {
+        if (!qobject_cast<QToolBar *>(b->parentWidget()) || b->objectName().startsWith(QLatin1String("qt_"))
+            || !b->isVisible())
+            continue;
+        const QString caption = QString(b->text().isEmpty() ? b->toolTip() : b->text()).remove(u'&').simplified();
+        const QString c = caption.toLower();
+        if (c.contains(QLatin1String("schliess")) || c.contains(QLatin1String("schließ")) || c.startsWith(QLatin1String("beenden"))
+            || c.contains(QLatin1String("abmelden")))
+            continue;
+        buttons.append({b, caption});
+    }
+    return buttons;
+}
+
 bool shardSkips()
 {
     // "k/n": the k-th of n tests that each walk every n-th module, beside each other.
@@ -155,6 +176,8 @@ class TestHeldInput : public QObject
 private slots:
     void commandsEndBeforeWhatIsQueuedBehindThem_data();
     void commandsEndBeforeWhatIsQueuedBehindThem();
+    void commandsRightAfterOpeningWaitForTheRead_data() { commandsEndBeforeWhatIsQueuedBehindThem_data(); }
+    void commandsRightAfterOpeningWaitForTheRead();
     void cleanupTestCase();
 
 private:
@@ -228,6 +251,70 @@ void TestHeldInput::commandsEndBeforeWhatIsQueuedBehindThem()
         faults << inside.faults;
     }
     qInfo("%s: %lld commands wait with input held back: %s", qPrintable(item.caption), qint64(waiting.size()),
+          qPrintable(waiting.join(QStringLiteral("; "))));
+    m_waiting << waiting;
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Every button of a window's tool bars clicked as soon as the window shows, while the reads of
+// its lists are still under way, with a key typed just before, the same button clicked again
+// and the window's close button behind it: a command that needs the window's read (a printout,
+// an export) waits for it, and what was queued behind it runs when it has ended.
+void TestHeldInput::commandsRightAfterOpeningWaitForTheRead()
+{
+    QFETCH(UserWalk::Item, item);
+    if (shardSkips())
+        QSKIP("walked by tst_heldinput_k_n (VEXA_HELD_SHARD=k/n: every n-th module from the k-th)");
+    SlowReads reads;
+    QStringList faults;
+    QStringList waiting;
+    bool done = false;
+    UserWalk::Options options;
+    options.fires = [](const QString &) { return false; };
+    options.visit = [&](QWidget *reached, const QString &path) {
+        if (done || path != item.caption || !qobject_cast<ModuleWindow *>(reached))
+            return;
+        done = true;
+        QStringList captions;
+        for (const auto &b : toolBarButtons(reached))
+            captions << b.second;
+        if (!UserWalk::closeModuleWindow()) {
+            faults << path + QStringLiteral(": the window did not close");
+            return;
+        }
+        for (int i = 0; i < captions.size(); ++i) {
+            reads.take();
+            QTest::mouseClick(MainForm->navigation()->item(item.name), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            const QPointer<ModuleWindow> window = MainForm->activeModuleWindow();
+            if (!window || window->modul() != item.module) {
+                faults << path + QStringLiteral(": the window did not open again");
+                return;
+            }
+            const auto buttons = toolBarButtons(window);
+            const QString command = path + QStringLiteral(" › ") + captions[i];
+            InsideCommand inside;
+            if (i < buttons.size() && buttons[i].second == captions[i] && buttons[i].first->isEnabled()) {
+                inside.start(command);
+                TypedAhead::queueProbe(QGuiApplication::focusWindow());
+                TypedAhead::queueClick(buttons[i].first);
+                TypedAhead::queueClick(buttons[i].first);
+                queueCloseClick();
+                if (QTest::qWaitFor([&] { return !window; }, SlowReads::HoldMs + 2000))
+                    ++m_closed;
+                if (inside.end())
+                    waiting << command;
+            }
+            reads.free();
+            (void)backgroundReadsEnded();
+            faults << inside.faults;
+            if (window && !UserWalk::closeModuleWindow())
+                faults << command + QStringLiteral(": the window did not close");
+        }
+    };
+    UserWalk walk(options);
+    walk.walk(item);
+    qInfo("%s: %lld commands wait for the window's read: %s", qPrintable(item.caption), qint64(waiting.size()),
           qPrintable(waiting.join(QStringLiteral("; "))));
     m_waiting << waiting;
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

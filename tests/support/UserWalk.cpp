@@ -347,6 +347,9 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
     chooseFirstRows(window);
     if (m_options.visit)
         m_options.visit(window, path);
+    // The visitor may have closed it.
+    if (!guard)
+        return;
     walkView(window, window, path);
     if (!guard)
         return;
