@@ -179,6 +179,9 @@ private:
 
     // A wheel turn, a close request and the activation of another window than the one opened
     // for the keys keep their place behind what is held; a click and a key are held anyway.
+    // The user turns only to a window he sees and that no dialog covers: the window system's
+    // late word on a window the program has hidden again, or the keyboard going back to a
+    // covered one, changes nothing the keys need and goes through at once.
     bool keepsItsPlace(WindowSystemEvent *event)
     {
         switch (event->type) {
@@ -187,8 +190,9 @@ private:
         case Private::Close:
             return true;
         case Private::ActivatedWindow: {
-            const QWindow *to = static_cast<Private::ActivatedWindowEvent *>(event)->activated;
-            return to && !isPopup(to) && to != openedWindow() && to != QGuiApplication::modalWindow();
+            QWindow *to = static_cast<Private::ActivatedWindowEvent *>(event)->activated;
+            return to && to->isVisible() && !isPopup(to) && !blockerOf(to) && to != openedWindow()
+                && to != QGuiApplication::modalWindow();
         }
         default:
             return false;
