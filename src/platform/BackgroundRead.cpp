@@ -18,6 +18,7 @@ namespace BackgroundReads {
 
 namespace {
 std::atomic<int> running{0};
+int waitingCommands = 0;
 } // namespace
 
 int pending()
@@ -75,7 +76,13 @@ void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch
     watch();
     // A click or a key would reach the window in the middle of its command, which may even
     // close it; they wait, queued, for the command to end.
+    const QScopedValueRollback waiting(waitingCommands, waitingCommands + 1);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+int turning()
+{
+    return waitingCommands;
 }
 
 void yieldToWindows()

@@ -32,8 +32,11 @@ void yieldToWindows();
 void busy(QWidget *window);
 void idle(QWidget *window);
 // Turns the event loop, user input held back, until `watcher` says its future finished;
-// `watch` sets the future.
+// `watch` sets the future. Nothing the user typed or clicked reaches a window meanwhile, also
+// not what the type-ahead rule holds: it all goes on, in order, when the command has ended.
 void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch);
+// How many commands wait in waitTurning now.
+int turning();
 
 // Works `work` out on one of the reads' threads while the event loop turns, user input held
 // back as while a command waits for a read, and returns its result (or throws what it threw):

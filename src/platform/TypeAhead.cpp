@@ -1,6 +1,7 @@
 #include "TypeAhead.h"
 
 #include <QAbstractItemView>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@ namespace {
 using WindowSystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
 using KeyEvent = QWindowSystemInterfacePrivate::KeyEvent;
 using MouseEvent = QWindowSystemInterfacePrivate::MouseEvent;
+using Private = QWindowSystemInterfacePrivate;
 
 // How long a window shown for the user's typing may take to get the keyboard from the window
 // system before the keys waiting for it are given to it all the same.
@@ -80,8 +82,15 @@ int loopLevel()
 
 // Keys are held at the window system's door, where they arrive addressed to the window that
 // has the keyboard, before a dialog's modality can turn away those addressed to the window
-// behind it. A click that comes behind held keys waits behind them, so that every key and
-// click is handled in the order the user gave them.
+// behind it. A click, a wheel turn, a close request or the activation of another window that
+// comes behind held keys waits behind them, so that everything is handled in the order the
+// user gave it.
+//
+// What is held goes on only in a turn of events that takes user input: the rule asks the
+// window system's queue by a probe of its own, a user input event that does nothing, and
+// hands on when the probe comes back. A loop that holds user input back (a command waiting
+// for a read or a sort) keeps the probe queued with the user's own input, so that nothing the
+// rule holds acts inside the command; the time the probe waited does not count to the bound.
 class TypeAhead : public QObject, public QWindowSystemEventHandler
 {
 public:
@@ -92,25 +101,31 @@ public:
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &TypeAhead::focusWindowChanged);
         m_clock.start();
         m_wait.setSingleShot(true);
-        connect(&m_wait, &QTimer::timeout, this, &TypeAhead::release);
+        connect(&m_wait, &QTimer::timeout, this, &TypeAhead::releaseInTurn);
         m_bound.setSingleShot(true);
-        connect(&m_bound, &QTimer::timeout, this, &TypeAhead::release);
+        connect(&m_bound, &QTimer::timeout, this, &TypeAhead::releaseInTurn);
     }
-    ~TypeAhead() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
+    ~TypeAhead() override
+    {
+        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
+        dropProbe();
+    }
 
     bool sendEvent(WindowSystemEvent *event) override
     {
+        if (event == m_probe) {
+            probeBack();
+            event->eventAccepted = true;
+            return true;
+        }
         auto *key = typedKey(event);
-        if (m_dropped || (!key && event->type != QWindowSystemInterfacePrivate::Mouse))
+        if (m_dropped || (!key && !keepsItsPlace(event)))
             return QWindowSystemEventHandler::sendEvent(event);
-        const bool moved = !key && static_cast<MouseEvent *>(event)->buttonType == QEvent::MouseMove;
+        const bool moved = event->type == Private::Mouse && static_cast<MouseEvent *>(event)->buttonType == QEvent::MouseMove;
         if (moved && m_held.empty())
             return QWindowSystemEventHandler::sendEvent(event);
-        if (!m_held.empty() || (key && keysWait())) {
-            if (key)
-                m_held.push_back({std::make_unique<KeyEvent>(*key), m_clock.elapsed()});
-            else
-                m_held.push_back({std::make_unique<MouseEvent>(*static_cast<MouseEvent *>(event)), m_clock.elapsed()});
+        if (!m_held.empty() || (key && keysWait()) || (event->type == Private::Close && busy())) {
+            m_held.push_back({copyOf(event), m_clock.elapsed()});
             keepBound();
             event->eventAccepted = true;
             return true;
@@ -122,6 +137,7 @@ public:
     {
         m_held.clear();
         m_dropped = true;
+        dropProbe();
     }
 
 protected:
@@ -143,7 +159,7 @@ protected:
                 m_opened.append(w);
                 m_wait.start(ActivationWaitMs);
             } else if (!m_handling.isEmpty() && w->windowType() == Qt::Popup) {
-                QTimer::singleShot(0, this, &TypeAhead::release);
+                QTimer::singleShot(0, this, &TypeAhead::releaseInTurn);
             }
         }
         return false;
@@ -160,6 +176,76 @@ private:
         QPointer<QWidget> window;
         qint64 at;
     };
+
+    // A wheel turn, a close request and the activation of another window than the one opened
+    // for the keys keep their place behind what is held; a click and a key are held anyway.
+    // The user turns only to a window he sees and that no dialog covers: the window system's
+    // late word on a window the program has hidden again, or the keyboard going back to a
+    // covered one, changes nothing the keys need and goes through at once.
+    bool keepsItsPlace(WindowSystemEvent *event)
+    {
+        switch (event->type) {
+        case Private::Mouse:
+        case Private::Wheel:
+        case Private::Close:
+            return true;
+        case Private::ActivatedWindow: {
+            QWindow *to = static_cast<Private::ActivatedWindowEvent *>(event)->activated;
+            return to && to->isVisible() && !isPopup(to) && !blockerOf(to) && to != openedWindow()
+                && to != QGuiApplication::modalWindow();
+        }
+        default:
+            return false;
+        }
+    }
+
+    static std::unique_ptr<WindowSystemEvent> copyOf(WindowSystemEvent *event)
+    {
+        switch (event->type) {
+        case Private::Key:
+            return std::make_unique<KeyEvent>(*static_cast<KeyEvent *>(event));
+        case Private::Mouse:
+            return std::make_unique<MouseEvent>(*static_cast<MouseEvent *>(event));
+        case Private::Wheel:
+            return std::make_unique<Private::WheelEvent>(*static_cast<Private::WheelEvent *>(event));
+        case Private::Close:
+            return std::make_unique<Private::CloseEvent>(*static_cast<Private::CloseEvent *>(event));
+        default:
+            return std::make_unique<Private::ActivatedWindowEvent>(*static_cast<Private::ActivatedWindowEvent *>(event));
+        }
+    }
+
+    // Asks to hand on what is held in the next turn of events that takes user input.
+    void releaseInTurn()
+    {
+        if (m_probe || m_dropped || m_held.empty())
+            return;
+        // A leave of no window: the application does nothing with it.
+        m_probe = new Private::LeaveEvent(nullptr);
+        m_probeSent = m_clock.elapsed();
+        Private::windowSystemEventQueue.append(m_probe);
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
+            dispatcher->wakeUp();
+    }
+
+    void probeBack()
+    {
+        m_probe = nullptr;
+        // What waited while a loop held user input back was not held by the rule: its bound
+        // counts from the loop's end.
+        const qint64 waited = m_clock.elapsed() - m_probeSent;
+        for (Held &held : m_held)
+            if (held.arrived <= m_probeSent)
+                held.arrived += waited;
+        release();
+    }
+
+    void dropProbe()
+    {
+        if (m_probe)
+            Private::windowSystemEventQueue.remove(m_probe);
+        m_probe = nullptr;
+    }
 
     static KeyEvent *typedKey(WindowSystemEvent *event)
     {
@@ -224,6 +310,9 @@ private:
     // keys comes this way as well.
     bool handled(WindowSystemEvent *event, qint64 arrived)
     {
+        // A wheel turn, a close request or an activation that kept its place goes as it came.
+        if (!typedKey(event) && event->type != Private::Mouse)
+            return QWindowSystemEventHandler::sendEvent(event);
         if (KeyEvent *key = typedKey(event)) {
             QWindow *to = key->window;
             // A menu or list that pops up holds the keyboard, as the window system gives it.
@@ -263,7 +352,7 @@ private:
             ++m_settling;
             QTimer::singleShot(0, this, [this] {
                 --m_settling;
-                release();
+                releaseInTurn();
             });
         }
         return sent;
@@ -271,7 +360,8 @@ private:
 
     // Hands on what was held, in order, as far as it need not wait any longer; what has waited
     // for the bound goes on all the same. A key that moved the focus or opened a window lets
-    // the program take its turn before the next.
+    // the program take its turn before the next. A close request waits for the click or key
+    // being handled: no window goes while a command of its own runs.
     void release()
     {
         const QWidget *focus = QApplication::focusWidget();
@@ -282,6 +372,8 @@ private:
             if (!first && (QApplication::focusWidget() != focus || openedWindow() != opened))
                 break;
             if (!due && key && (first ? keysWait() : keysWaitForOpened()))
+                break;
+            if (m_held.front().event->type == Private::Close && busy())
                 break;
             const Held held = std::move(m_held.front());
             m_held.pop_front();
@@ -295,10 +387,13 @@ private:
         keepBound();
     }
 
-    // Wakes the rule when the first of what it holds has waited for the bound.
+    // Wakes the rule when the first of what it holds has waited for the bound; while its probe
+    // waits in the queue, the probe's return wakes it.
     void keepBound()
     {
-        if (m_held.empty()) {
+        // A close request that waits for the click or key being handled goes when that has
+        // ended.
+        if (m_held.empty() || m_probe || (m_held.front().event->type == Private::Close && busy())) {
             m_bound.stop();
             return;
         }
@@ -315,12 +410,12 @@ private:
         if (now == opened) {
             // The field that takes the keys selects its proposal in the turn after it got
             // the focus; the keys come after that.
-            QTimer::singleShot(0, this, &TypeAhead::release);
+            QTimer::singleShot(0, this, &TypeAhead::releaseInTurn);
         } else if (now && !blockerOf(now)) {
             // The user turned to another window; the window system's keyboard going back to a
             // window that a dialog covers is no turn.
             m_opened.clear();
-            release();
+            releaseInTurn();
         }
     }
 
@@ -334,6 +429,9 @@ private:
     QTimer m_wait;
     QTimer m_bound;
     std::deque<Held> m_held;
+    // The rule's probe while it waits in the window system's queue, and when it was sent.
+    WindowSystemEvent *m_probe = nullptr;
+    qint64 m_probeSent = 0;
 };
 
 TypeAhead *g_rule = nullptr;

@@ -15,8 +15,20 @@
 // - A click or key that puts the user into a field or a new row's cell in place, without a
 //   window, lets that field take the focus and select its proposal before the keys come.
 // A menu or list that pops up takes its keys as before.
+// - A close request of the window system (its close button, Alt+F4), the activation of another
+//   window and a wheel turn keep their place among the keys and clicks held: what was typed or
+//   clicked for a window before its close reaches that window first (or is dropped with it, as
+//   keys before a box that asks are), never the window behind. A close request that comes while
+//   a click or key is being handled waits for it to end.
 //
-// The bound: no key or click is held longer than HoldBoundMs from when it arrived, whatever
+// While a command runs a loop that holds user input back (it waits for a read or a sort of its
+// window, or turns the events of a long printout or export with user input excluded), the rule
+// hands nothing on: what it holds goes on, in order, when that loop has ended and the command
+// has returned, so that no held click or key acts inside the command and no window is freed
+// under a command of its own. The time spent in such a loop does not count to the bound.
+//
+// The bound: no key or click is held longer than HoldBoundMs from when it arrived (or from the
+// end of the loop that held user input back while it waited), whatever
 // focus changes the window system sends or withholds (an X server without a window manager
 // sends none for a dialog that a refusal left) and however many dialogs are open inside each
 // other. Then what was held goes on, in the order it came, to the window that has the

@@ -1,3 +1,4 @@
+#include "BackgroundRead.h"
 #include "TestMain.h"
 #include "TypeAhead.h"
 #include "TypedAhead.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -241,6 +243,123 @@ void closeForgottenDialog(QObject *behind)
 
 const QString Typed = QStringLiteral("Prüfstelle Süd GmbH");
 
+// What happened around a command that waits with user input held back.
+struct CommandTrace
+{
+    bool running = false;
+    int printed = 0;
+    // What reached the window while its command ran, and whether it was freed then.
+    QStringList inside;
+    bool freedUnderCommand = false;
+    bool freed = false;
+    // What its field held when it closed, and what it had printed.
+    QString typedAtClose;
+    int printedAtClose = -1;
+};
+
+// A window freed on close, as every module window is: a field, "Drucken" that waits for a sort
+// of the window's list as long as a read of a long list takes, "Schließen", and Escape that
+// closes it too.
+class PrintWindow : public QWidget
+{
+public:
+    static constexpr int CommandMs = 800;
+
+    explicit PrintWindow(CommandTrace &trace) : m_trace(trace)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(QStringLiteral("Lagerliste"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(field = new QLineEdit(this));
+        layout->addWidget(print = new QPushButton(QStringLiteral("Drucken"), this));
+        layout->addWidget(closeButton = new QPushButton(QStringLiteral("Schließen"), this));
+        connect(print, &QPushButton::clicked, this, [&trace] {
+            trace.running = true;
+            BackgroundReads::workTurning<int>([] {
+                QThread::msleep(CommandMs);
+                return 0;
+            });
+            trace.running = false;
+            ++trace.printed;
+        });
+        connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+        new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+        connect(this, &QObject::destroyed, this, [&trace] {
+            trace.freed = true;
+            trace.freedUnderCommand = trace.running;
+        });
+        resize(300, 200);
+        qApp->installEventFilter(this);
+    }
+    QLineEdit *field;
+    QPushButton *print;
+    QPushButton *closeButton;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool mine = watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget *>(watched)));
+        if (!mine)
+            return false;
+        if (m_trace.running
+            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress
+                || event->type() == QEvent::Close || event->type() == QEvent::ShortcutOverride))
+            m_trace.inside << QStringLiteral("%1 to %2").arg(int(event->type())).arg(watched->objectName());
+        if (event->type() == QEvent::Close && watched == this) {
+            m_trace.typedAtClose = field->text();
+            m_trace.printedAtClose = m_trace.printed;
+        }
+        return false;
+    }
+
+private:
+    CommandTrace &m_trace;
+};
+
+// A window in front of `Behind` with a field, freed on close.
+class FrontWindow : public QWidget
+{
+public:
+    FrontWindow()
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(field = new QLineEdit(this));
+        resize(300, 200);
+    }
+    QLineEdit *field;
+};
+
+// The order in which what was typed, turned and asked for reached a window in front and the
+// window behind it.
+class Reached : public QObject
+{
+public:
+    Reached(QWidget *front, QWidget *behind) : m_front(front), m_behind(behind) { qApp->installEventFilter(this); }
+    QStringList order;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::KeyPress && w == QApplication::focusWidget())
+            order << static_cast<QKeyEvent *>(event)->text() + (w->window() == m_front ? QString() : QStringLiteral(" behind"));
+        else if (event->type() == QEvent::Close && w == m_front)
+            order << QStringLiteral("close");
+        else if (event->type() == QEvent::WindowActivate && w == m_behind)
+            order << QStringLiteral("behind active");
+        else if (event->type() == QEvent::Wheel && (order.isEmpty() || order.constLast() != QLatin1String("wheel")))
+            order << QStringLiteral("wheel");
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_front;
+    QWidget *m_behind;
+};
+
 } // namespace
 
 class TestTypeAhead : public QObject
@@ -256,6 +375,10 @@ private slots:
     void aPopUpMenuTakesItsKeys();
     void heldInputGoesOnWithinTheBound_data();
     void heldInputGoesOnWithinTheBound();
+    void aCommandEndsBeforeWhatIsQueuedBehindIt_data();
+    void aCommandEndsBeforeWhatIsQueuedBehindIt();
+    void aCloseKeepsItsPlaceAmongTheKeys_data();
+    void aCloseKeepsItsPlaceAmongTheKeys();
 };
 
 void TestTypeAhead::keysReachTheDialogTheyOpen_data()
@@ -464,6 +587,97 @@ void TestTypeAhead::heldInputGoesOnWithinTheBound()
     QVERIFY2(withheld.longestWait() <= HoldBoundMs + 1000, qPrintable(QString::number(withheld.longestWait())));
     qInfo("longest wait %lld ms, %d keys dropped, %d activations withheld, %lld ms in all", withheld.longestWait(),
           withheld.dropped(), withheld.withheld(), clock.elapsed());
+}
+
+void TestTypeAhead::aCommandEndsBeforeWhatIsQueuedBehindIt_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<bool>("keyFirst");
+    for (const bool keyFirst : {true, false})
+        for (const char *closing : {"Schließen", "close request", "Escape"})
+            QTest::addRow("%s%s", closing, keyFirst ? ", a key typed first" : "") << QString::fromUtf8(closing) << keyFirst;
+}
+
+// The window system holds a key, a click on "Drucken" (a command that waits for a sort with
+// user input held back) and the window's close (its "Schließen", the window system's close
+// request, Escape): the command ends before anything queued behind it runs, the window is not
+// freed under it, and what was typed reached its field before it closed.
+void TestTypeAhead::aCommandEndsBeforeWhatIsQueuedBehindIt()
+{
+    QFETCH(QString, closing);
+    QFETCH(bool, keyFirst);
+    CommandTrace trace;
+    auto *window = new PrintWindow(trace);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->field->setFocus();
+    QWindow *handle = windowOf(window);
+
+    if (keyFirst)
+        queueText(handle, QStringLiteral("1"));
+    queueClick(window->print);
+    if (closing == QLatin1String("Schließen"))
+        queueClick(window->closeButton);
+    else if (closing == QLatin1String("close request"))
+        QWindowSystemInterface::handleCloseEvent<Queued>(handle);
+    else
+        queueKey(handle, Qt::Key_Escape);
+
+    QTRY_VERIFY_WITH_TIMEOUT(trace.freed, PrintWindow::CommandMs + 10000);
+    QVERIFY2(trace.inside.isEmpty(), qPrintable(trace.inside.join(u',')));
+    QVERIFY(!trace.freedUnderCommand);
+    QCOMPARE(trace.printed, 1);
+    QCOMPARE(trace.printedAtClose, 1);
+    QCOMPARE(trace.typedAtClose, keyFirst ? QStringLiteral("1") : QString());
+}
+
+void TestTypeAhead::aCloseKeepsItsPlaceAmongTheKeys_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("reached");
+    QTest::newRow("close request, the window behind activated")
+        << "close" << QStringList{"x", "z", "e", "close", "behind active"};
+    QTest::newRow("the window behind activated") << "activation" << QStringList{"x", "z", "e", "behind active"};
+    QTest::newRow("wheel turn") << "wheel" << QStringList{"x", "z", "e", "wheel"};
+}
+
+// Keys typed into a window and then its close, the activation of the window behind or a wheel
+// turn, all queued by the window system: the keys reach the window's field first, and none
+// reaches the list behind (which would jump to "Zentrale").
+void TestTypeAhead::aCloseKeepsItsPlaceAmongTheKeys()
+{
+    QFETCH(QString, after);
+    QFETCH(QStringList, reached);
+    Behind behind;
+    QVERIFY(behind.shownWithFocusOn(behind.list));
+    QPointer<FrontWindow> front = new FrontWindow;
+    front->show();
+    QVERIFY(QTest::qWaitForWindowActive(front));
+    front->field->setFocus();
+    Reached order(front, &behind);
+    QWindow *handle = windowOf(front);
+
+    queueText(handle, QStringLiteral("xze"));
+    if (after == QLatin1String("close")) {
+        QWindowSystemInterface::handleCloseEvent<Queued>(handle);
+        QWindowSystemInterface::handleWindowActivated<Queued>(windowOf(&behind), Qt::ActiveWindowFocusReason);
+    } else if (after == QLatin1String("activation")) {
+        QWindowSystemInterface::handleWindowActivated<Queued>(windowOf(&behind), Qt::ActiveWindowFocusReason);
+    } else {
+        const QPoint at = front->field->geometry().center();
+        // Queued as the window system queues it, as long as nothing asks for synchronous delivery.
+        QWindowSystemInterface::handleWheelEvent(handle, at, front->mapToGlobal(at), QPoint(), QPoint(0, 120));
+    }
+
+    QTRY_VERIFY2(order.order == reached, qPrintable(order.order.join(u',')));
+    QTest::qWait(50);
+    QCOMPARE(order.order, reached);
+    QCOMPARE(behind.list->currentRow(), 0);
+    if (after == QLatin1String("close"))
+        QTRY_VERIFY(!front);
+    else
+        QCOMPARE(front->field->text(), QStringLiteral("xze"));
+    delete front;
 }
 
 VEXA_TEST_MAIN(TestTypeAhead)

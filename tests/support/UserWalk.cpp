@@ -362,6 +362,9 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
     chooseFirstRows(window);
     if (m_options.visit)
         m_options.visit(window, path);
+    // The visitor may have closed it.
+    if (!guard)
+        return;
     walkView(window, window, path);
     if (!guard)
         return;
@@ -639,7 +642,8 @@ void UserWalk::fire(const Found &found, Closing closing)
     const qsizetype told = m_messages.size();
     const bool checkable = found.action ? found.action->isCheckable() : found.button->isCheckable();
     const bool wasChecked = found.action ? found.action->isChecked() : found.button->isChecked();
-    ModuleWindow *own = MainForm->activeModuleWindow();
+    // The user may close the window behind the action.
+    const QPointer<ModuleWindow> own = MainForm->activeModuleWindow();
     const QList<ModuleWindow *> before = MainForm->moduleWindows();
     // The user works in the window: it has the keyboard when he clicks.
     activateMainWindow();
@@ -688,7 +692,7 @@ void UserWalk::fire(const Found &found, Closing closing)
         if (!before.contains(w))
             w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (own && MainForm->moduleWindows().contains(own))
+    if (own && MainForm->moduleWindows().contains(own.data()))
         MainForm->workArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(own->parentWidget()));
     activateMainWindow();
     if (m_options.afterAction)
@@ -719,6 +723,8 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
     };
     if (button && !found.popupAt) {
         TypedAhead::queueClick(button);
+        if (m_options.behindClick)
+            m_options.behindClick(button);
         clickBehind();
         typeAhead(typedTo);
         return;

@@ -133,6 +133,9 @@ public:
         std::function<void(const QString &path, const Outcome &outcome)> afterAction;
         // Keys typed with the click that fires each action ('\t' Tab, '\n' Return).
         QString typeAhead;
+        // What the user queues right behind the click on a tool-bar button that fires an
+        // action, before the keys typed with it: the button clicked.
+        std::function<void(QAbstractButton *clicked)> behindClick;
         // The ways each dialog is closed: an action that opened a dialog is fired again for
         // each way after the first.
         QList<Closing> closings{Closing::Reject};
