@@ -53,6 +53,17 @@ bool onlyAsks(const QWidget *w)
     return true;
 }
 
+// The window a key addressed to `w` was typed for: `w`, or the window behind it once the
+// program has closed it. The window system goes on addressing keys to a window that the
+// program has just hidden until its own focus change comes, and the user typed them for the
+// window he is back in.
+QWindow *shownOrBehind(QWindow *w)
+{
+    while (w && !w->isVisible())
+        w = w->transientParent();
+    return w;
+}
+
 bool isPopup(const QWindow *w)
 {
     return w && (w->flags() & Qt::WindowType_Mask) == Qt::Popup;
@@ -106,11 +117,16 @@ public:
         const bool moved = !key && static_cast<MouseEvent *>(event)->buttonType == QEvent::MouseMove;
         if (moved && m_held.empty())
             return QWindowSystemEventHandler::sendEvent(event);
-        if (!m_held.empty() || (key && keysWait())) {
-            if (key)
-                m_held.push_back({std::make_unique<KeyEvent>(*key), m_clock.elapsed()});
-            else
+        const bool closed = key && toClosed(key);
+        if (!m_held.empty() || closed || (key && keysWait())) {
+            if (key) {
+                auto held = std::make_unique<KeyEvent>(*key);
+                if (closed)
+                    held->window = shownOrBehind(key->window);
+                m_held.push_back({std::move(held), m_clock.elapsed(), closed ? m_handling.size() : 0});
+            } else {
                 m_held.push_back({std::make_unique<MouseEvent>(*static_cast<MouseEvent *>(event)), m_clock.elapsed()});
+            }
             keepBound();
             event->eventAccepted = true;
             return true;
@@ -154,6 +170,9 @@ private:
     {
         std::unique_ptr<WindowSystemEvent> event;
         qint64 arrived;
+        // A key for a window closed meanwhile waits until the clicks and keys being handled
+        // when it came are down to fewer than this.
+        qsizetype waitsFor = 0;
     };
     struct Shown
     {
@@ -219,13 +238,22 @@ private:
             && m_clock.elapsed() - shownAt(opened) < ActivationWaitMs;
     }
 
+    // Whether a key goes to a window that the program has closed while it still handles the
+    // click or key that opened it: the window's own turn of events is ending, and what that
+    // click or key does after it (taking over what was chosen there) comes first.
+    bool toClosed(const KeyEvent *key) const
+    {
+        return key->window && !key->window->isVisible() && !m_handling.isEmpty()
+            && m_handling.last() >= loopLevel() - 1;
+    }
+
     // Handles a click or key that arrived at `arrived` as the application does, a key typed
     // for a window that was opened going to that window. A mouse move that waited behind held
     // keys comes this way as well.
     bool handled(WindowSystemEvent *event, qint64 arrived)
     {
         if (KeyEvent *key = typedKey(event)) {
-            QWindow *to = key->window;
+            QWindow *to = shownOrBehind(key->window);
             // A menu or list that pops up holds the keyboard, as the window system gives it.
             const QWidget *popup = QApplication::activePopupWidget();
             if (popup && popup->windowHandle()) {
@@ -233,7 +261,7 @@ private:
             } else if (QWindow *opened = openedWindow(); opened && to != opened && (!to || behind(to, opened))) {
                 to = opened;
             } else if (!to) {
-                to = QGuiApplication::focusWindow();
+                to = shownOrBehind(QGuiApplication::focusWindow());
             }
             // The window system's keyboard may stay with a window that a dialog now covers.
             if (QWindow *blocker = blockerOf(to))
@@ -279,9 +307,11 @@ private:
         for (bool first = true; !m_held.empty(); first = false) {
             const bool due = m_clock.elapsed() - m_held.front().arrived >= HoldBoundMs;
             const bool key = typedKey(m_held.front().event.get());
+            const qsizetype waitsFor = m_held.front().waitsFor;
             if (!first && (QApplication::focusWidget() != focus || openedWindow() != opened))
                 break;
-            if (!due && key && (first ? keysWait() : keysWaitForOpened()))
+            if (!due && key
+                && (first ? keysWait() || (waitsFor > 0 && m_handling.size() >= waitsFor) : keysWaitForOpened()))
                 break;
             const Held held = std::move(m_held.front());
             m_held.pop_front();
