@@ -8,8 +8,8 @@
 # behind a refusal, the departments' question X-10 behind a click on another node, a refusal in
 # the hourly rates, the file dialog of a new document link, a refusal in the export into an
 # Excel template, and the spare parts of a life record entry after the article selection. Every
-# step waits for what the user would wait for: a window's title; the database is checked once
-# the program ended.
+# step waits for what the user would wait for: a window's title, the keyboard back with the
+# program once a window has gone; the database is checked once the program ended.
 # Usage: x11-paths.sh <build folder> <demo database> [openbox | withheld]
 # With "withheld" the keyboard stays with the main window whatever the program shows, as a
 # window manager that prevents focus stealing keeps it or a remote desktop that never passes it
@@ -60,6 +60,14 @@ pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
+# The root window, once the server answers.
+root=
+for _ in $(seq 100); do
+  root=$(xdotool search --maxdepth 0 --name "" 2>/dev/null | head -1 || true)
+  [ -n "$root" ] && break
+  sleep 0.1
+done
+[ -n "$root" ] || fail "der X-Server $DISPLAY antwortet nicht"
 if [ -n "$wm" ]; then
   "$wm" >"$work/wm.log" 2>&1 &
   pids+=($!)
@@ -92,23 +100,44 @@ window() {
   fail "kein Fenster \"$1\" nach ${2:-30} s"
 }
 
-# Once the window has gone; the X server hands its keyboard to the next window a moment later
-# (without a window manager only when the program asks it to), and keys typed before that go
-# to no window of the program at all.
-gone() {
-  for _ in $(seq $((${2:-10} * 5))); do
-    if [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ]; then
-      sleep 0.3
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "\"$1\" nimmt keine Eingabe an: nach ${2:-10} s noch offen"
+# Whether the keyboard is with the program: on a window of the program, or on no window (the
+# root, as a bare X server leaves it when a window closes), where keys go to the window under
+# the pointer. A window manager holds it in a window of its own until it hands it on to the
+# next window, and keys typed meanwhile go to no window of the program at all.
+keyboard() {
+  local focus
+  focus=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+  [ "$focus" = 1 ] || [ "$focus" = "$root" ] || [ "$(xdotool getwindowpid "$focus" 2>/dev/null)" = "$vexa" ]
 }
 
-# A click at x y in a window, as the user clicks there; twice for a double click.
+# Once the window has gone and the keyboard is back with the program, as the user sees it
+# before typing on.
+gone() {
+  local _
+  for _ in $(seq $((${2:-10} * 5))); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && break
+    sleep 0.2
+  done
+  [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] \
+    || fail "\"$1\" nimmt keine Eingabe an: nach ${2:-10} s noch offen"
+  for _ in $(seq 50); do
+    keyboard && return 0
+    sleep 0.2
+  done
+  fail "die Tastatur kam nach \"$1\" nicht zum Programm zurück"
+}
+
+# A click at x y in a window, as the user clicks there; twice for a double click. A click at
+# the place of the last one within the double-click interval (Qt's 400 ms) is the second click
+# of a double click: there, a click waits for that interval to pass.
+last_click=0
+last_place=
 click() {
+  local since=$(($(date +%s%3N) - last_click))
+  [ "$1 $2 $3" = "$last_place" ] && [ "$since" -lt 500 ] && sleep "0.$(printf %03d $((500 - since)))"
   xdotool mousemove --window "$1" "$2" "$3" click --repeat "${4:-1}" --delay 80 1
+  last_click=$(date +%s%3N)
+  last_place="$1 $2 $3"
 }
 
 # The window's size as WIDTH and HEIGHT, to find what stands at its bottom: a window manager's
