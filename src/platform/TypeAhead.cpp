@@ -55,6 +55,17 @@ bool onlyAsks(const QWidget *w)
     return true;
 }
 
+// The window a key addressed to `w` was typed for: `w`, or the window behind it once the
+// program has closed it. The window system goes on addressing keys to a window that the
+// program has just hidden until its own focus change comes, and the user typed them for the
+// window he is back in.
+QWindow *shownOrBehind(QWindow *w)
+{
+    while (w && !w->isVisible())
+        w = w->transientParent();
+    return w;
+}
+
 bool isPopup(const QWindow *w)
 {
     return w && (w->flags() & Qt::WindowType_Mask) == Qt::Popup;
@@ -124,8 +135,12 @@ public:
         const bool moved = event->type == Private::Mouse && static_cast<MouseEvent *>(event)->buttonType == QEvent::MouseMove;
         if (moved && m_held.empty())
             return QWindowSystemEventHandler::sendEvent(event);
-        if (!m_held.empty() || (key && keysWait()) || (event->type == Private::Close && busy())) {
-            m_held.push_back({copyOf(event), m_clock.elapsed()});
+        const bool closed = key && toClosed(key);
+        if (!m_held.empty() || closed || (key && keysWait()) || (event->type == Private::Close && busy())) {
+            auto held = copyOf(event);
+            if (closed)
+                static_cast<KeyEvent *>(held.get())->window = shownOrBehind(key->window);
+            m_held.push_back({std::move(held), m_clock.elapsed(), closed ? m_handling.size() : 0});
             keepBound();
             event->eventAccepted = true;
             return true;
@@ -170,6 +185,9 @@ private:
     {
         std::unique_ptr<WindowSystemEvent> event;
         qint64 arrived;
+        // A key for a window closed meanwhile waits until the clicks and keys being handled
+        // when it came are down to fewer than this.
+        qsizetype waitsFor = 0;
     };
     struct Shown
     {
@@ -305,6 +323,15 @@ private:
             && m_clock.elapsed() - shownAt(opened) < ActivationWaitMs;
     }
 
+    // Whether a key goes to a window that the program has closed while it still handles the
+    // click or key that opened it: the window's own turn of events is ending, and what that
+    // click or key does after it (taking over what was chosen there) comes first.
+    bool toClosed(const KeyEvent *key) const
+    {
+        return key->window && !key->window->isVisible() && !m_handling.isEmpty()
+            && m_handling.last() >= loopLevel() - 1;
+    }
+
     // Handles a click or key that arrived at `arrived` as the application does, a key typed
     // for a window that was opened going to that window. A mouse move that waited behind held
     // keys comes this way as well.
@@ -314,7 +341,7 @@ private:
         if (!typedKey(event) && event->type != Private::Mouse)
             return QWindowSystemEventHandler::sendEvent(event);
         if (KeyEvent *key = typedKey(event)) {
-            QWindow *to = key->window;
+            QWindow *to = shownOrBehind(key->window);
             // A menu or list that pops up holds the keyboard, as the window system gives it.
             const QWidget *popup = QApplication::activePopupWidget();
             if (popup && popup->windowHandle()) {
@@ -322,7 +349,7 @@ private:
             } else if (QWindow *opened = openedWindow(); opened && to != opened && (!to || behind(to, opened))) {
                 to = opened;
             } else if (!to) {
-                to = QGuiApplication::focusWindow();
+                to = shownOrBehind(QGuiApplication::focusWindow());
             }
             // The window system's keyboard may stay with a window that a dialog now covers.
             if (QWindow *blocker = blockerOf(to))
@@ -369,9 +396,11 @@ private:
         for (bool first = true; !m_held.empty(); first = false) {
             const bool due = m_clock.elapsed() - m_held.front().arrived >= HoldBoundMs;
             const bool key = typedKey(m_held.front().event.get());
+            const qsizetype waitsFor = m_held.front().waitsFor;
             if (!first && (QApplication::focusWidget() != focus || openedWindow() != opened))
                 break;
-            if (!due && key && (first ? keysWait() : keysWaitForOpened()))
+            if (!due && key
+                && (first ? keysWait() || (waitsFor > 0 && m_handling.size() >= waitsFor) : keysWaitForOpened()))
                 break;
             if (m_held.front().event->type == Private::Close && busy())
                 break;

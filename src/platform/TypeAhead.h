@@ -12,6 +12,9 @@
 //   keyboard) has the keyboard, the keys the window system still addresses to the window
 //   behind it wait for it, and go to it once it has; so do the keys addressed to the window
 //   behind it afterwards, until the user turns to another window.
+// - A key the window system still addresses to a window that the program has closed goes to
+//   the window behind it; while the click or key that opened the closed window is still being
+//   handled, it waits until that has taken over what was chosen there.
 // - A click or key that puts the user into a field or a new row's cell in place, without a
 //   window, lets that field take the focus and select its proposal before the keys come.
 // A menu or list that pops up takes its keys as before.

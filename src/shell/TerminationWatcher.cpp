@@ -11,9 +11,11 @@ namespace {
 // The write end is all the handler touches: writing a byte is safe inside a signal handler,
 // everything else happens when the event loop reads it.
 int pipeEnds[2] = {-1, -1};
+volatile std::sig_atomic_t signalArrived = 0;
 
 void onSignal(int)
 {
+    signalArrived = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[0], &byte, 1);
 }
@@ -49,6 +51,11 @@ TerminationWatcher::~TerminationWatcher()
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
+}
+
+bool TerminationWatcher::arrived()
+{
+    return signalArrived != 0;
 }
 
 void TerminationWatcher::readSignal()

@@ -18,8 +18,11 @@ public:
     // when it opens a database, which would end every connection under the program's feet.
     void install();
 
-    // True once SIGTERM has arrived.
+    // True once the event loop has read SIGTERM.
     bool requested() const { return m_requested; }
+    // True once SIGTERM has arrived, also before the event loop has read it: the window system
+    // may end the process first (its X server gone on a logout).
+    static bool arrived();
 
 signals:
     void terminationRequested();

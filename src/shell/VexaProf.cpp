@@ -35,8 +35,10 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 const char *const AppTitel = "Vexa Professional XE11";
 
@@ -50,14 +52,25 @@ QString applicationTitle;
 // its exit handler would wait for them for ever, holding the engine's lock on the machine.
 // Stopping it first ends them at once: at the program's own end, and also where the window
 // system ends the process (its X server gone on a logout, with the end signal) by exit() from
-// inside the event loop; registered once the database is open, it runs before the engine's
-// own exit handler.
-std::atomic_bool endSignalled = false;
+// inside the event loop, also before the event loop has read the signal; registered once the
+// database is open, it runs before the engine's own exit handler.
+// The engine's stop waits for file locks that it shares with every program on the machine
+// using it, beyond its own bound: after EngineStopBoundMs the process ends without it. What
+// was saved is on disk, and the engine's lock goes with the process.
+constexpr int EngineStopBoundMs = 10000;
 
 void stopEngineAfterEndSignal()
 {
-    if (endSignalled)
+    static std::once_flag stopping;
+    if (!TerminationWatcher::arrived())
+        return;
+    std::call_once(stopping, [] {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(EngineStopBoundMs));
+            std::_Exit(1);
+        }).detach();
         Db::shutdownEngine(5000);
+    });
 }
 
 void letMessagesRun()
@@ -241,7 +254,6 @@ int runVexa(int argc, char **argv)
 
     TerminationWatcher termination;
     QObject::connect(&termination, &TerminationWatcher::terminationRequested, [] {
-        endSignalled = true;
         if (MainForm)
             MainForm->endUnattended();
     });

@@ -136,6 +136,9 @@ public:
             });
             outer.exec();
         });
+        // A row chosen in a selection closed by a double click, its count proposed in the field.
+        layout->addWidget(chooseButton = new QPushButton(QStringLiteral("Artikel"), centre));
+        connect(chooseButton, &QPushButton::clicked, this, [this] { choose(); });
         layout->addWidget(besideButton = new QPushButton(QStringLiteral("Fenster"), centre));
         connect(besideButton, &QPushButton::clicked, this, [this] { openBeside(); });
         setCentralWidget(centre);
@@ -200,6 +203,24 @@ public:
         field->setFocus();
     }
 
+    void choose()
+    {
+        ++opened;
+        QDialog selection(this);
+        selection.setWindowTitle(QStringLiteral("Artikelauswahl"));
+        auto *layout = new QVBoxLayout(&selection);
+        layout->addWidget(choices = new QListWidget(&selection));
+        choices->addItems({"Kabelbinder", "Schutzhandschuhe"});
+        connect(choices, &QListWidget::itemDoubleClicked, &selection, &QDialog::accept);
+        if (selection.exec() != QDialog::Accepted)
+            return;
+        list->addItem(choices->currentItem()->text());
+        list->setCurrentRow(list->count() - 1);
+        field->setText(QStringLiteral("1"));
+        field->selectAll();
+        field->setFocus();
+    }
+
     void openBeside()
     {
         ++opened;
@@ -213,6 +234,8 @@ public:
     QLineEdit *field;
     QPushButton *button;
     QPushButton *besideButton;
+    QPushButton *chooseButton;
+    QPointer<QListWidget> choices;
     QPushButton *countButton;
     QPushButton *laterButton;
     QPushButton *nestedButton;
@@ -373,6 +396,7 @@ private slots:
     void keysReachTheRowAddedInPlace();
     void typingElsewhereIsUnchanged();
     void aPopUpMenuTakesItsKeys();
+    void keysForAClosedSelectionReachTheChoice();
     void heldInputGoesOnWithinTheBound_data();
     void heldInputGoesOnWithinTheBound();
     void aCommandEndsBeforeWhatIsQueuedBehindIt_data();
@@ -503,6 +527,35 @@ void TestTypeAhead::aPopUpMenuTakesItsKeys()
 
     QTRY_COMPARE(behind.chosen, QStringList{QStringLiteral("Einfügen")});
     QCOMPARE(behind.list->currentRow(), 0);
+}
+
+// A selection closed by a double click on its row, and the count typed at once: the window
+// system still addresses the keys to the selection, which the program has closed, while the
+// click that opened it goes on to take over the row. The count arrives in the field that the
+// choice proposes it in, not in the window behind before the choice, nor in the closed one.
+void TestTypeAhead::keysForAClosedSelectionReachTheChoice()
+{
+    Behind behind;
+    QVERIFY(behind.shownWithFocusOn(behind.list));
+
+    QTimer user;
+    connect(&user, &QTimer::timeout, &behind, [&] {
+        auto *selection = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!selection || !behind.choices)
+            return;
+        user.stop();
+        queueClick(behind.choices->viewport(), behind.choices->visualItemRect(behind.choices->item(0)).center(),
+                   Qt::LeftButton, true);
+        queueText(windowOf(selection), QStringLiteral("3"));
+    });
+    user.start(20);
+    closeForgottenDialog(&behind);
+    queueClick(behind.chooseButton);
+
+    QTRY_COMPARE(behind.list->count(), 9);
+    QTRY_COMPARE(behind.field->text(), QStringLiteral("3"));
+    QCOMPARE(behind.list->currentItem()->text(), QStringLiteral("Kabelbinder"));
+    QCOMPARE(behind.opened, 1);
 }
 
 void TestTypeAhead::heldInputGoesOnWithinTheBound_data()

@@ -8,8 +8,8 @@
 # behind a refusal, the departments' question X-10 behind a click on another node, a refusal in
 # the hourly rates, the file dialog of a new document link, a refusal in the export into an
 # Excel template, and the spare parts of a life record entry after the article selection. Every
-# step waits for what the user would wait for: a window's title; the database is checked once
-# the program ended.
+# step waits for what the user would wait for: a window's title, the keyboard back with the
+# program once a window has gone; the database is checked once the program ended.
 # Usage: x11-paths.sh <build folder> <demo database> [openbox | withheld]
 # With "withheld" the keyboard stays with the main window whatever the program shows, as a
 # window manager that prevents focus stealing keeps it or a remote desktop that never passes it
@@ -22,7 +22,7 @@ wm=
 [ "$mode" = openbox ] && wm=openbox
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-for tool in Xvfb xdotool isql-fb ${wm}; do
+for tool in Xvfb xdotool isql-fb flock ${wm}; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool fehlt (scripts/install-deps.sh)" >&2
     [ "${CI:-}" = "true" ] && exit 1
@@ -54,12 +54,23 @@ fail() {
 }
 
 # The display number comes from the server itself: several of these tests run beside each other.
+# The server stays as it is when its last client leaves: by default it would reset then, and
+# refuse whoever connects meanwhile (the program started once more, with no window manager
+# and only short-lived xdotool clients on it).
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
+# The root window, once the server answers.
+root=
+for _ in $(seq 100); do
+  root=$(xdotool search --maxdepth 0 --name "" 2>/dev/null | head -1 || true)
+  [ -n "$root" ] && break
+  sleep 0.1
+done
+[ -n "$root" ] || fail "der X-Server $DISPLAY antwortet nicht"
 if [ -n "$wm" ]; then
   "$wm" >"$work/wm.log" 2>&1 &
   pids+=($!)
@@ -92,23 +103,50 @@ window() {
   fail "kein Fenster \"$1\" nach ${2:-30} s"
 }
 
-# Once the window has gone; the X server hands its keyboard to the next window a moment later
-# (without a window manager only when the program asks it to), and keys typed before that go
-# to no window of the program at all.
-gone() {
-  for _ in $(seq $((${2:-10} * 5))); do
-    if [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ]; then
-      sleep 0.3
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "\"$1\" nimmt keine Eingabe an: nach ${2:-10} s noch offen"
+# Whether the keyboard is with the program: on a window of the program, or on no window (the
+# root, as a bare X server leaves it when a window closes), where keys go to the window under
+# the pointer. A window manager holds it in a window of its own until it hands it on to the
+# next window, and keys typed meanwhile go to no window of the program at all.
+keyboard() {
+  local focus
+  focus=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+  [ "$focus" = 1 ] || [ "$focus" = "$root" ] || [ "$(xdotool getwindowpid "$focus" 2>/dev/null)" = "$vexa" ]
 }
 
-# A click at x y in a window, as the user clicks there; twice for a double click.
+# Once the keyboard is with the program, as the user sees it before he types: after a window
+# has gone, a window manager hands it on a moment later.
+typing() {
+  local _
+  for _ in $(seq 50); do
+    keyboard && return 0
+    sleep 0.2
+  done
+  fail "die Tastatur kam nach $1 nicht zum Programm zurück"
+}
+
+# Once the window has gone and the keyboard is back with the program.
+gone() {
+  local _
+  for _ in $(seq $((${2:-10} * 5))); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && break
+    sleep 0.2
+  done
+  [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] \
+    || fail "\"$1\" nimmt keine Eingabe an: nach ${2:-10} s noch offen"
+  typing "\"$1\""
+}
+
+# A click at x y in a window, as the user clicks there; twice for a double click. A click at
+# the place of the last one within the double-click interval (Qt's 400 ms) is the second click
+# of a double click: there, a click waits for that interval to pass.
+last_click=0
+last_place=
 click() {
+  local since=$(($(date +%s%3N) - last_click))
+  [ "$1 $2 $3" = "$last_place" ] && [ "$since" -lt 500 ] && sleep "0.$(printf %03d $((500 - since)))"
   xdotool mousemove --window "$1" "$2" "$3" click --repeat "${4:-1}" --delay 80 1
+  last_click=$(date +%s%3N)
+  last_place="$1 $2 $3"
 }
 
 # The window's size as WIDTH and HEIGHT, to find what stands at its bottom: a window manager's
@@ -300,7 +338,8 @@ template_export() {
 }
 
 # An article added to a life record entry's spare parts through the article selection, closed
-# by a double click on the article's row, and keys typed at once for its quantity.
+# by a double click on the article's row, and keys typed at once for its quantity: while the
+# selection still has the keyboard, or once the window manager has handed it on.
 # Usage: spare_part <entry> <its height> <the row's y in the selection> <keys>
 spare_part() {
   local context choice
@@ -309,6 +348,7 @@ spare_part() {
   closed "$context"
   choice=$(window '^Artikelauswahl' 20)
   click "$choice" 320 "$3" 2
+  typing "dem Doppelklick in der Artikelauswahl"
   xdotool type "$4"
   gone '^Artikelauswahl'
 }
@@ -390,6 +430,21 @@ parts=$(sql "select a.Art_BstNummer, e.Ers_Anzahl from ErsDaten e join ArtDaten 
   where a.Art_BstNummer in ('KB-200', 'SH-NIT-L') order by 1;" | tr '\n' ' ')
 [ "$parts" = "KB-200 3.000000000000000 SH-NIT-L 4.000000000000000 " ] \
   || fail "Ersatzteile $parts statt Kabelbinder 3 und Schutzhandschuhe 4"
+# The end signal while another program on the machine holds the embedded engine's lock that
+# its stop waits for: the program ends all the same, once its bound for that stop has passed.
+# The engine's lock folder is the test's own, not the one every program on the machine shares.
+mkdir "$work/lock"
+(cd "$work/site" && FIREBIRD_LOCK="$work/lock" exec "$build/src/app/vexa") >"$work/vexa-locked.log" 2>&1 &
+vexa=$!
+pids+=("$vexa")
+window "Vexa Professional XE11" 60 >/dev/null
+exec 4>>"$work/lock/fb_init"
+flock -x 4
+kill -TERM "$vexa"
+for _ in $(seq 150); do kill -0 "$vexa" 2>/dev/null || break; sleep 0.2; done
+exec 4>&-
+kill -0 "$vexa" 2>/dev/null && fail "das Programm endet nicht auf das Endesignal, während ein anderes die Sperre hält"
+wait "$vexa" || true
 # A logout: the end signal, and at once the X server goes. The program ends all the same and
 # lets go of the embedded engine's lock on the machine.
 (cd "$work/site" && exec "$build/src/app/vexa") >"$work/vexa-logout.log" 2>&1 &
