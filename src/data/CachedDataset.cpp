@@ -388,7 +388,9 @@ bool CachedDataset::post()
         const QStringList userChanged = changedColumns(row);
         if (m_spec.beforePost)
             m_spec.beforePost(*this);
-        m_db.transaction([&](Tx &tx) { writeRow(tx, row, userChanged); });
+        // A save that lost a race (it waited for another workstation's change of the row or
+        // of a kept sum it moves) reads the row again and is written on what that one did.
+        m_db.retrying([&](Tx &tx) { writeRow(tx, row, userChanged); });
         row.original = row.values;
         if (std::exchange(row.isNew, false) && row.askedAt == ProposedRows::inputMark() && column(m_spec.key) >= 0)
             proposeWritten(row.values[column(m_spec.key)]);
@@ -466,7 +468,7 @@ bool CachedDataset::remove()
     }
     try {
         const QVariant key = row.original[column(m_spec.key)];
-        m_db.transaction([&](Tx &tx) {
+        m_db.retrying([&](Tx &tx) {
             tx.exec("delete from " + m_spec.table + " where " + m_spec.key + " = ?", {key});
         });
     } catch (const DbError &e) {

@@ -708,11 +708,15 @@ public:
     // not (the values of an insert or an update's assignments).
     Result run(ITransaction *tr, const QString &sql, const QVariantList &params, const QStringList &columns = {})
     {
+        // Called outside the lock: an observer may run statements of its own (another
+        // workstation's commit in the middle of a read), which it sees as well.
+        Db::StatementObserver observer;
         {
             const std::lock_guard<std::mutex> observing(statementObserverLock);
-            if (statementObserver)
-                statementObserver(sql, params);
+            observer = statementObserver;
         }
+        if (observer)
+            observer(sql, params);
         try {
             Prepared &p = prepared(tr, withSearchTexts(sql, params), sql, columns);
             if (p.parameters.size() != params.size())
@@ -1402,13 +1406,22 @@ qint64 nowMs()
 
 } // namespace
 
-Db::RetryBudget::RetryBudget(int budgetMs) : m_started(nowMs()), m_budgetMs(budgetMs) {}
+Db::RetryBudget::RetryBudget(int budgetMs) : m_started(nowMs()), m_attemptStarted(m_started), m_budgetMs(budgetMs) {}
+
+void Db::RetryBudget::startAttempt() { m_attemptStarted = nowMs(); }
 
 bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
 {
     // A commit cut off may have been stored: running it again could store it twice.
     const bool worthIt = e.isLostRace() || (e.isConnectionLost() && !e.isOutcomeUnknown());
-    if (!worthIt || nowMs() - m_started >= m_budgetMs)
+    if (!worthIt)
+        return false;
+    // In read committed a conflict with another transaction's change comes only after
+    // waiting for it to end: the attempt was that wait, and the budget starts after it.
+    const qint64 now = nowMs();
+    if (e.isLockConflict())
+        m_started += now - m_attemptStarted;
+    if (now - m_started >= m_budgetMs)
         return false;
     ++m_attempts;
     // Workstations that collided wait different random times, longer after each attempt,
