@@ -576,7 +576,7 @@ public:
     Connection(const DbSettings &settings, bool create)
         : m_status(master()->getStatus()), m_wrap(m_status),
           m_user(settings.user.isEmpty() ? QStringLiteral("SYSDBA") : settings.user.toUpper()),
-          m_designation(settings.designation)
+          m_designation(settings.designation), m_lockTimeoutMs(qint64(settings.lockTimeoutSeconds) * 1000)
     {
         try {
             IUtil *util = master()->getUtilInterface();
@@ -717,6 +717,7 @@ public:
         }
         if (observer)
             observer(sql, params);
+        const auto started = std::chrono::steady_clock::now();
         try {
             Prepared &p = prepared(tr, withSearchTexts(sql, params), sql, columns);
             if (p.parameters.size() != params.size())
@@ -754,7 +755,7 @@ public:
             }
             return result;
         } catch (const FbException &e) {
-            throw failure(e, sql);
+            throw waited(failure(e, sql), std::chrono::steady_clock::now() - started);
         }
     }
 
@@ -768,6 +769,21 @@ public:
     }
 
 private:
+    // A wait for another transaction's row that ends in the lock timeout is reported by the
+    // engine as the same update conflict as one that ends because the other side committed.
+    // The time tells them apart: a statement that failed so after the lock timeout met a row
+    // the other side still holds, and gets the lock timeout's code, which no retry takes. The
+    // engine counts the timeout in whole seconds of its clock, so it may end up to a second
+    // early.
+    DbError waited(const DbError &error, std::chrono::steady_clock::duration took) const
+    {
+        const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        if (!error.isLockConflict() || error.hasCode(isc_lock_timeout) || m_lockTimeoutMs <= 0
+            || ms < m_lockTimeoutMs - 1000)
+            return error;
+        return DbError(error.message(), error.codes() << isc_lock_timeout, error.sql());
+    }
+
     DbError failure(const FbException &e, const QString &sql = {})
     {
         DbError error = toDbError(e, m_user, m_designation, sql);
@@ -1249,6 +1265,7 @@ private:
     ThrowStatusWrapper m_wrap;
     QString m_user;
     QString m_designation;
+    qint64 m_lockTimeoutMs;
     IAttachment *m_attachment = nullptr;
     std::vector<unsigned char> m_writeTpb;
     std::vector<unsigned char> m_readTpb;
