@@ -14,10 +14,14 @@
 -- read it. Of two transactions that meet there the second waits for the first and, once that
 -- one commits, fails with an update conflict; the program's retry runs it again, and now it
 -- reads what the first one wrote. Without it each would count by the other's old rows, which
--- read committed shows them. The key's trigger locks the rows of the amounts it moves; the
--- amount's trigger locks the key's row where that lock cannot meet it: where its own row is
--- new to the key (inserted, or moved to another key's row), and a planned part always, whose
--- price is moved on its task's row.
+-- read committed shows them.
+--
+-- Every such lock follows the program's one lock order (Db.h), so that two transactions
+-- never wait for each other: the key's row (an item, an article) comes before the rows of
+-- its amounts (tasks, planned parts, orders, parts). The key's trigger, after its own row,
+-- locks the rows of the amounts it moves; an amount new to its key (inserted, or moved to
+-- another key's row) locks the key's row in a trigger before its own row is written, and so
+-- does a planned part always, whose price is moved on its task's row.
 --
 -- An amount past its column's range (ValueRanges: hours, costs and prices 0 to
 -- 9999999999999.99, purchase prices and spare-part quantities either way, intervals up to
@@ -53,7 +57,6 @@ set term ^ ;
 create trigger WalDaten_Ksk_AIUD for WalDaten
 active after insert or update or delete position 1
 as
-  declare variable agrId integer;
 begin
   if (old.Wal_Status is distinct from 4 and new.Wal_Status is distinct from 4) then
     exit;
@@ -75,10 +78,6 @@ begin
            -coalesce(case when old.Wal_FbIntKosten between 0 and 9999999999999.99 then old.Wal_FbIntKosten end, 0)
       from AgrDaten a where a.Agr_Id = old.Wal_AgrId;
   if (new.Wal_Status = 4 and new.Wal_IstDatum is not null) then
-  begin
-    -- The item's trigger has not met an order new to the item: this one meets the item.
-    if (new.Wal_AgrId is distinct from old.Wal_AgrId) then
-      select Agr_Id from AgrDaten where Agr_Id = new.Wal_AgrId with lock into :agrId;
     insert into KskDaten (Ksk_KstId, Ksk_Tag, Ksk_Material, Ksk_Dienst, Ksk_Intern)
     select a.Agr_KstId, cast(new.Wal_IstDatum as date),
            coalesce(case when new.Wal_FbErsKosten between 0 and 9999999999999.99 then new.Wal_FbErsKosten end, 0)
@@ -86,13 +85,25 @@ begin
            coalesce(case when new.Wal_FbExtKosten between 0 and 9999999999999.99 then new.Wal_FbExtKosten end, 0),
            coalesce(case when new.Wal_FbIntKosten between 0 and 9999999999999.99 then new.Wal_FbIntKosten end, 0)
       from AgrDaten a where a.Agr_Id = new.Wal_AgrId;
-  end
+end^
+
+-- The item's trigger cannot meet a done order new to the item (its row is not committed to
+-- the item yet): the order meets the item on the item's row, before the order's own row.
+create trigger WalDaten_Ksk_BIU for WalDaten
+active before insert or update position 1
+as
+  declare variable agrId integer;
+begin
+  if (new.Wal_Status = 4 and new.Wal_IstDatum is not null
+      and (inserting or new.Wal_AgrId is distinct from old.Wal_AgrId)) then
+    select Agr_Id from AgrDaten where Agr_Id = new.Wal_AgrId with lock into :agrId;
 end^
 
 -- An item that changes its centre takes its done orders along; a deleted item's orders count
 -- nowhere, and an item added with orders already pointing at its id takes them. The item's
 -- orders, done or being done, are locked first: an order done meanwhile elsewhere waits for
--- the change, or the change for it.
+-- the change, or the change for it. The tasks' trigger (AgrDaten_Ksp_AIUD) runs first and
+-- locks the item's tasks, which come before its orders in the lock order.
 create trigger AgrDaten_Ksk_AIUD for AgrDaten
 active after insert or update or delete position 1
 as

@@ -115,16 +115,22 @@ begin
 end^
 
 -- A part counts while its order is done. A part new to its order (added, or moved to it)
--- locks the order, where the order's completion meets it, and then, of a done order, its
--- article, where a change of the article's supplier meets it. A part that stays where it is
--- needs no lock: the completion and the change of supplier lock the parts themselves. A part
--- of an open order costs one read of the order: generation adds parts by the thousand.
-create trigger ErsDaten_Lieferung_AIUD for ErsDaten
-active after insert or update or delete position 1
+-- meets the order's completion on the order's row, and then, of a done order, a change of its
+-- article's supplier on the article's row. It locks them before its own row is written, the
+-- article first, as the lock order has it, so the trigger runs before the row: should the row
+-- then be refused, the statement takes back what the trigger wrote. The article is locked
+-- when the order is done as committed; should the order's completion commit between that
+-- read and the order's lock, the article is locked after the order, the one lock taken out of
+-- order and only in that moment. A part that stays where it is needs no lock: the completion
+-- and the change of supplier lock the parts themselves. A part of an open order costs two
+-- reads of the order: generation adds parts by the thousand.
+create trigger ErsDaten_Lieferung_BIUD for ErsDaten
+active before insert or update or delete position 1
 as
   declare variable status integer;
   declare variable erledigt timestamp;
   declare variable konId integer;
+  declare variable artGesperrt smallint = 0;
 begin
   if (updating and new.Ers_WalId is not distinct from old.Ers_WalId
       and new.Ers_ArtId is not distinct from old.Ers_ArtId
@@ -139,18 +145,21 @@ begin
         and a.Art_Id = old.Ers_ArtId and a.Art_KonId is not null;
   if (not deleting and new.Ers_Anzahl between -9999999999999.99 and 9999999999999.99) then
   begin
+    select Wal_Status, Wal_IstDatum from WalDaten where Wal_Id = new.Ers_WalId into :status, :erledigt;
     if (new.Ers_WalId is distinct from old.Ers_WalId or new.Ers_ArtId is distinct from old.Ers_ArtId) then
     begin
+      if (status = 4 and erledigt is not null) then
+      begin
+        select Art_Id from ArtDaten where Art_Id = new.Ers_ArtId with lock into :konId;
+        artGesperrt = 1;
+      end
       select Wal_Status, Wal_IstDatum from WalDaten where Wal_Id = new.Ers_WalId with lock into :status, :erledigt;
-      if (status = 4 and erledigt is not null) then
-        select Art_KonId from ArtDaten where Art_Id = new.Ers_ArtId with lock into :konId;
+      if (status = 4 and erledigt is not null and artGesperrt = 0) then
+        select Art_Id from ArtDaten where Art_Id = new.Ers_ArtId with lock into :konId;
     end
-    else
-    begin
-      select Wal_Status, Wal_IstDatum from WalDaten where Wal_Id = new.Ers_WalId into :status, :erledigt;
-      if (status = 4 and erledigt is not null) then
-        select Art_KonId from ArtDaten where Art_Id = new.Ers_ArtId into :konId;
-    end
+    konId = null;
+    if (status = 4 and erledigt is not null) then
+      select Art_KonId from ArtDaten where Art_Id = new.Ers_ArtId into :konId;
     if (konId is not null) then
       insert into LseDaten (Lse_KonId, Lse_Preis, Lse_Tag, Lse_Anzahl)
         values (:konId, case when new.Ers_Preis between 0 and 9999999999999.99 then new.Ers_Preis end, cast(:erledigt as date), new.Ers_Anzahl);
@@ -158,7 +167,8 @@ begin
 end^
 
 -- An article that changes its supplier takes its used parts along to the new one. It locks
--- its parts first, where a done order meets them.
+-- its parts first, where a done order meets them; its planned parts' tasks, which come before
+-- the parts in the lock order, are locked before by ArtDaten_Ksp_AIUD.
 create trigger ArtDaten_Lieferung_AIUD for ArtDaten
 active after insert or update or delete position 1
 as

@@ -26,8 +26,9 @@ set term ^ ;
 
 -- A task meets the item's change of centre on its own row, which that change locks, and the
 -- changes of its planned parts and their prices likewise; only a task new to its item locks
--- the item. A task that keeps its item reads the item and its parts once for both rows:
--- generation moves the due days of tasks by the thousand.
+-- the item, before its own row (WatDaten_Ksp_BIU), as the lock order has it. A task that
+-- keeps its item reads the item and its parts once for both rows: generation moves the due
+-- days of tasks by the thousand.
 create trigger WatDaten_Ksp_AIUD for WatDaten
 active after insert or update or delete position 1
 as
@@ -70,7 +71,7 @@ begin
     if (new.Wat_AgrId is distinct from old.Wat_AgrId) then
     begin
       gefunden = 0;
-      select Agr_KstId, 1 from AgrDaten where Agr_Id = new.Wat_AgrId with lock into :kstId, :gefunden;
+      select Agr_KstId, 1 from AgrDaten where Agr_Id = new.Wat_AgrId into :kstId, :gefunden;
     end
     if (vorher = 0 or new.Wat_Id <> old.Wat_Id) then
     begin
@@ -90,21 +91,16 @@ begin
 end^
 
 -- A planned part counts for its task at its article's price; one without article or price,
--- or with neither quantity, counts nothing. It locks its article and its task first, where
--- a new price, the task's next due day or the item's centre meet it.
+-- or with neither quantity, counts nothing. WerDaten_Ksp_BIUD has locked its article and its
+-- task, where a new price, the task's next due day or the item's centre meet it.
 create trigger WerDaten_Ksp_AIUD for WerDaten
 active after insert or update or delete position 1
 as
-  declare variable id integer;
 begin
   if (updating and new.Wer_WatId is not distinct from old.Wer_WatId
       and new.Wer_ArtId is not distinct from old.Wer_ArtId
       and new.Wer_Anzahl is not distinct from old.Wer_Anzahl) then
     exit;
-  select Art_Id from ArtDaten where Art_Id = old.Wer_ArtId with lock into :id;
-  select Art_Id from ArtDaten where Art_Id = new.Wer_ArtId with lock into :id;
-  select Wat_Id from WatDaten where Wat_Id = old.Wer_WatId with lock into :id;
-  select Wat_Id from WatDaten where Wat_Id = new.Wer_WatId with lock into :id;
   if (not inserting) then
     insert into KspDaten (Ksp_KstId, Ksp_IntvZeit, Ksp_StsId, Ksp_Tag, Ksp_Stunden, Ksp_Extern, Ksp_Teile)
     select a.Agr_KstId, t.Wat_IntvZeit, t.Wat_StsId, cast(t.Wat_NWartDatum as date), 0, 0,
@@ -121,11 +117,45 @@ begin
        and case when new.Wer_Anzahl between 0 and 9999999999999.99 then new.Wer_Anzahl end * case when p.Art_PreisEinheit between 0 and 9999999999999.99 then p.Art_PreisEinheit end <> 0;
 end^
 
+-- The locks of a planned part, taken before its own row is written: its articles, then its
+-- tasks, each by ascending id, as the lock order has it.
+create trigger WerDaten_Ksp_BIUD for WerDaten
+active before insert or update or delete position 1
+as
+  declare variable id integer;
+begin
+  if (updating and new.Wer_WatId is not distinct from old.Wer_WatId
+      and new.Wer_ArtId is not distinct from old.Wer_ArtId
+      and new.Wer_Anzahl is not distinct from old.Wer_Anzahl) then
+    exit;
+  for select Art_Id from ArtDaten where Art_Id = old.Wer_ArtId or Art_Id = new.Wer_ArtId
+      order by Art_Id with lock into :id do
+  begin
+  end
+  for select Wat_Id from WatDaten where Wat_Id = old.Wer_WatId or Wat_Id = new.Wer_WatId
+      order by Wat_Id with lock into :id do
+  begin
+  end
+end^
+
+-- The lock of a task new to its item, taken before the task's own row is written.
+create trigger WatDaten_Ksp_BIU for WatDaten
+active before insert or update position 1
+as
+  declare variable agrId integer;
+begin
+  if (new.Wat_IntvTyp in (2, 3) and new.Wat_IntvZeit between 1 and 36500 and new.Wat_NWartDatum is not null
+      and (inserting or new.Wat_AgrId is distinct from old.Wat_AgrId)) then
+    select Agr_Id from AgrDaten where Agr_Id = new.Wat_AgrId with lock into :agrId;
+end^
+
 -- An article's new price reprices the planned parts of it; a deleted article's parts count
 -- nothing, and an article added for parts already naming its id prices them. The tasks of
--- its parts are locked first, where a task's new due day meets the price.
+-- its parts are locked first, where a task's new due day meets the price; this trigger runs
+-- before the one of the supplier (ArtDaten_Lieferung_AIUD), whose parts come after the tasks
+-- in the lock order.
 create trigger ArtDaten_Ksp_AIUD for ArtDaten
-active after insert or update or delete position 2
+active after insert or update or delete position 0
 as
   declare variable watId integer;
 begin
@@ -154,9 +184,10 @@ end^
 
 -- An item that changes its centre takes its tasks along; a deleted item's tasks count
 -- nowhere, and an item added with tasks already naming its id takes them. The item's tasks
--- are locked first, where a task's new due day meets the change.
+-- are locked first, where a task's new due day meets the change; this trigger runs before the
+-- one of the orders (AgrDaten_Ksk_AIUD), which come after the tasks in the lock order.
 create trigger AgrDaten_Ksp_AIUD for AgrDaten
-active after insert or update or delete position 3
+active after insert or update or delete position 0
 as
   declare variable watId integer;
 begin

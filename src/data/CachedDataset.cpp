@@ -384,14 +384,6 @@ void CachedDataset::guarded(Tx &tx, const std::function<void()> &write)
         write();
 }
 
-void CachedDataset::inTransaction(const std::function<void(Tx &)> &fn)
-{
-    if (m_spec.guard)
-        m_db.retrying(fn);
-    else
-        m_db.transaction(fn);
-}
-
 bool CachedDataset::post()
 {
     if (m_current < 0)
@@ -404,7 +396,9 @@ bool CachedDataset::post()
         const QStringList userChanged = changedColumns(row);
         if (m_spec.beforePost)
             m_spec.beforePost(*this);
-        inTransaction([&](Tx &tx) { guarded(tx, [&] { writeRow(tx, row, userChanged); }); });
+        // A save that lost a race (it waited for another workstation's change of the row or
+        // of a kept sum it moves) reads the row again and is written on what that one did.
+        m_db.retrying([&](Tx &tx) { guarded(tx, [&] { writeRow(tx, row, userChanged); }); });
         row.original = row.values;
         if (std::exchange(row.isNew, false) && row.askedAt == ProposedRows::inputMark() && column(m_spec.key) >= 0)
             proposeWritten(row.values[column(m_spec.key)]);
@@ -482,7 +476,7 @@ bool CachedDataset::remove()
     }
     try {
         const QVariant key = row.original[column(m_spec.key)];
-        inTransaction([&](Tx &tx) {
+        m_db.retrying([&](Tx &tx) {
             guarded(tx, [&] { tx.exec("delete from " + m_spec.table + " where " + m_spec.key + " = ?", {key}); });
         });
     } catch (const DbError &e) {

@@ -157,8 +157,6 @@ private:
     void writeRow(Tx &tx, const Row &row, const QStringList &userChanged);
     // The write inside its transaction, under the table's guard when it has one.
     void guarded(Tx &tx, const std::function<void()> &write);
-    // Runs fn in one transaction, again after a lost race when the table has a guard.
-    void inTransaction(const std::function<void(Tx &)> &fn);
     void checkReferences(Tx &tx, const Row &row);
     QStringList tableColumns();
     bool failed(const DbError &error);

@@ -576,7 +576,7 @@ public:
     Connection(const DbSettings &settings, bool create)
         : m_status(master()->getStatus()), m_wrap(m_status),
           m_user(settings.user.isEmpty() ? QStringLiteral("SYSDBA") : settings.user.toUpper()),
-          m_designation(settings.designation)
+          m_designation(settings.designation), m_lockTimeoutMs(qint64(settings.lockTimeoutSeconds) * 1000)
     {
         try {
             IUtil *util = master()->getUtilInterface();
@@ -717,11 +717,16 @@ public:
     // not (the values of an insert or an update's assignments).
     Result run(ITransaction *tr, const QString &sql, const QVariantList &params, const QStringList &columns = {})
     {
+        // Called outside the lock: an observer may run statements of its own (another
+        // workstation's commit in the middle of a read), which it sees as well.
+        Db::StatementObserver observer;
         {
             const std::lock_guard<std::mutex> observing(statementObserverLock);
-            if (statementObserver)
-                statementObserver(sql, params);
+            observer = statementObserver;
         }
+        if (observer)
+            observer(sql, params);
+        const auto started = std::chrono::steady_clock::now();
         try {
             Prepared &p = prepared(tr, withSearchTexts(sql, params), sql, columns);
             if (p.parameters.size() != params.size())
@@ -759,7 +764,7 @@ public:
             }
             return result;
         } catch (const FbException &e) {
-            throw failure(e, sql);
+            throw waited(failure(e, sql), std::chrono::steady_clock::now() - started);
         }
     }
 
@@ -773,6 +778,21 @@ public:
     }
 
 private:
+    // A wait for another transaction's row that ends in the lock timeout is reported by the
+    // engine as the same update conflict as one that ends because the other side committed.
+    // The time tells them apart: a statement that failed so after the lock timeout met a row
+    // the other side still holds, and gets the lock timeout's code, which no retry takes. The
+    // engine counts the timeout in whole seconds of its clock, so it may end up to a second
+    // early.
+    DbError waited(const DbError &error, std::chrono::steady_clock::duration took) const
+    {
+        const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        if (!error.isLockConflict() || error.hasCode(isc_lock_timeout) || m_lockTimeoutMs <= 0
+            || ms < m_lockTimeoutMs - 1000)
+            return error;
+        return DbError(error.message(), error.codes() << isc_lock_timeout, error.sql());
+    }
+
     DbError failure(const FbException &e, const QString &sql = {})
     {
         DbError error = toDbError(e, m_user, m_designation, sql);
@@ -1254,6 +1274,7 @@ private:
     ThrowStatusWrapper m_wrap;
     QString m_user;
     QString m_designation;
+    qint64 m_lockTimeoutMs;
     IAttachment *m_attachment = nullptr;
     std::vector<unsigned char> m_writeTpb;
     std::vector<unsigned char> m_readTpb;
@@ -1412,13 +1433,22 @@ qint64 nowMs()
 
 } // namespace
 
-Db::RetryBudget::RetryBudget(int budgetMs) : m_started(nowMs()), m_budgetMs(budgetMs) {}
+Db::RetryBudget::RetryBudget(int budgetMs) : m_started(nowMs()), m_attemptStarted(m_started), m_budgetMs(budgetMs) {}
+
+void Db::RetryBudget::startAttempt() { m_attemptStarted = nowMs(); }
 
 bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
 {
     // A commit cut off may have been stored: running it again could store it twice.
     const bool worthIt = e.isLostRace() || (e.isConnectionLost() && !e.isOutcomeUnknown());
-    if (!worthIt || nowMs() - m_started >= m_budgetMs)
+    if (!worthIt)
+        return false;
+    // In read committed a conflict with another transaction's change comes only after
+    // waiting for it to end: the attempt was that wait, and the budget starts after it.
+    const qint64 now = nowMs();
+    if (e.isLockConflict())
+        m_started += now - m_attemptStarted;
+    if (now - m_started >= m_budgetMs)
         return false;
     ++m_attempts;
     // Workstations that collided wait different random times, longer after each attempt,

@@ -223,9 +223,19 @@ public:
     // Runs fn in one read-only snapshot transaction: every statement sees the database as
     // it stood when fn began, whatever other workstations commit meanwhile; for comparing
     // two sums that every commit changes together. A failure is a failed read.
+    //
+    // While fn runs, every read of this Db (reading(), table(), rows(), row(), value(),
+    // plan(), and a snapshot() inside) runs in that same transaction, so that a window's
+    // whole read, however many helpers it calls, sees one moment: kept sums and the rows
+    // beside them move together. Writes (transaction(), retrying(), exec()) still run in
+    // transactions of their own.
     template <typename F>
     auto snapshot(F &&fn) -> decltype(fn(std::declval<Tx &>()))
     {
+        if (m_shared) {
+            Tx tx(connection(), m_shared);
+            return fn(tx);
+        }
         try {
             return run(fn, TxMode::Snapshot);
         } catch (DbError &e) {
@@ -240,10 +250,21 @@ public:
     // be safe to run again from the start. An operation that works through a whole batch
     // the user chose gets BatchRetryMs: losing a race is contention, not a failure.
     //
+    // An attempt that waited for another workstation's uncommitted change and lost once that
+    // one committed has spent its time waiting, not racing: the budget counts from the end
+    // of that wait. A wait that ended in the lock timeout (the other side still held its
+    // rows) is refused at once: running it again would only wait once more.
+    //
     // Operations that lock rows of several tables take them in one fixed order, so that
     // two of them never wait for each other: KonDaten, MabDaten, ArtDaten, LagDaten,
-    // LasDaten, AgrDaten, WatDaten, WalDaten, ErsDaten, AbsDaten, BstDaten, BatDaten; rows
-    // of one table by ascending id.
+    // LasDaten, AgrDaten, WatDaten, WerDaten, WalDaten, ErsDaten, AbsDaten, BstDaten,
+    // BatDaten; rows of one table by ascending id. The kept-sum triggers follow it (see
+    // db/schema/097_kept_sums.sql): a key's row locks, after itself, the rows of its
+    // amounts (a cost-centre change of an item its tasks, then its orders; a price or
+    // supplier change of an article its planned parts' tasks, then its used parts; a
+    // completed or reopened order its parts), and an amount new to its key locks the key's
+    // row before its own (a done order its item, a task its item, a planned part its
+    // articles then its tasks, a part of a done order its article then its order).
     static constexpr int RetryMs = 1000;
     static constexpr int BatchRetryMs = 8000;
     template <typename F>
@@ -251,6 +272,7 @@ public:
     {
         RetryBudget budget(budgetMs);
         for (;;) {
+            budget.startAttempt();
             try {
                 return transaction(fn);
             } catch (const DbError &e) {
@@ -280,16 +302,19 @@ public:
 
 private:
     // The time left for running a transaction again, and the pause before each attempt.
+    // The time of an attempt that ended waiting for another workstation is not counted.
     class RetryBudget
     {
     public:
         explicit RetryBudget(int budgetMs);
+        void startAttempt();
         // Waits a random moment and returns true when `e` is worth another attempt and
         // time is left.
         bool pauseBeforeRetry(const DbError &e);
 
     private:
         qint64 m_started;
+        qint64 m_attemptStarted;
         int m_budgetMs;
         int m_attempts = 0;
     };
@@ -299,8 +324,25 @@ private:
     auto run(F &fn, TxMode mode) -> decltype(fn(std::declval<Tx &>()))
     {
         using R = decltype(fn(std::declval<Tx &>()));
+        if (mode == TxMode::Read && m_shared) {
+            Tx tx(connection(), m_shared);
+            return fn(tx);
+        }
         void *tr = begin(mode);
         Tx tx(connection(), tr);
+        // The snapshot's transaction is shared with the reads fn makes through this Db.
+        struct Sharing
+        {
+            void *&shared;
+            bool on;
+            ~Sharing()
+            {
+                if (on)
+                    shared = nullptr;
+            }
+        } sharing{m_shared, mode == TxMode::Snapshot};
+        if (sharing.on)
+            m_shared = tr;
         try {
             if constexpr (std::is_void_v<R>) {
                 fn(tx);
@@ -324,6 +366,8 @@ private:
 
     DbSettings m_settings;
     std::unique_ptr<Connection> m_connection;
+    // The open snapshot's transaction while snapshot() runs, null otherwise.
+    void *m_shared = nullptr;
 };
 
 QString generatorOf(const QString &table);

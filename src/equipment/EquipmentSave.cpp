@@ -44,7 +44,10 @@ EquipmentSave::Outcome EquipmentSave::Speichern(bool fragen, const SaveSettings 
         m_msrNeuBilden = true;
     QList<std::function<void()>> committed;
     try {
-        m_db.transaction([&](Tx &tx) {
+        // A save that waited for another workstation (on the item, or on a kept sum a
+        // change of cost centre moves) and lost runs again on what that one committed.
+        m_db.retrying([&](Tx &tx) {
+            committed.clear();
             committed << m_agr.postIn(tx);
             if (m_wat)
                 committed << m_wat->postIn(tx);

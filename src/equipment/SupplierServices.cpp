@@ -68,6 +68,11 @@ QList<SupplierServiceRow> withAmounts(const QList<SupplierServiceRow> &companies
 
 QList<SupplierServiceRow> SupplierServices::load(const QDate &from, const QDate &to) const
 {
+    return m_db.snapshot([&](Tx &) { return read(from, to); });
+}
+
+QList<SupplierServiceRow> SupplierServices::read(const QDate &from, const QDate &to) const
+{
     Amounts a;
     for (const DbRow &r : inRange(m_db, KeptSumTables::neubeschaffungJeLieferant(), from, to))
         if (const double preis = KeptSums::amount(r.at(1)); preis > 0)

@@ -41,5 +41,9 @@ public:
     static QList<int> columnWidths(int gridWidth);
 
 private:
+    // The read of load(), in one snapshot: the three kept sums and the companies show one
+    // moment.
+    QList<SupplierServiceRow> read(const QDate &from, const QDate &to) const;
+
     Db &m_db;
 };

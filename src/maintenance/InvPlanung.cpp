@@ -325,6 +325,17 @@ void InvPlanung::setzeAnzahlen(QList<InvKostenstelle> &stellen, const QHash<int,
 
 InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl, const Vorab &vorab) const
 {
+    return m_db.snapshot([&](Tx &) { return ladeAggregatKosten(auswahl, vorab); });
+}
+
+InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen,
+                                         const Vorab &vorab) const
+{
+    return m_db.snapshot([&](Tx &) { return ladeKstKosten(auswahl, stellen, vorab); });
+}
+
+InvPlanTabelle InvPlanung::ladeAggregatKosten(const InvAuswahl &auswahl, const Vorab &vorab) const
+{
     const KstFilter filter = kstFilter(auswahl.kstId);
     const QString msr = auswahl.msrAusBaum ? QStringLiteral("l.Lbn_Bezeichnung") : QStringLiteral("a.Agr_BenAdr");
     const DbRows agr = m_db.rows(
@@ -356,7 +367,7 @@ InvPlanTabelle InvPlanung::LadeAggregatKosten(const InvAuswahl &auswahl, const V
     return tabelle(std::move(zeilen), kosten, auswahl);
 }
 
-InvPlanTabelle InvPlanung::LadeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen,
+InvPlanTabelle InvPlanung::ladeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen,
                                          const Vorab &vorab) const
 {
     QList<InvPlanZeile> zeilen{{.id = 0, .texte = {QStringLiteral(" * unbekannt")}}};

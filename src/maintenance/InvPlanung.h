@@ -121,5 +121,11 @@ public:
     static QString Fenstertitel(const QString &eintrag, int zeilen);
 
 private:
+    // The views' reads, each run in one snapshot: kept sums and rows read by several
+    // statements show one moment, never an amount moved on one side only.
+    InvPlanTabelle ladeAggregatKosten(const InvAuswahl &auswahl, const Vorab &vorab) const;
+    InvPlanTabelle ladeKstKosten(const InvAuswahl &auswahl, const QList<InvKostenstelle> &stellen,
+                                 const Vorab &vorab) const;
+
     Db &m_db;
 };

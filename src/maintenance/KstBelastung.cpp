@@ -135,6 +135,16 @@ QString KstBelastung::TitelDetail(const QDate &von, const QDate &bis, const QStr
 
 QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a, const Vorab &vorab) const
 {
+    return m_db.snapshot([&](Tx &) { return uebersichtLesen(a, vorab); });
+}
+
+QList<KstZeile> KstBelastung::Detail(int kstId, const KstAuswahl &a) const
+{
+    return m_db.snapshot([&](Tx &) { return detailLesen(kstId, a); });
+}
+
+QList<KstZeile> KstBelastung::uebersichtLesen(const KstAuswahl &a, const Vorab &vorab) const
+{
     const DbRows stellen = m_db.rows("select Kst_Id, Kst_Nummer, Kst_Name from KstDaten order by Kst_Nummer");
     if (vorab)
         vorab(uebersichtZeilen(stellen, {}, {}, a, false));
@@ -154,7 +164,7 @@ QList<KstZeile> KstBelastung::Uebersicht(const KstAuswahl &a, const Vorab &vorab
     return uebersichtZeilen(stellen, neu, betraege, a, true);
 }
 
-QList<KstZeile> KstBelastung::Detail(int kstId, const KstAuswahl &a) const
+QList<KstZeile> KstBelastung::detailLesen(int kstId, const KstAuswahl &a) const
 {
     QVariantList pk;
     const QString stelle = KostenstelleBedingung(kstId, pk);

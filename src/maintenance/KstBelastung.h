@@ -77,5 +77,10 @@ public:
     static QStringList Druckzeilen(const QList<KstZeile> &zeilen);
 
 private:
+    // The views' reads, each run in one snapshot: a commit between two of its statements never
+    // shows an amount moved between centres on one side only.
+    QList<KstZeile> uebersichtLesen(const KstAuswahl &a, const Vorab &vorab) const;
+    QList<KstZeile> detailLesen(int kstId, const KstAuswahl &a) const;
+
     Db &m_db;
 };

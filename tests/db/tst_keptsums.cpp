@@ -4,6 +4,7 @@
 // rebuilds.
 
 #include "InvPlanung.h"
+#include "KeptSumSite.h"
 #include "KeptSumTables.h"
 #include "KstBelastung.h"
 #include "RepairLock.h"
@@ -17,139 +18,15 @@
 #include <QProcessEnvironment>
 #include <QSet>
 
+#include <QThread>
+
+#include <atomic>
 #include <future>
 #include <thread>
 
+using namespace keptsumtest;
+
 namespace {
-
-// A small site on which each table a kept-sum trigger reads or writes has rows that count:
-// an item of centre 1 with a price, an article of supplier 1 with a unit price, a forecast
-// task of the item with a planned part of the article, an open order of the task and a done
-// one, each with a part of the article.
-struct Site
-{
-    explicit Site(Db &db)
-    {
-        kst1 = insertRow(db, "KstDaten", {"Kst_Name"}, {"Werkstatt"});
-        kst2 = insertRow(db, "KstDaten", {"Kst_Name"}, {"Halle"});
-        kon1 = insertRow(db, "KonDaten", {"Kon_Firma"}, {"Lieferant 1"});
-        kon2 = insertRow(db, "KonDaten", {"Kon_Firma"}, {"Lieferant 2"});
-        agr = insertRow(db, "AgrDaten", {"Agr_Bezeichnung", "Agr_KstId", "Agr_KonId", "Agr_Preis", "Agr_IbsDatum", "Agr_LDauer"},
-                        {"Pumpe", kst1, kon1, 1000.0, QDateTime(QDate(2020, 3, 1), QTime()), 8.0});
-        art = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_KonId", "Art_PreisEinheit"}, {"Dichtung", kon1, 2.5});
-        wat = insertRow(db, "WatDaten",
-                        {"Wat_AgrId", "Wat_Bezeichnung", "Wat_IntvTyp", "Wat_IntvZeit", "Wat_NWartDatum", "Wat_IntStd",
-                         "Wat_ExtKosten"},
-                        {agr, "Wartung", 2, 30, QDateTime(QDate(2027, 1, 10), QTime()), 2.0, 10.0});
-        insertRow(db, "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {wat, art, 4.0});
-        open = insertRow(db, "WalDaten", {"Wal_AgrId", "Wal_WatId", "Wal_Status", "Wal_Bezeichnung"}, {agr, wat, 1, "offen"});
-        done = insertRow(db, "WalDaten",
-                         {"Wal_AgrId", "Wal_WatId", "Wal_Status", "Wal_Bezeichnung", "Wal_IstDatum", "Wal_KonId",
-                          "Wal_FbExtKosten", "Wal_FbIntKosten", "Wal_FbErsKosten"},
-                         {agr, wat, 4, "erledigt", QDateTime(QDate(2026, 11, 2), QTime(10, 0)), kon1, 50.0, 20.0, 7.5});
-        part(db, open);
-        part(db, done);
-    }
-
-    void part(Db &db, int walId) const
-    {
-        insertRow(db, "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Preis"}, {walId, art, 3.0, 2.5});
-    }
-
-    int kst1 = 0, kst2 = 0, kon1 = 0, kon2 = 0, agr = 0, art = 0, wat = 0, open = 0, done = 0;
-};
-
-// What the program's operations write, by the table they write: the statements of a change
-// of cost centre, of supplier and price, of a completion, of a new due day, of spare parts
-// saved onto orders and of a planned part added.
-using Operation = std::function<void(Tx &, const Site &)>;
-
-const QHash<QString, Operation> &operations()
-{
-    static const QHash<QString, Operation> ops{
-        {"AGRDATEN",
-         [](Tx &tx, const Site &s) { tx.exec("update AgrDaten set Agr_KstId = ? where Agr_Id = ?", {s.kst2, s.agr}); }},
-        {"ARTDATEN",
-         [](Tx &tx, const Site &s) {
-             tx.exec("update ArtDaten set Art_KonId = ?, Art_PreisEinheit = ? where Art_Id = ?", {s.kon2, 3.5, s.art});
-         }},
-        {"WALDATEN",
-         [](Tx &tx, const Site &s) {
-             tx.exec("update WalDaten set Wal_Status = 4, Wal_IstDatum = ?, Wal_KonId = ?, Wal_FbExtKosten = ?, "
-                     "Wal_FbIntKosten = ?, Wal_FbErsKosten = ? where Wal_Id = ?",
-                     {QDateTime(QDate(2026, 12, 1), QTime(9, 0)), s.kon1, 40.0, 30.0, 7.5, s.open});
-         }},
-        {"WATDATEN",
-         [](Tx &tx, const Site &s) {
-             tx.exec("update WatDaten set Wat_LWartDatum = ?, Wat_NWartDatum = ? where Wat_Id = ?",
-                     {QDateTime(QDate(2026, 12, 1), QTime()), QDateTime(QDate(2027, 2, 9), QTime()), s.wat});
-         }},
-        {"ERSDATEN",
-         [](Tx &tx, const Site &s) {
-             for (const int walId : {s.open, s.done})
-                 tx.exec("insert into ErsDaten (Ers_Id, Ers_WalId, Ers_ArtId, Ers_Anzahl, Ers_Preis) values (?, ?, ?, ?, ?)",
-                         {tx.nextId("ErsDaten"), walId, s.art, 1.0, 2.5});
-         }},
-        {"WERDATEN",
-         [](Tx &tx, const Site &s) {
-             tx.exec("insert into WerDaten (Wer_Id, Wer_WatId, Wer_ArtId, Wer_Anzahl) values (?, ?, ?, ?)",
-                     {tx.nextId("WerDaten"), s.wat, s.art, 2.0});
-         }},
-    };
-    return ops;
-}
-
-QString trimmed(const QVariant &v)
-{
-    return v.toString().trimmed().toUpper();
-}
-
-QSet<QString> keptTables()
-{
-    QSet<QString> names;
-    for (const KeptSumTable &t : KeptSumTables::all())
-        names << t.table.toUpper();
-    return names;
-}
-
-// The pairs of tables a kept sum joins: a trigger on one table that writes a kept table and
-// reads another table, as the database's dependencies name them. Each pair once, in order
-// of names.
-QList<QPair<QString, QString>> joinedTables(Db &db)
-{
-    const QSet<QString> kept = keptTables();
-    QHash<QString, QSet<QString>> reads;
-    QHash<QString, QString> on;
-    for (const DbRow &r : db.rows("select t.rdb$trigger_name, t.rdb$relation_name, d.rdb$depended_on_name "
-                                  "from rdb$triggers t join rdb$dependencies d on d.rdb$dependent_name = t.rdb$trigger_name "
-                                  "where coalesce(t.rdb$system_flag, 0) = 0 and d.rdb$dependent_type = 2 "
-                                  "and d.rdb$depended_on_type = 0")) {
-        on[trimmed(r.at(0))] = trimmed(r.at(1));
-        reads[trimmed(r.at(0))] << trimmed(r.at(2));
-    }
-    QSet<QPair<QString, QString>> pairs;
-    for (auto it = reads.cbegin(); it != reads.cend(); ++it) {
-        if (!it->intersects(kept))
-            continue;
-        const QString &table = on[it.key()];
-        for (const QString &other : *it)
-            if (other != table && !kept.contains(other))
-                pairs << (table < other ? qMakePair(table, other) : qMakePair(other, table));
-    }
-    QList<QPair<QString, QString>> list(pairs.cbegin(), pairs.cend());
-    std::sort(list.begin(), list.end());
-    return list;
-}
-
-// Every key and day of every kept table whose sum differs from its rows, one line each.
-QStringList drifted(Db &db)
-{
-    QStringList lines;
-    for (const KeptSumTable &t : KeptSumTables::all())
-        for (const KeptSumDrift &d : KeptSums::drift(db, t))
-            lines << KeptSums::describe(t, d);
-    return lines;
-}
 
 struct ToolRun
 {
@@ -305,9 +182,55 @@ QVariant outsideValue(const QString &column, bool floating)
     return ValueRanges::ofColumn(column)->max * 10 + 1;
 }
 
+// A window's whole read as a text: the rows it shows, with their amounts.
+using WindowRead = std::function<QString(Db &)>;
+
+QString kostenJeKostenstelle(Db &db)
+{
+    QStringList lines;
+    KstAuswahl a{.von = QDate(2020, 1, 1), .bis = QDate(2027, 12, 31), .neu = true};
+    for (const KstZeile &z : KstBelastung(db).Uebersicht(a))
+        lines << QString("%1 %2 %3").arg(z.name).arg(z.neu).arg(z.total);
+    return lines.join(u'\n');
+}
+
+QString planungJeKostenstelle(Db &db)
+{
+    InvPlanung planung(db);
+    InvAuswahl a{.startJahr = 2026, .anzJahre = 12};
+    QStringList lines;
+    for (const InvPlanZeile &z : planung.LadeKstKosten(a, planung.Kostenstellen()).zeilen) {
+        QStringList cells = z.texte;
+        for (const QVariant &v : z.werte)
+            cells << v.toString();
+        lines << cells.join(u' ');
+    }
+    return lines.join(u'\n');
+}
+
+QString lieferantenleistungen(Db &db)
+{
+    QStringList lines;
+    for (const SupplierServiceRow &r : SupplierServices(db).load(QDate(2020, 1, 1), QDate(2027, 12, 31)))
+        lines << QString("%1 %2 %3 %4").arg(r.firma).arg(r.neubeschaffung).arg(r.ersatzteile).arg(r.dienstleistungen);
+    return lines.join(u'\n');
+}
+
+// Moves everything the site counts to the other centre and the other supplier: the item, the
+// article and the done order.
+void moveEverything(Db &db, const Site &s)
+{
+    db.transaction([&](Tx &tx) {
+        tx.exec("update AgrDaten set Agr_KstId = ?, Agr_KonId = ? where Agr_Id = ?", {s.kst2, s.kon2, s.agr});
+        tx.exec("update ArtDaten set Art_KonId = ? where Art_Id = ?", {s.kon2, s.art});
+        tx.exec("update WalDaten set Wal_KonId = ? where Wal_Id = ?", {s.kon2, s.done});
+    });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(KeptSumTable)
+Q_DECLARE_METATYPE(WindowRead)
 
 class TestKeptSums : public QObject
 {
@@ -328,6 +251,8 @@ private slots:
     void toolRepairsKeptRowsPastRange();
     void olderDatabaseGetsItsKeptTables_data();
     void olderDatabaseGetsItsKeptTables();
+    void windowsReadKeptSumsAtOneMoment_data();
+    void windowsReadKeptSumsAtOneMoment();
 };
 
 void TestKeptSums::twoWorkstationsKeepEverySumEqualToItsRows_data()
@@ -729,6 +654,54 @@ void TestKeptSums::olderDatabaseGetsItsKeptTables()
     QVERIFY2(again.exitCode == 0 && again.out.contains("nichts zu ergänzen"), qPrintable(again.out));
     Db db(site.settings());
     QCOMPARE(rowsText(allSums(db)), before);
+}
+
+void TestKeptSums::windowsReadKeptSumsAtOneMoment_data()
+{
+    QTest::addColumn<WindowRead>("read");
+    QTest::newRow("Kosten je Kostenstelle") << WindowRead(kostenJeKostenstelle);
+    QTest::newRow("Investitionsplanung je Kostenstelle") << WindowRead(planungJeKostenstelle);
+    QTest::newRow("Lieferantenleistungen") << WindowRead(lieferantenleistungen);
+}
+
+// Another workstation moves every amount of the site to another centre and supplier and
+// commits just after the window has read its first kept sum: the window shows the site as it
+// stood before, every amount on one side, never the amounts read before the commit on the
+// old side and those read after it on the new one.
+void TestKeptSums::windowsReadKeptSumsAtOneMoment()
+{
+    QFETCH(WindowRead, read);
+    TestDatabase t;
+    const Site site(t.db());
+    Db window(t.settings());
+    const QString before = read(window);
+    const auto other = t.connect();
+
+    QStringList kept;
+    for (const KeptSumTable &k : KeptSumTables::all())
+        kept << k.table.toUpper();
+    QThread *const reader = QThread::currentThread();
+    std::atomic<bool> keptRead = false;
+    std::atomic<bool> moved = false;
+    Db::setStatementObserver([&](const QString &sql, const QVariantList &) {
+        if (QThread::currentThread() != reader || moved)
+            return;
+        if (keptRead) {
+            moved = true;
+            moveEverything(*other, site);
+            return;
+        }
+        const QString upper = sql.toUpper();
+        for (const QString &name : kept)
+            if (upper.contains(name))
+                keptRead = true;
+    });
+    const QString during = read(window);
+    Db::setStatementObserver({});
+    QVERIFY(moved);
+    const QString after = read(window);
+    QVERIFY(before != after);
+    QCOMPARE(during, before);
 }
 
 VEXA_TEST_MAIN(TestKeptSums)

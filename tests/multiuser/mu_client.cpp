@@ -3,8 +3,10 @@
 // of the other, moves one unit back between them, and orders an article from one of the
 // suppliers; every third round it sends that supplier's open order, so that the next
 // round opens a new one and draws a number. Then it plans a few open orders of the task
-// onto a staff member, deletes a few done orders in the clean-up, and gives everything
-// one supplier supplies to another, as the users of those windows do with a batch.
+// onto a staff member, deletes a few done orders in the clean-up, gives everything one
+// supplier supplies to another, as the users of those windows do with a batch, and saves the
+// task's item with another cost centre, as the equipment window does, which moves the kept
+// sums of the item's orders and tasks.
 //
 // mu_client <designation> <task> <location in> <location out> <suppliers a,b,..> <article>
 //           <staff a,b,..> <rounds>
@@ -14,6 +16,7 @@
 // followed by "<operation>=refused/run" for every operation and "benutzer=<database user>".
 // Exits 2 when it cannot attach at start.
 
+#include "CachedDataset.h"
 #include "DatabaseCleanup.h"
 #include "Db.h"
 #include "DmArtDb.h"
@@ -145,6 +148,24 @@ void transferAll(Db &db, const QList<int> &suppliers)
     transfer.tauschen(from, to, auswahl);
 }
 
+// Saves the task's item with a random other cost centre through the item's dataset, as the
+// equipment window saves it.
+void changeCostCentre(Db &db, int watId, const QList<int> &centres)
+{
+    if (centres.size() < 2)
+        return;
+    const QVariant agrId = db.value("select Wat_AgrId from WatDaten where Wat_Id = ?", {watId});
+    CachedDataset item(db, TableSpec::withGenerator(QStringLiteral("AgrDaten"), QStringLiteral("Agr_Id"), {}));
+    item.open("select Agr_Id, Agr_KstId from AgrDaten where Agr_Id = ?", {agrId});
+    if (item.isEmpty() || !item.setCurrentRow(0))
+        return;
+    int kstId = item.value("Agr_KstId").toInt();
+    while (kstId == item.value("Agr_KstId").toInt())
+        kstId = anyOf(centres);
+    item.setValue("Agr_KstId", kstId);
+    item.post();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -178,6 +199,9 @@ int main(int argc, char **argv)
         return 2;
     }
     DatabaseCleanup cleanup(*db);
+    QList<int> centres;
+    for (const DbRow &r : db->rows("select Kst_Id from KstDaten order by Kst_Id"))
+        centres << r.at(0).toInt();
 
     Counts counts;
     int round = 0;
@@ -204,6 +228,7 @@ int main(int argc, char **argv)
             cleanup.wartungenLoeschen(someOf(done, CleanedPerRound));
         });
         attempt(counts, presenter, "Lieferantentausch", [&] { transferAll(*db, suppliers); });
+        attempt(counts, presenter, "Kostenstelle", [&] { changeCostCentre(*db, watId, centres); });
         const bool ok = counts.refused() == before;
         std::printf("runde %d %s\n", round + 1, ok ? "ok" : "verweigert");
         std::fflush(stdout);
