@@ -132,9 +132,10 @@ select g.*, a.*, t.*
   left join AtpDaten t on t.Atp_Id = a.Art_AtpId;
 
 -- Per article the quantity reserved by work-order spare parts and still waiting for
--- stock.
+-- stock. Here, as in every sum of the program, a quantity past its column's range (only an
+-- outside program stores one) counts as none.
 create view ERS_RES (EARTID, RESERVIERT) as
-select Ers_ArtId, sum(Ers_Reserviert)
+select Ers_ArtId, sum(case when Ers_Reserviert <= 9999999999999.99 then Ers_Reserviert end)
   from ErsDaten
  where Ers_Reserviert > 0
  group by Ers_ArtId;
@@ -144,7 +145,9 @@ select Ers_ArtId, sum(Ers_Reserviert)
 -- the stock overview does not ask for a second order of the same parts. A line delivered
 -- in full or beyond adds nothing.
 create view BST_OFF (BARTID, BESTELLT) as
-select t.Bat_ArtId, sum(t.Bat_Anzahl - coalesce(t.Bat_Geliefert, 0))
+select t.Bat_ArtId,
+       sum(case when t.Bat_Anzahl between 0 and 9999999999999.99 then t.Bat_Anzahl end
+           - coalesce(case when t.Bat_Geliefert between 0 and 9999999999999.99 then t.Bat_Geliefert end, 0))
   from BatDaten t
   join BstDaten b on b.Bst_Id = t.Bat_BstId
  where t.Bat_ArtId > 0

@@ -23,6 +23,10 @@
 -- another key's row) locks the key's row in a trigger before its own row is written, and so
 -- does a planned part always, whose price is moved on its task's row.
 --
+-- The kept-sum scripts create or alter their triggers: `vexa-db upgrade` runs a script again
+-- on a database that lacks its tables, and a trigger of it that reads no kept table may be
+-- there all the same.
+--
 -- An amount past its column's range (ValueRanges: hours, costs and prices 0 to
 -- 9999999999999.99, purchase prices and spare-part quantities either way, intervals up to
 -- 36500 days), which only an outside program can store, counts as none here as everywhere the
@@ -54,7 +58,7 @@ set term ^ ;
 -- A done order (status 4 with an execution date) of an existing item counts for the item's
 -- centre. Orders that are not done, before and after, cost one comparison: generation
 -- inserts open orders by the thousand.
-create trigger WalDaten_Ksk_AIUD for WalDaten
+create or alter trigger WalDaten_Ksk_AIUD for WalDaten
 active after insert or update or delete position 1
 as
 begin
@@ -89,7 +93,7 @@ end^
 
 -- The item's trigger cannot meet a done order new to the item (its row is not committed to
 -- the item yet): the order meets the item on the item's row, before the order's own row.
-create trigger WalDaten_Ksk_BIU for WalDaten
+create or alter trigger WalDaten_Ksk_BIU for WalDaten
 active before insert or update position 1
 as
   declare variable agrId integer;
@@ -104,7 +108,7 @@ end^
 -- orders, done or being done, are locked first: an order done meanwhile elsewhere waits for
 -- the change, or the change for it. The tasks' trigger (AgrDaten_Ksp_AIUD) runs first and
 -- locks the item's tasks, which come before its orders in the lock order.
-create trigger AgrDaten_Ksk_AIUD for AgrDaten
+create or alter trigger AgrDaten_Ksk_AIUD for AgrDaten
 active after insert or update or delete position 1
 as
   declare variable walId integer;
@@ -139,7 +143,7 @@ begin
 end^
 
 -- An item counts with its price for its centre on its commissioning day.
-create trigger AgrDaten_Ksi_AIUD for AgrDaten
+create or alter trigger AgrDaten_Ksi_AIUD for AgrDaten
 active after insert or update or delete position 2
 as
 begin

@@ -36,7 +36,7 @@ create index IDX_LSD_TAG_KONID on LsdDaten (Lsd_Tag, Lsd_KonId);
 
 set term ^ ;
 
-create trigger AgrDaten_Lieferung_AIUD for AgrDaten
+create or alter trigger AgrDaten_Lieferung_AIUD for AgrDaten
 active after insert or update or delete position 1
 as
 begin
@@ -57,7 +57,7 @@ end^
 -- An order counts on the day it was done while it is done (status 4): its services for its
 -- company, its parts for their articles' companies. An order that starts or stops counting
 -- its parts locks them first, where an article changing its supplier meets it.
-create trigger WalDaten_Lieferung_AIUD for WalDaten
+create or alter trigger WalDaten_Lieferung_AIUD for WalDaten
 active after insert or update or delete position 1
 as
   declare variable vorher smallint = 0;
@@ -124,7 +124,7 @@ end^
 -- order and only in that moment. A part that stays where it is needs no lock: the completion
 -- and the change of supplier lock the parts themselves. A part of an open order costs two
 -- reads of the order: generation adds parts by the thousand.
-create trigger ErsDaten_Lieferung_BIUD for ErsDaten
+create or alter trigger ErsDaten_Lieferung_BIUD for ErsDaten
 active before insert or update or delete position 1
 as
   declare variable status integer;
@@ -169,7 +169,7 @@ end^
 -- An article that changes its supplier takes its used parts along to the new one. It locks
 -- its parts first, where a done order meets them; its planned parts' tasks, which come before
 -- the parts in the lock order, are locked before by ArtDaten_Ksp_AIUD.
-create trigger ArtDaten_Lieferung_AIUD for ArtDaten
+create or alter trigger ArtDaten_Lieferung_AIUD for ArtDaten
 active after insert or update or delete position 1
 as
   declare variable ersId integer;

@@ -29,7 +29,7 @@ set term ^ ;
 -- the item, before its own row (WatDaten_Ksp_BIU), as the lock order has it. A task that
 -- keeps its item reads the item and its parts once for both rows: generation moves the due
 -- days of tasks by the thousand.
-create trigger WatDaten_Ksp_AIUD for WatDaten
+create or alter trigger WatDaten_Ksp_AIUD for WatDaten
 active after insert or update or delete position 1
 as
   declare variable vorher smallint = 0;
@@ -93,7 +93,7 @@ end^
 -- A planned part counts for its task at its article's price; one without article or price,
 -- or with neither quantity, counts nothing. WerDaten_Ksp_BIUD has locked its article and its
 -- task, where a new price, the task's next due day or the item's centre meet it.
-create trigger WerDaten_Ksp_AIUD for WerDaten
+create or alter trigger WerDaten_Ksp_AIUD for WerDaten
 active after insert or update or delete position 1
 as
 begin
@@ -119,7 +119,7 @@ end^
 
 -- The locks of a planned part, taken before its own row is written: its articles, then its
 -- tasks, each by ascending id, as the lock order has it.
-create trigger WerDaten_Ksp_BIUD for WerDaten
+create or alter trigger WerDaten_Ksp_BIUD for WerDaten
 active before insert or update or delete position 1
 as
   declare variable id integer;
@@ -139,7 +139,7 @@ begin
 end^
 
 -- The lock of a task new to its item, taken before the task's own row is written.
-create trigger WatDaten_Ksp_BIU for WatDaten
+create or alter trigger WatDaten_Ksp_BIU for WatDaten
 active before insert or update position 1
 as
   declare variable agrId integer;
@@ -154,7 +154,7 @@ end^
 -- its parts are locked first, where a task's new due day meets the price; this trigger runs
 -- before the one of the supplier (ArtDaten_Lieferung_AIUD), whose parts come after the tasks
 -- in the lock order.
-create trigger ArtDaten_Ksp_AIUD for ArtDaten
+create or alter trigger ArtDaten_Ksp_AIUD for ArtDaten
 active after insert or update or delete position 0
 as
   declare variable watId integer;
@@ -186,7 +186,7 @@ end^
 -- nowhere, and an item added with tasks already naming its id takes them. The item's tasks
 -- are locked first, where a task's new due day meets the change; this trigger runs before the
 -- one of the orders (AgrDaten_Ksk_AIUD), which come after the tasks in the lock order.
-create trigger AgrDaten_Ksp_AIUD for AgrDaten
+create or alter trigger AgrDaten_Ksp_AIUD for AgrDaten
 active after insert or update or delete position 0
 as
   declare variable watId integer;

@@ -20,7 +20,7 @@ create index IDX_KSV_TAG_KSTID on KsvDaten (Ksv_Tag, Ksv_KstId);
 
 set term ^ ;
 
-create trigger AgrDaten_Ksv_AIUD for AgrDaten
+create or alter trigger AgrDaten_Ksv_AIUD for AgrDaten
 active after insert or update or delete position 4
 as
   declare variable tag date;

@@ -29,7 +29,7 @@ create index IDX_LSDMONATE_TAG_KONID on LsdMonate (Lsd_Tag, Lsd_KonId);
 
 set term ^ ;
 
-create trigger LseDaten_Monate_AIUD for LseDaten
+create or alter trigger LseDaten_Monate_AIUD for LseDaten
 active after insert or update or delete position 0
 as
 begin
@@ -43,7 +43,7 @@ begin
       values (new.Lse_KonId, new.Lse_Preis, dateadd(1 - extract(day from new.Lse_Tag) day to new.Lse_Tag), new.Lse_Anzahl);
 end^
 
-create trigger LsdDaten_Monate_AIUD for LsdDaten
+create or alter trigger LsdDaten_Monate_AIUD for LsdDaten
 active after insert or update or delete position 0
 as
 begin
