@@ -73,11 +73,6 @@ MsgButton sayYes(const Message &message)
     return MsgButton::Cancel;
 }
 
-QString captionOf(QString text)
-{
-    return text.remove(u'&').simplified().toLower();
-}
-
 // Commands the walking user leaves alone: leaving without saving (the walk closes the
 // dialog), the help, and printing on paper or handing over a mail, which reach outside the
 // program.
@@ -86,7 +81,7 @@ bool leftAlone(const QString &text)
     static const QStringList leaving{QStringLiteral("beenden"), QStringLiteral("schliessen"),
                                      QStringLiteral("schließen"), QStringLiteral("abbrechen"),
                                      QStringLiteral("beenden ohne sichern")};
-    const QString c = captionOf(text);
+    const QString c = plainCaption(text).toLower();
     return c.isEmpty() || leaving.contains(c) || c.contains(QLatin1String("hilfe")) || c == QLatin1String("drucken")
         || c.contains(QLatin1String("mail"));
 }

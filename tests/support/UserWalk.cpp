@@ -53,19 +53,6 @@ namespace {
 
 const QString Step = QStringLiteral(" › ");
 
-QString plain(QString text)
-{
-    return text.remove(u'&').simplified();
-}
-
-// What a user reads on an action or a button: its text, or its hint where it shows an icon.
-template <typename T>
-QString captionOf(const T *item)
-{
-    const QString text = plain(item->text());
-    return text.isEmpty() ? plain(item->toolTip()) : text;
-}
-
 // An action that ends the window or the program; its caption says so.
 bool endsWindowOrProgram(const QString &caption)
 {
@@ -303,7 +290,7 @@ QList<UserWalk::Item> UserWalk::navigationItems()
             if (button->isHidden() || !button->isEnabled() || module == 0 || seen.contains(module))
                 continue;
             seen << module;
-            items << Item{button->objectName(), plain(button->text()), module};
+            items << Item{button->objectName(), plainCaption(button->text()), module};
         }
     }
     return items;
@@ -382,7 +369,7 @@ void UserWalk::walkWindow(QWidget *window, const QString &path)
                 break;
             tree->setCurrentIndex(node);
             chooseFirstRows(window);
-            const QString where = path + Step + plain(node.data().toString());
+            const QString where = path + Step + plainCaption(node.data().toString());
             if (m_options.visit)
                 m_options.visit(window, where);
             walkView(window, window, where);
@@ -442,7 +429,7 @@ void UserWalk::walkNodeKinds(QWidget *window, QTreeView *tree, const QString &pa
         if (kinds.contains(kind))
             continue;
         kinds.insert(kind);
-        const QString where = path + Step + plain(node.data().toString());
+        const QString where = path + Step + plainCaption(node.data().toString());
         if (m_options.visit)
             m_options.visit(window, where);
         walkView(window, window, where);
@@ -513,7 +500,7 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
                 continue;
             tabs->setCurrentIndex(i);
             chooseFirstRows(window);
-            const QString where = path + Step + plain(tabs->tabText(i));
+            const QString where = path + Step + plainCaption(tabs->tabText(i));
             if (m_options.visit)
                 m_options.visit(window, where);
             walkView(window, tabs->widget(i), where);
@@ -572,7 +559,7 @@ QList<UserWalk::Found> UserWalk::findActions(QWidget *window, const QString &pat
 
 void UserWalk::addMenu(QMenu *menu, const QString &path, QList<Found> &found, QWidget *popupAt, QPoint at)
 {
-    const QString where = plain(menu->title()).isEmpty() ? path : path + Step + plain(menu->title());
+    const QString where = plainCaption(menu->title()).isEmpty() ? path : path + Step + plainCaption(menu->title());
     addActions(menu->actions(), where, found, popupAt, at);
 }
 
@@ -924,7 +911,7 @@ bool UserWalk::keysArrived(int ms)
 QString UserWalk::pathOf(QWidget *window) const
 {
     const QString from = m_shown.isEmpty() ? m_actionPath : m_shown.last().second;
-    return from + Step + plain(window->windowTitle());
+    return from + Step + plainCaption(window->windowTitle());
 }
 
 #include "UserWalk.moc"

@@ -75,6 +75,20 @@ namespace TypedAhead {
 class FocusWithheld;
 }
 
+// A caption as a user reads it: without the mark of its shortcut letter.
+inline QString plainCaption(QString text)
+{
+    return text.remove(u'&').simplified();
+}
+
+// What a user reads on an action or a button: its text, or its hint where it shows an icon.
+template <typename T>
+QString captionOf(const T *item)
+{
+    const QString text = plainCaption(item->text());
+    return text.isEmpty() ? plainCaption(item->toolTip()) : text;
+}
+
 // Called by a walk test's main before its application object exists: offscreen, the screen
 // is 1280 x 800 (the platform's own default is 800 x 800).
 void useWalkScreen();

@@ -39,18 +39,6 @@
 
 namespace {
 
-QString plain(QString text)
-{
-    return text.remove(u'&').simplified();
-}
-
-template <typename T>
-QString captionOf(const T *item)
-{
-    const QString text = plain(item->text());
-    return text.isEmpty() ? plain(item->toolTip()) : text;
-}
-
 // The rows a list or tree shows from its top, each with the texts of its columns: a tree's
 // rows as expanded, at most `bound` of them.
 QString rowsInView(const QAbstractItemView *view, int bound = 60)
