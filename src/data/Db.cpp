@@ -598,40 +598,24 @@ public:
             m_attachment = create ? provider->createDatabase(&m_wrap, name.constData(), len, buf)
                                   : provider->attachDatabase(&m_wrap, name.constData(), len, buf);
 
-            Ref<IXpbBuilder> tpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
-            tpb->insertTag(&m_wrap, isc_tpb_write);
-            tpb->insertTag(&m_wrap, isc_tpb_read_committed);
-            tpb->insertTag(&m_wrap, isc_tpb_rec_version);
-            tpb->insertTag(&m_wrap, isc_tpb_wait);
-            tpb->insertInt(&m_wrap, isc_tpb_lock_timeout, settings.lockTimeoutSeconds);
-            const unsigned char *t = tpb->getBuffer(&m_wrap);
-            m_writeTpb.assign(t, t + tpb->getBufferLength(&m_wrap));
-
+            // A transaction's parameters: its tags, and a lock timeout for one that waits.
+            const auto parameters = [&](std::initializer_list<unsigned char> tags, bool waits) {
+                Ref<IXpbBuilder> tpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
+                for (const unsigned char tag : tags)
+                    tpb->insertTag(&m_wrap, tag);
+                tpb->insertTag(&m_wrap, waits ? isc_tpb_wait : isc_tpb_nowait);
+                if (waits)
+                    tpb->insertInt(&m_wrap, isc_tpb_lock_timeout, settings.lockTimeoutSeconds);
+                const unsigned char *t = tpb->getBuffer(&m_wrap);
+                return decltype(m_writeTpb)(t, t + tpb->getBufferLength(&m_wrap));
+            };
+            m_writeTpb = parameters({isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version}, true);
             // A read-only read-committed transaction is ended by the engine without a write
             // to the transaction inventory, so a database with forced writes does not sync
             // the disk for each list read. It never waits: it reads the last committed version.
-            Ref<IXpbBuilder> rtpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
-            rtpb->insertTag(&m_wrap, isc_tpb_read);
-            rtpb->insertTag(&m_wrap, isc_tpb_read_committed);
-            rtpb->insertTag(&m_wrap, isc_tpb_rec_version);
-            rtpb->insertTag(&m_wrap, isc_tpb_nowait);
-            const unsigned char *r = rtpb->getBuffer(&m_wrap);
-            m_readTpb.assign(r, r + rtpb->getBufferLength(&m_wrap));
-
-            Ref<IXpbBuilder> stpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
-            stpb->insertTag(&m_wrap, isc_tpb_read);
-            stpb->insertTag(&m_wrap, isc_tpb_concurrency);
-            stpb->insertTag(&m_wrap, isc_tpb_nowait);
-            const unsigned char *st = stpb->getBuffer(&m_wrap);
-            m_snapshotTpb.assign(st, st + stpb->getBufferLength(&m_wrap));
-
-            Ref<IXpbBuilder> wstpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
-            wstpb->insertTag(&m_wrap, isc_tpb_write);
-            wstpb->insertTag(&m_wrap, isc_tpb_concurrency);
-            wstpb->insertTag(&m_wrap, isc_tpb_wait);
-            wstpb->insertInt(&m_wrap, isc_tpb_lock_timeout, settings.lockTimeoutSeconds);
-            const unsigned char *wst = wstpb->getBuffer(&m_wrap);
-            m_snapshotWriteTpb.assign(wst, wst + wstpb->getBufferLength(&m_wrap));
+            m_readTpb = parameters({isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version}, false);
+            m_snapshotTpb = parameters({isc_tpb_read, isc_tpb_concurrency}, false);
+            m_snapshotWriteTpb = parameters({isc_tpb_write, isc_tpb_concurrency}, true);
         } catch (const FbException &e) {
             const DbError err = toDbError(e, m_user, m_designation);
             m_status->dispose();
