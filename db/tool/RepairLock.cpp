@@ -37,7 +37,8 @@ bool openElsewhere(const DbError &e)
     return e.hasCode(isc_already_opened);
 }
 
-void run(const DbSettings &settings, const std::function<void()> &waiting, const std::function<void(Db &)> &repair)
+void run(const DbSettings &settings, const std::function<void()> &waiting, const std::function<void(Db &)> &repair,
+         const std::function<void(Db &)> &opened)
 {
     DbSettings lockSettings = settings;
     lockSettings.lockTimeoutSeconds = WaitSeconds;
@@ -47,8 +48,11 @@ void run(const DbSettings &settings, const std::function<void()> &waiting, const
     for (;;) {
         bool held = false;
         try {
-            if (!lock)
+            if (!lock) {
                 lock = std::make_unique<Db>(lockSettings);
+                if (opened)
+                    opened(*lock);
+            }
             lock->transaction([&](Tx &tx) {
                 tx.exec(QStringLiteral("insert into SysDaten (Sys_Id, Sys_ParBezeichnung) values (?, ?)"),
                         {RepairRow, QStringLiteral("vexa-db: Reparatur der mitgeführten Summen")});

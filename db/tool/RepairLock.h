@@ -28,7 +28,10 @@ namespace RepairLock {
 // it, or another process holds the file the embedded engine opens, `waiting` is called once and
 // the repair waits until the other one ends: another repair however long it takes, another
 // process's hold on the file at most ten minutes (then the failure that it holds it).
-void run(const DbSettings &settings, const std::function<void()> &waiting, const std::function<void(Db &)> &repair);
+// `opened`, when given, is called with the lock's connection once it is attached and before the
+// lock is taken: whatever it throws ends the run with nothing taken.
+void run(const DbSettings &settings, const std::function<void()> &waiting, const std::function<void(Db &)> &repair,
+         const std::function<void(Db &)> &opened = {});
 
 // Whether the failure is that of a database file another process holds with the embedded engine.
 bool openElsewhere(const DbError &e);

@@ -16,18 +16,6 @@ bool isDataStatement(const QString &statement)
     return re.match(statement).hasMatch();
 }
 
-// The tables and views a script creates, upper-case.
-QStringList createdRelations(const QStringList &statements)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(?:RE)?CREATE\s+(?:TABLE|VIEW)\s+(\w+))"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    QStringList names;
-    for (const QString &statement : statements)
-        if (const QRegularExpressionMatch m = re.match(statement); m.hasMatch())
-            names << m.captured(1).toUpper();
-    return names;
-}
-
 QStringList upper(const QStringList &names)
 {
     QStringList result;
@@ -37,6 +25,17 @@ QStringList upper(const QStringList &names)
 }
 
 } // namespace
+
+QStringList SchemaBuilder::createdRelations(const QString &script)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(?:RE)?CREATE\s+(?:TABLE|VIEW)\s+(\w+))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString &statement : splitSqlScript(script))
+        if (const QRegularExpressionMatch m = re.match(statement); m.hasMatch())
+            names << m.captured(1).toUpper();
+    return names;
+}
 
 QStringList SchemaBuilder::runScriptsCreating(const QString &folder, const QStringList &relations)
 {
@@ -51,7 +50,7 @@ QStringList SchemaBuilder::runScriptsCreating(const QString &folder, const QStri
         if (!file.open(QIODevice::ReadOnly))
             throw DbError("Skript " + name + " kann nicht gelesen werden.");
         const QString text = QString::fromUtf8(file.readAll());
-        const QStringList created = createdRelations(splitSqlScript(text));
+        const QStringList created = createdRelations(text);
         bool needed = false;
         QStringList present;
         for (const QString &r : created) {

@@ -23,6 +23,8 @@ public:
     // picks indexes that read a whole year or register. Run once the data is in, and again on
     // a site in use as its tables grow. Returns how many indexes it computed.
     int computeIndexStatistics();
+    // The tables and views a script creates, upper case.
+    static QStringList createdRelations(const QString &script);
 
 private:
     Db &m_db;

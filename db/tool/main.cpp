@@ -1,12 +1,15 @@
 #include "Db.h"
 #include "DemoDocuments.h"
 #include "KeptSumTables.h"
+#include "ProgramDatabase.h"
 #include "ProgramRights.h"
+#include "Refusal.h"
 #include "RepairLock.h"
 #include "ScaleGenerator.h"
 #include "SchemaBuilder.h"
 #include "ServerReach.h"
 #include "SiteLogin.h"
+#include "SiteRepair.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +19,8 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,11 +38,13 @@ int usage()
                            "       vexa-db statistics DATEI|HOST:PFAD\n"
                            "  baut die mitgeführten Summen, die von ihren Zeilen abweichen, aus den Zeilen neu auf,\n"
                            "  fasst sie zusammen und berechnet die Statistik jedes Index neu\n"
-                           "  (als Eigentümer der Datenbank, im laufenden Betrieb; nach jeder Sicherung);\n"
-                           "  läuft schon eine Reparatur, wartet dieser Aufruf, bis sie endet\n"
+                           "  (im laufenden Betrieb, nach jeder Sicherung; die Indexstatistik nur als Eigentümer\n"
+                           "  der Datenbank oder Administrator); läuft schon eine Reparatur, wartet dieser Aufruf,\n"
+                           "  bis sie endet\n"
                            "       vexa-db upgrade DATEI|HOST:PFAD\n"
                            "  legt die Tabellen der mitgeführten Summen an, die einer älteren Datenbank fehlen,\n"
-                           "  und berechnet sie aus den Daten (als Eigentümer der Datenbank)\n"
+                           "  gibt den Benutzern des Programms die Rechte darauf und berechnet sie aus den Daten\n"
+                           "  (als Eigentümer der Datenbank, während kein Arbeitsplatz mit ihr verbunden ist)\n"
                            "       vexa-db login DATEI|HOST:PFAD on|off\n"
                            "  schaltet das Anmelden mit Benutzername und Kennwort (Login-Modus) ein oder aus;\n"
                            "  eingeschaltet wird er nur, wenn sich jemand anmelden kann, der Benutzer verwalten darf\n"
@@ -170,13 +175,6 @@ Call parseArguments(const QStringList &args)
         return refused(refusal);
     return {o, {}};
 }
-
-// What a refused command leaves the user to read; the tool ends with status 2 and has
-// changed nothing.
-struct Refusal
-{
-    QString text;
-};
 
 QString passwordCommand(const QString &target)
 {
@@ -329,84 +327,6 @@ bool check(Db &db)
     return false;
 }
 
-// The sums the database keeps, of the tables it has: where one differs from its rows, rebuilt
-// from them; then folded, for they grow by a row for every change, and folded they hold one
-// row per key and day, which is what the windows read fastest.
-void keepSums(Db &db, const QStringList &lacking = {})
-{
-    for (const KeptSumTable &table : KeptSumTables::all()) {
-        if (!KeptSums::present(table, lacking))
-            continue;
-        const int rebuilt = KeptSums::rebuild(db, table);
-        if (rebuilt > 0)
-            QTextStream(stdout) << table.table << ": " << rebuilt << " Summen aus ihren Zeilen neu aufgebaut.\n";
-        KeptSums::fold(db, table);
-    }
-}
-
-// Runs a repair of the kept sums while no other one runs (RepairLock), saying so when it waits.
-void repairAlone(const QString &target, const std::function<void(Db &)> &repair)
-{
-    RepairLock::run(
-        DbSettings::fromEnvironment(target),
-        [] {
-            QTextStream(stderr) << "vexa-db: Eine andere Reparatur der mitgeführten Summen läuft gerade, oder ein anderer "
-                                   "Vorgang hat die Datenbank geöffnet; diese wartet, bis er endet.\n";
-        },
-        repair);
-}
-
-// The kept sums repaired, then every index's statistics computed, whatever the repair did: a
-// failed repair leaves the statistics as needed as a good one. A database without some kept
-// tables has the others repaired and is told what it lacks. True when all went well.
-bool statistics(const QString &target)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QStringList lacking;
-    QString failure;
-    repairAlone(target, [&](Db &db) {
-        lacking = KeptSums::missing(db);
-        try {
-            keepSums(db, lacking);
-        } catch (const DbError &e) {
-            if (e.isConnectionLost())
-                throw;
-            failure = e.message();
-        }
-        const int indexes = SchemaBuilder(db).computeIndexStatistics();
-        QTextStream(stdout) << "Statistik von " << indexes << " Indizes neu berechnet (" << timer.elapsed() / 1000
-                            << " s).\n";
-    });
-    QTextStream err(stderr);
-    if (!lacking.isEmpty())
-        err << "vexa-db: " << KeptSums::missingText(lacking) << "\n";
-    if (!failure.isEmpty())
-        err << "vexa-db: Die mitgeführten Summen sind nicht neu aufgebaut: " << failure << "\n";
-    return lacking.isEmpty() && failure.isEmpty();
-}
-
-// The kept tables an older database lacks, made by the same scripts that make a new database's,
-// and their sums computed from the data.
-void upgrade(const QString &target)
-{
-    repairAlone(target, [&](Db &db) {
-        QTextStream out(stdout);
-        const QStringList lacking = KeptSums::missing(db);
-        if (lacking.isEmpty()) {
-            out << "Die Datenbank hat jede Tabelle der mitgeführten Summen; es ist nichts zu ergänzen.\n";
-            return;
-        }
-        const QStringList scripts = SchemaBuilder(db).runScriptsCreating(QStringLiteral(":/schema"), lacking);
-        if (const QStringList still = KeptSums::missing(db); !still.isEmpty())
-            throw DbError(KeptSums::missingText(still));
-        out << "Angelegt: " << lacking.join(QStringLiteral(", ")) << " (" << scripts.join(QStringLiteral(", "))
-            << ").\n";
-        out.flush();
-        keepSums(db);
-    });
-}
-
 // What the user reads of a failure: a server that does not answer is named with its host and port.
 QString failureText(const DbError &e, const QString &designation)
 {
@@ -434,34 +354,33 @@ int main(int argc, char **argv)
         return usage();
 
     try {
+        const auto opened = [&] {
+            auto db = std::make_unique<Db>(DbSettings::fromEnvironment(options->target));
+            ProgramDatabase::require(*db, options->target);
+            return db;
+        };
         if (options->loginModus) {
-            Db db(DbSettings::fromEnvironment(options->target));
-            switchLoginModus(db, options->target, *options->loginModus);
+            switchLoginModus(*opened(), options->target, *options->loginModus);
             return 0;
         }
         if (options->administratorPassword) {
-            Db db(DbSettings::fromEnvironment(options->target));
-            setAdministratorPassword(db);
+            setAdministratorPassword(*opened());
             return 0;
         }
         if (!options->grantee.isEmpty()) {
-            Db db(DbSettings::fromEnvironment(options->target));
-            grant(db, options->grantee);
+            grant(*opened(), options->grantee);
             return 0;
         }
-        if (options->check) {
-            Db db(DbSettings::fromEnvironment(options->target));
-            return check(db) ? 0 : 1;
-        }
+        if (options->check)
+            return check(*opened()) ? 0 : 1;
         if (options->statisticsOnly)
-            return statistics(options->target) ? 0 : 1;
+            return SiteRepair::statistics(DbSettings::fromEnvironment(options->target)) ? 0 : 1;
         if (options->upgrade) {
-            upgrade(options->target);
+            SiteRepair::upgrade(DbSettings::fromEnvironment(options->target));
             return 0;
         }
         if (!options->documents.isEmpty()) {
-            Db db(DbSettings::fromEnvironment(options->target));
-            const int written = layDownDemoDocuments(db, options->documents);
+            const int written = layDownDemoDocuments(*opened(), options->documents);
             QTextStream(stdout) << written << " Demo-Dokumente angelegt.\n";
             return 0;
         }
@@ -479,7 +398,7 @@ int main(int argc, char **argv)
                 out.flush();
             }).run();
         }
-        keepSums(*db);
+        SiteRepair::keepSums(*db);
         if (options->statistics)
             builder.computeIndexStatistics();
     } catch (const Refusal &r) {

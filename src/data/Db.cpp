@@ -120,6 +120,13 @@ DbError toDbError(const FbException &e, const QString &user, const QString &desi
     // A folder named as the database: the engine opens it and fails on its first read.
     if (codes.contains(isc_io_error) && systemErrorNumber(e.getStatus()) == EISDIR)
         return DbError(QStringLiteral("%1 ist ein Ordner, keine Datenbank.").arg(designation), codes, sql);
+    // A file that is there but holds no database (a document, a backup): the engine finds no
+    // database header in it, or, in a file shorter than a page, reads less than one without a
+    // fault of the system.
+    const bool shortRead = codes.contains(isc_io_error) && systemErrorNumber(e.getStatus()) == 0
+                           && statusArguments(e.getStatus(), isc_io_error).value(0).startsWith(QLatin1String("read"));
+    if (codes.contains(isc_bad_db_format) || shortRead)
+        return DbError(QStringLiteral("Die Datei %1 ist keine Datenbank.").arg(designation), codes, sql);
     // A database file the engine could not open or create: the user learns which database
     // is missing or there already, not the engine's system call.
     if (const QString operation = statusArguments(e.getStatus(), isc_io_error).value(0);

@@ -124,6 +124,19 @@ Granted grantTo(Db &db, const QString &user)
     return granted;
 }
 
+QStringList programUsers(Db &db)
+{
+    QStringList users;
+    for (const DbRow &r : db.rows(QStringLiteral("select distinct trim(p.rdb$user) from rdb$user_privileges p "
+                                                 "join rdb$relations r on r.rdb$relation_name = p.rdb$relation_name "
+                                                 "where p.rdb$relation_name = ? and p.rdb$object_type = 0 "
+                                                 "and p.rdb$user_type = 8 and p.rdb$privilege = ? "
+                                                 "and p.rdb$user <> r.rdb$owner_name and p.rdb$user <> ?"),
+                                  {QStringLiteral("SYSDATEN"), QStringLiteral("I"), QStringLiteral("PUBLIC")}))
+        users << r.at(0).toString();
+    return users;
+}
+
 Readable readEverything(Db &db)
 {
     Readable readable;

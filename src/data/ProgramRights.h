@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,6 +38,11 @@ QString userNameRefusal(const QString &user);
 // connection of the database's owner or an administrator. Throws DbError when the name is
 // refused (above, or it names a role of the database) or the server refuses a grant.
 Granted grantTo(Db &db, const QString &user);
+
+// The database users that hold the program's rights, known by the right to write the
+// program's parameters (SysDaten), which grantTo() gives and nothing but the program needs;
+// the owner of the tables and PUBLIC are none of them. Upper case.
+QStringList programUsers(Db &db);
 
 struct Readable
 {
