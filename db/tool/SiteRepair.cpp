@@ -59,11 +59,14 @@ Users usersOf(Db &db)
     return u;
 }
 
+// How the administrator runs `command` of the tool: as the owner of the tables or as SYSDBA.
 QString administratorCommand(const Users &u, const QString &command, const QString &designation)
 {
-    return QStringLiteral("mit Namen und Kennwort des Eigentümers %1 oder von SYSDBA in ISC_USER und ISC_PASSWORD: "
-                          "\"vexa-db %2 %3\"")
-        .arg(u.owner, command, designation);
+    const QString who = u.owner == QLatin1String("SYSDBA")
+                            ? QStringLiteral("als SYSDBA")
+                            : QStringLiteral("als Eigentümer %1 oder als SYSDBA").arg(u.owner);
+    return QStringLiteral("%1 (Name und Kennwort in ISC_USER und ISC_PASSWORD) mit dem Befehl \"vexa-db %2 %3\"")
+        .arg(who, command, designation);
 }
 
 } // namespace

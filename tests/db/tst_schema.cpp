@@ -948,6 +948,8 @@ private slots:
     void everyCommandRefusesBadArgumentsBeforeOpening();
     void grantTellsOfANameTheServerDoesNotKnow();
     void toolOnAServerNamesWhatIsWrong();
+    void everyCommandOnAWrongFileSaysWhichItIs_data();
+    void everyCommandOnAWrongFileSaysWhichItIs();
 };
 
 namespace {
@@ -1132,6 +1134,117 @@ void TestProgramRights::toolOnAServerNamesWhatIsWrong()
     QVERIFY2(unknown.exitCode == 0, qPrintable(unknown.err));
     QVERIFY2(unknown.out.contains("\nAchtung: der Datenbankserver kennt keinen Benutzer VEXA_NIEMAND"),
              qPrintable(unknown.out));
+}
+
+namespace {
+
+// A file that the tool meets where it expects a database of the program, as the test lays it
+// down in `folder`; its name in the tool's words.
+enum class WrongFile { Text, Empty, OtherProgram, Missing, NoServer };
+
+QString layDown(WrongFile kind, const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/vexa.fdb");
+    if (kind == WrongFile::Text || kind == WrongFile::Empty) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        if (kind == WrongFile::Text)
+            file.write(QByteArray("Inventur 2026;Halle 3\n").repeated(2000));
+    } else if (kind == WrongFile::OtherProgram) {
+        // Another program's database, with a table of a name the program has too.
+        const auto db = Db::create(DbSettings{path});
+        db->exec("create table Kunden (Kd_Id integer, Kd_Name varchar(40))");
+        db->exec("create table SysDaten (Sys_Id integer)");
+        db->exec("insert into Kunden (Kd_Id, Kd_Name) values (?, ?)", {1, QStringLiteral("Meier")});
+    }
+    QFile::setPermissions(path, QFile::Permissions(0x6666));
+    return path;
+}
+
+// What a file holds: its bytes, or for a database its tables and rows as the engine reads them
+// (opening a database writes to its header).
+QString contentOf(WrongFile kind, const QString &path)
+{
+    if (kind == WrongFile::OtherProgram) {
+        Db db(DbSettings{path});
+        QStringList lines;
+        for (const DbRow &r : db.rows("select trim(rdb$relation_name) from rdb$relations "
+                                      "where coalesce(rdb$system_flag, 0) = 0 order by 1"))
+            lines << r.at(0).toString();
+        for (const DbRow &r : db.rows("select Kd_Id, Kd_Name from Kunden"))
+            lines << r.at(0).toString() + u' ' + r.at(1).toString();
+        return lines.join(u'\n');
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : QStringLiteral("(none)");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WrongFile)
+
+void TestProgramRights::everyCommandOnAWrongFileSaysWhichItIs_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<WrongFile>("kind");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("said");
+    const QList<std::tuple<const char *, WrongFile, bool, QString>> kinds{
+        {"text file", WrongFile::Text, false, "Die Datei {path} ist keine Datenbank."},
+        {"empty file", WrongFile::Empty, false, "Die Datei {path} ist keine Datenbank."},
+        {"another program's database", WrongFile::OtherProgram, false,
+         "{path} ist keine Datenbank des Programms: ihr fehlen "},
+        {"server that does not answer", WrongFile::NoServer, false,
+         "Der Datenbankserver 127.0.0.1 ist auf Port 1 nicht erreichbar."},
+        {"server: text file", WrongFile::Text, true, "Die Datei {path} ist keine Datenbank."},
+        {"server: another program's database", WrongFile::OtherProgram, true,
+         "{path} ist keine Datenbank des Programms: ihr fehlen "},
+        {"server: missing path", WrongFile::Missing, true, "Die Datenbank {path} gibt es nicht."},
+    };
+    for (const QStringList &words : usageCommands()) {
+        if (words[0] == QLatin1String("create"))
+            continue;
+        for (const auto &[name, kind, server, said] : kinds)
+            QTest::addRow("%s: %s", qPrintable(words[0]), name) << words << kind << server << said;
+    }
+}
+
+// Whatever the command, a file that holds no database, another program's database, a database
+// the server does not have and a server that does not answer: the tool says which of these it
+// is in German, ends with a status that is no success, advises none of its own commands, and
+// leaves the file as it was.
+void TestProgramRights::everyCommandOnAWrongFileSaysWhichItIs()
+{
+    QFETCH(QStringList, words);
+    QFETCH(WrongFile, kind);
+    QFETCH(bool, server);
+    QFETCH(QString, said);
+    if (server && qEnvironmentVariableIsEmpty("VEXA_SERVER"))
+        QSKIP("Kein Firebird-Server: VEXA_SERVER ist nicht gesetzt (scripts/firebird-server.sh startet einen)");
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vexa-db-XXXXXX"));
+    QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+    const QString path = layDown(kind, dir.path());
+    QString designation = path;
+    if (kind == WrongFile::NoServer)
+        designation = QStringLiteral("127.0.0.1/1:") + dir.filePath("vexa.fdb");
+    else if (server)
+        designation = qEnvironmentVariable("VEXA_SERVER") + u':' + path;
+    const QString before = contentOf(kind, path);
+    QStringList arguments{words[0], designation};
+    if (words.contains(QLatin1String("BENUTZER")))
+        arguments << QStringLiteral("vexa_site");
+    else if (words.contains(QLatin1String("ORDNER")))
+        arguments << dir.filePath("Dokumente");
+    else if (words.contains(QLatin1String("on|off")))
+        arguments << QStringLiteral("on");
+    const ToolRun run = runTool(arguments, {}, server, "Zentrale 7\n");
+    QVERIFY2(run.exitCode > 0, qPrintable(QString::number(run.exitCode) + run.err));
+    QVERIFY2(run.err.startsWith("vexa-db: " + QString(said).replace("{path}", designation)), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("vexa-db upgrade") && !run.err.contains("vexa-db grant"), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(contentOf(kind, path), before);
+    QVERIFY(!QFile::exists(dir.filePath("Dokumente")));
 }
 
 void TestProgramRights::withoutRightsEveryAccessIsRefusedInGerman()
