@@ -7,7 +7,9 @@
 #include "KeptSumSite.h"
 #include "KeptSumTables.h"
 #include "KstBelastung.h"
+#include "Refusal.h"
 #include "RepairLock.h"
+#include "SiteRepair.h"
 #include "SupplierServices.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -34,14 +36,25 @@ struct ToolRun
     QString out;
 };
 
+// The site's own database user, which the program works as: no administrator.
+QString siteUserName(bool server)
+{
+    return server ? qEnvironmentVariable("VEXA_SITE_USER") : QStringLiteral("VEXA_SITE");
+}
+
 // The tool as the database's owner runs it: embedded on a local file, as the environment's
-// administrator on a server's database.
-void startTool(QProcess &p, const QStringList &arguments, bool server = false)
+// administrator on a server's database; or as the site's own user (`asSite`).
+void startTool(QProcess &p, const QStringList &arguments, bool server = false, bool asSite = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!server) {
         env.remove("ISC_PASSWORD");
         env.remove("ISC_USER");
+    }
+    if (asSite) {
+        env.insert("ISC_USER", siteUserName(server));
+        if (server)
+            env.insert("ISC_PASSWORD", qEnvironmentVariable("VEXA_SITE_PASSWORD"));
     }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -55,10 +68,10 @@ ToolRun finished(QProcess &p)
     return {p.exitCode(), QString::fromUtf8(p.readAll())};
 }
 
-ToolRun runTool(const QStringList &arguments, bool server = false)
+ToolRun runTool(const QStringList &arguments, bool server = false, bool asSite = false)
 {
     QProcess p;
-    startTool(p, arguments, server);
+    startTool(p, arguments, server, asSite);
     return finished(p);
 }
 
@@ -81,6 +94,16 @@ struct DemoCopy
     }
 
     DbSettings settings() const { return server ? DbSettings::fromEnvironment(designation) : DbSettings{designation}; }
+
+    // A workstation's connection, as the site's own user.
+    DbSettings siteUser() const
+    {
+        DbSettings s{designation};
+        s.user = siteUserName(server);
+        if (server)
+            s.password = qEnvironmentVariable("VEXA_SITE_PASSWORD");
+        return s;
+    }
 
     QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/vexa-keptsums-XXXXXX")};
     bool server = false;
@@ -253,6 +276,10 @@ private slots:
     void olderDatabaseGetsItsKeptTables();
     void windowsReadKeptSumsAtOneMoment_data();
     void windowsReadKeptSumsAtOneMoment();
+    void upgradeWhileWorkstationsWorkChangesNothing_data();
+    void upgradeWhileWorkstationsWorkChangesNothing();
+    void statisticsAsTheSiteUser_data();
+    void statisticsAsTheSiteUser();
 };
 
 void TestKeptSums::twoWorkstationsKeepEverySumEqualToItsRows_data()
@@ -702,6 +729,140 @@ void TestKeptSums::windowsReadKeptSumsAtOneMoment()
     const QString after = read(window);
     QVERIFY(before != after);
     QCOMPARE(during, before);
+}
+
+void TestKeptSums::upgradeWhileWorkstationsWorkChangesNothing_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<int>("workstations");
+    // The embedded engine lets the connections of one process in: there the upgrade runs
+    // beside the workstations in the test's own process.
+    QTest::newRow("embedded: one workstation") << false << 1;
+    QTest::newRow("embedded: three workstations") << false << 3;
+    QTest::newRow("server: three workstations") << true << 3;
+}
+
+// A database made before the month tables, with workstations of the site's own user writing
+// completions: upgrade refuses, names how many connections are open, and changes nothing, and
+// no workstation meets a failure. Once they have gone it adds the tables, the site's user gets
+// the program's rights on them without another command, and a completion as that user then
+// keeps every sum equal to its rows.
+void TestKeptSums::upgradeWhileWorkstationsWorkChangesNothing()
+{
+    QFETCH(bool, server);
+    QFETCH(int, workstations);
+    if (server && qEnvironmentVariableIsEmpty("VEXA_SERVER"))
+        QSKIP("Kein Firebird-Server: VEXA_SERVER ist nicht gesetzt (scripts/firebird-server.sh startet einen)");
+    DemoCopy site(server);
+    QVERIFY(!site.file.isEmpty());
+    QList<KeptSumTable> months;
+    QStringList lacking;
+    for (const KeptSumTable &t : KeptSumTables::all())
+        if (!t.monthTable.isEmpty())
+            months << t.months();
+    for (const KeptSumTable &t : KeptSumTables::all())
+        if (std::any_of(months.cbegin(), months.cend(), [&](const KeptSumTable &m) { return m.table == t.table; }))
+            lacking << t.table << t.rows;
+    std::optional<Site> s;
+    {
+        Db db(site.settings());
+        dropKeptTables(db, months);
+        s.emplace(db);
+    }
+    const ToolRun granted = runTool({"grant", site.designation, siteUserName(server)}, server);
+    QVERIFY2(granted.exitCode == 0, qPrintable(granted.out));
+    {
+        std::vector<std::unique_ptr<Db>> stations;
+        for (int i = 0; i < workstations; ++i)
+            stations.push_back(std::make_unique<Db>(site.siteUser()));
+        std::atomic<bool> stop = false;
+        std::atomic<int> written = 0;
+        auto writing = std::async(std::launch::async, [&]() -> QString {
+            try {
+                for (int i = 0; !stop || written < 2 * workstations; ++i) {
+                    stations[std::size_t(i % workstations)]->retrying([&](Tx &tx) {
+                        tx.exec("update WalDaten set Wal_FbExtKosten = ? where Wal_Id = ?", {double(i % 7), s->done});
+                    });
+                    ++written;
+                }
+                return {};
+            } catch (const DbError &e) {
+                return e.message();
+            }
+        });
+        QString refusal;
+        if (server) {
+            const ToolRun upgrade = runTool({"upgrade", site.designation}, true);
+            QCOMPARE(upgrade.exitCode, 2);
+            refusal = upgrade.out;
+        } else {
+            try {
+                SiteRepair::upgrade(site.settings());
+            } catch (const Refusal &r) {
+                refusal = r.text;
+            }
+        }
+        stop = true;
+        QCOMPARE(writing.get(), QString());
+        const QString open = workstations == 1 ? QStringLiteral("von einer anderen Verbindung geöffnet")
+                                               : QStringLiteral("von %1 anderen Verbindungen geöffnet").arg(workstations);
+        QVERIFY2(refusal.contains(open) && refusal.contains("es ist nichts geändert"), qPrintable(refusal));
+        QCOMPARE(KeptSums::missing(*stations.front()), lacking);
+    }
+    const ToolRun upgrade = runTool({"upgrade", site.designation}, server);
+    QVERIFY2(upgrade.exitCode == 0 && upgrade.out.contains("Angelegt: " + lacking.join(", "))
+                 && upgrade.out.contains("Der Datenbankbenutzer " + siteUserName(server).toUpper() + " hat die Rechte"),
+             qPrintable(upgrade.out));
+    {
+        Db station(site.siteUser());
+        try {
+            station.transaction([&](Tx &tx) { operations()["WALDATEN"](tx, *s); });
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+    }
+    Db db(site.settings());
+    QCOMPARE(drifted(db), QStringList());
+}
+
+void TestKeptSums::statisticsAsTheSiteUser_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("embedded") << false;
+    QTest::newRow("server") << true;
+}
+
+// The nightly statistics as the site's own user: it rebuilds the drifted sums, which it may,
+// ends with success, and names who computes the index statistics and by which command, never
+// a command that would not give the right; that command then computes them.
+void TestKeptSums::statisticsAsTheSiteUser()
+{
+    QFETCH(bool, server);
+    if (server && qEnvironmentVariableIsEmpty("VEXA_SERVER"))
+        QSKIP("Kein Firebird-Server: VEXA_SERVER ist nicht gesetzt (scripts/firebird-server.sh startet einen)");
+    DemoCopy site(server);
+    QVERIFY(!site.file.isEmpty());
+    const KeptSumTable table = dailyTables().first();
+    {
+        Db db(site.settings());
+        plantKeptRow(db, table, 100);
+    }
+    QVERIFY(runTool({"grant", site.designation, siteUserName(server)}, server).exitCode == 0);
+    const ToolRun run = runTool({"statistics", site.designation}, server, true);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out));
+    QVERIFY2(run.out.contains(table.table + ": 1 Summen aus ihren Zeilen neu aufgebaut"), qPrintable(run.out));
+    QVERIFY2(run.out.contains("Die Statistik der Indizes berechnet nur der Eigentümer der Datenbank oder ein "
+                              "Administrator, nicht der Datenbankbenutzer " + siteUserName(server).toUpper())
+                 && run.out.contains("\"vexa-db statistics " + site.designation + "\""),
+             qPrintable(run.out));
+    QVERIFY2(!run.out.contains("vexa-db grant"), qPrintable(run.out));
+    {
+        Db db(site.settings());
+        QCOMPARE(drifted(db), QStringList());
+    }
+    const ToolRun administrator = runTool({"statistics", site.designation}, server);
+    QVERIFY2(administrator.exitCode == 0 && administrator.out.contains("Indizes neu berechnet"),
+             qPrintable(administrator.out));
 }
 
 VEXA_TEST_MAIN(TestKeptSums)
