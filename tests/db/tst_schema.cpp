@@ -1163,11 +1163,11 @@ QString layDown(WrongFile kind, const QString &folder)
 }
 
 // What a file holds: its bytes, or for a database its tables and rows as the engine reads them
-// (opening a database writes to its header).
-QString contentOf(WrongFile kind, const QString &path)
+// (opening a database writes to its header), through the server when the file is on one.
+QString contentOf(WrongFile kind, const QString &path, bool server)
 {
     if (kind == WrongFile::OtherProgram) {
-        Db db(DbSettings{path});
+        Db db(server ? DbSettings::fromEnvironment(qEnvironmentVariable("VEXA_SERVER") + u':' + path) : DbSettings{path});
         QStringList lines;
         for (const DbRow &r : db.rows("select trim(rdb$relation_name) from rdb$relations "
                                       "where coalesce(rdb$system_flag, 0) = 0 order by 1"))
@@ -1230,7 +1230,7 @@ void TestProgramRights::everyCommandOnAWrongFileSaysWhichItIs()
         designation = QStringLiteral("127.0.0.1/1:") + dir.filePath("vexa.fdb");
     else if (server)
         designation = qEnvironmentVariable("VEXA_SERVER") + u':' + path;
-    const QString before = contentOf(kind, path);
+    const QString before = contentOf(kind, path, server);
     QStringList arguments{words[0], designation};
     if (words.contains(QLatin1String("BENUTZER")))
         arguments << QStringLiteral("vexa_site");
@@ -1243,7 +1243,7 @@ void TestProgramRights::everyCommandOnAWrongFileSaysWhichItIs()
     QVERIFY2(run.err.startsWith("vexa-db: " + QString(said).replace("{path}", designation)), qPrintable(run.err));
     QVERIFY2(!run.err.contains("vexa-db upgrade") && !run.err.contains("vexa-db grant"), qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    QCOMPARE(contentOf(kind, path), before);
+    QCOMPARE(contentOf(kind, path, server), before);
     QVERIFY(!QFile::exists(dir.filePath("Dokumente")));
 }
 
