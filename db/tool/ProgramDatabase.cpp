@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+
 namespace ProgramDatabase {
 
 namespace {

@@ -12,10 +12,12 @@ struct DbSettings;
 namespace SiteRepair {
 
 // The sums the database keeps, of the tables it has (all but `lacking`): where one differs
-// from its rows, rebuilt from them; then folded.
+// from its rows, rebuilt from them; then folded, for they grow by a row for every change, and
+// folded they hold one row per key and day, which is what the windows read fastest.
 void keepSums(Db &db, const QStringList &lacking = {});
 
-// The kept sums repaired, then every index's statistics computed, whatever the repair did. A
+// The kept sums repaired, then every index's statistics computed, whatever the repair did: a
+// failed repair leaves the statistics as needed as a good one. A
 // database without some kept tables has the others repaired and is told what it lacks. The
 // statistics are the owner's or an administrator's to compute: a user without that right is
 // told who computes them and by which command. True when all that the user may do went well.
