@@ -307,6 +307,8 @@ void TestProgramStart::unreachableDatabaseEndsTheStart_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing file") << "%1/gibt-es-nicht.fdb" << "Die Datenbank %1/gibt-es-nicht.fdb gibt es nicht.";
     QTest::newRow("folder") << "%1" << "%1 ist ein Ordner, keine Datenbank.";
+    // The start-up configuration itself: a file that is there and holds no database.
+    QTest::newRow("no database") << "%1/USER/PfadDB.CFG" << "Die Datei %1/USER/PfadDB.CFG ist keine Datenbank.";
     // Nothing listens on port 1: the start does not promise to wait for the server.
     QTest::newRow("server away") << "127.0.0.1/1:%1/vexa.fdb"
                                  << "\r\rDer Datenbankserver 127.0.0.1 ist auf Port 1 nicht erreichbar.\r\rDas Programm wird beendet.";
