@@ -502,9 +502,9 @@ begin
     OK = 0;
 end^
 
--- A company's contact persons and its evaluation belong to it and are deleted with it;
--- they count as a use only where something else refers to them (an order naming one of
--- its contact persons).
+-- A company is in use while any row refers to it, its contact persons and its evaluation
+-- included. The address register's delete takes persons and evaluation with the company
+-- after its question names the persons; this test answers whether nothing refers to it.
 create procedure KON_DEL_TST (ID integer)
 returns (OK integer)
 as
@@ -515,20 +515,19 @@ begin
       or exists(select 1 from BstDaten where Bst_KonId = :ID order by Bst_KonId)
       or exists(select 1 from WatDaten where Wat_KonId = :ID order by Wat_KonId)
       or exists(select 1 from WalDaten where Wal_KonId = :ID order by Wal_KonId)
-      or exists(select 1 from KopDaten p
-                 where p.Kop_KonId = :ID
-                   and exists(select 1 from BstDaten b where b.Bst_KopId = p.Kop_Id order by b.Bst_KopId)
-                 order by p.Kop_KonId)) then
+      or exists(select 1 from KopDaten where Kop_KonId = :ID order by Kop_KonId)
+      or exists(select 1 from LfbDaten where Lfb_KonId = :ID order by Lfb_KonId)) then
     OK = 0;
 end^
 
--- A contact person's category assignments go with it.
+-- A contact person is in use while an order names him or a category is assigned to him.
 create procedure KOP_DEL_TST (ID integer)
 returns (OK integer)
 as
 begin
   OK = 1;
-  if (exists(select 1 from BstDaten where Bst_KopId = :ID order by Bst_KopId)) then
+  if (exists(select 1 from BstDaten where Bst_KopId = :ID order by Bst_KopId)
+      or exists(select 1 from KasDaten where Kas_KopId = :ID order by Kas_KopId)) then
     OK = 0;
 end^
 

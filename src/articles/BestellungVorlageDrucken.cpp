@@ -10,6 +10,7 @@
 #include "WinColor.h"
 
 #include <QImageReader>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -96,6 +97,10 @@ QString anzeigePfad(const QString &pfad, const std::function<bool(const QString 
     const qsizetype kopfEnde = doppelpunkt < 0 ? 1 : doppelpunkt + 2;
     const QString kopf = pfad.left(kopfEnde);
     QString rest = pfad.mid(kopfEnde);
+    // Each removed folder shows as ".." with the path's own separator, so that the shortened
+    // path keeps one kind of separator.
+    const qsizetype ersterTrenner = pfad.indexOf(QRegularExpression(QStringLiteral(R"([\\/])")));
+    const QString zurueck = QStringLiteral("..") + (ersterTrenner < 0 ? QChar(u'\\') : pfad.at(ersterTrenner));
     QString punkte;
     for (;;) {
         qsizetype trenner = -1;
@@ -107,7 +112,7 @@ QString anzeigePfad(const QString &pfad, const std::function<bool(const QString 
         if (trenner < 0)
             return kopf + punkte + rest;
         rest = rest.mid(trenner + 1);
-        punkte += QStringLiteral("..\\");
+        punkte += zurueck;
         if (passt(kopf + punkte + rest))
             return kopf + punkte + rest;
     }

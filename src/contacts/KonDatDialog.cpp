@@ -17,6 +17,7 @@
 #include "MessKonText.h"
 #include "PrinterKonDialog.h"
 #include "PrnLbDialog.h"
+#include "ProposedRows.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
@@ -482,8 +483,10 @@ int TKonDatDlg::zeileVon(int konId, int kopId) const
 void TKonDatDlg::DatenBearbeiten(int konId, int kopId, bool neu)
 {
     TEdiKonDlg dlg(m_db, this);
-    if (!isReadOnly())
-        beurteilungSicherstellen(m_db, konId);
+    // The evaluation made for a new company or person belongs to the proposal: cancelled, the
+    // new record leaves no evaluation behind, nor one that would keep the company in use.
+    if (!isReadOnly() && beurteilungSicherstellen(m_db, konId) && neu)
+        ProposedRows::propose(m_db, QStringLiteral("LfbDaten"), QStringLiteral("Lfb_Id"), konId);
     DBKon->IBQLfb.refresh();
     dlg.AktKonId = konId;
     dlg.AktKopId = kopId;

@@ -1,7 +1,7 @@
 #include "KonRules.h"
 
 #include "Db.h"
-#include "OrgRules.h"
+#include "DmKonDb.h"
 #include "Paths.h"
 #include "TextFile.h"
 #include "VarGlobal.h"
@@ -128,8 +128,13 @@ void kategorieFilterSetzen(Db &db, int benId, int katId, bool eingeschaltet)
 
 bool firmaLoeschen(Db &db, int konId)
 {
-    return deleteIfUnused(db, QStringLiteral("KON_DEL_TST"), QStringLiteral("KonDaten"), QStringLiteral("Kon_Id"),
-                          konId);
+    return db.transaction([&](Tx &tx) {
+        if (tx.row("select k.Kon_Id from KonDaten k where k.Kon_Id = ? and (" + TDBKon::firmaVerwendet() + ")",
+                   {konId}))
+            return false;
+        tx.exec("delete from KonDaten where Kon_Id = ?", {konId});
+        return true;
+    });
 }
 
 bool beurteilungSicherstellen(Db &db, int konId)

@@ -59,8 +59,8 @@ QStringList orteZurPlz(Db &db, const QString &plz);
 // Switches a category on or off in the user's category filter.
 void kategorieFilterSetzen(Db &db, int benId, int katId, bool eingeschaltet);
 
-// Deletes a company with its persons, evaluation and their category rows when the
-// database's delete test, run in the delete's own transaction, still allows it; false
+// Deletes a company with its persons, evaluation and their category rows when the address
+// register's in-use rule, checked in the delete's own transaction, still allows it; false
 // (nothing deleted) when it is in use by now.
 bool firmaLoeschen(Db &db, int konId);
 // Creates the company's evaluation row with status 0 when it has none and the company still

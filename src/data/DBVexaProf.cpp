@@ -140,7 +140,7 @@ void TDM1::OpenFile(const QString &fileName)
     if (!failure && !QDesktopServices::openUrl(url))
         failure = NoAssociation;
     if (failure)
-        showMessage(ShellExecuteFehlerText(failure), MsgType::Custom, MsgButton::Ok);
+        showMessage(ShellExecuteFehlerText(failure), MsgType::Error, MsgButton::Ok);
 }
 
 QString TDM1::DatumStrKurz()

@@ -174,24 +174,31 @@ LookupText TDBKon::MitarbeiterText(int kopId)
 
 void TDBKon::LadeDelKop()
 {
+    // The same references as the delete test KOP_DEL_TST, for all contact persons at once.
     m_lbKop.clear();
     for (const DbRow &r : m_db.rows("select p.Kop_Id from KopDaten p "
-                                    "where exists (select 1 from BstDaten b where b.Bst_KopId = p.Kop_Id)"))
+                                    "where exists (select 1 from BstDaten b where b.Bst_KopId = p.Kop_Id)"
+                                    " or exists (select 1 from KasDaten s where s.Kas_KopId = p.Kop_Id)"))
         m_lbKop.insert(r.at(0).toInt());
+}
+
+QString TDBKon::firmaVerwendet()
+{
+    // Its contact persons and its evaluation go with it; an order naming one of the persons
+    // would lose its contact.
+    return QStringLiteral("exists (select 1 from AgrDaten where Agr_KonId = k.Kon_Id)"
+                          " or exists (select 1 from ArtDaten where Art_KonId = k.Kon_Id)"
+                          " or exists (select 1 from BstDaten where Bst_KonId = k.Kon_Id)"
+                          " or exists (select 1 from WatDaten where Wat_KonId = k.Kon_Id)"
+                          " or exists (select 1 from WalDaten where Wal_KonId = k.Kon_Id)"
+                          " or exists (select 1 from KopDaten p join BstDaten b on b.Bst_KopId = p.Kop_Id"
+                          "            where p.Kop_KonId = k.Kon_Id)");
 }
 
 void TDBKon::LadeDelKon()
 {
-    // The same references as the delete test KON_DEL_TST, for all companies at once.
     m_lbKon.clear();
-    for (const DbRow &r : m_db.rows("select k.Kon_Id from KonDaten k where"
-                                    " exists (select 1 from AgrDaten where Agr_KonId = k.Kon_Id)"
-                                    " or exists (select 1 from ArtDaten where Art_KonId = k.Kon_Id)"
-                                    " or exists (select 1 from BstDaten where Bst_KonId = k.Kon_Id)"
-                                    " or exists (select 1 from WatDaten where Wat_KonId = k.Kon_Id)"
-                                    " or exists (select 1 from WalDaten where Wal_KonId = k.Kon_Id)"
-                                    " or exists (select 1 from KopDaten p join BstDaten b on b.Bst_KopId = p.Kop_Id"
-                                    "            where p.Kop_KonId = k.Kon_Id)"))
+    for (const DbRow &r : m_db.rows("select k.Kon_Id from KonDaten k where " + firmaVerwendet()))
         m_lbKon.insert(r.at(0).toInt());
 }
 

@@ -34,12 +34,16 @@ public:
     // "Name, Abteilung, Tel. …, Fax …, E-Mail" of a contact person, the same way.
     LookupText MitarbeiterText(int kopId);
 
-    // Contact persons that may not be deleted (purchase orders name them).
+    // Contact persons that may not be deleted (purchase orders name them, or categories are
+    // assigned to them).
     void LadeDelKop();
     const QSet<int> &LBKop() const { return m_lbKop; }
     // Companies that equipment items, articles, purchase orders (also through their
     // contact persons), tasks or work orders refer to.
     void LadeDelKon();
+    // The condition on a company row aliased "k" under which the address register marks it
+    // as in use and refuses its delete.
+    static QString firmaVerwendet();
     const QSet<int> &LBKon() const { return m_lbKon; }
     // The database's delete test of a company: 1 when it may be deleted.
     int KonVerwendet(int konId);

@@ -260,7 +260,9 @@ void vorlagenDrucken(Db &db)
         p.y += 50;
     };
     for (const DbRow &t : templates) {
-        p.room(300);
+        // The template's name and its five lines of settings end 261 below y, clear of the
+        // footer 50 above the bottom, on every paper.
+        p.room(320);
         const QString type = t.value("Sat_AtpId").isNull()
                                  ? QStringLiteral(" (ohne Aggregatetyp)")
                                  : " (Aggregatetyp " + text(t.value("Atp_Bezeichnung")) + ")";

@@ -296,6 +296,12 @@ public:
         return numbered(bins);
     }
 
+    QPageSize defaultPaper(const QString &printer) const override
+    {
+        const QPageSize paper = QPrinterInfo::printerInfo(printer).defaultPageSize();
+        return paper.isValid() ? paper : QPageSize(QPageSize::A4);
+    }
+
     QMarginsF printableMargins(const QString &printer, const QPageSize &pageSize,
                                QPageLayout::Orientation orientation) const override
     {
@@ -341,6 +347,7 @@ public:
     {
         m_job.printer = settings.name;
         m_job.bin = settings.bin;
+        m_job.paper = settings.pageSize;
         m_job.quality = settings.quality;
         m_job.copies = settings.copies;
     }
@@ -388,6 +395,15 @@ bool printerChosen = false;
 } // namespace
 
 // ---- CurrentPrinter --------------------------------------------------------------------
+
+void CurrentPrinter::choose(const QString &printer)
+{
+    name = printer;
+    bin.reset();
+    // Every printout is laid out on the paper the printer holds, so that nothing is scaled
+    // or cut when the job arrives there.
+    pageSize = printer.isEmpty() ? QPageSize(QPageSize::A4) : printerSystem().defaultPaper(printer);
+}
 
 QSize CurrentPrinter::paperSize() const
 {
@@ -437,7 +453,7 @@ CurrentPrinter &currentPrinter()
         QString name = printerSystem().defaultPrinter();
         if (!names.contains(name))
             name = names.isEmpty() ? QString() : names.first();
-        printerObject.name = name;
+        printerObject.choose(name);
     }
     return printerObject;
 }
@@ -473,6 +489,12 @@ QList<PaperBin> VirtualPrinterSystem::paperBins(const QString &printer) const
     if (p->binsDisagree)
         throw PrinterError{QStringLiteral("DeviceCapabilities reports different number of bins and bin names!")};
     return p->bins;
+}
+
+QPageSize VirtualPrinterSystem::defaultPaper(const QString &printer) const
+{
+    const Printer *p = find(printer);
+    return p ? p->paper : QPageSize(QPageSize::A4);
 }
 
 QMarginsF VirtualPrinterSystem::printableMargins(const QString &printer, const QPageSize &,

@@ -51,6 +51,8 @@ public:
     int quality = QualityPrinter;
     int copies = 1;
 
+    // Makes `printer` the printer object's printer, on its own default paper and bin.
+    void choose(const QString &printer);
     // Paper of the current page size, width < height, 0.1 mm.
     QSize paperSize() const;
     // The printable part of the paper as oriented, 0.1 mm from its top-left corner.
@@ -66,6 +68,8 @@ public:
     virtual QString defaultPrinter() const = 0;
     // Paper bins in the printer's order (empty when it reports none); throws PrinterError.
     virtual QList<PaperBin> paperBins(const QString &printer) const = 0;
+    // The paper the printer prints on unless told otherwise (A4, Letter, ...).
+    virtual QPageSize defaultPaper(const QString &printer) const = 0;
     // Unprintable margins in millimetres for that paper and orientation.
     virtual QMarginsF printableMargins(const QString &printer, const QPageSize &pageSize,
                                        QPageLayout::Orientation orientation) const = 0;
@@ -98,12 +102,14 @@ public:
         QList<PaperBin> bins;
         bool binsDisagree = false; // the driver's bin names and numbers do not match
         bool failing = false;      // jobs cannot start
+        QPageSize paper{QPageSize::A4};
     };
     struct Job
     {
         QString printer;
         QString title;
         std::optional<PaperBin> bin;
+        QPageSize paper;
         int quality = QualityPrinter;
         int copies = 1;
         QList<Page> pages;
@@ -115,6 +121,7 @@ public:
     QStringList printerNames() const override;
     QString defaultPrinter() const override { return m_default; }
     QList<PaperBin> paperBins(const QString &printer) const override;
+    QPageSize defaultPaper(const QString &printer) const override;
     QMarginsF printableMargins(const QString &printer, const QPageSize &pageSize,
                                QPageLayout::Orientation orientation) const override;
     std::unique_ptr<PageOutput> openJob(const CurrentPrinter &settings) override;

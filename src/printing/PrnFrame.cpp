@@ -117,10 +117,8 @@ void TPrnAuswahl::InitFrame(const QString &FBez)
     QString chosen = storedPrinterFound ? LBPrn.at(0) : printer.name;
     if (!printers.contains(chosen)) // the printer object's printer is gone as well
         chosen = printers.contains(printerSystem().defaultPrinter()) ? printerSystem().defaultPrinter() : printers.first();
-    if (printer.name != chosen) {
-        printer.name = chosen;
-        printer.bin.reset();
-    }
+    if (printer.name != chosen)
+        printer.choose(chosen);
     CBPrn->setCurrentIndex(CBPrn->findText(chosen));
 
     const bool binsRead = LadeSchacht();
@@ -181,9 +179,8 @@ void TPrnAuswahl::Schachtsetzen(int LBSchachtNummerIndex)
 {
     if (LBSchachtNummerIndex < 0 || LBSchachtNummerIndex >= m_bins.size())
         return;
-    CurrentPrinter &printer = currentPrinter();
-    printer.bin = m_bins.at(LBSchachtNummerIndex);
-    printer.pageSize = QPageSize(QPageSize::A4);
+    // The paper stays the printer's own: a bin chooses where it comes from, not its size.
+    currentPrinter().bin = m_bins.at(LBSchachtNummerIndex);
 }
 
 void TPrnAuswahl::checkQuality(const QString &value)
@@ -229,10 +226,8 @@ void TPrnAuswahl::CBPrnChange()
     const QString name = CBPrn->currentText();
     if (name.isEmpty())
         return;
-    if (printer.name != name) {
-        printer.name = name;
-        printer.bin.reset();
-    }
+    if (printer.name != name)
+        printer.choose(name);
     CBSchacht->clear();
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);

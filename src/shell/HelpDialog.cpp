@@ -172,7 +172,8 @@ void THelpForm::place()
 {
     QRect around;
     if (PForm)
-        around = PForm->frameGeometry();
+        // A module window stands inside the work area: its own geometry is not on the screen.
+        around = PForm->isWindow() ? PForm->frameGeometry() : QRect(PForm->mapToGlobal(QPoint(0, 0)), PForm->size());
     else if (PFrame)
         around = QRect(PFrame->mapToGlobal(QPoint(0, 0)), PFrame->size());
     else if (XY)

@@ -6,6 +6,7 @@
 #include "MessBenText.h"
 #include "MenuMerge.h"
 #include "MessageCatalog.h"
+#include "ModuleArea.h"
 #include "ModuleRegistry.h"
 #include "ModuleRights.h"
 #include "ReadOnlyMode.h"
@@ -40,6 +41,8 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 TMainForm *MainForm = nullptr;
 
@@ -130,7 +133,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     NB1 = new NavigationBar(splitter);
     NB1->setMinimumWidth(ScreenBreite > 0 && ScreenBreite < 1280 ? 220 : 270);
     NB1->setMaximumWidth(NB1->minimumWidth());
-    m_workArea = new QMdiArea(splitter);
+    m_workArea = new ModuleArea(splitter);
     m_workArea->setObjectName(QStringLiteral("PM1"));
     m_workArea->setBackground(workAreaBackground());
     splitter->addWidget(NB1);
@@ -531,7 +534,7 @@ void TMainForm::LadeForm(int modul)
         return;
     if (m_workArea->subWindowList().isEmpty())
         m_eigenerTitel = windowTitle();
-    QMdiSubWindow *sub = m_workArea->addSubWindow(window);
+    QMdiSubWindow *sub = m_workArea->addModuleWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The last window gone, nothing of it stays in the title or the menu bar.
     connect(sub, &QObject::destroyed, this, [this](QObject *gone) {
@@ -637,21 +640,32 @@ void TMainForm::windowActivated(QMdiSubWindow *sub)
 void TMainForm::fillWindowMenu()
 {
     m_fenster->clear();
-    m_fenster->addAction(QStringLiteral("Uebereinander"), m_workArea, &QMdiArea::cascadeSubWindows);
-    m_fenster->addAction(QStringLiteral("Nebeneinader"), m_workArea, &QMdiArea::tileSubWindows);
-    const QList<QMdiSubWindow *> windows = m_workArea->subWindowList(QMdiArea::CreationOrder);
+    m_fenster->addAction(QStringLiteral("Uebereinander"), m_workArea, &ModuleArea::cascade);
+    m_fenster->addAction(QStringLiteral("Nebeneinader"), m_workArea, &ModuleArea::tile);
+    const QList<QMdiSubWindow *> windows = windowOrder();
     if (!windows.isEmpty())
         m_fenster->addSeparator();
     for (int i = 0; i < windows.size() && i < 10; ++i) {
         QMdiSubWindow *sub = windows[i];
         QAction *item = m_fenster->addAction(sub->windowTitle(), this, [this, sub] {
+            if (sub->isMinimized())
+                sub->showNormal();
             m_workArea->setActiveSubWindow(sub);
-            sub->showMaximized();
         });
         item->setObjectName(QString(i < 3 ? "Fnd%1" : "fnd%1").arg(i + 1));
         item->setCheckable(true);
-        item->setChecked(sub == m_workArea->activeSubWindow());
+        item->setChecked(i == 0);
     }
+}
+
+QList<QMdiSubWindow *> TMainForm::windowOrder() const
+{
+    // The frame's order is front to back: the active window first.
+    QList<QMdiSubWindow *> windows = m_workArea->subWindowList(QMdiArea::StackingOrder);
+    std::reverse(windows.begin(), windows.end());
+    if (QMdiSubWindow *active = m_workArea->activeSubWindow(); active && windows.removeOne(active))
+        windows.prepend(active);
+    return windows;
 }
 
 void TMainForm::showHelp()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModuleArea.h"
+
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -33,7 +35,7 @@ public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    QMdiArea *workArea() const { return m_workArea; }
+    ModuleArea *workArea() const { return m_workArea; }
     NavigationBar *navigation() const { return NB1; }
     StatusPanel *statusPanel(int i) const { return m_panels.value(i); }
     int loginZaehler() const { return LoginZaehler; }
@@ -45,6 +47,9 @@ public:
     bool closeAllWindows();
     QList<ModuleWindow *> moduleWindows() const;
     ModuleWindow *activeModuleWindow() const;
+    // The frame's window order, front to back: the active window first. The "Fenster" menu
+    // lists the first ten of it.
+    QList<QMdiSubWindow *> windowOrder() const;
 
     void FormActivate();
     // The first activation's parameters, the login and the rights. The program start runs it
@@ -100,7 +105,7 @@ private:
     void Beenden();
 
     NavigationBar *NB1;
-    QMdiArea *m_workArea;
+    ModuleArea *m_workArea;
     QList<StatusPanel *> m_panels;
     QMenu *m_passwort;
     QAction *m_anUndAbmelden;

@@ -68,7 +68,7 @@ void TSplash::FormCreate()
     PcRemote = cfg.PcRemote;
 
     if (DBBez.isEmpty())
-        showMessage(keinDatenbankpfadText(CfgDatei, cfg.damage), MsgType::Custom, MsgButton::Ok);
+        showMessage(keinDatenbankpfadText(CfgDatei, cfg.damage), MsgType::Error, MsgButton::Ok);
 }
 
 void TSplash::setTitel(const QString &text)

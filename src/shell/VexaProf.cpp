@@ -166,7 +166,7 @@ bool ProgramStart::createInstances()
     if (PfadDB.isEmpty()) {
         showMessage(QStringLiteral("Es ist kein Laufwerk zur Datenbank gemappt (min. 1 Ebene oberhalb der "
                                    "Datenbank)!\rDas Programm wird angehalten!"),
-                    MsgType::Custom, MsgButton::Ok);
+                    MsgType::Error, MsgButton::Ok);
         m_splash.reset();
         m_exitCode = 1;
         return false;

@@ -715,6 +715,10 @@ void TestTemplateOrder::displayPath_data()
     QTest::newRow("one folder") << "C:\\Daten\\Vorlagen\\Bestellung.vrl" << 30 << "C:\\..\\Vorlagen\\Bestellung.vrl";
     QTest::newRow("two folders") << "C:\\Daten\\Vorlagen\\Bestellung.vrl" << 25 << "C:\\..\\..\\Bestellung.vrl";
     QTest::newRow("nothing left") << "C:\\Daten\\Vorlagen\\Bestellung.vrl" << 5 << "C:\\..\\..\\Bestellung.vrl";
+    // A path of this workstation keeps its one separator.
+    QTest::newRow("local path") << "/home/wartung/Vorlagen/Bestellung.vrl" << 30 << "/../../Vorlagen/Bestellung.vrl";
+    QTest::newRow("local path, two folders") << "/home/wartung/Vorlagen/Bestellung.vrl" << 20
+                                             << "/../../../Bestellung.vrl";
 }
 
 void TestTemplateOrder::displayPath()

@@ -352,6 +352,8 @@ private slots:
     void deleteRefusedWhenTakenIntoUse();
     void deletePersonAsksA4();
     void openingCreatesEvaluation();
+    void cancelledNewRecordLeavesNothing_data();
+    void cancelledNewRecordLeavesNothing();
     void readOnlyOpeningWritesNothing();
     void categoryDialogWritesOnClose_data();
     void categoryDialogWritesOnClose();
@@ -654,6 +656,39 @@ void TestKonWindow::refusedSaveKeepsTheEditorOpen()
     w->NeueFirma();
     QCOMPARE(f.messages.texts(), QStringList{});
     QCOMPARE(f.count("select count(*) from KonDaten"), 2);
+}
+
+void TestKonWindow::cancelledNewRecordLeavesNothing_data()
+{
+    QTest::addColumn<bool>("person");
+    QTest::newRow("Neue Firma") << false;
+    QTest::newRow("Neuer Sachbearbeiter") << true;
+}
+
+// The evaluation the editor makes for the new record goes with it when the editor is
+// cancelled, and does not keep a new company as one in use.
+void TestKonWindow::cancelledNewRecordLeavesNothing()
+{
+    QFETCH(bool, person);
+    KonFixture f;
+    auto w = f.openCompanyView();
+    w->Sg1->setCurrentRow(rowOfKon(*w, 1));
+    const auto counts = [&] {
+        return QList<int>{f.count("select count(*) from KonDaten"), f.count("select count(*) from KopDaten"),
+                          f.count("select count(*) from LfbDaten")};
+    };
+    const QList<int> before = counts();
+    bool opened = false;
+    answerDialog<TEdiKonDlg>([&opened](TEdiKonDlg &dlg) {
+        opened = true;
+        dlg.reject();
+    });
+    if (person)
+        w->NeuerSachbearbeiter();
+    else
+        w->NeueFirma();
+    QVERIFY(opened);
+    QCOMPARE(counts(), before);
 }
 
 void TestKonWindow::deletedCompanyIsNotActedOn_data()

@@ -436,7 +436,8 @@ void TestDBKon::companyInUse()
     t.db().exec(reference);
     kon.LadeDelKon();
     QCOMPARE(kon.LBKon().contains(1), inUse);
-    QCOMPARE(kon.KonVerwendet(1), inUse ? 0 : 1);
+    // The database's own test counts the company's contact person as well.
+    QCOMPARE(kon.KonVerwendet(1), 0);
 }
 
 void TestDBKon::contactPersonInUse()
@@ -450,6 +451,13 @@ void TestDBKon::contactPersonInUse()
     QCOMPARE(kon.LBKop(), QSet<int>{10});
     QVERIFY(!deleteAllowed(t.db(), "KOP_DEL_TST", 10));
     QVERIFY(deleteAllowed(t.db(), "KOP_DEL_TST", 11));
+
+    // A category assigned to him makes him a person in use as well.
+    t.db().exec("insert into KatDaten (Kat_Id, Kat_Name) values (1, 'Service')");
+    t.db().exec("insert into KasDaten (Kas_Id, Kas_KopId, Kas_KatId) values (1, 11, 1)");
+    kon.LadeDelKop();
+    QCOMPARE(kon.LBKop(), (QSet<int>{10, 11}));
+    QVERIFY(!deleteAllowed(t.db(), "KOP_DEL_TST", 11));
 }
 
 class TestDBDef : public QObject

@@ -270,27 +270,41 @@ void TestDeleteAndNameTests::deleteTestFollowsReference_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<bool>("inUse");
 
-    const QList<std::tuple<QString, QString, QString>> references = {
-        {"ATP", "AGR", "Agr_AtpId"}, {"ATP", "ART", "Art_AtpId"}, {"ATP", "SAT", "Sat_AtpId"},
-        {"BKO", "BST", "Bst_BkoId"}, {"GRP", "MAB", "Mab_GrpId"}, {"GRP", "AGR", "Agr_GrpId"},
-        {"HRK", "WAT", "Wat_HrkId"},
-        {"HRK", "WAL", "Wal_HrkId"}, {"HRK", "SAT", "Sat_HrkId"}, {"KON", "AGR", "Agr_KonId"},
-        {"KON", "ART", "Art_KonId"}, {"KON", "BST", "Bst_KonId"}, {"KON", "WAT", "Wat_KonId"},
-        {"KON", "WAL", "Wal_KonId"}, {"KOP", "BST", "Bst_KopId"}, {"KST", "AGR", "Agr_KstId"},
-        {"LAO", "LAS", "Las_LaoId"}, {"LAO", "LAG", "Lag_LaoId"}, {"MAB", "WAL", "Wal_MabId"},
-        {"MAB", "ABS", "Abs_MabId"}, {"PRI", "AGR", "Agr_PriId"}, {"SRK", "WAL", "Wal_SrkId"},
-        {"STS", "WAT", "Wat_StsId"}, {"STS", "WAL", "Wal_PlanStsId"}, {"STS", "SAT", "Sat_StsId"},
-        {"STS", "MAB", "Mab_StsId"}, {"TED", "ATL", "Atl_TedId"}, {"TED", "AGT", "Agt_TedId"},
-        {"TED", "ARD", "Ard_TedId"}, {"TED", "TED", "Ted_GrpId"}, {"ZST", "AGR", "Agr_ZstId"},
+    // Columns that end in another table's prefix and "Id" but are no use of its row.
+    const QHash<QString, QString> noUse = {
+        // A generation run keeps its departments as history.
+        {"WGA_GRPID", "GRP"},
+        // A type's technical-data lines go with the type.
+        {"ATL_ATPID", "ATP"},
+        // The group of a technical-data item is a technical-data row, not a department.
+        {"TED_GRPID", "GRP"},
     };
-    for (const auto &[prefix, referrer, column] : references)
-        QTest::newRow(qPrintable(prefix + "_DEL_TST " + column)) << prefix << referrer << column << true;
+    // Every reference column of the program's tables to a row that has a delete test: the
+    // column's name ends in that row's prefix and "Id", and it is not its own table's key.
+    TestDatabase t;
+    const DbRows references =
+        t.db().rows("select trim(p.rdb$procedure_name), trim(f.rdb$relation_name), trim(f.rdb$field_name) "
+                    "from rdb$procedures p join rdb$relation_fields f "
+                    "on trim(f.rdb$field_name) like '%' || substring(p.rdb$procedure_name from 1 for 3) || 'ID' "
+                    "where trim(p.rdb$procedure_name) like ? order by 1, 2, 3",
+                    {QStringLiteral("%_DEL_TST")});
+    int found = 0;
+    for (const DbRow &r : references) {
+        const QString prefix = r.at(0).toString().left(3);
+        const QString table = r.at(1).toString();
+        const QString column = r.at(2).toString();
+        if (!Tables.contains(table) || column == prefix + "_ID")
+            continue;
+        const QString referrer = table.left(table.size() - 5);
+        const bool inUse = noUse.value(column) != prefix;
+        QTest::newRow(qPrintable(prefix + "_DEL_TST " + column)) << prefix << referrer << column << inUse;
+        ++found;
+    }
+    QVERIFY(found > 30);
+    // A technical-data group is in use while it holds items.
+    QTest::newRow("TED_DEL_TST Ted_GrpId") << "TED" << "TED" << "Ted_GrpId" << true;
     // Holiday absences are generated for every staff member with time capture and go with him.
     QTest::newRow("MAB_DEL_TST holiday absence") << "MAB" << "ABS" << "Abs_MabId, Abs_FetId" << false;
-    // A generation run keeps its departments as history.
-    QTest::newRow("GRP_DEL_TST generation run") << "GRP" << "WGA" << "Wga_GrpId" << false;
-    // A type's technical-data lines go with the type.
-    QTest::newRow("ATP_DEL_TST own technical-data line") << "ATP" << "ATL" << "Atl_AtpId" << false;
 }
 
 void TestDeleteAndNameTests::deleteTestFollowsReference()
@@ -306,7 +320,10 @@ void TestDeleteAndNameTests::deleteTestFollowsReference()
     QVERIFY(deleteAllowed(db, prefix + "_DEL_TST", id));
 
     const QStringList columns = column.split(", ");
-    QVariantList values = {db.nextId(tableOf(referrer)), id};
+    // Not every referring table draws its keys from a generator (an evaluation has its company's).
+    const int referrerId =
+        db.value("select coalesce(max(" + keyOf(referrer) + "), 0) + 1 from " + tableOf(referrer)).toInt();
+    QVariantList values = {referrerId, id};
     if (columns.size() > 1)
         values << 7;
     db.exec("insert into " + tableOf(referrer) + " (" + keyOf(referrer) + ", " + column + ") values ("

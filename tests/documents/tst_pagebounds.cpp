@@ -113,7 +113,10 @@ class TestPageBounds : public QObject
 public:
     // The data the printouts are run on.
     enum Daten { Demo, GroessteWerte, BreiteSchrift, LeererStandort, HoheTexte };
-    explicit TestPageBounds(Daten daten = Demo) : m_daten(daten), m_groessteWerte(daten == GroessteWerte || daten == BreiteSchrift) {}
+    explicit TestPageBounds(Daten daten = Demo, QPageSize::PageSizeId papier = QPageSize::A4)
+        : m_daten(daten), m_groessteWerte(daten == GroessteWerte || daten == BreiteSchrift), m_papier(papier)
+    {
+    }
 
 private slots:
     void initTestCase();
@@ -164,6 +167,8 @@ private:
     std::unique_ptr<PrintForms> m_forms;
     const Daten m_daten;
     const bool m_groessteWerte;
+    // The paper the printer holds.
+    const QPageSize::PageSizeId m_papier;
     // The words a dropped line break would join, as the fixture wrote them.
     QStringList m_verbunden;
     QElapsedTimer m_dauer;
@@ -321,6 +326,8 @@ void TestPageBounds::initTestCase()
     m_wat = std::make_unique<TDBWat>(db());
     DBWat = m_wat.get();
     m_forms = std::make_unique<PrintForms>();
+    static_cast<VirtualPrinterSystem &>(printerSystem()).printers.first().paper = QPageSize(m_papier);
+    currentPrinter().choose(currentPrinter().name);
     m_messages = std::make_unique<MessageRecorder>();
 
     const int lang = langerAuftrag();
@@ -644,6 +651,11 @@ void TestPageBounds::pruefen()
     m_fensterMarken.reset();
     zeichnen(m_printouts[index].print);
     QVERIFY(pp().TotalPages() > 0);
+    // Laid out on the printer's paper, upright or turned.
+    const QSize papier = currentPrinter().paperSize();
+    for (int n = 1; n <= pp().TotalPages(); ++n)
+        QVERIFY2(pp().page(n).paper == papier || pp().page(n).paper == papier.transposed(),
+                 qPrintable(QString("Seite %1: %2 x %3").arg(n).arg(pp().page(n).paper.width()).arg(pp().page(n).paper.height())));
     const QString ablage = qEnvironmentVariable("VEXA_PRINT_PDF");
     if (!ablage.isEmpty())
         savePdf(pp(), QDir(ablage).filePath(QString(m_groessteWerte ? "Gross, " : "") + QTest::currentDataTag() + ".pdf"));
@@ -722,15 +734,24 @@ public:
     TestPageBoundsTallTexts() : TestPageBounds(HoheTexte) {}
 };
 
+// The printouts of the demo on a printer that holds Letter paper: shorter and wider than A4.
+class TestPageBoundsLetter : public TestPageBounds
+{
+    Q_OBJECT
+public:
+    TestPageBoundsLetter() : TestPageBounds(Demo, QPageSize::Letter) {}
+};
+
 // Three parts, which CTest runs side by side as tst_pagebounds, tst_pagebounds_wide (with
 // VEXA_PAGEBOUNDS=wide) and tst_pagebounds_tall (VEXA_PAGEBOUNDS=tall): the printouts on the
-// demo and on its largest values, on the wide texts and the empty site, and on the tall texts.
+// demo and on its largest values, on the wide texts and the empty site, and on the tall texts
+// and the demo on Letter paper.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariable("VEXA_PAGEBOUNDS") == QLatin1String("wide"))
         return runTestsWith<QApplication, TestPageBoundsWideLetters, TestPageBoundsEmptySite>(argc, argv);
     if (qEnvironmentVariable("VEXA_PAGEBOUNDS") == QLatin1String("tall"))
-        return runTestsWith<QApplication, TestPageBoundsTallTexts>(argc, argv);
+        return runTestsWith<QApplication, TestPageBoundsTallTexts, TestPageBoundsLetter>(argc, argv);
     return runTestsWith<QApplication, TestPageBounds, TestPageBoundsLargestValues>(argc, argv);
 }
 

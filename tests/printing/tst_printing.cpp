@@ -1615,6 +1615,8 @@ private slots:
     void framesKeepTheirKeys();
     void sharedKeySharesChoice();
     void changingThePrinter();
+    void printoutsTakeThePrintersPaper_data();
+    void printoutsTakeThePrintersPaper();
     void binsDisagree();
     void withoutPrinters();
 };
@@ -1645,6 +1647,7 @@ void TestPrinterFrame::firstOpen()
         QCOMPARE(frame.CBSchacht->currentText(), QString("Oberes Fach"));
         QCOMPARE(currentPrinter().bin, std::optional<PaperBin>(Oben));
         QCOMPARE(currentPrinter().pageSize.id(), QPageSize::A4);
+        QCOMPARE(currentPrinter().paperSize(), QSize(2100, 2970));
     } else {
         QCOMPARE(frame.CBSchacht->count(), 0);
         QVERIFY(!currentPrinter().bin);
@@ -1772,6 +1775,61 @@ void TestPrinterFrame::changingThePrinter()
     QCOMPARE(f.jobs().last().printer, QString("Büro"));
     QCOMPARE(f.jobs().last().bin, std::optional<PaperBin>(Unten));
     QCOMPARE(f.jobs().last().quality, int(QualityDraft));
+}
+
+void TestPrinterFrame::printoutsTakeThePrintersPaper_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("paper"); // as the page lies, 0.1 mm
+    QTest::addColumn<int>("pageSizeId");
+    QTest::newRow("A4 with bins") << "Büro" << 0 << QSize(2100, 2970) << int(QPageSize::A4);
+    QTest::newRow("Letter with bins") << "Amerika" << 0 << QSize(2159, 2794) << int(QPageSize::Letter);
+    QTest::newRow("Letter without bins, landscape") << "Kanada" << 1 << QSize(2794, 2159) << int(QPageSize::Letter);
+}
+
+// A printout is laid out on the paper of the printer chosen in its dialog, in the preview and
+// in the job, and a paper bin does not change the paper; header and footer stay inside the
+// printable part of it.
+void TestPrinterFrame::printoutsTakeThePrintersPaper()
+{
+    QFETCH(QString, printer);
+    QFETCH(int, orientation);
+    QFETCH(QSize, paper);
+    QFETCH(int, pageSizeId);
+    QList<Printer> printers = standardPrinters();
+    printers << Printer{"Amerika", VirtualMargins, {Oben, Unten}, false, false, QPageSize(QPageSize::Letter)}
+             << Printer{"Kanada", VirtualMargins, {}, false, false, QPageSize(QPageSize::Letter)};
+    PrintFixture f(printers, "Büro");
+    f.params[80] = "Muster AG";
+    TPrnAuswahl frame;
+    frame.InitFrame("AbsDrucken");
+    frame.CBPrn->setCurrentIndex(frame.CBPrn->findText(printer));
+    frame.CBPrnChange();
+    QCOMPARE(int(currentPrinter().pageSize.id()), pageSizeId);
+
+    const auto draw = [&] {
+        PrnSeiteInit(orientation, "Testliste");
+        f.pp().BeginDoc();
+        PrnKopf();
+        if (f.pp().DirectPrint())
+            PrnFuss(PrnSeite);
+        f.pp().EndDoc();
+        addPageFooters();
+    };
+    draw();
+    QCOMPARE(QSize(PrnPapierBreite, PrnPapierHoehe), paper);
+    QCOMPARE(f.pp().page(1).paper, paper);
+    const QRect printable = currentPrinter().printableArea();
+    QCOMPARE(printable.size(), paper - QSize(100, 100));
+    for (const PageItem *item : f.pp().page(1).texts())
+        QVERIFY2(printable.contains(item->rect), qPrintable(item->text));
+    QVERIFY(!f.pp().page(1).texts().isEmpty());
+
+    QVERIFY(f.preview.printDirectly(draw).ok());
+    QCOMPARE(f.jobs().last().printer, printer);
+    QCOMPARE(int(f.jobs().last().paper.id()), pageSizeId);
+    QCOMPARE(f.jobs().last().pages.first().paper, paper);
 }
 
 void TestPrinterFrame::binsDisagree()

@@ -1,5 +1,6 @@
 #include "AllRights.h"
 #include "DBVexaProf.h"
+#include "HelpDialog.h"
 #include "MainVexaProf.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -57,6 +59,47 @@ protected:
     }
     void discardChanges() override { dirty = false; }
 };
+
+// A module window whose controls need more than the screen's width once it is no longer
+// maximised, as the widest windows of the program do.
+class WideWindow : public SampleWindow
+{
+public:
+    explicit WideWindow(int modul, QWidget *parent = nullptr) : SampleWindow(parent)
+    {
+        setWindowTitle(QStringLiteral("Fenster %1").arg(modul));
+        edit->setMinimumSize(1536, 640);
+    }
+};
+
+// The module numbers of the dispatcher, each opening a wide window.
+QList<int> wideModules()
+{
+    const QList<int> modules{3,  6,  7,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22,
+                             23, 24, 25, 27, 28, 29, 34, 35, 36, 37, 38, 39, 40, 41, 42};
+    for (int modul : modules)
+        ModuleRegistry::instance().addWindow(modul, [modul](QWidget *parent) { return new WideWindow(modul, parent); });
+    return modules;
+}
+
+// The main window's "Fenster" menu as it is when the user opens it.
+QMenu *windowMenu(QMainWindow *form)
+{
+    for (QAction *a : form->menuBar()->actions())
+        if (a->text() == QLatin1String("Fenster")) {
+            emit a->menu()->aboutToShow();
+            return a->menu();
+        }
+    return nullptr;
+}
+
+QAction *menuItem(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
 
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -136,6 +179,11 @@ private slots:
     void remoteRequestAtStartOpensTheEquipmentWindow();
     void remoteRuleAfterTheSettings_data();
     void remoteRuleAfterTheSettings();
+    void messageBoxCentresOnItsModuleWindow();
+    // These open wide windows for every module of the dispatcher, from here on.
+    void arrangingKeepsTheMainWindowOnTheScreen_data();
+    void arrangingKeepsTheMainWindowOnTheScreen();
+    void windowMenuListsTheFrontTen();
 
 private:
     void setSys(int id, const QString &value);
@@ -778,4 +826,109 @@ void TestMainForm::remoteRuleAfterTheSettings()
 }
 
 VEXA_TEST_MAIN(TestMainForm)
+// A box for a module window stands in the middle of that window on the screen, not where
+// the window's place inside the work area would be on the screen.
+void TestMainForm::messageBoxCentresOnItsModuleWindow()
+{
+    grant(11, true, true);
+    m_form->showMaximized();
+    m_form->LadeForm(11);
+    QCoreApplication::processEvents();
+    ModuleWindow *w = m_form->activeModuleWindow();
+    const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
+    QVERIFY(onScreen.topLeft() != w->pos());
+    THelpForm box;
+    box.Msg = MessAlgText(10);
+    box.DlgType = MsgType::Warning;
+    box.Buttons = MsgButton::Yes | MsgButton::No;
+    box.PForm = w;
+    box.InitForm();
+    QCOMPARE(box.x(), onScreen.left() + (onScreen.width() - box.width()) / 2);
+    QCOMPARE(box.y(), onScreen.top() + (onScreen.height() - box.height()) / 2);
+}
+
+void TestMainForm::arrangingKeepsTheMainWindowOnTheScreen_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("command");
+    for (int count : {2, 4, 30})
+        for (const char *command : {"Nebeneinader", "Uebereinander"})
+            QTest::addRow("%d windows, %s", count, command) << count << QString(command);
+}
+
+// The main window stays maximised on its 1280 x 800 screen whatever its windows need: tiled
+// or cascaded, every window stands inside the work area, and the main window keeps its
+// size also after all windows are closed.
+void TestMainForm::arrangingKeepsTheMainWindowOnTheScreen()
+{
+    QFETCH(int, count);
+    QFETCH(QString, command);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(screen.size(), QSize(1280, 800));
+    const QList<int> modules = wideModules();
+    for (int modul : modules)
+        grant(modul, true, true);
+    m_form->showMaximized();
+    QCoreApplication::processEvents();
+    const QRect maximised = m_form->frameGeometry();
+    QVERIFY(screen.contains(maximised));
+    for (int i = 0; i < count; ++i)
+        m_form->LadeForm(modules[i]);
+    QCOMPARE(m_form->moduleWindows().size(), count);
+
+    menuItem(windowMenu(m_form.get()), command)->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->frameGeometry(), maximised);
+    const QRect room = m_form->workArea()->viewport()->rect();
+    for (QMdiSubWindow *sub : m_form->workArea()->subWindowList())
+        QVERIFY2(room.contains(sub->geometry()),
+                 qPrintable(QString("%1 at %2,%3 %4x%5")
+                                .arg(sub->windowTitle())
+                                .arg(sub->x())
+                                .arg(sub->y())
+                                .arg(sub->width())
+                                .arg(sub->height())));
+    QVERIFY(m_form->statusBar()->isVisible());
+    QVERIFY(m_form->rect().contains(m_form->statusBar()->geometry()));
+
+    QVERIFY(m_form->closeAllWindows());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_form->frameGeometry(), maximised);
+}
+
+// The menu lists the first ten windows front to back, the active one first and ticked; a
+// window opened after the tenth is reached from it.
+void TestMainForm::windowMenuListsTheFrontTen()
+{
+    const QList<int> modules = wideModules();
+    for (int modul : modules)
+        grant(modul, true, true);
+    m_form->showMaximized();
+    for (int i = 0; i < 12; ++i)
+        m_form->LadeForm(modules[i]);
+    m_form->LadeForm(modules[2]);
+    QCOMPARE(m_form->activeModuleWindow()->windowTitle(), QString("Fenster %1").arg(modules[2]));
+
+    QList<QAction *> items;
+    for (QAction *a : windowMenu(m_form.get())->actions())
+        if (a->objectName().startsWith("Fnd", Qt::CaseInsensitive))
+            items << a;
+    QStringList titles;
+    for (QAction *a : items)
+        titles << a->text();
+    QStringList expected{QString("Fenster %1").arg(modules[2])};
+    for (int i = 11; i >= 4; --i)
+        expected << QString("Fenster %1").arg(modules[i]);
+    expected << QString("Fenster %1").arg(modules[3]);
+    QCOMPARE(titles, expected);
+    QVERIFY(items.first()->isChecked());
+    for (QAction *a : items.mid(1))
+        QVERIFY2(!a->isChecked(), qPrintable(a->text()));
+
+    // The last item, the window opened fourth, comes to the front.
+    items.last()->trigger();
+    QCOMPARE(m_form->activeModuleWindow()->windowTitle(), QString("Fenster %1").arg(modules[3]));
+}
+
 #include "tst_mainform.moc"

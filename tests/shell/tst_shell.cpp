@@ -296,8 +296,12 @@ void TestProgramStart::configurationErrors()
     QCOMPARE(start.exitCode(), 1);
     QCOMPARE(progress.last().at(0).toString(), titel);
     QCOMPARE(recorder.messages.size(), messages);
-    if (messages)
+    if (messages) {
+        // The start cannot go on: an error, which asks nothing.
         QVERIFY(recorder.messages.first().text.contains("\\USER\\PfadDB.CFG!"));
+        QCOMPARE(recorder.messages.first().type, MsgType::Error);
+        QCOMPARE(recorder.messages.first().buttons, MsgButtons(MsgButton::Ok));
+    }
     QVERIFY(!DM1);
 }
 
