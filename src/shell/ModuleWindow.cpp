@@ -157,7 +157,7 @@ void ModuleWindow::FormActivate()
         m_navigation->setChecked(main->isChecked());
     if (!m_activatedOnce) {
         m_activatedOnce = true;
-        m_readOnly = m_modul >= 1 && m_modul <= ModuleCount && !MenTab[m_modul].MenRw;
+        m_readOnly = m_modul >= 1 && m_modul <= ModuleCount && !MenTab[m_modul].MenRw && !ReadOnlyMode::optedOut(this);
         firstActivation();
     }
     if (m_readOnly) {
