@@ -328,6 +328,12 @@ bool optedOut(const QWidget *window)
     return window->property(OptOutProperty).toBool();
 }
 
+void markReadOnly(QWidget *window)
+{
+    window->setProperty(MarkedProperty, true);
+    markCaption(window);
+}
+
 void lockControls(QWidget *scope)
 {
     for (QWidget *w : scope->findChildren<QWidget *>())

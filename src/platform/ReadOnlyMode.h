@@ -58,6 +58,10 @@ void lockControls(QWidget *scope);
 // them disabled; true when there was one.
 bool lockCommands(QWidget *window);
 
+// Marks the caption of `window` with " (RO)" and keeps the mark whatever caption the window
+// gives itself later (a list that names its period once loaded).
+void markReadOnly(QWidget *window);
+
 } // namespace ReadOnlyMode
 
 // Installs the rule for every dialog of the application.

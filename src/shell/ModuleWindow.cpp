@@ -21,7 +21,6 @@
 #include <QTreeView>
 
 namespace {
-const QString ReadOnlyMark = QStringLiteral(" (RO)");
 
 // The module window a tree chooses the records of: the one it stands in, not a dialog's.
 ModuleWindow *recordWindowOf(QObject *watched)
@@ -161,8 +160,7 @@ void ModuleWindow::FormActivate()
         firstActivation();
     }
     if (m_readOnly) {
-        if (!windowTitle().endsWith(ReadOnlyMark))
-            setWindowTitle(windowTitle() + ReadOnlyMark);
+        ReadOnlyMode::markReadOnly(this);
         applyReadOnly();
     }
     activated();

@@ -84,6 +84,7 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
     ReadOnlyWalk::Fingerprint signedOn;
     ReadOnlyWalk::Writes beforeAction;
     QStringList written;
+    QStringList unmarked;
     const auto signOn = options.signOn;
     options.signOn = [&] {
         signOn();
@@ -94,6 +95,10 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
         const QStringList changed = ReadOnlyWalk::writtenSince(beforeAction, ReadOnlyWalk::writesSoFar(DM1->db()));
         if (!changed.isEmpty())
             written << path + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
+        // A window that names what it shows once loaded keeps telling the user he only reads.
+        if (ModuleWindow *window = MainForm->activeModuleWindow(); window && window->isReadOnly()
+            && !window->windowTitle().endsWith(QLatin1String(" (RO)")))
+            unmarked << path + QStringLiteral(": ") + window->windowTitle();
     };
     const auto tryAll = options.visit;
     options.visit = [&](QWidget *reached, const QString &path) {
@@ -123,6 +128,7 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
           clock.elapsed());
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
     QVERIFY2(written.isEmpty(), qPrintable(written.join(u'\n')));
+    QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(u'\n')));
 }
 
 void TestReadOnlyWalk::editorsOpenFromAWindowTheGroupOnlyReads_data()
