@@ -10,6 +10,7 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "ProfileFile.h"
+#include "ReadOnlyMode.h"
 #include "ShellModules.h"
 #include "ThemeIcons.h"
 #include "TreeWindowParts.h"
@@ -77,6 +78,8 @@ QList<GridRow> gridRows(const QList<SparePartLine> &lines, int iconStart)
 TArtInfDlg::TArtInfDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
 {
     setObjectName(QStringLiteral("ArtInfDlg"));
+    // The window only reads: an editor opened from it follows the right of the data it writes.
+    ReadOnlyMode::optOut(this);
     setHelpContext(ActiveHelpContext);
     setWindowTitle(QStringLiteral("Wartungsersatzteile"));
 

@@ -126,13 +126,6 @@ void TAufUbsDlg::activated()
     LadeDaten(gewaehlteWalId());
 }
 
-void TAufUbsDlg::applyReadOnly()
-{
-    ModuleWindow::applyReadOnly();
-    // Choosing whose appointments to see changes nothing.
-    CB0->setEnabled(true);
-}
-
 void TAufUbsDlg::CB0Change()
 {
     if (m_fuellen)

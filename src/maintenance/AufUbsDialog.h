@@ -35,7 +35,6 @@ public:
 
 protected:
     void activated() override;
-    void applyReadOnly() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "InitGrid.h"
 #include "ListFit.h"
 #include "ListGrid.h"
+#include "ReadOnlyMode.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
@@ -57,6 +58,8 @@ QList<GridRow> zeilen(const QList<DashboardAuftrag> &auftraege, bool ampel)
 TDashBoardDlg::TDashBoardDlg(QWidget *parent) : ModuleWindow(parent)
 {
     setObjectName(QStringLiteral("DashBoardDlg"));
+    // The window only reads: an editor opened from it follows the right of the data it writes.
+    ReadOnlyMode::optOut(this);
     setWindowTitle(QStringLiteral("Dashboard Vexa-Professional"));
     setHelpContext(DashboardHelpContext);
 

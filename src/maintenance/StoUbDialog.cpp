@@ -7,6 +7,7 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "PrinterStoUbDialog.h"
+#include "ReadOnlyMode.h"
 #include "ShellModules.h"
 #include "StatisticsWindowParts.h"
 #include "TreeWindowParts.h"
@@ -38,6 +39,8 @@ constexpr int PanelBreite = 360;
 TStoUbDlg::TStoUbDlg(QWidget *parent) : ModuleWindow(parent), m_daten(DM1->db())
 {
     setObjectName(QStringLiteral("StoUbDlg"));
+    // The window only reads: an editor opened from it follows the right of the data it writes.
+    ReadOnlyMode::optOut(this);
     setWindowTitle(QStringLiteral("Störstatistik"));
     setHelpContext(HelpContext);
     m_letztesJahr = Clock::today().year();

@@ -8,6 +8,7 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "MainVexaProf.h"
+#include "ReadOnlyMode.h"
 #include "ShellModules.h"
 #include "StatisticsWindowParts.h"
 #include "TreeWindowParts.h"
@@ -91,6 +92,8 @@ TWalStatDlg::TWalStatDlg(QWidget *parent)
     : ModuleWindow(parent), m_lesung(this, [this](const QList<GridRow> &zeilen) { zeigeZeilen(zeilen); })
 {
     setObjectName(QStringLiteral("WalStatDlg"));
+    // The window only reads: an editor opened from it follows the right of the data it writes.
+    ReadOnlyMode::optOut(this);
     setHelpContext(HelpContext);
     setWindowTitle(QStringLiteral("Auslastungsübersicht"));
     const int jahr = Clock::today().year();

@@ -531,7 +531,6 @@ void TWalZuoDlg::activated()
 void TWalZuoDlg::applyReadOnly()
 {
     ModuleWindow::applyReadOnly();
-    CB0->setEnabled(true);
     befehleSetzen();
 }
 

@@ -1,6 +1,7 @@
 #include "GridSearchFooter.h"
 
 #include "ListGrid.h"
+#include "ReadOnlyMode.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@ GridSearchFooter::GridSearchFooter(ListGrid *grid, const Hints &hints, QWidget *
 {
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("EdSuche"));
+    ReadOnlyMode::viewChoice(m_edit);
     auto *vor = new QPushButton(QStringLiteral("Vorwärts"), this);
     vor->setToolTip(hints.vorwaerts);
     auto *zurueck = new QPushButton(QStringLiteral("Rückwärts"), this);

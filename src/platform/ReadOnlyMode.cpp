@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QToolBar>
 
 namespace {
 
@@ -33,6 +34,9 @@ const char *const OptOutProperty = "vexaReadOnlyOptOut";
 const char *const LockedProperty = "vexaLocked";
 const char *const AppliedProperty = "vexaReadOnlyApplied";
 const char *const MarkedProperty = "vexaReadOnlyMarked";
+const char *const FormLockedProperty = "vexaFormLocked";
+const char *const CommandsLockedProperty = "vexaCommandsLocked";
+const char *const ViewChoiceProperty = "vexaViewChoice";
 const QString ReadOnlyMark = QStringLiteral(" (RO)");
 
 bool editRight(int module)
@@ -77,12 +81,21 @@ QList<QAbstractButton *> buttonsOf(QWidget *window)
     return own;
 }
 
+// The window a menu belongs to: a menu of a menu bar, a submenu or a context menu is a
+// window of its own, but its entries are the commands of the window it opens from.
+QWidget *ownerWindow(QWidget *w)
+{
+    while (w && qobject_cast<QMenu *>(w) && w->parentWidget())
+        w = w->parentWidget();
+    return w && !qobject_cast<QMenu *>(w) ? w->window() : nullptr;
+}
+
 QList<QAction *> actionsOf(QWidget *window)
 {
     QList<QAction *> own;
     for (QAction *a : window->findChildren<QAction *>()) {
-        const auto *holder = qobject_cast<const QWidget *>(a->parent());
-        if (!holder || holder->window() == window)
+        auto *holder = qobject_cast<QWidget *>(a->parent());
+        if (!holder || ownerWindow(holder) == window)
             own << a;
     }
     return own;
@@ -98,6 +111,33 @@ bool savesForm(QWidget *window)
         if (!a->isSeparator() && !a->menu() && saysSave(a->text()))
             return true;
     return false;
+}
+
+// A choice of what the window shows, or a part of one (the field of an editable choice list):
+// marked as one, or standing in a tool bar, where windows offer period, year, department,
+// cost centre, supplier and filter; their data fields stand on their pages.
+bool isViewChoice(const QWidget *w, const QWidget *scope)
+{
+    for (; w && w != scope; w = w->parentWidget())
+        if (w->property(ViewChoiceProperty).toBool() || qobject_cast<const QToolBar *>(w))
+            return true;
+    return false;
+}
+
+// Whether a field, spin box or text takes no input already. Qt announces a change of
+// read-only to several kinds (texts, spin boxes) even when the call changes nothing, so the
+// rule acts only on one that takes input, or it would answer its own announcement forever.
+bool takesNoInput(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->isReadOnly();
+    if (auto *text = qobject_cast<QTextEdit *>(w))
+        return text->isReadOnly();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return plain->isReadOnly();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        return spin->isReadOnly();
+    return !w->isEnabled();
 }
 
 // Makes one data control take no input; true when `w` is one: a field, spin box or text is
@@ -121,13 +161,45 @@ bool lockControl(QWidget *w)
 
 // Locks the data controls of a dialog and keeps them locked when the dialog's own code, as it
 // loads its record after showing, makes them editable again.
+void lockForGood(QWidget *w, QWidget *dialog)
+{
+    if (isViewChoice(w, dialog))
+        return;
+    if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setProperty(LockedProperty, true);
+    } else if (lockControl(w)) {
+        w->setProperty(LockedProperty, true);
+    }
+}
+
 void lockControlsForGood(QWidget *dialog)
 {
+    dialog->setProperty(FormLockedProperty, true);
     for (QWidget *w : dialog->findChildren<QWidget *>())
-        if (auto *view = qobject_cast<QAbstractItemView *>(w))
-            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        else if (lockControl(w))
-            w->setProperty(LockedProperty, true);
+        lockForGood(w, dialog);
+}
+
+// The list or grid whose editing a click or key on `w` would start.
+QAbstractItemView *lockedViewOf(QWidget *w)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(w);
+    if (!view && w)
+        view = qobject_cast<QAbstractItemView *>(w->parentWidget());
+    return view && (w == view || w == view->viewport()) && view->property(LockedProperty).toBool() ? view : nullptr;
+}
+
+// The saving and writing entries of a menu opened from a window whose commands are locked.
+void lockMenu(QMenu *menu)
+{
+    const QWidget *owner = ownerWindow(menu);
+    if (!owner || !owner->property(CommandsLockedProperty).toBool())
+        return;
+    for (QAction *a : menu->actions())
+        if (savesOrWrites(a)) {
+            a->setProperty(LockedProperty, true);
+            a->setEnabled(false);
+        }
 }
 
 void markCaption(QWidget *window)
@@ -137,7 +209,7 @@ void markCaption(QWidget *window)
 }
 
 // Qt's own choosers and boxes save files or answers, never data of the site.
-bool optedOut(const QWidget *w)
+bool ruleLeavesAlone(const QWidget *w)
 {
     return w->property(OptOutProperty).toBool() || qobject_cast<const QFileDialog *>(w)
         || qobject_cast<const QColorDialog *>(w) || qobject_cast<const QFontDialog *>(w)
@@ -154,9 +226,29 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::FocusIn:
+            // The dialog's code may have given a locked list its editing back.
+            if (QAbstractItemView *view = lockedViewOf(qobject_cast<QWidget *>(watched)))
+                view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            return false;
+        case QEvent::Polish:
+            // A control the dialog builds after it showed (a page, a cell's editor).
+            if (auto *w = qobject_cast<QWidget *>(watched); w && !w->isWindow()
+                && w->window()->property(FormLockedProperty).toBool() && !w->property(LockedProperty).toBool())
+                lockForGood(w, w->window());
+            return false;
+        default:
+            break;
+        }
+        if (auto *menu = qobject_cast<QMenu *>(watched); menu && event->type() == QEvent::Show) {
+            lockMenu(menu);
+        } else if (event->type() == QEvent::Show) {
             auto *dialog = qobject_cast<QDialog *>(watched);
-            if (dialog && dialog->isWindow() && !optedOut(dialog) && !dialog->property(AppliedProperty).toBool()
+            if (dialog && dialog->isWindow() && !ruleLeavesAlone(dialog) && !dialog->property(AppliedProperty).toBool()
                 && !ReadOnlyMode::mayWrite(dialog)) {
                 dialog->setProperty(AppliedProperty, true);
                 const bool form = savesForm(dialog);
@@ -175,7 +267,7 @@ protected:
             if (auto *w = qobject_cast<QWidget *>(watched); w && w->isEnabled() && w->property(LockedProperty).toBool())
                 w->setEnabled(false);
         } else if (event->type() == QEvent::ReadOnlyChange) {
-            if (auto *w = qobject_cast<QWidget *>(watched); w && w->property(LockedProperty).toBool())
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->property(LockedProperty).toBool() && !takesNoInput(w))
                 lockControl(w);
         } else if (event->type() == QEvent::ActionChanged) {
             if (auto *action = static_cast<QActionEvent *>(event)->action();
@@ -215,6 +307,8 @@ void optOut(QWidget *dialog)
 bool mayWrite(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(OptOutProperty).toBool())
+            continue;
         if (!editRight(w->property(ModuleProperty).toInt()))
             return false;
         for (const QVariant &m : w->property(AlsoWritesProperty).toList())
@@ -224,10 +318,28 @@ bool mayWrite(const QWidget *widget)
     return true;
 }
 
+void viewChoice(QWidget *control)
+{
+    control->setProperty(ViewChoiceProperty, true);
+}
+
+bool optedOut(const QWidget *window)
+{
+    return window->property(OptOutProperty).toBool();
+}
+
+void markReadOnly(QWidget *window)
+{
+    window->setProperty(MarkedProperty, true);
+    markCaption(window);
+}
+
 void lockControls(QWidget *scope)
 {
     for (QWidget *w : scope->findChildren<QWidget *>())
-        if (auto *view = qobject_cast<QAbstractItemView *>(w))
+        if (isViewChoice(w, scope))
+            continue;
+        else if (auto *view = qobject_cast<QAbstractItemView *>(w))
             view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         else
             lockControl(w);
@@ -235,6 +347,7 @@ void lockControls(QWidget *scope)
 
 bool lockCommands(QWidget *window)
 {
+    window->setProperty(CommandsLockedProperty, true);
     bool locked = false;
     for (QAbstractButton *b : buttonsOf(window))
         if (savesOrWrites(b)) {

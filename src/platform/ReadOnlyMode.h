@@ -19,9 +19,17 @@ class QWidget;
 //   dialog that only lists keeps its filters. Either way its caption ends in " (RO)". Module
 //   windows apply the same control rule when they are first activated (lockControls) and
 //   disable their own commands on top of it.
+//   A menu of the dialog's menu bar and a context menu opened from it are the dialog's
+//   commands too. The rule and the dialog's own code may set a control's state in any order:
+//   what the rule locked stays locked, and a control built after the dialog showed is locked
+//   as it appears.
+// - A choice of what a window shows (period, year, department, cost centre, supplier, view
+//   filter, sort, search) is no data: it stays usable. A control in a tool bar is one; one
+//   elsewhere is marked (viewChoice).
 // - A dialog that writes nothing although it shows fields (print options, a preview, a
 //   message box), or only what every user may write (his own column layout), opts out;
-//   nothing ever has to opt in.
+//   so does a module window that only reads: it shows no " (RO)", locks nothing and does not
+//   count in the chain of the dialogs opened from it. Nothing ever has to opt in.
 namespace ReadOnlyMode {
 
 // The module a window works for; 0 for none.
@@ -30,14 +38,18 @@ void setModule(QWidget *window, int module);
 void alsoWrites(QWidget *window, int module);
 // The action or button writes to the database.
 void writes(QObject *actionOrButton);
-// The dialog writes nothing, or only what every user may write: the rule leaves it as it is.
+// The dialog or window writes nothing, or only what every user may write: the rule leaves it
+// as it is.
 void optOut(QWidget *dialog);
+bool optedOut(const QWidget *window);
+// The control chooses what its window shows: the rule leaves it usable.
+void viewChoice(QWidget *control);
 
 // Whether the user may write from `widget`: he holds the edit right of every module the
 // windows from it up to the main window work for or also write.
 bool mayWrite(const QWidget *widget);
 
-// Makes every data control below `scope` read-only: fields, spin boxes and texts take no
+// Makes every data control below `scope` but the view choices read-only: fields, spin boxes and texts take no
 // input, check boxes, option buttons and choice lists are disabled, lists and grids open no
 // editor.
 void lockControls(QWidget *scope);
@@ -45,6 +57,10 @@ void lockControls(QWidget *scope);
 // Disables the save buttons and actions and the marked writing ones of `window`, and keeps
 // them disabled; true when there was one.
 bool lockCommands(QWidget *window);
+
+// Marks the caption of `window` with " (RO)" and keeps the mark whatever caption the window
+// gives itself later (a list that names its period once loaded).
+void markReadOnly(QWidget *window);
 
 } // namespace ReadOnlyMode
 

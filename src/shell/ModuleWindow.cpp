@@ -21,7 +21,6 @@
 #include <QTreeView>
 
 namespace {
-const QString ReadOnlyMark = QStringLiteral(" (RO)");
 
 // The module window a tree chooses the records of: the one it stands in, not a dialog's.
 ModuleWindow *recordWindowOf(QObject *watched)
@@ -157,12 +156,11 @@ void ModuleWindow::FormActivate()
         m_navigation->setChecked(main->isChecked());
     if (!m_activatedOnce) {
         m_activatedOnce = true;
-        m_readOnly = m_modul >= 1 && m_modul <= ModuleCount && !MenTab[m_modul].MenRw;
+        m_readOnly = m_modul >= 1 && m_modul <= ModuleCount && !MenTab[m_modul].MenRw && !ReadOnlyMode::optedOut(this);
         firstActivation();
     }
     if (m_readOnly) {
-        if (!windowTitle().endsWith(ReadOnlyMark))
-            setWindowTitle(windowTitle() + ReadOnlyMark);
+        ReadOnlyMode::markReadOnly(this);
         applyReadOnly();
     }
     activated();

@@ -7,10 +7,23 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,6 +67,74 @@ struct Dialog
     }
 };
 
+// Every kind of data control the rule locks, as a dialog's own code sets it: editable (after
+// loading a record the user may edit) or read-only (a record of another origin).
+enum class Kind { Line, Multi, Rich, Number, Spin, Date, Choice, Check, Option, Grid, Tree };
+
+QWidget *makeControl(Kind kind, QWidget *parent)
+{
+    switch (kind) {
+    case Kind::Line: return new QLineEdit(parent);
+    case Kind::Multi: return new QPlainTextEdit(parent);
+    case Kind::Rich: return new QTextEdit(parent);
+    case Kind::Number: return new QDoubleSpinBox(parent);
+    case Kind::Spin: return new QSpinBox(parent);
+    case Kind::Date: return new QDateEdit(parent);
+    case Kind::Choice: return new QComboBox(parent);
+    case Kind::Check: return new QCheckBox(QStringLiteral("erledigt"), parent);
+    case Kind::Option: return new QRadioButton(QStringLiteral("intern"), parent);
+    case Kind::Grid: {
+        auto *grid = new QTableWidget(2, 2, parent);
+        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Pumpe")));
+        return grid;
+    }
+    case Kind::Tree: {
+        auto *tree = new QTreeWidget(parent);
+        auto *item = new QTreeWidgetItem(tree, {QStringLiteral("Halle 1")});
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        return tree;
+    }
+    }
+    return nullptr;
+}
+
+void setEditable(QWidget *w, bool editable)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->setReadOnly(!editable);
+    else if (auto *text = qobject_cast<QTextEdit *>(w))
+        text->setReadOnly(!editable);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        plain->setReadOnly(!editable);
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        spin->setReadOnly(!editable);
+    else if (auto *view = qobject_cast<QAbstractItemView *>(w))
+        view->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    else
+        w->setEnabled(editable);
+}
+
+// Whether the user can change the control's contents: for a list, whether a double click on
+// its first cell opens an editor.
+bool takesInput(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return !edit->isReadOnly();
+    if (auto *text = qobject_cast<QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        return !spin->isReadOnly();
+    if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+        const QModelIndex first = view->model()->index(0, 0);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+        const QList<QLineEdit *> editors = view->viewport()->findChildren<QLineEdit *>();
+        return std::any_of(editors.cbegin(), editors.cend(), [](const QLineEdit *e) { return e->isVisible(); });
+    }
+    return w->isEnabled();
+}
+
 } // namespace
 
 class TestReadOnlyMode : public QObject
@@ -66,6 +147,12 @@ private slots:
     void dialogFollowsItsOpener();
     void lockHoldsWhenTheDialogEnablesItAgain();
     void nestedDialogAndOptOut();
+    void lockHoldsWhateverTheDialogSets_data();
+    void lockHoldsWhateverTheDialogSets();
+    void menusOfTheDialogAreItsCommands_data();
+    void menusOfTheDialogAreItsCommands();
+    void viewChoicesStayUsable();
+    void windowThatOnlyReadsIsNoLink();
 };
 
 void TestReadOnlyMode::dialogFollowsItsOpener_data()
@@ -143,6 +230,143 @@ void TestReadOnlyMode::nestedDialogAndOptOut()
     preview.dialog.show();
     QVERIFY(!preview.field->isReadOnly());
     QVERIFY(preview.save->isEnabled());
+}
+
+void TestReadOnlyMode::lockHoldsWhateverTheDialogSets_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("afterShow"); // the dialog's code sets the state once it shows
+    const QList<std::pair<const char *, Kind>> kinds = {
+        {"one-line text", Kind::Line}, {"multi-line text", Kind::Multi}, {"rich text", Kind::Rich},
+        {"number", Kind::Number},      {"spin box", Kind::Spin},         {"date", Kind::Date},
+        {"choice list", Kind::Choice}, {"check box", Kind::Check},       {"option button", Kind::Option},
+        {"grid", Kind::Grid},          {"tree", Kind::Tree}};
+    for (const auto &[name, kind] : kinds) {
+        QTest::addRow("%s, set before showing", name) << kind << false;
+        QTest::addRow("%s, set after showing", name) << kind << true;
+    }
+}
+
+// The dialog's own code sets the control read-only and editable again, in any order and any
+// number of times, around the moment the rule locks it: nothing recurses, and the control
+// stays locked. With the right the dialog's own last word holds.
+void TestReadOnlyMode::lockHoldsWhateverTheDialogSets()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, afterShow);
+    for (const bool right : {false, true}) {
+        AllRights rights;
+        MenTab[Own].MenRw = right;
+        QWidget window;
+        ReadOnlyMode::setModule(&window, Own);
+        Dialog d(&window, true);
+        QWidget *control = makeControl(kind, &d.dialog);
+        d.dialog.layout()->addWidget(control);
+        const auto dialogSets = [control] {
+            for (const bool editable : {false, true, false, false, true, true})
+                setEditable(control, editable);
+        };
+        if (!afterShow)
+            dialogSets();
+        d.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+        if (afterShow)
+            dialogSets();
+        QCOMPARE(takesInput(control), right);
+        QCOMPARE(d.save->isEnabled(), right);
+    }
+}
+
+void TestReadOnlyMode::menusOfTheDialogAreItsCommands_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::newRow("read only") << false;
+    QTest::newRow("edit right") << true;
+}
+
+// A dialog's menu bar and the context menus it opens are windows of their own; their entries
+// are the dialog's commands all the same.
+void TestReadOnlyMode::menusOfTheDialogAreItsCommands()
+{
+    QFETCH(bool, right);
+    AllRights rights;
+    MenTab[Own].MenRw = right;
+    QWidget window;
+    ReadOnlyMode::setModule(&window, Own);
+    Dialog d(&window, false);
+    auto *bar = new QMenuBar(&d.dialog);
+    d.dialog.layout()->setMenuBar(bar);
+    QMenu *bestellen = bar->addMenu(QStringLiteral("Bestellen"));
+    QAction *order = bestellen->addAction(QStringLiteral("Bestellungen der Angewählten Artikel auslösen"));
+    ReadOnlyMode::writes(order);
+    QMenu *daten = bar->addMenu(QStringLiteral("Daten"));
+    QAction *save = daten->addMenu(QStringLiteral("Ablage"))->addAction(QStringLiteral("Daten Sichern"));
+    QAction *print = daten->addAction(QStringLiteral("Drucken"));
+    d.dialog.show();
+    QCOMPARE(order->isEnabled(), right);
+    QCOMPARE(save->isEnabled(), right);
+    QVERIFY(print->isEnabled());
+    order->setEnabled(true);
+    QCOMPARE(order->isEnabled(), right);
+
+    // A context menu built when the user asks for it, after the dialog showed.
+    QMenu context(d.field);
+    QAction *take = context.addAction(QStringLiteral("In Bestelliste aufnehmen"));
+    ReadOnlyMode::writes(take);
+    QAction *copy = context.addAction(QStringLiteral("Kopieren"));
+    QTimer::singleShot(0, &context, &QMenu::close);
+    context.exec(d.dialog.mapToGlobal(QPoint(10, 10)));
+    QCOMPARE(take->isEnabled(), right);
+    QVERIFY(copy->isEnabled());
+}
+
+// A window read without the edit right keeps its choices of what to show: those in its tool
+// bar and those marked, such as a search field below a list.
+void TestReadOnlyMode::viewChoicesStayUsable()
+{
+    QMainWindow window;
+    QToolBar *bar = window.addToolBar(QStringLiteral("Werkzeuge"));
+    auto *year = new QComboBox(bar);
+    year->setEditable(true);
+    bar->addWidget(year);
+    auto *from = new QDateEdit(bar);
+    bar->addWidget(from);
+    auto *page = new QWidget(&window);
+    window.setCentralWidget(page);
+    auto *layout = new QVBoxLayout(page);
+    auto *name = new QLineEdit(page);
+    auto *department = new QComboBox(page);
+    auto *search = new QLineEdit(page);
+    ReadOnlyMode::viewChoice(search);
+    for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(department), static_cast<QWidget *>(search)})
+        layout->addWidget(w);
+    ReadOnlyMode::lockControls(&window);
+    QVERIFY(year->isEnabled());
+    QVERIFY(!year->lineEdit()->isReadOnly());
+    QVERIFY(!from->isReadOnly());
+    QVERIFY(!search->isReadOnly());
+    QVERIFY(name->isReadOnly());
+    QVERIFY(!department->isEnabled());
+}
+
+// A window that only reads does not count in the chain: a dialog opened from it follows the
+// right of the data it writes, not the window's.
+void TestReadOnlyMode::windowThatOnlyReadsIsNoLink()
+{
+    AllRights rights;
+    MenTab[Own].MenRw = false;
+    QWidget window;
+    ReadOnlyMode::setModule(&window, Own);
+    ReadOnlyMode::optOut(&window);
+    Dialog editor(&window, true);
+    editor.dialog.show();
+    QVERIFY(!editor.field->isReadOnly());
+    QVERIFY(editor.save->isEnabled());
+    QVERIFY(!editor.dialog.windowTitle().endsWith(QLatin1String(" (RO)")));
+
+    ReadOnlyMode::setModule(&editor.dialog, Other);
+    MenTab[Other].MenRw = false;
+    QVERIFY(!ReadOnlyMode::mayWrite(&editor.dialog));
 }
 
 VEXA_TEST_MAIN(TestReadOnlyMode)

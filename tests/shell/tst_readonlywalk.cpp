@@ -1,7 +1,10 @@
 // The program walked as a user whose group may read every module and edit none: every
-// window through its navigation item, every command of it, every dialog those open with every
-// command of the dialog, every field typed into, every question answered "Ja". The site holds
-// what it held before. A group without the read right of a module does not reach the module.
+// window through its navigation item, every command of it and a double click on the chosen
+// row of every list and tree, on every page, every dialog those open with every command of the
+// dialog and of its menus, every field typed into, every question answered "Ja". The site
+// holds what it held before. A group that edits everything but reads the window opens every
+// editor of its rows by a double click. A group without the read right of a module does not
+// reach the module.
 
 #include "ReadOnlyWalk.h"
 
@@ -9,6 +12,7 @@
 #include "MainVexaProf.h"
 #include "ModuleWindow.h"
 #include "NavigationBar.h"
+#include "ReadOnlyMode.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -44,6 +48,8 @@ class TestReadOnlyWalk : public QObject
 private slots:
     void readOnlyUserWritesNothing_data();
     void readOnlyUserWritesNothing();
+    void editorsOpenFromAWindowTheGroupOnlyReads_data();
+    void editorsOpenFromAWindowTheGroupOnlyReads();
     void withoutReadRightTheModuleIsUnreachable_data();
     void withoutReadRightTheModuleIsUnreachable();
     void cleanupTestCase();
@@ -78,6 +84,7 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
     ReadOnlyWalk::Fingerprint signedOn;
     ReadOnlyWalk::Writes beforeAction;
     QStringList written;
+    QStringList unmarked;
     const auto signOn = options.signOn;
     options.signOn = [&] {
         signOn();
@@ -88,6 +95,10 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
         const QStringList changed = ReadOnlyWalk::writtenSince(beforeAction, ReadOnlyWalk::writesSoFar(DM1->db()));
         if (!changed.isEmpty())
             written << path + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
+        // A window that names what it shows once loaded keeps telling the user he only reads.
+        if (ModuleWindow *window = MainForm->activeModuleWindow(); window && window->isReadOnly()
+            && !window->windowTitle().endsWith(QLatin1String(" (RO)")))
+            unmarked << path + QStringLiteral(": ") + window->windowTitle();
     };
     const auto tryAll = options.visit;
     options.visit = [&](QWidget *reached, const QString &path) {
@@ -117,6 +128,39 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
           clock.elapsed());
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
     QVERIFY2(written.isEmpty(), qPrintable(written.join(u'\n')));
+    QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(u'\n')));
+}
+
+void TestReadOnlyWalk::editorsOpenFromAWindowTheGroupOnlyReads_data()
+{
+    readOnlyUserWritesNothing_data();
+}
+
+// The group edits the data of every dialog but only reads the window it double-clicks a row
+// of: every editor opens, and one opened from a window that only reads follows the right of
+// its own data, not the window's.
+void TestReadOnlyWalk::editorsOpenFromAWindowTheGroupOnlyReads()
+{
+    QFETCH(UserWalk::Item, item);
+    if (item.module == 0)
+        QSKIP("the walk runs in the tests tst_readonlywalk_<n>_4");
+    UserWalk::Options options = ReadOnlyWalk::options(
+        [&item](int n) { return ReadOnlyWalk::Right{.read = true, .edit = n != item.module}; }, false);
+    options.doubleClickRows = true;
+    options.fires = [](const QString &path) { return path.contains(QLatin1String("Doppelklick auf")); };
+    QStringList refused;
+    options.visit = [&](QWidget *reached, const QString &path) {
+        ModuleWindow *window = MainForm->activeModuleWindow();
+        if (reached->isWindow() && window && ReadOnlyMode::optedOut(window)
+            && reached->windowTitle().endsWith(QLatin1String(" (RO)")))
+            refused << path + QStringLiteral(": ") + reached->windowTitle();
+    };
+    UserWalk walk(options);
+    walk.walk(item);
+    qInfo("%s: %d rows double-clicked, %d dialogs", qPrintable(item.caption), walk.counts().actions,
+          walk.counts().dialogs);
+    QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
 }
 
 void TestReadOnlyWalk::withoutReadRightTheModuleIsUnreachable_data()

@@ -152,7 +152,11 @@ void tryCommands(QDialog *dialog)
     const QPointer<QDialog> guard(dialog);
     QList<QPointer<QAction>> actions;
     for (QAction *a : dialog->findChildren<QAction *>()) {
-        const auto *holder = qobject_cast<const QWidget *>(a->parent());
+        // An entry of a menu of the dialog's menu bar is the dialog's, though its menu is a
+        // window of its own.
+        const QWidget *holder = qobject_cast<const QWidget *>(a->parent());
+        while (qobject_cast<const QMenu *>(holder) && holder->parentWidget())
+            holder = holder->parentWidget();
         if ((!holder || holder->window() == dialog) && !a->isSeparator() && !a->menu() && !leftAlone(a->text()))
             actions << a;
     }
@@ -235,6 +239,7 @@ UserWalk::Options options(const Rights &rights, bool tryAll)
     o.signOn = [rights] { signOn(rights); };
     o.answer = sayYes;
     o.dialogsPerAction = 60;
+    o.doubleClickRows = tryAll;
     if (tryAll)
         o.visit = [](QWidget *reached, const QString &) { tryEverything(reached); };
     return o;

@@ -480,7 +480,8 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
             m_problems << path + QStringLiteral(": the window ended before ") + f.path;
             return;
         }
-        const bool enabled = f.action ? f.action->isEnabled() && f.action->isVisible()
+        const bool enabled = f.rowsOf ? f.rowsOf->isEnabled() && f.rowsOf->isVisible()
+            : f.action                ? f.action->isEnabled() && f.action->isVisible()
                                       : f.button && f.button->isEnabled() && f.button->isVisible();
         if (!enabled)
             continue;
@@ -554,7 +555,21 @@ QList<UserWalk::Found> UserWalk::findActions(QWidget *window, const QString &pat
             found << Found{nullptr, button, path + Step + captionOf(button), nullptr, {}};
     }
     popUpContextMenus(window, path, found);
+    if (m_options.doubleClickRows)
+        addRowDoubleClicks(window, path, found);
     return found;
+}
+
+void UserWalk::addRowDoubleClicks(QWidget *window, const QString &path, QList<Found> &found)
+{
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (qobject_cast<QHeaderView *>(view) || !view->isVisible() || view->window() != window->window() || !view->model()
+            || view->model()->rowCount() == 0)
+            continue;
+        const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
+                                                           : view->objectName();
+        found << Found{nullptr, nullptr, path + Step + QStringLiteral("Doppelklick auf ") + name, nullptr, {}, view};
+    }
 }
 
 void UserWalk::addMenu(QMenu *menu, const QString &path, QList<Found> &found, QWidget *popupAt, QPoint at)
@@ -627,8 +642,8 @@ void UserWalk::fire(const Found &found, Closing closing)
     m_closing = closing;
     m_opened = 0;
     const qsizetype told = m_messages.size();
-    const bool checkable = found.action ? found.action->isCheckable() : found.button->isCheckable();
-    const bool wasChecked = found.action ? found.action->isChecked() : found.button->isChecked();
+    const bool checkable = !found.rowsOf && (found.action ? found.action->isCheckable() : found.button->isCheckable());
+    const bool wasChecked = checkable && (found.action ? found.action->isChecked() : found.button->isChecked());
     // The user may close the window behind the action.
     const QPointer<ModuleWindow> own = MainForm->activeModuleWindow();
     const QList<ModuleWindow *> before = MainForm->moduleWindows();
@@ -640,13 +655,14 @@ void UserWalk::fire(const Found &found, Closing closing)
         chosen.append({view, view->currentIndex()});
     const int linksBefore = UrlCatcher::opened;
     bool fired = false;
-    const QMetaObject::Connection reached =
-        found.action ? connect(found.action, &QAction::triggered, this, [&fired] { fired = true; })
-                     : connect(found.button, &QAbstractButton::clicked, this, [&fired] { fired = true; });
+    const QMetaObject::Connection reached = found.rowsOf ? QMetaObject::Connection{}
+        : found.action ? connect(found.action, &QAction::triggered, this, [&fired] { fired = true; })
+                       : connect(found.button, &QAbstractButton::clicked, this, [&fired] { fired = true; });
     if (m_options.beforeAction)
         m_options.beforeAction(found.path);
     ++m_counts.actions;
     click(found, QGuiApplication::focusWindow());
+    fired = fired || !found.rowsOf.isNull();
     QCoreApplication::processEvents();
     (void)backgroundReadsEnded();
     QCoreApplication::processEvents();
@@ -699,6 +715,20 @@ void UserWalk::fire(const Found &found, Closing closing)
 
 void UserWalk::click(const Found &found, QWindow *typedTo)
 {
+    if (found.rowsOf) {
+        QAbstractItemView *view = found.rowsOf;
+        QModelIndex row = view->currentIndex().isValid() ? view->currentIndex() : view->model()->index(0, 0);
+        view->scrollTo(row);
+        // The first cell of the row that shows (a key column may be hidden).
+        for (int c = 0; c < view->model()->columnCount(row.parent()) && view->visualRect(row).isEmpty(); ++c)
+            row = row.siblingAtColumn(c);
+        typeAhead(typedTo);
+        // The first click of the two, as the window system delivers it.
+        const QPoint at = view->visualRect(row).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        return;
+    }
     QAbstractButton *button = found.button ? found.button.data() : toolButtonOf(found.action);
     // An impatient user clicks again on the window behind while the dialog opens; it covers
     // the spot, or, with none opened, the click lands where the menu bar is empty (after its

@@ -174,6 +174,9 @@ public:
         std::function<void()> signOn;
         // The answer to each question of the program, in place of "Nein".
         std::function<MsgButton(const Message &)> answer;
+        // With it, a double click on the chosen row of every list and tree in view is one more
+        // command of the window, on each page of its tabs: the way a user opens a row's editor.
+        bool doubleClickRows = false;
         // How many dialogs one action may open before the walk calls it endless.
         int dialogsPerAction = 10;
         // Once the window was walked, while the program still runs on its site.
@@ -224,6 +227,8 @@ private:
         // An action of a context menu is chosen from the menu the event pops up there.
         QPointer<QWidget> popupAt;
         QPoint at;
+        // A double click on the chosen row of a list or tree.
+        QPointer<QAbstractItemView> rowsOf;
     };
 
     void walkWindow(QWidget *window, const QString &path);
@@ -244,6 +249,7 @@ private:
                     QPoint at = {});
     void popUp(QWidget *target, QPoint at);
     void popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found);
+    void addRowDoubleClicks(QWidget *window, const QString &path, QList<Found> &found);
     void fire(const Found &found, Closing closing);
     // Fires the action as a user does, and types ahead with it.
     void click(const Found &found, QWindow *typedTo);
