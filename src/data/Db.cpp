@@ -1438,16 +1438,17 @@ qint64 nowMs()
 } // namespace
 
 Db::RetryBudget::RetryBudget(int budgetMs, int lockTimeoutSeconds)
-    : m_started(nowMs()), m_deadline(m_started + budgetMs),
-      m_bound(m_started + std::max<qint64>(budgetMs, qint64(lockTimeoutSeconds) * 1000))
+    : m_attemptStarted(nowMs()), m_deadline(m_attemptStarted + budgetMs),
+      m_bound(m_attemptStarted + std::max<qint64>(budgetMs, qint64(lockTimeoutSeconds) * 1000))
 {
 }
 
-int Db::RetryBudget::waitSeconds() const
+int Db::RetryBudget::startAttempt()
 {
+    m_attemptStarted = nowMs();
     if (m_attempts == 0)
         return 0;
-    return int(std::max<qint64>(1, (m_bound - nowMs()) / 1000));
+    return int(std::max<qint64>(1, (m_bound - m_attemptStarted) / 1000));
 }
 
 bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
@@ -1456,12 +1457,13 @@ bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
     const bool worthIt = e.isLostRace() || (e.isConnectionLost() && !e.isOutcomeUnknown());
     if (!worthIt)
         return false;
-    // A conflict with another transaction's change comes only after waiting for it to end:
-    // the attempt was that wait, and what the other side committed is read by the next one,
-    // as long as the lock timeout has not passed since the start.
+    // In read committed a conflict with another transaction's change comes only after
+    // waiting for it to end: the attempt was that wait, which the budget for races does not
+    // count, as long as the lock timeout has not passed since the start.
+    const qint64 now = nowMs();
     if (e.isLockConflict())
-        m_deadline = m_bound;
-    if (nowMs() >= m_deadline)
+        m_deadline = std::min(m_bound, m_deadline + (now - m_attemptStarted));
+    if (now >= m_deadline)
         return false;
     ++m_attempts;
     // Workstations that collided wait different random times, longer after each attempt,

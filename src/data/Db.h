@@ -252,8 +252,8 @@ public:
     //
     // The time counts whole, the waits for other workstations included. An attempt that
     // waited for another workstation's uncommitted change and lost once that one committed
-    // has spent its time waiting, not racing: it may run again until the lock timeout has
-    // passed since the start. An attempt after the first waits for another workstation's rows
+    // has spent its time waiting, not racing: the budget does not count that wait, as long as
+    // the lock timeout has not passed since the start. An attempt after the first waits for another workstation's rows
     // only as long as is left of that (at least a second), so that a window's save or delete
     // answers within the lock timeout and one attempt's own work whatever other workstations
     // hold. A wait that ended in its lock timeout (the other side still held its rows) is
@@ -281,7 +281,7 @@ public:
         RetryBudget budget(budgetMs, m_settings.lockTimeoutSeconds);
         for (;;) {
             try {
-                return run(fn, TxMode::Write, budget.waitSeconds());
+                return run(fn, TxMode::Write, budget.startAttempt());
             } catch (const DbError &e) {
                 if (!budget.pauseBeforeRetry(e))
                     throw;
@@ -299,7 +299,7 @@ public:
         RetryBudget budget(budgetMs, m_settings.lockTimeoutSeconds);
         for (;;) {
             try {
-                return run(fn, TxMode::SnapshotWrite, budget.waitSeconds());
+                return run(fn, TxMode::SnapshotWrite, budget.startAttempt());
             } catch (const DbError &e) {
                 if (!budget.pauseBeforeRetry(e))
                     throw;
@@ -313,17 +313,17 @@ private:
     {
     public:
         RetryBudget(int budgetMs, int lockTimeoutSeconds);
-        // How long the next attempt may wait for another workstation's rows: 0 for the first
-        // (the lock timeout), then what is left of the bound, in whole seconds, at least one.
-        int waitSeconds() const;
+        // How long the attempt that starts may wait for another workstation's rows: 0 for the
+        // first (the lock timeout), then what is left of the bound, in whole seconds, at least one.
+        int startAttempt();
         // Waits a random moment and returns true when `e` is worth another attempt and
         // time is left.
         bool pauseBeforeRetry(const DbError &e);
 
     private:
-        qint64 m_started;
-        // Until when a lost race runs again: the budget, or after a wait for another
-        // workstation the bound, the lock timeout or the budget when longer.
+        qint64 m_attemptStarted;
+        // Until when a lost race runs again: the budget, pushed on by the waits for other
+        // workstations up to the bound, the lock timeout or the budget when longer.
         qint64 m_deadline;
         qint64 m_bound;
         int m_attempts = 0;

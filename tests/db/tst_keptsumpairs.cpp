@@ -142,10 +142,11 @@ struct TwoRows
         const int b = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_KonId", "Art_PreisEinheit"}, {"Riemen", site.kon1, 6.0});
         first = ascending ? a : b;
         second = ascending ? b : a;
-        // The done order and the task hold a line of the first article; a save changes it
-        // and adds one of the second.
+        // The done order holds a line of the first article, which a save changes, adding one
+        // of the second; the task holds lines of both, which a save changes.
         insertRow(db, "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Preis"}, {site.done, first, 1.0, 4.0});
-        insertRow(db, "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {site.wat, first, 1.0});
+        for (const int artId : {first, second})
+            insertRow(db, "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {site.wat, artId, 1.0});
     }
     QList<ArtListEntry> lines() const { return {{first, 5.0, {}, 4.0}, {second, 2.0, {}, 6.0}}; }
 
@@ -195,15 +196,15 @@ const QList<QPair<QString, QString>> &meetingWriters()
     return pairs;
 }
 
-bool writesOrLocks(const QString &sql)
+bool writes(const QString &sql)
 {
     const QString s = sql.trimmed().toLower();
-    return s.startsWith(u"update") || s.startsWith(u"insert") || s.startsWith(u"delete") || s.contains(u"with lock");
+    return s.startsWith(u"update") || s.startsWith(u"insert") || s.startsWith(u"delete");
 }
 
-// Pauses the holder's thread between its rows: before the statement after its first row it
-// starts the other side and holds for `holdMs`, before each later one for a moment, so that
-// the other side takes what it can meanwhile.
+// Pauses the holder's thread between its rows: before its first write after the rows it
+// locked or wrote first, it starts the other side and holds for `holdMs`, before each later
+// write for a moment, so that the other side takes what it can meanwhile.
 // The other side's statements pass untouched; they may still be on their way when the
 // holder is done, so the observer owns what it reads.
 class Interleaving
@@ -226,9 +227,12 @@ private:
 
         void seen(const QString &sql)
         {
-            if (std::this_thread::get_id() != holder || !writesOrLocks(sql))
+            if (std::this_thread::get_id() != holder)
                 return;
-            if (rows++ == 0)
+            const bool write = writes(sql);
+            if (!write && !sql.contains(u"with lock", Qt::CaseInsensitive))
+                return;
+            if (rows++ == 0 || !write)
                 return;
             if (startOther) {
                 std::exchange(startOther, {})();
