@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
+#include "RowLocks.h"
 #include "SparePartStock.h"
 #include "SqlInList.h"
 
@@ -153,6 +154,24 @@ QString ArtListStore::locationText(int lagId, const QString &lasIds)
     return m_db.reading([&](Tx &tx) { return TFmBldDlg::LadeLas(tx, lagId, lasIds).OutputStr; });
 }
 
+RowLocks ArtListStore::locks(Tx &tx, int ownerId, const QList<ArtListEntry> &entries) const
+{
+    const ListTable &t = tableOf(m_typ);
+    RowLocks locks;
+    for (const ArtListEntry &e : entries)
+        locks.add(QStringLiteral("ArtDaten"), e.artId);
+    locks.addFound(tx, QStringLiteral("ArtDaten"),
+                   QStringLiteral("select %1_ArtId from %2 where %3 = ?").arg(t.prefix, t.table, t.owner), {ownerId});
+    if (m_typ == ArtListTyp::ERS)
+        for (const int artId : locks.ids(QStringLiteral("ArtDaten")))
+            locks.add(QStringLiteral("LagDaten"),
+                      tx.value("select min(Lag_Id) from LagDaten where Lag_ArtId = ?", {artId}).toInt());
+    const QString ownerTable = m_typ == ArtListTyp::ARL ? QStringLiteral("AgrDaten")
+                               : m_typ == ArtListTyp::WER ? QStringLiteral("WatDaten")
+                                                          : QStringLiteral("WalDaten");
+    return locks.add(ownerTable, ownerId);
+}
+
 void ArtListStore::save(int ownerId, const QList<ArtListEntry> &entries, bool lager)
 {
     m_db.retrying([&](Tx &tx) { save(tx, ownerId, entries, lager); });
@@ -165,6 +184,9 @@ void ArtListStore::save(Tx &tx, int ownerId, const QList<ArtListEntry> &entries,
     const ListTable &t = tableOf(m_typ);
     const QString p = t.prefix;
     const QString idColumn = p + QStringLiteral("_Id");
+    // The rows' triggers lock each line's article and then the owner: taken here for all
+    // lines at once, before the first line is written, as the lock order has them.
+    locks(tx, ownerId, entries).take(tx);
     // The owner's rows stay locked until the save ends: a second user saving the same list
     // waits and then works on what this save left.
     QList<StoredErs> stored;

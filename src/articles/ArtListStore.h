@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RowLocks.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -65,6 +67,11 @@ public:
     // The names of the stock item's locations in withdrawal order, each followed by "; ".
     QString locationText(int lagId, const QString &lasIds);
 
+    // The rows a save of the list for the owner locks, its triggers' locks included: the
+    // articles of the lines and of the stored rows, a work order's stock items, the owner. A
+    // transaction that writes rows before the list (a work order's task, its counter) takes
+    // them together with its own rows, before its first write.
+    RowLocks locks(Tx &tx, int ownerId, const QList<ArtListEntry> &entries) const;
     // Writes the list back for the owner inside the caller's transaction: updates changed
     // rows, inserts new ones, deletes the rows the list no longer holds. A work order's
     // list with `lager` also takes its parts from stock, reserves what is missing and gives

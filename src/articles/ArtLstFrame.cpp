@@ -231,6 +231,8 @@ void TArtLstFrm::Speichern(Tx &tx, int Id) const
     store().save(tx, Id, Eintraege(), Lager && typ() == ArtListTyp::ERS);
 }
 
+RowLocks TArtLstFrm::locks(Tx &tx, int Id) const { return store().locks(tx, Id, Eintraege()); }
+
 double TArtLstFrm::GesamtPreis() const
 {
     double sum = 0;

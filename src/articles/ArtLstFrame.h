@@ -58,6 +58,8 @@ public:
     // The same inside the owner's transaction; Modify stays until the owner clears it
     // after its commit. Safe to run again when the owner's transaction is retried.
     void Speichern(Tx &tx, int Id) const;
+    // The rows that save locks, for an owner's transaction that takes them before its first write.
+    RowLocks locks(Tx &tx, int Id) const;
     // The material cost: quantity times unit price over all rows.
     double GesamtPreis() const;
     void SpaltenOptimieren();

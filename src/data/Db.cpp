@@ -583,7 +583,8 @@ public:
     Connection(const DbSettings &settings, bool create)
         : m_status(master()->getStatus()), m_wrap(m_status),
           m_user(settings.user.isEmpty() ? QStringLiteral("SYSDBA") : settings.user.toUpper()),
-          m_designation(settings.designation), m_lockTimeoutMs(qint64(settings.lockTimeoutSeconds) * 1000)
+          m_designation(settings.designation), m_lockTimeoutSeconds(settings.lockTimeoutSeconds),
+          m_waitMs(qint64(settings.lockTimeoutSeconds) * 1000)
     {
         try {
             IUtil *util = master()->getUtilInterface();
@@ -605,24 +606,13 @@ public:
             m_attachment = create ? provider->createDatabase(&m_wrap, name.constData(), len, buf)
                                   : provider->attachDatabase(&m_wrap, name.constData(), len, buf);
 
-            // A transaction's parameters: its tags, and a lock timeout for one that waits.
-            const auto parameters = [&](std::initializer_list<unsigned char> tags, bool waits) {
-                Ref<IXpbBuilder> tpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
-                for (const unsigned char tag : tags)
-                    tpb->insertTag(&m_wrap, tag);
-                tpb->insertTag(&m_wrap, waits ? isc_tpb_wait : isc_tpb_nowait);
-                if (waits)
-                    tpb->insertInt(&m_wrap, isc_tpb_lock_timeout, settings.lockTimeoutSeconds);
-                const unsigned char *t = tpb->getBuffer(&m_wrap);
-                return decltype(m_writeTpb)(t, t + tpb->getBufferLength(&m_wrap));
-            };
-            m_writeTpb = parameters({isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version}, true);
+            m_writeTpb = parameters(WriteTags, m_lockTimeoutSeconds);
             // A read-only read-committed transaction is ended by the engine without a write
             // to the transaction inventory, so a database with forced writes does not sync
             // the disk for each list read. It never waits: it reads the last committed version.
-            m_readTpb = parameters({isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version}, false);
-            m_snapshotTpb = parameters({isc_tpb_read, isc_tpb_concurrency}, false);
-            m_snapshotWriteTpb = parameters({isc_tpb_write, isc_tpb_concurrency}, true);
+            m_readTpb = parameters({isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version}, std::nullopt);
+            m_snapshotTpb = parameters({isc_tpb_read, isc_tpb_concurrency}, std::nullopt);
+            m_snapshotWriteTpb = parameters(SnapshotWriteTags, m_lockTimeoutSeconds);
         } catch (const FbException &e) {
             const DbError err = toDbError(e, m_user, m_designation);
             m_status->dispose();
@@ -646,9 +636,19 @@ public:
         m_status->dispose();
     }
 
-    ITransaction *begin(Db::TxMode mode)
+    // A writing transaction waits at most `waitSeconds` for another one's rows when given
+    // (a retry with only that much of its time left), the lock timeout otherwise.
+    ITransaction *begin(Db::TxMode mode, int waitSeconds = 0)
     {
-        const std::vector<unsigned char> &tpb = mode == Db::TxMode::Write           ? m_writeTpb
+        const bool writes = mode == Db::TxMode::Write || mode == Db::TxMode::SnapshotWrite;
+        const bool shorter = writes && waitSeconds > 0 && waitSeconds < m_lockTimeoutSeconds;
+        if (writes)
+            m_waitMs = qint64(shorter ? waitSeconds : m_lockTimeoutSeconds) * 1000;
+        std::vector<unsigned char> limited;
+        if (shorter)
+            limited = parameters(mode == Db::TxMode::Write ? WriteTags : SnapshotWriteTags, waitSeconds);
+        const std::vector<unsigned char> &tpb = shorter                             ? limited
+                                                : mode == Db::TxMode::Write         ? m_writeTpb
                                                 : mode == Db::TxMode::Read          ? m_readTpb
                                                 : mode == Db::TxMode::SnapshotWrite ? m_snapshotWriteTpb
                                                                                     : m_snapshotTpb;
@@ -769,6 +769,25 @@ public:
     }
 
 private:
+    static constexpr std::initializer_list<unsigned char> WriteTags{isc_tpb_write, isc_tpb_read_committed,
+                                                                    isc_tpb_rec_version};
+    static constexpr std::initializer_list<unsigned char> SnapshotWriteTags{isc_tpb_write, isc_tpb_concurrency};
+
+    // A transaction's parameters: its tags, and the lock timeout of one that waits (none:
+    // it never waits).
+    std::vector<unsigned char> parameters(std::initializer_list<unsigned char> tags, std::optional<int> waitSeconds)
+    {
+        IUtil *util = master()->getUtilInterface();
+        Ref<IXpbBuilder> tpb(util->getXpbBuilder(&m_wrap, IXpbBuilder::TPB, nullptr, 0));
+        for (const unsigned char tag : tags)
+            tpb->insertTag(&m_wrap, tag);
+        tpb->insertTag(&m_wrap, waitSeconds ? isc_tpb_wait : isc_tpb_nowait);
+        if (waitSeconds)
+            tpb->insertInt(&m_wrap, isc_tpb_lock_timeout, *waitSeconds);
+        const unsigned char *t = tpb->getBuffer(&m_wrap);
+        return std::vector<unsigned char>(t, t + tpb->getBufferLength(&m_wrap));
+    }
+
     // A wait for another transaction's row that ends in the lock timeout is reported by the
     // engine as the same update conflict as one that ends because the other side committed.
     // The time tells them apart: a statement that failed so after the lock timeout met a row
@@ -778,8 +797,7 @@ private:
     DbError waited(const DbError &error, std::chrono::steady_clock::duration took) const
     {
         const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
-        if (!error.isLockConflict() || error.hasCode(isc_lock_timeout) || m_lockTimeoutMs <= 0
-            || ms < m_lockTimeoutMs - 1000)
+        if (!error.isLockConflict() || error.hasCode(isc_lock_timeout) || m_waitMs <= 0 || ms < m_waitMs - 1000)
             return error;
         return DbError(error.message(), error.codes() << isc_lock_timeout, error.sql());
     }
@@ -1265,7 +1283,9 @@ private:
     ThrowStatusWrapper m_wrap;
     QString m_user;
     QString m_designation;
-    qint64 m_lockTimeoutMs;
+    int m_lockTimeoutSeconds;
+    // The lock timeout of the last writing transaction begun.
+    qint64 m_waitMs;
     IAttachment *m_attachment = nullptr;
     std::vector<unsigned char> m_writeTpb;
     std::vector<unsigned char> m_readTpb;
@@ -1385,17 +1405,17 @@ Connection &Db::connection()
     return *m_connection;
 }
 
-void *Db::begin(TxMode mode)
+void *Db::begin(TxMode mode, int waitSeconds)
 {
     const bool fresh = !m_connection || m_connection->lost();
     try {
-        return connection().begin(mode);
+        return connection().begin(mode, waitSeconds);
     } catch (const DbError &e) {
         // Nothing has been done yet: an attachment that the server dropped while the
         // program was idle is replaced at once.
         if (fresh || !e.isConnectionLost())
             throw;
-        return connection().begin(mode);
+        return connection().begin(mode, waitSeconds);
     }
 }
 
@@ -1424,9 +1444,19 @@ qint64 nowMs()
 
 } // namespace
 
-Db::RetryBudget::RetryBudget(int budgetMs) : m_started(nowMs()), m_attemptStarted(m_started), m_budgetMs(budgetMs) {}
+Db::RetryBudget::RetryBudget(int budgetMs, int lockTimeoutSeconds)
+    : m_attemptStarted(nowMs()), m_deadline(m_attemptStarted + budgetMs),
+      m_bound(m_attemptStarted + std::max<qint64>(budgetMs, qint64(lockTimeoutSeconds) * 1000))
+{
+}
 
-void Db::RetryBudget::startAttempt() { m_attemptStarted = nowMs(); }
+int Db::RetryBudget::startAttempt()
+{
+    m_attemptStarted = nowMs();
+    if (m_attempts == 0)
+        return 0;
+    return int(std::max<qint64>(1, (m_bound - m_attemptStarted) / 1000));
+}
 
 bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
 {
@@ -1435,11 +1465,12 @@ bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
     if (!worthIt)
         return false;
     // In read committed a conflict with another transaction's change comes only after
-    // waiting for it to end: the attempt was that wait, and the budget starts after it.
+    // waiting for it to end: the attempt was that wait, which the budget for races does not
+    // count, as long as the lock timeout has not passed since the start.
     const qint64 now = nowMs();
     if (e.isLockConflict())
-        m_started += now - m_attemptStarted;
-    if (now - m_started >= m_budgetMs)
+        m_deadline = std::min(m_bound, m_deadline + (now - m_attemptStarted));
+    if (now >= m_deadline)
         return false;
     ++m_attempts;
     // Workstations that collided wait different random times, longer after each attempt,

@@ -245,20 +245,28 @@ public:
     }
 
     // Runs fn like transaction(), and runs it again after a short random pause when it
-    // lost a race to another workstation or the connection dropped before its commit,
-    // for up to about a second (or `budgetMs`); then the last error is reported. fn must
-    // be safe to run again from the start. An operation that works through a whole batch
-    // the user chose gets BatchRetryMs: losing a race is contention, not a failure.
+    // lost a race to another workstation or the connection dropped before its commit, for up
+    // to about a second (or `budgetMs`) since it began; then the last error is reported. fn
+    // must be safe to run again from the start. An operation that works through a whole
+    // batch the user chose gets BatchRetryMs: losing a race is contention, not a failure.
     //
-    // An attempt that waited for another workstation's uncommitted change and lost once that
-    // one committed has spent its time waiting, not racing: the budget counts from the end
-    // of that wait. A wait that ended in the lock timeout (the other side still held its
-    // rows) is refused at once: running it again would only wait once more.
+    // The time counts whole, the waits for other workstations included. An attempt that
+    // waited for another workstation's uncommitted change and lost once that one committed
+    // has spent its time waiting, not racing: the budget does not count that wait, as long as
+    // the lock timeout has not passed since the start. An attempt after the first waits for another workstation's rows
+    // only as long as is left of that (at least a second), so that a window's save or delete
+    // answers within the lock timeout and one attempt's own work whatever other workstations
+    // hold. A wait that ended in its lock timeout (the other side still held its rows) is
+    // refused at once: running it again would only wait once more.
     //
     // Operations that lock rows of several tables take them in one fixed order, so that
     // two of them never wait for each other: KonDaten, MabDaten, ArtDaten, LagDaten,
     // LasDaten, AgrDaten, WatDaten, WerDaten, WalDaten, ErsDaten, AbsDaten, BstDaten,
-    // BatDaten; rows of one table by ascending id. The kept-sum triggers follow it (see
+    // BatDaten; rows of one table by ascending id. A transaction that writes several rows
+    // keeps it whatever order it writes them in: before its first write it takes every row
+    // it will write or lock, its triggers' locks included, with RowLocks (RowLocks.h), which
+    // locks them table by table in this order and each table's rows by ascending id; the
+    // statements that follow then wait for no row of the list. The kept-sum triggers follow it (see
     // db/schema/097_kept_sums.sql): a key's row locks, after itself, the rows of its
     // amounts (a cost-centre change of an item its tasks, then its orders; a price or
     // supplier change of an article its planned parts' tasks, then its used parts; a
@@ -270,11 +278,10 @@ public:
     template <typename F>
     auto retrying(F &&fn, int budgetMs = RetryMs) -> decltype(fn(std::declval<Tx &>()))
     {
-        RetryBudget budget(budgetMs);
+        RetryBudget budget(budgetMs, m_settings.lockTimeoutSeconds);
         for (;;) {
-            budget.startAttempt();
             try {
-                return transaction(fn);
+                return run(fn, TxMode::Write, budget.startAttempt());
             } catch (const DbError &e) {
                 if (!budget.pauseBeforeRetry(e))
                     throw;
@@ -289,10 +296,10 @@ public:
     template <typename F>
     auto snapshotWriting(F &&fn, int budgetMs = BatchRetryMs) -> decltype(fn(std::declval<Tx &>()))
     {
-        RetryBudget budget(budgetMs);
+        RetryBudget budget(budgetMs, m_settings.lockTimeoutSeconds);
         for (;;) {
             try {
-                return run(fn, TxMode::SnapshotWrite);
+                return run(fn, TxMode::SnapshotWrite, budget.startAttempt());
             } catch (const DbError &e) {
                 if (!budget.pauseBeforeRetry(e))
                     throw;
@@ -302,33 +309,38 @@ public:
 
 private:
     // The time left for running a transaction again, and the pause before each attempt.
-    // The time of an attempt that ended waiting for another workstation is not counted.
     class RetryBudget
     {
     public:
-        explicit RetryBudget(int budgetMs);
-        void startAttempt();
+        RetryBudget(int budgetMs, int lockTimeoutSeconds);
+        // How long the attempt that starts may wait for another workstation's rows: 0 for the
+        // first (the lock timeout), then what is left of the bound, in whole seconds, at least one.
+        int startAttempt();
         // Waits a random moment and returns true when `e` is worth another attempt and
         // time is left.
         bool pauseBeforeRetry(const DbError &e);
 
     private:
-        qint64 m_started;
         qint64 m_attemptStarted;
-        int m_budgetMs;
+        // Until when a lost race runs again: the budget, pushed on by the waits for other
+        // workstations up to the bound, the lock timeout or the budget when longer.
+        qint64 m_deadline;
+        qint64 m_bound;
         int m_attempts = 0;
     };
 
     // One transaction of the mode around fn.
+    // `waitSeconds`: the lock timeout of a writing transaction when shorter than the
+    // connection's; 0 for the connection's.
     template <typename F>
-    auto run(F &fn, TxMode mode) -> decltype(fn(std::declval<Tx &>()))
+    auto run(F &fn, TxMode mode, int waitSeconds = 0) -> decltype(fn(std::declval<Tx &>()))
     {
         using R = decltype(fn(std::declval<Tx &>()));
         if (mode == TxMode::Read && m_shared) {
             Tx tx(connection(), m_shared);
             return fn(tx);
         }
-        void *tr = begin(mode);
+        void *tr = begin(mode, waitSeconds);
         Tx tx(connection(), tr);
         // The snapshot's transaction is shared with the reads fn makes through this Db.
         struct Sharing
@@ -359,7 +371,7 @@ private:
     }
 
     Db(const DbSettings &settings, bool create);
-    void *begin(TxMode mode);
+    void *begin(TxMode mode, int waitSeconds = 0);
     void commit(void *transaction);
     void rollback(void *transaction) noexcept;
     Connection &connection();

@@ -123,6 +123,7 @@ public:
         m_frame->Speichern(tx, agrId);
         return [frame = m_frame] { frame->Modify = false; };
     }
+    RowLocks locks(Tx &tx, int agrId) const override { return m_frame->locks(tx, agrId); }
     void discard() override { m_frame->Modify = false; }
 
 private:

@@ -48,6 +48,15 @@ EquipmentSave::Outcome EquipmentSave::Speichern(bool fragen, const SaveSettings 
         // change of cost centre moves) and lost runs again on what that one committed.
         m_db.retrying([&](Tx &tx) {
             committed.clear();
+            RowLocks locks;
+            if (m_agr.state() != CachedDataset::State::Browse)
+                locks.add(QStringLiteral("AgrDaten"), agrId);
+            if (m_wat && m_wat->state() != CachedDataset::State::Browse)
+                locks.add(QStringLiteral("WatDaten"), m_wat->value(QStringLiteral("Wat_Id")).toInt());
+            for (const SavePart *part : m_parts)
+                if (part->modified())
+                    locks.add(part->locks(tx, agrId));
+            locks.take(tx);
             committed << m_agr.postIn(tx);
             if (m_wat)
                 committed << m_wat->postIn(tx);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RowLocks.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,6 +23,9 @@ public:
     // Writes the frame's changes for the item in the save's transaction, and returns what
     // the frame does once that transaction committed.
     virtual std::function<void()> write(Tx &tx, int agrId) = 0;
+    // The rows the frame's write will lock, its triggers' locks included: the save takes the
+    // rows of every part, in the lock order, before its first write.
+    virtual RowLocks locks(Tx &, int) const { return {}; }
     // The user chose not to save: the frame's changes count as gone.
     virtual void discard() = 0;
 };

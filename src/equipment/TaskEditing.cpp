@@ -2,6 +2,7 @@
 
 #include "CachedDataset.h"
 #include "InstructionStore.h"
+#include "RowLocks.h"
 #include "TaskRules.h"
 
 #include <QtMath>
@@ -161,7 +162,13 @@ int TaskEditing::insert(int agrId, const QString &bezeichnung)
 
 void TaskEditing::remove(int watId)
 {
-    m_db.transaction([&](Tx &tx) {
+    m_db.retrying([&](Tx &tx) {
+        // The planned parts' triggers lock their articles and then the task: all taken first.
+        RowLocks()
+            .addFound(tx, QStringLiteral("ArtDaten"), "select Wer_ArtId from WerDaten where Wer_WatId = ?", {watId})
+            .add(QStringLiteral("WatDaten"), watId)
+            .addFound(tx, QStringLiteral("WerDaten"), "select Wer_Id from WerDaten where Wer_WatId = ?", {watId})
+            .take(tx);
         tx.exec("delete from WaaDaten where Waa_WatId = ?", {watId});
         tx.exec("delete from WerDaten where Wer_WatId = ?", {watId});
         tx.exec("update WatDaten set Wat_UWatId = null where Wat_UWatId = ?", {watId});

@@ -87,6 +87,11 @@ public:
                 steps->gespeichert(ids);
         };
     }
+    RowLocks locks(Tx &tx, int) const override
+    {
+        const TArtLstFrm *material = m_tab.ArtLstFrm2;
+        return material->Modify ? material->locks(tx, material->SId) : RowLocks();
+    }
     void discard() override
     {
         m_tab.ArtLstFrm2->Modify = false;

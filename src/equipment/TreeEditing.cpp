@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "FmBldDialog.h"
+#include "RowLocks.h"
 #include "SqlInList.h"
 #include "TreeRules.h"
 #include "WorkOrderRules.h"
@@ -200,6 +201,26 @@ QList<int> lockedBranch(Tx &tx, int topId)
     return branch;
 }
 
+// The rows the delete of the items locks, its triggers' locks included: the articles of the
+// tasks' planned parts, the items, their tasks, the planned parts, and the orders the items'
+// trigger takes.
+RowLocks itemDeleteLocks(Tx &tx, const QList<int> &agrIds)
+{
+    RowLocks locks;
+    locks.add(QStringLiteral("AgrDaten"), agrIds);
+    for (const int agrId : agrIds) {
+        locks.addFound(tx, QStringLiteral("ArtDaten"),
+                       "select r.Wer_ArtId from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId where t.Wat_AgrId = ?",
+                       {agrId});
+        locks.addFound(tx, QStringLiteral("WatDaten"), "select Wat_Id from WatDaten where Wat_AgrId = ?", {agrId});
+        locks.addFound(tx, QStringLiteral("WerDaten"),
+                       "select r.Wer_Id from WerDaten r join WatDaten t on t.Wat_Id = r.Wer_WatId where t.Wat_AgrId = ?",
+                       {agrId});
+        locks.addFound(tx, QStringLiteral("WalDaten"), "select Wal_Id from WalDaten where Wal_AgrId = ?", {agrId});
+    }
+    return locks;
+}
+
 } // namespace
 
 BranchDeleteResult TreeEditing::deleteBranch(const QList<int> &ids)
@@ -208,6 +229,7 @@ BranchDeleteResult TreeEditing::deleteBranch(const QList<int> &ids)
         return {};
     return m_db.retrying([&](Tx &tx) {
         BranchDeleteResult result;
+        itemDeleteLocks(tx, ids).take(tx);
         const QList<int> now = lockedBranch(tx, ids.first());
         if (QSet<int>(now.begin(), now.end()) != QSet<int>(ids.begin(), ids.end())) {
             result.changedBranch = now;

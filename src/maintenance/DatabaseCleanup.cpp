@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Db.h"
+#include "RowLocks.h"
 #include "WorkOrderDelete.h"
 #include "WorkOrderRules.h"
 
@@ -142,6 +143,10 @@ int DatabaseCleanup::wartungenLoeschen(QList<int> walIds, const std::function<vo
         try {
             geloescht += m_db.retrying(
                 [&](Tx &tx) {
+                    RowLocks locks;
+                    for (const int walId : portion)
+                        locks.add(loeschen.locks(tx, walId));
+                    locks.take(tx);
                     int n = 0;
                     for (const int walId : portion) {
                         // An order reopened since the list was shown is no longer what was chosen.
@@ -207,6 +212,16 @@ QList<ArtikelVerwendung> DatabaseCleanup::artikelVerwendung(int artId) const
 void DatabaseCleanup::artikelLoeschen(int artId, bool lagerartikel)
 {
     m_db.retrying([&](Tx &tx) {
+        // The planned parts' triggers lock the article and then their tasks, and the items
+        // come between the two in the lock order: every row is locked before the first write.
+        RowLocks()
+            .add(QStringLiteral("ArtDaten"), artId)
+            .addFound(tx, QStringLiteral("LagDaten"), "select Lag_Id from LagDaten where Lag_ArtId = ?", {artId})
+            .addFound(tx, QStringLiteral("AgrDaten"), "select Agr_Id from AgrDaten where Agr_ArtId = ?", {artId})
+            .addFound(tx, QStringLiteral("WatDaten"), "select Wer_WatId from WerDaten where Wer_ArtId = ?", {artId})
+            .addFound(tx, QStringLiteral("WerDaten"), "select Wer_Id from WerDaten where Wer_ArtId = ?", {artId})
+            .addFound(tx, QStringLiteral("ErsDaten"), "select Ers_Id from ErsDaten where Ers_ArtId = ?", {artId})
+            .take(tx);
         tx.exec("update AgrDaten set Agr_ArtId = null where Agr_ArtId = ?", {artId});
         tx.exec("delete from ArlDaten where Arl_ArtId = ?", {artId});
         tx.exec("delete from ErsDaten where Ers_ArtId = ?", {artId});

@@ -1,6 +1,7 @@
 #include "SupplierTransfer.h"
 
 #include "Db.h"
+#include "RowLocks.h"
 
 #include <QHash>
 
@@ -94,6 +95,16 @@ int SupplierTransfer::tauschen(int alteKonId, int neueKonId, TauschAuswahl auswa
             // while the rows are given to him.
             if (!tx.row("select Kon_Id from KonDaten where Kon_Id = ? with lock", {neueKonId}))
                 throw DbError::deletedMeanwhile(QStringLiteral("Der neue Lieferant"));
+            // Every row before the first is written: an article's trigger locks its used parts,
+            // which come after the items, tasks and orders in the lock order.
+            RowLocks locks;
+            locks.add(QStringLiteral("ArtDaten"), auswahl.artIds)
+                .add(QStringLiteral("AgrDaten"), auswahl.agrIds)
+                .add(QStringLiteral("WatDaten"), auswahl.watIds)
+                .add(QStringLiteral("WalDaten"), auswahl.walIds);
+            for (const int artId : auswahl.artIds)
+                locks.addFound(tx, QStringLiteral("ErsDaten"), "select Ers_Id from ErsDaten where Ers_ArtId = ?", {artId});
+            locks.take(tx);
             int n = aendern(tx, "update ArtDaten set Art_KonId = ? where Art_Id = ? and Art_KonId = ?", auswahl.artIds,
                             neueKonId, alteKonId);
             n += aendern(tx, "update AgrDaten set Agr_KonId = ? where Agr_Id = ? and Agr_KonId = ?", auswahl.agrIds,

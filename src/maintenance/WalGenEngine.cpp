@@ -271,9 +271,13 @@ private:
             if (!waisen)
                 ids << m_unter.value(t->watId);
         }
+        // By ascending id, as the lock order has them: the statement walks the key's index.
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         forIdPortions(ids, [&](const QString &marks, const QVariantList &params) {
-            for (const DbRow &r :
-                 s.tx.rows("select " + WatSpalten + " from WatDaten w where w.Wat_Id in (" + marks + ") with lock", params))
+            for (const DbRow &r : s.tx.rows("select " + WatSpalten + " from WatDaten w where w.Wat_Id in (" + marks
+                                                + ") order by w.Wat_Id with lock",
+                                            params))
                 s.gesperrt.insert(r["Wat_Id"].toInt(), werte(r));
         });
         s.anlage.preload(s.gesperrt.keys());

@@ -177,6 +177,8 @@ WalPlanung::Einplanung WalPlanung::einplanen(int walId, int mabId, const QDateTi
     ArtListStore ersatzteile(m_db, ArtListTyp::ERS);
     return m_db.retrying([&](Tx &tx) {
         Einplanung e;
+        // The parts' articles and stock come before the order in the lock order.
+        ersatzteile.locks(tx, walId, {}).take(tx);
         // The lock makes a second workstation planning the same order wait for this one,
         // and this one read the status the other left.
         const auto wal = tx.row("select Wal_Status, Wal_PlanStd, Wal_Herkunft, Wal_AgrId, Wal_Bezeichnung, "
@@ -214,6 +216,10 @@ bool WalPlanung::offenSetzen(int absId)
 {
     ArtListStore ersatzteile(m_db, ArtListTyp::ERS);
     return m_db.retrying([&](Tx &tx) {
+        // The order's parts' articles and stock, and the order, come before the appointment in
+        // the lock order.
+        const QVariant geplant = tx.value("select Abs_WalId from AbsDaten where Abs_Id = ?", {absId});
+        ersatzteile.locks(tx, geplant.toInt(), {}).add(QStringLiteral("AbsDaten"), absId).take(tx);
         const auto abs = tx.row("select Abs_WalId from AbsDaten where Abs_Id = ? with lock", {absId});
         if (!abs)
             return false;

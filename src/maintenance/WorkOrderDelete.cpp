@@ -5,8 +5,17 @@
 #include "ValueRanges.h"
 #include "WorkOrderRules.h"
 
+RowLocks WorkOrderDelete::locks(Tx &tx, int walId) const
+{
+    return ArtListStore(m_db, ArtListTyp::ERS)
+        .locks(tx, walId, {})
+        .addFound(tx, QStringLiteral("ErsDaten"), "select Ers_Id from ErsDaten where Ers_WalId = ?", {walId})
+        .addFound(tx, QStringLiteral("AbsDaten"), "select Abs_Id from AbsDaten where Abs_WalId = ?", {walId});
+}
+
 WorkOrderDelete::Ergebnis WorkOrderDelete::loeschen(Tx &tx, int walId, bool geplanteAblehnen)
 {
+    locks(tx, walId).take(tx);
     const auto order = tx.row("select Wal_Status from WalDaten where Wal_Id = ? with lock", {walId});
     if (!order)
         return Ergebnis::NichtGefunden;
@@ -79,6 +88,11 @@ WorkOrderDelete::Ergebnis WorkOrderDelete::loeschen(int walId, bool geplanteAble
                                                    std::optional<int> dynamisch)
 {
     return m_db.retrying([&](Tx &tx) {
+        // The task, should it roll back, comes before the order in the lock order.
+        RowLocks taken = locks(tx, walId);
+        if (zuruecksetzen)
+            taken.addFound(tx, QStringLiteral("WatDaten"), "select Wal_WatId from WalDaten where Wal_Id = ?", {walId});
+        taken.take(tx);
         const auto order = tx.row("select Wal_Status, Wal_WatId from WalDaten where Wal_Id = ? with lock", {walId});
         if (!order)
             return Ergebnis::NichtGefunden;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RowLocks.h"
+
 #include <optional>
 
 class Db;
@@ -26,6 +28,10 @@ public:
     // "Erledigt" gives back the stock withdrawn for it and drops its reservations; a done
     // order's withdrawals stay booked, as they were used.
     Ergebnis loeschen(Tx &tx, int walId, bool geplanteAblehnen);
+    // The rows that delete locks, its triggers' locks included: the articles and stock of the
+    // order's parts, the order, its parts and its appointments. A transaction that deletes
+    // several orders takes the rows of all before the first.
+    RowLocks locks(Tx &tx, int walId) const;
 
     // The task's due values fall back to its latest other order: the last due date and reading
     // of the latest due order, or, with `dynamisch` = 1, of the latest executed order when that

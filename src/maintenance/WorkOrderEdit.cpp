@@ -368,10 +368,19 @@ bool WorkOrderEdit::Speichern(bool abfrage, QWidget *form)
     try {
         m_db.retrying([&](Tx &tx) {
             committed.clear();
+            // The parts' articles and stock come before the task in the lock order, though they
+            // are written after it: every row is locked, in that order, before the first write.
+            ArtListStore ersatzteile(m_db, ArtListTyp::ERS);
+            RowLocks locks;
+            if (m_ersModi || m_lagerModi)
+                locks.add(ersatzteile.locks(tx, m_walId, m_ersatzteile));
+            if (abschluss)
+                locks.add(QStringLiteral("WatDaten"), abschluss->watId).add(QStringLiteral("WalDaten"), m_walId);
+            locks.take(tx);
             if (abschluss)
                 taskNachfuehren(tx, *abschluss);
             if (m_ersModi || m_lagerModi)
-                ArtListStore(m_db, ArtListTyp::ERS).save(tx, m_walId, m_ersatzteile, lager);
+                ersatzteile.save(tx, m_walId, m_ersatzteile, lager);
             if (m_anweisungenModi)
                 ids = InstructionStore::save(tx, anweisungsListe(), m_walId, m_anweisungen);
             if (m_dokumenteModi)

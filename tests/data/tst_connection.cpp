@@ -66,6 +66,7 @@ private slots:
     void lostRaceIsRunAgain();
     void rowGoneUnderAStatementIsRunAgain();
     void retryingGivesUpAfterAboutASecond();
+    void retryingAnswersWithinTheLockTimeout();
     void retryingWaitsForAServerThatRefusesLogins_data();
     void retryingWaitsForAServerThatRefusesLogins();
     void lostServerIsToldOnceInGerman();
@@ -220,6 +221,46 @@ void TestConnectionRecovery::retryingGivesUpAfterAboutASecond()
         throw DbError("refused", {isc_lock_timeout, isc_deadlock});
     }));
     QCOMPARE(attempts, 1);
+}
+
+// A save meets one held row after another: the first holder commits after three seconds,
+// the second holds on. Its wait for the second counts with the first: it is refused within the
+// lock timeout and an attempt, not after waiting a whole lock timeout once more.
+void TestConnectionRecovery::retryingAnswersWithinTheLockTimeout()
+{
+    TestDatabase t;
+    const int first = insertRow(t.db(), "KstDaten", {"Kst_Name"}, {"Werkstatt"});
+    const int second = insertRow(t.db(), "KstDaten", {"Kst_Name"}, {"Halle"});
+    const int lockTimeoutMs = t.settings().lockTimeoutSeconds * 1000;
+    const auto hold = [&](int id, int afterMs, int forMs) {
+        return std::async(std::launch::async, [&t, id, afterMs, forMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+            auto holder = t.connect();
+            holder->transaction([&](Tx &tx) {
+                tx.exec("update KstDaten set Kst_Name = Kst_Name where Kst_Id = ?", {id});
+                std::this_thread::sleep_for(std::chrono::milliseconds(forMs));
+            });
+        });
+    };
+    auto firstHeld = hold(first, 0, 3000);
+    auto secondHeld = hold(second, 1500, lockTimeoutMs + 3000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto mine = t.connect();
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        mine->retrying([&](Tx &tx) {
+            tx.exec("update KstDaten set Kst_Name = ? where Kst_Id = ?", {"Lager", first});
+            tx.exec("update KstDaten set Kst_Name = ? where Kst_Id = ?", {"Lager", second});
+        });
+        QFAIL("the save went past a held row");
+    } catch (const DbError &e) {
+        QVERIFY2(e.isLockConflict() && !e.isLostRace(), qPrintable(e.message()));
+    }
+    // The lock timeout, the engine's second of rounding, and an attempt's own work.
+    QVERIFY2(timer.elapsed() < lockTimeoutMs + 1800, qPrintable(QString::number(timer.elapsed())));
+    firstHeld.get();
+    secondHeld.get();
 }
 
 void TestConnectionRecovery::retryingWaitsForAServerThatRefusesLogins_data()

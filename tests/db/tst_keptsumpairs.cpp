@@ -4,15 +4,22 @@
 // for the other in a circle, the one that waited is refused only when the holder still held
 // after the lock timeout, and every kept table equals its rows afterwards.
 //
+// Writers of several rows meet in the same way, as the program runs them: the one that holds
+// is paused between its rows, so that the other comes between them.
+//
 // The rows are run in shards of their own (VEXA_KEPT_PAIRS=k/n: every n-th row from the k-th),
 // which ctest runs beside each other: most of their time is the holders' waiting.
 
+#include "ArtListStore.h"
 #include "CachedDataset.h"
 #include "KeptSumSite.h"
+#include "SupplierTransfer.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <future>
 #include <thread>
@@ -107,6 +114,159 @@ struct Outcome
     qint64 ms = 0;
 };
 
+// The shard's rows: every n-th row from the k-th (VEXA_KEPT_PAIRS=k/n).
+class Shard
+{
+public:
+    Shard()
+    {
+        const QStringList shard = qEnvironmentVariable("VEXA_KEPT_PAIRS").split(u'/');
+        m_k = shard.value(0).toInt();
+        m_n = shard.value(1).toInt();
+    }
+    bool takes() { return m_n > 0 && m_row++ % m_n == m_k - 1; }
+
+private:
+    int m_k = 0;
+    int m_n = 0;
+    int m_row = 0;
+};
+
+// The site of a writer of several rows: two articles of supplier 1 besides the site's, in
+// the order the lists name them (by ascending or descending id).
+struct TwoRows
+{
+    TwoRows(Db &db, const Site &site, bool ascending) : site(site)
+    {
+        const int a = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_KonId", "Art_PreisEinheit"}, {"Filter", site.kon1, 4.0});
+        const int b = insertRow(db, "ArtDaten", {"Art_Bezeichnung", "Art_KonId", "Art_PreisEinheit"}, {"Riemen", site.kon1, 6.0});
+        first = ascending ? a : b;
+        second = ascending ? b : a;
+        // The done order holds a line of the first article, which a save changes, adding one
+        // of the second; the task holds lines of both, which a save changes.
+        insertRow(db, "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Preis"}, {site.done, first, 1.0, 4.0});
+        for (const int artId : {first, second})
+            insertRow(db, "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {site.wat, artId, 1.0});
+    }
+    QList<ArtListEntry> lines() const { return {{first, 5.0, {}, 4.0}, {second, 2.0, {}, 6.0}}; }
+
+    const Site &site;
+    int first = 0;
+    int second = 0;
+};
+
+// The program's writers of several rows in one transaction, each with its own retry as the
+// program runs it: the spare parts of a done work order and the planned parts of a task as
+// their windows save them, the supplier transfer of both articles (the second named first),
+// and a price change of the second article in the article window.
+using Writer = std::function<void(Db &, const TwoRows &)>;
+const QMap<QString, Writer> &writers()
+{
+    static const QMap<QString, Writer> w{
+        {"Ersatzteile",
+         [](Db &db, const TwoRows &r) { ArtListStore(db, ArtListTyp::ERS).save(r.site.done, r.lines()); }},
+        {"Material", [](Db &db, const TwoRows &r) { ArtListStore(db, ArtListTyp::WER).save(r.site.wat, r.lines()); }},
+        {"Lieferantentausch",
+         [](Db &db, const TwoRows &r) {
+             TauschAuswahl auswahl;
+             auswahl.artIds = {r.second, r.first};
+             auswahl.walIds = {r.site.done};
+             SupplierTransfer(db).tauschen(r.site.kon1, r.site.kon2, auswahl);
+         }},
+        {"Preis",
+         [](Db &db, const TwoRows &r) {
+             TableSpec spec = TableSpec::withGenerator("ArtDaten", "Art_Id", {});
+             spec.reportErrorsToCaller = true;
+             CachedDataset rows(db, spec);
+             rows.open("select * from ArtDaten where Art_Id = ?", {r.second});
+             if (!rows.setCurrentRow(0))
+                 throw DbError("the window's row is gone");
+             rows.setValue("Art_PreisEinheit", 7.25);
+             rows.post();
+         }},
+    };
+    return w;
+}
+
+// The writers that meet on rows: each takes both articles, and the parts or the task of them.
+const QList<QPair<QString, QString>> &meetingWriters()
+{
+    static const QList<QPair<QString, QString>> pairs{
+        {"Ersatzteile", "Lieferantentausch"}, {"Material", "Preis"}, {"Material", "Lieferantentausch"}};
+    return pairs;
+}
+
+bool writes(const QString &sql)
+{
+    const QString s = sql.trimmed().toLower();
+    return s.startsWith(u"update") || s.startsWith(u"insert") || s.startsWith(u"delete");
+}
+
+// Pauses the holder's thread between its rows: before its first write after the rows it
+// locked or wrote first, it starts the other side and holds for `holdMs`, before each later
+// write for a moment, so that the other side takes what it can meanwhile.
+// The other side's statements pass untouched; they may still be on their way when the
+// holder is done, so the observer owns what it reads.
+class Interleaving
+{
+public:
+    Interleaving(int holdMs, std::function<void()> startOther)
+    {
+        auto state = std::make_shared<State>(State{std::this_thread::get_id(), holdMs, std::move(startOther)});
+        Db::setStatementObserver([state](const QString &sql, const QVariantList &) { state->seen(sql); });
+    }
+    ~Interleaving() { Db::setStatementObserver({}); }
+
+private:
+    struct State
+    {
+        std::thread::id holder;
+        int holdMs;
+        std::function<void()> startOther;
+        int rows = 0;
+
+        void seen(const QString &sql)
+        {
+            if (std::this_thread::get_id() != holder)
+                return;
+            const bool write = writes(sql);
+            if (!write && !sql.contains(u"with lock", Qt::CaseInsensitive))
+                return;
+            if (rows++ == 0 || !write)
+                return;
+            if (startOther) {
+                std::exchange(startOther, {})();
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    };
+};
+
+// A fresh copy of the template database on the Firebird server named by VEXA_SERVER, in a
+// folder the server's user may write.
+class ServerCopy
+{
+public:
+    ServerCopy() : m_dir(QDir::tempPath() + QStringLiteral("/vexa-pairs-XXXXXX"))
+    {
+        QFile::setPermissions(m_dir.path(), QFile::Permissions(0x7777));
+        m_path = m_dir.filePath(QStringLiteral("vexa.fdb"));
+        if (!QFile::copy(QStringLiteral(VEXA_TEMPLATE_DB), m_path))
+            qFatal("Template database %s cannot be copied", VEXA_TEMPLATE_DB);
+        QFile::setPermissions(m_path, QFile::Permissions(0x6666));
+    }
+    DbSettings settings() const
+    {
+        return DbSettings::fromEnvironment(qEnvironmentVariable("VEXA_SERVER") + u':' + m_path);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
 } // namespace
 
 class TestKeptSumPairs : public QObject
@@ -116,7 +276,95 @@ class TestKeptSumPairs : public QObject
 private slots:
     void neitherWaitsInACircleNorIsRefusedEarly_data();
     void neitherWaitsInACircleNorIsRefusedEarly();
+    void writersOfSeveralRowsKeepTheLockOrder_data();
+    void writersOfSeveralRowsKeepTheLockOrder();
 };
+
+void TestKeptSumPairs::writersOfSeveralRowsKeepTheLockOrder_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<int>("holdMs");
+    Shard shard;
+    for (const bool server : {false, true})
+        for (const int holdMs : {500, 3000, 8000})
+            for (const auto &[a, b] : meetingWriters())
+                for (const auto &[holder, other] : {std::pair{a, b}, std::pair{b, a}})
+                    for (const bool ascending : {true, false})
+                        if (shard.takes())
+                            QTest::newRow(qPrintable(QString("%1 %2 holds %3 ms, %4, rows %5")
+                                                         .arg(server ? "server" : "embedded", holder)
+                                                         .arg(holdMs)
+                                                         .arg(other, ascending ? "ascending" : "descending")))
+                                << server << holder << other << ascending << holdMs;
+}
+
+// The holder runs its writer as the program does and holds after its first row; the other
+// side comes between its rows. Neither waits in a circle, the other is refused only when
+// the holder held longer than the lock timeout and answers within the lock timeout and an
+// attempt, and every kept table equals its rows afterwards.
+void TestKeptSumPairs::writersOfSeveralRowsKeepTheLockOrder()
+{
+    if (qEnvironmentVariableIsEmpty("VEXA_KEPT_PAIRS"))
+        QSKIP("run by tst_keptsumpairs_k_n (VEXA_KEPT_PAIRS=k/n: every n-th row from the k-th)");
+    QFETCH(bool, server);
+    QFETCH(QString, holder);
+    QFETCH(QString, other);
+    QFETCH(bool, ascending);
+    QFETCH(int, holdMs);
+    if (server && qEnvironmentVariableIsEmpty("VEXA_SERVER"))
+        QSKIP("Kein Firebird-Server: VEXA_SERVER ist nicht gesetzt");
+    std::optional<TestDatabase> embedded;
+    std::optional<ServerCopy> onServer;
+    DbSettings program = server ? onServer.emplace().settings() : embedded.emplace().settings();
+    program.lockTimeoutSeconds = LockTimeoutSeconds;
+    Db setup(program);
+    const Site site(setup);
+    const TwoRows rows(setup, site, ascending);
+    QCOMPARE(drifted(setup), QStringList());
+
+    Db one(program);
+    Db two(program);
+    std::future<Outcome> otherDone;
+    Outcome held;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        Interleaving between(holdMs, [&] {
+            otherDone = std::async(std::launch::async, [&]() -> Outcome {
+                QElapsedTimer otherClock;
+                otherClock.start();
+                try {
+                    writers()[other](two, rows);
+                    return {{}, otherClock.elapsed()};
+                } catch (const DbError &e) {
+                    return {e.message(), otherClock.elapsed()};
+                }
+            });
+        });
+        try {
+            writers()[holder](one, rows);
+        } catch (const DbError &e) {
+            held.refusal = e.message();
+        }
+        held.ms = clock.elapsed();
+    }
+    QVERIFY2(otherDone.valid(), "the holder took no second row");
+    QVERIFY2(otherDone.wait_for(std::chrono::seconds(4 * LockTimeoutSeconds)) == std::future_status::ready,
+             "the other side never ended");
+    const Outcome outcome = otherDone.get();
+    qInfo("holder %s after %lld ms, other %s after %lld ms", held.refusal.isEmpty() ? "saved" : "refused", held.ms,
+          outcome.refusal.isEmpty() ? "saved" : "refused", outcome.ms);
+    QVERIFY2(held.refusal.isEmpty(), qPrintable(held.refusal));
+    if (holdMs < LockTimeoutSeconds * 1000)
+        QVERIFY2(outcome.refusal.isEmpty(),
+                 qPrintable(QString("refused after %1 ms: %2").arg(outcome.ms).arg(outcome.refusal)));
+    // The lock timeout, the engine's second of rounding, and an attempt's own work.
+    QVERIFY2(outcome.ms < (LockTimeoutSeconds + 2) * 1000 + 1500, qPrintable(QString("answered after %1 ms").arg(outcome.ms)));
+    QCOMPARE(drifted(setup), QStringList());
+}
 
 void TestKeptSumPairs::neitherWaitsInACircleNorIsRefusedEarly_data()
 {
