@@ -146,8 +146,7 @@ void TPrinterBstDlg::drucken()
             done(QDialog::Accepted);
         return;
     }
-    Gedruckt = PrnPrevDlg->printDirectly([this] { druckeDokument(); }).ok();
-    done(QDialog::Accepted);
+    Gedruckt = PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }).ok();
 }
 
 void TPrinterBstDlg::vorschau()

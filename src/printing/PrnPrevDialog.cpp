@@ -478,7 +478,7 @@ void TPrnPrevDlg::rangeEdited()
 void TPrnPrevDlg::SB1Click()
 {
     const int total = PP1->TotalPages();
-    if (total > 0 && !PP1->isBuilding() && !PP1->DirectPrint() && printerSystem().installed()) {
+    if (total > 0 && !PP1->isBuilding() && !PP1->DirectPrint()) {
         int from = 1;
         int to = total;
         if (!RB1->isChecked()) {
@@ -496,9 +496,12 @@ void TPrnPrevDlg::SB1Click()
         // Only a page that reached the printer counts: callers mark work orders printed by it.
         if (result.pages > 0)
             Gedruckt = true;
-        if (!result.error.isEmpty())
+        // A failed job leaves the pages in view, to be printed again or saved as PDF.
+        if (result.failed()) {
             showMessage(Message{"Der Druck ist fehlgeschlagen.\r" + result.error, MsgType::Error, MsgButton::Ok,
                                 MsgPlacement::OnForm, this});
+            return;
+        }
     }
     accept();
 }
@@ -607,5 +610,13 @@ PrintResult TPrnPrevDlg::printAfterDrawing(const std::function<void()> &routine)
     if (!result.error.isEmpty())
         showMessage(Message{"Der Druck ist fehlgeschlagen.\r" + result.error, MsgType::Error, MsgButton::Ok,
                             MsgPlacement::Standard, nullptr});
+    return result;
+}
+
+PrintResult TPrnPrevDlg::printAndClose(QDialog *dialog, const std::function<void()> &routine, PrintWay way)
+{
+    const PrintResult result = way == PrintWay::Direct ? printDirectly(routine) : printAfterDrawing(routine);
+    if (!result.failed())
+        dialog->accept();
     return result;
 }
