@@ -146,7 +146,7 @@ void TPrinterBstDlg::drucken()
             done(QDialog::Accepted);
         return;
     }
-    Gedruckt = PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }).ok();
+    PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }, &Gedruckt);
 }
 
 void TPrinterBstDlg::vorschau()

@@ -159,7 +159,7 @@ void TPrinterFBstDlg::drucken()
             done(QDialog::Rejected);
         return;
     }
-    Gedruckt = PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }).ok();
+    PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }, &Gedruckt);
 }
 
 void TPrinterFBstDlg::vorschau()

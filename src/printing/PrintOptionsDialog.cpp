@@ -27,7 +27,7 @@ void TPrintOptionsDlg::setChoices(QWidget *choices)
 
 void TPrintOptionsDlg::BtnDruckenClick()
 {
-    Gedruckt = PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }).ok();
+    PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }, &Gedruckt);
 }
 
 void TPrintOptionsDlg::BtnVorschauClick()

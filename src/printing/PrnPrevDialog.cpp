@@ -613,9 +613,12 @@ PrintResult TPrnPrevDlg::printAfterDrawing(const std::function<void()> &routine)
     return result;
 }
 
-PrintResult TPrnPrevDlg::printAndClose(QDialog *dialog, const std::function<void()> &routine, PrintWay way)
+PrintResult TPrnPrevDlg::printAndClose(QDialog *dialog, const std::function<void()> &routine, bool *gedruckt,
+                                       PrintWay way)
 {
     const PrintResult result = way == PrintWay::Direct ? printDirectly(routine) : printAfterDrawing(routine);
+    if (gedruckt)
+        *gedruckt = result.ok();
     if (!result.failed())
         dialog->accept();
     return result;

@@ -54,11 +54,12 @@ public:
     // dropped afterwards. The result counts the pages printed.
     PrintResult printAfterDrawing(const std::function<void()> &routine);
 
-    // What "Drucken" of every print dialog does: prints the routine's pages the given way and
-    // closes `dialog` as accepted once the job went out. A failed job is reported and leaves
-    // the dialog open with its choices, so that a caller never marks anything printed or sent
-    // for it.
-    PrintResult printAndClose(QDialog *dialog, const std::function<void()> &routine, PrintWay way = PrintWay::Direct);
+    // What "Drucken" of every print dialog does: prints the routine's pages the given way,
+    // sets `gedruckt` (when given) to whether pages reached the printer, and closes `dialog`
+    // as accepted once the job went out. A failed job is reported and leaves the dialog open
+    // with its choices, so that a caller never marks anything printed or sent for it.
+    PrintResult printAndClose(QDialog *dialog, const std::function<void()> &routine, bool *gedruckt = nullptr,
+                              PrintWay way = PrintWay::Direct);
 
     // Writes the pages into a PDF file the user chooses; false when cancelled or failed
     // (a failure is reported).

@@ -857,7 +857,8 @@ void TestPrintFromWindow::faxIsOrderedOnlyWhenPrinted()
     QCOMPARE(f.db().value("select Bst_Status from BstDaten where Bst_Id = ?", {f.bstId}).toInt(), status);
     QCOMPARE(w->bestellKnoten(f.bstId)->parent()->parent(), w->statusKnoten(status));
     // Without a printer the preview offers no printing; the dialogs say why a print failed.
-    const bool gesagt = std::any_of(messages.texts().cbegin(), messages.texts().cend(), [](const QString &t) {
+    const QStringList texte = messages.texts();
+    const bool gesagt = std::any_of(texte.cbegin(), texte.cend(), [](const QString &t) {
         return t.startsWith(QStringLiteral("Der Druck ist fehlgeschlagen."));
     });
     QCOMPARE(gesagt, !gedruckt && !(vorschau && drucker == Drucker::Keiner));
