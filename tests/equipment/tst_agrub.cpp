@@ -317,7 +317,7 @@ void TestAgrUb::windowFallsBackWhenChosenSupplierLosesItems()
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(window->CB0->currentText(), QString("Alpha GmbH (2)"));
 
-    site.db().exec("update AgrDaten set Agr_KonId = null where Agr_Id = 104");
+    site.db().exec("update AgrDaten set Agr_KonId = null where Agr_Id in (104, 106)");
     window->FormDeactivate();
     window->FormActivate();
     QCOMPARE(window->CB0->currentText(), QString("Alle Aggr. mit Lieferant"));
