@@ -478,7 +478,7 @@ void TPrnPrevDlg::rangeEdited()
 void TPrnPrevDlg::SB1Click()
 {
     const int total = PP1->TotalPages();
-    if (total > 0 && !PP1->isBuilding() && !PP1->DirectPrint()) {
+    if (total > 0 && !PP1->isBuilding() && !PP1->DirectPrint() && printerSystem().installed()) {
         int from = 1;
         int to = total;
         if (!RB1->isChecked()) {
