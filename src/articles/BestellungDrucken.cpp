@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "LogoDialog.h"
+#include "NumberFormat.h"
 #include "PageStore.h"
 #include "PrintJob.h"
 #include "PrnLbDialog.h"
@@ -443,7 +444,8 @@ std::optional<Mail> compose(Db &db, int bstId, Form form)
     for (const DbRow &z : db.rows("select Bat_Anzahl, Bat_ArtEinheit, Bat_ArtBezeichnung, Bat_ArtBstNummer from BatDaten "
                                   "where Bat_BstId = ? order by Bat_ArtBezeichnung, Bat_Id",
                                   {bstId})) {
-        QString zeile = QString::asprintf("%9.2f", z.at(0).toDouble()) + u' ' + z.at(1).toString();
+        // The quantity in the user's number format, as the letter and the order window show it.
+        QString zeile = formatZahl(z.at(0).toDouble(), 2, false).rightJustified(9) + u' ' + z.at(1).toString();
         const QString bezeichnung = z.at(2).toString();
         const qsizetype cr = bezeichnung.indexOf(u'\r');
         const QString name = cr < 0 ? bezeichnung : bezeichnung.left(cr);

@@ -328,18 +328,16 @@ void BestellungVorlageDrucken(Db &db, int bstId, const QColor &farbe)
     BestellVorlage(db, bstId).drucken(farbe);
 }
 
-void MailBestellung(Db &db, int bstId, bool &gesendet)
+int MailBestellung(Db &db, int bstId)
 {
-    gesendet = false;
     const std::optional<OrderMail::Mail> mail = OrderMail::compose(db, bstId, OrderMail::Form::Spalten);
     if (!mail || !PrnLbDlg)
-        return;
+        return MailFailure;
     const int ergebnis = PrnLbDlg->SendEMail({QStringLiteral("subject=") + mail->betreff, QStringLiteral("body=") + mail->text},
                                              {QString(), mail->adresse});
-    if (ergebnis == MailSent)
-        gesendet = true;
-    else if (ergebnis == MailCancelled)
+    if (ergebnis == MailCancelled)
         showMessage(QStringLiteral("Der Benutzer hat den Sendevorgang abgebrochen. Es wurde keine E-Mail Bestellung "
                                    "verschickt"),
                     MsgType::Information, MsgButton::Ok);
+    return ergebnis;
 }

@@ -59,6 +59,6 @@ private:
 
 void BestellungVorlageDrucken(Db &db, int bstId, const QColor &farbe);
 
-// Sends the order as a plain-text mail through the mail program. Only a mail the program
-// took counts as sent (`gesendet`); any failure has been shown.
-void MailBestellung(Db &db, int bstId, bool &gesendet);
+// Sends the order as a plain-text mail through the mail program and returns its MailResult:
+// only MailSent counts as sent; a user's cancelling and any failure have been shown.
+int MailBestellung(Db &db, int bstId);

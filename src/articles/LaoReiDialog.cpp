@@ -8,7 +8,10 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 std::optional<QString> TLaoReiDlg::Auswaehlen(int lagId, const QString &lasIds, const QPoint &at, QWidget *owner)
 {
@@ -63,7 +66,17 @@ TLaoReiDlg::TLaoReiDlg(int lagId, const QString &lasIds, QWidget *parent) : QDia
     TFmBldDlg::InitFormFont(this);
     resize(360, 300);
 
-    const LasResult las = DM1->db().reading([&](Tx &tx) { return TFmBldDlg::LadeLas(tx, lagId, lasIds); });
+    LasResult las = DM1->db().reading([&](Tx &tx) { return TFmBldDlg::LadeLas(tx, lagId, lasIds); });
+    // The locations the row's list names lead, in its order; the others follow in the stock
+    // item's own order (as the locations were created), not by name as the grid lists them.
+    QSet<int> genannt;
+    const QStringList teile = lasIds.split(u';');
+    for (qsizetype i = 0; i + 1 < teile.size(); ++i)
+        genannt.insert(teile[i].trimmed().toInt());
+    // LadeLas put the named ones first, in the list's order.
+    const auto andere = std::find_if(las.rows.begin(), las.rows.end(),
+                                     [&](const LasRow &r) { return !genannt.contains(r.Las_Id); });
+    std::sort(andere, las.rows.end(), [](const LasRow &a, const LasRow &b) { return a.Las_Id < b.Las_Id; });
     QList<GridRow> rows;
     for (const LasRow &r : las.rows)
         rows << GridRow{int(rows.size()) + 1, r.Lao_Bezeichnung, r.Las_Id, int(rows.size()) + 1};

@@ -146,8 +146,7 @@ void TPrinterBstDlg::drucken()
             done(QDialog::Accepted);
         return;
     }
-    Gedruckt = PrnPrevDlg->printDirectly([this] { druckeDokument(); }).ok();
-    done(QDialog::Accepted);
+    PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }, &Gedruckt);
 }
 
 void TPrinterBstDlg::vorschau()

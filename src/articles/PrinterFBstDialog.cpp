@@ -5,12 +5,13 @@
 #include "DmArtDb.h"
 #include "Paths.h"
 #include "ProfileFile.h"
+#include "SaveDialog.h"
+#include "PrnLbDialog.h"
 #include "PrnPrevDialog.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -63,9 +64,13 @@ TPrinterFBstDlg::TPrinterFBstDlg(Db &db, QWidget *parent) : OrderPrintDialog(Pri
     aufbauen(optionen);
 
     connect(BtnVorlage, &QPushButton::clicked, this, [this] {
-        const QString pfad = vorlageDerBestellung();
-        const QString start = pfad.isEmpty() ? subFolder(PfadDB, QStringLiteral("Vorlagen")) : pfad;
-        const QString datei = QFileDialog::getOpenFileName(this, QString(), start, QStringLiteral("Vorlagen (*.vrl *.VRL)"));
+        const QFileInfo pfad(vorlageDerBestellung());
+        const QString datei = chooseOpenFile(
+            this, {.title = {},
+                   .folder = pfad.filePath().isEmpty() ? subFolder(PfadDB, QStringLiteral("Vorlagen")) : pfad.absolutePath(),
+                   .fileName = pfad.fileName(),
+                   .filter = QStringLiteral("Vorlagen|*.vrl;*.VRL"),
+                   .defaultSuffix = {}});
         if (!datei.isEmpty())
             vorlageWaehlen(datei);
     });
@@ -145,13 +150,16 @@ void TPrinterFBstDlg::drucken()
         return;
     einstellungenSchreiben();
     if (RBMail->isChecked()) {
-        bool gesendet = false;
-        MailBestellung(m_db, BstId, gesendet);
-        done(gesendet ? QDialog::Accepted : QDialog::Rejected);
+        // A mail the user cancelled leaves the order open; one that failed keeps the dialog
+        // open to be sent again or printed.
+        const int ergebnis = MailBestellung(m_db, BstId);
+        if (ergebnis == MailSent)
+            done(QDialog::Accepted);
+        else if (ergebnis == MailCancelled)
+            done(QDialog::Rejected);
         return;
     }
-    Gedruckt = PrnPrevDlg->printDirectly([this] { druckeDokument(); }).ok();
-    done(QDialog::Accepted);
+    PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }, &Gedruckt);
 }
 
 void TPrinterFBstDlg::vorschau()

@@ -154,8 +154,7 @@ TPrinterKonDlg::TPrinterKonDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(
     BtnDrucken = parts.drucken;
     BtnVorschau = parts.vorschau;
     connect(BtnDrucken, &QPushButton::clicked, this, [this] {
-        PrnPrevDlg->printDirectly([this] { drucken(); });
-        accept();
+        PrnPrevDlg->printAndClose(this, [this] { drucken(); });
     });
     connect(BtnVorschau, &QPushButton::clicked, this, [this] {
         PrnPrevDlg->showPreview(QStringLiteral("Kontaktinformationen drucken"), [this] { drucken(); });

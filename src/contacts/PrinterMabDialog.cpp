@@ -83,8 +83,7 @@ void TPrinterMabDlg::drucken()
 
 void TPrinterMabDlg::BtnDruckenClick()
 {
-    PrnPrevDlg->printDirectly([this] { drucken(); });
-    accept();
+    PrnPrevDlg->printAndClose(this, [this] { drucken(); });
 }
 
 void TPrinterMabDlg::BtnVorschauClick()

@@ -87,9 +87,8 @@ void TPrinterDefDlg::BtnDruckenClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const DefListFlags lists = checked();
-    PrnPrevDlg->printDirectly([&] { DefinitionenDrucken(m_db, lists); });
+    PrnPrevDlg->printAndClose(this, [&] { DefinitionenDrucken(m_db, lists); });
     QApplication::restoreOverrideCursor();
-    accept();
 }
 
 void TPrinterDefDlg::BtnVorschauClick()

@@ -32,8 +32,7 @@ void erstZeichnenDannDrucken(TPrintOptionsDlg *dialog, const std::function<void(
 {
     QObject::disconnect(dialog->BtnDrucken, nullptr, dialog, nullptr);
     QObject::connect(dialog->BtnDrucken, &QPushButton::clicked, dialog, [dialog, routine] {
-        dialog->Gedruckt = PrnPrevDlg->printAfterDrawing(routine).ok();
-        dialog->accept();
+        PrnPrevDlg->printAndClose(dialog, routine, &dialog->Gedruckt, PrintWay::AfterDrawing);
     });
 }
 

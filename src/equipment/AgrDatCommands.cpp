@@ -168,7 +168,7 @@ void TAgrDatDlg::buildChartMenu()
     menu->addAction(QStringLiteral("Aktuelle Ansicht drucken"), this, &TAgrDatDlg::AgrZwDruckenClick);
     menu->addAction(QStringLiteral("Kopieren in Zwischenablage"), this, [this, chart] {
         const QString title = chart->title();
-        chart->setTitle(ED1->text());
+        chart->setTitle(bezeichnung());
         QApplication::clipboard()->setPixmap(chart->grab());
         chart->setTitle(title);
     });

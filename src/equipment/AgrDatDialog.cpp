@@ -556,6 +556,11 @@ int TAgrDatDlg::agrValue(const QString &column) const
     return DBArt->IBQAgr.value(column).toInt();
 }
 
+QString TAgrDatDlg::bezeichnung() const
+{
+    return DBArt->IBQAgr.value(QStringLiteral("Agr_Bezeichnung")).toString();
+}
+
 void TAgrDatDlg::showItemValues()
 {
     m_loading = true;

@@ -191,6 +191,9 @@ private:
     void AnsichtAnwenden();
     SaveSettings saveSettings() const;
     int agrValue(const QString &column) const;
+    // The shown item's description as it stands, typed changes included: the page
+    // "Grunddaten" shows it only once it has been opened for the item.
+    QString bezeichnung() const;
     // Counting the register reads every item: the title follows from the background.
     void BaumTitelZeigen();
     void BaumTitelZeigen(int anzahl);

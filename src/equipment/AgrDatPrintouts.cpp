@@ -74,7 +74,7 @@ void TAgrDatDlg::AgrZwDruckenClick()
     TPrinterAgrZwDlg dialog(*ZaehlerTab->Chart1, m_zaehlerAnsichtTage, this);
     dialog.adjustSize();
     centreInWorkArea(&dialog, 3);
-    dialog.AgrBez = ED1->text();
+    dialog.AgrBez = bezeichnung();
     dialog.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "AgrUbsDialog.h"
 
+#include "CheckListMenu.h"
 #include "DBVexaProf.h"
 #include "ExcelExport.h"
 #include "FmBldDialog.h"
@@ -97,6 +98,7 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     CL1->setPopupMode(QToolButton::InstantPopup);
     CL1Menu = new QMenu(CL1);
     CL1->setMenu(CL1Menu);
+    keepOpenWhileChecking(CL1Menu);
     connect(CL1Menu, &QMenu::aboutToHide, this, &TAgrUbsDlg::CL1Exit);
     connect(CL1Menu, &QMenu::aboutToShow, this, [this] { m_read.finish(); });
     bar->addWidget(CL1);

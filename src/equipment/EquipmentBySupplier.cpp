@@ -43,10 +43,10 @@ DbRows sorted(DbRows rows, EquipmentBySupplier::Sort sort)
 // their type's Atp_Ebene is set.
 const QString NotEbene = QStringLiteral("(t.Atp_Ebene is null or t.Atp_Ebene = ?) ");
 
-// The suppliers that have typed items, by company name.
+// The suppliers that have items, by company name.
 const QString SuppliersWithItems = QStringLiteral(
     "select k.Kon_Id, k.Kon_Firma, k.Kon_PLZ, k.Kon_Ort from KonDaten k where exists (select 1 from AgrDaten a "
-    "join AtpDaten t on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId = k.Kon_Id) "
+    "where a.Agr_KonId = k.Kon_Id) "
     "order by k.Kon_Firma, k.Kon_PLZ, k.Kon_Id");
 
 SupplierListLine separatorLine()
@@ -79,8 +79,8 @@ QList<SupplierChoice> EquipmentBySupplier::suppliers() const
     QList<SupplierChoice> list{{QStringLiteral("alle Aggregate"), AllItems, {}},
                                {QStringLiteral("Alle Aggr. mit Lieferant"), WithSupplier, {}},
                                {QStringLiteral("Alle Aggr. ohne Lieferant"), WithoutSupplier, {}}};
-    // Each supplier asks for its first typed item along the supplier index: nothing here
-    // grows with the register.
+    // Each supplier asks for its first item along the supplier index: nothing here grows
+    // with the register.
     for (const DbRow &r : m_db.rows(SuppliersWithItems))
         list << SupplierChoice{r.at(1).toString(), r.at(0).toInt(), r.at(1).toString()};
     return list;
@@ -89,8 +89,9 @@ QList<SupplierChoice> EquipmentBySupplier::suppliers() const
 void EquipmentBySupplier::count(QList<SupplierChoice> &choices) const
 {
     QHash<int, int> counts;
-    for (const DbRow &r : m_db.rows("select a.Agr_KonId, count(*) from AgrDaten a join AtpDaten t "
-                                    "on a.Agr_AtpId = t.Atp_Id where a.Agr_KonId is not null group by a.Agr_KonId"))
+    // Every item of the supplier counts, with a type or without.
+    for (const DbRow &r : m_db.rows("select Agr_KonId, count(*) from AgrDaten where Agr_KonId is not null "
+                                    "group by Agr_KonId"))
         counts.insert(r.at(0).toInt(), r.at(1).toInt());
     for (SupplierChoice &c : choices)
         if (c.id > 0)

@@ -9,8 +9,11 @@
 #include "LifeRecord.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
+#include "Money.h"
+#include "NumberFormat.h"
 #include "Registeransicht.h"
 #include "ReportedWrite.h"
+#include "VarGlobal.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -203,13 +206,13 @@ void LifeRecordTab::LebenslaufLaden()
         const LebKind k = LifeRecord::kind(e, jetzt);
         const QString kosten = e.herkunft == HerkunftArbeitsanweisung
             ? QString()
-            : QLocale().currencySymbol() + QString::asprintf(" %.2f  ", e.kosten.toDouble());
+            : FmtSettings.currencySymbol() + ' ' + Money::of(e.kosten.toDouble()).text() + "  ";
         rows << GridRow{k.icon,
                         e.status + 4,
                         e.referenz,
                         e.sollDatum.isValid() ? QVariant(e.sollDatum.date()) : QVariant(),
                         e.istDatum.isValid() ? QVariant(e.istDatum.date()) : QVariant(),
-                        e.zaehlerstand.isNull() ? QString() : QString::asprintf(" %.1f  ", e.zaehlerstand.toDouble()),
+                        e.zaehlerstand.isNull() ? QString() : ' ' + formatZahl(e.zaehlerstand.toDouble(), 1, false) + "  ",
                         kosten,
                         LifeRecord::bemerkung(e, k, m_feedback),
                         e.mabName,

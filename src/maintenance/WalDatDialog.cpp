@@ -613,7 +613,13 @@ void TWalDatDlg::AktualisiereStatusBaum()
     }
     m_quiet = quiet;
     if (m_aktWalId > 0 && TV1->currentItem() && isOrder(TV1->currentItem())) {
-        EdiWalFrm1->RefreshAgrDaten(m_aktWalId);
+        // An editor opened from another window (the equipment's life record) moves the shared
+        // work-order dataset: the order in view is then read again whole, never shown with
+        // another order's item.
+        if (DBWat->IBQWal.value(QStringLiteral("Wal_Id")).toInt() != m_aktWalId)
+            showOrder(TV1->currentItem());
+        else
+            EdiWalFrm1->RefreshAgrDaten(m_aktWalId);
         return;
     }
     enableCommands(TV1->currentItem());

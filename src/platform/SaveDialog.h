@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 
 struct SaveFileRequest
@@ -11,7 +13,8 @@ struct SaveFileRequest
     QString title;
     QString folder;
     QString fileName;
-    // As the system writes it: "Excel Arbeitsmappe|*.xlsx", pairs of name and pattern.
+    // As the system writes it: "Excel Arbeitsmappe|*.xlsx", pairs of name and patterns; one
+    // name may list several patterns, parted by ";" or blanks ("Reportvorlagen|*.Rep;*.rep").
     QString filter;
     QString defaultSuffix;
     // False: the caller asks itself before an existing file is replaced.
@@ -35,3 +38,9 @@ QString chooseOpenFile(QWidget *parent, const OpenFileRequest &request);
 
 using OpenFileChooser = std::function<QString(QWidget *parent, const OpenFileRequest &request)>;
 OpenFileChooser setOpenFileChooser(OpenFileChooser chooser);
+
+// The one file dialog behind chooseSaveFile and chooseOpenFile, set up for the request but
+// not shown: each filter offers every pattern its name lists, so that a folder shows the
+// files the filter names. Tests look at what it lists.
+enum class FileQuestion { Save, Open };
+std::unique_ptr<QFileDialog> fileDialogFor(QWidget *parent, const SaveFileRequest &request, FileQuestion question);

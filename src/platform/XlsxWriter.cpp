@@ -31,7 +31,10 @@ lxw_datetime toLxw(const QDate &d, const QTime &t = QTime(0, 0))
 
 QString XlsxWriter::withXlsxSuffix(const QString &fileName)
 {
-    return fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? fileName : fileName + ".xlsx";
+    // A name the user gave an Excel ending keeps it: Excel opens the workbook under either.
+    const bool excel = fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
+        || fileName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+    return excel ? fileName : fileName + ".xlsx";
 }
 
 QString XlsxWriter::validSheetName(const QString &name, const QStringList &taken)

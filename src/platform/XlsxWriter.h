@@ -42,6 +42,8 @@ public:
     // A sheet name Excel accepts: []:*?/\ become "_", at most 31 characters, no apostrophe at
     // either end, not empty, and numbered " (2)", " (3)" ... when taken (any case).
     static QString validSheetName(const QString &name, const QStringList &taken);
+    // The file an export writes: the name as given when it ends in ".xlsx" or ".xls", else
+    // with ".xlsx" appended.
     static QString withXlsxSuffix(const QString &fileName);
 
 private:

@@ -126,6 +126,8 @@ struct PrintResult
     int pages = 0;
     QString error;
     bool ok() const { return pages > 0 && error.isEmpty(); }
+    // The job did not go out as asked (no printer, a printer that refused, a failure half-way).
+    bool failed() const { return !error.isEmpty(); }
 };
 
 class PageStore : public QObject

@@ -27,8 +27,7 @@ void TPrintOptionsDlg::setChoices(QWidget *choices)
 
 void TPrintOptionsDlg::BtnDruckenClick()
 {
-    Gedruckt = PrnPrevDlg->printDirectly([this] { druckeDokument(); }).ok();
-    accept();
+    PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }, &Gedruckt);
 }
 
 void TPrintOptionsDlg::BtnVorschauClick()

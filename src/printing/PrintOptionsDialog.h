@@ -56,7 +56,8 @@ public:
     // only when the user printed there): what a caller that marks records printed reads.
     bool Gedruckt = false;
 
-    // Straight to the printer, then closes. An error of the routine leaves the dialog open.
+    // Straight to the printer, then closes. A failed job or an error of the routine leaves the
+    // dialog open.
     void BtnDruckenClick();
     // Into the preview, shown modally; closes when the preview has closed.
     void BtnVorschauClick();

@@ -496,9 +496,12 @@ void TPrnPrevDlg::SB1Click()
         // Only a page that reached the printer counts: callers mark work orders printed by it.
         if (result.pages > 0)
             Gedruckt = true;
-        if (!result.error.isEmpty())
+        // A failed job leaves the pages in view, to be printed again or saved as PDF.
+        if (result.failed()) {
             showMessage(Message{"Der Druck ist fehlgeschlagen.\r" + result.error, MsgType::Error, MsgButton::Ok,
                                 MsgPlacement::OnForm, this});
+            return;
+        }
     }
     accept();
 }
@@ -607,5 +610,16 @@ PrintResult TPrnPrevDlg::printAfterDrawing(const std::function<void()> &routine)
     if (!result.error.isEmpty())
         showMessage(Message{"Der Druck ist fehlgeschlagen.\r" + result.error, MsgType::Error, MsgButton::Ok,
                             MsgPlacement::Standard, nullptr});
+    return result;
+}
+
+PrintResult TPrnPrevDlg::printAndClose(QDialog *dialog, const std::function<void()> &routine, bool *gedruckt,
+                                       PrintWay way)
+{
+    const PrintResult result = way == PrintWay::Direct ? printDirectly(routine) : printAfterDrawing(routine);
+    if (gedruckt)
+        *gedruckt = result.ok();
+    if (!result.failed())
+        dialog->accept();
     return result;
 }

@@ -21,6 +21,10 @@ class ThumbnailModel;
 
 enum class ZoomState { None, WholePage, PageHeight, PageWidth };
 
+// How "Drucken" of a print dialog sends its document: page by page as the routine finishes
+// them, or drawn whole first so that its pages carry the preview's footers with the total.
+enum class PrintWay { Direct, AfterDrawing };
+
 class TPrnPrevDlg : public QDialog
 {
     Q_OBJECT
@@ -49,6 +53,13 @@ public:
     // preview's footers with the total. A failed job is reported to the user; the pages are
     // dropped afterwards. The result counts the pages printed.
     PrintResult printAfterDrawing(const std::function<void()> &routine);
+
+    // What "Drucken" of every print dialog does: prints the routine's pages the given way,
+    // sets `gedruckt` (when given) to whether pages reached the printer, and closes `dialog`
+    // as accepted once the job went out. A failed job is reported and leaves the dialog open
+    // with its choices, so that a caller never marks anything printed or sent for it.
+    PrintResult printAndClose(QDialog *dialog, const std::function<void()> &routine, bool *gedruckt = nullptr,
+                              PrintWay way = PrintWay::Direct);
 
     // Writes the pages into a PDF file the user chooses; false when cancelled or failed
     // (a failure is reported).

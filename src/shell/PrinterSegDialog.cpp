@@ -65,8 +65,7 @@ void TPrinterSegDlg::FormActivate()
 
 void TPrinterSegDlg::BtnDruckenClick()
 {
-    PrnPrevDlg->printDirectly([this] { SegDatenDrucken(m_db, CB0->isChecked(), CB1->isChecked()); });
-    accept();
+    PrnPrevDlg->printAndClose(this, [this] { SegDatenDrucken(m_db, CB0->isChecked(), CB1->isChecked()); });
 }
 
 void TPrinterSegDlg::BtnVorschauClick()

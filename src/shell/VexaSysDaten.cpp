@@ -3,6 +3,7 @@
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
 #include "NumberInput.h"
+#include "SaveDialog.h"
 #include "ThemeIcons.h"
 #include "ShellModules.h"
 #include "VarGlobal.h"
@@ -13,6 +14,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,8 +69,12 @@ TVexaSysDlg::PathChooser &folderChooser()
 TVexaSysDlg::PathChooser &logoChooser()
 {
     static TVexaSysDlg::PathChooser chooser = [](QWidget *parent, const QString &current) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Firmenlogo bestimmen"), current,
-                                            QStringLiteral("Bilder (*.bmp *.jpg *.jpeg *.png *.gif *.ico)"));
+        const QFileInfo logo(current);
+        return chooseOpenFile(parent, {.title = QStringLiteral("Firmenlogo bestimmen"),
+                                       .folder = current.isEmpty() ? QString() : logo.absolutePath(),
+                                       .fileName = logo.fileName(),
+                                       .filter = QStringLiteral("Bilder|*.bmp *.jpg *.jpeg *.png *.gif *.ico"),
+                                       .defaultSuffix = {}});
     };
     return chooser;
 }

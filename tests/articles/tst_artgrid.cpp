@@ -487,6 +487,8 @@ private slots:
     void subEquipmentSums();
     void subEquipmentWalkStopsOnACycle();
     void locationOrderKeepsTwo();
+    void locationOrderStartsFromTheStockItems_data();
+    void locationOrderStartsFromTheStockItems();
     void checkListFromAnEmptyGrid();
     void checkListFiltersAndChecks();
 };
@@ -556,6 +558,35 @@ void TestGridPickers::locationOrderKeepsTwo()
     QVERIFY(dlg.BtnSichern->isEnabled());
     dlg.sichern();
     QCOMPARE(dlg.LasIds, QString("13;11;"));
+}
+
+void TestGridPickers::locationOrderStartsFromTheStockItems_data()
+{
+    QTest::addColumn<QString>("lasIds");
+    QTest::addColumn<QStringList>("names");
+    // Locations created in the order Zentral, Aussen, Keller.
+    QTest::newRow("no order of its own") << "" << QStringList{"Zentral", "Aussen", "Keller"};
+    QTest::newRow("one named") << "13;" << QStringList{"Keller", "Zentral", "Aussen"};
+    QTest::newRow("two named") << "12;13;" << QStringList{"Aussen", "Keller", "Zentral"};
+    QTest::newRow("a location of another item") << "99;12;" << QStringList{"Aussen", "Zentral", "Keller"};
+}
+
+// The order dialog starts from the row's own list and then the stock item's order.
+void TestGridPickers::locationOrderStartsFromTheStockItems()
+{
+    QFETCH(QString, lasIds);
+    QFETCH(QStringList, names);
+    Fixture f;
+    f.db().exec("insert into LagDaten (Lag_Id, Lag_ArtId) values (1, 1)");
+    for (const auto &[id, name] : QList<std::pair<int, QString>>{{1, "Zentral"}, {2, "Aussen"}, {3, "Keller"}}) {
+        f.db().exec("insert into LaoDaten (Lao_Id, Lao_Bezeichnung) values (?, ?)", {id, name});
+        f.db().exec("insert into LasDaten (Las_Id, Las_LagId, Las_LaoId, Las_Bestand) values (?, 1, ?, 1)", {id + 10, id});
+    }
+    TLaoReiDlg dlg(1, lasIds);
+    QStringList shown;
+    for (int r = 0; r < dlg.Sg1->rowCount(); ++r)
+        shown << dlg.Sg1->text(r, TLaoReiDlg::ColBezeichnung);
+    QCOMPARE(shown, names);
 }
 
 void TestGridPickers::checkListFromAnEmptyGrid()

@@ -414,11 +414,11 @@ void TestOrderMail::bodies_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("termin");
     QTest::newRow("with tabs") << int(OrderMail::Form::MitTabs)
-                               << QString("     2.50 Stk \t\t \t\t \t\tKeilriemen SPA 1250").leftJustified(82) + "\t\t    SPA-1250"
+                               << QString("     2,50 Stk \t\t \t\t \t\tKeilriemen SPA 1250").leftJustified(82) + "\t\t    SPA-1250"
                                << QString(27, ' ') + QString(7, '\t') + "Schmalkeilriemen"
                                << "Liefertermin:       \t\t\t\tSofort";
     QTest::newRow("columns") << int(OrderMail::Form::Spalten)
-                             << QString("     2.50 Stk").leftJustified(20) + QString("Keilriemen SPA 1250").leftJustified(56) +
+                             << QString("     2,50 Stk").leftJustified(20) + QString("Keilriemen SPA 1250").leftJustified(56) +
                                     "SPA-1250"
                              << QString(20, ' ') + "Schmalkeilriemen" << "Liefertermin:       Sofort";
 }
@@ -496,6 +496,8 @@ void TestOrderMail::mailBestellung()
     QCOMPARE(mail.mails.size(), 1);
     QCOMPARE(mail.mails[0].to, QStringList{"eva@muster.example"});
     QCOMPARE(dlg.result(), gesendet ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    // A mail that did not go out keeps the dialog open, to be sent again or faxed.
+    QCOMPARE(dlg.isVisible(), !gesendet);
     QCOMPARE(messages.texts().isEmpty(), gesendet);
 }
 
@@ -738,6 +740,8 @@ private slots:
     void init() { MenTab[20].MenRw = true; }
     void sentOrderIsOrdered_data();
     void sentOrderIsOrdered();
+    void faxIsOrderedOnlyWhenPrinted_data();
+    void faxIsOrderedOnlyWhenPrinted();
 };
 
 void TestPrintFromWindow::sentOrderIsOrdered_data()
@@ -787,6 +791,82 @@ void TestPrintFromWindow::sentOrderIsOrdered()
     QCOMPARE(r->at(0).toInt(), status);
     QCOMPARE(r->at(1).toString(), abteilung);
     QCOMPARE(w->bestellKnoten(f.bstId)->parent()->parent(), w->statusKnoten(status));
+}
+
+enum class Drucker { Bereit, Keiner, Verweigert };
+
+void TestPrintFromWindow::faxIsOrderedOnlyWhenPrinted_data()
+{
+    QTest::addColumn<bool>("vorlage");
+    QTest::addColumn<bool>("vorschau");
+    QTest::addColumn<Drucker>("drucker");
+    QTest::addColumn<int>("status");
+    for (const bool vorlage : {false, true})
+        for (const bool vorschau : {false, true}) {
+            const QByteArray name = QByteArray(vorlage ? "template" : "letter") + (vorschau ? " preview" : " direct");
+            QTest::newRow(name + ", printed") << vorlage << vorschau << Drucker::Bereit << 1;
+            QTest::newRow(name + ", no printer") << vorlage << vorschau << Drucker::Keiner << 0;
+            QTest::newRow(name + ", printer refuses") << vorlage << vorschau << Drucker::Verweigert << 0;
+        }
+}
+
+// The fax of an open order counts as sent only when its pages reached the printer; a failed
+// job says so, leaves the dialog (or the preview) open and the order open.
+void TestPrintFromWindow::faxIsOrderedOnlyWhenPrinted()
+{
+    QFETCH(bool, vorlage);
+    QFETCH(bool, vorschau);
+    QFETCH(Drucker, drucker);
+    QFETCH(int, status);
+    Fixture f;
+    QTemporaryDir dir;
+    f.params[60] = vorlage ? "1" : "0";
+    f.db().exec("update SysDaten set Sys_ParWert = ? where Sys_Id = 60", {f.params[60]});
+    f.dm->reloadSys();
+    f.line(2, 10);
+    GridText g;
+    g.columns = 14;
+    g.rows = 2;
+    g.setCell(1, 0, "1");
+    g.setCell(1, 2, "Bestellung");
+    QVERIFY(GridTextFile::save(dir.filePath("B.vrl"), g));
+    f.db().exec("update BstDaten set Bst_Vorlage = ? where Bst_Id = ?", {dir.filePath("B.VRL"), f.bstId});
+    if (drucker == Drucker::Keiner)
+        setPrinterSystem(std::make_unique<VirtualPrinterSystem>());
+    else if (drucker == Drucker::Verweigert)
+        dynamic_cast<VirtualPrinterSystem &>(printerSystem()).printers[0].failing = true;
+    MessageRecorder messages;
+    auto w = openModuleWindow<TBstFDatDlg>(20);
+    w->selectNode(w->bestellKnoten(f.bstId));
+    bool offenGeblieben = false;
+    answerDialog<OrderPrintDialog>([&](OrderPrintDialog &d) {
+        QVERIFY(d.RBFax->isChecked());
+        if (vorschau) {
+            answerDialog<TPrnPrevDlg>([&](TPrnPrevDlg &preview) {
+                preview.SB1->click();
+                offenGeblieben = preview.isVisible();
+                if (preview.isVisible())
+                    preview.reject();
+            });
+            d.BtnVorschau->click();
+        } else {
+            d.BtnDrucken->click();
+            offenGeblieben = d.isVisible();
+        }
+        if (d.isVisible())
+            d.reject();
+    });
+    w->BtnDruckenClick();
+    const bool gedruckt = status == 1;
+    QCOMPARE(f.db().value("select Bst_Status from BstDaten where Bst_Id = ?", {f.bstId}).toInt(), status);
+    QCOMPARE(w->bestellKnoten(f.bstId)->parent()->parent(), w->statusKnoten(status));
+    // Without a printer the preview offers no printing; the dialogs say why a print failed.
+    const QStringList texte = messages.texts();
+    const bool gesagt = std::any_of(texte.cbegin(), texte.cend(), [](const QString &t) {
+        return t.startsWith(QStringLiteral("Der Druck ist fehlgeschlagen."));
+    });
+    QCOMPARE(gesagt, !gedruckt && !(vorschau && drucker == Drucker::Keiner));
+    QCOMPARE(offenGeblieben, !gedruckt);
 }
 
 VEXA_TEST_MAIN(TestOrderLetter, TestOrderMail, TestTemplateOrder, TestPrintFromWindow)

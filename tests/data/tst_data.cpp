@@ -699,6 +699,8 @@ void TestNumberFormat::german_data()
     QTest::newRow("grouped") << 1234.5 << 2 << true << "1.234,50";
     QTest::newRow("as many decimals as it has") << 0.005 << -1 << true << "0,005";
     QTest::newRow("rounds to nothing without a sign") << -0.001 << 2 << false << "0,00";
+    QTest::newRow("a reading summed on the way") << 64617.799999999996 << -1 << true << "64.617,8";
+    QTest::newRow("every decimal typed") << 1234567.891 << -1 << true << "1.234.567,891";
     QTest::newRow("1e15 in digits") << 1e15 << -1 << true << "1.000.000.000.000.000";
     QTest::newRow("beyond any column in digits") << 1.5e20 << -1 << true << "150.000.000.000.000.000.000";
     QTest::newRow("a value past a column in digits") << 3.0000000001e25 << -1 << true

@@ -108,7 +108,7 @@ class TestAgrUb : public QObject
     Q_OBJECT
 
 private slots:
-    void offersOnlySuppliersWithTypedItems();
+    void countsEverySupplierItemWithTypeOrWithout();
     void listsByChoice_data();
     void listsByChoice();
     void sortsByType();
@@ -131,7 +131,7 @@ private slots:
     void printBreaksBeforeTheBottom();
 };
 
-void TestAgrUb::offersOnlySuppliersWithTypedItems()
+void TestAgrUb::countsEverySupplierItemWithTypeOrWithout()
 {
     SupplierSite site;
     QStringList texts;
@@ -141,7 +141,7 @@ void TestAgrUb::offersOnlySuppliersWithTypedItems()
         ids << c.id;
     }
     QCOMPARE(texts, QStringList({"alle Aggregate", "Alle Aggr. mit Lieferant", "Alle Aggr. ohne Lieferant",
-                                 "Alpha GmbH (1)", "Muster AG (3)"}));
+                                 "Alpha GmbH (2)", "Muster AG (3)"}));
     QCOMPARE(ids, QList<int>({-2, -1, 0, 12, 11}));
 }
 
@@ -248,7 +248,7 @@ void TestAgrUb::windowTakesTheRestBeforeItNeedsEveryLine()
     QCOMPARE(window->Sg1->rowCount(), int(whole.size()));
     QCOMPARE(window->Sg1->text(int(whole.size()) - 1, TAgrUbDlg::ColBez), QString("Ohne"));
     QVERIFY(backgroundReadsEnded());
-    QCOMPARE(window->CB0->itemText(3), QString("Alpha GmbH (1)"));
+    QCOMPARE(window->CB0->itemText(3), QString("Alpha GmbH (2)"));
 }
 
 void TestAgrUb::superiorItem_data()
@@ -307,17 +307,17 @@ void TestAgrUb::windowFallsBackWhenChosenSupplierLosesItems()
     QCOMPARE(window->CB0->currentText(), QString("Alle Aggr. mit Lieferant"));
     QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColTyp), QString("Alpha GmbH // 3000 Bern"));
     QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColKind), QString("S"));
-    window->CB0->setCurrentIndex(window->CB0->findText("Alpha GmbH (1)"));
-    QCOMPARE(window->windowTitle(), QString("Aggregateübersicht des Lieferanten: Alpha GmbH (1)"));
+    window->CB0->setCurrentIndex(window->CB0->findText("Alpha GmbH (2)"));
+    QCOMPARE(window->windowTitle(), QString("Aggregateübersicht des Lieferanten: Alpha GmbH (2)"));
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(window->Sg1->text(0, TAgrUbDlg::ColBez), QString("Kessel"));
 
     window->FormDeactivate();
     window->FormActivate();
     QVERIFY(backgroundReadsEnded());
-    QCOMPARE(window->CB0->currentText(), QString("Alpha GmbH (1)"));
+    QCOMPARE(window->CB0->currentText(), QString("Alpha GmbH (2)"));
 
-    site.db().exec("update AgrDaten set Agr_KonId = null where Agr_Id = 104");
+    site.db().exec("update AgrDaten set Agr_KonId = null where Agr_Id in (104, 106)");
     window->FormDeactivate();
     window->FormActivate();
     QCOMPARE(window->CB0->currentText(), QString("Alle Aggr. mit Lieferant"));

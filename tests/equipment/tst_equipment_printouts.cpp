@@ -58,6 +58,8 @@ private slots:
     void treePrintoutGetsTheBranch();
     void taskPrintoutGetsTheBranch();
     void chartPrintoutKeepsTheWindowsView();
+    void chartPrintoutNamesTheShownItem_data();
+    void chartPrintoutNamesTheShownItem();
     void partsListSelectionStartsAtTheItem();
     void everyPrintCommandOpensItsDialogAndEndsACut_data();
     void everyPrintCommandOpensItsDialogAndEndsACut();
@@ -89,6 +91,31 @@ void TestEquipmentPrintouts::taskPrintoutGetsTheBranch()
                                               [&](TPrinterAgwDlg &) { QCOMPARE(p.fmBld.TK1.count(), 3); });
     QVERIFY(opened);
     QVERIFY(p.fmBld.TK1.isEmpty());
+}
+
+void TestEquipmentPrintouts::chartPrintoutNamesTheShownItem_data()
+{
+    QTest::addColumn<bool>("grunddatenGezeigt");
+    QTest::newRow("page Grunddaten shown for the item") << true;
+    QTest::newRow("only the counter page shown") << false;
+}
+
+// The chart's printout is titled with the item whose bars it shows, whichever pages the user
+// opened on the way to it.
+void TestEquipmentPrintouts::chartPrintoutNamesTheShownItem()
+{
+    QFETCH(bool, grunddatenGezeigt);
+    Printouts p;
+    p.window->pages()->setCurrentIndex(TAgrDatDlg::TabZaehler);
+    p.window->GeheZu(40);
+    if (grunddatenGezeigt) {
+        p.window->pages()->setCurrentIndex(TAgrDatDlg::TabGrunddaten);
+        p.window->pages()->setCurrentIndex(TAgrDatDlg::TabZaehler);
+    }
+    QAction *action = entry(p.window.get(), "PmGraphic", "Aktuelle Ansicht drucken");
+    QString titel;
+    QVERIFY(opens<TPrinterAgrZwDlg>([&] { action->trigger(); }, [&](TPrinterAgrZwDlg &dialog) { titel = dialog.AgrBez; }));
+    QCOMPARE(titel, QString("Blatt"));
 }
 
 void TestEquipmentPrintouts::chartPrintoutKeepsTheWindowsView()

@@ -137,6 +137,7 @@ private slots:
     void alignedWidths();
     void defaultLayout();
     void captionCountsShownRows();
+    void typeChecklistStaysOpenAndRefillsWithItsTicks();
     void textFilter();
     void columnWidths();
     void alignToPage();
@@ -258,6 +259,32 @@ void TestEquipmentList::captionCountsShownRows()
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(w->SgAnz->rowCount(), 0);
     QCOMPARE(w->windowTitle(), QString("Aggregateliste (0)"));
+}
+
+// Each click in the type checklist ticks or unticks one type and leaves the list open; the
+// rows follow the ticks as they are when the list closes.
+void TestEquipmentList::typeChecklistStaysOpenAndRefillsWithItsTicks()
+{
+    ListSite site;
+    auto w = openModuleWindow<TAgrUbsDlg>(41);
+    QCOMPARE(w->windowTitle(), QString("Aggregateliste (5)"));
+    w->CL1Menu->popup(w->CL1->mapToGlobal(QPoint(0, w->CL1->height())));
+    QVERIFY(QTest::qWaitForWindowExposed(w->CL1Menu));
+    QAction *ohneTyp = w->CL1Menu->actions().at(0);
+    QVERIFY(ohneTyp->isChecked());
+    QTest::mouseClick(w->CL1Menu, Qt::LeftButton, {}, w->CL1Menu->actionGeometry(ohneTyp).center());
+    QVERIFY(w->CL1Menu->isVisible());
+    QVERIFY(!ohneTyp->isChecked());
+    w->CL1Menu->setActiveAction(ohneTyp);
+    QTest::keyClick(w->CL1Menu, Qt::Key_Space);
+    QVERIFY(w->CL1Menu->isVisible());
+    QVERIFY(ohneTyp->isChecked());
+    QTest::keyClick(w->CL1Menu, Qt::Key_Return);
+    QVERIFY(!ohneTyp->isChecked());
+    QTest::keyClick(w->CL1Menu, Qt::Key_Escape);
+    QTRY_VERIFY(!w->CL1Menu->isVisible());
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(w->windowTitle(), QString("Aggregateliste (4)"));
 }
 
 void TestEquipmentList::textFilter()

@@ -409,6 +409,7 @@ private slots:
     void filtersRebuildTheTree();
     void newFault();
     void refreshOnActivation();
+    void orderInViewAfterAnotherWindowsEditor();
     void equipmentView();
     void equipmentViewCheck();
     void searchSelectsOrder();
@@ -603,6 +604,26 @@ void TestOverviewWindow::refreshOnActivation()
     QCOMPARE(w->statusWurzel(1)->text(0), QString("Offen (2)"));
     QCOMPARE(childTexts(w->statusWurzel(2)), QStringList{"Dummy"});
     QCOMPARE(w->statusWurzel(2)->text(0), QString("Geplant (1)"));
+}
+
+// An editor opened from another window (the equipment's life record) moves the shared
+// work-order dataset; back in the overview, the order in view shows whole with its own item.
+void TestOverviewWindow::orderInViewAfterAnotherWindowsEditor()
+{
+    Site site;
+    const int a = site.order(site.pumpe, 1, "2026-0613", at(3, 1));
+    const int b = site.order(site.luefter, 1, "2026-0461", at(3, 2));
+    auto w = site.openWindow();
+    w->statusWurzel(1)->setExpanded(true);
+    w->TV1->setCurrentItem(w->findeWartung(a));
+    QCOMPARE(w->EdiWalFrm1->PMSR->text(), QString("PU-12"));
+    QVERIFY(DBWat->openWorkOrder(b));
+    w->FormActivate();
+    QCOMPARE(w->aktWalId(), a);
+    QCOMPARE(w->EdiWalFrm1->edit().value("Wal_Referenz").toString(), QString("2026-0613"));
+    QCOMPARE(w->EdiWalFrm1->PAggr->text(), QString("Pumpe"));
+    QCOMPARE(w->EdiWalFrm1->PMSR->text(), QString("PU-12"));
+    QVERIFY(w->TitelRechts->text().contains("2026-0613"));
 }
 
 void TestOverviewWindow::equipmentView()

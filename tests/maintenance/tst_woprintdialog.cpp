@@ -246,6 +246,7 @@ private slots:
     void allFormsMarkThePlannedOrdersPrinted();
     void previewMarksOnlyWhenPrinted_data();
     void previewMarksOnlyWhenPrinted();
+    void failedPrinterMarksNothing_data();
     void failedPrinterMarksNothing();
     void singleFormMarksOnlyAPlannedOrder_data();
     void singleFormMarksOnlyAPlannedOrder();
@@ -310,20 +311,37 @@ void TestPrintDialog::previewMarksOnlyWhenPrinted()
     QCOMPARE(site.status(b), printed ? 3 : 2);
 }
 
+void TestPrintDialog::failedPrinterMarksNothing_data()
+{
+    QTest::addColumn<bool>("installiert");
+    QTest::newRow("no printer installed") << false;
+    QTest::newRow("printer refuses") << true;
+}
+
+// A form that never reached the printer leaves its order planned, says why and keeps the
+// dialog open with its choices.
 void TestPrintDialog::failedPrinterMarksNothing()
 {
+    QFETCH(bool, installiert);
     Site site;
     const int a = site.order(site.pumpe, 2, "P1");
-    drucker().printers[0].failing = true;
+    if (installiert)
+        drucker().printers[0].failing = true;
+    else
+        setPrinterSystem(std::make_unique<VirtualPrinterSystem>());
+    MessageRecorder messages;
     TPrinterWalDlg dialog(site.db());
     dialog.WalId = a;
     dialog.RefNr = "P1";
     dialog.show();
     QVERIFY(dialog.RB1->isChecked());
-    dialog.BtnDruckenClick();
+    dialog.BtnDrucken->click();
     QCOMPARE(dialog.AnzChange, 0);
     QVERIFY(!dialog.WalChange);
     QCOMPARE(site.status(a), 2);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(messages.texts()[0].startsWith("Der Druck ist fehlgeschlagen."));
 }
 
 void TestPrintDialog::singleFormMarksOnlyAPlannedOrder_data()

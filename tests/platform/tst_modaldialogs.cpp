@@ -1,7 +1,10 @@
+#include "FileDialogListing.h"
 #include "ModalDialogs.h"
 #include "TestMain.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -74,5 +77,48 @@ void TestModalDialogs::laterTestKeepsItsDialog()
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
 }
 
-VEXA_TEST_MAIN(TestModalDialogs)
+// The one open and save dialog lists the files its filter names, whichever way the request
+// parts the patterns of a name.
+class TestFileDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsWhatItsFilterNames_data();
+    void listsWhatItsFilterNames();
+};
+
+void TestFileDialog::listsWhatItsFilterNames_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("listed");
+    const auto both = [](const char *name, const QString &filter, const QStringList &listed) {
+        QTest::addRow("%s, save", name) << filter << listed;
+        QTest::addRow("%s, open", name) << filter << listed;
+    };
+    both("one pattern", "Excel Arbeitsmappe|*.xlsx", {"Liste.xlsx"});
+    both("patterns parted by ;", "Reportvorlagen|*.Rep;*.rep", {"Monat.Rep", "woche.rep"});
+    both("two workbook kinds", "Excel|*.xlsx;*.xlsm", {"Liste.xlsx", "Makro.xlsm"});
+    both("patterns parted by blanks", "Bilder|*.bmp *.png", {"logo.bmp", "logo.png"});
+    both("blanks around the parts", " Berichtvorlagen | *.Rpz ; *.rpz ", {"Zaehler.Rpz"});
+    both("the first of two filters", "Excel (xlsx)|*.xlsx|Excel (xls)|*.xls", {"Liste.xlsx"});
+}
+
+void TestFileDialog::listsWhatItsFilterNames()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, listed);
+    QTemporaryDir folder;
+    for (const char *name : {"Liste.xlsx", "Makro.xlsm", "alt.xls", "Monat.Rep", "woche.rep", "Zaehler.Rpz",
+                             "logo.bmp", "logo.png", "notiz.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const SaveFileRequest request{QStringLiteral("Datei"), folder.path(), {}, filter, {}};
+    const FileQuestion question = QByteArray(QTest::currentDataTag()).endsWith("save") ? FileQuestion::Save
+                                                                                        : FileQuestion::Open;
+    QCOMPARE(filesListed(request, question), listed);
+}
+
+VEXA_TEST_MAIN(TestModalDialogs, TestFileDialog)
 #include "tst_modaldialogs.moc"

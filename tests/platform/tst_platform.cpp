@@ -1128,7 +1128,7 @@ void TestXlsxWriter::suffix_data()
     QTest::newRow("none") << "/tmp/Export" << "/tmp/Export.xlsx";
     QTest::newRow("has it") << "/tmp/Export.xlsx" << "/tmp/Export.xlsx";
     QTest::newRow("upper case") << "/tmp/EXPORT.XLSX" << "/tmp/EXPORT.XLSX";
-    QTest::newRow("old extension") << "/tmp/Export.xls" << "/tmp/Export.xls.xlsx";
+    QTest::newRow("the older Excel ending") << "/tmp/Export.xls" << "/tmp/Export.xls";
     QTest::newRow("inside the name only") << "/tmp/a.xlsx.bak" << "/tmp/a.xlsx.bak.xlsx";
 }
 
