@@ -1,5 +1,6 @@
 #include "ListGrid.h"
 
+#include "DateInput.h"
 #include "NumberInput.h"
 
 #include <QApplication>
@@ -154,14 +155,16 @@ public:
         const GridColumn &column = static_cast<const ListGridModel *>(index.model())->column(index.column());
         // A number the cell's range holds is taken as soon as the cell is left or its
         // window saves; one it refuses never reaches the list.
+        // A closed editor is left once more as the list takes the focus back.
+        const auto commit = [this, line, view = static_cast<QAbstractItemView *>(parent->parentWidget()),
+                             at = QPersistentModelIndex(index)] {
+            if (view->indexWidget(at) == line)
+                emit const_cast<GridDelegate *>(this)->commitData(line);
+        };
         if (column.range)
-            NumberInput::attach(line, column.range,
-                                [this, line, view = static_cast<QAbstractItemView *>(parent->parentWidget()),
-                                 at = QPersistentModelIndex(index)](std::optional<double>) {
-                                    // A closed editor is left once more as the list takes the focus back.
-                                    if (view->indexWidget(at) == line)
-                                        emit const_cast<GridDelegate *>(this)->commitData(line);
-                                });
+            NumberInput::attach(line, column.range, [commit](std::optional<double>) { commit(); });
+        else if (column.dates)
+            DateInput::attach(line, false, [commit](std::optional<QDateTime>) { commit(); });
         else if (column.maxLength > 0)
             line->setMaxLength(column.maxLength);
         return line;

@@ -542,7 +542,10 @@ void TestItemDialogs::editorTotals()
     const QString summe = FmtSettings.toCurrencyString(25.0, FmtSettings.currencySymbol(), 2) + u' ';
     QCOMPARE(dlg.PSumme->text(), summe);
     QVERIFY(dlg.BtnSpeichern->isEnabled());
-    QVERIFY(dlg.Sg1->model()->setData(dlg.Sg1->model()->index(0, TBstAusDlg::ColAnzahl), "0"));
+    // 0 takes the line out of the order: no refusal.
+    MessageRecorder messages;
+    QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl, "0"));
+    QCOMPARE(messages.texts(), QStringList());
     QVERIFY(!dlg.BtnSpeichern->isEnabled());
     QVERIFY(dlg.Sg1->model()->setData(dlg.Sg1->model()->index(1, TBstAusDlg::ColAnzahl), "3"));
     QVERIFY(dlg.BtnSpeichern->isEnabled());
@@ -612,7 +615,7 @@ void TestItemDialogs::editorRefusesQuantities()
     dlg.KonId = f.konId;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    const QString meldung = ValueRanges::bestellmenge().refusal(wert);
+    const QString meldung = ValueRanges::bestellmengeOderKeine().refusal(wert);
     const QString summe = dlg.PSumme->text();
     QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl, typed));
     QCOMPARE(messages.texts(), QStringList{meldung});
