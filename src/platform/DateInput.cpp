@@ -36,13 +36,15 @@ NumberInput *DateInput::attach(QLineEdit *edit, bool withTime, Taken taken)
         edit, ValueRange{QString(), -unbounded, unbounded, false, 0},
         [edit, withTime, taken = std::move(taken)](std::optional<double> number) {
             const std::optional<QDateTime> moment = number ? std::optional<QDateTime>(fromNumber(*number)) : std::nullopt;
-            // The owner learns first, while the field still says whether it was typed into; a
-            // text the owner shows in its place stands.
-            const QString typed = edit->text();
+            // The field shows the date as the program writes it before its owner takes it (a
+            // list's cell takes the text), and still says whether it was typed into.
+            if (moment && DateText::of(*moment, withTime) != edit->text()) {
+                const bool typedIn = edit->isModified();
+                edit->setText(DateText::of(*moment, withTime));
+                edit->setModified(typedIn);
+            }
             if (taken)
                 taken(moment);
-            if (moment && edit->text() == typed && DateText::of(*moment, withTime) != typed)
-                edit->setText(DateText::of(*moment, withTime));
         });
     input->setReader([withTime](const QString &text) -> std::optional<double> {
         if (const auto moment = DateText::read(text, withTime))

@@ -1,6 +1,7 @@
 #include "ListGrid.h"
 
 #include "DateInput.h"
+#include "DateText.h"
 #include "NumberInput.h"
 
 #include <QApplication>
@@ -177,9 +178,12 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        const QString text = static_cast<QLineEdit *>(editor)->text();
+        auto *line = static_cast<QLineEdit *>(editor);
         if (const NumberInput *input = NumberInput::of(editor); input && input->read().refused())
             return;
+        // A date is taken as the program writes it, however it was typed.
+        const std::optional<QDateTime> date = DateInput::isDateInput(line) ? DateInput::value(line) : std::nullopt;
+        const QString text = date ? DateText::of(date->date()) : line->text();
         if (text != index.data(Qt::DisplayRole).toString())
             model->setData(index, text, Qt::EditRole);
     }

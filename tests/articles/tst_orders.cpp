@@ -843,8 +843,7 @@ void TestBstFDatDlg::treeByStatusAndSupplier()
     QCOMPARE(offen->childCount(), 1);
     QCOMPARE(offen->child(0)->text(0), QStringLiteral("Muster AG"));
     QCOMPARE(offen->child(0)->data(0, TBstFDatDlg::KindRole).toInt(), 5);
-    QCOMPARE(offen->child(0)->child(0)->text(0), QStringLiteral("Vexa-20261210-02 vom ") +
-                                                     FmtSettings.toString(QDate(2026, 12, 10), QLocale::ShortFormat));
+    QCOMPARE(offen->child(0)->child(0)->text(0), QStringLiteral("Vexa-20261210-02 vom 10.12.2026"));
     QCOMPARE(w->statusKnoten(1)->child(0)->data(0, TBstFDatDlg::KindRole).toInt(), 7);
 }
 
