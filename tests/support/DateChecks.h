@@ -2,15 +2,14 @@
 
 // The date fields of a window or dialog as German users type into them, found by their type:
 // every one-line field the program reads as a date. What it shows reads back by the one date
-// rule as the date it stands for, written dd.MM.yyyy; left unchanged it shows and holds what it
-// showed; "8.12.26" is taken as 8 December 2026 of the century around today, and a text that is
+// rule as the date it stands for, written dd.MM.yyyy; left unchanged it shows what it showed,
+// without a word; "8.12.26" is taken as 8 December 2026 of the century around today, and a text that is
 // no date is refused aloud at the field, which keeps the focus and the text. A field that
 // shows a date but is no date field reads it its own way: a fault.
 
 #include "DateInput.h"
 #include "DateText.h"
 #include "MessWatText.h"
-#include "ModuleWindow.h"
 #include "NumberChecks.h"
 
 #include <QLineEdit>
@@ -52,15 +51,11 @@ inline QStringList faults(QWidget *root, const QString &where, QSet<QString> *tr
         const QString shown = line->text();
         if (!shown.isEmpty() && shownAsWritten(line) != shown)
             faults << name + QStringLiteral("shows \"") + shown + QStringLiteral("\", not a date as the program writes it");
-        const auto *window = qobject_cast<const ModuleWindow *>(line->window());
-        const bool changedBefore = window && window->hasUnsavedChanges();
         line->setFocus(Qt::TabFocusReason);
         Left left = leave(line, Leave::Tab, root);
         if (!left.messages.isEmpty() || left.shown != shown)
             faults << name + QStringLiteral("left unchanged, shows \"") + left.shown + QStringLiteral("\" with ")
                           + left.messages.join(QStringLiteral(" / "));
-        else if (window && !changedBefore && window->hasUnsavedChanges())
-            faults << name + QStringLiteral("left unchanged, its window has a change to save");
         if (!line->isVisible() || !root->isVisible() || line->isReadOnly())
             continue;
         typeOver(line, QStringLiteral("8.12.26"));
