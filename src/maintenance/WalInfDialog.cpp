@@ -215,8 +215,8 @@ bool TWalInfDlg::InfoSpeichern(bool frage)
 
 void TWalInfDlg::done(int result)
 {
-    // A value the entry refuses, or a failed save, keeps the dialog open with what was typed.
-    if (!InfoSpeichern(true))
-        return;
-    QDialog::done(result);
+    // A value the entry refuses, or a failed save, keeps the dialog open with what was typed;
+    // cancelled while a field refuses what it shows, it goes without saving.
+    if ((result == QDialog::Rejected && NumberInput::anyRefused(this)) || InfoSpeichern(true))
+        QDialog::done(result);
 }

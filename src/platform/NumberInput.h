@@ -69,6 +69,7 @@ public:
     // A value that stands for "not given" where the field's owner says so: read as an empty
     // field, whatever the range.
     void setNotGiven(double value) { m_notGiven = value; }
+    bool standsForNone(double value) const { return m_notGiven && *m_notGiven == value; }
     // The field's range, named as the user knows the field: by the label the window shows at
     // it, where it has one (a list's cell keeps its column's name).
     ValueRange range() const;
@@ -82,6 +83,9 @@ public:
     // leaving it does, so that a save stores what the fields show: false, with the message at
     // the field, when one of them refuses what it shows.
     static bool commitEdited(const QWidget *scope);
+    // Whether a number or date field in `scope` shows a text it refuses, read without a word:
+    // a window cancelled then goes without saving, as nothing of it could be stored.
+    static bool anyRefused(const QWidget *scope);
 
 private:
     NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken taken);

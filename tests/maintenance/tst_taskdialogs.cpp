@@ -354,7 +354,7 @@ void TestTaskDialogs::infoEntryDates()
 }
 
 // A date that is no date is refused at the field, which keeps it; the entry is not saved
-// without its date, neither by "Speichern" nor on leaving.
+// without its date: "Speichern" stays, "Beenden" goes without saving.
 void TestTaskDialogs::infoEntryNoDateRefused()
 {
     MessageRecorder messages;
@@ -368,8 +368,10 @@ void TestTaskDialogs::infoEntryNoDateRefused()
     dlg.BtnSpeichern->click();
     QCOMPARE(messages.texts(), QStringList{MessWatText(50, "8.12.202")});
     QCOMPARE(dlg.EdDatum->text(), QString("8.12.202"));
-    dlg.BtnBeenden->click();
     QVERIFY(dlg.isVisible());
+    dlg.BtnBeenden->click();
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(messages.texts(), QStringList{MessWatText(50, "8.12.202")});
     QCOMPARE(m_t->db().value("select Wal_IstDatum from WalDaten where Wal_Id = ?", {walId}), before);
 }
 

@@ -298,7 +298,8 @@ inline QString fault(QWidget *root, QWidget *field, const QString &typed, Leave 
     }
     const ValueRange range = input->range();
     const std::optional<double> value = ValueRanges::lese(typed);
-    const bool holds = value && range.contains(*value);
+    // A value the window takes as "not given" is taken as the empty field.
+    const bool holds = value && (range.contains(*value) || input->standsForNone(*value));
     if (afterTyping != typed) {
         found = context + QStringLiteral("typing showed \"") + afterTyping + u'"';
     } else if (!holds) {
