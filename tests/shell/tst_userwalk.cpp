@@ -642,6 +642,9 @@ const QList<QPair<QString, QString>> &enabledWithNothingToDo()
     static const QList<QPair<QString, QString>> commands{
         // Saving without the question is offered at all times (with the edit right); with
         // nothing edited there is nothing to store.
+        // Fitting the planning list's columns to the page only widens them; the demo's columns
+        // already fill the list.
+        {QStringLiteral("Wartungsliste (nach Datum)"), QStringLiteral("Spalten auf Seite ausrichten")},
         {QStringLiteral("Definitionen Zählerablesung"), QStringLiteral("Daten sichern")},
         {QStringLiteral("Definitionen Zählerablesung"), QStringLiteral("Sichern")},
         {QStringLiteral("Artikelverwaltung"), QStringLiteral("Daten sichern")},
