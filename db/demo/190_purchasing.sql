@@ -70,7 +70,7 @@ begin
   execute procedure line(bst, 20, 4, 4, 392);
   execute procedure line(bst, 21, 1, 1, 385);
   bst = next value for GEN_BST_ID;
-  execute procedure head(bst, 1, 1, 300, 3, 1, '7100', 'A-55102', '2 Wochen', 1, 'Michael Becker');
+  execute procedure head(bst, 1, 1, 300, 3, 1, '7100', 'A-55102', '14', 1, 'Michael Becker');
   execute procedure line(bst, 1, 48, 48, 290);
   execute procedure line(bst, 2, 24, 24, 290);
   execute procedure line(bst, 6, 4, 4, 290);
@@ -91,13 +91,13 @@ begin
   execute procedure line(bst, 15, 30, 30, 146);
   execute procedure line(bst, 13, 20, 20, 140);
   bst = next value for GEN_BST_ID;
-  execute procedure head(bst, 8, 12, 90, 3, 1, '7140', 'NV-40211', '1 Woche', 1, 'Michael Becker');
+  execute procedure head(bst, 8, 12, 90, 3, 1, '7140', 'NV-40211', '7', 1, 'Michael Becker');
   execute procedure line(bst, 34, 4, 4, 84);
   execute procedure line(bst, 35, 4, 4, 84);
   execute procedure line(bst, 31, 4, 4, 84);
   execute procedure line(bst, 36, 12, 12, 84);
   bst = next value for GEN_BST_ID;
-  execute procedure head(bst, 5, 8, 45, 3, 3, '7110', 'BH-10552', '2 Wochen', 1, 'Andrea Krause');
+  execute procedure head(bst, 5, 8, 45, 3, 3, '7110', 'BH-10552', '14', 1, 'Andrea Krause');
   execute procedure line(bst, 28, 20, 20, 31);
   execute procedure line(bst, 29, 2, 2, 31);
   bst = next value for GEN_BST_ID;
@@ -106,10 +106,10 @@ begin
   execute procedure line(bst, 4, 10, 10, 8);
   execute procedure line(bst, 5, 6, 0, null);
   bst = next value for GEN_BST_ID;
-  execute procedure head(bst, 1, 2, 10, 1, 2, '7120', 'A-56240', '3 Wochen', 1, 'Michael Becker');
+  execute procedure head(bst, 1, 2, 10, 1, 2, '7120', 'A-56240', '21', 1, 'Michael Becker');
   execute procedure line(bst, 3, 8, 0, null);
   bst = next value for GEN_BST_ID;
-  execute procedure head(bst, 5, 8, 5, 1, 1, '7110', null, '2 Wochen', 0, 'Andrea Krause');
+  execute procedure head(bst, 5, 8, 5, 1, 1, '7110', null, '14', 0, 'Andrea Krause');
   execute procedure line(bst, 26, 6, 0, null);
   execute procedure line(bst, 27, 6, 0, null);
   bst = next value for GEN_BST_ID;

@@ -52,7 +52,8 @@ TBstAusDlg::TBstAusDlg(QWidget *parent) : QDialog(parent)
                      {.caption = "Offen", .width = 64, .sort = SortStyle::None, .alignment = rechts},
                      {.caption = "Anzahl", .width = 64, .sort = SortStyle::None, .alignment = rechts,
                       .decimals = 2, .background = QColor(Qt::white), .editable = true,
-                      .range = [] { return ValueRanges::bestellmenge(); }},
+                      // 0 takes the article out of the order.
+                      .range = [] { return ValueRanges::bestellmengeOderKeine(); }},
                      {.caption = "Einheit", .width = 64, .sort = SortStyle::None, .alignment = mitte},
                      {.caption = "Stk./Einh.", .width = 64, .sort = SortStyle::None, .alignment = mitte},
                      {.caption = "Artikelbezeichnung / Nr. / Typ", .width = 260, .sort = SortStyle::None},

@@ -7,6 +7,8 @@
 #include "BstSuchDialog.h"
 #include "BstTeilDialog.h"
 #include "DBVexaProf.h"
+#include "DateInput.h"
+#include "DateText.h"
 #include "Db.h"
 #include "DmArtDb.h"
 #include "DmKonDb.h"
@@ -86,8 +88,7 @@ QString bestellZahl(const QVariant &wert)
 
 QString dateText(const QVariant &value)
 {
-    const QDate d = value.toDate();
-    return d.isValid() ? FmtSettings.toString(d, QLocale::ShortFormat) : QString();
+    return DateText::of(value);
 }
 
 void markRequired(QWidget *w, bool locked)
@@ -227,6 +228,7 @@ void TBstFDatDlg::createCommands()
     QMenu *bearbeiten = new QMenu(QStringLiteral("Bearbeiten"), this);
     MnuLoeschen = bearbeiten->addAction(QStringLiteral("Bestellung löschen"), this, &TBstFDatDlg::BtnLoeschenClick);
     bearbeiten->addAction(QStringLiteral("Bestellung suchen"), this, &TBstFDatDlg::BtnSuchenClick);
+    setAutoSaveCaption(QStringLiteral("automatisch sichern"));
     menuBar()->insertMenu(menuBar()->actions().value(0), datei);
     menuBar()->insertMenu(menuBar()->actions().value(1), bearbeiten);
 
@@ -295,10 +297,10 @@ QWidget *TBstFDatDlg::createOrderPanel()
     for (const DbRow &r : DM1->IBQNNJ())
         CBMitPreis->addItem(r.value("NNJ_TEXT").toString(), r.value("NNJ_ID"));
 
-    connect(EDatum, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const QDate d = FmtSettings.toDate(t.trimmed(), QLocale::ShortFormat);
-        if (d.isValid())
-            fieldEdited("Bst_Datum", QDateTime(d, QTime(0, 0)));
+    DateInput::attach(EDatum, false, [this](std::optional<QDateTime> datum) {
+        // Leaving the field unchanged changes nothing.
+        if ((datum ? datum->date() : QDate()) != DBArt->IBQBst.value("Bst_Datum").toDate())
+            fieldEdited("Bst_Datum", datum ? QVariant(QDateTime(datum->date(), QTime(0, 0))) : QVariant());
     });
     connect(EBearbeiter, &QLineEdit::textEdited, this, [this](const QString &t) { fieldEdited("Bst_Bearbeiter", t); });
     connect(ENummer, &QLineEdit::textEdited, this, [this](const QString &t) { fieldEdited("Bst_Nummer", t); });

@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 #include "DBVexaProf.h"
+#include "DialogDefaults.h"
+#include "DateText.h"
 #include "DmArtDb.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
@@ -42,19 +44,6 @@ QString quantity(double value)
     return StockRules::quantityText(value) + u' ';
 }
 
-std::optional<QDate> dateOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    QDate date = QLocale().toDate(t, QLocale::ShortFormat);
-    if (!date.isValid())
-        date = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
 } // namespace
 
 TBstTeilDlg::TBstTeilDlg(QWidget *parent) : QDialog(parent)
@@ -69,7 +58,7 @@ TBstTeilDlg::TBstTeilDlg(QWidget *parent) : QDialog(parent)
                      {.caption = "Geliefert", .width = 64, .sort = SortStyle::None, .alignment = centred,
                       .decimals = 2, .editable = true, .range = [] { return ValueRanges::bestand(QStringLiteral("Geliefert")); }},
                      {.caption = "Lieferdatum", .width = 100, .sort = SortStyle::None, .alignment = centred,
-                      .editable = true},
+                      .editable = true, .dates = true},
                      {.caption = "Stk./Einh.", .width = 84, .sort = SortStyle::None, .alignment = centred},
                      {.caption = "Artikelbezeichnung / Nr. / Typ", .width = 240, .sort = SortStyle::None},
                      {.caption = "Bestellnummer", .width = 120, .sort = SortStyle::None},
@@ -90,6 +79,8 @@ TBstTeilDlg::TBstTeilDlg(QWidget *parent) : QDialog(parent)
     BtnSpeichern = new QPushButton(QStringLiteral("Speichern und schliessen"), this);
     auto *abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
     connect(BtnSpeichern, &QPushButton::clicked, this, &TBstTeilDlg::speichern);
+    // Return ends a cell's edit; only the button books the delivery.
+    bookOnlyByButton(this);
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Bestellsumme:"), this));
@@ -135,7 +126,7 @@ void TBstTeilDlg::laden()
                         r.at(3),
                         DeliveryRules::lineState(line.bestellt, line.geliefert),
                         line.geliefert,
-                        datum.isValid() ? QLocale().toString(datum, QLocale::ShortFormat) : QString(),
+                        datum.isValid() ? QVariant(datum) : QVariant(),
                         r.at(3),
                         BstRegeln::bezeichnungText(r.at(6).toString()),
                         r.at(7),
@@ -169,7 +160,7 @@ void TBstTeilDlg::datumEintragen()
 {
     const int row = Sg1->currentRow();
     if (row >= 0 && Sg1->currentIndex().column() == ColLieferdatum)
-        Sg1->setValue(row, ColLieferdatum, QLocale().toString(Clock::today(), QLocale::ShortFormat));
+        Sg1->setValue(row, ColLieferdatum, Clock::today());
 }
 
 QList<DeliveryLine> TBstTeilDlg::enteredLines() const
@@ -179,7 +170,7 @@ QList<DeliveryLine> TBstTeilDlg::enteredLines() const
         DeliveryLine line = m_stored[row];
         // A quantity that is not a number changes nothing.
         line.eingegeben = StockRules::parseQuantity(Sg1->text(row, ColGeliefert)).value_or(line.geliefert);
-        line.datum = dateOf(Sg1->text(row, ColLieferdatum));
+        line.datum = DateText::readDate(Sg1->text(row, ColLieferdatum));
         lines << line;
     }
     return lines;

@@ -1,5 +1,6 @@
 #include "EdiLagDialog.h"
 
+#include "DateText.h"
 #include "NumberFormat.h"
 #include "ArtNacFrame.h"
 #include "DBVexaProf.h"
@@ -416,7 +417,7 @@ void TEdiLagDlg::ladeUmschlag()
                                          "from LLIDaten where LLI_LagId = ? order by LLI_Datum desc, LLI_Id desc",
                                          {AktLagId})) {
         const QDateTime when = r.at(0).toDateTime();
-        rows << GridRow{locale.toString(when.date(), QLocale::ShortFormat),
+        rows << GridRow{DateText::of(when.date()),
                         locale.toString(when.time(), QLocale::ShortFormat),
                         amount(r.at(1)),
                         amount(r.at(2)),

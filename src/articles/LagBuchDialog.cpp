@@ -42,7 +42,8 @@ TLagBuchDlg::TLagBuchDlg(QWidget *parent) : QDialog(parent)
     Ed6 = new QLineEdit(this);
     Ed7 = readOnly();
     Ed8 = new QLineEdit(this);
-    NumberInput::attach(Ed6, ValueRanges::menge());
+    // The quantity starts at 0, which books nothing: the button waits for a quantity.
+    NumberInput::attach(Ed6, ValueRanges::menge())->setNotGiven(0);
     L1 = new QLabel(this);
     BtnBuchen = new QPushButton(this);
     BtnBuchen->setEnabled(false);

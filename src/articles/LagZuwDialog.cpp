@@ -1,6 +1,7 @@
 #include "LagZuwDialog.h"
 
 #include "DBVexaProf.h"
+#include "DialogDefaults.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
@@ -46,6 +47,8 @@ TLagZuwDlg::TLagZuwDlg(const QList<SpreadLocation> &locations, QWidget *parent)
     layout->addWidget(M2);
     layout->addWidget(Sg, 1);
     layout->addLayout(buttons);
+    // Return ends a quantity's edit; only the button books.
+    bookOnlyByButton(this);
     TFmBldDlg::InitFormFont(this);
     resize(460, 320);
 }
@@ -73,6 +76,10 @@ void TLagZuwDlg::fill()
         rows << GridRow{u' ' + l.lagerort, StockRules::quantityText(l.bestand),
                         rows.isEmpty() ? QVariant(Anzahl) : QVariant(), l.lasId};
     Sg->setRows(rows);
+    // The quantity to book is what the user types at once.
+    if (Sg->rowCount() > 0)
+        Sg->setCurrentIndex(Sg->model()->index(0, ColEinbuchen));
+    Sg->setFocus();
     BtnUebernehmen->setEnabled(DeliveryRules::spreadComplete(parts(), Anzahl));
 }
 

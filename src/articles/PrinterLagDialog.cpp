@@ -1,5 +1,6 @@
 #include "PrinterLagDialog.h"
 
+#include "DateText.h"
 #include "Clock.h"
 #include "FmBldDialog.h"
 #include "LagerDrucken.h"
@@ -122,7 +123,7 @@ void TPrinterLagDlg::datumGelesen(QLineEdit *edit, QDate &datum)
 {
     if (m_laden)
         return;
-    const QDate gelesen = StringGrid::parseDate(edit->text());
+    const QDate gelesen = DateText::readDate(edit->text()).value_or(QDate());
     if (gelesen.isValid()) {
         datum = gelesen;
         return;

@@ -1,5 +1,6 @@
 #include "PurchaseOrders.h"
 
+#include "DateText.h"
 #include "CachedDataset.h"
 #include "Clock.h"
 #include "Db.h"
@@ -41,8 +42,7 @@ QString statusText(int status)
 
 QString knotenText(const QString &nummer, const QVariant &datum)
 {
-    const QDate tag = datum.toDate();
-    return nummer + QStringLiteral(" vom ") + (tag.isValid() ? FmtSettings.toString(tag, QLocale::ShortFormat) : QString());
+    return nummer + QStringLiteral(" vom ") + DateText::of(datum);
 }
 
 int lieferantenBild(const QVariant &lfbStatus)
@@ -354,7 +354,7 @@ QList<BstAusZeile> laden(Db &db, int bstId, int konId)
 
 QString refusal(const QList<BstAusZeile> &zeilen)
 {
-    const ValueRange bereich = ValueRanges::bestellmenge();
+    const ValueRange bereich = ValueRanges::bestellmengeOderKeine();
     for (const BstAusZeile &z : zeilen)
         if (!(qAbs(z.anzahl) < Epsilon)) // NaN is no 0
             if (const QString text = bereich.refusal(z.anzahl); !text.isEmpty())

@@ -1,6 +1,8 @@
 #include "EdiKonDialog.h"
 
 #include "DBVexaProf.h"
+#include "DateInput.h"
+#include "DateText.h"
 #include "Db.h"
 #include "DialogParts.h"
 #include "DmKonDb.h"
@@ -13,6 +15,7 @@
 #include "LinkRule.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
+#include "NumberInput.h"
 #include "Messages.h"
 #include "VarGlobal.h"
 
@@ -153,16 +156,20 @@ QLineEdit *TEdiKonDlg::feld(QWidget *parent, const QString &column, CachedDatase
     edit->setObjectName("Ed" + column);
     Felder.insert(column, edit);
     limitToColumn(edit, ds, column);
+    // The assessment's two dates are read whole when they are left or the dialog saves.
+    if (column.startsWith(QLatin1String("LFB_"))) {
+        DateInput::attach(edit, false, [&ds, column, this](std::optional<QDateTime> datum) {
+            const QDate tag = datum ? datum->date() : QDate();
+            if (ReadOnly || !DBKon->IBQLfb.locate("Lfb_Id", AktKonId) || tag == ds.value(column).toDate())
+                return;
+            ds.setValue(column, datum ? QVariant(QDateTime(tag, QTime(0, 0))) : QVariant());
+        });
+        return edit;
+    }
     connect(edit, &QLineEdit::textEdited, this, [&ds, column, this](const QString &text) {
         if (ReadOnly)
             return;
-        if (column.startsWith(QLatin1String("LFB_"))) {
-            const QDate datum = FmtSettings.toDate(text, QLocale::ShortFormat);
-            if (text.isEmpty() || datum.isValid())
-                ds.setValue(column, datum.isValid() ? QVariant(datum) : QVariant());
-        } else {
-            ds.setValue(column, text);
-        }
+        ds.setValue(column, text);
         linksSetzen();
     });
     return edit;
@@ -298,8 +305,10 @@ void TEdiKonDlg::anzeigen()
             v = person ? DBKon->IBQKop.value(column) : QVariant();
         else
             v = beurteilt ? DBKon->IBQLfb.value(column) : QVariant();
-        it.value()->setText(v.typeId() == QMetaType::QDate ? FmtSettings.toString(v.toDate(), QLocale::ShortFormat)
-                                                            : v.toString());
+        if (DateInput::isDateInput(it.value()))
+            DateInput::show(it.value(), v);
+        else
+            it.value()->setText(v.toString());
         it.value()->setReadOnly(ReadOnly);
     }
     {
@@ -362,6 +371,9 @@ bool TEdiKonDlg::posten()
 {
     if (ReadOnly)
         return true;
+    // A date typed and not yet left is read as leaving it does; one that is no date stays.
+    if (!NumberInput::commitEdited(this))
+        return false;
     if (DBKon->IBQKon.hasPendingChanges()) {
         if (!DBKon->IBQKon.post())
             return false;
@@ -543,9 +555,8 @@ void TEdiKonDlg::VerwendungLaden()
             QVariantList cells{icon.isNull() ? QVariant() : QVariant(icon.toInt() + start)};
             for (const char *s : a.spalten) {
                 const QVariant v = *s ? r.value(QString::fromLatin1(s)) : QVariant();
-                cells << (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime
-                              ? FmtSettings.toString(v.toDate(), QLocale::ShortFormat)
-                              : v.toString());
+                cells << (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ? DateText::of(v)
+                                                                                               : v.toString());
             }
             rows << GridRow(cells);
         }

@@ -102,6 +102,14 @@ TFeierTagDlg::TFeierTagDlg(Db &db, QWidget *parent)
         if (!m_filling)
             showDay(PM->selectedDate());
     });
+    // Paging to another month or year moves the calendar's day with it, as its date changes:
+    // the list and the day shown follow, and typing names the day the user sees.
+    connect(PM, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate day = PM->selectedDate();
+        if (m_filling || (day.year() == year && day.month() == month))
+            return;
+        showDay(QDate(year, month, std::min(day.day(), QDate(year, month, 1).daysInMonth())));
+    });
 
     Ed1 = new QLineEdit(this);
     Ed1->setObjectName(QStringLiteral("Ed1"));

@@ -1,5 +1,6 @@
 #include "KonDatDialog.h"
 
+#include "DateText.h"
 #include "ColumnLayout.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -52,10 +53,8 @@ const QString Kategorie = QStringLiteral("KATEGORIE");
 
 QString zellText(const QVariant &v)
 {
-    if (v.typeId() == QMetaType::QDateTime)
-        return FmtSettings.toString(v.toDateTime(), QLocale::ShortFormat);
-    if (v.typeId() == QMetaType::QDate)
-        return FmtSettings.toString(v.toDate(), QLocale::ShortFormat);
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        return DateText::of(v, true);
     return v.toString();
 }
 

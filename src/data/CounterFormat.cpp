@@ -1,5 +1,6 @@
 #include "CounterFormat.h"
 
+#include "DateText.h"
 #include "VarGlobal.h"
 
 #include <QRegularExpression>
@@ -70,9 +71,5 @@ bool ZaehlwertUeberfaellig(const QDateTime &datum, const QVariant &intervallCode
 
 QString ZaehlwertDatumText(const QDateTime &datum)
 {
-    if (!datum.isValid())
-        return {};
-    if (datum.time() == QTime(0, 0))
-        return FmtSettings.toString(datum.date(), QLocale::ShortFormat);
-    return FmtSettings.toString(datum, QLocale::ShortFormat);
+    return DateText::of(datum, datum.time() != QTime(0, 0));
 }

@@ -57,6 +57,11 @@ ValueRange bestellmenge(const QString &feld)
     return {feld, 0, MengeMax, true, BestellStellen};
 }
 
+ValueRange bestellmengeOderKeine(const QString &feld)
+{
+    return {feld, 0, MengeMax, false, BestellStellen};
+}
+
 ValueRange bestand(const QString &feld)
 {
     return {feld, 0, MengeMax};

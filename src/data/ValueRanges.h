@@ -49,6 +49,8 @@ constexpr int BestellStellen = 6;
 ValueRange menge(const QString &feld = QStringLiteral("Menge"));
 // A quantity ordered: above 0 at six decimals, at most MengeMax.
 ValueRange bestellmenge(const QString &feld = QStringLiteral("Anzahl"));
+// A quantity of an order's line where 0 takes the line out: 0 to MengeMax at six decimals.
+ValueRange bestellmengeOderKeine(const QString &feld = QStringLiteral("Anzahl"));
 // What a line has been delivered so far, or a location holds: 0 to MengeMax.
 ValueRange bestand(const QString &feld);
 // Hours, costs and prices: 0 to MengeMax, as their fields show two decimals.

@@ -1,5 +1,6 @@
 #include "EdiDokFrame.h"
 
+#include "DateText.h"
 #include "CachedDataset.h"
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
@@ -357,8 +358,7 @@ void TEdiDokFrm::AenderungsdatumEintragen()
     const std::optional<QDateTime> written = DocumentLink::lastWriteTime(DocumentLink::localPath(link, DokPfad));
     if (!written)
         return;
-    const QLocale locale;
-    Sg->setValue(row, ColInfo, "L. Änderung " + locale.toString(written->date(), QLocale::ShortFormat) + " "
+    Sg->setValue(row, ColInfo, "L. Änderung " + DateText::of(written->date()) + " "
                                    + written->time().toString(QStringLiteral("hh:mm:ss")));
     setCurrent(row, ColTyp);
     setCurrent(row, ColInfo);

@@ -1,5 +1,6 @@
 #include "PrinterAgrDialog.h"
 
+#include "DateText.h"
 #include "Clock.h"
 #include "Db.h"
 #include "FmBldDialog.h"
@@ -16,15 +17,12 @@
 
 QString datumsText(const QDate &date)
 {
-    QString format = FmtSettings.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return FmtSettings.toString(date, format);
+    return DateText::of(date);
 }
 
 QDate datumAusText(const QString &text)
 {
-    return StringGrid::parseDate(text);
+    return DateText::readDate(text).value_or(QDate());
 }
 
 TPrinterAgrDlg::TPrinterAgrDlg(Db &db, QWidget *parent) : TPrintOptionsDlg(PrintDialogs::PrinterAgr, parent), m_db(db)

@@ -2,6 +2,8 @@
 
 #include "NumberFormat.h"
 #include "Clock.h"
+#include "DateInput.h"
+#include "DateText.h"
 #include "DBVexaProf.h"
 #include "DialogParts.h"
 #include "DmArtDb.h"
@@ -55,7 +57,6 @@
 
 namespace {
 
-const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 const QString KeinLink = QStringLiteral("kein Link vorhanden");
 
 QLineEdit *lineEdit(const QString &name, int maxLength = 0)
@@ -505,7 +506,13 @@ void TAgrDatDlg::bind(QWidget *control, const QString &column)
         if (!m_loading && Schreibrecht && AktAgrId != QLatin1String("-1"))
             writeControl(b);
     };
-    if (auto *e = qobject_cast<QLineEdit *>(control)) {
+    if (auto *e = qobject_cast<QLineEdit *>(control); e == DBEdit4) {
+        // A date is read whole when it is left or the item saved.
+        DateInput::attach(e, false, [e, changed](std::optional<QDateTime>) {
+            if (e->isModified())
+                changed();
+        });
+    } else if (e) {
         limitToColumn(e, DBArt->IBQAgr, column);
         connect(e, &QLineEdit::textEdited, this, changed);
     }
@@ -526,10 +533,10 @@ void TAgrDatDlg::writeControl(const Binding &b)
     } else if (auto *e = qobject_cast<QLineEdit *>(b.control)) {
         const QString text = e->text().trimmed();
         if (b.control == DBEdit4) {
-            const QDate date = QDate::fromString(text, DateFormat);
-            if (!text.isEmpty() && !date.isValid())
+            const std::optional<QDate> date = DateText::readDate(text);
+            if (!text.isEmpty() && !date)
                 return;
-            value = date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant();
+            value = date ? QVariant(QDateTime(*date, QTime(0, 0))) : QVariant();
         } else if (b.control == DBEDIT7 || b.control == DBAdvEdit2) {
             const std::optional<double> number = ValueRanges::lese(text);
             value = number ? QVariant(*number) : QVariant();
@@ -573,7 +580,7 @@ void TAgrDatDlg::showItemValues()
             m->setPlainText(v.toString());
         } else if (auto *e = qobject_cast<QLineEdit *>(b.control)) {
             if (b.control == DBEdit4)
-                e->setText(v.toDate().toString(DateFormat));
+                DateInput::show(e, v);
             else if (b.control == DBEDIT7 || b.control == DBAdvEdit2)
                 e->setText(isNullValue(v) ? QString() : formatZahl(v.toDouble()));
             else
@@ -1042,8 +1049,8 @@ void TAgrDatDlg::BtnAggrLieferantClick()
 void TAgrDatDlg::BtnIBSDatumClick()
 {
     PC1->setCurrentIndex(TabGrunddaten);
-    DBArt->IBQAgr.setValue("Agr_IBSDatum", QDateTime(Clock::today(), QTime()));
-    DBEdit4->setText(Clock::today().toString(DateFormat));
+    DBArt->IBQAgr.setValue("Agr_IBSDatum", QDateTime(Clock::today(), QTime(0, 0)));
+    DateInput::show(DBEdit4, Clock::today());
 }
 
 void TAgrDatDlg::BtnUebernehmenClick()

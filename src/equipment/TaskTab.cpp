@@ -3,6 +3,8 @@
 #include "NumberFormat.h"
 #include "ArtLstFrame.h"
 #include "Clock.h"
+#include "DateInput.h"
+#include "DateText.h"
 #include "DBVexaProf.h"
 #include "DmDefDb.h"
 #include "DmKonDb.h"
@@ -39,7 +41,6 @@
 
 namespace {
 
-const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 enum Col { ColNr, ColStd, ColZeit, ColLWartung, ColNWartung, ColBezeichnung, ColId };
 
 QLineEdit *field(const QString &name, int width = 90)
@@ -52,7 +53,7 @@ QLineEdit *field(const QString &name, int width = 90)
 
 QString dateText(const QVariant &v)
 {
-    return v.isNull() ? QString() : v.toDateTime().date().toString(DateFormat);
+    return DateText::of(v);
 }
 
 QString numberText(const QVariant &v)
@@ -316,9 +317,9 @@ QWidget *TaskTab::buildIntervalle()
         ZeitFeldVerlassen();
     });
     for (const auto &[edit, column] : {QPair<QLineEdit *, QString>{EdLWartDatum, "Wat_LWartDatum"}, {EdNWartDatum, "Wat_NWartDatum"}})
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, column = column] {
-            const QDate d = QDate::fromString(edit->text(), DateFormat);
-            setTaskValue(column, d.isValid() ? QVariant(QDateTime(d, QTime())) : QVariant());
+        DateInput::attach(edit, false, [this, edit = edit, column = column](std::optional<QDateTime> d) {
+            if (edit->isModified())
+                setTaskValue(column, d ? QVariant(QDateTime(d->date(), QTime(0, 0))) : QVariant());
             ZeitFeldVerlassen();
         });
     return page;

@@ -1,5 +1,6 @@
 #include "ZhdDatDialog.h"
 
+#include "DateText.h"
 #include "CachedDataset.h"
 #include "Clock.h"
 #include "CounterFormat.h"
@@ -165,7 +166,7 @@ void TZhdDatDlg::cellEdited(int row, int column)
         if (e.neuWert && !e.neuDatum.isValid())
             e.neuDatum = e.datumPruefen(Clock::today()) == ZaehlwertErgebnis::Neu ? Clock::today() : QDate();
     } else if (column == ColNeuDatum) {
-        const QDate datum = StringGrid::parseDate(text);
+        const QDate datum = DateText::readDate(text).value_or(QDate());
         // A date before the current reading's or after today is refused as the cell's entry.
         const ZaehlwertErgebnis zulaessig = datum.isValid() ? e.datumPruefen(datum) : ZaehlwertErgebnis::OhneDatum;
         if (zulaessig == ZaehlwertErgebnis::Neu)

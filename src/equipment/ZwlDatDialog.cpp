@@ -1,5 +1,6 @@
 #include "ZwlDatDialog.h"
 
+#include "DateText.h"
 #include "NumberFormat.h"
 #include "AgrRepZaeDialog.h"
 #include "CachedDataset.h"
@@ -292,7 +293,7 @@ void TZwlDatDlg::fillLine(QTreeWidgetItem *line, const ZaehlerEintrag &eintrag)
     if (eintrag.wert) {
         line->setText(ColAbsolut, valueText(eintrag.wert->zaehler));
         line->setText(ColDelta, valueText(eintrag.wert->delta));
-        line->setText(ColDatum, FmtSettings.toString(eintrag.wert->datum.date(), QLocale::ShortFormat));
+        line->setText(ColDatum, DateText::of(eintrag.wert->datum.date()));
         line->setText(ColSps, QLatin1Char(' ') + eintrag.spsName);
         line->setText(ColBemerkung, ZwnStatusText(eintrag.wert->status));
     } else {

@@ -1,5 +1,7 @@
 #include "ZwndatDialog.h"
 
+#include "DateInput.h"
+#include "DateText.h"
 #include "Clock.h"
 #include "CounterFormat.h"
 #include "DBVexaProf.h"
@@ -32,7 +34,7 @@ QLabel *panel(QWidget *parent)
 
 QString today()
 {
-    return FmtSettings.toString(Clock::today(), QLocale::ShortFormat);
+    return DateText::of(Clock::today());
 }
 
 } // namespace
@@ -51,8 +53,14 @@ TZwndatDlg::TZwndatDlg(QWidget *parent)
     for (QLineEdit *ed : {Ed1, Ed3})
         ed->setAlignment(Qt::AlignRight);
     // The values are typed in the dialog's own format, and refused as soon as they are left.
-    NumberInput::attach(Ed1, ValueRanges::zaehlerstand(QStringLiteral("Absolutwert")))->setReader(ZaehlwertAusText);
-    NumberInput::attach(Ed3, ValueRanges::zaehlerDelta())->setReader(ZaehlwertAusText);
+    // Exactly -1 in either edit stands for "not given", as an empty edit does.
+    for (auto [edit, range] : {std::pair{Ed1, ValueRanges::zaehlerstand(QStringLiteral("Absolutwert"))},
+                               std::pair{Ed3, ValueRanges::zaehlerDelta()}}) {
+        NumberInput *input = NumberInput::attach(edit, range);
+        input->setReader(ZaehlwertAusText);
+        input->setNotGiven(-1);
+    }
+    DateInput::attach(Ed2, false);
 
     auto *grid = new QGridLayout(GroupBox1);
     grid->addWidget(new QLabel(QStringLiteral("Aktueller  Absolutwert:"), GroupBox1), 0, 0);
@@ -109,7 +117,7 @@ void TZwndatDlg::activate()
     P1->setText(AbsWert >= 0 ? FormatZaehlwert(AbsWert) : QString());
     P3->setText(AbsDelta >= 0 ? FormatZaehlwert(AbsDelta) : QString());
     if (AbsDatum.isValid()) {
-        P2->setText(FmtSettings.toString(AbsDatum.date(), QLocale::ShortFormat));
+        P2->setText(DateText::of(AbsDatum.date()));
         Ed2->clear();
     } else {
         P2->clear();
@@ -130,7 +138,7 @@ void TZwndatDlg::BtnuebernehmenClick()
 {
     // A typing error in one edit is never taken as "not given": the other value alone
     // would be stored and the mistyped one silently lost.
-    for (QLineEdit *edit : {Ed1, Ed3})
+    for (QLineEdit *edit : {Ed1, Ed2, Ed3})
         if (NumberInput::of(edit)->check().refused())
             return;
     const std::optional<double> wert = NumberInput::of(Ed1)->read().wert;
@@ -139,7 +147,7 @@ void TZwndatDlg::BtnuebernehmenClick()
     if (wert.value_or(-1) == -1 && delta.value_or(-1) == -1)
         return refuse(Ed1);
 
-    const QDate datum = StringGrid::parseDate(Ed2->text());
+    const QDate datum = DateText::readDate(Ed2->text()).value_or(QDate());
     if (!datum.isValid()) {
         TDM1::MessageDlgPro(MessWatText(50, Ed2->text()), MsgType::Error, MsgButton::Ok, this);
         return refuse(Ed2);

@@ -1,5 +1,6 @@
 #include "PlanningList.h"
 
+#include "DateText.h"
 #include "NumberFormat.h"
 #include "Db.h"
 #include "SqlInList.h"
@@ -29,8 +30,7 @@ QString dateFormat()
 
 QDate readDate(const QString &text)
 {
-    const QDate d = FmtSettings.toDate(text.trimmed(), dateFormat());
-    return d.isValid() ? d : FmtSettings.toDate(text.trimmed(), QLocale::ShortFormat);
+    return DateText::readDate(text).value_or(QDate());
 }
 
 // The lookup tables a field id needs beyond work order, equipment, staff and department.

@@ -2,6 +2,7 @@
 
 #include "NumberFormat.h"
 #include "CachedDataset.h"
+#include "DateInput.h"
 #include "FmBldDialog.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
@@ -21,17 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString DateFormat = QStringLiteral("dd.MM.yyyy hh:mm");
-
-QDateTime typedDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const QString &format : {DateFormat, QStringLiteral("dd.MM.yyyy hh:mm:ss"), QStringLiteral("dd.MM.yyyy")})
-        if (const QDateTime d = QDateTime::fromString(t, format); d.isValid())
-            return d;
-    return {};
-}
 
 QString numberText(const QVariant &v)
 {
@@ -106,7 +96,7 @@ TWalInfDlg::TWalInfDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_d
             return;
         m_entry->setDatumJetzt();
         m_loading = true;
-        EdDatum->setText(m_entry->value("Wal_IstDatum").toDateTime().toString(DateFormat));
+        DateInput::show(EdDatum, m_entry->value("Wal_IstDatum"));
         m_loading = false;
     });
     const auto edited = [this](QLineEdit *edit, const std::function<void(const QString &)> &apply) {
@@ -115,7 +105,11 @@ TWalInfDlg::TWalInfDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_d
                 apply(text);
         });
     };
-    edited(EdDatum, [this](const QString &t) { m_entry->setDatumGetippt(typedDate(t)); });
+    // The date is read whole when the field is left or the entry saved.
+    DateInput::attach(EdDatum, true, [this](std::optional<QDateTime> datum) {
+        if (!m_loading && m_entry && EdDatum->isModified())
+            m_entry->setDatumGetippt(datum.value_or(QDateTime()));
+    });
     edited(EdTitel, [this](const QString &t) { m_entry->setValue("Wal_Bezeichnung", t.isEmpty() ? QVariant() : QVariant(t)); });
     edited(EdZaehler, [this](const QString &t) { m_entry->setValue("Wal_Zaehlerstand", number(t)); });
     edited(EdKosten, [this](const QString &t) { m_entry->setValue("Wal_FbIntKosten", number(t)); });
@@ -183,7 +177,7 @@ void TWalInfDlg::show(const InfoEntry &e)
     LbAggregat->setText(e.itemName());
     LbEinheit->setText(e.unit());
     const QVariant ist = e.value("Wal_IstDatum");
-    EdDatum->setText(ist.isNull() ? QString() : ist.toDateTime().toString(DateFormat));
+    DateInput::show(EdDatum, ist);
     EdTitel->setText(e.value("Wal_Bezeichnung").toString());
     MemoBemerkung->setPlainText(e.bemerkung());
     CBBearbeiter->setCurrentIndex(CBBearbeiter->findData(e.value("Wal_MabId")));
@@ -193,12 +187,14 @@ void TWalInfDlg::show(const InfoEntry &e)
     m_loading = false;
 }
 
-void TWalInfDlg::InfoSpeichern(bool frage)
+bool TWalInfDlg::InfoSpeichern(bool frage)
 {
     if (!m_entry || !Rw)
-        return;
+        return true;
+    if (!NumberInput::commitEdited(this))
+        return false;
     if (!m_entry->isModified())
-        return;
+        return true;
     if (frage && !AutoSichern
         && showMessage(Message{MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No,
                                MsgPlacement::OnForm, this})
@@ -206,17 +202,21 @@ void TWalInfDlg::InfoSpeichern(bool frage)
         m_entry = InfoEntry::load(m_db, AktWalId);
         if (m_entry)
             show(*m_entry);
-        return;
+        return true;
     }
     try {
         m_entry->save(m_db);
     } catch (const DbError &e) {
         showMessage(Message{failureText(e), MsgType::Error, MsgButton::Ok, MsgPlacement::OnForm, this});
+        return false;
     }
+    return true;
 }
 
 void TWalInfDlg::done(int result)
 {
-    InfoSpeichern(true);
-    QDialog::done(result);
+    // A value the entry refuses, or a failed save, keeps the dialog open with what was typed;
+    // cancelled while a field refuses what it shows, it goes without saving.
+    if ((result == QDialog::Rejected && NumberInput::anyRefused(this)) || InfoSpeichern(true))
+        QDialog::done(result);
 }

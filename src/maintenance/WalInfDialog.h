@@ -43,7 +43,7 @@ public:
     void InfoZeigen();
     // Saves a changed entry and its remark in one transaction; with `frage` (on closing)
     // X-10 comes first unless saving is automatic, and any answer but Yes drops the edits.
-    void InfoSpeichern(bool frage);
+    bool InfoSpeichern(bool frage);
 
     void done(int result) override;
 

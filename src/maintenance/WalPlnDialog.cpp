@@ -167,7 +167,8 @@ void TWalPlnDlg::createToolBar()
     addToolButton(bar, "BtnFilter", "Anzeige definieren", Command::Filter, [this] { BtnFilterClick(); });
     addToolButton(bar, "BtnSeitenbreite", "Spalten auf Seite ausrichten", Command::FitWidth, [this] {
         const int verfuegbar = SgAnz->viewport()->width() - SgAnz->columnWidth(ColTyp) - SgAnz->columnWidth(ColStatus);
-        stretchLayoutColumns(*SgAnz, ErsteFeldSpalte, m_felder, m_layout, verfuegbar);
+        // Columns wider than the list keep their widths: the command only widens.
+        stretchLayoutColumns(*SgAnz, ErsteFeldSpalte, m_felder, m_layout, verfuegbar, true);
     });
     addToolButton(bar, "BtnOptimal", "Spalten optimal einpassen", Command::FitContents, [this] {
         for (int c = ErsteFeldSpalte; c < ErsteFeldSpalte + m_felder.size(); ++c)

@@ -3,6 +3,8 @@
 #include "NumberFormat.h"
 #include "NumberInput.h"
 #include "Clock.h"
+#include "DateInput.h"
+#include "DateText.h"
 #include "DBVexaProf.h"
 #include "Db.h"
 #include "DmMabDb.h"
@@ -24,21 +26,9 @@
 
 namespace {
 
-const QString DatumZeit = QStringLiteral("dd.MM.yyyy hh:mm");
-const QString Datum = QStringLiteral("dd.MM.yyyy");
-
 QString geldPrefix()
 {
     return QLocale().currencySymbol() + QStringLiteral("  ");
-}
-
-std::optional<QDateTime> leseDatum(const QString &eingabe)
-{
-    const QString t = eingabe.trimmed();
-    for (const char *format : {"dd.MM.yyyy hh:mm", "dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy", "d.M.yyyy", "d.M.yyyy h:mm"})
-        if (const QDateTime d = QDateTime::fromString(t, QLatin1String(format)); d.isValid())
-            return d;
-    return std::nullopt;
 }
 
 } // namespace
@@ -208,7 +198,7 @@ QString WorkOrderEditor::text(const QVariant &v, Feld art)
         return v.toString();
     case Feld::Datum: {
         const QDateTime d = v.toDateTime();
-        return d.toString(d.time() == QTime(0, 0) ? Datum : DatumZeit);
+        return DateText::of(d, d.time() != QTime(0, 0));
     }
     case Feld::Zahl:
         return formatZahl(v.toDouble(), -1);
@@ -227,61 +217,53 @@ void WorkOrderEditor::zeigeFeld(const Bindung &b)
         b.edit->setText(t);
 }
 
-QString WorkOrderEditor::ablehnung(const QString &eingabe, Feld art)
-{
-    const QString t = eingabe.trimmed();
-    if (art != Feld::Datum || t.isEmpty())
-        return {};
-    return leseDatum(t) ? QString() : MessWatText(50, eingabe);
-}
-
 void WorkOrderEditor::binde(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach)
 {
     m_felder << Bindung{edit, column, art};
     if (art != Feld::Text)
         edit->setAlignment(art == Feld::Datum ? Qt::AlignLeft : Qt::AlignRight);
-    if (art != Feld::Text && art != Feld::Datum) {
+    if (art == Feld::Datum) {
+        bindeDatum(edit, column, std::move(danach));
+        return;
+    }
+    if (art != Feld::Text) {
         bindeZahl(edit, column, art, std::move(danach));
         return;
     }
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, column, art, danach](const QString &eingabe) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, column, danach](const QString &eingabe) {
         if (m_laden)
             return;
         beginneTippen(edit, column);
-        QVariant wert;
-        if (!eingabe.trimmed().isEmpty()) {
-            if (art == Feld::Text)
-                wert = eingabe;
-            else if (const auto d = leseDatum(eingabe))
-                wert = *d;
-            else
-                return;
-        }
-        m_edit->setValue(column, wert);
+        m_edit->setValue(column, eingabe.trimmed().isEmpty() ? QVariant() : QVariant(eingabe));
         if (danach)
             danach();
         zeigeWerte();
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, column, art, danach] {
-        const bool getippt = m_tippend == edit;
-        if (getippt)
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (m_tippend == edit)
             m_tippend = nullptr;
-        const QString eingabe = edit->text();
-        if (const QString abgelehnt = getippt ? ablehnung(eingabe, art) : QString(); !abgelehnt.isEmpty()) {
-            // A date that cannot be read is refused aloud; the field shows again what it held
-            // before.
-            m_edit->setValue(column, m_vorTippen);
-            if (danach)
-                danach();
-            zeigeWerte();
-            TDM1::MessageDlgPro(abgelehnt, MsgType::Error, MsgButton::Ok, this);
-            edit->setFocus();
-            edit->selectAll();
-            return;
-        }
         for (const Bindung &b : m_felder)
             if (b.edit == edit)
                 zeigeFeld(b);
+    });
+}
+
+void WorkOrderEditor::bindeDatum(QLineEdit *edit, const QString &column, std::function<void()> danach)
+{
+    // A date is read whole when the field is left or the order saved; one that is no date is
+    // refused at the field and stays there as typed.
+    DateInput::attach(edit, true, [this, edit, column, danach](std::optional<QDateTime> datum) {
+        if (m_tippend != edit)
+            return;
+        m_tippend = nullptr;
+        m_edit->setValue(column, datum ? QVariant(*datum) : QVariant());
+        if (danach)
+            danach();
+        zeigeWerte();
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, column] {
+        if (!m_laden)
+            beginneTippen(edit, column);
     });
 }
 

@@ -97,7 +97,7 @@ protected:
 private:
     // The message that refuses a date typed into a field that cannot be read; empty when it
     // is taken.
-    static QString ablehnung(const QString &eingabe, Feld art);
+    void bindeDatum(QLineEdit *edit, const QString &column, std::function<void()> danach);
     void bindeZahl(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach);
     // The field the user types into from now on, and the value it held before.
     void beginneTippen(QLineEdit *edit, const QString &column);

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr const char *OnlyByButton = "vexaBookOnlyByButton";
+
 QString caption(const QAbstractButton *button)
 {
     return button->text().remove(u'&').simplified().toLower();
@@ -144,9 +146,21 @@ DialogButtonRole dialogButtonRole(const QAbstractButton *button)
     return savesOrConfirms(text) ? DialogButtonRole::Save : DialogButtonRole::Other;
 }
 
+void bookOnlyByButton(QDialog *dialog)
+{
+    dialog->setProperty(OnlyByButton, true);
+}
+
 void arrangeDialogButtons(QDialog *dialog)
 {
     const QList<QPushButton *> buttons = buttonsOf(dialog);
+    if (dialog->property(OnlyByButton).toBool()) {
+        for (QPushButton *b : buttons) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        }
+        return;
+    }
     QPushButton *chosen = nullptr;
     for (QPushButton *b : buttons) {
         if (dialogButtonRole(b) == DialogButtonRole::Cancel) {

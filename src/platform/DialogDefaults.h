@@ -13,6 +13,10 @@ DialogButtonRole dialogButtonRole(const QAbstractButton *button);
 // chose its default itself. A button that has the keyboard focus still takes Return.
 void arrangeDialogButtons(QDialog *dialog);
 
+// A dialog that saves or books only by its button: Return ends the edit of a field or a
+// list's cell and never presses a button the user does not stand on.
+void bookOnlyByButton(QDialog *dialog);
+
 // A dialog that has not chosen the widget that takes the keys gets its first field (or,
 // without one, its first widget that takes the keyboard) before it shows: keys typed while
 // the window system is still bringing it up then reach that field and are not lost.

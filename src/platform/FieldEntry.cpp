@@ -1,5 +1,6 @@
 #include "FieldEntry.h"
 
+#include "DateText.h"
 #include "NumberInput.h"
 #include "SearchText.h"
 
@@ -71,32 +72,6 @@ QLineEdit *textOf(QDateTimeEdit *field)
     return field->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-// A typed date: day, day and month, or day, month and year with dots between them, or six
-// or eight digits in a row; what is left out comes from the date shown before.
-QDate typedDate(const QString &typed, const QDate &before)
-{
-    const QDate base = before.isValid() ? before : QDate::currentDate();
-    QStringList parts = typed.split(u'.');
-    if (parts.size() == 1 && (typed.size() == 6 || typed.size() == 8))
-        parts = {typed.left(2), typed.mid(2, 2), typed.mid(4)};
-    if (parts.size() == 3 && parts[2].isEmpty())
-        parts.removeLast();
-    if (parts.isEmpty() || parts.size() > 3 || parts.contains(QString()))
-        return {};
-    const int day = parts[0].toInt();
-    const int month = parts.size() > 1 ? parts[1].toInt() : base.month();
-    int year = base.year();
-    if (parts.size() > 2) {
-        if (parts[2].size() == 2)
-            year = 2000 + parts[2].toInt();
-        else if (parts[2].size() == 4)
-            year = parts[2].toInt();
-        else
-            return {};
-    }
-    return QDate(year, month, day);
-}
-
 // A typed time: hours, hours and minutes with a colon between them, or three or four digits
 // in a row; minutes left out are none.
 QTime typedTime(const QString &typed)
@@ -163,7 +138,7 @@ void takeTyped(QDateTimeEdit *field, bool keep = true)
         if (taken)
             field->setTime(time);
     } else {
-        const QDate date = keep ? typedDate(typed, before.date()) : QDate();
+        const QDate date = keep ? DateText::readDate(typed).value_or(QDate()) : QDate();
         taken = date.isValid() && date >= field->minimumDate() && date <= field->maximumDate();
         if (taken)
             field->setDate(date);

@@ -13,8 +13,8 @@ class QWidget;
 //   the field the user is in places the cursor there, and coming back from another window to
 //   what he typed he finds the cursor he left.
 // - A date field takes a whole typed date wherever the cursor stands: the digits and dots
-//   typed make up the new date, taken when it is whole or when the field is left; a text
-//   that is no date gives the shown date back. A time field (hours and minutes) takes a
+//   typed make up the new date, read by the one date rule (DateText) when it is whole or when
+//   the field is left; a text that is no date gives the shown date back. A time field (hours and minutes) takes a
 //   whole typed time the same way, its digits and a colon.
 //
 // - A one-line field the user is not in shows the start of its text, read-only ones too, so

@@ -1,5 +1,7 @@
 #include "ListGrid.h"
 
+#include "DateInput.h"
+#include "DateText.h"
 #include "NumberInput.h"
 
 #include <QApplication>
@@ -154,14 +156,16 @@ public:
         const GridColumn &column = static_cast<const ListGridModel *>(index.model())->column(index.column());
         // A number the cell's range holds is taken as soon as the cell is left or its
         // window saves; one it refuses never reaches the list.
+        // A closed editor is left once more as the list takes the focus back.
+        const auto commit = [this, line, view = static_cast<QAbstractItemView *>(parent->parentWidget()),
+                             at = QPersistentModelIndex(index)] {
+            if (view->indexWidget(at) == line)
+                emit const_cast<GridDelegate *>(this)->commitData(line);
+        };
         if (column.range)
-            NumberInput::attach(line, column.range,
-                                [this, line, view = static_cast<QAbstractItemView *>(parent->parentWidget()),
-                                 at = QPersistentModelIndex(index)](std::optional<double>) {
-                                    // A closed editor is left once more as the list takes the focus back.
-                                    if (view->indexWidget(at) == line)
-                                        emit const_cast<GridDelegate *>(this)->commitData(line);
-                                });
+            NumberInput::attach(line, column.range, [commit](std::optional<double>) { commit(); });
+        else if (column.dates)
+            DateInput::attach(line, false, [commit](std::optional<QDateTime>) { commit(); });
         else if (column.maxLength > 0)
             line->setMaxLength(column.maxLength);
         return line;
@@ -174,9 +178,12 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        const QString text = static_cast<QLineEdit *>(editor)->text();
+        auto *line = static_cast<QLineEdit *>(editor);
         if (const NumberInput *input = NumberInput::of(editor); input && input->read().refused())
             return;
+        // A date is taken as the program writes it, however it was typed.
+        const std::optional<QDateTime> date = DateInput::isDateInput(line) ? DateInput::value(line) : std::nullopt;
+        const QString text = date ? DateText::of(date->date()) : line->text();
         if (text != index.data(Qt::DisplayRole).toString())
             model->setData(index, text, Qt::EditRole);
     }

@@ -2,6 +2,7 @@
 #include "ListGridModel.h"
 
 #include "BackgroundRead.h"
+#include "DateText.h"
 #include "NumberFormat.h"
 #include "VarGlobal.h"
 
@@ -70,7 +71,7 @@ double parseDateKey(const QString &text, const DateOrder &order)
     const int month = iso ? numbers[1] : numbers[order.month];
     const int day = iso ? numbers[2] : numbers[order.day];
     if (year < 100)
-        year += year < 50 ? 2000 : 1900;
+        year = DateText::fullYear(year);
     const QDate date(year, month, day);
     if (!date.isValid())
         return std::numeric_limits<double>::quiet_NaN();
@@ -135,9 +136,8 @@ QString cellText(const GridColumn &column, const QVariant &value, const QLocale 
     case QMetaType::QString:
         return value.toString();
     case QMetaType::QDate:
-        return format.toString(value.toDate(), dateFormat(format));
     case QMetaType::QDateTime:
-        return format.toString(value.toDateTime(), dateFormat(format) + " hh:mm");
+        return DateText::of(value, true);
     case QMetaType::Double:
     case QMetaType::Float: {
         if (column.decimals >= 0)
@@ -468,15 +468,10 @@ QVariant ListGridModel::typedValue(int row, int column) const
         return ok ? QVariant(number) : v;
     }
     case SortStyle::Date: {
-        const QDate date = FmtSettings.toDate(text, dateFormat(FmtSettings));
-        if (date.isValid())
-            return date;
-        for (const QString &time : {QStringLiteral(" hh:mm"), QStringLiteral(" hh:mm:ss")}) {
-            const QDateTime at = FmtSettings.toDateTime(text, dateFormat(FmtSettings) + time);
-            if (at.isValid())
-                return at;
-        }
-        return v;
+        const std::optional<QDateTime> at = DateText::read(text, true);
+        if (!at)
+            return v;
+        return at->time() == QTime(0, 0) && !text.contains(u':') ? QVariant(at->date()) : QVariant(*at);
     }
     default:
         return v;

@@ -42,6 +42,9 @@ struct GridColumn
     // A column of numbers the user types: its cells refuse what the range does not hold, when
     // they are left, whatever their length.
     std::function<ValueRange()> range{};
+    // A column of dates the user types: its cells read what is typed by the one date rule and
+    // refuse a text that is no date, when they are left.
+    bool dates = false;
 };
 
 struct CellStyle

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -122,6 +123,8 @@ NumberReading NumberInput::read() const
     if (text.isEmpty())
         return {};
     const std::optional<double> wert = m_reader(text);
+    if (wert && m_notGiven && *wert == *m_notGiven)
+        return {};
     if (!wert && m_unreadable)
         return {std::nullopt, m_unreadable(m_edit->text().trimmed())};
     const QString refusal = range().refusal(wert.value_or(std::numeric_limits<double>::quiet_NaN()));
@@ -136,11 +139,17 @@ NumberReading NumberInput::check()
     // again: one message for one key.
     if (reading.refused() && !m_showing && !m_shown) {
         m_showing = true;
+        // The message's own event loop may carry out the closing of the field's window.
+        const QPointer<NumberInput> self(this);
         TDM1::MessageDlgPro(reading.refusal, MsgType::Error, MsgButton::Ok, m_edit->window());
+        if (!self)
+            return reading;
         m_showing = false;
+        if (!m_edit->window()->isVisible())
+            return reading;
         m_shown = true;
         QTimer::singleShot(0, this, [this] { m_shown = false; });
-        if (m_unreadable && !m_reader(typed()))
+        if (m_unreadable && m_restore && !m_reader(typed()))
             m_edit->setText(m_before);
         field()->setFocus();
         m_edit->selectAll();
@@ -175,8 +184,18 @@ bool NumberInput::commitEdited(const QWidget *scope)
     return true;
 }
 
+bool NumberInput::anyRefused(const QWidget *scope)
+{
+    for (const NumberInput *input : scope->findChildren<NumberInput *>(QLatin1String(Name)))
+        if (!input->m_edit->isReadOnly() && input->read().refused())
+            return true;
+    return false;
+}
+
 void NumberInput::left()
 {
-    if (!m_showing && !m_edit->isReadOnly())
+    // A window that is going away (cancelled, closed) loses its focus field without the user
+    // leaving it: nothing of it is checked or taken any more.
+    if (!m_showing && !m_edit->isReadOnly() && m_edit->window()->isVisible())
         leave();
 }

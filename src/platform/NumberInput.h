@@ -58,9 +58,18 @@ public:
     // the prefix is empty.
     void setPrefix(const QString &prefix) { m_prefix = prefix.trimmed(); }
     // A text that is no number is refused with the message `meldung` gives for it, in place of
-    // the range's, and the field shows again what it showed before the typing: the value
-    // before stays. A number outside the range stays as typed.
-    void setUnreadable(std::function<QString(const QString &)> meldung) { m_unreadable = std::move(meldung); }
+    // the range's; with `restore` the field shows again what it showed before the typing (the
+    // value before stays), else the typed text stays for the user to mend. A number outside
+    // the range stays as typed.
+    void setUnreadable(std::function<QString(const QString &)> meldung, bool restore = true)
+    {
+        m_unreadable = std::move(meldung);
+        m_restore = restore;
+    }
+    // A value that stands for "not given" where the field's owner says so: read as an empty
+    // field, whatever the range.
+    void setNotGiven(double value) { m_notGiven = value; }
+    bool standsForNone(double value) const { return m_notGiven && *m_notGiven == value; }
     // The field's range, named as the user knows the field: by the label the window shows at
     // it, where it has one (a list's cell keeps its column's name).
     ValueRange range() const;
@@ -74,6 +83,9 @@ public:
     // leaving it does, so that a save stores what the fields show: false, with the message at
     // the field, when one of them refuses what it shows.
     static bool commitEdited(const QWidget *scope);
+    // Whether a number or date field in `scope` shows a text it refuses, read without a word:
+    // a window cancelled then goes without saving, as nothing of it could be stored.
+    static bool anyRefused(const QWidget *scope);
 
 private:
     NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken taken);
@@ -87,6 +99,8 @@ private:
     Reader m_reader = ValueRanges::lese;
     QString m_prefix;
     std::function<QString(const QString &)> m_unreadable;
+    bool m_restore = true;
+    std::optional<double> m_notGiven;
     // What the program showed in the field last, put back over a text that is no number.
     QString m_before;
     bool m_showing = false;

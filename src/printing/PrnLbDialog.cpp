@@ -1,6 +1,7 @@
 #include "PrnLbDialog.h"
 
 #include "MailHandOver.h"
+#include "DateText.h"
 #include "Messages.h"
 #include "PrintFonts.h"
 #include "TextFile.h"
@@ -80,24 +81,7 @@ void StringGrid::clear()
 
 QDate StringGrid::parseDate(const QString &text)
 {
-    const QString day = text.trimmed().section(QLatin1Char(' '), 0, 0);
-    if (day.isEmpty())
-        return {};
-    const QString formats[] = {FmtSettings.dateFormat(QLocale::ShortFormat), QStringLiteral("d.M.yyyy"),
-                               QStringLiteral("d.M.yy"), QStringLiteral("yyyy-MM-dd"),
-                               FmtSettings.dateFormat(QLocale::LongFormat)};
-    for (const QString &format : formats) {
-        QDate date = QDate::fromString(day, format);
-        if (!date.isValid())
-            date = FmtSettings.toDate(day, format);
-        if (date.isValid()) {
-            // Two-digit years mean this century and the one before, as the short formats do.
-            if (format.count(QLatin1Char('y')) == 2 && date.year() < 1950)
-                date = date.addYears(100);
-            return date;
-        }
-    }
-    return {};
+    return DateText::readDate(text.trimmed().section(QLatin1Char(' '), 0, 0)).value_or(QDate());
 }
 
 void StringGrid::sort(const QList<SortKey> &keys)

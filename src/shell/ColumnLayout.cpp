@@ -139,12 +139,12 @@ bool ColumnLayout::save(const QList<LayoutChoice> &choices)
 }
 
 void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout,
-                          int available)
+                          int available, bool widenOnly)
 {
     int summe = 0;
     for (int i = 0; i < fields.size(); ++i)
         summe += grid.columnWidth(first + i);
-    if (summe <= 0)
+    if (summe <= 0 || (widenOnly && summe >= available))
         return;
     const double faktor = double(available) / summe;
     for (int i = 0; i < fields.size(); ++i) {

@@ -66,8 +66,9 @@ private:
 // The width buttons of lists with a stored layout; the layout's fields are shown in the grid
 // columns from `first` on, and every width set is stored.
 // Stretches the columns over `available` pixels in proportion; nothing when they have no width.
+// With `widenOnly`, nothing either when they already fill it: the stored widths stay.
 void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout,
-                          int available);
+                          int available, bool widenOnly = false);
 // Whether a layout field names the row (a reference, a name, the item), which the reader of
 // a list needs whole.
 bool identifyingField(const QString &feldId);

@@ -148,6 +148,11 @@ ModuleWindow::ModuleWindow(QWidget *parent) : QMainWindow(parent), m_modul(AktMo
 
 ModuleWindow::~ModuleWindow() = default;
 
+void ModuleWindow::setAutoSaveCaption(const QString &caption)
+{
+    m_autoSichern->setText(caption);
+}
+
 void ModuleWindow::FormActivate()
 {
     AktHelpContext = m_helpContext;

@@ -78,6 +78,8 @@ protected:
     // changed (a window that saves every change at once), or not at all.
     enum class AutoSave { Switch, AlwaysOn, Absent };
     void setAutoSave(AutoSave mode);
+    // The switch's caption where the window names it otherwise ("automatisch sichern").
+    void setAutoSaveCaption(const QString &caption);
 
     void closeEvent(QCloseEvent *event) override;
 

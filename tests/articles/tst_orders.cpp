@@ -10,6 +10,7 @@
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
+#include "MessWatText.h"
 #include "MessageRecorder.h"
 #include "OtherWorkstation.h"
 #include "ModalDialogs.h"
@@ -542,7 +543,10 @@ void TestItemDialogs::editorTotals()
     const QString summe = FmtSettings.toCurrencyString(25.0, FmtSettings.currencySymbol(), 2) + u' ';
     QCOMPARE(dlg.PSumme->text(), summe);
     QVERIFY(dlg.BtnSpeichern->isEnabled());
-    QVERIFY(dlg.Sg1->model()->setData(dlg.Sg1->model()->index(0, TBstAusDlg::ColAnzahl), "0"));
+    // 0 takes the line out of the order: no refusal.
+    MessageRecorder messages;
+    QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl, "0"));
+    QCOMPARE(messages.texts(), QStringList());
     QVERIFY(!dlg.BtnSpeichern->isEnabled());
     QVERIFY(dlg.Sg1->model()->setData(dlg.Sg1->model()->index(1, TBstAusDlg::ColAnzahl), "3"));
     QVERIFY(dlg.BtnSpeichern->isEnabled());
@@ -612,7 +616,7 @@ void TestItemDialogs::editorRefusesQuantities()
     dlg.KonId = f.konId;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    const QString meldung = ValueRanges::bestellmenge().refusal(wert);
+    const QString meldung = ValueRanges::bestellmengeOderKeine().refusal(wert);
     const QString summe = dlg.PSumme->text();
     QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl, typed));
     QCOMPARE(messages.texts(), QStringList{meldung});
@@ -802,6 +806,8 @@ private slots:
     void deliveredOrderLinesAreNotEdited();
     void orderFromAnotherWindowIsMerged();
     void orderIsReadAnewWhenSelected();
+    void orderDateAsTyped_data();
+    void orderDateAsTyped();
 
 private:
     std::unique_ptr<FixedClock> m_clock;
@@ -840,8 +846,7 @@ void TestBstFDatDlg::treeByStatusAndSupplier()
     QCOMPARE(offen->childCount(), 1);
     QCOMPARE(offen->child(0)->text(0), QStringLiteral("Muster AG"));
     QCOMPARE(offen->child(0)->data(0, TBstFDatDlg::KindRole).toInt(), 5);
-    QCOMPARE(offen->child(0)->child(0)->text(0), QStringLiteral("Vexa-20261210-02 vom ") +
-                                                     FmtSettings.toString(QDate(2026, 12, 10), QLocale::ShortFormat));
+    QCOMPARE(offen->child(0)->child(0)->text(0), QStringLiteral("Vexa-20261210-02 vom 10.12.2026"));
     QCOMPARE(w->statusKnoten(1)->child(0)->data(0, TBstFDatDlg::KindRole).toInt(), 7);
 }
 
@@ -928,6 +933,41 @@ void TestBstFDatDlg::greetingFileErrorIsReportedAndSaveGoesOn()
     QVERIFY(messages.texts()[1].contains(QStringLiteral("Grusstext konnte nicht")));
     QCOMPARE(f.db().value("select Bst_Info from BstDaten where Bst_Id = ?", {bstId}).toString(),
              QStringLiteral("Mit freundlichen Grüssen"));
+}
+
+// "Bestelldatum:" as German users type it: read whole when the window saves, stored in the
+// century around today, and shown in the field and the tree as the program writes dates; a
+// text that is no date is refused at the field and nothing is stored.
+void TestBstFDatDlg::orderDateAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored");
+    QTest::newRow("four-digit year") << "08.12.2026" << QDate(2026, 12, 8);
+    QTest::newRow("two-digit year") << "08.12.26" << QDate(2026, 12, 8);
+    QTest::newRow("short") << "8.12.26" << QDate(2026, 12, 8);
+    QTest::newRow("this year") << "8.12." << QDate(2026, 12, 8);
+    QTest::newRow("no date") << "8.12.202" << QDate(2026, 12, 10);
+}
+
+void TestBstFDatDlg::orderDateAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    Fixture f;
+    const int bstId = f.order(0, "Vexa-20261210-01");
+    auto w = openModuleWindow<TBstFDatDlg>(20);
+    w->selectNode(w->bestellKnoten(bstId));
+    QCOMPARE(w->EDatum->text(), QStringLiteral("10.12.2026"));
+    MessageRecorder messages;
+    w->EDatum->setFocus();
+    w->EDatum->selectAll();
+    QTest::keyClicks(w->EDatum, typed);
+    const bool saved = w->Speichern();
+    const bool date = stored != QDate(2026, 12, 10);
+    QCOMPARE(saved, date);
+    QCOMPARE(messages.texts(), date ? QStringList() : QStringList{MessWatText(50, typed)});
+    QCOMPARE(f.db().value("select Bst_Datum from BstDaten where Bst_Id = ?", {bstId}).toDate(), stored);
+    QCOMPARE(w->EDatum->text(), date ? QStringLiteral("08.12.2026") : typed);
 }
 
 void TestBstFDatDlg::unitChangeIsSaved()

@@ -4,6 +4,7 @@
 #include "DmArtDb.h"
 #include "LagZuwDialog.h"
 #include "MessArtText.h"
+#include "MessWatText.h"
 #include "EdiLagDialog.h"
 #include "FixedClock.h"
 #include "GridTyping.h"
@@ -231,6 +232,8 @@ private slots:
     void books_data();
     void books();
     void outBeyondStockStaysDisabled();
+    void zeroLeftForTheTextWaitsForAQuantity_data();
+    void zeroLeftForTheTextWaitsForAQuantity();
     void failedBookingIsReported();
     void quantityOutOfRangeRefused_data();
     void quantityOutOfRangeRefused();
@@ -298,6 +301,39 @@ void TestLagBuchDlg::outBeyondStockStaysDisabled()
     QVERIFY(!dlg.BtnBuchen->isEnabled());
     dlg.BtnBuchen->click();
     QCOMPARE(f.bestand(f.lasIds[0]), 2.0);
+}
+
+// The quantity starts at 0, which books nothing: the user goes on to the booking text without
+// a word, and the button waits for a quantity. A negative quantity stays refused.
+void TestLagBuchDlg::zeroLeftForTheTextWaitsForAQuantity_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("as proposed") << QString() << false;
+    QTest::newRow("0 typed") << "0" << false;
+    QTest::newRow("-1 typed") << "-1" << true;
+}
+
+void TestLagBuchDlg::zeroLeftForTheTextWaitsForAQuantity()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    Fixture f;
+    MessageRecorder messages;
+    f.stockItem({{"Regal A", 2}});
+    TLagBuchDlg dlg;
+    dlg.EinBuchen = true;
+    dlg.AktAnzahl = 2;
+    dlg.LasId = f.lasIds[0];
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(dlg.Ed6->hasFocus());
+    if (!typed.isEmpty())
+        QTest::keyClicks(dlg.Ed6, typed);
+    QTest::keyClick(dlg.Ed6, Qt::Key_Tab);
+    QCOMPARE(messages.texts().size(), refused ? 1 : 0);
+    QCOMPARE(dlg.Ed6->hasFocus(), refused);
+    QVERIFY(!dlg.BtnBuchen->isEnabled());
 }
 
 void TestLagBuchDlg::failedBookingIsReported()
@@ -752,6 +788,10 @@ private slots:
     void secondWorkstationBooksOnce();
     void spreadTrimmedToWhatIsMissing();
     void spreadingDialogAcceptsOnlyTheWhole();
+    void spreadingDialogTakesTypingAndBooksOnlyByItsButton();
+    void deliveryDatesRoundTrip_data();
+    void deliveryDatesRoundTrip();
+    void deliveryDateNoDateRefused();
     void saveRefusesASpreadThatDoesNotAddUp();
     void deliveryOutOfRangeRefused_data();
     void deliveryOutOfRangeRefused();
@@ -819,12 +859,18 @@ void TestBstTeilDlg::partialDeliveryTypedAndTakenWithReturn()
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColBestellt), QStringLiteral("10,00 "));
     QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColGeliefert), QStringLiteral("4,00"));
-    // The Return that takes the typed quantity leaves the dialog open; the next one saves.
+    // The Return that takes the typed quantity leaves the dialog open, and so does the next
+    // one: only the button books.
     enter(dlg, "7");
     QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColGeliefert), QStringLiteral("7,00"));
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.Sg1->value(0, TBstTeilDlg::ColStatus).toInt(), 1);
     QTest::keyClick(dlg.Sg1, Qt::Key_Return);
+    QTest::keyClick(dlg.Sg1, Qt::Key_Enter);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(line(f), QStringLiteral("4 "));
+    QCOMPARE(f.bestand(f.lasIds[0]), 1.0);
+    QTest::mouseClick(dlg.BtnSpeichern, Qt::LeftButton);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(line(f), QStringLiteral("7 "));
     QCOMPARE(f.bestand(f.lasIds[0]), 4.0);
@@ -1025,6 +1071,100 @@ void TestBstTeilDlg::spreadingDialogAcceptsOnlyTheWhole()
     QCOMPARE(dlg.Verteilung.size(), 2);
     QCOMPARE(dlg.Verteilung[1].anzahl, 1.5);
     QVERIFY(messages.texts().isEmpty());
+}
+
+// The spreading dialog starts in "Einbuchen": a quantity typed at once goes to the first
+// location, and Return ends its edit without booking.
+void TestBstTeilDlg::spreadingDialogTakesTypingAndBooksOnlyByItsButton()
+{
+    Fixture f;
+    MessageRecorder messages;
+    f.stockItem({{"A", 1}, {"B", 2}});
+    DeliveryReceipt receipt(f.db(), 0, QString());
+    TLagZuwDlg dlg(receipt.locations(f.artId));
+    dlg.Anzahl = 5;
+    dlg.ArtId = f.artId;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QCOMPARE(dlg.Sg->currentIndex(), dlg.Sg->model()->index(0, TLagZuwDlg::ColEinbuchen));
+    QTest::keyClicks(dlg.focusWidget(), "3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(dlg.Sg->text(0, TLagZuwDlg::ColEinbuchen), QStringLiteral("3,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!dlg.BtnUebernehmen->isEnabled());
+    QVERIFY(typeIntoCell(*dlg.Sg, 1, TLagZuwDlg::ColEinbuchen, "2"));
+    QVERIFY(dlg.BtnUebernehmen->isEnabled());
+    QTest::keyClick(dlg.Sg, Qt::Key_Return);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(dlg.Verteilung.isEmpty());
+    QVERIFY(messages.texts().isEmpty());
+}
+
+// The delivery dates as the grid shows them and as a user types them: a date shown and saved
+// again with the rest of the order stays the date it was, the program's own "today" is today,
+// and what German users type is read in the century around today.
+void TestBstTeilDlg::deliveryDatesRoundTrip_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("shown, saved again") << "2026-12-08" << QString() << "10 08.12.2026";
+    QTest::newRow("short year") << QString() << "8.12.26" << "10 08.12.2026";
+    QTest::newRow("two-digit day") << QString() << "08.12.26" << "10 08.12.2026";
+    QTest::newRow("four-digit year") << QString() << "08.12.2026" << "10 08.12.2026";
+    QTest::newRow("this year") << QString() << "8.12." << "10 08.12.2026";
+    QTest::newRow("today from the menu") << QString() << "today" << "10 10.12.2026";
+}
+
+void TestBstTeilDlg::deliveryDatesRoundTrip()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    Fixture f;
+    MessageRecorder messages;
+    f.stockItem({{"Regal A", 1}});
+    order(f);
+    if (!stored.isEmpty())
+        f.db().exec("update BatDaten set Bat_LDatum = ? where Bat_Id = 600", {QDateTime(QDate::fromString(stored, Qt::ISODate), QTime(0, 0))});
+    TBstTeilDlg dlg;
+    openDialog(dlg, 500);
+    if (!stored.isEmpty())
+        QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColLieferdatum), QStringLiteral("08.12.2026"));
+    if (typed == QLatin1String("today")) {
+        dlg.Sg1->setCurrentIndex(dlg.Sg1->model()->index(0, TBstTeilDlg::ColLieferdatum));
+        dlg.PmDatum->trigger();
+        QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColLieferdatum), QStringLiteral("10.12.2026"));
+    } else if (!typed.isEmpty()) {
+        QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstTeilDlg::ColLieferdatum, typed));
+        QCOMPARE(dlg.Sg1->text(0, TBstTeilDlg::ColLieferdatum), QStringLiteral("08.12.2026"));
+    }
+    enter(dlg, "10");
+    dlg.speichern();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(line(f), expected);
+    QVERIFY(messages.texts().isEmpty());
+}
+
+// A delivery date that is no date is refused at its cell, which keeps it; nothing is booked.
+void TestBstTeilDlg::deliveryDateNoDateRefused()
+{
+    Fixture f;
+    MessageRecorder messages;
+    f.stockItem({{"Regal A", 1}});
+    TBstTeilDlg dlg;
+    openDialog(dlg, order(f));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstTeilDlg::ColLieferdatum, "8.12.202"));
+    QCOMPARE(messages.texts(), QStringList{MessWatText(50, "8.12.202")});
+    QLineEdit *editor = cellEditor(*dlg.Sg1, 0, TBstTeilDlg::ColLieferdatum);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("8.12.202"));
+    QTest::mouseClick(dlg.BtnSpeichern, Qt::LeftButton);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(line(f), QStringLiteral("4 "));
 }
 
 void TestBstTeilDlg::saveRefusesASpreadThatDoesNotAddUp()

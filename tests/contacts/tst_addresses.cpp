@@ -14,6 +14,8 @@
 #include "SaveDialog.h"
 #include "MessKonText.h"
 #include "MessageCatalog.h"
+#include "Clock.h"
+#include "MessWatText.h"
 #include "MessageRecorder.h"
 #include "ModuleWindowOpener.h"
 #include "OtherWorkstation.h"
@@ -354,6 +356,8 @@ private slots:
     void openingCreatesEvaluation();
     void cancelledNewRecordLeavesNothing_data();
     void cancelledNewRecordLeavesNothing();
+    void assessmentDatesAsTyped_data();
+    void assessmentDatesAsTyped();
     void readOnlyOpeningWritesNothing();
     void categoryDialogWritesOnClose_data();
     void categoryDialogWritesOnClose();
@@ -488,6 +492,46 @@ void TestKonWindow::openingCreatesEvaluation()
     });
     w->DatenBearbeiten(1, 0, false);
     QCOMPARE(f.count("select count(*) from LfbDaten where Lfb_Id = 1 and Lfb_KonId = 1 and Lfb_Status = 0"), 1);
+}
+
+// The assessment's dates as German users type them, shown as the program writes dates and
+// stored in the century around today; a text that is no date keeps the editor open with it.
+void TestKonWindow::assessmentDatesAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored");
+    QTest::newRow("four-digit year") << "08.12.2027" << QDate(2027, 12, 8);
+    QTest::newRow("short") << "8.12.26" << QDate(2026, 12, 8);
+    QTest::newRow("this year") << "8.12." << QDate(Clock::today().year(), 12, 8);
+    QTest::newRow("ISO") << "2027-08-18" << QDate(2027, 8, 18);
+    QTest::newRow("no date") << "8.12.202" << QDate();
+}
+
+void TestKonWindow::assessmentDatesAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    KonFixture f;
+    auto w = f.openWindow();
+    bool closed = false;
+    answerDialog<TEdiKonDlg>([&](TEdiKonDlg &dlg) {
+        QLineEdit *datum = dlg.Felder.value("LFB_NDATUM");
+        QVERIFY(datum);
+        datum->setFocus();
+        QTest::keyClicks(datum, typed);
+        dlg.SpeichernSchliessen();
+        closed = !dlg.isVisible();
+        if (!closed) {
+            QCOMPARE(datum->text(), typed);
+            dlg.reject();
+        } else {
+            QCOMPARE(datum->text(), stored.toString("dd.MM.yyyy"));
+        }
+    });
+    w->DatenBearbeiten(1, 0, false);
+    QCOMPARE(closed, stored.isValid());
+    QCOMPARE(f.messages.texts(), stored.isValid() ? QStringList() : QStringList{MessWatText(50, typed)});
+    QCOMPARE(f.db().value("select Lfb_NDatum from LfbDaten where Lfb_Id = 1").toDate(), stored);
 }
 
 void TestKonWindow::readOnlyOpeningWritesNothing()

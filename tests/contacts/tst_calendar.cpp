@@ -57,6 +57,8 @@ private slots:
     void everyYearHolidayIsListedAndRedEveryYear();
     void typeNeedsNameThenCreatesWithGeneratorId();
     void keinFeiertagDeletesEveryYearHoliday();
+    void pagingTheCalendarShowsItsYearAndDay_data();
+    void pagingTheCalendarShowsItsYearAndDay();
     void clearingNameSavesEmptyNameAndDisablesTypes();
     void withoutRightNothingIsWritten();
 };
@@ -171,6 +173,38 @@ void TestHolidays::typeNeedsNameThenCreatesWithGeneratorId()
     QCOMPARE(site.value("select Fet_Jahr from FetDaten").toInt(), 0);
     QVERIFY(dlg.PM->isRed(QDate(2027, 3, 19)));
     QVERIFY(site.messages.messages.isEmpty());
+}
+
+// Paging the calendar moves its day along: the list shows the year paged to, and the page
+// beside it the day the user sees, never the holiday of the page left.
+void TestHolidays::pagingTheCalendarShowsItsYearAndDay_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QDate>("shown");
+    QTest::newRow("next year") << 2027 << 5 << QDate(2027, 5, 31);
+    QTest::newRow("year before") << 2025 << 5 << QDate(2025, 5, 31);
+    QTest::newRow("month without the day") << 2026 << 2 << QDate(2026, 2, 28);
+}
+
+void TestHolidays::pagingTheCalendarShowsItsYearAndDay()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QDate, shown);
+    CalendarSite site;
+    FixedClock clock(QDateTime(QDate(2026, 1, 10), QTime(9, 0)));
+    site.holiday("Tag", 31, 5, 2026, 2);
+    TFeierTagDlg dlg(site.db());
+    dlg.show();
+    dlg.listRowChosen(0);
+    QCOMPARE(dlg.Ed1->text(), QString("Tag"));
+    dlg.PM->setCurrentPage(year, month);
+    QCOMPARE(dlg.PM->selectedDate(), shown);
+    QCOMPARE(dlg.year(), year);
+    QCOMPARE(dlg.SgDat->headerText(0, 0), QStringLiteral("Liste der Feiertage %1").arg(year));
+    QCOMPARE(dlg.Ed1->text(), QString());
+    QVERIFY(dlg.RB3->isChecked());
 }
 
 void TestHolidays::keinFeiertagDeletesEveryYearHoliday()

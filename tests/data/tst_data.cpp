@@ -1,4 +1,5 @@
 #include "DBVexaProf.h"
+#include "DateText.h"
 #include "VarGlobal.h"
 #include "FixedClock.h"
 #include "MessageRecorder.h"
@@ -876,5 +877,72 @@ void TestValueRanges::everyNumericColumnRefusesWhatItCannotMean()
     QVERIFY(checked > 500);
 }
 
-VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1, TestMoney, TestNumberFormat, TestValueRanges)
+// What German users type as a date, read by the one rule; and how a date is written.
+class TestDateText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("withTime");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime none;
+        const auto at = [](int y, int m, int d, QTime t = QTime(0, 0)) { return QDateTime(QDate(y, m, d), t); };
+        QTest::newRow("short") << "8.12.26" << false << at(2026, 12, 8);
+        QTest::newRow("two-digit day and month") << "08.12.26" << false << at(2026, 12, 8);
+        QTest::newRow("four-digit year") << "08.12.2026" << false << at(2026, 12, 8);
+        QTest::newRow("this year") << "8.12." << false << at(2026, 12, 8);
+        QTest::newRow("this year, no dot") << "8.12" << false << at(2026, 12, 8);
+        QTest::newRow("blanks around") << " 8.12.26 " << false << at(2026, 12, 8);
+        QTest::newRow("six digits") << "081226" << false << at(2026, 12, 8);
+        QTest::newRow("eight digits") << "08122026" << false << at(2026, 12, 8);
+        QTest::newRow("ISO") << "2027-08-18" << false << at(2027, 8, 18);
+        QTest::newRow("49 years ahead") << "1.1.75" << false << at(2075, 1, 1);
+        QTest::newRow("50 years back") << "1.1.76" << false << at(1976, 1, 1);
+        QTest::newRow("last century, four digits") << "1.1.1926" << false << at(1926, 1, 1);
+        QTest::newRow("with time") << "04.01.2027 08:30" << true << at(2027, 1, 4, QTime(8, 30));
+        QTest::newRow("short with time") << "4.1.27 8:30" << true << at(2027, 1, 4, QTime(8, 30));
+        QTest::newRow("time where none is taken") << "04.01.2027 08:30" << false << none;
+        QTest::newRow("no such day") << "31.02.26" << false << none;
+        QTest::newRow("no such month") << "8.13.26" << false << none;
+        QTest::newRow("three-digit year") << "8.12.202" << false << none;
+        QTest::newRow("day only") << "8" << false << none;
+        QTest::newRow("letters") << "morgen" << false << none;
+        QTest::newRow("time beyond the day") << "8.12.26 25:00" << true << none;
+        QTest::newRow("empty") << "" << false << none;
+    }
+
+    void read()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, withTime);
+        QFETCH(QDateTime, expected);
+        const std::optional<QDateTime> read = DateText::read(typed, withTime, QDate(2026, 12, 16));
+        QCOMPARE(read.value_or(QDateTime()), expected);
+    }
+
+    // What the program writes it reads back as the same date, in every year a site holds.
+    void writtenReadsBack_data()
+    {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::newRow("today") << QDateTime(QDate(2026, 12, 16), QTime(0, 0));
+        QTest::newRow("last century") << QDateTime(QDate(1926, 12, 8), QTime(0, 0));
+        QTest::newRow("far ahead") << QDateTime(QDate(2099, 1, 31), QTime(0, 0));
+        QTest::newRow("with time") << QDateTime(QDate(2027, 1, 4), QTime(8, 30));
+    }
+
+    void writtenReadsBack()
+    {
+        QFETCH(QDateTime, moment);
+        const QString text = DateText::of(moment, moment.time() != QTime(0, 0));
+        QCOMPARE(text.left(10), moment.date().toString("dd.MM.yyyy"));
+        QCOMPARE(DateText::read(text, true, QDate(2026, 12, 16)).value_or(QDateTime()), moment);
+        QCOMPARE(DateText::of(QVariant(moment.date())), moment.date().toString("dd.MM.yyyy"));
+        QCOMPARE(DateText::of(QVariant()), QString());
+    }
+};
+
+VEXA_TEST_MAIN(TestDb, TestSqlScript, TestDM1, TestMoney, TestNumberFormat, TestValueRanges, TestDateText)
 #include "tst_data.moc"

@@ -518,7 +518,7 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QString("Zählwert <Kältemaschine> editieren"));
         QCOMPARE(dlg.P1->text(), QString());
         QCOMPARE(dlg.P2->text(), QString());
-        QCOMPARE(dlg.Ed2->text(), QString("20.03.26"));
+        QCOMPARE(dlg.Ed2->text(), QString("20.03.2026"));
     }
 
     void currentValuesAreShown()
@@ -530,7 +530,7 @@ private slots:
         dlg.show();
         QCOMPARE(dlg.P1->text(), QString("1'234.50"));
         QCOMPARE(dlg.P3->text(), QString("20.00"));
-        QCOMPARE(dlg.P2->text(), QString("17.03.26"));
+        QCOMPARE(dlg.P2->text(), QString("17.03.2026"));
         QCOMPARE(dlg.Ed2->text(), QString());
     }
 
@@ -549,7 +549,10 @@ private slots:
         QTest::newRow("German thousands, nothing else")
             << "1.234,5" << "" << false << -1.0 << -1.0 << absolut.refusal(qQNaN());
         QTest::newRow("both empty") << "" << "" << false << -1.0 << -1.0 << QString();
-        QTest::newRow("minus one is below the range") << "-1" << "" << false << -1.0 << -1.0 << absolut.refusal(-1);
+        QTest::newRow("minus one is not given") << "-1" << "" << false << -1.0 << -1.0 << QString();
+        QTest::newRow("minus one beside a delta") << "-1" << "20" << true << -1.0 << 20.0 << QString();
+        QTest::newRow("minus one in the delta") << "150" << "-1" << true << 150.0 << -1.0 << QString();
+        QTest::newRow("minus two stays refused") << "-2" << "" << false << -1.0 << -1.0 << absolut.refusal(-2);
         QTest::newRow("typo in the delta is not dropped")
             << "1100" << "2o" << false << -1.0 << -1.0 << ValueRanges::zaehlerDelta(QStringLiteral("Neuer Deltawert")).refusal(qQNaN());
     }
@@ -646,6 +649,38 @@ private slots:
         QVERIFY(dlg.isVisible());
     }
 
+    // A reading refused for its date, the message confirmed, then "Abbrechen": the dialog
+    // closes and is freed, with nothing taken and the program running.
+    void cancelAfterARefusedDate_data()
+    {
+        QTest::addColumn<QString>("datum");
+        QTest::newRow("no date") << "31.02.26";
+        QTest::newRow("before the current reading") << "19.03.2026";
+    }
+
+    void cancelAfterARefusedDate()
+    {
+        QFETCH(QString, datum);
+        FixedClock clock(Today);
+        MessageRecorder messages;
+        QWidget owner;
+        owner.show();
+        auto *dlg = new TZwndatDlg(&owner);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->AbsWert = 1000;
+        dlg->AbsDatum = day(0);
+        QPointer<TZwndatDlg> alive(dlg);
+        dlg->show();
+        QTest::keyClicks(dlg->Ed1, "1100");
+        dlg->Ed2->setFocus();
+        QTest::keyClicks(dlg->Ed2, datum);
+        dlg->Btnuebernehmen->click();
+        QCOMPARE(messages.texts().size(), 1);
+        QTest::mouseClick(dlg->BtanAbbrechen, Qt::LeftButton);
+        QTRY_VERIFY(!alive);
+        QCOMPARE(messages.texts().size(), 1);
+    }
+
     void escapeCancels()
     {
         TZwndatDlg dlg;
@@ -663,7 +698,7 @@ private slots:
         dlg.AbsDatum = day(-3);
         dlg.show();
         dlg.BtnDatum->click();
-        QCOMPARE(dlg.Ed2->text(), QString("20.03.26"));
+        QCOMPARE(dlg.Ed2->text(), QString("20.03.2026"));
     }
 };
 

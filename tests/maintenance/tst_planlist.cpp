@@ -569,6 +569,39 @@ private slots:
         QCOMPARE(window->SB1[4]->text(), QString());
     }
 
+    // "Spalten auf Seite ausrichten" widens columns narrower than the list in proportion; columns
+    // already wider than the list keep their widths.
+    void fitToPageOnlyWidens_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("narrower than the list") << 40 << true;
+        QTest::newRow("wider than the list") << 400 << false;
+    }
+
+    void fitToPageOnlyWidens()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, widened);
+        Site site;
+        site.quarter();
+        site.openDataModule();
+        auto window = openModuleWindow<TWalPlnDlg>(36);
+        ListGrid *grid = window->SgAnz;
+        QList<int> before;
+        for (int c = 2; c < grid->model()->columnCount(); ++c) {
+            grid->setColumnWidth(c, width);
+            before << width;
+        }
+        window->findChild<QToolButton *>("BtnSeitenbreite")->click();
+        QList<int> after;
+        for (int c = 2; c < grid->model()->columnCount(); ++c)
+            after << grid->columnWidth(c);
+        QCOMPARE(after != before, widened);
+        if (widened)
+            QVERIFY(after.first() > width);
+    }
+
     void statusPanelsSumForecastRows()
     {
         Site site;

@@ -3,6 +3,7 @@
 #include "EdiWaaFrame.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
+#include "MessWatText.h"
 #include "MessageRecorder.h"
 #include "TaskRules.h"
 #include "TestDatabase.h"
@@ -227,6 +228,7 @@ private slots:
     void templatePickerShowsInstructions();
     void infoEntryDates_data();
     void infoEntryDates();
+    void infoEntryNoDateRefused();
     void infoEntryNoKeepsEverything();
     void infoEntrySavedInOneTransaction();
     void infoEntryCosts();
@@ -318,33 +320,59 @@ void editInfo(TWalInfDlg &dlg)
 
 void TestTaskDialogs::infoEntryDates_data()
 {
-    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QDateTime>("ist");
     QTest::addColumn<QDateTime>("soll");
-    QTest::newRow("typed date becomes the due date")
-        << true << QDateTime(QDate(2026, 3, 1), QTime(0, 0)) << QDateTime(QDate(2026, 3, 1), QTime(0, 0));
-    QTest::newRow("date button leaves the due date")
-        << false << QDateTime(QDate(2026, 5, 4), QTime(9, 30)) << QDateTime(QDate(2026, 1, 2), QTime(0, 0));
+    const auto at = [](int y, int m, int d, QTime t = QTime(0, 0)) { return QDateTime(QDate(y, m, d), t); };
+    QTest::newRow("typed date becomes the due date") << "01.03.2026" << at(2026, 3, 1) << at(2026, 3, 1);
+    QTest::newRow("short year") << "8.12.26" << at(2026, 12, 8) << at(2026, 12, 8);
+    QTest::newRow("this year") << "8.12." << at(2026, 12, 8) << at(2026, 12, 8);
+    QTest::newRow("with its time") << "08.12.2026 08:30" << at(2026, 12, 8, QTime(8, 30)) << at(2026, 12, 8, QTime(8, 30));
+    QTest::newRow("date button leaves the due date") << QString() << at(2026, 5, 4, QTime(9, 30)) << at(2026, 1, 2);
 }
 
 void TestTaskDialogs::infoEntryDates()
 {
-    QFETCH(bool, typed);
+    QFETCH(QString, typed);
     QFETCH(QDateTime, ist);
     QFETCH(QDateTime, soll);
+    MessageRecorder messages;
     const int walId = infoEntry(m_t->db());
     TWalInfDlg dlg(m_t->db());
     showInfo(dlg, walId);
     QCOMPARE(dlg.windowTitle(), QString("Lebenslaufeintrag [INFO] Referenz: I-2026-0001"));
     QCOMPARE(dlg.LbEinheit->text(), QString("Std."));
-    if (typed)
-        QTest::keyClicks(dlg.EdDatum, "01.03.2026");
+    if (!typed.isEmpty())
+        QTest::keyClicks(dlg.EdDatum, typed);
     else
         dlg.SBDatum->click();
     dlg.BtnSpeichern->click();
+    QCOMPARE(messages.texts(), QStringList());
     const auto row = m_t->db().row("select Wal_IstDatum, Wal_SollDatum from WalDaten where Wal_Id = ?", {walId});
     QCOMPARE(row->at(0).toDateTime(), ist);
     QCOMPARE(row->at(1).toDateTime(), soll);
+}
+
+// A date that is no date is refused at the field, which keeps it; the entry is not saved
+// without its date: "Speichern" stays, "Beenden" goes without saving.
+void TestTaskDialogs::infoEntryNoDateRefused()
+{
+    MessageRecorder messages;
+    const int walId = infoEntry(m_t->db());
+    const QVariant before = m_t->db().value("select Wal_IstDatum from WalDaten where Wal_Id = ?", {walId});
+    TWalInfDlg dlg(m_t->db());
+    showInfo(dlg, walId);
+    dlg.QDialog::show();
+    dlg.EdDatum->selectAll();
+    QTest::keyClicks(dlg.EdDatum, "8.12.202");
+    dlg.BtnSpeichern->click();
+    QCOMPARE(messages.texts(), QStringList{MessWatText(50, "8.12.202")});
+    QCOMPARE(dlg.EdDatum->text(), QString("8.12.202"));
+    QVERIFY(dlg.isVisible());
+    dlg.BtnBeenden->click();
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(messages.texts(), QStringList{MessWatText(50, "8.12.202")});
+    QCOMPARE(m_t->db().value("select Wal_IstDatum from WalDaten where Wal_Id = ?", {walId}), before);
 }
 
 void TestTaskDialogs::infoEntryNoKeepsEverything()

@@ -1,5 +1,6 @@
 #include "AalEdiDialog.h"
 #include "ArtLstFrame.h"
+#include "Clock.h"
 #include "CompletionCases.h"
 #include "DBVexaProf.h"
 #include "DmKonDb.h"
@@ -1125,6 +1126,50 @@ private slots:
         QVERIFY(recorder.messages.isEmpty());
         QCOMPARE(p.site.walRow(walId)["Wal_IstDatum"].toDateTime(), at(5, 5));
         QCOMPARE(p.site.db.value("select count(*) from WfbDaten where Wfb_WalId = ?", {walId}).toInt(), 0);
+    }
+
+    // The order's dates as German users type them: read whole when saved, in the century
+    // around today, shown as the program writes dates; a text that is no date is refused at
+    // the field, which keeps it, and nothing is saved.
+    void typedDates_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDateTime>("stored");
+        QTest::addColumn<QString>("shown");
+        const QDateTime none;
+        QTest::newRow("short") << "8.12.26" << QDateTime(QDate(2026, 12, 8), QTime(0, 0)) << "08.12.2026";
+        QTest::newRow("this year") << "8.12." << QDateTime(QDate(Clock::today().year(), 12, 8), QTime(0, 0))
+                                   << QDate(Clock::today().year(), 12, 8).toString("dd.MM.yyyy");
+        QTest::newRow("whole with time") << "04.01.2027 08:30" << QDateTime(QDate(2027, 1, 4), QTime(8, 30))
+                                         << "04.01.2027 08:30";
+        QTest::newRow("no date") << "8.12.202" << none << "8.12.202";
+    }
+
+    void typedDates()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDateTime, stored);
+        QFETCH(QString, shown);
+        MessageRecorder recorder;
+        Program p;
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
+        TWalEdiDlg dlg;
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        QLineEdit *field = dlg.EdiWalFrm1->Ed5;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        dlg.BtnSichern->click();
+        QCOMPARE(field->text(), shown);
+        if (stored.isValid()) {
+            QCOMPARE(p.site.walRow(walId)["Wal_IstDatum"].toDateTime(), stored);
+        } else {
+            QCOMPARE(recorder.texts().value(0), MessWatText(50, typed));
+            QCOMPARE(dlg.focusWidget(), field);
+            QCOMPARE(p.site.walRow(walId)["Wal_IstDatum"].toDateTime(), at(5, 5));
+        }
     }
 
     // The tabbed editor saves what its grids hold with the order: spare parts with their

@@ -9,6 +9,7 @@
 #include "HelpDialog.h"
 #include "MainVexaProf.h"
 #include "ModuleWindow.h"
+#include "DateChecks.h"
 #include "NumberChecks.h"
 #include "NumberInput.h"
 #include "TypeAhead.h"
@@ -568,20 +569,32 @@ void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
 // dialog reached, found by its type: values past any range, a negative value and a text that
 // is no number are refused at the field with the range's message when it is left by Tab, a
 // click elsewhere or Return, and the field keeps what was typed; a value of its range is
-// taken as typed; a field that takes no number shows what was typed.
+// taken as typed; a field that takes no number shows what was typed. Every date field reads
+// what German users type by the one date rule (DateChecks).
 void TestUserWalk::numbersRefusedAtTheField()
 {
     QFETCH(UserWalk::Item, item);
     NumberChecks::Tried tried;
     QStringList faults;
     UserWalk::Options options;
+    QSet<QString> datesTried;
+    int dateInputs = 0;
     const auto check = [&](QWidget *reached, const QString &path) {
-        faults << NumberChecks::entryFaults(reached, path, &tried) << NumberChecks::cellFaults(reached, path, &tried);
+        faults << NumberChecks::entryFaults(reached, path, &tried) << NumberChecks::cellFaults(reached, path, &tried)
+               << DateChecks::faults(reached, path, &datesTried, &dateInputs);
     };
-    options.visit = onEveryPage(check);
+    int cancelled = 0;
+    const auto checkEveryPage = onEveryPage(check);
+    options.visit = [&](QWidget *reached, const QString &path) {
+        checkEveryPage(reached, path);
+        // Last, a dialog is cancelled with a refused text in one of its fields.
+        if (auto *dialog = qobject_cast<QDialog *>(reached); dialog && dialog->isVisible())
+            cancelled += NumberChecks::cancelAfterARefusal(dialog) ? 1 : 0;
+    };
     UserWalk walk(options);
     walk.walk(item);
-    qInfo("%s: %s", qPrintable(item.caption), qPrintable(tried.summary()));
+    qInfo("%s: %s, %d date fields read by the date rule, %d dialogs cancelled after a refusal",
+          qPrintable(item.caption), qPrintable(tried.summary()), dateInputs, cancelled);
     m_numbers.numberFields += tried.numberFields;
     m_numbers.textFields += tried.textFields;
     m_numbers.dateFields += tried.dateFields;
@@ -629,6 +642,9 @@ const QList<QPair<QString, QString>> &enabledWithNothingToDo()
     static const QList<QPair<QString, QString>> commands{
         // Saving without the question is offered at all times (with the edit right); with
         // nothing edited there is nothing to store.
+        // Fitting the planning list's columns to the page only widens them; the demo's columns
+        // already fill the list.
+        {QStringLiteral("Wartungsliste (nach Datum)"), QStringLiteral("Spalten auf Seite ausrichten")},
         {QStringLiteral("Definitionen Zählerablesung"), QStringLiteral("Daten sichern")},
         {QStringLiteral("Definitionen Zählerablesung"), QStringLiteral("Sichern")},
         {QStringLiteral("Artikelverwaltung"), QStringLiteral("Daten sichern")},

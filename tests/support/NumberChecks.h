@@ -6,6 +6,8 @@
 // value, a text that is no number and a value of its range, and left by Tab, by a click
 // elsewhere and by Return.
 
+#include "DateInput.h"
+#include "DialogDefaults.h"
 #include "FieldChecks.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
@@ -15,8 +17,10 @@
 #include "ValueRanges.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -294,7 +298,8 @@ inline QString fault(QWidget *root, QWidget *field, const QString &typed, Leave 
     }
     const ValueRange range = input->range();
     const std::optional<double> value = ValueRanges::lese(typed);
-    const bool holds = value && range.contains(*value);
+    // A value the window takes as "not given" is taken as the empty field.
+    const bool holds = value && (range.contains(*value) || input->standsForNone(*value));
     if (afterTyping != typed) {
         found = context + QStringLiteral("typing showed \"") + afterTyping + u'"';
     } else if (!holds) {
@@ -479,9 +484,10 @@ inline QStringList entryFaults(QWidget *root, const QString &where, Tried *tried
                             + FieldChecks::nameOf(field) + u'/' + fieldLabel(field);
         if (tried && tried->seen.contains(key))
             continue;
-        const bool date = isDateLine(field) || takesDates(root, field);
+        const bool date = DateInput::isDateInput(qobject_cast<QLineEdit *>(field)) || isDateLine(field)
+                          || takesDates(root, field);
         if (tried)
-            tried->first(key, NumberInput::of(field) ? tried->numberFields : date ? tried->dateFields : tried->textFields);
+            tried->first(key, date ? tried->dateFields : NumberInput::of(field) ? tried->numberFields : tried->textFields);
         if (date)
             continue;
         if (auto *box = qobject_cast<QComboBox *>(field); box && !NumberInput::of(box) && offersNumbers(box)) {
@@ -588,6 +594,9 @@ inline QStringList cellFaults(QWidget *root, const QString &where, Tried *tried 
             continue;
         for (const QModelIndex &index : typedCells(*grid)) {
             const GridColumn &column = grid->rows().column(index.column());
+            // A date is no number: the date checks try its cells.
+            if (column.dates)
+                continue;
             const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/'
                                 + FieldChecks::nameOf(grid) + u'/'
                                 + grid->model()->headerData(index.column(), Qt::Horizontal).toString();
@@ -615,6 +624,33 @@ inline QStringList cellFaults(QWidget *root, const QString &where, Tried *tried 
         }
     }
     return faults;
+}
+
+// A dialog cancelled by its cancel button while one of its number or date fields holds a
+// text it refused: true when it has such a field and a cancel button, and was cancelled.
+// The program goes on running: nothing checks a field of a dialog that is going away.
+inline bool cancelAfterARefusal(QDialog *dialog)
+{
+    QAbstractButton *cancel = nullptr;
+    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->isEnabled() && b->window() == dialog && dialogButtonRole(b) == DialogButtonRole::Cancel)
+            cancel = b;
+    if (!cancel)
+        return false;
+    for (QWidget *field : typedFields(dialog)) {
+        const NumberInput *input = NumberInput::of(field);
+        auto *line = qobject_cast<QLineEdit *>(field);
+        if (!input || !line || !field->isEnabled())
+            continue;
+        typeOver(field, QStringLiteral("abc"));
+        if (!leave(field, Leave::Tab, dialog).focusKept)
+            continue;
+        MessageRecorder messages;
+        clickThroughWindow(cancel, QPoint(cancel->width() / 2, cancel->height() / 2));
+        QCoreApplication::processEvents();
+        return true;
+    }
+    return false;
 }
 
 } // namespace NumberChecks
