@@ -898,7 +898,7 @@ void TDefDatDlg::BtnNeuClick()
         CachedDataset &atp = DBDef->IBQAtp;
         if (!atp.insert())
             return;
-        if (!atp.post()) {
+        if (!atp.postProposal()) {
             atp.cancel();
             return;
         }

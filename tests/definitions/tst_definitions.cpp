@@ -726,10 +726,13 @@ private slots:
     void requests_data();
     void requests();
     void clashingTypeNameBlocksLeavingTheNode();
+    void clickedNodeAndPageShowOneType();
     void noDropsAPendingGroupName_data();
     void noDropsAPendingGroupName();
     void typeDeleteFromTheTree();
     void listRowsAreSavedAndDeleted();
+    void savedEntriesStayWhenTheWindowCloses_data();
+    void savedEntriesStayWhenTheWindowCloses();
     void newAddsARowToEveryList();
     void deletingTheFirstOfThreeTemplates();
     void intervalBoxesOnThePage();
@@ -827,6 +830,40 @@ void TestDefWindow::clashingTypeNameBlocksLeavingTheNode()
     QCOMPARE(dlg->selectedCode(), int(TDefDatDlg::Prioritaeten));
     QCOMPARE(f.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {ventil}).toString(),
              QString("Ventil [neu]"));
+}
+
+// Leaving a type by a click on another node: refused with D-1, the highlight stays on the type
+// the page shows; saved on leaving, the type's node shows the name stored.
+void TestDefWindow::clickedNodeAndPageShowOneType()
+{
+    DefFixture f;
+    f.type("Pumpe");
+    const int ventil = f.type("Ventil");
+    auto dlg = open();
+    QTreeWidgetItem *typ = dlg->findNode(TDefDatDlg::Typ, ventil);
+    dlg->selectNode(typ);
+    dlg->DBEdit1->selectAll();
+    QTest::keyClicks(dlg->DBEdit1, "Pumpe");
+    const auto click = [&](QTreeWidgetItem *node) {
+        dlg->TV1->scrollToItem(node);
+        QTest::mouseClick(dlg->TV1->viewport(), Qt::LeftButton, {}, dlg->TV1->visualItemRect(node).center());
+        QCoreApplication::processEvents();
+    };
+    click(dlg->findNode(TDefDatDlg::Prioritaeten));
+    QCOMPARE(f.messages.texts(), QStringList{MessDefText(1)});
+    QCOMPARE(dlg->TV1->currentItem(), typ);
+    QCOMPARE(dlg->TV1->selectedItems(), QList<QTreeWidgetItem *>{typ});
+    QCOMPARE(dlg->DBEdit1->text(), QString("Pumpe"));
+
+    dlg->DBEdit1->selectAll();
+    QTest::keyClicks(dlg->DBEdit1, "Schieber");
+    f.messages.answerWith(MsgButton::Yes);
+    click(dlg->findNode(TDefDatDlg::Prioritaeten));
+    QCOMPARE(dlg->selectedCode(), int(TDefDatDlg::Prioritaeten));
+    QCOMPARE(dlg->TV1->selectedItems(), QList<QTreeWidgetItem *>{dlg->findNode(TDefDatDlg::Prioritaeten)});
+    QCOMPARE(f.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {ventil}).toString(),
+             QString("Schieber"));
+    QCOMPARE(dlg->findNode(TDefDatDlg::Typ, ventil)->text(0), QString("Schieber"));
 }
 
 void TestDefWindow::noDropsAPendingGroupName_data()
@@ -948,6 +985,54 @@ void TestDefWindow::listRowsAreSavedAndDeleted()
     QCOMPARE(f.messages.texts(), QStringList{MessDefText(5, "LAGERORT Keller")});
     QCOMPARE(f.count("select count(*) from LaoDaten where Lao_Id = 1"), 0);
     QCOMPARE(dlg->SgDat->rowCount(), 1);
+}
+
+// What the user typed and saved in the window is stored for good: an entry of every master
+// list, typed into the empty row and saved with "Daten sichern", and a new type named and
+// saved, are still there when the window has been closed, read on a new connection as the
+// next start of the program reads them.
+void TestDefWindow::savedEntriesStayWhenTheWindowCloses_data()
+{
+    QTest::addColumn<int>("code");
+    for (const int code : {int(TDefDatDlg::Prioritaeten), int(TDefDatDlg::Zustaende), int(TDefDatDlg::Herkuenfte),
+                           int(TDefDatDlg::Stoerursachen), int(TDefDatDlg::Kommisionen), int(TDefDatDlg::Lagerorte),
+                           int(TDefDatDlg::Zaehlereinheiten), int(TDefDatDlg::OhneGruppe), int(TDefDatDlg::Typen)})
+        QTest::newRow(qPrintable(QString::number(code))) << code;
+}
+
+void TestDefWindow::savedEntriesStayWhenTheWindowCloses()
+{
+    QFETCH(int, code);
+    DefFixture f;
+    auto dlg = open();
+    QApplication::setActiveWindow(dlg.get());
+    dlg->selectNode(dlg->findNode(code));
+    const QString name = QStringLiteral("Süd");
+    QString table;
+    QString column;
+    if (code == TDefDatDlg::Typen) {
+        dlg->BtnNeuClick();
+        QCOMPARE(dlg->selectedCode(), int(TDefDatDlg::Typ));
+        dlg->DBEdit1->setFocus();
+        dlg->DBEdit1->selectAll();
+        QTest::keyClicks(dlg->DBEdit1, name);
+        table = QStringLiteral("AtpDaten");
+        column = QStringLiteral("Atp_Bezeichnung");
+    } else {
+        const DefListe *list = defListe(code);
+        QVERIFY(list);
+        dlg->NeueZeile();
+        auto &model = dlg->SgDat->rows();
+        model.setData(model.index(dlg->SgDat->currentRow(), TDefDatDlg::ColField1), name, Qt::EditRole);
+        table = list->table;
+        column = list->field1;
+    }
+    dlg->BtnSichernClick();
+    QCoreApplication::processEvents();
+    QVERIFY(dlg->close());
+    dlg.reset();
+    auto restarted = f.testDb.connect();
+    QCOMPARE(restarted->value("select count(*) from " + table + " where " + column + " = ?", {name}).toInt(), 1);
 }
 
 void TestDefWindow::deletingTheFirstOfThreeTemplates()
