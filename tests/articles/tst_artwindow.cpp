@@ -842,18 +842,20 @@ void TestArtDatWindow::newRecordGoesOnlyWhenNothingHoldsIt()
     auto dlg = site.openWindow();
     QApplication::setActiveWindow(dlg.get());
     dlg->BtnEdit->setChecked(true);
-    dlg->TV1->setCurrentItem(article ? dlg->kategorieKnoten(11) : root(*dlg));
+    dlg->KategorienEinblenden();
+    dlg->TV1->setCurrentItem(dlg->kategorieKnoten(11));
     QCoreApplication::processEvents();
     const QString table = article ? "ArtDaten" : "LkaDaten";
     const QString key = article ? "Art_Id" : "Lka_Id";
-    const int before = site.db().value("select max(" + key + ") from " + table).toInt();
+    const int before = site.db().value("select count(*) from " + table).toInt();
     if (article)
         dlg->NeuerArtikel();
     else
         dlg->NeueKategorie();
     QCoreApplication::processEvents();
-    const int id = site.db().value("select max(" + key + ") from " + table).toInt();
-    QVERIFY(id > before);
+    QCOMPARE(site.db().value("select count(*) from " + table).toInt(), before + 1);
+    const int id = TArtDatDlg::idOf(dlg->TV1->currentItem());
+    QCOMPARE(site.db().value("select count(*) from " + table + " where " + key + " = ?", {id}).toInt(), 1);
     if (meanwhile == "named") {
         QLineEdit *name = article ? dlg->Ed1 : dlg->EdKat;
         name->setFocus();
@@ -863,9 +865,11 @@ void TestArtDatWindow::newRecordGoesOnlyWhenNothingHoldsIt()
     } else if (meanwhile == "used") {
         auto other = site.t.connect();
         if (article)
-            other->exec("insert into LagDaten (Lag_Id, Lag_ArtId, Lag_Bestand) values (77, ?, 3)", {id});
+            other->exec("insert into LagDaten (Lag_Id, Lag_ArtId, Lag_Bestand) values (?, ?, 3)",
+                        {other->value("select coalesce(max(Lag_Id), 0) + 1 from LagDaten"), id});
         else
-            other->exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_LkaId) values (7777, 'Lüfter', ?)", {id});
+            other->exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_LkaId) values (?, 'Lüfter', ?)",
+                        {other->value("select max(Art_Id) + 1 from ArtDaten"), id});
     }
     QVERIFY(dlg->close());
     dlg.reset();

@@ -573,8 +573,8 @@ void TestMabDat::clickOnAnotherNodeAsksOnce_data()
                                        << QStringList{MessMabText(2, "elektro")} << false << "Heizung";
     QTest::newRow("name taken, Abort") << false << "elektro" << int(MsgButton::Abort)
                                        << QStringList{MessMabText(2, "elektro")} << true << "Heizung";
-    QTest::newRow("free name, Ja") << false << "Sanitär" << int(MsgButton::Yes)
-                                   << QStringList{MessAlgText(10)} << true << "Sanitär";
+    QTest::newRow("free name, Ja") << false << "Sanitaer" << int(MsgButton::Yes)
+                                   << QStringList{MessAlgText(10)} << true << "Sanitaer";
 }
 
 void TestMabDat::clickOnAnotherNodeAsksOnce()

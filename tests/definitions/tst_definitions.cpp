@@ -1007,7 +1007,7 @@ void TestDefWindow::savedEntriesStayWhenTheWindowCloses()
     auto dlg = open();
     QApplication::setActiveWindow(dlg.get());
     dlg->selectNode(dlg->findNode(code));
-    const QString name = QStringLiteral("Süd");
+    const QString name = QStringLiteral("Nordhalle");
     QString table;
     QString column;
     if (code == TDefDatDlg::Typen) {
