@@ -1191,6 +1191,8 @@ void TDefDatDlg::LadeDefListe()
     locateGroup();
     SgDat->setHeaderText(0, ColField1, list->header1);
     SgDat->setHeaderText(0, ColField2, list->header2);
+    SgDat->rows().setMaxLength(ColField1, list->max1);
+    SgDat->rows().setMaxLength(ColField2, list->max2);
     SgDat->setHeaderText(0, ColId, QString::number(list->code));
     fillList(m_lists.load(*list, m_groupId));
     QApplication::restoreOverrideCursor();

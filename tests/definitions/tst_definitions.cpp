@@ -731,6 +731,8 @@ private slots:
     void noDropsAPendingGroupName();
     void typeDeleteFromTheTree();
     void listRowsAreSavedAndDeleted();
+    void listCellsTakeTheirFieldsLength_data();
+    void listCellsTakeTheirFieldsLength();
     void savedEntriesStayWhenTheWindowCloses_data();
     void savedEntriesStayWhenTheWindowCloses();
     void newAddsARowToEveryList();
@@ -952,10 +954,11 @@ void TestDefWindow::newAddsARowToEveryList()
         QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
         QCOMPARE(grid->rowCount(), rows + 1);
         const int added = grid->currentRow();
-        for (const QChar c : QStringLiteral("m3/h"))
+        // Short enough for every list: a sign takes three characters.
+        for (const QChar c : QStringLiteral("m3h"))
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         dlg->TV1->setFocus(); // the cell editor ends
-        QCOMPARE(grid->text(added, TDefDatDlg::ColField1), QStringLiteral("m3/h"));
+        QCOMPARE(grid->text(added, TDefDatDlg::ColField1), QStringLiteral("m3h"));
         QVERIFY2(grid->findRow(TDefDatDlg::ColField1, clicked) >= 0, qPrintable(list));
     }
     QVERIFY(lists >= 8);
@@ -985,6 +988,42 @@ void TestDefWindow::listRowsAreSavedAndDeleted()
     QCOMPARE(f.messages.texts(), QStringList{MessDefText(5, "LAGERORT Keller")});
     QCOMPARE(f.count("select count(*) from LaoDaten where Lao_Id = 1"), 0);
     QCOMPARE(dlg->SgDat->rowCount(), 1);
+}
+
+// Every master list: a cell takes no more characters than the list allows its field (a sign
+// 3, a storage location 30), typed into the cell's editor, whichever list the grid showed before.
+void TestDefWindow::listCellsTakeTheirFieldsLength_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("length");
+    for (const int code : {13, 14, 15, 16, 17, 18, 50, 20}) {
+        const DefListe *list = defListe(code);
+        QVERIFY(list);
+        QTest::newRow(qPrintable(list->table + ": " + list->field1)) << code << int(TDefDatDlg::ColField1) << list->max1;
+        if (list->twoFields())
+            QTest::newRow(qPrintable(list->table + ": " + list->field2)) << code << int(TDefDatDlg::ColField2) << list->max2;
+    }
+}
+
+void TestDefWindow::listCellsTakeTheirFieldsLength()
+{
+    QFETCH(int, code);
+    QFETCH(int, column);
+    QFETCH(int, length);
+    DefFixture f;
+    QVERIFY(length > 0);
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Lagerorte));
+    dlg->selectNode(dlg->findNode(code));
+    dlg->NeueZeile();
+    const QModelIndex cell = dlg->SgDat->rows().index(dlg->SgDat->currentRow(), column);
+    dlg->SgDat->setCurrentIndex(cell);
+    dlg->SgDat->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(dlg->SgDat->indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QString(length + 5, QChar('X')));
+    QCOMPARE(editor->text().size(), length);
 }
 
 // What the user typed and saved in the window is stored for good: an entry of every master
