@@ -163,9 +163,9 @@ int ProposedRows::withdraw(const QList<ProposedRow> &rows)
                 const auto now = tx.row("select * from " + p.table + " where " + p.key + " = ? with lock", {p.id});
                 if (!now || !sameValues(*now, p.written))
                     return false;
-                if (referredTo(tx, *p.db, p))
-                    return false;
-                if (!test.isEmpty() && tx.call(test, {p.id}).value("OK").toInt() != 1)
+                // The table's delete test knows what uses its rows; a table without one is used
+                // by the columns that name it.
+                if (test.isEmpty() ? referredTo(tx, *p.db, p) : tx.call(test, {p.id}).value("OK").toInt() != 1)
                     return false;
                 tx.exec("delete from " + p.table + " where " + p.key + " = ?", {p.id});
                 return true;

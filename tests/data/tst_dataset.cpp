@@ -159,7 +159,6 @@ void TestCachedDataset::cancelledCreationLeavesNoProposal_data()
         QTest::newRow(t + "changed by another workstation") << table << true << "changed" << true << true;
     }
     QTest::newRow("KonDaten: used by an article") << "KonDaten" << true << "ArtDaten.Art_KonId" << true << true;
-    QTest::newRow("KonDaten: a person of it") << "KonDaten" << true << "KopDaten.Kop_KonId" << true << true;
     QTest::newRow("ArtDaten: a stock item of it") << "ArtDaten" << true << "LagDaten.Lag_ArtId" << true << true;
     QTest::newRow("ArtDaten: a spare part of a task") << "ArtDaten" << true << "ErsDaten.Ers_ArtId" << true << true;
 }

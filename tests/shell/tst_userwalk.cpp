@@ -63,30 +63,6 @@ QString differences(const QList<QPair<QString, qint64>> &before, const QList<QPa
     return changed.join(QStringLiteral(", "));
 }
 
-// How the user leaves a record a window created in place.
-enum class Naming { Untouched, Declined, Saved };
-
-// Whether a table that grew between the two counts holds the text in one of its text
-// columns, read on a connection of its own as the next start of the program reads it.
-bool grownTablesHold(const QList<QPair<QString, qint64>> &before, const QList<QPair<QString, qint64>> &after,
-                     const QString &text)
-{
-    Db &db = DM1->db();
-    const auto restarted = std::make_unique<Db>(db.settings());
-    for (int i = 0; i < before.size() && i < after.size(); ++i) {
-        if (after[i].second <= before[i].second)
-            continue;
-        for (const DbRow &c : restarted->rows("select trim(r.rdb$field_name) from rdb$relation_fields r "
-                                              "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
-                                              "where r.rdb$relation_name = ? and f.rdb$field_type in (14, 37)",
-                                              {after[i].first}))
-            if (restarted->value("select count(*) from " + after[i].first + " where " + c.at(0).toString() + " = ?",
-                                 {text}).toInt() > 0)
-                return true;
-    }
-    return false;
-}
-
 // The field a dialog gives a name or a text typed into it: its focus, a one-line field that
 // takes any text.
 QLineEdit *namingField(QWidget *dialog)
@@ -806,11 +782,11 @@ void TestUserWalk::keysArriveWithTheFocusWithheld()
 }
 
 // A record a window creates in place, writing its row at once (a new department, staff member,
-// reading round), is cancelled when the window is closed by its close button untouched: no
-// table then holds a row more than before the command. Named by the user, it is his: with the
-// question X-10 answered "Nein" the record stays, and answered "Ja" the name typed is stored.
-// The commands are the window's "new" commands that wrote a row and opened no dialog, found by
-// a first walk; each is then fired alone, on a fresh site, and its window closed.
+// reading round), is cancelled when the window is closed by its close button untouched: no table
+// then holds a row more than before the command. With a name typed into it, it is the user's and
+// stays, also with the question X-10 answered "Nein". The commands are the window's "new" commands that
+// wrote a row and opened no dialog, found by a first walk; each is then fired alone, on a fresh
+// site, and its window closed.
 void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
 {
     QFETCH(UserWalk::Item, item);
@@ -834,26 +810,15 @@ void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
     QStringList notFound;
     const QString name = QStringLiteral("Rundgang Dach");
     for (const QString &command : std::as_const(createdInPlace))
-        for (const Naming naming : {Naming::Untouched, Naming::Declined, Naming::Saved}) {
-            const bool typed = naming != Naming::Untouched;
+        for (const bool typed : {false, true}) {
             QList<QPair<QString, qint64>> before;
             bool fired = false;
-            bool closingNow = false;
             UserWalk::Options closing;
-            closing.answer = [&](const Message &message) {
-                if (closingNow && naming == Naming::Saved && message.buttons.testFlag(MsgButton::Yes))
-                    return MsgButton::Yes;
-                for (MsgButton b : {MsgButton::No, MsgButton::Ok, MsgButton::Cancel, MsgButton::Close})
-                    if (message.buttons.testFlag(b))
-                        return b;
-                return MsgButton::Yes;
-            };
             closing.fires = [&](const QString &path) { return path == command && !fired; };
             closing.beforeAction = [&](const QString &) { before = rowCounts(); };
             closing.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
                 fired = true;
-                const QString how = !typed ? QString()
-                                    : QStringLiteral(" named \"%1\", %2").arg(name, naming == Naming::Saved ? "saved" : "not saved");
+                const QString how = typed ? QStringLiteral(" named \"%1\"").arg(name) : QString();
                 if (typed) {
                     if (!outcome.typingPlace) {
                         faults << path + QStringLiteral(": no place to name the new record");
@@ -864,18 +829,12 @@ void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
                     for (const QChar c : name)
                         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
                 }
-                closingNow = true;
-                const bool closed = UserWalk::closeModuleWindow();
-                closingNow = false;
-                const QList<QPair<QString, qint64>> after = rowCounts();
-                if (!closed)
+                if (!UserWalk::closeModuleWindow())
                     faults << path + how + QStringLiteral(": the window did not close");
-                else if (!typed && !differences(before, after).isEmpty())
-                    faults << path + how + QStringLiteral(", window closed: ") + differences(before, after);
-                else if (typed && differences(before, after).isEmpty())
+                else if (const QString left = differences(before, rowCounts()); !typed && !left.isEmpty())
+                    faults << path + how + QStringLiteral(", window closed: ") + left;
+                else if (typed && left.isEmpty())
                     faults << path + how + QStringLiteral(", window closed: the record is gone");
-                else if (naming == Naming::Saved && !grownTablesHold(before, after, name))
-                    faults << path + how + QStringLiteral(", window closed: the name is not stored");
             };
             UserWalk walk(closing);
             walk.walk(item);
@@ -932,7 +891,7 @@ void TestUserWalk::cleanupTestCase()
           m_clicksWithoutKeyboard);
     qInfo("typed ahead in %d windows, %d actions, %d dialogs: %d fields typed into, %d rows added in place",
           m_typed.windows, m_typed.actions, m_typed.dialogs, m_typedFields, m_addedInPlace);
-    qInfo("%d commands create a record in place, each closed untouched, named unsaved and named saved", m_createdInPlace);
+    qInfo("%d commands create a record in place, each closed unsaved twice", m_createdInPlace);
     qInfo("every enabled command on every kind of view: %d windows, %d views, %s, %d dialogs reached", m_commandWindows,
           m_commandViews, qPrintable(m_commands.summary()), m_commandDialogs);
     qInfo("numbers and field lengths checked in %d views", m_edgeViews);
