@@ -1,9 +1,11 @@
 #include "BackgroundRead.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
 
@@ -69,15 +71,36 @@ QThreadPool &threads()
     return pool;
 }
 
+namespace {
+// A click or a key would reach the window in the middle of its command, which may even close
+// it; they wait, queued, for the command to end.
+void turnHoldingInput(QEventLoop &loop)
+{
+    const QScopedValueRollback waiting(waitingCommands, waitingCommands + 1);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+} // namespace
+
 void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch)
 {
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     watch();
-    // A click or a key would reach the window in the middle of its command, which may even
-    // close it; they wait, queued, for the command to end.
-    const QScopedValueRollback waiting(waitingCommands, waitingCommands + 1);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    turnHoldingInput(loop);
+}
+
+bool waitForProgram(QProcess &program, int ms)
+{
+    if (program.state() == QProcess::NotRunning)
+        return true;
+    QEventLoop loop;
+    QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    turnHoldingInput(loop);
+    QApplication::restoreOverrideCursor();
+    return program.state() == QProcess::NotRunning;
 }
 
 int turning()
