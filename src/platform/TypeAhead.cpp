@@ -27,6 +27,11 @@ using Private = QWindowSystemInterfacePrivate;
 // system before the keys waiting for it are given to it all the same.
 constexpr int ActivationWaitMs = 1000;
 
+// The window system's clock of a key or click is read on the rule's clock by the smallest
+// difference between the two seen so far; one that puts a key further back than this was
+// taken before the window system's clock started anew, and starts the reading anew.
+constexpr qint64 ClockStaleMs = 60000;
+
 // No one answers a box sooner than this after it appeared: a key that comes earlier was typed
 // before the box could be read, for the field behind it.
 constexpr int ReadingMs = 250;
@@ -132,6 +137,7 @@ public:
         auto *key = typedKey(event);
         if (m_dropped || (!key && !keepsItsPlace(event)))
             return QWindowSystemEventHandler::sendEvent(event);
+        const qint64 typed = typedAt(event);
         const bool moved = event->type == Private::Mouse && static_cast<MouseEvent *>(event)->buttonType == QEvent::MouseMove;
         if (moved && m_held.empty())
             return QWindowSystemEventHandler::sendEvent(event);
@@ -140,12 +146,12 @@ public:
             auto held = copyOf(event);
             if (closed)
                 static_cast<KeyEvent *>(held.get())->window = shownOrBehind(key->window);
-            m_held.push_back({std::move(held), m_clock.elapsed(), closed ? m_handling.size() : 0});
+            m_held.push_back({std::move(held), m_clock.elapsed(), typed, closed ? m_handling.size() : 0});
             keepBound();
             event->eventAccepted = true;
             return true;
         }
-        return handled(event, m_clock.elapsed());
+        return handled(event, m_clock.elapsed(), typed);
     }
 
     void drop()
@@ -166,6 +172,10 @@ protected:
             m_shown.append({w, m_clock.elapsed()});
         } else if (event->type() == QEvent::Hide && w->isWindow()) {
             m_shown.removeIf([w](const Shown &s) { return !s.window || s.window == w; });
+        } else if (event->type() == QEvent::Paint && w->isWindow()) {
+            for (Shown &s : m_shown)
+                if (s.window == w && s.painted < 0)
+                    s.painted = m_clock.elapsed();
         }
         if (event->type() == QEvent::Show) {
             // A dialog that holds the keyboard takes what was typed for it also when the
@@ -185,6 +195,8 @@ private:
     {
         std::unique_ptr<WindowSystemEvent> event;
         qint64 arrived;
+        // When it was typed or clicked, read from the window system's clock.
+        qint64 typed;
         // A key for a window closed meanwhile waits until the clicks and keys being handled
         // when it came are down to fewer than this.
         qsizetype waitsFor = 0;
@@ -193,6 +205,8 @@ private:
     {
         QPointer<QWidget> window;
         qint64 at;
+        // When it was first painted after it was shown; -1 while its picture is not there.
+        qint64 painted = -1;
     };
 
     // A wheel turn, a close request and the activation of another window than the one opened
@@ -282,6 +296,37 @@ private:
         return -1;
     }
 
+    // When the key or click `event` was typed or clicked, on the rule's clock: the window
+    // system stamps it, and it may reach the program long after, when a command has held user
+    // input back meanwhile.
+    qint64 typedAt(const WindowSystemEvent *event)
+    {
+        const qint64 now = m_clock.elapsed();
+        const auto *input = static_cast<const Private::UserEvent *>(event);
+        if (event->type != Private::Key && event->type != Private::Mouse)
+            return now;
+        if (input->timestamp == 0)
+            return now;
+        const auto stamp = qint64(input->timestamp);
+        if (!m_clockKnown || stamp + m_clockOffset < now - ClockStaleMs) {
+            m_clockOffset = now - stamp;
+            m_clockKnown = true;
+        }
+        m_clockOffset = std::min(m_clockOffset, now - stamp);
+        return stamp + m_clockOffset;
+    }
+
+    // Whether what was typed or clicked at `typed` came before the user could see the window
+    // `w` shown for him: before its first picture, which his click or key was given to the
+    // picture in its place for.
+    bool beforeSeen(const QWindow *w, qint64 typed) const
+    {
+        for (const Shown &s : m_shown)
+            if (s.window && s.window->windowHandle() == w)
+                return s.painted < 0 || typed < s.painted;
+        return false;
+    }
+
     const QWidget *widgetOf(const QWindow *w) const
     {
         for (const Shown &s : m_shown)
@@ -335,7 +380,13 @@ private:
     // Handles a click or key that arrived at `arrived` as the application does, a key typed
     // for a window that was opened going to that window. A mouse move that waited behind held
     // keys comes this way as well.
-    bool handled(WindowSystemEvent *event, qint64 arrived)
+    //
+    // A window takes no click, and no key that closes or confirms it (Escape, Return, Enter),
+    // given before the user saw it: the click was aimed at the picture that still stood in its
+    // place, the key typed while the command that opened it worked. Such a click or key is
+    // dropped with a beep, as a key typed before a box that asks is; what was typed into a
+    // field goes on to the window as before.
+    bool handled(WindowSystemEvent *event, qint64 arrived, qint64 typed)
     {
         // A wheel turn, a close request or an activation that kept its place goes as it came.
         if (!typedKey(event) && event->type != Private::Mouse)
@@ -358,12 +409,15 @@ private:
                 event->eventAccepted = true;
                 return true;
             }
+            if (closesOrConfirms(key) && beforeSeen(to, typed))
+                return droppedUnseen(event, key->keyType == QEvent::KeyPress);
             if (to != key->window) {
                 key->window = to;
                 key->flags &= ~WindowSystemEvent::NullWindow;
             }
-        } else if (const auto *mouse = static_cast<MouseEvent *>(event);
-                   mouse->buttonType == QEvent::MouseButtonPress && mouse->window && !isPopup(mouse->window)
+        } else if (auto *mouse = static_cast<MouseEvent *>(event); unseenClick(mouse, typed)) {
+            return droppedUnseen(event, mouse->buttonType == QEvent::MouseButtonPress);
+        } else if (mouse->buttonType == QEvent::MouseButtonPress && mouse->window && !isPopup(mouse->window)
                    && mouse->window != openedWindow() && !blockerOf(mouse->window)) {
             // A click into another window turns to it: what is typed now is meant for it. A
             // click on a window that a dialog covers goes nowhere.
@@ -383,6 +437,32 @@ private:
             });
         }
         return sent;
+    }
+
+    static bool closesOrConfirms(const KeyEvent *key)
+    {
+        return key->key == Qt::Key_Escape || key->key == Qt::Key_Return || key->key == Qt::Key_Enter;
+    }
+
+    // A press on a window before the user saw it, and the release of a press dropped so.
+    bool unseenClick(const MouseEvent *mouse, qint64 typed)
+    {
+        if (mouse->buttonType == QEvent::MouseButtonRelease && m_unseenPresses.testFlag(mouse->button)) {
+            m_unseenPresses &= ~Qt::MouseButtons(mouse->button);
+            return true;
+        }
+        if (mouse->buttonType != QEvent::MouseButtonPress || !mouse->window || !beforeSeen(mouse->window, typed))
+            return false;
+        m_unseenPresses |= mouse->button;
+        return true;
+    }
+
+    static bool droppedUnseen(WindowSystemEvent *event, bool sign)
+    {
+        if (sign)
+            QApplication::beep();
+        event->eventAccepted = true;
+        return true;
     }
 
     // Hands on what was held, in order, as far as it need not wait any longer; what has waited
@@ -411,7 +491,7 @@ private:
                 k->window = QGuiApplication::focusWindow();
                 k->flags &= ~WindowSystemEvent::NullWindow;
             }
-            handled(held.event.get(), held.arrived);
+            handled(held.event.get(), held.arrived, held.typed);
         }
         keepBound();
     }
@@ -458,6 +538,11 @@ private:
     QTimer m_wait;
     QTimer m_bound;
     std::deque<Held> m_held;
+    // The window system's clock less the rule's, as far as read (see typedAt).
+    qint64 m_clockOffset = 0;
+    bool m_clockKnown = false;
+    // The buttons whose press a window not yet seen did not take: their release goes with it.
+    Qt::MouseButtons m_unseenPresses;
     // The rule's probe while it waits in the window system's queue, and when it was sent.
     WindowSystemEvent *m_probe = nullptr;
     qint64 m_probeSent = 0;
