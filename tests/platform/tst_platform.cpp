@@ -182,6 +182,7 @@ private slots:
     void sortStyles_data();
     void sortStyles();
     void headerClickTurnsOrderAndKeepsIt();
+    void headerMarksOnlyAnOrderItShows();
     void reloadedRowsKeepFilterAndSort();
     void rowsSortedByAReadKeepTheListsOrder();
     void longListSortsWithTheWindowPainting();
@@ -329,6 +330,31 @@ void TestListGrid::headerClickTurnsOrderAndKeepsIt()
     clickHeader(4 - 1);
     grid.setRows({{1, "x", 1.0, QDate(2026, 1, 1), 40}, {2, "y", 1.0, QDate(2025, 1, 1), 50}});
     QCOMPARE(grid.value(0, 4).toInt(), 50); // a new load keeps the user's order
+}
+
+// A caption whose column does not sort leaves the rows and the mark as they were: the mark
+// says how the rows stand.
+void TestListGrid::headerMarksOnlyAnOrderItShows()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = QStringLiteral("Artikel"), .width = 100},
+                     {.caption = QStringLiteral("Anzahl"), .width = 100, .sort = SortStyle::None}});
+    grid.setRows({{"b", 2}, {"a", 1}});
+    grid.resize(400, 200);
+    grid.show();
+    const auto clickHeader = [&](int column) {
+        const int x = grid.header().sectionViewportPosition(column) + 10;
+        QTest::mouseClick(grid.header().viewport(), Qt::LeftButton, {}, QPoint(x, 10));
+    };
+    clickHeader(1);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("b"));
+    QCOMPARE(grid.header().sortIndicatorSection(), -1);
+    clickHeader(0);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("a"));
+    clickHeader(1);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("a"));
+    QCOMPARE(grid.header().sortIndicatorSection(), 0);
+    QCOMPARE(grid.header().sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 void TestListGrid::reloadedRowsKeepFilterAndSort()
