@@ -14,6 +14,9 @@
 #include <cerrno>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 namespace BackgroundReads {
@@ -21,6 +24,15 @@ namespace BackgroundReads {
 namespace {
 std::atomic<int> running{0};
 int waitingCommands = 0;
+
+#ifdef __GLIBC__
+// The reads build their lists on their own threads. With a heap per thread, as the C library
+// keeps them by default, what the window frees of a list stays with the heap of the thread that
+// read it, and a list read again on another thread adds a whole list's memory on top, with
+// every reread until each thread has held one. One heap for all takes back what was freed.
+// Set before the first thread starts, the database engine's among them.
+const bool oneHeap = mallopt(M_ARENA_MAX, 1) == 1;
+#endif
 } // namespace
 
 int pending()
