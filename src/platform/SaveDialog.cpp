@@ -1,5 +1,6 @@
 #include "SaveDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -34,9 +35,14 @@ QString askFile(QWidget *parent, const SaveFileRequest &request, const std::func
     prepare(dialog);
     if (!request.fileName.isEmpty())
         dialog.selectFile(QDir(request.folder).filePath(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // The dialog is gone from the screen before the work on the file begins: the window behind
+    // is drawn again where it stood, not left under its picture while an export runs.
+    dialog.hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (parent)
+        parent->window()->repaint();
+    return chosen ? dialog.selectedFiles().first() : QString();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "NumberChecks.h"
 #include "NumberInput.h"
 #include "ProfileFile.h"
+#include "SaveDialog.h"
 #include "TextFile.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -2483,6 +2485,45 @@ void TestDayPlanner::overlappingEntriesShareTheColumn()
     QCOMPARE(itemIn(18, 2), 4);
 }
 
+class TestSaveDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowBehindIsDrawnBeforeTheWork();
+};
+
+// The file chosen, the dialog is gone from the screen before the caller writes the file: the
+// window behind has been drawn again where the dialog stood.
+void TestSaveDialog::windowBehindIsDrawnBeforeTheWork()
+{
+    class PaintCount : public QWidget
+    {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    } behind;
+    behind.resize(600, 400);
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&behind));
+    QTemporaryDir folder;
+    int paintsWhileOpen = -1;
+    QTimer::singleShot(0, &behind, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->selectFile(folder.filePath(QStringLiteral("liste.xlsx")));
+        paintsWhileOpen = behind.paints;
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const QString chosen = chooseSaveFile(
+        &behind, {.title = QStringLiteral("Export der Tabelle"), .folder = folder.path(), .filter = QStringLiteral("Excel (xlsx)|*.xlsx")});
+    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("liste.xlsx"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(behind.paints > paintsWhileOpen, qPrintable(QString::number(behind.paints)));
+}
+
 VEXA_TEST_MAIN(TestGridFilter, TestNumberEntry, TestColumnFit, TestListFit, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels,
-               TestProfileFiles, TestTextFiles, TestDayPlanner)
+               TestProfileFiles, TestTextFiles, TestDayPlanner, TestSaveDialog)
 #include "tst_platform.moc"
