@@ -383,7 +383,8 @@ private:
     //
     // A window takes no click, and no key that closes or confirms it (Escape, Return, Enter),
     // given before the user saw it: the click was aimed at the picture that still stood in its
-    // place, the key typed while the command that opened it worked. Such a click or key is
+    // place, the key typed while the command that opened it worked. A click on a window the
+    // program has closed meanwhile goes nowhere either. Such a click or key is
     // dropped with a beep, as a key typed before a box that asks is; what was typed into a
     // field goes on to the window as before.
     bool handled(WindowSystemEvent *event, qint64 arrived, qint64 typed)
@@ -444,14 +445,16 @@ private:
         return key->key == Qt::Key_Escape || key->key == Qt::Key_Return || key->key == Qt::Key_Enter;
     }
 
-    // A press on a window before the user saw it, and the release of a press dropped so.
+    // A press on a window before the user saw it, or on one the program has closed meanwhile
+    // (the dialog that the click before it closed), and the release of a press dropped so.
     bool unseenClick(const MouseEvent *mouse, qint64 typed)
     {
         if (mouse->buttonType == QEvent::MouseButtonRelease && m_unseenPresses.testFlag(mouse->button)) {
             m_unseenPresses &= ~Qt::MouseButtons(mouse->button);
             return true;
         }
-        if (mouse->buttonType != QEvent::MouseButtonPress || !mouse->window || !beforeSeen(mouse->window, typed))
+        if (mouse->buttonType != QEvent::MouseButtonPress || !mouse->window
+            || (mouse->window->isVisible() && !beforeSeen(mouse->window, typed)))
             return false;
         m_unseenPresses |= mouse->button;
         return true;

@@ -199,7 +199,7 @@ public:
     bool shownWithFocusOn(QWidget *focus)
     {
         show();
-        if (!QTest::qWaitForWindowActive(this))
+        if (!QTest::qWaitForWindowActive(this) || !waitUntilPainted(this))
             return false;
         focus->setFocus();
         return true;
@@ -268,29 +268,6 @@ public:
     QStringList chosen;
 };
 
-// Waits until `w` has drawn its picture once more: what is typed or clicked from now on comes
-// after the user saw it.
-bool paintedAgain(QWidget *w)
-{
-    class Painted : public QObject
-    {
-    public:
-        bool seen = false;
-
-    protected:
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            seen = seen || event->type() == QEvent::Paint;
-            return false;
-        }
-    } painted;
-    w->installEventFilter(&painted);
-    w->update();
-    const bool seen = QTest::qWaitFor([&] { return painted.seen; }, 5000);
-    w->removeEventFilter(&painted);
-    return seen;
-}
-
 // The user's eyes, while the dialog the program opened runs its own turn of events: once it
 // shows `typed` in its field and its picture is there, the user goes on with `then`.
 template <typename Window>
@@ -301,7 +278,7 @@ void whenTyped(Window &behind, const QString &typed, std::function<void(NameDial
         if (!behind.asking || behind.asking->name->text() != typed)
             return;
         user->stop();
-        if (paintedAgain(behind.asking))
+        if (waitUntilPainted(behind.asking))
             then(behind.asking);
     });
     user->start(20);
@@ -705,7 +682,7 @@ void TestTypeAhead::heldInputGoesOnWithinTheBound()
     bool escaped = false;
     connect(&user, &QTimer::timeout, &behind, [&] {
         auto *box = dynamic_cast<RefusalBox *>(QApplication::activeModalWidget());
-        if (box && !answered) {
+        if (box && !answered && waitUntilPainted(box)) {
             answered = true;
             queueClick(box->ok);
             if (backBehind)
@@ -782,20 +759,28 @@ void TestTypeAhead::aCommandEndsBeforeWhatIsQueuedBehindIt()
     auto *window = new PrintWindow(trace, PrintWindow::Wait(wait));
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(waitUntilPainted(window));
     window->field->setFocus();
     QWindow *handle = windowOf(window);
 
     if (keyFirst)
         queueText(handle, QStringLiteral("1"));
     queueClick(window->print);
-    if (closing == QLatin1String("second click"))
-        queueClick(window->print);
-    else if (closing == QLatin1String("Schließen"))
-        queueClick(window->closeButton);
-    else if (closing == QLatin1String("close request"))
-        QWindowSystemInterface::handleCloseEvent<Queued>(handle);
+    const auto behindIt = [=] {
+        if (closing == QLatin1String("second click"))
+            queueClick(window->print);
+        else if (closing == QLatin1String("Schließen"))
+            queueClick(window->closeButton);
+        else if (closing == QLatin1String("close request"))
+            QWindowSystemInterface::handleCloseEvent<Queued>(handle);
+        else
+            queueKey(handle, Qt::Key_Escape);
+    };
+    // The user clicks again while the mail program has not answered yet.
+    if (wait == PrintWindow::MailProgram)
+        QTimer::singleShot(LateMailProgram::AnswerMs / 2, window, behindIt);
     else
-        queueKey(handle, Qt::Key_Escape);
+        behindIt();
 
     QTRY_VERIFY_WITH_TIMEOUT(trace.freed, PrintWindow::CommandMs + 10000);
     QVERIFY2(trace.inside.isEmpty(), qPrintable(trace.inside.join(u',')));
@@ -828,6 +813,7 @@ void TestTypeAhead::aCloseKeepsItsPlaceAmongTheKeys()
     QPointer<FrontWindow> front = new FrontWindow;
     front->show();
     QVERIFY(QTest::qWaitForWindowActive(front));
+    QVERIFY(waitUntilPainted(front));
     front->field->setFocus();
     Reached order(front, &behind);
     QWindow *handle = windowOf(front);
@@ -956,7 +942,7 @@ void TestTypeAhead::aWindowTakesNothingBeforeItIsPainted()
             queueClick(d.order, {-1, -1}, Qt::LeftButton, given == QLatin1String("double click"));
     });
     dialog.show();
-    QVERIFY(paintedAgain(&dialog));
+    QVERIFY(waitUntilPainted(&dialog));
     QTRY_VERIFY(QWindowSystemInterface::windowSystemEventsQueued() == 0);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.ordered, 0);
