@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -26,11 +27,6 @@ using Private = QWindowSystemInterfacePrivate;
 // How long a window shown for the user's typing may take to get the keyboard from the window
 // system before the keys waiting for it are given to it all the same.
 constexpr int ActivationWaitMs = 1000;
-
-// The window system's clock of a key or click is read on the rule's clock by the smallest
-// difference between the two seen so far; one that puts a key further back than this was
-// taken before the window system's clock started anew, and starts the reading anew.
-constexpr qint64 ClockStaleMs = 60000;
 
 // No one answers a box sooner than this after it appeared: a key that comes earlier was typed
 // before the box could be read, for the field behind it.
@@ -125,6 +121,7 @@ public:
     {
         QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
         dropProbe();
+        dropMarks();
     }
 
     bool sendEvent(WindowSystemEvent *event) override
@@ -134,10 +131,17 @@ public:
             event->eventAccepted = true;
             return true;
         }
+        if (m_marks.remove(event)) {
+            seen(event);
+            event->eventAccepted = true;
+            return true;
+        }
         auto *key = typedKey(event);
         if (m_dropped || (!key && !keepsItsPlace(event)))
             return QWindowSystemEventHandler::sendEvent(event);
-        const qint64 typed = typedAt(event);
+        // A key or click that a command's wait kept in the window system's queue reaches the
+        // rule only now, in the order it was given.
+        const qint64 typed = ++m_came;
         const bool moved = event->type == Private::Mouse && static_cast<MouseEvent *>(event)->buttonType == QEvent::MouseMove;
         if (moved && m_held.empty())
             return QWindowSystemEventHandler::sendEvent(event);
@@ -159,6 +163,7 @@ public:
         m_held.clear();
         m_dropped = true;
         dropProbe();
+        dropMarks();
     }
 
 protected:
@@ -174,8 +179,8 @@ protected:
             m_shown.removeIf([w](const Shown &s) { return !s.window || s.window == w; });
         } else if (event->type() == QEvent::Paint && w->isWindow()) {
             for (Shown &s : m_shown)
-                if (s.window == w && s.painted < 0)
-                    s.painted = m_clock.elapsed();
+                if (s.window == w && !s.mark && s.seen < 0)
+                    markPainted(s);
         }
         if (event->type() == QEvent::Show) {
             // A dialog that holds the keyboard takes what was typed for it also when the
@@ -195,7 +200,7 @@ private:
     {
         std::unique_ptr<WindowSystemEvent> event;
         qint64 arrived;
-        // When it was typed or clicked, read from the window system's clock.
+        // Its place among what reached the rule (see m_came).
         qint64 typed;
         // A key for a window closed meanwhile waits until the clicks and keys being handled
         // when it came are down to fewer than this.
@@ -205,8 +210,10 @@ private:
     {
         QPointer<QWidget> window;
         qint64 at;
-        // When it was first painted after it was shown; -1 while its picture is not there.
-        qint64 painted = -1;
+        // The mark queued behind the user's input when it was first painted after it was shown,
+        // and when the mark came back: what came before was given before its picture was there.
+        WindowSystemEvent *mark = nullptr;
+        qint64 seen = -1;
     };
 
     // A wheel turn, a close request and the activation of another window than the one opened
@@ -272,6 +279,32 @@ private:
         release();
     }
 
+    // The window's picture is there: what the window system queued before now was given before
+    // it. A mark queued behind it tells when all of that has reached the rule; a wait that holds
+    // user input back holds the mark as well.
+    void markPainted(Shown &s)
+    {
+        s.mark = new Private::LeaveEvent(nullptr);
+        m_marks.insert(s.mark);
+        Private::windowSystemEventQueue.append(s.mark);
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
+            dispatcher->wakeUp();
+    }
+
+    void seen(const WindowSystemEvent *mark)
+    {
+        for (Shown &s : m_shown)
+            if (s.mark == mark)
+                s.seen = ++m_came;
+    }
+
+    void dropMarks()
+    {
+        for (WindowSystemEvent *mark : std::as_const(m_marks))
+            Private::windowSystemEventQueue.remove(mark);
+        m_marks.clear();
+    }
+
     void dropProbe()
     {
         if (m_probe)
@@ -296,26 +329,6 @@ private:
         return -1;
     }
 
-    // When the key or click `event` was typed or clicked, on the rule's clock: the window
-    // system stamps it, and it may reach the program long after, when a command has held user
-    // input back meanwhile.
-    qint64 typedAt(const WindowSystemEvent *event)
-    {
-        const qint64 now = m_clock.elapsed();
-        const auto *input = static_cast<const Private::UserEvent *>(event);
-        if (event->type != Private::Key && event->type != Private::Mouse)
-            return now;
-        if (input->timestamp == 0)
-            return now;
-        const auto stamp = qint64(input->timestamp);
-        if (!m_clockKnown || stamp + m_clockOffset < now - ClockStaleMs) {
-            m_clockOffset = now - stamp;
-            m_clockKnown = true;
-        }
-        m_clockOffset = std::min(m_clockOffset, now - stamp);
-        return stamp + m_clockOffset;
-    }
-
     // Whether what was typed or clicked at `typed` came before the user could see the window
     // `w` shown for him: before its first picture, which his click or key was given to the
     // picture in its place for.
@@ -323,7 +336,7 @@ private:
     {
         for (const Shown &s : m_shown)
             if (s.window && s.window->windowHandle() == w)
-                return s.painted < 0 || typed < s.painted;
+                return s.seen < 0 || typed < s.seen;
         return false;
     }
 
@@ -541,11 +554,13 @@ private:
     QTimer m_wait;
     QTimer m_bound;
     std::deque<Held> m_held;
-    // The window system's clock less the rule's, as far as read (see typedAt).
-    qint64 m_clockOffset = 0;
-    bool m_clockKnown = false;
     // The buttons whose press a window not yet seen did not take: their release goes with it.
     Qt::MouseButtons m_unseenPresses;
+    // Counts what reaches the rule, the marks of painted windows among it: the order in which
+    // the user's input and the pictures met him.
+    qint64 m_came = 0;
+    // The marks of windows painted that wait in the window system's queue.
+    QSet<WindowSystemEvent *> m_marks;
     // The rule's probe while it waits in the window system's queue, and when it was sent.
     WindowSystemEvent *m_probe = nullptr;
     qint64 m_probeSent = 0;
