@@ -2,13 +2,17 @@
 // pre-check against the open orders, the supplier services of that year, and the equipment
 // by supplier with "alle Aggregate". Prints each next to the one set-based statement a
 // database engineer would write for what it lists (goal: at most 1.2 times of it). Nearly every
-// order is done, so the date range, not the status, picks the orders.
+// order is done, so the date range, not the status, picks the orders. Then "Verwendete
+// Ersatzteile" as "Liste aller Wartungsersatzteile" opens it, until it shows its rows, for the
+// year and for every year since 2000.
 //
 //   bench_supplierlists DATABASE
 
 #include "BenchSite.h"
 #include "BenchTiming.h"
 #include "Db.h"
+#include "ErsUbDialog.h"
+#include "ListGrid.h"
 #include "EquipmentBySupplier.h"
 #include "SupplierServices.h"
 #include "UsedSpareParts.h"
@@ -21,6 +25,7 @@
 
 int main(int argc, char **argv)
 {
+    bench::drawOffscreen();
     QApplication app(argc, argv);
     const auto settings = bench::databaseArgument(app, "bench_supplierlists DATENBANK");
     if (!settings)
@@ -99,5 +104,22 @@ int main(int argc, char **argv)
                 listServices, bareServices, listServices / bareServices);
     std::printf("Alle Aggregate (%d Zeilen):        %8.1f ms, set-based SQL %8.1f ms, Verhältnis %.2f\n", itemLines,
                 listItems, bareItems, listItems / bareItems);
+
+    // The dialog shown, its list built and painted, as the user sees it.
+    const auto dialog = [&](const QDate &from, const QDate &to) {
+        int rows = 0;
+        const double ms = bench::median([&] {
+            TErsUbDlg ersUb(db);
+            ersUb.StartDatum = from;
+            ersUb.EndDatum = to;
+            ersUb.resize(1260, 780);
+            ersUb.show();
+            ersUb.repaint();
+            rows = ersUb.Sg1->rowCount();
+        }, 3);
+        std::printf("Liste aller Wartungsersatzteile %d-%d (%d Zeilen): %8.1f ms\n", from.year(), to.year(), rows, ms);
+    };
+    dialog(von, bis);
+    dialog(QDate(2000, 1, 1), bis);
     return 0;
 }

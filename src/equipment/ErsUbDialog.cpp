@@ -211,54 +211,59 @@ void TErsUbDlg::LadeErsatzteile()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(UsedSpareParts::caption(StartDatum, EndDatum));
-    m_rows = m_data.LadeErsatzteile(StartDatum, EndDatum, KonId);
-    QList<GridRow> rows;
-    rows.reserve(m_rows.size());
-    for (const UsedPartRow &r : m_rows)
-        rows << gridRow(r);
-    Sg1->setRows(rows);
-    for (int r = 0; r < Sg1->rowCount(); ++r)
-        Sg1->setRowHidden(r, false);
+    m_data.PruefeBestellungen(m_rows = m_data.LadeErsatzteile(StartDatum, EndDatum, KonId));
+    applyDetail();
     Sg1->fitColumnsToContents();
     m_natural.clear();
     for (int c = 0; c < SichtbareSpalten; ++c)
         m_natural << Sg1->columnWidth(c) + Reserve;
     applyWidths();
-    applyDetail();
     QApplication::restoreOverrideCursor();
-    PruefeBestellungen();
 }
 
 void TErsUbDlg::PruefeBestellungen()
 {
     m_data.PruefeBestellungen(m_rows);
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows[r].kind == UsedPartRow::Article)
-            Sg1->setValue(r, ColBestellt, m_rows[r].bestellt ? QVariant(*m_rows[r].bestellt) : QVariant());
+    for (int g = 0; g < m_gridRows.size(); ++g)
+        if (const UsedPartRow &r = m_rows[m_gridRows[g]]; r.kind == UsedPartRow::Article)
+            Sg1->setValue(g, ColBestellt, r.bestellt ? QVariant(*r.bestellt) : QVariant());
     showChecks();
 }
 
 void TErsUbDlg::showChecks()
 {
-    for (int r = 0; r < m_rows.size(); ++r) {
-        if (m_rows[r].kind == UsedPartRow::Supplier)
-            Sg1->setValue(r, ColLieferantWahl, m_rows[r].checked);
-        else if (m_rows[r].kind == UsedPartRow::Article)
-            Sg1->setValue(r, ColArtikelWahl, m_rows[r].checked);
+    for (int g = 0; g < m_gridRows.size(); ++g) {
+        const UsedPartRow &r = m_rows[m_gridRows[g]];
+        if (r.kind == UsedPartRow::Supplier)
+            Sg1->setValue(g, ColLieferantWahl, r.checked);
+        else if (r.kind == UsedPartRow::Article)
+            Sg1->setValue(g, ColArtikelWahl, r.checked);
     }
 }
 
 void TErsUbDlg::checkToggled(int row, int, bool checked)
 {
-    UsedSpareParts::setChecked(m_rows, row, checked);
+    UsedSpareParts::setChecked(m_rows, m_gridRows.value(row, -1), checked);
     showChecks();
 }
 
+// The grid holds the rows shown, the equipment rows only with the details: hiding rows of a
+// grid one by one costs a long list minutes.
 void TErsUbDlg::applyDetail()
 {
     const bool alle = BtnDetail->isChecked();
-    for (int r = 0; r < m_rows.size(); ++r)
-        Sg1->setRowHidden(r, !alle && m_rows[r].kind == UsedPartRow::Equipment);
+    QList<GridRow> rows;
+    rows.reserve(m_rows.size());
+    m_gridRows.clear();
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (!alle && m_rows[r].kind == UsedPartRow::Equipment)
+            continue;
+        rows << gridRow(m_rows[r]);
+        m_gridRows << r;
+    }
+    const int current = Sg1->currentRow();
+    Sg1->setRows(rows);
+    Sg1->setCurrentRow(std::clamp(current, 0, int(rows.size()) - 1));
 }
 
 void TErsUbDlg::applyWidths()
@@ -272,9 +277,9 @@ void TErsUbDlg::applyWidths()
 
 QString TErsUbDlg::hint(int row, int column) const
 {
-    if (column != ColAnzahl || row < 0 || row >= m_rows.size())
+    if (column != ColAnzahl || row < 0 || row >= m_gridRows.size())
         return {};
-    return UsedSpareParts::hint(m_rows[row]);
+    return UsedSpareParts::hint(m_rows[m_gridRows[row]]);
 }
 
 bool TErsUbDlg::eventFilter(QObject *watched, QEvent *event)
@@ -328,8 +333,6 @@ QList<QVariantList> TErsUbDlg::exportRows() const
         kopf << Sg1->headerText(0, c);
     rows << kopf;
     for (int r = 0; r < Sg1->rowCount(); ++r) {
-        if (Sg1->isRowHidden(r))
-            continue;
         QVariantList cells;
         for (int c = 0; c < SichtbareSpalten; ++c)
             cells << (Sg1->column(c).kind == CellKind::Check ? QVariant() : Sg1->value(r, c));

@@ -69,6 +69,7 @@ private:
 
     UsedSpareParts m_data;
     QList<UsedPartRow> m_rows;
+    QList<int> m_gridRows; // of each grid row, its row in m_rows
     QList<int> m_natural;
     bool m_shown = false;
 };

@@ -1,9 +1,11 @@
 #include "BackgroundRead.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
 
@@ -12,6 +14,9 @@
 #include <cerrno>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 namespace BackgroundReads {
@@ -19,6 +24,15 @@ namespace BackgroundReads {
 namespace {
 std::atomic<int> running{0};
 int waitingCommands = 0;
+
+#ifdef __GLIBC__
+// The reads build their lists on their own threads. With a heap per thread, as the C library
+// keeps them by default, what the window frees of a list stays with the heap of the thread that
+// read it, and a list read again on another thread adds a whole list's memory on top, with
+// every reread until each thread has held one. One heap for all takes back what was freed.
+// Set before the first thread starts, the database engine's among them.
+const bool oneHeap = mallopt(M_ARENA_MAX, 1) == 1;
+#endif
 } // namespace
 
 int pending()
@@ -69,15 +83,36 @@ QThreadPool &threads()
     return pool;
 }
 
+namespace {
+// A click or a key would reach the window in the middle of its command, which may even close
+// it; they wait, queued, for the command to end.
+void turnHoldingInput(QEventLoop &loop)
+{
+    const QScopedValueRollback waiting(waitingCommands, waitingCommands + 1);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+} // namespace
+
 void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch)
 {
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     watch();
-    // A click or a key would reach the window in the middle of its command, which may even
-    // close it; they wait, queued, for the command to end.
-    const QScopedValueRollback waiting(waitingCommands, waitingCommands + 1);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    turnHoldingInput(loop);
+}
+
+bool waitForProgram(QProcess &program, int ms)
+{
+    if (program.state() == QProcess::NotRunning)
+        return true;
+    QEventLoop loop;
+    QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    turnHoldingInput(loop);
+    QApplication::restoreOverrideCursor();
+    return program.state() == QProcess::NotRunning;
 }
 
 int turning()

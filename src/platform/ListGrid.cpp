@@ -228,6 +228,9 @@ ListGrid::ListGrid(QWidget *parent)
     m_header->viewport()->installEventFilter(this);
 
     connect(m_header, &QHeaderView::sectionClicked, m_model, &ListGridModel::sortByHeader);
+    // The header marks the clicked caption by itself; the mark says how the rows stand, so a
+    // column that does not sort shows none.
+    connect(m_header, &QHeaderView::sectionClicked, this, &ListGrid::showSortIndicator);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column) {
         if (m_headerPressed)
             m_resized.insert(column);

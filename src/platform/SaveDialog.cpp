@@ -1,5 +1,6 @@
 #include "SaveDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -37,9 +38,14 @@ QString qtFilter(const QString &filter)
 QString askFile(QWidget *parent, const SaveFileRequest &request, FileQuestion question)
 {
     const std::unique_ptr<QFileDialog> dialog = fileDialogFor(parent, request, question);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return {};
-    return dialog->selectedFiles().first();
+    const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+    // The dialog is gone from the screen before the work on the file begins: the window behind
+    // is drawn again where it stood, not left under its picture while an export runs.
+    dialog->hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (parent)
+        parent->window()->repaint();
+    return chosen ? dialog->selectedFiles().first() : QString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -120,6 +121,7 @@ public:
     {
         QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
         dropProbe();
+        dropMarks();
     }
 
     bool sendEvent(WindowSystemEvent *event) override
@@ -129,9 +131,17 @@ public:
             event->eventAccepted = true;
             return true;
         }
+        if (m_marks.remove(event)) {
+            seen(event);
+            event->eventAccepted = true;
+            return true;
+        }
         auto *key = typedKey(event);
         if (m_dropped || (!key && !keepsItsPlace(event)))
             return QWindowSystemEventHandler::sendEvent(event);
+        // A key or click that a command's wait kept in the window system's queue reaches the
+        // rule only now, in the order it was given.
+        const qint64 typed = ++m_came;
         const bool moved = event->type == Private::Mouse && static_cast<MouseEvent *>(event)->buttonType == QEvent::MouseMove;
         if (moved && m_held.empty())
             return QWindowSystemEventHandler::sendEvent(event);
@@ -140,12 +150,12 @@ public:
             auto held = copyOf(event);
             if (closed)
                 static_cast<KeyEvent *>(held.get())->window = shownOrBehind(key->window);
-            m_held.push_back({std::move(held), m_clock.elapsed(), closed ? m_handling.size() : 0});
+            m_held.push_back({std::move(held), m_clock.elapsed(), typed, closed ? m_handling.size() : 0});
             keepBound();
             event->eventAccepted = true;
             return true;
         }
-        return handled(event, m_clock.elapsed());
+        return handled(event, m_clock.elapsed(), typed);
     }
 
     void drop()
@@ -153,6 +163,7 @@ public:
         m_held.clear();
         m_dropped = true;
         dropProbe();
+        dropMarks();
     }
 
 protected:
@@ -166,6 +177,10 @@ protected:
             m_shown.append({w, m_clock.elapsed()});
         } else if (event->type() == QEvent::Hide && w->isWindow()) {
             m_shown.removeIf([w](const Shown &s) { return !s.window || s.window == w; });
+        } else if (event->type() == QEvent::Paint && w->isWindow()) {
+            for (Shown &s : m_shown)
+                if (s.window == w && !s.mark && s.seen < 0)
+                    markPainted(s);
         }
         if (event->type() == QEvent::Show) {
             // A dialog that holds the keyboard takes what was typed for it also when the
@@ -185,6 +200,8 @@ private:
     {
         std::unique_ptr<WindowSystemEvent> event;
         qint64 arrived;
+        // Its place among what reached the rule (see m_came).
+        qint64 typed;
         // A key for a window closed meanwhile waits until the clicks and keys being handled
         // when it came are down to fewer than this.
         qsizetype waitsFor = 0;
@@ -193,6 +210,10 @@ private:
     {
         QPointer<QWidget> window;
         qint64 at;
+        // The mark queued behind the user's input when it was first painted after it was shown,
+        // and when the mark came back: what came before was given before its picture was there.
+        WindowSystemEvent *mark = nullptr;
+        qint64 seen = -1;
     };
 
     // A wheel turn, a close request and the activation of another window than the one opened
@@ -258,6 +279,32 @@ private:
         release();
     }
 
+    // The window's picture is there: what the window system queued before now was given before
+    // it. A mark queued behind it tells when all of that has reached the rule; a wait that holds
+    // user input back holds the mark as well.
+    void markPainted(Shown &s)
+    {
+        s.mark = new Private::LeaveEvent(nullptr);
+        m_marks.insert(s.mark);
+        Private::windowSystemEventQueue.append(s.mark);
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
+            dispatcher->wakeUp();
+    }
+
+    void seen(const WindowSystemEvent *mark)
+    {
+        for (Shown &s : m_shown)
+            if (s.mark == mark)
+                s.seen = ++m_came;
+    }
+
+    void dropMarks()
+    {
+        for (WindowSystemEvent *mark : std::as_const(m_marks))
+            Private::windowSystemEventQueue.remove(mark);
+        m_marks.clear();
+    }
+
     void dropProbe()
     {
         if (m_probe)
@@ -280,6 +327,17 @@ private:
             if (s.window && s.window->windowHandle() == w)
                 return s.at;
         return -1;
+    }
+
+    // Whether what was typed or clicked at `typed` came before the user could see the window
+    // `w` shown for him: before its first picture, which his click or key was given to the
+    // picture in its place for.
+    bool beforeSeen(const QWindow *w, qint64 typed) const
+    {
+        for (const Shown &s : m_shown)
+            if (s.window && s.window->windowHandle() == w)
+                return s.seen < 0 || typed < s.seen;
+        return false;
     }
 
     const QWidget *widgetOf(const QWindow *w) const
@@ -335,7 +393,14 @@ private:
     // Handles a click or key that arrived at `arrived` as the application does, a key typed
     // for a window that was opened going to that window. A mouse move that waited behind held
     // keys comes this way as well.
-    bool handled(WindowSystemEvent *event, qint64 arrived)
+    //
+    // A window takes no click, and no key that closes or confirms it (Escape, Return, Enter),
+    // given before the user saw it: the click was aimed at the picture that still stood in its
+    // place, the key typed while the command that opened it worked. A click on a window the
+    // program has closed meanwhile goes nowhere either. Such a click or key is
+    // dropped with a beep, as a key typed before a box that asks is; what was typed into a
+    // field goes on to the window as before.
+    bool handled(WindowSystemEvent *event, qint64 arrived, qint64 typed)
     {
         // A wheel turn, a close request or an activation that kept its place goes as it came.
         if (!typedKey(event) && event->type != Private::Mouse)
@@ -358,12 +423,15 @@ private:
                 event->eventAccepted = true;
                 return true;
             }
+            if (closesOrConfirms(key) && beforeSeen(to, typed))
+                return droppedUnseen(event, key->keyType == QEvent::KeyPress);
             if (to != key->window) {
                 key->window = to;
                 key->flags &= ~WindowSystemEvent::NullWindow;
             }
-        } else if (const auto *mouse = static_cast<MouseEvent *>(event);
-                   mouse->buttonType == QEvent::MouseButtonPress && mouse->window && !isPopup(mouse->window)
+        } else if (auto *mouse = static_cast<MouseEvent *>(event); unseenClick(mouse, typed)) {
+            return droppedUnseen(event, mouse->buttonType == QEvent::MouseButtonPress);
+        } else if (mouse->buttonType == QEvent::MouseButtonPress && mouse->window && !isPopup(mouse->window)
                    && mouse->window != openedWindow() && !blockerOf(mouse->window)) {
             // A click into another window turns to it: what is typed now is meant for it. A
             // click on a window that a dialog covers goes nowhere.
@@ -383,6 +451,34 @@ private:
             });
         }
         return sent;
+    }
+
+    static bool closesOrConfirms(const KeyEvent *key)
+    {
+        return key->key == Qt::Key_Escape || key->key == Qt::Key_Return || key->key == Qt::Key_Enter;
+    }
+
+    // A press on a window before the user saw it, or on one the program has closed meanwhile
+    // (the dialog that the click before it closed), and the release of a press dropped so.
+    bool unseenClick(const MouseEvent *mouse, qint64 typed)
+    {
+        if (mouse->buttonType == QEvent::MouseButtonRelease && m_unseenPresses.testFlag(mouse->button)) {
+            m_unseenPresses &= ~Qt::MouseButtons(mouse->button);
+            return true;
+        }
+        if (mouse->buttonType != QEvent::MouseButtonPress || !mouse->window
+            || (mouse->window->isVisible() && !beforeSeen(mouse->window, typed)))
+            return false;
+        m_unseenPresses |= mouse->button;
+        return true;
+    }
+
+    static bool droppedUnseen(WindowSystemEvent *event, bool sign)
+    {
+        if (sign)
+            QApplication::beep();
+        event->eventAccepted = true;
+        return true;
     }
 
     // Hands on what was held, in order, as far as it need not wait any longer; what has waited
@@ -411,7 +507,7 @@ private:
                 k->window = QGuiApplication::focusWindow();
                 k->flags &= ~WindowSystemEvent::NullWindow;
             }
-            handled(held.event.get(), held.arrived);
+            handled(held.event.get(), held.arrived, held.typed);
         }
         keepBound();
     }
@@ -458,6 +554,13 @@ private:
     QTimer m_wait;
     QTimer m_bound;
     std::deque<Held> m_held;
+    // The buttons whose press a window not yet seen did not take: their release goes with it.
+    Qt::MouseButtons m_unseenPresses;
+    // Counts what reaches the rule, the marks of painted windows among it: the order in which
+    // the user's input and the pictures met him.
+    qint64 m_came = 0;
+    // The marks of windows painted that wait in the window system's queue.
+    QSet<WindowSystemEvent *> m_marks;
     // The rule's probe while it waits in the window system's queue, and when it was sent.
     WindowSystemEvent *m_probe = nullptr;
     qint64 m_probeSent = 0;

@@ -17,6 +17,11 @@
 //   handled, it waits until that has taken over what was chosen there.
 // - A click or key that puts the user into a field or a new row's cell in place, without a
 //   window, lets that field take the focus and select its proposal before the keys come.
+// - A window takes no click, and no Escape, Return or Enter, given before its picture was there
+//   (typed while the command that opens it worked, or clicked at the picture that still stood in
+//   its place): they are dropped with a beep, as keys before a box that asks are; what was typed
+//   into its field arrives as above. A click on a window the program has closed meanwhile goes
+//   nowhere.
 // A menu or list that pops up takes its keys as before.
 // - A close request of the window system (its close button, Alt+F4), the activation of another
 //   window and a wheel turn keep their place among the keys and clicks held: what was typed or

@@ -1,9 +1,9 @@
 #include "MailHandOver.h"
 
-#include <QEventLoop>
+#include "BackgroundRead.h"
+
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace {
 
@@ -19,7 +19,7 @@ bool desktopHasMailProgram()
         return true;
     QProcess query;
     query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
-    if (!query.waitForFinished(5000))
+    if (!query.waitForStarted(5000) || !BackgroundReads::waitForProgram(query, 5000))
         return true;
     return !query.readAllStandardOutput().trimmed().isEmpty();
 }
@@ -54,13 +54,7 @@ MailHandOverResult XdgEmailClient::handOver(const MailMessage &mail)
         delete process;
         return {MailHandOverResult::Failed, error};
     }
-    QEventLoop loop;
-    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-    if (process->state() != QProcess::NotRunning)
-        loop.exec();
-
-    if (process->state() != QProcess::NotRunning) {
+    if (!BackgroundReads::waitForProgram(*process, waitMs)) {
         // Some mail programs keep xdg-email waiting while their window is open.
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         return {MailHandOverResult::Ok, {}};

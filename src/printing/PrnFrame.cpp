@@ -229,7 +229,9 @@ void TPrnAuswahl::CBPrnChange()
     if (printer.name != name)
         printer.choose(name);
     CBSchacht->clear();
-    QCoreApplication::processEvents();
+    // The emptied bin list is shown while the printer's bins are read; a click or key waits
+    // for the change to end, as it waits for any command.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool binsRead = LadeSchacht();
     QApplication::restoreOverrideCursor();

@@ -133,6 +133,7 @@ public:
     }
 
     std::function<void(int)> onPageStep; // -1 previous, +1 next
+    std::function<void(bool)> onPageEnd;  // false the first page, true the last
     std::function<void(int)> onZoomStep; // +1 zoom in, -1 zoom out
 
 protected:
@@ -161,6 +162,10 @@ protected:
         }
         if (onPageStep && event->key() == Qt::Key_PageUp) {
             onPageStep(-1);
+            return;
+        }
+        if (onPageEnd && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+            onPageEnd(event->key() == Qt::Key_End);
             return;
         }
         QScrollArea::keyPressEvent(event);
@@ -333,6 +338,7 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget *parent) : QDialog(parent), PP1(new PageStore(t
 
     view = new PreviewView(this);
     view->onPageStep = [this](int step) { showPage(m_page + step); };
+    view->onPageEnd = [this](bool last) { showPage(last ? PP1->TotalPages() : 1); };
     view->onZoomStep = [this](int step) { step > 0 ? SB13Click() : SB14Click(); };
 
     auto *body = new QHBoxLayout;
@@ -357,7 +363,11 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget *parent) : QDialog(parent), PP1(new PageStore(t
     connect(oxGraphicButton8, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(Ed1, &QLineEdit::textEdited, this, &TPrnPrevDlg::rangeEdited);
     connect(ED2, &QLineEdit::textEdited, this, &TPrnPrevDlg::rangeEdited);
-    connect(ThumbnailPreview1, &QListView::clicked, this, [this](const QModelIndex &i) { showPage(i.row() + 1); });
+    // A page chosen in the thumbnails by click or key (the arrows, Home, End) is the page shown.
+    connect(ThumbnailPreview1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid() && i.row() + 1 != m_page)
+            showPage(i.row() + 1);
+    });
     connect(PP1, &PageStore::changed, this, &TPrnPrevDlg::pagesChanged);
 
     setFont(QFont(FormFontName, FormFontSize));

@@ -428,29 +428,34 @@ void TestErsUb::dialogShowsTicksHintsAndDetails()
     QCOMPARE(dialog.windowTitle(), QString("Verwendete Ersatzteile vom 01.01.2025 bis 31.12.2025"));
     QCOMPARE(dialog.PStart->date(), Von);
     ListGrid *sg = dialog.Sg1;
-    QCOMPARE(sg->rowCount(), 15);
+    // Equipment rows are left out until the details are switched on.
+    QVERIFY(!dialog.BtnDetail->isChecked());
+    QCOMPARE(sg->rowCount(), 9);
     QCOMPARE(sg->text(0, TErsUbDlg::ColBezeichnung), QString("Muster AG Technik / Hauptstr. 1 / 8000 Zürich"));
     QCOMPARE(sg->value(0, TErsUbDlg::ColKonId).toInt(), 11);
     QVERIFY(sg->isChecked(0, TErsUbDlg::ColLieferantWahl));
     QCOMPARE(sg->value(1, TErsUbDlg::ColArtId).toInt(), 201);
     QCOMPARE(sg->value(1, TErsUbDlg::ColSumme).toDouble(), 22.0);
     QVERIFY(sg->isChecked(1, TErsUbDlg::ColArtikelWahl));
-    QCOMPARE(sg->value(2, TErsUbDlg::ColAgrId).toInt(), 101);
+    QCOMPARE(sg->value(2, TErsUbDlg::ColSumme).toDouble(), 33.0);
     // Supplier 12 has an open order holding all his Riemen: both come up unticked.
-    QCOMPARE(sg->text(8, TErsUbDlg::ColBezeichnung), QString("Muster AG  9000 St. Gallen"));
-    QVERIFY(!sg->isChecked(8, TErsUbDlg::ColLieferantWahl));
-    QVERIFY(!sg->isChecked(9, TErsUbDlg::ColArtikelWahl));
-    QCOMPARE(dialog.hint(9, TErsUbDlg::ColAnzahl), QString("4 Stk in offener Bestellung"));
-    QCOMPARE(dialog.hint(9, TErsUbDlg::ColBezeichnung), QString());
+    QCOMPARE(sg->text(4, TErsUbDlg::ColBezeichnung), QString("Muster AG  9000 St. Gallen"));
+    QVERIFY(!sg->isChecked(4, TErsUbDlg::ColLieferantWahl));
+    QVERIFY(!sg->isChecked(5, TErsUbDlg::ColArtikelWahl));
+    QCOMPARE(dialog.hint(5, TErsUbDlg::ColAnzahl), QString("4 Stk in offener Bestellung"));
+    QCOMPARE(dialog.hint(5, TErsUbDlg::ColBezeichnung), QString());
     QCOMPARE(dialog.hint(1, TErsUbDlg::ColAnzahl), QString());
-    QCOMPARE(sg->value(12, TErsUbDlg::ColKonId).toInt(), -1);
-    QCOMPARE(sg->text(12, TErsUbDlg::ColBezeichnung), QString("Unbekannt"));
+    QCOMPARE(sg->value(7, TErsUbDlg::ColKonId).toInt(), -1);
+    QCOMPARE(sg->text(7, TErsUbDlg::ColBezeichnung), QString("Unbekannt"));
 
-    // Equipment rows are hidden until the details are switched on.
-    QVERIFY(!dialog.BtnDetail->isChecked());
-    QVERIFY(sg->isRowHidden(2) && sg->isRowHidden(14) && !sg->isRowHidden(1));
+    // With the details every article is followed by the items it went into, the ticks kept.
+    sg->model()->setData(sg->model()->index(5, TErsUbDlg::ColArtikelWahl), Qt::Checked, Qt::CheckStateRole);
     dialog.BtnDetail->trigger();
-    QVERIFY(!sg->isRowHidden(2) && !sg->isRowHidden(14));
+    QCOMPARE(sg->rowCount(), 15);
+    QCOMPARE(sg->value(2, TErsUbDlg::ColAgrId).toInt(), 101);
+    QCOMPARE(sg->value(14, TErsUbDlg::ColAgrId).toInt(), 102);
+    QVERIFY(sg->isChecked(9, TErsUbDlg::ColArtikelWahl));
+    QCOMPARE(dialog.hint(9, TErsUbDlg::ColAnzahl), QString("4 Stk in offener Bestellung"));
 
     // Unticking the first supplier in the grid unticks his two article rows, nothing else.
     sg->model()->setData(sg->model()->index(0, TErsUbDlg::ColLieferantWahl), Qt::Unchecked, Qt::CheckStateRole);
@@ -482,16 +487,16 @@ void TestErsUb::dialogOrdersAfterYes()
     dialog.EndDatum = Bis;
     dialog.show();
     ListGrid *sg = dialog.Sg1;
-    sg->model()->setData(sg->model()->index(9, TErsUbDlg::ColArtikelWahl), Qt::Unchecked, Qt::CheckStateRole);
+    sg->model()->setData(sg->model()->index(5, TErsUbDlg::ColArtikelWahl), Qt::Unchecked, Qt::CheckStateRole);
     site.messages.answerWith(MsgButton(answer));
     dialog.BtnBestellen->trigger();
     QCOMPARE(site.messages.texts(), messages);
     QCOMPARE(site.openOrders(), orders);
     const bool bestellt = !orders.isEmpty();
     QCOMPARE(sg->isChecked(1, TErsUbDlg::ColArtikelWahl), !bestellt);
-    QCOMPARE(sg->isChecked(4, TErsUbDlg::ColArtikelWahl), !bestellt);
+    QCOMPARE(sg->isChecked(2, TErsUbDlg::ColArtikelWahl), !bestellt);
     QCOMPARE(sg->isChecked(0, TErsUbDlg::ColLieferantWahl), !bestellt);
-    QVERIFY(sg->isChecked(9, TErsUbDlg::ColArtikelWahl));
+    QVERIFY(sg->isChecked(5, TErsUbDlg::ColArtikelWahl));
     QCOMPARE(dialog.hint(1, TErsUbDlg::ColAnzahl), bestellt ? QString("5 Stk in offener Bestellung") : QString());
 }
 

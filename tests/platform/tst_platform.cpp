@@ -17,6 +17,7 @@
 #include "NumberChecks.h"
 #include "NumberInput.h"
 #include "ProfileFile.h"
+#include "SaveDialog.h"
 #include "TextFile.h"
 #include "TestMain.h"
 #include "VarGlobal.h"
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -182,6 +184,7 @@ private slots:
     void sortStyles_data();
     void sortStyles();
     void headerClickTurnsOrderAndKeepsIt();
+    void headerMarksOnlyAnOrderItShows();
     void reloadedRowsKeepFilterAndSort();
     void rowsSortedByAReadKeepTheListsOrder();
     void longListSortsWithTheWindowPainting();
@@ -329,6 +332,31 @@ void TestListGrid::headerClickTurnsOrderAndKeepsIt()
     clickHeader(4 - 1);
     grid.setRows({{1, "x", 1.0, QDate(2026, 1, 1), 40}, {2, "y", 1.0, QDate(2025, 1, 1), 50}});
     QCOMPARE(grid.value(0, 4).toInt(), 50); // a new load keeps the user's order
+}
+
+// A caption whose column does not sort leaves the rows and the mark as they were: the mark
+// says how the rows stand.
+void TestListGrid::headerMarksOnlyAnOrderItShows()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = QStringLiteral("Artikel"), .width = 100},
+                     {.caption = QStringLiteral("Anzahl"), .width = 100, .sort = SortStyle::None}});
+    grid.setRows({{"b", 2}, {"a", 1}});
+    grid.resize(400, 200);
+    grid.show();
+    const auto clickHeader = [&](int column) {
+        const int x = grid.header().sectionViewportPosition(column) + 10;
+        QTest::mouseClick(grid.header().viewport(), Qt::LeftButton, {}, QPoint(x, 10));
+    };
+    clickHeader(1);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("b"));
+    QCOMPARE(grid.header().sortIndicatorSection(), -1);
+    clickHeader(0);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("a"));
+    clickHeader(1);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("a"));
+    QCOMPARE(grid.header().sortIndicatorSection(), 0);
+    QCOMPARE(grid.header().sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 void TestListGrid::reloadedRowsKeepFilterAndSort()
@@ -2460,6 +2488,45 @@ void TestDayPlanner::overlappingEntriesShareTheColumn()
     QCOMPARE(itemIn(18, 2), 4);
 }
 
+class TestSaveDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowBehindIsDrawnBeforeTheWork();
+};
+
+// The file chosen, the dialog is gone from the screen before the caller writes the file: the
+// window behind has been drawn again where the dialog stood.
+void TestSaveDialog::windowBehindIsDrawnBeforeTheWork()
+{
+    class PaintCount : public QWidget
+    {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    } behind;
+    behind.resize(600, 400);
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&behind));
+    QTemporaryDir folder;
+    int paintsWhileOpen = -1;
+    QTimer::singleShot(0, &behind, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->selectFile(folder.filePath(QStringLiteral("liste.xlsx")));
+        paintsWhileOpen = behind.paints;
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const QString chosen = chooseSaveFile(
+        &behind, {.title = QStringLiteral("Export der Tabelle"), .folder = folder.path(), .filter = QStringLiteral("Excel (xlsx)|*.xlsx")});
+    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("liste.xlsx"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(behind.paints > paintsWhileOpen, qPrintable(QString::number(behind.paints)));
+}
+
 VEXA_TEST_MAIN(TestGridFilter, TestNumberEntry, TestColumnFit, TestListFit, TestListGrid, TestListPortions, TestXlsxWriter, TestCategoryChart, TestAxisLabels,
-               TestProfileFiles, TestTextFiles, TestDayPlanner)
+               TestProfileFiles, TestTextFiles, TestDayPlanner, TestSaveDialog)
 #include "tst_platform.moc"

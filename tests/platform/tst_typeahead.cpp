@@ -1,4 +1,5 @@
 #include "BackgroundRead.h"
+#include "MailHandOver.h"
 #include "TestMain.h"
 #include "TypeAhead.h"
 #include "TypedAhead.h"
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -139,6 +141,15 @@ public:
         // A row chosen in a selection closed by a double click, its count proposed in the field.
         layout->addWidget(chooseButton = new QPushButton(QStringLiteral("Artikel"), centre));
         connect(chooseButton, &QPushButton::clicked, this, [this] { choose(); });
+        // A preview: the printout is made with user input held back, then the dialog shows it.
+        layout->addWidget(previewButton = new QPushButton(QStringLiteral("Vorschau"), centre));
+        connect(previewButton, &QPushButton::clicked, this, [this] {
+            BackgroundReads::workTurning<int>([] {
+                QThread::msleep(500);
+                return 0;
+            });
+            askName();
+        });
         layout->addWidget(besideButton = new QPushButton(QStringLiteral("Fenster"), centre));
         connect(besideButton, &QPushButton::clicked, this, [this] { openBeside(); });
         setCentralWidget(centre);
@@ -179,6 +190,7 @@ public:
     {
         ++opened;
         NameDialog dialog(slow, this);
+        asking = &dialog;
         if (dialog.exec() == QDialog::Accepted)
             named << dialog.name->text();
     }
@@ -187,7 +199,7 @@ public:
     bool shownWithFocusOn(QWidget *focus)
     {
         show();
-        if (!QTest::qWaitForWindowActive(this))
+        if (!QTest::qWaitForWindowActive(this) || !waitUntilPainted(this))
             return false;
         focus->setFocus();
         return true;
@@ -234,6 +246,8 @@ public:
     QLineEdit *field;
     QPushButton *button;
     QPushButton *besideButton;
+    QPushButton *previewButton;
+    QPointer<NameDialog> asking;
     QPushButton *chooseButton;
     QPointer<QListWidget> choices;
     QPushButton *countButton;
@@ -253,6 +267,22 @@ public:
     QStringList named;
     QStringList chosen;
 };
+
+// The user's eyes, while the dialog the program opened runs its own turn of events: once it
+// shows `typed` in its field and its picture is there, the user goes on with `then`.
+template <typename Window>
+void whenTyped(Window &behind, const QString &typed, std::function<void(NameDialog *)> then)
+{
+    auto *user = new QTimer(&behind);
+    QObject::connect(user, &QTimer::timeout, user, [&behind, typed, then, user] {
+        if (!behind.asking || behind.asking->name->text() != typed)
+            return;
+        user->stop();
+        if (waitUntilPainted(behind.asking))
+            then(behind.asking);
+    });
+    user->start(20);
+}
 
 // Closes a dialog that the keys never reached, so that the test fails instead of waiting; only
 // while `behind` stands, not a dialog of a later test.
@@ -280,15 +310,52 @@ struct CommandTrace
     int printedAtClose = -1;
 };
 
+// The desktop's mail program, replaced by one that writes down each order handed to it and
+// answers late, as a mail program does that opens its window first.
+class LateMailProgram
+{
+public:
+    static constexpr int AnswerMs = 800;
+
+    LateMailProgram() : m_path(qgetenv("PATH"))
+    {
+        script("xdg-email", "echo order >> '" + m_bin.filePath("orders").toUtf8() + "'\nsleep 0.8\n");
+        script("xdg-mime", "echo thunderbird.desktop\n");
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":" + m_path);
+    }
+    ~LateMailProgram() { qputenv("PATH", m_path); }
+
+    int ordersTaken() const
+    {
+        QFile f(m_bin.filePath("orders"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+
+private:
+    void script(const QString &name, const QByteArray &body)
+    {
+        QFile f(m_bin.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+};
+
 // A window freed on close, as every module window is: a field, "Drucken" that waits for a sort
-// of the window's list as long as a read of a long list takes, "Schließen", and Escape that
-// closes it too.
+// of the window's list as long as a read of a long list takes, or hands the order to the mail
+// program and closes once it took it (as "E-Mail senden" of the order print does),
+// "Schließen", and Escape that closes it too.
 class PrintWindow : public QWidget
 {
 public:
     static constexpr int CommandMs = 800;
+    enum Wait { Sort, MailProgram };
 
-    explicit PrintWindow(CommandTrace &trace) : m_trace(trace)
+    PrintWindow(CommandTrace &trace, Wait wait = Sort) : m_trace(trace)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(QStringLiteral("Lagerliste"));
@@ -296,14 +363,24 @@ public:
         layout->addWidget(field = new QLineEdit(this));
         layout->addWidget(print = new QPushButton(QStringLiteral("Drucken"), this));
         layout->addWidget(closeButton = new QPushButton(QStringLiteral("Schließen"), this));
-        connect(print, &QPushButton::clicked, this, [&trace] {
+        connect(print, &QPushButton::clicked, this, [this, &trace, wait] {
             trace.running = true;
-            BackgroundReads::workTurning<int>([] {
-                QThread::msleep(CommandMs);
-                return 0;
-            });
+            bool sent = false;
+            if (wait == Sort) {
+                BackgroundReads::workTurning<int>([] {
+                    QThread::msleep(CommandMs);
+                    return 0;
+                });
+            } else {
+                XdgEmailClient mail;
+                sent = mail.handOver({.to = {QStringLiteral("einkauf@lieferant.de")}, .subject = QStringLiteral("Bestellung"),
+                                      .body = {}, .attachments = {}})
+                           .ok();
+            }
             trace.running = false;
             ++trace.printed;
+            if (sent)
+                close();
         });
         connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
         new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
@@ -403,6 +480,10 @@ private slots:
     void aCommandEndsBeforeWhatIsQueuedBehindIt();
     void aCloseKeepsItsPlaceAmongTheKeys_data();
     void aCloseKeepsItsPlaceAmongTheKeys();
+    void aWindowOpenedAfterAWaitTakesNothingGivenDuringIt_data();
+    void aWindowOpenedAfterAWaitTakesNothingGivenDuringIt();
+    void aWindowTakesNothingBeforeItIsPainted_data();
+    void aWindowTakesNothingBeforeItIsPainted();
 };
 
 void TestTypeAhead::keysReachTheDialogTheyOpen_data()
@@ -453,9 +534,14 @@ void TestTypeAhead::keysReachTheDialogTheyOpen()
     }
     queueText(window, Typed);
     queueKey(window, Qt::Key_Return);
+    queueText(window, QStringLiteral("!"));
     closeForgottenDialog(&behind);
 
-    QTRY_COMPARE_WITH_TIMEOUT(behind.named, QStringList{Typed}, 6000);
+    // The Return typed before the dialog was seen does not confirm it; one typed once the user
+    // sees what he typed there does.
+    whenTyped(behind, Typed + u'!', [](NameDialog *dialog) { queueKey(windowOf(dialog), Qt::Key_Return); });
+
+    QTRY_COMPARE_WITH_TIMEOUT(behind.named, QStringList{Typed + u'!'}, 6000);
     QCOMPARE(behind.opened, 1);
     QCOMPARE(behind.list->currentRow(), how == QLatin1String("double click") ? 1 : 0);
 }
@@ -507,8 +593,10 @@ void TestTypeAhead::typingElsewhereIsUnchanged()
     behind.field->clear();
     queueClick(behind.toolButton);
     queueText(window, QStringLiteral("Erste"));
-    queueKey(window, Qt::Key_Return);
-    queueText(window, QStringLiteral("zweite"));
+    whenTyped(behind, QStringLiteral("Erste"), [window](NameDialog *dialog) {
+        queueKey(windowOf(dialog), Qt::Key_Return);
+        queueText(window, QStringLiteral("zweite"));
+    });
     closeForgottenDialog(&behind);
     QTRY_COMPARE(behind.field->text(), QStringLiteral("zweite"));
     QCOMPARE(behind.named, QStringList{QStringLiteral("Erste")});
@@ -594,7 +682,7 @@ void TestTypeAhead::heldInputGoesOnWithinTheBound()
     bool escaped = false;
     connect(&user, &QTimer::timeout, &behind, [&] {
         auto *box = dynamic_cast<RefusalBox *>(QApplication::activeModalWidget());
-        if (box && !answered) {
+        if (box && !answered && waitUntilPainted(box)) {
             answered = true;
             queueClick(box->ok);
             if (backBehind)
@@ -646,35 +734,53 @@ void TestTypeAhead::aCommandEndsBeforeWhatIsQueuedBehindIt_data()
 {
     QTest::addColumn<QString>("closing");
     QTest::addColumn<bool>("keyFirst");
+    QTest::addColumn<int>("wait");
     for (const bool keyFirst : {true, false})
         for (const char *closing : {"Schließen", "close request", "Escape"})
-            QTest::addRow("%s%s", closing, keyFirst ? ", a key typed first" : "") << QString::fromUtf8(closing) << keyFirst;
+            QTest::addRow("%s%s", closing, keyFirst ? ", a key typed first" : "")
+                << QString::fromUtf8(closing) << keyFirst << int(PrintWindow::Sort);
+    for (const char *closing : {"second click", "Schließen", "close request", "Escape"})
+        QTest::addRow("the mail program answering late, %s", closing)
+            << QString::fromUtf8(closing) << true << int(PrintWindow::MailProgram);
 }
 
-// The window system holds a key, a click on "Drucken" (a command that waits for a sort with
-// user input held back) and the window's close (its "Schließen", the window system's close
-// request, Escape): the command ends before anything queued behind it runs, the window is not
-// freed under it, and what was typed reached its field before it closed.
+// The window system holds a key, a click on "Drucken" (a command that waits for a sort, or for
+// the mail program, with user input held back) and the window's close (its "Schließen", the
+// window system's close request, Escape) or a second click: the command ends before anything
+// queued behind it runs, the window is not freed under it, what was typed reached its field
+// before it closed, and the mail program took the order once.
 void TestTypeAhead::aCommandEndsBeforeWhatIsQueuedBehindIt()
 {
     QFETCH(QString, closing);
     QFETCH(bool, keyFirst);
+    QFETCH(int, wait);
+    const LateMailProgram mailProgram;
     CommandTrace trace;
-    auto *window = new PrintWindow(trace);
+    auto *window = new PrintWindow(trace, PrintWindow::Wait(wait));
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(waitUntilPainted(window));
     window->field->setFocus();
     QWindow *handle = windowOf(window);
 
     if (keyFirst)
         queueText(handle, QStringLiteral("1"));
     queueClick(window->print);
-    if (closing == QLatin1String("Schließen"))
-        queueClick(window->closeButton);
-    else if (closing == QLatin1String("close request"))
-        QWindowSystemInterface::handleCloseEvent<Queued>(handle);
+    const auto behindIt = [=] {
+        if (closing == QLatin1String("second click"))
+            queueClick(window->print);
+        else if (closing == QLatin1String("Schließen"))
+            queueClick(window->closeButton);
+        else if (closing == QLatin1String("close request"))
+            QWindowSystemInterface::handleCloseEvent<Queued>(handle);
+        else
+            queueKey(handle, Qt::Key_Escape);
+    };
+    // The user clicks again while the mail program has not answered yet.
+    if (wait == PrintWindow::MailProgram)
+        QTimer::singleShot(LateMailProgram::AnswerMs / 2, window, behindIt);
     else
-        queueKey(handle, Qt::Key_Escape);
+        behindIt();
 
     QTRY_VERIFY_WITH_TIMEOUT(trace.freed, PrintWindow::CommandMs + 10000);
     QVERIFY2(trace.inside.isEmpty(), qPrintable(trace.inside.join(u',')));
@@ -682,6 +788,7 @@ void TestTypeAhead::aCommandEndsBeforeWhatIsQueuedBehindIt()
     QCOMPARE(trace.printed, 1);
     QCOMPARE(trace.printedAtClose, 1);
     QCOMPARE(trace.typedAtClose, keyFirst ? QStringLiteral("1") : QString());
+    QCOMPARE(mailProgram.ordersTaken(), wait == PrintWindow::MailProgram ? 1 : 0);
 }
 
 void TestTypeAhead::aCloseKeepsItsPlaceAmongTheKeys_data()
@@ -706,6 +813,7 @@ void TestTypeAhead::aCloseKeepsItsPlaceAmongTheKeys()
     QPointer<FrontWindow> front = new FrontWindow;
     front->show();
     QVERIFY(QTest::qWaitForWindowActive(front));
+    QVERIFY(waitUntilPainted(front));
     front->field->setFocus();
     Reached order(front, &behind);
     QWindow *handle = windowOf(front);
@@ -731,6 +839,116 @@ void TestTypeAhead::aCloseKeepsItsPlaceAmongTheKeys()
     else
         QCOMPARE(front->field->text(), QStringLiteral("xze"));
     delete front;
+}
+
+void TestTypeAhead::aWindowOpenedAfterAWaitTakesNothingGivenDuringIt_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Return") << "Return";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("a click on the window behind") << "click";
+}
+
+// "Vorschau" makes its printout with user input held back and then shows it; the user types a
+// name and presses Escape, Return or Enter, or clicks, while it works: the preview that then
+// shows is neither closed nor confirmed, nothing acts behind it, and the name arrives in its
+// field. Escape once the user sees it closes it.
+void TestTypeAhead::aWindowOpenedAfterAWaitTakesNothingGivenDuringIt()
+{
+    QFETCH(QString, given);
+    Behind behind;
+    QVERIFY(behind.shownWithFocusOn(behind.list));
+    QWindow *window = windowOf(&behind);
+    closeForgottenDialog(&behind);
+
+    queueClick(behind.previewButton);
+    queueText(window, QStringLiteral("zz"));
+    if (given == QLatin1String("click"))
+        queueClick(behind.quietButton);
+    else
+        queueKey(window, given == QLatin1String("Escape")   ? Qt::Key_Escape
+                         : given == QLatin1String("Return") ? Qt::Key_Return
+                                                            : Qt::Key_Enter);
+    queueText(window, QStringLiteral("y"));
+
+    // Once he sees the name, the user types on and then closes the dialog by Escape.
+    QString seen;
+    whenTyped(behind, QStringLiteral("zzy"), [&](NameDialog *dialog) {
+        queueText(windowOf(dialog), QStringLiteral("x"));
+        whenTyped(behind, QStringLiteral("zzyx"), [&](NameDialog *again) {
+            seen = again->name->text();
+            queueKey(windowOf(again), Qt::Key_Escape);
+        });
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(behind.opened == 1 && !behind.asking, 6000);
+    QCOMPARE(seen, QStringLiteral("zzyx"));
+    QCOMPARE(behind.quietClicks, 0);
+    QCOMPARE(behind.named, QStringList());
+}
+
+// A dialog that fills its list after it is shown, before its picture is there, as a dialog
+// that builds a long list does: what the user gives it meanwhile was aimed at the picture
+// still standing in its place.
+class FillingDialog : public QDialog
+{
+public:
+    FillingDialog(QWidget *parent, std::function<void(FillingDialog &)> given) : QDialog(parent), m_given(std::move(given))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(list = new QListWidget(this));
+        layout->addWidget(order = new QPushButton(QStringLiteral("In Bestelliste aufnehmen"), this));
+        order->setDefault(true);
+        connect(order, &QPushButton::clicked, this, [this] { ++ordered; });
+    }
+    QListWidget *list;
+    QPushButton *order;
+    int ordered = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        m_given(*this);
+        for (int i = 0; i < 500; ++i)
+            list->addItem(QStringLiteral("Artikel %1").arg(i));
+        QThread::msleep(300);
+    }
+
+private:
+    std::function<void(FillingDialog &)> m_given;
+};
+
+void TestTypeAhead::aWindowTakesNothingBeforeItIsPainted_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::newRow("a click") << "click";
+    QTest::newRow("a double click") << "double click";
+    QTest::newRow("Return") << "Return";
+    QTest::newRow("Escape") << "Escape";
+}
+
+void TestTypeAhead::aWindowTakesNothingBeforeItIsPainted()
+{
+    QFETCH(QString, given);
+    Behind behind;
+    QVERIFY(behind.shownWithFocusOn(behind.list));
+    FillingDialog dialog(&behind, [&](FillingDialog &d) {
+        if (given == QLatin1String("Return"))
+            queueKey(windowOf(&d), Qt::Key_Return);
+        else if (given == QLatin1String("Escape"))
+            queueKey(windowOf(&d), Qt::Key_Escape);
+        else
+            queueClick(d.order, {-1, -1}, Qt::LeftButton, given == QLatin1String("double click"));
+    });
+    dialog.show();
+    QVERIFY(waitUntilPainted(&dialog));
+    QTRY_VERIFY(QWindowSystemInterface::windowSystemEventsQueued() == 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.ordered, 0);
+    // Once its picture is there, it takes the user's click.
+    queueClick(dialog.order);
+    QTRY_COMPARE(dialog.ordered, 1);
 }
 
 VEXA_TEST_MAIN(TestTypeAhead)

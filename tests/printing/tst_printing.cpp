@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -1408,6 +1409,8 @@ class TestPreview : public QObject
 
 private slots:
     void captionAndPages();
+    void keysChooseThePageShown_data();
+    void keysChooseThePageShown();
     void printRange_data();
     void printRange();
     void rangeEditsCheckAll();
@@ -1438,6 +1441,42 @@ void TestPreview::captionAndPages()
     QCOMPARE(f.preview.currentPage(), 2);
     f.preview.reject();
     QCOMPARE(f.pp().TotalPages(), 0); // closing discards the pages
+}
+
+void TestPreview::keysChooseThePageShown_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("page");
+    for (const char *where : {"thumbnails", "page"}) {
+        QTest::addRow("End in the %s", where) << where << int(Qt::Key_End) << 5;
+        QTest::addRow("Home in the %s", where) << where << int(Qt::Key_Home) << 1;
+    }
+    QTest::newRow("Down in the thumbnails") << "thumbnails" << int(Qt::Key_Down) << 3;
+    QTest::newRow("Page Down on the page") << "page" << int(Qt::Key_PageDown) << 3;
+}
+
+// The key that moves to a page in the thumbnails or on the page shows that page, whichever of
+// them has the keyboard.
+void TestPreview::keysChooseThePageShown()
+{
+    QFETCH(QString, where);
+    QFETCH(int, key);
+    QFETCH(int, page);
+    PrintFixture f;
+    f.drawList(5);
+    f.preview.show();
+    QTest::mouseClick(f.preview.oxGraphicButton8, Qt::LeftButton);
+    QCOMPARE(f.preview.currentPage(), 2);
+    QWidget *keyboard = where == QLatin1String("page") ? static_cast<QWidget *>(f.preview.findChild<QScrollArea *>())
+                                                       : f.preview.ThumbnailPreview1;
+    QVERIFY(keyboard);
+    keyboard->setFocus();
+    QTest::keyClick(keyboard, Qt::Key(key));
+    QCOMPARE(f.preview.currentPage(), page);
+    QCOMPARE(f.preview.PSeite->text(), QStringLiteral("Seite %1 / 5").arg(page));
+    QCOMPARE(f.preview.ThumbnailPreview1->currentIndex().row(), page - 1);
+    f.preview.reject();
 }
 
 void TestPreview::printRange_data()

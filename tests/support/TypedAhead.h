@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -62,6 +63,30 @@ inline void queueText(QWindow *to, const QString &text)
             queueKey(to, c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()),
                      c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
     }
+}
+
+// Until `w` has drawn its picture once more. A user clicks and types at what he sees: what is
+// given from now on comes after the picture was there, which the program asks of a click, and
+// of Escape, Return and Enter, on a window it has just shown.
+inline bool waitUntilPainted(QWidget *w)
+{
+    class Painted : public QObject
+    {
+    public:
+        bool seen = false;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            seen = seen || event->type() == QEvent::Paint;
+            return false;
+        }
+    } painted;
+    w->installEventFilter(&painted);
+    w->update();
+    const bool seen = QTest::qWaitFor([&] { return painted.seen; }, 5000);
+    w->removeEventFilter(&painted);
+    return seen;
 }
 
 // A key that does nothing where it arrives, to learn whether keys arrive at all.

@@ -739,6 +739,7 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
             TypedAhead::queueClick(bar, {bar->actionGeometry(bar->actions().constLast()).right() + 8, bar->height() / 2});
     };
     if (button && !found.popupAt) {
+        TypedAhead::waitUntilPainted(button->window());
         TypedAhead::queueClick(button);
         if (m_options.behindClick)
             m_options.behindClick(button);
@@ -902,7 +903,8 @@ void UserWalk::answerWithheld(QWidget *box)
         answer = static_cast<THelpForm *>(box)->buttons().value(0);
     if (!answer)
         return;
-    // The user clicks the answer and types on.
+    // The user clicks the answer once he sees it, and types on.
+    TypedAhead::waitUntilPainted(box);
     TypedAhead::queueClick(answer);
     TypedAhead::queueProbe(QGuiApplication::focusWindow());
     if (!QTest::qWaitFor([&] { return !guard || !box->isVisible(); }, 10000))
