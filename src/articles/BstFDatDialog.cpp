@@ -58,27 +58,6 @@ const QString GreetingFile = QStringLiteral("BstGruss.Ini");
 const QColor Gesperrt(0xE7, 0xEF, 0xF5);
 const QColor Trenner(0xBE, 0xA4, 0x8D);
 
-// The nine kinds of node: root, the four states, three supplier ratings, an order.
-QIcon nodeIcon(int kind)
-{
-    static const QList<QColor> farben{QColor(0x4A, 0x6F, 0xA5), QColor(0x9E, 0x9E, 0x9E), QColor(0x3A, 0x7B, 0xD5),
-                                      QColor(0xF0, 0xA0, 0x30), QColor(0x3C, 0xA0, 0x3C), QColor(0xB0, 0xB0, 0xB0),
-                                      QColor(0xE0, 0xC0, 0x30), QColor(0x3C, 0xA0, 0x3C), QColor(0xFF, 0xFF, 0xFF)};
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::darkGray);
-    p.setBrush(farben.value(kind));
-    if (kind == TBstFDatDlg::KindOrder)
-        p.drawRect(3, 1, 10, 13);
-    else if (kind >= 5)
-        p.drawEllipse(2, 2, 12, 12);
-    else
-        p.drawRoundedRect(1, 3, 14, 10, 2, 2);
-    return QIcon(pixmap);
-}
-
 QString bestellZahl(const QVariant &wert)
 {
     return formatZahl(wert.toDouble(), 2);
@@ -98,6 +77,26 @@ void markRequired(QWidget *w, bool locked)
 }
 
 } // namespace
+
+QIcon TBstFDatDlg::nodeIcon(int kind)
+{
+    static const QList<QColor> farben{QColor(0x4A, 0x6F, 0xA5), QColor(0x9E, 0x9E, 0x9E), QColor(0x3A, 0x7B, 0xD5),
+                                      QColor(0xF0, 0xA0, 0x30), QColor(0x3C, 0xA0, 0x3C), QColor(0xB0, 0xB0, 0xB0),
+                                      QColor(0xE0, 0xC0, 0x30), QColor(0x3C, 0xA0, 0x3C), QColor(0xFF, 0xFF, 0xFF)};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::darkGray);
+    p.setBrush(farben.value(kind));
+    if (kind == KindOrder)
+        p.drawRect(3, 1, 10, 13);
+    else if (kind >= 5)
+        p.drawEllipse(2, 2, 12, 12);
+    else
+        p.drawRoundedRect(1, 3, 14, 10, 2, 2);
+    return QIcon(pixmap);
+}
 
 TBstFDatDlg::TBstFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
 {
