@@ -317,6 +317,7 @@ void TArtDatDlg::buildMenus()
     drucken->addAction(QStringLiteral("Artikelgruppen drucken"), this, &TArtDatDlg::GruppenDrucken);
     drucken->addAction(QStringLiteral("Artikeldaten drucken"), this, &TArtDatDlg::ArtikelDrucken);
 
+    setAutoSaveCaption(QStringLiteral("automatisch sichern"));
     MnuArtbezTest = extrasMenu()->addAction(QStringLiteral("Artikelbezeichnung eindeutig"));
     MnuArtTBezTest = extrasMenu()->addAction(QStringLiteral("Artikelnummer eindeutig"));
     for (QAction *a : {MnuArtbezTest, MnuArtTBezTest}) {

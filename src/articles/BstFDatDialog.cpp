@@ -103,6 +103,7 @@ TBstFDatDlg::TBstFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
     setObjectName(QStringLiteral("BstFDatDlg"));
     setWindowTitle(QStringLiteral("Artikelbestellungen (Zusatzoptionen)"));
     setHelpContext(19);
+    setAutoSaveCaption(QStringLiteral("automatisch sichern"));
     m_vorlagenModus = DM1->sysWert(60).trimmed() == QStringLiteral("1");
     m_editRight = MenTab[Modul].MenRw;
     BstGeaendert = false;

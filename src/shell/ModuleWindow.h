@@ -78,6 +78,8 @@ protected:
     // changed (a window that saves every change at once), or not at all.
     enum class AutoSave { Switch, AlwaysOn, Absent };
     void setAutoSave(AutoSave mode);
+    // The caption of that switch where a window names it otherwise.
+    void setAutoSaveCaption(const QString &caption) { m_autoSichern->setText(caption); }
 
     void closeEvent(QCloseEvent *event) override;
 

@@ -792,6 +792,7 @@ private slots:
         m_clock.reset();
     }
     void emptyTable();
+    void autoSaveItem();
     void treeByStatusAndSupplier();
     void selectingShowsTheOrder();
     void lockedOrderShowsTheCopy();
@@ -822,6 +823,14 @@ void TestBstFDatDlg::emptyTable()
     QVERIFY(w->LAuswahl->isVisible());
     QCOMPARE(w->LAuswahl->text(), QStringLiteral("Wählen Sie eine Bestellung aus"));
     QVERIFY(!w->POrder->isVisible());
+}
+
+void TestBstFDatDlg::autoSaveItem()
+{
+    auto w = openModuleWindow<TBstFDatDlg>(20);
+    auto *item = w->findChild<QAction *>(QStringLiteral("MnuAutoSichern"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("automatisch sichern"));
 }
 
 void TestBstFDatDlg::treeByStatusAndSupplier()

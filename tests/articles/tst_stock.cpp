@@ -24,6 +24,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 #include <QPushButton>
 
@@ -466,6 +468,8 @@ private slots:
     void removeOnlyEmptyRows();
     void removeReReadsTheStock();
     void addLocationRow();
+    void menu_data();
+    void menu();
     void minimumStockOnClose_data();
     void minimumStockOnClose();
     void readOnlyChangesNothing();
@@ -597,6 +601,9 @@ void TestEdiLagDlg::addLocationRow()
     QVERIFY(dlg.LagMod);
     QCOMPARE(dlg.Sg->rowCount(), 2);
     QCOMPARE(dlg.Sg->text(dlg.Sg->currentRow(), TEdiLagDlg::ColLagerort), QStringLiteral("Keller"));
+    // The new row is empty and not the only one: it may go again at once.
+    QVERIFY(dlg.BtnLoeschen->isEnabled());
+    QVERIFY(dlg.PmLoeschen->isEnabled());
     const int lasId = dlg.Sg->value(dlg.Sg->currentRow(), TEdiLagDlg::ColLasId).toInt();
     QVERIFY(f.db().nextId("LasDaten") > lasId);
 
@@ -607,6 +614,33 @@ void TestEdiLagDlg::addLocationRow()
     QCOMPARE(dlg.Sg->rowCount(), 2);
     QCOMPARE(dlg.Sg->text(dlg.Sg->currentRow(), TEdiLagDlg::ColLagerort), QStringLiteral("Keller"));
     f.checkTotals(lag);
+}
+
+void TestEdiLagDlg::menu_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("save") << "Speichern und beenden" << true;
+    QTest::newRow("end") << "Beenden" << true;
+    QTest::newRow("data print") << "Daten Drucken" << false;
+    QTest::newRow("list print") << "Listen drucken" << false;
+    QTest::newRow("help") << "zum Thema" << true;
+}
+
+void TestEdiLagDlg::menu()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    TEdiLagDlg dlg;
+    auto *bar = dlg.findChild<QMenuBar *>();
+    QVERIFY(bar);
+    QAction *found = nullptr;
+    for (QAction *menu : bar->actions())
+        for (QAction *a : menu->menu()->actions())
+            if (a->text().remove(u'&').simplified() == caption)
+                found = a;
+    QVERIFY(found);
+    QCOMPARE(found->isEnabled(), enabled);
 }
 
 void TestEdiLagDlg::minimumStockOnClose_data()

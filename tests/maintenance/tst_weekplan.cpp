@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -590,6 +591,8 @@ private slots:
         QCOMPARE(dlg.Sg1->text(0, 1), "Aggregat zust. Abteilung");
         QCOMPARE(dlg.Sg1->text(1, 1), "Aggregatebezeichnung");
         QCOMPARE(dlg.Sg1->text(2, 1), "MSR-Adresse");
+        // The list has no header row.
+        QCOMPARE(dlg.Sg1->horizontalHeader()->sizeHint().height(), 0);
         QVERIFY(dlg.Sg1->isChecked(1, 0));
         QVERIFY(!dlg.Sg1->isChecked(2, 0));
         dlg.Sg1->setValue(0, 0, false);
