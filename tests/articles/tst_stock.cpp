@@ -233,6 +233,7 @@ private slots:
     void books_data();
     void books();
     void outBeyondStockStaysDisabled();
+    void longNamesShowWhole();
     void failedBookingIsReported();
     void quantityOutOfRangeRefused_data();
     void quantityOutOfRangeRefused();
@@ -284,6 +285,25 @@ void TestLagBuchDlg::books()
     QCOMPARE(f.bestand(f.lasIds[0]), stored);
     QCOMPARE(f.journal(lag, before), QStringList{journal});
     f.checkTotals(lag);
+}
+
+// An article's name and the booking text of a user with a long name show whole, from their
+// start.
+void TestLagBuchDlg::longNamesShowWhole()
+{
+    AktBenName = QStringLiteral("Oberholzer-Brunner Hans-Peter");
+    TLagBuchDlg dlg;
+    dlg.EinBuchen = true;
+    dlg.ArtBez = QStringLiteral("Keilriemen SPZ 1250 Lw ummantelt, ölbeständig");
+    dlg.ArtTechBez = QStringLiteral("DIN 7753 Teil 1, antistatisch");
+    dlg.fill();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    for (QLineEdit *e : {dlg.Ed1, dlg.Ed2, dlg.Ed8}) {
+        QVERIFY2(e->width() >= e->fontMetrics().horizontalAdvance(e->text()) + 8, qPrintable(e->text()));
+        QCOMPARE(e->cursorPosition(), e == dlg.Ed8 ? e->text().size() : 0);
+    }
+    AktBenName.clear();
 }
 
 void TestLagBuchDlg::outBeyondStockStaysDisabled()
@@ -470,6 +490,8 @@ private slots:
     void addLocationRow();
     void menu_data();
     void menu();
+    void gridsFillTheirWidth_data();
+    void gridsFillTheirWidth();
     void minimumStockOnClose_data();
     void minimumStockOnClose();
     void readOnlyChangesNothing();
@@ -641,6 +663,36 @@ void TestEdiLagDlg::menu()
                 found = a;
     QVERIFY(found);
     QCOMPARE(found->isEnabled(), enabled);
+}
+
+void TestEdiLagDlg::gridsFillTheirWidth_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("location picker") << "picker";
+    QTest::newRow("spreading") << "spreading";
+}
+
+// Widened, the booking dialogs' grids leave no empty room beside their columns.
+void TestEdiLagDlg::gridsFillTheirWidth()
+{
+    QFETCH(QString, dialog);
+    Fixture f;
+    f.stockItem({{"Regal A", 2}});
+    std::unique_ptr<QDialog> dlg;
+    if (dialog == "picker")
+        dlg = std::make_unique<TLaoAusDlg>();
+    else
+        dlg = std::make_unique<TLagZuwDlg>(QList<SpreadLocation>{{f.lasIds[0], QStringLiteral("Regal A"), 2}});
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->resize(760, dlg->height());
+    auto *grid = dlg->findChild<ListGrid *>();
+    QTRY_COMPARE(dlg->width(), 760);
+    int shown = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            shown += grid->columnWidth(c);
+    QVERIFY2(shown >= grid->viewport()->width(), qPrintable(QString::number(shown)));
 }
 
 void TestEdiLagDlg::minimumStockOnClose_data()

@@ -495,6 +495,10 @@ private slots:
         QVERIFY(w->SgAnz->isColumnHidden(5 + 52));
         auto *header = static_cast<GridHeader *>(w->SgAnz->horizontalHeader());
         QCOMPARE(header->text(0, 0), " MSR-Adresse");
+        // Short values leave every descriptive caption whole.
+        for (int c = 0; c < 5; ++c)
+            QVERIFY2(w->SgAnz->columnWidth(c) >= header->fontMetrics().horizontalAdvance(header->text(0, c)),
+                     qPrintable(header->text(0, c)));
         QCOMPARE(header->text(0, 5), "Januar");
         QCOMPARE(header->text(0, 5 + 48), "Dezember");
         QCOMPARE(header->text(1, 5 + 51), "52");

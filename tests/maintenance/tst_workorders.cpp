@@ -1204,9 +1204,10 @@ private slots:
         TWalEdsDlg dlg;
         dlg.Rw = true;
         dlg.AktWalId = walId;
-        dlg.resize(1280 - 20, dlg.height());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.resize(1280 - 20, dlg.height());
+        QTRY_COMPARE(dlg.width(), 1280 - 20);
         TEdiWasFrm *f = dlg.EdiWasFrm1;
         dlg.grab().save("/tmp/eds.png");
         QCOMPARE(f->Ed5->text(), QStringLiteral("04.01.2027 08:30"));
