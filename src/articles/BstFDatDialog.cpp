@@ -26,6 +26,7 @@
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
+#include "WorkArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -887,6 +888,7 @@ void TBstFDatDlg::BstEditClick()
         dlg.BstNr = m_bstId;
         dlg.Titel = node->text(0);
         dlg.resize(breite, hoehe);
+        centreInWorkArea(&dlg, 2);
         if (dlg.exec() == QDialog::Accepted && DBArt->locateOrder(m_bstId))
             LadeArtikel(m_bstId);
         return;
@@ -896,6 +898,7 @@ void TBstFDatDlg::BstEditClick()
     dlg.BstNummer = ENummer->text();
     dlg.Titel = node->text(0);
     dlg.resize(breite, hoehe);
+    centreInWorkArea(&dlg, 2);
     if (dlg.exec() != QDialog::Accepted)
         return;
     DBArt->locateOrder(m_bstId);
@@ -1028,6 +1031,7 @@ void TBstFDatDlg::BtnPartnerClick()
     dlg.KonId = DBArt->IBQBst.value("Bst_KonId").toInt();
     dlg.KopId = DBArt->IBQBst.value("Bst_KopId").toInt();
     dlg.Firma = supplierText(node);
+    centreInWorkArea(&dlg, 3);
     if (dlg.exec() != QDialog::Accepted)
         return;
     DBArt->IBQBst.setValue("Bst_KopId", dlg.KopId);
@@ -1069,8 +1073,23 @@ void TBstFDatDlg::MnuManNeuClick()
     bat.setValue("Bat_BstId", m_bstId);
     bat.setValue("Bat_ArtId", -1);
     TBatNeuDlg dlg(bat, true, this);
+    ueberDenPositionen(dlg);
     if (dlg.exec() == QDialog::Accepted)
         LadeArtikel(m_bstId);
+}
+
+void TBstFDatDlg::ueberDenPositionen(QDialog &dlg) const
+{
+    // A manual line is written where the lines stand: centred over their grid where it fits,
+    // else kept 20 pixels inside the window's right and bottom edges.
+    dlg.adjustSize();
+    const QRect linien(Sg1->mapToGlobal(QPoint(0, 0)), Sg1->size());
+    const QRect fenster(mapToGlobal(QPoint(0, 0)), size());
+    const int x = dlg.width() < linien.width() ? linien.left() + (linien.width() - dlg.width()) / 2
+                                               : fenster.right() - 20 - dlg.width();
+    const int y = dlg.height() < linien.height() ? linien.top() + (linien.height() - dlg.height()) / 2
+                                                 : fenster.bottom() - 20 - dlg.height();
+    dlg.move(x, y);
 }
 
 void TBstFDatDlg::MnuManEditClick()
@@ -1085,6 +1104,7 @@ void TBstFDatDlg::MnuManEditClick()
     if (bat.isEmpty())
         return;
     TBatNeuDlg dlg(bat, false, this);
+    ueberDenPositionen(dlg);
     if (dlg.exec() == QDialog::Accepted)
         LadeArtikel(m_bstId);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Db;
+class QDialog;
 class ListGrid;
 class QAction;
 class QComboBox;
@@ -123,6 +124,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Places the dialog of a manual line over the lines.
+    void ueberDenPositionen(QDialog &dlg) const;
     void createCommands();
     QWidget *createOrderPanel();
     QWidget *createLinesPanel();

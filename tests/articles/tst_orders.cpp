@@ -684,8 +684,12 @@ void TestItemDialogs::manualLine()
     const int bstId = f.order(0);
     auto w = openModuleWindow<TBstFDatDlg>(20);
     w->selectNode(w->bestellKnoten(bstId));
-    answerDialog<TBatNeuDlg>([saved](TBatNeuDlg &d) {
+    const QRect linien(w->Sg1->mapToGlobal(QPoint(0, 0)), w->Sg1->size());
+    answerDialog<TBatNeuDlg>([saved, linien](TBatNeuDlg &d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Neuer manueller Artikel erfassen"));
+        // The line is written over the lines, not over what lies beside them.
+        if (d.width() < linien.width())
+            QCOMPARE(d.geometry().center().x(), linien.center().x());
         d.EAnzahl->setText("2,5");
         d.EEinheit->setText("Rolle");
         d.MBezeichnung->setPlainText("Klebeband");
