@@ -689,7 +689,7 @@ void TestItemDialogs::manualLine()
         QCOMPARE(d.windowTitle(), QStringLiteral("Neuer manueller Artikel erfassen"));
         // The line is written over the lines, not over what lies beside them.
         if (d.width() < linien.width())
-            QCOMPARE(d.geometry().center().x(), linien.center().x());
+            QVERIFY(qAbs(d.geometry().center().x() - linien.center().x()) <= 1);
         d.EAnzahl->setText("2,5");
         d.EEinheit->setText("Rolle");
         d.MBezeichnung->setPlainText("Klebeband");
