@@ -13,6 +13,7 @@
 #include "InitGrid.h"
 #include "KopAusDialog.h"
 #include "LagZuwDialog.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "MainVexaProf.h"
 #include "MessArtText.h"
@@ -114,6 +115,9 @@ TBstFDatDlg::TBstFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
     TV1->setRootIsDecorated(false);
     Sg1 = new ListGrid;
     Sg1->setObjectName(QStringLiteral("Sg1"));
+    // The lines keep the window's division of their width, whatever a line holds: a long
+    // order number does not take the articles' names their room.
+    keepOwnColumnWidths(Sg1);
     const auto mitte = Qt::AlignCenter;
     const GridColumn versteckt{.width = 0, .sort = SortStyle::None, .hidden = true};
     Sg1->setColumns({{.caption = "Best.", .width = 55, .sort = SortStyle::None, .alignment = mitte},

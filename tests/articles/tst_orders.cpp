@@ -803,6 +803,7 @@ private slots:
     void statusCommandsMoveTheNode();
     void doneFromTheWindow();
     void greetingFileErrorIsReportedAndSaveGoesOn();
+    void longOrderNumberKeepsTheColumns();
     void unitChangeIsSaved();
     void deliveredOrderLinesAreNotEdited();
     void orderFromAnotherWindowIsMerged();
@@ -941,6 +942,23 @@ void TestBstFDatDlg::greetingFileErrorIsReportedAndSaveGoesOn()
     QVERIFY(messages.texts()[1].contains(QStringLiteral("Grusstext konnte nicht")));
     QCOMPARE(f.db().value("select Bst_Info from BstDaten where Bst_Id = ?", {bstId}).toString(),
              QStringLiteral("Mit freundlichen Grüssen"));
+}
+
+// A line with a long order number leaves the lines their division of the width: the names
+// keep half of what the number columns leave.
+void TestBstFDatDlg::longOrderNumberKeepsTheColumns()
+{
+    Fixture f;
+    const int bstId = f.order(0);
+    const int batId = f.line(bstId, -1, 1);
+    f.db().exec("update BatDaten set Bat_ArtBstNummer = ? where Bat_Id = ?",
+                {QStringLiteral("SPZ-1250-LW-UMMANTELT-OELBESTAENDIG-ANTISTATISCH-7753"), batId});
+    auto w = openModuleWindow<TBstFDatDlg>(20);
+    w->selectNode(w->bestellKnoten(bstId));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(50);
+    const int rest = qMax(100, w->Sg1->viewport()->width() - 220);
+    QCOMPARE(w->Sg1->columnWidth(TBstFDatDlg::ColBezeichnung), rest / 2);
 }
 
 void TestBstFDatDlg::unitChangeIsSaved()
