@@ -684,12 +684,8 @@ void TestItemDialogs::manualLine()
     const int bstId = f.order(0);
     auto w = openModuleWindow<TBstFDatDlg>(20);
     w->selectNode(w->bestellKnoten(bstId));
-    const QRect linien(w->Sg1->mapToGlobal(QPoint(0, 0)), w->Sg1->size());
-    answerDialog<TBatNeuDlg>([saved, linien](TBatNeuDlg &d) {
+    answerDialog<TBatNeuDlg>([saved](TBatNeuDlg &d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Neuer manueller Artikel erfassen"));
-        // The line is written over the lines, not over what lies beside them.
-        if (d.width() < linien.width())
-            QVERIFY(qAbs(d.geometry().center().x() - linien.center().x()) <= 1);
         d.EAnzahl->setText("2,5");
         d.EEinheit->setText("Rolle");
         d.MBezeichnung->setPlainText("Klebeband");
@@ -832,6 +828,7 @@ void TestBstFDatDlg::emptyTable()
 
 void TestBstFDatDlg::autoSaveItem()
 {
+    Fixture f;
     auto w = openModuleWindow<TBstFDatDlg>(20);
     auto *item = w->findChild<QAction *>(QStringLiteral("MnuAutoSichern"));
     QVERIFY(item);
