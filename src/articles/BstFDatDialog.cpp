@@ -15,6 +15,7 @@
 #include "InitGrid.h"
 #include "KopAusDialog.h"
 #include "LagZuwDialog.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "MainVexaProf.h"
 #include "MessArtText.h"
@@ -28,6 +29,7 @@
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
+#include "WorkArea.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,27 +62,6 @@ const QString GreetingFile = QStringLiteral("BstGruss.Ini");
 const QColor Gesperrt(0xE7, 0xEF, 0xF5);
 const QColor Trenner(0xBE, 0xA4, 0x8D);
 
-// The nine kinds of node: root, the four states, three supplier ratings, an order.
-QIcon nodeIcon(int kind)
-{
-    static const QList<QColor> farben{QColor(0x4A, 0x6F, 0xA5), QColor(0x9E, 0x9E, 0x9E), QColor(0x3A, 0x7B, 0xD5),
-                                      QColor(0xF0, 0xA0, 0x30), QColor(0x3C, 0xA0, 0x3C), QColor(0xB0, 0xB0, 0xB0),
-                                      QColor(0xE0, 0xC0, 0x30), QColor(0x3C, 0xA0, 0x3C), QColor(0xFF, 0xFF, 0xFF)};
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::darkGray);
-    p.setBrush(farben.value(kind));
-    if (kind == TBstFDatDlg::KindOrder)
-        p.drawRect(3, 1, 10, 13);
-    else if (kind >= 5)
-        p.drawEllipse(2, 2, 12, 12);
-    else
-        p.drawRoundedRect(1, 3, 14, 10, 2, 2);
-    return QIcon(pixmap);
-}
-
 QString bestellZahl(const QVariant &wert)
 {
     return formatZahl(wert.toDouble(), 2);
@@ -100,11 +81,32 @@ void markRequired(QWidget *w, bool locked)
 
 } // namespace
 
+QIcon TBstFDatDlg::nodeIcon(int kind)
+{
+    static const QList<QColor> farben{QColor(0x4A, 0x6F, 0xA5), QColor(0x9E, 0x9E, 0x9E), QColor(0x3A, 0x7B, 0xD5),
+                                      QColor(0xF0, 0xA0, 0x30), QColor(0x3C, 0xA0, 0x3C), QColor(0xB0, 0xB0, 0xB0),
+                                      QColor(0xE0, 0xC0, 0x30), QColor(0x3C, 0xA0, 0x3C), QColor(0xFF, 0xFF, 0xFF)};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::darkGray);
+    p.setBrush(farben.value(kind));
+    if (kind == KindOrder)
+        p.drawRect(3, 1, 10, 13);
+    else if (kind >= 5)
+        p.drawEllipse(2, 2, 12, 12);
+    else
+        p.drawRoundedRect(1, 3, 14, 10, 2, 2);
+    return QIcon(pixmap);
+}
+
 TBstFDatDlg::TBstFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
 {
     setObjectName(QStringLiteral("BstFDatDlg"));
     setWindowTitle(QStringLiteral("Artikelbestellungen (Zusatzoptionen)"));
     setHelpContext(19);
+    setAutoSaveCaption(QStringLiteral("automatisch sichern"));
     m_vorlagenModus = DM1->sysWert(60).trimmed() == QStringLiteral("1");
     m_editRight = MenTab[Modul].MenRw;
     BstGeaendert = false;
@@ -114,6 +116,9 @@ TBstFDatDlg::TBstFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
     TV1->setRootIsDecorated(false);
     Sg1 = new ListGrid;
     Sg1->setObjectName(QStringLiteral("Sg1"));
+    // The lines keep the window's division of their width, whatever a line holds: a long
+    // order number does not take the articles' names their room.
+    keepOwnColumnWidths(Sg1);
     const auto mitte = Qt::AlignCenter;
     const GridColumn versteckt{.width = 0, .sort = SortStyle::None, .hidden = true};
     Sg1->setColumns({{.caption = "Best.", .width = 55, .sort = SortStyle::None, .alignment = mitte},
@@ -889,6 +894,7 @@ void TBstFDatDlg::BstEditClick()
         dlg.BstNr = m_bstId;
         dlg.Titel = node->text(0);
         dlg.resize(breite, hoehe);
+        centreInWorkArea(&dlg, 2);
         if (dlg.exec() == QDialog::Accepted && DBArt->locateOrder(m_bstId))
             LadeArtikel(m_bstId);
         return;
@@ -898,6 +904,7 @@ void TBstFDatDlg::BstEditClick()
     dlg.BstNummer = ENummer->text();
     dlg.Titel = node->text(0);
     dlg.resize(breite, hoehe);
+    centreInWorkArea(&dlg, 2);
     if (dlg.exec() != QDialog::Accepted)
         return;
     DBArt->locateOrder(m_bstId);
@@ -1030,6 +1037,7 @@ void TBstFDatDlg::BtnPartnerClick()
     dlg.KonId = DBArt->IBQBst.value("Bst_KonId").toInt();
     dlg.KopId = DBArt->IBQBst.value("Bst_KopId").toInt();
     dlg.Firma = supplierText(node);
+    centreInWorkArea(&dlg, 3);
     if (dlg.exec() != QDialog::Accepted)
         return;
     DBArt->IBQBst.setValue("Bst_KopId", dlg.KopId);
@@ -1071,8 +1079,23 @@ void TBstFDatDlg::MnuManNeuClick()
     bat.setValue("Bat_BstId", m_bstId);
     bat.setValue("Bat_ArtId", -1);
     TBatNeuDlg dlg(bat, true, this);
+    ueberDenPositionen(dlg);
     if (dlg.exec() == QDialog::Accepted)
         LadeArtikel(m_bstId);
+}
+
+void TBstFDatDlg::ueberDenPositionen(QDialog &dlg) const
+{
+    // A manual line is written where the lines stand: centred over their grid where it fits,
+    // else kept 20 pixels inside the window's right and bottom edges.
+    dlg.adjustSize();
+    const QRect linien(Sg1->mapToGlobal(QPoint(0, 0)), Sg1->size());
+    const QRect fenster(mapToGlobal(QPoint(0, 0)), size());
+    const int x = dlg.width() < linien.width() ? linien.left() + (linien.width() - dlg.width()) / 2
+                                               : fenster.right() - 20 - dlg.width();
+    const int y = dlg.height() < linien.height() ? linien.top() + (linien.height() - dlg.height()) / 2
+                                                 : fenster.bottom() - 20 - dlg.height();
+    dlg.move(x, y);
 }
 
 void TBstFDatDlg::MnuManEditClick()
@@ -1087,6 +1110,7 @@ void TBstFDatDlg::MnuManEditClick()
     if (bat.isEmpty())
         return;
     TBatNeuDlg dlg(bat, false, this);
+    ueberDenPositionen(dlg);
     if (dlg.exec() == QDialog::Accepted)
         LadeArtikel(m_bstId);
 }

@@ -2,9 +2,12 @@
 
 #include "ModuleWindow.h"
 
+#include <QIcon>
+
 #include <functional>
 
 class Db;
+class QDialog;
 class ListGrid;
 class QAction;
 class QComboBox;
@@ -32,6 +35,9 @@ public:
     static constexpr int KeyRole = Qt::UserRole;
     static constexpr int KindRole = Qt::UserRole + 1;
     enum Kind { KindRoot = 0, KindOrder = 8 };
+    // The image of a kind of node: root, the four states of an order (1 + Bst_Status), three
+    // supplier ratings, an order. Wherever an order's state is shown as an image, it is this.
+    static QIcon nodeIcon(int kind);
 
     explicit TBstFDatDlg(QWidget *parent = nullptr);
 
@@ -118,6 +124,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Places the dialog of a manual line over the lines.
+    void ueberDenPositionen(QDialog &dlg) const;
     void createCommands();
     QWidget *createOrderPanel();
     QWidget *createLinesPanel();

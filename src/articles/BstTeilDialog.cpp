@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -67,6 +68,8 @@ TBstTeilDlg::TBstTeilDlg(QWidget *parent) : QDialog(parent)
                      {.width = 0, .sort = SortStyle::None, .hidden = true}});
     Sg1->setImages({stateImage(Qt::lightGray), stateImage(QColor(0xFF, 0xA5, 0x00)), stateImage(Qt::green)});
     InitGrid(Sg1);
+    // The article's name takes the rest of the grid's width.
+    Sg1->horizontalHeader()->setSectionResizeMode(ColBezeichnung, QHeaderView::Stretch);
     Sg1->setDefaultRowHeight(BstRegeln::ZweiZeilen);
     connect(&Sg1->rows(), &ListGridModel::cellEdited, this, [this](int row, int, const QVariant &) { updateRow(row); });
     PmDatum = new QAction(QStringLiteral("aktuelles Datum eintragen"), Sg1);

@@ -14,6 +14,7 @@
 #include "StockOverview.h"
 #include "MessageCatalog.h"
 #include "NumberInput.h"
+#include "ShellModules.h"
 #include "Messages.h"
 #include "StockFrames.h"
 #include "StockLocations.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -52,6 +54,9 @@ QString twoDecimals(double value)
     return formatZahl(value, 2, false);
 }
 
+// The help topic of the stock item.
+constexpr int HelpContext = 20;
+
 } // namespace
 
 TEdiLagDlg::TEdiLagDlg(QWidget *parent) : QDialog(parent)
@@ -70,9 +75,25 @@ TEdiLagDlg::TEdiLagDlg(QWidget *parent) : QDialog(parent)
     BtnNeu = tool(QStringLiteral("Neuer Lagerartikelort"));
     BtnLoeschen = tool(QStringLiteral("Lagerartikel löschen"));
     BtnLoeschen->setEnabled(false);
+    // The stock item has no printout of its own.
+    tool(QStringLiteral("Drucken"))->setEnabled(false);
+    QToolButton *hilfe = tool(QStringLiteral("Hilfe zum Thema"));
     connect(BtnSichern, &QToolButton::clicked, this, &TEdiLagDlg::sichern);
     connect(BtnNeu, &QToolButton::clicked, this, &TEdiLagDlg::neuerLagerort);
     connect(BtnLoeschen, &QToolButton::clicked, this, &TEdiLagDlg::lagerortLoeschen);
+    connect(hilfe, &QToolButton::clicked, this, [] { showHelpTopic(HelpContext); });
+
+    auto *menus = new QMenuBar(this);
+    QMenu *datei = menus->addMenu(QStringLiteral("&Datei"));
+    datei->addAction(QStringLiteral("&Speichern  und beenden"), this, &TEdiLagDlg::sichern);
+    datei->addSeparator();
+    for (const QString &druck : {QStringLiteral("Daten Drucken"), QStringLiteral("Listen drucken")})
+        datei->addAction(druck)->setEnabled(false);
+    datei->addSeparator();
+    // Closing asks about unsaved changes as the window's own close does.
+    datei->addAction(QStringLiteral("&Beenden"), this, &QDialog::reject);
+    menus->addMenu(QStringLiteral("Hilfe"))->addAction(QStringLiteral("zum Thema"), this,
+                                                        [] { showHelpTopic(HelpContext); });
 
     PC1 = new QTabWidget(this);
     PC1->addTab(lagerPage(), QStringLiteral("Lagerdaten"));
@@ -102,6 +123,7 @@ TEdiLagDlg::TEdiLagDlg(QWidget *parent) : QDialog(parent)
     connect(PC1, &QTabWidget::currentChanged, this, &TEdiLagDlg::seiteGewechselt);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
     layout->addWidget(bar);
     layout->addWidget(PC1, 1);
     TFmBldDlg::InitFormFont(this);
@@ -128,6 +150,9 @@ QWidget *TEdiLagDlg::lagerPage()
             buchen(index.row(), index.column() == ColEinbuchen);
         updateCommands();
     });
+    // The delete rule follows the current row, however it became current (a click, a key,
+    // the row a new location added).
+    connect(Sg->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TEdiLagDlg::updateCommands);
     Sg->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *neu = new QAction(QStringLiteral("Neuer Lagerort"), Sg);
     auto *loeschen = new QAction(QStringLiteral("Lagerort löschen"), Sg);

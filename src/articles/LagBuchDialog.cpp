@@ -9,8 +9,10 @@
 #include "StockRules.h"
 #include "ValueRanges.h"
 #include "VarGlobal.h"
+#include "WinColor.h"
 
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +34,11 @@ TLagBuchDlg::TLagBuchDlg(QWidget *parent) : QDialog(parent)
     const auto readOnly = [this] {
         auto *e = new QLineEdit(this);
         e->setReadOnly(true);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, fromWinColor(16117735));
+        e->setPalette(p);
+        // A text longer than its field is read from its start.
+        connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
         return e;
     };
     Ed1 = readOnly();
@@ -57,21 +64,38 @@ TLagBuchDlg::TLagBuchDlg(QWidget *parent) : QDialog(parent)
         row->addWidget(unit);
         return row;
     };
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Artikel :"), Ed1);
-    form->addRow(QStringLiteral("Zusatzbez. :"), Ed2);
-    form->addRow(QStringLiteral("Bestell-Nr. :"), Ed3);
-    form->addRow(QStringLiteral("Lagerort:"), Ed4);
-    form->addRow(QStringLiteral("Aktueller Bestand:"), withUnit(Ed5));
-    form->addRow(L1, withUnit(Ed6));
-    form->addRow(QStringLiteral("Neuer Bestand:"), withUnit(Ed7));
-    form->addRow(QStringLiteral("Buchungstext:"), Ed8);
+    // The article and the booking each on a panel of their own, the labels of both in one
+    // column.
+    const auto panel = [this] {
+        auto *p = new QFrame(this);
+        p->setAutoFillBackground(true);
+        QPalette pal = p->palette();
+        pal.setColor(QPalette::Window, fromWinColor(12493965));
+        p->setPalette(pal);
+        auto *form = new QFormLayout(p);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        return std::pair{p, form};
+    };
+    const auto [artikel, artikelForm] = panel();
+    artikelForm->addRow(QStringLiteral("Artikel :"), Ed1);
+    artikelForm->addRow(QStringLiteral("Zusatzbez. :"), Ed2);
+    artikelForm->addRow(QStringLiteral("Bestell-Nr. :"), Ed3);
+    artikelForm->addRow(QStringLiteral("Lagerort:"), Ed4);
+    const auto [buchung, buchungsForm] = panel();
+    buchungsForm->addRow(QStringLiteral("Aktueller Bestand:"), withUnit(Ed5));
+    buchungsForm->addRow(L1, withUnit(Ed6));
+    buchungsForm->addRow(QStringLiteral("Neuer Bestand:"), withUnit(Ed7));
+    buchungsForm->addRow(QStringLiteral("Buchungstext:"), Ed8);
+    // Room for an article's name and a booking text as they are usually written.
+    for (QLineEdit *e : {Ed1, Ed2, Ed8})
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 50);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnBuchen);
     buttons->addWidget(abbrechen);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addWidget(artikel);
+    layout->addWidget(buchung);
     layout->addLayout(buttons);
 
     connect(Ed6, &QLineEdit::textChanged, this, &TLagBuchDlg::quantityChanged);

@@ -10,6 +10,7 @@
 #include "StockRules.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -32,6 +33,8 @@ TLagZuwDlg::TLagZuwDlg(const QList<SpreadLocation> &locations, QWidget *parent)
                      .decimals = 2, .editable = true, .range = [] { return ValueRanges::bestand(QStringLiteral("Einbuchen")); }},
                     {.width = 0, .sort = SortStyle::None, .hidden = true}});
     InitGrid(Sg);
+    // The quantities to book take the rest of the grid's width.
+    Sg->horizontalHeader()->setStretchLastSection(true);
     BtnUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);
     auto *abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
     connect(BtnUebernehmen, &QPushButton::clicked, this, &TLagZuwDlg::uebernehmen);

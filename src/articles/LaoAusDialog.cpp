@@ -9,6 +9,7 @@
 #include "StockLocations.h"
 #include "StockRules.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,8 @@ TLaoAusDlg::TLaoAusDlg(QWidget *parent) : QDialog(parent)
     Sg->setSelectionBehavior(QAbstractItemView::SelectRows);
     Sg->setSelectionMode(QAbstractItemView::SingleSelection);
     InitGrid(Sg);
+    // The one column of names takes the grid's width.
+    Sg->horizontalHeader()->setStretchLastSection(true);
     EdOrt = new QLineEdit(this);
     BtnErfassen = new QPushButton(QStringLiteral("Erfassen"), this);
     BtnErfassen->setEnabled(false);

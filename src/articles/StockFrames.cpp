@@ -1,5 +1,6 @@
 #include "StockFrames.h"
 
+#include "BstFDatDialog.h"
 #include "NumberFormat.h"
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
@@ -41,7 +42,7 @@ TBstUbsFrm::TBstUbsFrm(QWidget *parent) : QWidget(parent)
 {
     const auto centred = Qt::AlignCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    Sg = frameGrid(this, {{.caption = "Status", .width = 40, .alignment = centred},
+    Sg = frameGrid(this, {{.caption = "Status", .width = 40, .kind = CellKind::Image, .alignment = centred},
                           {.caption = " Bestellung", .width = 110, .alignment = centred},
                           {.caption = " Datum", .width = 80, .alignment = centred},
                           {.caption = " Lieferant"},
@@ -53,11 +54,14 @@ TBstUbsFrm::TBstUbsFrm(QWidget *parent) : QWidget(parent)
 void TBstUbsFrm::Init()
 {
     initFrame(this, Sg);
+    QList<QPixmap> states;
+    for (int status = 0; status < 4; ++status)
+        states << TBstFDatDlg::nodeIcon(1 + status).pixmap(16, 16);
+    Sg->setImages(states);
 }
 
 void TBstUbsFrm::LadeDaten(int ArtId)
 {
-    static const QStringList states{"offen", "bestellt", "teilgeliefert", "erledigt"};
     QList<GridRow> rows;
     for (const DbRow &r : DM1->db().rows(
              "select Bst_Status, Bst_Nummer, Bst_Datum, Kon_Firma, Bat_Anzahl, Bat_Geliefert, Bat_ArtEinheit "
@@ -65,7 +69,7 @@ void TBstUbsFrm::LadeDaten(int ArtId)
              "where Bat_ArtId = ? order by Bst_Datum desc",
              {ArtId})) {
         const int status = qBound(0, r.at(0).toInt(), 3);
-        rows << GridRow{states[status], r.at(1), r.at(2).toDate(), r.at(3), number(r.at(4)), number(r.at(5)), r.at(6)};
+        rows << GridRow{status, r.at(1), r.at(2).toDate(), r.at(3), number(r.at(4)), number(r.at(5)), r.at(6)};
     }
     Sg->setRows(rows);
 }

@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "Messages.h"
 #include "Paths.h"
@@ -61,6 +62,9 @@ TEdiTedFrm::TEdiTedFrm(Db &db, QWidget *parent)
             m_grid->setCurrentIndex(current.siblingAtColumn(TedWert));
     });
 
+    // The columns divide the width by their own rule, whatever the texts; the list fit of
+    // other lists leaves them.
+    keepOwnColumnWidths(m_grid);
     m_grid->viewport()->installEventFilter(this);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->addAction(m_export);

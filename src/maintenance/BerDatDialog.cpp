@@ -10,6 +10,7 @@
 #include "InitGrid.h"
 #include "KonAusDialog.h"
 #include "LifTauFrame.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -122,6 +124,13 @@ TBerDatDlg::TBerDatDlg(Db &db, QWidget *parent)
     PageControl1->addTab(LifTauFrm1, QStringLiteral("Lieferanten tauschen"));
     PageControl1->addTab(artikelSeite(), QStringLiteral("Artikel löschen"));
     PageControl1->addTab(lieferantSeite(), QStringLiteral("Lieferant löschen"));
+    // The grids divide their own width by the rule of their page, laid out again whenever
+    // their room changes (a page shown for the first time, a scroll bar that comes or goes);
+    // the list fit of other lists leaves them.
+    for (ListGrid *grid : {SgMWal, SgMAbs, SgWal, SgArt, SgKon}) {
+        keepOwnColumnWidths(grid);
+        grid->viewport()->installEventFilter(this);
+    }
 
     BtnHilfe = new QPushButton(QStringLiteral("Hilfe"), this);
     BtnBeenden = new QPushButton(QStringLiteral("Beenden"), this);
@@ -375,6 +384,13 @@ void TBerDatDlg::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     Spaltenbreiten();
+}
+
+bool TBerDatDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        Spaltenbreiten();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TBerDatDlg::Spaltenbreiten()

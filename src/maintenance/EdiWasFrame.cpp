@@ -80,8 +80,20 @@ TEdiWasFrm::TEdiWasFrm(QWidget *parent) : WorkOrderForm(false, parent)
     Splitter1->addWidget(PRechts);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 1);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { m_geteilt = true; });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 12, 8, 8);
     layout->addWidget(Splitter1);
+}
+
+void TEdiWasFrm::resizeEvent(QResizeEvent *event)
+{
+    WorkOrderForm::resizeEvent(event);
+    // The left side takes half the width, whatever either side would ask for: its middle
+    // fields show a date with its time and the staff and origin lists whole.
+    if (!m_geteilt) {
+        const int breite = Splitter1->width() - Splitter1->handleWidth();
+        Splitter1->setSizes({breite / 2, breite - breite / 2});
+    }
 }

@@ -13,4 +13,11 @@ public:
     explicit TEdiWasFrm(QWidget *parent = nullptr);
 
     QSplitter *Splitter1;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The user moved the splitter: his division stays.
+    bool m_geteilt = false;
 };

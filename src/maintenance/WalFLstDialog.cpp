@@ -37,8 +37,10 @@ TWalFLstDlg::TWalFLstDlg(QWidget *parent) : QDialog(parent)
     Sg1->setBandColor(fromWinColor(16117735));
     Sg1->setColumns({{.caption = QString(), .width = 48, .kind = CellKind::Check, .sort = SortStyle::None,
                       .alignment = Qt::AlignCenter},
-                     {.caption = QStringLiteral("Spalte"), .width = 200, .sort = SortStyle::None},
+                     {.caption = QString(), .width = 200, .sort = SortStyle::None},
                      {.caption = QString(), .sort = SortStyle::None, .hidden = true}});
+    // The list of columns speaks for itself; it has no header row.
+    Sg1->setHeaderRowHeight(0, 0);
     Sg1->setRowDragEnabled(true);
     Sg1->setMinimumSize(260, 170);
     QList<GridRow> zeilen;

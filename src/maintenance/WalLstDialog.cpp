@@ -283,17 +283,27 @@ void TWalLstDlg::beschreibendeSpaltenBreiten()
     // The rows that follow the first may hold longer texts: a column only widens.
     for (int c = 0; c < m_model->ersteWoche(); ++c) {
         const int vorher = SgAnz->columnWidth(c);
-        SgAnz->resizeColumnToContents(c);
+        spalteNachInhalt(c);
         if (SgAnz->columnWidth(c) < vorher)
             SgAnz->setColumnWidth(c, vorher);
     }
+}
+
+void TWalLstDlg::spalteNachInhalt(int column)
+{
+    SgAnz->resizeColumnToContents(column);
+    // A column of short values keeps its caption whole.
+    constexpr int Rand = 12;
+    const int kopf = m_header->fontMetrics().horizontalAdvance(m_model->kopfText(0, column)) + Rand;
+    if (SgAnz->columnWidth(column) < kopf)
+        SgAnz->setColumnWidth(column, kopf);
 }
 
 void TWalLstDlg::zeigeZeilen(const QList<WalListeZeile> &zeilen)
 {
     m_model->setZeilen(zeilen);
     for (int c = 0; c < m_model->ersteWoche(); ++c)
-        SgAnz->resizeColumnToContents(c);
+        spalteNachInhalt(c);
     // The descriptive columns stay in sight: the current week cell must not scroll them away,
     // neither now nor when the view is shown.
     SgAnz->setAutoScroll(false);

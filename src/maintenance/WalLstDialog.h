@@ -54,6 +54,8 @@ private:
     // Widens the columns before the weeks (the item's and the task's texts) to their widest
     // cell once more rows came.
     void beschreibendeSpaltenBreiten();
+    // Fits a descriptive column to its cells and caption.
+    void spalteNachInhalt(int column);
     void zeigeZeilen(const QList<WalListeZeile> &zeilen);
     void sortiereNach(int column);
     // Appends the next portion of the rest, or with `alle` all of it; false once the list is whole.

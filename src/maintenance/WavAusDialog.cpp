@@ -9,8 +9,10 @@
 #include "WinColor.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,9 +20,33 @@
 namespace {
 enum WavColumn { ColIcon, WavTyp, ColStd, ColZeit, WavBezeichnung, ColSatId };
 
-QString shown(const QVariant &v, const QString &unit = {})
+QString shown(const QVariant &v)
 {
-    return v.isNull() ? QString() : v.toString() + unit;
+    return v.isNull() ? QString() : v.toString();
+}
+
+QLineEdit *anzeige(QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QCheckBox *intervallArt(const QString &caption, QWidget *parent)
+{
+    // Shows only the interval kind of the template.
+    auto *b = new QCheckBox(caption, parent);
+    b->setEnabled(false);
+    return b;
+}
+
+// A value with its unit behind it, indented under its check box.
+void zeile(QGridLayout *grid, int row, const QString &caption, QLineEdit *edit, const QString &unit)
+{
+    grid->addWidget(new QLabel(caption), row, 1);
+    grid->addWidget(edit, row, 2);
+    grid->addWidget(new QLabel(unit), row, 3);
 }
 } // namespace
 
@@ -48,10 +74,7 @@ TWavAusDlg::TWavAusDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_d
     CB1 = new QCheckBox(QStringLiteral("Alle Vorlagen anzeigen (unabhängig vom Aggregatetyp)"), this);
     layout->addWidget(CB1);
     PC1 = new QTabWidget(this);
-    Allgemein = new QLabel(PC1);
-    Allgemein->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Allgemein->setTextFormat(Qt::PlainText);
-    PC1->addTab(Allgemein, QStringLiteral("Allgemein"));
+    PC1->addTab(allgemeinSeite(), QStringLiteral("Allgemein"));
     EdiWaaFrm1 = new TEdiWaaFrm(PC1);
     EdiWaaFrm1->Init(QStringLiteral("SAA"), true, false);
     PC1->addTab(EdiWaaFrm1, QStringLiteral("Anweisungen"));
@@ -78,6 +101,38 @@ TWavAusDlg::TWavAusDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_d
                     ZeileWaehlen(current.row());
             });
     TFmBldDlg::InitFormFont(this);
+}
+
+QWidget *TWavAusDlg::allgemeinSeite()
+{
+    auto *seite = new QWidget(PC1);
+    CbStunden = intervallArt(QStringLiteral("Betriebstundenüberwachung"), seite);
+    CbZeit = intervallArt(QStringLiteral("Absolutzeitüberwachung"), seite);
+    EdIntvStd = anzeige(seite);
+    EdVwzStd = anzeige(seite);
+    EdIntvZeit = anzeige(seite);
+    EdVwzZeit = anzeige(seite);
+    EdHerkunft = anzeige(seite);
+    EdPrioritaet = anzeige(seite);
+    EdStundensatz = anzeige(seite);
+    auto *grid = new QGridLayout(seite);
+    grid->setColumnMinimumWidth(0, 20);
+    grid->addWidget(CbStunden, 0, 0, 1, 4);
+    zeile(grid, 1, QStringLiteral("Interval :"), EdIntvStd, QStringLiteral("Stunden"));
+    zeile(grid, 2, QStringLiteral("Vorwarnzeit:"), EdVwzStd, QStringLiteral("Stunden"));
+    grid->addWidget(CbZeit, 3, 0, 1, 4);
+    zeile(grid, 4, QStringLiteral("Interval :"), EdIntvZeit, QStringLiteral("Tage"));
+    zeile(grid, 5, QStringLiteral("Vorwarnzeit:"), EdVwzZeit, QStringLiteral("Tage"));
+    const std::pair<const char *, QLineEdit *> auswahl[] = {
+        {"Wartungsherkunft :", EdHerkunft}, {"Wartungspriorität :", EdPrioritaet}, {"Stundensatz :", EdStundensatz}};
+    int row = 6;
+    for (const auto &[caption, edit] : auswahl) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption)), row, 0, 1, 2);
+        grid->addWidget(edit, row++, 2, 1, 2);
+    }
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(row, 1);
+    return seite;
 }
 
 void TWavAusDlg::showEvent(QShowEvent *event)
@@ -138,21 +193,23 @@ void TWavAusDlg::VorlageZeigen(int satId)
                                : std::nullopt;
     PC1->setTabEnabled(1, sat.has_value());
     if (!sat) {
-        Allgemein->clear();
+        for (QCheckBox *b : {CbStunden, CbZeit})
+            b->setChecked(false);
+        for (QLineEdit *e : {EdIntvStd, EdVwzStd, EdIntvZeit, EdVwzZeit, EdHerkunft, EdPrioritaet, EdStundensatz})
+            e->clear();
         PC1->setCurrentIndex(0);
         EdiWaaFrm1->LadeDaten(0);
         return;
     }
     const int kind = sat->value("Sat_IntvTyp").toInt();
-    const QString box = QStringLiteral("[x] "), none = QStringLiteral("[ ] ");
-    Allgemein->setText((kind == 1 || kind == 3 ? box : none) + "Betriebstundenüberwachung\n"
-                       + "    Interval : " + shown(sat->value("Sat_IntvStd"), " Stunden") + "\n"
-                       + "    Vorwarnzeit: " + shown(sat->value("Sat_VWZStd"), " Stunden") + "\n"
-                       + (kind == 2 || kind == 3 ? box : none) + "Absolutzeitüberwachung\n"
-                       + "    Interval : " + shown(sat->value("Sat_IntvZeit"), " Tage") + "\n"
-                       + "    Vorwarnzeit: " + shown(sat->value("Sat_VWZZeit"), " Tage") + "\n"
-                       + "Wartungsherkunft : " + shown(sat->value("Hrk_Bezeichnung")) + "\n"
-                       + "Wartungspriorität : " + shown(sat->value("Wpr_Bezeichnung")) + "\n"
-                       + "Stundensatz : " + shown(sat->value("Sts_Name")));
+    CbStunden->setChecked(kind == 1 || kind == 3);
+    CbZeit->setChecked(kind == 2 || kind == 3);
+    EdIntvStd->setText(shown(sat->value("Sat_IntvStd")));
+    EdVwzStd->setText(shown(sat->value("Sat_VWZStd")));
+    EdIntvZeit->setText(shown(sat->value("Sat_IntvZeit")));
+    EdVwzZeit->setText(shown(sat->value("Sat_VWZZeit")));
+    EdHerkunft->setText(shown(sat->value("Hrk_Bezeichnung")));
+    EdPrioritaet->setText(shown(sat->value("Wpr_Bezeichnung")));
+    EdStundensatz->setText(shown(sat->value("Sts_Name")));
     EdiWaaFrm1->LadeDaten(satId);
 }

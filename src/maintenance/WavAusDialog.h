@@ -6,7 +6,7 @@
 class Db;
 class ListGrid;
 class QCheckBox;
-class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TEdiWaaFrm;
@@ -27,7 +27,16 @@ public:
     ListGrid *SgWat;
     QCheckBox *CB1;
     QTabWidget *PC1;
-    QLabel *Allgemein;
+    // Page "Allgemein": the template's intervals, origin, priority and rate, read-only.
+    QCheckBox *CbStunden;
+    QCheckBox *CbZeit;
+    QLineEdit *EdIntvStd;
+    QLineEdit *EdVwzStd;
+    QLineEdit *EdIntvZeit;
+    QLineEdit *EdVwzZeit;
+    QLineEdit *EdHerkunft;
+    QLineEdit *EdPrioritaet;
+    QLineEdit *EdStundensatz;
     TEdiWaaFrm *EdiWaaFrm1;
     QPushButton *BtnSichern;
 
@@ -43,6 +52,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *allgemeinSeite();
     void VorlageZeigen(int satId);
 
     Db &m_db;

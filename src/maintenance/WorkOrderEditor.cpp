@@ -203,6 +203,7 @@ QString WorkOrderEditor::text(const QVariant &v, Feld art)
     case Feld::Zahl:
         return formatZahl(v.toDouble(), -1);
     case Feld::Stunden:
+    case Feld::Betrag:
         return formatZahl(v.toDouble(), 2);
     case Feld::Geld:
         return geldPrefix() + formatZahl(v.toDouble(), 2);

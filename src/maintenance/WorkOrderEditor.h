@@ -73,8 +73,9 @@ protected:
     // Binds a line edit to a column, applied as typed; `danach` runs after each change. A
     // date that cannot be read is refused with a message when the field is left, and the
     // field shows again the value it held before the typing. A number is read by the number
-    // reader with its column's range (ValueRanges).
-    enum class Feld { Text, Datum, Zahl, Stunden, Geld };
+    // reader with its column's range (ValueRanges). A Betrag is money shown without the
+    // currency sign.
+    enum class Feld { Text, Datum, Zahl, Stunden, Geld, Betrag };
     void binde(QLineEdit *edit, const QString &column, Feld art, std::function<void()> danach = {});
     void bindeAuswahl(QComboBox *box, const QString &column);
     // Fills a list box with the rows (id, text) of `sql`, an empty entry first when asked.

@@ -117,10 +117,16 @@ WorkOrderForm::WorkOrderForm(bool mitDokumenten, QWidget *parent)
     binde(Ed3, QStringLiteral("Wal_FbExtKosten"), Feld::Geld, [this] { m_edit->KalkSumme(); });
     binde(Ed4, QStringLiteral("Wal_FbSonKosten"), Feld::Geld, [this] { m_edit->KalkSumme(); });
     binde(EdTotKosten, QStringLiteral("Wal_FbTotKosten"), Feld::Geld);
-    binde(EdPInt, QStringLiteral("Wal_PlanIntKosten"), Feld::Geld);
-    binde(EdPErs, QStringLiteral("Wal_PlanErsKosten"), Feld::Geld);
-    binde(EdPExt, QStringLiteral("Wal_PlanExtKosten"), Feld::Geld);
-    binde(EdPSum, QStringLiteral("Wal_PlanTotKosten"), Feld::Geld);
+    // On the single page only the actual costs carry the currency sign; there the plan
+    // costs take the colour of the computed fields.
+    const Feld plan = mitDokumenten ? Feld::Geld : Feld::Betrag;
+    binde(EdPInt, QStringLiteral("Wal_PlanIntKosten"), plan);
+    binde(EdPErs, QStringLiteral("Wal_PlanErsKosten"), plan);
+    binde(EdPExt, QStringLiteral("Wal_PlanExtKosten"), plan);
+    binde(EdPSum, QStringLiteral("Wal_PlanTotKosten"), plan);
+    if (!mitDokumenten)
+        for (QWidget *w : std::initializer_list<QWidget *>{EdPInt, EdPErs, EdPExt, EdPSum})
+            farbe(w, 16117735);
 
     connect(CB1, &QComboBox::activated, this, [this] {
         if (m_laden)

@@ -796,12 +796,14 @@ private slots:
         m_clock.reset();
     }
     void emptyTable();
+    void autoSaveItem();
     void treeByStatusAndSupplier();
     void selectingShowsTheOrder();
     void lockedOrderShowsTheCopy();
     void statusCommandsMoveTheNode();
     void doneFromTheWindow();
     void greetingFileErrorIsReportedAndSaveGoesOn();
+    void longOrderNumberKeepsTheColumns();
     void unitChangeIsSaved();
     void deliveredOrderLinesAreNotEdited();
     void orderFromAnotherWindowIsMerged();
@@ -828,6 +830,15 @@ void TestBstFDatDlg::emptyTable()
     QVERIFY(w->LAuswahl->isVisible());
     QCOMPARE(w->LAuswahl->text(), QStringLiteral("Wählen Sie eine Bestellung aus"));
     QVERIFY(!w->POrder->isVisible());
+}
+
+void TestBstFDatDlg::autoSaveItem()
+{
+    Fixture f;
+    auto w = openModuleWindow<TBstFDatDlg>(20);
+    auto *item = w->findChild<QAction *>(QStringLiteral("MnuAutoSichern"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("automatisch sichern"));
 }
 
 void TestBstFDatDlg::treeByStatusAndSupplier()
@@ -968,6 +979,23 @@ void TestBstFDatDlg::orderDateAsTyped()
     QCOMPARE(messages.texts(), date ? QStringList() : QStringList{MessWatText(50, typed)});
     QCOMPARE(f.db().value("select Bst_Datum from BstDaten where Bst_Id = ?", {bstId}).toDate(), stored);
     QCOMPARE(w->EDatum->text(), date ? QStringLiteral("08.12.2026") : typed);
+}
+
+// A line with a long order number leaves the lines their division of the width: the names
+// keep half of what the number columns leave.
+void TestBstFDatDlg::longOrderNumberKeepsTheColumns()
+{
+    Fixture f;
+    const int bstId = f.order(0);
+    const int batId = f.line(bstId, -1, 1);
+    f.db().exec("update BatDaten set Bat_ArtBstNummer = ? where Bat_Id = ?",
+                {QStringLiteral("SPZ-1250-LW-UMMANTELT-OELBESTAENDIG-ANTISTATISCH-7753"), batId});
+    auto w = openModuleWindow<TBstFDatDlg>(20);
+    w->selectNode(w->bestellKnoten(bstId));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(50);
+    const int rest = qMax(100, w->Sg1->viewport()->width() - 220);
+    QCOMPARE(w->Sg1->columnWidth(TBstFDatDlg::ColBezeichnung), rest / 2);
 }
 
 void TestBstFDatDlg::unitChangeIsSaved()

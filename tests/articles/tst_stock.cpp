@@ -234,6 +234,7 @@ private slots:
     void outBeyondStockStaysDisabled();
     void zeroLeftForTheTextWaitsForAQuantity_data();
     void zeroLeftForTheTextWaitsForAQuantity();
+    void longNamesShowWhole();
     void failedBookingIsReported();
     void quantityOutOfRangeRefused_data();
     void quantityOutOfRangeRefused();
@@ -285,6 +286,26 @@ void TestLagBuchDlg::books()
     QCOMPARE(f.bestand(f.lasIds[0]), stored);
     QCOMPARE(f.journal(lag, before), QStringList{journal});
     f.checkTotals(lag);
+}
+
+// An article's name and the booking text of a user with a long name show whole, from their
+// start.
+void TestLagBuchDlg::longNamesShowWhole()
+{
+    AktBenName = QStringLiteral("Oberholzer-Brunner Hans-Peter");
+    TLagBuchDlg dlg;
+    dlg.EinBuchen = true;
+    dlg.ArtBez = QStringLiteral("Keilriemen SPZ 1250 Lw ummantelt, ölbeständig");
+    dlg.ArtTechBez = QStringLiteral("DIN 7753 Teil 1, antistatisch");
+    dlg.fill();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    for (QLineEdit *e : {dlg.Ed1, dlg.Ed2, dlg.Ed8}) {
+        QVERIFY2(e->width() >= e->fontMetrics().horizontalAdvance(e->text()) + 8, qPrintable(e->text()));
+        if (e != dlg.Ed8)
+            QCOMPARE(e->cursorPosition(), 0);
+    }
+    AktBenName.clear();
 }
 
 void TestLagBuchDlg::outBeyondStockStaysDisabled()
@@ -502,6 +523,10 @@ private slots:
     void removeOnlyEmptyRows();
     void removeReReadsTheStock();
     void addLocationRow();
+    void menu_data();
+    void menu();
+    void gridsFillTheirWidth_data();
+    void gridsFillTheirWidth();
     void minimumStockOnClose_data();
     void minimumStockOnClose();
     void readOnlyChangesNothing();
@@ -633,6 +658,9 @@ void TestEdiLagDlg::addLocationRow()
     QVERIFY(dlg.LagMod);
     QCOMPARE(dlg.Sg->rowCount(), 2);
     QCOMPARE(dlg.Sg->text(dlg.Sg->currentRow(), TEdiLagDlg::ColLagerort), QStringLiteral("Keller"));
+    // The new row is empty and not the only one: it may go again at once.
+    QVERIFY(dlg.BtnLoeschen->isEnabled());
+    QVERIFY(dlg.PmLoeschen->isEnabled());
     const int lasId = dlg.Sg->value(dlg.Sg->currentRow(), TEdiLagDlg::ColLasId).toInt();
     QVERIFY(f.db().nextId("LasDaten") > lasId);
 
@@ -643,6 +671,61 @@ void TestEdiLagDlg::addLocationRow()
     QCOMPARE(dlg.Sg->rowCount(), 2);
     QCOMPARE(dlg.Sg->text(dlg.Sg->currentRow(), TEdiLagDlg::ColLagerort), QStringLiteral("Keller"));
     f.checkTotals(lag);
+}
+
+void TestEdiLagDlg::menu_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("save") << "Speichern und beenden" << true;
+    QTest::newRow("end") << "Beenden" << true;
+    QTest::newRow("data print") << "Daten Drucken" << false;
+    QTest::newRow("list print") << "Listen drucken" << false;
+    QTest::newRow("help") << "zum Thema" << true;
+}
+
+void TestEdiLagDlg::menu()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    Fixture f;
+    TEdiLagDlg dlg;
+    QAction *found = nullptr;
+    for (QAction *a : dlg.findChildren<QAction *>())
+        if (a->text().remove(u'&').simplified() == caption)
+            found = a;
+    QVERIFY(found);
+    QCOMPARE(found->isEnabled(), enabled);
+}
+
+void TestEdiLagDlg::gridsFillTheirWidth_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("location picker") << "picker";
+    QTest::newRow("spreading") << "spreading";
+}
+
+// Widened, the booking dialogs' grids leave no empty room beside their columns.
+void TestEdiLagDlg::gridsFillTheirWidth()
+{
+    QFETCH(QString, dialog);
+    Fixture f;
+    f.stockItem({{"Regal A", 2}});
+    std::unique_ptr<QDialog> dlg;
+    if (dialog == "picker")
+        dlg = std::make_unique<TLaoAusDlg>();
+    else
+        dlg = std::make_unique<TLagZuwDlg>(QList<SpreadLocation>{{f.lasIds[0], QStringLiteral("Regal A"), 2}});
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->resize(760, dlg->height());
+    auto *grid = dlg->findChild<ListGrid *>();
+    QTRY_COMPARE(dlg->width(), 760);
+    int shown = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            shown += grid->columnWidth(c);
+    QVERIFY2(shown >= grid->viewport()->width(), qPrintable(QString::number(shown)));
 }
 
 void TestEdiLagDlg::minimumStockOnClose_data()

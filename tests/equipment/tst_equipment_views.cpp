@@ -8,6 +8,8 @@
 #include "TestMain.h"
 #include "TextFile.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -80,6 +82,7 @@ class TestTechData : public QObject
 
 private slots:
     void rowsByPosition();
+    void columnsDivideTheWidth();
     void linkedItemShowsArticleValuesReadOnly();
     void typeWithoutDataSavesNothing();
     void savesOnceThenUpdatesByStoredId();
@@ -113,6 +116,23 @@ void TestTechData::rowsByPosition()
     QVERIFY(!frame.TedModi());
     QVERIFY(edit(frame, 4, "1450"));
     QVERIFY(frame.TedModi());
+}
+
+// Shown, the columns divide the grid's width 35 %, 45 % and the rest, whatever their texts.
+void TestTechData::columnsDivideTheWidth()
+{
+    TedFixture f;
+    TEdiTedFrm frame(f.db());
+    frame.resize(700, 400);
+    frame.LadeDaten(10, 0, 5);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTest::qWait(50);
+    ListGrid *grid = frame.grid();
+    const int width = grid->viewport()->width();
+    QCOMPARE(grid->columnWidth(0), int(std::lround(width * 0.35)));
+    QCOMPARE(grid->columnWidth(1), int(std::lround(width * 0.45)));
+    QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), width);
 }
 
 void TestTechData::linkedItemShowsArticleValuesReadOnly()

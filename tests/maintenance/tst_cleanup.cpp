@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -926,6 +927,27 @@ private slots:
             offered << a->text();
         QTEST(offered, "offered");
         QCOMPARE(dlg->MabZuordnen->isEnabled(), staff.size() > 1);
+    }
+
+    // The staff member's orders and absences divide the grids' width: nothing to scroll
+    // sideways, however long their texts.
+    void staffGridsNeedNoSidewaysScrolling()
+    {
+        DialogSite site;
+        const int anna = insertRow(site.db, "MabDaten", {"Mab_Name"}, {"Anna"});
+        for (int i = 1; i <= 30; ++i)
+            site.order(site.item(QStringLiteral("Umwälzpumpe Heizkreis Nord Gebäude %1 Untergeschoss").arg(i)),
+                       StatusErledigt, at(2, 1), {}, anna);
+        auto dlg = site.open(TBerDatDlg::SeiteMitarbeiter);
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QTest::qWait(50);
+        for (ListGrid *grid : {dlg->SgMWal, dlg->SgMAbs}) {
+            int shown = 0;
+            for (int c = 0; c < 3; ++c)
+                shown += grid->columnWidth(c);
+            QVERIFY2(shown <= grid->viewport()->width(), qPrintable(grid->objectName()));
+            QVERIFY2(!grid->horizontalScrollBar()->isVisible(), qPrintable(grid->objectName()));
+        }
     }
 
     void handOverAndDeleteAbsences()

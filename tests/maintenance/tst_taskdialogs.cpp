@@ -15,6 +15,7 @@
 #include "WatUbgDialog.h"
 #include "WavAusDialog.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -282,7 +283,8 @@ void TestTaskDialogs::renameNeedsAName()
 void TestTaskDialogs::templatePickerShowsInstructions()
 {
     Db &db = m_t->db();
-    db.exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung, Sat_IntvTyp) values (5, 'Allgemein', 3)");
+    db.exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung, Sat_IntvTyp, Sat_IntvStd, Sat_IntvZeit) "
+            "values (5, 'Allgemein', 3, 500, 90)");
     db.exec("insert into SaaDaten (Saa_Id, Saa_SatId, Saa_Nummer, Saa_Bezeichnung) values (1, 5, 1, 'Schritt')");
     TWavAusDlg dlg(db);
     dlg.AnzTyp = 0;
@@ -293,6 +295,12 @@ void TestTaskDialogs::templatePickerShowsInstructions()
     QCOMPARE(dlg.SgWat->text(0, 2), QString("x"));
     QCOMPARE(dlg.SgWat->text(0, 3), QString("x"));
     QCOMPARE(dlg.currentTemplate(), 5);
+    // "Allgemein" shows the template in its controls, none of which takes input.
+    QVERIFY(dlg.CbStunden->isChecked() && dlg.CbZeit->isChecked());
+    QVERIFY(!dlg.CbStunden->isEnabled() && !dlg.CbZeit->isEnabled());
+    QCOMPARE(dlg.EdIntvStd->text(), QString("500"));
+    QCOMPARE(dlg.EdIntvZeit->text(), QString("90"));
+    QVERIFY(dlg.EdIntvStd->isReadOnly() && dlg.EdHerkunft->isReadOnly());
     QVERIFY(dlg.EdiWaaFrm1->ReadOnly);
     QCOMPARE(dlg.EdiWaaFrm1->rows().first().text, QString("Schritt"));
     dlg.BtnSichern->click();

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -494,6 +495,10 @@ private slots:
         QVERIFY(w->SgAnz->isColumnHidden(5 + 52));
         auto *header = static_cast<GridHeader *>(w->SgAnz->horizontalHeader());
         QCOMPARE(header->text(0, 0), " MSR-Adresse");
+        // Short values leave every descriptive caption whole.
+        for (int c = 0; c < 5; ++c)
+            QVERIFY2(w->SgAnz->columnWidth(c) >= header->fontMetrics().horizontalAdvance(header->text(0, c)),
+                     qPrintable(header->text(0, c)));
         QCOMPARE(header->text(0, 5), "Januar");
         QCOMPARE(header->text(0, 5 + 48), "Dezember");
         QCOMPARE(header->text(1, 5 + 51), "52");
@@ -590,6 +595,8 @@ private slots:
         QCOMPARE(dlg.Sg1->text(0, 1), "Aggregat zust. Abteilung");
         QCOMPARE(dlg.Sg1->text(1, 1), "Aggregatebezeichnung");
         QCOMPARE(dlg.Sg1->text(2, 1), "MSR-Adresse");
+        // The list has no header row.
+        QCOMPARE(dlg.Sg1->horizontalHeader()->sizeHint().height(), 0);
         QVERIFY(dlg.Sg1->isChecked(1, 0));
         QVERIFY(!dlg.Sg1->isChecked(2, 0));
         dlg.Sg1->setValue(0, 0, false);

@@ -1234,6 +1234,39 @@ private slots:
         QCOMPARE(p.site.dokumente(walId), QStringList{"Foto"});
     }
 
+    // At the width its opener gives it on an office screen of 1280 pixels, the single-page
+    // editor shows the execution date with its time whole and its staff and origin lists
+    // uncut; only the actual costs carry the currency sign.
+    void singlePageAtOfficeWidth()
+    {
+        MessageRecorder recorder;
+        Program p;
+        insertRow(p.site.db, "MabDaten", {"Mab_Name", "Mab_StdErfass"}, {"Oberholzer-Brunner Hans-Peter", 1});
+        insertRow(p.site.db, "HrkDaten", {"Hrk_Bezeichnung"}, {"Gesetzliche Vorschrift Brandschutz"});
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1,
+                                       QDateTime(QDate(2027, 1, 4), QTime(8, 30)), p.site.meier);
+        p.site.db.exec("update WalDaten set Wal_PlanIntKosten = 200, Wal_FbExtKosten = 40 where Wal_Id = ?", {walId});
+        TWalEdsDlg dlg;
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.resize(1280 - 20, dlg.height());
+        QTRY_COMPARE(dlg.width(), 1280 - 20);
+        TEdiWasFrm *f = dlg.EdiWasFrm1;
+        dlg.grab().save("/tmp/eds.png");
+        QCOMPARE(f->Ed5->text(), QStringLiteral("04.01.2027 08:30"));
+        QVERIFY2(f->Ed5->width() >= f->Ed5->fontMetrics().horizontalAdvance(f->Ed5->text()) + 12,
+                 qPrintable(QString::number(f->Ed5->width())));
+        for (QComboBox *box : {f->CB1, f->CB10})
+            QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->objectName()));
+        const QString prefix = QLocale().currencySymbol() + "  ";
+        QCOMPARE(f->EdPInt->text(), QLocale().toString(200.0, 'f', 2));
+        QCOMPARE(f->Ed3->text(), prefix + QLocale().toString(40.0, 'f', 2));
+        dlg.reject();
+        QVERIFY(recorder.messages.isEmpty());
+    }
+
     // The instruction dialog: "Erledigt" from "Offen" without a date falls back with W-90.
     void instructionDialog()
     {
