@@ -233,7 +233,6 @@ void TBstFDatDlg::createCommands()
     QMenu *bearbeiten = new QMenu(QStringLiteral("Bearbeiten"), this);
     MnuLoeschen = bearbeiten->addAction(QStringLiteral("Bestellung löschen"), this, &TBstFDatDlg::BtnLoeschenClick);
     bearbeiten->addAction(QStringLiteral("Bestellung suchen"), this, &TBstFDatDlg::BtnSuchenClick);
-    setAutoSaveCaption(QStringLiteral("automatisch sichern"));
     menuBar()->insertMenu(menuBar()->actions().value(0), datei);
     menuBar()->insertMenu(menuBar()->actions().value(1), bearbeiten);
 
