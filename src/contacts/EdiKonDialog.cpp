@@ -415,7 +415,7 @@ void TEdiKonDlg::NeueFirma()
 {
     if (ReadOnly || !posten() || !DBKon->IBQKon.insert())
         return;
-    if (!DBKon->IBQKon.postProposal()) {
+    if (!DBKon->IBQKon.post()) {
         DBKon->IBQKon.cancel();
         return;
     }
@@ -432,7 +432,7 @@ void TEdiKonDlg::NeuerSachbearbeiter()
     if (ReadOnly || !posten() || !DBKon->IBQKop.insert())
         return;
     DBKon->IBQKop.setValue("Kop_KonId", AktKonId);
-    if (!DBKon->IBQKop.postProposal()) {
+    if (!DBKon->IBQKop.post()) {
         DBKon->IBQKop.cancel();
         return;
     }

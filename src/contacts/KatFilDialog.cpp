@@ -208,7 +208,7 @@ void TKatFilDlg::NeueKategorie()
 {
     if (ReadOnly || !NameSpeichern() || !DBKon->IBQKat.insert())
         return;
-    if (!DBKon->IBQKat.postProposal()) {
+    if (!DBKon->IBQKat.post()) {
         DBKon->IBQKat.cancel();
         return;
     }

@@ -547,7 +547,7 @@ void TKonDatDlg::NeueFirma()
 {
     if (isReadOnly() || !DBKon->IBQKon.insert())
         return;
-    if (!DBKon->IBQKon.postProposal()) {
+    if (!DBKon->IBQKon.post()) {
         DBKon->IBQKon.cancel();
         return;
     }
@@ -562,7 +562,7 @@ void TKonDatDlg::NeuerSachbearbeiter()
     DBKon->IBQKop.setValue("Kop_KonId", konId);
     // The company is looked for in the save's own transaction: one deleted meanwhile
     // refuses the new person.
-    if (!DBKon->IBQKop.postProposal()) {
+    if (!DBKon->IBQKop.post()) {
         DBKon->IBQKop.cancel();
         return;
     }

@@ -553,17 +553,12 @@ void TMabDatDlg::reportFailedSave(const QString &reason)
     showMessage(MessAlgText(3) + "\r\r" + reason, MsgType::Error, MsgButton::Ok);
 }
 
-bool TMabDatDlg::refusedBeforeAsking()
+bool TMabDatDlg::Speichern(bool Fragen)
 {
     if (isReadOnly() || !canEdit())
-        return false;
-    bool save = true;
-    return !pruefen(save);
-}
-
-bool TMabDatDlg::pruefen(bool &save)
-{
+        return true;
     bool result = true;
+    bool save = true;
     const NodeKind kind = kindOf(TV1->currentItem());
 
     if (kind == Department && EdGrpName->isModified() && IBQGrp.currentRow() >= 0) {
@@ -604,16 +599,6 @@ bool TMabDatDlg::pruefen(bool &save)
             Timer1->start();
         }
     }
-    return result;
-}
-
-bool TMabDatDlg::Speichern(bool Fragen)
-{
-    if (isReadOnly() || !canEdit())
-        return true;
-    bool save = true;
-    bool result = pruefen(save);
-    const bool grid = gridChanged();
 
     const bool grpChanged = IBQGrp.state() != CachedDataset::State::Browse;
     const bool mabChanged = IBQMab.state() != CachedDataset::State::Browse;
@@ -686,9 +671,6 @@ void TMabDatDlg::discardChanges()
     IBQGrp.cancel();
     IBQMab.cancel();
     EdGrpName->setModified(false);
-    // The list's changes go too: a declined question is not asked again.
-    if (gridChanged())
-        GridLaden(m_grid->liste());
 }
 
 void TMabDatDlg::BtnSichernClick()
@@ -706,7 +688,7 @@ void TMabDatDlg::BtnNeuClick()
     case DepartmentsFolder:
         if (!IBQGrp.insert())
             return;
-        if (!IBQGrp.postProposal()) {
+        if (!IBQGrp.post()) {
             IBQGrp.cancel();
             return;
         }
@@ -718,7 +700,7 @@ void TMabDatDlg::BtnNeuClick()
         if (!IBQMab.insert())
             return;
         IBQMab.setValue("Mab_GrpId", item->data(0, IdRole));
-        if (!IBQMab.postProposal()) {
+        if (!IBQMab.post()) {
             IBQMab.cancel();
             return;
         }

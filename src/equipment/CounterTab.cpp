@@ -207,17 +207,21 @@ void CounterTab::ZaehlerLaden(bool neu)
 
 void CounterTab::showReading()
 {
-    if (!m_settings.hatZaehler())
+    if (!m_settings.hatZaehler()) {
+        setAktuellerWert(QString());
         return;
+    }
     const std::optional<Zaehlwert> z = CounterReadings(m_db).aktuell(m_agrId);
     GridRow row;
     if (!z) {
         row = GridRow({Strich, Strich + "  ", Strich + "  ", QStringLiteral(" kein Wert verfügbar"), Strich});
+        setAktuellerWert(Strich);
     } else {
         const bool overdue =
             ZaehlwertUeberfaellig(z->datum, m_settings.value(CounterSettings::ZIntervall), Clock::now());
         row = GridRow({ZaehlwertDatumText(z->datum), formatZahl(z->zaehler, 2) + "  ", formatZahl(z->delta, 2) + "  ",
                        ZwnStatusText(z->status), overdue ? Strich : QString()});
+        setAktuellerWert(formatZahl(z->zaehler, 0));
     }
     SgZaehl->addRow(row);
     const bool marked = !row.cells.value(Mark).toString().isEmpty();
@@ -237,12 +241,10 @@ void CounterTab::showChart()
     Chart1->setBars(bars);
 }
 
-QString CounterTab::aktuellerWertText(Db &db, int agrId)
+void CounterTab::setAktuellerWert(const QString &text)
 {
-    if (!CounterSettings::load(db, agrId).hatZaehler())
-        return {};
-    const std::optional<Zaehlwert> z = CounterReadings(db).aktuell(agrId);
-    return z ? formatZahl(z->zaehler, 0) : Strich;
+    m_aktuellerWert = text;
+    emit aktuellerWertChanged(text);
 }
 
 void CounterTab::writeChanges(Tx &tx) const

@@ -55,9 +55,9 @@ public:
     // "Refresh Diagramm": narrow bars and the readings read again.
     void refreshDiagramm();
 
-    // The current value of the item's counter as the task page shows it ("--" without a
-    // reading, empty without a counter), read for the item whether this tab was shown or not.
-    static QString aktuellerWertText(Db &db, int agrId);
+    // The current value as the task page shows it ("--" without a reading, empty without
+    // a counter).
+    QString aktuellerWertText() const { return m_aktuellerWert; }
 
     QComboBox *DBLookupZTyp;
     QLineEdit *DBEditZSPS;
@@ -72,6 +72,7 @@ signals:
     void modified();
     // The unit's text after the user chose it; empty when none is chosen.
     void einheitGewaehlt(const QString &einheit);
+    void aktuellerWertChanged(const QString &text);
     // The readings and settings of the item were deleted.
     void zaehlerdatenGeloescht();
 
@@ -85,6 +86,7 @@ private:
     void showReading();
     void showChart();
     void setAxisFixed(bool fixed);
+    void setAktuellerWert(const QString &text);
 
     Db &m_db;
     ProfileFile m_chartOption;
@@ -95,4 +97,5 @@ private:
     bool m_loading = false;
     CounterSettings m_loaded;
     CounterSettings m_settings;
+    QString m_aktuellerWert;
 };
