@@ -217,6 +217,6 @@ void TWalInfDlg::done(int result)
 {
     // A value the entry refuses, or a failed save, keeps the dialog open with what was typed;
     // cancelled while a field refuses what it shows, it goes without saving.
-    if ((result == QDialog::Rejected && NumberInput::anyRefused(this)) || InfoSpeichern(true))
+    if (InfoSpeichern(true))
         QDialog::done(result);
 }

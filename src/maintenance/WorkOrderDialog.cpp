@@ -1,6 +1,5 @@
 #include "WorkOrderDialog.h"
 
-#include "NumberInput.h"
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
 #include "PrinterWdoDialog.h"
@@ -80,7 +79,6 @@ void WorkOrderDialog::Drucken()
 
 void WorkOrderDialog::done(int result)
 {
-    // Cancelled while a field refuses what it shows, the dialog goes without saving.
-    if ((result == QDialog::Rejected && NumberInput::anyRefused(this)) || m_frame->Speichern(true))
+    if (m_frame->Speichern(true))
         QDialog::done(result);
 }

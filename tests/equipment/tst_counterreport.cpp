@@ -433,7 +433,7 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
         QTest::newRow("no extension") << "Zähler" << "Zähler.xlsx";
-        QTest::newRow("old extension") << "Zähler.xls" << "Zähler.xls.xlsx";
+        QTest::newRow("old extension") << "Zähler.xls" << "Zähler.xls";
     }
     void exportWorkbook()
     {

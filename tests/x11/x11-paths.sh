@@ -219,12 +219,12 @@ stock() {
   gone '^ Fehler$'
   xdotool key ctrl+a type 2
   xdotool key Tab
-  click "$dialog" 565 144 # Ausbuchen
+  click "$dialog" 565 164 # Ausbuchen
   window "Ausbuchen von Artikeln" 20 >/dev/null
   xdotool type 3
   xdotool key Escape
   gone "Ausbuchen von Artikeln"
-  click "$dialog" 565 144
+  click "$dialog" 565 164
   window "Ausbuchen von Artikeln" 20 >/dev/null
   xdotool type 3
   xdotool key Return
