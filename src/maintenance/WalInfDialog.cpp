@@ -217,6 +217,6 @@ void TWalInfDlg::done(int result)
 {
     // A value the entry refuses, or a failed save, keeps the dialog open with what was typed;
     // cancelled while a field refuses what it shows, it goes without saving.
-    if (InfoSpeichern(true))
+    if ((result == QDialog::Rejected && NumberInput::anyRefused(this)) || InfoSpeichern(true))
         QDialog::done(result);
 }

@@ -1,5 +1,6 @@
 #include "WorkOrderDialog.h"
 
+#include "NumberInput.h"
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
 #include "PrinterWdoDialog.h"
@@ -79,6 +80,7 @@ void WorkOrderDialog::Drucken()
 
 void WorkOrderDialog::done(int result)
 {
-    if (m_frame->Speichern(true))
+    // Cancelled while a field refuses what it shows, the dialog goes without saving.
+    if ((result == QDialog::Rejected && NumberInput::anyRefused(this)) || m_frame->Speichern(true))
         QDialog::done(result);
 }

@@ -184,6 +184,14 @@ bool NumberInput::commitEdited(const QWidget *scope)
     return true;
 }
 
+bool NumberInput::anyRefused(const QWidget *scope)
+{
+    for (const NumberInput *input : scope->findChildren<NumberInput *>(QLatin1String(Name)))
+        if (!input->m_edit->isReadOnly() && input->read().refused())
+            return true;
+    return false;
+}
+
 void NumberInput::left()
 {
     // A window that is going away (cancelled, closed) loses its focus field without the user

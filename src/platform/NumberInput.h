@@ -83,6 +83,9 @@ public:
     // leaving it does, so that a save stores what the fields show: false, with the message at
     // the field, when one of them refuses what it shows.
     static bool commitEdited(const QWidget *scope);
+    // Whether a number or date field in `scope` shows a text it refuses, read without a word:
+    // a window cancelled then goes without saving, as nothing of it could be stored.
+    static bool anyRefused(const QWidget *scope);
 
 private:
     NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken taken);

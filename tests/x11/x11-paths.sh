@@ -373,13 +373,8 @@ life_record() {
   refusal=$(window '^ Fehler$' 10)
   answer "$refusal" 0 1
   gone '^ Fehler$'
+  xdotool key ctrl+a type 4
   click "$entry" 838 $((bottom - 20)) # Beenden
-  xdotool type 9
-  refusal=$(window '^ Fehler$' 10)
-  answer "$refusal" 0 1
-  gone '^ Fehler$'
-  xdotool type 4
-  click "$entry" 838 $((bottom - 20))
   question=$(window '^ Best' 10)
   answer "$question" 0 2 # Ja
   gone '^ Best'
