@@ -88,7 +88,7 @@ int main(int argc, char **argv)
 
     const double tree = bench::median([&] {
         data.kategorien();
-        data.artikelAnzahl(0);
+        data.kategorienMitArtikeln(0);
     });
     const double treeSql = bench::median([&] {
         db.rows("select l.Lka_Id, l.Lka_ParentId, l.Lka_Bezeichnung, n.Anzahl from LkaDaten l "
