@@ -3,6 +3,7 @@
 #include "ColumnFit.h"
 #include "DayPlanner.h"
 #include "ExcelExport.h"
+#include "ExportProgress.h"
 #include "FieldChecks.h"
 #include "FileAnswers.h"
 #include "GridFilter.h"
@@ -32,7 +33,10 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QElapsedTimer>
@@ -1121,6 +1125,9 @@ private slots:
     void failureIsReportedAndLeavesNoFile();
     void exportFollowsTheUmask_data();
     void exportFollowsTheUmask();
+    void tellsEveryRowThenThePacking();
+    void progressAdvancesOnTheWindowsBar();
+    void longExportShowsAProgressOfItsOwn();
 };
 
 void TestXlsxWriter::sheetNames_data()
@@ -1357,6 +1364,96 @@ void TestXlsxWriter::streamsHeaderMergesAndFormats()
     QCOMPARE(sheet.values.value("C" + last), QString::number(Rows * 1.25));
     // 210 pixels: 30 characters, which Excel stores with its padding.
     QVERIFY2(qAbs(sheet.widths.value(2) - 30.71) < 0.01, qPrintable(QString::number(sheet.widths.value(2))));
+}
+
+namespace {
+
+// A sheet of `rows` rows whose cells take their time: a pause every hundred rows.
+void addSlowSheet(XlsxWriter &book, int rows, int pauseMs, const std::function<void(int row)> &atRow = {})
+{
+    book.addSheet("Langsam", {{"Nr."}}, {}, rows, [=](int row, int) {
+        if (row % 100 == 0) {
+            QThread::msleep(pauseMs);
+            if (atRow)
+                atRow(row);
+        }
+        return QVariant(row);
+    }, {});
+}
+
+} // namespace
+
+// The rows are told one by one, header rows included, and the packing after the last of them,
+// before the file is there.
+void TestXlsxWriter::tellsEveryRowThenThePacking()
+{
+    QTemporaryDir dir;
+    XlsxWriter book;
+    book.addSheet("Eins", {{"A"}, {1}, {2}});
+    book.addSheet("Zwei", {{"B"}, {3}});
+    QCOMPARE(book.rowCount(), 5);
+    QList<qint64> rows;
+    bool fileBeforePacking = true;
+    const QString file = dir.filePath("zeilen.xlsx");
+    QCOMPARE(book.save(file, nullptr,
+                       {.rows = [&](qint64 written) { rows << written; },
+                        .packing = [&] {
+                            rows << -1;
+                            fileBeforePacking = QFileInfo::exists(file);
+                        }}),
+             file);
+    QCOMPARE(rows, (QList<qint64>{1, 2, 3, 4, 5, -1}));
+    QVERIFY(!fileBeforePacking);
+}
+
+// An export that takes its time moves the window's bar as its rows are written, shows the
+// packing as work without a measure, and leaves the bar empty when it is over.
+void TestXlsxWriter::progressAdvancesOnTheWindowsBar()
+{
+    QTemporaryDir dir;
+    QProgressBar bar;
+    QList<int> values;
+    bool saving = true;
+    connect(&bar, &QProgressBar::valueChanged, &bar, [&](int v) {
+        if (saving && bar.maximum() > 0)
+            values << v;
+    });
+    XlsxWriter book;
+    addSlowSheet(book, 2000, 10);
+    {
+        ExportProgress progress(&bar);
+        // Half of it was done before the rows: reading what they show.
+        progress.setTotal(2 * book.rowCount());
+        progress.setDone(book.rowCount());
+        QCOMPARE(saveWorkbook(book, dir.filePath("langsam.xlsx"), &progress), dir.filePath("langsam.xlsx"));
+        saving = false;
+        QCOMPARE(bar.maximum(), 0);
+    }
+    QVERIFY2(values.size() >= 4, qPrintable(QString::number(values.size())));
+    QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+    QVERIFY(std::none_of(values.cbegin(), values.cend(), [](int v) { return v > 0 && v < 500; }));
+    QVERIFY(std::count_if(values.cbegin(), values.cend(), [](int v) { return v > 500 && v < 1000; }) >= 2);
+    QCOMPARE(bar.maximum(), 1000);
+    QCOMPARE(bar.value(), 0);
+}
+
+// Without a bar of its window, an export that lasts longer than a moment shows one of its own
+// while it works, and takes it away when it is done.
+void TestXlsxWriter::longExportShowsAProgressOfItsOwn()
+{
+    QTemporaryDir dir;
+    int seenAt = -1;
+    XlsxWriter book;
+    addSlowSheet(book, 3000, 25, [&](int row) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *shown = qobject_cast<QProgressDialog *>(w); shown && shown->isVisible() && seenAt < 0
+                && shown->findChild<QProgressBar *>()->value() > 0)
+                seenAt = row;
+    });
+    QCOMPARE(saveWorkbook(book, dir.filePath("langsam.xlsx")), dir.filePath("langsam.xlsx"));
+    QVERIFY(seenAt > 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog *>(w) || !w->isVisible());
 }
 
 void TestXlsxWriter::cancelledDialogWritesNothing()
