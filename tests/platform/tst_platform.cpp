@@ -1,4 +1,5 @@
 #include "AbsenceChart.h"
+#include "BackgroundRead.h"
 #include "CategoryChart.h"
 #include "ColumnFit.h"
 #include "DayPlanner.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
 #include <QSpinBox>
@@ -915,7 +917,34 @@ private slots:
     void newLoadDropsTheOldReader();
     void restWaitedForJoinsWithTheWindowAnswering_data();
     void restWaitedForJoinsWithTheWindowAnswering();
+    void longWaitShowsTheBusyPointer();
 };
+
+// A command that waits for work beside the window shows the busy pointer once the wait is
+// longer than a moment, and not before; the pointer is normal again when the wait ends.
+void TestListPortions::longWaitShowsTheBusyPointer()
+{
+    QList<int> seen; // the pointer's shape, -1 for none of the program's own
+    const auto look = [&] {
+        const QCursor *pointer = QApplication::overrideCursor();
+        seen << (pointer ? int(pointer->shape()) : -1);
+    };
+    QTimer early;
+    early.setSingleShot(true);
+    QTimer late;
+    late.setSingleShot(true);
+    QObject::connect(&early, &QTimer::timeout, look);
+    QObject::connect(&late, &QTimer::timeout, look);
+    early.start(50);
+    late.start(700);
+    const int result = BackgroundReads::workTurning<int>([] {
+        QThread::msleep(1500);
+        return 7;
+    });
+    QCOMPARE(result, 7);
+    QCOMPARE(seen, (QList<int>{-1, int(Qt::BusyCursor)}));
+    QVERIFY(!QApplication::overrideCursor());
+}
 
 void TestListPortions::scrollingToTheEndReadsTheNextPortion()
 {
@@ -2588,6 +2617,8 @@ class TestSaveDialog : public QObject
 
 private slots:
     void windowBehindIsDrawnBeforeTheWork();
+    void windowBehindIsDrawnWhenADialogCloses_data();
+    void windowBehindIsDrawnWhenADialogCloses();
 };
 
 // The file chosen, the dialog is gone from the screen before the caller writes the file: the
@@ -2618,6 +2649,46 @@ void TestSaveDialog::windowBehindIsDrawnBeforeTheWork()
         &behind, {.title = QStringLiteral("Export der Tabelle"), .folder = folder.path(), .filter = QStringLiteral("Excel (xlsx)|*.xlsx")});
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("liste.xlsx"));
     QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(behind.paints > paintsWhileOpen, qPrintable(QString::number(behind.paints)));
+}
+
+void TestSaveDialog::windowBehindIsDrawnWhenADialogCloses_data()
+{
+    QTest::addColumn<bool>("box");
+    QTest::newRow("dialog") << false;
+    QTest::newRow("message box") << true;
+}
+
+// Any modal dialog that closes has the window behind draw its place before the command that
+// opened it goes on.
+void TestSaveDialog::windowBehindIsDrawnWhenADialogCloses()
+{
+    QFETCH(bool, box);
+    class PaintCount : public QWidget
+    {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    } behind;
+    behind.resize(600, 400);
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&behind));
+    std::unique_ptr<QDialog> dialog;
+    if (box)
+        dialog = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Weiter?"),
+                                               QMessageBox::Yes | QMessageBox::No, &behind);
+    else
+        dialog = std::make_unique<QDialog>(&behind);
+    dialog->resize(200, 100);
+    int paintsWhileOpen = -1;
+    QTimer::singleShot(0, &behind, [&] {
+        paintsWhileOpen = behind.paints;
+        dialog->accept();
+    });
+    dialog->exec();
+    QVERIFY(paintsWhileOpen >= 0);
     QVERIFY2(behind.paints > paintsWhileOpen, qPrintable(QString::number(behind.paints)));
 }
 
