@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QProgressBar>
-#include <QProgressDialog>
+#include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -93,14 +94,17 @@ void ExportProgress::openWindow()
 {
     if (m_window)
         return;
-    m_window = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+    // A window beside the work rather than a dialog: it takes no keys and asks nothing, and no
+    // rule for dialogs applies to it.
+    m_window = std::make_unique<QWidget>(QApplication::activeWindow(), Qt::Tool);
+    m_window->setObjectName(QStringLiteral("ExportProgress"));
     m_window->setWindowTitle(QStringLiteral("Export"));
-    m_window->setLabelText(QStringLiteral("Die Excel-Datei wird geschrieben …"));
-    m_window->setCancelButton(nullptr);
-    m_window->setAutoReset(false);
-    m_window->setAutoClose(false);
-    // It only shows how far the export is: the user's typing stays with his window.
     m_window->setAttribute(Qt::WA_ShowWithoutActivating);
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->addWidget(new QLabel(QStringLiteral("Die Excel-Datei wird geschrieben …"), m_window.get()));
+    auto *shown = new QProgressBar(m_window.get());
+    shown->setMinimumWidth(300);
+    layout->addWidget(shown);
     showBar();
     m_window->show();
 }

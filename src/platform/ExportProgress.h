@@ -2,11 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
 class QProgressBar;
-class QProgressDialog;
 class QTimer;
 
 // How far an export has come, shown while it works: on the window's own bar where it has one,
@@ -40,7 +40,7 @@ private:
     void openWindow();
 
     QPointer<QProgressBar> m_bar;
-    std::unique_ptr<QProgressDialog> m_window;
+    std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QTimer> m_moment;
     QElapsedTimer m_clock;
     qint64 m_shownAt = -1;

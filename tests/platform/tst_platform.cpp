@@ -35,7 +35,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -1475,14 +1474,14 @@ void TestXlsxWriter::longExportShowsAProgressOfItsOwn()
     XlsxWriter book;
     addSlowSheet(book, 3000, 25, [&](int row) {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *shown = qobject_cast<QProgressDialog *>(w); shown && shown->isVisible() && seenAt < 0
-                && shown->findChild<QProgressBar *>()->value() > 0)
+            if (w->objectName() == "ExportProgress" && w->isVisible() && seenAt < 0
+                && w->findChild<QProgressBar *>()->value() > 0)
                 seenAt = row;
     });
     QCOMPARE(saveWorkbook(book, dir.filePath("langsam.xlsx")), dir.filePath("langsam.xlsx"));
     QVERIFY(seenAt > 0);
     for (QWidget *w : QApplication::topLevelWidgets())
-        QVERIFY(!qobject_cast<QProgressDialog *>(w) || !w->isVisible());
+        QVERIFY(w->objectName() != "ExportProgress");
 }
 
 void TestXlsxWriter::cancelledDialogWritesNothing()
