@@ -17,15 +17,20 @@
 // and drawn once.
 namespace bench {
 
-// Until every read a window left to the background has reached it. The wait sleeps in the
-// event loop: processEvents() with a time spins, and would take a processor from the read.
+// A few milliseconds asleep in the event loop: processEvents() with a time spins, and would
+// take a processor from the reads waited for.
+inline void sleepInEventLoop()
+{
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Until every read a window left to the background has reached it.
 inline void waitForBackgroundReads()
 {
-    while (BackgroundReads::pending() > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    while (BackgroundReads::pending() > 0)
+        sleepInEventLoop();
 }
 
 // The windows work for user 1 with every right, its profile files in `profiles`.

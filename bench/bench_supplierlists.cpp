@@ -3,13 +3,15 @@
 // by supplier with "alle Aggregate". Prints each next to the one set-based statement a
 // database engineer would write for what it lists (goal: at most 1.2 times of it). Nearly every
 // order is done, so the date range, not the status, picks the orders. Then "Verwendete
-// Ersatzteile" as "Liste aller Wartungsersatzteile" opens it, until it shows its rows, for the
-// year and for every year since 2000.
+// Ersatzteile" as "Liste aller Wartungsersatzteile" opens it, for the year and for every year
+// since 2000: until it is painted, until its first rows are painted and until its whole list
+// (the items the articles went into) is read.
 //
 //   bench_supplierlists DATABASE
 
 #include "BenchSite.h"
 #include "BenchTiming.h"
+#include "BenchWindow.h"
 #include "Db.h"
 #include "ErsUbDialog.h"
 #include "ListGrid.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -105,19 +108,39 @@ int main(int argc, char **argv)
     std::printf("Alle Aggregate (%d Zeilen):        %8.1f ms, set-based SQL %8.1f ms, Verhältnis %.2f\n", itemLines,
                 listItems, bareItems, listItems / bareItems);
 
-    // The dialog shown, its list built and painted, as the user sees it.
+    // The dialog shown and painted, then its first rows painted, then its whole list there, as
+    // the user sees it.
     const auto dialog = [&](const QDate &from, const QDate &to) {
         int rows = 0;
-        const double ms = bench::median([&] {
+        QList<double> shown, first, whole;
+        for (int run = 0; run < 4; ++run) {
+            QElapsedTimer clock;
+            clock.start();
             TErsUbDlg ersUb(db);
             ersUb.StartDatum = from;
             ersUb.EndDatum = to;
             ersUb.resize(1260, 780);
             ersUb.show();
             ersUb.repaint();
+            const double atShown = clock.nsecsElapsed() / 1e6;
+            while (ersUb.Sg1->rowCount() == 0)
+                bench::sleepInEventLoop();
+            ersUb.repaint();
+            const double atFirst = clock.nsecsElapsed() / 1e6;
+            bench::waitForBackgroundReads();
+            QApplication::processEvents();
             rows = ersUb.Sg1->rowCount();
-        }, 3);
-        std::printf("Liste aller Wartungsersatzteile %d-%d (%d Zeilen): %8.1f ms\n", from.year(), to.year(), rows, ms);
+            // The first run prepares the statements.
+            if (run > 0) {
+                shown << atShown;
+                first << atFirst;
+                whole << clock.nsecsElapsed() / 1e6;
+            }
+        }
+        std::printf("Liste aller Wartungsersatzteile %d-%d (%d Zeilen): gezeigt %8.1f ms, erste Zeilen %8.1f ms, "
+                    "ganz %8.1f ms\n",
+                    from.year(), to.year(), rows, bench::medianOf(shown), bench::medianOf(first),
+                    bench::medianOf(whole));
     };
     dialog(von, bis);
     dialog(QDate(2000, 1, 1), bis);

@@ -3,6 +3,7 @@
 #include "ArticleExport.h"
 #include "DBVexaProf.h"
 #include "ExcelExport.h"
+#include "ExportProgress.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
@@ -106,23 +107,27 @@ QString TArtExcelDlg::BtnExportClick()
         if (SgAtp->isChecked(r, ColAnwahl))
             gewaehlt << ExportTyp{SgAtp->value(r, ColAtpId).toInt(), SgAtp->text(r, ColTyp), SgAtp->value(r, ColAnzahl).toInt()};
     const bool mitTechDaten = CB1->currentIndex() == 1;
-    PBar1->setRange(0, int(gewaehlt.size()) + 1);
-    PBar1->setValue(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    XlsxWriter book;
+    // Reading an article and writing its row weigh about alike: the bar counts each twice,
+    // with the header row of every sheet.
+    qint64 artikel = 0;
+    for (const ExportTyp &t : gewaehlt)
+        artikel += t.anzahl;
     QString geschrieben;
-    try {
-        ArticleExport(DM1->db()).fuellen(book, gewaehlt, mitTechDaten, m_konFilter, [this] {
-            PBar1->setValue(PBar1->value() + 1);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-        QApplication::restoreOverrideCursor();
-        if (!book.sheetNames().isEmpty())
-            geschrieben = saveWorkbook(book, XlsxWriter::withXlsxSuffix(datei));
-    } catch (const DbError &e) {
-        QApplication::restoreOverrideCursor();
-        TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
+    {
+        ExportProgress progress(PBar1);
+        progress.setTotal(2 * artikel + (mitTechDaten ? gewaehlt.size() : 1));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        XlsxWriter book;
+        try {
+            ArticleExport(DM1->db()).fuellen(book, gewaehlt, mitTechDaten, m_konFilter,
+                                             [&](int gelesen) { progress.setDone(progress.done() + gelesen); });
+            QApplication::restoreOverrideCursor();
+            if (!book.sheetNames().isEmpty())
+                geschrieben = saveWorkbook(book, XlsxWriter::withXlsxSuffix(datei), &progress);
+        } catch (const DbError &e) {
+            QApplication::restoreOverrideCursor();
+            TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);
+        }
     }
-    PBar1->setValue(0);
     return geschrieben;
 }

@@ -88,7 +88,7 @@ QString ArticleExport::blattName(const QString &typText, const QStringList &verg
 }
 
 void ArticleExport::fuellen(XlsxWriter &book, const QList<ExportTyp> &gewaehlt, bool mitTechDaten, int konFilter,
-                            const std::function<void()> &schritt)
+                            const std::function<void(int artikel)> &gelesen)
 {
     const KonFilterSql filter = konFilterSql(konFilter);
     const QStringList kopfTexte = kopfzeile();
@@ -104,8 +104,8 @@ void ArticleExport::fuellen(XlsxWriter &book, const QList<ExportTyp> &gewaehlt, 
                 rows << r.values().mid(0, DatenSpalten);
         }
         book.addSheet(QStringLiteral("Alle Daten"), rows);
-        if (schritt)
-            schritt();
+        if (gelesen)
+            gelesen(int(rows.size()) - 1);
         return;
     }
     QStringList vergeben = book.sheetNames();
@@ -151,7 +151,7 @@ void ArticleExport::fuellen(XlsxWriter &book, const QList<ExportTyp> &gewaehlt, 
         const QString name = blattName(typ.text, vergeben);
         vergeben << name;
         book.addSheet(name, rows);
-        if (schritt)
-            schritt();
+        if (gelesen)
+            gelesen(int(rows.size()) - 1);
     }
 }

@@ -30,10 +30,11 @@ public:
     // articles, by name; counted under the supplier choice.
     QList<ExportTyp> typen(int konFilter);
 
-    // Adds the sheets to the workbook; `schritt` is told after each sheet. Without technical
-    // data the one sheet is written also when no type is chosen; with them, one per type.
+    // Adds the sheets to the workbook; `gelesen` is told after each sheet how many articles it
+    // read for it. Without technical data the one sheet is written also when no type is chosen;
+    // with them, one per type.
     void fuellen(XlsxWriter &book, const QList<ExportTyp> &gewaehlt, bool mitTechDaten, int konFilter,
-                 const std::function<void()> &schritt = {});
+                 const std::function<void(int artikel)> &gelesen = {});
 
     // The sheet of a type: its text without the leading blank, every character but digits,
     // letters and umlauts as "_", at most 31 characters and distinct from the sheets before.

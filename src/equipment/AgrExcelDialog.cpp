@@ -4,6 +4,7 @@
 #include "DBVexaProf.h"
 #include "ExcFilDialog.h"
 #include "ExcelExport.h"
+#include "ExportProgress.h"
 #include "ExportTemplate.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
@@ -342,14 +343,10 @@ void TAgrExcelDlg::WurzelnUebernehmen(const QList<int> &roots)
     AggregateLaden();
 }
 
-void TAgrExcelDlg::showProgress(int position, int maximum)
+void TAgrExcelDlg::showProgress(ExportProgress &progress, int position, int maximum)
 {
-    // A repaint per item would cost more than the export itself.
-    if (position % 200 != 0 && position != maximum)
-        return;
-    ProgressBar1->setMaximum(std::max(maximum, 1));
-    ProgressBar1->setValue(std::min(position, maximum));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    progress.setTotal(2 * qint64(maximum));
+    progress.setDone(position);
 }
 
 bool TAgrExcelDlg::ueberschreibenErlaubt(const QString &fileName)
@@ -374,11 +371,15 @@ void TAgrExcelDlg::ExportStarten(bool AnlModus)
     setBusy(true);
     pushBusyCursor();
     AgrExport run(m_db, m_tree, options());
-    run.progress = [this](int position, int maximum) { showProgress(position, maximum); };
-    const QList<ExportSheet> sheets = run.exportieren(AnlModus);
-    QApplication::restoreOverrideCursor();
-    const QString written = saveWorkbook(AgrExport::workbook(sheets), fileName);
-    ProgressBar1->setValue(0);
+    QString written;
+    {
+        ExportProgress progress(ProgressBar1);
+        run.progress = [&progress](int position, int maximum) { showProgress(progress, position, maximum); };
+        const QList<ExportSheet> sheets = run.exportieren(AnlModus);
+        QApplication::restoreOverrideCursor();
+        written = saveWorkbook(AgrExport::workbook(sheets), fileName, &progress);
+        run.progress = {};
+    }
     setBusy(false);
     if (!written.isEmpty() && AnlModus && !run.anlagen().isEmpty())
         AnlagenExport(run, written);
@@ -409,11 +410,15 @@ void TAgrExcelDlg::AnlagenExport(AgrExport &run, const QString &ersteDatei)
         return;
     setBusy(true);
     pushBusyCursor();
-    run.progress = [this](int position, int maximum) { showProgress(position, maximum); };
-    const QList<ExportSheet> sheets = run.anlagenExport();
-    QApplication::restoreOverrideCursor();
-    const QString written = saveWorkbook(AgrExport::workbook(sheets), fileName);
-    ProgressBar1->setValue(0);
+    QString written;
+    {
+        ExportProgress progress(ProgressBar1);
+        run.progress = [&progress](int position, int maximum) { showProgress(progress, position, maximum); };
+        const QList<ExportSheet> sheets = run.anlagenExport();
+        QApplication::restoreOverrideCursor();
+        written = saveWorkbook(AgrExport::workbook(sheets), fileName, &progress);
+        run.progress = {};
+    }
     setBusy(false);
     if (!written.isEmpty())
         openFile(written);

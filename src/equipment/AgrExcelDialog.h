@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QMenu;
+class ExportProgress;
 class QProgressBar;
 class QPushButton;
 
@@ -78,7 +79,8 @@ private:
     // Asks before an existing file is replaced; false: the user keeps it.
     bool ueberschreibenErlaubt(const QString &fileName);
     void setBusy(bool busy);
-    void showProgress(int position, int maximum);
+    // Reading an item and writing its row weigh about alike: the reading is the first half.
+    static void showProgress(ExportProgress &progress, int position, int maximum);
 
     Db &m_db;
     QList<int> m_roots;

@@ -124,7 +124,10 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
     PStart = addDateEdit(bar, QStringLiteral("PStart"), QStringLiteral("   von: "));
     PEnde = addDateEdit(bar, QStringLiteral("PEnde"), QStringLiteral("   bis:  "));
     bar->addSeparator();
-    bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] { Sg1->copyToClipboard(false); });
+    bar->addAction(QStringLiteral("In Zwischenablage kopieren"), this, [this] {
+        m_read.finish();
+        Sg1->copyToClipboard(false);
+    });
     bar->addAction(commandIcon(Command::Export), QStringLiteral("Datentabelle exportieren"), this,
                    &TErsUbDlg::BtnExportClick);
     bar->addAction(commandIcon(Command::Help), QStringLiteral("Hilfe zum Thema"), this,
@@ -134,7 +137,11 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
     BtnDetail->setObjectName(QStringLiteral("BtnDetail"));
     BtnDetail->setCheckable(true);
     connect(BtnDetail, &QAction::toggled, this, [this] {
-        applyDetail();
+        // The items come with the rest of the list: the switch waits for it.
+        if (m_read.running())
+            m_read.finish();
+        else
+            applyDetail();
         Sg1->setFocus();
     });
     BtnBestellen = bar->addAction(QStringLiteral("In Bestelliste aufnehmen"), this, &TErsUbDlg::Bestellen);
@@ -180,8 +187,8 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
         setGeometry(MdiLinks + 10, MdiOben + 10, MdiRechts - MdiLinks - 20, MdiUnten - MdiOben - 20);
 }
 
-// The list is built when the dialog first shows. Coming back to it from a question or the
-// save dialog keeps it as it is, with the user's ticks.
+// The list is read when the dialog first shows, once it is painted. Coming back to it from a
+// question or the save dialog keeps it as it is, with the user's ticks.
 void TErsUbDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -209,16 +216,45 @@ void TErsUbDlg::datumGeaendert()
 
 void TErsUbDlg::LadeErsatzteile()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(UsedSpareParts::caption(StartDatum, EndDatum));
-    m_data.PruefeBestellungen(m_rows = m_data.LadeErsatzteile(StartDatum, EndDatum, KonId));
+    m_rows.clear();
+    applyDetail();
+    m_read.startInPortions(m_data.db().settings(),
+                           [from = StartDatum, to = EndDatum, konId = KonId](
+                               Db &db, const BackgroundRead<QList<UsedPartRow>>::Deliver &first) {
+                               const UsedSpareParts data(db);
+                               QList<UsedPartRow> rows = data.artikel(from, to, konId);
+                               data.PruefeBestellungen(rows);
+                               first(rows);
+                               return data.mitAggregaten(rows, from, to, konId);
+                           });
+}
+
+void TErsUbDlg::zeigeArtikel(const QList<UsedPartRow> &rows)
+{
+    m_rows = rows;
     applyDetail();
     Sg1->fitColumnsToContents();
     m_natural.clear();
     for (int c = 0; c < SichtbareSpalten; ++c)
         m_natural << Sg1->columnWidth(c) + Reserve;
     applyWidths();
-    QApplication::restoreOverrideCursor();
+}
+
+// What the user ticked while the items were read stays ticked. Without the details the grid
+// shows the same rows as before.
+void TErsUbDlg::zeigeAlle(QList<UsedPartRow> rows)
+{
+    UsedSpareParts::takeTicks(rows, m_rows);
+    m_rows = std::move(rows);
+    if (BtnDetail->isChecked()) {
+        applyDetail();
+        return;
+    }
+    m_gridRows.clear();
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].kind != UsedPartRow::Equipment)
+            m_gridRows << r;
 }
 
 void TErsUbDlg::PruefeBestellungen()
@@ -263,7 +299,8 @@ void TErsUbDlg::applyDetail()
     }
     const int current = Sg1->currentRow();
     Sg1->setRows(rows);
-    Sg1->setCurrentRow(std::clamp(current, 0, int(rows.size()) - 1));
+    if (!rows.isEmpty())
+        Sg1->setCurrentRow(std::clamp(current, 0, int(rows.size()) - 1));
 }
 
 void TErsUbDlg::applyWidths()
@@ -301,6 +338,7 @@ bool TErsUbDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TErsUbDlg::Bestellen()
 {
+    m_read.finish();
     if (TDM1::MessageDlgMfx(MessArtText(56), MsgType::Confirmation, MsgButton::Yes | MsgButton::No)
         == MsgButton::Yes) {
         double summe = 0;
@@ -343,6 +381,7 @@ QList<QVariantList> TErsUbDlg::exportRows() const
 
 void TErsUbDlg::BtnExportClick()
 {
+    m_read.finish();
     const QString fileName = chooseSaveFile(
         this, xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));
     if (fileName.isEmpty())

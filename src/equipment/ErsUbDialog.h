@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRead.h"
 #include "UsedSpareParts.h"
 
 #include <QDate>
@@ -12,7 +13,9 @@ class QDateEdit;
 // "Verwendete Ersatzteile": the spare parts used in work orders completed in a range, by
 // supplier, each article with the items it went into; what is not on an open order yet comes
 // up ticked, and the ticked articles are put on their suppliers' open orders in one go. The
-// caller sets the range and the supplier (0: all) before showing it.
+// caller sets the range and the supplier (0: all) before showing it. The list is read in the
+// background once the dialog is painted: the suppliers and articles first, the items they went
+// into after them.
 class TErsUbDlg : public QDialog
 {
     Q_OBJECT
@@ -46,6 +49,7 @@ public:
     QAction *BtnDetail;
     QAction *BtnBestellen;
 
+    // Starts reading the list of the range; the grid is empty until its first rows are there.
     void LadeErsatzteile();
     void PruefeBestellungen();
     // Asks, then orders every ticked article row; the ticks are then set anew.
@@ -62,6 +66,9 @@ protected:
 
 private:
     void datumGeaendert();
+    // The suppliers and articles read first, with their ticks; then the whole list.
+    void zeigeArtikel(const QList<UsedPartRow> &rows);
+    void zeigeAlle(QList<UsedPartRow> rows);
     void checkToggled(int row, int column, bool checked);
     void showChecks();
     void applyDetail();
@@ -72,4 +79,7 @@ private:
     QList<int> m_gridRows; // of each grid row, its row in m_rows
     QList<int> m_natural;
     bool m_shown = false;
+    BackgroundRead<QList<UsedPartRow>> m_read{
+        this, [this](const QList<UsedPartRow> &rows) { zeigeAlle(rows); },
+        [this](const QList<UsedPartRow> &rows) { zeigeArtikel(rows); }};
 };

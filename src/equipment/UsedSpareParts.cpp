@@ -64,23 +64,11 @@ QString UsedSpareParts::supplierText(const QString &firma, const QString &zusatz
 
 QList<UsedPartRow> UsedSpareParts::LadeErsatzteile(const QDate &from, const QDate &to, int konId) const
 {
-    const QVariantList params = usageParams(from, to, konId);
-    // Every usage with its item, grouped in memory by article: each article row of an
-    // article (one per price) is followed by all of them.
-    QHash<int, QList<UsedPartRow>> usages;
-    for (const DbRow &r : m_db.rows("select e.Ers_ArtId, e.Ers_Anzahl, g.Agr_Bezeichnung, g.Agr_BenAdr, g.Agr_Id from "
-                                    + UsedParts + "join AgrDaten g on w.Wal_AgrId = g.Agr_Id where " + usageCondition(konId) +
-                                    "order by g.Agr_Bezeichnung, g.Agr_Id, e.Ers_Id",
-                                    params)) {
-        UsedPartRow row;
-        row.kind = UsedPartRow::Equipment;
-        row.bezeichnung = r.at(2).toString();
-        row.benAdr = r.at(3).toString();
-        row.anzahl = r.at(1).toDouble();
-        row.agrId = r.at(4).toInt();
-        usages[r.at(0).toInt()] << row;
-    }
+    return mitAggregaten(artikel(from, to, konId), from, to, konId);
+}
 
+QList<UsedPartRow> UsedSpareParts::artikel(const QDate &from, const QDate &to, int konId) const
+{
     // Suppliers of the same name stay apart by their id; suppliers the address register
     // does not know come last.
     // A quantity past its range counts as none.
@@ -95,7 +83,7 @@ QList<UsedPartRow> UsedSpareParts::LadeErsatzteile(const QDate &from, const QDat
         "group by a.Art_Id, a.Art_KonId, e.Ers_Preis having sum(" + rest + ") > ?) p "
         "join ArtDaten a on a.Art_Id = p.Art_Id left join KonDaten k on k.Kon_Id = p.Art_KonId "
         "order by k.Kon_Id is null, k.Kon_Firma, p.Art_KonId, a.Art_Bezeichnung, p.Art_Id, p.Ers_Preis",
-        anzahlBereich + params + imRest + QVariantList{0});
+        anzahlBereich + usageParams(from, to, konId) + imRest + QVariantList{0});
 
     QList<UsedPartRow> rows;
     int lieferant = 0;
@@ -125,14 +113,60 @@ QList<UsedPartRow> UsedSpareParts::LadeErsatzteile(const QDate &from, const QDat
         art.einheit = r.at(6).toString();
         art.preisEinheit = r.at(7).toDouble();
         rows << art;
-        for (UsedPartRow usage : usages.value(art.artId)) {
-            usage.einheit = art.einheit;
-            rows << usage;
-        }
     }
     if (rows.isEmpty())
         rows << UsedPartRow{};
     return rows;
+}
+
+QList<UsedPartRow> UsedSpareParts::mitAggregaten(const QList<UsedPartRow> &artikel, const QDate &from, const QDate &to,
+                                                 int konId) const
+{
+    // Every usage with its item, grouped in memory by article: each article row of an
+    // article (one per price) is followed by all of them.
+    QHash<int, QList<UsedPartRow>> usages;
+    for (const DbRow &r : m_db.rows("select e.Ers_ArtId, e.Ers_Anzahl, g.Agr_Bezeichnung, g.Agr_BenAdr, g.Agr_Id from "
+                                    + UsedParts + "join AgrDaten g on w.Wal_AgrId = g.Agr_Id where " + usageCondition(konId) +
+                                    "order by g.Agr_Bezeichnung, g.Agr_Id, e.Ers_Id",
+                                    usageParams(from, to, konId))) {
+        UsedPartRow row;
+        row.kind = UsedPartRow::Equipment;
+        row.bezeichnung = r.at(2).toString();
+        row.benAdr = r.at(3).toString();
+        row.anzahl = r.at(1).toDouble();
+        row.agrId = r.at(4).toInt();
+        usages[r.at(0).toInt()] << row;
+    }
+    QList<UsedPartRow> rows;
+    rows.reserve(artikel.size());
+    for (const UsedPartRow &r : artikel) {
+        if (r.kind == UsedPartRow::Equipment)
+            continue;
+        rows << r;
+        if (r.kind != UsedPartRow::Article)
+            continue;
+        for (UsedPartRow usage : usages.value(r.artId)) {
+            usage.einheit = r.einheit;
+            rows << usage;
+        }
+    }
+    return rows;
+}
+
+void UsedSpareParts::takeTicks(QList<UsedPartRow> &rows, const QList<UsedPartRow> &from)
+{
+    qsizetype f = 0;
+    for (UsedPartRow &row : rows) {
+        if (row.kind == UsedPartRow::Equipment)
+            continue;
+        while (f < from.size() && from[f].kind == UsedPartRow::Equipment)
+            ++f;
+        if (f == from.size())
+            return;
+        row.checked = from[f].checked;
+        row.bestellt = from[f].bestellt;
+        ++f;
+    }
 }
 
 void UsedSpareParts::PruefeBestellungen(QList<UsedPartRow> &rows) const

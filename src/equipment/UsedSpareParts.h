@@ -48,6 +48,7 @@ class UsedSpareParts
 {
 public:
     explicit UsedSpareParts(Db &db) : m_db(db) {}
+    Db &db() const { return m_db; }
 
     static QString caption(const QDate &from, const QDate &to);
     // The firm with its addition, street, postcode and place; "Unbekannt" for a supplier
@@ -58,6 +59,15 @@ public:
     // Every supplier (konId 0) or one. Articles without supplier are left out. Without any
     // used part the list is one empty row. The rows come unticked: see PruefeBestellungen.
     QList<UsedPartRow> LadeErsatzteile(const QDate &from, const QDate &to, int konId) const;
+    // The list in two steps, for a window that shows the first before the second is read: the
+    // supplier and article rows alone, then those rows (their ticks kept) with every article
+    // followed by the items it went into.
+    QList<UsedPartRow> artikel(const QDate &from, const QDate &to, int konId) const;
+    QList<UsedPartRow> mitAggregaten(const QList<UsedPartRow> &artikel, const QDate &from, const QDate &to,
+                                     int konId) const;
+    // Gives the supplier and article rows of `rows` the ticks and ordered quantities of the
+    // same list's rows in `from`, read with or without the items.
+    static void takeTicks(QList<UsedPartRow> &rows, const QList<UsedPartRow> &from);
 
     // Ticks what is not ordered yet: a supplier without an open order; an article used more
     // than all open-order lines of it hold together (or not on any open order).

@@ -84,12 +84,26 @@ QThreadPool &threads()
 }
 
 namespace {
+// A wait shorter than this shows nothing: the pointer would only flicker.
+constexpr int MomentMs = 300;
+
 // A click or a key would reach the window in the middle of its command, which may even close
-// it; they wait, queued, for the command to end.
+// it; they wait, queued, for the command to end. A command that waits longer than a moment
+// shows the busy pointer until the wait ends.
 void turnHoldingInput(QEventLoop &loop)
 {
     const QScopedValueRollback waiting(waitingCommands, waitingCommands + 1);
+    bool busyShown = false;
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, &loop, [&busyShown] {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        busyShown = true;
+    });
+    moment.start(MomentMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (busyShown)
+        QApplication::restoreOverrideCursor();
 }
 } // namespace
 
@@ -109,9 +123,7 @@ bool waitForProgram(QProcess &program, int ms)
     QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
     turnHoldingInput(loop);
-    QApplication::restoreOverrideCursor();
     return program.state() == QProcess::NotRunning;
 }
 

@@ -35,13 +35,14 @@ void idle(QWidget *window);
 // Turns the event loop, user input held back, until `watcher` says its future finished;
 // `watch` sets the future. Nothing the user typed or clicked reaches a window meanwhile, also
 // not what the type-ahead rule holds: it all goes on, in order, when the command has ended.
+// A wait longer than a moment shows the busy pointer, as every wait below does.
 void waitTurning(QFutureWatcherBase &watcher, const std::function<void()> &watch);
 // How many commands wait in waitTurning or waitForProgram now.
 int turning();
 // Waits up to `ms` for another program the command started (the mail program, a printer's
-// tool) under the busy pointer, turning the event loop with user input held back as while a
-// command waits for a read: a second click cannot hand the same work over again, and no window
-// is freed under the command. Whether the program ended.
+// tool), turning the event loop with user input held back as while a command waits for a read:
+// a second click cannot hand the same work over again, and no window is freed under the
+// command. Whether the program ended.
 bool waitForProgram(QProcess &program, int ms);
 
 // Works `work` out on one of the reads' threads while the event loop turns, user input held

@@ -83,6 +83,23 @@ void withdrawWhenCancelled(QDialog *dialog, const QList<ProposedRow> &proposed)
         Qt::SingleShotConnection);
 }
 
+// A dialog that the program closes inside a command (its exec ends, the command goes on with
+// what was chosen) is gone from the screen before the command's work: the windows behind draw
+// the place where it stood at once, not only when the command has ended.
+void drawWhereItStood(const QDialog *dialog)
+{
+    if (QCoreApplication::closingDown() || !dialog->isModal())
+        return;
+    const QRect stood = dialog->frameGeometry();
+    for (QWidget *behind : QApplication::topLevelWidgets()) {
+        if (behind == dialog || !behind->isVisible() || behind->windowType() == Qt::Popup)
+            continue;
+        const QRect uncovered = stood.intersected(behind->frameGeometry());
+        if (!uncovered.isEmpty())
+            behind->repaint(QRect(behind->mapFromGlobal(uncovered.topLeft()), uncovered.size()));
+    }
+}
+
 class DialogDefaults : public QObject
 {
 public:
@@ -109,6 +126,9 @@ protected:
                     });
                 }
             }
+        } else if (event->type() == QEvent::Hide) {
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+                drawWhereItStood(dialog);
         } else if (event->type() == QEvent::KeyPress) {
             // Without auto-default a focused button would pass Return on to the dialog's
             // default; the user meant the button he stands on.

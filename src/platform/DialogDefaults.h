@@ -23,5 +23,6 @@ void bookOnlyByButton(QDialog *dialog);
 void focusBeforeShow(QDialog *dialog);
 
 // Arranges the buttons and the focus of every dialog of the application when it is shown,
-// and keeps it whole on the screen (keepOnScreen).
+// and keeps it whole on the screen (keepOnScreen); a modal dialog that closes has the windows
+// behind it draw its place again at once, before the command that opened it goes on.
 void useDialogDefaults();

@@ -1,5 +1,6 @@
 #include "ExcelExport.h"
 
+#include "ExportProgress.h"
 #include "Messages.h"
 #include "Paths.h"
 #include "VarGlobal.h"
@@ -8,11 +9,17 @@
 #include <QApplication>
 #include <QDir>
 
-QString saveWorkbook(const XlsxWriter &book, const QString &fileName)
+QString saveWorkbook(const XlsxWriter &book, const QString &fileName, ExportProgress *progress)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    ExportProgress own;
+    ExportProgress &shown = progress ? *progress : own;
+    const qint64 before = shown.done();
+    shown.setTotal(std::max(shown.total(), before + book.rowCount()));
     QString error;
-    const QString written = book.save(fileName, &error);
+    const QString written =
+        book.save(fileName, &error, {.rows = [&](qint64 rows) { shown.setDone(before + rows); },
+                                     .packing = [&] { shown.finishing(); }});
     QApplication::restoreOverrideCursor();
     if (written.isEmpty())
         showMessage("Die Excel-Datei <" + QDir::toNativeSeparators(XlsxWriter::withXlsxSuffix(fileName))

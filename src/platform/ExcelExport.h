@@ -2,6 +2,7 @@
 
 #include "SaveDialog.h"
 
+class ExportProgress;
 class ListGrid;
 class QWidget;
 class XlsxWriter;
@@ -12,6 +13,8 @@ class XlsxWriter;
 QString exportGridToExcel(QWidget *parent, ListGrid &grid, const QString &sheetName,
                           const SaveFileRequest &request);
 // Writes a workbook built by the caller to a chosen file, reporting a failure the same way.
-QString saveWorkbook(const XlsxWriter &book, const QString &fileName);
+// Its rows count on `progress`, after the steps it has done, where the window shows how far
+// its export is; otherwise a progress of its own shows them.
+QString saveWorkbook(const XlsxWriter &book, const QString &fileName, ExportProgress *progress = nullptr);
 // The question for an export's xlsx file, proposed in the user's own export folder.
 SaveFileRequest xlsxExportRequest(const QString &title, const QString &fileName, const QString &filter);

@@ -1,6 +1,5 @@
 #include "SaveDialog.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -38,14 +37,11 @@ QString qtFilter(const QString &filter)
 QString askFile(QWidget *parent, const SaveFileRequest &request, FileQuestion question)
 {
     const std::unique_ptr<QFileDialog> dialog = fileDialogFor(parent, request, question);
-    const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
-    // The dialog is gone from the screen before the work on the file begins: the window behind
-    // is drawn again where it stood, not left under its picture while an export runs.
-    dialog->hide();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (parent)
-        parent->window()->repaint();
-    return chosen ? dialog->selectedFiles().first() : QString();
+    // Gone from the screen before the work on the file begins, as every dialog the program
+    // closes (useDialogDefaults): not left standing over the window while an export runs.
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().first();
 }
 
 } // namespace

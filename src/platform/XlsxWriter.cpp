@@ -1,9 +1,11 @@
 #include "VariantKind.h"
 #include "XlsxWriter.h"
 
+#include "BackgroundRead.h"
 #include "DocumentPermissions.h"
 #include "ListGrid.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <xlsxwriter.h>
 
@@ -66,6 +69,14 @@ QStringList XlsxWriter::sheetNames() const
     for (const Sheet &s : m_sheets)
         names << s.name;
     return names;
+}
+
+qint64 XlsxWriter::rowCount() const
+{
+    qint64 rows = 0;
+    for (const Sheet &s : m_sheets)
+        rows += s.rowCount;
+    return rows;
 }
 
 void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths)
@@ -165,7 +176,7 @@ void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &header
     m_sheets << s;
 }
 
-QString XlsxWriter::save(const QString &fileName, QString *error) const
+QString XlsxWriter::save(const QString &fileName, QString *error, const Progress &progress) const
 {
     const QString target = withXlsxSuffix(fileName);
     const auto fail = [&](const QString &reason) {
@@ -221,6 +232,7 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
     };
 
     QString problem;
+    qint64 written = 0;
     for (const Sheet &s : m_sheets) {
         const QByteArray sheetName = s.name.toUtf8();
         lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName.constData());
@@ -318,9 +330,17 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
                 worksheet_merge_range(sheet, lxw_row_t(m.row), lxw_col_t(m.column), row, lxw_col_t(m.lastColumn),
                                       text.constData(), headerMerge ? headerFormat : nullptr);
             }
+            if (progress.rows)
+                progress.rows(++written);
         }
     }
-    const lxw_error closed = workbook_close(book);
+    if (progress.packing)
+        progress.packing();
+    // Packing takes longer than writing the rows: the windows go on being drawn meanwhile. The
+    // library's workbook is this call's own, and its rows are written.
+    const lxw_error closed = QThread::currentThread() == QCoreApplication::instance()->thread()
+        ? BackgroundReads::workTurning<lxw_error>([book] { return workbook_close(book); })
+        : workbook_close(book);
     if (!problem.isEmpty())
         return fail(problem);
     if (closed != LXW_NO_ERROR)

@@ -33,11 +33,21 @@ public:
                   int rowCount, std::function<QVariant(int row, int column)> cell,
                   std::function<QColor(int row, int column)> fill);
     QStringList sheetNames() const;
+    // The rows of every sheet together, headers included.
+    qint64 rowCount() const;
 
+    // Told while the workbook is written: the rows written so far (of rowCount()), then that
+    // the rows are all written and the file is being packed.
+    struct Progress
+    {
+        std::function<void(qint64 rows)> rows;
+        std::function<void()> packing;
+    };
     // Writes the workbook to fileName with ".xlsx" appended when it lacks it; an existing
     // file is replaced only when the new one was written completely. Returns the file
-    // written, or an empty string with the reason in error.
-    QString save(const QString &fileName, QString *error = nullptr) const;
+    // written, or an empty string with the reason in error. Written from the windows' thread,
+    // the file is packed beside it while the windows are drawn, what the user does waiting.
+    QString save(const QString &fileName, QString *error = nullptr, const Progress &progress = {}) const;
 
     // A sheet name Excel accepts: []:*?/\ become "_", at most 31 characters, no apostrophe at
     // either end, not empty, and numbered " (2)", " (3)" ... when taken (any case).

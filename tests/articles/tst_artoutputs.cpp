@@ -110,9 +110,12 @@ void TestArticleExport::oneSheetPerTypeWithTechnicalData()
     QCOMPARE(typen.first().text, QString(" *ohne Typ"));
     QCOMPARE(typen.size(), 3);
     XlsxWriter book;
-    int schritte = 0;
-    exporter.fuellen(book, typen, true, 0, [&] { ++schritte; });
-    QCOMPARE(schritte, 3);
+    QList<int> gelesen;
+    exporter.fuellen(book, typen, true, 0, [&](int artikel) { gelesen << artikel; });
+    QList<int> artikel;
+    for (const ExportTyp &t : typen)
+        artikel << t.anzahl;
+    QCOMPARE(gelesen, artikel);
     QTemporaryDir dir;
     const QString file = book.save(dir.filePath("export"));
     QVERIFY(file.endsWith(".xlsx"));

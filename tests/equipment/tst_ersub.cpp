@@ -5,6 +5,7 @@
 #include "MainVexaProf.h"
 #include "MessArtText.h"
 #include "MessageRecorder.h"
+#include "ModuleWindowOpener.h"
 #include "ModuleWindow.h"
 #include "OtherWorkstation.h"
 #include "DmArtDb.h"
@@ -18,6 +19,8 @@
 #include "XlsxWriter.h"
 
 #include <QDateEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QMdiArea>
 #include <QTemporaryDir>
 
@@ -134,6 +137,13 @@ QStringList describe(const QList<UsedPartRow> &rows, bool withTicks = false)
 const QDate Von(2025, 1, 1);
 const QDate Bis(2025, 12, 31);
 
+// Shows the dialog as its caller does and waits for its list.
+[[nodiscard]] bool shownAndRead(TErsUbDlg &dialog)
+{
+    dialog.show();
+    return backgroundReadsEnded();
+}
+
 // A window that stands for the open order window.
 class OrderWindowStandIn : public ModuleWindow
 {
@@ -154,6 +164,7 @@ private slots:
     void listsPartsBySupplierWithTheirItems_data();
     void listsPartsBySupplierWithTheirItems();
     void suppliersOfTheSameNameStayApart();
+    void articlesFirstThenTheirItems();
     void preCheckSumsEveryOpenOrderLine_data();
     void preCheckSumsEveryOpenOrderLine();
     void supplierWithOpenOrderComesUnticked();
@@ -166,6 +177,9 @@ private slots:
     void columnWidths();
 
     void dialogShowsTicksHintsAndDetails();
+    void dialogIsDrawnBeforeItsListIsRead();
+    void commandsGivenWhileReadingWaitForTheList_data();
+    void commandsGivenWhileReadingWaitForTheList();
     void dialogOrdersAfterYes_data();
     void dialogOrdersAfterYes();
     void dialogKeepsTicksWhenShownAgain();
@@ -232,6 +246,35 @@ void TestErsUb::listsPartsBySupplierWithTheirItems()
     QFETCH(QStringList, expected);
     ErsSite site;
     QCOMPARE(describe(UsedSpareParts(site.db()).LadeErsatzteile(from, to, konId)), expected);
+}
+
+// The suppliers and articles come first, the same rows as in the whole list; what the user
+// ticked on them meanwhile stays ticked when the whole list replaces them.
+void TestErsUb::articlesFirstThenTheirItems()
+{
+    ErsSite site;
+    site.order(12, 0, {{202, 4}});
+    const UsedSpareParts data(site.db());
+    QList<UsedPartRow> first = data.artikel(Von, Bis, 0);
+    QStringList withoutItems = describe(data.LadeErsatzteile(Von, Bis, 0));
+    withoutItems.removeIf([](const QString &row) { return row.startsWith("E:"); });
+    QCOMPARE(describe(first), withoutItems);
+
+    data.PruefeBestellungen(first);
+    QList<UsedPartRow> whole = data.mitAggregaten(first, Von, Bis, 0);
+    QCOMPARE(describe(whole), describe(data.LadeErsatzteile(Von, Bis, 0)));
+    QCOMPARE(describe(whole, true).filter(QRegularExpression("^\\+")),
+             QStringList({"+S:Muster AG Technik / Hauptstr. 1 / 8000 Zürich", "+A:Filter|2|11.00|22.00",
+                          "+A:Filter|3|11.00|33.00", "+S:Unbekannt", "+A:Geist|1|3.00|3.00"}));
+
+    // The second Filter row unticked, Riemen ticked while the items were read.
+    UsedSpareParts::setChecked(first, 2, false);
+    UsedSpareParts::setChecked(first, 5, true);
+    UsedSpareParts::takeTicks(whole, first);
+    QCOMPARE(describe(whole, true).filter(QRegularExpression("^\\+")),
+             QStringList({"+S:Muster AG Technik / Hauptstr. 1 / 8000 Zürich", "+A:Filter|2|11.00|22.00",
+                          "+A:Riemen|4|5.00|20.00", "+S:Unbekannt", "+A:Geist|1|3.00|3.00"}));
+    QCOMPARE(UsedSpareParts::hint(whole[9]), QString("4 Stk in offener Bestellung"));
 }
 
 // Two suppliers of one name each get their own heading over their own articles, so that a
@@ -424,7 +467,7 @@ void TestErsUb::dialogShowsTicksHintsAndDetails()
     TErsUbDlg dialog(site.db());
     dialog.StartDatum = Von;
     dialog.EndDatum = Bis;
-    dialog.show();
+    QVERIFY(shownAndRead(dialog));
     QCOMPARE(dialog.windowTitle(), QString("Verwendete Ersatzteile vom 01.01.2025 bis 31.12.2025"));
     QCOMPARE(dialog.PStart->date(), Von);
     ListGrid *sg = dialog.Sg1;
@@ -464,6 +507,65 @@ void TestErsUb::dialogShowsTicksHintsAndDetails()
     QVERIFY(sg->isChecked(13, TErsUbDlg::ColArtikelWahl));
 }
 
+// The dialog is drawn at once, empty under the busy pointer, and reads its list after that.
+void TestErsUb::dialogIsDrawnBeforeItsListIsRead()
+{
+    ErsSite site;
+    TErsUbDlg dialog(site.db());
+    dialog.StartDatum = Von;
+    dialog.EndDatum = Bis;
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QString("Verwendete Ersatzteile vom 01.01.2025 bis 31.12.2025"));
+    QCOMPARE(dialog.Sg1->rowCount(), 0);
+    QCOMPARE(dialog.cursor().shape(), Qt::BusyCursor);
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(dialog.Sg1->rowCount(), 9);
+    QCOMPARE(dialog.cursor().shape(), Qt::ArrowCursor);
+
+    // A new range empties the list and reads it again.
+    dialog.PStart->setDate(QDate(2025, 12, 31));
+    QCOMPARE(dialog.Sg1->rowCount(), 0);
+    QVERIFY(backgroundReadsEnded());
+    QCOMPARE(dialog.Sg1->rowCount(), 5);
+}
+
+void TestErsUb::commandsGivenWhileReadingWaitForTheList_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("details") << "details";
+    QTest::newRow("order") << "order";
+    QTest::newRow("export") << "export";
+}
+
+// A command given before the list is there works on the whole list once it is.
+void TestErsUb::commandsGivenWhileReadingWaitForTheList()
+{
+    QFETCH(QString, command);
+    ErsSite site;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ersatzteile.xlsx");
+    const SaveFileChooser previous = setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return file; });
+    const auto restore = qScopeGuard([&] { setSaveFileChooser(previous); });
+    site.messages.answerWith(MsgButton::Yes);
+    TErsUbDlg dialog(site.db());
+    dialog.StartDatum = Von;
+    dialog.EndDatum = Bis;
+    dialog.show();
+    if (command == "details") {
+        dialog.BtnDetail->trigger();
+        QCOMPARE(dialog.Sg1->rowCount(), 15);
+        QCOMPARE(dialog.Sg1->value(14, TErsUbDlg::ColAgrId).toInt(), 102);
+    } else if (command == "order") {
+        dialog.BtnBestellen->trigger();
+        QCOMPARE(site.openOrders(), QStringList({"11:201=5", "12:202=4"}));
+        QVERIFY(!dialog.Sg1->isChecked(1, TErsUbDlg::ColArtikelWahl));
+    } else {
+        dialog.BtnExportClick();
+        QVERIFY(xlsxPart(file, "xl/worksheets/sheet1.xml").contains("Riemen"));
+    }
+    QVERIFY(backgroundReadsEnded());
+}
+
 void TestErsUb::dialogOrdersAfterYes_data()
 {
     QTest::addColumn<int>("answer");
@@ -485,7 +587,7 @@ void TestErsUb::dialogOrdersAfterYes()
     TErsUbDlg dialog(site.db());
     dialog.StartDatum = Von;
     dialog.EndDatum = Bis;
-    dialog.show();
+    QVERIFY(shownAndRead(dialog));
     ListGrid *sg = dialog.Sg1;
     sg->model()->setData(sg->model()->index(5, TErsUbDlg::ColArtikelWahl), Qt::Unchecked, Qt::CheckStateRole);
     site.messages.answerWith(MsgButton(answer));
@@ -506,7 +608,7 @@ void TestErsUb::dialogKeepsTicksWhenShownAgain()
     TErsUbDlg dialog(site.db());
     dialog.StartDatum = Von;
     dialog.EndDatum = Bis;
-    dialog.show();
+    QVERIFY(shownAndRead(dialog));
     ListGrid *sg = dialog.Sg1;
     sg->model()->setData(sg->model()->index(1, TErsUbDlg::ColArtikelWahl), Qt::Unchecked, Qt::CheckStateRole);
     dialog.hide();
@@ -514,6 +616,7 @@ void TestErsUb::dialogKeepsTicksWhenShownAgain()
     QVERIFY(!sg->isChecked(1, TErsUbDlg::ColArtikelWahl));
     // A new range builds the list anew.
     dialog.PEnde->setDate(QDate(2025, 12, 30));
+    QVERIFY(backgroundReadsEnded());
     QCOMPARE(dialog.windowTitle(), QString("Verwendete Ersatzteile vom 01.01.2025 bis 30.12.2025"));
     QVERIFY(sg->isChecked(1, TErsUbDlg::ColArtikelWahl));
     QCOMPARE(sg->value(1, TErsUbDlg::ColAnzahl).toDouble(), 2.0);
@@ -539,7 +642,7 @@ void TestErsUb::dialogMarksOrderWindowOnlyWhenOpen()
     dialog.StartDatum = Von;
     dialog.EndDatum = Bis;
     dialog.KonId = 11;
-    dialog.show();
+    QVERIFY(shownAndRead(dialog));
     dialog.Bestellen();
     QCOMPARE(site.openOrders(), QStringList{"11:201=5"});
     MainForm = nullptr;
@@ -556,7 +659,7 @@ void TestErsUb::dialogReportsFailureWithoutL55()
     TErsUbDlg dialog(site.db());
     dialog.StartDatum = Von;
     dialog.EndDatum = Bis;
-    dialog.show();
+    QVERIFY(shownAndRead(dialog));
     dialog.Bestellen();
     QCOMPARE(site.openOrders(), QStringList());
     const QStringList texts = site.messages.texts();
@@ -573,7 +676,7 @@ void TestErsUb::emptyRangeGivesOneRowAndNothingToOrder()
     TErsUbDlg dialog(site.db());
     dialog.StartDatum = QDate(2024, 1, 1);
     dialog.EndDatum = QDate(2024, 12, 31);
-    dialog.show();
+    QVERIFY(shownAndRead(dialog));
     QCOMPARE(dialog.Sg1->rowCount(), 1);
     dialog.Bestellen();
     QCOMPARE(site.messages.texts(), QStringList{MessArtText(56)});
@@ -589,7 +692,7 @@ void TestErsUb::exportLeavesOutTheTickBoxes()
     TErsUbDlg dialog(site.db());
     dialog.StartDatum = Von;
     dialog.EndDatum = Bis;
-    dialog.show();
+    QVERIFY(shownAndRead(dialog));
     const QList<QVariantList> rows = dialog.exportRows();
     QCOMPARE(rows.size(), 10); // the header and the shown rows: no equipment rows
     QCOMPARE(rows[0].value(0).toString(), QString("  Firma / Artikel / Aggregat"));

@@ -1,8 +1,10 @@
 #include "AbsenceChart.h"
+#include "BackgroundRead.h"
 #include "CategoryChart.h"
 #include "ColumnFit.h"
 #include "DayPlanner.h"
 #include "ExcelExport.h"
+#include "ExportProgress.h"
 #include "FieldChecks.h"
 #include "FileAnswers.h"
 #include "GridFilter.h"
@@ -32,7 +34,10 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
+#include <QProgressBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QElapsedTimer>
@@ -911,7 +916,34 @@ private slots:
     void newLoadDropsTheOldReader();
     void restWaitedForJoinsWithTheWindowAnswering_data();
     void restWaitedForJoinsWithTheWindowAnswering();
+    void longWaitShowsTheBusyPointer();
 };
+
+// A command that waits for work beside the window shows the busy pointer once the wait is
+// longer than a moment, and not before; the pointer is normal again when the wait ends.
+void TestListPortions::longWaitShowsTheBusyPointer()
+{
+    QList<int> seen; // the pointer's shape, -1 for none of the program's own
+    const auto look = [&] {
+        const QCursor *pointer = QApplication::overrideCursor();
+        seen << (pointer ? int(pointer->shape()) : -1);
+    };
+    QTimer early;
+    early.setSingleShot(true);
+    QTimer late;
+    late.setSingleShot(true);
+    QObject::connect(&early, &QTimer::timeout, look);
+    QObject::connect(&late, &QTimer::timeout, look);
+    early.start(50);
+    late.start(700);
+    const int result = BackgroundReads::workTurning<int>([] {
+        QThread::msleep(1500);
+        return 7;
+    });
+    QCOMPARE(result, 7);
+    QCOMPARE(seen, (QList<int>{-1, int(Qt::BusyCursor)}));
+    QVERIFY(!QApplication::overrideCursor());
+}
 
 void TestListPortions::scrollingToTheEndReadsTheNextPortion()
 {
@@ -1121,6 +1153,9 @@ private slots:
     void failureIsReportedAndLeavesNoFile();
     void exportFollowsTheUmask_data();
     void exportFollowsTheUmask();
+    void tellsEveryRowThenThePacking();
+    void progressAdvancesOnTheWindowsBar();
+    void longExportShowsAProgressOfItsOwn();
 };
 
 void TestXlsxWriter::sheetNames_data()
@@ -1357,6 +1392,96 @@ void TestXlsxWriter::streamsHeaderMergesAndFormats()
     QCOMPARE(sheet.values.value("C" + last), QString::number(Rows * 1.25));
     // 210 pixels: 30 characters, which Excel stores with its padding.
     QVERIFY2(qAbs(sheet.widths.value(2) - 30.71) < 0.01, qPrintable(QString::number(sheet.widths.value(2))));
+}
+
+namespace {
+
+// A sheet of `rows` rows whose cells take their time: a pause every hundred rows.
+void addSlowSheet(XlsxWriter &book, int rows, int pauseMs, const std::function<void(int row)> &atRow = {})
+{
+    book.addSheet("Langsam", {{"Nr."}}, {}, rows, [=](int row, int) {
+        if (row % 100 == 0) {
+            QThread::msleep(pauseMs);
+            if (atRow)
+                atRow(row);
+        }
+        return QVariant(row);
+    }, {});
+}
+
+} // namespace
+
+// The rows are told one by one, header rows included, and the packing after the last of them,
+// before the file is there.
+void TestXlsxWriter::tellsEveryRowThenThePacking()
+{
+    QTemporaryDir dir;
+    XlsxWriter book;
+    book.addSheet("Eins", {{"A"}, {1}, {2}});
+    book.addSheet("Zwei", {{"B"}, {3}});
+    QCOMPARE(book.rowCount(), 5);
+    QList<qint64> rows;
+    bool fileBeforePacking = true;
+    const QString file = dir.filePath("zeilen.xlsx");
+    QCOMPARE(book.save(file, nullptr,
+                       {.rows = [&](qint64 written) { rows << written; },
+                        .packing = [&] {
+                            rows << -1;
+                            fileBeforePacking = QFileInfo::exists(file);
+                        }}),
+             file);
+    QCOMPARE(rows, (QList<qint64>{1, 2, 3, 4, 5, -1}));
+    QVERIFY(!fileBeforePacking);
+}
+
+// An export that takes its time moves the window's bar as its rows are written, shows the
+// packing as work without a measure, and leaves the bar empty when it is over.
+void TestXlsxWriter::progressAdvancesOnTheWindowsBar()
+{
+    QTemporaryDir dir;
+    QProgressBar bar;
+    QList<int> values;
+    bool saving = true;
+    connect(&bar, &QProgressBar::valueChanged, &bar, [&](int v) {
+        if (saving && bar.maximum() > 0)
+            values << v;
+    });
+    XlsxWriter book;
+    addSlowSheet(book, 2000, 10);
+    {
+        ExportProgress progress(&bar);
+        // Half of it was done before the rows: reading what they show.
+        progress.setTotal(2 * book.rowCount());
+        progress.setDone(book.rowCount());
+        QCOMPARE(saveWorkbook(book, dir.filePath("langsam.xlsx"), &progress), dir.filePath("langsam.xlsx"));
+        saving = false;
+        QCOMPARE(bar.maximum(), 0);
+    }
+    QVERIFY2(values.size() >= 4, qPrintable(QString::number(values.size())));
+    QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+    QVERIFY(std::none_of(values.cbegin(), values.cend(), [](int v) { return v > 0 && v < 500; }));
+    QVERIFY(std::count_if(values.cbegin(), values.cend(), [](int v) { return v > 500 && v < 1000; }) >= 2);
+    QCOMPARE(bar.maximum(), 1000);
+    QCOMPARE(bar.value(), 0);
+}
+
+// Without a bar of its window, an export that lasts longer than a moment shows one of its own
+// while it works, and takes it away when it is done.
+void TestXlsxWriter::longExportShowsAProgressOfItsOwn()
+{
+    QTemporaryDir dir;
+    int seenAt = -1;
+    XlsxWriter book;
+    addSlowSheet(book, 3000, 25, [&](int row) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "ExportProgress" && w->isVisible() && seenAt < 0
+                && w->findChild<QProgressBar *>()->value() > 0)
+                seenAt = row;
+    });
+    QCOMPARE(saveWorkbook(book, dir.filePath("langsam.xlsx")), dir.filePath("langsam.xlsx"));
+    QVERIFY(seenAt > 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != "ExportProgress");
 }
 
 void TestXlsxWriter::cancelledDialogWritesNothing()
@@ -2491,6 +2616,8 @@ class TestSaveDialog : public QObject
 
 private slots:
     void windowBehindIsDrawnBeforeTheWork();
+    void windowBehindIsDrawnWhenADialogCloses_data();
+    void windowBehindIsDrawnWhenADialogCloses();
 };
 
 // The file chosen, the dialog is gone from the screen before the caller writes the file: the
@@ -2521,6 +2648,46 @@ void TestSaveDialog::windowBehindIsDrawnBeforeTheWork()
         &behind, {.title = QStringLiteral("Export der Tabelle"), .folder = folder.path(), .filter = QStringLiteral("Excel (xlsx)|*.xlsx")});
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("liste.xlsx"));
     QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(behind.paints > paintsWhileOpen, qPrintable(QString::number(behind.paints)));
+}
+
+void TestSaveDialog::windowBehindIsDrawnWhenADialogCloses_data()
+{
+    QTest::addColumn<bool>("box");
+    QTest::newRow("dialog") << false;
+    QTest::newRow("message box") << true;
+}
+
+// Any modal dialog that closes has the window behind draw its place before the command that
+// opened it goes on.
+void TestSaveDialog::windowBehindIsDrawnWhenADialogCloses()
+{
+    QFETCH(bool, box);
+    class PaintCount : public QWidget
+    {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    } behind;
+    behind.resize(600, 400);
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&behind));
+    std::unique_ptr<QDialog> dialog;
+    if (box)
+        dialog = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Weiter?"),
+                                               QMessageBox::Yes | QMessageBox::No, &behind);
+    else
+        dialog = std::make_unique<QDialog>(&behind);
+    dialog->resize(200, 100);
+    int paintsWhileOpen = -1;
+    QTimer::singleShot(0, &behind, [&] {
+        paintsWhileOpen = behind.paints;
+        dialog->accept();
+    });
+    dialog->exec();
+    QVERIFY(paintsWhileOpen >= 0);
     QVERIFY2(behind.paints > paintsWhileOpen, qPrintable(QString::number(behind.paints)));
 }
 
