@@ -422,7 +422,7 @@ void reads(QObject *actionOrButton)
 
 void commandRole(QObject *actionOrButton, Command icon)
 {
-    if (icon == Command::New || icon == Command::Save || icon == Command::Delete)
+    if (icon == Command::New || icon == Command::Save || icon == Command::Delete || icon == Command::Undo)
         writes(actionOrButton);
     else if (icon == Command::Print || icon == Command::SavePdf || icon == Command::Export)
         reads(actionOrButton);

@@ -51,8 +51,8 @@ void writes(QObject *actionOrButton);
 // The action or button only reads, prints or exports, whatever its caption says.
 void reads(QObject *actionOrButton);
 // The action or button takes the role its icon stands for: new, save and delete write
-// wherever they show; other icons stand for reading and writing commands alike, which
-// declare themselves.
+// wherever they show, and undo has nothing to undo for a reader; print, PDF and export only
+// read. Other icons stand for reading and writing commands alike, which declare themselves.
 void commandRole(QObject *actionOrButton, Command icon);
 // The dialog or window writes nothing, or only what every user may write: the rule leaves it
 // as it is.
