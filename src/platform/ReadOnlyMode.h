@@ -46,7 +46,7 @@ namespace ReadOnlyMode {
 void setModule(QWidget *window, int module);
 // The window also writes the data of `module`.
 void alsoWrites(QWidget *window, int module);
-// The action or button writes to the database.
+// The action or button writes to the database, or into the record the window shows.
 void writes(QObject *actionOrButton);
 // The action or button only reads, prints or exports, whatever its caption says.
 void reads(QObject *actionOrButton);
