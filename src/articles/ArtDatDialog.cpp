@@ -23,6 +23,7 @@
 #include "PrinterArtDialog.h"
 #include "PrnLbDialog.h"
 #include "ProfileFile.h"
+#include "ReadOnlyMode.h"
 #include "ShellModules.h"
 #include "ThemeIcons.h"
 #include "TreeWindowParts.h"
@@ -258,6 +259,9 @@ void TArtDatDlg::buildMenus()
         auto *a = new QAction(text, this);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, handler);
+        // Every command of the tree but copying changes the articles.
+        if (qstrcmp(name, "ActKopieren") != 0)
+            ReadOnlyMode::writes(a);
         return a;
     };
     ActNeuKategorie = aktion(QStringLiteral("Kategorie"), "ActNeuKategorie", &TArtDatDlg::NeueKategorie);
@@ -276,7 +280,7 @@ void TArtDatDlg::buildMenus()
     QMenu *neu = datei->addMenu(QStringLiteral("&Neu"));
     neu->addAction(ActNeuKategorie);
     neu->addAction(ActNeuArtikel);
-    datei->addAction(QStringLiteral("Daten &Sichern"), this, [this] { Speichern(false); });
+    ReadOnlyMode::writes(datei->addAction(QStringLiteral("Daten &Sichern"), this, [this] { Speichern(false); }));
     datei->addSeparator();
     datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
 
@@ -374,6 +378,7 @@ void TArtDatDlg::buildToolBar()
     bar->addSeparator();
     BtnEdit = addToolButton(bar, "BtnEdit", QString(), Command::Edit, [] {});
     BtnEdit->setCheckable(true);
+    ReadOnlyMode::writes(BtnEdit);
     connect(BtnEdit, &QToolButton::clicked, this, &TArtDatDlg::setEditModus);
     knopf(ActAusschneiden, QStringLiteral("Artikel ausschneiden"), Command::Edit);
     knopf(ActKopieren, QStringLiteral("Artikel kopieren"), Command::New);
@@ -397,6 +402,7 @@ void TArtDatDlg::buildToolBar()
     BtnBestellen = bar->addAction(commandIcon(Command::Rates), QStringLiteral("In Bestelliste aufnehmen"), this,
                                   &TArtDatDlg::Bestellen);
     BtnBestellen->setObjectName(QStringLiteral("BtnBestellen"));
+    ReadOnlyMode::writes(BtnBestellen);
     BtnBestellen->setEnabled(false);
     addToolButton(bar, "BtnExport", "Exportieren von Artikeldatendaten", Command::Export, [this] { Exportieren(); });
     addToolButton(bar, "BtnDrucken", "Ausdruck von Artikelgruppen", Command::Print, [this] { GruppenDrucken(); });
@@ -498,6 +504,8 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     pmLieferant->setObjectName(QStringLiteral("PMLieferant"));
     PmLieferantWaehlen = pmLieferant->addAction(QStringLiteral("Lieferant auswählen"), this, &TArtDatDlg::LieferantWaehlen);
     PmLieferantEntfernen = pmLieferant->addAction(QStringLiteral("Lieferant antfernen"), this, &TArtDatDlg::LieferantEntfernen);
+    for (QAction *writing : {PmLieferantWaehlen, PmLieferantEntfernen})
+        ReadOnlyMode::writes(writing);
     connect(EdLieferant, &QWidget::customContextMenuRequested, this, [this, pmLieferant](const QPoint &pos) {
         PmLieferantWaehlen->setEnabled(EditRecht);
         PmLieferantEntfernen->setVisible(EditRecht && DBArt->IBQArt.value("Art_KonId").toInt() > 0);
@@ -508,6 +516,7 @@ QWidget *TArtDatDlg::buildArtikelSeite()
     BtnLieferant->setText(QStringLiteral("Lieferant auswählen"));
     BtnLieferant->setToolTip(QStringLiteral("Lieferant auswählen"));
     connect(BtnLieferant, &QToolButton::clicked, this, &TArtDatDlg::LieferantWaehlen);
+    ReadOnlyMode::writes(BtnLieferant);
     lieferantLayout->addWidget(EdLieferant, 1);
     lieferantLayout->addWidget(BtnLieferant);
     form->addRow(QStringLiteral("Lieferantenfirma:"), lieferant);
@@ -1195,14 +1204,6 @@ void TArtDatDlg::activated()
 void TArtDatDlg::deactivated()
 {
     Speichern(false);
-}
-
-void TArtDatDlg::applyReadOnly()
-{
-    ModuleWindow::applyReadOnly();
-    BtnEdit->setEnabled(false);
-    BtnLieferant->setEnabled(false);
-    BtnBestellen->setEnabled(false);
 }
 
 void TArtDatDlg::FormCloseQuery(bool &canClose)

@@ -10,6 +10,7 @@
 #include "LaoReiDialog.h"
 #include "ListGrid.h"
 #include "Money.h"
+#include "ReadOnlyMode.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
 
@@ -89,6 +90,8 @@ TArtLstFrm::TArtLstFrm(QWidget *parent) : QWidget(parent), m_db(DM1->db())
                                           &TArtLstFrm::PmArtEntfernenClick);
     PmLagerort = PMartikel->addAction(QStringLiteral("Lagerort Reihenfolge ändern"), this,
                                       &TArtLstFrm::PmLagerortClick);
+    for (QAction *writing : {PmArtCheckListe, PmArtBaumAuswahl, ArtAgrAuswahl, PmArtEntfernen, PmLagerort})
+        ReadOnlyMode::writes(writing);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -24,6 +24,7 @@
 #include "PrinterFBstDialog.h"
 #include "Messages.h"
 #include "ProfileFile.h"
+#include "ReadOnlyMode.h"
 #include "ShellModules.h"
 #include "PurchaseOrders.h"
 #include "TreeWindowParts.h"
@@ -222,8 +223,9 @@ void TBstFDatDlg::createCommands()
     BtnDrucken->setEnabled(false);
 
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
-    datei->addAction(QStringLiteral("Neue Bestellung"), this, &TBstFDatDlg::BtnNeuClick)->setEnabled(m_editRight);
-    datei->addAction(QStringLiteral("&Speichen"), this, [this] {
+    QAction *neueBestellung = datei->addAction(QStringLiteral("Neue Bestellung"), this, &TBstFDatDlg::BtnNeuClick);
+    neueBestellung->setEnabled(m_editRight);
+    QAction *sichern = datei->addAction(QStringLiteral("&Speichen"), this, [this] {
         TV1->setFocus();
         speichern(false);
     });
@@ -232,6 +234,8 @@ void TBstFDatDlg::createCommands()
     datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
     QMenu *bearbeiten = new QMenu(QStringLiteral("Bearbeiten"), this);
     MnuLoeschen = bearbeiten->addAction(QStringLiteral("Bestellung löschen"), this, &TBstFDatDlg::BtnLoeschenClick);
+    for (QAction *writing : {neueBestellung, sichern, MnuLoeschen})
+        ReadOnlyMode::writes(writing);
     bearbeiten->addAction(QStringLiteral("Bestellung suchen"), this, &TBstFDatDlg::BtnSuchenClick);
     menuBar()->insertMenu(menuBar()->actions().value(0), datei);
     menuBar()->insertMenu(menuBar()->actions().value(1), bearbeiten);
@@ -243,6 +247,8 @@ void TBstFDatDlg::createCommands()
     PmErledigt = m_treeMenu->addAction(QStringLiteral("Status Erledigt setzen"), this, &TBstFDatDlg::BstErledigtClick);
     PmLoeschen = m_treeMenu->addAction(QStringLiteral("Bestellung löschen"), this, &TBstFDatDlg::BtnLoeschenClick);
     m_orderItems = {PmBearbeiten, PmOffen, PmBestellt, PmErledigt, PmLoeschen};
+    for (QAction *writing : m_orderItems)
+        ReadOnlyMode::writes(writing);
     m_treeMenu->addSeparator();
     m_treeMenu->addAction(QStringLiteral("Zweig einblenden"), this, [zweig] { zweig(true); });
     m_treeMenu->addAction(QStringLiteral("Zweig ausblenden"), this, [zweig] { zweig(false); });
@@ -253,6 +259,8 @@ void TBstFDatDlg::createCommands()
     PmManEdit = gridMenu->addAction(QStringLiteral("Manueller Artikel bearbeiten"), this, &TBstFDatDlg::MnuManEditClick);
     PmManLoeschen =
         gridMenu->addAction(QStringLiteral("Manueller Artikel entfernen"), this, &TBstFDatDlg::MnuManLoeschenClick);
+    for (QAction *writing : {PmManNeu, PmManEdit, PmManLoeschen})
+        ReadOnlyMode::writes(writing);
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Sg1, &QWidget::customContextMenuRequested, this, [this, gridMenu](const QPoint &pos) {
         const int row = Sg1->currentRow();
@@ -285,6 +293,7 @@ QWidget *TBstFDatDlg::createOrderPanel()
     EPartner->setReadOnly(true);
     markRequired(EPartner, true);
     BtnPartner = new QPushButton(QStringLiteral("Vertriebspartner auswählen"));
+    ReadOnlyMode::writes(BtnPartner);
     MInfo = new QPlainTextEdit;
     MInfo->setFixedHeight(80);
     EDatum->setObjectName(QStringLiteral("EDatum"));
@@ -325,6 +334,7 @@ QWidget *TBstFDatDlg::createOrderPanel()
     connect(BtnPartner, &QPushButton::clicked, this, &TBstFDatDlg::BtnPartnerClick);
     CBKommission->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *entfernen = new QAction(QStringLiteral("Kommisionsnummer entfernen"), CBKommission);
+    ReadOnlyMode::writes(entfernen);
     connect(entfernen, &QAction::triggered, this, [this] {
         fieldEdited("Bst_BkoId", QVariant());
         CBKommission->setCurrentIndex(-1);

@@ -16,6 +16,7 @@
 #include "Messages.h"
 #include "PrinterLagDialog.h"
 #include "PrnLbDialog.h"
+#include "ReadOnlyMode.h"
 #include "SaveDialog.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
@@ -154,6 +155,8 @@ TLagFDatDlg::TLagFDatDlg(QWidget *parent)
     BtnFilter->setCheckable(true);
     bar->addSeparator();
     BtnBestellen = addToolButton(bar, "BtnBestellen", "In Bestelliste aufnehmen", Command::Rates, [this] { Bestellen(); });
+    for (QObject *befehl : m_neuBefehle + m_loeschBefehle)
+        ReadOnlyMode::writes(befehl);
     addToolButton(bar, "BtnExport", "Exportieren der Daten", Command::Export, [this] { ExcelExport(); });
     addToolButton(bar, "BtnDrucken", "Ausdruck von LIsten", Command::Print, [this] { Drucken(); });
     addToolButton(bar, "BtnHelp", "Hilfe zum Thema", Command::Help, [] { showHelpTopic(13); });
@@ -274,13 +277,6 @@ void TLagFDatDlg::activated()
     PDaten->repaint();
     AktualisiereZeilen();
     PDaten->hide();
-}
-
-void TLagFDatDlg::applyReadOnly()
-{
-    ModuleWindow::applyReadOnly();
-    for (QObject *befehl : m_neuBefehle + m_loeschBefehle)
-        befehl->setProperty("enabled", false);
 }
 
 bool TLagFDatDlg::eventFilter(QObject *watched, QEvent *event)

@@ -62,7 +62,6 @@ public:
 protected:
     void firstActivation() override;
     void activated() override;
-    void applyReadOnly() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

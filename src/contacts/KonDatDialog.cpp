@@ -19,6 +19,7 @@
 #include "PrinterKonDialog.h"
 #include "PrnLbDialog.h"
 #include "ProposedRows.h"
+#include "ReadOnlyMode.h"
 #include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
@@ -120,7 +121,8 @@ TKonDatDlg::~TKonDatDlg() = default;
 void TKonDatDlg::createMenus()
 {
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
-    datei->addAction(QStringLiteral("&Neue Firma"), this, &TKonDatDlg::NeueFirma)->setObjectName("MnuNeuKon");
+    QAction *neueFirma = datei->addAction(QStringLiteral("&Neue Firma"), this, &TKonDatDlg::NeueFirma);
+    neueFirma->setObjectName("MnuNeuKon");
     MnuNeuKop = datei->addAction(QStringLiteral("Neuer Sachberabeiter"), this, &TKonDatDlg::NeuerSachbearbeiter);
     datei->addAction(QStringLiteral("Daten &Sichern"))->setEnabled(false);
     QMenu *bearbeiten = new QMenu(QStringLiteral("Bearbeiten"), this);
@@ -144,9 +146,11 @@ void TKonDatDlg::createMenus()
     menuBar()->addMenu(drucken);
 
     m_popup = new QMenu(this);
-    m_popup->addAction(QStringLiteral("Neue Firma"), this, &TKonDatDlg::NeueFirma);
+    QAction *popNeueFirma = m_popup->addAction(QStringLiteral("Neue Firma"), this, &TKonDatDlg::NeueFirma);
     PopNeuKop = m_popup->addAction(QStringLiteral("Neuer Sachbearbeiter"), this, &TKonDatDlg::NeuerSachbearbeiter);
     PopLoeschen = m_popup->addAction(QStringLiteral("Löschen"), this, &TKonDatDlg::Loeschen);
+    for (QAction *writing : {neueFirma, MnuNeuKop, MnuLoeschen, popNeueFirma, PopNeuKop, PopLoeschen})
+        ReadOnlyMode::writes(writing);
     PopZwischenablage =
         m_popup->addAction(QStringLiteral("Adresse in Zwischenablage"), this, &TKonDatDlg::AdresseKopieren);
 }
@@ -710,16 +714,6 @@ void TKonDatDlg::activated()
     if (!m_ersteAktivierung)
         VerwendungAktualisieren();
     titelSetzen();
-}
-
-void TKonDatDlg::applyReadOnly()
-{
-    befehleSetzen();
-    for (QAction *a : findChildren<QAction *>())
-        if (a->text() == QLatin1String("&Neue Firma") || a->text() == QLatin1String("Neue Firma"))
-            a->setEnabled(false);
-    if (auto *b = findChild<QToolButton *>(QStringLiteral("BtnNeuKon")))
-        b->setEnabled(false);
 }
 
 void TKonDatDlg::closeEvent(QCloseEvent *event)

@@ -89,7 +89,6 @@ public:
 protected:
     void firstActivation() override;
     void activated() override;
-    void applyReadOnly() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

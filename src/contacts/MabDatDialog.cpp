@@ -9,6 +9,7 @@
 #include "ListGrid.h"
 #include "MessMabText.h"
 #include "MessageCatalog.h"
+#include "ReadOnlyMode.h"
 #include "ThemeIcons.h"
 #include "OrgGrid.h"
 #include "OrgRules.h"
@@ -112,7 +113,7 @@ void TMabDatDlg::createMenus()
 {
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     MnuNeu = datei->addAction(QStringLiteral("&Neu"), this, &TMabDatDlg::BtnNeuClick);
-    datei->addAction(QStringLiteral("Daten &Sichern"), this, &TMabDatDlg::BtnSichernClick);
+    QAction *sichern = datei->addAction(QStringLiteral("Daten &Sichern"), this, &TMabDatDlg::BtnSichernClick);
 
     QMenu *bearbeiten = new QMenu(QStringLiteral("Bearbeiten"), this);
     MnuLoeschen = bearbeiten->addAction(QStringLiteral("Löschen"), QKeySequence(Qt::CTRL | Qt::Key_X), this,
@@ -132,6 +133,8 @@ void TMabDatDlg::createMenus()
     PopupGrid = new QMenu(this);
     PopGridNeu = PopupGrid->addAction(QStringLiteral("Neues Objekt"), this, &TMabDatDlg::BtnNeuClick);
     PopGridLoeschen = PopupGrid->addAction(QStringLiteral("Objekt löschen"), this, &TMabDatDlg::BtnLoeschenClick);
+    for (QAction *writing : {MnuNeu, sichern, MnuLoeschen, PopNeu, PopLoeschen, PopGridNeu, PopGridLoeschen})
+        ReadOnlyMode::writes(writing);
 }
 
 void TMabDatDlg::createToolBar()
@@ -864,9 +867,6 @@ void TMabDatDlg::applyReadOnly()
 {
     ModuleWindow::applyReadOnly();
     TV1->setDragDropMode(QAbstractItemView::NoDragDrop);
-    enableActions(false, false);
-    BtnSichern->setEnabled(false);
-    BtnUndo->setEnabled(false);
 }
 
 void TMabDatDlg::resizeEvent(QResizeEvent *event)

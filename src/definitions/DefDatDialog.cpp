@@ -16,6 +16,7 @@
 #include "NumberInput.h"
 #include "PrinterDefDialog.h"
 #include "EdiWaaFrame.h"
+#include "ReadOnlyMode.h"
 #include "SatDatDialog.h"
 #include "SaveDialog.h"
 #include "ShellModules.h"
@@ -207,7 +208,7 @@ void TDefDatDlg::createMenus()
 {
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     MnuNeu = datei->addAction(QStringLiteral("&Neu"), this, &TDefDatDlg::BtnNeuClick);
-    datei->addAction(QStringLiteral("Daten &Sichern"), this, &TDefDatDlg::BtnSichernClick);
+    QAction *sichern = datei->addAction(QStringLiteral("Daten &Sichern"), this, &TDefDatDlg::BtnSichernClick);
     QMenu *bearbeiten = new QMenu(QStringLiteral("Bearbeiten"), this);
     MnuLoeschen = bearbeiten->addAction(ObjektLoeschen, QKeySequence(Qt::CTRL | Qt::Key_X), this,
                                         &TDefDatDlg::BtnLoeschenClick);
@@ -223,6 +224,8 @@ void TDefDatDlg::createMenus()
     PmNeu = PmTree->addAction(QStringLiteral("Neue Aggregatebebene"), this, &TDefDatDlg::BtnNeuClick);
     PmKopieren = PmTree->addAction(QStringLiteral("Kopie von"), this, &TDefDatDlg::PmKopierenClick);
     PmLoeschen = PmTree->addAction(ObjektLoeschen, this, &TDefDatDlg::BtnLoeschenClick);
+    for (QAction *writing : {MnuNeu, sichern, MnuLoeschen, PmNeu, PmKopieren, PmLoeschen})
+        ReadOnlyMode::writes(writing);
 }
 
 void TDefDatDlg::createToolBar()
@@ -377,6 +380,8 @@ QWidget *TDefDatDlg::createListPage()
     PmdatNeu = PmDat->addAction(NeuesObjekt, this, &TDefDatDlg::NeueZeile);
     PmVerschieben = PmDat->addMenu(QStringLiteral("TD Verschieben nach"));
     PmDatLoeschen = PmDat->addAction(ObjektLoeschen, this, &TDefDatDlg::ZeileLoeschen);
+    for (QAction *writing : {PmdatNeu, PmDatLoeschen})
+        ReadOnlyMode::writes(writing);
     return page;
 }
 
@@ -400,8 +405,8 @@ QWidget *TDefDatDlg::createTemplatePage()
     SgWat->setSelectionMode(QAbstractItemView::SingleSelection);
     SgWat->setContextMenuPolicy(Qt::CustomContextMenu);
     PmWat = new QMenu(this);
-    PmWat->addAction(QStringLiteral("Standardwartung einfügen"), this, &TDefDatDlg::NeueVorlage);
-    PmWat->addAction(QStringLiteral("Standarwartung löschen"), this, &TDefDatDlg::VorlageLoeschen);
+    ReadOnlyMode::writes(PmWat->addAction(QStringLiteral("Standardwartung einfügen"), this, &TDefDatDlg::NeueVorlage));
+    ReadOnlyMode::writes(PmWat->addAction(QStringLiteral("Standarwartung löschen"), this, &TDefDatDlg::VorlageLoeschen));
     connect(SgWat, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         for (QAction *a : PmWat->actions())
             a->setEnabled(canEdit());
@@ -1426,6 +1431,7 @@ void TDefDatDlg::listPopup(const QPoint &at)
     if (movable) {
         for (const auto &[id, name] : m_lists.moveTargets(m_groupId)) {
             QAction *a = PmVerschieben->addAction(name);
+            ReadOnlyMode::writes(a);
             const int target = id;
             connect(a, &QAction::triggered, this, [this, target] { Verschieben(target); });
         }

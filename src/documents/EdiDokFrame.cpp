@@ -7,6 +7,7 @@
 #include "InitGrid.h"
 #include "ListGrid.h"
 #include "MenLinkDialog.h"
+#include "ReadOnlyMode.h"
 #include "SaveDialog.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
@@ -81,6 +82,9 @@ TEdiDokFrm::TEdiDokFrm(QWidget *parent) : QWidget(parent)
     add("MnuDokumentEntfernen", QStringLiteral("Dokument entfernen"), [this] { DokumentEntfernen(); });
     add("MnuNachOben", QStringLiteral("Dokument verschieben [F1]"), [this] { Verschieben(true); });
     add("MnuNachUnten", QStringLiteral("Dokument verschieben [F2]"), [this] { Verschieben(false); });
+    for (const char *writing : {"MnuNeuesDokument", "MnuNeuerWeblink", "MnuLinkAendern", "MnuAenderungsdatum",
+                                "MnuLinkEntfernen", "MnuDokumentEntfernen", "MnuNachOben", "MnuNachUnten"})
+        ReadOnlyMode::writes(m_actions[QString::fromLatin1(writing)]);
     connect(PmGrid, &QMenu::aboutToShow, this, &TEdiDokFrm::MenueAnpassen);
     Sg->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Sg, &QWidget::customContextMenuRequested, this,

@@ -11,6 +11,7 @@
 #include "PageRenderer.h"
 #include "PrinterTstDialog.h"
 #include "PrnStandard.h"
+#include "ReadOnlyMode.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
 #include "WprDatDialog.h"
@@ -154,6 +155,7 @@ TWalRepDlg::TWalRepDlg(QWidget *parent) : ModuleWindow(parent)
         a->setObjectName(name);
         a->setToolTip(hint);
         connect(a, &QAction::triggered, this, slot);
+        ReadOnlyMode::commandRole(a, icon);
         return a;
     };
     BtnNeuerReport = aktion("BtnNeuerReport", "Neuer Report", Command::New, [this] { BtnNeuerReportClick(); });
@@ -167,7 +169,8 @@ TWalRepDlg::TWalRepDlg(QWidget *parent) : ModuleWindow(parent)
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     datei->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
     QMenu *bearbeiten = new QMenu(QStringLiteral("&Berabeiten"), this);
-    bearbeiten->addAction(QStringLiteral("Neue Reportvorlage erstellen"), this, &TWalRepDlg::BtnNeuerReportClick);
+    ReadOnlyMode::writes(
+        bearbeiten->addAction(QStringLiteral("Neue Reportvorlage erstellen"), this, &TWalRepDlg::BtnNeuerReportClick));
     QMenu *drucken = new QMenu(QStringLiteral("Drucken"), this);
     MnuReportvorschau = drucken->addAction(QStringLiteral("Reportvorschau"), this, &TWalRepDlg::BtnDruckenClick);
     for (QMenu *menu : {datei, bearbeiten, drucken})

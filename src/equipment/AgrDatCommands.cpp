@@ -18,6 +18,7 @@
 #include "LifeRecordTab.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
+#include "ReadOnlyMode.h"
 #include "Registeransicht.h"
 #include "ReportedWrite.h"
 #include "TaskTab.h"
@@ -191,9 +192,11 @@ void TAgrDatDlg::buildRemoveMenus()
                                   {CB13, "Zuordnung Kostenstelle entfernen ", "Agr_KstId"}};
     for (const Removal &r : removals) {
         QMenu *menu = popupOn(r.control, this);
-        if (r.control == CB10)
-            menu->addAction(QStringLiteral("Aggregatetyp aus Liste auswählen"), this, &TAgrDatDlg::Btn12Click)
-                ->setObjectName(QStringLiteral("MnuAtpAuswahl"));
+        if (r.control == CB10) {
+            QAction *choose = menu->addAction(QStringLiteral("Aggregatetyp aus Liste auswählen"), this, &TAgrDatDlg::Btn12Click);
+            choose->setObjectName(QStringLiteral("MnuAtpAuswahl"));
+            ReadOnlyMode::writes(choose);
+        }
         QAction *item = menu->addAction(r.text, this, [this, r] {
             DBArt->IBQAgr.setValue(r.column, QVariant());
             showItemValues();
@@ -202,6 +205,7 @@ void TAgrDatDlg::buildRemoveMenus()
                 TechDatenFuer = QStringLiteral("-1");
         });
         item->setObjectName(r.control->objectName() + "Ent");
+        ReadOnlyMode::writes(item);
         connect(menu, &QMenu::aboutToShow, this, [this, item, column = r.column] {
             item->setVisible(Schreibrecht && AktAgrId != QLatin1String("-1") && agrValue(column) > 0);
         });
@@ -213,12 +217,14 @@ void TAgrDatDlg::buildRemoveMenus()
         DBEdit5->setFocus();
     });
     delLink->setObjectName(QStringLiteral("DelArtLink"));
+    ReadOnlyMode::writes(delLink);
     connect(link, &QMenu::aboutToShow, this, [this, delLink] { delLink->setEnabled(Schreibrecht && agrValue("Agr_ArtId") > 0); });
 
     QMenu *ibs = popupOn(DBEdit4, this);
     QAction *mnuIbs = ibs->addAction(QStringLiteral("Unterlagerten Aggregaten dieses IBS-Datum eintragen"), this,
                                      &TAgrDatDlg::MnuIbsDatumClick);
     mnuIbs->setObjectName(QStringLiteral("MnuIbsDatum"));
+    ReadOnlyMode::writes(mnuIbs);
     connect(ibs, &QMenu::aboutToShow, this, [this, mnuIbs] { mnuIbs->setVisible(Schreibrecht && !DBEdit4->text().isEmpty()); });
 
     QMenu *preis = popupOn(DBAdvEdit2, this);

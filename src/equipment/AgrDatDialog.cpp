@@ -19,6 +19,7 @@
 #include "EdiTedFrame.h"
 #include "FmBldDialog.h"
 #include "EquipmentTree.h"
+#include "ReadOnlyMode.h"
 #include "TreeData.h"
 #include "TreeEditing.h"
 #include "KonAusDialog.h"
@@ -319,6 +320,7 @@ void TAgrDatDlg::buildToolBar()
     });
     BtnEdit->setCheckable(true);
     BtnEdit->setEnabled(Schreibrecht);
+    ReadOnlyMode::writes(BtnEdit);
     BtnNeu = addToolButton(bar, "BtnNeu", "Aggregat einfügen", Command::New, [this] { BtnNeuClick(); });
     BtnNeu->setEnabled(false);
     buildEditCommands(bar);
@@ -457,6 +459,8 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     CB13 = lookupBox("CB13");
     DBAdvEdit2 = lineEdit("DBAdvEdit2");
     BtnPreis = fieldButton("BtnPreis", "Aktueller Preis laden");
+    for (QToolButton *writing : {BtnBenAdr, BtnArtLink, BtnAggrLieferant, BtnIBSDatum, BtnPreis})
+        ReadOnlyMode::writes(writing);
     BtnPreis->setEnabled(false);
     right->addRow(QStringLiteral("Aggr.-Priorität :"), CB11);
     right->addRow(QStringLiteral("Aggr.-Zustand :"), CB12);
@@ -965,13 +969,6 @@ void TAgrDatDlg::deactivated()
     Speichern(false);
     if (m_save->msrNeuBilden())
         TimLBenadr->start();
-}
-
-void TAgrDatDlg::applyReadOnly()
-{
-    ModuleWindow::applyReadOnly();
-    for (QToolButton *b : {BtnBenAdr, BtnArtLink, BtnAggrLieferant, BtnIBSDatum, BtnPreis, BtnEdit, BtnNeu, BtnUebernehmen})
-        b->setEnabled(false);
 }
 
 void TAgrDatDlg::setAnzeigeModus(int mode)

@@ -128,7 +128,6 @@ protected:
     void discardChanges() override;
     void activated() override;
     void deactivated() override;
-    void applyReadOnly() override;
     void resizeEvent(QResizeEvent *event) override;
 
 public:

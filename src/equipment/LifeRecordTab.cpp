@@ -11,6 +11,7 @@
 #include "MessArtText.h"
 #include "Money.h"
 #include "NumberFormat.h"
+#include "ReadOnlyMode.h"
 #include "Registeransicht.h"
 #include "ReportedWrite.h"
 #include "VarGlobal.h"
@@ -97,6 +98,8 @@ LifeRecordTab::LifeRecordTab(Db &db, TDBWat &wat, QWidget *parent) : QWidget(par
     LebExport = PMLeb->addAction(QStringLiteral("Export ins Excel"), this, &LifeRecordTab::Export);
     PMLeb->addSeparator();
     LebDel = PMLeb->addAction(QStringLiteral("Lebenslaufeintrag löschen"), this, &LifeRecordTab::EintragLoeschen);
+    for (QAction *writing : {LebNeuWT, LebNeuST, LebAnweisung, LebNeuInf, LebDel})
+        ReadOnlyMode::writes(writing);
     connect(SgLeb, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         PopupAnpassen();
         PMLeb->popup(SgLeb->viewport()->mapToGlobal(pos));

@@ -7,6 +7,7 @@
 #include "MessageCatalog.h"
 #include "NumberFormat.h"
 #include "NumberInput.h"
+#include "ReadOnlyMode.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 
@@ -63,20 +64,23 @@ TRndDatDlg::TRndDatDlg(QWidget *parent)
                                               Command::Delete, [this] { RundgangLoeschen(); });
     QToolButton *printButton = addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"),
                                              Command::Print, [this] { RundgangformularDrucken(); });
-    menu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
-    menu->addAction(QStringLiteral("Sichern"), this, [this] { Speichern(); });
+    QAction *newRound = menu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
+    QAction *save = menu->addAction(QStringLiteral("Sichern"), this, [this] { Speichern(); });
     QAction *deleteRound = menu->addAction(QStringLiteral("Rundgang löschen"), this, &TRndDatDlg::RundgangLoeschen);
     QAction *printRound = menu->addAction(QStringLiteral("Zählerliste drucken"), this, &TRndDatDlg::RundgangformularDrucken);
     menu->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
 
     auto *treeMenu = new QMenu(this);
-    treeMenu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
+    QAction *treeNewRound = treeMenu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
     auto *gridMenu = new QMenu(this);
-    gridMenu->addAction(QStringLiteral("Zähler Handablesung auswählen (Checkboxliste)"), this, &TRndDatDlg::StopsAuswaehlen);
+    QAction *chooseStops =
+        gridMenu->addAction(QStringLiteral("Zähler Handablesung auswählen (Checkboxliste)"), this, &TRndDatDlg::StopsAuswaehlen);
     QAction *up = gridMenu->addAction(QStringLiteral("Zählerdaten verschieben [F1]"), this, [this] { verschieben(-1); });
     up->setShortcut(Qt::Key_F1);
     QAction *down = gridMenu->addAction(QStringLiteral("Zählerdaten verschieben [F2]"), this, [this] { verschieben(1); });
     down->setShortcut(Qt::Key_F2);
+    for (QAction *writing : {newRound, save, deleteRound, treeNewRound, chooseStops, up, down})
+        ReadOnlyMode::writes(writing);
     for (QAction *a : {up, down}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         Sg1->addAction(a);

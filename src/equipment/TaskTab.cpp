@@ -17,6 +17,7 @@
 #include "LookupBox.h"
 #include "MessArtText.h"
 #include "NumberInput.h"
+#include "ReadOnlyMode.h"
 #include "ReportedWrite.h"
 #include "TaskEditing.h"
 #include "VarGlobal.h"
@@ -131,6 +132,8 @@ TaskTab::TaskTab(Db &db, TDBWat &wat, QWidget *parent) : QWidget(parent), m_db(d
     MnuKopWartungsvorlagen = PMWat->addAction(QStringLiteral("Kopie nach Wartungsvorlagen"), this,
                                               &TaskTab::MnuKopWartungsvorlagenClick);
     WatInsVorlage = PMWat->addAction(QStringLiteral("Wartung von Vorlage einfügen"), this, &TaskTab::WatInsVorlageClick);
+    for (QAction *writing : {WatIns, WatDel, MnuWartManuell, PMReihenfolge, MnuKopWartungsvorlagen, WatInsVorlage})
+        ReadOnlyMode::writes(writing);
     connect(SgWat, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         PopupAnpassen();
         PMWat->popup(SgWat->viewport()->mapToGlobal(pos));
@@ -218,6 +221,7 @@ QWidget *TaskTab::buildAllgemein()
         setTaskValue("Wat_KonId", QVariant());
         showTaskValues();
     });
+    ReadOnlyMode::writes(MnuKonEnt);
     connect(EdKonFirma, &QWidget::customContextMenuRequested, this, [this, konMenu](const QPoint &pos) {
         MnuKonEnt->setVisible(taskCurrent() && m_wat.IBQWat.value("Wat_KonId").toInt() > 0 && m_rw);
         konMenu->popup(EdKonFirma->mapToGlobal(pos));

@@ -6,6 +6,7 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
+#include "ReadOnlyMode.h"
 #include "SaveDialog.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
@@ -66,6 +67,9 @@ TEdiWaaFrm::TEdiWaaFrm(QWidget *parent) : QWidget(parent), Sg(new ListGrid(this)
     add("MnuBlockSave", [this] { BlockSpeichern(); });
     add("MnuBlockLoad", [this] { BlockLaden(); });
     add("MnuEinfuegen", [this] { Einfuegen(); });
+    for (const char *writing :
+         {"PmNeueAnweisung", "PmAnweisungLoeschen", "PmDateiLoeschen", "MnuWaaUp", "MnuWaaDown", "MnuEinfuegen"})
+        ReadOnlyMode::writes(m_actions[QString::fromLatin1(writing)]);
     m_actions["PmDateiLoeschen"]->setText(QStringLiteral("Linkdatei entfernen"));
     m_actions["MnuWaaUp"]->setText(QStringLiteral("Anweisung verschieben [F1]"));
     m_actions["MnuWaaDown"]->setText(QStringLiteral("Anweisung verschieben [F2]"));

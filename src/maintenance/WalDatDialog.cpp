@@ -11,6 +11,7 @@
 #include "MessWatText.h"
 #include "MessageCatalog.h"
 #include "PrinterWalDialog.h"
+#include "ReadOnlyMode.h"
 #include "WalRslDialog.h"
 #include "PrnLbDialog.h"
 #include "Messages.h"
@@ -180,6 +181,7 @@ void TWalDatDlg::buildToolBar()
         a->setToolTip(hint);
         connect(a, &QAction::triggered, this, handler);
         m_commands.insert(name, a);
+        ReadOnlyMode::commandRole(a, icon);
         return a;
     };
     command("BtnNeu", "neue Störung erfassen", Command::New, [this] { BtnNeuClick(); });
@@ -189,14 +191,15 @@ void TWalDatDlg::buildToolBar()
     command("BtnAnpassen", "Anzeige definieren", Command::Columns, [this] { BtnAnpassenClick(); });
     bar->addSeparator();
     command("BtnDrucken", "Ausdruck von Listen", Command::Print, [this] { BtnDruckenClick(); });
-    command("BtnQuittieren", "Sammelquittierung", Command::Edit, [this] {
+    ReadOnlyMode::writes(command("BtnQuittieren", "Sammelquittierung", Command::Edit, [this] {
         TWalQuitDlg dialog(DM1->db(), this);
         sammelDialog(dialog, QStringLiteral(" Sammelquittierung "));
-    });
-    command("BtnMassen", "Offene Wartungen einem Datum und/oder einem Mitarbeiter zuordnen", Command::User, [this] {
-        TWalMabDlg dialog(DM1->db(), this);
-        sammelDialog(dialog, QStringLiteral(" Massenprojektierung "));
-    });
+    }));
+    ReadOnlyMode::writes(
+        command("BtnMassen", "Offene Wartungen einem Datum und/oder einem Mitarbeiter zuordnen", Command::User, [this] {
+            TWalMabDlg dialog(DM1->db(), this);
+            sammelDialog(dialog, QStringLiteral(" Massenprojektierung "));
+        }));
     // The picking list comes with its own window; until then its command stays off.
     command("BtnRuestliste", "Rüstliste erstellen", Command::Export, [this] { BtnRuestlisteClick(); })
         ->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "NumberInput.h"
+#include "ReadOnlyMode.h"
 #include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
@@ -44,6 +45,7 @@ TWalInfDlg::TWalInfDlg(Db &db, QWidget *parent) : QDialog(parent, Qt::Tool), m_d
     SBDatum = new QToolButton(this);
     SBDatum->setText(QStringLiteral("..."));
     SBDatum->setToolTip(QStringLiteral("Aktuelles Datum eintragen"));
+    ReadOnlyMode::writes(SBDatum);
     auto *datum = new QHBoxLayout;
     datum->addWidget(EdDatum, 1);
     datum->addWidget(SBDatum);

@@ -12,6 +12,7 @@
 #include "EdiWaaFrame.h"
 #include "FmBldDialog.h"
 #include "MessWatText.h"
+#include "ReadOnlyMode.h"
 #include "ValueRanges.h"
 #include "VarGlobal.h"
 #include "WorkOrderEdit.h"
@@ -54,6 +55,7 @@ WorkOrderEditor::WorkOrderEditor(WorkOrderKind kind, QWidget *parent)
     SBDatum->setObjectName(QStringLiteral("SBDatum"));
     SBDatum->setText(QStringLiteral("…"));
     SBDatum->setToolTip(QStringLiteral("Aktuelles Datum eintragen"));
+    ReadOnlyMode::writes(SBDatum);
     CB5 = new QComboBox(this);
     CB5->setObjectName(QStringLiteral("CB5"));
     DBMemo1 = new QPlainTextEdit(this);

@@ -7,6 +7,7 @@
 #include "DmKonDb.h"
 #include "EdiWaaFrame.h"
 #include "KonAusDialog.h"
+#include "ReadOnlyMode.h"
 #include "WinColor.h"
 #include "WorkOrderEdit.h"
 
@@ -86,6 +87,8 @@ WorkOrderForm::WorkOrderForm(bool mitDokumenten, QWidget *parent)
     DBEdit4 = eingabe(this, "DBEdit4");
     LbEinheit = new QLabel(QStringLiteral("Std."), this);
     BtnZaehler = knopf(this, "BtnZaehler", QStringLiteral("Zählerstand übertragen"));
+    for (QToolButton *writing : {BtnLieferant, BtnADatum, BtnZaehler})
+        ReadOnlyMode::writes(writing);
     if (mitDokumenten)
         EdiWaaFrm2 = new TEdiWaaFrm(this);
     Ed2 = eingabe(this, "Ed2");

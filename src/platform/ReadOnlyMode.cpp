@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -22,6 +23,8 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
+#include <QShortcutEvent>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -30,6 +33,7 @@ namespace {
 const char *const ModuleProperty = "vexaModule";
 const char *const AlsoWritesProperty = "vexaAlsoWrites";
 const char *const WritesProperty = "vexaWrites";
+const char *const ReadsProperty = "vexaReads";
 const char *const OptOutProperty = "vexaReadOnlyOptOut";
 const char *const LockedProperty = "vexaLocked";
 const char *const AppliedProperty = "vexaReadOnlyApplied";
@@ -54,21 +58,58 @@ bool saysSave(QString caption)
     return save.match(caption).hasMatch() && !caption.contains(QLatin1String("ohne"), Qt::CaseInsensitive);
 }
 
-bool savesOrWrites(const QAbstractButton *button)
+// The window whose commands those of `w` are: the nearest one up from it whose commands the
+// rule locked (a module window inside the main window's work area), else its window. A menu of
+// a menu bar, a submenu or a context menu is a window of its own, but its entries are the
+// commands of the window it opens from.
+QWidget *commandScope(QWidget *w)
 {
-    if (button->property(WritesProperty).toBool() || saysSave(button->text()))
+    while (w && qobject_cast<QMenu *>(w) && w->parentWidget())
+        w = w->parentWidget();
+    if (!w || qobject_cast<QMenu *>(w))
+        return nullptr;
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || w->property(CommandsLockedProperty).toBool())
+            return w;
+    return nullptr;
+}
+
+// The widget an action stands in: its parent, or the first widget that shows it.
+QWidget *holderOf(const QAction *action)
+{
+    if (auto *parent = qobject_cast<QWidget *>(action->parent()))
+        return parent;
+    for (QObject *place : action->associatedObjects())
+        if (auto *w = qobject_cast<QWidget *>(place))
+            return w;
+    return nullptr;
+}
+
+// Whether a command writes: as it declares; a dialog's own command that declares nothing is
+// its save command when it says so.
+bool writesData(const QObject *command, const QString &caption, const QWidget *scope)
+{
+    if (command->property(WritesProperty).toBool())
+        return true;
+    if (command->property(ReadsProperty).toBool() || !qobject_cast<const QDialog *>(scope))
+        return false;
+    return saysSave(caption);
+}
+
+bool writesData(QAbstractButton *button, const QWidget *scope)
+{
+    if (writesData(button, button->text(), scope))
         return true;
     if (const auto *box = qobject_cast<const QDialogButtonBox *>(button->parentWidget())) {
-        const QDialogButtonBox::StandardButton kind = box->standardButton(const_cast<QAbstractButton *>(button));
+        const QDialogButtonBox::StandardButton kind = box->standardButton(button);
         return kind == QDialogButtonBox::Save || kind == QDialogButtonBox::Apply || kind == QDialogButtonBox::SaveAll;
     }
     return false;
 }
 
-bool savesOrWrites(const QAction *action)
+bool writesData(const QAction *action, const QWidget *scope)
 {
-    return !action->isSeparator() && !action->menu()
-        && (action->property(WritesProperty).toBool() || saysSave(action->text()));
+    return !action->isSeparator() && !action->menu() && writesData(action, action->text(), scope);
 }
 
 // The buttons and actions of the window itself, not those of a window inside it.
@@ -76,26 +117,17 @@ QList<QAbstractButton *> buttonsOf(QWidget *window)
 {
     QList<QAbstractButton *> own;
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
-        if (b->window() == window)
+        if (commandScope(b) == window)
             own << b;
     return own;
-}
-
-// The window a menu belongs to: a menu of a menu bar, a submenu or a context menu is a
-// window of its own, but its entries are the commands of the window it opens from.
-QWidget *ownerWindow(QWidget *w)
-{
-    while (w && qobject_cast<QMenu *>(w) && w->parentWidget())
-        w = w->parentWidget();
-    return w && !qobject_cast<QMenu *>(w) ? w->window() : nullptr;
 }
 
 QList<QAction *> actionsOf(QWidget *window)
 {
     QList<QAction *> own;
     for (QAction *a : window->findChildren<QAction *>()) {
-        auto *holder = qobject_cast<QWidget *>(a->parent());
-        if (!holder || ownerWindow(holder) == window)
+        QWidget *holder = holderOf(a);
+        if (!holder || commandScope(holder) == window)
             own << a;
     }
     return own;
@@ -105,10 +137,10 @@ QList<QAction *> actionsOf(QWidget *window)
 bool savesForm(QWidget *window)
 {
     for (QAbstractButton *b : buttonsOf(window))
-        if (saysSave(b->text()))
+        if (!b->property(ReadsProperty).toBool() && saysSave(b->text()))
             return true;
     for (QAction *a : actionsOf(window))
-        if (!a->isSeparator() && !a->menu() && saysSave(a->text()))
+        if (!a->isSeparator() && !a->menu() && !a->property(ReadsProperty).toBool() && saysSave(a->text()))
             return true;
     return false;
 }
@@ -189,17 +221,99 @@ QAbstractItemView *lockedViewOf(QWidget *w)
     return view && (w == view || w == view->viewport()) && view->property(LockedProperty).toBool() ? view : nullptr;
 }
 
-// The saving and writing entries of a menu opened from a window whose commands are locked.
+// The writing entries of a menu opened from a window whose commands are locked.
 void lockMenu(QMenu *menu)
 {
-    const QWidget *owner = ownerWindow(menu);
+    const QWidget *owner = commandScope(menu);
     if (!owner || !owner->property(CommandsLockedProperty).toBool())
         return;
     for (QAction *a : menu->actions())
-        if (savesOrWrites(a)) {
+        if (writesData(a, owner)) {
             a->setProperty(LockedProperty, true);
             a->setEnabled(false);
         }
+}
+
+// A key a reading user needs: one that moves, chooses, opens or leaves, copies, selects all,
+// finds or prints, and plain typing (a list searches by the first letters; a locked field
+// ignores it). A window's own code gives the others (Delete, Insert, Backspace, the function
+// keys, Ctrl or Alt with a key) writing jobs; Space ticks a cell of a list, and only clicks a
+// button.
+bool isViewKey(QKeyCombination combination, const QString &text, const QObject *receiver)
+{
+    switch (combination.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    case Qt::Key_Space:
+        return qobject_cast<const QAbstractButton *>(receiver);
+    default:
+        break;
+    }
+    const QKeySequence pressed(combination);
+    for (const QKeySequence::StandardKey reading :
+         {QKeySequence::Copy, QKeySequence::SelectAll, QKeySequence::Find, QKeySequence::Print})
+        if (QKeySequence::keyBindings(reading).contains(pressed))
+            return true;
+    const Qt::KeyboardModifiers held =
+        combination.keyboardModifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    return held == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint();
+}
+
+// Whether `w` stands in a window whose commands the rule locked, outside its view choices.
+bool inLockedWindow(QWidget *w)
+{
+    if (!w || qobject_cast<QMenu *>(w))
+        return false;
+    QWidget *scope = commandScope(w);
+    return scope && scope->property(CommandsLockedProperty).toBool() && !isViewChoice(w, scope);
+}
+
+// A key pressed in a locked window that is no view key: swallowed before the window's own
+// handlers (an event filter of the list, its key handler) see it.
+bool swallowsKey(QObject *receiver, const QKeyEvent *key)
+{
+    return inLockedWindow(qobject_cast<QWidget *>(receiver)) && !isViewKey(key->keyCombination(), key->text(), receiver);
+}
+
+// The shortcut of an action (or of a shortcut object) of a locked window that does not declare
+// that it reads: its key is a command like any other.
+bool swallowsShortcut(QObject *receiver, const QShortcutEvent *shortcut)
+{
+    QWidget *holder = nullptr;
+    if (auto *action = qobject_cast<QAction *>(receiver)) {
+        if (action->property(ReadsProperty).toBool())
+            return false;
+        holder = holderOf(action);
+    } else if (auto *object = qobject_cast<QShortcut *>(receiver)) {
+        holder = qobject_cast<QWidget *>(object->parent());
+    }
+    // An entry of a menu acts for the window the menu opens from.
+    while (qobject_cast<QMenu *>(holder) && holder->parentWidget())
+        holder = holder->parentWidget();
+    if (!inLockedWindow(holder) || shortcut->key().isEmpty())
+        return false;
+    const QKeyCombination first = shortcut->key()[0];
+    const bool typed = first.key() < Qt::Key_Escape && !(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return !isViewKey(first, typed ? QString(QChar(first.key())) : QString(), receiver);
 }
 
 void markCaption(QWidget *window)
@@ -234,7 +348,9 @@ protected:
             // The dialog's code may have given a locked list its editing back.
             if (QAbstractItemView *view = lockedViewOf(qobject_cast<QWidget *>(watched)))
                 view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            return false;
+            return event->type() == QEvent::KeyPress && swallowsKey(watched, static_cast<QKeyEvent *>(event));
+        case QEvent::Shortcut:
+            return swallowsShortcut(watched, static_cast<QShortcutEvent *>(event));
         case QEvent::Polish:
             // A control the dialog builds after it showed (a page, a cell's editor).
             if (auto *w = qobject_cast<QWidget *>(watched); w && !w->isWindow()
@@ -299,6 +415,19 @@ void writes(QObject *actionOrButton)
     actionOrButton->setProperty(WritesProperty, true);
 }
 
+void reads(QObject *actionOrButton)
+{
+    actionOrButton->setProperty(ReadsProperty, true);
+}
+
+void commandRole(QObject *actionOrButton, Command icon)
+{
+    if (icon == Command::New || icon == Command::Save || icon == Command::Delete || icon == Command::Undo)
+        writes(actionOrButton);
+    else if (icon == Command::Print || icon == Command::SavePdf || icon == Command::Export)
+        reads(actionOrButton);
+}
+
 void optOut(QWidget *dialog)
 {
     dialog->setProperty(OptOutProperty, true);
@@ -350,13 +479,13 @@ bool lockCommands(QWidget *window)
     window->setProperty(CommandsLockedProperty, true);
     bool locked = false;
     for (QAbstractButton *b : buttonsOf(window))
-        if (savesOrWrites(b)) {
+        if (writesData(b, window)) {
             b->setProperty(LockedProperty, true);
             b->setEnabled(false);
             locked = true;
         }
     for (QAction *a : actionsOf(window))
-        if (savesOrWrites(a)) {
+        if (writesData(a, window)) {
             a->setProperty(LockedProperty, true);
             a->setEnabled(false);
             locked = true;

@@ -166,6 +166,7 @@ void ModuleWindow::FormActivate()
     }
     if (m_readOnly) {
         ReadOnlyMode::markReadOnly(this);
+        ReadOnlyMode::lockCommands(this);
         applyReadOnly();
     }
     activated();

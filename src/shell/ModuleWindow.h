@@ -67,8 +67,8 @@ protected:
     virtual void activated() {}
     // Work done when the window is left for another one.
     virtual void deactivated() {}
-    // Makes the window's editing controls read-only; windows disable their own save and
-    // action buttons on top of this.
+    // Makes the window's editing controls read-only; its writing commands and keys are locked
+    // by the shared rule already (ReadOnlyMode::lockCommands), by what they declare.
     virtual void applyReadOnly();
 
     void setHelpContext(int context) { m_helpContext = context; }

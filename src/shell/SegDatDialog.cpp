@@ -8,6 +8,7 @@
 #include "MainVexaProf.h"
 #include "MessBenText.h"
 #include "MessageCatalog.h"
+#include "ReadOnlyMode.h"
 #include "ThemeIcons.h"
 #include "ModuleRights.h"
 #include "NavigationItems.h"
@@ -142,7 +143,7 @@ void TSegDatDlg::createMenus()
 {
     QMenu *datei = new QMenu(QStringLiteral("&Datei"), this);
     MnuNeu = datei->addAction(QStringLiteral("&Neu"), this, &TSegDatDlg::BtnNeuClick);
-    datei->addAction(QStringLiteral("Daten &Sichern"), this, &TSegDatDlg::BtnSichernClick);
+    QAction *sichern = datei->addAction(QStringLiteral("Daten &Sichern"), this, &TSegDatDlg::BtnSichernClick);
     datei->addSeparator();
     datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
 
@@ -164,6 +165,8 @@ void TSegDatDlg::createMenus()
     PopNeu = PopupTree->addAction(QStringLiteral("Neues Objekt"), this, &TSegDatDlg::BtnNeuClick);
     PopKopieren = PopupTree->addAction(QStringLiteral("Kopieren"), this, &TSegDatDlg::BtnKopierenClick);
     PopLoeschen = PopupTree->addAction(QStringLiteral("Löschen"), this, &TSegDatDlg::BtnAusschneidenClick);
+    for (QAction *writing : {MnuNeu, sichern, MnuKopieren, MnuLoeschen, PopNeu, PopKopieren, PopLoeschen})
+        ReadOnlyMode::writes(writing);
 }
 
 void TSegDatDlg::createToolBar()
@@ -876,7 +879,6 @@ void TSegDatDlg::applyReadOnly()
     ModuleWindow::applyReadOnly();
     Sg1->setEnabled(false);
     SB1->setEnabled(false);
-    enableActions(false, false, false);
 }
 
 void TSegDatDlg::closeEvent(QCloseEvent *event)

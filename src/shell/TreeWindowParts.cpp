@@ -1,6 +1,7 @@
 #include "TreeWindowParts.h"
 
 #include "ListFit.h"
+#include "ReadOnlyMode.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
 
@@ -50,6 +51,7 @@ QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hi
 {
     QToolButton *b = toolButton(bar, name, hint, handler);
     b->setIcon(commandIcon(icon));
+    ReadOnlyMode::commandRole(b, icon);
     return b;
 }
 

@@ -21,7 +21,8 @@ class QWidget;
 // A panel in the shared title colour.
 QLabel *titlePanel(const QString &text, QWidget *parent);
 
-// A tool-bar button named `name` with its hint and icon that runs `handler`.
+// A tool-bar button named `name` with its hint and icon that runs `handler`; it takes the
+// read-only role of its icon (ReadOnlyMode::commandRole).
 QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint, Command icon,
                            const std::function<void()> &handler);
 // The same with a caption in place of the icon.

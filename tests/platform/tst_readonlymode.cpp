@@ -11,8 +11,11 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -23,6 +26,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -135,6 +139,88 @@ bool takesInput(QWidget *w)
     return w->isEnabled();
 }
 
+
+// A list whose window's own code answers keys by hand: Insert adds a row, F1 moves one, as
+// windows do in an event filter of their grid; it notes every key it sees but Ctrl itself.
+class KeyedList : public QListWidget
+{
+public:
+    explicit KeyedList(QWidget *parent) : QListWidget(parent)
+    {
+        addItems({QStringLiteral("Pumpe"), QStringLiteral("Lüfter")});
+        setCurrentRow(0);
+        installEventFilter(&m_handler);
+    }
+    QList<int> seen() const { return m_handler.seen; }
+
+private:
+    struct Handler : QObject
+    {
+        QList<int> seen;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Control)
+                seen << static_cast<QKeyEvent *>(event)->key();
+            return false;
+        }
+    } m_handler;
+};
+
+// The commands of a window as the program builds them, each kind once writing and once
+// reading: a tool-bar button, a button, a menu-bar entry, a context-menu entry and keys.
+struct Commands
+{
+    QToolButton *saveTool;
+    QToolButton *pdfTool;
+    QPushButton *newButton;
+    QPushButton *printButton;
+    QAction *saveEntry;
+    QAction *pdfEntry;
+    QAction *deleteEntry;
+    QAction *excelEntry;
+    QAction *moveKey; // a shortcut of the list that declares nothing
+    KeyedList *list;
+    int moved = 0;
+
+    Commands(QWidget *window, QMenuBar *menus, QToolBar *bar, QLayout *layout)
+    {
+        saveTool = new QToolButton(bar);
+        saveTool->setToolTip(QStringLiteral("Daten sichern"));
+        ReadOnlyMode::commandRole(saveTool, Command::Save);
+        bar->addWidget(saveTool);
+        pdfTool = new QToolButton(bar);
+        pdfTool->setText(QStringLiteral("Als PDF speichern"));
+        ReadOnlyMode::commandRole(pdfTool, Command::SavePdf);
+        bar->addWidget(pdfTool);
+        newButton = new QPushButton(QStringLiteral("Neuer Eintrag"), window);
+        ReadOnlyMode::writes(newButton);
+        printButton = new QPushButton(QStringLiteral("Drucken"), window);
+        list = new KeyedList(window);
+        for (QWidget *w : {static_cast<QWidget *>(newButton), static_cast<QWidget *>(printButton),
+                           static_cast<QWidget *>(list)})
+            layout->addWidget(w);
+        QMenu *datei = menus->addMenu(QStringLiteral("Datei"));
+        saveEntry = datei->addAction(QStringLiteral("Daten Sichern"));
+        ReadOnlyMode::writes(saveEntry);
+        pdfEntry = datei->addAction(QStringLiteral("Als PDF speichern"));
+        ReadOnlyMode::commandRole(pdfEntry, Command::SavePdf);
+        auto *context = new QMenu(window);
+        deleteEntry = context->addAction(QStringLiteral("Eintrag löschen"));
+        ReadOnlyMode::writes(deleteEntry);
+        excelEntry = context->addAction(QStringLiteral("Excel"));
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        moveKey = new QAction(QStringLiteral("Zeile verschieben [F2]"), context);
+        moveKey->setShortcut(Qt::Key_F2);
+        moveKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        list->addAction(moveKey);
+        QObject::connect(moveKey, &QAction::triggered, list, [this] { ++moved; });
+        QObject::connect(list, &QWidget::customContextMenuRequested, context, [context](const QPoint &) {
+            QTimer::singleShot(0, context, &QMenu::close);
+            context->exec(QCursor::pos());
+        });
+    }
+};
+
 } // namespace
 
 class TestReadOnlyMode : public QObject
@@ -153,6 +239,8 @@ private slots:
     void menusOfTheDialogAreItsCommands();
     void viewChoicesStayUsable();
     void windowThatOnlyReadsIsNoLink();
+    void everyKindOfCommand_data();
+    void everyKindOfCommand();
 };
 
 void TestReadOnlyMode::dialogFollowsItsOpener_data()
@@ -367,6 +455,104 @@ void TestReadOnlyMode::windowThatOnlyReadsIsNoLink()
     ReadOnlyMode::setModule(&editor.dialog, Other);
     MenTab[Other].MenRw = false;
     QVERIFY(!ReadOnlyMode::mayWrite(&editor.dialog));
+}
+
+void TestReadOnlyMode::everyKindOfCommand_data()
+{
+    QTest::addColumn<bool>("moduleWindow"); // a module window in the work area, else a dialog
+    QTest::addColumn<bool>("right");
+    QTest::newRow("dialog, read only") << false << false;
+    QTest::newRow("dialog, edit right") << false << true;
+    QTest::newRow("module window, read only") << true << false;
+    QTest::newRow("module window, edit right") << true << true;
+}
+
+// A writing command is disabled without the right wherever it sits (tool bar, button, menu
+// bar, context menu) and its key reaches neither its action nor the window's own key handler;
+// a reading, printing or exporting command stays usable whatever its caption says, and so do
+// the keys that move and copy.
+void TestReadOnlyMode::everyKindOfCommand()
+{
+    QFETCH(bool, moduleWindow);
+    QFETCH(bool, right);
+    AllRights rights;
+    MenTab[Own].MenRw = right;
+    QWidget opener;
+    ReadOnlyMode::setModule(&opener, Own);
+    QDialog dialog(&opener);
+    QMdiArea area;
+    auto *module = new QMainWindow;
+    QWidget *window = &dialog;
+    auto *layout = new QVBoxLayout;
+    auto *menus = new QMenuBar;
+    auto *bar = new QToolBar;
+    if (moduleWindow) {
+        area.addSubWindow(module);
+        ReadOnlyMode::setModule(module, Own);
+        auto *page = new QWidget(module);
+        page->setLayout(layout);
+        module->setCentralWidget(page);
+        module->setMenuBar(menus);
+        module->addToolBar(bar);
+        window = module;
+    } else {
+        delete module;
+        dialog.setLayout(layout);
+        layout->setMenuBar(menus);
+        layout->addWidget(bar);
+    }
+    Commands c(window, menus, bar, layout);
+    if (moduleWindow) {
+        area.resize(600, 400);
+        area.show();
+        area.activateWindow();
+        // As the module window does when it is activated without the edit right.
+        if (!ReadOnlyMode::mayWrite(module))
+            ReadOnlyMode::lockCommands(module);
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+    } else {
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
+    QCOMPARE(c.saveTool->isEnabled(), right);
+    QCOMPARE(c.newButton->isEnabled(), right);
+    QCOMPARE(c.saveEntry->isEnabled(), right);
+    QVERIFY(c.pdfTool->isEnabled());
+    QVERIFY(c.printButton->isEnabled());
+    QVERIFY(c.pdfEntry->isEnabled());
+    // The window's own code enables its commands again.
+    c.saveTool->setEnabled(true);
+    c.saveEntry->setEnabled(true);
+    QCOMPARE(c.saveTool->isEnabled(), right);
+    QCOMPARE(c.saveEntry->isEnabled(), right);
+
+    // The context menu, built before and popped up on request.
+    emit c.list->customContextMenuRequested({5, 5});
+    QCOMPARE(c.deleteEntry->isEnabled(), right);
+    QVERIFY(c.excelEntry->isEnabled());
+
+    QWidget *top = moduleWindow ? static_cast<QWidget *>(&area) : &dialog;
+    top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(top));
+    c.list->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return c.list->hasFocus(); }));
+    QTest::keyClick(c.list, Qt::Key_F2);
+    QCOMPARE(c.moved, right ? 1 : 0);
+    const QList<int> writing{Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_F1, Qt::Key_Space};
+    for (const int key : writing)
+        QTest::keyClick(c.list, Qt::Key(key));
+    QTest::keyClick(c.list, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(c.list, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(c.list, Qt::Key_Down);
+    QTest::keyClick(c.list, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(c.list, Qt::Key_L);
+    QList<int> expected;
+    if (right)
+        expected << writing << Qt::Key_S << Qt::Key_V;
+    expected << Qt::Key_Down << Qt::Key_C << Qt::Key_L;
+    QCOMPARE(c.list->seen(), expected);
+    QCOMPARE(c.list->currentRow(), 1);
 }
 
 VEXA_TEST_MAIN(TestReadOnlyMode)

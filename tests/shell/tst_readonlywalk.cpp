@@ -1,10 +1,11 @@
 // The program walked as a user whose group may read every module and edit none: every
-// window through its navigation item, every command of it and a double click on the chosen
-// row of every list and tree, on every page, every dialog those open with every command of the
-// dialog and of its menus, every field typed into, every question answered "Ja". The site
-// holds what it held before. A group that edits everything but reads the window opens every
-// editor of its rows by a double click. A group without the read right of a module does not
-// reach the module.
+// window through its navigation item, every command of it, a double click on the chosen row of
+// every list and tree and the writing keys pressed there, on every page, every dialog those
+// open with every command of the dialog and of its menus, every field typed into, every
+// question answered "Ja". The site holds what it held before, and no writing key reaches the
+// key handling of a list in a window the user only reads. A group that edits everything but
+// reads the window opens every editor of its rows by a double click. A group without the read
+// right of a module does not reach the module.
 
 #include "ReadOnlyWalk.h"
 
@@ -85,13 +86,14 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
     ReadOnlyWalk::Writes beforeAction;
     QStringList written;
     QStringList unmarked;
+    QStringList keysReached;
     const auto signOn = options.signOn;
     options.signOn = [&] {
         signOn();
         signedOn = ReadOnlyWalk::fingerprint(DM1->db());
     };
     options.beforeAction = [&](const QString &) { beforeAction = ReadOnlyWalk::writesSoFar(DM1->db()); };
-    options.afterAction = [&](const QString &path, const UserWalk::Outcome &) {
+    options.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
         const QStringList changed = ReadOnlyWalk::writtenSince(beforeAction, ReadOnlyWalk::writesSoFar(DM1->db()));
         if (!changed.isEmpty())
             written << path + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
@@ -99,6 +101,10 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
         if (ModuleWindow *window = MainForm->activeModuleWindow(); window && window->isReadOnly()
             && !window->windowTitle().endsWith(QLatin1String(" (RO)")))
             unmarked << path + QStringLiteral(": ") + window->windowTitle();
+        // A window's own handler of a writing key would act on it, whatever it does today.
+        if (ModuleWindow *window = MainForm->activeModuleWindow();
+            window && window->isReadOnly() && outcome.keysReached > 0)
+            keysReached << path + QStringLiteral(": %1 keys").arg(outcome.keysReached);
     };
     const auto tryAll = options.visit;
     options.visit = [&](QWidget *reached, const QString &path) {
@@ -129,6 +135,7 @@ void TestReadOnlyWalk::readOnlyUserWritesNothing()
     QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
     QVERIFY2(written.isEmpty(), qPrintable(written.join(u'\n')));
     QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(u'\n')));
+    QVERIFY2(keysReached.isEmpty(), qPrintable(keysReached.join(u'\n')));
 }
 
 void TestReadOnlyWalk::editorsOpenFromAWindowTheGroupOnlyReads_data()

@@ -240,8 +240,15 @@ UserWalk::Options options(const Rights &rights, bool tryAll)
     o.answer = sayYes;
     o.dialogsPerAction = 60;
     o.doubleClickRows = tryAll;
-    if (tryAll)
+    if (tryAll) {
         o.visit = [](QWidget *reached, const QString &) { tryEverything(reached); };
+        // The keys a window's own code may give a writing job, on every list and tree.
+        o.rowKeys = {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Backspace, Qt::Key_Space};
+        for (int f = Qt::Key_F1; f <= Qt::Key_F12; ++f)
+            o.rowKeys << Qt::Key(f);
+        for (const Qt::Key key : {Qt::Key_S, Qt::Key_N, Qt::Key_V, Qt::Key_X, Qt::Key_D, Qt::Key_Z})
+            o.rowKeys << (Qt::ControlModifier | key);
+    }
     return o;
 }
 

@@ -4,7 +4,9 @@
 // its user are made on the walk's own site and the user signs on as the login does, so that
 // the program's own rules decide what he reaches. In each window and dialog he types into
 // every field that takes typing, ticks every box and chooses another entry of every list, and
-// in each dialog tries every enabled command (buttons, tool bars, menus), the program's
+// in each dialog tries every enabled command (buttons, tool bars, menus), and on every list and
+// tree of a module window presses the keys a window's own code may give a writing job
+// (Delete, Insert, Backspace, Space, F1 to F12, Ctrl with S, N, V, X, D, Z), the program's
 // questions answered "Ja": a read-only user who is stopped only by a question still writes.
 //
 // What the site holds is compared by a fingerprint of every table of the schema.

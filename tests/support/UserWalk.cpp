@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -119,6 +120,25 @@ public slots:
 
 private:
     static constexpr const char *Schemes[] = {"file", "http", "https", "mailto"};
+};
+
+// Counts the presses of the given keys that reach the object it watches.
+class KeyCounter : public QObject
+{
+public:
+    explicit KeyCounter(const QList<QKeyCombination> &keys) : m_keys(keys) {}
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_keys.contains(static_cast<QKeyEvent *>(event)->keyCombination()))
+            ++count;
+        return false;
+    }
+
+private:
+    QList<QKeyCombination> m_keys;
 };
 
 // The rows a list or tree shows, its branches counted down to a bound.
@@ -556,11 +576,13 @@ QList<UserWalk::Found> UserWalk::findActions(QWidget *window, const QString &pat
     }
     popUpContextMenus(window, path, found);
     if (m_options.doubleClickRows)
-        addRowDoubleClicks(window, path, found);
+        addRowCommands(window, path, false, found);
+    if (!m_options.rowKeys.isEmpty())
+        addRowCommands(window, path, true, found);
     return found;
 }
 
-void UserWalk::addRowDoubleClicks(QWidget *window, const QString &path, QList<Found> &found)
+void UserWalk::addRowCommands(QWidget *window, const QString &path, bool keys, QList<Found> &found)
 {
     for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
         if (qobject_cast<QHeaderView *>(view) || !view->isVisible() || view->window() != window->window() || !view->model()
@@ -568,7 +590,9 @@ void UserWalk::addRowDoubleClicks(QWidget *window, const QString &path, QList<Fo
             continue;
         const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
                                                            : view->objectName();
-        found << Found{nullptr, nullptr, path + Step + QStringLiteral("Doppelklick auf ") + name, nullptr, {}, view};
+        found << Found{nullptr, nullptr,
+                       path + Step + (keys ? QStringLiteral("Tasten auf ") : QStringLiteral("Doppelklick auf ")) + name,
+                       nullptr, {}, view, keys};
     }
 }
 
@@ -641,6 +665,7 @@ void UserWalk::fire(const Found &found, Closing closing)
     m_actionPath = found.path;
     m_closing = closing;
     m_opened = 0;
+    m_keysReached = 0;
     const qsizetype told = m_messages.size();
     const bool checkable = !found.rowsOf && (found.action ? found.action->isCheckable() : found.button->isCheckable());
     const bool wasChecked = checkable && (found.action ? found.action->isChecked() : found.button->isChecked());
@@ -685,6 +710,7 @@ void UserWalk::fire(const Found &found, Closing closing)
     for (ModuleWindow *w : MainForm->moduleWindows())
         outcome.windowsOpened += before.contains(w) ? 0 : 1;
     outcome.linksOpened = UrlCatcher::opened - linksBefore;
+    outcome.keysReached = m_keysReached;
     // A switch is put back, so that the next action finds the window as it opened.
     if (checkable && found.action && found.action->isChecked() != wasChecked)
         found.action->trigger();
@@ -722,6 +748,18 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
         // The first cell of the row that shows (a key column may be hidden).
         for (int c = 0; c < view->model()->columnCount(row.parent()) && view->visualRect(row).isEmpty(); ++c)
             row = row.siblingAtColumn(c);
+        if (found.keys) {
+            view->setCurrentIndex(row);
+            view->setFocus();
+            // Installed last, the counter sees a key before the list's own filters do.
+            KeyCounter reached(m_options.rowKeys);
+            view->installEventFilter(&reached);
+            for (const QKeyCombination key : m_options.rowKeys)
+                if (found.rowsOf)
+                    QTest::keyClick(found.rowsOf, key.key(), key.keyboardModifiers());
+            m_keysReached = reached.count;
+            return;
+        }
         typeAhead(typedTo);
         // The first click of the two, as the window system delivers it.
         const QPoint at = view->visualRect(row).center();

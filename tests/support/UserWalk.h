@@ -135,6 +135,9 @@ public:
         int windowsOpened = 0;
         // Links, help pages and mails the action handed to another program.
         int linksOpened = 0;
+        // Of the options' row keys pressed on a list, those that reached the list's own key
+        // handling (its event filters and key handler).
+        int keysReached = 0;
     };
 
     struct Options
@@ -177,6 +180,9 @@ public:
         // With it, a double click on the chosen row of every list and tree in view is one more
         // command of the window, on each page of its tabs: the way a user opens a row's editor.
         bool doubleClickRows = false;
+        // With them, these keys pressed one after the other on the chosen row of every list
+        // and tree in view are one more command of the window, on each page of its tabs.
+        QList<QKeyCombination> rowKeys;
         // How many dialogs one action may open before the walk calls it endless.
         int dialogsPerAction = 10;
         // Once the window was walked, while the program still runs on its site.
@@ -227,8 +233,10 @@ private:
         // An action of a context menu is chosen from the menu the event pops up there.
         QPointer<QWidget> popupAt;
         QPoint at;
-        // A double click on the chosen row of a list or tree.
+        // A double click on the chosen row of a list or tree, or with `keys` the options' row
+        // keys pressed there.
         QPointer<QAbstractItemView> rowsOf;
+        bool keys = false;
     };
 
     void walkWindow(QWidget *window, const QString &path);
@@ -249,7 +257,7 @@ private:
                     QPoint at = {});
     void popUp(QWidget *target, QPoint at);
     void popUpContextMenus(QWidget *window, const QString &path, QList<Found> &found);
-    void addRowDoubleClicks(QWidget *window, const QString &path, QList<Found> &found);
+    void addRowCommands(QWidget *window, const QString &path, bool keys, QList<Found> &found);
     void fire(const Found &found, Closing closing);
     // Fires the action as a user does, and types ahead with it.
     void click(const Found &found, QWindow *typedTo);
@@ -282,6 +290,7 @@ private:
     QString m_actionPath;
     Closing m_closing = Closing::Reject;
     int m_opened = 0;
+    int m_keysReached = 0;
     QList<QPair<QPointer<QWidget>, QString>> m_shown; // the dialogs being visited, innermost last
     QList<Found> *m_popups = nullptr;                 // where menus that pop up add their actions
     QString m_popupPath;
