@@ -4,10 +4,13 @@
 #include <QHash>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
-quint64 g_inputMark = 0;
 QList<ProposedRow> g_pending;
+// Every row that is still a proposal, wherever it waits.
+QList<ProposedRow> g_live;
 std::function<void(const QList<ProposedRow> &)> g_keeper;
 
 // At the end of the turn in which rows were proposed: those no dialog took go to the keeper.
@@ -51,18 +54,48 @@ QString deleteTestOf(Db &db, const QString &table)
     return procedure;
 }
 
+bool sameRow(const ProposedRow &p, const Db &db, const QString &table, const QVariant &id)
+{
+    return p.db == &db && p.table.compare(table, Qt::CaseInsensitive) == 0 && p.id == id;
+}
+
+// The columns that point at a row of "ArtDaten" by the schema's naming: any table's
+// <X>_ARTID, and the table's own ART_PARENTID. The schema has no foreign keys, so this is
+// where the program learns who uses a row.
+QList<QPair<QString, QString>> referencesTo(Db &db, const QString &table)
+{
+    static QHash<QString, QList<QPair<QString, QString>>> known;
+    const QString upper = table.toUpper();
+    const auto found = known.constFind(upper);
+    if (found != known.cend())
+        return *found;
+    QList<QPair<QString, QString>> columns;
+    if (upper.endsWith(QLatin1String("DATEN"))) {
+        const QString prefix = upper.left(upper.size() - 5);
+        for (const DbRow &r : db.rows("select trim(f.rdb$relation_name), trim(f.rdb$field_name) "
+                                      "from rdb$relation_fields f join rdb$relations r "
+                                      "on r.rdb$relation_name = f.rdb$relation_name "
+                                      "where r.rdb$view_blr is null and coalesce(r.rdb$system_flag, 0) = 0 "
+                                      "and (trim(f.rdb$field_name) like ? escape '\\' "
+                                      "or (f.rdb$relation_name = ? and trim(f.rdb$field_name) = ?))",
+                                      {QStringLiteral("%\\_") + prefix + QStringLiteral("ID"), upper,
+                                       prefix + QStringLiteral("_PARENTID")}))
+            columns.append({r.at(0).toString(), r.at(1).toString()});
+    }
+    known.insert(upper, columns);
+    return columns;
+}
+
+// Whether another row refers to the row: it is in use and stays.
+bool referredTo(Tx &tx, Db &db, const ProposedRow &p)
+{
+    for (const auto &[table, column] : referencesTo(db, p.table))
+        if (tx.row("select first 1 1 from " + table + " where " + column + " = ?", {p.id}))
+            return true;
+    return false;
+}
+
 } // namespace
-
-quint64 ProposedRows::inputMark()
-{
-    return g_inputMark;
-}
-
-void ProposedRows::userActed()
-{
-    ++g_inputMark;
-    g_pending.clear();
-}
 
 void ProposedRows::propose(Db &db, const QString &table, const QString &key, const QVariant &id,
                            std::function<void()> withdrawn, QObject *owner)
@@ -73,7 +106,25 @@ void ProposedRows::propose(Db &db, const QString &table, const QString &key, con
     // A proposal whose dialog did not show in this turn of the event loop has none.
     if (g_pending.isEmpty())
         handOnUntaken();
-    g_pending << ProposedRow{&db, table, key, id, *written, std::move(withdrawn), owner, owner != nullptr};
+    const ProposedRow row{&db, table, key, id, *written, std::move(withdrawn), owner, owner != nullptr};
+    g_pending << row;
+    g_live << row;
+}
+
+bool ProposedRows::isProposed(const Db &db, const QString &table, const QVariant &id)
+{
+    return std::any_of(g_live.cbegin(), g_live.cend(), [&](const ProposedRow &p) { return sameRow(p, db, table, id); });
+}
+
+void ProposedRows::settle(const Db &db, const QString &table, const QVariant &id)
+{
+    g_live.removeIf([&](const ProposedRow &p) { return sameRow(p, db, table, id); });
+}
+
+void ProposedRows::settle(const QList<ProposedRow> &rows)
+{
+    for (const ProposedRow &p : rows)
+        settle(*p.db, p.table, p.id);
 }
 
 QList<ProposedRow> ProposedRows::takePending()
@@ -100,6 +151,9 @@ int ProposedRows::withdraw(const QList<ProposedRow> &rows)
     int removed = 0;
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         const ProposedRow &p = *it;
+        if (!isProposed(*p.db, p.table, p.id))
+            continue;
+        settle(*p.db, p.table, p.id);
         if (p.hasOwner && !p.owner)
             continue;
         const QString test = deleteTestOf(*p.db, p.table);
@@ -109,7 +163,9 @@ int ProposedRows::withdraw(const QList<ProposedRow> &rows)
                 const auto now = tx.row("select * from " + p.table + " where " + p.key + " = ? with lock", {p.id});
                 if (!now || !sameValues(*now, p.written))
                     return false;
-                if (!test.isEmpty() && tx.call(test, {p.id}).value("OK").toInt() != 1)
+                // The table's delete test knows what uses its rows; a table without one is used
+                // by the columns that name it.
+                if (test.isEmpty() ? referredTo(tx, *p.db, p) : tx.call(test, {p.id}).value("OK").toInt() != 1)
                     return false;
                 tx.exec("delete from " + p.table + " where " + p.key + " = ?", {p.id});
                 return true;

@@ -57,22 +57,25 @@ TRndDatDlg::TRndDatDlg(QWidget *parent)
 
     auto *menu = menuBar()->addMenu(QStringLiteral("&Datei"));
     auto *bar = addToolBar(QStringLiteral("Werkzeuge"));
-    addToolButton(bar, QStringLiteral("BtnNeu"), QStringLiteral("Neuer Rundgang"), Command::New, [this] { NeuerRundgang(); });
-    addToolButton(bar, QStringLiteral("BtnSichern"), QStringLiteral("Daten sichern"), Command::Save, [this] { Speichern(); });
+    m_editButtons << addToolButton(bar, QStringLiteral("BtnNeu"), QStringLiteral("Neuer Rundgang"), Command::New,
+                                   [this] { NeuerRundgang(); })
+                  << addToolButton(bar, QStringLiteral("BtnSichern"), QStringLiteral("Daten sichern"), Command::Save,
+                                   [this] { Speichern(); });
     QToolButton *deleteButton = addToolButton(bar, QStringLiteral("BtnLoeschen"), QStringLiteral("Rundgangdaten löschen"),
                                               Command::Delete, [this] { RundgangLoeschen(); });
     QToolButton *printButton = addToolButton(bar, QStringLiteral("BtnDrucken"), QStringLiteral("Ausdruck von Listen"),
                                              Command::Print, [this] { RundgangformularDrucken(); });
-    menu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
-    menu->addAction(QStringLiteral("Sichern"), this, [this] { Speichern(); });
+    m_editActions << menu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang)
+                  << menu->addAction(QStringLiteral("Sichern"), this, [this] { Speichern(); });
     QAction *deleteRound = menu->addAction(QStringLiteral("Rundgang löschen"), this, &TRndDatDlg::RundgangLoeschen);
     QAction *printRound = menu->addAction(QStringLiteral("Zählerliste drucken"), this, &TRndDatDlg::RundgangformularDrucken);
     menu->addAction(QStringLiteral("Beenden"), this, &QWidget::close);
 
     auto *treeMenu = new QMenu(this);
-    treeMenu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
+    m_editActions << treeMenu->addAction(QStringLiteral("Neuer Rundgang"), this, &TRndDatDlg::NeuerRundgang);
     auto *gridMenu = new QMenu(this);
-    gridMenu->addAction(QStringLiteral("Zähler Handablesung auswählen (Checkboxliste)"), this, &TRndDatDlg::StopsAuswaehlen);
+    m_editActions << gridMenu->addAction(QStringLiteral("Zähler Handablesung auswählen (Checkboxliste)"), this,
+                                         &TRndDatDlg::StopsAuswaehlen);
     QAction *up = gridMenu->addAction(QStringLiteral("Zählerdaten verschieben [F1]"), this, [this] { verschieben(-1); });
     up->setShortcut(Qt::Key_F1);
     QAction *down = gridMenu->addAction(QStringLiteral("Zählerdaten verschieben [F2]"), this, [this] { verschieben(1); });
@@ -128,6 +131,10 @@ void TRndDatDlg::applyReadOnly()
     ModuleWindow::applyReadOnly();
     DBEdit1->setReadOnly(true);
     DBEdit2->setReadOnly(true);
+    for (QWidget *button : std::as_const(m_editButtons))
+        button->setEnabled(false);
+    for (QAction *action : std::as_const(m_editActions))
+        action->setEnabled(false);
 }
 
 void TRndDatDlg::buildTree()

@@ -49,6 +49,9 @@ private:
 
     Db &m_db;
     ReadingRounds m_rounds;
+    // The commands that change rounds: without the edit right they are not offered.
+    QList<QWidget *> m_editButtons;
+    QList<QAction *> m_editActions;
     int m_rndId = -1;
     QString m_name;
     QString m_intervall;

@@ -723,7 +723,7 @@ void TSegDatDlg::BtnNeuClick()
             return;
         for (int n = 1; n <= ModuleCount; ++n)
             IBQSeg.setValue(QString("SEG_MR%1").arg(n), "Y");
-        if (!IBQSeg.post()) {
+        if (!IBQSeg.postProposal()) {
             IBQSeg.cancel();
             return;
         }
@@ -734,7 +734,7 @@ void TSegDatDlg::BtnNeuClick()
     } else if (kindOf(node) == UsersFolder) {
         if (!IBQBen.insert())
             return;
-        if (!IBQBen.post()) {
+        if (!IBQBen.postProposal()) {
             IBQBen.cancel();
             return;
         }

@@ -205,6 +205,7 @@ private slots:
     void jumpRequestIsServedOnce();
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
+    void duplicateMsrKeepsTheSelection_data();
     void duplicateMsrKeepsTheSelection();
     void itemAndItsFramesSavedTogether();
     void counterSettingsSavedWithTheItem();
@@ -337,15 +338,33 @@ void TestAgrDatDlg::newItemUnderACollapsedParent()
     QCOMPARE(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = ?", {neu}).toString(), QString("P-10"));
 }
 
+// Left by a choice of the program or by the user's click on the node, a taken MSR number is
+// refused with L-118 before any question to save.
+void TestAgrDatDlg::duplicateMsrKeepsTheSelection_data()
+{
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("node chosen") << false;
+    QTest::newRow("node clicked") << true;
+}
+
 void TestAgrDatDlg::duplicateMsrKeepsTheSelection()
 {
+    QFETCH(bool, clicked);
     Site site;
     site.setSys(102, "1");
     auto dlg = site.openWindow();
     dlg->GeheZu(11);
     QCOMPARE(dlg->pages()->currentIndex(), int(TAgrDatDlg::TabGrunddaten));
     QTest::keyClicks(dlg->DBEdit1, "B-40");
-    dlg->tree()->setCurrentItem(dlg->tree()->findNode(40));
+    QTreeWidgetItem *other = dlg->tree()->findNode(40);
+    if (clicked) {
+        dlg->tree()->scrollToItem(other);
+        QTest::mouseClick(dlg->tree()->viewport(), Qt::LeftButton, {}, dlg->tree()->visualItemRect(other).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg->tree()->selectedItems(), QList<QTreeWidgetItem *>{dlg->tree()->findNode(11)});
+    } else {
+        dlg->tree()->setCurrentItem(other);
+    }
     QCOMPARE(currentId(*dlg), 11);
     QCOMPARE(site.messages.texts(), QStringList{MessArtText(118, "B-40")});
     QVERIFY(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = 11").isNull());

@@ -798,9 +798,9 @@ void TestUserWalk::keysArriveWithTheFocusWithheld()
 }
 
 // A record a window creates in place, writing its row at once (a new department, staff member,
-// reading round), is cancelled when the window is closed by its close button without saving:
-// untouched, or with a name typed into it and the question X-10 answered "Nein", no table then
-// holds a row more than before the command. The commands are the window's "new" commands that
+// reading round), is cancelled when the window is closed by its close button untouched: no table
+// then holds a row more than before the command. With a name typed into it, it is the user's and
+// stays, also with the question X-10 answered "Nein". The commands are the window's "new" commands that
 // wrote a row and opened no dialog, found by a first walk; each is then fired alone, on a fresh
 // site, and its window closed.
 void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
@@ -847,8 +847,10 @@ void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
                 }
                 if (!UserWalk::closeModuleWindow())
                     faults << path + how + QStringLiteral(": the window did not close");
-                else if (const QString left = differences(before, rowCounts()); !left.isEmpty())
+                else if (const QString left = differences(before, rowCounts()); !typed && !left.isEmpty())
                     faults << path + how + QStringLiteral(", window closed: ") + left;
+                else if (typed && left.isEmpty())
+                    faults << path + how + QStringLiteral(", window closed: the record is gone");
             };
             UserWalk walk(closing);
             walk.walk(item);
