@@ -12,6 +12,8 @@ QList<ProposedRow> g_pending;
 // Every row that is still a proposal, wherever it waits.
 QList<ProposedRow> g_live;
 std::function<void(const QList<ProposedRow> &)> g_keeper;
+std::function<void(const ProposedRow &)> g_watcher;
+quint64 g_creation = 0;
 
 // At the end of the turn in which rows were proposed: those no dialog took go to the keeper.
 void handOnUntaken()
@@ -59,6 +61,25 @@ bool sameRow(const ProposedRow &p, const Db &db, const QString &table, const QVa
     return p.db == &db && p.table.compare(table, Qt::CaseInsensitive) == 0 && p.id == id;
 }
 
+// "KonDaten" → "KON": the prefix that names a table's columns.
+QString prefixOf(const QString &table)
+{
+    const QString upper = table.toUpper();
+    return upper.endsWith(QLatin1String("DATEN")) ? upper.left(upper.size() - 5) : QString();
+}
+
+// Whether the row `p` proposed names the row `id` of `table` by the schema's naming
+// (LfbDaten.Lfb_KonId names a row of KonDaten).
+bool namesRow(const ProposedRow &p, const QString &table, const QVariant &id)
+{
+    const QString own = prefixOf(p.table);
+    const QString other = prefixOf(table);
+    if (own.isEmpty() || other.isEmpty())
+        return false;
+    const QVariant named = p.written.value(own + u'_' + other + QStringLiteral("ID"));
+    return !named.isNull() && !id.isNull() && named.toLongLong() == id.toLongLong();
+}
+
 // The columns that point at a row of "ArtDaten" by the schema's naming: any table's
 // <X>_ARTID, and the table's own ART_PARENTID. The schema has no foreign keys, so this is
 // where the program learns who uses a row.
@@ -104,11 +125,15 @@ void ProposedRows::propose(Db &db, const QString &table, const QString &key, con
     if (!written)
         return;
     // A proposal whose dialog did not show in this turn of the event loop has none.
-    if (g_pending.isEmpty())
+    if (g_pending.isEmpty()) {
         handOnUntaken();
-    const ProposedRow row{&db, table, key, id, *written, std::move(withdrawn), owner, owner != nullptr};
+        ++g_creation;
+    }
+    const ProposedRow row{&db, table, key, id, *written, std::move(withdrawn), owner, owner != nullptr, g_creation};
     g_pending << row;
     g_live << row;
+    if (g_watcher)
+        g_watcher(row);
 }
 
 bool ProposedRows::isProposed(const Db &db, const QString &table, const QVariant &id)
@@ -118,7 +143,20 @@ bool ProposedRows::isProposed(const Db &db, const QString &table, const QVariant
 
 void ProposedRows::settle(const Db &db, const QString &table, const QVariant &id)
 {
-    g_live.removeIf([&](const ProposedRow &p) { return sameRow(p, db, table, id); });
+    QList<quint64> creations;
+    g_live.removeIf([&](const ProposedRow &p) {
+        if (!sameRow(p, db, table, id))
+            return false;
+        creations << p.creation;
+        return true;
+    });
+    // The rows its creation proposed for it (a new company's evaluation) are the user's with it.
+    QList<ProposedRow> dependent;
+    for (const ProposedRow &p : std::as_const(g_live))
+        if (p.db == &db && creations.contains(p.creation) && namesRow(p, table, id))
+            dependent << p;
+    for (const ProposedRow &p : std::as_const(dependent))
+        settle(*p.db, p.table, p.id);
 }
 
 void ProposedRows::settle(const QList<ProposedRow> &rows)
@@ -139,6 +177,11 @@ void ProposedRows::restorePending(const QList<ProposedRow> &rows)
     if (g_pending.isEmpty())
         handOnUntaken();
     g_pending = rows + g_pending;
+}
+
+void ProposedRows::setWatcher(std::function<void(const ProposedRow &)> watcher)
+{
+    g_watcher = std::move(watcher);
 }
 
 void ProposedRows::setKeeper(std::function<void(const QList<ProposedRow> &)> keeper)

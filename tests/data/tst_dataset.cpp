@@ -2,6 +2,7 @@
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "OtherWorkstation.h"
+#include "ProposedRows.h"
 #include "StoredTests.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -61,6 +62,8 @@ private slots:
     void cancelledInsertLeavesNothing();
     void cancelledCreationLeavesNoProposal_data();
     void cancelledCreationLeavesNoProposal();
+    void rowsProposedForARecordFollowIt_data();
+    void rowsProposedForARecordFollowIt();
     void rejectedSaveShowsX3OnceAndStaysUsable();
     void refusedPostThenCancelLeavesItUsable();
     void fieldSizesComeFromTheColumns();
@@ -206,6 +209,41 @@ void TestCachedDataset::cancelledCreationLeavesNoProposal()
     other.reset();
     QCOMPARE(t.db().value("select count(*) from " + table + " where " + key + " = ?", {id}).toInt(), stays ? 1 : 0);
     QCOMPARE(ds.rowCount(), rows + (stays ? 1 : 0));
+}
+
+// A new company's evaluation, proposed with it before its editor opens, goes with the company
+// when the editor is cancelled, and stays with it when the user typed into the company: no
+// company is left without its evaluation, no evaluation without its company.
+void TestCachedDataset::rowsProposedForARecordFollowIt_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("cancelled untouched") << false;
+    QTest::newRow("typed into, cancelled") << true;
+}
+
+void TestCachedDataset::rowsProposedForARecordFollowIt()
+{
+    QFETCH(bool, typed);
+    TestDatabase t;
+    CachedDataset kon(t.db(), TableSpec::withProcedure("KonDaten", "Kon_Id", "select * from KonDaten order by Kon_Id",
+                                                       "KON_NEU", "Kon_Firma"));
+    kon.open();
+    QVERIFY(kon.insert());
+    QVERIFY(kon.postProposal());
+    const QVariant id = kon.value("Kon_Id");
+    t.db().exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (?, ?, 0)", {id, id});
+    ProposedRows::propose(t.db(), "LfbDaten", "Lfb_Id", id);
+    QDialog editor;
+    QTimer::singleShot(0, &editor, [&] {
+        if (typed) {
+            kon.setValue("Kon_Firma", QStringLiteral("Prüfstelle Süd"));
+            kon.cancel();
+        }
+        editor.reject();
+    });
+    editor.exec();
+    QCOMPARE(t.db().value("select count(*) from KonDaten where Kon_Id = ?", {id}).toInt(), typed ? 1 : 0);
+    QCOMPARE(t.db().value("select count(*) from LfbDaten where Lfb_KonId = ?", {id}).toInt(), typed ? 1 : 0);
 }
 
 void TestCachedDataset::rejectedSaveShowsX3OnceAndStaysUsable()

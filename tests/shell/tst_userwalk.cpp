@@ -12,6 +12,7 @@
 #include "DateChecks.h"
 #include "NumberChecks.h"
 #include "NumberInput.h"
+#include "ProposedRows.h"
 #include "TypeAhead.h"
 #include "TypedAhead.h"
 #include "SearchText.h"
@@ -62,6 +63,110 @@ QString differences(const QList<QPair<QString, qint64>> &before, const QList<QPa
         if (before[i].second != after[i].second)
             changed << QStringLiteral("%1 %2 → %3").arg(before[i].first).arg(before[i].second).arg(after[i].second);
     return changed.join(QStringLiteral(", "));
+}
+
+// How many rows each table holds more or less than before: what an action wrote.
+QString changedBy(const QList<QPair<QString, qint64>> &before, const QList<QPair<QString, qint64>> &after)
+{
+    QStringList changed;
+    for (int i = 0; i < before.size() && i < after.size(); ++i)
+        if (const qint64 by = after[i].second - before[i].second; by != 0)
+            changed << QStringLiteral("%1 %2%3").arg(before[i].first, by > 0 ? QStringLiteral("+") : QString()).arg(by);
+    return changed.join(QStringLiteral(", "));
+}
+
+// The rows the program declares as its proposals while the walk follows it.
+class DeclaredProposals
+{
+public:
+    DeclaredProposals() { ProposedRows::setWatcher([this](const ProposedRow &row) { m_rows << row; }); }
+    ~DeclaredProposals() { ProposedRows::setWatcher({}); }
+    DeclaredProposals(const DeclaredProposals &) = delete;
+    DeclaredProposals &operator=(const DeclaredProposals &) = delete;
+    void clear() { m_rows.clear(); }
+    const QList<ProposedRow> &rows() const { return m_rows; }
+
+private:
+    QList<ProposedRow> m_rows;
+};
+
+// A column that names a row of a table by the schema's naming: <P>_<X>ID holds the <X>_ID of
+// a row of <X>Daten, <P>_PARENTID the <P>_ID of a row of the table itself.
+struct Reference
+{
+    QString column;
+    QString table;
+    QString key;
+};
+
+QString prefixOf(const QString &table)
+{
+    return table.endsWith(QLatin1String("DATEN")) ? table.left(table.size() - 5) : QString();
+}
+
+// Every table of the schema with its own key <P>_ID, and the columns by which its rows name others.
+const QHash<QString, QList<Reference>> &referencesBySchema()
+{
+    static QHash<QString, QList<Reference>> references;
+    if (!references.isEmpty())
+        return references;
+    QHash<QString, QStringList> columns;
+    for (const DbRow &r : DM1->db().rows("select trim(f.rdb$relation_name), trim(f.rdb$field_name) "
+                                         "from rdb$relation_fields f join rdb$relations r "
+                                         "on r.rdb$relation_name = f.rdb$relation_name "
+                                         "where r.rdb$system_flag = 0 and r.rdb$view_blr is null"))
+        columns[r.at(0).toString()] << r.at(1).toString();
+    QHash<QString, QString> keyed; // by prefix, the table whose key is <prefix>_ID
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        if (const QString prefix = prefixOf(it.key()); !prefix.isEmpty() && it.value().contains(prefix + "_ID"))
+            keyed.insert(prefix, it.key());
+    for (auto it = keyed.cbegin(); it != keyed.cend(); ++it) {
+        QList<Reference> &named = references[it.value()];
+        for (const QString &column : columns.value(it.value())) {
+            if (!column.startsWith(it.key() + u'_') || !column.endsWith(QLatin1String("ID")))
+                continue;
+            const QString other = column.mid(it.key().size() + 1).chopped(2);
+            if (other == QLatin1String("PARENT"))
+                named.append({column, it.value(), it.key() + "_ID"});
+            else if (keyed.contains(other))
+                named.append({column, keyed.value(other), other + "_ID"});
+        }
+    }
+    return references;
+}
+
+// What a creation cancelled leaves that it must not: a row the command declared as the
+// program's proposal still stored, a row fewer in any table, or a row it wrote that names a
+// row that is not there. A record that a Part stores at once and keeps when its editor is left
+// unsaved (a life-record entry with its feedback row) stays, whole.
+QStringList leftBehind(const QList<QPair<QString, qint64>> &before, const QList<ProposedRow> &declared)
+{
+    Db &db = DM1->db();
+    QStringList faults;
+    for (const ProposedRow &p : declared)
+        if (db.row("select 1 from " + p.table + " where " + p.key + " = ?", {p.id}))
+            faults << QStringLiteral("the proposal %1 %2 stays").arg(p.table, p.id.toString());
+    const QList<QPair<QString, qint64>> after = rowCounts();
+    for (int i = 0; i < before.size() && i < after.size(); ++i) {
+        const QString &table = after[i].first;
+        const qint64 grown = after[i].second - before[i].second;
+        if (grown < 0)
+            faults << QStringLiteral("%1 %2 → %3").arg(table).arg(before[i].second).arg(after[i].second);
+        const auto references = referencesBySchema().constFind(table);
+        if (grown <= 0 || references == referencesBySchema().cend())
+            continue;
+        const QString key = prefixOf(table) + "_ID";
+        for (const DbRow &row : db.rows("select first ? * from " + table + " order by " + key + " desc", {grown}))
+            for (const Reference &reference : *references) {
+                const QVariant named = row.value(reference.column);
+                if (named.isNull() || named.toLongLong() <= 0)
+                    continue;
+                if (!db.row("select 1 from " + reference.table + " where " + reference.key + " = ?", {named}))
+                    faults << QStringLiteral("%1 %2 names %3 %4, which is not there")
+                                  .arg(table, row.value(key).toString(), reference.table, named.toString());
+            }
+    }
+    return faults;
 }
 
 // The field a dialog gives a name or a text typed into it: its focus, a one-line field that
@@ -149,7 +254,7 @@ public:
         };
         options.visit = [this](QWidget *reached, const QString &path) {
             if (reachedByAction(reached))
-                m_written[path] << differences(m_before, rowCounts());
+                m_written[path] << changedBy(m_before, rowCounts());
         };
     }
     // Whether `reached` is a dialog that an action opened, with the keys typed with it.
@@ -414,7 +519,8 @@ void TestUserWalk::walkEveryWindow_data()
 // shows the names, dates and numbers of its lists whole and its one-line fields from their
 // start. Every action whose dialog shows a row it created (a new record) is cancelled each way
 // a user cancels it, Abbrechen, Escape and the close button (a question answered "Nein"): then
-// no table holds a row more or less than before the action.
+// every row the action declared as the program's proposal is gone, no table holds a row less
+// than before, and every row the action left names only rows that are there.
 void TestUserWalk::walkEveryWindow()
 {
     QFETCH(UserWalk::Item, item);
@@ -423,11 +529,13 @@ void TestUserWalk::walkEveryWindow()
     WholeTexts whole;
     QList<QPair<QString, qint64>> before;
     bool created = false;
+    DeclaredProposals declared;
     UserWalk::Options options;
     options.closings = {UserWalk::Closing::Reject, UserWalk::Closing::Escape, UserWalk::Closing::CloseButton};
     options.beforeAction = [&](const QString &) {
         before = rowCounts();
         created = false;
+        declared.clear();
     };
     options.visit = [&](QWidget *reached, const QString &path) {
         whole.check(reached, path);
@@ -446,8 +554,8 @@ void TestUserWalk::walkEveryWindow()
     UserWalk *running = nullptr;
     options.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
         if (outcome.dialogs > 0 && created)
-            if (const QString changed = differences(before, rowCounts()); !changed.isEmpty())
-                left << QStringLiteral("%1 (%2): %3").arg(path).arg(int(running->closing())).arg(changed);
+            if (const QStringList found = leftBehind(before, declared.rows()); !found.isEmpty())
+                left << QStringLiteral("%1 (%2): %3").arg(path).arg(int(running->closing())).arg(found.join(QStringLiteral(", ")));
         before.clear();
     };
     QElapsedTimer clock;
@@ -503,8 +611,9 @@ void TestUserWalk::messagesStayOnTheScreen()
 
 // Keys typed with the click that fires an action arrive whole where the action puts the user:
 // in the field its dialog focuses first, in place of what the field proposed, or in the field
-// or cell of the row it added in place. They write nothing: the dialog finds the same rows
-// written as it does when nothing was typed.
+// or cell of the row it added in place. They write nothing: the dialog finds its action wrote
+// the same rows as when nothing was typed (a record the keys named is the user's and stays, so
+// the actions after it start from one record more).
 void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
 {
     QFETCH(UserWalk::Item, item);
