@@ -205,6 +205,7 @@ private slots:
     void jumpRequestIsServedOnce();
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
+    void displayModeKeepsTheItemShown();
     void duplicateMsrKeepsTheSelection_data();
     void duplicateMsrKeepsTheSelection();
     void itemAndItsFramesSavedTogether();
@@ -336,6 +337,34 @@ void TestAgrDatDlg::newItemUnderACollapsedParent()
     QCOMPARE(dlg->DBEdit1->text(), QString("P-10"));
     QVERIFY(dlg->Speichern(false));
     QCOMPARE(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = ?", {neu}).toString(), QString("P-10"));
+}
+
+// Switching the captions between "Text", "MSR" and "MSR / Text" re-sorts the tree; the item
+// the page shows stays the highlighted node, "Neues Aggregat" then adds under it, and the
+// window remembers it when it closes.
+void TestAgrDatDlg::displayModeKeepsTheItemShown()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    dlg->tree()->findNode(10)->setExpanded(true);
+    dlg->tree()->findNode(11)->setExpanded(true);
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(12));
+    for (const QString &mode : {"BtnMsrAdresse", "BtnKombiniert", "BtnKlartext", "BtnMsrAdresse"}) {
+        QTest::mouseClick(dlg->findChild<QToolButton *>(mode), Qt::LeftButton);
+        QCOMPARE(currentId(*dlg), 12);
+        QCOMPARE(dlg->tree()->selectedItems(), QList<QTreeWidgetItem *>{dlg->tree()->findNode(12)});
+        QCOMPARE(dlg->aktAgrId(), QString("12"));
+    }
+    QTest::mouseClick(dlg->BtnEdit, Qt::LeftButton);
+    QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
+    QCOMPARE(site.messages.texts(), QStringList());
+    const int neu = currentId(*dlg);
+    QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {neu}).toInt(), 12);
+    QVERIFY(dlg->Speichern(false));
+    dlg->close();
+    dlg.release();
+    dlg = site.openWindow();
+    QCOMPARE(currentId(*dlg), neu);
 }
 
 // Left by a choice of the program or by the user's click on the node, a taken MSR number is
