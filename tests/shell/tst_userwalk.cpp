@@ -8,6 +8,7 @@
 #include "FieldChecks.h"
 #include "HelpDialog.h"
 #include "MainVexaProf.h"
+#include "MessageCatalog.h"
 #include "ModuleWindow.h"
 #include "DateChecks.h"
 #include "NumberChecks.h"
@@ -135,17 +136,12 @@ const QHash<QString, QList<Reference>> &referencesBySchema()
     return references;
 }
 
-// What a creation cancelled leaves that it must not: a row the command declared as the
-// program's proposal still stored, a row fewer in any table, or a row it wrote that names a
-// row that is not there. A record that a Part stores at once and keeps when its editor is left
-// unsaved (a life-record entry with its feedback row) stays, whole.
-QStringList leftBehind(const QList<QPair<QString, qint64>> &before, const QList<ProposedRow> &declared)
+// What an action left that it must not: a row fewer in any table, or a row it wrote that
+// names a row that is not there.
+QStringList withoutOwner(const QList<QPair<QString, qint64>> &before)
 {
     Db &db = DM1->db();
     QStringList faults;
-    for (const ProposedRow &p : declared)
-        if (db.row("select 1 from " + p.table + " where " + p.key + " = ?", {p.id}))
-            faults << QStringLiteral("the proposal %1 %2 stays").arg(p.table, p.id.toString());
     const QList<QPair<QString, qint64>> after = rowCounts();
     for (int i = 0; i < before.size() && i < after.size(); ++i) {
         const QString &table = after[i].first;
@@ -167,6 +163,39 @@ QStringList leftBehind(const QList<QPair<QString, qint64>> &before, const QList<
             }
     }
     return faults;
+}
+
+// What a creation cancelled leaves that it must not: a row the command declared as the
+// program's proposal still stored, or what withoutOwner finds. A record that a Part stores at
+// once and keeps when its editor is left unsaved (a life-record entry with its feedback row)
+// stays, whole.
+QStringList leftBehind(const QList<QPair<QString, qint64>> &before, const QList<ProposedRow> &declared)
+{
+    QStringList faults;
+    for (const ProposedRow &p : declared)
+        if (DM1->db().row("select 1 from " + p.table + " where " + p.key + " = ?", {p.id}))
+            faults << QStringLiteral("the proposal %1 %2 stays").arg(p.table, p.id.toString());
+    return faults + withoutOwner(before);
+}
+
+// The tables of `db` among `tables` that hold `text` in one of their text columns.
+QStringList tablesHolding(Db &db, const QStringList &tables, const QString &text)
+{
+    QStringList holding;
+    for (const QString &table : tables) {
+        QStringList matches;
+        QVariantList params;
+        for (const DbRow &c : db.rows("select trim(rf.rdb$field_name) from rdb$relation_fields rf join rdb$fields f "
+                                      "on f.rdb$field_name = rf.rdb$field_source "
+                                      "where rf.rdb$relation_name = ? and f.rdb$field_type in (14, 37)",
+                                      {table})) {
+            matches << c.at(0).toString() + " = cast(? as varchar(400))";
+            params << text;
+        }
+        if (!matches.isEmpty() && db.value("select count(*) from " + table + " where " + matches.join(" or "), params).toInt() > 0)
+            holding << table;
+    }
+    return holding;
 }
 
 // The field a dialog gives a name or a text typed into it: its focus, a one-line field that
@@ -479,6 +508,8 @@ private slots:
     void keysArriveWithTheFocusWithheld();
     void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
     void recordsCreatedInPlaceGoWithTheUnsavedWindow();
+    void savedRecordsAreThereAfterTheRestart_data() { walkEveryWindow_data(); }
+    void savedRecordsAreThereAfterTheRestart();
     void numbersAndTextsAtTheirEdges_data() { walkEveryWindow_data(); }
     void numbersAndTextsAtTheirEdges();
     void cleanupTestCase();
@@ -975,6 +1006,141 @@ void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
             faults << command + QStringLiteral(": not found again");
     qInfo("%s: %lld commands create a record in place", qPrintable(item.caption), qint64(createdInPlace.size()));
     m_createdInPlace += int(createdInPlace.size());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Every "new" command of a window that creates a record (it writes a row, or its dialog offers
+// a name to type), found by a first walk, is then fired alone on a fresh site: the name typed
+// where the command puts the user, saved (Return in its dialog, then the dialog and the window
+// closed with X-10 answered "Ja"), the program ended. Started again, the database holds the
+// name in a row of a table the command wrote, no table holds a row less, and no row written
+// names a row that is not there.
+void TestUserWalk::savedRecordsAreThereAfterTheRestart()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList creating;
+    // The commands that write a row, with their dialog shown or in place; the others open a
+    // dialog whose first field may be a search (a picker) and write only what is chosen there.
+    QSet<QString> writing;
+    {
+        QList<QPair<QString, qint64>> before;
+        bool wroteShown = false;
+        bool named = false;
+        UserWalk::Options finding;
+        finding.fires = isNewCommand;
+        finding.beforeAction = [&](const QString &) {
+            before = rowCounts();
+            wroteShown = named = false;
+        };
+        finding.visit = [&](QWidget *reached, const QString &) {
+            if (before.isEmpty() || !reached->isWindow())
+                return;
+            wroteShown = wroteShown || !changedBy(before, rowCounts()).isEmpty();
+            named = named || namingField(reached);
+        };
+        finding.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+            const bool wrote = wroteShown || !changedBy(before, rowCounts()).isEmpty();
+            if (outcome.fired && (named || wrote) && !creating.contains(path))
+                creating << path;
+            if (wrote)
+                writing.insert(path);
+            before.clear();
+        };
+        UserWalk walk(finding);
+        walk.walk(item);
+        QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    }
+    QStringList faults;
+    QStringList notFound;
+    QSet<QString> checked;
+    const QString name = QStringLiteral("Pruefstelle Sued");
+    for (const QString &command : std::as_const(creating)) {
+        QList<QPair<QString, qint64>> before;
+        QStringList grown;
+        QStringList told;
+        QString typed;
+        bool fired = false;
+        const auto typeInto = [&](QWidget *place) {
+            if (auto *field = qobject_cast<QLineEdit *>(place)) {
+                field->selectAll();
+                QTest::keyClicks(field, name);
+                typed = field->text();
+            } else if (place) {
+                QTest::keyClicks(place, name);
+                typed = QApplication::focusWidget() && qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                            ? static_cast<QLineEdit *>(QApplication::focusWidget())->text()
+                            : name;
+                if (QApplication::focusWidget())
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        };
+        UserWalk::Options saving;
+        saving.fires = [&](const QString &path) { return path == command && !fired; };
+        saving.answer = [](const Message &m) { return m.buttons.testFlag(MsgButton::Yes) ? MsgButton::Yes : MsgButton::Ok; };
+        saving.beforeAction = [&](const QString &) { before = rowCounts(); };
+        saving.visit = [&](QWidget *reached, const QString &) {
+            if (before.isEmpty() || !reached->isWindow() || !typed.isEmpty())
+                return;
+            QLineEdit *field = namingField(reached);
+            if (!field)
+                return;
+            typeInto(field);
+            const QPointer<QWidget> dialog(reached);
+            QTest::keyClick(field, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            if (dialog && dialog->isVisible())
+                dialog->close();
+        };
+        saving.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+            fired = true;
+            if (typed.isEmpty())
+                typeInto(outcome.typingPlace);
+            if (typed.isEmpty())
+                faults << path + QStringLiteral(": no place to name the new record");
+            if (!UserWalk::closeModuleWindow())
+                faults << path + QStringLiteral(": the window did not close");
+            const QList<QPair<QString, qint64>> after = rowCounts();
+            for (int i = 0; i < before.size() && i < after.size(); ++i)
+                if (after[i].second > before[i].second)
+                    grown << after[i].first;
+            for (const QString &fault : withoutOwner(before))
+                faults << path + QStringLiteral(": ") + fault;
+        };
+        saving.ended = [&](const QString &database) {
+            // A save the program refused with its message (a personnel number a new staff
+            // member still needs) is the user's to correct, not a record lost.
+            if (typed.isEmpty() || (grown.isEmpty() && !writing.contains(command)) || !told.isEmpty())
+                return;
+            DbSettings settings;
+            settings.designation = database;
+            Db again(settings);
+            if (tablesHolding(again, grown, typed).isEmpty())
+                faults << command + QStringLiteral(": \"%1\" saved, not there after the restart (written: %2)")
+                                        .arg(typed, grown.isEmpty() ? QStringLiteral("nothing") : grown.join(u'/'));
+        };
+        UserWalk *running = nullptr;
+        // What the program told beside asking to save: a refusal.
+        saving.walked = [&] {
+            for (const QString &message : running->messages())
+                if (!message.contains(MessAlgText(10)))
+                    told << message;
+        };
+        UserWalk walk(saving);
+        running = &walk;
+        walk.walk(item);
+        QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+        qInfo("%s: \"%s\" into %s%s", qPrintable(command), qPrintable(typed), qPrintable(grown.join(u'/')),
+              qPrintable(told.isEmpty() ? QString() : QStringLiteral(", told: ") + told.join(QStringLiteral(" / "))));
+        // A view that an earlier command of the first walk created is not there again.
+        if (fired)
+            checked.insert(command.section(QStringLiteral(" › "), -1));
+        else
+            notFound << command;
+    }
+    for (const QString &command : std::as_const(notFound))
+        if (!checked.contains(command.section(QStringLiteral(" › "), -1)))
+            faults << command + QStringLiteral(": not found again");
+    qInfo("%s: %lld commands create a record", qPrintable(item.caption), qint64(creating.size()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
