@@ -14,6 +14,7 @@
 #include "EquipmentSite.h"
 #include "EquipmentTree.h"
 #include "FmBldDialog.h"
+#include "LifeRecordTab.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
@@ -206,6 +207,8 @@ private slots:
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
     void displayModeKeepsTheItemShown();
+    void lifeRecordEntryStaysWhenItsEditorIsLeft_data();
+    void lifeRecordEntryStaysWhenItsEditorIsLeft();
     void duplicateMsrKeepsTheSelection_data();
     void duplicateMsrKeepsTheSelection();
     void itemAndItsFramesSavedTogether();
@@ -365,6 +368,40 @@ void TestAgrDatDlg::displayModeKeepsTheItemShown()
     dlg.release();
     dlg = site.openWindow();
     QCOMPARE(currentId(*dlg), neu);
+}
+
+// Every kind of manual life-record entry is stored with its one feedback row before its editor
+// opens, and stays, whole, when the editor is left without saving.
+void TestAgrDatDlg::lifeRecordEntryStaysWhenItsEditorIsLeft_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("herkunft");
+    QTest::newRow("maintenance") << "Wartung (manuell) einfügen" << 10;
+    QTest::newRow("fault") << "Störung (manuell) einfügen" << 11;
+    QTest::newRow("information") << "Information einfügen" << 12;
+    QTest::newRow("work instruction") << "Arbeitsanweisung einfügen" << 13;
+}
+
+void TestAgrDatDlg::lifeRecordEntryStaysWhenItsEditorIsLeft()
+{
+    QFETCH(QString, command);
+    QFETCH(int, herkunft);
+    Site site;
+    auto dlg = site.openWindow();
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(40));
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabLebenslauf);
+    QAction *action = nullptr;
+    for (QAction *a : dlg->lebTab()->findChildren<QAction *>())
+        if (a->text() == command)
+            action = a;
+    QVERIFY(action && action->isEnabled());
+    QVERIFY(opens<QDialog>([&] { action->trigger(); }, [](QDialog &editor) { editor.reject(); }));
+    QCOMPARE(site.value("select count(*) from WalDaten where Wal_AgrId = 40 and Wal_Herkunft = ?", {herkunft}).toInt(), 1);
+    QCOMPARE(site.value("select count(*) from WalDaten join WfbDaten on Wfb_WalId = Wal_Id "
+                        "where Wal_AgrId = 40 and Wal_Herkunft = ?",
+                        {herkunft})
+                 .toInt(),
+             1);
 }
 
 // Left by a choice of the program or by the user's click on the node, a taken MSR number is
