@@ -39,6 +39,13 @@ bool sameValues(const DbRow &a, const DbRow &b)
     return true;
 }
 
+// "KonDaten" → "KON": the prefix that names a table's columns.
+QString prefixOf(const QString &table)
+{
+    const QString upper = table.toUpper();
+    return upper.endsWith(QLatin1String("DATEN")) ? upper.left(upper.size() - 5) : QString();
+}
+
 // "KonDaten" is tested by KON_DEL_TST; a table without such a procedure has no test.
 QString deleteTestOf(Db &db, const QString &table)
 {
@@ -47,8 +54,8 @@ QString deleteTestOf(Db &db, const QString &table)
     if (found != known.cend())
         return *found;
     QString procedure;
-    if (table.endsWith(QLatin1String("Daten"), Qt::CaseInsensitive)) {
-        const QString name = table.left(table.size() - 5).toUpper() + QStringLiteral("_DEL_TST");
+    if (const QString prefix = prefixOf(table); !prefix.isEmpty()) {
+        const QString name = prefix + QStringLiteral("_DEL_TST");
         if (db.value("select 1 from rdb$procedures where rdb$procedure_name = ?", {name}).isValid())
             procedure = name;
     }
@@ -59,13 +66,6 @@ QString deleteTestOf(Db &db, const QString &table)
 bool sameRow(const ProposedRow &p, const Db &db, const QString &table, const QVariant &id)
 {
     return p.db == &db && p.table.compare(table, Qt::CaseInsensitive) == 0 && p.id == id;
-}
-
-// "KonDaten" → "KON": the prefix that names a table's columns.
-QString prefixOf(const QString &table)
-{
-    const QString upper = table.toUpper();
-    return upper.endsWith(QLatin1String("DATEN")) ? upper.left(upper.size() - 5) : QString();
 }
 
 // Whether the row `p` proposed names the row `id` of `table` by the schema's naming
@@ -91,8 +91,7 @@ QList<QPair<QString, QString>> referencesTo(Db &db, const QString &table)
     if (found != known.cend())
         return *found;
     QList<QPair<QString, QString>> columns;
-    if (upper.endsWith(QLatin1String("DATEN"))) {
-        const QString prefix = upper.left(upper.size() - 5);
+    if (const QString prefix = prefixOf(table); !prefix.isEmpty()) {
         for (const DbRow &r : db.rows("select trim(f.rdb$relation_name), trim(f.rdb$field_name) "
                                       "from rdb$relation_fields f join rdb$relations r "
                                       "on r.rdb$relation_name = f.rdb$relation_name "
