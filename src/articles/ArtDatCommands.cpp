@@ -109,7 +109,7 @@ void TArtDatDlg::NeueKategorie()
     if (!lka.insert())
         return;
     lka.setValue("Lka_ParentId", idOf(parent));
-    if (!lka.post()) {
+    if (!lka.postProposal()) {
         lka.cancel();
         return;
     }
@@ -139,7 +139,7 @@ void TArtDatDlg::NeuerArtikel()
         art.setValue("Art_LkaId", idOf(kategorie));
         if (KonFilter > 0)
             art.setValue("Art_KonId", KonFilter);
-        art.post();
+        art.postProposal();
     } catch (const DbError &e) {
         art.cancel();
         TDM1::MessageDlgPro(failureText(e), MsgType::Error, MsgButton::Ok, this);

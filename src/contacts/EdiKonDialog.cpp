@@ -415,7 +415,7 @@ void TEdiKonDlg::NeueFirma()
 {
     if (ReadOnly || !posten() || !DBKon->IBQKon.insert())
         return;
-    if (!DBKon->IBQKon.post()) {
+    if (!DBKon->IBQKon.postProposal()) {
         DBKon->IBQKon.cancel();
         return;
     }
@@ -432,7 +432,7 @@ void TEdiKonDlg::NeuerSachbearbeiter()
     if (ReadOnly || !posten() || !DBKon->IBQKop.insert())
         return;
     DBKon->IBQKop.setValue("Kop_KonId", AktKonId);
-    if (!DBKon->IBQKop.post()) {
+    if (!DBKon->IBQKop.postProposal()) {
         DBKon->IBQKop.cancel();
         return;
     }

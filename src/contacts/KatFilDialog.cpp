@@ -208,7 +208,7 @@ void TKatFilDlg::NeueKategorie()
 {
     if (ReadOnly || !NameSpeichern() || !DBKon->IBQKat.insert())
         return;
-    if (!DBKon->IBQKat.post()) {
+    if (!DBKon->IBQKat.postProposal()) {
         DBKon->IBQKat.cancel();
         return;
     }

@@ -551,7 +551,7 @@ void TKonDatDlg::NeueFirma()
 {
     if (isReadOnly() || !DBKon->IBQKon.insert())
         return;
-    if (!DBKon->IBQKon.post()) {
+    if (!DBKon->IBQKon.postProposal()) {
         DBKon->IBQKon.cancel();
         return;
     }
@@ -566,7 +566,7 @@ void TKonDatDlg::NeuerSachbearbeiter()
     DBKon->IBQKop.setValue("Kop_KonId", konId);
     // The company is looked for in the save's own transaction: one deleted meanwhile
     // refuses the new person.
-    if (!DBKon->IBQKop.post()) {
+    if (!DBKon->IBQKop.postProposal()) {
         DBKon->IBQKop.cancel();
         return;
     }

@@ -556,12 +556,17 @@ void TMabDatDlg::reportFailedSave(const QString &reason)
     showMessage(MessAlgText(3) + "\r\r" + reason, MsgType::Error, MsgButton::Ok);
 }
 
-bool TMabDatDlg::Speichern(bool Fragen)
+bool TMabDatDlg::refusedBeforeAsking()
 {
     if (isReadOnly() || !canEdit())
-        return true;
-    bool result = true;
+        return false;
     bool save = true;
+    return !pruefen(save);
+}
+
+bool TMabDatDlg::pruefen(bool &save)
+{
+    bool result = true;
     const NodeKind kind = kindOf(TV1->currentItem());
 
     if (kind == Department && EdGrpName->isModified() && IBQGrp.currentRow() >= 0) {
@@ -602,6 +607,16 @@ bool TMabDatDlg::Speichern(bool Fragen)
             Timer1->start();
         }
     }
+    return result;
+}
+
+bool TMabDatDlg::Speichern(bool Fragen)
+{
+    if (isReadOnly() || !canEdit())
+        return true;
+    bool save = true;
+    bool result = pruefen(save);
+    const bool grid = gridChanged();
 
     const bool grpChanged = IBQGrp.state() != CachedDataset::State::Browse;
     const bool mabChanged = IBQMab.state() != CachedDataset::State::Browse;
@@ -674,6 +689,9 @@ void TMabDatDlg::discardChanges()
     IBQGrp.cancel();
     IBQMab.cancel();
     EdGrpName->setModified(false);
+    // The list's changes go too: a declined question is not asked again.
+    if (gridChanged())
+        GridLaden(m_grid->liste());
 }
 
 void TMabDatDlg::BtnSichernClick()
@@ -691,7 +709,7 @@ void TMabDatDlg::BtnNeuClick()
     case DepartmentsFolder:
         if (!IBQGrp.insert())
             return;
-        if (!IBQGrp.post()) {
+        if (!IBQGrp.postProposal()) {
             IBQGrp.cancel();
             return;
         }
@@ -703,7 +721,7 @@ void TMabDatDlg::BtnNeuClick()
         if (!IBQMab.insert())
             return;
         IBQMab.setValue("Mab_GrpId", item->data(0, IdRole));
-        if (!IBQMab.post()) {
+        if (!IBQMab.postProposal()) {
             IBQMab.cancel();
             return;
         }

@@ -96,6 +96,7 @@ public:
 
 protected:
     bool hasUnsavedChanges() const override;
+    bool refusedBeforeAsking() override;
     bool saveChanges() override;
     void discardChanges() override;
     void activated() override;
@@ -120,6 +121,10 @@ private:
     void loadDepartmentPage();
     void loadStaffPage();
     void GridLaden(int kind);
+    // The checks before any question to save: a name another record holds, or a list entry
+    // that cannot be saved, is refused with its own message. False when the user stays on it
+    // to correct it; `save` turns false when something was refused.
+    bool pruefen(bool &save);
     void GridSpalten();
     void GridZelleGewaehlt();
     void enableActions(bool neu, bool loeschen);

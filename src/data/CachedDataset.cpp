@@ -148,7 +148,11 @@ bool CachedDataset::setData(const QModelIndex &index, const QVariant &value, int
 {
     if (!index.isValid() || role != Qt::EditRole || m_spec.readOnly)
         return false;
-    m_rows[index.row()].values[index.column()] = value;
+    Row &row = m_rows[index.row()];
+    // Typed into, a row the program proposed is the user's.
+    if (!row.isNew && !sameValue(row.values[index.column()], value) && column(m_spec.key) >= 0)
+        ProposedRows::settle(m_db, m_spec.table, row.original[column(m_spec.key)]);
+    row.values[index.column()] = value;
     emit dataChanged(index, index);
     return true;
 }
@@ -272,7 +276,6 @@ bool CachedDataset::insert()
     r.values = QVariantList(m_columns.size());
     r.original = r.values;
     r.isNew = true;
-    r.askedAt = ProposedRows::inputMark();
     m_rows << r;
     endInsertRows();
     setCurrentRow(row);
@@ -399,9 +402,11 @@ bool CachedDataset::post()
         // A save that lost a race (it waited for another workstation's change of the row or
         // of a kept sum it moves) reads the row again and is written on what that one did.
         m_db.retrying([&](Tx &tx) { guarded(tx, [&] { writeRow(tx, row, userChanged); }); });
+        // Saved by the user, a row the program proposed is his.
+        if (!row.isNew && column(m_spec.key) >= 0)
+            ProposedRows::settle(m_db, m_spec.table, row.original[column(m_spec.key)]);
         row.original = row.values;
-        if (std::exchange(row.isNew, false) && row.askedAt == ProposedRows::inputMark() && column(m_spec.key) >= 0)
-            proposeWritten(row.values[column(m_spec.key)]);
+        row.isNew = false;
     } catch (const DbError &e) {
         return failed(e);
     }
@@ -497,6 +502,17 @@ void CachedDataset::dropCurrentRow()
     endRemoveRows();
     m_current = -1;
     setCurrentRow(std::min<int>(r, int(m_rows.size()) - 1));
+}
+
+bool CachedDataset::postProposal()
+{
+    if (m_current < 0 || !m_rows[m_current].isNew || column(m_spec.key) < 0)
+        return post();
+    const QVariant key = m_rows[m_current].values[column(m_spec.key)];
+    if (!post())
+        return false;
+    proposeWritten(key);
+    return true;
 }
 
 void CachedDataset::proposeWritten(const QVariant &key)

@@ -128,6 +128,11 @@ public:
     bool insert();
     // Writes the current row. False when the save failed (X-3 has been shown).
     bool post();
+    // Writes the new current row as the program's proposal for the record a "new" command
+    // creates: cancelled with its creation (its dialog, or its window closed unsaved), the
+    // row goes again unless the user saved or typed into it or another row refers to it
+    // meanwhile (see ProposedRows). Any other written row stays.
+    bool postProposal();
     // The current row's save as one step of a larger save: writes the row in the caller's
     // transaction (throwing DbError when refused) and returns what takes the written row as
     // stored once that transaction committed. Nothing is written for an unmodified row.
@@ -149,7 +154,6 @@ private:
         QVariantList values;
         QVariantList original;
         bool isNew = false;
-        quint64 askedAt = 0; // the user's input mark when the new row was asked for
     };
 
     void load(const QString &sql, const QVariantList &params);
@@ -162,8 +166,8 @@ private:
     bool failed(const DbError &error);
     // Takes the current row out of the model; the next row (or the last) becomes current.
     void dropCurrentRow();
-    // A new row written before the user entered anything waits, as the program's proposal,
-    // for the dialog of its creation; cancelled there, it leaves this dataset too.
+    // The proposal waits for the dialog or window of its creation; withdrawn there, it leaves
+    // this dataset too.
     void proposeWritten(const QVariant &key);
 
     Db &m_db;

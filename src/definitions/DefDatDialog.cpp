@@ -903,7 +903,7 @@ void TDefDatDlg::BtnNeuClick()
         CachedDataset &atp = DBDef->IBQAtp;
         if (!atp.insert())
             return;
-        if (!atp.post()) {
+        if (!atp.postProposal()) {
             atp.cancel();
             return;
         }
@@ -1041,13 +1041,14 @@ bool TDefDatDlg::typWrite()
     if (!atp.post())
         return false;
     m_typeNameEdited = false;
-    QTreeWidgetItem *node = TV1->currentItem();
-    if (codeOf(node) == Typ && idOf(node) == id) {
+    // The type's node shows what was stored, also where the save ran as the user left it.
+    if (QTreeWidgetItem *node = findNode(Typ, id)) {
+        QTreeWidgetItem *current = TV1->currentItem();
         node->setText(0, atp.value("Atp_Bezeichnung").toString());
         setNodeImage(node, typeImage(atp.value("Atp_Icon")), node->data(0, OverlayRole).toInt());
         m_loading = true;
         sortChildren(node->parent());
-        TV1->setCurrentItem(node);
+        TV1->setCurrentItem(current);
         m_loading = false;
     }
     return true;
@@ -1195,6 +1196,8 @@ void TDefDatDlg::LadeDefListe()
     locateGroup();
     SgDat->setHeaderText(0, ColField1, list->header1);
     SgDat->setHeaderText(0, ColField2, list->header2);
+    SgDat->rows().setMaxLength(ColField1, list->max1);
+    SgDat->rows().setMaxLength(ColField2, list->max2);
     SgDat->setHeaderText(0, ColId, QString::number(list->code));
     fillList(m_lists.load(*list, m_groupId));
     QApplication::restoreOverrideCursor();

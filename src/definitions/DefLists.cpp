@@ -235,7 +235,7 @@ int DefLists::newGroup()
     ted.setValue("Ted_Bezeichnung", QStringLiteral("Neue technische Datengruppe"));
     ted.setValue("Ted_Grp", true);
     ted.setValue("Ted_Einheit", QStringLiteral("TITEL"));
-    if (!ted.post()) {
+    if (!ted.postProposal()) {
         ted.cancel();
         return 0;
     }

@@ -215,7 +215,7 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     WatTab->speichern = [this](bool fragen) { return Speichern(fragen); };
     WatTab->lebenslaufNeu = [this] { LebenslaufFuer = QStringLiteral("-1"); };
     WatTab->treeWidth = [this] { return TV1->parentWidget() ? TV1->parentWidget()->width() : TV1->width(); };
-    WatTab->aktuellerZaehler = [this] { return ZaehlerTab->aktuellerWertText(); };
+    WatTab->aktuellerZaehler = [this] { return CounterTab::aktuellerWertText(DM1->db(), AktAgrId.toInt()); };
     WatTab->setSchreibrecht(Schreibrecht);
     LebTab = new LifeRecordTab(DM1->db(), *DBWat);
     LebTab->setObjectName(QStringLiteral("LebTab"));
@@ -823,6 +823,14 @@ void TAgrDatDlg::KnotenNachSpeichern()
 bool TAgrDatDlg::hasUnsavedChanges() const
 {
     return m_save->hasChanges();
+}
+
+bool TAgrDatDlg::refusedBeforeAsking()
+{
+    if (!Schreibrecht || !m_save->msrRefused(saveSettings(), this))
+        return false;
+    TimEdit->start();
+    return true;
 }
 
 void TAgrDatDlg::discardChanges()

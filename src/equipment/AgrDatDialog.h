@@ -124,6 +124,7 @@ public:
 
 protected:
     bool hasUnsavedChanges() const override;
+    bool refusedBeforeAsking() override;
     bool saveChanges() override { return Speichern(false); }
     void discardChanges() override;
     void activated() override;

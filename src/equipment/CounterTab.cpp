@@ -207,21 +207,17 @@ void CounterTab::ZaehlerLaden(bool neu)
 
 void CounterTab::showReading()
 {
-    if (!m_settings.hatZaehler()) {
-        setAktuellerWert(QString());
+    if (!m_settings.hatZaehler())
         return;
-    }
     const std::optional<Zaehlwert> z = CounterReadings(m_db).aktuell(m_agrId);
     GridRow row;
     if (!z) {
         row = GridRow({Strich, Strich + "  ", Strich + "  ", QStringLiteral(" kein Wert verfügbar"), Strich});
-        setAktuellerWert(Strich);
     } else {
         const bool overdue =
             ZaehlwertUeberfaellig(z->datum, m_settings.value(CounterSettings::ZIntervall), Clock::now());
         row = GridRow({ZaehlwertDatumText(z->datum), formatZahl(z->zaehler, 2) + "  ", formatZahl(z->delta, 2) + "  ",
                        ZwnStatusText(z->status), overdue ? Strich : QString()});
-        setAktuellerWert(formatZahl(z->zaehler, 0));
     }
     SgZaehl->addRow(row);
     const bool marked = !row.cells.value(Mark).toString().isEmpty();
@@ -241,10 +237,12 @@ void CounterTab::showChart()
     Chart1->setBars(bars);
 }
 
-void CounterTab::setAktuellerWert(const QString &text)
+QString CounterTab::aktuellerWertText(Db &db, int agrId)
 {
-    m_aktuellerWert = text;
-    emit aktuellerWertChanged(text);
+    if (!CounterSettings::load(db, agrId).hatZaehler())
+        return {};
+    const std::optional<Zaehlwert> z = CounterReadings(db).aktuell(agrId);
+    return z ? formatZahl(z->zaehler, 0) : Strich;
 }
 
 void CounterTab::writeChanges(Tx &tx) const

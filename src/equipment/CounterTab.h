@@ -55,9 +55,9 @@ public:
     // "Refresh Diagramm": narrow bars and the readings read again.
     void refreshDiagramm();
 
-    // The current value as the task page shows it ("--" without a reading, empty without
-    // a counter).
-    QString aktuellerWertText() const { return m_aktuellerWert; }
+    // The current value of the item's counter as the task page shows it ("--" without a
+    // reading, empty without a counter), read for the item whether this tab was shown or not.
+    static QString aktuellerWertText(Db &db, int agrId);
 
     QComboBox *DBLookupZTyp;
     QLineEdit *DBEditZSPS;
@@ -72,7 +72,6 @@ signals:
     void modified();
     // The unit's text after the user chose it; empty when none is chosen.
     void einheitGewaehlt(const QString &einheit);
-    void aktuellerWertChanged(const QString &text);
     // The readings and settings of the item were deleted.
     void zaehlerdatenGeloescht();
 
@@ -86,7 +85,6 @@ private:
     void showReading();
     void showChart();
     void setAxisFixed(bool fixed);
-    void setAktuellerWert(const QString &text);
 
     Db &m_db;
     ProfileFile m_chartOption;
@@ -97,5 +95,4 @@ private:
     bool m_loading = false;
     CounterSettings m_loaded;
     CounterSettings m_settings;
-    QString m_aktuellerWert;
 };

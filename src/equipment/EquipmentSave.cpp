@@ -15,6 +15,18 @@ bool EquipmentSave::hasChanges() const
     return false;
 }
 
+bool EquipmentSave::msrRefused(const SaveSettings &settings, QWidget *form) const
+{
+    const QString msr = m_agr.value(QStringLiteral("Agr_BenAdr")).toString();
+    if (msr.isEmpty() || !settings.msrEindeutig || !m_agr.isModified(QStringLiteral("Agr_BenAdr"))
+        || !m_db.value("select first 1 Agr_Id from AgrDaten where Agr_BenAdr = ? and Agr_Id <> ?",
+                       {msr, m_agr.value(QStringLiteral("Agr_Id"))})
+                .isValid())
+        return false;
+    TDM1::MessageDlgPro(MessArtText(118, msr), MsgType::Error, MsgButton::Ok, form);
+    return true;
+}
+
 EquipmentSave::Outcome EquipmentSave::Speichern(bool fragen, const SaveSettings &settings, QWidget *form)
 {
     if (!hasChanges())
@@ -23,13 +35,8 @@ EquipmentSave::Outcome EquipmentSave::Speichern(bool fragen, const SaveSettings 
     if (msrChanged && settings.langeMsr)
         m_msrNeuBilden = true;
     const int agrId = m_agr.value(QStringLiteral("Agr_Id")).toInt();
-    const QString msr = m_agr.value(QStringLiteral("Agr_BenAdr")).toString();
-    if (!msr.isEmpty() && msrChanged && settings.msrEindeutig
-        && m_db.value("select first 1 Agr_Id from AgrDaten where Agr_BenAdr = ? and Agr_Id <> ?", {msr, agrId})
-               .isValid()) {
-        TDM1::MessageDlgPro(MessArtText(118, msr), MsgType::Error, MsgButton::Ok, form);
+    if (msrRefused(settings, form))
         return Outcome::DuplicateMsr;
-    }
     if (fragen && !settings.autoSichern
         && TDM1::MessageDlgPro(MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No, form)
                != MsgButton::Yes) {

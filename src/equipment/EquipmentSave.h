@@ -53,6 +53,9 @@ public:
     }
 
     bool hasChanges() const;
+    // A changed MSR number another item holds while MSR numbers are unique: refused with
+    // L-118 before any question to save. True when refused.
+    bool msrRefused(const SaveSettings &settings, QWidget *form = nullptr) const;
     // Asks X-10 first when `fragen` and not saving automatically; No drops every change.
     Outcome Speichern(bool fragen, const SaveSettings &settings, QWidget *form = nullptr);
     // Whether the result lets the selection change or the window close.

@@ -110,13 +110,24 @@ bool EquipmentTree::lessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b)
 
 void EquipmentTree::sortChildren(QTreeWidgetItem *node)
 {
+    // Taking the children out drops the current node if it is among them: the node whose item
+    // the window shows stays current and highlighted, and the window is not told of the sort.
+    QTreeWidgetItem *current = currentItem();
+    const QSignalBlocker quiet(this);
+    sortBranch(node);
+    if (current && currentItem() != current)
+        setCurrentItem(current);
+}
+
+void EquipmentTree::sortBranch(QTreeWidgetItem *node)
+{
     QList<QTreeWidgetItem *> children = node->takeChildren();
     std::stable_sort(children.begin(), children.end(),
                      [this](const QTreeWidgetItem *a, const QTreeWidgetItem *b) { return lessThan(a, b); });
     node->addChildren(children);
     for (QTreeWidgetItem *child : children)
         if (child->childCount() > 0)
-            sortChildren(child);
+            sortBranch(child);
 }
 
 void EquipmentTree::KnotenTexteNeu()

@@ -71,6 +71,7 @@ private:
     QList<QTreeWidgetItem *> childNodes(int parentId);
     bool acceptsDrop(QDropEvent *event, QTreeWidgetItem **target);
     void sortChildren(QTreeWidgetItem *node);
+    void sortBranch(QTreeWidgetItem *node);
     bool lessThan(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const;
 
     TreeData m_data;

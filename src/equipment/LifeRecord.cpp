@@ -4,7 +4,6 @@
 #include "Db.h"
 #include "DmWatDb.h"
 #include "MessWatText.h"
-#include "ProposedRows.h"
 #include "Terminampel.h"
 #include "ValueRanges.h"
 #include "WorkOrderDelete.h"
@@ -99,7 +98,6 @@ QString ballonText(int typIcon, int statusIcon)
 int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &jetzt)
 {
     const QString referenz = wat.CreateWalRef(jetzt.date().year());
-    int wfbId = 0;
     const int entry = db.transaction([&](Tx &tx) {
         const int walId = tx.nextId(QStringLiteral("WalDaten"));
         const bool info = herkunft == HerkunftInformation;
@@ -120,13 +118,9 @@ int neuerEintrag(Db &db, TDBWat &wat, int agrId, int herkunft, const QDateTime &
                 values << zaehler;
             }
         tx.insert("WalDaten", columns, values);
-        wfbId = tx.nextId("WfbDaten");
-        tx.insert("WfbDaten", {"Wfb_Id", "Wfb_WalId"}, {wfbId, walId});
+        tx.insert("WfbDaten", {"Wfb_Id", "Wfb_WalId"}, {tx.nextId("WfbDaten"), walId});
         return walId;
     });
-    // The entry's editor opens on it next: cancelled there, the entry goes again.
-    ProposedRows::propose(db, QStringLiteral("WalDaten"), QStringLiteral("Wal_Id"), entry);
-    ProposedRows::propose(db, QStringLiteral("WfbDaten"), QStringLiteral("Wfb_Id"), wfbId);
     return entry;
 }
 

@@ -522,7 +522,17 @@ void ListGrid::mousePressEvent(QMouseEvent *event)
     m_dragRow = m_rowDrag && event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
     if (m_dragRow >= 0)
         viewport()->setCursor(Qt::DragMoveCursor);
+    const QModelIndex clicked = indexAt(event->position().toPoint());
     QTableView::mousePressEvent(event);
+    // Where the list's own handling of the click kept the row it stood on (a move refused
+    // until a value is corrected), the highlight stays on that row: the row highlighted is
+    // always the one whose record the window shows.
+    const QModelIndex current = currentIndex();
+    if (clicked.isValid() && current.isValid() && clicked.row() != current.row() && event->modifiers() == Qt::NoModifier
+        && selectionMode() != NoSelection)
+        selectionModel()->select(current, selectionBehavior() == SelectRows
+                                              ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                              : QItemSelectionModel::ClearAndSelect);
 }
 
 void ListGrid::mouseReleaseEvent(QMouseEvent *event)

@@ -92,6 +92,9 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
     const GridColumn &column(int c) const { return m_columns.at(c); }
+    // A list whose columns hold different fields by turns (one grid for several lists)
+    // takes the length of the field shown.
+    void setMaxLength(int column, int maxLength) { m_columns[column].maxLength = maxLength; }
     int columnOfKey(const QString &key) const;
     void setImages(const QList<QPixmap> &images);
     QPixmap image(int index) const { return m_images.value(index); }

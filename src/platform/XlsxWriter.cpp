@@ -137,14 +137,20 @@ void XlsxWriter::addSheet(const QString &name, ListGrid &grid)
     QList<bool> checks;
     for (int c : columns)
         checks << (grid.column(c).kind == CellKind::Check);
-    s.rowCount = s.headerRows + grid.rowCount();
-    s.cell = [&grid, columns, checks, first = s.headerRows](int row, int column) {
-        const int r = row - first;
+    // The grid as shown: a row the user hid (an empty row hidden, a row filtered out) is not written.
+    QList<int> shown;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (!grid.isRowHidden(r))
+            shown << r;
+    s.rowCount = s.headerRows + int(shown.size());
+    s.cell = [&grid, columns, checks, shown, first = s.headerRows](int row, int column) {
+        const int r = shown[row - first];
         const int c = columns[column];
         return checks[column] ? QVariant(grid.isChecked(r, c)) : grid.rows().typedValue(r, c);
     };
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        const int sheetRow = s.headerRows + r;
+    for (int i = 0; i < shown.size(); ++i) {
+        const int r = shown[i];
+        const int sheetRow = s.headerRows + i;
         for (const GridRow::Merge &m : grid.rows().gridRow(r).merges) {
             int first = -1, last = -1;
             for (int c = m.column; c < m.column + m.count; ++c)

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -60,6 +61,27 @@ bool choosesAnotherNode(const QKeyEvent *key)
     }
 }
 
+// The tree of `watched` (the tree or its viewport).
+QTreeView *treeOf(QObject *watched)
+{
+    if (auto *tree = qobject_cast<QTreeView *>(watched))
+        return tree;
+    return qobject_cast<QTreeView *>(watched->parent());
+}
+
+// The node highlighted is the one whose record the window shows: where the window's own handling
+// of a click kept the record it showed (a save refused there), the click's highlight goes back
+// to it once the click has been handled.
+void highlightCurrentAfterClick(QTreeView *tree)
+{
+    QTimer::singleShot(0, tree, [tree] {
+        QItemSelectionModel *selection = tree->selectionModel();
+        const QModelIndex current = tree->currentIndex();
+        if (selection && current.isValid() && !selection->isSelected(current))
+            selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+}
+
 // Keeps the user on the record a module window shows while its save is refused: a click or a
 // key that would choose another node of the window's tree first has the window save (or drop)
 // what was changed, and goes nowhere when the save is refused, so that neither the window's
@@ -76,12 +98,13 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (ModuleWindow *window = recordWindowOf(watched)) {
-                auto *tree = qobject_cast<QTreeView *>(watched) ? static_cast<QTreeView *>(watched)
-                                                               : static_cast<QTreeView *>(watched->parent());
+                QTreeView *tree = treeOf(watched);
                 const QModelIndex at = tree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
                 if (at.isValid() && at.siblingAtColumn(0) != tree->currentIndex().siblingAtColumn(0)
                     && !window->mayLeaveRecord())
                     m_refusedClick = true;
+                else
+                    highlightCurrentAfterClick(tree);
                 return m_refusedClick;
             }
             break;
@@ -219,7 +242,7 @@ bool ModuleWindow::Speichern()
         return false;
     if (!saveChanges())
         return false;
-    m_proposed.clear();
+    ProposedRows::settle(std::exchange(m_proposed, {}));
     if (m_modul >= 1 && m_modul <= ModuleCount)
         MenTab[m_modul].DlgCDat = Clock::now();
     return true;
@@ -230,6 +253,11 @@ bool ModuleWindow::mayLeaveRecord()
     if (m_readOnly)
         return true;
     if (!NumberInput::commitEdited(this))
+        return false;
+    if (!hasUnsavedChanges())
+        return true;
+    typedInto();
+    if (refusedBeforeAsking())
         return false;
     if (!hasUnsavedChanges())
         return true;
@@ -260,6 +288,13 @@ void ModuleWindow::FormCloseQuery(bool &canClose)
     }
     if (!hasUnsavedChanges())
         return;
+    typedInto();
+    if (refusedBeforeAsking()) {
+        canClose = false;
+        return;
+    }
+    if (!hasUnsavedChanges())
+        return;
     if (AutoSichern) {
         canClose = Speichern();
         return;
@@ -276,6 +311,11 @@ void ModuleWindow::FormCloseQuery(bool &canClose)
         canClose = false;
         break;
     }
+}
+
+void ModuleWindow::typedInto()
+{
+    ProposedRows::settle(std::exchange(m_proposed, {}));
 }
 
 void ModuleWindow::closeApproved()

@@ -13,12 +13,11 @@ struct ProposedRow;
 // writes nothing), stamps when it was left and when its data changed, and asks before
 // closing with unsaved changes.
 //
-// A record the window creates in place (the program writes its row with a proposed name and
-// shows it in the window, no dialog opening) is the window's creation until the window
-// saves: closed without saving (X-10 answered "Nein", or nothing changed), the window
-// removes each such row that still holds the program's proposal, as a cancelled creation
-// dialog does. Held: only rows proposed while the window had the keyboard, at most until it
-// closes.
+// A record the window creates in place (its "new" command writes the row with a proposed
+// name as the program's proposal and shows it in the window, no dialog opening) is the
+// window's creation until the user saves or changes it: closed with nothing changed, the
+// window removes each such row that is still a proposal, as a cancelled creation dialog
+// does. Held: only rows proposed while the window had the keyboard, at most until it closes.
 class ModuleWindow : public QMainWindow
 {
     Q_OBJECT
@@ -59,6 +58,10 @@ public:
 
 protected:
     virtual bool hasUnsavedChanges() const { return false; }
+    // A value the record shown cannot be saved with (a name or number another record holds)
+    // is refused with the window's own message before any question to save it: true when the
+    // user stays on the record to correct it.
+    virtual bool refusedBeforeAsking() { return false; }
     virtual bool saveChanges() { return true; }
     virtual void discardChanges() {}
     // Work done once, when the window is first activated.
@@ -87,6 +90,9 @@ private:
     // Shows the program's switch in every window that offers it.
     static void showAutoSichern();
 
+    // The user changed what the window shows: the records created in it are his, whether he
+    // saves the change or not.
+    void typedInto();
     // The window that takes the records created in place in it.
     static ModuleWindow *creatingWindow();
 

@@ -726,7 +726,7 @@ void TSegDatDlg::BtnNeuClick()
             return;
         for (int n = 1; n <= ModuleCount; ++n)
             IBQSeg.setValue(QString("SEG_MR%1").arg(n), "Y");
-        if (!IBQSeg.post()) {
+        if (!IBQSeg.postProposal()) {
             IBQSeg.cancel();
             return;
         }
@@ -737,7 +737,7 @@ void TSegDatDlg::BtnNeuClick()
     } else if (kindOf(node) == UsersFolder) {
         if (!IBQBen.insert())
             return;
-        if (!IBQBen.post()) {
+        if (!IBQBen.postProposal()) {
             IBQBen.cancel();
             return;
         }

@@ -264,6 +264,8 @@ private slots:
     void uniquenessHintMarksTakenNames();
     void nachschlagenOpensOnTheArticle();
     void frameLooksUpItsArticle();
+    void newRecordGoesOnlyWhenNothingHoldsIt_data();
+    void newRecordGoesOnlyWhenNothingHoldsIt();
 };
 
 void TestArtDatWindow::treeShowsCategoriesAndLoadsArticlesWhenOpened()
@@ -812,3 +814,70 @@ void TestArtTreeEditing::dropMovesACategory()
 
 VEXA_TEST_MAIN(TestArticleData, TestArtDatWindow, TestArtTreeEditing)
 #include "tst_artwindow.moc"
+
+// "Neuer Artikel" and "Neue Kategorie" write the record with its proposed name at once. The
+// window closed with nothing done to it, the creation is cancelled and nothing of it is left;
+// named by the user, or used meanwhile by another window (a stock item of the article made in
+// the stock window, an article of the category), it stays with what uses it, as the next
+// start of the program reads it.
+void TestArtDatWindow::newRecordGoesOnlyWhenNothingHoldsIt_data()
+{
+    QTest::addColumn<bool>("article");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("stays");
+    for (const bool article : {true, false}) {
+        const QByteArray kind = article ? "article: " : "category: ";
+        QTest::newRow(kind + "untouched") << article << QString() << false;
+        QTest::newRow(kind + "named") << article << "named" << true;
+        QTest::newRow(kind + "used by another window") << article << "used" << true;
+    }
+}
+
+void TestArtDatWindow::newRecordGoesOnlyWhenNothingHoldsIt()
+{
+    QFETCH(bool, article);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, stays);
+    ArticleSite site;
+    auto dlg = site.openWindow();
+    QApplication::setActiveWindow(dlg.get());
+    dlg->BtnEdit->setChecked(true);
+    dlg->KategorienEinblenden();
+    dlg->TV1->setCurrentItem(dlg->kategorieKnoten(11));
+    QCoreApplication::processEvents();
+    const QString table = article ? "ArtDaten" : "LkaDaten";
+    const QString key = article ? "Art_Id" : "Lka_Id";
+    const int before = site.db().value("select count(*) from " + table).toInt();
+    if (article)
+        dlg->NeuerArtikel();
+    else
+        dlg->NeueKategorie();
+    QCoreApplication::processEvents();
+    QCOMPARE(site.db().value("select count(*) from " + table).toInt(), before + 1);
+    const int id = TArtDatDlg::idOf(dlg->TV1->currentItem());
+    QCOMPARE(site.db().value("select count(*) from " + table + " where " + key + " = ?", {id}).toInt(), 1);
+    if (meanwhile == "named") {
+        QLineEdit *name = article ? dlg->Ed1 : dlg->EdKat;
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Dichtring 40"));
+        dlg->Speichern(false);
+    } else if (meanwhile == "used") {
+        auto other = site.t.connect();
+        if (article)
+            other->exec("insert into LagDaten (Lag_Id, Lag_ArtId, Lag_Bestand) values (?, ?, 3)",
+                        {other->value("select coalesce(max(Lag_Id), 0) + 1 from LagDaten"), id});
+        else
+            other->exec("insert into ArtDaten (Art_Id, Art_Bezeichnung, Art_LkaId) values (?, 'Lüfter', ?)",
+                        {other->value("select max(Art_Id) + 1 from ArtDaten"), id});
+    }
+    QVERIFY(dlg->close());
+    dlg.reset();
+    auto restarted = site.t.connect();
+    QCOMPARE(restarted->value("select count(*) from " + table + " where " + key + " = ?", {id}).toInt(), stays ? 1 : 0);
+    // Nothing is left that refers to a record no longer there.
+    QCOMPARE(restarted->value("select count(*) from LagDaten where not exists "
+                              "(select 1 from ArtDaten where Art_Id = Lag_ArtId)").toInt(), 0);
+    QCOMPARE(restarted->value("select count(*) from ArtDaten where Art_LkaId is not null and Art_LkaId > 0 and "
+                              "not exists (select 1 from LkaDaten where Lka_Id = Art_LkaId)").toInt(), 0);
+}

@@ -373,6 +373,7 @@ private slots:
     void newPersonNeedsAChosenCompany();
     void newPersonOfADeletedCompanyIsRefused();
     void refusedCategoryNameLeavesTheDialogUsable();
+    void refusedCategoryNameKeepsItsRowInView();
     void categoryTicksStayWhenTheirSaveIsRefused();
     void categoryColumnsShowTheirTexts();
     void filterPanelFloatsOverTheList();
@@ -842,6 +843,52 @@ void TestKonWindow::refusedCategoryNameLeavesTheDialogUsable()
     next.NeueKategorie();
     QCOMPARE(f.messages.texts().size(), 1);
     QCOMPARE(f.count("select count(*) from KatDaten where Kat_Id > 0"), 3);
+}
+
+// A name another category holds is refused with A-1 when the user clicks another category;
+// with "OK" the list stays, highlighted, on the category whose name is being edited, the focus
+// goes back into the name field, and the corrected name renames that category, not the one
+// clicked.
+void TestKonWindow::refusedCategoryNameKeepsItsRowInView()
+{
+    KonFixture f;
+    TKatFilDlg dlg(f.db());
+    dlg.AktKopId = 12;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    const auto clickRow = [&dlg](int katId) {
+        const int row = dlg.Sg1->findRow(TKatFilDlg::ColKatId, katId);
+        QTest::mouseClick(dlg.Sg1->viewport(), Qt::LeftButton, {},
+                          dlg.Sg1->visualRect(dlg.Sg1->rows().index(row, TKatFilDlg::ColName)).center());
+        return row;
+    };
+    const auto highlighted = [&dlg] {
+        QList<int> rows;
+        for (const QModelIndex &index : dlg.Sg1->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
+    const int service = clickRow(3);
+    QTest::mouseClick(dlg.BtnFreigabe, Qt::LeftButton);
+    dlg.EdKatName->selectAll();
+    QTest::keyClicks(dlg.EdKatName, QStringLiteral("Wartung"));
+
+    clickRow(8);
+    QCOMPARE(f.messages.texts(), QStringList{MessKonText(1, QStringLiteral("Wartung"))});
+    QCOMPARE(dlg.Sg1->currentRow(), service);
+    QCOMPARE(highlighted(), QList<int>{service});
+    QCOMPARE(dlg.focusWidget(), dlg.EdKatName);
+    QCOMPARE(dlg.EdKatName->text(), QStringLiteral("Wartung"));
+
+    dlg.EdKatName->selectAll();
+    QTest::keyClicks(dlg.EdKatName, QStringLiteral("Kundendienst"));
+    const int einkauf = clickRow(8);
+    QCOMPARE(f.messages.texts().size(), 1);
+    QCOMPARE(f.db().value("select Kat_Name from KatDaten where Kat_Id = 3").toString(), QStringLiteral("Kundendienst"));
+    QCOMPARE(f.db().value("select Kat_Name from KatDaten where Kat_Id = 8").toString(), QStringLiteral("Einkauf"));
+    QCOMPARE(dlg.Sg1->currentRow(), einkauf);
+    QCOMPARE(highlighted(), QList<int>{einkauf});
+    QCOMPARE(dlg.EdKatName->text(), QStringLiteral("Einkauf"));
 }
 
 void TestKonWindow::categoryTicksStayWhenTheirSaveIsRefused()

@@ -393,6 +393,8 @@ private slots:
     void rateGridSavesTypedRate();
     void emptyPersonnelNumberGivesM9();
     void duplicateDepartmentNameRetryKeepsSelection();
+    void clickOnAnotherNodeAsksOnce_data();
+    void clickOnAnotherNodeAsksOnce();
     void newStaffMemberInDepartment();
     void readOnlyWindowWritesNothing();
 };
@@ -550,6 +552,59 @@ void TestMabDat::duplicateDepartmentNameRetryKeepsSelection()
     QCOMPARE(f.messages.texts(), QStringList{MessMabText(2, "elektro")});
     QCOMPARE(dlg->TV1->currentItem(), dlg->node(TMabDatDlg::Department, 2));
     QCOMPARE(f.value("select Grp_Name from GrpDaten where Grp_Id = 2").toString(), QString("Heizung"));
+}
+
+// A click on another node of the tree, as the user leaves a changed record: a value that
+// cannot be saved is refused with its own message before any question, and the question X-10
+// is asked once, whatever its answer.
+void TestMabDat::clickOnAnotherNodeAsksOnce_data()
+{
+    QTest::addColumn<bool>("rate");          // a rate changed; otherwise a department's name
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("rate, Nein") << true << "85,00" << int(MsgButton::No)
+                                << QStringList{MessAlgText(10)} << true << "68";
+    QTest::newRow("rate, Ja") << true << "85,00" << int(MsgButton::Yes)
+                              << QStringList{MessAlgText(10)} << true << "85";
+    QTest::newRow("name taken, Retry") << false << "elektro" << int(MsgButton::Retry)
+                                       << QStringList{MessMabText(2, "elektro")} << false << "Heizung";
+    QTest::newRow("name taken, Abort") << false << "elektro" << int(MsgButton::Abort)
+                                       << QStringList{MessMabText(2, "elektro")} << true << "Heizung";
+    QTest::newRow("free name, Ja") << false << "Sanitaer" << int(MsgButton::Yes)
+                                   << QStringList{MessAlgText(10)} << true << "Sanitaer";
+}
+
+void TestMabDat::clickOnAnotherNodeAsksOnce()
+{
+    QFETCH(bool, rate);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QStringList, told);
+    QFETCH(bool, moved);
+    QFETCH(QString, stored);
+    OrgFixture f;
+    auto dlg = f.openWindow();
+    QTreeWidgetItem *left = dlg->node(rate ? TMabDatDlg::Rates : TMabDatDlg::Department, rate ? 0 : 2);
+    dlg->TV1->setCurrentItem(left);
+    if (rate) {
+        type(dlg->SgDat->rows(), rowOf(dlg->grid(), "Techniker"), OrgGrid::Col2, typed);
+    } else {
+        dlg->EdGrpName->clear();
+        QTest::keyClicks(dlg->EdGrpName, typed);
+    }
+    f.messages.answerWith(MsgButton(answer));
+
+    QTreeWidgetItem *target = dlg->node(TMabDatDlg::Department, 1);
+    QTest::mouseClick(dlg->TV1->viewport(), Qt::LeftButton, {}, dlg->TV1->visualItemRect(target).center());
+
+    QCOMPARE(f.messages.texts(), told);
+    QCOMPARE(dlg->TV1->currentItem(), moved ? target : left);
+    QCOMPARE(rate ? QString::number(f.value("select Sts_Ansatz from StsDaten where Sts_Id = 1").toDouble())
+                  : f.value("select Grp_Name from GrpDaten where Grp_Id = 2").toString(),
+             stored);
 }
 
 void TestMabDat::newStaffMemberInDepartment()

@@ -2,6 +2,7 @@
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
 #include "OtherWorkstation.h"
+#include "ProposedRows.h"
 #include "StoredTests.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -61,6 +62,8 @@ private slots:
     void cancelledInsertLeavesNothing();
     void cancelledCreationLeavesNoProposal_data();
     void cancelledCreationLeavesNoProposal();
+    void rowsProposedForARecordFollowIt_data();
+    void rowsProposedForARecordFollowIt();
     void rejectedSaveShowsX3OnceAndStaysUsable();
     void refusedPostThenCancelLeavesItUsable();
     void fieldSizesComeFromTheColumns();
@@ -136,47 +139,66 @@ void TestCachedDataset::cancelledInsertLeavesNothing()
     QCOMPARE(count(t.db(), "AtpDaten"), before);
 }
 
-// A new company written at once, as the register does before its editor opens. Cancelled
-// in the editor, the row goes again; it stays when the user saved it there, when another
-// workstation changed it meanwhile, when something already uses it, or when the editor
-// was left with OK.
+// A new company or article written at once, as a "new" command does before its editor opens.
+// Only a row the command declared the program's proposal goes again when its editor is
+// cancelled; it stays when the user saved or typed into it, when another workstation changed
+// it, when another row refers to it (an article of the company, a stock item or a usage of
+// the article), or when the editor was left with OK. A row written by a plain save is the
+// user's, however quickly it was written.
 void TestCachedDataset::cancelledCreationLeavesNoProposal_data()
 {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("proposed");
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<bool>("cancelled");
     QTest::addColumn<bool>("stays");
-    QTest::newRow("cancelled") << QString() << true << false;
-    QTest::newRow("confirmed") << QString() << false << true;
-    QTest::newRow("saved by the user") << "saved" << true << true;
-    QTest::newRow("changed by another workstation") << "changed" << true << true;
-    QTest::newRow("used by an article") << "used" << true << true;
+    for (const QString table : {"KonDaten", "ArtDaten"}) {
+        const QByteArray t = table.toLatin1() + ": ";
+        QTest::newRow(t + "cancelled") << table << true << QString() << true << false;
+        QTest::newRow(t + "confirmed") << table << true << QString() << false << true;
+        QTest::newRow(t + "written by a save") << table << false << QString() << true << true;
+        QTest::newRow(t + "saved by the user") << table << true << "saved" << true << true;
+        QTest::newRow(t + "typed into, not saved") << table << true << "typed" << true << true;
+        QTest::newRow(t + "changed by another workstation") << table << true << "changed" << true << true;
+    }
+    QTest::newRow("KonDaten: used by an article") << "KonDaten" << true << "ArtDaten.Art_KonId" << true << true;
+    QTest::newRow("ArtDaten: a stock item of it") << "ArtDaten" << true << "LagDaten.Lag_ArtId" << true << true;
+    QTest::newRow("ArtDaten: a spare part of a task") << "ArtDaten" << true << "ErsDaten.Ers_ArtId" << true << true;
 }
 
 void TestCachedDataset::cancelledCreationLeavesNoProposal()
 {
+    QFETCH(QString, table);
+    QFETCH(bool, proposed);
     QFETCH(QString, meanwhile);
     QFETCH(bool, cancelled);
     QFETCH(bool, stays);
     TestDatabase t;
-    CachedDataset kon(t.db(), TableSpec::withProcedure("KonDaten", "Kon_Id", "select * from KonDaten order by Kon_Id",
-                                                        "KON_NEU", "Kon_Firma"));
-    kon.open();
-    const int rows = kon.rowCount();
-    QVERIFY(kon.insert());
-    QVERIFY(kon.post());
-    const QVariant id = kon.value("Kon_Id");
+    const QString prefix = table.left(3);
+    const QString key = prefix + "_Id";
+    const QString name = table == "KonDaten" ? "Kon_Firma" : "Art_Bezeichnung";
+    CachedDataset ds(t.db(), TableSpec::withProcedure(table, key, "select * from " + table + " order by " + key,
+                                                      prefix.toUpper() + "_NEU", name));
+    ds.open();
+    const int rows = ds.rowCount();
+    QVERIFY(ds.insert());
+    QVERIFY(proposed ? ds.postProposal() : ds.post());
+    const QVariant id = ds.value(key);
     QDialog editor;
     std::unique_ptr<OtherWorkstation> other;
     QTimer::singleShot(0, &editor, [&] {
-        if (meanwhile == "saved") {
-            kon.setValue("Kon_Firma", QStringLiteral("Prüfstelle Süd GmbH"));
-            QVERIFY(kon.post());
+        if (meanwhile == "saved" || meanwhile == "typed") {
+            ds.setValue(name, QStringLiteral("Prüfstelle Süd"));
+            if (meanwhile == "saved")
+                QVERIFY(ds.post());
+            else
+                ds.cancel();
         } else if (meanwhile == "changed") {
             other = std::make_unique<OtherWorkstation>(t, [&](Tx &tx) {
-                tx.exec("update KonDaten set Kon_Firma = ? where Kon_Id = ?", {QStringLiteral("Prüfstelle Süd GmbH"), id});
+                tx.exec("update " + table + " set " + name + " = ? where " + key + " = ?", {QStringLiteral("Prüfstelle Süd"), id});
             });
-        } else if (meanwhile == "used") {
-            insertRow(t.db(), "ArtDaten", {"Art_Bezeichnung", "Art_KonId"}, {QStringLiteral("Fühler"), id});
+        } else if (!meanwhile.isEmpty()) {
+            insertRow(t.db(), meanwhile.section('.', 0, 0), {meanwhile.section('.', 1)}, {id});
         }
         if (cancelled)
             editor.reject();
@@ -185,8 +207,43 @@ void TestCachedDataset::cancelledCreationLeavesNoProposal()
     });
     editor.exec();
     other.reset();
-    QCOMPARE(t.db().value("select count(*) from KonDaten where Kon_Id = ?", {id}).toInt(), stays ? 1 : 0);
-    QCOMPARE(kon.rowCount(), rows + (stays ? 1 : 0));
+    QCOMPARE(t.db().value("select count(*) from " + table + " where " + key + " = ?", {id}).toInt(), stays ? 1 : 0);
+    QCOMPARE(ds.rowCount(), rows + (stays ? 1 : 0));
+}
+
+// A new company's evaluation, proposed with it before its editor opens, goes with the company
+// when the editor is cancelled, and stays with it when the user typed into the company: no
+// company is left without its evaluation, no evaluation without its company.
+void TestCachedDataset::rowsProposedForARecordFollowIt_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("cancelled untouched") << false;
+    QTest::newRow("typed into, cancelled") << true;
+}
+
+void TestCachedDataset::rowsProposedForARecordFollowIt()
+{
+    QFETCH(bool, typed);
+    TestDatabase t;
+    CachedDataset kon(t.db(), TableSpec::withProcedure("KonDaten", "Kon_Id", "select * from KonDaten order by Kon_Id",
+                                                       "KON_NEU", "Kon_Firma"));
+    kon.open();
+    QVERIFY(kon.insert());
+    QVERIFY(kon.postProposal());
+    const QVariant id = kon.value("Kon_Id");
+    t.db().exec("insert into LfbDaten (Lfb_Id, Lfb_KonId, Lfb_Status) values (?, ?, 0)", {id, id});
+    ProposedRows::propose(t.db(), "LfbDaten", "Lfb_Id", id);
+    QDialog editor;
+    QTimer::singleShot(0, &editor, [&] {
+        if (typed) {
+            kon.setValue("Kon_Firma", QStringLiteral("Prüfstelle Süd"));
+            kon.cancel();
+        }
+        editor.reject();
+    });
+    editor.exec();
+    QCOMPARE(t.db().value("select count(*) from KonDaten where Kon_Id = ?", {id}).toInt(), typed ? 1 : 0);
+    QCOMPARE(t.db().value("select count(*) from LfbDaten where Lfb_KonId = ?", {id}).toInt(), typed ? 1 : 0);
 }
 
 void TestCachedDataset::rejectedSaveShowsX3OnceAndStaysUsable()

@@ -726,10 +726,15 @@ private slots:
     void requests_data();
     void requests();
     void clashingTypeNameBlocksLeavingTheNode();
+    void clickedNodeAndPageShowOneType();
     void noDropsAPendingGroupName_data();
     void noDropsAPendingGroupName();
     void typeDeleteFromTheTree();
     void listRowsAreSavedAndDeleted();
+    void listCellsTakeTheirFieldsLength_data();
+    void listCellsTakeTheirFieldsLength();
+    void savedEntriesStayWhenTheWindowCloses_data();
+    void savedEntriesStayWhenTheWindowCloses();
     void newAddsARowToEveryList();
     void deletingTheFirstOfThreeTemplates();
     void intervalBoxesOnThePage();
@@ -829,6 +834,40 @@ void TestDefWindow::clashingTypeNameBlocksLeavingTheNode()
              QString("Ventil [neu]"));
 }
 
+// Leaving a type by a click on another node: refused with D-1, the highlight stays on the type
+// the page shows; saved on leaving, the type's node shows the name stored.
+void TestDefWindow::clickedNodeAndPageShowOneType()
+{
+    DefFixture f;
+    f.type("Pumpe");
+    const int ventil = f.type("Ventil");
+    auto dlg = open();
+    QTreeWidgetItem *typ = dlg->findNode(TDefDatDlg::Typ, ventil);
+    dlg->selectNode(typ);
+    dlg->DBEdit1->selectAll();
+    QTest::keyClicks(dlg->DBEdit1, "Pumpe");
+    const auto click = [&](QTreeWidgetItem *node) {
+        dlg->TV1->scrollToItem(node);
+        QTest::mouseClick(dlg->TV1->viewport(), Qt::LeftButton, {}, dlg->TV1->visualItemRect(node).center());
+        QCoreApplication::processEvents();
+    };
+    click(dlg->findNode(TDefDatDlg::Prioritaeten));
+    QCOMPARE(f.messages.texts(), QStringList{MessDefText(1)});
+    QCOMPARE(dlg->TV1->currentItem(), typ);
+    QCOMPARE(dlg->TV1->selectedItems(), QList<QTreeWidgetItem *>{typ});
+    QCOMPARE(dlg->DBEdit1->text(), QString("Pumpe"));
+
+    dlg->DBEdit1->selectAll();
+    QTest::keyClicks(dlg->DBEdit1, "Schieber");
+    f.messages.answerWith(MsgButton::Yes);
+    click(dlg->findNode(TDefDatDlg::Prioritaeten));
+    QCOMPARE(dlg->selectedCode(), int(TDefDatDlg::Prioritaeten));
+    QCOMPARE(dlg->TV1->selectedItems(), QList<QTreeWidgetItem *>{dlg->findNode(TDefDatDlg::Prioritaeten)});
+    QCOMPARE(f.db().value("select Atp_Bezeichnung from AtpDaten where Atp_Id = ?", {ventil}).toString(),
+             QString("Schieber"));
+    QCOMPARE(dlg->findNode(TDefDatDlg::Typ, ventil)->text(0), QString("Schieber"));
+}
+
 void TestDefWindow::noDropsAPendingGroupName_data()
 {
     QTest::addColumn<QString>("then");
@@ -915,10 +954,11 @@ void TestDefWindow::newAddsARowToEveryList()
         QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
         QCOMPARE(grid->rowCount(), rows + 1);
         const int added = grid->currentRow();
-        for (const QChar c : QStringLiteral("m3/h"))
+        // Short enough for every list: a sign takes three characters.
+        for (const QChar c : QStringLiteral("m3h"))
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         dlg->TV1->setFocus(); // the cell editor ends
-        QCOMPARE(grid->text(added, TDefDatDlg::ColField1), QStringLiteral("m3/h"));
+        QCOMPARE(grid->text(added, TDefDatDlg::ColField1), QStringLiteral("m3h"));
         QVERIFY2(grid->findRow(TDefDatDlg::ColField1, clicked) >= 0, qPrintable(list));
     }
     QVERIFY(lists >= 8);
@@ -948,6 +988,90 @@ void TestDefWindow::listRowsAreSavedAndDeleted()
     QCOMPARE(f.messages.texts(), QStringList{MessDefText(5, "LAGERORT Keller")});
     QCOMPARE(f.count("select count(*) from LaoDaten where Lao_Id = 1"), 0);
     QCOMPARE(dlg->SgDat->rowCount(), 1);
+}
+
+// Every master list: a cell takes no more characters than the list allows its field (a sign
+// 3, a storage location 30), typed into the cell's editor, whichever list the grid showed before.
+void TestDefWindow::listCellsTakeTheirFieldsLength_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("length");
+    for (const int code : {13, 14, 15, 16, 17, 18, 50, 20}) {
+        const DefListe *list = defListe(code);
+        QVERIFY(list);
+        QTest::newRow(qPrintable(list->table + ": " + list->field1)) << code << int(TDefDatDlg::ColField1) << list->max1;
+        if (list->twoFields())
+            QTest::newRow(qPrintable(list->table + ": " + list->field2)) << code << int(TDefDatDlg::ColField2) << list->max2;
+    }
+}
+
+void TestDefWindow::listCellsTakeTheirFieldsLength()
+{
+    QFETCH(int, code);
+    QFETCH(int, column);
+    QFETCH(int, length);
+    DefFixture f;
+    QVERIFY(length > 0);
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Lagerorte));
+    dlg->selectNode(dlg->findNode(code));
+    dlg->NeueZeile();
+    const QModelIndex cell = dlg->SgDat->rows().index(dlg->SgDat->currentRow(), column);
+    dlg->SgDat->setCurrentIndex(cell);
+    dlg->SgDat->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(dlg->SgDat->indexWidget(cell));
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QString(length + 5, QChar('X')));
+    QCOMPARE(editor->text().size(), length);
+}
+
+// What the user typed and saved in the window is stored for good: an entry of every master
+// list, typed into the empty row and saved with "Daten sichern", and a new type named and
+// saved, are still there when the window has been closed, read on a new connection as the
+// next start of the program reads them.
+void TestDefWindow::savedEntriesStayWhenTheWindowCloses_data()
+{
+    QTest::addColumn<int>("code");
+    for (const int code : {int(TDefDatDlg::Prioritaeten), int(TDefDatDlg::Zustaende), int(TDefDatDlg::Herkuenfte),
+                           int(TDefDatDlg::Stoerursachen), int(TDefDatDlg::Kommisionen), int(TDefDatDlg::Lagerorte),
+                           int(TDefDatDlg::Zaehlereinheiten), int(TDefDatDlg::OhneGruppe), int(TDefDatDlg::Typen)})
+        QTest::newRow(qPrintable(QString::number(code))) << code;
+}
+
+void TestDefWindow::savedEntriesStayWhenTheWindowCloses()
+{
+    QFETCH(int, code);
+    DefFixture f;
+    auto dlg = open();
+    QApplication::setActiveWindow(dlg.get());
+    dlg->selectNode(dlg->findNode(code));
+    const QString name = QStringLiteral("Nordhalle");
+    QString table;
+    QString column;
+    if (code == TDefDatDlg::Typen) {
+        dlg->BtnNeuClick();
+        QCOMPARE(dlg->selectedCode(), int(TDefDatDlg::Typ));
+        dlg->DBEdit1->setFocus();
+        dlg->DBEdit1->selectAll();
+        QTest::keyClicks(dlg->DBEdit1, name);
+        table = QStringLiteral("AtpDaten");
+        column = QStringLiteral("Atp_Bezeichnung");
+    } else {
+        const DefListe *list = defListe(code);
+        QVERIFY(list);
+        dlg->NeueZeile();
+        auto &model = dlg->SgDat->rows();
+        model.setData(model.index(dlg->SgDat->currentRow(), TDefDatDlg::ColField1), name, Qt::EditRole);
+        table = list->table;
+        column = list->field1;
+    }
+    dlg->BtnSichernClick();
+    QCoreApplication::processEvents();
+    QVERIFY(dlg->close());
+    dlg.reset();
+    auto restarted = f.testDb.connect();
+    QCOMPARE(restarted->value("select count(*) from " + table + " where " + column + " = ?", {name}).toInt(), 1);
 }
 
 void TestDefWindow::deletingTheFirstOfThreeTemplates()

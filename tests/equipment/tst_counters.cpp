@@ -734,7 +734,7 @@ private slots:
         QCOMPARE(tab.SgZaehl->text(0, 0), QString("--"));
         QCOMPARE(tab.SgZaehl->text(0, 3), QString(" kein Wert verfügbar"));
         QCOMPARE(tab.SgZaehl->text(0, 4), QString("--"));
-        QCOMPARE(tab.aktuellerWertText(), QString("--"));
+        QCOMPARE(CounterTab::aktuellerWertText(f.t.db(), Item), QString("--"));
         QVERIFY(tab.BtnDelZaehler->isEnabled());
     }
 
@@ -759,7 +759,7 @@ private slots:
         QCOMPARE(tab.SgZaehl->text(0, 2), QString("20,50  "));
         QCOMPARE(tab.SgZaehl->text(0, 3), QString(" Handeinlesung"));
         QCOMPARE(tab.SgZaehl->text(0, 4), mark);
-        QCOMPARE(tab.aktuellerWertText(), QString("12.346"));
+        QCOMPARE(CounterTab::aktuellerWertText(f.t.db(), Item), QString("12.346"));
     }
 
     void chartShowsTheDeltasOf120Days()

@@ -24,8 +24,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -640,6 +642,29 @@ private slots:
         QCOMPARE(site.db().value("select list(Rid_AgrId, ',') from (select Rid_AgrId from RidDaten order by Rid_Pos)").toString(),
                  QStringLiteral("12,20"));
         QCOMPARE(window->TV1->currentItem()->text(0), QStringLiteral("Tour Nord"));
+    }
+
+    // Without the edit right the window offers no command that changes a round: the tool bar,
+    // the menus and the stops' context menu.
+    void readOnlyWindowOffersNoChange()
+    {
+        Site site;
+        insertRound(site);
+        MenTab[9].MenRw = false;
+        const auto restore = qScopeGuard([] { MenTab[9].MenRw = true; });
+        auto window = openModuleWindow<TRndDatDlg>(9);
+        window->TV1->setCurrentItem(window->TV1->topLevelItem(0)->child(0));
+        QStringList offered;
+        for (const QAction *action : window->findChildren<QAction *>())
+            for (const QString &changing : {"Neuer Rundgang", "Sichern", "Daten sichern", "Rundgangdaten löschen",
+                                            "Rundgang löschen", "Zähler Handablesung auswählen (Checkboxliste)"})
+                if ((action->text() == changing || action->toolTip() == changing) && action->isEnabled())
+                    offered << changing;
+        for (const QToolButton *button : window->findChildren<QToolButton *>())
+            if (button->isEnabled() && (button->toolTip() == "Neuer Rundgang" || button->toolTip() == "Daten sichern"
+                                        || button->toolTip() == "Rundgangdaten löschen"))
+                offered << button->toolTip();
+        QCOMPARE(offered, QStringList{});
     }
 
     void refusedSaveKeepsTheRound_data()

@@ -14,6 +14,7 @@
 #include "EquipmentSite.h"
 #include "EquipmentTree.h"
 #include "FmBldDialog.h"
+#include "LifeRecordTab.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "MessageCatalog.h"
@@ -205,6 +206,10 @@ private slots:
     void jumpRequestIsServedOnce();
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
+    void displayModeKeepsTheItemShown();
+    void lifeRecordEntryStaysWhenItsEditorIsLeft_data();
+    void lifeRecordEntryStaysWhenItsEditorIsLeft();
+    void duplicateMsrKeepsTheSelection_data();
     void duplicateMsrKeepsTheSelection();
     void itemAndItsFramesSavedTogether();
     void counterSettingsSavedWithTheItem();
@@ -337,15 +342,95 @@ void TestAgrDatDlg::newItemUnderACollapsedParent()
     QCOMPARE(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = ?", {neu}).toString(), QString("P-10"));
 }
 
+// Switching the captions between "Text", "MSR" and "MSR / Text" re-sorts the tree; the item
+// the page shows stays the highlighted node, "Neues Aggregat" then adds under it, and the
+// window remembers it when it closes.
+void TestAgrDatDlg::displayModeKeepsTheItemShown()
+{
+    Site site;
+    auto dlg = site.openWindow();
+    dlg->tree()->findNode(10)->setExpanded(true);
+    dlg->tree()->findNode(11)->setExpanded(true);
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(12));
+    for (const QString &mode : {"BtnMsrAdresse", "BtnKombiniert", "BtnKlartext", "BtnMsrAdresse"}) {
+        QTest::mouseClick(dlg->findChild<QToolButton *>(mode), Qt::LeftButton);
+        QCOMPARE(currentId(*dlg), 12);
+        QCOMPARE(dlg->tree()->selectedItems(), QList<QTreeWidgetItem *>{dlg->tree()->findNode(12)});
+        QCOMPARE(dlg->aktAgrId(), QString("12"));
+    }
+    QTest::mouseClick(dlg->BtnEdit, Qt::LeftButton);
+    QTest::mouseClick(dlg->BtnNeu, Qt::LeftButton);
+    QCOMPARE(site.messages.texts(), QStringList());
+    const int neu = currentId(*dlg);
+    QCOMPARE(site.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {neu}).toInt(), 12);
+    QVERIFY(dlg->Speichern(false));
+    dlg->close();
+    dlg.release();
+    dlg = site.openWindow();
+    QCOMPARE(currentId(*dlg), neu);
+}
+
+// Every kind of manual life-record entry is stored with its one feedback row before its editor
+// opens, and stays, whole, when the editor is left without saving.
+void TestAgrDatDlg::lifeRecordEntryStaysWhenItsEditorIsLeft_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("herkunft");
+    QTest::newRow("maintenance") << "Wartung (manuell) einfügen" << 10;
+    QTest::newRow("fault") << "Störung (manuell) einfügen" << 11;
+    QTest::newRow("information") << "Information einfügen" << 12;
+    QTest::newRow("work instruction") << "Arbeitsanweisung einfügen" << 13;
+}
+
+void TestAgrDatDlg::lifeRecordEntryStaysWhenItsEditorIsLeft()
+{
+    QFETCH(QString, command);
+    QFETCH(int, herkunft);
+    Site site;
+    auto dlg = site.openWindow();
+    dlg->tree()->setCurrentItem(dlg->tree()->findNode(40));
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabLebenslauf);
+    QAction *action = nullptr;
+    for (QAction *a : dlg->lebTab()->findChildren<QAction *>())
+        if (a->text() == command)
+            action = a;
+    QVERIFY(action && action->isEnabled());
+    QVERIFY(opens<QDialog>([&] { action->trigger(); }, [](QDialog &editor) { editor.reject(); }));
+    QCOMPARE(site.value("select count(*) from WalDaten where Wal_AgrId = 40 and Wal_Herkunft = ?", {herkunft}).toInt(), 1);
+    QCOMPARE(site.value("select count(*) from WalDaten join WfbDaten on Wfb_WalId = Wal_Id "
+                        "where Wal_AgrId = 40 and Wal_Herkunft = ?",
+                        {herkunft})
+                 .toInt(),
+             1);
+}
+
+// Left by a choice of the program or by the user's click on the node, a taken MSR number is
+// refused with L-118 before any question to save.
+void TestAgrDatDlg::duplicateMsrKeepsTheSelection_data()
+{
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("node chosen") << false;
+    QTest::newRow("node clicked") << true;
+}
+
 void TestAgrDatDlg::duplicateMsrKeepsTheSelection()
 {
+    QFETCH(bool, clicked);
     Site site;
     site.setSys(102, "1");
     auto dlg = site.openWindow();
     dlg->GeheZu(11);
     QCOMPARE(dlg->pages()->currentIndex(), int(TAgrDatDlg::TabGrunddaten));
     QTest::keyClicks(dlg->DBEdit1, "B-40");
-    dlg->tree()->setCurrentItem(dlg->tree()->findNode(40));
+    QTreeWidgetItem *other = dlg->tree()->findNode(40);
+    if (clicked) {
+        dlg->tree()->scrollToItem(other);
+        QTest::mouseClick(dlg->tree()->viewport(), Qt::LeftButton, {}, dlg->tree()->visualItemRect(other).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg->tree()->selectedItems(), QList<QTreeWidgetItem *>{dlg->tree()->findNode(11)});
+    } else {
+        dlg->tree()->setCurrentItem(other);
+    }
     QCOMPARE(currentId(*dlg), 11);
     QCOMPARE(site.messages.texts(), QStringList{MessArtText(118, "B-40")});
     QVERIFY(site.value("select Agr_BenAdr from AgrDaten where Agr_Id = 11").isNull());

@@ -1273,8 +1273,11 @@ void TestXlsxWriter::writesGridAsShown()
     grid.setHeaderRows(2);
     grid.setHeaderText(0, 1, "Artikel");
     grid.mergeHeader(0, 1, 1, 2);
-    grid.setRows({{1, "Pumpe", 3.0, QDate(2026, 1, 5), 10}, {2, "Ventil", 1.0, QVariant(), 11}});
+    grid.setRows({{1, "Pumpe", 3.0, QDate(2026, 1, 5), 10}, {2, "Ventil", 1.0, QVariant(), 11},
+                  {3, "Dichtung", 2.0, QVariant(), 12}});
     grid.sortBy({{2, Qt::AscendingOrder}});
+    // A row the user hid is not shown, and not written.
+    grid.setRowHidden(1, true);
     XlsxWriter book;
     book.addSheet("Lager", grid);
     const QString written = book.save(dir.filePath("lager.xlsx"));
@@ -1288,7 +1291,7 @@ void TestXlsxWriter::writesGridAsShown()
     QCOMPARE(sheet.values.value("B4"), QString("3"));
     QCOMPARE(sheet.formats.value("B4"), QString("#,##0.00"));
     for (const QString &cell : std::as_const(sheet.cells))
-        QVERIFY2(!cell.startsWith(u'D'), qPrintable(cell));
+        QVERIFY2(!cell.startsWith(u'D') && !cell.endsWith(u'5'), qPrintable(cell));
 }
 
 void TestXlsxWriter::textOfNumberAndDateColumnsWrittenTyped_data()

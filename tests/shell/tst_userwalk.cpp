@@ -8,10 +8,12 @@
 #include "FieldChecks.h"
 #include "HelpDialog.h"
 #include "MainVexaProf.h"
+#include "MessageCatalog.h"
 #include "ModuleWindow.h"
 #include "DateChecks.h"
 #include "NumberChecks.h"
 #include "NumberInput.h"
+#include "ProposedRows.h"
 #include "TypeAhead.h"
 #include "TypedAhead.h"
 #include "SearchText.h"
@@ -62,6 +64,138 @@ QString differences(const QList<QPair<QString, qint64>> &before, const QList<QPa
         if (before[i].second != after[i].second)
             changed << QStringLiteral("%1 %2 → %3").arg(before[i].first).arg(before[i].second).arg(after[i].second);
     return changed.join(QStringLiteral(", "));
+}
+
+// How many rows each table holds more or less than before: what an action wrote.
+QString changedBy(const QList<QPair<QString, qint64>> &before, const QList<QPair<QString, qint64>> &after)
+{
+    QStringList changed;
+    for (int i = 0; i < before.size() && i < after.size(); ++i)
+        if (const qint64 by = after[i].second - before[i].second; by != 0)
+            changed << QStringLiteral("%1 %2%3").arg(before[i].first, by > 0 ? QStringLiteral("+") : QString()).arg(by);
+    return changed.join(QStringLiteral(", "));
+}
+
+// The rows the program declares as its proposals while the walk follows it.
+class DeclaredProposals
+{
+public:
+    DeclaredProposals() { ProposedRows::setWatcher([this](const ProposedRow &row) { m_rows << row; }); }
+    ~DeclaredProposals() { ProposedRows::setWatcher({}); }
+    DeclaredProposals(const DeclaredProposals &) = delete;
+    DeclaredProposals &operator=(const DeclaredProposals &) = delete;
+    void clear() { m_rows.clear(); }
+    const QList<ProposedRow> &rows() const { return m_rows; }
+
+private:
+    QList<ProposedRow> m_rows;
+};
+
+// A column that names a row of a table by the schema's naming: <P>_<X>ID holds the <X>_ID of
+// a row of <X>Daten, <P>_PARENTID the <P>_ID of a row of the table itself.
+struct Reference
+{
+    QString column;
+    QString table;
+    QString key;
+};
+
+QString prefixOf(const QString &table)
+{
+    return table.endsWith(QLatin1String("DATEN")) ? table.left(table.size() - 5) : QString();
+}
+
+// Every table of the schema with its own key <P>_ID, and the columns by which its rows name others.
+const QHash<QString, QList<Reference>> &referencesBySchema()
+{
+    static QHash<QString, QList<Reference>> references;
+    if (!references.isEmpty())
+        return references;
+    QHash<QString, QStringList> columns;
+    for (const DbRow &r : DM1->db().rows("select trim(f.rdb$relation_name), trim(f.rdb$field_name) "
+                                         "from rdb$relation_fields f join rdb$relations r "
+                                         "on r.rdb$relation_name = f.rdb$relation_name "
+                                         "where r.rdb$system_flag = 0 and r.rdb$view_blr is null"))
+        columns[r.at(0).toString()] << r.at(1).toString();
+    QHash<QString, QString> keyed; // by prefix, the table whose key is <prefix>_ID
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        if (const QString prefix = prefixOf(it.key()); !prefix.isEmpty() && it.value().contains(prefix + "_ID"))
+            keyed.insert(prefix, it.key());
+    for (auto it = keyed.cbegin(); it != keyed.cend(); ++it) {
+        QList<Reference> &named = references[it.value()];
+        for (const QString &column : columns.value(it.value())) {
+            if (!column.startsWith(it.key() + u'_') || !column.endsWith(QLatin1String("ID")))
+                continue;
+            const QString other = column.mid(it.key().size() + 1).chopped(2);
+            if (other == QLatin1String("PARENT"))
+                named.append({column, it.value(), it.key() + "_ID"});
+            else if (keyed.contains(other))
+                named.append({column, keyed.value(other), other + "_ID"});
+        }
+    }
+    return references;
+}
+
+// What an action left that it must not: a row fewer in any table, or a row it wrote that
+// names a row that is not there.
+QStringList withoutOwner(const QList<QPair<QString, qint64>> &before)
+{
+    Db &db = DM1->db();
+    QStringList faults;
+    const QList<QPair<QString, qint64>> after = rowCounts();
+    for (int i = 0; i < before.size() && i < after.size(); ++i) {
+        const QString &table = after[i].first;
+        const qint64 grown = after[i].second - before[i].second;
+        if (grown < 0)
+            faults << QStringLiteral("%1 %2 → %3").arg(table).arg(before[i].second).arg(after[i].second);
+        const auto references = referencesBySchema().constFind(table);
+        if (grown <= 0 || references == referencesBySchema().cend())
+            continue;
+        const QString key = prefixOf(table) + "_ID";
+        for (const DbRow &row : db.rows("select first ? * from " + table + " order by " + key + " desc", {grown}))
+            for (const Reference &reference : *references) {
+                const QVariant named = row.value(reference.column);
+                if (named.isNull() || named.toLongLong() <= 0)
+                    continue;
+                if (!db.row("select 1 from " + reference.table + " where " + reference.key + " = ?", {named}))
+                    faults << QStringLiteral("%1 %2 names %3 %4, which is not there")
+                                  .arg(table, row.value(key).toString(), reference.table, named.toString());
+            }
+    }
+    return faults;
+}
+
+// What a creation cancelled leaves that it must not: a row the command declared as the
+// program's proposal still stored, or what withoutOwner finds. A record that a Part stores at
+// once and keeps when its editor is left unsaved (a life-record entry with its feedback row)
+// stays, whole.
+QStringList leftBehind(const QList<QPair<QString, qint64>> &before, const QList<ProposedRow> &declared)
+{
+    QStringList faults;
+    for (const ProposedRow &p : declared)
+        if (DM1->db().row("select 1 from " + p.table + " where " + p.key + " = ?", {p.id}))
+            faults << QStringLiteral("the proposal %1 %2 stays").arg(p.table, p.id.toString());
+    return faults + withoutOwner(before);
+}
+
+// The tables of `db` among `tables` that hold `text` in one of their text columns.
+QStringList tablesHolding(Db &db, const QStringList &tables, const QString &text)
+{
+    QStringList holding;
+    for (const QString &table : tables) {
+        QStringList matches;
+        QVariantList params;
+        for (const DbRow &c : db.rows("select trim(rf.rdb$field_name) from rdb$relation_fields rf join rdb$fields f "
+                                      "on f.rdb$field_name = rf.rdb$field_source "
+                                      "where rf.rdb$relation_name = ? and f.rdb$field_type in (14, 37)",
+                                      {table})) {
+            matches << c.at(0).toString() + " = cast(? as varchar(400))";
+            params << text;
+        }
+        if (!matches.isEmpty() && db.value("select count(*) from " + table + " where " + matches.join(" or "), params).toInt() > 0)
+            holding << table;
+    }
+    return holding;
 }
 
 // The field a dialog gives a name or a text typed into it: its focus, a one-line field that
@@ -149,7 +283,7 @@ public:
         };
         options.visit = [this](QWidget *reached, const QString &path) {
             if (reachedByAction(reached))
-                m_written[path] << differences(m_before, rowCounts());
+                m_written[path] << changedBy(m_before, rowCounts());
         };
     }
     // Whether `reached` is a dialog that an action opened, with the keys typed with it.
@@ -374,6 +508,8 @@ private slots:
     void keysArriveWithTheFocusWithheld();
     void recordsCreatedInPlaceGoWithTheUnsavedWindow_data() { walkEveryWindow_data(); }
     void recordsCreatedInPlaceGoWithTheUnsavedWindow();
+    void savedRecordsAreThereAfterTheRestart_data() { walkEveryWindow_data(); }
+    void savedRecordsAreThereAfterTheRestart();
     void numbersAndTextsAtTheirEdges_data() { walkEveryWindow_data(); }
     void numbersAndTextsAtTheirEdges();
     void cleanupTestCase();
@@ -414,7 +550,8 @@ void TestUserWalk::walkEveryWindow_data()
 // shows the names, dates and numbers of its lists whole and its one-line fields from their
 // start. Every action whose dialog shows a row it created (a new record) is cancelled each way
 // a user cancels it, Abbrechen, Escape and the close button (a question answered "Nein"): then
-// no table holds a row more or less than before the action.
+// every row the action declared as the program's proposal is gone, no table holds a row less
+// than before, and every row the action left names only rows that are there.
 void TestUserWalk::walkEveryWindow()
 {
     QFETCH(UserWalk::Item, item);
@@ -423,11 +560,13 @@ void TestUserWalk::walkEveryWindow()
     WholeTexts whole;
     QList<QPair<QString, qint64>> before;
     bool created = false;
+    DeclaredProposals declared;
     UserWalk::Options options;
     options.closings = {UserWalk::Closing::Reject, UserWalk::Closing::Escape, UserWalk::Closing::CloseButton};
     options.beforeAction = [&](const QString &) {
         before = rowCounts();
         created = false;
+        declared.clear();
     };
     options.visit = [&](QWidget *reached, const QString &path) {
         whole.check(reached, path);
@@ -446,8 +585,8 @@ void TestUserWalk::walkEveryWindow()
     UserWalk *running = nullptr;
     options.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
         if (outcome.dialogs > 0 && created)
-            if (const QString changed = differences(before, rowCounts()); !changed.isEmpty())
-                left << QStringLiteral("%1 (%2): %3").arg(path).arg(int(running->closing())).arg(changed);
+            if (const QStringList found = leftBehind(before, declared.rows()); !found.isEmpty())
+                left << QStringLiteral("%1 (%2): %3").arg(path).arg(int(running->closing())).arg(found.join(QStringLiteral(", ")));
         before.clear();
     };
     QElapsedTimer clock;
@@ -503,8 +642,9 @@ void TestUserWalk::messagesStayOnTheScreen()
 
 // Keys typed with the click that fires an action arrive whole where the action puts the user:
 // in the field its dialog focuses first, in place of what the field proposed, or in the field
-// or cell of the row it added in place. They write nothing: the dialog finds the same rows
-// written as it does when nothing was typed.
+// or cell of the row it added in place. They write nothing: the dialog finds its action wrote
+// the same rows as when nothing was typed (a record the keys named is the user's and stays, so
+// the actions after it start from one record more).
 void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
 {
     QFETCH(UserWalk::Item, item);
@@ -798,9 +938,9 @@ void TestUserWalk::keysArriveWithTheFocusWithheld()
 }
 
 // A record a window creates in place, writing its row at once (a new department, staff member,
-// reading round), is cancelled when the window is closed by its close button without saving:
-// untouched, or with a name typed into it and the question X-10 answered "Nein", no table then
-// holds a row more than before the command. The commands are the window's "new" commands that
+// reading round), is cancelled when the window is closed by its close button untouched: no table
+// then holds a row more than before the command. With a name typed into it, it is the user's and
+// stays, also with the question X-10 answered "Nein". The commands are the window's "new" commands that
 // wrote a row and opened no dialog, found by a first walk; each is then fired alone, on a fresh
 // site, and its window closed.
 void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
@@ -847,8 +987,10 @@ void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
                 }
                 if (!UserWalk::closeModuleWindow())
                     faults << path + how + QStringLiteral(": the window did not close");
-                else if (const QString left = differences(before, rowCounts()); !left.isEmpty())
+                else if (const QString left = differences(before, rowCounts()); !typed && !left.isEmpty())
                     faults << path + how + QStringLiteral(", window closed: ") + left;
+                else if (typed && left.isEmpty())
+                    faults << path + how + QStringLiteral(", window closed: the record is gone");
             };
             UserWalk walk(closing);
             walk.walk(item);
@@ -864,6 +1006,141 @@ void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
             faults << command + QStringLiteral(": not found again");
     qInfo("%s: %lld commands create a record in place", qPrintable(item.caption), qint64(createdInPlace.size()));
     m_createdInPlace += int(createdInPlace.size());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Every "new" command of a window that creates a record (it writes a row, or its dialog offers
+// a name to type), found by a first walk, is then fired alone on a fresh site: the name typed
+// where the command puts the user, saved (Return in its dialog, then the dialog and the window
+// closed with X-10 answered "Ja"), the program ended. Started again, the database holds the
+// name in a row of a table the command wrote, no table holds a row less, and no row written
+// names a row that is not there.
+void TestUserWalk::savedRecordsAreThereAfterTheRestart()
+{
+    QFETCH(UserWalk::Item, item);
+    QStringList creating;
+    // The commands that write a row, with their dialog shown or in place; the others open a
+    // dialog whose first field may be a search (a picker) and write only what is chosen there.
+    QSet<QString> writing;
+    {
+        QList<QPair<QString, qint64>> before;
+        bool wroteShown = false;
+        bool named = false;
+        UserWalk::Options finding;
+        finding.fires = isNewCommand;
+        finding.beforeAction = [&](const QString &) {
+            before = rowCounts();
+            wroteShown = named = false;
+        };
+        finding.visit = [&](QWidget *reached, const QString &) {
+            if (before.isEmpty() || !reached->isWindow())
+                return;
+            wroteShown = wroteShown || !changedBy(before, rowCounts()).isEmpty();
+            named = named || namingField(reached);
+        };
+        finding.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+            const bool wrote = wroteShown || !changedBy(before, rowCounts()).isEmpty();
+            if (outcome.fired && (named || wrote) && !creating.contains(path))
+                creating << path;
+            if (wrote)
+                writing.insert(path);
+            before.clear();
+        };
+        UserWalk walk(finding);
+        walk.walk(item);
+        QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+    }
+    QStringList faults;
+    QStringList notFound;
+    QSet<QString> checked;
+    const QString name = QStringLiteral("Pruefstelle Sued");
+    for (const QString &command : std::as_const(creating)) {
+        QList<QPair<QString, qint64>> before;
+        QStringList grown;
+        QStringList told;
+        QString typed;
+        bool fired = false;
+        const auto typeInto = [&](QWidget *place) {
+            if (auto *field = qobject_cast<QLineEdit *>(place)) {
+                field->selectAll();
+                QTest::keyClicks(field, name);
+                typed = field->text();
+            } else if (place) {
+                QTest::keyClicks(place, name);
+                typed = QApplication::focusWidget() && qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                            ? static_cast<QLineEdit *>(QApplication::focusWidget())->text()
+                            : name;
+                if (QApplication::focusWidget())
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        };
+        UserWalk::Options saving;
+        saving.fires = [&](const QString &path) { return path == command && !fired; };
+        saving.answer = [](const Message &m) { return m.buttons.testFlag(MsgButton::Yes) ? MsgButton::Yes : MsgButton::Ok; };
+        saving.beforeAction = [&](const QString &) { before = rowCounts(); };
+        saving.visit = [&](QWidget *reached, const QString &) {
+            if (before.isEmpty() || !reached->isWindow() || !typed.isEmpty())
+                return;
+            QLineEdit *field = namingField(reached);
+            if (!field)
+                return;
+            typeInto(field);
+            const QPointer<QWidget> dialog(reached);
+            QTest::keyClick(field, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            if (dialog && dialog->isVisible())
+                dialog->close();
+        };
+        saving.afterAction = [&](const QString &path, const UserWalk::Outcome &outcome) {
+            fired = true;
+            if (typed.isEmpty())
+                typeInto(outcome.typingPlace);
+            if (typed.isEmpty())
+                faults << path + QStringLiteral(": no place to name the new record");
+            if (!UserWalk::closeModuleWindow())
+                faults << path + QStringLiteral(": the window did not close");
+            const QList<QPair<QString, qint64>> after = rowCounts();
+            for (int i = 0; i < before.size() && i < after.size(); ++i)
+                if (after[i].second > before[i].second)
+                    grown << after[i].first;
+            for (const QString &fault : withoutOwner(before))
+                faults << path + QStringLiteral(": ") + fault;
+        };
+        saving.ended = [&](const QString &database) {
+            // A save the program refused with its message (a personnel number a new staff
+            // member still needs) is the user's to correct, not a record lost.
+            if (typed.isEmpty() || (grown.isEmpty() && !writing.contains(command)) || !told.isEmpty())
+                return;
+            DbSettings settings;
+            settings.designation = database;
+            Db again(settings);
+            if (tablesHolding(again, grown, typed).isEmpty())
+                faults << command + QStringLiteral(": \"%1\" saved, not there after the restart (written: %2)")
+                                        .arg(typed, grown.isEmpty() ? QStringLiteral("nothing") : grown.join(u'/'));
+        };
+        UserWalk *running = nullptr;
+        // What the program told beside asking to save: a refusal.
+        saving.walked = [&] {
+            for (const QString &message : running->messages())
+                if (!message.contains(MessAlgText(10)))
+                    told << message;
+        };
+        UserWalk walk(saving);
+        running = &walk;
+        walk.walk(item);
+        QVERIFY2(walk.problems().isEmpty(), qPrintable(walk.problems().join(u'\n')));
+        qInfo("%s: \"%s\" into %s%s", qPrintable(command), qPrintable(typed), qPrintable(grown.join(u'/')),
+              qPrintable(told.isEmpty() ? QString() : QStringLiteral(", told: ") + told.join(QStringLiteral(" / "))));
+        // A view that an earlier command of the first walk created is not there again.
+        if (fired)
+            checked.insert(command.section(QStringLiteral(" › "), -1));
+        else
+            notFound << command;
+    }
+    for (const QString &command : std::as_const(notFound))
+        if (!checked.contains(command.section(QStringLiteral(" › "), -1)))
+            faults << command + QStringLiteral(": not found again");
+    qInfo("%s: %lld commands create a record", qPrintable(item.caption), qint64(creating.size()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 

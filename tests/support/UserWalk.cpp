@@ -212,7 +212,7 @@ class WalkSite
 public:
     explicit WalkSite(std::function<void(const Message &)> told, std::function<bool()> boxesShown = {},
                       const UserWalk::Options &options = {})
-        : m_answers(std::move(told), std::move(boxesShown), options.answer)
+        : m_answers(std::move(told), std::move(boxesShown), options.answer), m_ended(options.ended)
     {
         static const bool registered = (registerModules(), true);
         Q_UNUSED(registered)
@@ -251,6 +251,8 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_start.reset();
         QDir::setCurrent(m_previousFolder);
+        if (m_ended && m_started)
+            m_ended(m_folder.filePath("vexa.fdb"));
     }
     WalkSite(const WalkSite &) = delete;
     WalkSite &operator=(const WalkSite &) = delete;
@@ -261,6 +263,7 @@ private:
     QTemporaryDir m_folder;
     QString m_previousFolder;
     NoAnswers m_answers;
+    std::function<void(const QString &)> m_ended;
     UrlCatcher m_urls;
     std::unique_ptr<ProgramStart> m_start;
     bool m_started = false;

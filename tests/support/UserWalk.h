@@ -187,6 +187,10 @@ public:
         int dialogsPerAction = 10;
         // Once the window was walked, while the program still runs on its site.
         std::function<void()> walked;
+        // Once the program has ended on its site (every window asked to close, as "&Beenden"
+        // asks, the database closed), with the path of the site's database, before the site
+        // goes: what the program stored, as the next start finds it.
+        std::function<void(const QString &database)> ended;
     };
 
     struct Counts
