@@ -9,6 +9,7 @@
 #include "DmWatDb.h"
 #include "EdiWaaFrame.h"
 #include "FieldChecks.h"
+#include "GridTyping.h"
 #include "ListGrid.h"
 #include "LogoDialog.h"
 #include "MessDefText.h"
@@ -736,6 +737,7 @@ private slots:
     void savedEntriesStayWhenTheWindowCloses_data();
     void savedEntriesStayWhenTheWindowCloses();
     void newAddsARowToEveryList();
+    void returnWalksTheListAndAddsARow();
     void deletingTheFirstOfThreeTemplates();
     void intervalBoxesOnThePage();
     void templateNamesAreWhole();
@@ -962,6 +964,42 @@ void TestDefWindow::newAddsARowToEveryList()
         QVERIFY2(grid->findRow(TDefDatDlg::ColField1, clicked) >= 0, qPrintable(list));
     }
     QVERIFY(lists >= 8);
+}
+
+// Entered as a user keeps a list: a sign, Return, its description, Return, and the next
+// priority goes into the row Return added past the last cell; saved, both are stored, and the
+// empty row the last Return added writes nothing.
+void TestDefWindow::returnWalksTheListAndAddsARow()
+{
+    DefFixture f;
+    auto dlg = open();
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Prioritaeten));
+    ListGrid &grid = *dlg->SgDat;
+    QCOMPARE(grid.rowCount(), 1);
+    QVERIFY(typeIntoCell(grid, 0, TDefDatDlg::ColField1, "A"));
+    QCOMPARE(grid.currentIndex(), grid.rows().index(0, TDefDatDlg::ColField2));
+    for (const QString &typed : {QStringLiteral("Dringend"), QStringLiteral("B"), QStringLiteral("Normal")}) {
+        QTest::keyClicks(&grid, typed.left(1));
+        QLineEdit *editor = cellEditor(grid, grid.currentRow(), grid.currentIndex().column());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.currentIndex(), grid.rows().index(2, TDefDatDlg::ColField1));
+    // Return on a cell without typing goes on as well.
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(grid.currentIndex(), grid.rows().index(2, TDefDatDlg::ColField2));
+    dlg->BtnSichernClick();
+    QCoreApplication::processEvents();
+    const DbRows stored = f.db().rows("select Pri_KZeichen, Pri_Bezeichnung from PriDaten order by Pri_KZeichen");
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored[0].at(1).toString(), QStringLiteral("Dringend"));
+    QCOMPARE(stored[1].at(0).toString(), QStringLiteral("B"));
+    QCOMPARE(stored[1].at(1).toString(), QStringLiteral("Normal"));
 }
 
 void TestDefWindow::listRowsAreSavedAndDeleted()
