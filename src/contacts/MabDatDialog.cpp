@@ -732,7 +732,7 @@ void TMabDatDlg::BtnNeuClick()
     case Rates:
     case CostCentres: {
         BtnNeu->setFocus();
-        const int row = m_grid->appendRow();
+        const int row = m_grid->insertRow(std::max(0, SgDat->currentIndex().row()));
         BtnUndo->setEnabled(false);
         SgDat->setCurrentIndex(SgDat->model()->index(row, OrgGrid::Col1));
         SgDat->setFocus();

@@ -9,6 +9,8 @@
 #include "VarGlobal.h"
 #include "WinColor.h"
 
+#include <algorithm>
+
 namespace {
 
 ValueRange ansatzBereich()
@@ -333,12 +335,36 @@ bool OrgGrid::deleteRow(int row)
     return true;
 }
 
+namespace {
+
+GridRow emptyRow()
+{
+    GridRow empty(QVariantList{0, QString(), QString(), QString(), QString()});
+    empty.cells.resize(OrgGrid::ColumnCount);
+    return empty;
+}
+
+} // namespace
+
 int OrgGrid::appendRow()
 {
     clearUndo();
-    GridRow empty(QVariantList{0, QString(), QString(), QString(), QString()});
-    empty.cells.resize(ColumnCount);
-    return m_model.addRow(empty);
+    return m_model.addRow(emptyRow());
+}
+
+int OrgGrid::insertRow(int row)
+{
+    const int at = std::clamp(row, 0, m_model.rowCount());
+    QList<GridRow> rows;
+    for (int r = 0; r < m_model.rowCount(); ++r)
+        rows << m_model.gridRow(r);
+    rows.insert(at, emptyRow());
+    m_restoring = true;
+    m_model.clearSortOrder();
+    m_model.setRows(rows);
+    m_restoring = false;
+    clearUndo();
+    return at;
 }
 
 void OrgGrid::removeRow(int row)
