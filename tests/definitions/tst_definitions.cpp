@@ -34,6 +34,7 @@
 #include <climits>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -745,6 +746,7 @@ private slots:
     void instructionsOfTheTemplates_data();
     void instructionsOfTheTemplates();
     void technicalDataOfAType();
+    void assignmentColumnsKeepTheirShares();
     void readOnlyWithoutTheRight();
     void newObjectOnlyWhereItMakesOne();
 
@@ -1252,6 +1254,36 @@ void TestDefWindow::technicalDataOfAType()
     QCOMPARE(f.messages.texts(), QStringList{MessAlgText(10)});
     QCOMPARE(dlg.result(), int(QDialog::Accepted)); // something was written while it was open
     QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 1);
+}
+
+// The assignment grid gives its columns 55 % and 20 % of its width and the group the rest,
+// whatever the length of the names, also after the dialog was resized; its tool bar offers
+// the help.
+void TestDefWindow::assignmentColumnsKeepTheirShares()
+{
+    DefFixture f;
+    const int type = f.type("Kessel");
+    const int lang = f.item(QStringLiteral("Nennwärmeleistung bei Vorlauftemperatur achtzig Grad Celsius"), "kW");
+    TTedCopDlg dlg(f.db());
+    dlg.AtpId = QString::number(type);
+    dlg.AgrTyp = "Kessel";
+    dlg.resize(900, 600);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.dropItem(lang, 0);
+    for (const QSize size : {QSize(900, 600), QSize(1200, 700)}) {
+        dlg.resize(size);
+        QTest::qWait(50);
+        const int w = dlg.Sg1->viewport()->width();
+        QCOMPARE(dlg.Sg1->columnWidth(0), int(w * 0.55 + 0.5));
+        QCOMPARE(dlg.Sg1->columnWidth(1), int(w * 0.2 + 0.5));
+        QCOMPARE(dlg.Sg1->columnWidth(2), w - int(w * 0.55 + 0.5) - int(w * 0.2 + 0.5) - 1);
+    }
+    QStringList tools;
+    for (QToolButton *b : dlg.findChildren<QToolButton *>())
+        tools << b->toolTip();
+    QVERIFY2(tools.contains(QStringLiteral("Hilfe zum Thema")), qPrintable(tools.join(", ")));
+    f.messages.answerWith(MsgButton::No);
 }
 
 void TestDefWindow::readOnlyWithoutTheRight()
