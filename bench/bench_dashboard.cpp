@@ -80,7 +80,7 @@ int main(int argc, char **argv)
          " (partition by Zwn_AgrId order by Zwn_Datum desc nulls last, Zwn_Id desc) as Nr from ZwnDaten) r"
          " where r.Nr = ?",
          {1}}};
-    const auto liste = [&] { rows = FaelligkeitenLaden(db, 0, heute).size(); };
+    const auto liste = [&] { rows = FaelligkeitenLaden(db, 0, QDateTime(heute, QTime(10, 0))).size(); };
     const qsizetype statements = bench::statementsOf(liste).size();
     const auto [listeMs, listeBare] = bench::workAndBareSql(db, liste, setBased);
     bench::report("due-status list, all departments", listeMs, listeBare, rows, statements);

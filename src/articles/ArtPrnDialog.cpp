@@ -47,7 +47,8 @@ TArtPrnDlg::TArtPrnDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
     Sg1->setBanding(true);
     Sg1->setBandColor(QColor(0xE7, 0xEF, 0xF5));
     Sg1->setColumns({{.caption = {}, .width = 50, .kind = CellKind::Check, .alignment = Qt::AlignCenter},
-                     {.caption = QStringLiteral(" Hauptkategorie"), .width = 200, .editable = true},
+                     {.caption = QStringLiteral(" Hauptkategorie"), .width = 200, .editable = true,
+                      .field = QStringLiteral("Lka_Bezeichnung")},
                      {.caption = QStringLiteral(" Artikelbezeichnung"), .width = 200},
                      {.caption = QStringLiteral(" Artikelnummer/Typ "), .width = 200},
                      {.caption = QStringLiteral(" Bestellnummer"), .width = 200},

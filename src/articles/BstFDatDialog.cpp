@@ -125,7 +125,7 @@ TBstFDatDlg::TBstFDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()
     Sg1->setColumns({{.caption = "Best.", .width = 55, .sort = SortStyle::None, .alignment = mitte},
                      {.caption = "Gel.", .width = 55, .sort = SortStyle::None, .alignment = mitte},
                      {.caption = "Einh.", .width = 55, .sort = SortStyle::None, .alignment = mitte, .editable = true,
-                      .maxLength = 20},
+                      .maxLength = 20, .field = QStringLiteral("Bat_ArtEinheit")},
                      {.caption = "Stk./Einh.", .width = 55, .sort = SortStyle::None, .alignment = mitte},
                      {.caption = "Artikelbez./Nr./Typ", .width = 300, .sort = SortStyle::None},
                      {.caption = "Bestellnummer", .width = 200, .sort = SortStyle::None},

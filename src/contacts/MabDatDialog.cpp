@@ -261,8 +261,9 @@ QWidget *TMabDatDlg::createPages()
     InitGrid(SgDat);
     SgDat->setImages({commandIcon(Command::Free).pixmap(16, 16), commandIcon(Command::InUse).pixmap(16, 16),
                       commandIcon(Command::Info).pixmap(16, 16)});
-    SgDat->installEventFilter(this);
     SgDat->viewport()->installEventFilter(this);
+    // Return past the last cell starts a new rate or cost centre.
+    SgDat->setRowAppender([this] { return canEdit() && !isReadOnly() ? m_grid->appendRow() : -1; });
     connect(m_grid, &OrgGrid::edited, this, [this] { BtnUndo->setEnabled(canEdit() && m_grid->canUndo()); });
     connect(SgDat->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMabDatDlg::GridZelleGewaehlt);
     connect(&SgDat->rows(), &ListGridModel::orderChanged, this, [this] { BtnUndo->setEnabled(false); });
@@ -734,7 +735,7 @@ void TMabDatDlg::BtnNeuClick()
     case Rates:
     case CostCentres: {
         BtnNeu->setFocus();
-        const int row = m_grid->appendRow();
+        const int row = m_grid->insertRow(std::max(0, SgDat->currentIndex().row()));
         BtnUndo->setEnabled(false);
         SgDat->setCurrentIndex(SgDat->model()->index(row, OrgGrid::Col1));
         SgDat->setFocus();
@@ -902,21 +903,6 @@ bool TMabDatDlg::eventFilter(QObject *watched, QEvent *event)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         TDM1::OpenFile("MailTo:" + EdMabEMail->text());
         QApplication::restoreOverrideCursor();
-        return true;
-    } else if (watched == SgDat && event->type() == QEvent::KeyPress
-               && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return) {
-        // Enter walks through the cells (an open cell editor takes its own keys); past the
-        // last one it starts a new row.
-        const QModelIndex at = SgDat->currentIndex();
-        const int last = m_grid->liste() == OrgGrid::Stundensaetze ? OrgGrid::Col2 : OrgGrid::Col3;
-        if (at.isValid() && at.column() < last) {
-            SgDat->setCurrentIndex(at.sibling(at.row(), at.column() + 1));
-        } else if (at.isValid() && at.row() + 1 < SgDat->rowCount()) {
-            SgDat->setCurrentIndex(at.sibling(at.row() + 1, OrgGrid::Col1));
-        } else if (canEdit() && !isReadOnly()) {
-            const int row = m_grid->appendRow();
-            SgDat->setCurrentIndex(SgDat->model()->index(row, OrgGrid::Col1));
-        }
         return true;
     }
     return ModuleWindow::eventFilter(watched, event);

@@ -9,6 +9,8 @@
 #include "VarGlobal.h"
 #include "WinColor.h"
 
+#include <algorithm>
+
 namespace {
 
 ValueRange ansatzBereich()
@@ -16,9 +18,9 @@ ValueRange ansatzBereich()
     return *ValueRanges::ofColumn(QStringLiteral("Sts_Ansatz"));
 }
 
-GridColumn editable(const QString &caption, int maxLength)
+GridColumn editable(const QString &caption, const QString &field, int maxLength)
 {
-    return {.caption = caption, .editable = true, .maxLength = maxLength};
+    return {.caption = caption, .editable = true, .maxLength = maxLength, .field = field};
 }
 
 GridColumn hidden(const QString &caption = {})
@@ -54,16 +56,16 @@ QList<GridColumn> OrgGrid::columns(Liste liste)
                             .alignment = Qt::AlignCenter,
                             .background = fromWinColor(0xF5EFE7)};
     if (liste == Stundensaetze) {
-        GridColumn ansatz = editable(QStringLiteral(" Ansatz pro Std."), 0);
+        GridColumn ansatz = editable(QStringLiteral(" Ansatz pro Std."), QStringLiteral("Sts_Ansatz"), 0);
         ansatz.alignment = Qt::AlignRight;
         ansatz.range = ansatzBereich;
-        return {status,   editable(QStringLiteral(" Stundensatzname"), 30), ansatz, hidden(QStringLiteral(" ")),
+        return {status,   editable(QStringLiteral(" Stundensatzname"), QStringLiteral("Sts_Name"), 30), ansatz, hidden(QStringLiteral(" ")),
                 hidden(QString::number(liste)), hidden(), hidden(), hidden(), hidden()};
     }
     return {status,
-            editable(QStringLiteral(" Nummer"), 12),
-            editable(QStringLiteral(" Bezeichnung"), 30),
-            editable(QStringLiteral(" Kostenstellenleiter"), 30),
+            editable(QStringLiteral(" Nummer"), QStringLiteral("Kst_Nummer"), 12),
+            editable(QStringLiteral(" Bezeichnung"), QStringLiteral("Kst_Name"), 30),
+            editable(QStringLiteral(" Kostenstellenleiter"), QStringLiteral("Kst_Leiter"), 30),
             hidden(QString::number(liste)),
             hidden(),
             hidden(),
@@ -333,12 +335,36 @@ bool OrgGrid::deleteRow(int row)
     return true;
 }
 
+namespace {
+
+GridRow emptyRow()
+{
+    GridRow empty(QVariantList{0, QString(), QString(), QString(), QString()});
+    empty.cells.resize(OrgGrid::ColumnCount);
+    return empty;
+}
+
+} // namespace
+
 int OrgGrid::appendRow()
 {
     clearUndo();
-    GridRow empty(QVariantList{0, QString(), QString(), QString(), QString()});
-    empty.cells.resize(ColumnCount);
-    return m_model.addRow(empty);
+    return m_model.addRow(emptyRow());
+}
+
+int OrgGrid::insertRow(int row)
+{
+    const int at = std::clamp(row, 0, m_model.rowCount());
+    QList<GridRow> rows;
+    for (int r = 0; r < m_model.rowCount(); ++r)
+        rows << m_model.gridRow(r);
+    rows.insert(at, emptyRow());
+    m_restoring = true;
+    m_model.clearSortOrder();
+    m_model.setRows(rows);
+    m_restoring = false;
+    clearUndo();
+    return at;
 }
 
 void OrgGrid::removeRow(int row)

@@ -69,6 +69,9 @@ public:
     bool deleteRow(int row);
     // Appends an empty row that may be deleted; returns it.
     int appendRow();
+    // Puts an empty row that may be deleted in the place of `row`, which moves down; the list
+    // keeps the rows where they stand, unsorted, so that the new row stays where it was put.
+    int insertRow(int row);
     // Takes a row out of the list; the only row is emptied instead.
     void removeRow(int row);
 

@@ -32,6 +32,9 @@ public:
     // What the user calls a column: its caption in the column catalogue of the lists
     // (TaiDaten), the column's own name when the catalogue has none.
     QString feldText(const QString &column);
+    // The length the schema declares for the text column of that name (a name carries its
+    // table's prefix, so it names one column); 0 for a column that holds no text or is unknown.
+    int textLength(const QString &column);
     // Users and user groups; created closed, opened by the windows that edit them. Every
     // save and delete keeps a way into a site in login mode (SiteLogin::keepWayIn).
     CachedDataset IBQSeg;
@@ -64,6 +67,7 @@ private:
     DbRows m_nnj;
     QHash<int, QString> m_sys;
     QHash<QString, QString> m_feldTexte;
+    QHash<QString, int> m_textLengths;
 };
 
 extern TDM1 *DM1;

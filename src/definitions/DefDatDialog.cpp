@@ -355,6 +355,15 @@ QWidget *TDefDatDlg::createListPage()
         z.id = SgDat->text(row, ColId).isEmpty() ? QVariant() : QVariant(SgDat->text(row, ColId));
         return z.editable(*list);
     });
+    // Return past the last cell of the last row gives the list an empty row to type into.
+    SgDat->setRowAppender([this] {
+        if (!currentList() || !canEdit())
+            return -1;
+        const int row = SgDat->addRow(GridRow{QVariant(), QString(), QString(), QString(), QString(), QString(), QString()});
+        if (row >= 0)
+            styleListRow(row);
+        return row;
+    });
     SgDat->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SgDat, &QWidget::customContextMenuRequested, this, &TDefDatDlg::listPopup);
     connect(&SgDat->rows(), &ListGridModel::cellEdited, this, [this](int row, int column, const QVariant &before) {
@@ -1196,8 +1205,8 @@ void TDefDatDlg::LadeDefListe()
     locateGroup();
     SgDat->setHeaderText(0, ColField1, list->header1);
     SgDat->setHeaderText(0, ColField2, list->header2);
-    SgDat->rows().setMaxLength(ColField1, list->max1);
-    SgDat->rows().setMaxLength(ColField2, list->max2);
+    SgDat->rows().setTypedField(ColField1, list->field1, list->max1);
+    SgDat->rows().setTypedField(ColField2, list->field2, list->max2);
     SgDat->setHeaderText(0, ColId, QString::number(list->code));
     fillList(m_lists.load(*list, m_groupId));
     QApplication::restoreOverrideCursor();

@@ -6,9 +6,11 @@
 #include "DmDefDb.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "ShellModules.h"
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
@@ -57,7 +59,7 @@ TTedCopDlg::TTedCopDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db), m_l
     QMenu *bearbeiten = menu->addMenu(QStringLiteral("Bearbeiten"));
     QAction *edit = bearbeiten->addAction(QStringLiteral("Technische Daten editieren"), this,
                                           &TTedCopDlg::TechnischeDatenEditieren);
-    menu->addMenu(QStringLiteral("Hilfe"))->addAction(QStringLiteral("zum Thema"));
+    menu->addMenu(QStringLiteral("Hilfe"))->addAction(QStringLiteral("zum Thema"), this, [] { showHelpTopic(40); });
     layout->setMenuBar(menu);
 
     auto *bar = new QToolBar(this);
@@ -71,6 +73,8 @@ TTedCopDlg::TTedCopDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db), m_l
                         &TTedCopDlg::ZuordnungSpeichern);
     BtnEdit = button(QStringLiteral("BtnEdit"), QStringLiteral("Text editieren"), Command::Edit,
                      &TTedCopDlg::TechnischeDatenEditieren);
+    addToolButton(bar, QStringLiteral("BtnHilfe"), QStringLiteral("Hilfe zum Thema"), Command::Help,
+                  [] { showHelpTopic(40); });
     layout->addWidget(bar);
 
     auto *splitter = new QSplitter(this);
@@ -102,6 +106,8 @@ TTedCopDlg::TTedCopDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db), m_l
                      {{}, 0, {}, CellKind::Text, SortStyle::None, Qt::AlignLeft, -1, true},
                      {{}, 0, {}, CellKind::Text, SortStyle::None, Qt::AlignLeft, -1, true}});
     InitGrid(Sg1);
+    // The columns keep their shares of the grid (columnWidths), whatever their texts.
+    keepOwnColumnWidths(Sg1);
     Sg1->setBanding(true);
     Sg1->setBandColor(BandColour);
     Sg1->setSelectionMode(QAbstractItemView::SingleSelection);

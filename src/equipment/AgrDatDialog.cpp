@@ -560,6 +560,14 @@ void TAgrDatDlg::fillLookups()
     fillBox(CB12, DBDef->IBQZst, "Zst_Id", [](int r) { return DBDef->IBQZst.display(r); });
     fillBox(DBLookupComboBox1, DBMab->IBQAGrp, "Grp_Id", [](int r) { return DBMab->IBQAGrp.value(r, "Grp_Name").toString(); });
     fillBox(CB13, DBMab->IBQKst, "Kst_Id", [](int r) { return DBMab->IBQKst.display(r); });
+    // A refilled box has lost its entry: the item's own choice stands in it again.
+    m_loading = true;
+    for (const Binding &b : m_bindings)
+        if (auto *box = qobject_cast<QComboBox *>(b.control)) {
+            const QVariant v = AktAgrId == QLatin1String("-1") ? QVariant() : DBArt->IBQAgr.value(b.column);
+            box->setCurrentIndex(std::max(0, isNullValue(v) ? 0 : box->findData(v.toInt())));
+        }
+    m_loading = false;
 }
 
 int TAgrDatDlg::agrValue(const QString &column) const
@@ -890,15 +898,15 @@ void TAgrDatDlg::activated()
     if (!ErsteAktivierung) {
         const bool definitionen = dataChangedSince(27);
         const bool artikel = dataChangedSince(12);
-        if (definitionen) {
-            DBDef->IBQPri.refresh();
-            DBDef->IBQZst.refresh();
-            fillLookups();
-            TV1->IconsLaden(-1);
-            GrunddatenFuer = QStringLiteral("-1");
-        }
         if (AktAgrId != QLatin1String("-1") && DBArt->IBQAgr.value("Agr_Id").toString() != AktAgrId)
             DBArt->openItem(AktAgrId.toInt());
+        if (definitionen) {
+            for (CachedDataset *list : {&DBDef->IBQPri, &DBDef->IBQZst, &DBMab->IBQKst})
+                if (!list->hasPendingChanges())
+                    list->refresh();
+            fillLookups();
+            TV1->IconsLaden(-1);
+        }
         if (AgrWatNeuLaden) {
             // A hidden task tab reads the tasks afresh when it is shown.
             if (PC1->currentIndex() == TabWartungen)

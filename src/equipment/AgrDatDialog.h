@@ -149,6 +149,7 @@ private:
     void buildMenus();
     QWidget *buildGrunddaten();
     void bind(QWidget *control, const QString &column);
+    // Fills the lookup boxes from their lists; they then show the item's choices again.
     void fillLookups();
     void showItemValues();
     void writeControl(const Binding &b);

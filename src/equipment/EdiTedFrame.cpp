@@ -90,7 +90,8 @@ void TEdiTedFrm::showSheet()
     m_grid->setColumns({
         {.caption = QStringLiteral(" Technische Daten"), .sort = SortStyle::None},
         {.caption = readOnly ? QStringLiteral(" Spezifikationen (RO)") : QStringLiteral(" Spezifikationen"),
-         .sort = SortStyle::None, .editable = true, .maxLength = LaengeTechDat},
+         .sort = SortStyle::None, .editable = true, .maxLength = LaengeTechDat,
+         .field = QStringLiteral("Agt_TechDat")},
         {.caption = QStringLiteral("Einheit"), .sort = SortStyle::None, .alignment = Qt::AlignCenter},
     });
     QList<GridRow> rows;

@@ -60,6 +60,7 @@ TZhdDatDlg::TZhdDatDlg(Db &db, QWidget *parent)
     Sg->rows().setEditableCells([this](int row, int) { return row < m_eintraege.size() && !m_eintraege[row].ohneZaehler; });
     connect(&Sg->rows(), &ListGridModel::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });
     // Enter takes the typed value and goes on to the same column of the next stop.
+    Sg->setReturnMovesOn(false);
     connect(Sg->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint != QAbstractItemDelegate::SubmitModelCache)

@@ -36,6 +36,8 @@ TEdiWaaFrm::TEdiWaaFrm(QWidget *parent) : QWidget(parent), Sg(new ListGrid(this)
     Sg->setObjectName(QStringLiteral("Sg"));
     Sg->setSelectionBehavior(QAbstractItemView::SelectItems);
     Sg->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Return goes down the instructions, not along the row (eventFilter).
+    Sg->setReturnMovesOn(false);
     Sg->installEventFilter(this);
     Sg->viewport()->installEventFilter(this);
     layout->addWidget(Sg);

@@ -38,9 +38,24 @@ QHash<int, double> LetzteZaehlerstaende(Db &db, const QString &bedingung = {}, c
 
 } // namespace
 
-int DatumStatus(int typ, const QDate &naechste, int intervall, const QDate &heute)
+namespace {
+
+// The whole days from `jetzt` to `naechste`, cut towards zero.
+qint64 TageBis(const QDateTime &naechste, const QDateTime &jetzt)
 {
-    const qint64 d = heute.daysTo(naechste);
+    // Counted on the calendar and the clock as they read, so that a day is a day also where
+    // the clocks change.
+    const double tage = double(jetzt.date().daysTo(naechste.date()))
+                        + double(naechste.time().msecsSinceStartOfDay() - jetzt.time().msecsSinceStartOfDay())
+                              / (24.0 * 3600 * 1000);
+    return qint64(std::trunc(tage));
+}
+
+} // namespace
+
+int DatumStatus(int typ, const QDateTime &naechste, int intervall, const QDateTime &jetzt)
+{
+    const qint64 d = TageBis(naechste, jetzt);
     if (typ == IntervallBeide && d <= 0)
         return 100;
     if (intervall == 0 || d == intervall)
@@ -85,7 +100,7 @@ bool mitZaehler(int typ)
 
 // A task of Spalten with its status; `staende` holds the latest reading of its item when
 // it is watched by counter.
-FaelligkeitZeile zeile(const DbRow &r, const QDate &heute, const QHash<int, double> &staende)
+FaelligkeitZeile zeile(const DbRow &r, const QDateTime &jetzt, const QHash<int, double> &staende)
 {
     FaelligkeitZeile z;
     z.watId = r.at(0).toInt();
@@ -96,9 +111,10 @@ FaelligkeitZeile zeile(const DbRow &r, const QDate &heute, const QHash<int, doub
     z.wartung = r.at(6).toString();
     z.abteilung = r.at(10).toString();
     if (z.typ == IntervallZeit || z.typ == IntervallBeide) {
-        z.naechsteDatum = r.at(2).toDateTime().date();
-        if (z.naechsteDatum.isValid())
-            z.datumStatus = DatumStatus(z.typ, z.naechsteDatum, r.at(4).toInt(), heute);
+        const QDateTime naechste = r.at(2).toDateTime();
+        z.naechsteDatum = naechste.date();
+        if (naechste.isValid())
+            z.datumStatus = DatumStatus(z.typ, naechste, r.at(4).toInt(), jetzt);
     }
     if (mitZaehler(z.typ)) {
         z.naechsterStand = r.at(3);
@@ -108,7 +124,7 @@ FaelligkeitZeile zeile(const DbRow &r, const QDate &heute, const QHash<int, doub
 }
 
 // Every task with an interval and its status.
-QList<FaelligkeitZeile> faelligkeiten(Db &db, int grpId, const QDate &heute, const QHash<int, double> &staende)
+QList<FaelligkeitZeile> faelligkeiten(Db &db, int grpId, const QDateTime &jetzt, const QHash<int, double> &staende)
 {
     QVariantList params;
     const QString wo = aufgabenBedingung(grpId, params);
@@ -116,7 +132,7 @@ QList<FaelligkeitZeile> faelligkeiten(Db &db, int grpId, const QDate &heute, con
     QList<FaelligkeitZeile> zeilen;
     zeilen.reserve(rows.size());
     for (const DbRow &r : rows)
-        zeilen << zeile(r, heute, staende);
+        zeilen << zeile(r, jetzt, staende);
     return zeilen;
 }
 
@@ -145,7 +161,7 @@ bool imErstenTeil(const FaelligkeitZeile &z, int schwelle)
 struct DatumKandidat
 {
     DbRow zeile;
-    QDate naechste;
+    QDateTime naechste;
     int status = 0;
 };
 
@@ -170,12 +186,12 @@ QString mitDatum(int grpId, QVariantList &params)
     return Spalten + " where a.Agr_GrpId = ? and t.Wat_NWartDatum is not null";
 }
 
-QList<DatumKandidat> kandidaten(const DbRows &rows, const QDate &heute)
+QList<DatumKandidat> kandidaten(const DbRows &rows, const QDateTime &jetzt)
 {
     QList<DatumKandidat> result;
     for (const DbRow &r : rows) {
-        const QDate naechste = r.at(2).toDateTime().date();
-        result << DatumKandidat{r, naechste, DatumStatus(r.at(1).toInt(), naechste, r.at(4).toInt(), heute)};
+        const QDateTime naechste = r.at(2).toDateTime();
+        result << DatumKandidat{r, naechste, DatumStatus(r.at(1).toInt(), naechste, r.at(4).toInt(), jetzt)};
     }
     return result;
 }
@@ -199,7 +215,7 @@ QList<int> intervalle(Db &db)
 
 // The group's tasks by due date: with `bis` only those that fall due before it, and with
 // `hoechstens` no more than that many.
-void gruppeLesen(Db &db, int grpId, const QDate &heute, DatumGruppe &gruppe, const QDate &bis, int hoechstens = 0)
+void gruppeLesen(Db &db, int grpId, const QDateTime &jetzt, DatumGruppe &gruppe, const QDate &bis, int hoechstens = 0)
 {
     QVariantList params;
     QString sql = mitDatum(grpId, params) + " and t.Wat_IntvZeit = ? and t.Wat_IntvTyp = ?";
@@ -216,14 +232,16 @@ void gruppeLesen(Db &db, int grpId, const QDate &heute, DatumGruppe &gruppe, con
         sql += " rows ?";
         params << hoechstens;
     }
-    gruppe.aufgaben = kandidaten(db.rows(sql, params), heute);
+    gruppe.aufgaben = kandidaten(db.rows(sql, params), jetzt);
 }
 
-// The first day after `ab` on which a task of the group stands below the status `schwelle`.
-QDate ersterTagUnter(const DatumGruppe &g, const QDate &ab, int schwelle, const QDate &heute)
+// The first day from the day of `ab` on whose start a task of the group stands below the
+// status `schwelle`: the status falls as the due time moves on, so every task due from then
+// on stands below it.
+QDate ersterTagUnter(const DatumGruppe &g, const QDateTime &ab, int schwelle, const QDateTime &jetzt)
 {
-    QDate tag = ab;
-    while (DatumStatus(g.typ, tag, g.intervall, heute) >= schwelle)
+    QDate tag = ab.date();
+    while (DatumStatus(g.typ, QDateTime(tag, QTime(0, 0)), g.intervall, jetzt) >= schwelle)
         tag = tag.addDays(1);
     return tag;
 }
@@ -243,13 +261,13 @@ std::optional<int> statusAnStelle(QList<int> status, int anzahl)
 // groups are read most advanced first, and those that cannot reach the tasks already found
 // are left unread: however many tasks the site holds, only a few groups' first tasks are
 // read.
-QList<DatumGruppe> datumGruppen(Db &db, int grpId, const QDate &heute, int anzahl)
+QList<DatumGruppe> datumGruppen(Db &db, int grpId, const QDateTime &jetzt, int anzahl)
 {
     QList<DatumGruppe> gruppen;
     for (int intervall : intervalle(db))
         for (int typ : {IntervallZeit, IntervallBeide}) {
             DatumGruppe g{intervall, typ, {}};
-            gruppeLesen(db, grpId, heute, g, {}, 1);
+            gruppeLesen(db, grpId, jetzt, g, {}, 1);
             if (!g.aufgaben.isEmpty())
                 gruppen << g;
         }
@@ -264,7 +282,7 @@ QList<DatumGruppe> datumGruppen(Db &db, int grpId, const QDate &heute, int anzah
                                                                  + " and (t.Wat_IntvZeit < ? or t.Wat_IntvZeit is null)"
                                                                    " and t.Wat_IntvTyp in (?, ?)",
                                                              params),
-                                                     heute)}};
+                                                     jetzt)}};
     QList<int> status;
     for (const DatumKandidat &a : std::as_const(result.first().aufgaben))
         status << a.status;
@@ -273,7 +291,7 @@ QList<DatumGruppe> datumGruppen(Db &db, int grpId, const QDate &heute, int anzah
         const std::optional<int> grenze = statusAnStelle(status, anzahl);
         if (grenze && erste.status < *grenze)
             break;
-        gruppeLesen(db, grpId, heute, g, grenze ? ersterTagUnter(g, erste.naechste, *grenze, heute) : QDate(),
+        gruppeLesen(db, grpId, jetzt, g, grenze ? ersterTagUnter(g, erste.naechste, *grenze, jetzt) : QDate(),
                     anzahl);
         for (const DatumKandidat &a : std::as_const(g.aufgaben))
             status << a.status;
@@ -284,15 +302,15 @@ QList<DatumGruppe> datumGruppen(Db &db, int grpId, const QDate &heute, int anzah
 
 } // namespace
 
-QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute)
+QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDateTime &jetzt)
 {
-    QList<FaelligkeitZeile> zeilen = faelligkeiten(db, grpId, heute, LetzteZaehlerstaende(db));
+    QList<FaelligkeitZeile> zeilen = faelligkeiten(db, grpId, jetzt, LetzteZaehlerstaende(db));
     sortiere(zeilen);
     return zeilen;
 }
 
-FaelligkeitPortionen::FaelligkeitPortionen(int grpId, const QDate &heute, int anzahl)
-    : m_grpId(grpId), m_heute(heute), m_anzahl(anzahl)
+FaelligkeitPortionen::FaelligkeitPortionen(int grpId, const QDateTime &jetzt, int anzahl)
+    : m_grpId(grpId), m_jetzt(jetzt), m_anzahl(anzahl)
 {
 }
 
@@ -300,7 +318,7 @@ QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
 {
     // The tasks that may be among the most advanced by date, found through the index with
     // their items, tell where the first part ends, and they hold it.
-    QList<DatumGruppe> gruppen = datumGruppen(db, m_grpId, m_heute, m_anzahl);
+    QList<DatumGruppe> gruppen = datumGruppen(db, m_grpId, m_jetzt, m_anzahl);
     QList<int> status;
     for (const DatumGruppe &g : std::as_const(gruppen))
         for (const DatumKandidat &a : g.aufgaben)
@@ -319,7 +337,7 @@ QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
     for (DatumGruppe &g : gruppen) {
         // A group whose first tasks all reach the threshold may hold more that tie with it.
         if (g.typ != 0 && g.aufgaben.size() == m_anzahl && g.aufgaben.last().status >= *m_schwelle)
-            gruppeLesen(db, m_grpId, m_heute, g, ersterTagUnter(g, g.aufgaben.last().naechste, *m_schwelle, m_heute));
+            gruppeLesen(db, m_grpId, m_jetzt, g, ersterTagUnter(g, g.aufgaben.last().naechste, *m_schwelle, m_jetzt));
         for (const DatumKandidat &a : std::as_const(g.aufgaben))
             if (a.status >= *m_schwelle) {
                 teil << a.zeile;
@@ -340,14 +358,14 @@ QList<FaelligkeitZeile> FaelligkeitPortionen::erste(Db &db)
     QList<FaelligkeitZeile> zeilen;
     zeilen.reserve(teil.size());
     for (const DbRow &r : std::as_const(teil))
-        zeilen << zeile(r, m_heute, staende);
+        zeilen << zeile(r, m_jetzt, staende);
     sortiere(zeilen);
     return zeilen;
 }
 
 QList<FaelligkeitZeile> FaelligkeitPortionen::rest(Db &db) const
 {
-    QList<FaelligkeitZeile> zeilen = FaelligkeitenLaden(db, m_grpId, m_heute);
+    QList<FaelligkeitZeile> zeilen = FaelligkeitenLaden(db, m_grpId, m_jetzt);
     if (m_schwelle)
         zeilen.removeIf([this](const FaelligkeitZeile &z) { return imErstenTeil(z, *m_schwelle); });
     return zeilen;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -14,9 +14,10 @@ class Db;
 // further ahead than one interval.
 
 // By time: `naechste` the next due date, `intervall` the interval in days, `typ` the task's
-// interval type (3 = time and counter, where an overdue date shows 100). Days are counted
-// between calendar dates, so a task due tomorrow is not yet due.
-int DatumStatus(int typ, const QDate &naechste, int intervall, const QDate &heute);
+// interval type (3 = time and counter, where an overdue date shows 100). The days left are
+// the whole days from now, the current date and time, to the due date, cut towards zero: a
+// task due tomorrow has no whole day left once today has begun, and is due.
+int DatumStatus(int typ, const QDateTime &naechste, int intervall, const QDateTime &jetzt);
 // By counter: `naechsterStand` the reading at which the task is due, `stand` the item's
 // latest reading (0 without one), `intervall` the interval in counter units.
 int ZaehlerStatus(double naechsterStand, double stand, int intervall);
@@ -43,7 +44,7 @@ Q_DECLARE_TYPEINFO(FaelligkeitZeile, Q_RELOCATABLE_TYPE);
 
 // Every task with an interval, of the items of one department (0: all), with its status, in
 // the order of the items' MSR numbers.
-QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDate &heute);
+QList<FaelligkeitZeile> FaelligkeitenLaden(Db &db, int grpId, const QDateTime &jetzt);
 
 // The tasks of FaelligkeitenLaden in two parts for a list shown most advanced by date first:
 // the tasks whose date status stands above that of the `anzahl`-th one (all that reach it
@@ -56,7 +57,7 @@ class FaelligkeitPortionen
 public:
     static constexpr int ErsteAnzahl = 100;
 
-    FaelligkeitPortionen(int grpId, const QDate &heute, int anzahl = ErsteAnzahl);
+    FaelligkeitPortionen(int grpId, const QDateTime &jetzt, int anzahl = ErsteAnzahl);
 
     // Reads the first task of each interval the site's tasks run on, through the index by
     // interval, type and due date, and further tasks only of the intervals that reach the
@@ -68,7 +69,7 @@ public:
 
 private:
     int m_grpId;
-    QDate m_heute;
+    QDateTime m_jetzt;
     int m_anzahl;
     // The date status from which on a task belongs to the first part.
     std::optional<int> m_schwelle;

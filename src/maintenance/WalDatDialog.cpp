@@ -205,14 +205,23 @@ void TWalDatDlg::buildToolBar()
         ->setEnabled(false);
     bar->addSeparator();
     command("PmEinblenden", "Zweig einblenden", Command::ZoomIn, [this] {
+        // Each node is opened before its children are walked: a branch that reads its nodes
+        // as it opens has them then, and the whole branch opens with one click.
+        std::function<void(QTreeWidgetItem *)> expand = [&](QTreeWidgetItem *n) {
+            if (n->childCount() == 0)
+                return;
+            TV1->expandItem(n);
+            for (int i = 0; i < n->childCount(); ++i)
+                expand(n->child(i));
+        };
         if (QTreeWidgetItem *node = TV1->currentItem())
-            TV1->expandRecursively(TV1->indexFromItem(node));
+            expand(node);
     });
     command("PmAusblenden", "Zweig ausblenden", Command::ZoomOut, [this] {
         std::function<void(QTreeWidgetItem *)> collapse = [&](QTreeWidgetItem *n) {
             for (int i = 0; i < n->childCount(); ++i)
                 collapse(n->child(i));
-            n->setExpanded(false);
+            TV1->collapseItem(n);
         };
         if (QTreeWidgetItem *node = TV1->currentItem())
             collapse(node);

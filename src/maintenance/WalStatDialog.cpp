@@ -189,11 +189,11 @@ void TWalStatDlg::StatusLaden()
     setWindowTitle(QStringLiteral("Wartungen vom ") + datumText(m_von) + QStringLiteral(" bis ") + datumText(m_bis));
     m_sortierung = SgAnz->sortOrder();
     const int grpId = m_grpIds.value(CB0->currentIndex());
-    const QDate heute = Clock::today();
+    const QDateTime jetzt = Clock::now();
     // Most advanced by date first, the first tasks come at once and the others behind them;
     // in any other order every task is needed before the first row. The read builds and
     // sorts the rows too, so that the window's thread only hands them to the grid.
-    FaelligkeitPortionen portionen(grpId, heute);
+    FaelligkeitPortionen portionen(grpId, jetzt);
     QList<FaelligkeitZeile> erste;
     if (m_sortierung.value(0) == SortKey{ColStatusDatum, Qt::DescendingOrder})
         erste = portionen.erste(DM1->db());

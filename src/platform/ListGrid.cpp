@@ -1,8 +1,10 @@
 #include "ListGrid.h"
 
+#include "DBVexaProf.h"
 #include "DateInput.h"
 #include "DateText.h"
 #include "NumberInput.h"
+#include "SearchText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -166,8 +168,8 @@ public:
             NumberInput::attach(line, column.range, [commit](std::optional<double>) { commit(); });
         else if (column.dates)
             DateInput::attach(line, false, [commit](std::optional<QDateTime>) { commit(); });
-        else if (column.maxLength > 0)
-            line->setMaxLength(column.maxLength);
+        else
+            line->setMaxLength(ListGrid::typedLength(column));
         return line;
     }
 
@@ -276,6 +278,22 @@ void ListGrid::setColumns(const QList<GridColumn> &columns)
         setColumnHidden(c, col.hidden);
     }
     showSortIndicator();
+}
+
+int ListGrid::typedLength(const GridColumn &column)
+{
+    if (column.maxLength > 0)
+        return column.maxLength;
+    if (!column.field.isEmpty() && DM1) {
+        try {
+            if (const int length = DM1->textLength(column.field); length > 0)
+                return length;
+        } catch (const DbError &) {
+            // Without the schema at hand the cell takes what any field takes; the data layer
+            // still refuses a value its column cannot hold.
+        }
+    }
+    return SearchText::MaxLength;
 }
 
 void ListGrid::setHeaderRowHeight(int row, int height)
@@ -507,6 +525,10 @@ void ListGrid::showSortIndicator()
 
 void ListGrid::keyPressEvent(QKeyEvent *event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_returnMovesOn && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && state() != EditingState && takesTyping(currentIndex()) && moveOn())
+        return;
     if (event->matches(QKeySequence::Copy)) {
         copyToClipboard(true);
         return;
@@ -515,6 +537,53 @@ void ListGrid::keyPressEvent(QKeyEvent *event)
     if (event->matches(QKeySequence::MoveToEndOfDocument))
         readAll();
     QTableView::keyPressEvent(event);
+}
+
+void ListGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Return in a cell's editor takes the text (the delegate committed it) and goes on, as
+    // Return on the cell does.
+    const bool byReturn = hint == QAbstractItemDelegate::SubmitModelCache && m_returnMovesOn;
+    QTableView::closeEditor(editor, byReturn ? QAbstractItemDelegate::NoHint : hint);
+    if (byReturn)
+        moveOn();
+}
+
+bool ListGrid::takesTyping(const QModelIndex &index) const
+{
+    return index.isValid() && editTriggers() != NoEditTriggers && !isColumnHidden(index.column()) && !isRowHidden(index.row())
+           && (index.flags() & Qt::ItemIsEditable) && column(index.column()).kind == CellKind::Text;
+}
+
+QModelIndex ListGrid::nextTypedCell(const QModelIndex &from) const
+{
+    if (!from.isValid())
+        return {};
+    const int columns = m_model->columnCount();
+    for (int r = from.row(), c = from.column() + 1; r < rowCount(); ++r, c = 0)
+        for (; c < columns; ++c)
+            if (const QModelIndex next = m_model->index(r, c); takesTyping(next))
+                return next;
+    return {};
+}
+
+bool ListGrid::moveOn()
+{
+    const QModelIndex from = currentIndex();
+    QModelIndex next = nextTypedCell(from);
+    if (!next.isValid() && m_appendRow && from.row() == rowCount() - 1) {
+        const int row = m_appendRow();
+        if (row >= 0) {
+            next = m_model->index(row, 0);
+            if (!takesTyping(next))
+                next = nextTypedCell(next);
+        }
+    }
+    if (!next.isValid())
+        return false;
+    setCurrentIndex(next);
+    scrollTo(next);
+    return true;
 }
 
 void ListGrid::mousePressEvent(QMouseEvent *event)

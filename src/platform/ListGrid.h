@@ -9,6 +9,8 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
+#include <functional>
+
 class QTimer;
 
 // The list grid of the system's windows: columns with hidden ids, check boxes and images,
@@ -91,8 +93,26 @@ public:
     // The width the column's longest word needs: narrower, a wrapped text would be cut.
     int widestWord(int column) const;
 
+    // The most characters a cell of the column takes as typed: its own length, else what its
+    // table column holds, else the longest text a one-line field takes (the field entry
+    // rules), so that no cell takes more than the value it is written into can hold.
+    static int typedLength(const GridColumn &column);
+
     // Rows can be dragged to another place (unsorted, unfiltered lists only).
     void setRowDragEnabled(bool on) { m_rowDrag = on; }
+
+    // Return, on a cell the user may type into or ending its edit, moves on to the next such
+    // cell, along the row and then down; past the last one of the last row it adds a row where
+    // the list takes new rows from the user (the window's appender, which returns the new
+    // row, -1 when it adds none); past the end of any other list it is the window's Return.
+    // A window whose list gives Return another meaning turns the rule off.
+    using RowAppender = std::function<int()>;
+    void setRowAppender(RowAppender append) { m_appendRow = std::move(append); }
+    bool appendsRows() const { return bool(m_appendRow); }
+    void setReturnMovesOn(bool on) { m_returnMovesOn = on; }
+    bool returnMovesOn() const { return m_returnMovesOn; }
+    // The next cell after `from` that takes typing, in the order Return walks; invalid when none.
+    QModelIndex nextTypedCell(const QModelIndex &from) const;
 
     // The shown cells of the visible columns as lines of tab-separated text, with the
     // header rows; only the selected rows when selectedOnly.
@@ -115,11 +135,16 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool takesTyping(const QModelIndex &index) const;
+    // False where no cell follows and no row was added: Return keeps its meaning there.
+    bool moveOn();
+
     // Gives every row the height its wrapped texts need, at least the one the window gave it;
     // soon rather than at once, so that a fit of several columns or a portion of rows is
     // measured once.
@@ -145,4 +170,6 @@ private:
     bool m_headerPressed = false;
     bool m_rowDrag = false;
     int m_dragRow = -1;
+    RowAppender m_appendRow;
+    bool m_returnMovesOn = true;
 };

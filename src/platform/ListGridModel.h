@@ -36,9 +36,11 @@ struct GridColumn
     bool hidden = false;
     bool resizable = true;
     QColor background{};
-    // The user may type into the column's text cells, at most maxLength characters (0: any).
+    // The user may type into the column's text cells, at most maxLength characters; without
+    // one, as many as the table column `field` holds (ListGrid::typedLength).
     bool editable = false;
     int maxLength = 0;
+    QString field{};
     // A column of numbers the user types: its cells refuse what the range does not hold, when
     // they are left, whatever their length.
     std::function<ValueRange()> range{};
@@ -93,8 +95,12 @@ public:
     const QList<GridColumn> &columns() const { return m_columns; }
     const GridColumn &column(int c) const { return m_columns.at(c); }
     // A list whose columns hold different fields by turns (one grid for several lists)
-    // takes the length of the field shown.
-    void setMaxLength(int column, int maxLength) { m_columns[column].maxLength = maxLength; }
+    // takes the field shown and its length.
+    void setTypedField(int column, const QString &field, int maxLength)
+    {
+        m_columns[column].field = field;
+        m_columns[column].maxLength = maxLength;
+    }
     int columnOfKey(const QString &key) const;
     void setImages(const QList<QPixmap> &images);
     QPixmap image(int index) const { return m_images.value(index); }

@@ -1,5 +1,6 @@
 #include "DBVexaProf.h"
 #include "DmMabDb.h"
+#include "GridTyping.h"
 #include "ListGrid.h"
 #include "LogoDialog.h"
 #include "MabDatDialog.h"
@@ -396,6 +397,7 @@ private slots:
     void clickOnAnotherNodeAsksOnce_data();
     void clickOnAnotherNodeAsksOnce();
     void newStaffMemberInDepartment();
+    void newRateTakesTheChosenRowsPlace();
     void readOnlyWindowWritesNothing();
 };
 
@@ -618,6 +620,28 @@ void TestMabDat::newStaffMemberInDepartment()
     const int id = current->data(0, TMabDatDlg::IdRole).toInt();
     QCOMPARE(f.value("select Mab_GrpId from MabDaten where Mab_Id = ?", {id}).toInt(), 2);
     QCOMPARE(current->text(0), f.value("select Mab_Name from MabDaten where Mab_Id = ?", {id}).toString());
+}
+
+// "Neu" on the rates puts the empty row in the place of the row the user stands on, not at
+// the end of the list; typed and saved, it is stored beside the others.
+void TestMabDat::newRateTakesTheChosenRowsPlace()
+{
+    OrgFixture f;
+    auto dlg = f.openWindow();
+    select(*dlg, TMabDatDlg::Rates);
+    ListGrid &grid = *dlg->SgDat;
+    QCOMPARE(grid.rowCount(), 2);
+    const QString second = grid.text(1, OrgGrid::Col1);
+    grid.setCurrentIndex(grid.rows().index(1, OrgGrid::Col1));
+    dlg->BtnNeuClick();
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.currentIndex(), grid.rows().index(1, OrgGrid::Col1));
+    QVERIFY(grid.text(1, OrgGrid::Col1).isEmpty());
+    QCOMPARE(grid.text(2, OrgGrid::Col1), second);
+    QVERIFY(typeIntoCell(grid, 1, OrgGrid::Col1, "Meister"));
+    dlg->BtnSichernClick();
+    QCOMPARE(f.value("select count(*) from StsDaten").toInt(), 3);
+    QCOMPARE(f.value("select count(*) from StsDaten where Sts_Name = 'Meister'").toInt(), 1);
 }
 
 void TestMabDat::readOnlyWindowWritesNothing()

@@ -9,6 +9,7 @@
 #include "DmWatDb.h"
 #include "EdiWaaFrame.h"
 #include "FieldChecks.h"
+#include "GridTyping.h"
 #include "ListGrid.h"
 #include "LogoDialog.h"
 #include "MessDefText.h"
@@ -33,6 +34,7 @@
 #include <climits>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -736,6 +738,7 @@ private slots:
     void savedEntriesStayWhenTheWindowCloses_data();
     void savedEntriesStayWhenTheWindowCloses();
     void newAddsARowToEveryList();
+    void returnWalksTheListAndAddsARow();
     void deletingTheFirstOfThreeTemplates();
     void intervalBoxesOnThePage();
     void templateNamesAreWhole();
@@ -743,6 +746,7 @@ private slots:
     void instructionsOfTheTemplates_data();
     void instructionsOfTheTemplates();
     void technicalDataOfAType();
+    void assignmentColumnsKeepTheirShares();
     void readOnlyWithoutTheRight();
     void newObjectOnlyWhereItMakesOne();
 
@@ -962,6 +966,42 @@ void TestDefWindow::newAddsARowToEveryList()
         QVERIFY2(grid->findRow(TDefDatDlg::ColField1, clicked) >= 0, qPrintable(list));
     }
     QVERIFY(lists >= 8);
+}
+
+// Entered as a user keeps a list: a sign, Return, its description, Return, and the next
+// priority goes into the row Return added past the last cell; saved, both are stored, and the
+// empty row the last Return added writes nothing.
+void TestDefWindow::returnWalksTheListAndAddsARow()
+{
+    DefFixture f;
+    auto dlg = open();
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Prioritaeten));
+    ListGrid &grid = *dlg->SgDat;
+    QCOMPARE(grid.rowCount(), 1);
+    QVERIFY(typeIntoCell(grid, 0, TDefDatDlg::ColField1, "A"));
+    QCOMPARE(grid.currentIndex(), grid.rows().index(0, TDefDatDlg::ColField2));
+    for (const QString &typed : {QStringLiteral("Dringend"), QStringLiteral("B"), QStringLiteral("Normal")}) {
+        QTest::keyClicks(&grid, typed.left(1));
+        QLineEdit *editor = cellEditor(grid, grid.currentRow(), grid.currentIndex().column());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(grid.currentIndex(), grid.rows().index(2, TDefDatDlg::ColField1));
+    // Return on a cell without typing goes on as well.
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(grid.currentIndex(), grid.rows().index(2, TDefDatDlg::ColField2));
+    dlg->BtnSichernClick();
+    QCoreApplication::processEvents();
+    const DbRows stored = f.db().rows("select Pri_KZeichen, Pri_Bezeichnung from PriDaten order by Pri_KZeichen");
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored[0].at(1).toString(), QStringLiteral("Dringend"));
+    QCOMPARE(stored[1].at(0).toString(), QStringLiteral("B"));
+    QCOMPARE(stored[1].at(1).toString(), QStringLiteral("Normal"));
 }
 
 void TestDefWindow::listRowsAreSavedAndDeleted()
@@ -1214,6 +1254,36 @@ void TestDefWindow::technicalDataOfAType()
     QCOMPARE(f.messages.texts(), QStringList{MessAlgText(10)});
     QCOMPARE(dlg.result(), int(QDialog::Accepted)); // something was written while it was open
     QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 1);
+}
+
+// The assignment grid gives its columns 55 % and 20 % of its width and the group the rest,
+// whatever the length of the names, also after the dialog was resized; its tool bar offers
+// the help.
+void TestDefWindow::assignmentColumnsKeepTheirShares()
+{
+    DefFixture f;
+    const int type = f.type("Kessel");
+    const int lang = f.item(QStringLiteral("Nennwärmeleistung bei Vorlauftemperatur achtzig Grad Celsius"), "kW");
+    TTedCopDlg dlg(f.db());
+    dlg.AtpId = QString::number(type);
+    dlg.AgrTyp = "Kessel";
+    dlg.resize(900, 600);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.dropItem(lang, 0);
+    for (const QSize size : {QSize(900, 600), QSize(1200, 700)}) {
+        dlg.resize(size);
+        QTest::qWait(50);
+        const int w = dlg.Sg1->viewport()->width();
+        QCOMPARE(dlg.Sg1->columnWidth(0), int(w * 0.55 + 0.5));
+        QCOMPARE(dlg.Sg1->columnWidth(1), int(w * 0.2 + 0.5));
+        QCOMPARE(dlg.Sg1->columnWidth(2), w - int(w * 0.55 + 0.5) - int(w * 0.2 + 0.5) - 1);
+    }
+    QStringList tools;
+    for (QToolButton *b : dlg.findChildren<QToolButton *>())
+        tools << b->toolTip();
+    QVERIFY2(tools.contains(QStringLiteral("Hilfe zum Thema")), qPrintable(tools.join(", ")));
+    f.messages.answerWith(MsgButton::No);
 }
 
 void TestDefWindow::readOnlyWithoutTheRight()

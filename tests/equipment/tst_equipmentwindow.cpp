@@ -1,4 +1,5 @@
 #include "AgrDatDialog.h"
+#include "Clock.h"
 #include "ArtLstFrame.h"
 #include "CounterTab.h"
 #include "DBVexaProf.h"
@@ -29,6 +30,7 @@
 #include "VarVexaProf.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -204,6 +206,7 @@ private slots:
     void treeKeepsItsShareOfTheWindow();
     void splitterHandleColouredWithoutAStyleSheet();
     void jumpRequestIsServedOnce();
+    void choicesStayShownWhenTheDefinitionsChanged();
     void remoteRequestWaitsForTheNextWindow();
     void newItemUnderACollapsedParent();
     void displayModeKeepsTheItemShown();
@@ -300,6 +303,47 @@ void TestAgrDatDlg::jumpRequestIsServedOnce()
     dlg->FormDeactivate();
     dlg->FormActivate();
     QCOMPARE(currentId(*dlg), 40);
+}
+
+// A priority renamed and a type's icon changed in the definitions window while the user was
+// elsewhere: back in the equipment window the item shown still shows its type, priority, state,
+// department and cost centre, the priority under its new text, without being chosen again.
+void TestAgrDatDlg::choicesStayShownWhenTheDefinitionsChanged()
+{
+    Site site;
+    site.db().exec("insert into AtpDaten (Atp_Id, Atp_Bezeichnung) values (7, 'Kreiselpumpe')");
+    site.db().exec("insert into PriDaten (Pri_Id, Pri_KZeichen, Pri_Bezeichnung) values (3, 'A', 'Dringend')");
+    site.db().exec("insert into ZstDaten (Zst_Id, Zst_KZeichen, Zst_Bezeichnung) values (4, 'B', 'Betrieb')");
+    site.db().exec("insert into GrpDaten (Grp_Id, Grp_Name) values (5, 'Technik')");
+    site.db().exec("insert into KstDaten (Kst_Id, Kst_Nummer, Kst_Name) values (6, '4711', 'Werkstatt')");
+    site.db().exec("update AgrDaten set Agr_AtpId = 7, Agr_PriId = 3, Agr_ZstId = 4, Agr_GrpId = 5, Agr_KstId = 6 "
+                   "where Agr_Id = 12");
+    DBDef->IBQAtp.refresh();
+    DBDef->IBQPri.refresh();
+    DBDef->IBQZst.refresh();
+    DBMab->IBQAGrp.refresh();
+    DBMab->IBQKst.refresh();
+    GotoAgrId = 12;
+    auto dlg = site.openWindow();
+    QCOMPARE(dlg->pages()->currentIndex(), int(TAgrDatDlg::TabGrunddaten));
+    const QList<QPair<QComboBox *, int>> choices{
+        {dlg->CB10, 7}, {dlg->CB11, 3}, {dlg->CB12, 4}, {dlg->DBLookupComboBox1, 5}, {dlg->CB13, 6}};
+    for (const auto &[box, id] : choices)
+        QCOMPARE(box->currentData().toInt(), id);
+
+    dlg->FormDeactivate();
+    site.db().exec("update PriDaten set Pri_Bezeichnung = 'Sofort' where Pri_Id = 3");
+    site.db().exec("update AtpDaten set Atp_Icon = 2 where Atp_Id = 7");
+    DBDef->IBQAtp.refresh();
+    MenTab[27].DlgCDat = Clock::now().addSecs(1);
+    dlg->FormActivate();
+    QCOMPARE(currentId(*dlg), 12);
+    for (const auto &[box, id] : choices)
+        QVERIFY2(box->currentData().toInt() == id, qPrintable(box->objectName() + ": " + box->currentText()));
+    QVERIFY(dlg->CB11->currentText().contains(QStringLiteral("Sofort")));
+    // Shown again, not changed: leaving the item has nothing to save.
+    dlg->FormDeactivate();
+    QCOMPARE(site.db().value("select Agr_PriId from AgrDaten where Agr_Id = 12").toInt(), 3);
 }
 
 void TestAgrDatDlg::remoteRequestWaitsForTheNextWindow()

@@ -79,9 +79,10 @@ void vieleAufgaben(StatSite &s)
     aufgabe(s, s.pumpe, 2, am(2025, 7, 1), {}, {}, {}, "Intervall leer");
     aufgabe(s, s.halle, 3, am(2025, 6, 1), 0, {}, {}, "Beide ohne Intervall");
     aufgabe(s, s.halle, 3, am(2025, 6, 1), {}, {}, {}, "Beide Intervall leer");
-    // The most overdue tasks share their status, due at different hours of one day.
+    // The most overdue tasks share their status, due at different hours of one day that are
+    // the same whole days ago.
     for (int i = 0; i < 4; ++i)
-        aufgabe(s, i % 2 ? s.pumpe : s.halle, 2, am(2025, 5, 6, 6 * i), 1, {}, {}, QStringLiteral("Gleich %1").arg(i));
+        aufgabe(s, i % 2 ? s.pumpe : s.halle, 2, am(2025, 5, 6, 1 + 6 * i), 1, {}, {}, QStringLiteral("Gleich %1").arg(i));
     insertRow(s.db(), "ZwnDaten", {"Zwn_AgrId", "Zwn_Zaehler", "Zwn_Datum"}, {s.halle, 500, am(2025, 6, 1)});
     aufgabe(s, s.halle, 3, am(2025, 6, 13), 30, 800, 1000, "Beide faellig");
     aufgabe(s, s.halle, 3, am(2025, 6, 20), 30, 900, 1000, "Beide");
@@ -153,30 +154,38 @@ private slots:
     void letzterZaehlerstand();
 };
 
+// The days left are counted from now, the date and the time of day, to the due date and cut
+// towards zero: at 10:00 a task due tomorrow has no whole day left.
 void TestFaelligkeit::datum_data()
 {
     QTest::addColumn<int>("typ");
-    QTest::addColumn<int>("tage");
+    QTest::addColumn<QDateTime>("naechste");
     QTest::addColumn<int>("intervall");
     QTest::addColumn<int>("status");
-    QTest::newRow("ten days left of 30") << 2 << 10 << 30 << 66;
-    QTest::newRow("due today") << 2 << 0 << 30 << 100;
-    QTest::newRow("due tomorrow") << 2 << 1 << 30 << 96;
-    QTest::newRow("two days overdue") << 2 << -2 << 30 << 106;
-    QTest::newRow("two days overdue, time and counter") << 3 << -2 << 30 << 100;
-    QTest::newRow("further ahead than the interval") << 2 << 40 << 30 << -33;
-    QTest::newRow("just done") << 2 << 30 << 30 << 0;
-    QTest::newRow("no interval") << 2 << 10 << 0 << 0;
+    const QDate heute(2025, 6, 15);
+    const QTime mitternacht(0, 0);
+    QTest::newRow("ten whole days left of 30") << 2 << QDateTime(heute.addDays(10), QTime(10, 0)) << 30 << 66;
+    QTest::newRow("due in eleven days, ten whole ones") << 2 << QDateTime(heute.addDays(11), mitternacht) << 30 << 66;
+    QTest::newRow("due today") << 2 << QDateTime(heute, mitternacht) << 30 << 100;
+    QTest::newRow("weekly, due tomorrow") << 2 << QDateTime(heute.addDays(1), mitternacht) << 7 << 100;
+    QTest::newRow("weekly, due tomorrow, time and counter") << 3 << QDateTime(heute.addDays(1), mitternacht) << 7 << 100;
+    QTest::newRow("weekly, due the day after tomorrow") << 2 << QDateTime(heute.addDays(2), mitternacht) << 7 << 85;
+    QTest::newRow("weekly, due tomorrow at this time") << 2 << QDateTime(heute.addDays(1), QTime(10, 0)) << 7 << 85;
+    QTest::newRow("two days overdue at this time") << 2 << QDateTime(heute.addDays(-2), QTime(10, 0)) << 30 << 106;
+    QTest::newRow("two days overdue, time and counter") << 3 << QDateTime(heute.addDays(-2), QTime(10, 0)) << 30 << 100;
+    QTest::newRow("overdue since yesterday, cut towards zero") << 2 << QDateTime(heute.addDays(-1), mitternacht) << 30 << 103;
+    QTest::newRow("further ahead than the interval") << 2 << QDateTime(heute.addDays(41), mitternacht) << 30 << -33;
+    QTest::newRow("just done") << 2 << QDateTime(heute.addDays(31), mitternacht) << 30 << 0;
+    QTest::newRow("no interval") << 2 << QDateTime(heute.addDays(10), mitternacht) << 0 << 0;
 }
 
 void TestFaelligkeit::datum()
 {
     QFETCH(int, typ);
-    QFETCH(int, tage);
+    QFETCH(QDateTime, naechste);
     QFETCH(int, intervall);
     QFETCH(int, status);
-    const QDate heute(2025, 6, 15);
-    QCOMPARE(DatumStatus(typ, heute.addDays(tage), intervall, heute), status);
+    QCOMPARE(DatumStatus(typ, naechste, intervall, QDateTime(QDate(2025, 6, 15), QTime(10, 0))), status);
 }
 
 void TestFaelligkeit::zaehler_data()
@@ -202,8 +211,8 @@ void TestFaelligkeit::zaehler()
     QCOMPARE(ZaehlerStatus(naechster, stand, intervall), status);
 }
 
-// The list reads each task once with its item's latest reading, by department, and counts
-// days between calendar dates whatever the time of day.
+// The list reads each task once with its item's latest reading, by department, and counts the
+// whole days from now, with its time of day: at 18:00 a task due at 6:00 tomorrow is due.
 void TestFaelligkeit::liste()
 {
     StatSite s(am(2025, 6, 15, 18));
@@ -214,11 +223,11 @@ void TestFaelligkeit::liste()
     aufgabe(s, s.pumpe, 0, am(2025, 6, 16), 30, {}, {}, "Ohne Intervall");
     aufgabe(s, s.halle, 3, am(2025, 6, 13), 30, 800, 1000, "Beide");
 
-    QCOMPARE(zeilen(FaelligkeitenLaden(s.db(), 0, Clock::today())),
-             (QStringList{"HA-1 Beide 100 20", "PU-1 Morgen 96 ", "PU-1 Zaehler  80"}));
-    QCOMPARE(zeilen(FaelligkeitenLaden(s.db(), s.technik, Clock::today())),
-             (QStringList{"PU-1 Morgen 96 ", "PU-1 Zaehler  80"}));
-    QVERIFY(FaelligkeitenLaden(s.db(), insertRow(s.db(), "GrpDaten", {"Grp_Name"}, {"Leer"}), Clock::today()).isEmpty());
+    QCOMPARE(zeilen(FaelligkeitenLaden(s.db(), 0, Clock::now())),
+             (QStringList{"HA-1 Beide 100 20", "PU-1 Morgen 100 ", "PU-1 Zaehler  80"}));
+    QCOMPARE(zeilen(FaelligkeitenLaden(s.db(), s.technik, Clock::now())),
+             (QStringList{"PU-1 Morgen 100 ", "PU-1 Zaehler  80"}));
+    QVERIFY(FaelligkeitenLaden(s.db(), insertRow(s.db(), "GrpDaten", {"Grp_Name"}, {"Leer"}), Clock::now()).isEmpty());
 }
 
 // The first part holds every task whose date status, as the list shows it, stands above that
@@ -249,7 +258,7 @@ void TestFaelligkeit::portionen()
     if (zweiIntervalle)
         aufgabe(s, s.pumpe, 2, am(2025, 3, 27), 2, {}, {}, "Gleich weit");
     const int abteilung = grpId ? s.technik : 0;
-    const QList<FaelligkeitZeile> ganz = FaelligkeitenLaden(s.db(), abteilung, Clock::today());
+    const QList<FaelligkeitZeile> ganz = FaelligkeitenLaden(s.db(), abteilung, Clock::now());
     QList<int> datum;
     for (const FaelligkeitZeile &z : ganz)
         if (!z.datumStatus.isNull())
@@ -258,7 +267,7 @@ void TestFaelligkeit::portionen()
     const int grenze = datum.at(anzahl - 1);
     const int schwelle = datum.first() > grenze ? grenze + 1 : grenze;
 
-    FaelligkeitPortionen teile(abteilung, Clock::today(), anzahl);
+    FaelligkeitPortionen teile(abteilung, Clock::now(), anzahl);
     QList<FaelligkeitZeile> erste;
     QCOMPARE(statementsReadingWhole(s.db(), "WATDATEN", [&] { erste = teile.erste(s.db()); }), QStringList());
     QCOMPARE(statementsUsingIndex(s.db(), "IDX_WAT_NWARTDATUM", [&] { teile.erste(s.db()); }), QStringList());
@@ -272,7 +281,7 @@ void TestFaelligkeit::portionen()
     QVERIFY(!erste.isEmpty());
 
     // Fewer tasks watched by time than the part would take: no parts, the rest is the whole.
-    FaelligkeitPortionen wenige(abteilung, Clock::today(), int(datum.size()) + 1);
+    FaelligkeitPortionen wenige(abteilung, Clock::now(), int(datum.size()) + 1);
     QVERIFY(wenige.erste(s.db()).isEmpty());
     QVERIFY(!wenige.geteilt());
     QCOMPARE(zeilen(wenige.rest(s.db())), zeilen(ganz));
@@ -285,11 +294,11 @@ void TestFaelligkeit::ersteLiestKeineTieferenIntervalle()
 {
     StatSite s(am(2025, 6, 15, 18));
     vieleAufgaben(s);
-    const QStringList ohne = zeilen(FaelligkeitPortionen(0, Clock::today(), 20).erste(s.db()));
+    const QStringList ohne = zeilen(FaelligkeitPortionen(0, Clock::now(), 20).erste(s.db()));
     for (int i = 0; i < 30; ++i)
         aufgabe(s, i % 2 ? s.pumpe : s.halle, 2, am(2026, 1, 1).addDays(i), 730, {}, {},
                 QStringLiteral("Zwei Jahre %1").arg(i));
-    FaelligkeitPortionen teile(0, Clock::today(), 20);
+    FaelligkeitPortionen teile(0, Clock::now(), 20);
     QList<FaelligkeitZeile> erste;
     int zweiJahre = 0;
     for (const DbRow &r : rowsRead(s.db(), [&] { erste = teile.erste(s.db()); }))
@@ -323,7 +332,7 @@ void TestFaelligkeit::letzterZaehlerstand()
     aufgabe(s, s.halle, 1, {}, {}, 800, 1000, "Ohne Lesung");
 
     QList<FaelligkeitZeile> liste;
-    QCOMPARE(statementsWithSubQueries(s.db(), [&] { liste = FaelligkeitenLaden(s.db(), 0, Clock::today()); }),
+    QCOMPARE(statementsWithSubQueries(s.db(), [&] { liste = FaelligkeitenLaden(s.db(), 0, Clock::now()); }),
              QStringList());
     QCOMPARE(zeilen(liste), (QStringList{"HA-1 Ohne Lesung  20", "PU-1 Zaehler  " + status}));
 }
@@ -667,7 +676,7 @@ void TestDashboardWindows::walStatListe()
     auto w = openModuleWindow<TWalStatDlg>(29);
     QCOMPARE(w->windowTitle(), QString("Wartungen vom 01.01.2025 bis 31.12.2025"));
     QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung), (QStringList{"Morgen", "Zehn Tage", "Halle"}));
-    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColStatusDatum), (QStringList{"96", "66", "46"}));
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColStatusDatum), (QStringList{"100", "70", "50"}));
 
     w->SgAnz->rows().sortByHeader(TWalStatDlg::ColMsr);
     QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColMsr), (QStringList{"HA-1", "PU-1", "PU-1"}));
@@ -694,7 +703,7 @@ void TestDashboardWindows::walStatLiestImHintergrund()
     QCOMPARE(w->cursor().shape(), Qt::BusyCursor);
     QVERIFY(backgroundReadsEnded());
     QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColWartung), (QStringList{"Morgen", "Zehn Tage", "Halle"}));
-    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColStatusDatum), (QStringList{"96", "66", "46"}));
+    QCOMPARE(spalte(*w->SgAnz, TWalStatDlg::ColStatusDatum), (QStringList{"100", "70", "50"}));
     QCOMPARE(w->SgAnz->currentRow(), 0);
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
 
@@ -722,7 +731,7 @@ void TestDashboardWindows::walStatZeigtDieErstenAufgaben()
     vieleAufgaben(s);
     for (int i = 0; i < gleiche; ++i)
         aufgabe(s, i % 2 ? s.pumpe : s.halle, 2, am(2025, 5, 6), 1, {}, {}, QStringLiteral("Auch gleich %1").arg(i));
-    const QList<FaelligkeitZeile> ganz = FaelligkeitenLaden(s.db(), 0, Clock::today());
+    const QList<FaelligkeitZeile> ganz = FaelligkeitenLaden(s.db(), 0, Clock::now());
     const qsizetype alle = ganz.size();
     QVERIFY(alle > FaelligkeitPortionen::ErsteAnzahl);
     int hoechster = 0;

@@ -412,6 +412,8 @@ private slots:
     void orderInViewAfterAnotherWindowsEditor();
     void equipmentView();
     void equipmentViewCheck();
+    void wholeBranchOpensAtOnce_data();
+    void wholeBranchOpensAtOnce();
     void searchSelectsOrder();
     void viewFilesWrittenOnClose();
     void deadlineLights();
@@ -654,6 +656,47 @@ void TestOverviewWindow::equipmentView()
     w->triggerCommand("BtnUebernehmen");
     QVERIFY(!w->findeWartung(walId));
     QCOMPARE(childTexts(pumpe), (QStringList{"Dichtung", "Motor"}));
+}
+
+// "Zweig einblenden" on the root opens every node below it with one click, in either view, a
+// status branch that reads its orders as it opens included; "Zweig ausblenden" closes them.
+void TestOverviewWindow::wholeBranchOpensAtOnce_data()
+{
+    QTest::addColumn<int>("modus");
+    QTest::newRow("by status") << 1;
+    QTest::newRow("equipment") << 2;
+}
+
+void TestOverviewWindow::wholeBranchOpensAtOnce()
+{
+    QFETCH(int, modus);
+    Site site;
+    const int tief = insertRow(site.db(), "AgrDaten", {"Agr_ParentId", "Agr_Bezeichnung"}, {site.pumpe, "Motor"});
+    site.order(tief, 1, "2026-0001", {}, {}, 1, "Lager fetten");
+    site.order(site.pumpe, 2, "2026-0002", {}, {}, 11, "Dichtung");
+    site.order(site.luefter, 3, "2026-0003", {}, {}, 1, "Anstrich");
+    ProfileFile(WalTreeFile).write({QLocale().toString(0.3), "-1", "0", "0", QString::number(modus)});
+    auto w = site.openWindow();
+    QCOMPARE(w->modus(), modus);
+    QTreeWidgetItem *root = w->TV1->topLevelItem(0);
+    w->TV1->setCurrentItem(root);
+    const auto branch = [&] {
+        QList<QTreeWidgetItem *> nodes;
+        for (QTreeWidgetItemIterator it(root); *it; ++it)
+            if ((*it)->childCount() > 0)
+                nodes << *it;
+        return nodes;
+    };
+    w->triggerCommand("PmEinblenden");
+    for (QTreeWidgetItem *node : branch())
+        QVERIFY2(node->isExpanded(), qPrintable(node->text(0)));
+    int orders = 0;
+    for (QTreeWidgetItemIterator it(root); *it; ++it)
+        orders += (*it)->data(0, TWalDatDlg::KindRole).toInt() == int(TWalDatDlg::Knoten::Wartung);
+    QCOMPARE(orders, 3);
+    w->triggerCommand("PmAusblenden");
+    for (QTreeWidgetItem *node : branch())
+        QVERIFY2(!node->isExpanded(), qPrintable(node->text(0)));
 }
 
 void TestOverviewWindow::equipmentViewCheck()

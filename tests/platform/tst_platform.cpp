@@ -198,6 +198,8 @@ private slots:
     void editableCellOpensOnUserAction();
     void typedTextReachesTheModel_data();
     void typedTextReachesTheModel();
+    void returnMovesOnThroughTheTypedCells_data();
+    void returnMovesOnThroughTheTypedCells();
     void userResizeIsReportedOnceWindowResizeNever();
     void namesWrapWholeWhereTheRoomIsShort_data();
     void namesWrapWholeWhereTheRoomIsShort();
@@ -488,6 +490,70 @@ void TestListGrid::editableCellOpensOnUserAction()
     // Typing replaces the shown text; the column's length holds.
     QTest::keyClicks(editor, action == "typing" ? "eu123" : "neu123");
     QCOMPARE(editor->text(), QString("neu12"));
+}
+
+// Return on a cell the user types into, or ending its edit, goes on to the next such cell
+// along the row and down, skipping what takes no typing (a read-only column, a hidden one, a
+// locked row); past the last cell it adds a row only where the list takes new rows, and
+// elsewhere is left to the window (a dialog's default button).
+void TestListGrid::returnMovesOnThroughTheTypedCells_data()
+{
+    QTest::addColumn<bool>("typing");
+    QTest::addColumn<bool>("appends");
+    QTest::addColumn<QPoint>("from");    // column, row
+    QTest::addColumn<QPoint>("to");      // column, row; row 3 is the added one
+    QTest::addColumn<bool>("handled");
+    for (const bool typing : {false, true}) {
+        const char *how = typing ? "typed" : "on the cell";
+        QTest::addRow("%s: along the row", how) << typing << false << QPoint(1, 0) << QPoint(3, 0) << true;
+        QTest::addRow("%s: down past a locked row", how) << typing << false << QPoint(3, 0) << QPoint(1, 2) << true;
+        QTest::addRow("%s: last cell, no new rows", how) << typing << false << QPoint(3, 2) << QPoint(3, 2) << false;
+        QTest::addRow("%s: last cell adds a row", how) << typing << true << QPoint(3, 2) << QPoint(1, 3) << true;
+        QTest::addRow("%s: not the last row adds none", how) << typing << true << QPoint(3, 0) << QPoint(1, 2) << true;
+    }
+}
+
+void TestListGrid::returnMovesOnThroughTheTypedCells()
+{
+    QFETCH(bool, typing);
+    QFETCH(bool, appends);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, handled);
+    ListGrid grid;
+    grid.setColumns({{.caption = "Nr."}, {.caption = "A", .editable = true}, {.caption = "B"},
+                     {.caption = "C", .editable = true}, {.caption = "Id", .hidden = true, .editable = true}});
+    grid.setRows({{"1.", "a", "b", "c", 1}, {"2.", "a", "b", "c", 2}, {"3.", "a", "b", "c", 3}});
+    grid.rows().setEditableCells([](int row, int) { return row != 1; });
+    int added = 0;
+    if (appends)
+        grid.setRowAppender([&] {
+            ++added;
+            return grid.addRow({"", "", "", "", QVariant()});
+        });
+    grid.resize(400, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QModelIndex start = grid.rows().index(from.y(), from.x());
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    if (typing) {
+        QLineEdit *editor = typeIntoOpenCell(grid, start.row(), start.column(), "neu");
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.text(start.row(), start.column()), QStringLiteral("neu"));
+        QVERIFY(!cellEditor(grid, start.row(), start.column()));
+    } else {
+        grid.setFocus();
+        grid.setCurrentIndex(start);
+        QApplication::sendEvent(&grid, &ret);
+        QCOMPARE(ret.isAccepted(), handled);
+    }
+    QCOMPARE(grid.currentIndex(), grid.rows().index(to.y(), to.x()));
+    QCOMPARE(added, to.y() == 3 ? 1 : 0);
+    QCOMPARE(grid.rowCount(), to.y() == 3 ? 4 : 3);
+    // No editor stays open: the next key types into the cell reached.
+    QVERIFY(!grid.indexWidget(grid.currentIndex()));
 }
 
 void TestListGrid::typedTextReachesTheModel_data()

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "FieldChecks.h"
+#include "GridTyping.h"
 #include "ModalDialogs.h"
 #include "NumberChecks.h"
 #include "ListGrid.h"
@@ -481,6 +482,84 @@ int widestCell(const QAbstractItemView *view, int column)
 {
     return view->sizeHintForColumn(column);
 }
+
+// The cells of the list a user types text into (not numbers, dates or check boxes): their
+// first editable row, one per column.
+QList<QModelIndex> typedTextCells(const ListGrid &grid)
+{
+    QList<QModelIndex> cells;
+    if (grid.editTriggers() == QAbstractItemView::NoEditTriggers)
+        return cells;
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+        const GridColumn &column = grid.column(c);
+        if (grid.isColumnHidden(c) || column.kind != CellKind::Text || column.range || column.dates)
+            continue;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (!grid.isRowHidden(r) && (grid.model()->index(r, c).flags() & Qt::ItemIsEditable)) {
+                cells << grid.model()->index(r, c);
+                break;
+            }
+    }
+    return cells;
+}
+
+// The cell Return goes on to, as a user reads the list: the next one to the right that takes
+// typing, else the first of a row below.
+QModelIndex nextCellToType(const ListGrid &grid, const QModelIndex &from)
+{
+    for (int r = from.row(), c = from.column() + 1; r < grid.rowCount(); ++r, c = 0)
+        for (; c < grid.model()->columnCount(); ++c) {
+            const QModelIndex cell = grid.model()->index(r, c);
+            if (!grid.isColumnHidden(c) && !grid.isRowHidden(r) && grid.column(c).kind == CellKind::Text
+                && (cell.flags() & Qt::ItemIsEditable))
+                return cell;
+        }
+    return {};
+}
+
+// The views a user turns to in a window: as it opens, each page of its stacked panels, and
+// the nodes of its trees down to the second level, their branches opened, of a long row of
+// like nodes (the types, the buildings) the first few.
+QList<std::function<void()>> viewsOf(QWidget *window)
+{
+    QList<std::function<void()>> views{[] {}};
+    for (QStackedWidget *stack : window->findChildren<QStackedWidget *>())
+        for (int page = 0; page < stack->count(); ++page)
+            views << [stack = QPointer<QStackedWidget>(stack), page] {
+                if (stack)
+                    stack->setCurrentIndex(page);
+            };
+    for (QTreeWidget *tree : window->findChildren<QTreeWidget *>()) {
+        if (!tree->isVisible())
+            continue;
+        // A node by its place, found when it is chosen: a choice may build the tree anew.
+        QList<QList<int>> places;
+        const std::function<void(QTreeWidgetItem *, const QList<int> &)> collect = [&](QTreeWidgetItem *node,
+                                                                                       const QList<int> &place) {
+            places << place;
+            if (place.size() == 3)
+                return;
+            // Opened as a user opens it: a branch may read its nodes only then.
+            node->setExpanded(true);
+            QCoreApplication::processEvents();
+            const int shown = node->childCount() > 8 ? 3 : node->childCount();
+            for (int i = 0; i < shown; ++i)
+                collect(node->child(i), place + QList<int>{i});
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            collect(tree->topLevelItem(i), {i});
+        for (const QList<int> &place : std::as_const(places))
+            views << [tree = QPointer<QTreeWidget>(tree), place] {
+                QTreeWidgetItem *node = tree ? tree->topLevelItem(place.first()) : nullptr;
+                for (qsizetype i = 1; node && i < place.size(); ++i)
+                    node = node->child(place[i]);
+                if (node)
+                    tree->setCurrentItem(node);
+            };
+    }
+    return views;
+}
+
 } // namespace
 
 class TestModuleWindows : public QObject
@@ -500,6 +579,8 @@ private slots:
     void everyModuleOpens();
     void fieldsFollowTheSharedRules_data();
     void fieldsFollowTheSharedRules();
+    void listCellsKeepTheirLengthAndReturnMovesOn_data();
+    void listCellsKeepTheirLengthAndReturnMovesOn();
     void moduleDialogsShowTheirNamesWhole_data();
     void moduleDialogsShowTheirNamesWhole();
     void generationDialogShowsTheDepartments();
@@ -800,6 +881,98 @@ void TestModuleWindows::fieldsFollowTheSharedRules()
         const QStringList entry = NumberChecks::entryFaults(window, name) + NumberChecks::cellFaults(window, name);
         QVERIFY2(entry.isEmpty(), qPrintable(entry.join(u'\n')));
     }
+    m_messages->answerWith(MsgButton::No);
+    closeAllFromNavigation();
+}
+
+void TestModuleWindows::listCellsKeepTheirLengthAndReturnMovesOn_data()
+{
+    fieldsFollowTheSharedRules_data();
+}
+
+// Every list cell a user types text into, in every module window and every view of it, takes
+// no more characters than its column holds (never more than the table column it is written
+// into), and Return on it goes on to the next cell to type into, past the last one of a list
+// that takes new rows into a new row.
+void TestModuleWindows::listCellsKeepTheirLengthAndReturnMovesOn()
+{
+    QFETCH(int, modul);
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    MainForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    QStringList faults;
+    QSet<QString> tried;
+    for (const auto &view : viewsOf(window)) {
+        view();
+        QCoreApplication::processEvents();
+        QVERIFY(backgroundReadsEnded());
+        QCoreApplication::processEvents();
+        for (ListGrid *grid : window->findChildren<ListGrid *>()) {
+            if (!grid->isVisible() || grid->window() != window->window())
+                continue;
+            const QList<QModelIndex> cells = typedTextCells(*grid);
+            for (const QModelIndex &cell : cells) {
+                const GridColumn &column = grid->column(cell.column());
+                const QString name = FieldChecks::nameOf(grid) + u'/' + grid->headerText(0, cell.column()) + u'/'
+                                     + column.field;
+                if (tried.contains(name))
+                    continue;
+                tried.insert(name);
+                const int stored = column.field.isEmpty() ? 0 : DM1->textLength(column.field);
+                if (!column.field.isEmpty() && stored == 0)
+                    faults << name + ": no text column of that name";
+                grid->setFocus();
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                auto *editor = cellEditor(*grid, cell.row(), cell.column());
+                if (!editor) {
+                    faults << name + ": opens no editor";
+                    continue;
+                }
+                editor->selectAll();
+                editor->insert(QString(SearchText::MaxLength + 1, u'x'));
+                const qsizetype taken = editor->text().size();
+                if (taken > SearchText::MaxLength || (stored > 0 && taken > stored))
+                    faults << QStringLiteral("%1: takes %2 characters, its column holds %3").arg(name).arg(taken).arg(stored);
+                QTest::keyClick(editor, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
+            if (cells.isEmpty() || tried.contains(FieldChecks::nameOf(grid)))
+                continue;
+            tried.insert(FieldChecks::nameOf(grid));
+            // Return from the first cell to type into, and from the last one.
+            QModelIndex last = cells.first();
+            for (QModelIndex next = last; next.isValid(); next = nextCellToType(*grid, next))
+                last = next;
+            for (const QModelIndex &from : {cells.first(), last}) {
+                const QModelIndex expected = nextCellToType(*grid, from);
+                const bool adds = !expected.isValid() && grid->appendsRows() && from.row() == grid->rowCount() - 1;
+                if (!grid->returnMovesOn() || (!expected.isValid() && !adds))
+                    continue;
+                const int rows = grid->rowCount();
+                grid->setFocus();
+                grid->setCurrentIndex(from);
+                QTest::keyClick(grid, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                const QString name = FieldChecks::nameOf(grid);
+                if (adds) {
+                    if (grid->rowCount() != rows + 1 || grid->currentIndex().row() != rows)
+                        faults << name + ": Return past the last cell adds no row";
+                } else if (grid->currentIndex() != expected) {
+                    faults << QStringLiteral("%1: Return from %2/%3 goes to %4/%5, not %6/%7")
+                                  .arg(name)
+                                  .arg(from.row())
+                                  .arg(from.column())
+                                  .arg(grid->currentIndex().row())
+                                  .arg(grid->currentIndex().column())
+                                  .arg(expected.row())
+                                  .arg(expected.column());
+                }
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     m_messages->answerWith(MsgButton::No);
     closeAllFromNavigation();
 }
