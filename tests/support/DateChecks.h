@@ -219,11 +219,6 @@ inline QStringList storedFaults(QWidget *root, const QString &where, QHash<QStri
                 dateCells = dateCells || (grid->rows().column(c).dates && grid->rows().column(c).editable);
     if (lines.isEmpty() && !dateCells)
         return {};
-    // Each window once, on its first visit (a dialog's tab pages are visits of one dialog).
-    constexpr const char *Tried = "vexaDatesStored";
-    if (root->window()->property(Tried).isValid())
-        return {};
-    root->window()->setProperty(Tried, true);
     const bool dialog = qobject_cast<QDialog *>(root->window());
     QStringList names;
     for (const QLineEdit *line : std::as_const(lines))
@@ -231,6 +226,13 @@ inline QStringList storedFaults(QWidget *root, const QString &where, QHash<QStri
     if (names.isEmpty())
         names << QStringLiteral("cells");
     const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/' + names.join(u',');
+    // Each set of fields once in a window, on its first visit: the walk visits a window again
+    // on every page of its tabs and in every view.
+    constexpr const char *Tried = "vexaDatesStored";
+    QStringList tried = root->window()->property(Tried).toStringList();
+    if (tried.contains(key))
+        return {};
+    root->window()->setProperty(Tried, tried << key);
     const int visit = ++visits[key];
     const bool unchanged = dialog ? visit == 2 : visit == 1;
     const bool typed = dialog ? visit == 3 : visit == 1;
