@@ -148,7 +148,11 @@ QList<BstAusZeile> TBstAusDlg::zeilen() const
 {
     QList<BstAusZeile> result = m_zeilen;
     for (int row = 0; row < result.size() && row < Sg1->rowCount(); ++row)
-        result[row].anzahl = StockRules::parseQuantity(Sg1->text(row, ColAnzahl)).value_or(result[row].anzahl);
+        // A quantity left as loaded keeps every decimal it has beyond the two the cell shows.
+        if (const QVariant wert = Sg1->value(row, ColAnzahl); wert.typeId() == QMetaType::Double)
+            result[row].anzahl = wert.toDouble();
+        else
+            result[row].anzahl = StockRules::parseQuantity(wert.toString()).value_or(result[row].anzahl);
     return result;
 }
 

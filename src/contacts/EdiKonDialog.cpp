@@ -420,7 +420,9 @@ void TEdiKonDlg::NeueFirma()
         return;
     }
     AktKonId = DBKon->IBQKon.value("Kon_Id").toInt();
-    beurteilungSicherstellen(m_db, AktKonId);
+    if (beurteilungSicherstellen(m_db, AktKonId))
+        ProposedRows::propose(m_db, QStringLiteral("LfbDaten"), QStringLiteral("Lfb_Id"), AktKonId);
+    m_vorschlaege << ProposedRows::takePending();
     DBKon->IBQLfb.refresh();
     KonMod = KonNeu = true;
     AktKopId = -1;
@@ -436,6 +438,7 @@ void TEdiKonDlg::NeuerSachbearbeiter()
         DBKon->IBQKop.cancel();
         return;
     }
+    m_vorschlaege << ProposedRows::takePending();
     KopMod = KopNeu = true;
     AktKopId = DBKon->IBQKop.value("Kop_Id").toInt();
     anzeigen();
@@ -580,5 +583,7 @@ void TEdiKonDlg::done(int result)
     }
     // Nothing the user left unsaved stays behind in the shared datasets.
     verwerfen();
+    if (result == QDialog::Rejected)
+        ProposedRows::withdraw(std::exchange(m_vorschlaege, {}));
     QDialog::done(result);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProposedRows.h"
+
 #include <QDialog>
 #include <QHash>
 
@@ -84,4 +86,7 @@ private:
     QList<QAction *> m_neuAktionen;
     bool m_verwendungGeladen = false;
     bool m_geschlossen = false;
+    // The companies and persons this editor created itself, with the rows made for them: they
+    // stay when the editor is saved and closed, and go when it is cancelled.
+    QList<ProposedRow> m_vorschlaege;
 };

@@ -88,6 +88,16 @@ QString of(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
+QString axisPattern()
+{
+    return QStringLiteral("dd.MM.yy");
+}
+
+QString onAxis(const QDate &date)
+{
+    return date.isValid() ? date.toString(axisPattern()) : QString();
+}
+
 QString of(const QDateTime &moment, bool withTime)
 {
     if (!moment.isValid())

@@ -24,6 +24,11 @@ std::optional<QDate> readDate(const QString &text, const QDate &today = {});
 int fullYear(int twoDigits, const QDate &today = {});
 
 QString of(const QDate &date);
+// A day as the screen's chart axes label it, where the room is a turned label's: dd.MM.yy.
+// A printed axis writes the whole date (of()).
+QString onAxis(const QDate &date);
+// The same as a pattern, for an axis that writes its own labels.
+QString axisPattern();
 QString of(const QDateTime &moment, bool withTime = true);
 // A value of a date or timestamp column: empty for none; with its time only where asked.
 QString of(const QVariant &value, bool withTime = false);

@@ -20,19 +20,45 @@ bool ValueRange::contains(double wert) const
     return std::round((wert - min) * skala) > 0;
 }
 
+namespace {
+
+// The range as the field takes it: whole numbers, or values with the decimals it shows.
+QString erlaubt(const ValueRange &r)
+{
+    const QString bereich = r.ueberMin ? QStringLiteral("größer als %1 und höchstens %2") : QStringLiteral("von %1 bis %2");
+    const QString werte = r.stellen == 0   ? QStringLiteral("Erlaubt sind ganze Zahlen ")
+                          : r.stellen == 1 ? QStringLiteral("Erlaubt sind Werte mit einer Nachkommastelle ")
+                                           : QStringLiteral("Erlaubt sind Werte mit bis zu %1 Nachkommastellen ").arg(r.stellen);
+    return werte + bereich.arg(formatZahl(r.min), formatZahl(r.max)) + u'.';
+}
+
+QString nichtZulaessig(const ValueRange &r, double wert)
+{
+    return QStringLiteral("Der Wert %1 im Feld <%2> ist nicht zulässig. ").arg(formatZahl(wert), r.feld) + erlaubt(r);
+}
+
+} // namespace
+
 QString ValueRange::refusal(double wert) const
 {
     if (contains(wert))
         return {};
-    const QString bereich = ueberMin ? QStringLiteral("größer als %1 und höchstens %2")
-                                     : QStringLiteral("von %1 bis %2");
-    const QString erlaubt = (stellen == 0 ? QStringLiteral("Erlaubt sind ganze Zahlen ") : QStringLiteral("Erlaubt sind Werte "))
-                            + bereich.arg(formatZahl(min), formatZahl(max)) + u'.';
     // "nan" and "inf" are no words of the user's.
     if (!std::isfinite(wert))
-        return QStringLiteral("Im Feld <%1> steht keine gültige Zahl. ").arg(feld) + erlaubt;
-    return QStringLiteral("Der Wert %1 im Feld <%2> ist nicht zulässig. ").arg(formatZahl(wert), feld)
-           + erlaubt;
+        return QStringLiteral("Im Feld <%1> steht keine gültige Zahl. ").arg(feld) + erlaubt(*this);
+    return nichtZulaessig(*this, wert);
+}
+
+QString ValueRange::typedRefusal(double wert) const
+{
+    if (QString text = refusal(wert); !text.isEmpty())
+        return text;
+    // A few units of the double's last place: "2,55" is held as 2.5499999999999998.
+    const double skaliert = wert * std::pow(10.0, stellen);
+    const double genauigkeit = 16 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(skaliert));
+    if (std::abs(skaliert - std::round(skaliert)) > genauigkeit)
+        return nichtZulaessig(*this, wert);
+    return {};
 }
 
 namespace ValueRanges {

@@ -22,8 +22,12 @@ struct ValueRange
     // False for NaN and the infinities.
     bool contains(double wert) const;
     // Empty when the value lies in the range; otherwise the message that names the field,
-    // the value in the user's format and the range.
+    // the value in the user's format and the range with the decimals the field takes.
     QString refusal(double wert) const;
+    // A value a person typed: refused as refusal() refuses it, and also where it has more
+    // decimals than the field shows, as the field could only show it cut. A stored or computed
+    // value keeps its decimals: only refusal() holds for it.
+    QString typedRefusal(double wert) const;
 };
 
 namespace ValueRanges {

@@ -1,6 +1,7 @@
 #include "CounterReport.h"
 
 #include "CategoryChart.h"
+#include "DateText.h"
 #include "Db.h"
 #include "Paths.h"
 #include "ProfileFile.h"
@@ -228,11 +229,13 @@ void ZaehlerReportChart::LadeWerte(int id)
         vergleich = false;
     m_chart->clearSeries();
     m_chart->setLegendVisible(vergleich);
-    const QString format = vergleich ? QStringLiteral("dd.MMM")
-                                     : (papier ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yy"));
     QStringList labels;
-    for (int i = 0; i <= ZeitraumSpanne(tageIndex); ++i)
-        labels << FmtSettings.toString(start.addDays(i), format);
+    for (int i = 0; i <= ZeitraumSpanne(tageIndex); ++i) {
+        const QDate tag = start.addDays(i);
+        labels << (vergleich ? FmtSettings.toString(tag, QStringLiteral("dd.MMM"))
+                   : papier  ? DateText::of(tag)
+                             : DateText::onAxis(tag));
+    }
     m_chart->setCategories(labels);
     if (id >= 0) {
         const ZaehlerReportWerte w = ZaehlerReportLaden(m_db, id, start, tageIndex, vergleich);

@@ -1,6 +1,7 @@
 #include "StatistikDiagramme.h"
 
 #include "CategoryChart.h"
+#include "DateText.h"
 #include "Money.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
@@ -40,7 +41,7 @@ QList<Reihe> reihen(AusStatWerte werte)
 QString periodenText(const AusStatPeriode &p, AusStatPerioden art)
 {
     // A week stands at its Thursday, the day that decides its year.
-    return art == AusStatPerioden::Wochen ? p.erster.addDays(3).toString(QStringLiteral("dd.MM.yy"))
+    return art == AusStatPerioden::Wochen ? DateText::onAxis(p.erster.addDays(3))
                                           : FmtSettings.toString(p.erster, QStringLiteral("MMM/yy"));
 }
 

@@ -218,7 +218,7 @@ bool TWalInfDlg::InfoSpeichern(bool frage)
 void TWalInfDlg::done(int result)
 {
     // A value the entry refuses, or a failed save, keeps the dialog open with what was typed;
-    // cancelled while a field refuses what it shows, it goes without saving.
-    if ((result == QDialog::Rejected && NumberInput::anyRefused(this)) || InfoSpeichern(true))
+    // cancelled while a field refuses what it shows, it goes without saving once the user says so.
+    if ((result == QDialog::Rejected && Rw && NumberInput::cancelledWithARefusal(this)) || InfoSpeichern(true))
         QDialog::done(result);
 }

@@ -32,7 +32,8 @@ WalMassenplanung::Ergebnis WalMassenplanung::zuordnen(int walId, const PlanVorga
                 return Ergebnis::Zugeordnet;
             schreibeTermin(tx, AbtWartung,
                            {walId, status, mab, ist.toDateTime(), wal->value("Wal_PlanStd"),
-                            wal->value("Wal_Bezeichnung"), wal->value("Wal_AgrId")});
+                            wal->value("Wal_Bezeichnung"), wal->value("Wal_AgrId")},
+                           TerminPflege::Massenplanung);
             return Ergebnis::Geplant;
         },
         Db::BatchRetryMs);

@@ -80,7 +80,8 @@ void WorkOrderDialog::Drucken()
 
 void WorkOrderDialog::done(int result)
 {
-    // Cancelled while a field refuses what it shows, the dialog goes without saving.
-    if ((result == QDialog::Rejected && NumberInput::anyRefused(this)) || m_frame->Speichern(true))
+    // Cancelled while a field refuses what it shows, the dialog goes without saving once the
+    // user says so; what else was typed (spare parts, instructions) is not dropped unasked.
+    if ((result == QDialog::Rejected && Rw && NumberInput::cancelledWithARefusal(this)) || m_frame->Speichern(true))
         QDialog::done(result);
 }

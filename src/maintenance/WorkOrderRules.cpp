@@ -75,7 +75,7 @@ TerminAktion terminAktion(int status, const std::optional<TerminStand> &termin, 
                                                                          : TerminAktion::Verschieben;
 }
 
-void schreibeTermin(Tx &tx, int abtId, const TerminDaten &d)
+void schreibeTermin(Tx &tx, int abtId, const TerminDaten &d, TerminPflege pflege)
 {
     const auto row = tx.row("select first 1 Abs_Id, Abs_MabId, Abs_Start from AbsDaten where Abs_WalId = ? "
                             "order by Abs_Id",
@@ -84,7 +84,10 @@ void schreibeTermin(Tx &tx, int abtId, const TerminDaten &d)
     if (row)
         stand = TerminStand{row->value("Abs_MabId"), row->value("Abs_Start").toDateTime()};
     const Terminzeit zeit = terminZeit(d.istDatum, d.planStd);
-    switch (terminAktion(d.status, stand, d.mabId, d.istDatum)) {
+    TerminAktion aktion = terminAktion(d.status, stand, d.mabId, d.istDatum);
+    if (aktion == TerminAktion::Behalten && pflege == TerminPflege::Massenplanung)
+        aktion = TerminAktion::Verschieben;
+    switch (aktion) {
     case TerminAktion::Keine:
     case TerminAktion::Behalten:
         return;
@@ -99,7 +102,7 @@ void schreibeTermin(Tx &tx, int abtId, const TerminDaten &d)
         break;
     }
     QVariant titel;
-    QVariant typ;
+    QVariant typ = pflege == TerminPflege::Massenplanung ? QVariant(abtId) : QVariant();
     if (const QVariant name = tx.value("select Abt_Name from AbtDaten where Abt_Id = ?", {abtId}); name.isValid()) {
         typ = abtId;
         QString text = name.toString().toUpper();

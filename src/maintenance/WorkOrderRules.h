@@ -74,10 +74,15 @@ struct TerminDaten
     QVariant bezeichnung; // the row's text
     QVariant agrId;
 };
+// Who keeps the appointment: the order's editor leaves a row that stands on the order's staff
+// member and day as the planner left it, and gives a new row its kind only where the kind
+// exists; mass planning gives an existing row the new staff member, start and end always, and
+// a new row the kind in any case.
+enum class TerminPflege { Editor, Massenplanung };
 // Keeps the order's appointment row in step with it, in the caller's transaction, by
 // terminAktion. A new row is of kind `abtId` and, when that kind exists, titled with the
 // kind's name in upper case, the item's name and " [" + MSR address + "]".
-void schreibeTermin(Tx &tx, int abtId, const TerminDaten &d);
+void schreibeTermin(Tx &tx, int abtId, const TerminDaten &d, TerminPflege pflege = TerminPflege::Editor);
 
 // The "Überwacht:" text: " Ja 28 Tage" for a latest date 28 days after the due date, empty
 // without a latest date.

@@ -1,5 +1,7 @@
 #include "AbsenceChart.h"
 
+#include "DateText.h"
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -189,7 +191,7 @@ QRect AbsenceChart::plotRect(const QRect &target, double scale, bool title, bool
 
 QString AbsenceChart::labelText(const QDate &day, bool paper)
 {
-    return day.toString(paper ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yy"));
+    return paper ? DateText::of(day) : DateText::onAxis(day);
 }
 
 void AbsenceChart::paintEvent(QPaintEvent *)

@@ -87,6 +87,11 @@ CategoryChart::CategoryChart(QWidget *parent)
     c->addAxis(m_categories, Qt::AlignBottom);
     c->addAxis(m_values, Qt::AlignLeft);
     m_categories->setLabelsAngle(-90);
+    // A turned label gets the height it needs from the chart's layout, yet Qt's own measure
+    // cuts a year or a date to "…" in a small chart all the same: turned, it stands whole.
+    m_categories->setTruncateLabels(false);
+    connect(m_categories, &QAbstractAxis::labelsAngleChanged, this,
+            [this](int angle) { m_categories->setTruncateLabels(angle == 0); });
     c->addSeries(m_bars);
     m_bars->attachAxis(m_categories);
     m_bars->attachAxis(m_values);

@@ -38,7 +38,11 @@ NumberInput *DateInput::attach(QLineEdit *edit, bool withTime, Taken taken)
             const std::optional<QDateTime> moment = number ? std::optional<QDateTime>(fromNumber(*number)) : std::nullopt;
             // The field shows the date as the program writes it before its owner takes it (a
             // list's cell takes the text), and still says whether it was typed into.
-            if (moment && DateText::of(*moment, withTime) != edit->text()) {
+            // A field with a time may show midnight as the date alone, as its owner writes it.
+            const bool written = moment
+                                 && (DateText::of(*moment, withTime) == edit->text()
+                                     || (withTime && moment->time() == QTime(0, 0) && DateText::of(moment->date()) == edit->text()));
+            if (moment && !written) {
                 const bool typedIn = edit->isModified();
                 edit->setText(DateText::of(*moment, withTime));
                 edit->setModified(typedIn);

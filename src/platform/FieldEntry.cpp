@@ -1,6 +1,8 @@
 #include "FieldEntry.h"
 
+#include "DBVexaProf.h"
 #include "DateText.h"
+#include "MessWatText.h"
 #include "NumberInput.h"
 #include "SearchText.h"
 
@@ -118,35 +120,57 @@ void showTyped(QDateTimeEdit *field, const QString &typed)
 }
 
 // Ends the typing: with `keep` the typed date or time when it is one the field may take, else
-// the one shown before.
-void takeTyped(QDateTimeEdit *field, bool keep = true)
+// the one shown before. A typed text that is no date stays in a date field, still being
+// typed, for the caller to refuse: false then.
+bool takeTyped(QDateTimeEdit *field, bool keep = true)
 {
     if (!typing(field))
-        return;
+        return true;
     const QString typed = field->property(TypedDate).toString();
     const QDateTime before = field->property(DateBefore).toDateTime();
+    QDate date;
+    QTime time;
+    bool taken = false;
+    if (isTimeField(field)) {
+        time = keep ? typedTime(typed) : QTime();
+        taken = time.isValid() && time >= field->minimumTime() && time <= field->maximumTime();
+    } else {
+        date = keep ? DateText::readDate(typed).value_or(QDate()) : QDate();
+        taken = date.isValid() && date >= field->minimumDate() && date <= field->maximumDate();
+        if (keep && !taken)
+            return false;
+    }
     field->setProperty(TypedDate, QVariant());
     field->setProperty(DateBefore, QVariant());
     QLineEdit *text = textOf(field);
     text->setValidator(qobject_cast<QValidator *>(text->property("vexaValidator").value<QObject *>()));
     text->setProperty("vexaValidator", QVariant());
     field->setKeyboardTracking(true);
-    bool taken = false;
-    if (isTimeField(field)) {
-        const QTime time = keep ? typedTime(typed) : QTime();
-        taken = time.isValid() && time >= field->minimumTime() && time <= field->maximumTime();
-        if (taken)
-            field->setTime(time);
-    } else {
-        const QDate date = keep ? DateText::readDate(typed).value_or(QDate()) : QDate();
-        taken = date.isValid() && date >= field->minimumDate() && date <= field->maximumDate();
-        if (taken)
-            field->setDate(date);
-    }
+    if (taken && time.isValid())
+        field->setTime(time);
+    else if (taken)
+        field->setDate(date);
     if (keep && !taken)
         QApplication::beep();
     if (!taken)
         field->setDateTime(before);
+    return true;
+}
+
+// The refusal of a typed text that is no date, as every date field refuses it: W-50 at the
+// field, which keeps the text and the focus.
+void refuse(QDateTimeEdit *field)
+{
+    const QPointer<QDateTimeEdit> alive(field);
+    const QString typed = field->property(TypedDate).toString();
+    TDM1::MessageDlgPro(MessWatText(50, typed), MsgType::Error, MsgButton::Ok, field->window());
+    // The message's own event loop may carry out the closing of the field's window.
+    if (!alive || !alive->window()->isVisible() || !typing(alive))
+        return;
+    // The focus comes back as from a pop-up: given it otherwise, the field would write its
+    // date over the typed text.
+    alive->setFocus(Qt::PopupFocusReason);
+    textOf(alive)->selectAll();
 }
 
 // True when the key was part of a typed date or time.
@@ -175,9 +199,21 @@ bool typeIntoDate(QDateTimeEdit *field, const QKeyEvent *key)
         takeTyped(field, false);
         return true;
     }
-    // Return, Tab and every other key take the date and go on as they would.
-    takeTyped(field);
-    return false;
+    // Return, Tab and every other key take the date and go on as they would. A text that is no
+    // date keeps them: the keys that leave the field or press a button refuse it aloud.
+    if (takeTyped(field))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        refuse(field);
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 // A field shows its text from the start when the user is not in it, read-only ones too: a
@@ -338,6 +374,21 @@ bool isDateField(const QDateTimeEdit *field)
 {
     return field && (field->displayedSections() & QDateTimeEdit::DateSections_Mask)
            && !(field->displayedSections() & QDateTimeEdit::TimeSections_Mask);
+}
+
+bool typingDate(const QWidget *field)
+{
+    const auto *date = qobject_cast<const QDateTimeEdit *>(field);
+    return date && typing(date);
+}
+
+bool refusesTypedDate(QWidget *field)
+{
+    auto *date = qobject_cast<QDateTimeEdit *>(field);
+    if (!date || takeTyped(date))
+        return false;
+    refuse(date);
+    return true;
 }
 
 void useFieldEntryRules()

@@ -14,8 +14,10 @@ class QWidget;
 //   what he typed he finds the cursor he left.
 // - A date field takes a whole typed date wherever the cursor stands: the digits and dots
 //   typed make up the new date, read by the one date rule (DateText) when it is whole or when
-//   the field is left; a text that is no date gives the shown date back. A time field (hours and minutes) takes a
-//   whole typed time the same way, its digits and a colon.
+//   the field is left; a text that is no date is refused at the field with W-50 as every
+//   date field refuses it, and stays there as typed with the focus (Escape gives the shown
+//   date back). A time field (hours and minutes) takes a whole typed time the same way, its
+//   digits and a colon.
 //
 // - A one-line field the user is not in shows the start of its text, read-only ones too, so
 //   that a name wider than the field shows its beginning.
@@ -33,3 +35,11 @@ bool takesFieldEntryRules(const QWidget *field);
 
 // Whether the field is a date field whose typed dates the rules above take whole.
 bool isDateField(const QDateTimeEdit *field);
+
+// Whether the field is a date field that holds a text being typed, not yet taken.
+bool typingDate(const QWidget *field);
+
+// Leaving a date field that holds a typed text: the date is taken when the text is one; a
+// text that is no date is refused with W-50 at the field, which keeps the text and the focus,
+// and then true.
+bool refusesTypedDate(QWidget *field);

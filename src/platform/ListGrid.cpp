@@ -164,8 +164,17 @@ public:
             if (view->indexWidget(at) == line)
                 emit const_cast<GridDelegate *>(this)->commitData(line);
         };
+        // A cell takes no more decimals than its column shows: it could only show them cut.
         if (column.range)
-            NumberInput::attach(line, column.range, [commit](std::optional<double>) { commit(); });
+            NumberInput::attach(
+                line,
+                [range = column.range, decimals = column.decimals] {
+                    ValueRange taken = range();
+                    if (decimals >= 0)
+                        taken.stellen = std::min(taken.stellen, decimals);
+                    return taken;
+                },
+                [commit](std::optional<double>) { commit(); });
         else if (column.dates)
             DateInput::attach(line, false, [commit](std::optional<QDateTime>) { commit(); });
         else

@@ -1,6 +1,7 @@
 #include "NumberEntry.h"
 
 #include "DialogDefaults.h"
+#include "FieldEntry.h"
 #include "NumberInput.h"
 
 #include <QAbstractButton>
@@ -133,7 +134,8 @@ private:
     bool focusOut(QWidget *field, Qt::FocusReason reason)
     {
         NumberInput *input = NumberInput::of(field);
-        if (!input || input->field() != field || field->property("readOnly").toBool())
+        const bool date = typingDate(field);
+        if ((!date && (!input || input->field() != field)) || field->property("readOnly").toBool())
             return false;
         switch (reason) {
         case Qt::MouseFocusReason:
@@ -148,8 +150,9 @@ private:
             }
             return false;
         default:
-            return input->read().refused() && (isNumberBox(field) || reason == Qt::ActiveWindowFocusReason
-                                               || reason == Qt::PopupFocusReason);
+            // A date field keeps the text being typed, which its own leaving would replace.
+            return date || (input->read().refused() && (isNumberBox(field) || reason == Qt::ActiveWindowFocusReason
+                                                        || reason == Qt::PopupFocusReason));
         }
     }
 
@@ -182,6 +185,8 @@ private:
 
     static bool refusesToLeave(QWidget *field)
     {
+        if (typingDate(field))
+            return field->isVisible() && refusesTypedDate(field);
         NumberInput *input = NumberInput::of(field);
         if (!input || !input->field()->isEnabled() || !input->field()->isVisible()
             || input->field()->property("readOnly").toBool())

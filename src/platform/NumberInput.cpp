@@ -3,6 +3,8 @@
 #include "NumberEntry.h"
 
 #include "DBVexaProf.h"
+#include "MessageCatalog.h"
+#include "VarGlobal.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -127,7 +129,11 @@ NumberReading NumberInput::read() const
         return {};
     if (!wert && m_unreadable)
         return {std::nullopt, m_unreadable(m_edit->text().trimmed())};
-    const QString refusal = range().refusal(wert.value_or(std::numeric_limits<double>::quiet_NaN()));
+    // What the program showed is read back as it stands; what the user typed also keeps to
+    // the decimals the field shows.
+    const ValueRange bereich = range();
+    const double zahl = wert.value_or(std::numeric_limits<double>::quiet_NaN());
+    const QString refusal = m_edit->isModified() ? bereich.typedRefusal(zahl) : bereich.refusal(zahl);
     return refusal.isEmpty() ? NumberReading{wert, {}} : NumberReading{std::nullopt, refusal};
 }
 
@@ -190,6 +196,15 @@ bool NumberInput::anyRefused(const QWidget *scope)
         if (!input->m_edit->isReadOnly() && input->read().refused())
             return true;
     return false;
+}
+
+bool NumberInput::cancelledWithARefusal(QWidget *window)
+{
+    if (!anyRefused(window))
+        return false;
+    return !AutoSichern
+           && TDM1::MessageDlgPro(MessAlgText(10), MsgType::Confirmation, MsgButton::Yes | MsgButton::No, window)
+                  != MsgButton::Yes;
 }
 
 void NumberInput::left()

@@ -86,6 +86,11 @@ public:
     // Whether a number or date field in `scope` shows a text it refuses, read without a word:
     // a window cancelled then goes without saving, as nothing of it could be stored.
     static bool anyRefused(const QWidget *scope);
+    // A window cancelled while one of its fields refuses the text it shows, whose save would
+    // stop there: asks whether to save unless every change is saved anyway. True when
+    // it is to go without saving; false when the user wants his input saved, which the save
+    // then refuses at the field, so that the window stays with everything typed into it.
+    static bool cancelledWithARefusal(QWidget *window);
 
 private:
     NumberInput(QLineEdit *edit, QWidget *field, RangeOf range, Taken taken);

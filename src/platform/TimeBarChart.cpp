@@ -1,6 +1,7 @@
 #include "TimeBarChart.h"
 
 #include "CategoryChart.h"
+#include "DateText.h"
 
 #include <QAreaSeries>
 #include <QDateTimeAxis>
@@ -23,8 +24,10 @@ TimeBarChart::TimeBarChart(const QString &seriesName, QWidget *parent)
     applyChartLook(this);
     QChart *c = chart();
     c->legend()->setVisible(false);
-    m_time->setFormat(QStringLiteral("dd.MM.yy"));
+    m_time->setFormat(DateText::axisPattern());
     m_time->setLabelsAngle(-90);
+    // As a category chart's turned labels: whole, in the height the layout gives them.
+    m_time->setTruncateLabels(false);
     c->addAxis(m_time, Qt::AlignBottom);
     c->addAxis(m_values, Qt::AlignLeft);
     m_area->setName(seriesName);

@@ -515,6 +515,7 @@ private slots:
     void typedQuantityShownInTheColumnsFormat();
     void editorRefusesQuantities_data();
     void editorRefusesQuantities();
+    void quantityKeepsToTheDecimalsItShows();
     void contactPicker();
     void manualLine_data();
     void manualLine();
@@ -616,7 +617,10 @@ void TestItemDialogs::editorRefusesQuantities()
     dlg.KonId = f.konId;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    const QString meldung = ValueRanges::bestellmengeOderKeine().refusal(wert);
+    // The cell names the two decimals it shows; the operation the decimals an order line keeps.
+    ValueRange zelle = ValueRanges::bestellmengeOderKeine();
+    zelle.stellen = 2;
+    const QString meldung = zelle.refusal(wert);
     const QString summe = dlg.PSumme->text();
     QVERIFY(typeIntoCell(*dlg.Sg1, 0, TBstAusDlg::ColAnzahl, typed));
     QCOMPARE(messages.texts(), QStringList{meldung});
@@ -645,10 +649,47 @@ void TestItemDialogs::editorRefusesQuantities()
     } catch (const DbError &e) {
         text = e.message();
     }
-    QCOMPARE(text, meldung);
+    QCOMPARE(text, ValueRanges::bestellmengeOderKeine().refusal(wert));
     const DbRows rows = f.db().rows("select Bat_Anzahl from BatDaten where Bat_BstId = ?", {bstId});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].at(0).toDouble(), 2.0);
+}
+
+// The quantity cell shows two decimals: a third one typed is refused there, naming the two
+// decimals, rather than stored as the cell shows it cut; a line that holds a third decimal
+// from the order window shows it rounded and keeps it when the dialog saves it unchanged.
+void TestItemDialogs::quantityKeepsToTheDecimalsItShows()
+{
+    Fixture f;
+    MessageRecorder messages;
+    const int filter = f.article("Filter", 12.5);
+    const int riemen = f.article("Riemen", 4);
+    const int bstId = f.order(0);
+    f.line(bstId, filter, 1.125, 0, "Filter\rTyp Filter");
+    TBstAusDlg dlg;
+    dlg.BstNr = bstId;
+    dlg.KonId = f.konId;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QCOMPARE(dlg.Sg1->text(0, TBstAusDlg::ColAnzahl), QStringLiteral("1,13"));
+    QVERIFY(typeIntoCell(*dlg.Sg1, 1, TBstAusDlg::ColAnzahl, "2,555"));
+    QCOMPARE(messages.texts(),
+             QStringList{"Der Wert 2,555 im Feld <Anzahl> ist nicht zulässig. Erlaubt sind Werte mit bis zu 2 "
+                         "Nachkommastellen von 0 bis 9.999.999.999.999,99."});
+    QLineEdit *editor = cellEditor(*dlg.Sg1, 1, TBstAusDlg::ColAnzahl);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("2,555"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("2,55"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg.Sg1->text(1, TBstAusDlg::ColAnzahl), QStringLiteral("2,55"));
+    dlg.BtnSpeichern->click();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(f.db().value("select Bat_Anzahl from BatDaten where Bat_BstId = ? and Bat_ArtId = ?", {bstId, filter}).toDouble(),
+             1.125);
+    QCOMPARE(f.db().value("select Bat_Anzahl from BatDaten where Bat_BstId = ? and Bat_ArtId = ?", {bstId, riemen}).toDouble(),
+             2.55);
 }
 
 void TestItemDialogs::contactPicker()
@@ -729,7 +770,7 @@ void TestItemDialogs::manualLineRefusesQuantity()
     });
     w->MnuManNeuClick();
     QVERIFY(offen);
-    QCOMPARE(messages.texts(), QStringList{ValueRanges::menge(QStringLiteral("Anzahl")).refusal(-4)});
+    QCOMPARE(messages.texts(), QStringList{ValueRanges::bestellmenge().refusal(-4)});
     QCOMPARE(f.db().value("select count(*) from BatDaten where Bat_BstId = ?", {bstId}).toInt(), 0);
 }
 

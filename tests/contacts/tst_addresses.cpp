@@ -356,6 +356,8 @@ private slots:
     void openingCreatesEvaluation();
     void cancelledNewRecordLeavesNothing_data();
     void cancelledNewRecordLeavesNothing();
+    void newCompanyOfTheEditor_data();
+    void newCompanyOfTheEditor();
     void assessmentDatesAsTyped_data();
     void assessmentDatesAsTyped();
     void readOnlyOpeningWritesNothing();
@@ -734,6 +736,46 @@ void TestKonWindow::cancelledNewRecordLeavesNothing()
         w->NeueFirma();
     QVERIFY(opened);
     QCOMPARE(counts(), before);
+}
+
+void TestKonWindow::newCompanyOfTheEditor_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("Speichern und schliessen") << false;
+    QTest::newRow("Abbrechen") << true;
+}
+
+// " Speichern und neue Firma" in the editor stores a company with its proposed name, which
+// "Speichern und schliessen" keeps: the list shows it, and it is still stored once the window
+// has closed. Cancelled, the editor takes it and its evaluation away again.
+void TestKonWindow::newCompanyOfTheEditor()
+{
+    QFETCH(bool, cancelled);
+    KonFixture f;
+    auto w = f.openCompanyView();
+    int neu = 0;
+    const auto counts = [&] {
+        return QList<int>{f.count("select count(*) from KonDaten"),
+                          f.count("select count(*) from LfbDaten where Lfb_KonId = ?", {neu})};
+    };
+    const QList<int> before = counts();
+    answerDialog<TEdiKonDlg>([&](TEdiKonDlg &dlg) {
+        dlg.NeueFirma();
+        neu = dlg.AktKonId;
+        if (cancelled)
+            dlg.reject();
+        else
+            dlg.SpeichernSchliessen();
+    });
+    w->DatenBearbeiten(1, 0, false);
+    QVERIFY(neu > 1);
+    const QList<int> stored = cancelled ? QList<int>{before[0], 0} : QList<int>{before[0] + 1, 1};
+    QCOMPARE(counts(), stored);
+    QCOMPARE(rowOfKon(*w, neu) >= 0, !cancelled);
+    const QPointer<TKonDatDlg> window = w.release();
+    window->close();
+    QTRY_VERIFY(!window);
+    QCOMPARE(counts(), stored);
 }
 
 void TestKonWindow::deletedCompanyIsNotActedOn_data()

@@ -737,41 +737,60 @@ void TestValueRanges::refusal_data()
     QTest::addColumn<ValueRange>("bereich");
     QTest::addColumn<double>("wert");
     QTest::addColumn<QString>("meldung"); // empty: the value is taken
-    const QString zaehler = QStringLiteral("Erlaubt sind Werte von 0 bis 2.147.483.647.");
-    const QString menge = QStringLiteral("Erlaubt sind Werte größer als 0 und höchstens 9.999.999.999.999,99.");
+    QTest::addColumn<bool>("getippt"); // typed by the user rather than stored or computed
+    const QString zaehler = QStringLiteral("Erlaubt sind Werte mit bis zu 2 Nachkommastellen von 0 bis 2.147.483.647.");
+    const QString menge =
+        QStringLiteral("Erlaubt sind Werte mit bis zu 2 Nachkommastellen größer als 0 und höchstens 9.999.999.999.999,99.");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const ValueRange z = ValueRanges::zaehlerstand();
     const ValueRange m = ValueRanges::menge();
-    QTest::newRow("reading 0") << z << 0.0 << QString();
-    QTest::newRow("reading at the INTEGER limit") << z << 2147483647.0 << QString();
+    QTest::newRow("reading 0") << z << 0.0 << QString() << false;
+    QTest::newRow("reading at the INTEGER limit") << z << 2147483647.0 << QString() << false;
     QTest::newRow("reading 3e9") << z << 3e9
-                                 << "Der Wert 3.000.000.000 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
-    QTest::newRow("reading below 0") << z << -5.0 << "Der Wert -5 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
+                                 << "Der Wert 3.000.000.000 im Feld <Zählerstand> ist nicht zulässig. " + zaehler << false;
+    QTest::newRow("reading below 0") << z << -5.0 << "Der Wert -5 im Feld <Zählerstand> ist nicht zulässig. " + zaehler << false;
     QTest::newRow("reading past any column in digits")
         << z << 3.0000000001e25
-        << "Der Wert 30.000.000.001.000.000.000.000.000 im Feld <Zählerstand> ist nicht zulässig. " + zaehler;
-    QTest::newRow("reading no number") << z << nan << "Im Feld <Zählerstand> steht keine gültige Zahl. " + zaehler;
-    QTest::newRow("quantity with decimals") << m << 2.5 << QString();
-    QTest::newRow("quantity at what the column shows") << m << 9999999999999.99 << QString();
-    QTest::newRow("quantity 0") << m << 0.0 << "Der Wert 0 im Feld <Menge> ist nicht zulässig. " + menge;
-    QTest::newRow("quantity -4") << m << -4.0 << "Der Wert -4 im Feld <Menge> ist nicht zulässig. " + menge;
+        << "Der Wert 30.000.000.001.000.000.000.000.000 im Feld <Zählerstand> ist nicht zulässig. " + zaehler << false;
+    QTest::newRow("reading no number") << z << nan << "Im Feld <Zählerstand> steht keine gültige Zahl. " + zaehler << false;
+    QTest::newRow("quantity with decimals") << m << 2.5 << QString() << false;
+    QTest::newRow("quantity at what the column shows") << m << 9999999999999.99 << QString() << false;
+    QTest::newRow("quantity 0") << m << 0.0 << "Der Wert 0 im Feld <Menge> ist nicht zulässig. " + menge << false;
+    QTest::newRow("quantity -4") << m << -4.0 << "Der Wert -4 im Feld <Menge> ist nicht zulässig. " + menge << false;
     QTest::newRow("quantity 1e15") << m << 1e15
-                                   << "Der Wert 1.000.000.000.000.000 im Feld <Menge> ist nicht zulässig. " + menge;
+                                   << "Der Wert 1.000.000.000.000.000 im Feld <Menge> ist nicht zulässig. " + menge << false;
     QTest::newRow("quantity 1e9 in the user's grouping")
         << ValueRanges::bestand(QStringLiteral("Bestand")) << -1e9
-        << "Der Wert -1.000.000.000 im Feld <Bestand> ist nicht zulässig. Erlaubt sind Werte von 0 bis "
-           "9.999.999.999.999,99.";
-    QTest::newRow("quantity infinite") << m << inf << "Im Feld <Menge> steht keine gültige Zahl. " + menge;
+        << "Der Wert -1.000.000.000 im Feld <Bestand> ist nicht zulässig. Erlaubt sind Werte mit bis zu 2 Nachkommastellen von 0 bis "
+           "9.999.999.999.999,99." << false;
+    QTest::newRow("quantity infinite") << m << inf << "Im Feld <Menge> steht keine gültige Zahl. " + menge << false;
+    // A typed value keeps to the decimals its field shows; a stored one keeps its own.
+    const ValueRange anzahl{QStringLiteral("Anzahl"), 0, ValueRanges::MengeMax, false, 2};
+    QTest::newRow("typed with a third decimal")
+        << anzahl << 2.555
+        << "Der Wert 2,555 im Feld <Anzahl> ist nicht zulässig. Erlaubt sind Werte mit bis zu 2 Nachkommastellen von 0 bis "
+           "9.999.999.999.999,99." << true;
+    QTest::newRow("stored with a third decimal") << anzahl << 2.555 << QString() << false;
+    QTest::newRow("typed with the decimals shown") << anzahl << 2.55 << QString() << true;
+    QTest::newRow("typed large with the decimals shown") << anzahl << 1234567890123.45 << QString() << true;
+    QTest::newRow("typed with one decimal where one is shown")
+        << ValueRange{QStringLiteral("Tage"), 0, 10, false, 1} << 0.25
+        << "Der Wert 0,25 im Feld <Tage> ist nicht zulässig. Erlaubt sind Werte mit einer Nachkommastelle von 0 bis 10." << true;
+    QTest::newRow("typed fraction of a whole number")
+        << ValueRanges::tage(QStringLiteral("Tage")) << 1.5
+        << "Der Wert 1,5 im Feld <Tage> ist nicht zulässig. Erlaubt sind ganze Zahlen von 0 bis 36.500." << true;
 }
 
 void TestValueRanges::refusal()
 {
     QFETCH(ValueRange, bereich);
     QFETCH(double, wert);
+    QFETCH(bool, getippt);
     QFETCH(QString, meldung);
-    QCOMPARE(bereich.refusal(wert), meldung);
-    QCOMPARE(bereich.contains(wert), meldung.isEmpty());
+    QCOMPARE(getippt ? bereich.typedRefusal(wert) : bereich.refusal(wert), meldung);
+    if (!getippt)
+        QCOMPARE(bereich.contains(wert), meldung.isEmpty());
 }
 
 void TestValueRanges::wholeCounterValue_data()

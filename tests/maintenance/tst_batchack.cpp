@@ -647,6 +647,36 @@ private slots:
         QCOMPARE(abs[0]["Abs_Titel"].toString(), QStringLiteral("alt"));
     }
 
+    // An appointment already on the order's staff member and day still gets the start and end
+    // the order has now (the editor's rule would leave it as the planner left it).
+    void appointmentOnTheSameDayGetsTheNewTimes()
+    {
+        Site site;
+        const int walId = site.order(site.zeitWat, site.pumpe, 1.5, 1, at(5, 5), site.meier);
+        insertRow(site.db, "AbsDaten", {"Abs_WalId", "Abs_MabId", "Abs_Typ", "Abs_Start", "Abs_Ende", "Abs_Titel"},
+                  {walId, site.meier, 15, at(5, 5, 13), at(5, 5, 14), "alt"});
+        WalMassenplanung(site.db).zuordnen(walId, {site.meier, QDate(2026, 5, 5), true, false, true, false, true});
+        const DbRows abs = site.appointments(walId);
+        QCOMPARE(abs.size(), 1);
+        QCOMPARE(abs[0]["Abs_Start"].toDateTime(), at(5, 5, 8));
+        QCOMPARE(abs[0]["Abs_Ende"].toDateTime(), at(5, 5, 9, 30));
+        QCOMPARE(abs[0]["Abs_Titel"].toString(), QStringLiteral("alt"));
+    }
+
+    // A site without the maintenance appointment kind: a new appointment is of kind 15 all
+    // the same, without the title the kind's name would begin.
+    void newAppointmentIsOfKind15WithoutTheKindsRow()
+    {
+        Site site;
+        site.db.exec("delete from AbtDaten where Abt_Id = 15");
+        const int walId = site.order(site.zeitWat, site.pumpe, 1.5);
+        WalMassenplanung(site.db).zuordnen(walId, {site.meier, QDate(2026, 5, 5), true, false, true, false, true});
+        const DbRows abs = site.appointments(walId);
+        QCOMPARE(abs.size(), 1);
+        QCOMPARE(abs[0]["Abs_Typ"].toInt(), 15);
+        QVERIFY(abs[0]["Abs_Titel"].isNull());
+    }
+
     // Another workstation plans the order first: this one changes nothing of it.
     void onlyStillOpenOrders()
     {

@@ -35,6 +35,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLegend>
 #include <QLineSeries>
@@ -655,6 +657,7 @@ private slots:
     void walStatFehler();
     void walStatNachschlagen();
     void dashboardDiagramme();
+    void dashboardJahreAufEinemBueroschirm();
     void dashboardOeffnetVorDenDiagrammen();
     void dashboardZoomWaehrendDesLesens();
     void dashboardAnzeigeart();
@@ -864,6 +867,37 @@ void TestDashboardWindows::walStatNachschlagen()
     w->AggregatNachschlagen();
     QCOMPARE(GotoAgrId, -1);
     QCOMPARE(GotoWatId, 0);
+}
+
+namespace {
+// The texts a chart draws, as its scene holds them: titles, axis labels, legend.
+QStringList gezeichnet(const QGraphicsView &chart)
+{
+    QStringList texte;
+    for (const QGraphicsItem *item : chart.scene()->items())
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item); text && text->isVisible())
+            texte << text->toPlainText();
+        else if (const auto *einfach = dynamic_cast<const QGraphicsSimpleTextItem *>(item); einfach && einfach->isVisible())
+            texte << einfach->text();
+    return texte;
+}
+} // namespace
+
+// In the work area of an office screen of 1280 x 800 each year chart writes every year under
+// its bars whole.
+void TestDashboardWindows::dashboardJahreAufEinemBueroschirm()
+{
+    StatSite s(am(2025, 6, 15));
+    s.order({.agr = s.pumpe, .herkunft = 1, .ist = am(2025, 3, 1), .soll = am(2025, 2, 25), .intStd = 2.4});
+    auto w = openModuleWindow<TDashBoardDlg>(25);
+    w->resize(1000, 640);
+    QCoreApplication::processEvents();
+    for (CategoryChart *chart : {w->Chart1, w->Chart2, w->Chart3}) {
+        QTRY_VERIFY(chart->isVisible());
+        const QStringList texte = gezeichnet(*chart);
+        for (int jahr = 2020; jahr <= 2026; ++jahr)
+            QVERIFY2(texte.contains(QString::number(jahr)), qPrintable(chart->objectName() + ": " + texte.join(" | ")));
+    }
 }
 
 void TestDashboardWindows::dashboardDiagramme()

@@ -362,7 +362,8 @@ void TestTaskDialogs::infoEntryDates()
 }
 
 // A date that is no date is refused at the field, which keeps it; the entry is not saved
-// without its date: "Speichern" stays, "Beenden" goes without saving.
+// without its date: "Speichern" stays; "Beenden" asks whether to save, where "Ja" refuses the
+// date again and stays, and "Nein" goes without saving.
 void TestTaskDialogs::infoEntryNoDateRefused()
 {
     MessageRecorder messages;
@@ -377,9 +378,18 @@ void TestTaskDialogs::infoEntryNoDateRefused()
     QCOMPARE(messages.texts(), QStringList{MessWatText(50, "8.12.202")});
     QCOMPARE(dlg.EdDatum->text(), QString("8.12.202"));
     QVERIFY(dlg.isVisible());
+    const QStringList refused{MessWatText(50, "8.12.202"), MessAlgText(10), MessWatText(50, "8.12.202")};
+    messages.answerWith(MsgButton::Yes);
+    QCoreApplication::processEvents();
+    dlg.BtnBeenden->click();
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(messages.texts(), refused);
+    QCOMPARE(dlg.EdDatum->text(), QString("8.12.202"));
+    messages.answerWith(MsgButton::No);
     dlg.BtnBeenden->click();
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(messages.texts(), QStringList{MessWatText(50, "8.12.202")});
+    QCOMPARE(messages.texts().size(), 4);
+    QCOMPARE(messages.texts().last(), MessAlgText(10));
     QCOMPARE(m_t->db().value("select Wal_IstDatum from WalDaten where Wal_Id = ?", {walId}), before);
 }
 

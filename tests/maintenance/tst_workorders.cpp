@@ -1172,6 +1172,58 @@ private slots:
         }
     }
 
+    // Cancelled ("Beenden") while its date refuses the text it shows, the editor does not drop
+    // the spare parts typed beside it unasked: it asks whether to save; "Ja" refuses the date
+    // again and stays with everything typed, which a corrected date then saves; "Nein" goes
+    // without saving anything.
+    void cancelledWithARefusedDateAsksFirst_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Ja, corrected, saved") << true;
+        QTest::newRow("Nein") << false;
+    }
+
+    void cancelledWithARefusedDateAsksFirst()
+    {
+        QFETCH(bool, saved);
+        MessageRecorder recorder;
+        Program p;
+        const int artId = p.site.lagerArtikel(8);
+        const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
+        TWalEdiDlg dlg;
+        dlg.Rw = true;
+        dlg.AktWalId = walId;
+        dlg.show();
+        TEdiWalFrm *f = dlg.EdiWalFrm1;
+        f->ArtLstFrm2->ArtikelGewaehlt(artId);
+        QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "2,5"));
+        f->Ed5->setFocus();
+        f->Ed5->selectAll();
+        QTest::keyClicks(f->Ed5, "8.12.202");
+        QTest::keyClick(f->Ed5, Qt::Key_Tab);
+        QCOMPARE(recorder.texts(), QStringList{MessWatText(50, "8.12.202")});
+        recorder.answerWith(saved ? MsgButton::Yes : MsgButton::No);
+        QCoreApplication::processEvents();
+        dlg.BtnBeenden->click();
+        QCOMPARE(recorder.texts().value(1), MessAlgText(10));
+        if (!saved) {
+            QVERIFY(!dlg.isVisible());
+            QCOMPARE(recorder.texts().size(), 2);
+            QCOMPARE(p.site.ersatzteil(walId), QStringLiteral("none"));
+            return;
+        }
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(recorder.texts().value(2), MessWatText(50, "8.12.202"));
+        QCOMPARE(f->Ed5->text(), QStringLiteral("8.12.202"));
+        f->Ed5->selectAll();
+        QTest::keyClicks(f->Ed5, "6.5.26");
+        recorder.answerWith(MsgButton::Yes);
+        dlg.BtnBeenden->click();
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(p.site.ersatzteil(walId), QStringLiteral("2.5/2.5"));
+        QCOMPARE(p.site.walRow(walId)["Wal_IstDatum"].toDateTime(), at(5, 6));
+    }
+
     // The tabbed editor saves what its grids hold with the order: spare parts with their
     // stock, feedback documents and typed values.
     void tabbedEditorSavesItsLists()
@@ -1254,7 +1306,6 @@ private slots:
         dlg.resize(1280 - 20, dlg.height());
         QTRY_COMPARE(dlg.width(), 1280 - 20);
         TEdiWasFrm *f = dlg.EdiWasFrm1;
-        dlg.grab().save("/tmp/eds.png");
         QCOMPARE(f->Ed5->text(), QStringLiteral("04.01.2027 08:30"));
         QVERIFY2(f->Ed5->width() >= f->Ed5->fontMetrics().horizontalAdvance(f->Ed5->text()) + 12,
                  qPrintable(QString::number(f->Ed5->width())));

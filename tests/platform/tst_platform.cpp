@@ -15,6 +15,7 @@
 #include "InitGrid.h"
 #include "ListFit.h"
 #include "ListGrid.h"
+#include "MessWatText.h"
 #include "MessageRecorder.h"
 #include "NumberChecks.h"
 #include "NumberInput.h"
@@ -30,6 +31,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -1591,6 +1593,7 @@ struct NumberDialog : QDialog
     QDoubleSpinBox *preis = new QDoubleSpinBox;
     QLineEdit *menge = new QLineEdit;
     QComboBox *jahr = new QComboBox;
+    QDateEdit *datum = new QDateEdit(QDate(2026, 3, 10));
     ListGrid *liste = new ListGrid;
     QLabel *hinweis = new QLabel(QStringLiteral("Hinweis"));
     QPushButton *sichern = new QPushButton(QStringLiteral("&Sichern"));
@@ -1601,6 +1604,7 @@ struct NumberDialog : QDialog
     NumberDialog()
     {
         kopien->setRange(1, 99);
+        datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         preis->setDecimals(2);
         preis->setPrefix(QStringLiteral("€ "));
         NumberInput::attach(preis, ValueRanges::betrag(QStringLiteral("Preis")));
@@ -1616,6 +1620,7 @@ struct NumberDialog : QDialog
         form->addRow(QStringLiteral("Preis :"), preis);
         form->addRow(QStringLiteral("Menge:"), menge);
         form->addRow(QStringLiteral("Jahr:"), jahr);
+        form->addRow(QStringLiteral("Datum:"), datum);
         auto *layout = new QVBoxLayout(this);
         layout->addLayout(form);
         layout->addWidget(liste);
@@ -1641,6 +1646,8 @@ private slots:
     void refusedAtTheFieldHoweverLeft_data();
     void refusedAtTheFieldHoweverLeft();
     void cancelLeavesARefusedValue();
+    void aDateFieldRefusesATextThatIsNoDate_data();
+    void aDateFieldRefusesATextThatIsNoDate();
     void everyFieldOfTheDialogFollowsTheRule();
     void aListOfNumbersReadAsTextIsFound();
     void aSaveTakesWhatTheFieldShows_data();
@@ -1668,9 +1675,12 @@ void TestNumberEntry::refusedAtTheFieldHoweverLeft_data()
         row("preis", "1000000000000000", true);
         row("preis", "1.234,5", false);
         row("preis", "2.5e3", false);
+        // The box showed 2,56 and kept 2,555.
+        row("preis", "2,555", true);
         row("menge", "1e15", true);
         row("menge", "0", true);
         row("menge", "3000000000", false);
+        row("menge", "2,555", true);
         row("jahr", "3000000000", true);
         row("jahr", "abc", true);
         row("jahr", "2031", false);
@@ -1716,7 +1726,7 @@ void TestNumberEntry::refusedAtTheFieldHoweverLeft()
     const bool presses = leave != "Tab" && leave != "click on a label";
     if (refused) {
         const std::optional<double> value = ValueRanges::lese(typed);
-        QCOMPARE(messages.texts(), QStringList{input->range().refusal(value.value_or(qQNaN()))});
+        QCOMPARE(messages.texts(), QStringList{input->range().typedRefusal(value.value_or(qQNaN()))});
         QVERIFY(messages.texts().first().contains(u'<' + input->range().feld + u'>'));
         QCOMPARE(QApplication::focusWidget(), w);
         QVERIFY(FieldChecks::textOf(w)->text().endsWith(typed));
@@ -1738,6 +1748,64 @@ void TestNumberEntry::refusedAtTheFieldHoweverLeft()
         else
             QCOMPARE(dialog.genommen.value(0), std::optional<double>(value));
     }
+}
+
+void TestNumberEntry::aDateFieldRefusesATextThatIsNoDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QDate>("taken"); // invalid: refused
+    for (const QString leave : {"Tab", "Return", "click on a label", "click on save", "shortcut of save"}) {
+        QTest::addRow("8.12.202 by %s", qPrintable(leave)) << "8.12.202" << leave << QDate();
+        QTest::addRow("32.13. by %s", qPrintable(leave)) << "32.13." << leave << QDate();
+        QTest::addRow("8.12.26 by %s", qPrintable(leave)) << "8.12.26" << leave << QDate(2026, 12, 8);
+    }
+}
+
+// A date field with its own sections (a period, a day of a list) reads a typed date by the
+// one date rule; a text that is no date is refused as every date field refuses it, with W-50
+// at the field, which keeps the text and the focus, where it only beeped and gave the date
+// shown before back. Escape then gives it back.
+void TestNumberEntry::aDateFieldRefusesATextThatIsNoDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(QDate, taken);
+    NumberDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QDateEdit *field = dialog.datum;
+    field->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(field, typed);
+    MessageRecorder messages;
+    if (leave == "Tab")
+        QTest::keyClick(field, Qt::Key_Tab);
+    else if (leave == "Return")
+        QTest::keyClick(field, Qt::Key_Return);
+    else if (leave == "click on a label")
+        QTest::mouseClick(dialog.hinweis, Qt::LeftButton);
+    else if (leave == "click on save")
+        QTest::mouseClick(dialog.sichern, Qt::LeftButton);
+    else
+        QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    if (taken.isValid()) {
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(" / ")));
+        QCOMPARE(field->date(), taken);
+        return;
+    }
+    QCOMPARE(messages.texts(), QStringList{MessWatText(50, typed)});
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(FieldChecks::textOf(field)->text(), typed);
+    QCOMPARE(field->date(), QDate(2026, 3, 10));
+    QCOMPARE(dialog.gesichert, 0);
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCOMPARE(field->date(), QDate(2026, 3, 10));
+    QCOMPARE(FieldChecks::textOf(field)->text(), QStringLiteral("10.03.2026"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(messages.texts().size(), 1);
 }
 
 // Escape and the cancel button still leave a dialog whose field holds a refused value.

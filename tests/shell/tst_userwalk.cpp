@@ -710,7 +710,7 @@ void TestUserWalk::typedAheadNamesWhatTheDialogCreates()
 // is no number are refused at the field with the range's message when it is left by Tab, a
 // click elsewhere or Return, and the field keeps what was typed; a value of its range is
 // taken as typed; a field that takes no number shows what was typed. Every date field reads
-// what German users type by the one date rule (DateChecks).
+// what German users type by the one date rule, and stores the date it shows (DateChecks).
 void TestUserWalk::numbersRefusedAtTheField()
 {
     QFETCH(UserWalk::Item, item);
@@ -719,7 +719,11 @@ void TestUserWalk::numbersRefusedAtTheField()
     UserWalk::Options options;
     QSet<QString> datesTried;
     int dateInputs = 0;
+    QHash<QString, int> datesSaved;
+    int dateSaves = 0;
     const auto check = [&](QWidget *reached, const QString &path) {
+        // First, while nothing else has been typed into the window: what its dates store.
+        faults << DateChecks::storedFaults(reached, path, datesSaved, &dateSaves);
         faults << NumberChecks::entryFaults(reached, path, &tried) << NumberChecks::cellFaults(reached, path, &tried)
                << DateChecks::faults(reached, path, &datesTried, &dateInputs);
     };
@@ -733,8 +737,8 @@ void TestUserWalk::numbersRefusedAtTheField()
     };
     UserWalk walk(options);
     walk.walk(item);
-    qInfo("%s: %s, %d date fields read by the date rule, %d dialogs cancelled after a refusal",
-          qPrintable(item.caption), qPrintable(tried.summary()), dateInputs, cancelled);
+    qInfo("%s: %s, %d date fields read by the date rule, %d saves of date fields, %d dialogs cancelled after a refusal",
+          qPrintable(item.caption), qPrintable(tried.summary()), dateInputs, dateSaves, cancelled);
     m_numbers.numberFields += tried.numberFields;
     m_numbers.textFields += tried.textFields;
     m_numbers.dateFields += tried.dateFields;
