@@ -47,9 +47,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStyleOptionComplex>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTabWidget>
 #include <QToolBox>
 #include <QToolButton>
 #include <QPushButton>
@@ -234,6 +236,56 @@ bool sortedWhole(ListGrid &grid)
             if (rows[r].cells.value(k.column) != sorted[r].cells.value(k.column))
                 return false;
     return true;
+}
+
+// Brings the pages that hold a widget to the front, as a user's clicks on their tabs do.
+void showPagesOf(QWidget *widget)
+{
+    for (QWidget *page = widget; page && page->parentWidget(); page = page->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget())) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(page);
+            else
+                stack->setCurrentWidget(page);
+        }
+    QCoreApplication::processEvents();
+}
+
+// Drags the right edge of a column's header cell by `by` pixels with the left mouse button.
+void dragColumnEdge(QTableView *view, int column, int by)
+{
+    QHeaderView *header = view->horizontalHeader();
+    QWidget *target = header->viewport();
+    const int y = header->height() - 4;
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    auto send = [target](QEvent::Type type, int atX, int atY, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF at(atX, atY);
+        QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        send(QEvent::MouseMove, x + by * step / 4, y, Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    send(QEvent::MouseButtonRelease, x + by, y, Qt::LeftButton, Qt::NoButton);
+}
+
+QList<int> shownWidths(const QTableView *view)
+{
+    QList<int> widths;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        widths << view->columnWidth(c);
+    return widths;
+}
+
+QList<int> storedWidths(const ListGrid *grid)
+{
+    QList<int> widths;
+    for (int c = 0; c < grid->rows().columnCount(); ++c)
+        widths << grid->widthStore()->storedWidth(c);
+    return widths;
 }
 
 // The ways a user ends a window or dialog of the navigation.
@@ -496,6 +548,8 @@ private slots:
     void treesShowTheirCaptionsWhole();
     void listsSettleOnceFilled_data();
     void listsSettleOnceFilled();
+    void storedColumnWidthsStayTheUsers_data();
+    void storedColumnWidthsStayTheUsers();
     void everyModuleOpens_data();
     void everyModuleOpens();
     void fieldsFollowTheSharedRules_data();
@@ -686,6 +740,73 @@ void TestModuleWindows::listsSettleOnceFilled()
     QTest::qWait(100);
     resized.removeDuplicates();
     QVERIFY2(resized.isEmpty(), qPrintable(resized.join(", ")));
+    closeAllFromNavigation();
+}
+
+void TestModuleWindows::storedColumnWidthsStayTheUsers_data()
+{
+    listsSettleOnceFilled_data();
+}
+
+// Every list that keeps its user's column widths shows them as stored; a column he drags wider
+// is stored alone, the others shown and stored as they were; and its column commands ("Spalten
+// ..." in the tool bar) set widths that stay, each storing what it shows or nothing.
+void TestModuleWindows::storedColumnWidthsStayTheUsers()
+{
+    QFETCH(int, modul);
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    QList<ListGrid *> grids = window->findChildren<ListGrid *>();
+    grids.removeIf([](const ListGrid *grid) { return !grid->widthStore(); });
+    if (grids.isEmpty()) {
+        closeAllFromNavigation();
+        QSKIP("no list of this window keeps its widths");
+    }
+    for (ListGrid *grid : grids) {
+        showPagesOf(grid);
+        QVERIFY2(grid->isVisible(), qPrintable(grid->objectName()));
+        QTest::qWait(50);
+        const QString name = window->objectName() + "." + grid->objectName();
+        const QList<int> stored = storedWidths(grid);
+        int dragged = -1;
+        for (int c = 0; c < stored.size(); ++c) {
+            if (stored[c] < 0 || grid->isColumnHidden(c))
+                continue;
+            QVERIFY2(grid->columnWidth(c) == stored[c],
+                     qPrintable(QString("%1 column %2: %3 px shown, %4 stored").arg(name).arg(c).arg(grid->columnWidth(c)).arg(stored[c])));
+            if (dragged < 0 && stored[c] > 0 && grid->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Interactive
+                && grid->columnViewportPosition(c) + stored[c] < grid->viewport()->width())
+                dragged = c;
+        }
+        QVERIFY2(dragged >= 0, qPrintable(name));
+
+        const QList<int> shown = shownWidths(grid);
+        dragColumnEdge(grid, dragged, 37);
+        QTest::qWait(50);
+        QList<int> expected = shown;
+        expected[dragged] += 37;
+        QCOMPARE(shownWidths(grid), expected);
+        QList<int> expectedStored = stored;
+        expectedStored[dragged] += 37;
+        QCOMPARE(storedWidths(grid), expectedStored);
+
+        const QList<int> beforeCommands = shownWidths(grid);
+        QList<QToolButton *> commands = window->findChildren<QToolButton *>();
+        commands.removeIf([](const QToolButton *b) { return !b->isVisible() || !b->toolTip().startsWith("Spalten "); });
+        QVERIFY2(!commands.isEmpty(), qPrintable(name));
+        for (QToolButton *command : commands) {
+            const QList<int> storedBefore = storedWidths(grid);
+            command->click();
+            const QList<int> set = shownWidths(grid);
+            QTest::qWait(50);
+            QVERIFY2(shownWidths(grid) == set, qPrintable(name + ": " + command->toolTip()));
+            const QList<int> storedAfter = storedWidths(grid);
+            for (int c = 0; c < set.size(); ++c)
+                QVERIFY2(storedAfter[c] == storedBefore[c] || storedAfter[c] == set[c],
+                         qPrintable(QString("%1 column %2 after %3").arg(name).arg(c).arg(command->toolTip())));
+        }
+        QVERIFY2(shownWidths(grid) != beforeCommands, qPrintable(name));
+    }
     closeAllFromNavigation();
 }
 
