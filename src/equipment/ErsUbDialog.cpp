@@ -151,16 +151,16 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
     const auto text = [](const char *caption) {
         return GridColumn{.caption = QString::fromUtf8(caption), .width = 120, .sort = SortStyle::None};
     };
-    const auto number = [](const char *caption) {
+    const auto number = [](const char *caption, bool currency = false) {
         return GridColumn{.caption = QString::fromUtf8(caption), .width = 90, .sort = SortStyle::None,
-                          .alignment = Qt::AlignRight, .decimals = 2};
+                          .alignment = Qt::AlignRight, .decimals = 2, .currency = currency};
     };
     const auto hidden = [] {
         return GridColumn{.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true, .resizable = false};
     };
     Sg1->setColumns({check(), check(), text(""), text("  Artikespez. / MSR-Adresse"),
-                     text("  Bestellnummer"), number("  Anzahl"), text("  Einheit"), number("  Akt. Einzelpreis"),
-                     number("  Summe"), hidden(), hidden(), hidden(), hidden(), hidden()});
+                     text("  Bestellnummer"), number("  Anzahl"), text("  Einheit"), number("  Akt. Einzelpreis", true),
+                     number("  Summe", true), hidden(), hidden(), hidden(), hidden(), hidden()});
     InitGrid(Sg1);
     Sg1->setHeaderText(0, ColLieferantWahl, QStringLiteral("  Firma / Artikel / Aggregat"));
     Sg1->mergeHeader(0, ColLieferantWahl, 1, 3);
@@ -348,9 +348,12 @@ void TErsUbDlg::BtnExportClick()
     if (fileName.isEmpty())
         return;
     QList<int> widths;
-    for (int c = 0; c < SichtbareSpalten; ++c)
+    QList<GridColumn> columns;
+    for (int c = 0; c < SichtbareSpalten; ++c) {
         widths << Sg1->columnWidth(c);
+        columns << Sg1->column(c);
+    }
     XlsxWriter book;
-    book.addSheet(windowTitle(), exportRows(), widths);
+    book.addSheet(windowTitle(), exportRows(), widths, columns);
     saveWorkbook(book, fileName);
 }

@@ -3,6 +3,7 @@
 
 #include "DocumentPermissions.h"
 #include "ListGrid.h"
+#include "VarGlobal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +26,21 @@ constexpr int MaxCellText = 32767;
 lxw_datetime toLxw(const QDate &d, const QTime &t = QTime(0, 0))
 {
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+}
+
+// A column's numbers as Excel shows them: with its decimals and thousands separators, and
+// amounts of money with the user's currency symbol where his format puts it ("1.234,50 €").
+QByteArray numberFormatOf(const GridColumn &column)
+{
+    if (column.decimals < 0 && !column.currency)
+        return {};
+    const int decimals = column.decimals < 0 ? 2 : column.decimals;
+    const QByteArray number = decimals == 0 ? "#,##0" : "#,##0." + QByteArray(decimals, '0');
+    if (!column.currency)
+        return number;
+    const QString symbol = FmtSettings.currencySymbol();
+    const QByteArray quoted = '"' + symbol.toUtf8().replace('"', "") + '"';
+    return FmtSettings.toCurrencyString(1.0, symbol).startsWith(symbol) ? quoted + ' ' + number : number + ' ' + quoted;
 }
 
 } // namespace
@@ -78,6 +94,14 @@ void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &rows, 
     m_sheets << s;
 }
 
+void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths,
+                          const QList<GridColumn> &columns)
+{
+    addSheet(name, rows, widths);
+    for (const GridColumn &column : columns)
+        m_sheets.last().numberFormats << numberFormatOf(column);
+}
+
 void XlsxWriter::addSheet(const QString &name, ListGrid &grid)
 {
     grid.readAll();
@@ -90,7 +114,7 @@ void XlsxWriter::addSheet(const QString &name, ListGrid &grid)
             exported.insert(c, int(columns.size()));
             columns << c;
             s.widths << grid.columnWidth(c);
-            s.decimals << grid.column(c).decimals;
+            s.numberFormats << numberFormatOf(grid.column(c));
         }
     QHash<int, int> headerRow; // grid header row -> sheet row
     for (int r = 0; r < grid.headerRowCount(); ++r) {
@@ -195,17 +219,16 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
     format_set_num_format(dateFormat, "dd.mm.yyyy");
     lxw_format *dateTimeFormat = workbook_add_format(book);
     format_set_num_format(dateTimeFormat, "dd.mm.yyyy hh:mm");
-    QHash<int, lxw_format *> numberFormats;
-    const auto numberFormat = [&](int decimals) -> lxw_format * {
-        if (decimals < 0)
+    QHash<QByteArray, lxw_format *> numberFormats;
+    const auto numberFormat = [&](const QByteArray &pattern) -> lxw_format * {
+        if (pattern.isEmpty())
             return nullptr;
-        if (!numberFormats.contains(decimals)) {
+        if (!numberFormats.contains(pattern)) {
             lxw_format *f = workbook_add_format(book);
-            const QByteArray pattern = decimals == 0 ? "#,##0" : "#,##0." + QByteArray(decimals, '0');
             format_set_num_format(f, pattern.constData());
-            numberFormats.insert(decimals, f);
+            numberFormats.insert(pattern, f);
         }
-        return numberFormats[decimals];
+        return numberFormats[pattern];
     };
     QHash<QRgb, lxw_format *> fillFormats;
     const auto fillFormat = [&](const QColor &colour) -> lxw_format * {
@@ -231,8 +254,8 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
         for (int c = 0; c < s.widths.size(); ++c)
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), s.widths[c] / 7.0, nullptr);
         QList<lxw_format *> columnFormats;
-        for (int decimals : s.decimals)
-            columnFormats << numberFormat(decimals);
+        for (const QByteArray &pattern : s.numberFormats)
+            columnFormats << numberFormat(pattern);
 
         // A merge is registered with the library once its last row is reached, since a
         // row once left cannot be written again. The cells of a header merge are written

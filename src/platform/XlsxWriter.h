@@ -9,6 +9,7 @@
 #include <functional>
 
 class ListGrid;
+struct GridColumn;
 
 // Builds a whole workbook, sheet by sheet, and writes it in one go. Texts stay texts (a
 // value that starts with "=" is not a formula), numbers are numbers and dates are dates.
@@ -22,6 +23,10 @@ public:
     void addSheet(const QString &name, ListGrid &grid);
     // Rows of values; widths in pixels per column (empty: Excel's own).
     void addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths = {});
+    // The same with the numbers of each column in the format of the list column they come from:
+    // its decimals, and as money where it shows money.
+    void addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths,
+                  const QList<GridColumn> &columns);
     // Header rows with cells merged over (row, column) to (lastRow, lastColumn), then
     // `rowCount` rows read from `cell` while the file is written, each cell on the colour
     // `fill` gives (none when invalid).
@@ -56,7 +61,8 @@ private:
         std::function<QVariant(int row, int column)> cell;
         std::function<QColor(int row, int column)> fill;
         QList<int> widths;
-        QList<int> decimals;
+        // Each column's number format, empty where its numbers go as they are.
+        QList<QByteArray> numberFormats;
         int headerRows = 0;
         QList<Merge> merges;
     };

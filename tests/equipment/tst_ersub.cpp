@@ -2,6 +2,7 @@
 #include "ErsUbDialog.h"
 #include "FixedClock.h"
 #include "ListGrid.h"
+#include "Money.h"
 #include "MainVexaProf.h"
 #include "MessArtText.h"
 #include "MessageRecorder.h"
@@ -597,6 +598,10 @@ void TestErsUb::exportLeavesOutTheTickBoxes()
     QCOMPARE(rows[1].value(TErsUbDlg::ColBezeichnung).toString(), QString("Muster AG Technik / Hauptstr. 1 / 8000 Zürich"));
     QVERIFY(rows[2].value(TErsUbDlg::ColArtikelWahl).isNull());
     QCOMPARE(rows[2].value(TErsUbDlg::ColSumme).toDouble(), 22.0);
+    // Shown with the list's decimals, amounts of money in the user's currency format, and
+    // written so that Excel shows them the same.
+    QCOMPARE(dialog.Sg1->text(1, TErsUbDlg::ColSumme), Money::of(22).currencyText());
+    QCOMPARE(dialog.Sg1->text(1, TErsUbDlg::ColAnzahl), FmtSettings.toString(dialog.Sg1->value(1, TErsUbDlg::ColAnzahl).toDouble(), 'f', 2));
     dialog.BtnExportClick();
     setSaveFileChooser(previous);
 
@@ -605,6 +610,9 @@ void TestErsUb::exportLeavesOutTheTickBoxes()
     QVERIFY(part("xl/workbook.xml").contains("name=\"" + sheetName + "\""));
     const QString sheet = part("xl/worksheets/sheet1.xml");
     QVERIFY(!sheet.contains("t=\"b\""));
+    const QString styles = part("xl/styles.xml");
+    QVERIFY2(styles.contains("formatCode=\"#,##0.00\"") && styles.contains("formatCode=\"#,##0.00 &quot;" + FmtSettings.currencySymbol() + "&quot;\""),
+             qPrintable(styles));
     QVERIFY(!part("xl/sharedStrings.xml").contains("Pumpe A") && !sheet.contains("Pumpe A"));
 }
 

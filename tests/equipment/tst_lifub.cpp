@@ -5,6 +5,7 @@
 #include "KeptSumTables.h"
 #include "LifUbDialog.h"
 #include "ListGrid.h"
+#include "Money.h"
 #include "MessageRecorder.h"
 #include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
@@ -219,6 +220,8 @@ void TestLifUb::windowShowsPreviousYearWithSumRow()
     QCOMPARE(sg->text(4, TLifUbDlg::ColFirma), QString("Summe"));
     QCOMPARE(sg->text(4, TLifUbDlg::ColKind), QString("S+"));
     QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 13195.0);
+    // Amounts in the user's currency format.
+    QCOMPARE(sg->text(4, TLifUbDlg::ColSumme), Money::of(13195).currencyText());
 
     window->PEnde->setDate(QDate(2025, 11, 30));
     QCOMPARE(window->windowTitle(), QString("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 30.11.2025"));

@@ -628,20 +628,15 @@ void TestModuleWindows::navigationIsWholeWhenFirstShown()
     QCOMPARE(m_firstShow.offered, expected);
 }
 
-// At 1280 x 800 the lists a planner reads need no sideways scrolling and show the reference,
-// the names and the item whole, on more lines where their width does not hold them on one.
-// Beside the planner the open orders have room for the reference on one line, the demo's
-// longest item and order names standing whole on more lines (fieldsFollowTheSharedRules);
-// the dashboard's list holds its dates and staff whole within the widths its layout gives.
+// At 1280 x 800 the dashboard's lists need no sideways scrolling and hold their dates and
+// staff whole within the widths their layout gives. (The lists whose column widths the user
+// keeps show his widths: storedColumnWidthsStayTheUsers.)
 void TestModuleWindows::listsShowTheirNamesWhole_data()
 {
     QTest::addColumn<int>("modul");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<int>>("columns");
-    QTest::newRow("open orders to plan") << 18 << "SG1" << QStringList{"WAL_REFERENZ"}
-                                         << QList<int>{};
-    QTest::newRow("stock items") << 22 << "Sg1" << QStringList{"ART_BEZEICHNUNG"} << QList<int>{};
     QTest::newRow("dashboard faults") << 25 << "SgStoe" << QStringList{} << QList<int>{};
     QTest::newRow("dashboard watched orders") << 25 << "SgWal" << QStringList{} << QList<int>{};
 }
