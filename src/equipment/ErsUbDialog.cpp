@@ -16,7 +16,6 @@
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
-#include "XlsxWriter.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -115,6 +114,7 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
     datei->addAction(QStringLiteral("&Beenden"), this, &QDialog::reject);
     QMenu *exportMenu = menus->addMenu(QStringLiteral("Export"));
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TErsUbDlg::BtnExportClick);
+    MnuExcelfarben = addExcelColoursSetting(exportMenu);
     QMenu *bestellen = menus->addMenu(QStringLiteral("Bestellen"));
     ReadOnlyMode::writes(
         bestellen->addAction(QStringLiteral("Bestellungen der Angewählten Artikel auslösen"), this, &TErsUbDlg::Bestellen));
@@ -325,35 +325,10 @@ void TErsUbDlg::Bestellen()
     PruefeBestellungen();
 }
 
-QList<QVariantList> TErsUbDlg::exportRows() const
-{
-    QList<QVariantList> rows;
-    QVariantList kopf;
-    for (int c = 0; c < SichtbareSpalten; ++c)
-        kopf << Sg1->headerText(0, c);
-    rows << kopf;
-    for (int r = 0; r < Sg1->rowCount(); ++r) {
-        QVariantList cells;
-        for (int c = 0; c < SichtbareSpalten; ++c)
-            cells << (Sg1->column(c).kind == CellKind::Check ? QVariant() : Sg1->value(r, c));
-        rows << cells;
-    }
-    return rows;
-}
-
 void TErsUbDlg::BtnExportClick()
 {
-    const QString fileName = chooseSaveFile(
-        this, xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));
-    if (fileName.isEmpty())
-        return;
-    QList<int> widths;
-    QList<GridColumn> columns;
-    for (int c = 0; c < SichtbareSpalten; ++c) {
-        widths << Sg1->columnWidth(c);
-        columns << Sg1->column(c);
-    }
-    XlsxWriter book;
-    book.addSheet(windowTitle(), exportRows(), widths, columns);
-    saveWorkbook(book, fileName);
+    exportGridToExcel(
+        this, *Sg1, windowTitle(),
+        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")),
+        {.checks = false, .colours = exportColours(MnuExcelfarben)});
 }

@@ -45,14 +45,13 @@ public:
     ListGrid *Sg1;
     QAction *BtnDetail;
     QAction *BtnBestellen;
+    QAction *MnuExcelfarben;
 
     void LadeErsatzteile();
     void PruefeBestellungen();
     // Asks, then orders every ticked article row; the ticks are then set anew.
     void Bestellen();
     void BtnExportClick();
-    // The rows the export writes: the header, then the shown rows without the tick boxes.
-    QList<QVariantList> exportRows() const;
     // The hint over a cell (the quantity on open orders over an article's quantity).
     QString hint(int row, int column) const;
 

@@ -128,6 +128,7 @@ TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent)
     MnuDrucken = drucken->addAction(QStringLiteral("Daten drucken"), this, &TLifUbDlg::BtnDruckenClick);
     QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TLifUbDlg::BtnExportClick);
+    MnuExcelfarben = addExcelColoursSetting(exportMenu);
     menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
     menuBar()->insertMenu(extrasMenu()->menuAction(), drucken);
     menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
@@ -264,5 +265,6 @@ void TLifUbDlg::BtnExportClick()
 {
     exportGridToExcel(
         this, *Sg1, windowTitle(),
-        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));
+        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")),
+        {.colours = exportColours(MnuExcelfarben)});
 }

@@ -5,8 +5,10 @@
 #include "VarGlobal.h"
 #include "XlsxWriter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 
 QString saveWorkbook(const XlsxWriter &book, const QString &fileName)
 {
@@ -22,13 +24,13 @@ QString saveWorkbook(const XlsxWriter &book, const QString &fileName)
 }
 
 QString exportGridToExcel(QWidget *parent, ListGrid &grid, const QString &sheetName,
-                          const SaveFileRequest &request)
+                          const SaveFileRequest &request, const GridSheet &how)
 {
     const QString fileName = chooseSaveFile(parent, request);
     if (fileName.isEmpty())
         return {};
     XlsxWriter book;
-    book.addSheet(sheetName, grid);
+    book.addSheet(sheetName, grid, how);
     return saveWorkbook(book, fileName);
 }
 
@@ -39,4 +41,17 @@ SaveFileRequest xlsxExportRequest(const QString &title, const QString &fileName,
             .fileName = fileName,
             .filter = filter,
             .defaultSuffix = QStringLiteral("xlsx")};
+}
+
+QAction *addExcelColoursSetting(QMenu *exportMenu)
+{
+    QAction *colours = exportMenu->addMenu(QStringLiteral("Exporteinstellungen"))->addAction(QStringLiteral("Excelfarben verwenden"));
+    colours->setCheckable(true);
+    colours->setChecked(true);
+    return colours;
+}
+
+GridSheet::Colours exportColours(const QAction *excelColours)
+{
+    return excelColours->isChecked() ? GridSheet::Colours::StandardPalette : GridSheet::Colours::Exact;
 }

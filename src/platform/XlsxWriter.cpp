@@ -15,6 +15,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -94,15 +95,7 @@ void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &rows, 
     m_sheets << s;
 }
 
-void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths,
-                          const QList<GridColumn> &columns)
-{
-    addSheet(name, rows, widths);
-    for (const GridColumn &column : columns)
-        m_sheets.last().numberFormats << numberFormatOf(column);
-}
-
-void XlsxWriter::addSheet(const QString &name, ListGrid &grid)
+void XlsxWriter::addSheet(const QString &name, ListGrid &grid, const GridSheet &how)
 {
     grid.readAll();
     Sheet s;
@@ -151,11 +144,19 @@ void XlsxWriter::addSheet(const QString &name, ListGrid &grid)
     for (int c : columns)
         checks << (grid.column(c).kind == CellKind::Check);
     s.rowCount = s.headerRows + grid.rowCount();
-    s.cell = [&grid, columns, checks, first = s.headerRows](int row, int column) {
+    s.cell = [&grid, columns, checks, withChecks = how.checks, first = s.headerRows](int row, int column) {
         const int r = row - first;
         const int c = columns[column];
-        return checks[column] ? QVariant(grid.isChecked(r, c)) : grid.rows().typedValue(r, c);
+        if (checks[column])
+            return withChecks ? QVariant(grid.isChecked(r, c)) : QVariant();
+        return grid.rows().typedValue(r, c);
     };
+    if (how.colours != GridSheet::Colours::None)
+        s.fill = [&grid, columns, palette = how.colours == GridSheet::Colours::StandardPalette,
+                  first = s.headerRows](int row, int column) {
+            const QColor colour = grid.rows().gridRow(row - first).styles.value(columns[column]).background;
+            return palette && colour.isValid() ? standardPaletteColour(colour) : colour;
+        };
     for (int r = 0; r < grid.rowCount(); ++r) {
         const int sheetRow = s.headerRows + r;
         for (const GridRow::Merge &m : grid.rows().gridRow(r).merges) {
@@ -187,6 +188,22 @@ void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &header
     if (fill)
         s.fill = [fill = std::move(fill), first = s.headerRows](int row, int column) { return fill(row - first, column); };
     m_sheets << s;
+}
+
+QColor XlsxWriter::standardPaletteColour(const QColor &colour)
+{
+    static const QList<QRgb> palette{
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+        0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+        0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x00CCFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF,
+        0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366,
+        0x339966, 0x003300, 0x333300, 0x993300, 0x333399, 0x333333};
+    const auto distance = [&](QRgb p) {
+        const int r = qRed(p) - colour.red(), g = qGreen(p) - colour.green(), b = qBlue(p) - colour.blue();
+        return r * r + g * g + b * b;
+    };
+    return QColor::fromRgb(*std::min_element(palette.begin(), palette.end(),
+                                             [&](QRgb a, QRgb b) { return distance(a) < distance(b); }));
 }
 
 QString XlsxWriter::save(const QString &fileName, QString *error) const
@@ -230,17 +247,20 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
         }
         return numberFormats[pattern];
     };
-    QHash<QRgb, lxw_format *> fillFormats;
-    const auto fillFormat = [&](const QColor &colour) -> lxw_format * {
+    // A coloured cell keeps its column's number format.
+    QHash<QPair<QRgb, QByteArray>, lxw_format *> fillFormats;
+    const auto fillFormat = [&](const QColor &colour, const QByteArray &pattern) -> lxw_format * {
         if (!colour.isValid())
             return nullptr;
-        const QRgb rgb = colour.rgb() & 0xFFFFFF;
-        if (!fillFormats.contains(rgb)) {
+        const QPair<QRgb, QByteArray> key(colour.rgb() & 0xFFFFFF, pattern);
+        if (!fillFormats.contains(key)) {
             lxw_format *f = workbook_add_format(book);
-            format_set_bg_color(f, rgb);
-            fillFormats.insert(rgb, f);
+            format_set_bg_color(f, key.first);
+            if (!pattern.isEmpty())
+                format_set_num_format(f, pattern.constData());
+            fillFormats.insert(key, f);
         }
-        return fillFormats[rgb];
+        return fillFormats[key];
     };
 
     QString problem;
@@ -330,7 +350,8 @@ QString XlsxWriter::save(const QString &fileName, QString *error) const
                 }
             } else {
                 for (int c = 0; c < columnCount; ++c)
-                    write(row, lxw_col_t(c), s.cell(r, c), false, s.fill ? fillFormat(s.fill(r, c)) : nullptr);
+                    write(row, lxw_col_t(c), s.cell(r, c), false,
+                          s.fill ? fillFormat(s.fill(r, c), s.numberFormats.value(c)) : nullptr);
             }
             // An empty text without a format writes no cell, so a data row's merge keeps the
             // value written above as it is typed.

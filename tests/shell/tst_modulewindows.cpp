@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "FieldChecks.h"
+#include "GridTyping.h"
 #include "ModalDialogs.h"
 #include "NumberChecks.h"
 #include "ListGrid.h"
@@ -249,27 +250,6 @@ void showPagesOf(QWidget *widget)
                 stack->setCurrentWidget(page);
         }
     QCoreApplication::processEvents();
-}
-
-// Drags the right edge of a column's header cell by `by` pixels with the left mouse button.
-void dragColumnEdge(QTableView *view, int column, int by)
-{
-    QHeaderView *header = view->horizontalHeader();
-    QWidget *target = header->viewport();
-    const int y = header->height() - 4;
-    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
-    auto send = [target](QEvent::Type type, int atX, int atY, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        const QPointF at(atX, atY);
-        QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    };
-    send(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step) {
-        send(QEvent::MouseMove, x + by * step / 4, y, Qt::NoButton, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-    send(QEvent::MouseButtonRelease, x + by, y, Qt::LeftButton, Qt::NoButton);
 }
 
 QList<int> shownWidths(const QTableView *view)
