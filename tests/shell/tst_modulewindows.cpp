@@ -27,7 +27,9 @@
 #include "StartConfig.h"
 #include "TaskTab.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
+#include "VariantKind.h"
 #include "VarVexaProf.h"
 #include "VexaApplication.h"
 #include "VexaProf.h"
@@ -56,11 +58,13 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -530,6 +534,8 @@ private slots:
     void listsSettleOnceFilled();
     void storedColumnWidthsStayTheUsers_data();
     void storedColumnWidthsStayTheUsers();
+    void listNumbersShowWhatIsStored_data();
+    void listNumbersShowWhatIsStored();
     void everyModuleOpens_data();
     void everyModuleOpens();
     void fieldsFollowTheSharedRules_data();
@@ -782,6 +788,48 @@ void TestModuleWindows::storedColumnWidthsStayTheUsers()
         }
         QVERIFY2(shownWidths(grid) != beforeCommands, qPrintable(name));
     }
+    closeAllFromNavigation();
+}
+
+void TestModuleWindows::listNumbersShowWhatIsStored_data()
+{
+    listsSettleOnceFilled_data();
+}
+
+// Every amount, quantity and reading a list of the window holds as a number is shown by the
+// one German formatter: its text, read in the user's format without its currency symbol or
+// unit, is the stored number rounded to the decimals the text shows, and no text shows a
+// number in English.
+void TestModuleWindows::listNumbersShowWhatIsStored()
+{
+    QFETCH(int, modul);
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    static const QRegularExpression number(QStringLiteral("-?\\d[\\d.]*(,\\d+)?"));
+    QStringList wrong = FieldChecks::englishNumbers(window);
+    for (ListGrid *grid : window->findChildren<ListGrid *>()) {
+        if (!grid->isVisible())
+            continue;
+        for (const QModelIndex &row : FieldChecks::rowsInView(grid))
+            for (int c = 0; c < grid->rows().columnCount(); ++c) {
+                const QVariant stored = grid->value(row.row(), c);
+                const QString text = grid->text(row.row(), c);
+                if (grid->isColumnHidden(c) || grid->column(c).kind != CellKind::Text || !isNumber(stored)
+                    || text.trimmed().isEmpty())
+                    continue;
+                const QRegularExpressionMatch m = number.match(text);
+                const std::optional<double> shown = m.hasMatch() ? ValueRanges::lese(m.captured()) : std::nullopt;
+                const int decimals = int(m.captured(1).size()) - 1;
+                const double step = std::pow(10.0, -std::max(decimals, 0));
+                if (!shown || std::abs(*shown - stored.toDouble()) > step / 2 + 1e-9)
+                    wrong << QString("%1.%2 column %3: \"%4\" for %5")
+                                 .arg(window->objectName(), grid->objectName())
+                                 .arg(c)
+                                 .arg(text)
+                                 .arg(stored.toDouble(), 0, 'g', 17);
+            }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     closeAllFromNavigation();
 }
 
