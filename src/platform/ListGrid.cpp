@@ -329,20 +329,20 @@ void ListGrid::fitColumnsToContents()
 void ListGrid::setWidthStore(std::unique_ptr<ColumnWidthStore> store)
 {
     m_widthStore = std::move(store);
-    keepOwnColumnWidths(this);
+    keepStoredColumnWidths(this);
     setWrappedColumns({});
 }
 
 void ListGrid::setStoredWidths(const QMap<int, int> &widths)
 {
     for (auto it = widths.begin(); it != widths.end(); ++it)
-        setColumnWidth(it.key(), it.value());
+        setColumnWidth(it.key(), it.value() > 0 ? std::max(it.value(), captionLeastWidth(m_header, it.key())) : 0);
     if (!m_widthStore)
         return;
     QMap<int, int> stored;
     for (auto it = widths.begin(); it != widths.end(); ++it)
         if (m_widthStore->storedWidth(it.key()) >= 0)
-            stored.insert(it.key(), it.value());
+            stored.insert(it.key(), columnWidth(it.key()));
     if (!stored.isEmpty())
         m_widthStore->storeWidths(stored);
 }

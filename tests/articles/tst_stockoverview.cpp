@@ -1033,8 +1033,10 @@ private slots:
                                              "where t.Tab_Bereich = 'LAG'")) {
             const int spalte = w.Sg1->columnOfKey(r.at(0).toString().trimmed());
             QVERIFY(spalte > 0);
-            QCOMPARE(w.Sg1->columnWidth(spalte), r.at(1).toInt());
-            belegt += r.at(1).toInt();
+            // No narrower than the caption's widest piece.
+            QCOMPARE(w.Sg1->columnWidth(spalte),
+                     std::max(r.at(1).toInt(), captionLeastWidth(w.Sg1->horizontalHeader(), spalte)));
+            belegt += w.Sg1->columnWidth(spalte);
         }
         const QStringList abgeschnitten = FieldChecks::cutCaptions(w.Sg1);
         QVERIFY2(abgeschnitten.isEmpty(), qPrintable(abgeschnitten.join(u'\n')));

@@ -753,9 +753,12 @@ void TestModuleWindows::storedColumnWidthsStayTheUsers()
         for (int c = 0; c < stored.size(); ++c) {
             if (stored[c] < 0 || grid->isColumnHidden(c))
                 continue;
-            QVERIFY2(grid->columnWidth(c) == stored[c],
+            // No narrower than the caption's widest piece, which a narrower column would cut.
+            const int expected = stored[c] > 0 ? std::max(stored[c], captionLeastWidth(grid->horizontalHeader(), c)) : 0;
+            QVERIFY2(grid->columnWidth(c) == expected,
                      qPrintable(QString("%1 column %2: %3 px shown, %4 stored").arg(name).arg(c).arg(grid->columnWidth(c)).arg(stored[c])));
-            if (dragged < 0 && stored[c] > 0 && grid->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Interactive
+            if (dragged < 0 && stored[c] > 0 && stored[c] == expected
+                && grid->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Interactive
                 && grid->columnViewportPosition(c) + stored[c] < grid->viewport()->width())
                 dragged = c;
         }
