@@ -3,6 +3,7 @@
 #include "VarGlobal.h"
 
 #include <QEvent>
+#include <QSize>
 #include <QWidget>
 
 namespace {
@@ -44,4 +45,13 @@ void centreInWorkArea(QWidget *window, int heightDivisor)
     place(window, heightDivisor);
     if (!window->isVisible())
         new PlaceWhenShown(window, heightDivisor);
+}
+
+void fillWorkArea(QWidget *window, int margin, const QSize &fallback)
+{
+    if (MdiRechts - MdiLinks > 2 * margin && MdiUnten - MdiOben > 2 * margin)
+        window->setGeometry(MdiLinks + margin, MdiOben + margin, MdiRechts - MdiLinks - 2 * margin,
+                            MdiUnten - MdiOben - 2 * margin);
+    else
+        window->resize(fallback);
 }
