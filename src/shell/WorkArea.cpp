@@ -1,5 +1,6 @@
 #include "WorkArea.h"
 
+#include "ScreenPlacement.h"
 #include "VarGlobal.h"
 
 #include <QEvent>
@@ -28,7 +29,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
-            place(static_cast<QWidget *>(watched), m_heightDivisor);
+            auto *window = static_cast<QWidget *>(watched);
+            place(window, m_heightDivisor);
+            keepOnScreen(window);
             deleteLater();
         }
         return false;
