@@ -1,7 +1,7 @@
 #include "ArticleSite.h"
 #include "FieldChecks.h"
 #include "FixedClock.h"
-#include "GridTyping.h"
+#include "GridWidths.h"
 #include "LagFDatDialog.h"
 #include "LagerDrucken.h"
 #include "ListGrid.h"

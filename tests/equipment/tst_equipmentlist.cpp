@@ -1,7 +1,7 @@
 #include "AgrUbsDialog.h"
 #include "DBVexaProf.h"
 #include "EquipmentList.h"
-#include "GridTyping.h"
+#include "GridWidths.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "ModuleSite.h"

@@ -6,7 +6,7 @@
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "FieldChecks.h"
-#include "GridTyping.h"
+#include "GridWidths.h"
 #include "ModalDialogs.h"
 #include "NumberChecks.h"
 #include "ListGrid.h"
@@ -50,11 +50,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QStyleOptionComplex>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTabWidget>
 #include <QToolBox>
 #include <QToolButton>
 #include <QPushButton>
@@ -241,35 +239,6 @@ bool sortedWhole(ListGrid &grid)
             if (rows[r].cells.value(k.column) != sorted[r].cells.value(k.column))
                 return false;
     return true;
-}
-
-// Brings the pages that hold a widget to the front, as a user's clicks on their tabs do.
-void showPagesOf(QWidget *widget)
-{
-    for (QWidget *page = widget; page && page->parentWidget(); page = page->parentWidget())
-        if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget())) {
-            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
-                tabs->setCurrentWidget(page);
-            else
-                stack->setCurrentWidget(page);
-        }
-    QCoreApplication::processEvents();
-}
-
-QList<int> shownWidths(const QTableView *view)
-{
-    QList<int> widths;
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        widths << view->columnWidth(c);
-    return widths;
-}
-
-QList<int> storedWidths(const ListGrid *grid)
-{
-    QList<int> widths;
-    for (int c = 0; c < grid->rows().columnCount(); ++c)
-        widths << grid->widthStore()->storedWidth(c);
-    return widths;
 }
 
 // The ways a user ends a window or dialog of the navigation.

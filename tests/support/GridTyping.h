@@ -2,11 +2,8 @@
 
 #include "ListGrid.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 
 // The editor a grid has open on a cell, or nullptr.
@@ -43,25 +40,4 @@ inline bool typeIntoCell(ListGrid &grid, int row, int column, const QString &tex
     // The delegate takes the text once the key is handled.
     QCoreApplication::processEvents();
     return true;
-}
-
-// Drags the right edge of a column's header cell by `by` pixels with the left mouse button.
-inline void dragColumnEdge(QTableView *view, int column, int by)
-{
-    QHeaderView *header = view->horizontalHeader();
-    QWidget *target = header->viewport();
-    const int y = header->height() - 4;
-    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
-    auto send = [target](QEvent::Type type, int atX, int atY, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        const QPointF at(atX, atY);
-        QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    };
-    send(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step) {
-        send(QEvent::MouseMove, x + by * step / 4, y, Qt::NoButton, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-    send(QEvent::MouseButtonRelease, x + by, y, Qt::LeftButton, Qt::NoButton);
 }
