@@ -8,6 +8,7 @@
 #include "ListGrid.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
+#include "WorkArea.h"
 
 #include <QCollator>
 #include <QFormLayout>
@@ -347,10 +348,7 @@ TArtAusDlg::TArtAusDlg(QWidget *parent) : QDialog(parent), m_db(DM1->db())
     }
     Sg1->sortBy({{ColKategorie, Qt::AscendingOrder}, {ColBezeichnung, Qt::AscendingOrder}});
     FilterAnwenden();
-    if (MdiRechts - MdiLinks > 40 && MdiUnten - MdiOben > 40)
-        setGeometry(MdiLinks + 20, MdiOben + 20, MdiRechts - MdiLinks - 40, MdiUnten - MdiOben - 40);
-    else
-        resize(1000, 650);
+    fillWorkArea(this, 20, QSize(1000, 650));
     zeigeModus();
 }
 

@@ -9,6 +9,7 @@
 #include "ShellModules.h"
 #include "ThemeIcons.h"
 #include "VarGlobal.h"
+#include "WorkArea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,6 +82,7 @@ TArtPrnDlg::TArtPrnDlg(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
     layout->addWidget(new QLabel(QStringLiteral("Daten sind aktuell geladen !!"), this));
     TFmBldDlg::InitFormFont(this);
     ArtikelLaden();
+    fillWorkArea(this, 20, QSize(1000, 650));
 }
 
 void TArtPrnDlg::ArtikelLaden()

@@ -184,7 +184,6 @@ TLagFDatDlg::TLagFDatDlg(QWidget *parent)
     Sg1->setSelectionMode(QAbstractItemView::SingleSelection);
     Sg1->setContextMenuPolicy(Qt::CustomContextMenu);
     Sg1->horizontalHeader()->viewport()->installEventFilter(this);
-    Sg1->viewport()->installEventFilter(this);
     connect(Sg1, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &pos) { popup->popup(Sg1->viewport()->mapToGlobal(pos)); });
     connect(Sg1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -192,7 +191,7 @@ TLagFDatDlg::TLagFDatDlg(QWidget *parent)
         if (lagId > 0)
             BearbeiteLagerartikel(lagId, Sg1->value(index.row(), spalte(ArtIdKey)).toInt(), false);
     });
-    connect(Sg1, &ListGrid::columnWidthChanged, this, &TLagFDatDlg::spaltenbreiteGeaendert);
+    Sg1->setWidthStore(std::make_unique<LayoutWidthStore>([this] { return spaltenLayout(); }, 1, m_layout));
 
     auto *rechts = new QWidget;
     auto *rechtsLayout = new QVBoxLayout(rechts);
@@ -290,8 +289,6 @@ bool TLagFDatDlg::eventFilter(QObject *watched, QEvent *event)
             QToolTip::hideText();
         return true;
     }
-    if (event->type() == QEvent::Resize && watched == Sg1->viewport())
-        spaltenFuellen();
     return ModuleWindow::eventFilter(watched, event);
 }
 
@@ -390,7 +387,6 @@ void TLagFDatDlg::LadeSpalten()
     columns << GridColumn{.caption = {}, .width = 0, .key = ArtIdKey, .hidden = true};
     columns << GridColumn{.caption = {}, .width = 0, .key = LagIdKey, .hidden = true};
     Sg1->setColumns(columns);
-    spaltenFuellen();
     Sg1->header().setIcon(0, 0, QIcon(statusBild(QColor(0, 90, 200))));
     Sg1->clearFilters();
     FilterMaskeAufbauen();
@@ -544,7 +540,6 @@ void TLagFDatDlg::LadeLager()
         zeigeErsteZeilen(rows, leser.done());
         Sg1->resort();
     }
-    spaltenFuellen();
     TitelRechts->setText(BtnBaum->isChecked() ? baumTitel(TV1->currentItem()) : QString());
     BtnFilter->setToolTip(BtnFilter->isChecked()
                               ? QStringLiteral("Filter ist aktiviert! Knopf drücken um den Filter zu deaktivieren")
@@ -646,25 +641,6 @@ void TLagFDatDlg::befehleSetzen()
     PmArtikel->setEnabled(datenZeilen() > 0);
 }
 
-void TLagFDatDlg::spaltenbreiteGeaendert(int column, int width)
-{
-    if (column < 1 || column > m_layout.size())
-        return;
-    spaltenLayout().storeWidth(m_layout[column - 1].feldId, width);
-    m_layout[column - 1].width = width;
-}
-
-void TLagFDatDlg::spaltenFuellen()
-{
-    fillLayoutColumns(*Sg1, 1, m_layout, Sg1->viewport()->width() - Sg1->columnWidth(0));
-}
-
-void TLagFDatDlg::gezeigteBreitenMerken()
-{
-    for (int i = 0; i < m_layout.size(); ++i)
-        m_layout[i].width = Sg1->columnWidth(i + 1);
-}
-
 void TLagFDatDlg::SpaltenDialog()
 {
     TKonTabDlg dlg(m_db, this);
@@ -679,9 +655,7 @@ void TLagFDatDlg::SpaltenDialog()
 
 void TLagFDatDlg::SpaltenAufSeitenbreite()
 {
-    ColumnLayout spalten = spaltenLayout();
-    stretchLayoutColumns(*Sg1, 1, m_layout, spalten, Sg1->viewport()->width() - Sg1->columnWidth(0) - 1);
-    gezeigteBreitenMerken();
+    stretchLayoutColumns(*Sg1, 1, m_layout, Sg1->viewport()->width() - Sg1->columnWidth(0) - 1);
 }
 
 void TLagFDatDlg::SpaltenOptimal()
@@ -694,7 +668,6 @@ void TLagFDatDlg::SpaltenInOriginalbreite()
 {
     ColumnLayout spalten = spaltenLayout();
     catalogueLayoutWidths(*Sg1, 1, m_layout, spalten);
-    gezeigteBreitenMerken();
 }
 
 void TLagFDatDlg::ExcelExport()

@@ -89,11 +89,6 @@ private:
     void lieferantenAngekommen(const QList<StockOverview::Supplier> &lieferanten);
     void ZeigeTitel();
     void befehleSetzen();
-    void spaltenbreiteGeaendert(int column, int width);
-    // The layout's columns fill the list's width; what they are stored at stays the user's.
-    void spaltenFuellen();
-    // The widths just shown and stored become the layout's widths.
-    void gezeigteBreitenMerken();
     ColumnLayout spaltenLayout() const;
     StockOverview::Selection auswahl() const;
     int spalte(const QString &key) const;

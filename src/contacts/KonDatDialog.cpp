@@ -85,7 +85,8 @@ TKonDatDlg::TKonDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
         if (firmaAufrufen(konId))
             DatenBearbeiten(konId, kopIdDerZeile(index.row()), false);
     });
-    connect(Sg1, &ListGrid::columnWidthChanged, this, &TKonDatDlg::spaltenbreiteGeaendert);
+    Sg1->setWidthStore(std::make_unique<LayoutWidthStore>(
+        [this] { return ColumnLayout(m_db, QStringLiteral("KON"), CB0->currentIndex(), AktBenId); }, 2, m_felder));
     connect(Sg1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { befehleSetzen(); });
 
     SuchFuss = new GridSearchFooter(Sg1, {QStringLiteral("nächster Datensatz"), QStringLiteral("vorhergehender Datensatz"),
@@ -101,7 +102,6 @@ TKonDatDlg::TKonDatDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db())
     // The filter floats over the list, so that the list keeps the window's whole width.
     createFilterPanel(liste);
     Sg1->installEventFilter(this);
-    Sg1->viewport()->installEventFilter(this);
     PRefresh = titlePanel(QStringLiteral("  Datenrefresh...."), liste);
     PRefresh->setObjectName(QStringLiteral("PRefresh"));
     PRefresh->setToolTip(QStringLiteral("Die Daten werden aktualisiert ...."));
@@ -202,8 +202,7 @@ void TKonDatDlg::createToolBar()
 
 void TKonDatDlg::SpaltenAufSeitenbreite()
 {
-    ColumnLayout layout(m_db, QStringLiteral("KON"), CB0->currentIndex(), AktBenId);
-    stretchLayoutColumns(*Sg1, 2, m_felder, layout, Sg1->viewport()->width() - 57);
+    stretchLayoutColumns(*Sg1, 2, m_felder, Sg1->viewport()->width() - 57);
 }
 
 void TKonDatDlg::SpaltenInOriginalbreite()
@@ -262,9 +261,6 @@ bool TKonDatDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Sg1 && event->type() == QEvent::Resize)
         FilterPanelAnpassen();
-    // The columns fill the width the list has once its frame and scroll bars took theirs.
-    if (watched == Sg1->viewport() && event->type() == QEvent::Resize && Sg1->rowCount() > 0)
-        spaltenFuellen();
     return ModuleWindow::eventFilter(watched, event);
 }
 
@@ -311,11 +307,6 @@ QList<QVariant> TKonDatDlg::zeilenWerte(const DbRow &r,
     return cells;
 }
 
-void TKonDatDlg::spaltenFuellen()
-{
-    fillLayoutColumns(*Sg1, 2, m_felder, Sg1->viewport()->width() - Sg1->columnWidth(0) - Sg1->columnWidth(1));
-}
-
 void TKonDatDlg::LadeDaten()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -329,7 +320,6 @@ void TKonDatDlg::LadeDaten()
                                                       : QStringLiteral("select * from KONLFB")))
         rows << GridRow(zeilenWerte(r, kategorien));
     Sg1->setRows(rows);
-    spaltenFuellen();
     KategorieFilterSetzen();
     Sg1->setFilterActive(BtnFilter->isChecked());
     if (Sg1->sortOrder().isEmpty())
@@ -456,13 +446,6 @@ void TKonDatDlg::SpaltenDialog()
         SpaltenLaden();
         LadeDaten();
     }
-}
-
-void TKonDatDlg::spaltenbreiteGeaendert(int column, int width)
-{
-    if (column >= 2 && column < m_datenSpalten + 2)
-        ColumnLayout(m_db, QStringLiteral("KON"), CB0->currentIndex(), AktBenId)
-            .storeWidth(m_felder[column - 2].feldId, width);
 }
 
 int TKonDatDlg::konIdDerZeile(int row) const

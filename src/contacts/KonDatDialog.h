@@ -100,9 +100,6 @@ private:
     void kategorieGeklickt();
     void befehleSetzen();
     void titelSetzen();
-    void spaltenbreiteGeaendert(int column, int width);
-    // The user's columns fill the list's width; the company's name is cut last.
-    void spaltenFuellen();
     int zeileVon(int konId, int kopId) const;
     // Whether the company still exists, with the shared company list on it; a company
     // deleted meanwhile makes the list load again.

@@ -73,6 +73,7 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
         SgAnz->setImages(FmBldDlg->IlAtpTree.images);
     setCentralWidget(SgAnz);
     SgAnz->installEventFilter(this);
+    SgAnz->setWidthStore(std::make_unique<LayoutWidthStore>([this] { return m_layout; }, 1, m_fields));
     connect(SgAnz, &ListGrid::columnWidthChanged, this, &TAgrUbsDlg::SgAnzUpdateColumnSize);
     connect(&SgAnz->rows(), &ListGridModel::orderChanged, this, &TAgrUbsDlg::showCaption);
 
@@ -143,7 +144,6 @@ TAgrUbsDlg::TAgrUbsDlg(QWidget *parent)
     fillTypes();
     SpaltenLaden();
     LadeDaten();
-    m_busy = false;
     Timer1->start();
 }
 
@@ -337,12 +337,10 @@ void TAgrUbsDlg::BtnAnzeigeClick()
     dlg.AnzTyp = 0;
     dlg.AnzText = QStringLiteral("Spalten Aggregateliste");
     dlg.AnzBereich = Bereich;
-    m_busy = true;
     if (dlg.exec() == QDialog::Accepted) {
         SpaltenLaden();
         LadeDaten();
     }
-    m_busy = false;
 }
 
 void TAgrUbsDlg::BtnFilterZeigenClick()
@@ -392,16 +390,10 @@ void TAgrUbsDlg::BtnFilterClick()
     showCaption();
 }
 
-void TAgrUbsDlg::SgAnzUpdateColumnSize(int column, int width)
+void TAgrUbsDlg::SgAnzUpdateColumnSize(int column)
 {
-    const QString key = SgAnz->columnKey(column);
-    if (column == 0 || key.isEmpty()) {
-        const QSignalBlocker block(SgAnz);
+    if (column == 0 || SgAnz->columnKey(column).isEmpty())
         SgAnz->setColumnWidth(column, TypWidth);
-        return;
-    }
-    if (!m_busy)
-        m_layout.storeWidth(key, width);
 }
 
 void TAgrUbsDlg::BtnSeitenbreiteClick()
@@ -414,14 +406,10 @@ void TAgrUbsDlg::BtnSeitenbreiteClick()
     const QList<int> aligned = EquipmentList::alignedWidths(widths, available);
     if (aligned.isEmpty())
         return;
-    QList<QPair<QString, int>> store;
-    const QSignalBlocker block(SgAnz);
-    for (int c = 0; c < columns; ++c) {
-        SgAnz->setColumnWidth(c, aligned[c]);
-        if (!SgAnz->columnKey(c).isEmpty())
-            store << qMakePair(SgAnz->columnKey(c), aligned[c]);
-    }
-    m_layout.storeWidths(store);
+    QMap<int, int> breiten;
+    for (int c = 0; c < columns; ++c)
+        breiten.insert(c, aligned[c]);
+    SgAnz->setStoredWidths(breiten);
 }
 
 void TAgrUbsDlg::BtnOptimalClick()
@@ -434,17 +422,7 @@ void TAgrUbsDlg::BtnOptimalClick()
 
 void TAgrUbsDlg::BtnOriginalbreiteClick()
 {
-    QList<QPair<QString, int>> store;
-    const QSignalBlocker block(SgAnz);
-    for (int c = 1; c < SgAnz->rows().columnCount(); ++c) {
-        const QString key = SgAnz->columnKey(c);
-        const int breite = key.isEmpty() ? 0 : m_layout.catalogueWidth(key);
-        if (breite <= 0)
-            continue;
-        SgAnz->setColumnWidth(c, breite);
-        store << qMakePair(key, breite);
-    }
-    m_layout.storeWidths(store);
+    catalogueLayoutWidths(*SgAnz, 1, m_fields, m_layout);
 }
 
 void TAgrUbsDlg::BtnExportClick()

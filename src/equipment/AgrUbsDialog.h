@@ -63,7 +63,7 @@ protected:
 private:
     void fillTypes();
     void FilterMaskeAufbauen();
-    void SgAnzUpdateColumnSize(int column, int width);
+    void SgAnzUpdateColumnSize(int column);
     void placeFilterPanel();
     void showCaption();
     bool filterSet() const;
@@ -82,7 +82,6 @@ private:
     QList<LayoutField> m_fields;
     QScrollArea *m_filterScroll;
     QWidget *m_filterMask = nullptr;
-    bool m_busy = true;
     QList<EquipmentTypeChoice> m_choices;
     bool m_counted = false; // the choice's texts hold the types' counts
     GridRow m_lastFirst; // the last of the first rows

@@ -16,7 +16,6 @@
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
-#include "XlsxWriter.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -115,6 +114,7 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
     datei->addAction(QStringLiteral("&Beenden"), this, &QDialog::reject);
     QMenu *exportMenu = menus->addMenu(QStringLiteral("Export"));
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TErsUbDlg::BtnExportClick);
+    MnuExcelfarben = addExcelColoursSetting(exportMenu);
     QMenu *bestellen = menus->addMenu(QStringLiteral("Bestellen"));
     ReadOnlyMode::writes(
         bestellen->addAction(QStringLiteral("Bestellungen der Angewählten Artikel auslösen"), this, &TErsUbDlg::Bestellen));
@@ -158,16 +158,16 @@ TErsUbDlg::TErsUbDlg(Db &db, QWidget *parent) : QDialog(parent), m_data(db)
     const auto text = [](const char *caption) {
         return GridColumn{.caption = QString::fromUtf8(caption), .width = 120, .sort = SortStyle::None};
     };
-    const auto number = [](const char *caption) {
+    const auto number = [](const char *caption, bool currency = false) {
         return GridColumn{.caption = QString::fromUtf8(caption), .width = 90, .sort = SortStyle::None,
-                          .alignment = Qt::AlignRight, .decimals = 2};
+                          .alignment = Qt::AlignRight, .decimals = 2, .currency = currency};
     };
     const auto hidden = [] {
         return GridColumn{.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true, .resizable = false};
     };
     Sg1->setColumns({check(), check(), text(""), text("  Artikespez. / MSR-Adresse"),
-                     text("  Bestellnummer"), number("  Anzahl"), text("  Einheit"), number("  Akt. Einzelpreis"),
-                     number("  Summe"), hidden(), hidden(), hidden(), hidden(), hidden()});
+                     text("  Bestellnummer"), number("  Anzahl"), text("  Einheit"), number("  Akt. Einzelpreis", true),
+                     number("  Summe", true), hidden(), hidden(), hidden(), hidden(), hidden()});
     InitGrid(Sg1);
     Sg1->setHeaderText(0, ColLieferantWahl, QStringLiteral("  Firma / Artikel / Aggregat"));
     Sg1->mergeHeader(0, ColLieferantWahl, 1, 3);
@@ -363,33 +363,11 @@ void TErsUbDlg::Bestellen()
     PruefeBestellungen();
 }
 
-QList<QVariantList> TErsUbDlg::exportRows() const
-{
-    QList<QVariantList> rows;
-    QVariantList kopf;
-    for (int c = 0; c < SichtbareSpalten; ++c)
-        kopf << Sg1->headerText(0, c);
-    rows << kopf;
-    for (int r = 0; r < Sg1->rowCount(); ++r) {
-        QVariantList cells;
-        for (int c = 0; c < SichtbareSpalten; ++c)
-            cells << (Sg1->column(c).kind == CellKind::Check ? QVariant() : Sg1->value(r, c));
-        rows << cells;
-    }
-    return rows;
-}
-
 void TErsUbDlg::BtnExportClick()
 {
     m_read.finish();
-    const QString fileName = chooseSaveFile(
-        this, xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));
-    if (fileName.isEmpty())
-        return;
-    QList<int> widths;
-    for (int c = 0; c < SichtbareSpalten; ++c)
-        widths << Sg1->columnWidth(c);
-    XlsxWriter book;
-    book.addSheet(windowTitle(), exportRows(), widths);
-    saveWorkbook(book, fileName);
+    exportGridToExcel(
+        this, *Sg1, windowTitle(),
+        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")),
+        {.checks = false, .colours = exportColours(MnuExcelfarben)});
 }

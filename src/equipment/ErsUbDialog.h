@@ -48,6 +48,7 @@ public:
     ListGrid *Sg1;
     QAction *BtnDetail;
     QAction *BtnBestellen;
+    QAction *MnuExcelfarben;
 
     // Starts reading the list of the range; the grid is empty until its first rows are there.
     void LadeErsatzteile();
@@ -55,8 +56,6 @@ public:
     // Asks, then orders every ticked article row; the ticks are then set anew.
     void Bestellen();
     void BtnExportClick();
-    // The rows the export writes: the header, then the shown rows without the tick boxes.
-    QList<QVariantList> exportRows() const;
     // The hint over a cell (the quantity on open orders over an article's quantity).
     QString hint(int row, int column) const;
 

@@ -6,6 +6,7 @@
 #include "ExcelExport.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
+#include "PrintJob.h"
 #include "PrinterLifDialog.h"
 #include "PrnLbDialog.h"
 #include "ShellModules.h"
@@ -74,7 +75,7 @@ TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent)
     Sg1->setObjectName(QStringLiteral("Sg1"));
     const auto amount = [] {
         return GridColumn{.caption = {}, .width = 135, .sort = SortStyle::Number, .alignment = Qt::AlignRight,
-                          .decimals = 2};
+                          .decimals = 2, .currency = true};
     };
     const auto hidden = [] { return GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false}; };
     Sg1->setColumns({{.caption = {}, .width = 260}, {.caption = {}, .width = 200}, amount(), amount(), amount(),
@@ -127,6 +128,7 @@ TLifUbDlg::TLifUbDlg(QWidget *parent) : ModuleWindow(parent)
     MnuDrucken = drucken->addAction(QStringLiteral("Daten drucken"), this, &TLifUbDlg::BtnDruckenClick);
     QMenu *exportMenu = new QMenu(QStringLiteral("Export"), this);
     exportMenu->addAction(QStringLiteral("Datentabelle exportieren"), this, &TLifUbDlg::BtnExportClick);
+    MnuExcelfarben = addExcelColoursSetting(exportMenu);
     menuBar()->insertMenu(extrasMenu()->menuAction(), datei);
     menuBar()->insertMenu(extrasMenu()->menuAction(), drucken);
     menuBar()->insertMenu(extrasMenu()->menuAction(), exportMenu);
@@ -224,10 +226,11 @@ void TLifUbDlg::druckZeilenUebergeben() const
 {
     QStringList &lines = PrnLbDlg->PrnLB;
     lines.clear();
+    // The printout names the currency once, in its head: its amounts go without it.
     for (int r = 0; r < Sg1->rowCount(); ++r) {
         QStringList fields;
         for (int c = ColFirma; c <= ColKind; ++c)
-            fields << Sg1->text(r, c);
+            fields << (Sg1->column(c).currency ? printAmount(Sg1->value(r, c)) : Sg1->text(r, c));
         lines << fields.join(u'~');
     }
 }
@@ -262,5 +265,6 @@ void TLifUbDlg::BtnExportClick()
 {
     exportGridToExcel(
         this, *Sg1, windowTitle(),
-        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")));
+        xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel (xlsx)|*.xlsx")),
+        {.colours = exportColours(MnuExcelfarben)});
 }

@@ -27,6 +27,7 @@ public:
     ListGrid *Sg1;
     QAction *BtnDrucken;
     QAction *MnuDrucken;
+    QAction *MnuExcelfarben;
     // "Ersatzteile eines Lieferanten" in the tool bar, in "Extras" and in the pop-up menu.
     QAction *BtnLieferant;
     QAction *MnuLieferant;

@@ -34,6 +34,24 @@ QString betrag(double v)
     return QLocale().toCurrencyString(v, QLocale().currencySymbol(), 2);
 }
 
+// The widths of columns 0 to 9 that the equipment window saves when it closes: as the user
+// and the column commands leave them.
+class LebWidths : public ColumnWidthStore
+{
+public:
+    explicit LebWidths(const QList<int> &widths) : m_widths(widths) {}
+    int storedWidth(int column) const override { return column < m_widths.size() ? m_widths[column] : -1; }
+    void storeWidths(const QMap<int, int> &widths) override
+    {
+        for (auto it = widths.begin(); it != widths.end(); ++it)
+            if (it.key() < m_widths.size())
+                m_widths[it.key()] = it.value();
+    }
+
+private:
+    QList<int> m_widths;
+};
+
 } // namespace
 
 QList<QPixmap> lebenslaufBilder()
@@ -65,6 +83,10 @@ LifeRecordTab::LifeRecordTab(Db &db, TDBWat &wat, QWidget *parent) : QWidget(par
                        {.caption = "", .width = 0, .hidden = true},
                        {.caption = "", .width = 0, .hidden = true}});
     InitGrid(SgLeb);
+    QList<int> widths;
+    for (int c = ColTyp; c <= ColWalId; ++c)
+        widths << SgLeb->columnWidth(c);
+    SgLeb->setWidthStore(std::make_unique<LebWidths>(widths));
     SgLeb->setImages(lebenslaufBilder());
     SgLeb->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgLeb->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -143,6 +165,15 @@ void LifeRecordTab::SpaltenOptimal()
     for (int c = ColReferenz; c <= ColBearbeiter; ++c)
         if (SgLeb->columnWidth(c) > 1)
             SgLeb->resizeColumnToContents(c);
+    gezeigteBreitenBehalten();
+}
+
+void LifeRecordTab::gezeigteBreitenBehalten()
+{
+    QMap<int, int> widths;
+    for (int c = ColTyp; c <= ColWalId; ++c)
+        widths.insert(c, SgLeb->columnWidth(c));
+    SgLeb->setStoredWidths(widths);
 }
 
 void LifeRecordTab::SpaltenAusrichten()
@@ -169,6 +200,7 @@ void LifeRecordTab::SpaltenAusrichten()
     while (SgLeb->columnWidth(shown.last()) > 5
            && SgLeb->columnViewportPosition(shown.last()) + SgLeb->columnWidth(shown.last()) > SgLeb->viewport()->width())
         SgLeb->setColumnWidth(shown.last(), SgLeb->columnWidth(shown.last()) - 1);
+    gezeigteBreitenBehalten();
 }
 
 void LifeRecordTab::PopupAnpassen()
@@ -181,7 +213,7 @@ QList<int> LifeRecordTab::SpaltenBreiten() const
 {
     QList<int> widths;
     for (int c = ColTyp; c <= ColWalId; ++c)
-        widths << SgLeb->columnWidth(c);
+        widths << SgLeb->widthStore()->storedWidth(c);
     return widths;
 }
 
@@ -191,6 +223,7 @@ void LifeRecordTab::SpaltenBreiten(const Registeransicht &ansicht, const QList<i
         const bool hidden = c >= ColStatus && ansicht.lebColumnWidth(c) == 0;
         SgLeb->setColumnWidth(c, hidden ? 0 : saved.value(c, SgLeb->column(c).width));
     }
+    gezeigteBreitenBehalten();
 }
 
 void LifeRecordTab::LebenslaufLaden()

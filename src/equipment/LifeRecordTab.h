@@ -62,6 +62,8 @@ public:
 
 private:
     void selectEntry(int walId);
+    // The widths shown become the ones the window saves.
+    void gezeigteBreitenBehalten();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Db &m_db;

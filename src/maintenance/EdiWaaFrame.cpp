@@ -361,9 +361,10 @@ bool TEdiWaaFrm::eventFilter(QObject *watched, QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = Sg->indexAt(help->pos());
         const QString file = index.isValid() ? m_rows.file(index.row()) : QString();
+        // The hint's three lines, which the system parts by carriage returns.
         if (index.column() == InstructionGrid::ColLink && !file.isEmpty())
             QToolTip::showText(help->globalPos(),
-                               "Öffnen der Datei\r<" + DocumentLink::expanded(file, DokPfad).toUpper() + ">\rmit Doppleklick",
+                               "Öffnen der Datei\n<" + DocumentLink::expanded(file, DokPfad).toUpper() + ">\nmit Doppleklick",
                                Sg);
         else
             QToolTip::hideText();

@@ -100,11 +100,7 @@ TWalPlnDlg::TWalPlnDlg(QWidget *parent)
     SgAnz->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SgAnz->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgAnz->viewport()->installEventFilter(this);
-    connect(SgAnz, &ListGrid::columnWidthChanged, this, [this](int column, int width) {
-        const QString feldId = SgAnz->columnKey(column);
-        if (!m_loading && column >= ErsteFeldSpalte && !feldId.isEmpty())
-            m_layout.storeWidth(feldId, width);
-    });
+    SgAnz->setWidthStore(std::make_unique<LayoutWidthStore>([this] { return m_layout; }, ErsteFeldSpalte, m_felder));
     setCentralWidget(SgAnz);
 
     for (int i = 0; i < 5; ++i) {
@@ -168,7 +164,7 @@ void TWalPlnDlg::createToolBar()
     addToolButton(bar, "BtnSeitenbreite", "Spalten auf Seite ausrichten", Command::FitWidth, [this] {
         const int verfuegbar = SgAnz->viewport()->width() - SgAnz->columnWidth(ColTyp) - SgAnz->columnWidth(ColStatus);
         // Columns wider than the list keep their widths: the command only widens.
-        stretchLayoutColumns(*SgAnz, ErsteFeldSpalte, m_felder, m_layout, verfuegbar, true);
+        stretchLayoutColumns(*SgAnz, ErsteFeldSpalte, m_felder, verfuegbar, true);
     });
     addToolButton(bar, "BtnOptimal", "Spalten optimal einpassen", Command::FitContents, [this] {
         for (int c = ErsteFeldSpalte; c < ErsteFeldSpalte + m_felder.size(); ++c)
@@ -225,12 +221,9 @@ void TWalPlnDlg::SpaltenLaden()
         c.width = f.width;
         columns << c;
     }
-    const bool loading = m_loading;
-    m_loading = true;
     SgAnz->setColumns(columns);
     widenDateTimeColumns(*SgAnz, ErsteFeldSpalte, m_felder, {QStringLiteral("WAL_SOLLDATUM"), QStringLiteral("WAL_ISTDATUM")});
     SgAnz->sortBy({});
-    m_loading = loading;
 }
 
 void TWalPlnDlg::LadeWartungsliste()
@@ -340,7 +333,6 @@ void TWalPlnDlg::BtnExportClick()
 void TWalPlnDlg::firstActivation()
 {
     SgAnz->setFocus();
-    m_loading = false;
 }
 
 void TWalPlnDlg::closeEvent(QCloseEvent *event)

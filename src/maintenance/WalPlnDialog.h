@@ -63,7 +63,6 @@ private:
     Db &m_db;
     ColumnLayout m_layout;
     QList<LayoutField> m_felder;
-    bool m_loading = true;
     QList<int> m_gelesen; // departments the rows were read for
     BackgroundRead<Nachgelesen> m_lesung;
     GridRest m_rest{[this] { m_lesung.finish(); }};

@@ -9,6 +9,7 @@
 #include "TreeWindowParts.h"
 #include "VarGlobal.h"
 #include "WinColor.h"
+#include "WorkArea.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -120,10 +121,7 @@ WalSammelDialog::WalSammelDialog(Db &db, WalSammelArt art, const Spalten &spalte
     layout->addLayout(optionen);
 
     TFmBldDlg::InitFormFont(this);
-    if (MdiRechts - MdiLinks > 40 && MdiUnten - MdiOben > 40)
-        setGeometry(MdiLinks + 20, MdiOben + 20, MdiRechts - MdiLinks - 40, MdiUnten - MdiOben - 40);
-    else
-        resize(1100, 700);
+    fillWorkArea(this, 20, QSize(1100, 700));
 }
 
 void WalSammelDialog::showEvent(QShowEvent *event)

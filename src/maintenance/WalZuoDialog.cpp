@@ -106,13 +106,8 @@ TWalZuoDlg::TWalZuoDlg(QWidget *parent)
     SG1->setSelectionBehavior(QAbstractItemView::SelectRows);
     SG1->setSelectionMode(QAbstractItemView::SingleSelection);
     SG1->viewport()->installEventFilter(this);
-    connect(SG1, &ListGrid::columnWidthChanged, this, [this](int column, int width) {
-        const QString feldId = SG1->columnKey(column);
-        if (column > 0 && column <= m_felder.size() && !feldId.isEmpty()) {
-            ColumnLayout(m_db, Bereich, 0, AktBenId).storeWidth(feldId, width);
-            m_felder[column - 1].width = width;
-        }
-    });
+    SG1->setWidthStore(
+        std::make_unique<LayoutWidthStore>([this] { return ColumnLayout(m_db, Bereich, 0, AktBenId); }, 1, m_felder));
 
     m_splitter = new QSplitter(this);
     m_splitter->setHandleWidth(3);
@@ -168,8 +163,7 @@ void TWalZuoDlg::createToolBar()
     addToolButton(bar, "BtnAnpassen", "Aktuelle Ansicht anpassen", Command::Columns, [this] { SpaltenDialog(); });
     addToolButton(bar, "BtnSeitenbreite", "Spalten auf Seite ausrichten", Command::FitWidth, [this] {
         const int rand = SG1->verticalScrollBar()->isVisible() ? SG1->verticalScrollBar()->width() : 0;
-        ColumnLayout spalten(m_db, Bereich, 0, AktBenId);
-        stretchLayoutColumns(*SG1, 1, m_felder, spalten, SG1->width() - 29 - rand);
+        stretchLayoutColumns(*SG1, 1, m_felder, SG1->width() - 29 - rand);
     });
     addToolButton(bar, "BtnOptimal", "Spalten optimal einpassen", Command::FitContents, [this] {
         m_lesung.finish();
@@ -377,8 +371,6 @@ void TWalZuoDlg::SpaltenLaden()
     columns << GridColumn{.caption = {}, .width = 0, .key = QStringLiteral("Wal_Id"), .hidden = true};
     SG1->setColumns(columns);
     widenDateTimeColumns(*SG1, 1, m_felder, {QStringLiteral("WAL_SOLLDATUM"), QStringLiteral("WAL_MAXDATUM")});
-    for (int i = 0; i < m_felder.size(); ++i)
-        m_felder[i].width = SG1->columnWidth(i + 1);
     SG1->sortBy({});
 }
 
@@ -413,7 +405,6 @@ void TWalZuoDlg::ListeLaden()
                                      format = FmtSettings, jetzt](Db &db) {
         return listenZeilen(portionen.rest(db), spalten, sortierung, format, jetzt);
     });
-    spaltenFuellen();
 }
 
 void TWalZuoDlg::zeigeZeilen(const QList<GridRow> &zeilen)
@@ -422,12 +413,6 @@ void TWalZuoDlg::zeigeZeilen(const QList<GridRow> &zeilen)
         m_rest.arrived(zeilen);
     else
         SG1->setSortedRows(zeilen, m_sortierung);
-    spaltenFuellen();
-}
-
-void TWalZuoDlg::spaltenFuellen()
-{
-    fillLayoutColumns(*SG1, 1, m_felder, SG1->viewport()->width() - SG1->columnWidth(0));
 }
 
 int TWalZuoDlg::walIdDerZeile(int row) const
@@ -544,8 +529,6 @@ void TWalZuoDlg::closeEvent(QCloseEvent *event)
 bool TWalZuoDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == SG1->viewport()) {
-        if (event->type() == QEvent::Resize)
-            spaltenFuellen();
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             m_dragStart = mouse->position().toPoint();

@@ -70,9 +70,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Fits the columns of the open orders into the list's width, the reference, the order's
-    // and the item's names whole while there is room.
-    void spaltenFuellen();
     void createMenus();
     void createToolBar();
     QWidget *createPlannerPanel();

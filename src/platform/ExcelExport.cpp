@@ -6,8 +6,10 @@
 #include "VarGlobal.h"
 #include "XlsxWriter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 
 QString saveWorkbook(const XlsxWriter &book, const QString &fileName, ExportProgress *progress)
 {
@@ -29,13 +31,13 @@ QString saveWorkbook(const XlsxWriter &book, const QString &fileName, ExportProg
 }
 
 QString exportGridToExcel(QWidget *parent, ListGrid &grid, const QString &sheetName,
-                          const SaveFileRequest &request)
+                          const SaveFileRequest &request, const GridSheet &how)
 {
     const QString fileName = chooseSaveFile(parent, request);
     if (fileName.isEmpty())
         return {};
     XlsxWriter book;
-    book.addSheet(sheetName, grid);
+    book.addSheet(sheetName, grid, how);
     return saveWorkbook(book, fileName);
 }
 
@@ -46,4 +48,17 @@ SaveFileRequest xlsxExportRequest(const QString &title, const QString &fileName,
             .fileName = fileName,
             .filter = filter,
             .defaultSuffix = QStringLiteral("xlsx")};
+}
+
+QAction *addExcelColoursSetting(QMenu *exportMenu)
+{
+    QAction *colours = exportMenu->addMenu(QStringLiteral("Exporteinstellungen"))->addAction(QStringLiteral("Excelfarben verwenden"));
+    colours->setCheckable(true);
+    colours->setChecked(true);
+    return colours;
+}
+
+GridSheet::Colours exportColours(const QAction *excelColours)
+{
+    return excelColours->isChecked() ? GridSheet::Colours::StandardPalette : GridSheet::Colours::Exact;
 }

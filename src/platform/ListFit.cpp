@@ -28,6 +28,7 @@
 namespace {
 
 constexpr const char *OwnWidths = "vexaOwnColumnWidths";
+constexpr const char *StoredWidths = "vexaStoredColumnWidths";
 // The tree's last column stretched to the tree's width until a name needed more.
 constexpr const char *StretchTaken = "vexaStretchTaken";
 // The least height and the text elision the window gave a header whose captions wrap.
@@ -526,7 +527,22 @@ private:
             return;
         if (!keepsOwnColumnWidths(m_view))
             fitColumns();
+        else if (m_view->property(StoredWidths).toBool())
+            keepCaptionsWhole();
         wrapCaptions(headerOf(m_view), m_widthChanging);
+    }
+
+    // A column the user's stored widths keep narrow is still as wide as its caption's widest
+    // piece: a caption cut would not say what the column holds.
+    void keepCaptionsWhole()
+    {
+        QHeaderView *header = headerOf(m_view);
+        m_fitting = true;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c) && header->sectionSize(c) > 0)
+                if (const int least = leastForCaption(header, c); header->sectionSize(c) < least)
+                    header->resizeSection(c, least);
+        m_fitting = false;
     }
 
     void fitColumns()
@@ -813,6 +829,12 @@ void useListFitRules()
 void keepOwnColumnWidths(QAbstractItemView *view)
 {
     view->setProperty(OwnWidths, true);
+}
+
+void keepStoredColumnWidths(QAbstractItemView *view)
+{
+    keepOwnColumnWidths(view);
+    view->setProperty(StoredWidths, true);
 }
 
 bool keepsOwnColumnWidths(const QAbstractItemView *view)

@@ -3,6 +3,7 @@
 #include "DBVexaProf.h"
 #include "DateInput.h"
 #include "DateText.h"
+#include "ListFit.h"
 #include "NumberInput.h"
 #include "SearchText.h"
 
@@ -243,8 +244,8 @@ ListGrid::ListGrid(QWidget *parent)
     // column that does not sort shows none.
     connect(m_header, &QHeaderView::sectionClicked, this, &ListGrid::showSortIndicator);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column) {
-        if (m_headerPressed)
-            m_resized.insert(column);
+        if (m_headerPressed && m_dragged < 0)
+            m_dragged = column;
     });
     connect(m_model, &ListGridModel::orderChanged, this, [this] {
         applyMerges();
@@ -350,6 +351,27 @@ void ListGrid::fitColumnsToContents()
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (!isColumnHidden(c) && column(c).resizable)
             resizeColumnToContents(c);
+}
+
+void ListGrid::setWidthStore(std::unique_ptr<ColumnWidthStore> store)
+{
+    m_widthStore = std::move(store);
+    keepStoredColumnWidths(this);
+    setWrappedColumns({});
+}
+
+void ListGrid::setStoredWidths(const QMap<int, int> &widths)
+{
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        setColumnWidth(it.key(), it.value() > 0 ? std::max(it.value(), captionLeastWidth(m_header, it.key())) : 0);
+    if (!m_widthStore)
+        return;
+    QMap<int, int> stored;
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        if (m_widthStore->storedWidth(it.key()) >= 0)
+            stored.insert(it.key(), columnWidth(it.key()));
+    if (!stored.isEmpty())
+        m_widthStore->storeWidths(stored);
 }
 
 void ListGrid::setWrappedColumns(const QSet<int> &columns)
@@ -629,16 +651,22 @@ void ListGrid::mouseReleaseEvent(QMouseEvent *event)
 
 bool ListGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    // Widths the user drags are reported once, when the mouse lets go of the header; widths
-    // the window sets are not.
-    if (watched == m_header->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The width the user drags is reported once, when the mouse lets go of the header, for
+    // the column he drags only: the widths that anything else sets meanwhile (the window, the
+    // list fit, the header's stretch) are not his. A double click on a column's edge fits it
+    // between two presses.
+    const QEvent::Type type = event->type();
+    if (watched == m_header->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
         m_headerPressed = true;
-        m_resized.clear();
-    } else if (watched == m_header->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        m_dragged = -1;
+    } else if (watched == m_header->viewport() && type == QEvent::MouseButtonRelease) {
         m_headerPressed = false;
-        const QSet<int> resized = std::exchange(m_resized, {});
-        for (int c : resized)
-            emit columnWidthChanged(c, columnWidth(c));
+        const int column = std::exchange(m_dragged, -1);
+        if (column >= 0) {
+            if (m_widthStore && m_widthStore->storedWidth(column) >= 0)
+                m_widthStore->storeWidths({{column, columnWidth(column)}});
+            emit columnWidthChanged(column, columnWidth(column));
+        }
     }
     return QTableView::eventFilter(watched, event);
 }

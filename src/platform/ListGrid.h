@@ -10,8 +10,20 @@
 #include <QTableView>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
+
+// Where a grid keeps the column widths its user gives it: his list layout, a settings file.
+class ColumnWidthStore
+{
+public:
+    virtual ~ColumnWidthStore() = default;
+    // The stored width of a grid column; -1 where the grid keeps no width of that column.
+    virtual int storedWidth(int column) const = 0;
+    // Stores the widths (grid column, width) together.
+    virtual void storeWidths(const QMap<int, int> &widths) = 0;
+};
 
 // The list grid of the system's windows: columns with hidden ids, check boxes and images,
 // fixed header rows with merged cells, column filters, header sorting with the sort style of
@@ -98,6 +110,16 @@ public:
     // rules), so that no cell takes more than the value it is written into can hold.
     static int typedLength(const GridColumn &column);
 
+    // A grid with a store shows the widths its window gives it, the stored ones, as they are,
+    // each no narrower than its caption's widest piece: the list fit leaves them
+    // (keepStoredColumnWidths), so that a column command's widths stand too; and a column the
+    // user drags to a new width is stored alone when the mouse lets go.
+    void setWidthStore(std::unique_ptr<ColumnWidthStore> store);
+    ColumnWidthStore *widthStore() const { return m_widthStore.get(); }
+    // Gives the columns these widths, none narrower than its caption's widest piece, and
+    // stores them, as a column command that keeps its widths does.
+    void setStoredWidths(const QMap<int, int> &widths);
+
     // Rows can be dragged to another place (unsorted, unfiltered lists only).
     void setRowDragEnabled(bool on) { m_rowDrag = on; }
 
@@ -128,7 +150,7 @@ public slots:
     void selectAll() override;
 
 signals:
-    // The user finished resizing a column.
+    // The user finished resizing a column (after its width was stored).
     void columnWidthChanged(int column, int width);
     void checkToggled(int row, int column, bool checked);
     void rowDragged(int from, int to);
@@ -156,7 +178,9 @@ private:
 
     ListGridModel *m_model;
     GridHeader *m_header;
-    QSet<int> m_resized;
+    // The column the user drags while the mouse holds the header: the first one resized.
+    int m_dragged = -1;
+    std::unique_ptr<ColumnWidthStore> m_widthStore;
     QSet<int> m_wrapped;
     QTimer *m_rowFit;
     // The rows higher than the window gave them for their wrapped texts, each with the height

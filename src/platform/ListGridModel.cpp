@@ -3,6 +3,7 @@
 
 #include "BackgroundRead.h"
 #include "DateText.h"
+#include "Money.h"
 #include "NumberFormat.h"
 #include "VarGlobal.h"
 
@@ -116,15 +117,24 @@ double parseNumber(const QString &text, const QLocale &format)
     return ok ? v : -std::numeric_limits<double>::infinity();
 }
 
-// What the user typed into a column with decimals: the number when the text reads as one in
-// the user's format ("1.234,5") or with a decimal point, so that the cell shows it in the
-// column's format as soon as it is taken; otherwise the text as typed.
-QVariant typedNumber(const QVariant &typed)
+// What the user typed into a number column: the number when the text reads as one in the
+// user's format ("1.234,5") or with a decimal point, so that the cell shows it in the
+// column's format as soon as it is taken; otherwise the text as typed. A column with
+// `decimals` takes the number as it shows it, rounded once to them, half away from zero:
+// "1234567,891" is kept as the 1.234.567,89 the cell shows. Numbers far past any range stay
+// as typed, for the range to refuse.
+QVariant typedNumber(const QVariant &typed, int decimals)
 {
-    if (typed.typeId() != QMetaType::QString)
+    std::optional<double> v;
+    if (typed.typeId() == QMetaType::QString)
+        v = ValueRanges::lese(typed.toString());
+    else if (isNumber(typed) && decimals >= 0)
+        v = typed.toDouble();
+    if (!v || !qIsFinite(*v))
         return typed;
-    const std::optional<double> v = ValueRanges::lese(typed.toString());
-    return v && qIsFinite(*v) ? QVariant(*v) : typed;
+    if (decimals < 0 || decimals > 6 || std::abs(*v) >= 1e12)
+        return *v;
+    return double(Money::of(*v).rounded(decimals)) / std::pow(10.0, decimals);
 }
 
 // The text a cell of the column shows for the value, in the user's number and date format.
@@ -140,11 +150,15 @@ QString cellText(const GridColumn &column, const QVariant &value, const QLocale 
         return DateText::of(value, true);
     case QMetaType::Double:
     case QMetaType::Float: {
+        if (column.currency)
+            return Money::of(value.toDouble()).currencyText(format.currencySymbol(), column.decimals < 0 ? 2 : column.decimals);
         if (column.decimals >= 0)
             return format.toString(value.toDouble(), 'f', column.decimals);
         return formatZahl(value.toDouble(), -1, false);
     }
     default:
+        if (isNumber(value) && column.currency)
+            return Money::of(value.toDouble()).currencyText(format.currencySymbol(), column.decimals < 0 ? 2 : column.decimals);
         if (isNumber(value) && column.decimals >= 0)
             return format.toString(value.toDouble(), 'f', column.decimals);
         return value.toString();
@@ -734,7 +748,7 @@ bool ListGridModel::setData(const QModelIndex &index, const QVariant &value, int
         const QVariant before = this->value(index.row(), index.column());
         const GridColumn &column = m_columns[index.column()];
         // A number column shows what it took in its format at once, however it was typed.
-        const QVariant taken = column.decimals >= 0 || column.range ? typedNumber(value) : value;
+        const QVariant taken = column.decimals >= 0 || column.range ? typedNumber(value, column.decimals) : value;
         if (before.toString() == taken.toString())
             return true;
         setValue(index.row(), index.column(), taken);

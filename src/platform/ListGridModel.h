@@ -32,6 +32,9 @@ struct GridColumn
     Qt::Alignment alignment = Qt::AlignLeft;
     // Numbers are shown with this many decimals and thousands separators; -1 as they come.
     int decimals = -1;
+    // Numbers are amounts of money, shown in the user's currency format ("1.234,50 €") with
+    // the column's decimals (two where it gives none).
+    bool currency = false;
     // Record ids and other values the list keeps but the user does not see.
     bool hidden = false;
     bool resizable = true;

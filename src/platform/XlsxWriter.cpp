@@ -4,6 +4,7 @@
 #include "BackgroundRead.h"
 #include "DocumentPermissions.h"
 #include "ListGrid.h"
+#include "VarGlobal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,6 +18,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -28,6 +30,21 @@ constexpr int MaxCellText = 32767;
 lxw_datetime toLxw(const QDate &d, const QTime &t = QTime(0, 0))
 {
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+}
+
+// A column's numbers as Excel shows them: with its decimals and thousands separators, and
+// amounts of money with the user's currency symbol where his format puts it ("1.234,50 €").
+QByteArray numberFormatOf(const GridColumn &column)
+{
+    if (column.decimals < 0 && !column.currency)
+        return {};
+    const int decimals = column.decimals < 0 ? 2 : column.decimals;
+    const QByteArray number = decimals == 0 ? "#,##0" : "#,##0." + QByteArray(decimals, '0');
+    if (!column.currency)
+        return number;
+    const QString symbol = FmtSettings.currencySymbol();
+    const QByteArray quoted = '"' + symbol.toUtf8().replace('"', "") + '"';
+    return FmtSettings.toCurrencyString(1.0, symbol).startsWith(symbol) ? quoted + ' ' + number : number + ' ' + quoted;
 }
 
 } // namespace
@@ -89,7 +106,7 @@ void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &rows, 
     m_sheets << s;
 }
 
-void XlsxWriter::addSheet(const QString &name, ListGrid &grid)
+void XlsxWriter::addSheet(const QString &name, ListGrid &grid, const GridSheet &how)
 {
     grid.readAll();
     Sheet s;
@@ -101,7 +118,7 @@ void XlsxWriter::addSheet(const QString &name, ListGrid &grid)
             exported.insert(c, int(columns.size()));
             columns << c;
             s.widths << grid.columnWidth(c);
-            s.decimals << grid.column(c).decimals;
+            s.numberFormats << numberFormatOf(grid.column(c));
         }
     QHash<int, int> headerRow; // grid header row -> sheet row
     for (int r = 0; r < grid.headerRowCount(); ++r) {
@@ -143,11 +160,19 @@ void XlsxWriter::addSheet(const QString &name, ListGrid &grid)
         if (!grid.isRowHidden(r))
             shown << r;
     s.rowCount = s.headerRows + int(shown.size());
-    s.cell = [&grid, columns, checks, shown, first = s.headerRows](int row, int column) {
+    s.cell = [&grid, columns, checks, shown, withChecks = how.checks, first = s.headerRows](int row, int column) {
         const int r = shown[row - first];
         const int c = columns[column];
-        return checks[column] ? QVariant(grid.isChecked(r, c)) : grid.rows().typedValue(r, c);
+        if (checks[column])
+            return withChecks ? QVariant(grid.isChecked(r, c)) : QVariant();
+        return grid.rows().typedValue(r, c);
     };
+    if (how.colours != GridSheet::Colours::None)
+        s.fill = [&grid, columns, shown, palette = how.colours == GridSheet::Colours::StandardPalette,
+                  first = s.headerRows](int row, int column) {
+            const QColor colour = grid.rows().gridRow(shown[row - first]).styles.value(columns[column]).background;
+            return palette && colour.isValid() ? standardPaletteColour(colour) : colour;
+        };
     for (int i = 0; i < shown.size(); ++i) {
         const int r = shown[i];
         const int sheetRow = s.headerRows + i;
@@ -182,6 +207,22 @@ void XlsxWriter::addSheet(const QString &name, const QList<QVariantList> &header
     m_sheets << s;
 }
 
+QColor XlsxWriter::standardPaletteColour(const QColor &colour)
+{
+    static const QList<QRgb> palette{
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+        0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+        0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x00CCFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF,
+        0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366,
+        0x339966, 0x003300, 0x333300, 0x993300, 0x333399, 0x333333};
+    const auto distance = [&](QRgb p) {
+        const int r = qRed(p) - colour.red(), g = qGreen(p) - colour.green(), b = qBlue(p) - colour.blue();
+        return r * r + g * g + b * b;
+    };
+    return QColor::fromRgb(*std::min_element(palette.begin(), palette.end(),
+                                             [&](QRgb a, QRgb b) { return distance(a) < distance(b); }));
+}
+
 QString XlsxWriter::save(const QString &fileName, QString *error, const Progress &progress) const
 {
     const QString target = withXlsxSuffix(fileName);
@@ -212,29 +253,31 @@ QString XlsxWriter::save(const QString &fileName, QString *error, const Progress
     format_set_num_format(dateFormat, "dd.mm.yyyy");
     lxw_format *dateTimeFormat = workbook_add_format(book);
     format_set_num_format(dateTimeFormat, "dd.mm.yyyy hh:mm");
-    QHash<int, lxw_format *> numberFormats;
-    const auto numberFormat = [&](int decimals) -> lxw_format * {
-        if (decimals < 0)
+    QHash<QByteArray, lxw_format *> numberFormats;
+    const auto numberFormat = [&](const QByteArray &pattern) -> lxw_format * {
+        if (pattern.isEmpty())
             return nullptr;
-        if (!numberFormats.contains(decimals)) {
+        if (!numberFormats.contains(pattern)) {
             lxw_format *f = workbook_add_format(book);
-            const QByteArray pattern = decimals == 0 ? "#,##0" : "#,##0." + QByteArray(decimals, '0');
             format_set_num_format(f, pattern.constData());
-            numberFormats.insert(decimals, f);
+            numberFormats.insert(pattern, f);
         }
-        return numberFormats[decimals];
+        return numberFormats[pattern];
     };
-    QHash<QRgb, lxw_format *> fillFormats;
-    const auto fillFormat = [&](const QColor &colour) -> lxw_format * {
+    // A coloured cell keeps its column's number format.
+    QHash<QPair<QRgb, QByteArray>, lxw_format *> fillFormats;
+    const auto fillFormat = [&](const QColor &colour, const QByteArray &pattern) -> lxw_format * {
         if (!colour.isValid())
             return nullptr;
-        const QRgb rgb = colour.rgb() & 0xFFFFFF;
-        if (!fillFormats.contains(rgb)) {
+        const QPair<QRgb, QByteArray> key(colour.rgb() & 0xFFFFFF, pattern);
+        if (!fillFormats.contains(key)) {
             lxw_format *f = workbook_add_format(book);
-            format_set_bg_color(f, rgb);
-            fillFormats.insert(rgb, f);
+            format_set_bg_color(f, key.first);
+            if (!pattern.isEmpty())
+                format_set_num_format(f, pattern.constData());
+            fillFormats.insert(key, f);
         }
-        return fillFormats[rgb];
+        return fillFormats[key];
     };
 
     QString problem;
@@ -249,8 +292,8 @@ QString XlsxWriter::save(const QString &fileName, QString *error, const Progress
         for (int c = 0; c < s.widths.size(); ++c)
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), s.widths[c] / 7.0, nullptr);
         QList<lxw_format *> columnFormats;
-        for (int decimals : s.decimals)
-            columnFormats << numberFormat(decimals);
+        for (const QByteArray &pattern : s.numberFormats)
+            columnFormats << numberFormat(pattern);
 
         // A merge is registered with the library once its last row is reached, since a
         // row once left cannot be written again. The cells of a header merge are written
@@ -325,7 +368,8 @@ QString XlsxWriter::save(const QString &fileName, QString *error, const Progress
                 }
             } else {
                 for (int c = 0; c < columnCount; ++c)
-                    write(row, lxw_col_t(c), s.cell(r, c), false, s.fill ? fillFormat(s.fill(r, c)) : nullptr);
+                    write(row, lxw_col_t(c), s.cell(r, c), false,
+                          s.fill ? fillFormat(s.fill(r, c), s.numberFormats.value(c)) : nullptr);
             }
             // An empty text without a format writes no cell, so a data row's merge keeps the
             // value written above as it is typed.

@@ -10,6 +10,16 @@
 
 class ListGrid;
 
+// How a list goes into a sheet: its check boxes as TRUE and FALSE or left empty; its cells'
+// colours left out, as they are, or each as the nearest colour of Excel's standard palette
+// of 56 colours ("Excelfarben verwenden").
+struct GridSheet
+{
+    enum class Colours { None, Exact, StandardPalette };
+    bool checks = true;
+    Colours colours = Colours::None;
+};
+
 // Builds a whole workbook, sheet by sheet, and writes it in one go. Texts stay texts (a
 // value that starts with "=" is not a formula), numbers are numbers and dates are dates.
 class XlsxWriter
@@ -19,7 +29,7 @@ public:
     // their order; hidden columns and image columns are left out. Numbers and dates that a
     // number or date column holds as text are written as numbers and dates. The rows are
     // read while the file is written: the grid must stay as it is until then.
-    void addSheet(const QString &name, ListGrid &grid);
+    void addSheet(const QString &name, ListGrid &grid, const GridSheet &how = {});
     // Rows of values; widths in pixels per column (empty: Excel's own).
     void addSheet(const QString &name, const QList<QVariantList> &rows, const QList<int> &widths = {});
     // Header rows with cells merged over (row, column) to (lastRow, lastColumn), then
@@ -55,6 +65,8 @@ public:
     // The file an export writes: the name as given when it ends in ".xlsx" or ".xls", else
     // with ".xlsx" appended.
     static QString withXlsxSuffix(const QString &fileName);
+    // The colour of Excel's standard palette nearest to `colour`.
+    static QColor standardPaletteColour(const QColor &colour);
 
 private:
     struct Sheet
@@ -66,7 +78,8 @@ private:
         std::function<QVariant(int row, int column)> cell;
         std::function<QColor(int row, int column)> fill;
         QList<int> widths;
-        QList<int> decimals;
+        // Each column's number format, empty where its numbers go as they are.
+        QList<QByteArray> numberFormats;
         int headerRows = 0;
         QList<Merge> merges;
     };

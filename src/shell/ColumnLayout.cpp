@@ -1,7 +1,6 @@
 #include "ColumnLayout.h"
 
 #include "Db.h"
-#include "ListFit.h"
 #include "ListGrid.h"
 
 #include <QDateTime>
@@ -82,6 +81,16 @@ void ColumnLayout::storeWidths(const QList<QPair<QString, int>> &widths)
     });
 }
 
+int ColumnLayout::storedWidth(const QString &feldId)
+{
+    const QVariant width = m_db.value(
+        "select Tab_FeldBreite from TabDaten "
+        "join TaiDaten on Tai_Bereich = Tab_Bereich and Tai_FeldNr = Tab_TaiFeldNr "
+        "where Tab_BenId = ? and Tab_Bereich = ? and Tab_Typ = ? and Tai_FeldId = ?",
+        {m_benId, m_bereich, m_typ, feldId});
+    return width.isValid() && !width.isNull() ? width.toInt() : -1;
+}
+
 int ColumnLayout::catalogueWidth(const QString &feldId)
 {
     return m_db.value("select Tai_FBreite from TaiDaten where Tai_Bereich = ? and Tai_FeldId = ?",
@@ -138,8 +147,33 @@ bool ColumnLayout::save(const QList<LayoutChoice> &choices)
     return true;
 }
 
-void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout,
-                          int available, bool widenOnly)
+LayoutWidthStore::LayoutWidthStore(std::function<ColumnLayout()> layout, int first, const QList<LayoutField> &fields)
+    : m_layout(std::move(layout)), m_first(first), m_fields(fields)
+{
+}
+
+QString LayoutWidthStore::feldIdOf(int column) const
+{
+    const int i = column - m_first;
+    return i >= 0 && i < m_fields.size() ? m_fields[i].feldId : QString();
+}
+
+int LayoutWidthStore::storedWidth(int column) const
+{
+    const QString feldId = feldIdOf(column);
+    return feldId.isEmpty() ? -1 : m_layout().storedWidth(feldId);
+}
+
+void LayoutWidthStore::storeWidths(const QMap<int, int> &widths)
+{
+    QList<QPair<QString, int>> stored;
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        if (const QString feldId = feldIdOf(it.key()); !feldId.isEmpty())
+            stored << qMakePair(feldId, it.value());
+    m_layout().storeWidths(stored);
+}
+
+void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available, bool widenOnly)
 {
     int summe = 0;
     for (int i = 0; i < fields.size(); ++i)
@@ -147,68 +181,34 @@ void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &f
     if (summe <= 0 || (widenOnly && summe >= available))
         return;
     const double faktor = double(available) / summe;
-    for (int i = 0; i < fields.size(); ++i) {
-        const int breite = qRound(grid.columnWidth(first + i) * faktor);
-        const QSignalBlocker block(&grid);
-        grid.setColumnWidth(first + i, breite);
-        layout.storeWidth(fields[i].feldId, breite);
-    }
-}
-
-bool identifyingField(const QString &feldId)
-{
-    static const QStringList felder{"WAL_REFERENZ",    "WAL_BEZEICHNUNG", "WAT_BEZEICHNUNG",
-                                    "AGR_BEZEICHNUNG", "ART_BEZEICHNUNG", "KON_FIRMA"};
-    return felder.contains(feldId, Qt::CaseInsensitive);
-}
-
-void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available)
-{
-    QMap<int, int> given;
-    QSet<int> identifying;
-    for (int i = 0; i < fields.size(); ++i) {
-        given.insert(first + i, fields[i].width);
-        if (identifyingField(fields[i].feldId))
-            identifying.insert(first + i);
-    }
-    const QSignalBlocker block(&grid);
-    fitViewColumns(&grid, given, identifying, {});
-    int summe = 0;
+    QMap<int, int> breiten;
     for (int i = 0; i < fields.size(); ++i)
-        summe += grid.columnWidth(first + i);
-    if (summe <= 0 || summe >= available)
-        return;
-    QList<int> breiten;
-    for (int i = 0; i < fields.size(); ++i)
-        breiten << grid.columnWidth(first + i);
-    int vergeben = 0;
-    for (int i = 0; i < fields.size(); ++i) {
-        // The last column takes what rounding left over, so that the columns end at the edge.
-        const int breite = i == fields.size() - 1 ? available - vergeben : int(qint64(breiten[i]) * available / summe);
-        grid.setColumnWidth(first + i, breite);
-        vergeben += breite;
-    }
+        breiten.insert(first + i, qRound(grid.columnWidth(first + i) * faktor));
+    grid.setStoredWidths(breiten);
 }
 
 void widenDateTimeColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, const QStringList &feldIds)
 {
+    QMap<int, int> breiten;
     for (int i = 0; i < fields.size(); ++i) {
         if (!feldIds.contains(fields[i].feldId, Qt::CaseInsensitive))
             continue;
         const QString datum = grid.rows().displayText(first + i, QDateTime(QDate(2000, 12, 28), QTime(20, 58)));
-        grid.setColumnWidth(first + i, std::max(fields[i].width, grid.fontMetrics().horizontalAdvance(datum) + 16));
+        const int breite = grid.fontMetrics().horizontalAdvance(datum) + 16;
+        if (grid.columnWidth(first + i) < breite)
+            breiten.insert(first + i, breite);
     }
+    grid.setStoredWidths(breiten);
 }
 
 void catalogueLayoutWidths(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout)
 {
+    QMap<int, int> breiten;
     for (int i = 0; i < fields.size(); ++i) {
         const QString &feldId = fields[i].feldId;
-        const int breite = layout.catalogueWidth(feldId);
-        if (feldId.isEmpty() || breite <= 0)
-            continue;
-        const QSignalBlocker block(&grid);
-        grid.setColumnWidth(first + i, breite);
-        layout.storeWidth(feldId, breite);
+        const int breite = feldId.isEmpty() ? 0 : layout.catalogueWidth(feldId);
+        if (breite > 0)
+            breiten.insert(first + i, breite);
     }
+    grid.setStoredWidths(breiten);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "ListGridModel.h"
+#include "ListGrid.h"
 
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Db;
-class ListGrid;
 
 // A column of a user's stored layout, with its catalogue entry.
 struct LayoutField
@@ -44,6 +45,8 @@ public:
     void storeWidth(const QString &feldId, int width);
     // Stores the widths of several columns (field id, width) together: all or none.
     void storeWidths(const QList<QPair<QString, int>> &widths);
+    // The user's stored width of a field id, -1 when his layout has no such column.
+    int storedWidth(const QString &feldId);
     // The catalogue's default width of a field id, 0 when the area has no such field.
     int catalogueWidth(const QString &feldId);
 
@@ -63,22 +66,32 @@ private:
     int m_benId;
 };
 
+// The widths of a grid whose columns from `first` on show a layout's fields (the window's
+// list, which changes with its column choice): each field's width is stored in the layout of
+// the moment.
+class LayoutWidthStore : public ColumnWidthStore
+{
+public:
+    LayoutWidthStore(std::function<ColumnLayout()> layout, int first, const QList<LayoutField> &fields);
+    int storedWidth(int column) const override;
+    void storeWidths(const QMap<int, int> &widths) override;
+
+private:
+    QString feldIdOf(int column) const;
+
+    std::function<ColumnLayout()> m_layout;
+    int m_first;
+    const QList<LayoutField> &m_fields;
+};
+
 // The width buttons of lists with a stored layout; the layout's fields are shown in the grid
-// columns from `first` on, and every width set is stored.
+// columns from `first` on, and the grid's store keeps every width set.
 // Stretches the columns over `available` pixels in proportion; nothing when they have no width.
 // With `widenOnly`, nothing either when they already fill it: the stored widths stay.
-void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout,
-                          int available, bool widenOnly = false);
-// Whether a layout field names the row (a reference, a name, the item), which the reader of
-// a list needs whole.
-bool identifyingField(const QString &feldId);
-// Shows the columns at their layout widths, fitted into the grid's viewport so that the list
-// needs no sideways scrolling, the identifying fields whole while there is room and the others
-// giving way first (fitViewColumns), and widened in proportion where together they would
-// leave part of `available` pixels empty; the stored widths stay the user's.
-void fillLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available);
+void stretchLayoutColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, int available,
+                          bool widenOnly = false);
 // Gives the columns of the date fields named at least the width of a date with its time of
-// day, however narrow the stored layout is.
+// day, however narrow the stored layout is, and keeps that width as the stored one.
 void widenDateTimeColumns(ListGrid &grid, int first, const QList<LayoutField> &fields, const QStringList &feldIds);
 // Gives the columns their catalogue widths again.
 void catalogueLayoutWidths(ListGrid &grid, int first, const QList<LayoutField> &fields, ColumnLayout &layout);

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 
 constexpr int DialogWidth = 400;
@@ -183,9 +185,15 @@ void TPassWortDlg::showEvent(QShowEvent *event)
 
 bool TPassWortDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && qobject_cast<QLineEdit *>(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BtnUebernehmen->isEnabled()) {
+    // A released Enter acts only where it was pressed: the release of the Enter that closed a
+    // message box reaches the field the box gave the focus to, and would bring the box back.
+    const bool enter = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+            || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
+    if (enter && qobject_cast<QLineEdit *>(watched)) {
+        if (event->type() == QEvent::KeyPress) {
+            m_enterPressed = true;
+        } else if (std::exchange(m_enterPressed, false) && BtnUebernehmen->isEnabled()) {
             BtnUebernehmen->click();
             return true;
         }

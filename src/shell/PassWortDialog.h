@@ -54,6 +54,8 @@ private:
 
     LoginCheck m_check;
     bool m_changeMode = false;
+    // An Enter pressed in one of the fields, whose release is still to come.
+    bool m_enterPressed = false;
 };
 
 // Logs the user in: as the built-in user without login mode, by the operating-system user

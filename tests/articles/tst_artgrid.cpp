@@ -4,6 +4,7 @@
 #include "ArtLstFrame.h"
 #include "ArtNacFrame.h"
 #include "DBVexaProf.h"
+#include "GridTyping.h"
 #include "LaoReiDialog.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -106,6 +108,8 @@ private slots:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
     void emptyListThenOneArticle();
     void decimalCommaAndPriceAreStoredAsNumbers();
+    void typedQuantityIsStoredAsShown_data();
+    void typedQuantityIsStoredAsShown();
     void pickingAListedArticleMovesToIt();
     void removingRowsDeletesOnlyThem();
     void readOnlyListOffersNothing();
@@ -164,6 +168,46 @@ void TestArtLstFrm::decimalCommaAndPriceAreStoredAsNumbers()
     QCOMPARE(row->at(3).toDouble(), 0.0);
     QCOMPARE(frame.GesamtPreis(), 31.25);
     QVERIFY(!frame.Modify);
+}
+
+void TestArtLstFrm::typedQuantityIsStoredAsShown_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("three decimals") << "1234567,891" << "1.234.567,89" << 1234567.89;
+    QTest::newRow("half away from zero") << "2,345" << "2,35" << 2.35;
+    QTest::newRow("smallest half") << "0,005" << "0,01" << 0.01;
+    QTest::newRow("two decimals") << "7,25" << "7,25" << 7.25;
+}
+
+// The quantity typed into the list is kept as the cell shows it, with the list's two decimals.
+void TestArtLstFrm::typedQuantityIsStoredAsShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(double, stored);
+    Fixture f;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QLocale saved = FmtSettings;
+    FmtSettings = QLocale(QLocale::German, QLocale::Germany);
+    const auto restore = qScopeGuard([&] { FmtSettings = saved; });
+    const int art = f.article("Filter", {}, 1, 12.5);
+    f.db().exec("insert into WalDaten (Wal_Id, Wal_Referenz, Wal_Status) values (10, '2026-0010', 2)");
+    TArtLstFrm frame;
+    frame.Typ = "ERS";
+    frame.RW = true;
+    frame.Init();
+    frame.LadeDaten(10);
+    frame.ArtikelGewaehlt(art);
+    frame.resize(900, 300);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+
+    QVERIFY(typeIntoCell(*frame.Sg, 0, TArtLstFrm::ColAnzahl, typed));
+    QCOMPARE(frame.Sg->text(0, TArtLstFrm::ColAnzahl), shown);
+    frame.Speichern(10);
+    QCOMPARE(f.db().value("select Ers_Anzahl from ErsDaten").toDouble(), stored);
 }
 
 void TestArtLstFrm::pickingAListedArticleMovesToIt()

@@ -10,6 +10,7 @@
 #include "PrinterArtDialog.h"
 #include "SaveDialog.h"
 #include "TestMain.h"
+#include "VarGlobal.h"
 #include "XlsxReader.h"
 #include "XlsxWriter.h"
 
@@ -18,8 +19,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <array>
+#include <tuple>
 
 namespace {
 
@@ -294,7 +299,13 @@ void TestArticlePrints::dataSheetSelectionAndHandOver()
     ArticleSite site;
     PrintForms forms;
     PrnLbDlg->LB0 = QStringList{QString::number(site.dichtung)};
+    // The selection takes the work area less 20 pixels on every side.
+    const auto area = qScopeGuard([was = std::array{MdiLinks, MdiOben, MdiRechts, MdiUnten}] {
+        std::tie(MdiLinks, MdiOben, MdiRechts, MdiUnten) = std::tuple(was[0], was[1], was[2], was[3]);
+    });
+    std::tie(MdiLinks, MdiOben, MdiRechts, MdiUnten) = std::tuple(0, 60, 1280, 760);
     TArtPrnDlg dlg(site.db());
+    QCOMPARE(dlg.geometry(), QRect(20, 80, 1240, 660));
     QCOMPARE(dlg.Sg1->rowCount(), 3);
     QCOMPARE(dlg.Sg1->text(0, TArtPrnDlg::ColBezeichnung), QString("Dichtung"));
     QCOMPARE(dlg.EdAnzahl->text(), QString("1"));

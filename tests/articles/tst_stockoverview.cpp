@@ -1,6 +1,7 @@
 #include "ArticleSite.h"
 #include "FieldChecks.h"
 #include "FixedClock.h"
+#include "GridWidths.h"
 #include "LagFDatDialog.h"
 #include "LagerDrucken.h"
 #include "ListGrid.h"
@@ -994,61 +995,53 @@ private slots:
                               "and i.Tai_Bereich = 'LAG' where t.Tab_Bereich = 'LAG' and i.Tai_FeldId = 'ART_BEZEICHNUNG'")
                 .toInt();
         };
-        emit w.Sg1->columnWidthChanged(2, 333);
-        QCOMPARE(breite(), 333);
+        w.resize(1280, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int spalte = w.Sg1->columnOfKey("ART_BEZEICHNUNG");
+        const int vorher = w.Sg1->columnWidth(spalte);
+        dragColumnEdge(w.Sg1, spalte, 33);
+        QCOMPARE(breite(), vorher + 33);
         w.SpaltenInOriginalbreite();
         QCOMPARE(breite(), 200);
         QCOMPARE(w.Sg1->columnWidth(2), 200);
     }
 
-    // On a wide screen the columns share the list's whole width, every caption whole; on a
-    // narrow one they give way, the article's name and every caption whole, the list scrolling
-    // sideways where even that needs more than its width, while the widths the user stored stay
-    // as they are.
-    void columnsFillTheListWidth_data()
+    // On every screen the list shows the widths the user stored, scrolling sideways where they
+    // need more than its width, and every caption whole.
+    void columnsShowTheStoredWidths_data()
     {
         QTest::addColumn<QSize>("groesse");
-        QTest::addColumn<bool>("gefuellt");
-        QTest::newRow("1600 x 1000") << QSize(1600, 1000) << true;
-        QTest::newRow("1280 x 800") << QSize(1280, 800) << true;
-        QTest::newRow("narrow") << QSize(700, 600) << false;
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(700, 600);
     }
 
-    void columnsFillTheListWidth()
+    void columnsShowTheStoredWidths()
     {
         QFETCH(QSize, groesse);
-        QFETCH(bool, gefuellt);
         StockSite site;
         AktModul = 22;
         TLagFDatDlg w;
         w.resize(groesse);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const int spalten = w.Sg1->columnOfKey("ART_ID#") - 1;
-        const auto belegt = [&] {
-            int summe = 0;
-            for (int c = 0; c <= spalten; ++c)
-                summe += w.Sg1->columnWidth(c);
-            return summe;
-        };
-        if (gefuellt) {
-            QTRY_COMPARE(belegt(), w.Sg1->viewport()->width());
-        } else {
-            const int name = w.Sg1->columnOfKey("ART_BEZEICHNUNG");
-            QVERIFY(w.Sg1->columnWidth(name) >= static_cast<QAbstractItemView *>(w.Sg1)->sizeHintForColumn(name));
-            const QStringList abgeschnitten = FieldChecks::cutCaptions(w.Sg1);
-            QVERIFY2(abgeschnitten.isEmpty(), qPrintable(abgeschnitten.join(u'\n')));
-            QVERIFY(belegt() <= w.Sg1->viewport()->width() || w.Sg1->horizontalScrollBar()->maximum() > 0);
+        QTest::qWait(50);
+        int belegt = 0;
+        for (const DbRow &r : site.db().rows("select i.Tai_FeldId, t.Tab_FeldBreite from TabDaten t join TaiDaten i "
+                                             "on i.Tai_FeldNr = t.Tab_TaiFeldNr and i.Tai_Bereich = 'LAG' "
+                                             "where t.Tab_Bereich = 'LAG'")) {
+            const int spalte = w.Sg1->columnOfKey(r.at(0).toString().trimmed());
+            QVERIFY(spalte > 0);
+            // No narrower than the caption's widest piece.
+            QCOMPARE(w.Sg1->columnWidth(spalte),
+                     std::max(r.at(1).toInt(), captionLeastWidth(w.Sg1->horizontalHeader(), spalte)));
+            belegt += w.Sg1->columnWidth(spalte);
         }
-        const QFontMetrics schrift(w.Sg1->horizontalHeader()->font());
-        for (int c = 1; c <= spalten && gefuellt; ++c) {
-            const QString titel = w.Sg1->column(c).caption;
-            QVERIFY2(schrift.horizontalAdvance(titel) + 8 <= w.Sg1->columnWidth(c), qPrintable(titel));
-        }
-        QCOMPARE(site.value("select t.Tab_FeldBreite from TabDaten t join TaiDaten i on i.Tai_FeldNr = t.Tab_TaiFeldNr "
-                            "and i.Tai_Bereich = 'LAG' where t.Tab_Bereich = 'LAG' and i.Tai_FeldId = 'ART_BEZEICHNUNG'")
-                     .toInt(),
-                 200);
+        const QStringList abgeschnitten = FieldChecks::cutCaptions(w.Sg1);
+        QVERIFY2(abgeschnitten.isEmpty(), qPrintable(abgeschnitten.join(u'\n')));
+        QCOMPARE(w.Sg1->horizontalScrollBar()->maximum() > 0,
+                 belegt + w.Sg1->columnWidth(0) > w.Sg1->viewport()->width());
     }
 
     void exportWritesTheSheet_data()

@@ -1,6 +1,7 @@
 #include "AgrUbsDialog.h"
 #include "DBVexaProf.h"
 #include "EquipmentList.h"
+#include "GridWidths.h"
 #include "ListGrid.h"
 #include "MessageRecorder.h"
 #include "ModuleSite.h"
@@ -312,11 +313,12 @@ void TestEquipmentList::columnWidths()
 {
     ListSite site;
     auto w = openModuleWindow<TAgrUbsDlg>(41);
-    w->SgAnz->setColumnWidth(0, 80);
-    emit w->SgAnz->columnWidthChanged(0, 80);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    dragColumnEdge(w->SgAnz, 0, 45);
     QCOMPARE(w->SgAnz->columnWidth(0), TAgrUbsDlg::TypWidth);
-    w->SgAnz->setColumnWidth(2, 150);
-    emit w->SgAnz->columnWidthChanged(2, 150);
+    // The column dragged is stored alone.
+    dragColumnEdge(w->SgAnz, 2, 40);
+    QCOMPARE(w->SgAnz->columnWidth(2), 150);
     QCOMPARE(site.layout(), (QStringList{"1:1:200", "2:2:150", "3:3:140", "4:4:120"}));
 }
 

@@ -2,6 +2,7 @@
 #include "ErsUbDialog.h"
 #include "FixedClock.h"
 #include "ListGrid.h"
+#include "Money.h"
 #include "MainVexaProf.h"
 #include "MessArtText.h"
 #include "MessageRecorder.h"
@@ -18,6 +19,7 @@
 #include "XlsxReader.h"
 #include "XlsxWriter.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -693,22 +695,39 @@ void TestErsUb::exportLeavesOutTheTickBoxes()
     dialog.StartDatum = Von;
     dialog.EndDatum = Bis;
     QVERIFY(shownAndRead(dialog));
-    const QList<QVariantList> rows = dialog.exportRows();
-    QCOMPARE(rows.size(), 10); // the header and the shown rows: no equipment rows
-    QCOMPARE(rows[0].value(0).toString(), QString("  Firma / Artikel / Aggregat"));
-    QVERIFY(rows[1].value(TErsUbDlg::ColLieferantWahl).isNull());
-    QCOMPARE(rows[1].value(TErsUbDlg::ColBezeichnung).toString(), QString("Muster AG Technik / Hauptstr. 1 / 8000 Zürich"));
-    QVERIFY(rows[2].value(TErsUbDlg::ColArtikelWahl).isNull());
-    QCOMPARE(rows[2].value(TErsUbDlg::ColSumme).toDouble(), 22.0);
+    // Shown with the list's decimals, amounts of money in the user's currency format.
+    QCOMPARE(dialog.Sg1->text(1, TErsUbDlg::ColSumme), Money::of(22).currencyText());
+    QCOMPARE(dialog.Sg1->text(1, TErsUbDlg::ColAnzahl),
+             FmtSettings.toString(dialog.Sg1->value(1, TErsUbDlg::ColAnzahl).toDouble(), 'f', 2));
+    QAction *colours = nullptr;
+    for (QAction *a : dialog.findChildren<QAction *>())
+        if (a->text() == "Excelfarben verwenden")
+            colours = a;
+    QVERIFY(colours && colours->isChecked());
+    dialog.BtnExportClick();
+
+    const QString sheetName = XlsxWriter::validSheetName(dialog.windowTitle(), {});
+    QVERIFY(xlsxPart(file, "xl/workbook.xml").contains("name=\"" + sheetName + "\""));
+    const ReadSheet sheet = readSheet(file);
+    // The header and the shown rows, no equipment rows, no tick boxes.
+    QCOMPARE(sheet.values.value("A1"), QString("  Firma / Artikel / Aggregat"));
+    QCOMPARE(sheet.values.value("C2"), QString("Muster AG Technik / Hauptstr. 1 / 8000 Zürich"));
+    QVERIFY(!xlsxPart(file, "xl/worksheets/sheet1.xml").contains("t=\"b\""));
+    QVERIFY(!sheet.values.contains("A3") && !sheet.values.contains("B3"));
+    QVERIFY(!sheet.values.values().contains("Pumpe A"));
+    // Excel shows the numbers as the list does.
+    QCOMPARE(sheet.values.value("I3").toDouble(), 22.0);
+    QCOMPARE(sheet.formats.value("I3"), "#,##0.00 \"" + FmtSettings.currencySymbol() + "\"");
+    QCOMPARE(sheet.formats.value("F3"), QString("#,##0.00"));
+    // The supplier's row in the colour of Excel's palette nearest to the list's, or in the
+    // list's own.
+    const QColor lieferant = dialog.Sg1->rows().gridRow(0).styles.value(TErsUbDlg::ColBezeichnung).background;
+    QCOMPARE(sheet.fills.value("C2"), XlsxWriter::standardPaletteColour(lieferant).name().mid(1).toUpper());
+    colours->setChecked(false);
     dialog.BtnExportClick();
     setSaveFileChooser(previous);
-
-    const auto part = [&](const QString &name) { return xlsxPart(file, name); };
-    const QString sheetName = XlsxWriter::validSheetName(dialog.windowTitle(), {});
-    QVERIFY(part("xl/workbook.xml").contains("name=\"" + sheetName + "\""));
-    const QString sheet = part("xl/worksheets/sheet1.xml");
-    QVERIFY(!sheet.contains("t=\"b\""));
-    QVERIFY(!part("xl/sharedStrings.xml").contains("Pumpe A") && !sheet.contains("Pumpe A"));
+    QCOMPARE(readSheet(file).fills.value("C2"), lieferant.name().mid(1).toUpper());
+    QVERIFY(lieferant != XlsxWriter::standardPaletteColour(lieferant));
 }
 
 VEXA_TEST_MAIN(TestErsUb)

@@ -5,6 +5,7 @@
 #include "KeptSumTables.h"
 #include "LifUbDialog.h"
 #include "ListGrid.h"
+#include "Money.h"
 #include "MessageRecorder.h"
 #include "ModalDialogs.h"
 #include "ModuleWindowOpener.h"
@@ -24,9 +25,14 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <array>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -219,6 +225,8 @@ void TestLifUb::windowShowsPreviousYearWithSumRow()
     QCOMPARE(sg->text(4, TLifUbDlg::ColFirma), QString("Summe"));
     QCOMPARE(sg->text(4, TLifUbDlg::ColKind), QString("S+"));
     QCOMPARE(sg->value(4, TLifUbDlg::ColSumme).toDouble(), 13195.0);
+    // Amounts in the user's currency format.
+    QCOMPARE(sg->text(4, TLifUbDlg::ColSumme), Money::of(13195).currencyText());
 
     window->PEnde->setDate(QDate(2025, 11, 30));
     QCOMPARE(window->windowTitle(), QString("Leistungsbezüge bei Lieferanten vom 01.01.2025 bis 30.11.2025"));
@@ -284,7 +292,21 @@ void TestLifUb::printRightAfterOpening()
     FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
     auto window = openModuleWindowWhileReading<TLifUbDlg>(13);
     QCOMPARE(BackgroundReads::pending(), 1);
-    QVERIFY(opens<TPrinterLifDlg>([&] { window->BtnDruckenClick(); }, [](TPrinterLifDlg &) {}));
+    // The print dialog stands in the middle of the work area's width, a third of the free
+    // height above it, at the size it is shown at.
+    const auto area = qScopeGuard([was = std::array{MdiLinks, MdiOben, MdiRechts, MdiUnten}] {
+        std::tie(MdiLinks, MdiOben, MdiRechts, MdiUnten) = std::tuple(was[0], was[1], was[2], was[3]);
+    });
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::tie(MdiLinks, MdiOben, MdiRechts, MdiUnten) =
+        std::tuple(screen.left() + 20, screen.top() + 20, screen.right() - 20, screen.bottom() - 20);
+    QPoint at, expected;
+    QVERIFY(opens<TPrinterLifDlg>([&] { window->BtnDruckenClick(); }, [&](TPrinterLifDlg &dialog) {
+        at = dialog.pos();
+        expected = QPoint(MdiLinks + (MdiRechts - dialog.width() - MdiLinks) / 2,
+                          MdiOben + (MdiUnten - dialog.height() - MdiOben) / 3);
+    }));
+    QCOMPARE(at, expected);
     QCOMPARE(BackgroundReads::pending(), 0);
     QCOMPARE(PrnLbDlg->PrnLB.size(), 5);
     QCOMPARE(PrnLbDlg->PrnLB[1], companyLine("Muster AG", 12000, 55, 300));

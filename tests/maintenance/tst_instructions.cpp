@@ -14,10 +14,13 @@
 #include "WaaBlock.h"
 #include "WaaSavDialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 namespace {
 
@@ -631,6 +634,17 @@ void TestEdiWaaFrm::linkUsesThePlaceholder()
     frame.DateiVerweis(0);
     QCOMPARE(asked.title, QString("Dokumentlink ändern"));
     QCOMPARE(asked.fileName, chosen);
+
+    // The link's hint stands on three lines.
+    frame.resize(800, 400);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QRect icon = frame.grid()->visualRect(frame.grid()->model()->index(0, InstructionGrid::ColLink));
+    QHelpEvent help(QEvent::ToolTip, icon.center(), frame.grid()->viewport()->mapToGlobal(icon.center()));
+    QApplication::sendEvent(frame.grid()->viewport(), &help);
+    QCOMPARE(QToolTip::text().split(u'\n'),
+             QStringList({"Öffnen der Datei", "<" + chosen.toUpper() + ">", "mit Doppleklick"}));
+    QToolTip::hideText();
 }
 
 void TestEdiWaaFrm::savedInTheHostTransaction()

@@ -629,6 +629,10 @@ void TestPassWortDlg::changePassword()
         QVERIFY(dlg.isVisible());
         QCOMPARE(::focused(dlg), focused);
         QCOMPARE(AktBenId, -1);
+        // The release of the Enter that closed the box reaches the field it focused: the box
+        // does not come back.
+        QTest::keyRelease(dlg.focusWidget(), Qt::Key_Enter);
+        QCOMPARE(shown.recorder.texts(), QStringList{MessBenText(message)});
     }
 }
 

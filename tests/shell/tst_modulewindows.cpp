@@ -7,6 +7,7 @@
 #include "DBVexaProf.h"
 #include "FieldChecks.h"
 #include "GridTyping.h"
+#include "GridWidths.h"
 #include "ModalDialogs.h"
 #include "NumberChecks.h"
 #include "ListGrid.h"
@@ -27,7 +28,9 @@
 #include "StartConfig.h"
 #include "TaskTab.h"
 #include "TestMain.h"
+#include "ValueRanges.h"
 #include "VarGlobal.h"
+#include "VariantKind.h"
 #include "VarVexaProf.h"
 #include "VexaApplication.h"
 #include "VexaProf.h"
@@ -54,11 +57,13 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -575,6 +580,10 @@ private slots:
     void treesShowTheirCaptionsWhole();
     void listsSettleOnceFilled_data();
     void listsSettleOnceFilled();
+    void storedColumnWidthsStayTheUsers_data();
+    void storedColumnWidthsStayTheUsers();
+    void listNumbersShowWhatIsStored_data();
+    void listNumbersShowWhatIsStored();
     void everyModuleOpens_data();
     void everyModuleOpens();
     void fieldsFollowTheSharedRules_data();
@@ -655,20 +664,15 @@ void TestModuleWindows::navigationIsWholeWhenFirstShown()
     QCOMPARE(m_firstShow.offered, expected);
 }
 
-// At 1280 x 800 the lists a planner reads need no sideways scrolling and show the reference,
-// the names and the item whole, on more lines where their width does not hold them on one.
-// Beside the planner the open orders have room for the reference on one line, the demo's
-// longest item and order names standing whole on more lines (fieldsFollowTheSharedRules);
-// the dashboard's list holds its dates and staff whole within the widths its layout gives.
+// At 1280 x 800 the dashboard's lists need no sideways scrolling and hold their dates and
+// staff whole within the widths their layout gives. (The lists whose column widths the user
+// keeps show his widths: storedColumnWidthsStayTheUsers.)
 void TestModuleWindows::listsShowTheirNamesWhole_data()
 {
     QTest::addColumn<int>("modul");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<int>>("columns");
-    QTest::newRow("open orders to plan") << 18 << "SG1" << QStringList{"WAL_REFERENZ"}
-                                         << QList<int>{};
-    QTest::newRow("stock items") << 22 << "Sg1" << QStringList{"ART_BEZEICHNUNG"} << QList<int>{};
     QTest::newRow("dashboard faults") << 25 << "SgStoe" << QStringList{} << QList<int>{};
     QTest::newRow("dashboard watched orders") << 25 << "SgWal" << QStringList{} << QList<int>{};
 }
@@ -767,6 +771,118 @@ void TestModuleWindows::listsSettleOnceFilled()
     QTest::qWait(100);
     resized.removeDuplicates();
     QVERIFY2(resized.isEmpty(), qPrintable(resized.join(", ")));
+    closeAllFromNavigation();
+}
+
+void TestModuleWindows::storedColumnWidthsStayTheUsers_data()
+{
+    listsSettleOnceFilled_data();
+}
+
+// Every list that keeps its user's column widths shows them as stored; a column he drags wider
+// is stored alone, the others shown and stored as they were; and its column commands ("Spalten
+// ..." in the tool bar) set widths that stay, each storing what it shows or nothing.
+void TestModuleWindows::storedColumnWidthsStayTheUsers()
+{
+    QFETCH(int, modul);
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    QList<ListGrid *> grids = window->findChildren<ListGrid *>();
+    grids.removeIf([](const ListGrid *grid) { return !grid->widthStore(); });
+    if (grids.isEmpty()) {
+        closeAllFromNavigation();
+        QSKIP("no list of this window keeps its widths");
+    }
+    for (ListGrid *grid : grids) {
+        showPagesOf(grid);
+        QVERIFY2(grid->isVisible(), qPrintable(grid->objectName()));
+        QTest::qWait(50);
+        const QString name = window->objectName() + "." + grid->objectName();
+        const QList<int> stored = storedWidths(grid);
+        int dragged = -1;
+        for (int c = 0; c < stored.size(); ++c) {
+            if (stored[c] < 0 || grid->isColumnHidden(c))
+                continue;
+            // No narrower than the caption's widest piece, which a narrower column would cut.
+            const int expected = stored[c] > 0 ? std::max(stored[c], captionLeastWidth(grid->horizontalHeader(), c)) : 0;
+            QVERIFY2(grid->columnWidth(c) == expected,
+                     qPrintable(QString("%1 column %2: %3 px shown, %4 stored").arg(name).arg(c).arg(grid->columnWidth(c)).arg(stored[c])));
+            if (dragged < 0 && stored[c] > 0 && stored[c] == expected
+                && grid->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Interactive
+                && grid->columnViewportPosition(c) + stored[c] < grid->viewport()->width())
+                dragged = c;
+        }
+        QVERIFY2(dragged >= 0, qPrintable(name));
+
+        const QList<int> shown = shownWidths(grid);
+        dragColumnEdge(grid, dragged, 37);
+        QTest::qWait(50);
+        QList<int> expected = shown;
+        expected[dragged] += 37;
+        QCOMPARE(shownWidths(grid), expected);
+        QList<int> expectedStored = stored;
+        expectedStored[dragged] += 37;
+        QCOMPARE(storedWidths(grid), expectedStored);
+
+        const QList<int> beforeCommands = shownWidths(grid);
+        QList<QToolButton *> commands = window->findChildren<QToolButton *>();
+        commands.removeIf([](const QToolButton *b) { return !b->isVisible() || !b->toolTip().startsWith("Spalten "); });
+        QVERIFY2(!commands.isEmpty(), qPrintable(name));
+        for (QToolButton *command : commands) {
+            const QList<int> storedBefore = storedWidths(grid);
+            command->click();
+            const QList<int> set = shownWidths(grid);
+            QTest::qWait(50);
+            QVERIFY2(shownWidths(grid) == set, qPrintable(name + ": " + command->toolTip()));
+            const QList<int> storedAfter = storedWidths(grid);
+            for (int c = 0; c < set.size(); ++c)
+                QVERIFY2(storedAfter[c] == storedBefore[c] || storedAfter[c] == set[c],
+                         qPrintable(QString("%1 column %2 after %3").arg(name).arg(c).arg(command->toolTip())));
+        }
+        QVERIFY2(shownWidths(grid) != beforeCommands, qPrintable(name));
+    }
+    closeAllFromNavigation();
+}
+
+void TestModuleWindows::listNumbersShowWhatIsStored_data()
+{
+    listsSettleOnceFilled_data();
+}
+
+// Every amount, quantity and reading a list of the window holds as a number is shown by the
+// one German formatter: its text, read in the user's format without its currency symbol or
+// unit, is the stored number rounded to the decimals the text shows, and no text shows a
+// number in English.
+void TestModuleWindows::listNumbersShowWhatIsStored()
+{
+    QFETCH(int, modul);
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    static const QRegularExpression number(QStringLiteral("-?\\d[\\d.]*(,\\d+)?"));
+    QStringList wrong = FieldChecks::englishNumbers(window);
+    for (ListGrid *grid : window->findChildren<ListGrid *>()) {
+        if (!grid->isVisible())
+            continue;
+        for (const QModelIndex &row : FieldChecks::rowsInView(grid))
+            for (int c = 0; c < grid->rows().columnCount(); ++c) {
+                const QVariant stored = grid->value(row.row(), c);
+                const QString text = grid->text(row.row(), c);
+                if (grid->isColumnHidden(c) || grid->column(c).kind != CellKind::Text || !isNumber(stored)
+                    || text.trimmed().isEmpty())
+                    continue;
+                const QRegularExpressionMatch m = number.match(text);
+                const std::optional<double> shown = m.hasMatch() ? ValueRanges::lese(m.captured()) : std::nullopt;
+                const int decimals = int(m.captured(1).size()) - 1;
+                const double step = std::pow(10.0, -std::max(decimals, 0));
+                if (!shown || std::abs(*shown - stored.toDouble()) > step / 2 + 1e-9)
+                    wrong << QString("%1.%2 column %3: \"%4\" for %5")
+                                 .arg(window->objectName(), grid->objectName())
+                                 .arg(c)
+                                 .arg(text)
+                                 .arg(stored.toDouble(), 0, 'g', 17);
+            }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     closeAllFromNavigation();
 }
 

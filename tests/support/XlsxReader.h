@@ -31,12 +31,13 @@ inline QStringList workbookSheets(const QString &file)
 
 // One sheet of a written file as a reader other than the writer finds it: each cell's value
 // (shared and inline texts resolved), the number format and boldness of its style, the
-// merged ranges and the column widths.
+// merged ranges, the column widths and the cells' fill colours.
 struct ReadSheet
 {
     QHash<QString, QString> values; // "B3" -> "12.5" or the text
     QHash<QString, QString> formats;
     QSet<QString> bold;
+    QHash<QString, QString> fills; // "B3" -> "BEA58D", the cells with a fill of their own
     QSet<QString> cells;   // every cell written, blank ones too
     QSet<QString> numbers; // cells whose value is not a shared text
     QStringList merges;
@@ -50,7 +51,12 @@ inline ReadSheet readSheet(const QString &file, int sheet = 1)
     // Number formats that Excel knows by their id alone.
     QHash<int, QString> numFmts{{0, "General"}, {3, "#,##0"}, {4, "#,##0.00"}, {14, "m/d/yyyy"}};
     QList<bool> boldFonts;
-    QList<QPair<int, int>> xfs; // number format, font
+    QStringList fills;
+    struct Xf
+    {
+        int numFmt, font, fill;
+    };
+    QList<Xf> xfs;
     QXmlStreamReader styles(xlsxPart(file, "xl/styles.xml"));
     bool inCellXfs = false;
     bool inFont = false;
@@ -66,10 +72,14 @@ inline ReadSheet readSheet(const QString &file, int sheet = 1)
             inFont = false;
         else if (styles.isStartElement() && styles.name() == u"b" && inFont)
             boldFonts.last() = true;
+        else if (styles.isStartElement() && styles.name() == u"fill")
+            fills << QString();
+        else if (styles.isStartElement() && styles.name() == u"fgColor" && !fills.isEmpty())
+            fills.last() = a.value("rgb").toString().right(6).toUpper();
         else if (styles.name() == u"cellXfs")
             inCellXfs = styles.isStartElement();
         else if (styles.isStartElement() && styles.name() == u"xf" && inCellXfs)
-            xfs << qMakePair(a.value("numFmtId").toInt(), a.value("fontId").toInt());
+            xfs << Xf{a.value("numFmtId").toInt(), a.value("fontId").toInt(), a.value("fillId").toInt()};
     }
 
     QStringList shared;
@@ -92,11 +102,13 @@ inline ReadSheet readSheet(const QString &file, int sheet = 1)
             ref = a.value("r").toString();
             type = a.value("t").toString();
             result.cells.insert(ref);
-            const auto xf = xfs.value(a.value("s").toInt());
+            const Xf xf = xfs.value(a.value("s").toInt(), Xf{0, 0, 0});
             if (a.hasAttribute("s")) {
-                result.formats.insert(ref, numFmts.value(xf.first));
-                if (boldFonts.value(xf.second))
+                result.formats.insert(ref, numFmts.value(xf.numFmt));
+                if (boldFonts.value(xf.font))
                     result.bold.insert(ref);
+                if (!fills.value(xf.fill).isEmpty())
+                    result.fills.insert(ref, fills.value(xf.fill));
             }
         } else if (xml.name() == u"v") {
             const QString v = xml.readElementText();
