@@ -163,9 +163,13 @@ RowLocks ArtListStore::locks(Tx &tx, int ownerId, const QList<ArtListEntry> &ent
     locks.addFound(tx, QStringLiteral("ArtDaten"),
                    QStringLiteral("select %1_ArtId from %2 where %3 = ?").arg(t.prefix, t.table, t.owner), {ownerId});
     if (m_typ == ArtListTyp::ERS)
-        for (const int artId : locks.ids(QStringLiteral("ArtDaten")))
-            locks.add(QStringLiteral("LagDaten"),
-                      tx.value("select min(Lag_Id) from LagDaten where Lag_ArtId = ?", {artId}).toInt());
+        for (const int artId : locks.ids(QStringLiteral("ArtDaten"))) {
+            // The booking locks the stock item and then its locations.
+            const int lagId = tx.value("select min(Lag_Id) from LagDaten where Lag_ArtId = ?", {artId}).toInt();
+            locks.add(QStringLiteral("LagDaten"), lagId);
+            locks.addFound(tx, QStringLiteral("LasDaten"), QStringLiteral("select Las_Id from LasDaten where Las_LagId = ?"),
+                           {lagId});
+        }
     const QString ownerTable = m_typ == ArtListTyp::ARL ? QStringLiteral("AgrDaten")
                                : m_typ == ArtListTyp::WER ? QStringLiteral("WatDaten")
                                                           : QStringLiteral("WalDaten");

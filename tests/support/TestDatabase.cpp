@@ -4,6 +4,11 @@
 
 #include <QFile>
 
+namespace {
+// One database's lock order is watched at a time: the statement observer is the process's one.
+bool watching = false;
+}
+
 TestDatabase::TestDatabase()
 {
     m_path = m_dir.filePath(QStringLiteral("vexa.fdb"));
@@ -11,10 +16,23 @@ TestDatabase::TestDatabase()
         qFatal("Template database %s cannot be copied", VEXA_TEMPLATE_DB);
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     m_db = connect();
+    if (LockOrderLog::watchesEveryTestDatabase() && !watching) {
+        m_lockOrder = std::make_unique<LockOrderLog>(*m_db, settings());
+        watching = true;
+    }
 }
 
 TestDatabase::~TestDatabase()
 {
+    if (m_lockOrder) {
+        KeptSums::waitForFolds();
+        const QStringList faults = m_lockOrder->faults(*connect());
+        m_lockOrder.reset();
+        watching = false;
+        for (const QString &fault : faults)
+            qCritical("Lock order: %s", qPrintable(fault));
+        LockOrderLog::processFaults() << faults;
+    }
     // A read of the case may have asked for a fold on a connection of its own; the file goes
     // with the case.
     KeptSums::waitForFolds();
