@@ -3,9 +3,11 @@
 #include "Db.h"
 #include "RowLocks.h"
 
+#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -23,13 +25,6 @@ int placeOf(const QString &table)
         if (order[place].compare(table, Qt::CaseInsensitive) == 0)
             return place;
     return -1;
-}
-
-bool writes(const QString &sql)
-{
-    static const QRegularExpression write(QStringLiteral("^\\s*(update|insert|delete|merge|update or insert|execute)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return write.match(sql).hasMatch();
 }
 
 // A statement that takes the rows it finds with lock, from one table: the table and its
@@ -52,13 +47,8 @@ struct Row
     QString table;
     int id = 0;
     QChar kind;
-};
-
-struct Statement
-{
-    qint64 seq = 0;
-    QString sql;
-    QString test;
+    // The statement that took the row with lock; empty for a row written.
+    QString statement;
 };
 
 } // namespace
@@ -68,41 +58,33 @@ struct LockOrderLog::Watch
     std::unique_ptr<Db> own;
     std::mutex lock;
     QList<Row> locked;
-    QList<Statement> statements;
 
+    // Only the statements that take rows with lock: what the others write the log's
+    // triggers see.
     void seen(const QString &sql, const QVariantList &params)
     {
         if (observing)
             return;
         const QRegularExpressionMatch select = lockingSelect().match(sql);
-        const bool write = writes(sql);
-        if (!write && !select.hasMatch())
+        if (!select.hasMatch() || placeOf(select.captured(1)) < 0)
             return;
         observing = true;
         const auto done = qScopeGuard([] { observing = false; });
         std::lock_guard<std::mutex> guard(lock);
         try {
-            const qint64 seq = own->transaction([](Tx &tx) {
-                return tx.value("select gen_id(LOCKLOG_SEQ, 1) from rdb$database").toLongLong();
-            });
-            const char *test = QTest::currentTestFunction();
-            const QString dataTag = QTest::currentDataTag() ? QString::fromUtf8(QTest::currentDataTag()) : QString();
-            statements.append({seq, sql.simplified().left(160),
-                               QString::fromUtf8(test ? test : "") + (dataTag.isEmpty() ? "" : "(" + dataTag + ")")});
-            if (!select.hasMatch() || placeOf(select.captured(1)) < 0)
-                return;
+            const qint64 seq = own->value("select gen_id(LOCKLOG_SEQ, 1) from rdb$database").toLongLong();
             // The rows it will lock as they stand committed: rows the transaction added itself
             // are nobody else's.
             const QString table = select.captured(1);
             for (const DbRow &r : own->rows("select " + keyOf(table) + " from " + table + " " + select.captured(2), params))
-                locked.append({seq, -1, table, r.at(0).toInt(), u'L'});
+                locked.append({seq, -1, table, r.at(0).toInt(), u'L', sql.simplified().left(160)});
         } catch (const DbError &) {
             // A statement of another database than the watched one: not this log's.
         }
     }
 };
 
-LockOrderLog::LockOrderLog(Db &db, const DbSettings &settings) : m_watch(std::make_shared<Watch>())
+void LockOrderLog::install(Db &db)
 {
     db.exec("create table LOCKLOG (LOG_SEQ bigint, LOG_TX bigint, LOG_TABLE varchar(31), LOG_ROW integer, "
             "LOG_KIND char(1))");
@@ -118,6 +100,27 @@ LockOrderLog::LockOrderLog(Db &db, const DbSettings &settings) : m_watch(std::ma
                 + table + "', case when deleting then old." + key + " else new." + key
                 + " end, case when inserting then 'I' when updating then 'U' else 'D' end); end");
     }
+}
+
+QString LockOrderLog::watchedTemplate()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString copy = folder.filePath(QStringLiteral("watched.fdb"));
+        if (!QFile::copy(QStringLiteral(VEXA_TEMPLATE_DB), copy))
+            qFatal("Template database %s cannot be copied", VEXA_TEMPLATE_DB);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        DbSettings settings;
+        settings.designation = copy;
+        Db db(settings);
+        install(db);
+        return copy;
+    }();
+    return path;
+}
+
+LockOrderLog::LockOrderLog(const DbSettings &settings) : m_watch(std::make_shared<Watch>())
+{
     m_watch->own = std::make_unique<Db>(settings);
     Db::setStatementObserver([watch = m_watch](const QString &sql, const QVariantList &params) { watch->seen(sql, params); });
 }
@@ -127,11 +130,9 @@ LockOrderLog::~LockOrderLog() { Db::setStatementObserver({}); }
 QStringList LockOrderLog::faults(Db &db) const
 {
     QList<Row> rows;
-    QList<Statement> statements;
     {
         std::lock_guard<std::mutex> guard(m_watch->lock);
         rows = m_watch->locked;
-        statements = m_watch->statements;
     }
     observing = true;
     const auto done = qScopeGuard([] { observing = false; });
@@ -146,11 +147,9 @@ QStringList LockOrderLog::faults(Db &db) const
             it->tx = next;
         next = it->tx;
     }
-    auto statementOf = [&](qint64 seq) {
-        auto it = std::upper_bound(statements.begin(), statements.end(), seq,
-                                   [](qint64 s, const Statement &st) { return s < st.seq; });
-        return it == statements.begin() ? Statement{} : *std::prev(it);
-    };
+    const char *test = QTest::currentTestFunction();
+    const QString testName = QString::fromUtf8(test ? test : "")
+        + (QTest::currentDataTag() ? "(" + QString::fromUtf8(QTest::currentDataTag()) + ")" : QString());
 
     QMap<qint64, QList<Row>> byTransaction;
     for (const Row &r : rows)
@@ -170,13 +169,12 @@ QStringList LockOrderLog::faults(Db &db) const
                 continue;
             held.insert(row);
             if (last && std::pair(placeOf(r.table), r.id) < std::pair(placeOf(last->table), last->id)) {
-                const Statement st = statementOf(r.seq);
-                found << QString("%1: takes %2 %3 after %4 %5, in: %6")
-                             .arg(st.test, r.table)
+                found << QString("%1: takes %2 %3 after %4 %5%6")
+                             .arg(testName, r.table)
                              .arg(r.id)
                              .arg(last->table)
                              .arg(last->id)
-                             .arg(st.sql);
+                             .arg(r.statement.isEmpty() ? QString(" by a write") : ", in: " + r.statement);
                 continue;
             }
             last = r;

@@ -15,22 +15,29 @@ struct DbSettings;
 // count as none.
 //
 // Writes and deletes, those of triggers included, are logged by triggers of the log's own; rows
-// taken with lock (which fire no trigger) are seen by the statement observer and logged from a
-// connection of the log's own, with a number of the same sequence. Such rows count to the
-// transaction of the next row written. One log watches at a time: the statement observer is
-// the process's one.
+// the program takes with lock (which fire no trigger) are seen by the statement observer and
+// logged from a connection of the log's own, with a number of the same sequence. Such rows
+// count to the transaction of the next row written, so the log watches a test whose
+// workstations write one after the other. The rows the schema's own triggers take with lock
+// it does not see: Db.h names them. One log watches at a time: the statement observer is the
+// process's one.
 class LockOrderLog
 {
 public:
-    // Installs the log's table and triggers into the database, through `db`, and starts watching.
-    LockOrderLog(Db &db, const DbSettings &settings);
+    // Starts watching the database, which holds the log's table and triggers.
+    explicit LockOrderLog(const DbSettings &settings);
     ~LockOrderLog();
     LockOrderLog(const LockOrderLog &) = delete;
     LockOrderLog &operator=(const LockOrderLog &) = delete;
 
-    // Each transaction that took a row out of the order since the log began: which row after
-    // which, with the statement that took it.
+    // Each row a transaction took out of the order since the log began, after which row, with
+    // the test case and the statement that took it with lock.
     QStringList faults(Db &db) const;
+
+    // Installs the log's table and triggers into the database.
+    static void install(Db &db);
+    // A copy of the template database with the log installed, made once for the process.
+    static QString watchedTemplate();
 
     // Whether the tests of this process check the lock order of every database they copy
     // (VEXA_LOCK_ORDER set).

@@ -12,12 +12,14 @@ bool watching = false;
 TestDatabase::TestDatabase()
 {
     m_path = m_dir.filePath(QStringLiteral("vexa.fdb"));
-    if (!QFile::copy(QStringLiteral(VEXA_TEMPLATE_DB), m_path))
-        qFatal("Template database %s cannot be copied", VEXA_TEMPLATE_DB);
+    const bool watched = LockOrderLog::watchesEveryTestDatabase() && !watching;
+    const QString from = watched ? LockOrderLog::watchedTemplate() : QStringLiteral(VEXA_TEMPLATE_DB);
+    if (!QFile::copy(from, m_path))
+        qFatal("Template database %s cannot be copied", qPrintable(from));
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     m_db = connect();
-    if (LockOrderLog::watchesEveryTestDatabase() && !watching) {
-        m_lockOrder = std::make_unique<LockOrderLog>(*m_db, settings());
+    if (watched) {
+        m_lockOrder = std::make_unique<LockOrderLog>(settings());
         watching = true;
     }
 }
