@@ -1455,7 +1455,9 @@ int Db::RetryBudget::startAttempt()
     m_attemptStarted = nowMs();
     if (m_attempts == 0)
         return 0;
-    return int(std::max<qint64>(1, (m_bound - m_attemptStarted) / 1000));
+    // Rounded up: a wait cut short of the bound would refuse what another workstation holds
+    // for less than the lock timeout.
+    return int(std::max<qint64>(1, (m_bound - m_attemptStarted + 999) / 1000));
 }
 
 bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)
