@@ -1,6 +1,7 @@
 #include "LockOrderLog.h"
 
 #include "Db.h"
+#include "ObservedTransaction.h"
 #include "RowLocks.h"
 
 #include <QFile>
@@ -43,7 +44,7 @@ thread_local bool observing = false;
 struct Row
 {
     qint64 seq = 0;
-    qint64 tx = -1;
+    qint64 tx = 0;
     QString table;
     int id = 0;
     QChar kind;
@@ -70,6 +71,8 @@ struct LockOrderLog::Watch
             return;
         observing = true;
         const auto done = qScopeGuard([] { observing = false; });
+        // Asked first: the log's own statements below are another transaction's.
+        const qint64 tx = observedTransactionNumber();
         std::lock_guard<std::mutex> guard(lock);
         try {
             const qint64 seq = own->value("select gen_id(LOCKLOG_SEQ, 1) from rdb$database").toLongLong();
@@ -77,7 +80,7 @@ struct LockOrderLog::Watch
             // are nobody else's.
             const QString table = select.captured(1);
             for (const DbRow &r : own->rows("select " + keyOf(table) + " from " + table + " " + select.captured(2), params))
-                locked.append({seq, -1, table, r.at(0).toInt(), u'L', sql.simplified().left(160)});
+                locked.append({seq, tx, table, r.at(0).toInt(), u'L', sql.simplified().left(160)});
         } catch (const DbError &) {
             // A statement of another database than the watched one: not this log's.
         }
@@ -140,20 +143,13 @@ QStringList LockOrderLog::faults(Db &db) const
         rows.append({r.at(0).toLongLong(), r.at(1).toLongLong(), r.at(2).toString(), r.at(3).toInt(),
                      r.at(4).toString().at(0)});
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.seq < b.seq; });
-    // Rows taken with lock go with the transaction of the next row written.
-    qint64 next = -1;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (it->tx < 0)
-            it->tx = next;
-        next = it->tx;
-    }
     const char *test = QTest::currentTestFunction();
     const QString testName = QString::fromUtf8(test ? test : "")
         + (QTest::currentDataTag() ? "(" + QString::fromUtf8(QTest::currentDataTag()) + ")" : QString());
 
     QMap<qint64, QList<Row>> byTransaction;
     for (const Row &r : rows)
-        if (r.tx >= 0)
+        if (r.tx > 0)
             byTransaction[r.tx].append(r);
     QStringList found;
     for (const QList<Row> &taken : byTransaction) {

@@ -15,12 +15,10 @@ struct DbSettings;
 // count as none.
 //
 // Writes and deletes, those of triggers included, are logged by triggers of the log's own; rows
-// the program takes with lock (which fire no trigger) are seen by the statement observer and
-// logged from a connection of the log's own, with a number of the same sequence. Such rows
-// count to the transaction of the next row written, so the log watches a test whose
-// workstations write one after the other. The rows the schema's own triggers take with lock
-// it does not see: Db.h names them. One log watches at a time: the statement observer is the
-// process's one.
+// the program takes with lock (which fire no trigger) are seen by the statement observer, with
+// their transaction, and logged from a connection of the log's own, with a number of the same
+// sequence. The rows the schema's own triggers take with lock it does not see: Db.h names them.
+// One log watches at a time: the statement observer is the process's one.
 class LockOrderLog
 {
 public:
