@@ -371,10 +371,12 @@ void TestKeptSumPairs::writersOfSeveralRowsKeepTheLockOrder()
     Db two(program);
     std::future<Outcome> otherDone;
     Outcome held;
+    qint64 otherStarted = 0;
     {
         QElapsedTimer clock;
         clock.start();
         Interleaving between(holdMs, [&] {
+            otherStarted = clock.elapsed();
             otherDone = std::async(std::launch::async, [&]() -> Outcome {
                 QElapsedTimer otherClock;
                 otherClock.start();
@@ -397,10 +399,13 @@ void TestKeptSumPairs::writersOfSeveralRowsKeepTheLockOrder()
     QVERIFY2(otherDone.wait_for(std::chrono::seconds(4 * LockTimeoutSeconds)) == std::future_status::ready,
              "the other side never ended");
     const Outcome outcome = otherDone.get();
-    qInfo("holder %s after %lld ms, other %s after %lld ms", held.refusal.isEmpty() ? "saved" : "refused", held.ms,
-          outcome.refusal.isEmpty() ? "saved" : "refused", outcome.ms);
+    // How long the holder held its rows once the other side came: the hold and its later rows,
+    // which a busy machine stretches.
+    const qint64 heldMs = held.ms - otherStarted;
+    qInfo("holder %s after %lld ms, held %lld ms, other %s after %lld ms", held.refusal.isEmpty() ? "saved" : "refused",
+          held.ms, heldMs, outcome.refusal.isEmpty() ? "saved" : "refused", outcome.ms);
     QVERIFY2(held.refusal.isEmpty(), qPrintable(held.refusal));
-    if (holdMs < LockTimeoutSeconds * 1000)
+    if (heldMs < LockTimeoutSeconds * 1000)
         QVERIFY2(outcome.refusal.isEmpty(),
                  qPrintable(QString("refused after %1 ms: %2").arg(outcome.ms).arg(outcome.refusal)));
     // The lock timeout, the engine's second of rounding, and an attempt's own work.
