@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <ibase.h>
+
 #include <algorithm>
 
 namespace {
@@ -178,6 +180,11 @@ MoveResult TreeEditing::move(Tx &tx, int agrId, int targetId)
         if (seen.contains(id))
             return MoveResult::Missing; // the parents already run in a circle
         seen.insert(id);
+        // A path changed between reading and locking it would be locked out of the order: the
+        // move runs again on the path as it now stands.
+        if (id > 0 && !path.ids(QStringLiteral("AgrDaten")).contains(id))
+            throw DbError(QStringLiteral("Der Baum wurde inzwischen an einem anderen Arbeitsplatz geändert."),
+                          {isc_update_conflict});
         const auto row = tx.row("select Agr_ParentId from AgrDaten where Agr_Id = ? with lock", {id});
         if (!row)
             return MoveResult::Missing;
