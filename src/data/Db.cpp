@@ -10,8 +10,8 @@
 
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <algorithm>

@@ -405,7 +405,9 @@ void TestKeptSumPairs::writersOfSeveralRowsKeepTheLockOrder()
     qInfo("holder %s after %lld ms, held %lld ms, other %s after %lld ms", held.refusal.isEmpty() ? "saved" : "refused",
           held.ms, heldMs, outcome.refusal.isEmpty() ? "saved" : "refused", outcome.ms);
     QVERIFY2(held.refusal.isEmpty(), qPrintable(held.refusal));
-    if (heldMs < LockTimeoutSeconds * 1000)
+    // The engine counts a lock wait by its own second's tick: a wait of the lock timeout may
+    // end up to a second early.
+    if (heldMs < (LockTimeoutSeconds - 1) * 1000)
         QVERIFY2(outcome.refusal.isEmpty(),
                  qPrintable(QString("refused after %1 ms: %2").arg(outcome.ms).arg(outcome.refusal)));
     // The lock timeout, the engine's second of rounding, and an attempt's own work.
