@@ -1,6 +1,7 @@
 #include "ArtListStore.h"
 
 #include "Db.h"
+#include "DmArtDb.h"
 #include "FmBldDialog.h"
 #include "RowLocks.h"
 #include "SparePartStock.h"
@@ -163,13 +164,21 @@ RowLocks ArtListStore::locks(Tx &tx, int ownerId, const QList<ArtListEntry> &ent
     locks.addFound(tx, QStringLiteral("ArtDaten"),
                    QStringLiteral("select %1_ArtId from %2 where %3 = ?").arg(t.prefix, t.table, t.owner), {ownerId});
     if (m_typ == ArtListTyp::ERS)
-        for (const int artId : locks.ids(QStringLiteral("ArtDaten")))
-            locks.add(QStringLiteral("LagDaten"),
-                      tx.value("select min(Lag_Id) from LagDaten where Lag_ArtId = ?", {artId}).toInt());
+        for (const int artId : locks.ids(QStringLiteral("ArtDaten"))) {
+            const int lagId = tx.value("select min(Lag_Id) from LagDaten where Lag_ArtId = ?", {artId}).toInt();
+            if (lagId > 0)
+                locks.add(TDBArt::bookingLocks(tx, lagId));
+        }
     const QString ownerTable = m_typ == ArtListTyp::ARL ? QStringLiteral("AgrDaten")
                                : m_typ == ArtListTyp::WER ? QStringLiteral("WatDaten")
                                                           : QStringLiteral("WalDaten");
-    return locks.add(ownerTable, ownerId);
+    locks.add(ownerTable, ownerId);
+    // The stored lines come after their owner; a caller that goes on to later rows of the
+    // order (an appointment) holds them before it.
+    if (RowLocks::tableOrder().contains(t.table, Qt::CaseInsensitive))
+        locks.addFound(tx, t.table, QStringLiteral("select %1_Id from %2 where %3 = ?").arg(t.prefix, t.table, t.owner),
+                       {ownerId});
+    return locks;
 }
 
 void ArtListStore::save(int ownerId, const QList<ArtListEntry> &entries, bool lager)

@@ -84,6 +84,17 @@ QList<SpreadLocation> DeliveryReceipt::locations(int artId)
     return list;
 }
 
+RowLocks DeliveryReceipt::locks(Tx &tx, int bstId)
+{
+    RowLocks locks;
+    for (const DbRow &line : tx.rows("select Bat_Id, Bat_ArtId from BatDaten where Bat_BstId = ?", {bstId})) {
+        locks.add(QStringLiteral("BatDaten"), line.at(0).toInt());
+        for (const DbRow &lag : tx.rows("select Lag_Id from LagDaten where Lag_ArtId = ?", {line.at(1)}))
+            locks.add(TDBArt::bookingLocks(tx, lag.at(0).toInt()));
+    }
+    return locks.add(QStringLiteral("BstDaten"), bstId);
+}
+
 void DeliveryReceipt::book(Tx &tx, int artId, const QList<SpreadPart> *spread, double verteilt, double offen,
                            const QString &text)
 {
@@ -126,8 +137,9 @@ int DeliveryReceipt::save(const QList<DeliveryLine> &lines, const QHash<int, QLi
         throw DbError(refusal);
     const QString text = DeliveryRules::bookingText(m_bstNummer);
     return m_db.retrying([&](Tx &tx) {
-        // The order first, then its lines: two workstations saving the same delivery
-        // follow each other.
+        // The stock the lines book on, then the order, then its lines, as the lock order has
+        // them: two workstations saving the same delivery follow each other.
+        locks(tx, m_bstId).take(tx);
         const auto order = tx.row("select Bst_Status from BstDaten where Bst_Id = ? with lock", {m_bstId});
         if (!order)
             return 0;

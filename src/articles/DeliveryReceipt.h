@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RowLocks.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -84,6 +86,9 @@ public:
     // that is gone or refuses the booking.
     static void book(Tx &tx, int artId, const QList<SpreadPart> *spread, double verteilt, double offen,
                      const QString &text);
+    // The rows a delivery of the order locks, in the lock order: the stock of its lines'
+    // articles (bookingLocks), the order and its lines.
+    static RowLocks locks(Tx &tx, int bstId);
 
 private:
     Db &m_db;

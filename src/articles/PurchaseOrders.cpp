@@ -211,6 +211,7 @@ int OrderCompletion::erledigen(const Verteilen &verteilen)
 
     const QString buchungstext = DeliveryRules::bookingText(m_bstNummer);
     return m_db.retrying([&](Tx &tx) {
+        DeliveryReceipt::locks(tx, m_bstId).take(tx);
         const auto order = tx.row("select Bst_Status from BstDaten where Bst_Id = ? with lock", {m_bstId});
         if (!order)
             return 0;

@@ -40,8 +40,8 @@ bool removeLocationRow(Db &db, int lasId)
         const QVariant lagId = tx.value("select Las_LagId from LasDaten where Las_Id = ?", {lasId});
         if (lagId.isNull())
             return false;
-        // The stock item first, as every booking locks it.
-        tx.row("select Lag_Id from LagDaten where Lag_Id = ? with lock", {lagId});
+        // The stock item and its locations first, as every booking locks them.
+        TDBArt::bookingLocks(tx, lagId.toInt()).take(tx);
         const auto las = tx.row("select Las_Bestand from LasDaten where Las_Id = ? with lock", {lasId});
         if (!las || las->at(0).toDouble() != 0)
             return false;

@@ -682,6 +682,10 @@ bool hasSpareParts(Db &db, int artId)
 bool deleteStockItem(Db &db, int lagId, int artId)
 {
     return db.retrying([lagId, artId](Tx &tx) {
+        // The item, its locations (which go with it) and the article's parts, in the lock order.
+        TDBArt::bookingLocks(tx, lagId)
+            .addFound(tx, QStringLiteral("ErsDaten"), "select Ers_Id from ErsDaten where Ers_ArtId = ?", {artId})
+            .take(tx);
         if (tx.rows("select Lag_Id from LagDaten where Lag_Id = ? with lock", {lagId}).isEmpty())
             return false;
         tx.exec("update ErsDaten set Ers_Lager = ?, Ers_Reserviert = ? where Ers_ArtId = ?", {0, 0, artId});

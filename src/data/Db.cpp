@@ -1,4 +1,5 @@
 #include "Db.h"
+#include "ObservedTransaction.h"
 #include "ProgramRights.h"
 #include "SearchText.h"
 #include "ServerReach.h"
@@ -10,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -198,6 +200,8 @@ QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10
 // Background reads run statements on worker threads while a benchmark watches.
 Db::StatementObserver statementObserver;
 std::mutex statementObserverLock;
+// The transaction of the statement the observer is seeing on this thread.
+thread_local ITransaction *observedTransaction = nullptr;
 
 // The longest text the engine takes as a VARCHAR value; longer texts go to blobs.
 constexpr qsizetype MaxVarcharBytes = 32765;
@@ -715,8 +719,11 @@ public:
             const std::lock_guard<std::mutex> observing(statementObserverLock);
             observer = statementObserver;
         }
-        if (observer)
+        if (observer) {
+            observedTransaction = tr;
+            const auto seen = qScopeGuard([] { observedTransaction = nullptr; });
             observer(sql, params);
+        }
         const auto started = std::chrono::steady_clock::now();
         try {
             Prepared &p = prepared(tr, withSearchTexts(sql, params), sql, columns);
@@ -1388,6 +1395,24 @@ std::unique_ptr<Db> Db::create(const DbSettings &settings)
     return std::unique_ptr<Db>(new Db(settings, true));
 }
 
+qint64 observedTransactionNumber()
+{
+    if (!observedTransaction)
+        return 0;
+    IStatus *status = master()->getStatus();
+    CheckStatusWrapper wrap(status);
+    const unsigned char items[] = {isc_info_tra_id};
+    unsigned char buffer[16] = {};
+    observedTransaction->getInfo(&wrap, sizeof items, items, sizeof buffer, buffer);
+    qint64 number = 0;
+    if (!(wrap.getState() & IStatus::STATE_ERRORS) && buffer[0] == isc_info_tra_id) {
+        const short length = short(isc_vax_integer(reinterpret_cast<const char *>(buffer + 1), 2));
+        number = isc_portable_integer(buffer + 3, length);
+    }
+    status->dispose();
+    return number;
+}
+
 void Db::setStatementObserver(StatementObserver observer)
 {
     const std::lock_guard<std::mutex> observing(statementObserverLock);
@@ -1455,7 +1480,9 @@ int Db::RetryBudget::startAttempt()
     m_attemptStarted = nowMs();
     if (m_attempts == 0)
         return 0;
-    return int(std::max<qint64>(1, (m_bound - m_attemptStarted) / 1000));
+    // Rounded up: a wait cut short of the bound would refuse what another workstation holds
+    // for less than the lock timeout.
+    return int(std::max<qint64>(1, (m_bound - m_attemptStarted + 999) / 1000));
 }
 
 bool Db::RetryBudget::pauseBeforeRetry(const DbError &e)

@@ -314,7 +314,7 @@ private:
     public:
         RetryBudget(int budgetMs, int lockTimeoutSeconds);
         // How long the attempt that starts may wait for another workstation's rows: 0 for the
-        // first (the lock timeout), then what is left of the bound, in whole seconds, at least one.
+        // first (the lock timeout), then what is left of the bound rounded up to seconds, at least one.
         int startAttempt();
         // Waits a random moment and returns true when `e` is worth another attempt and
         // time is left.

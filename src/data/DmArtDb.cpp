@@ -373,9 +373,24 @@ BookingResult TDBArt::LagBuchen(double anzahl, int lasId, int walId, const QStri
     return result;
 }
 
+RowLocks TDBArt::bookingLocks(Tx &tx, int lagId)
+{
+    RowLocks locks;
+    locks.add(QStringLiteral("LagDaten"), lagId);
+    locks.addFound(tx, QStringLiteral("LasDaten"), QStringLiteral("select Las_Id from LasDaten where Las_LagId = ?"),
+                   {lagId});
+    locks.addFound(tx, QStringLiteral("ErsDaten"),
+                   QStringLiteral("select e.Ers_Id from ErsDaten e join LagDaten l on l.Lag_ArtId = e.Ers_ArtId "
+                                  "where l.Lag_Id = ? and e.Ers_Reserviert > ?"),
+                   {lagId, 0});
+    return locks;
+}
+
 BookingResult TDBArt::LagBuchen(Tx &tx, double anzahl, int lasId, int walId, const QString &bText)
 {
     checkQuantity(anzahl);
+    if (const QVariant lag = tx.value("select Las_LagId from LasDaten where Las_Id = ?", {lasId}); !lag.isNull())
+        bookingLocks(tx, lag.toInt()).take(tx);
     const auto lagId = lockStockItem(tx, {lasId});
     const auto loc = lagId ? loadLocation(tx, lasId) : std::nullopt;
     if (!loc)
@@ -400,6 +415,8 @@ BookingResult TDBArt::LagUmBuchen(Tx &tx, int vonLasId, int nachLasId, std::opti
 {
     if (vonLasId == nachLasId)
         return {};
+    if (const QVariant lag = tx.value("select Las_LagId from LasDaten where Las_Id = ?", {vonLasId}); !lag.isNull())
+        bookingLocks(tx, lag.toInt()).take(tx);
     const auto lagId = lockStockItem(tx, {vonLasId, nachLasId});
     if (!lagId) {
         const QVariant von = tx.value("select Las_LagId from LasDaten where Las_Id = ?", {vonLasId});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CachedDataset.h"
+#include "RowLocks.h"
 
 #include <QList>
 #include <QObject>
@@ -58,6 +59,11 @@ public:
     BookingResult LagUmBuchen(int vonLasId, int nachLasId, std::optional<double> anzahl = std::nullopt);
     static BookingResult LagUmBuchen(Tx &tx, int vonLasId, int nachLasId,
                                      std::optional<double> anzahl = std::nullopt);
+
+    // The rows a booking on the stock item `lagId` locks, in the lock order: the item, all its
+    // locations, and the open reservations of its article that stock booked in serves. A
+    // transaction that books after writing rows later in the order takes them first.
+    static RowLocks bookingLocks(Tx &tx, int lagId);
 
     // The journal keeps, per work order and location row, the net quantity the order took
     // from there: what it can give back to that location. When the row goes, these

@@ -163,10 +163,12 @@ int TaskEditing::insert(int agrId, const QString &bezeichnung)
 void TaskEditing::remove(int watId)
 {
     m_db.retrying([&](Tx &tx) {
-        // The planned parts' triggers lock their articles and then the task: all taken first.
+        // The planned parts' triggers lock their articles and then the task, and the task's
+        // subtasks lose it: all taken first.
         RowLocks()
             .addFound(tx, QStringLiteral("ArtDaten"), "select Wer_ArtId from WerDaten where Wer_WatId = ?", {watId})
             .add(QStringLiteral("WatDaten"), watId)
+            .addFound(tx, QStringLiteral("WatDaten"), "select Wat_Id from WatDaten where Wat_UWatId = ?", {watId})
             .addFound(tx, QStringLiteral("WerDaten"), "select Wer_Id from WerDaten where Wer_WatId = ?", {watId})
             .take(tx);
         tx.exec("delete from WaaDaten where Waa_WatId = ?", {watId});

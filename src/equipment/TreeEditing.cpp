@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <ibase.h>
+
 #include <algorithm>
 
 namespace {
@@ -154,6 +156,19 @@ MoveResult TreeEditing::move(Tx &tx, int agrId, int targetId)
 {
     if (agrId == targetId)
         return MoveResult::OwnBranch;
+    // The item and the target's path as they stand, by ascending id as the lock order has
+    // them, before the walk below locks the path from the target up: two moves that share
+    // items then never wait for each other in a circle.
+    RowLocks path;
+    path.add(QStringLiteral("AgrDaten"), agrId);
+    QSet<int> found;
+    for (int id = targetId; id > 0 && id != agrId && !found.contains(id);) {
+        found.insert(id);
+        path.add(QStringLiteral("AgrDaten"), id);
+        const QVariant parent = tx.value("select Agr_ParentId from AgrDaten where Agr_Id = ?", {id});
+        id = parent.isNull() ? -1 : parent.toInt();
+    }
+    path.take(tx);
     if (!tx.row("select Agr_Id from AgrDaten where Agr_Id = ? with lock", {agrId}))
         return MoveResult::Missing;
     // Every ancestor up to the root is locked: two moves whose paths share any item wait
@@ -165,6 +180,11 @@ MoveResult TreeEditing::move(Tx &tx, int agrId, int targetId)
         if (seen.contains(id))
             return MoveResult::Missing; // the parents already run in a circle
         seen.insert(id);
+        // A path changed between reading and locking it would be locked out of the order: the
+        // move runs again on the path as it now stands.
+        if (id > 0 && !path.ids(QStringLiteral("AgrDaten")).contains(id))
+            throw DbError(QStringLiteral("Der Baum wurde inzwischen an einem anderen Arbeitsplatz geändert."),
+                          {isc_update_conflict});
         const auto row = tx.row("select Agr_ParentId from AgrDaten where Agr_Id = ? with lock", {id});
         if (!row)
             return MoveResult::Missing;

@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "DmArtDb.h"
 #include "PrintJob.h"
+#include "RowLocks.h"
 #include "SqlInList.h"
 #include "ValueRanges.h"
 #include "WorkOrderCodes.h"
@@ -261,12 +262,23 @@ double UsedSpareParts::Bestellen(const QList<UsedPartRow> &rows) const
         for (const Wunsch &w : wuensche)
             if (lieferantVon.contains(w.artId))
                 auftraege << Auftrag{lieferantVon.value(w.artId), w.artId, w.anzahl};
-        // Each supplier and article is locked while its line is written: in the order of their
-        // ids, as every workstation locks them, so that two workstations ordering do not
-        // deadlock.
+        // The suppliers, the articles, the suppliers' open orders and their lines of the
+        // articles are locked before the first line is written, in the lock order, as every
+        // workstation locks them, so that two workstations ordering do not deadlock.
         std::stable_sort(auftraege.begin(), auftraege.end(), [](const Auftrag &a, const Auftrag &b) {
             return std::pair(a.konId, a.artId) < std::pair(b.konId, b.artId);
         });
+        RowLocks locks;
+        for (const Auftrag &a : auftraege) {
+            locks.add(QStringLiteral("KonDaten"), a.konId).add(QStringLiteral("ArtDaten"), a.artId);
+            locks.addFound(tx, QStringLiteral("BstDaten"), "select Bst_Id from BstDaten where Bst_KonId = ? and Bst_Status = ?",
+                           {a.konId, 0});
+            locks.addFound(tx, QStringLiteral("BatDaten"),
+                           "select b.Bat_Id from BatDaten b join BstDaten o on o.Bst_Id = b.Bat_BstId "
+                           "where o.Bst_KonId = ? and o.Bst_Status = ? and b.Bat_ArtId = ?",
+                           {a.konId, 0, a.artId});
+        }
+        locks.take(tx);
         double summe = 0;
         for (const Auftrag &a : auftraege) {
             TDBArt::ArtBestellen(tx, a.konId, a.artId, a.anzahl);

@@ -217,6 +217,9 @@ void DatabaseCleanup::artikelLoeschen(int artId, bool lagerartikel)
         RowLocks()
             .add(QStringLiteral("ArtDaten"), artId)
             .addFound(tx, QStringLiteral("LagDaten"), "select Lag_Id from LagDaten where Lag_ArtId = ?", {artId})
+            .addFound(tx, QStringLiteral("LasDaten"),
+                      "select s.Las_Id from LasDaten s join LagDaten l on l.Lag_Id = s.Las_LagId where l.Lag_ArtId = ?",
+                      {artId})
             .addFound(tx, QStringLiteral("AgrDaten"), "select Agr_Id from AgrDaten where Agr_ArtId = ?", {artId})
             .addFound(tx, QStringLiteral("WatDaten"), "select Wer_WatId from WerDaten where Wer_ArtId = ?", {artId})
             .addFound(tx, QStringLiteral("WerDaten"), "select Wer_Id from WerDaten where Wer_ArtId = ?", {artId})
@@ -268,6 +271,20 @@ QList<LieferantVerwendung> DatabaseCleanup::lieferantVerwendung(int konId) const
 void DatabaseCleanup::lieferantLoeschen(int konId)
 {
     m_db.retrying([&](Tx &tx) {
+        // The supplier first, then the rows that name him, and the parts whose supplier sums
+        // an article's or an order's change locks, as the lock order has them.
+        RowLocks()
+            .add(QStringLiteral("KonDaten"), konId)
+            .addFound(tx, QStringLiteral("ArtDaten"), "select Art_Id from ArtDaten where Art_KonId = ?", {konId})
+            .addFound(tx, QStringLiteral("AgrDaten"), "select Agr_Id from AgrDaten where Agr_KonId = ?", {konId})
+            .addFound(tx, QStringLiteral("WatDaten"), "select Wat_Id from WatDaten where Wat_KonId = ?", {konId})
+            .addFound(tx, QStringLiteral("WalDaten"), "select Wal_Id from WalDaten where Wal_KonId = ?", {konId})
+            .addFound(tx, QStringLiteral("ErsDaten"),
+                      "select e.Ers_Id from ErsDaten e join ArtDaten a on a.Art_Id = e.Ers_ArtId where a.Art_KonId = ? "
+                      "union select e.Ers_Id from ErsDaten e join WalDaten w on w.Wal_Id = e.Ers_WalId "
+                      "where w.Wal_KonId = ?",
+                      {konId, konId})
+            .take(tx);
         tx.exec("update AgrDaten set Agr_KonId = null where Agr_KonId = ?", {konId});
         tx.exec("update WatDaten set Wat_KonId = null where Wat_KonId = ?", {konId});
         tx.exec("update WalDaten set Wal_KonId = null where Wal_KonId = ?", {konId});

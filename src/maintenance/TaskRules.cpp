@@ -1,6 +1,7 @@
 #include "TaskRules.h"
 
 #include "Db.h"
+#include "RowLocks.h"
 #include "SqlInList.h"
 
 #include <algorithm>
@@ -61,6 +62,13 @@ void TaskOrder::check()
 void TaskOrder::save(Db &db) const
 {
     db.transaction([&](Tx &tx) {
+        // The renumbered tasks by ascending id before the first is written, as the lock order
+        // has them, whatever order the list shows them in.
+        RowLocks renumbered;
+        for (int i = 0; i < m_tasks.size(); ++i)
+            if (numberOf(m_tasks[i].nummer) != i + 1)
+                renumbered.add(QStringLiteral("WatDaten"), m_tasks[i].watId);
+        renumbered.take(tx);
         for (int i = 0; i < m_tasks.size(); ++i)
             if (numberOf(m_tasks[i].nummer) != i + 1)
                 tx.exec("update WatDaten set Wat_Nummer = ? where Wat_Id = ?", {QString::number(i + 1), m_tasks[i].watId});

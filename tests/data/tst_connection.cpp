@@ -3,8 +3,10 @@
 
 #include "BackgroundRead.h"
 #include "CachedDataset.h"
+#include "LockOrderLog.h"
 #include "MessageCatalog.h"
 #include "MessageRecorder.h"
+#include "RowLocks.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 
@@ -596,7 +598,68 @@ void TestBackgroundRead::leavesQtsThreadsFree()
     QVERIFY(read.running());
 }
 
-VEXA_TEST_MAIN(TestConnectionRecovery, TestBackgroundRead)
+// The lock order's log, which the tests of the program's writers run under: a transaction
+// that takes a row of an earlier table, or a lower id of one table, after another is found,
+// whether it writes the row or takes it with lock; rows taken first by RowLocks, and rows the
+// transaction inserted itself, are not.
+class TestLockOrderLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsRowsTakenOutOfOrder_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("tables and ids in order") << QStringList{"Kon", "Art1", "Art2"} << QString();
+        QTest::newRow("an earlier table after a later one") << QStringList{"Art1", "Kon"} << "takes KonDaten";
+        QTest::newRow("a lower id after a higher one") << QStringList{"Art2", "Art1"} << "takes ArtDaten";
+        QTest::newRow("a row taken with lock, then a lower one written")
+            << QStringList{"lock Art2", "Art1"} << "takes ArtDaten";
+        QTest::newRow("all taken first in the order") << QStringList{"RowLocks", "Art2", "Art1", "Kon"} << QString();
+        QTest::newRow("a row inserted first is nobody else's") << QStringList{"new Art", "Art1"} << QString();
+    }
+
+    void findsRowsTakenOutOfOrder()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, fault);
+        QTemporaryDir dir;
+        DbSettings settings;
+        settings.designation = dir.filePath("watched.fdb");
+        QVERIFY(QFile::copy(LockOrderLog::watchedTemplate(), settings.designation));
+        QFile::setPermissions(settings.designation, QFile::ReadOwner | QFile::WriteOwner);
+        Db db(settings);
+        const int kon = insertRow(db, "KonDaten", {"Kon_Firma"}, {"Kälte AG"});
+        const int art1 = insertRow(db, "ArtDaten", {"Art_Bezeichnung"}, {"Filter"});
+        const int art2 = insertRow(db, "ArtDaten", {"Art_Bezeichnung"}, {"Riemen"});
+        const LockOrderLog log(settings);
+        db.transaction([&](Tx &tx) {
+            for (const QString &step : steps) {
+                if (step == "Kon")
+                    tx.exec("update KonDaten set Kon_Firma = Kon_Firma where Kon_Id = ?", {kon});
+                else if (step.startsWith("Art"))
+                    tx.exec("update ArtDaten set Art_Bezeichnung = Art_Bezeichnung where Art_Id = ?",
+                            {step == "Art1" ? art1 : art2});
+                else if (step == "lock Art2")
+                    tx.rows("select Art_Id from ArtDaten where Art_Id = ? with lock", {art2});
+                else if (step == "RowLocks")
+                    RowLocks().add("ArtDaten", QList<int>{art2, art1}).add("KonDaten", kon).take(tx);
+                else if (step == "new Art")
+                    tx.insert("ArtDaten", {"Art_Id", "Art_Bezeichnung"}, {art2 + 1, "Keil"});
+            }
+        });
+        const QStringList faults = log.faults(db);
+        if (fault.isEmpty()) {
+            QCOMPARE(faults, QStringList());
+        } else {
+            QCOMPARE(faults.size(), 1);
+            QVERIFY2(faults.first().contains(fault), qPrintable(faults.first()));
+        }
+    }
+};
+
+VEXA_TEST_MAIN(TestConnectionRecovery, TestBackgroundRead, TestLockOrderLog)
 
 // On a shared core the window paints its first rows before a read goes on with the rest: the
 // read's thread runs below the window's, and only its own thread does, however many reads it

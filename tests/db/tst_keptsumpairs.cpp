@@ -12,6 +12,8 @@
 
 #include "ArtListStore.h"
 #include "CachedDataset.h"
+#include "DeliveryReceipt.h"
+#include "DmArtDb.h"
 #include "KeptSumSite.h"
 #include "SupplierTransfer.h"
 #include "TestDatabase.h"
@@ -132,6 +134,15 @@ private:
     int m_row = 0;
 };
 
+// The engine the shard's writers run on (VEXA_KEPT_PAIRS_ON=embedded or server, both when
+// unset): the rows on the server take turns with the other tests there, those on the embedded
+// engine run beside them.
+bool onEngine(bool server)
+{
+    const QString on = qEnvironmentVariable("VEXA_KEPT_PAIRS_ON");
+    return on.isEmpty() || on == (server ? u"server" : u"embedded");
+}
+
 // The site of a writer of several rows: two articles of supplier 1 besides the site's, in
 // the order the lists name them (by ascending or descending id).
 struct TwoRows
@@ -147,18 +158,32 @@ struct TwoRows
         insertRow(db, "ErsDaten", {"Ers_WalId", "Ers_ArtId", "Ers_Anzahl", "Ers_Preis"}, {site.done, first, 1.0, 4.0});
         for (const int artId : {first, second})
             insertRow(db, "WerDaten", {"Wer_WatId", "Wer_ArtId", "Wer_Anzahl"}, {site.wat, artId, 1.0});
+        // Both articles are in stock at one location each, and ordered from supplier 1.
+        const int lao = insertRow(db, "LaoDaten", {"Lao_Bezeichnung"}, {"Regal"});
+        bst = insertRow(db, "BstDaten", {"Bst_KonId", "Bst_Nummer", "Bst_Status"}, {site.kon1, "B-1", 1});
+        for (const int artId : {first, second}) {
+            const int lag = insertRow(db, "LagDaten", {"Lag_ArtId", "Lag_Bestand"}, {artId, 10.0});
+            las.insert(artId, insertRow(db, "LasDaten", {"Las_LagId", "Las_LaoId", "Las_Bestand"}, {lag, lao, 10.0}));
+            bat.insert(artId, insertRow(db, "BatDaten", {"Bat_BstId", "Bat_ArtId", "Bat_Anzahl", "Bat_Geliefert"},
+                                        {bst, artId, 5.0, 0.0}));
+        }
     }
     QList<ArtListEntry> lines() const { return {{first, 5.0, {}, 4.0}, {second, 2.0, {}, 6.0}}; }
 
     const Site &site;
     int first = 0;
     int second = 0;
+    int bst = 0;
+    QHash<int, int> las; // by article
+    QHash<int, int> bat; // by article
 };
 
 // The program's writers of several rows in one transaction, each with its own retry as the
 // program runs it: the spare parts of a done work order and the planned parts of a task as
 // their windows save them, the supplier transfer of both articles (the second named first),
-// and a price change of the second article in the article window.
+// a price change of the second article in the article window, the spare parts of the open
+// order taken from stock, a delivery of both order lines (the second first), and a booking
+// into stock of the second article.
 using Writer = std::function<void(Db &, const TwoRows &)>;
 const QMap<QString, Writer> &writers()
 {
@@ -184,6 +209,19 @@ const QMap<QString, Writer> &writers()
              rows.setValue("Art_PreisEinheit", 7.25);
              rows.post();
          }},
+        {"Lagerentnahme",
+         [](Db &db, const TwoRows &r) { ArtListStore(db, ArtListTyp::ERS).save(r.site.open, r.lines(), true); }},
+        {"Lieferung",
+         [](Db &db, const TwoRows &r) {
+             QList<DeliveryLine> lines;
+             for (const int artId : {r.second, r.first})
+                 lines << DeliveryLine{r.bat.value(artId), artId, 5.0, 0.0, 5.0, std::nullopt};
+             DeliveryReceipt(db, r.bst, "B-1").save(lines, {});
+         }},
+        {"Lagerbuchung",
+         [](Db &db, const TwoRows &r) {
+             db.retrying([&](Tx &tx) { TDBArt::LagBuchen(tx, 2.0, r.las.value(r.second), -1, "Zugang"); });
+         }},
     };
     return w;
 }
@@ -192,7 +230,8 @@ const QMap<QString, Writer> &writers()
 const QList<QPair<QString, QString>> &meetingWriters()
 {
     static const QList<QPair<QString, QString>> pairs{
-        {"Ersatzteile", "Lieferantentausch"}, {"Material", "Preis"}, {"Material", "Lieferantentausch"}};
+        {"Ersatzteile", "Lieferantentausch"}, {"Material", "Preis"},           {"Material", "Lieferantentausch"},
+        {"Lieferung", "Lagerbuchung"},        {"Lieferung", "Lagerentnahme"}, {"Lagerentnahme", "Lieferantentausch"}};
     return pairs;
 }
 
@@ -288,7 +327,9 @@ void TestKeptSumPairs::writersOfSeveralRowsKeepTheLockOrder_data()
     QTest::addColumn<bool>("ascending");
     QTest::addColumn<int>("holdMs");
     Shard shard;
-    for (const bool server : {false, true})
+    for (const bool server : {false, true}) {
+        if (!onEngine(server))
+            continue;
         for (const int holdMs : {500, 3000, 8000})
             for (const auto &[a, b] : meetingWriters())
                 for (const auto &[holder, other] : {std::pair{a, b}, std::pair{b, a}})
@@ -299,6 +340,7 @@ void TestKeptSumPairs::writersOfSeveralRowsKeepTheLockOrder_data()
                                                          .arg(holdMs)
                                                          .arg(other, ascending ? "ascending" : "descending")))
                                 << server << holder << other << ascending << holdMs;
+    }
 }
 
 // The holder runs its writer as the program does and holds after its first row; the other
@@ -329,10 +371,12 @@ void TestKeptSumPairs::writersOfSeveralRowsKeepTheLockOrder()
     Db two(program);
     std::future<Outcome> otherDone;
     Outcome held;
+    qint64 otherStarted = 0;
     {
         QElapsedTimer clock;
         clock.start();
         Interleaving between(holdMs, [&] {
+            otherStarted = clock.elapsed();
             otherDone = std::async(std::launch::async, [&]() -> Outcome {
                 QElapsedTimer otherClock;
                 otherClock.start();
@@ -355,10 +399,15 @@ void TestKeptSumPairs::writersOfSeveralRowsKeepTheLockOrder()
     QVERIFY2(otherDone.wait_for(std::chrono::seconds(4 * LockTimeoutSeconds)) == std::future_status::ready,
              "the other side never ended");
     const Outcome outcome = otherDone.get();
-    qInfo("holder %s after %lld ms, other %s after %lld ms", held.refusal.isEmpty() ? "saved" : "refused", held.ms,
-          outcome.refusal.isEmpty() ? "saved" : "refused", outcome.ms);
+    // How long the holder held its rows once the other side came: the hold and its later rows,
+    // which a busy machine stretches.
+    const qint64 heldMs = held.ms - otherStarted;
+    qInfo("holder %s after %lld ms, held %lld ms, other %s after %lld ms", held.refusal.isEmpty() ? "saved" : "refused",
+          held.ms, heldMs, outcome.refusal.isEmpty() ? "saved" : "refused", outcome.ms);
     QVERIFY2(held.refusal.isEmpty(), qPrintable(held.refusal));
-    if (holdMs < LockTimeoutSeconds * 1000)
+    // The engine counts a lock wait by its own second's tick: a wait of the lock timeout may
+    // end up to a second early.
+    if (heldMs < (LockTimeoutSeconds - 1) * 1000)
         QVERIFY2(outcome.refusal.isEmpty(),
                  qPrintable(QString("refused after %1 ms: %2").arg(outcome.ms).arg(outcome.refusal)));
     // The lock timeout, the engine's second of rounding, and an attempt's own work.
@@ -404,6 +453,8 @@ void TestKeptSumPairs::neitherWaitsInACircleNorIsRefusedEarly()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(int, holdMs);
+    if (!onEngine(false))
+        QSKIP("run by the shards of the embedded engine's rows");
     QVERIFY2(operations().contains(first), qPrintable("no operation writes " + first));
     QVERIFY2(operations().contains(second), qPrintable("no operation writes " + second));
     TestDatabase t;

@@ -4,17 +4,37 @@
 
 #include <QFile>
 
+namespace {
+// One database's lock order is watched at a time: the statement observer is the process's one.
+bool watching = false;
+}
+
 TestDatabase::TestDatabase()
 {
     m_path = m_dir.filePath(QStringLiteral("vexa.fdb"));
-    if (!QFile::copy(QStringLiteral(VEXA_TEMPLATE_DB), m_path))
-        qFatal("Template database %s cannot be copied", VEXA_TEMPLATE_DB);
+    const bool watched = LockOrderLog::watchesEveryTestDatabase() && !watching;
+    const QString from = watched ? LockOrderLog::watchedTemplate() : QStringLiteral(VEXA_TEMPLATE_DB);
+    if (!QFile::copy(from, m_path))
+        qFatal("Template database %s cannot be copied", qPrintable(from));
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     m_db = connect();
+    if (watched) {
+        m_lockOrder = std::make_unique<LockOrderLog>(settings());
+        watching = true;
+    }
 }
 
 TestDatabase::~TestDatabase()
 {
+    if (m_lockOrder) {
+        KeptSums::waitForFolds();
+        const QStringList faults = m_lockOrder->faults(*connect());
+        m_lockOrder.reset();
+        watching = false;
+        for (const QString &fault : faults)
+            qCritical("Lock order: %s", qPrintable(fault));
+        LockOrderLog::processFaults() << faults;
+    }
     // A read of the case may have asked for a fold on a connection of its own; the file goes
     // with the case.
     KeptSums::waitForFolds();

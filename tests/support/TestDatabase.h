@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "KeptSums.h"
+#include "LockOrderLog.h"
 
 #include <QTemporaryDir>
 
@@ -26,6 +27,8 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     std::unique_ptr<Db> m_db;
+    // Watches the lock order of every transaction the case runs, where the tests ask for it.
+    std::unique_ptr<LockOrderLog> m_lockOrder;
 };
 
 // A private copy of the demo database in the folder, writable; its path, empty when it

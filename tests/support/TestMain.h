@@ -2,6 +2,7 @@
 
 #include "DialogDefaults.h"
 #include "FieldEntry.h"
+#include "LockOrderLog.h"
 #include "NumberEntry.h"
 #include "ListFit.h"
 #include "ThemeIcons.h"
@@ -41,7 +42,8 @@ int runTestsWith(int argc, char **argv)
         }
     };
     (run(Tests{}), ...);
-    return failed;
+    // Transactions that took rows out of the lock order fail the run, whichever case ran them.
+    return failed + int(LockOrderLog::processFaults().size());
 }
 
 #define VEXA_TEST_MAIN(...)                                                                                            \
