@@ -1078,3 +1078,5 @@ void TestModuleWindows::cleanupTestCase()
 // Under the program's own application object: what escapes a window's slot is shown as the
 // program shows it.
 VEXA_TEST_MAIN_WITH_APP(VexaApplication, TestModuleWindows)
+
+#include "tst_modulewindows.moc"
