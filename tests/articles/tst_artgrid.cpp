@@ -173,18 +173,21 @@ void TestArtLstFrm::decimalCommaAndPriceAreStoredAsNumbers()
 void TestArtLstFrm::typedQuantityIsStoredAsShown_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("corrected"); // typed after the refusal, none where nothing is refused
     QTest::addColumn<QString>("shown");
     QTest::addColumn<double>("stored");
-    QTest::newRow("three decimals") << "1234567,891" << "1.234.567,89" << 1234567.89;
-    QTest::newRow("half away from zero") << "2,345" << "2,35" << 2.35;
-    QTest::newRow("smallest half") << "0,005" << "0,01" << 0.01;
-    QTest::newRow("two decimals") << "7,25" << "7,25" << 7.25;
+    QTest::newRow("three decimals") << "1234567,891" << "1234567,89" << "1.234.567,89" << 1234567.89;
+    QTest::newRow("a third decimal of a half") << "2,345" << "2,35" << "2,35" << 2.35;
+    QTest::newRow("two decimals") << "7,25" << "" << "7,25" << 7.25;
+    QTest::newRow("two and a half") << "2,5" << "" << "2,50" << 2.5;
 }
 
-// The quantity typed into the list is kept as the cell shows it, with the list's two decimals.
+// The quantity typed into the list is kept as the cell shows it, with the list's two decimals: a
+// third decimal is refused aloud where it is typed, and the corrected value is stored.
 void TestArtLstFrm::typedQuantityIsStoredAsShown()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, corrected);
     QFETCH(QString, shown);
     QFETCH(double, stored);
     Fixture f;
@@ -204,7 +207,19 @@ void TestArtLstFrm::typedQuantityIsStoredAsShown()
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
 
+    MessageRecorder messages;
     QVERIFY(typeIntoCell(*frame.Sg, 0, TArtLstFrm::ColAnzahl, typed));
+    if (!corrected.isEmpty()) {
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY(messages.texts().first().contains(QStringLiteral("bis zu 2 Nachkommastellen")));
+        QLineEdit *editor = cellEditor(*frame.Sg, 0, TArtLstFrm::ColAnzahl);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), typed);
+        editor->selectAll();
+        QTest::keyClicks(editor, corrected);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
     QCOMPARE(frame.Sg->text(0, TArtLstFrm::ColAnzahl), shown);
     frame.Speichern(10);
     QCOMPARE(f.db().value("select Ers_Anzahl from ErsDaten").toDouble(), stored);

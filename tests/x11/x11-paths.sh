@@ -208,7 +208,7 @@ sql() {
 stock() {
   click "$main" 80 334 # Lagerverwaltung
   main=$(window "39 Lagerartikel" 60)
-  click "$main" 830 178 2
+  click "$main" 830 162 2 # the row of "Ansaugfilter"
   local dialog refusal question
   dialog=$(window 'Daten von Lagerartikel "Ansaugfilter' 30)
   click "$dialog" 410 385 # Min. Bestand
@@ -385,7 +385,7 @@ life_record() {
 end_signal() {
   click "$main" 80 334 # Lagerverwaltung
   main=$(window "39 Lagerartikel" 30)
-  click "$main" 830 178 2
+  click "$main" 830 162 2 # the row of "Ansaugfilter"
   xdotool type 1e15
   xdotool key Tab
   xdotool type 777
