@@ -1638,6 +1638,22 @@ struct NumberDialog : QDialog
     ~NumberDialog() override { hide(); }
 };
 
+// Leaves the field the way a user does: "Tab", "Return", "click on a label", "click on save" or
+// the save button's shortcut.
+static void leaveField(NumberDialog &dialog, QWidget *field, const QString &leave)
+{
+    if (leave == "Tab")
+        QTest::keyClick(field, Qt::Key_Tab);
+    else if (leave == "Return")
+        QTest::keyClick(field, Qt::Key_Return);
+    else if (leave == "click on a label")
+        QTest::mouseClick(dialog.hinweis, Qt::LeftButton);
+    else if (leave == "click on save")
+        QTest::mouseClick(dialog.sichern, Qt::LeftButton);
+    else
+        QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+}
+
 class TestNumberEntry : public QObject
 {
     Q_OBJECT
@@ -1709,16 +1725,7 @@ void TestNumberEntry::refusedAtTheFieldHoweverLeft()
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(w, typed);
     MessageRecorder messages;
-    if (leave == "Tab")
-        QTest::keyClick(w, Qt::Key_Tab);
-    else if (leave == "Return")
-        QTest::keyClick(w, Qt::Key_Return);
-    else if (leave == "click on a label")
-        QTest::mouseClick(dialog.hinweis, Qt::LeftButton);
-    else if (leave == "click on save")
-        QTest::mouseClick(dialog.sichern, Qt::LeftButton);
-    else
-        QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+    leaveField(dialog, w, leave);
     QCoreApplication::processEvents();
 
     const NumberInput *input = NumberInput::of(w);
@@ -1780,16 +1787,7 @@ void TestNumberEntry::aDateFieldRefusesATextThatIsNoDate()
     QCoreApplication::processEvents();
     QTest::keyClicks(field, typed);
     MessageRecorder messages;
-    if (leave == "Tab")
-        QTest::keyClick(field, Qt::Key_Tab);
-    else if (leave == "Return")
-        QTest::keyClick(field, Qt::Key_Return);
-    else if (leave == "click on a label")
-        QTest::mouseClick(dialog.hinweis, Qt::LeftButton);
-    else if (leave == "click on save")
-        QTest::mouseClick(dialog.sichern, Qt::LeftButton);
-    else
-        QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+    leaveField(dialog, field, leave);
     QCoreApplication::processEvents();
     if (taken.isValid()) {
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(" / ")));
