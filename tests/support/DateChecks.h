@@ -38,6 +38,19 @@ inline QString shownAsWritten(const QLineEdit *line)
     return DateText::of(*read, true) == line->text() ? line->text() : DateText::of(read->date());
 }
 
+// Whether the walk meets this field of this kind of window for the first time; counts it then.
+inline bool firstVisit(const QWidget *root, const QString &name, QSet<QString> *tried, int *fields)
+{
+    const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/' + name;
+    if (tried && tried->contains(key))
+        return false;
+    if (tried)
+        tried->insert(key);
+    if (fields)
+        ++*fields;
+    return true;
+}
+
 inline QStringList faults(QWidget *root, const QString &where, QSet<QString> *tried = nullptr, int *fields = nullptr)
 {
     using namespace NumberChecks;
@@ -53,13 +66,8 @@ inline QStringList faults(QWidget *root, const QString &where, QSet<QString> *tr
                               + QStringLiteral("\" and reads it as a text of its own");
             continue;
         }
-        const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/' + name;
-        if (tried && tried->contains(key))
+        if (!firstVisit(root, name, tried, fields))
             continue;
-        if (tried)
-            tried->insert(key);
-        if (fields)
-            ++*fields;
         const QString shown = line->text();
         if (!shown.isEmpty() && shownAsWritten(line) != shown)
             faults << name + QStringLiteral("shows \"") + shown + QStringLiteral("\", not a date as the program writes it");
@@ -93,13 +101,8 @@ inline QStringList faults(QWidget *root, const QString &where, QSet<QString> *tr
         if (!date->isVisible() || date->window() != root->window() || !takesFieldEntryRules(date) || !isDateField(date))
             continue;
         const QString name = where + u' ' + FieldChecks::nameOf(date) + u' ' + fieldLabel(date) + QStringLiteral(": ");
-        const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/' + name;
-        if (tried && tried->contains(key))
+        if (!firstVisit(root, name, tried, fields))
             continue;
-        if (tried)
-            tried->insert(key);
-        if (fields)
-            ++*fields;
         const QDate before = date->date();
         date->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
