@@ -294,7 +294,8 @@ void TKstUbDlg::BtnExportClick()
     exportGridToExcel(this, *Sg2, QStringLiteral("Kosten_Kostenstelle"),
                       xlsxExportRequest(QStringLiteral("Export der Daten"),
                                         TDM1::DatumStrKurz() + QStringLiteral(" Kosten pro Kostenstelle"),
-                                        QStringLiteral("Excel (xlsx)|*.xlsx")));
+                                        QStringLiteral("Excel (xlsx)|*.xlsx")),
+                      {.colours = exportColours(MnuExcelfarben)});
 }
 
 void TKstUbDlg::BtnDruckenClick()

@@ -241,7 +241,8 @@ void TWalStatDlg::BtnExportClick()
     m_lesung.finish();
     const QString datei =
         exportGridToExcel(this, *SgAnz, QStringLiteral("Wartungen"),
-                          xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel|*.xlsx")));
+                          xlsxExportRequest(QStringLiteral("Export der Tabelle"), {}, QStringLiteral("Excel|*.xlsx")),
+                          {.colours = exportColours(MnuExcelFarben)});
     if (!datei.isEmpty() && MnuExcelOeffnen->isChecked())
         TDM1::OpenFile(datei);
 }
