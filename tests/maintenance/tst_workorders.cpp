@@ -1083,6 +1083,13 @@ class TestWorkOrderWindows : public QObject
         return QTest::qWaitForWindowActive(&dlg);
     }
 
+    // A stock article taken into the order's spare parts, its quantity typed into the list.
+    static bool typePart(TEdiWalFrm *f, int artId, const QString &anzahl)
+    {
+        f->ArtLstFrm2->ArtikelGewaehlt(artId);
+        return typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, anzahl);
+    }
+
     struct Program
     {
         Site site;
@@ -1191,12 +1198,9 @@ private slots:
         const int artId = p.site.lagerArtikel(8);
         const int walId = p.site.order(p.site.zeitWat, StatusGeplant, 1, at(5, 5), p.site.meier);
         TWalEdiDlg dlg;
-        dlg.Rw = true;
-        dlg.AktWalId = walId;
-        dlg.show();
+        QVERIFY(openActive(dlg, walId));
         TEdiWalFrm *f = dlg.EdiWalFrm1;
-        f->ArtLstFrm2->ArtikelGewaehlt(artId);
-        QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "2,5"));
+        QVERIFY(typePart(f, artId, "2,5"));
         f->Ed5->setFocus();
         f->Ed5->selectAll();
         QTest::keyClicks(f->Ed5, "8.12.202");
@@ -1237,8 +1241,7 @@ private slots:
         dlg.AktWalId = walId;
         dlg.show();
         TEdiWalFrm *f = dlg.EdiWalFrm1;
-        f->ArtLstFrm2->ArtikelGewaehlt(artId);
-        QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "2,5"));
+        QVERIFY(typePart(f, artId, "2,5"));
         QVERIFY(typeIntoCell(*f->EdiWaaFrm2->grid(), 0, InstructionGrid::ColText, "Pruefbericht"));
         QVERIFY(f->EdiWaaFrm2->WaaModi);
         f->Ed3->setFocus();
@@ -1359,8 +1362,7 @@ private slots:
         QTest::keyClick(f->Ed3, Qt::Key_End);
         QTest::keyClicks(f->Ed3, "100");
         QCOMPARE(f->EdTotKosten->text(), geld(100));
-        f->ArtLstFrm2->ArtikelGewaehlt(artId);
-        QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "2"));
+        QVERIFY(typePart(f, artId, "2"));
         QCOMPARE(f->EdErsKosten->text(), geld(25));
         QCOMPARE(f->EdTotKosten->text(), geld(125));
         QVERIFY(typeIntoCell(*f->ArtLstFrm2->Sg, 0, TArtLstFrm::ColAnzahl, "3"));

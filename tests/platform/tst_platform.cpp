@@ -2755,18 +2755,21 @@ private slots:
     void windowBehindIsDrawnWhenADialogCloses();
 };
 
+// A window behind a dialog, counting how often it is drawn.
+class PaintCount : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
 // The file chosen, the dialog is gone from the screen before the caller writes the file: the
 // window behind has been drawn again where the dialog stood.
 void TestSaveDialog::windowBehindIsDrawnBeforeTheWork()
 {
-    class PaintCount : public QWidget
-    {
-    public:
-        int paints = 0;
-
-    protected:
-        void paintEvent(QPaintEvent *) override { ++paints; }
-    } behind;
+    PaintCount behind;
     behind.resize(600, 400);
     behind.show();
     QVERIFY(QTest::qWaitForWindowExposed(&behind));
@@ -2798,14 +2801,7 @@ void TestSaveDialog::windowBehindIsDrawnWhenADialogCloses_data()
 void TestSaveDialog::windowBehindIsDrawnWhenADialogCloses()
 {
     QFETCH(bool, box);
-    class PaintCount : public QWidget
-    {
-    public:
-        int paints = 0;
-
-    protected:
-        void paintEvent(QPaintEvent *) override { ++paints; }
-    } behind;
+    PaintCount behind;
     behind.resize(600, 400);
     behind.show();
     QVERIFY(QTest::qWaitForWindowExposed(&behind));
