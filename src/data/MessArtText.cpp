@@ -54,7 +54,7 @@ QString MessArtText(int nr, const QString &p1, const QString &p2)
         {140, "Es wurde kein Lebenslaufeintrag angewählt!"},
         {150, "Sollen die <%s> Aggregate, Artikel oder Wartungen wirklich der Firma <%s> zugeortnet werden?"},
         {160, "Der Name der Vorlage <%s> ist nicht zulässig! Er darf nicht leer sein, nicht nur aus \".\" oder \"..\" "
-              "bestehen und keines der Zeichen / \\ : * ? \" < > | enthalten."},
+              "bestehen und keines der Zeichen / \\ : * ? < > | enthalten."},
         {161, "Der Wert <%s> in der Summenspalte %s ist keine Zahl. Der Export wurde abgebrochen!"},
         {162, "Die Exportdatei darf nicht die Excelvorlage selbst sein!"},
         {163, "Die Excelvorlage <%s> ist keine Datei vom Typ .xlsx oder .xlsm. Ein Export ist nicht möglich!"},

@@ -476,6 +476,10 @@ void TAgrExpDlg::ExportClick()
         showMessage(Message{hinweis, MsgType::Warning, MsgButton::Ok, MsgPlacement::OnForm, this});
     ProgressBar1->setValue(0);
     BtnExport->setEnabled(true);
+    // A refused or failed export keeps everything typed for another try; only a written
+    // profile is loaded again.
+    if (!text.isEmpty())
+        return;
     TypAendern();
     if (CBVorlage->findText(profil) < 0)
         CBVorlage->addItem(profil);

@@ -172,7 +172,7 @@ AgrExpProfile AgrExpProfile::fromLines(const QStringList &lines)
 
 bool AgrExpProfile::validName(const QString &name)
 {
-    static const QRegularExpression forbidden(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    static const QRegularExpression forbidden(QStringLiteral("[/\\\\:*?<>|\\x00-\\x1f]"));
     const QString t = name.trimmed();
     return !t.isEmpty() && t != u"." && t != u".." && !forbidden.match(name).hasMatch();
 }

@@ -557,8 +557,12 @@ void ListGrid::showSortIndicator()
 void ListGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Return on a cell that takes no typing (a caption beside the numbers) goes on to the next
+    // one that does, as from a typed cell, rather than reaching the window's default button.
     if (enter && m_returnMovesOn && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-        && state() != EditingState && takesTyping(currentIndex()) && moveOn())
+        && state() != EditingState
+        && (takesTyping(currentIndex()) || (editTriggers() != NoEditTriggers && nextTypedCell(currentIndex()).isValid()))
+        && moveOn())
         return;
     if (event->matches(QKeySequence::Copy)) {
         copyToClipboard(true);

@@ -2,6 +2,7 @@
 #include "AgrExpDialog.h"
 #include "AgrExpRules.h"
 #include "EquipmentSite.h"
+#include "GridTyping.h"
 #include "ExportSite.h"
 #include "ExportTree.h"
 #include "ListGrid.h"
@@ -11,6 +12,7 @@
 #include "TestMain.h"
 #include "VarGlobal.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,7 +219,9 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::newRow("normal") << "Lüftung" << true;
         QTest::newRow("Punkt im Namen") << "Stand 1.2" << true;
-        for (const char *bad : {"", "  ", ".", "..", "a/b", "a\\b", "a:b", "a*", "a?", "a\"b", "<a", "a>", "a|b"})
+        QTest::newRow("Anführungszeichen") << "Kunde \"Nord\"" << true;
+        QTest::newRow("Apostroph") << "O'Brien" << true;
+        for (const char *bad : {"", "  ", ".", "..", "a/b", "a\\b", "a:b", "a*", "a?", "<a", "a>", "a|b"})
             QTest::newRow(bad) << QString(bad) << false;
     }
     void profileNames()
@@ -671,7 +675,95 @@ private slots:
         QVERIFY2(messages.texts().last().contains("L-172"), qPrintable(messages.texts().last()));
     }
 
+    // What was typed stays when an export is refused or fails; a quote in the profile's name
+    // is no reason to refuse.
+    void refusalKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("mitVorlage");
+        QTest::addColumn<QString>("profil");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("keine Vorlage") << false << "Lüftung" << "L-165";
+        QTest::newRow("Name mit Anführungszeichen") << true << "Kunde \"Nord\"" << QString();
+    }
+    void refusalKeepsWhatWasTyped()
+    {
+        QFETCH(bool, mitVorlage);
+        QFETCH(QString, profil);
+        QFETCH(QString, meldung);
+        ExportSite site;
+        TAgrExpDlg dialog(site.db(), 100);
+        dialog.CBTyp->setCurrentIndex(dialog.CBTyp->findData(int(ExportSite::Ventilator)));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        MessageRecorder messages;
+        if (mitVorlage) {
+            QVERIFY(dialog.VorlageSetzen(vorlageAnlegen()));
+            QVERIFY(dialog.AusgabeSetzen(PfadDB + "/Aus.xlsx"));
+        }
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(typeIntoCell(*dialog.SgAus, row, 2, QString::number(row + 2)));
+        dialog.CBSpFilter->setCurrentText("3");
+        dialog.EdFilter->setText("Vent");
+        dialog.CBSPS1->setCurrentText("2");
+        dialog.CBSp1_1->setCurrentText("3");
+        dialog.CBSp1_2->setCurrentText("4");
+        dialog.CBS1->setChecked(true);
+        dialog.CBSpS2->setCurrentText("2");
+        dialog.CBSP2_1->setCurrentText("4");
+        dialog.CBSp2_2->setCurrentText("5");
+        dialog.CBVorlage->setEditText(profil);
+        dialog.ExportClick();
+        QCOMPARE(messages.texts().join("|").contains("L-"), !meldung.isEmpty());
+        if (!meldung.isEmpty())
+            QVERIFY2(messages.texts().join("|").contains(meldung), qPrintable(messages.texts().join("|")));
+        QCOMPARE(QFile::exists(PfadDB + "/Aus.xlsx"), mitVorlage);
+        QTest::qWait(700); // the profile's delayed load after an export
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(dialog.SgAus->text(row, 2), QString::number(row + 2));
+            QCOMPARE(dialog.SgAus->value(row, 0).toBool(), true);
+        }
+        QCOMPARE(dialog.CBSpFilter->currentText(), QString("3"));
+        QCOMPARE(dialog.EdFilter->text(), QString("Vent"));
+        QCOMPARE(QStringList({dialog.CBSPS1->currentText(), dialog.CBSp1_1->currentText(), dialog.CBSp1_2->currentText(),
+                              dialog.CBSpS2->currentText(), dialog.CBSP2_1->currentText(), dialog.CBSp2_2->currentText()}),
+                 QStringList({"2", "3", "4", "2", "4", "5"}));
+        QVERIFY(dialog.CBS1->isChecked());
+        QCOMPARE(dialog.CBVorlage->currentText(), profil);
+        QCOMPARE(AgrExpProfile::names(TAgrExpDlg::profilOrdner(), ExportSite::Ventilator),
+                 mitVorlage ? QStringList{profil} : QStringList());
+    }
+
+    // Return in the field list takes the column number and goes on to the next one; it never
+    // starts the export, wherever in the list it is pressed.
+    void returnInTheFieldListMovesOn()
+    {
+        ExportSite site;
+        TAgrExpDlg dialog(site.db(), 100);
+        dialog.CBTyp->setCurrentIndex(dialog.CBTyp->findData(int(ExportSite::Ventilator)));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        MessageRecorder messages;
+        QVERIFY(typeIntoCell(*dialog.SgAus, 0, 2, "4"));
+        QCOMPARE(dialog.SgAus->currentIndex(), dialog.SgAus->model()->index(1, 2));
+        const QModelIndex name = dialog.SgAus->model()->index(3, 1);
+        QTest::mouseClick(dialog.SgAus->viewport(), Qt::LeftButton, {}, dialog.SgAus->visualRect(name).center());
+        QCOMPARE(dialog.SgAus->currentIndex(), name);
+        QTest::keyClick(dialog.SgAus, Qt::Key_Return);
+        QCOMPARE(dialog.SgAus->currentIndex(), dialog.SgAus->model()->index(3, 2));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(dialog.SgAus->text(0, 2), QString("4"));
+        QVERIFY(dialog.isVisible());
+    }
+
 private:
+    static QString vorlageAnlegen()
+    {
+        const QString vorlage = PfadDB + "/Inventar.xlsx";
+        lxw_workbook *wb = workbook_new(QFile::encodeName(vorlage).constData());
+        workbook_add_worksheet(wb, "Tabelle1");
+        workbook_close(wb);
+        return vorlage;
+    }
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 

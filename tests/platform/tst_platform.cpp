@@ -496,8 +496,8 @@ void TestListGrid::editableCellOpensOnUserAction()
 
 // Return on a cell the user types into, or ending its edit, goes on to the next such cell
 // along the row and down, skipping what takes no typing (a read-only column, a hidden one, a
-// locked row); past the last cell it adds a row only where the list takes new rows, and
-// elsewhere is left to the window (a dialog's default button).
+// locked row), also from a cell that takes none; past the last cell it adds a row only where
+// the list takes new rows, and elsewhere is left to the window (a dialog's default button).
 void TestListGrid::returnMovesOnThroughTheTypedCells_data()
 {
     QTest::addColumn<bool>("typing");
@@ -513,6 +513,10 @@ void TestListGrid::returnMovesOnThroughTheTypedCells_data()
         QTest::addRow("%s: last cell adds a row", how) << typing << true << QPoint(3, 2) << QPoint(1, 3) << true;
         QTest::addRow("%s: not the last row adds none", how) << typing << true << QPoint(3, 0) << QPoint(1, 2) << true;
     }
+    // From a cell that takes no typing Return goes on as well, never to the window.
+    QTest::newRow("caption cell: to the row's first typed cell") << false << false << QPoint(0, 0) << QPoint(1, 0) << true;
+    QTest::newRow("locked row: to the next row") << false << false << QPoint(2, 1) << QPoint(1, 2) << true;
+    QTest::newRow("read-only cell of the last row") << false << true << QPoint(2, 2) << QPoint(3, 2) << true;
 }
 
 void TestListGrid::returnMovesOnThroughTheTypedCells()
