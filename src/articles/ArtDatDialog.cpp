@@ -844,9 +844,16 @@ void TArtDatDlg::leereKategorienEntfernen()
 void TArtDatDlg::GeheZu(int artId)
 {
     if (artId > 0) {
-        const auto art = DM1->db().row("select Art_LkaId from ArtDaten where Art_Id = ?", {artId});
+        const auto art = DM1->db().row("select Art_LkaId, Art_KonId from ArtDaten where Art_Id = ?", {artId});
         if (!art || art->at(0).toInt() <= 0)
             return;
+        // An article asked for by another window is shown even where the supplier choice
+        // hides it: the choice goes back to all suppliers.
+        const int konId = art->at(1).isNull() ? -1 : art->at(1).toInt();
+        if (KonFilter != 0 && KonFilter != konId) {
+            CB0->setCurrentIndex(CB0->findData(0));
+            lieferantGewaehlt(CB0->currentIndex());
+        }
         QTreeWidgetItem *kategorie = kategorieKnoten(art->at(0).toInt());
         if (!kategorie)
             return;

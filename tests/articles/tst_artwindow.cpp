@@ -550,6 +550,22 @@ void TestArtDatWindow::nachschlagenOpensOnTheArticle()
     // The open window is reused.
     QCOMPARE(TArtDatDlg::Nachschlagen(site.keilriemen), dlg);
     QCOMPARE(dlg->AktArtId, site.keilriemen);
+    // A supplier choice that hides the article asked for goes back to all suppliers, so the
+    // look-up shows it; one that shows it stays.
+    const struct
+    {
+        int konFilter, artikel;
+        bool bleibt;
+    } faelle[] = {{502, site.keilriemen, false}, {-1, site.keilriemen, false}, {501, site.lager, false},
+                  {501, site.keilriemen, true}, {-1, site.lager, true}};
+    for (const auto &f : faelle) {
+        dlg->CB0->setCurrentIndex(dlg->CB0->findData(f.konFilter));
+        dlg->lieferantGewaehlt(dlg->CB0->currentIndex());
+        QCOMPARE(TArtDatDlg::Nachschlagen(f.artikel), dlg);
+        QCOMPARE(TArtDatDlg::idOf(dlg->TV1->currentItem()), f.artikel);
+        QCOMPARE(dlg->KonFilter, f.bleibt ? f.konFilter : 0);
+        QCOMPARE(dlg->windowTitle().startsWith(QString("Artikelstamm von <* Alle Lieferanten>")), !f.bleibt);
+    }
     delete dlg;
 }
 
