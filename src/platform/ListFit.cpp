@@ -83,9 +83,14 @@ CaptionLayout captionLayout(const QHeaderView *header, int column, int width, in
 {
     CaptionLayout layout;
     if (const auto *grid = qobject_cast<const GridHeader *>(header)) {
+        // A caption merged down from the rows above ("Bestellnummer" over both header rows)
+        // is this column's caption too, with the height of those rows besides.
         const GridHeader::Span span = grid->spanAt(grid->rowCount() - 1, column);
-        if (span.row == grid->rowCount() - 1 && span.columnSpan == 1)
+        if (span.columnSpan == 1) {
             layout.text = grid->text(span.row, column);
+            for (int r = span.row; r < grid->rowCount() - 1; ++r)
+                height += grid->rowHeight(r);
+        }
     } else if (header->model()) {
         layout.text = header->model()->headerData(column, header->orientation()).toString();
     }

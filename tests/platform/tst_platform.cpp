@@ -2294,6 +2294,7 @@ private slots:
     void treesScrollRatherThanCutACaption();
     void captionsStandWhole_data();
     void captionsStandWhole();
+    void captionsMergedOverHeaderRowsStandWhole();
     void aListWithItsOwnRuleKeepsItsWidths();
     void theUsersWidthIsWhereTheFitStarts();
     void aWindowGivingTheRestSettlesWithTheFit();
@@ -2453,6 +2454,38 @@ void TestListFit::captionsStandWhole()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     QCOMPARE(view->horizontalScrollBar()->maximum() > 0, scrolls);
     QCOMPARE(view->horizontalHeader()->height() >= 2 * view->horizontalHeader()->fontMetrics().lineSpacing(), wraps);
+}
+
+// A caption merged down over a list's two header rows is its column's caption as much as one
+// in the last row: its column is never narrower than its widest piece.
+void TestListFit::captionsMergedOverHeaderRowsStandWhole()
+{
+    ListGrid grid;
+    grid.setColumns({{.caption = {}, .width = 200}, {.caption = {}, .width = 30}, {.caption = {}, .width = 30},
+                     {.caption = {}, .width = 30}});
+    grid.setHeaderRows(2);
+    grid.setHeaderRowHeight(0, 22);
+    grid.setHeaderRowHeight(1, 22);
+    for (int r : {0, 1}) {
+        grid.setHeaderText(r, 0, " Artikelbezeichnung");
+        grid.setHeaderText(r, 1, " Bestellnummer");
+    }
+    grid.mergeHeader(0, 0, 2, 1);
+    grid.mergeHeader(0, 1, 2, 1);
+    grid.setHeaderText(0, 2, "Herkunft");
+    grid.setHeaderText(0, 3, "Herkunft");
+    grid.setHeaderText(1, 2, "Lager");
+    grid.setHeaderText(1, 3, "Aggr.");
+    grid.mergeHeader(0, 2, 1, 2);
+    grid.setRows({GridRow{"Dichtung", "B-31", "4,00", "2,00"}});
+    grid.resize(420, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    settle();
+    QVERIFY(captionLeastWidth(grid.horizontalHeader(), 1) > 30);
+    QVERIFY(grid.columnWidth(1) >= captionLeastWidth(grid.horizontalHeader(), 1));
+    const QStringList cut = FieldChecks::cutCaptions(&grid);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
 // A list whose own rule shares its width, such as the dashboard's, keeps the widths it sets.
