@@ -1,5 +1,6 @@
 #include "ArtAusDialog.h"
 
+#include "ColumnFieldStrip.h"
 #include "NumberFormat.h"
 #include "DBVexaProf.h"
 #include "DmKonDb.h"
@@ -301,25 +302,18 @@ TArtAusDlg::TArtAusDlg(QWidget *parent) : QDialog(parent), m_db(DM1->db())
             Sg1DblClick(index.row());
     });
     Sg1->viewport()->installEventFilter(this);
-    auto *filters = new QHBoxLayout;
-    filters->setSpacing(0);
+    auto *filters = new ColumnFieldStrip(Sg1, listPage);
     for (int i = 0; i < ArtAusSettings::FilterCount; ++i) {
         Fs[i] = new QLineEdit(listPage);
         Fs[i]->setObjectName(QStringLiteral("Fs%1").arg(i + 1));
         connect(Fs[i], &QLineEdit::textChanged, this, &TArtAusDlg::FilterAnwenden);
-        filters->addWidget(Fs[i]);
+        filters->addField(ColKategorie + i, Fs[i]);
     }
-    filters->addStretch();
-    // Each filter stands under its column, whatever width the column is given.
-    connect(Sg1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        if (column <= ColLieferant)
-            Fs[column]->setFixedWidth(width + (column == ColKategorie ? 1 : 0));
-    });
     LStatus = new QLabel(listPage);
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(Sg1, 1);
-    listLayout->addLayout(filters);
+    listLayout->addWidget(filters);
     listLayout->addWidget(LStatus);
 
     ArtAusFrm = new TArtAusFrm(m_db, this);

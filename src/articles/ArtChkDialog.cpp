@@ -1,5 +1,6 @@
 #include "ArtChkDialog.h"
 
+#include "ColumnFieldStrip.h"
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
@@ -42,14 +43,16 @@ TArtChkDlg::TArtChkDlg(const QString &titel, const QList<int> &artIds, QWidget *
     connect(Sg1, &ListGrid::checkToggled, this, [this](int row, int, bool checked) { setChecked(row, checked); });
 
     EdAnzahl = new QLineEdit(this);
+    EdAnzahl->setObjectName(QStringLiteral("EdAnzahl"));
     EdAnzahl->setReadOnly(true);
     EdAnzahl->setAlignment(Qt::AlignCenter);
-    auto *filters = new QHBoxLayout;
-    filters->addWidget(EdAnzahl);
+    auto *filters = new ColumnFieldStrip(Sg1, this);
+    filters->addField(ColCheck, EdAnzahl);
     for (int i = 0; i < 5; ++i) {
         Fs[i] = new QLineEdit(this);
+        Fs[i]->setObjectName(QStringLiteral("Fs%1").arg(i));
         connect(Fs[i], &QLineEdit::textChanged, this, &TArtChkDlg::FilterAnwenden);
-        filters->addWidget(Fs[i]);
+        filters->addField(ColKategorie + i, Fs[i]);
     }
     auto *sichern = new QPushButton(commandIcon(Command::Save), QStringLiteral("Speichern und schliessen"), this);
     sichern->setToolTip(QStringLiteral("Speichern und zurück"));
@@ -63,7 +66,7 @@ TArtChkDlg::TArtChkDlg(const QString &titel, const QList<int> &artIds, QWidget *
     buttons->addWidget(beenden);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Sg1, 1);
-    layout->addLayout(filters);
+    layout->addWidget(filters);
     layout->addLayout(buttons);
     TFmBldDlg::InitFormFont(this);
     resize(1000, 650);

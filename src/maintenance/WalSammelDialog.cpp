@@ -1,6 +1,7 @@
 #include "WalSammelDialog.h"
 
 #include "Clock.h"
+#include "ColumnFieldStrip.h"
 #include "DmMabDb.h"
 #include "Db.h"
 #include "FmBldDialog.h"
@@ -16,11 +17,9 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -68,10 +67,9 @@ WalSammelDialog::WalSammelDialog(Db &db, WalSammelArt art, const Spalten &spalte
     connect(SgWal, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(SgWal->viewport()->mapToGlobal(pos)); });
 
-    m_filterZeile = new QWidget(this);
-    m_filterZeile->setFixedHeight(28);
+    auto *filterZeile = new ColumnFieldStrip(SgWal, this);
     for (int i = 0; i < 6; ++i) {
-        Ed[i] = new QLineEdit(m_filterZeile);
+        Ed[i] = new QLineEdit(this);
         Ed[i]->setObjectName(i == 0 ? QStringLiteral("ED0") : QStringLiteral("Ed%1").arg(i));
         if (i < spalten.festeFilter) {
             Ed[i]->setReadOnly(true);
@@ -80,11 +78,8 @@ WalSammelDialog::WalSammelDialog(Db &db, WalSammelArt art, const Spalten &spalte
             Ed[i]->setPalette(pal);
         }
         connect(Ed[i], &QLineEdit::textEdited, this, &WalSammelDialog::FilterAnwenden);
+        filterZeile->addField(m_spalten.ersterFilter + i, Ed[i]);
     }
-    connect(SgWal->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &WalSammelDialog::legeFilterUnterSpalten);
-    connect(SgWal->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            &WalSammelDialog::legeFilterUnterSpalten);
 
     CB0 = new QComboBox(this);
     CB0->setObjectName(QStringLiteral("CB0"));
@@ -117,7 +112,7 @@ WalSammelDialog::WalSammelDialog(Db &db, WalSammelArt art, const Spalten &spalte
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(SgWal, 1);
-    layout->addWidget(m_filterZeile);
+    layout->addWidget(filterZeile);
     layout->addLayout(optionen);
 
     TFmBldDlg::InitFormFont(this);
@@ -214,15 +209,4 @@ void WalSammelDialog::SgWalResize()
         --letzte;
     SgWal->setColumnWidth(k + 2, letzte);
     SgWal->setColumnWidth(m_spalten.walId, 0);
-    legeFilterUnterSpalten();
-}
-
-void WalSammelDialog::legeFilterUnterSpalten()
-{
-    const QHeaderView *kopf = SgWal->horizontalHeader();
-    const int links = SgWal->viewport()->mapTo(this, QPoint(0, 0)).x() - m_filterZeile->x();
-    for (int i = 0; i < 6; ++i) {
-        const int c = m_spalten.ersterFilter + i;
-        Ed[i]->setGeometry(links + kopf->sectionViewportPosition(c), 2, std::max(0, kopf->sectionSize(c)), 24);
-    }
 }

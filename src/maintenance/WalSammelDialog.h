@@ -85,10 +85,8 @@ private:
     void LadeWartungen();
     void FilterAnwenden();
     void SgWalResize();
-    void legeFilterUnterSpalten();
 
     WalSammelArt m_art;
     Spalten m_spalten;
-    QWidget *m_filterZeile;
     bool m_ersteAktivierung = true;
 };

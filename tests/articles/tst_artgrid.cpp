@@ -18,6 +18,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
@@ -550,6 +552,7 @@ private slots:
     void locationOrderStartsFromTheStockItems();
     void checkListFromAnEmptyGrid();
     void checkListFiltersAndChecks();
+    void checkListFieldsStandUnderTheirColumns();
 };
 
 void TestGridPickers::subEquipmentSums_data()
@@ -681,6 +684,43 @@ void TestGridPickers::checkListFiltersAndChecks()
 
     QCOMPARE(dlg.ArtIds, QList<int>({c, a}));
     QCOMPARE(dlg.EdAnzahl->text(), QString("2"));
+}
+
+// The count stands under the check boxes and each filter under its column, as the dialog
+// opens, when a column is widened and when the list is scrolled sideways.
+void TestGridPickers::checkListFieldsStandUnderTheirColumns()
+{
+    Fixture f;
+    f.article("Keilriemen");
+    TArtChkDlg dlg({}, {});
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const auto faults = [&] {
+        QStringList out;
+        const QHeaderView *header = dlg.Sg1->horizontalHeader();
+        const QWidget *viewport = dlg.Sg1->viewport();
+        QList<QWidget *> fields{dlg.EdAnzahl};
+        for (QLineEdit *fs : dlg.Fs)
+            fields << fs;
+        for (int c = 0; c < fields.size(); ++c) {
+            const int left = viewport->mapTo(&dlg, QPoint(header->sectionViewportPosition(c), 0)).x();
+            const QRect field(fields[c]->mapTo(&dlg, QPoint(0, 0)), fields[c]->size());
+            if (field.left() != left || field.width() != header->sectionSize(c))
+                out << QString("column %1 at %2, %3 px wide; its field at %4, %5 px wide")
+                           .arg(c).arg(left).arg(header->sectionSize(c)).arg(field.left()).arg(field.width());
+        }
+        return out;
+    };
+    QVERIFY2(faults().isEmpty(), qPrintable(faults().join('\n')));
+    dlg.Sg1->setColumnWidth(TArtChkDlg::ColBezeichnung, dlg.Sg1->columnWidth(TArtChkDlg::ColBezeichnung) + 300);
+    QCoreApplication::processEvents();
+    QVERIFY2(faults().isEmpty(), qPrintable(faults().join('\n')));
+    dlg.resize(360, dlg.height());
+    QTest::qWait(50);
+    dlg.Sg1->horizontalScrollBar()->setValue(120);
+    QCoreApplication::processEvents();
+    QVERIFY(dlg.Sg1->horizontalScrollBar()->value() > 0);
+    QVERIFY2(faults().isEmpty(), qPrintable(faults().join('\n')));
 }
 
 // ---------------------------------------------------------------------------------------
