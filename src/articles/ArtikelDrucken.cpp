@@ -148,11 +148,14 @@ public:
             raumTest(400, true);
             verwendungBlock(artId);
         }
-        if (m_tech) {
+        // A block with nothing to print takes no room: its room test would start a page
+        // under a continued heading with nothing below it.
+        const int atpId = a.value("Art_AtpId").toInt();
+        if (m_tech && atpId > 0 && !menge.typPositionen(atpId).isEmpty()) {
             raumTest(400, true);
-            techDatenBlock(artId, a.value("Art_AtpId").toInt());
+            techDatenBlock(artId, atpId);
         }
-        if (m_dok) {
+        if (m_dok && !menge.dokumente(artId).isEmpty()) {
             raumTest(400, true);
             dokumenteBlock(artId);
         }
@@ -252,8 +255,6 @@ private:
 
     void techDatenBlock(int artId, int atpId)
     {
-        if (atpId <= 0)
-            return;
         const QList<DbRow> &positionen = menge.typPositionen(atpId);
         bool erste = true;
         for (const DbRow &p : positionen) {
@@ -280,8 +281,6 @@ private:
     void dokumenteBlock(int artId)
     {
         const QList<QStringList> dokumente = menge.dokumente(artId);
-        if (dokumente.isEmpty())
-            return;
         raumTest(350, true);
         PrnText(PrnLinks + 120, y, 8, Section, QStringLiteral("Techn. Dokumente:"), 0);
         y += 50;

@@ -68,6 +68,33 @@ QStringList allTexts()
     return texts;
 }
 
+// The group and chapter headings of the job that stand alone: the last text of their page, or
+// followed at once by a heading as large (the next group's), with none of their articles under
+// them. A heading is bold text of 10 pt or more at the left margin.
+QStringList headingsAlone()
+{
+    QStringList alone;
+    const auto heading = [](const PageItem *t) {
+        return t->font.size >= 10 && (t->font.style & PrnFontStyle::fsBold) && !(t->font.style & PrnFontStyle::fsUnderline)
+               && t->x == PrnLinks;
+    };
+    for (int p = 1; p <= PrnPrevDlg->PP1->TotalPages(); ++p) {
+        QList<const PageItem *> texts;
+        for (const PageItem *t : PrnPrevDlg->PP1->page(p).texts())
+            if (!t->furniture && !t->text.trimmed().isEmpty())
+                texts << t;
+        std::stable_sort(texts.begin(), texts.end(), [](const PageItem *a, const PageItem *b) { return a->rect.top() < b->rect.top(); });
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (!heading(texts[i]))
+                continue;
+            const bool last = i + 1 == texts.size();
+            if (last || (heading(texts[i + 1]) && texts[i + 1]->font.size >= texts[i]->font.size))
+                alone << QString("page %1: \"%2\"").arg(p).arg(texts[i]->text);
+        }
+    }
+    return alone;
+}
+
 } // namespace
 
 // ---- the Excel export ------------------------------------------------------------------------
@@ -202,6 +229,8 @@ private slots:
     void groupDialogChoosesCategories();
     void dataSheetSelectionAndHandOver();
     void dataSheetsGroupByCategory();
+    void dataSheetHeadingsNeverStandAlone_data();
+    void dataSheetHeadingsNeverStandAlone();
 };
 
 void TestArticlePrints::chapterNumbers()
@@ -346,6 +375,43 @@ void TestArticlePrints::dataSheetsGroupByCategory()
     QVERIFY(texts.contains("Riemen AG"));
     const QImage image = renderPageImage(PrnPrevDlg->PP1->page(1), 60);
     image.save(QDir::temp().filePath("vexa-artikeldaten.png"));
+}
+
+// A group's heading always has an article of the group under it, whichever blocks are chosen
+// and wherever the pages break: blocks an article has nothing for take no room.
+void TestArticlePrints::dataSheetHeadingsNeverStandAlone_data()
+{
+    QTest::addColumn<bool>("tech");
+    QTest::addColumn<bool>("dok");
+    QTest::addColumn<bool>("verwendung");
+    QTest::newRow("all blocks") << true << true << true;
+    QTest::newRow("documents only") << false << true << false;
+    QTest::newRow("technical data only") << true << false << false;
+    QTest::newRow("name and supplier only") << false << false << false;
+}
+void TestArticlePrints::dataSheetHeadingsNeverStandAlone()
+{
+    QFETCH(bool, tech);
+    QFETCH(bool, dok);
+    QFETCH(bool, verwendung);
+    ArticleSite site;
+    PrintForms forms;
+    StringGrid &sg = PrnLbDlg->SgSort;
+    sg.clear();
+    // Groups of one to four articles, so that page breaks fall at every place of an article.
+    const QStringList gruppen{"Elektro", "Heizung", "Kältetechnik", "Lüftung", "Sanitär", "Steuerung"};
+    int n = 0;
+    for (int round = 0; round < 4; ++round)
+        for (int g = 0; g < gruppen.size(); ++g)
+            for (int k = 0; k <= (g + round) % 4; ++k) {
+                const QString name = QString("Teil %1").arg(++n, 3, 10, QChar('0'));
+                const int id = site.artikel(name, 11, {});
+                sg.appendRow({"", QString("%1 %2").arg(gruppen[g]).arg(round), name, "", QString::number(id)});
+            }
+    ArtikeldatenDrucken(site.db(), tech, dok, verwendung);
+    QVERIFY(PrnPrevDlg->PP1->TotalPages() >= 3);
+    const QStringList alone = headingsAlone();
+    QVERIFY2(alone.isEmpty(), qPrintable(alone.join('\n')));
 }
 
 VEXA_TEST_MAIN(TestArticleExport, TestArticlePrints)
