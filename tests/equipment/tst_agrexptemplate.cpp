@@ -691,9 +691,8 @@ private slots:
         QFETCH(QString, profil);
         QFETCH(QString, meldung);
         ExportSite site;
-        TAgrExpDlg dialog(site.db(), 100);
-        dialog.CBTyp->setCurrentIndex(dialog.CBTyp->findData(int(ExportSite::Ventilator)));
-        dialog.show();
+        const auto shown = ventilatorDialog(site);
+        TAgrExpDlg &dialog = *shown;
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         MessageRecorder messages;
         if (mitVorlage) {
@@ -738,9 +737,8 @@ private slots:
     void returnInTheFieldListMovesOn()
     {
         ExportSite site;
-        TAgrExpDlg dialog(site.db(), 100);
-        dialog.CBTyp->setCurrentIndex(dialog.CBTyp->findData(int(ExportSite::Ventilator)));
-        dialog.show();
+        const auto shown = ventilatorDialog(site);
+        TAgrExpDlg &dialog = *shown;
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         MessageRecorder messages;
         QVERIFY(typeIntoCell(*dialog.SgAus, 0, 2, "4"));
@@ -756,6 +754,14 @@ private slots:
     }
 
 private:
+    // The dialog shown on the fans' type, as a user finds it.
+    static std::unique_ptr<TAgrExpDlg> ventilatorDialog(ExportSite &site)
+    {
+        auto dialog = std::make_unique<TAgrExpDlg>(site.db(), 100);
+        dialog->CBTyp->setCurrentIndex(dialog->CBTyp->findData(int(ExportSite::Ventilator)));
+        dialog->show();
+        return dialog;
+    }
     static QString vorlageAnlegen()
     {
         const QString vorlage = PfadDB + "/Inventar.xlsx";
