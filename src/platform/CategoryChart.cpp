@@ -67,6 +67,32 @@ private:
 
 } // namespace
 
+void fitChartTitle(QChart *chart, const QString &title, qreal width)
+{
+    const QFontMetricsF metrics(chart->titleFont());
+    const QMarginsF margins = chart->margins();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (chart->layout())
+        chart->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    // The title item keeps a few pixels of its own on each side.
+    const qreal room = width - margins.left() - margins.right() - left - right - 8;
+    QStringList lines;
+    for (const QString &line : title.split(QStringLiteral("<br>"))) {
+        QString current;
+        for (const QString &word : line.split(QLatin1Char(' '))) {
+            const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (!current.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                lines << current;
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        lines << current;
+    }
+    chart->setTitle(room > 0 ? lines.join(QStringLiteral("<br>")) : title);
+}
+
 void applyChartLook(QChartView *view)
 {
     view->setRenderHint(QPainter::Antialiasing);
@@ -117,28 +143,7 @@ void CategoryChart::resizeEvent(QResizeEvent *event)
 
 void CategoryChart::fitTitle(qreal width) const
 {
-    const QFontMetricsF metrics(chart()->titleFont());
-    const QMarginsF margins = chart()->margins();
-    qreal left = 0, top = 0, right = 0, bottom = 0;
-    if (chart()->layout())
-        chart()->layout()->getContentsMargins(&left, &top, &right, &bottom);
-    // The title item keeps a few pixels of its own on each side.
-    const qreal room = width - margins.left() - margins.right() - left - right - 8;
-    QStringList lines;
-    for (const QString &line : m_title.split(QStringLiteral("<br>"))) {
-        QString current;
-        for (const QString &word : line.split(QLatin1Char(' '))) {
-            const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (!current.isEmpty() && metrics.horizontalAdvance(longer) > room) {
-                lines << current;
-                current = word;
-            } else {
-                current = longer;
-            }
-        }
-        lines << current;
-    }
-    chart()->setTitle(room > 0 ? lines.join(QStringLiteral("<br>")) : m_title);
+    fitChartTitle(chart(), m_title, width);
 }
 
 void CategoryChart::setCategories(const QStringList &labels, const QString &axisTitle)

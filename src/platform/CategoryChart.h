@@ -24,6 +24,9 @@ struct ChartMark
 // The look every chart of the program shares: smooth, without frame or rounded corners,
 // numbers in the user's format.
 void applyChartLook(QChartView *view);
+// Sets the chart's title, broken between words where it is wider than `width`, so that a
+// narrow chart shows it whole; "<br>" breaks a line where the caller wants it.
+void fitChartTitle(QChart *chart, const QString &title, qreal width);
 
 // Any chart of the program as a picture of `pixels`, laid out for that size divided by
 // `scale` and put back for its window afterwards; on white. `laidOut` runs while the chart
