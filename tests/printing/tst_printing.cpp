@@ -758,6 +758,7 @@ void TestPrimitives::numberNeverCut_data()
     QTest::newRow("amount with currency, left") << "1.234.567,89 €" << 0 << true;
     QTest::newRow("negative reading, centred") << "-2.147.483.000,00" << 2 << false;
     QTest::newRow("date") << "31.12.9999" << 0 << false;
+    QTest::newRow("date with its time, in a field") << "31.12.2026 23:59" << 1 << true;
     QTest::newRow("percentage") << "12.345,5 %" << 1 << false;
 }
 
