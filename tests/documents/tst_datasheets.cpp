@@ -28,6 +28,7 @@
 #include "VarGlobal.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -776,18 +777,21 @@ void TestLifeRecordReport::typedWidthsShownAndOptimisedToTheSheet()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ListGrid *table = dialog.SgAnz;
-    const auto pixel = [&](int mm) { return int(std::trunc(mm * dialog.logicalDpiX() / 25.4)); };
+    // Each as wide as its millimetres, a caption's widest word at least.
+    const auto pixel = [&](int mm, int c) {
+        return std::max(int(std::trunc(mm * dialog.logicalDpiX() / 25.4)), captionLeastWidth(table->horizontalHeader(), c));
+    };
     const int letzte = table->rows().columnCount() - 1;
     for (int c = 2; c < letzte; ++c)
-        QCOMPARE(table->columnWidth(c), pixel(30));
+        QCOMPARE(table->columnWidth(c), pixel(30, c));
 
     // "Istdatum", the first column shown, typed 50 mm wide.
     QCOMPARE(dialog.spaltenCodes().first(), 2);
     const int istdatum = dialog.Sg1->findRow(TAgrRepLebDlg::ColCode, 2);
     dialog.Sg1->rows().setData(dialog.Sg1->rows().index(istdatum, TAgrRepLebDlg::ColBreite), "50", Qt::EditRole);
     QTest::qWait(50);
-    QCOMPARE(table->columnWidth(2), pixel(50));
-    QCOMPARE(table->columnWidth(3), pixel(30));
+    QCOMPARE(table->columnWidth(2), pixel(50, 2));
+    QCOMPARE(table->columnWidth(3), pixel(30, 3));
 
     QTest::mouseClick(dialog.BtnOptimieren, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(messages.texts(), QStringList{MessArtText(6)}, 5000);
