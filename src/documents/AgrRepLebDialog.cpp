@@ -6,6 +6,7 @@
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "LebenslaufreportDrucken.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "MessArtText.h"
 #include "Messages.h"
@@ -114,6 +115,10 @@ TAgrRepLebDlg::TAgrRepLebDlg(Db &db, const QList<int> &zweig, QWidget *parent)
     SgAnz = new ListGrid(this);
     SgAnz->setObjectName(QStringLiteral("SgAnz"));
     SgAnz->setImages(lebenslaufPixmaps());
+    // Its widths are the report template's, in millimetres as "Sp-Breite [mm]" gives them and
+    // the printout takes them: the list fit leaves them, each no narrower than its caption's
+    // widest word, and the sheet scrolls sideways.
+    keepStoredColumnWidths(SgAnz);
     for (ListGrid *g : {Sg1, SgAnz})
         g->setBandColor(QColor(0xE7, 0xEE, 0xF5));
     GB3 = new QGroupBox(this);

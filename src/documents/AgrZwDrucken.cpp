@@ -39,7 +39,7 @@ ZaehlerChartPapier::ZaehlerChartPapier(TimeBarChart &chart, int ansichtTage)
     : m_chart(chart), m_ansichtTage(ansichtTage)
 {
     QChart *c = chart.chart();
-    m_titel = c->title();
+    m_titel = chart.title();
     m_legende = c->legend()->brush();
     m_hintergrund = c->backgroundBrush();
     m_zeichenflaeche = c->plotAreaBackgroundBrush();
@@ -50,7 +50,7 @@ ZaehlerChartPapier::ZaehlerChartPapier(TimeBarChart &chart, int ansichtTage)
     m_zeitFormat = chart.timeAxis()->format();
 
     zeigeTage(chart, PapierTage);
-    c->setTitle(ohneErsteZeile(m_titel));
+    chart.setTitle(ohneErsteZeile(m_titel));
     c->legend()->setBrush(Qt::white);
     c->setBackgroundBrush(Qt::white);
     c->setPlotAreaBackgroundBrush(Qt::white);
@@ -64,7 +64,7 @@ ZaehlerChartPapier::ZaehlerChartPapier(TimeBarChart &chart, int ansichtTage)
 ZaehlerChartPapier::~ZaehlerChartPapier()
 {
     QChart *c = m_chart.chart();
-    c->setTitle(m_titel);
+    m_chart.setTitle(m_titel);
     // The window's own view, whatever range it showed before.
     zeigeTage(m_chart, m_ansichtTage);
     c->setBackgroundBrush(m_hintergrund);

@@ -138,12 +138,17 @@ private:
     void label(const QString &text, int dx = 30, int zeile = -1)
     {
         PrnText(X + dx, zeile < 0 ? Y : zeile, 8, fsItalic, text, 0);
+        m_labelEnde = X + dx + PrnTextBreite;
     }
     // A value right-aligned at `ende`, in a field that holds a date with its time of day
-    // ("09.12.2026 14:38") whole.
+    // ("09.12.2026 14:38") whole; it starts after the label before it on its row, so that a
+    // long label ("Datum der letzten Wartung :", "Uhrzeit :") stands whole.
     void wertRechts(int ende, const QString &text, int stil = 0, int zeile = -1)
     {
-        PrnFeld(ende, zeile < 0 ? Y : zeile, 8, 240, stil, text, 1);
+        int breite = 240;
+        if (m_labelEnde < ende)
+            breite = std::min(breite, ende - m_labelEnde - 5);
+        PrnFeld(ende, zeile < 0 ? Y : zeile, 8, breite, stil, text, 1);
     }
     void zeile(const QString &l, const QString &wert, int stil = 0)
     {
@@ -474,6 +479,8 @@ private:
     int X = 0;
     int Y = 0;
     int D = 0;
+    // Where the last label drawn ends: a field after it on its row starts beyond it.
+    int m_labelEnde = 0;
 };
 
 } // namespace

@@ -160,8 +160,7 @@ public:
         m_tab->writeChanges(tx);
         return [tab = m_tab] { tab->changesSaved(); };
     }
-    // Setting the item again drops the edited settings.
-    void discard() override { m_tab->setItem(m_tab->item()); }
+    void discard() override { m_tab->eingabeVerwerfen(); }
 
 private:
     CounterTab *m_tab;
@@ -222,6 +221,11 @@ TAgrDatDlg::TAgrDatDlg(QWidget *parent) : ModuleWindow(parent)
     m_tabs[TabLebenslauf]->layout()->addWidget(LebTab);
     LebTab->setSchreibrecht(Schreibrecht);
     LebTab->eintragOeffnen = [this](int walId, int herkunft) { return eintragOeffnen(walId, herkunft); };
+    // A unit chosen on the counter tab names the counter's values everywhere at once.
+    connect(ZaehlerTab, &CounterTab::einheitGewaehlt, this, [this](const QString &einheit) {
+        LebTab->zeigeEinheit(einheit);
+        WatTab->zeigeEinheit(einheit);
+    });
     connect(PC1, &QTabWidget::currentChanged, this, &TAgrDatDlg::tabGezeigt);
 
     auto *right = new QWidget;

@@ -90,7 +90,7 @@ CounterTab::CounterTab(Db &db, TDBWat &wat, QWidget *parent, const ProfileFile &
     SgZaehl->setSelectionMode(QAbstractItemView::NoSelection);
     SgZaehl->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SgZaehl->setFocusPolicy(Qt::NoFocus);
-    SgZaehl->setFixedHeight(2 * 27 + 2 * SgZaehl->frameWidth());
+    SgZaehl->showAllRows();
 
     auto *left = new QVBoxLayout;
     left->addLayout(form);
@@ -254,6 +254,17 @@ void CounterTab::writeChanges(Tx &tx) const
 void CounterTab::changesSaved()
 {
     m_loaded = m_settings;
+}
+
+void CounterTab::eingabeVerwerfen()
+{
+    const QVariant stored = m_loaded.value(CounterSettings::ZEinheit);
+    const bool unitChosen = m_settings.value(CounterSettings::ZEinheit) != stored;
+    setItem(m_agrId);
+    if (!unitChosen)
+        return;
+    const int i = isNullValue(stored) ? 0 : LuZEinheit->findData(stored.toInt());
+    emit einheitGewaehlt(i > 0 ? LuZEinheit->itemText(i) : QString());
 }
 
 bool CounterTab::speichern()

@@ -41,6 +41,9 @@ public:
     const CounterSettings &settings() const { return m_settings; }
     void writeChanges(Tx &tx) const;
     void changesSaved();
+    // Drops the edited settings and reads the item's again; a unit chosen and given up
+    // is announced as the stored one (einheitGewaehlt).
+    void eingabeVerwerfen();
     // Saves the edited settings in a transaction of their own; false after X-3 was shown.
     bool speichern();
 
@@ -70,7 +73,8 @@ public:
 
 signals:
     void modified();
-    // The unit's text after the user chose it; empty when none is chosen.
+    // The unit's text after the user chose it, or the stored one's when a choice is given
+    // up; empty for none.
     void einheitGewaehlt(const QString &einheit);
     // The readings and settings of the item were deleted.
     void zaehlerdatenGeloescht();

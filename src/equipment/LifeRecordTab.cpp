@@ -226,14 +226,19 @@ void LifeRecordTab::SpaltenBreiten(const Registeransicht &ansicht, const QList<i
     gezeigteBreitenBehalten();
 }
 
+void LifeRecordTab::zeigeEinheit(const QString &unit)
+{
+    SgLeb->setHeaderText(0, ColZaehler,
+                        unit.isEmpty() || unit == QLatin1String("Std.") ? QStringLiteral("Betr.Std.") : unit);
+}
+
 void LifeRecordTab::LebenslaufLaden()
 {
     const QString unit = m_db.value("select z.Zei_Bezeichnung from AgrDaten a join ZeiDaten z on z.Zei_Id = a.Agr_ZEinheit "
                                     "where a.Agr_Id = ?",
                                     {m_agrId})
                              .toString();
-    SgLeb->setHeaderText(0, ColZaehler,
-                        unit.isEmpty() || unit == QLatin1String("Std.") ? QStringLiteral("Betr.Std.") : unit);
+    zeigeEinheit(unit);
     const QDateTime jetzt = Clock::now();
     const QList<LebEntry> entries = LifeRecord::load(m_db, m_agrId);
     QList<GridRow> rows;

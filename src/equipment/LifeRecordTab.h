@@ -38,6 +38,8 @@ public:
 
     // LebenslaufLaden: fills the grid and the four cost fields.
     void LebenslaufLaden();
+    // The counter column's heading for the item's unit: "Betr.Std." without one.
+    void zeigeEinheit(const QString &unit);
     // The new manual entries: 10 maintenance, 11 fault, 12 information, 13 work instruction.
     void NeuerEintrag(int herkunft);
     void EintragOeffnen(int row);

@@ -502,15 +502,19 @@ void TaskTab::IntervallAnzeigen()
     WarnFarben();
 }
 
+void TaskTab::zeigeEinheit(const QString &unit)
+{
+    for (QLabel *label : LbEinheit)
+        label->setText(unit.isEmpty() ? QStringLiteral("Std.") : unit);
+}
+
 void TaskTab::ZaehlerFelder()
 {
     const QString text = m_db.value("select z.Zei_Bezeichnung from AgrDaten a join ZeiDaten z on z.Zei_Id = a.Agr_ZEinheit "
                                     "where a.Agr_Id = ?",
                                     {m_agrId})
                              .toString();
-    const QString unit = text.isEmpty() ? QStringLiteral("Std.") : text;
-    for (QLabel *label : LbEinheit)
-        label->setText(unit);
+    zeigeEinheit(text);
     EdAktZaehler->setText(aktuellerZaehler ? aktuellerZaehler() : QString());
     const QVariant last = m_wat.IBQWat.value("Wat_LWartDatum");
     EdTageSeit->setText(last.isNull() ? QString() : QString::number(last.toDateTime().date().daysTo(Clock::today())));

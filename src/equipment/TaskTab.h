@@ -92,6 +92,8 @@ public:
     QToolButton *BtnUWartung;
     QLabel *LbVwzStd, *LbVwzZeit;
     QList<QLabel *> LbEinheit;
+    // The counter fields' unit labels for the item's unit: "Std." without one.
+    void zeigeEinheit(const QString &unit);
 
 private:
     class Part;

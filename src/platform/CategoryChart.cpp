@@ -67,6 +67,32 @@ private:
 
 } // namespace
 
+void fitChartTitle(QChart *chart, const QString &title, qreal width)
+{
+    const QFontMetricsF metrics(chart->titleFont());
+    const QMarginsF margins = chart->margins();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (chart->layout())
+        chart->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    // The title item keeps a few pixels of its own on each side.
+    const qreal room = width - margins.left() - margins.right() - left - right - 8;
+    QStringList lines;
+    for (const QString &line : title.split(QStringLiteral("<br>"))) {
+        QString current;
+        for (const QString &word : line.split(QLatin1Char(' '))) {
+            const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (!current.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                lines << current;
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        lines << current;
+    }
+    chart->setTitle(room > 0 ? lines.join(QStringLiteral("<br>")) : title);
+}
+
 void applyChartLook(QChartView *view)
 {
     view->setRenderHint(QPainter::Antialiasing);
@@ -90,8 +116,11 @@ CategoryChart::CategoryChart(QWidget *parent)
     // A turned label gets the height it needs from the chart's layout, yet Qt's own measure
     // cuts a year or a date to "…" in a small chart all the same: turned, it stands whole.
     m_categories->setTruncateLabels(false);
-    connect(m_categories, &QAbstractAxis::labelsAngleChanged, this,
-            [this](int angle) { m_categories->setTruncateLabels(angle == 0); });
+    connect(m_categories, &QAbstractAxis::labelsAngleChanged, this, [this](int angle) {
+        m_categories->setTruncateLabels(angle == 0);
+        thinLabels();
+    });
+    connect(c, &QChart::plotAreaChanged, this, &CategoryChart::thinLabels);
     c->addSeries(m_bars);
     m_bars->attachAxis(m_categories);
     m_bars->attachAxis(m_values);
@@ -114,40 +143,49 @@ void CategoryChart::resizeEvent(QResizeEvent *event)
 
 void CategoryChart::fitTitle(qreal width) const
 {
-    const QFontMetricsF metrics(chart()->titleFont());
-    const QMarginsF margins = chart()->margins();
-    qreal left = 0, top = 0, right = 0, bottom = 0;
-    if (chart()->layout())
-        chart()->layout()->getContentsMargins(&left, &top, &right, &bottom);
-    // The title item keeps a few pixels of its own on each side.
-    const qreal room = width - margins.left() - margins.right() - left - right - 8;
-    QStringList lines;
-    for (const QString &line : m_title.split(QStringLiteral("<br>"))) {
-        QString current;
-        for (const QString &word : line.split(QLatin1Char(' '))) {
-            const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (!current.isEmpty() && metrics.horizontalAdvance(longer) > room) {
-                lines << current;
-                current = word;
-            } else {
-                current = longer;
-            }
-        }
-        lines << current;
-    }
-    chart()->setTitle(room > 0 ? lines.join(QStringLiteral("<br>")) : m_title);
+    fitChartTitle(chart(), m_title, width);
 }
 
 void CategoryChart::setCategories(const QStringList &labels, const QString &axisTitle)
 {
-    m_categories->clear();
-    m_categories->append(labels);
+    m_labels = labels;
+    m_labelStep = 0;
     m_categories->setTitleText(axisTitle);
+    thinLabels();
 }
 
 QStringList CategoryChart::categories() const
 {
-    return m_categories->categories();
+    return m_labels;
+}
+
+int CategoryChart::labelStep() const
+{
+    return std::max(m_labelStep, 1);
+}
+
+void CategoryChart::thinLabels()
+{
+    // Turned labels stand side by side as thick as a line of their font: where the
+    // categories are narrower, only every n-th one is written, so that each label stands
+    // whole and apart instead of running into its neighbours.
+    int step = 1;
+    const qreal pitch = m_labels.isEmpty() ? 0 : chart()->plotArea().width() / m_labels.size();
+    if (m_categories->labelsAngle() != 0 && pitch > 0) {
+        const qreal thickness = QFontMetricsF(m_categories->labelsFont()).height() + 2;
+        step = std::max(1, int(std::ceil(thickness / pitch)));
+    }
+    if (step == m_labelStep)
+        return;
+    m_labelStep = step;
+    // The axis takes each category once: a day left unwritten is a distinct run of
+    // zero-width spaces, which draws nothing and takes no room.
+    QStringList shown;
+    shown.reserve(m_labels.size());
+    for (int i = 0; i < m_labels.size(); ++i)
+        shown << (i % step == 0 ? m_labels.at(i) : QString(i + 1, QChar(0x200B)));
+    m_categories->clear();
+    m_categories->append(shown);
 }
 
 void CategoryChart::setValueAxisTitle(const QString &title)
@@ -484,8 +522,12 @@ QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, con
     const QSizeF layout(pixels.width() / scale, pixels.height() / scale);
     // The chart is laid out for the size it is drawn at, then put back for the window.
     c->resize(layout);
-    if (c->layout())
+    // Twice: what the first layout changes in the axes (labels thinned for the new width)
+    // is laid out by the second.
+    if (c->layout()) {
         c->layout()->activate();
+        c->layout()->activate();
+    }
     if (laidOut)
         laidOut();
     {
@@ -495,8 +537,10 @@ QImage renderChart(const QChartView &view, const QSize &pixels, qreal scale, con
         view.scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(c->pos(), layout));
     }
     c->setGeometry(shown);
-    if (c->layout())
+    if (c->layout()) {
         c->layout()->activate();
+        c->layout()->activate();
+    }
     return image;
 }
 

@@ -6,8 +6,6 @@
 
 #include <functional>
 
-#include <functional>
-
 class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
@@ -26,6 +24,9 @@ struct ChartMark
 // The look every chart of the program shares: smooth, without frame or rounded corners,
 // numbers in the user's format.
 void applyChartLook(QChartView *view);
+// Sets the chart's title, broken between words where it is wider than `width`, so that a
+// narrow chart shows it whole; "<br>" breaks a line where the caller wants it.
+void fitChartTitle(QChart *chart, const QString &title, qreal width);
 
 // Any chart of the program as a picture of `pixels`, laid out for that size divided by
 // `scale` and put back for its window afterwards; on white. `laidOut` runs while the chart
@@ -50,8 +51,11 @@ public:
     // whole; "<br>" breaks a line where the caller wants it.
     void setTitle(const QString &title);
     QString title() const { return m_title; }
+    // The labels of the categories; where turned labels would run into each other, only
+    // every labelStep()-th is written on the axis.
     void setCategories(const QStringList &labels, const QString &axisTitle = {});
     QStringList categories() const;
+    int labelStep() const;
     void setValueAxisTitle(const QString &title);
     void setValueRange(double min, double max);
     void setValueRangeAutomatic();
@@ -106,6 +110,7 @@ protected:
 
 private:
     QImage render(const QSize &pixels, qreal scale) const;
+    void thinLabels();
     void fitTitle(qreal width) const;
     void placeValues();
     void placeBarDecorations();
@@ -122,6 +127,8 @@ private:
     LineCourse lineCourse() const;
 
     QString m_title;
+    QStringList m_labels;
+    int m_labelStep = 0;
     bool m_barLabels = false;
     int m_barDecimals = -1;
     bool m_3d = false;

@@ -346,6 +346,18 @@ void ListGrid::setDefaultRowHeight(int height)
     verticalHeader()->setDefaultSectionSize(height);
 }
 
+void ListGrid::showAllRows()
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    // The height follows the header and the rows as they grow and the scroll bar as it comes.
+    const auto refit = [this] { updateGeometry(); };
+    connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, refit);
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, refit);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, refit);
+}
+
 void ListGrid::fitColumnsToContents()
 {
     for (int c = 0; c < m_model->columnCount(); ++c)

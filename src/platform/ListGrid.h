@@ -97,6 +97,9 @@ public:
     void setBandColor(const QColor &color);
     QColor bandColor() const;
     void setDefaultRowHeight(int height);
+    // A grid of a few rows stands as high as its header and all its rows, with the sideways
+    // scroll bar where it has one: whatever its captions and texts wrap to, no row is cut.
+    void showAllRows();
     void fitColumnsToContents();
     // Whether the column's texts wrap onto more lines where it is narrower than they are, its
     // rows growing to hold them: the name columns of the last fit (fitViewColumns).

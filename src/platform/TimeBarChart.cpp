@@ -64,12 +64,14 @@ bool TimeBarChart::valueMarksVisible() const
 
 void TimeBarChart::setTitle(const QString &title)
 {
-    chart()->setTitle(title);
+    m_title = title;
+    fitChartTitle(chart(), m_title, chart()->size().width());
 }
 
-QString TimeBarChart::title() const
+void TimeBarChart::resizeEvent(QResizeEvent *event)
 {
-    return chart()->title();
+    QChartView::resizeEvent(event);
+    fitChartTitle(chart(), m_title, chart()->size().width());
 }
 
 void TimeBarChart::setTimeRange(const QDateTime &from, const QDateTime &to)

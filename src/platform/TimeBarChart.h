@@ -25,8 +25,9 @@ public:
 
     explicit TimeBarChart(const QString &seriesName, QWidget *parent = nullptr);
 
+    // A title wider than the chart breaks between words.
     void setTitle(const QString &title);
-    QString title() const;
+    QString title() const { return m_title; }
     void setTimeRange(const QDateTime &from, const QDateTime &to);
     void setValueRange(double min, double max);
     // The value axis follows the bars, from 0 at least.
@@ -45,9 +46,13 @@ public:
     QDateTimeAxis *timeAxis() const { return m_time; }
     QValueAxis *valueAxis() const { return m_values; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void redraw();
 
+    QString m_title;
     QDateTimeAxis *m_time;
     QValueAxis *m_values;
     QLineSeries *m_upper;

@@ -12,6 +12,7 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStandardPaths>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -271,10 +271,17 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget *parent) : QDialog(parent), PP1(new PageStore(t
     setWindowTitle(QStringLiteral("Druckvorschau "));
     setSizeGripEnabled(false);
 
-    auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto button = [&](const char *name, const QString &text, const QString &hint, std::optional<Command> icon) {
-        auto *b = new QToolButton(bar);
+    // The commands stand in a plain row, never behind an overflow button: the window's
+    // least width is the row's. The page buttons and "Seite n / m" have a row of their own
+    // under the page, so that the commands fit the work area of a small screen.
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("PreviewCommands"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    auto button = [&](QWidget *parent, const char *name, const QString &text, const QString &hint,
+                      std::optional<Command> icon) {
+        auto *b = new QToolButton(parent);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setToolTip(hint);
@@ -282,44 +289,69 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget *parent) : QDialog(parent), PP1(new PageStore(t
             b->setIcon(commandIcon(*icon));
         b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
-        bar->addWidget(b);
         return b;
     };
-    SB1 = button("SB1", QStringLiteral("Drucken"), QStringLiteral("Drucken"), Command::Print);
-    SBPdf = button("SBPdf", QStringLiteral("PDF"), QStringLiteral("Als PDF speichern"), Command::SavePdf);
-    bar->addSeparator();
+    auto separator = [&] {
+        auto *line = new QFrame(bar);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        row->addSpacing(4);
+        row->addWidget(line);
+        row->addSpacing(4);
+    };
+    SB1 = button(bar, "SB1", QStringLiteral("Drucken"), QStringLiteral("Drucken"), Command::Print);
+    row->addWidget(SB1);
+    SBPdf = button(bar, "SBPdf", QStringLiteral("PDF"), QStringLiteral("Als PDF speichern"), Command::SavePdf);
+    row->addWidget(SBPdf);
+    separator();
     RB1 = new QRadioButton(QStringLiteral("Drucken alles"), bar);
     RB1->setObjectName(QStringLiteral("RB1"));
     RB1->setAutoExclusive(false);
-    bar->addWidget(RB1);
+    row->addWidget(RB1);
     auto edit = [&](const char *name, const QString &label) {
         auto *l = new QLabel(label, bar);
-        l->setContentsMargins(10, 0, 4, 0);
-        bar->addWidget(l);
+        l->setContentsMargins(8, 0, 2, 0);
+        row->addWidget(l);
         auto *e = new QLineEdit(bar);
         e->setObjectName(QLatin1String(name));
-        e->setMaximumWidth(50);
-        bar->addWidget(e);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        row->addWidget(e);
         return e;
     };
     Ed1 = edit("Ed1", QStringLiteral("Startseite"));
     ED2 = edit("ED2", QStringLiteral("Letzte Seite"));
-    bar->addSeparator();
-    SB10 = button("SB10", QStringLiteral("Seite"), QStringLiteral("Ganzes Formular"), Command::WholePage);
-    SB11 = button("SB11", QStringLiteral("Höhe"), QStringLiteral("Ganze Höhe"), std::nullopt);
-    SB12 = button("SB12", QStringLiteral("Breite"), QStringLiteral("Ganze Breite"), std::nullopt);
-    SB13 = button("SB13", QStringLiteral("+"), QStringLiteral("Zoom +"), Command::ZoomIn);
-    SB14 = button("SB14", QStringLiteral("–"), QStringLiteral("Zoom --"), Command::ZoomOut);
-    bar->addSeparator();
-    oxGraphicButton7 = button("oxGraphicButton7", QStringLiteral("◀"), QStringLiteral("Vorherige Seite"), Command::PreviousPage);
-    PSeite = new QLabel(bar);
+    separator();
+    SB10 = button(bar, "SB10", QStringLiteral("Seite"), QStringLiteral("Ganzes Formular"), Command::WholePage);
+    SB11 = button(bar, "SB11", QStringLiteral("Höhe"), QStringLiteral("Ganze Höhe"), std::nullopt);
+    SB12 = button(bar, "SB12", QStringLiteral("Breite"), QStringLiteral("Ganze Breite"), std::nullopt);
+    SB13 = button(bar, "SB13", QStringLiteral("+"), QStringLiteral("Zoom +"), Command::ZoomIn);
+    SB14 = button(bar, "SB14", QStringLiteral("–"), QStringLiteral("Zoom --"), Command::ZoomOut);
+    for (QToolButton *b : {SB10, SB11, SB12, SB13, SB14})
+        row->addWidget(b);
+    // The whole page and the zoom steps say what they are by their icons alone.
+    for (QToolButton *b : {SB10, SB13, SB14})
+        b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    row->addStretch(1);
+
+    auto *pagePanel = new QWidget(this);
+    pagePanel->setObjectName(QStringLiteral("PSeitePanel"));
+    auto *pageRow = new QHBoxLayout(pagePanel);
+    pageRow->setContentsMargins(4, 2, 4, 2);
+    oxGraphicButton7 = button(pagePanel, "oxGraphicButton7", QStringLiteral("◀"), QStringLiteral("Vorherige Seite"),
+                              Command::PreviousPage);
+    PSeite = new QLabel(pagePanel);
     PSeite->setObjectName(QStringLiteral("PSeite"));
     PSeite->setAlignment(Qt::AlignCenter);
-    PSeite->setMinimumWidth(110);
-    bar->addWidget(PSeite);
-    oxGraphicButton8 = button("oxGraphicButton8", QStringLiteral("▶"), QStringLiteral("Nächste Seite"), Command::NextPage);
+    PSeite->setMinimumWidth(PSeite->fontMetrics().horizontalAdvance(QStringLiteral("Seite 0000 / 0000")) + 8);
+    oxGraphicButton8 = button(pagePanel, "oxGraphicButton8", QStringLiteral("▶"), QStringLiteral("Nächste Seite"),
+                              Command::NextPage);
     for (QToolButton *b : {oxGraphicButton7, oxGraphicButton8})
         b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    pageRow->addStretch(1);
+    pageRow->addWidget(oxGraphicButton7);
+    pageRow->addWidget(PSeite);
+    pageRow->addWidget(oxGraphicButton8);
+    pageRow->addStretch(1);
     SB1->setShortcut(QKeySequence::Print);
 
     ThumbnailPreview1 = new QListView(this);
@@ -351,6 +383,7 @@ TPrnPrevDlg::TPrnPrevDlg(QWidget *parent) : QDialog(parent), PP1(new PageStore(t
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addLayout(body, 1);
+    layout->addWidget(pagePanel);
 
     connect(SB1, &QToolButton::clicked, this, &TPrnPrevDlg::SB1Click);
     connect(SBPdf, &QToolButton::clicked, this, [this] { saveAsPdf(); });

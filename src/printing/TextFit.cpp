@@ -152,7 +152,7 @@ std::optional<int> roomBefore(const PageItem &t, const Rule &r)
 bool isNumberText(const QString &text)
 {
     static const QRegularExpression number(
-        QStringLiteral("^\\s*[-+\\x{2212}]?\\d[\\d.,'\\x{2019}]*(\\s*(%|\\p{Sc}|EUR))?\\s*$"));
+        QStringLiteral("^\\s*[-+\\x{2212}]?\\d[\\d.,:'\\x{2019}]*(\\s+\\d{1,2}:\\d\\d(:\\d\\d)?)?(\\s*(%|\\p{Sc}|EUR))?\\s*$"));
     return number.match(text).hasMatch();
 }
 

@@ -12,7 +12,7 @@
 struct Page;
 
 // Whether `text` is a number as the printouts write them, with a sign, a currency or a
-// percent sign.
+// percent sign, or a date or time of day ("09.12.2026 14:38", "14:30").
 bool isNumberText(const QString &text);
 
 struct FittedText

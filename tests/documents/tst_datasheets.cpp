@@ -5,8 +5,10 @@
 #include "LebenslaufReport.h"
 #include "LebenslaufreportDrucken.h"
 #include "ListGrid.h"
+#include "ListFit.h"
 #include "MessArtText.h"
 #include "MessageRecorder.h"
+#include "ModalDialogs.h"
 #include "PrinterAgrDialog.h"
 #include "PrintSite.h"
 #include "PrnLbDialog.h"
@@ -26,6 +28,7 @@
 #include "VarGlobal.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -493,6 +496,7 @@ private slots:
     void columnsThatDoNotFitAreLeftOut_data();
     void columnsThatDoNotFitAreLeftOut();
     void rowMoveAndSavingUnderANewName();
+    void typedWidthsShownAndOptimisedToTheSheet();
 };
 
 void TestLifeRecordReport::templateRead_data()
@@ -755,6 +759,58 @@ void TestLifeRecordReport::rowMoveAndSavingUnderANewName()
     const auto mein = TextFile::readLines(site.folder.path() + "/Profiles/Mein.Rep", SettingsFileLimits);
     QVERIFY(mein);
     QCOMPARE(mein->filter("Nr=").first(), QString("Nr=3;30;*;"));
+}
+
+// The table shows the widths of "Sp-Breite [mm]" as the printout uses them, and "Spalten
+// Optimieren" fits the columns to their texts and widens them to the 270 mm of a landscape
+// sheet, the widths kept in the template once the user agrees.
+void TestLifeRecordReport::typedWidthsShownAndOptimisedToTheSheet()
+{
+    Site site;
+    const QDateTime gestern(Clock::today().addDays(-1), QTime(9, 0));
+    site.workOrder(1, 4, gestern, {}, 10, "Filter der Lüftung Nord wechseln");
+    site.workOrder(11, 4, gestern, {}, 20, "Leck");
+    MessageRecorder messages;
+    messages.answerWith(MsgButton::Yes);
+    TAgrRepLebDlg dialog(site.db(), {site.pumpe});
+    dialog.resize(1000, 700);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ListGrid *table = dialog.SgAnz;
+    // Each as wide as its millimetres, a caption's widest word at least.
+    const auto pixel = [&](int mm, int c) {
+        return std::max(int(std::trunc(mm * dialog.logicalDpiX() / 25.4)), captionLeastWidth(table->horizontalHeader(), c));
+    };
+    const int letzte = table->rows().columnCount() - 1;
+    for (int c = 2; c < letzte; ++c)
+        QCOMPARE(table->columnWidth(c), pixel(30, c));
+
+    // "Istdatum", the first column shown, typed 50 mm wide.
+    QCOMPARE(dialog.spaltenCodes().first(), 2);
+    const int istdatum = dialog.Sg1->findRow(TAgrRepLebDlg::ColCode, 2);
+    dialog.Sg1->rows().setData(dialog.Sg1->rows().index(istdatum, TAgrRepLebDlg::ColBreite), "50", Qt::EditRole);
+    QTest::qWait(50);
+    QCOMPARE(table->columnWidth(2), pixel(50, 2));
+    QCOMPARE(table->columnWidth(3), pixel(30, 3));
+
+    QTest::mouseClick(dialog.BtnOptimieren, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.texts(), QStringList{MessArtText(6)}, 5000);
+    QVERIFY2(dialog.Blattbreite() >= 255 && dialog.Blattbreite() <= 272, qPrintable(QString::number(dialog.Blattbreite())));
+    int mm = 20 + table->rows().columnCount();
+    for (int row = 0; row < dialog.Sg1->rowCount(); ++row)
+        if (dialog.Sg1->isChecked(row, TAgrRepLebDlg::ColAnwahl))
+            mm += dialog.Sg1->text(row, TAgrRepLebDlg::ColBreite).toInt();
+    QVERIFY2(mm >= 250 && mm <= 272, qPrintable(QString::number(mm)));
+    for (int c = 2; c < letzte; ++c)
+        QVERIFY2(table->columnWidth(c) >= columnContentWidth(table, c), qPrintable(table->column(c).caption));
+
+    // The printout takes these widths: every title and text stands whole.
+    QVERIFY(opens<TPrinterAgrRepDlg>([&] { dialog.BtnDruckenClick(); }));
+    zeichnen([] { LebenslaufreportDrucken("Lebenslaufeinträge:", 8, 8, true, false); });
+    const Page &page = pp().page(1);
+    for (const QString &text : {"Istdatum", "Aggregatebezeichnung", "MSR-Nummer", "Wartungs / Störungstext", "Bearbeiter",
+                                "Iststunden", "Filter der Lüftung Nord wechseln", "Pumpe 3"})
+        QVERIFY2(page.findText(text), qPrintable(text));
 }
 
 VEXA_TEST_MAIN(TestDataSheets, TestPrintSelection, TestLifeRecordReport)

@@ -23,6 +23,7 @@
 #include "WartungsdokumentDrucken.h"
 #include "WartungsrapportDrucken.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -215,6 +216,8 @@ private slots:
     void supplierBlockStaysWhole();
     void labelsByOrigin_data();
     void labelsByOrigin();
+    void labelsStandClearOfTheirValues_data();
+    void labelsStandClearOfTheirValues();
     void datesWithTimeStandWhole_data();
     void datesWithTimeStandWhole();
     void onlyMaintenanceAndFaultFormsEachOnItsOwnPage();
@@ -257,6 +260,53 @@ void TestWorkOrderForms::labelsByOrigin()
         QVERIFY2(texts.contains(label), qPrintable(label));
     const QString other = herkunft == 11 ? "Fällig am : " : "Störung vom: ";
     QVERIFY(!texts.contains(other));
+}
+
+void TestWorkOrderForms::labelsStandClearOfTheirValues_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("herkunft");
+    QTest::newRow("maintenance report") << "Rapport" << 1;
+    QTest::newRow("fault report") << "Rapport" << 11;
+    QTest::newRow("blank report") << "leer" << 11;
+    QTest::newRow("maintenance documentation") << "Dokument" << 1;
+    QTest::newRow("fault documentation") << "Dokument" << 11;
+}
+
+// No value field of a form runs into the label beside it: "Uhrzeit :" and "Datum der
+// letzten Wartung :" stand whole on every form, with a supplier, counters and dates filled.
+void TestWorkOrderForms::labelsStandClearOfTheirValues()
+{
+    QFETCH(QString, form);
+    QFETCH(int, herkunft);
+    Site site;
+    const int firma = insertRow(site.db(), "KonDaten", {"Kon_Firma"}, {"Hydro AG"});
+    site.workOrder(1, "2026-0005", {"Wal_WatId", "Wal_Status", "Wal_IstDatum", "Wal_Zaehlerstand"},
+                   {site.aufgabe, 4, QDateTime(QDate(2026, 11, 2), QTime(8, 15)), 63597.3});
+    const int wal = site.workOrder(herkunft, "2026-0006",
+                                   {"Wal_WatId", "Wal_SollDatum", "Wal_IstDatum", "Wal_KonId", "Wal_LName",
+                                    "Wal_LDatum", "Wal_LZeit", "Wal_Zaehlerstand"},
+                                   {site.aufgabe, QDateTime(QDate(2026, 12, 9), QTime(14, 38)),
+                                    QDateTime(QDate(2026, 12, 9), QTime(16, 45)), firma, "Meier",
+                                    QDateTime(QDate(2026, 12, 8), QTime(0, 0)), "14:30", 64617.8});
+    if (form == "Rapport")
+        site.printRapport({wal});
+    else if (form == "leer")
+        LeererRapportDrucken(site.db());
+    else
+        WartungsdokumentDrucken(site.db(), wal, true);
+    // Every label ends in its colon (a unit such as "Std." in its point): the rule that keeps
+    // texts apart cuts one that a field runs into.
+    QStringList labels;
+    for (int n = 1; n <= pp().TotalPages(); ++n)
+        for (const PageItem *text : pp().page(n).texts())
+            if ((text->font.style & fsItalic) && text->text.contains(QRegularExpression("[A-Za-z]"))) {
+                labels << text->text.trimmed();
+                QVERIFY2(labels.last().endsWith(':') || labels.last().endsWith('.'), qPrintable(labels.last()));
+            }
+    QVERIFY(labels.contains("Uhrzeit :"));
+    QVERIFY(labels.contains(herkunft == 11 ? "Datum der letzten Störung :" : "Datum der letzten Wartung :")
+            || form == "Dokument");
 }
 
 // A date with its time of day is printed whole in its field, four-digit year and minutes.

@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -199,6 +201,63 @@ private slots:
             QCOMPARE(sets[1]->label(), QStringLiteral("Werte 2025"));
         }
         QCOMPARE(view.valueAxis()->titleText(), QStringLiteral("Anzeige in kWh"));
+    }
+
+    void dateLabelsStandApart_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<bool>("paper");
+        QTest::addColumn<int>("days");
+        QTest::newRow("60 days on screen") << 4 << false << 61;
+        QTest::newRow("90 days on screen") << 5 << false << 91;
+        QTest::newRow("180 days on screen") << 6 << false << 181;
+        QTest::newRow("60 days on paper") << 4 << true << 61;
+        QTest::newRow("180 days on paper") << 6 << true << 181;
+        QTest::newRow("365 days on paper") << 7 << true << 366;
+    }
+    // Where the days are too many for a turned label each, every n-th day is written whole,
+    // the labels side by side without touching, never cut to dots.
+    void dateLabelsStandApart()
+    {
+        QFETCH(int, period);
+        QFETCH(bool, paper);
+        QFETCH(int, days);
+        Site site;
+        CategoryChart view;
+        view.resize(780, 560);
+        view.show();
+        ZaehlerReportChart chart(site.db(), &view);
+        chart.start = QDate(2026, 3, 2);
+        chart.tageIndex = period;
+        chart.papier = paper;
+        chart.LadeWerte(12);
+        QCOMPARE(view.categories().size(), days);
+        // The labels written, read while the chart stands laid out for its surface.
+        QList<QPair<QRectF, QString>> labels;
+        const auto collect = [&] {
+            const QStringList days = view.categories();
+            for (QGraphicsItem *item : view.scene()->items()) {
+                auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+                const QString shown = text && text->isVisible() ? text->toPlainText().remove(QChar(0x200B)) : QString();
+                if (days.contains(shown) || shown.contains(QChar(0x2026)) || shown.contains(QLatin1String("...")))
+                    labels.append({text->sceneBoundingRect(), shown});
+            }
+        };
+        if (paper) {
+            renderChartForPage(view, QRect(0, 0, 2700, 1600), 300, [&](qreal) { collect(); });
+        } else {
+            QTest::qWait(50);
+            collect();
+        }
+        QVERIFY(labels.size() >= 6);
+        std::sort(labels.begin(), labels.end(), [](const auto &a, const auto &b) { return a.first.x() < b.first.x(); });
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY2(!labels[i].second.contains(QChar(0x2026)) && !labels[i].second.contains(QLatin1String("...")),
+                     qPrintable(labels[i].second));
+            if (i > 0)
+                QVERIFY2(labels[i - 1].first.right() <= labels[i].first.left() + 0.5,
+                         qPrintable(labels[i - 1].second + " / " + labels[i].second));
+        }
     }
 
     void firstOpeningCreatesDefault()

@@ -26,11 +26,16 @@
 #include "Registeransicht.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "TaskTab.h"
+#include "TimeBarChart.h"
 #include "VarGlobal.h"
 #include "VarVexaProf.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -216,6 +221,8 @@ private slots:
     void duplicateMsrKeepsTheSelection();
     void itemAndItsFramesSavedTogether();
     void counterSettingsSavedWithTheItem();
+    void counterTabShowsItsReadingAndTitleWhole();
+    void chosenUnitShowsAtOnce();
     void hiddenTabsFromTheUsersView();
     void leavingTheWindowSavesWithoutAsking();
     void readOnlyWindowWritesNothing();
@@ -566,6 +573,63 @@ void TestAgrDatDlg::counterSettingsSavedWithTheItem()
     dlg->tree()->setCurrentItem(dlg->tree()->findNode(10));
     QCOMPARE(counter->item(), 10);
     QVERIFY(counter->DBEditZSPS->text().isEmpty());
+}
+
+// A counter with a reading on the counter tab of the window as it opens: the reading row
+// stands whole under its header, and the chart's title is not cut.
+void TestAgrDatDlg::counterTabShowsItsReadingAndTitleWhole()
+{
+    Site site;
+    site.db().exec("update AgrDaten set Agr_ZTyId = 1, Agr_ZIntervall = 2 where Agr_Id = 40");
+    site.db().exec("insert into ZwnDaten (Zwn_Id, Zwn_AgrId, Zwn_Zaehler, Zwn_Delta, Zwn_Datum, Zwn_Status) "
+                   "values (1, 40, 63597.3, 12.5, ?, 1)",
+                   {QDateTime(Clock::today().addDays(-3), QTime(8, 15))});
+    auto dlg = site.openWindow();
+    dlg->GeheZu(40);
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabZaehler);
+    CounterTab *counter = dlg->counterTab();
+    QTest::qWait(50);
+    ListGrid *grid = counter->SgZaehl;
+    QCOMPARE(grid->rowCount(), 1);
+    const QRect room = grid->viewport()->rect();
+    for (int c = 0; c <= 3; ++c) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, c));
+        QVERIFY2(cell.top() >= 0 && cell.bottom() <= room.bottom(), qPrintable(grid->text(0, c)));
+        QVERIFY2(cell.right() <= room.right() || grid->horizontalScrollBar()->isVisible(), qPrintable(grid->text(0, c)));
+    }
+    const QChart *chart = counter->Chart1->chart();
+    const QFontMetricsF metrics(chart->titleFont());
+    for (const QString &line : chart->title().split("<br>"))
+        QVERIFY2(metrics.horizontalAdvance(line) <= chart->size().width() - 16, qPrintable(line));
+    QCOMPARE(chart->title().remove("<br>").remove(' '), counter->Chart1->title().remove(' '));
+}
+
+// A unit chosen on the counter tab is the life record's counter heading and the task
+// page's unit at once, before it is saved; given up, the stored one shows again.
+void TestAgrDatDlg::chosenUnitShowsAtOnce()
+{
+    Site site;
+    site.db().exec("insert into ZeiDaten (Zei_Id, Zei_Bezeichnung) values (5, 'kWh')");
+    site.db().exec("update AgrDaten set Agr_ZTyId = 1 where Agr_Id = 40");
+    site.openModules();
+    auto dlg = site.openWindow();
+    dlg->GeheZu(40);
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabLebenslauf);
+    ListGrid *leb = dlg->lebTab()->SgLeb;
+    QCOMPARE(leb->headerText(0, LifeRecordTab::ColZaehler), QString("Betr.Std."));
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabZaehler);
+    QComboBox *unit = dlg->counterTab()->LuZEinheit;
+    unit->setCurrentIndex(unit->findText("kWh"));
+    emit unit->activated(unit->currentIndex());
+    QCOMPARE(leb->headerText(0, LifeRecordTab::ColZaehler), QString("kWh"));
+    for (QLabel *label : dlg->taskTab()->LbEinheit)
+        QCOMPARE(label->text(), QString("kWh"));
+    dlg->pages()->setCurrentIndex(TAgrDatDlg::TabLebenslauf);
+    QCOMPARE(leb->headerText(0, LifeRecordTab::ColZaehler), QString("kWh"));
+    dlg->BtnAbbrechenClick();
+    QCOMPARE(leb->headerText(0, LifeRecordTab::ColZaehler), QString("Betr.Std."));
+    for (QLabel *label : dlg->taskTab()->LbEinheit)
+        QCOMPARE(label->text(), QString("Std."));
 }
 
 void TestAgrDatDlg::articleLinkedItemShowsTheArticlesDocuments()

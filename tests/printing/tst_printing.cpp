@@ -18,6 +18,7 @@
 #include "VarGlobal.h"
 
 #include <QComboBox>
+#include <array>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -757,6 +758,7 @@ void TestPrimitives::numberNeverCut_data()
     QTest::newRow("amount with currency, left") << "1.234.567,89 €" << 0 << true;
     QTest::newRow("negative reading, centred") << "-2.147.483.000,00" << 2 << false;
     QTest::newRow("date") << "31.12.9999" << 0 << false;
+    QTest::newRow("date with its time, in a field") << "31.12.2026 23:59" << 1 << true;
     QTest::newRow("percentage") << "12.345,5 %" << 1 << false;
 }
 
@@ -1389,7 +1391,7 @@ void TestRendering::samples()
     for (int n = 1; n <= 2; ++n)
         QVERIFY(renderPageImage(f.pp().page(n), 100).save(folder + QString("/muster-%1.png").arg(n)));
     f.preview.Titel = "Muster";
-    f.preview.resize(1100, 800);
+    f.preview.resize(762, 643);
     f.preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.preview));
     QVERIFY(f.preview.grab().save(folder + "/vorschau.png"));
@@ -1409,6 +1411,7 @@ class TestPreview : public QObject
 
 private slots:
     void captionAndPages();
+    void everyControlShowsInTheWorkArea();
     void keysChooseThePageShown_data();
     void keysChooseThePageShown();
     void printRange_data();
@@ -1441,6 +1444,42 @@ void TestPreview::captionAndPages()
     QCOMPARE(f.preview.currentPage(), 2);
     f.preview.reject();
     QCOMPARE(f.pp().TotalPages(), 0); // closing discards the pages
+}
+
+// The preview takes the main window's work area less 20 pixels on each side; in the
+// narrowest one, beside the navigation bar on a screen of 1024 x 768, every command of its
+// bar stands whole in the window, none behind an overflow button.
+void TestPreview::everyControlShowsInTheWorkArea()
+{
+    const QRect workArea(222, 55, 1024 - 222, 768 - 55 - 30);
+    const std::array<int, 4> saved{MdiLinks, MdiOben, MdiRechts, MdiUnten};
+    MdiLinks = workArea.left();
+    MdiOben = workArea.top();
+    MdiRechts = workArea.left() + workArea.width();
+    MdiUnten = workArea.top() + workArea.height();
+    PrintFixture f;
+    f.drawList(3);
+    f.preview.show();
+    MdiLinks = saved[0];
+    MdiOben = saved[1];
+    MdiRechts = saved[2];
+    MdiUnten = saved[3];
+    QVERIFY(QTest::qWaitForWindowExposed(&f.preview));
+    QCOMPARE(f.preview.width(), workArea.width() - 40);
+    const QList<QWidget *> controls{f.preview.SB1,  f.preview.SBPdf, f.preview.RB1,  f.preview.Ed1,
+                                    f.preview.ED2,  f.preview.SB10,  f.preview.SB11, f.preview.SB12,
+                                    f.preview.SB13, f.preview.SB14,  f.preview.oxGraphicButton7,
+                                    f.preview.PSeite, f.preview.oxGraphicButton8};
+    for (QWidget *control : controls) {
+        QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+        const QRect place(control->mapTo(&f.preview, QPoint(0, 0)), control->size());
+        QVERIFY2(f.preview.rect().contains(place), qPrintable(control->objectName()));
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(control->objectName()));
+    }
+    QVERIFY(f.preview.PSeite->width() >= f.preview.PSeite->fontMetrics().horizontalAdvance("Seite 1 / 3"));
+    QTest::mouseClick(f.preview.oxGraphicButton8, Qt::LeftButton);
+    QCOMPARE(f.preview.PSeite->text(), QString("Seite 2 / 3"));
+    f.preview.reject();
 }
 
 void TestPreview::keysChooseThePageShown_data()
