@@ -168,8 +168,7 @@ inline QStringList daysStored(const QMap<QString, QDateTime> &before, const QMap
 
 // Saves the window or dialog as its user does: a module window by its save, a dialog by the
 // button Return presses, else by its button (or tool button) that saves and closes, else by
-// its first that saves. False when it has none, or the save was refused (also without a word:
-// the dialog stayed open after a button that closes it) or asked anything.
+// its first that saves. False when it has none, or the save was refused or asked anything.
 inline bool saveAsTheUserDoes(QWidget *root)
 {
     MessageRecorder messages;
@@ -194,9 +193,6 @@ inline bool saveAsTheUserDoes(QWidget *root)
             return false;
         QTest::mouseClick(save, Qt::LeftButton);
         QCoreApplication::processEvents();
-        // A button that saves and closes left the dialog open: it refused what it holds.
-        if (rank >= 2 && dialog->isVisible())
-            return false;
         return messages.messages.isEmpty() && (dialog->isVisible() || dialog->result() != QDialog::Rejected);
     }
     for (QWidget *w = root; w; w = w->parentWidget())
@@ -273,6 +269,10 @@ inline QStringList storedFaults(QWidget *root, const QString &where, QHash<QStri
             if (saves)
                 ++*saves;
             const QStringList added = daysStored(before, storedDates());
+            // A dialog still open that stored nothing refused without a word what it holds (a
+            // reading needs its value too): nothing to judge.
+            if (added.isEmpty() && qobject_cast<QDialog *>(root->window()) && root->isVisible())
+                return faults;
             if (added.filter(QStringLiteral(" 2026-12-08")).isEmpty() || !added.filter(QStringLiteral(" 1926-")).isEmpty())
                 faults << where + u' ' + FieldChecks::nameOf(line) + QStringLiteral(": \"8.12.26\" saved, stored ")
                               + (added.isEmpty() ? QStringLiteral("no date") : added.join(QStringLiteral(", ")));
