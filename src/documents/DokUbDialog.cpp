@@ -107,14 +107,15 @@ void TDokUbDlg::toggleColumn(QAction *action, int column)
         Sg->setColumnWidth(column, 0);
 }
 
+// The list's shared fit sizes the shown columns to their contents whenever the rows change;
+// after a load only a column its menu item shows or hides is opened or closed.
 void TDokUbDlg::fitColumns()
 {
-    for (const int c : {ColName, ColKind, ColOwner, ColMsr})
-        Sg->resizeColumnToContents(c);
     const QList<std::pair<QAction *, int>> optional{{MnuBez, ColBez}, {MnuRef, ColRef}, {MnuTyp, ColTyp},
                                                    {MnuWartung, ColWartung}};
     for (const auto &[action, column] : optional)
-        toggleColumn(action, column);
+        if (action->isChecked() != (Sg->columnWidth(column) > 0))
+            toggleColumn(action, column);
 }
 
 void TDokUbDlg::ListeLaden()

@@ -154,7 +154,7 @@ void TestModuleWindows::documentOverviewShowsPathsWithinTheScreen()
     QTest::qWait(50);
     ListGrid *grid = window->Sg;
     QVERIFY(grid->text(0, TDokUbDlg::ColName).contains(u'/'));
-    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
     QCOMPARE(grid->columnWidth(TDokUbDlg::ColLink), 50);
     QCOMPARE(grid->columnWidth(TDokUbDlg::ColAendern), 90);
     QCOMPARE(grid->columnWidth(TDokUbDlg::ColWartung), 0);
