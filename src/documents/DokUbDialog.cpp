@@ -5,6 +5,7 @@
 #include "DocumentLinks.h"
 #include "DokChkDialog.h"
 #include "InitGrid.h"
+#include "LinkColumn.h"
 #include "ListGrid.h"
 #include "Messages.h"
 #include "SaveDialog.h"
@@ -12,10 +13,6 @@
 #include "VarVexaProf.h"
 #include "WorkArea.h"
 
-#include <QFileIconProvider>
-#include <QHelpEvent>
-#include <QMouseEvent>
-#include <QToolTip>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -65,8 +62,9 @@ TDokUbDlg::TDokUbDlg(QWidget *parent) : ModuleWindow(parent), m_db(DM1->db()), m
     Sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Sg->setSelectionBehavior(QAbstractItemView::SelectRows);
     setCentralWidget(Sg);
-    Sg->viewport()->setMouseTracking(true);
-    Sg->viewport()->installEventFilter(this);
+    // The icon of a found file is a link: a pointing hand over it, and its path as the hint.
+    new LinkColumn(Sg, ColLink, [this](int row) { return hintAt(row, ColLink); },
+                   [this](int row) { return Sg->text(row, ColFound) == "1"; });
     connect(Sg, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (i.column() == ColAendern)
             Aendern(i.row());
@@ -109,14 +107,15 @@ void TDokUbDlg::toggleColumn(QAction *action, int column)
         Sg->setColumnWidth(column, 0);
 }
 
+// The list's shared fit sizes the shown columns to their contents whenever the rows change;
+// after a load only a column its menu item shows or hides is opened or closed.
 void TDokUbDlg::fitColumns()
 {
-    for (const int c : {ColName, ColKind, ColOwner, ColMsr})
-        Sg->resizeColumnToContents(c);
     const QList<std::pair<QAction *, int>> optional{{MnuBez, ColBez}, {MnuRef, ColRef}, {MnuTyp, ColTyp},
                                                    {MnuWartung, ColWartung}};
     for (const auto &[action, column] : optional)
-        toggleColumn(action, column);
+        if (action->isChecked() != (Sg->columnWidth(column) > 0))
+            toggleColumn(action, column);
 }
 
 void TDokUbDlg::ListeLaden()
@@ -130,7 +129,6 @@ void TDokUbDlg::ListeLaden()
     // The icons of the file types found, one image each.
     QList<QPixmap> images;
     QHash<QString, int> imageOf;
-    QFileIconProvider icons;
     QList<GridRow> rows;
     for (const OverviewRow &r : m_rows) {
         QVariant image;
@@ -139,7 +137,7 @@ void TDokUbDlg::ListeLaden()
             const QString type = QFileInfo(file).suffix().toLower();
             if (!imageOf.contains(type)) {
                 imageOf.insert(type, int(images.size()));
-                images << icons.icon(QFileInfo(file)).pixmap(16, 16);
+                images << smallFileIcon(file);
             }
             image = imageOf.value(type);
         }
@@ -181,27 +179,6 @@ QString TDokUbDlg::hintAt(int row, int column) const
     return Sg->text(row, ColPath);
 }
 
-// The icon of a found file is a link: a pointing hand over it, and its path as the hint.
-bool TDokUbDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Sg->viewport() && (event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip)) {
-        const QPoint pos = event->type() == QEvent::ToolTip ? static_cast<QHelpEvent *>(event)->pos()
-                                                            : static_cast<QMouseEvent *>(event)->position().toPoint();
-        const QModelIndex index = Sg->indexAt(pos);
-        if (event->type() == QEvent::ToolTip) {
-            const QString hint = hintAt(index.row(), index.column());
-            if (hint.isEmpty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), hint, Sg->viewport());
-            return true;
-        }
-        const bool link = index.column() == ColLink && Sg->text(index.row(), ColFound) == "1";
-        Sg->viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    }
-    return ModuleWindow::eventFilter(watched, event);
-}
-
 void TDokUbDlg::openRow(int row)
 {
     if (row < 0 || row >= Sg->rowCount() || Sg->text(row, ColFound) != "1")
@@ -236,7 +213,7 @@ void TDokUbDlg::showRow(int row)
             images << pm;
         }
         values.cells[ColLink] = int(images.size());
-        images << QFileIconProvider().icon(QFileInfo(DocumentLink::localPath(stored, DokPfad))).pixmap(16, 16);
+        images << smallFileIcon(DocumentLink::localPath(stored, DokPfad));
         Sg->setImages(images);
     }
     Sg->updateRow(row, values);

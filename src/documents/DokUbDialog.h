@@ -38,8 +38,6 @@ public:
     QString hintAt(int row, int column) const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     void activated() override;
 
 private:

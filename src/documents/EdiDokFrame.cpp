@@ -5,6 +5,8 @@
 #include "DBVexaProf.h"
 #include "FmBldDialog.h"
 #include "InitGrid.h"
+#include "LinkColumn.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "MenLinkDialog.h"
 #include "ReadOnlyMode.h"
@@ -14,14 +16,17 @@
 #include "WorkArea.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QSizeGrip>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +34,22 @@ namespace {
 
 const QColor BandColor(231, 239, 245);
 const QString WebLinkType = QStringLiteral("Web-Link");
+
+// The document types, each dragged as its text onto a row's type.
+class TypeList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override
+    {
+        auto *data = new QMimeData;
+        if (!items.isEmpty())
+            data->setText(items.first()->text());
+        return data;
+    }
+};
 
 } // namespace
 
@@ -52,6 +73,11 @@ TEdiDokFrm::TEdiDokFrm(QWidget *parent) : QWidget(parent)
     Sg->setSelectionMode(QAbstractItemView::SingleSelection);
     Sg->rows().setEditableCells([this](int, int column) { return !m_viewOnly && (column == ColTyp || column == ColInfo); });
     Sg->installEventFilter(this);
+    // The frame's own width rule sets the columns at every change of the list's width.
+    keepOwnColumnWidths(Sg);
+    Sg->viewport()->installEventFilter(this);
+    Sg->viewport()->setAcceptDrops(true);
+    new LinkColumn(Sg, ColIcon, [this](int row) { return linkOf(row); }, [this](int row) { return !linkOf(row).isEmpty(); });
     layout->addWidget(Sg);
     connect(&Sg->rows(), &ListGridModel::cellEdited, this, [this] {
         if (!m_loading)
@@ -96,17 +122,22 @@ TEdiDokFrm::TEdiDokFrm(QWidget *parent) : QWidget(parent)
     TextPanel->setAutoFillBackground(true);
     auto *panelLayout = new QVBoxLayout(TextPanel);
     auto *title = new QHBoxLayout;
-    title->addWidget(new QLabel(QStringLiteral("  Liste der Dokumenttypen"), TextPanel), 1);
+    m_panelTitle = new QLabel(QStringLiteral("  Liste der Dokumenttypen"), TextPanel);
+    m_panelTitle->setCursor(Qt::SizeAllCursor);
+    m_panelTitle->installEventFilter(this);
+    title->addWidget(m_panelTitle, 1);
     auto *close = new QToolButton(TextPanel);
     close->setText(QStringLiteral("×"));
     connect(close, &QToolButton::clicked, TextPanel, &QWidget::hide);
     title->addWidget(close);
     panelLayout->addLayout(title);
-    LB0 = new QListWidget(TextPanel);
+    LB0 = new TypeList(TextPanel);
     LB0->setObjectName(QStringLiteral("LB0"));
+    LB0->setDragDropMode(QAbstractItemView::DragOnly);
     panelLayout->addWidget(LB0);
+    panelLayout->addWidget(new QSizeGrip(TextPanel), 0, Qt::AlignRight | Qt::AlignBottom);
     connect(LB0, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { TypUebernehmen(item->text()); });
-    TextPanel->setGeometry(40, 40, 240, 260);
+    TextPanel->resize(240, 260);
     TextPanel->hide();
 }
 
@@ -201,7 +232,7 @@ int TEdiDokFrm::iconIndex(const QString &iconFile)
     QList<QPixmap> images;
     for (int i = 0; i < m_iconIndex.size(); ++i)
         images << Sg->rows().image(i);
-    images << QFileIconProvider().icon(QFileInfo(iconFile)).pixmap(16, 16);
+    images << smallFileIcon(iconFile);
     Sg->setImages(images);
     const int index = int(images.size()) - 1;
     m_iconIndex.insert(iconFile, index);
@@ -408,6 +439,9 @@ void TEdiDokFrm::MnuLadeDoklisteClick()
 {
     LB0->clear();
     LB0->addItems(DocumentLinkStore(DM1->db()).documentTypes());
+    // Beside the type column its entries are dragged to, at the list's right edge.
+    if (TextPanel->isHidden())
+        TextPanel->move(std::max(0, width() - TextPanel->width() - 8), Sg->horizontalHeader()->height() + 8);
     TextPanel->show();
     TextPanel->raise();
 }
@@ -442,8 +476,66 @@ void TEdiDokFrm::MenueAnpassen()
     apply("MnuNachUnten", menu.nachUnten);
 }
 
+int TEdiDokFrm::dropRow(const QPoint &pos, const QMimeData *data) const
+{
+    const QModelIndex index = Sg->indexAt(pos);
+    if (m_viewOnly || LB0->count() == 0 || !data || data->text().isEmpty() || !index.isValid()
+        || index.column() != ColTyp || !Sg->text(index.row(), ColTyp).isEmpty())
+        return -1;
+    return index.row();
+}
+
+bool TEdiDokFrm::dropType(QEvent *event)
+{
+    auto *drop = static_cast<QDropEvent *>(event);
+    // A type enters the list anywhere; where it may land its moves and its drop tell.
+    if (event->type() == QEvent::DragEnter) {
+        if (m_viewOnly || LB0->count() == 0 || !drop->mimeData()->hasText())
+            drop->ignore();
+        else
+            drop->acceptProposedAction();
+        return true;
+    }
+    const int row = dropRow(drop->position().toPoint(), drop->mimeData());
+    if (row < 0) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop) {
+        Sg->setValue(row, ColTyp, drop->mimeData()->text());
+        DokModi = true;
+    }
+    return true;
+}
+
+// The type list's title moves it within the frame.
+bool TEdiDokFrm::movePanel(QEvent *event)
+{
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        m_panelGrip = mouse->globalPosition().toPoint() - TextPanel->pos();
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+        const QPoint to = mouse->globalPosition().toPoint() - m_panelGrip;
+        TextPanel->move(std::clamp(to.x(), 0, std::max(0, width() - TextPanel->width())),
+                        std::clamp(to.y(), 0, std::max(0, height() - TextPanel->height())));
+        return true;
+    }
+    return false;
+}
+
 bool TEdiDokFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Sg->viewport()) {
+        if (event->type() == QEvent::Resize)
+            applyWidths();
+        else if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
+            return dropType(event);
+    }
+    if (watched == m_panelTitle && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
+        return movePanel(event);
     if (watched == Sg && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_F1 || key == Qt::Key_F2) {
@@ -452,12 +544,6 @@ bool TEdiDokFrm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TEdiDokFrm::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyWidths();
 }
 
 void TEdiDokFrm::applyHeaders()

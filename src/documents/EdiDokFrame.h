@@ -3,6 +3,7 @@
 #include "DocumentLinks.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QWidget>
 
 #include <functional>
@@ -11,8 +12,10 @@
 class ListGrid;
 class QAction;
 class QFrame;
+class QLabel;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class Tx;
 
 // The documents of one equipment item or one article: type, info text and a link to a file
@@ -75,7 +78,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void ZeileAktualisieren(int row);
@@ -89,6 +91,11 @@ private:
     QString linkOf(int row) const;
     void applyWidths();
     void applyHeaders();
+    // The row whose empty type a type dragged to this point of the list fills; -1 where the
+    // drop is refused (another cell, a type given already, an empty type list, view-only).
+    int dropRow(const QPoint &pos, const QMimeData *data) const;
+    bool dropType(QEvent *event);
+    bool movePanel(QEvent *event);
     int iconIndex(const QString &iconFile);
     std::optional<QString> askAddress(const QString &current);
 
@@ -96,6 +103,8 @@ private:
     QMenu *PmGrid;
     QFrame *TextPanel;
     QListWidget *LB0;
+    QLabel *m_panelTitle;
+    QPoint m_panelGrip;
     QHash<QString, QAction *> m_actions;
     QHash<QString, int> m_iconIndex;
     QString m_startFolder;

@@ -1,7 +1,7 @@
 #include "PrinterAgrDialog.h"
 
-#include "DateText.h"
 #include "Clock.h"
+#include "DateInput.h"
 #include "Db.h"
 #include "FmBldDialog.h"
 #include "PrnLbDialog.h"
@@ -14,16 +14,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-QString datumsText(const QDate &date)
-{
-    return DateText::of(date);
-}
-
-QDate datumAusText(const QString &text)
-{
-    return DateText::readDate(text).value_or(QDate());
-}
 
 TPrinterAgrDlg::TPrinterAgrDlg(Db &db, QWidget *parent) : TPrintOptionsDlg(PrintDialogs::PrinterAgr, parent), m_db(db)
 {
@@ -40,6 +30,8 @@ TPrinterAgrDlg::TPrinterAgrDlg(Db &db, QWidget *parent) : TPrintOptionsDlg(Print
     Ed2 = new QLineEdit(box);
     Ed3 = new QLineEdit(box);
     Ed4 = new QLineEdit(box);
+    for (QLineEdit *ed : {Ed1, Ed2, Ed3, Ed4})
+        DateInput::attach(ed, false);
     int row = 0;
     for (QCheckBox *cb : {CB0, CB5, CB4, CB1})
         grid->addWidget(cb, row++, 0, 1, 5);
@@ -117,25 +109,26 @@ void TPrinterAgrDlg::zaehlerDaten()
         if (erstes.isNull() || !erstes.isValid())
             erstes = m_db.value(QStringLiteral("select first 1 Zwn_Datum from ZwnDaten where Zwn_AgrId = ?"), {AgrId});
         const QDate datum = erstes.isNull() || !erstes.isValid() ? Clock::today() : erstes.toDateTime().date();
-        Ed1->setText(datumsText(datum));
+        DateInput::show(Ed1, datum);
     }
     if (Ed2->text().isEmpty())
-        Ed2->setText(datumsText(Clock::today()));
+        DateInput::show(Ed2, Clock::today());
 }
 
 void TPrinterAgrDlg::lebenslaufDaten()
 {
     if (Ed3->text().isEmpty())
-        Ed3->setText(datumsText(QDate(2000, 1, 1)));
+        DateInput::show(Ed3, QDate(2000, 1, 1));
     if (Ed4->text().isEmpty())
-        Ed4->setText(datumsText(Clock::today()));
+        DateInput::show(Ed4, Clock::today());
 }
 
 AgrDruckOptionen TPrinterAgrDlg::optionen() const
 {
+    // An empty field takes its default; a text that is no date the field has refused.
     auto datum = [](const QLineEdit *ed, const QDate &vorgabe) {
-        const QDate d = datumAusText(ed->text());
-        return d.isValid() ? d : vorgabe;
+        const std::optional<QDateTime> d = DateInput::value(ed);
+        return d ? d->date() : vorgabe;
     };
     AgrDruckOptionen o;
     o.Allgemein = o.TechDaten = o.ZaehlerDef = CB0->isChecked();

@@ -46,6 +46,3 @@ private:
     Db &m_db;
 };
 
-// A date as the dialogs' edits show it, and read back (invalid when it is no date).
-QString datumsText(const QDate &date);
-QDate datumAusText(const QString &text);

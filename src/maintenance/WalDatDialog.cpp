@@ -348,6 +348,12 @@ void TWalDatDlg::activated()
         AktualisiereStatusBaum();
 }
 
+bool TWalDatDlg::saveChanges()
+{
+    QTreeWidgetItem *node = TV1->currentItem();
+    return !isOrder(node) || speichereKnoten(node, false);
+}
+
 void TWalDatDlg::FormCloseQuery(bool &canClose)
 {
     // The window closes whatever the editor answers.

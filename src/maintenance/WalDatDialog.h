@@ -99,6 +99,8 @@ protected:
     void firstActivation() override;
     void activated() override;
     void FormCloseQuery(bool &canClose) override;
+    // The order in the editor pane is the window's record: the window's save saves it.
+    bool saveChanges() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

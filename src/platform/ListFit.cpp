@@ -131,20 +131,9 @@ int widestCaptionWord(const CaptionLayout &caption)
 int widestCaptionPiece(const CaptionLayout &caption)
 {
     const QFontMetrics metrics(caption.font);
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, caption.text);
     int widest = 0;
-    qsizetype from = 0;
-    for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
-        // The spaces a line ends in stand past its edge; those a caption starts with stand on
-        // its first line, before its first word.
-        QString piece = caption.text.mid(from, at - from);
-        while (!piece.isEmpty() && piece.back().isSpace())
-            piece.chop(1);
-        if (piece.isEmpty())
-            continue;
+    for (const QString &piece : linePieces(caption.text))
         widest = std::max(widest, oneLineWidth(metrics, piece));
-        from = at;
-    }
     return widest;
 }
 
@@ -711,6 +700,25 @@ ColumnContent columnContent(const QStringList &texts)
     return values ? ColumnContent::Values : ColumnContent::Names;
 }
 
+QStringList linePieces(const QString &text)
+{
+    QStringList pieces;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+        // The spaces a line ends in stand past its edge; those a text starts with stand on
+        // its first line, before its first word.
+        QString piece = text.mid(from, at - from);
+        while (!piece.isEmpty() && piece.back().isSpace())
+            piece.chop(1);
+        if (piece.isEmpty())
+            continue;
+        pieces << piece;
+        from = at;
+    }
+    return pieces;
+}
+
 QString captionAsDrawn(const QString &caption)
 {
     static const QRegularExpression underscore(QStringLiteral("(?<=\\w)_(?=\\w)"));
@@ -762,6 +770,17 @@ QList<int> fitWithCaptions(const QHeaderView *header, const QList<int> &columns,
     return widths;
 }
 
+// The width the cells of a column in view need, as the view measures a column: a value is
+// never cut where it is read, whatever rows out of view hold.
+int widestInView(QAbstractItemView *view, int column)
+{
+    int widest = 0;
+    for (const QModelIndex &row : rowsInView(view))
+        widest = std::max(widest, view->sizeHintForIndex(row.siblingAtColumn(column)).width());
+    const auto *table = qobject_cast<const QTableView *>(view);
+    return widest > 0 && table && table->showGrid() ? widest + 1 : widest;
+}
+
 } // namespace
 
 void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const QSet<int> &names,
@@ -788,12 +807,14 @@ void fitViewColumns(QAbstractItemView *view, const QMap<int, int> &given, const 
             continue;
         const int needs = hasRows ? measured->of(c) : 0;
         const bool value = values.contains(c);
+        // The values are those in view; the measure may take in rows beyond them.
+        const int valueNeeds = value && hasRows ? std::min(needs, widestInView(view, c)) : needs;
         const bool name = names.contains(c);
         const bool fixed = header->sectionResizeMode(c) == QHeaderView::Fixed;
         // Its caption's widest piece is the least any column takes, a value's too.
         const int caption = leastForCaption(header, c);
         const int preferred = std::max(value ? std::max(it.value(), needs) : it.value(), caption);
-        const int least = std::max(fixed ? preferred : value || (name && !grid) ? needs : fewLetters, caption);
+        const int least = std::max(fixed ? preferred : value ? valueNeeds : name && !grid ? needs : fewLetters, caption);
         columns << c;
         fit << FitColumn{.preferred = preferred, .content = std::max(needs, caption), .least = least,
                          .identifying = name, .wrapLeast = std::max(name && !grid ? needs : 0, caption)};

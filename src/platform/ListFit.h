@@ -20,11 +20,12 @@ constexpr int LongestName = 255;
 
 // Every table and tree of the application fits its columns into its width whenever it is
 // shown, its rows change, it is scrolled or its width changes, by the texts of the rows in
-// view: names whole while there is room, values never narrower than their widest cell, the
-// other columns giving way first (fitColumnWidths). Each column starts from the width the
-// window or the user gave it. Where the room is short a list grid wraps its names onto more
-// lines, no narrower than their longest word; where even that finds no room, and in other
-// lists, the list scrolls sideways rather than cut a name. A column's caption stands whole:
+// view: names whole while there is room, values never narrower than their widest cell in
+// view, the other columns giving way first (fitColumnWidths). Each column starts from the width
+// the window or the user gave it. Where the room is short a list grid wraps its names onto more
+// lines, no narrower than their widest piece between the places where a line may break (a
+// space, a hyphen, a slash: a path wraps at its folders); where even that finds no room, and in
+// other lists, the list scrolls sideways rather than cut a name. A column's caption stands whole:
 // no column is narrower than its caption's widest piece between the places where a line may
 // break (a space, a hyphen, a slash, an underscore within a word), a value's and an empty
 // column's neither, and where these least widths need more than the list's width it scrolls
@@ -32,6 +33,10 @@ constexpr int LongestName = 255;
 // to it without costing the names their room or the list a sideways scroll bar; a caption
 // wider than its column wraps onto more lines at those places, its header grown to them.
 void useListFitRules();
+
+// The pieces of a text between the places where the text layout may break its line, without
+// the spaces a line ends in: the widest is the least width that shows the text whole, wrapped.
+QStringList linePieces(const QString &text);
 
 // A column's caption as its header draws it: with a place where its line may break after an
 // underscore within a word ("MSR_|Nummer"), as the text layout breaks after a hyphen.

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -69,12 +68,13 @@ public:
         return style->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), option.widget).height();
     }
 
-    // The width a cell needs for its longest word as the style lays the cell out, beside the
+    // The width a cell needs for its widest piece between the places where its line may break
+    // (its longest word; a path's longest folder) as the style lays the cell out, beside the
     // grid line, as the view measures a column: narrower, its wrapped text would be cut.
     int widestWord(QStyleOptionViewItem option, const QModelIndex &index) const
     {
         initStyleOption(&option, index);
-        const QStringList words = option.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList words = linePieces(option.text);
         const QFontMetrics metrics(option.font);
         int longest = 0;
         for (const QString &word : words)

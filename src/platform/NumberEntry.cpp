@@ -150,9 +150,11 @@ private:
             }
             return false;
         default:
-            // A date field keeps the text being typed, which its own leaving would replace.
-            return date || (input->read().refused() && (isNumberBox(field) || reason == Qt::ActiveWindowFocusReason
-                                                        || reason == Qt::PopupFocusReason));
+            // A date field keeps the text being typed, which its own leaving would replace. A
+            // field loses the focus for another reason also as its window is destroyed, when
+            // its text is no more to be read.
+            return date || ((isNumberBox(field) || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                            && input->read().refused());
         }
     }
 

@@ -1,5 +1,6 @@
 #include "PrintOptionsDialog.h"
 
+#include "NumberInput.h"
 #include "PrintOptionsLayout.h"
 #include "PrnPrevDialog.h"
 #include "ThemeIcons.h"
@@ -27,11 +28,16 @@ void TPrintOptionsDlg::setChoices(QWidget *choices)
 
 void TPrintOptionsDlg::BtnDruckenClick()
 {
+    // A field that refuses its text is corrected before anything is printed.
+    if (!NumberInput::commitEdited(this))
+        return;
     PrnPrevDlg->printAndClose(this, [this] { druckeDokument(); }, &Gedruckt);
 }
 
 void TPrintOptionsDlg::BtnVorschauClick()
 {
+    if (!NumberInput::commitEdited(this))
+        return;
     Gedruckt = PrnPrevDlg->showPreview(vorschauTitel(), [this] { druckeDokument(); });
     accept();
 }

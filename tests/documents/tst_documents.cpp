@@ -10,7 +10,11 @@
 #include "VarVexaProf.h"
 
 #include <QFile>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -327,6 +331,10 @@ private slots:
     void removedUnsavedRowWritesNothing();
     void failedSaveKeepsListAndFlag();
     void typeListOffersTypesInUse();
+    void linkShownOverItsIcon_data();
+    void linkShownOverItsIcon();
+    void columnsKeepTheFramesWidths();
+    void typeDraggedOntoAnEmptyTypeOnly();
     void doubleClickHandsOnTheLinkAsStored_data() { LinkCases::rows(); }
     void doubleClickHandsOnTheLinkAsStored();
 
@@ -530,6 +538,104 @@ void TestEdiDokFrm::typeListOffersTypesInUse()
     m_frame->TypUebernehmen("Grundrissplan");
     QVERIFY(m_frame->typePanel()->isHidden());
     QCOMPARE(m_frame->rows()[2].bezeichnung, QString("Grundrissplan"));
+    QVERIFY(m_frame->DokModi);
+}
+
+// Over a row's icon the hint names its link as stored; a found file and a web address show an
+// icon and the pointing hand, a missing file the hint alone, a row without link neither.
+void TestEdiDokFrm::linkShownOverItsIcon_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("file found") << "[DOKPFAD]/a.pdf" << true;
+    QTest::newRow("file missing") << "[DOKPFAD]/fehlt.pdf" << false;
+    QTest::newRow("web link") << "https://example.org" << true;
+    QTest::newRow("no link") << "" << false;
+}
+
+void TestEdiDokFrm::linkShownOverItsIcon()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, icon);
+    QTemporaryDir root;
+    QFile file(root.filePath("a.pdf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    DokPfad = root.path();
+    storeRows(m_dm->db(), 2, {{"Datenblatt", "A", link, 10}});
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    m_frame->LadeDaten(2, 0);
+    ListGrid *grid = m_frame->grid();
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->rows().data(grid->rows().index(0, TEdiDokFrm::ColIcon), Qt::DecorationRole).isValid(), icon);
+    const auto hintOver = [&](int column) {
+        const QPoint at = grid->visualRect(grid->rows().index(0, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(grid->viewport(), &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+        return std::make_pair(shown, grid->viewport()->cursor().shape());
+    };
+    QCOMPARE(hintOver(TEdiDokFrm::ColInfo), std::make_pair(QString(), Qt::ArrowCursor));
+    QCOMPARE(hintOver(TEdiDokFrm::ColIcon), std::make_pair(link, link.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor));
+}
+
+// The frame's rule gives the widths: the icon 80, the button 160, type and info text half of
+// the rest each, at every width of the list and whatever the rows hold.
+void TestEdiDokFrm::columnsKeepTheFramesWidths()
+{
+    storeRows(m_dm->db(), 2, {{"Datenblatt", QString(50, u'W'), "", 10}, {QString(50, u'T'), "kurz", "", 11}});
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    for (const int width : {800, 600}) {
+        m_frame->resize(width, 400);
+        m_frame->LadeDaten(2, 0);
+        QTest::qWait(20);
+        ListGrid *grid = m_frame->grid();
+        const int half = (grid->viewport()->width() - 80 - 160) / 2;
+        QCOMPARE(grid->columnWidth(TEdiDokFrm::ColIcon), 80);
+        QCOMPARE(grid->columnWidth(TEdiDokFrm::ColTyp), half);
+        QCOMPARE(grid->columnWidth(TEdiDokFrm::ColInfo), half);
+        QCOMPARE(grid->columnWidth(TEdiDokFrm::ColButton), 160);
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+// The type list opens beside the type column, and a type dragged from it fills the empty type
+// of the row it is dropped on; a drop on a row with a type or on another column is refused.
+void TestEdiDokFrm::typeDraggedOntoAnEmptyTypeOnly()
+{
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    m_frame->LadeDaten(1, 0);
+    m_frame->grid()->setCurrentRow(2);
+    m_frame->NeuesDokument();
+    m_frame->DokModi = false;
+    m_frame->MnuLadeDoklisteClick();
+    ListGrid *grid = m_frame->grid();
+    QRect typeColumn(grid->columnViewportPosition(TEdiDokFrm::ColTyp), 0, grid->columnWidth(TEdiDokFrm::ColTyp),
+                     grid->viewport()->height());
+    typeColumn.moveTopLeft(grid->viewport()->mapTo(m_frame.get(), typeColumn.topLeft()));
+    QVERIFY(!m_frame->typePanel()->geometry().intersects(typeColumn));
+    QMimeData dragged;
+    dragged.setText("Grundrissplan");
+    const auto drop = [&](int row, int column) {
+        const QPoint at = grid->visualRect(grid->rows().index(row, column)).center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+        QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grid->viewport(), &event);
+        return enter.isAccepted() && move.isAccepted() && event.isAccepted();
+    };
+    QVERIFY(!drop(0, TEdiDokFrm::ColTyp));
+    QVERIFY(!drop(3, TEdiDokFrm::ColInfo));
+    QVERIFY(!m_frame->DokModi);
+    QVERIFY(drop(3, TEdiDokFrm::ColTyp));
+    QCOMPARE(typesOf(m_frame->rows()), (QStringList{"Datenblatt", "Elektroschema", "Web-Link", "Grundrissplan"}));
     QVERIFY(m_frame->DokModi);
 }
 

@@ -2,6 +2,9 @@
 #include "CounterTab.h"
 #include "EquipmentSite.h"
 #include "FmBldDialog.h"
+#include "MessWatText.h"
+#include "MessageRecorder.h"
+#include "PrinterAgrDialog.h"
 #include "ModalDialogs.h"
 #include "PrintForms.h"
 #include "TestMain.h"
@@ -65,7 +68,37 @@ private slots:
     void everyPrintCommandOpensItsDialogAndEndsACut();
     void branchInTheWindowsOrder_data();
     void branchInTheWindowsOrder();
+    void itemDataDatesReadAsTypedOrRefused();
 };
+
+// The date ranges of "Aggregatedaten drucken" read what German users type, and a text that is
+// no date is refused at its field: neither a print nor its preview starts with the default in
+// its place.
+void TestEquipmentPrintouts::itemDataDatesReadAsTypedOrRefused()
+{
+    Printouts p;
+    QAction *action = entry(p.window.get(), "MnuDrucken", "Aggregatedaten drucken");
+    QVERIFY(action && action->isEnabled());
+    const bool opened = opens<TPrinterAgrDlg>([&] { action->trigger(); }, [&](TPrinterAgrDlg &dialog) {
+        dialog.CB3->setChecked(true);
+        dialog.Ed3->setFocus();
+        dialog.Ed3->selectAll();
+        QTest::keyClicks(dialog.Ed3, "8.12.26");
+        QTest::keyClick(dialog.Ed3, Qt::Key_Tab);
+        QCOMPARE(dialog.Ed3->text(), QString("08.12.2026"));
+        QCOMPARE(dialog.optionen().LebVon, QDate(2026, 12, 8));
+        dialog.Ed4->setFocus();
+        dialog.Ed4->selectAll();
+        QTest::keyClicks(dialog.Ed4, "31.02.26");
+        MessageRecorder messages;
+        dialog.BtnVorschau->click();
+        QCOMPARE(messages.texts(), QStringList{MessWatText(50, "31.02.26")});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.Ed4->text(), QString("31.02.26"));
+        dialog.reject();
+    });
+    QVERIFY(opened);
+}
 
 void TestEquipmentPrintouts::treePrintoutGetsTheBranch()
 {

@@ -1,6 +1,7 @@
 // Opens every module that the navigation offers, on a fresh copy of the demo site, as a
 // user's click does. A module joins this test by registering its window.
 
+#include "DokUbDialog.h"
 #include "ModuleWindowSteps.h"
 #include "TestMain.h"
 
@@ -15,6 +16,7 @@ private slots:
     void navigationIsWholeWhenFirstShown();
     void listsShowTheirNamesWhole_data();
     void listsShowTheirNamesWhole();
+    void documentOverviewShowsPathsWithinTheScreen();
     void treesShowTheirCaptionsWhole_data();
     void treesShowTheirCaptionsWhole();
     void listsSettleOnceFilled_data();
@@ -103,8 +105,8 @@ void TestModuleWindows::navigationIsWholeWhenFirstShown()
     QCOMPARE(m_firstShow.offered, expected);
 }
 
-// At 1280 x 800 the dashboard's lists need no sideways scrolling and hold their dates and
-// staff whole within the widths their layout gives. (The lists whose column widths the user
+// At 1280 x 800 the dashboard's lists and the document overview need no sideways scrolling
+// and hold their dates, staff, file names and owners whole within the widths their layout gives. (The lists whose column widths the user
 // keeps show his widths: storedColumnWidthsStayTheUsers.)
 void TestModuleWindows::listsShowTheirNamesWhole_data()
 {
@@ -114,6 +116,8 @@ void TestModuleWindows::listsShowTheirNamesWhole_data()
     QTest::addColumn<QList<int>>("columns");
     QTest::newRow("dashboard faults") << 25 << "SgStoe" << QStringList{} << QList<int>{};
     QTest::newRow("dashboard watched orders") << 25 << "SgWal" << QStringList{} << QList<int>{};
+    QTest::newRow("document overview") << 28 << "Sg" << QStringList{} << QList<int>{TDokUbDlg::ColName, TDokUbDlg::ColBez,
+        TDokUbDlg::ColRef, TDokUbDlg::ColKind, TDokUbDlg::ColTyp, TDokUbDlg::ColOwner, TDokUbDlg::ColMsr};
 }
 
 void TestModuleWindows::listsShowTheirNamesWhole()
@@ -137,6 +141,31 @@ void TestModuleWindows::listsShowTheirNamesWhole()
         for (const QModelIndex &row : FieldChecks::rowsInView(grid))
             QVERIFY2(FieldChecks::shownWhole(grid, row.siblingAtColumn(c)),
                      qPrintable(QString("%1: \"%2\" in %3 px").arg(grid->headerText(0, c), row.siblingAtColumn(c).data().toString()).arg(grid->columnWidth(c))));
+    closeAllFromNavigation();
+}
+
+// A path holds no blank to wrap at: at 1280 x 800 the document overview wraps it at its
+// folders and shows it whole, with every column its layout gives in view.
+void TestModuleWindows::documentOverviewShowsPathsWithinTheScreen()
+{
+    auto *window = qobject_cast<TDokUbDlg *>(openFilled(28));
+    QVERIFY(window);
+    window->MnuPfad->trigger();
+    QTest::qWait(50);
+    ListGrid *grid = window->Sg;
+    QVERIFY(grid->text(0, TDokUbDlg::ColName).contains(u'/'));
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    QCOMPARE(grid->columnWidth(TDokUbDlg::ColLink), 50);
+    QCOMPARE(grid->columnWidth(TDokUbDlg::ColAendern), 90);
+    QCOMPARE(grid->columnWidth(TDokUbDlg::ColWartung), 0);
+    for (int c = TDokUbDlg::ColPath; c <= TDokUbDlg::ColSource; ++c)
+        QVERIFY(grid->isColumnHidden(c));
+    const int msr = grid->columnViewportPosition(TDokUbDlg::ColMsr) + grid->columnWidth(TDokUbDlg::ColMsr);
+    QVERIFY2(msr <= grid->viewport()->width(), qPrintable(QString("%1 of %2 px").arg(msr).arg(grid->viewport()->width())));
+    for (const QModelIndex &row : FieldChecks::rowsInView(grid))
+        for (const int c : {TDokUbDlg::ColName, TDokUbDlg::ColBez, TDokUbDlg::ColRef, TDokUbDlg::ColOwner})
+            QVERIFY2(FieldChecks::shownWhole(grid, row.siblingAtColumn(c)), qPrintable(row.siblingAtColumn(c).data().toString()));
+    window->MnuPfad->trigger();
     closeAllFromNavigation();
 }
 

@@ -721,9 +721,15 @@ void TestUserWalk::numbersRefusedAtTheField()
     int dateInputs = 0;
     QHash<QString, int> datesSaved;
     int dateSaves = 0;
+    bool openAgain = false;
     const auto check = [&](QWidget *reached, const QString &path) {
-        // First, while nothing else has been typed into the window: what its dates store.
+        // First, while nothing else has been typed into the window: what its dates store. A
+        // dialog that this closed is opened again for the other checks.
+        const int savesBefore = dateSaves;
+        const QPointer<QDialog> dialog = qobject_cast<QDialog *>(reached->window());
         faults << DateChecks::storedFaults(reached, path, datesSaved, &dateSaves);
+        if (dateSaves != savesBefore && dialog && !dialog->isVisible())
+            openAgain = true;
         faults << NumberChecks::entryFaults(reached, path, &tried) << NumberChecks::cellFaults(reached, path, &tried)
                << DateChecks::faults(reached, path, &datesTried, &dateInputs);
     };
@@ -735,6 +741,17 @@ void TestUserWalk::numbersRefusedAtTheField()
         if (auto *dialog = qobject_cast<QDialog *>(reached); dialog && dialog->isVisible())
             cancelled += NumberChecks::cancelAfterARefusal(dialog) ? 1 : 0;
     };
+    options.again = [&](const QString &) { return std::exchange(openAgain, false); };
+    // Every kind of view, a row opened by a double click: the editors of rows and the dialogs
+    // of a tree's ends (a counter's reading) are reached as the user reaches them.
+    options.nodeKind = [](QWidget *window) {
+        QString kind = commandView(window);
+        for (const QTreeView *tree : window->findChildren<QTreeView *>())
+            if (tree->isVisible() && tree->currentIndex().isValid())
+                kind += tree->model()->hasChildren(tree->currentIndex()) ? QStringLiteral("/branch") : QStringLiteral("/end");
+        return kind;
+    };
+    options.doubleClickRows = true;
     UserWalk walk(options);
     walk.walk(item);
     qInfo("%s: %s, %d date fields read by the date rule, %d saves of date fields, %d dialogs cancelled after a refusal",

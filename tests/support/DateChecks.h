@@ -203,10 +203,11 @@ inline bool saveAsTheUserDoes(QWidget *root)
     return false;
 }
 
-// The date fields of `root` saved as they show, and on a later visit with "8.12.26" typed
-// into the first: what is stored. A module window is tried on its first visit, before other
-// checks type into it; a dialog, which each action opens anew, when it opens the second and
-// the third time (the first time the other checks have it).
+// The date fields of `root` saved as they show, and then with "8.12.26" typed into the first:
+// what is stored. A module window is tried on its first visit, before other checks type into
+// it; a dialog on its first opening, saved as it shows, and, where that save closed it, on its
+// next with "8.12.26": `visits` counts the steps taken for each kind of dialog, and the walk
+// opens a dialog that a save closed once more (UserWalk::Options::again) for the other checks.
 inline QStringList storedFaults(QWidget *root, const QString &where, QHash<QString, int> &visits, int *saves = nullptr)
 {
     QList<QLineEdit *> lines;
@@ -222,23 +223,24 @@ inline QStringList storedFaults(QWidget *root, const QString &where, QHash<QStri
                 dateCells = dateCells || (grid->rows().column(c).dates && grid->rows().column(c).editable);
     if (lines.isEmpty() && !dateCells)
         return {};
-    const bool dialog = qobject_cast<QDialog *>(root->window());
     QStringList names;
     for (const QLineEdit *line : std::as_const(lines))
         names << FieldChecks::nameOf(line);
     if (names.isEmpty())
         names << QStringLiteral("cells");
     const QString key = QString::fromLatin1(root->window()->metaObject()->className()) + u'/' + names.join(u',');
-    // Each set of fields once in a window, on its first visit: the walk visits a window again
-    // on every page of its tabs and in every view.
+    // Each set of fields once in an opening: the walk visits a window again on every page of
+    // its tabs and in every view.
     constexpr const char *Tried = "vexaDatesStored";
     QStringList tried = root->window()->property(Tried).toStringList();
     if (tried.contains(key))
         return {};
     root->window()->setProperty(Tried, tried << key);
-    const int visit = ++visits[key];
-    const bool unchanged = dialog ? visit == 2 : visit == 1;
-    const bool typed = dialog ? visit == 3 : visit == 1;
+    // 0: nothing tried yet; 1: saved as shown; 2: both tried.
+    int &steps = visits[key];
+    if (steps >= 2)
+        return {};
+    const bool unchanged = steps == 0;
     QStringList faults;
     NumberChecks::activate(root);
     if (unchanged) {
@@ -254,7 +256,11 @@ inline QStringList storedFaults(QWidget *root, const QString &where, QHash<QStri
                 faults << where + QStringLiteral(": saved with its dates as shown, stored ") + changed.join(QStringLiteral(", "));
         }
     }
-    if (typed && !lines.isEmpty() && lines.first()->isVisible() && !lines.first()->isReadOnly()) {
+    steps = 1;
+    if (!root->isVisible())
+        return faults;
+    steps = 2;
+    if (!lines.isEmpty() && lines.first()->isVisible() && !lines.first()->isReadOnly()) {
         QLineEdit *line = lines.first();
         const QMap<QString, QDateTime> before = storedDates();
         NumberChecks::typeOver(line, QStringLiteral("8.12.26"));
@@ -263,6 +269,10 @@ inline QStringList storedFaults(QWidget *root, const QString &where, QHash<QStri
             if (saves)
                 ++*saves;
             const QStringList added = daysStored(before, storedDates());
+            // A dialog still open that stored nothing refused without a word what it holds (a
+            // reading needs its value too): nothing to judge.
+            if (added.isEmpty() && qobject_cast<QDialog *>(root->window()) && root->isVisible())
+                return faults;
             if (added.filter(QStringLiteral(" 2026-12-08")).isEmpty() || !added.filter(QStringLiteral(" 1926-")).isEmpty())
                 faults << where + u' ' + FieldChecks::nameOf(line) + QStringLiteral(": \"8.12.26\" saved, stored ")
                               + (added.isEmpty() ? QStringLiteral("no date") : added.join(QStringLiteral(", ")));

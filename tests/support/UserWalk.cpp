@@ -514,6 +514,8 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
             if (m_counts.dialogs == before || !guard)
                 break;
         }
+        for (int i = 0; i < 2 && guard && m_options.again && m_options.again(f.path); ++i)
+            fire(f, m_options.closings.value(0, Closing::Reject));
     }
     if (!guard)
         return;
@@ -593,9 +595,12 @@ void UserWalk::addRowCommands(QWidget *window, const QString &path, bool keys, Q
             continue;
         const QString name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
                                                            : view->objectName();
+        QList<int> chosen;
+        for (QModelIndex i = view->currentIndex(); i.isValid(); i = i.parent())
+            chosen.prepend(i.row());
         found << Found{nullptr, nullptr,
                        path + Step + (keys ? QStringLiteral("Tasten auf ") : QStringLiteral("Doppelklick auf ")) + name,
-                       nullptr, {}, view, keys};
+                       nullptr, {}, view, keys, chosen};
     }
 }
 
@@ -746,6 +751,11 @@ void UserWalk::click(const Found &found, QWindow *typedTo)
 {
     if (found.rowsOf) {
         QAbstractItemView *view = found.rowsOf;
+        QModelIndex chosen;
+        for (const int r : found.chosenRow)
+            chosen = view->model()->index(r, 0, chosen);
+        if (chosen.isValid() && chosen != view->currentIndex().siblingAtColumn(0))
+            view->setCurrentIndex(chosen);
         QModelIndex row = view->currentIndex().isValid() ? view->currentIndex() : view->model()->index(0, 0);
         view->scrollTo(row);
         // The first cell of the row that shows (a key column may be hidden).

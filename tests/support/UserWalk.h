@@ -183,6 +183,10 @@ public:
         // With them, these keys pressed one after the other on the chosen row of every list
         // and tree in view are one more command of the window, on each page of its tabs.
         QList<QKeyCombination> rowKeys;
+        // Once an action and its dialogs have ended: whether the walk fires it once more, as a
+        // user opens a dialog again after he saved it (a visitor that saved a dialog before its
+        // other checks had it asks for it anew); at most twice after each action.
+        std::function<bool(const QString &path)> again;
         // How many dialogs one action may open before the walk calls it endless.
         int dialogsPerAction = 10;
         // Once the window was walked, while the program still runs on its site.
@@ -241,6 +245,9 @@ private:
         // keys pressed there.
         QPointer<QAbstractItemView> rowsOf;
         bool keys = false;
+        // The chosen row, by its rows from the top, as the view was found: an action fired
+        // before may have read the list anew.
+        QList<int> chosenRow;
     };
 
     void walkWindow(QWidget *window, const QString &path);
