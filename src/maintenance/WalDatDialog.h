@@ -99,7 +99,6 @@ protected:
     void firstActivation() override;
     void activated() override;
     void FormCloseQuery(bool &canClose) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildToolBar();
