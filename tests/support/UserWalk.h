@@ -183,6 +183,9 @@ public:
         // With them, these keys pressed one after the other on the chosen row of every list
         // and tree in view are one more command of the window, on each page of its tabs.
         QList<QKeyCombination> rowKeys;
+        // With it, a switch of the window that offers commands it did not offer before (an edit
+        // mode) is turned on, and those commands walked before it is turned off again.
+        bool inEditModes = false;
         // How many dialogs one action may open before the walk calls it endless.
         int dialogsPerAction = 10;
         // Once the window was walked, while the program still runs on its site.
@@ -245,6 +248,14 @@ private:
 
     void walkWindow(QWidget *window, const QString &path);
     void walkView(QWidget *window, QWidget *scope, const QString &path);
+    void walkEditModes(QWidget *window, const QList<Found> &found);
+    // Whether the window offers the command now (enabled and in view).
+    static bool offered(const Found &f);
+    // A switch that stands for itself (an edit mode), not one of a choice among several.
+    static bool plainSwitch(const Found &f);
+    static bool switchedOn(const Found &f);
+    // The switch turned as a user turns it.
+    static void turn(const Found &f);
     void chooseFirstRows(QWidget *window);
     static QList<QPersistentModelIndex> nodesToChoose(QTreeView *tree);
     // One node of each kind, as the options' nodeKind tells it.
