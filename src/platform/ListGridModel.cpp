@@ -472,13 +472,15 @@ QString ListGridModel::displayText(int column, const QVariant &value) const
 std::function<QString(const QVariant &, const GridRow &)> imageNames(QHash<int, QString> names)
 {
     return [names = std::move(names)](const QVariant &image, const GridRow &) {
-        return image.isNull() ? QString() : names.value(image.toInt());
+        return image.isNull() || image.toInt() < 0 ? QString() : names.value(image.toInt());
     };
 }
 
 std::function<QString(const QVariant &, const GridRow &)> imageNamedIn(int column)
 {
-    return [column](const QVariant &, const GridRow &row) { return row.cells.value(column).toString(); };
+    return [column](const QVariant &image, const GridRow &row) {
+        return image.isNull() || image.toInt() < 0 ? QString() : row.cells.value(column).toString();
+    };
 }
 
 QString ListGridModel::imageText(int row, int column) const

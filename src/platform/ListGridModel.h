@@ -57,7 +57,8 @@ struct GridColumn
     std::function<QString(const QVariant &image, const GridRow &row)> imageText{};
 };
 
-// The image text of a column whose images each stand for one thing, by image index.
+// The image text of a column whose images each stand for one thing, by image index; a cell
+// without an image has none.
 std::function<QString(const QVariant &, const GridRow &)> imageNames(QHash<int, QString> names);
 // The image text of a column whose rows name what the image stands for in column `column`
 // (a type's icon beside the type's name, which may be hidden).
