@@ -1255,12 +1255,6 @@ void TArtDatDlg::zustandSchreiben()
         .write({QString::number(auswahl), QString::number(PC1->currentIndex()), FmtSettings.toString(TreeFaktor)});
 }
 
-void TArtDatDlg::resizeEvent(QResizeEvent *event)
-{
-    ModuleWindow::resizeEvent(event);
-    keepTreeFaktor(m_splitter, width());
-}
-
 void TArtDatDlg::Bestellen()
 {
     CachedDataset &art = DBArt->IBQArt;

@@ -176,7 +176,6 @@ protected:
     void discardChanges() override;
     void activated() override;
     void deactivated() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 public:
     void FormCloseQuery(bool &canClose) override;

@@ -90,7 +90,7 @@ TArtInfDlg::TArtInfDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db()
     const GridColumn text{.caption = {}, .width = 100, .sort = SortStyle::None};
     const GridColumn hidden{.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true, .resizable = false};
     Sg1->setColumns({{.caption = {}, .width = 30, .kind = CellKind::Image, .sort = SortStyle::None,
-                      .alignment = Qt::AlignCenter},
+                      .alignment = Qt::AlignCenter, .imageText = imageNamedIn(ColBez)},
                      text, text, text, text, quantity, quantity, hidden, hidden});
     InitGrid(Sg1);
     Sg1->setHeaderRows(2);

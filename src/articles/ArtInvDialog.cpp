@@ -26,7 +26,8 @@ TArtInvDlg::TArtInvDlg(QWidget *parent)
                           .alignment = Qt::AlignRight | Qt::AlignVCenter, .decimals = 2};
     };
     const auto hidden = [] { return GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false}; };
-    setListColumns({{.caption = {}, .width = 30, .kind = CellKind::Image, .alignment = Qt::AlignCenter},
+    setListColumns({{.caption = {}, .width = 30, .kind = CellKind::Image, .alignment = Qt::AlignCenter,
+                     .imageText = imageNamedIn(ColBezeichnung)},
                     {.caption = {}, .width = 200}, {.caption = {}, .width = 150}, {.caption = {}, .width = 120},
                     {.caption = {}, .width = 120}, amount(), amount(), amount(), amount(), hidden(), hidden()},
                    {" Artikelbezeichnung", {}, " Artikeltyp", " Bestellnummer", " Lieferant", "Herkunft", "Herkunft",

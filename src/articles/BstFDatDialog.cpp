@@ -487,8 +487,6 @@ void TBstFDatDlg::writeTreeFile()
 void TBstFDatDlg::resizeEvent(QResizeEvent *event)
 {
     ModuleWindow::resizeEvent(event);
-    if (m_splitter)
-        keepTreeFaktor(m_splitter, width());
     spaltenAnpassen();
 }
 

@@ -374,7 +374,8 @@ void TLagFDatDlg::LadeSpalten()
     m_felder.clear();
     QList<GridColumn> columns;
     columns << GridColumn{.caption = {}, .width = 40, .kind = CellKind::Image, .sort = SortStyle::Number,
-                          .alignment = Qt::AlignCenter, .resizable = false};
+                          .alignment = Qt::AlignCenter, .resizable = false,
+                          .imageText = imageNames(StockOverview::statusImageNames())};
     for (const LayoutField &f : m_layout) {
         GridColumn c = f.column();
         if (StockOverview::isNumberField(f.feldId)) {

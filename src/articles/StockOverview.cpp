@@ -264,6 +264,14 @@ QHash<int, QString> locationTexts(Db &db, const QList<int> &lagIds)
     return names.joined();
 }
 
+QHash<int, QString> statusImageNames()
+{
+    return {{91, QStringLiteral("kein Mindestbestand")},
+            {90, QStringLiteral("Bestand ausreichend")},
+            {48, QStringLiteral("Fehlmenge bestellt")},
+            {88, QStringLiteral("Fehlmenge zu bestellen")}};
+}
+
 int statusImage(double bestand, double mBestand, double bestellt)
 {
     if (bestand >= mBestand)

@@ -30,6 +30,8 @@ constexpr int UnbekannterTyp = -1;
 // The status image of a row: 91 no minimum set, 90 stock sufficient, 48 shortage covered
 // by open orders, 88 shortage to be ordered.
 int statusImage(double bestand, double mBestand, double bestellt);
+// What each of those images says.
+QHash<int, QString> statusImageNames();
 
 // The storage-location text of every stock item with location rows, or of the one item
 // lagId: the names of its locations in the order of its rows, joined by ", ", as the view

@@ -272,10 +272,9 @@ void TKonDatDlg::SpaltenLaden()
     m_felder = layout.fields(standardFeldNrs());
     QStringList ids;
     QList<GridColumn> columns;
-    columns << GridColumn{.caption = {}, .width = 28, .kind = CellKind::Image, .sort = SortStyle::None,
-                          .alignment = Qt::AlignCenter, .resizable = false};
-    columns << GridColumn{.caption = {}, .width = 28, .kind = CellKind::Image, .sort = SortStyle::None,
-                          .alignment = Qt::AlignCenter, .resizable = false};
+    for (int bild = 0; bild < 2; ++bild)
+        columns << GridColumn{.caption = {}, .width = 28, .kind = CellKind::Image, .sort = SortStyle::None,
+                              .alignment = Qt::AlignCenter, .resizable = false, .imageText = imageNames(adressBildNamen())};
     for (const LayoutField &f : m_felder) {
         columns << f.column();
         ids << f.feldId;

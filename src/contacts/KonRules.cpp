@@ -45,6 +45,16 @@ int statusBild(const QVariant &lfbStatus)
     return lfbStatus.toInt() + 2;
 }
 
+QHash<int, QString> adressBildNamen()
+{
+    return {{1, QStringLiteral("Firma verwendet")},
+            {20, QStringLiteral("Firma und Person verwendet")},
+            {2, QStringLiteral("nicht beurteilt")},
+            {3, QStringLiteral("nicht freigegeben")},
+            {4, QStringLiteral("bedingt freigegeben")},
+            {5, QStringLiteral("freigegeben")}};
+}
+
 int verwendungsBild(bool firmaVerwendet, bool personVerwendet)
 {
     const int anzahl = int(firmaVerwendet) + int(personVerwendet);

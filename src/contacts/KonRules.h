@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,8 @@ QString kategorieBedingung(const QList<int> &katIds);
 int statusBild(const QVariant &lfbStatus);
 // Image of the in-use mark: none (-1), 1 for the company, 20 for company and person.
 int verwendungsBild(bool firmaVerwendet, bool personVerwendet);
+// What the images of the two columns say, by image.
+QHash<int, QString> adressBildNamen();
 // Whether a row can be deleted: not in read-only mode, and a company in use only through
 // its contact persons in the person view.
 bool loeschbar(bool verwendet, bool personenAnsicht, bool hatPerson, bool readOnly);

@@ -888,12 +888,6 @@ void TMabDatDlg::applyReadOnly()
     TV1->setDragDropMode(QAbstractItemView::NoDragDrop);
 }
 
-void TMabDatDlg::resizeEvent(QResizeEvent *event)
-{
-    ModuleWindow::resizeEvent(event);
-    keepTreeFaktor(Splitter1, width());
-}
-
 bool TMabDatDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == SgDat->viewport() && event->type() == QEvent::Resize && !m_loading) {

@@ -101,7 +101,6 @@ protected:
     void discardChanges() override;
     void activated() override;
     void applyReadOnly() override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -887,7 +887,6 @@ void TDefDatDlg::runRequest()
 void TDefDatDlg::resizeEvent(QResizeEvent *event)
 {
     ModuleWindow::resizeEvent(event);
-    m_splitter->setSizes({int(width() * TreeFaktor), width() - int(width() * TreeFaktor)});
     listColumnWidths();
     typeColumnWidths();
 }

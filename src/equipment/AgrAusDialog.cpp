@@ -10,9 +10,11 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TAgrAusDlg::TAgrAusDlg(Db &db, int grpId, const ProfileFile &memory, QWidget *parent)
@@ -20,7 +22,8 @@ TAgrAusDlg::TAgrAusDlg(Db &db, int grpId, const ProfileFile &memory, QWidget *pa
       m_grid(new ListGrid(this)), m_cb0(new QCheckBox(QStringLiteral("Strukturebenen ausblenden"), this)),
       m_cb1(new QCheckBox(QStringLiteral("Nur Objekte der entsprechneden Abteilung laden"), this)),
       m_cb2(new QCheckBox(QStringLiteral("Maschinennummer anstelle des übergeortneten Aggregats"), this)),
-      m_fs0(new QLineEdit(this)), m_filters{new QLineEdit(this), new QLineEdit(this), new QLineEdit(this)}
+      m_filterBar(new QWidget(this)), m_fs0(new QLineEdit(m_filterBar)),
+      m_filters{new QLineEdit(m_filterBar), new QLineEdit(m_filterBar), new QLineEdit(m_filterBar)}
 {
     setObjectName(QStringLiteral("AgrAusDlg"));
     setWindowTitle(QStringLiteral("Aggregat Auswählen"));
@@ -53,12 +56,13 @@ TAgrAusDlg::TAgrAusDlg(Db &db, int grpId, const ProfileFile &memory, QWidget *pa
 
     auto *abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    auto *filterRow = new QHBoxLayout;
-    filterRow->setSpacing(0);
-    filterRow->addWidget(m_fs0);
-    for (QLineEdit *edit : m_filters)
-        filterRow->addWidget(edit);
-    filterRow->addStretch();
+    // Each filter box sits over its column, whatever widths the columns take and wherever
+    // the list is scrolled to.
+    m_filterBar->setFixedHeight(m_fs0->sizeHint().height());
+    QHeaderView *header = m_grid->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, &TAgrAusDlg::placeFilters);
+    connect(header, &QHeaderView::geometriesChanged, this, &TAgrAusDlg::placeFilters);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TAgrAusDlg::placeFilters);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_cb0);
     bottom->addWidget(m_cb1);
@@ -66,7 +70,7 @@ TAgrAusDlg::TAgrAusDlg(Db &db, int grpId, const ProfileFile &memory, QWidget *pa
     bottom->addStretch();
     bottom->addWidget(abbrechen);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filterRow);
+    layout->addWidget(m_filterBar);
     layout->addWidget(m_grid, 1);
     layout->addLayout(bottom);
     TFmBldDlg::InitFormFont(this);
@@ -165,9 +169,19 @@ void TAgrAusDlg::layoutColumns()
     m_grid->setColumnWidth(AgrAusCol1, share);
     m_grid->setColumnWidth(AgrAusCol2, share);
     m_grid->setColumnWidth(AgrAusCol3, std::max(0, width - 50 - 2 * share));
-    m_fs0->setFixedWidth(50);
-    for (int i = 0; i < 3; ++i)
-        m_filters[i]->setFixedWidth(std::max(20, m_grid->columnWidth(AgrAusCol1 + i)));
+    placeFilters();
+}
+
+void TAgrAusDlg::placeFilters()
+{
+    const QHeaderView *header = m_grid->horizontalHeader();
+    const int left = m_grid->viewport()->mapTo(this, QPoint(0, 0)).x() - m_filterBar->x();
+    const QList<QLineEdit *> boxes{m_fs0, m_filters[0], m_filters[1], m_filters[2]};
+    for (int i = 0; i < boxes.size(); ++i) {
+        const int column = AgrAusIcon + i;
+        boxes[i]->setGeometry(left + header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                              m_filterBar->height());
+    }
 }
 
 int chooseEquipmentItem(int grpId, QWidget *parent)

@@ -43,6 +43,7 @@ private:
     void applyFilters();
     void maschNrSwitched(bool on);
     void layoutColumns();
+    void placeFilters();
 
     ProfileFile m_memory;
     QList<AgrAusItem> m_items;
@@ -53,6 +54,7 @@ private:
     QCheckBox *m_cb0;
     QCheckBox *m_cb1;
     QCheckBox *m_cb2;
+    QWidget *m_filterBar;
     QLineEdit *m_fs0;
     std::array<QLineEdit *, 3> m_filters;
 };

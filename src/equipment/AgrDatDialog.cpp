@@ -761,6 +761,7 @@ void TAgrDatDlg::AnsichtAnwenden()
         PC1->setTabVisible(tab, ansicht.tabVisible(tab));
     LebTab->setFeedbackText(ansicht.feedbackText());
     LebTab->setMehrzeilig(ansicht.wordWrap());
+    LebTab->setGridLines(ansicht.horizontalLines(), ansicht.verticalLines());
     LebTab->SpaltenBreiten(ansicht, m_treeSettings.lebColumnWidths);
 }
 
@@ -878,14 +879,6 @@ void TAgrDatDlg::saveProfiles()
     settings.treeFaktor = TreeFaktor;
     settings.save(ProfileFile(AggrTreeFile));
     ProfileFile(AggrFilFile).write(typeFilterLines(m_typeFilter));
-}
-
-// The tree keeps its share of the window, wide enough for the items' names, or the share
-// the user dragged it to.
-void TAgrDatDlg::resizeEvent(QResizeEvent *event)
-{
-    ModuleWindow::resizeEvent(event);
-    keepTreeFaktor(m_splitter, width());
 }
 
 void TAgrDatDlg::activated()

@@ -4,10 +4,13 @@
 #include "FmBldDialog.h"
 #include "InitGrid.h"
 #include "ListGrid.h"
+#include "VarGlobal.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,7 +71,22 @@ AgrFilDialog::AgrFilDialog(Db &db, const QList<int> &filterIn, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
-    resize(640, 420);
+}
+
+QSize AgrFilDialog::sizeHint() const
+{
+    const QSize given = QDialog::sizeHint();
+    const QSize list = m_grid->sizeHint();
+    int columns = 0;
+    for (int c = 0; c < m_grid->rows().columnCount(); ++c)
+        if (!m_grid->isColumnHidden(c))
+            columns += m_grid->columnWidth(c);
+    const int frame = 2 * m_grid->frameWidth();
+    const int rows = m_grid->horizontalHeader()->sizeHint().height() + m_grid->verticalHeader()->length() + frame;
+    const int workArea = MdiUnten - MdiOben > 0 ? (MdiUnten - MdiOben) * 9 / 10 : 600;
+    return {std::max(given.width(), given.width() - list.width() + columns + frame
+                                       + m_grid->verticalScrollBar()->sizeHint().width()),
+            std::clamp(given.height() - list.height() + rows, given.height(), std::max(given.height(), workArea))};
 }
 
 void AgrFilDialog::setAll(bool checked)

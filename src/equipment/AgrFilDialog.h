@@ -26,6 +26,8 @@ public:
     ListGrid *grid() const { return m_grid; }
     QPushButton *sichern() const { return m_sichern; }
     void setAll(bool checked);
+    // As wide as its columns and as high as its types need, at most the work area's height.
+    QSize sizeHint() const override;
 
 private:
     void save();

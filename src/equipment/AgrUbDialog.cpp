@@ -32,7 +32,7 @@ TAgrUbDlg::TAgrUbDlg(QWidget *parent) : ModuleWindow(parent), m_data(DM1->db())
     Sg1->setObjectName(QStringLiteral("Sg1"));
     const auto hidden = [] { return GridColumn{.caption = {}, .width = 0, .hidden = true, .resizable = false}; };
     Sg1->setColumns({{.caption = QStringLiteral(" Firma / Aggregate-Typ / Aggregat"), .width = 45,
-                      .kind = CellKind::Image, .alignment = Qt::AlignCenter},
+                      .kind = CellKind::Image, .alignment = Qt::AlignCenter, .imageText = imageNamedIn(1)},
                      {.caption = {}, .width = 180},
                      {.caption = {}, .width = 220},
                      {.caption = QStringLiteral(" MSR-Nummer"), .width = 160},

@@ -190,7 +190,8 @@ void TAgrUbsDlg::SpaltenLaden()
     SgAnz->setFilterActive(false);
     m_fields = m_layout.fields({1, 2, 3, 4});
     QList<GridColumn> columns{{.caption = QStringLiteral("Typ"), .width = TypWidth, .kind = CellKind::Image,
-                               .sort = SortStyle::None, .alignment = Qt::AlignCenter, .resizable = false}};
+                               .sort = SortStyle::None, .alignment = Qt::AlignCenter, .resizable = false,
+                               .imageText = imageNames(m_data.typeNamesByIcon(FmBldDlg ? FmBldDlg->StartImage : 0))}};
     for (const LayoutField &f : m_fields) {
         GridColumn c = f.column();
         c.alignment = EquipmentList::alignment(f.feldId);

@@ -95,6 +95,19 @@ QList<EquipmentTypeChoice> EquipmentList::types() const
     return out;
 }
 
+QHash<int, QString> EquipmentList::typeNamesByIcon(int iconStart) const
+{
+    QHash<int, QStringList> names;
+    for (const DbRow &r : m_db.rows("select Atp_Icon, Atp_Bezeichnung from AtpDaten order by Atp_Bezeichnung, Atp_Id"))
+        names[r.at(0).toInt() + iconStart] << r.at(1).toString();
+    QHash<int, QString> out;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        out.insert(it.key(), it.value().join(QStringLiteral(", ")));
+    if (!out.contains(iconStart))
+        out.insert(iconStart, QStringLiteral("ohne Aggregatetyp"));
+    return out;
+}
+
 void EquipmentList::count(QList<EquipmentTypeChoice> &choices) const
 {
     // The items counted by type on their own, without the types' texts: joined before they are

@@ -44,6 +44,9 @@ public:
     // type's number of items into its text, which reads the whole register.
     QList<EquipmentTypeChoice> types() const;
     void count(QList<EquipmentTypeChoice> &choices) const;
+    // What each type icon of the image list that starts at iconStart stands for: the names
+    // of the types that show it; the icon of items without a type or icon says so.
+    QHash<int, QString> typeNamesByIcon(int iconStart) const;
     // The items by name whose type (0: none) is one of those shown.
     QList<EquipmentListRow> load(const QStringList &keys, const QSet<int> &shownTypes) const;
 

@@ -1,5 +1,7 @@
 #include "LifeRecordTab.h"
 
+#include "Terminampel.h"
+
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "DmWatDb.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,8 +73,12 @@ LifeRecordTab::LifeRecordTab(Db &db, TDBWat &wat, QWidget *parent) : QWidget(par
     auto *layout = new QVBoxLayout(this);
     SgLeb = new ListGrid(this);
     SgLeb->setObjectName(QStringLiteral("SgLeb"));
-    SgLeb->setColumns({{.caption = "Typ", .width = 60, .kind = CellKind::Image, .sort = SortStyle::Number, .alignment = Qt::AlignCenter},
-                       {.caption = "Status", .width = 60, .kind = CellKind::Image, .sort = SortStyle::Number, .alignment = Qt::AlignCenter},
+    QHash<int, QString> bildNamen = WalListenBildNamen();
+    bildNamen.insert(TerminampelNamen(AmpelArt::Lebenslauf));
+    SgLeb->setColumns({{.caption = "Typ", .width = 60, .kind = CellKind::Image, .sort = SortStyle::Number,
+                        .alignment = Qt::AlignCenter, .imageText = imageNames(bildNamen)},
+                       {.caption = "Status", .width = 60, .kind = CellKind::Image, .sort = SortStyle::Number,
+                        .alignment = Qt::AlignCenter, .imageText = imageNames(bildNamen)},
                        {.caption = "Referenz", .width = 80, .alignment = Qt::AlignCenter},
                        {.caption = "Soll-Datum", .width = 80, .sort = SortStyle::Date, .alignment = Qt::AlignCenter},
                        {.caption = "Ist-Datum", .width = 80, .sort = SortStyle::Date, .alignment = Qt::AlignCenter},
@@ -232,6 +239,30 @@ void LifeRecordTab::zeigeEinheit(const QString &unit)
                         unit.isEmpty() || unit == QLatin1String("Std.") ? QStringLiteral("Betr.Std.") : unit);
 }
 
+void LifeRecordTab::setMehrzeilig(bool on)
+{
+    m_mehrzeilig = on;
+    zeilenHoehen();
+}
+
+void LifeRecordTab::setGridLines(bool horizontal, bool vertical)
+{
+    SgLeb->setGridLines(horizontal, vertical);
+}
+
+void LifeRecordTab::zeilenHoehen()
+{
+    SgLeb->setWordWrap(m_mehrzeilig);
+    SgLeb->setTextsOnOneLine(!m_mehrzeilig);
+    if (m_mehrzeilig && SgLeb->columnWidth(ColBemerkung) > 0) {
+        SgLeb->resizeRowsToContents();
+        return;
+    }
+    const int height = SgLeb->verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < SgLeb->rowCount(); ++r)
+        SgLeb->setRowHeight(r, height);
+}
+
 void LifeRecordTab::LebenslaufLaden()
 {
     const QString unit = m_db.value("select z.Zei_Bezeichnung from AgrDaten a join ZeiDaten z on z.Zei_Id = a.Agr_ZEinheit "
@@ -268,9 +299,7 @@ void LifeRecordTab::LebenslaufLaden()
         SgLeb->resort();
     if (!rows.isEmpty())
         SgLeb->setCurrentRow(0);
-    SgLeb->setWordWrap(m_mehrzeilig);
-    if (m_mehrzeilig && SgLeb->columnWidth(ColBemerkung) > 0)
-        SgLeb->resizeRowsToContents();
+    zeilenHoehen();
     const LifeRecord::Summen s = LifeRecord::summen(entries, jetzt);
     EdWKosten->setText(betrag(s.wartungen));
     EdSKosten->setText(betrag(s.stoerungen));

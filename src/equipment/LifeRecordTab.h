@@ -32,8 +32,11 @@ public:
     void setSchreibrecht(bool rw) { m_rw = rw; }
     // The view's switches (AggrTab.Ini): feedback lines and the header of the counter column.
     void setFeedbackText(bool on) { m_feedback = on; }
-    // Texts on several lines, each row as high as its text (the view's default).
-    void setMehrzeilig(bool on) { m_mehrzeilig = on; }
+    // Texts on several lines, each row as high as its text (the view's default); off, every
+    // text on one line and every row at the default height. Applied to the rows shown at once.
+    void setMehrzeilig(bool on);
+    // The lines between the rows and between the columns.
+    void setGridLines(bool horizontal, bool vertical);
     void setItem(int agrId, const QString &benAdr) { m_agrId = agrId; m_benAdr = benAdr; }
 
     // LebenslaufLaden: fills the grid and the four cost fields.
@@ -64,6 +67,8 @@ public:
 
 private:
     void selectEntry(int walId);
+    // The rows' heights by the view's word wrap.
+    void zeilenHoehen();
     // The widths shown become the ones the window saves.
     void gezeigteBreitenBehalten();
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -72,7 +72,7 @@ TAufUbsDlg::TAufUbsDlg(QWidget *parent) : ModuleWindow(parent)
     // The task and its text share the rest of the width by the list's own rule.
     keepOwnColumnWidths(Sg1);
     Sg1->setColumns({{.caption = QStringLiteral("Typ"), .width = BreiteTyp, .kind = CellKind::Image,
-                      .sort = SortStyle::None, .alignment = Qt::AlignCenter},
+                      .sort = SortStyle::None, .alignment = Qt::AlignCenter, .imageText = imageNames(AufUbsBildNamen())},
                      {.caption = QStringLiteral("Ausführung"), .width = BreiteDatum, .sort = SortStyle::Date,
                       .alignment = Qt::AlignCenter},
                      {.caption = QStringLiteral("Priorität"), .width = BreitePrioritaet, .alignment = Qt::AlignCenter},

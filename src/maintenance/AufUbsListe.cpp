@@ -54,6 +54,14 @@ int AufUbsBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum
     return Terminampel(AmpelArt::Planung, zeitpunkt(sollDatum), zeitpunkt(maxDatum), {}, jetzt);
 }
 
+QHash<int, QString> AufUbsBildNamen()
+{
+    QHash<int, QString> namen = TerminampelNamen(AmpelArt::Planung);
+    for (int herkunft : {1, 10, 11, 12, 13})
+        namen.insert(bildOhneMaxDatum(herkunft), WalArtName(herkunft));
+    return namen;
+}
+
 QList<AufUbsZeile> AufUbsLesen(Db &db, int mabId, const QDateTime &jetzt, int ab, int anzahl)
 {
     QString sql = QStringLiteral("select");

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,8 @@ int AufUbsAuswahl(const QList<AufUbsMitarbeiter> &liste, const QString &perNr);
 // The image of a row: without a latest date the kind of the order, otherwise where now lies
 // between due date and latest date.
 int AufUbsBild(int herkunft, const QVariant &sollDatum, const QVariant &maxDatum, const QDateTime &jetzt);
+// What each of those images stands for: the kind or the deadline light.
+QHash<int, QString> AufUbsBildNamen();
 
 // The appointments of one staff member, or of all for 0, by their start: `anzahl` rows from
 // position `ab` (every row from there without a number). Chosen by the staff member, not by

@@ -1,5 +1,9 @@
 #include "Terminampel.h"
 
+#include "WorkOrderCodes.h"
+
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -71,4 +75,52 @@ int Terminampel(AmpelArt art, const QDateTime &soll, const QDateTime &max, const
     if (f <= 0.75)
         return b.viertel[2];
     return b.viertel[3];
+}
+
+QString WalArtName(int herkunft)
+{
+    switch (herkunft) {
+    case HerkunftManuell:
+        return QStringLiteral("Handeintrag");
+    case HerkunftStoerung:
+        return QStringLiteral("Störung");
+    case HerkunftInformation:
+        return QStringLiteral("Information");
+    case HerkunftArbeitsanweisung:
+        return QStringLiteral("Arbeitsanweisung");
+    default:
+        return QStringLiteral("Wartung");
+    }
+}
+
+QString WalStatusName(int status)
+{
+    static const QStringList namen{"Offen", "Geplant", "Gedruckt", "Erledigt"};
+    return namen.value(status - 1);
+}
+
+QHash<int, QString> TerminampelNamen(AmpelArt art)
+{
+    const AmpelBilder b = bilder(art);
+    QHash<int, QString> namen;
+    for (int q = 0; q < 4; ++q)
+        namen.insert(b.viertel[q], QStringLiteral("bis %1 % der Frist").arg(25 * (q + 1)));
+    namen.insert(b.ueberfaellig, QStringLiteral("überfällig"));
+    // In the life record one image means both: no latest date, or not due yet.
+    if (art == AmpelArt::Lebenslauf)
+        namen.insert(b.ohneMax, QStringLiteral("nicht fällig"));
+    else if (art == AmpelArt::Uebersicht)
+        namen.insert(b.ohneMax, QStringLiteral("ohne Höchstdatum"));
+    return namen;
+}
+
+QHash<int, QString> WalListenBildNamen()
+{
+    QHash<int, QString> namen;
+    const int herkuenfte[] = {1, HerkunftStoerung, HerkunftManuell, HerkunftInformation, HerkunftArbeitsanweisung};
+    for (int bild = 0; bild < 5; ++bild)
+        namen.insert(bild, WalArtName(herkuenfte[bild]));
+    for (int status = 1; status <= 4; ++status)
+        namen.insert(status + 4, WalStatusName(status));
+    return namen;
 }

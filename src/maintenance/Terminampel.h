@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
+#include <QString>
 
 // Which list shows the light: each has its own images and its own reference day.
 enum class AmpelArt {
@@ -19,3 +21,13 @@ enum class AmpelArt {
 // (nothing to divide by) both show "overdue", in every list alike.
 int Terminampel(AmpelArt art, const QDateTime &soll, const QDateTime &max, const QDateTime &ist,
                 const QDateTime &jetzt);
+
+// What the images of the work-order lists stand for, the words an export writes in their
+// place: an order's kind by its origin, its status by Wal_Status, and each deadline light of
+// the list `art` by image (the image without a latest date only where it is the light's own).
+QString WalArtName(int herkunft);
+QString WalStatusName(int status);
+QHash<int, QString> TerminampelNamen(AmpelArt art);
+// The images 0 to 8 of the planning list and the life record: the kinds 0 maintenance,
+// 1 fault, 2 manual entry, 3 information, 4 work instruction, and the states 5 to 8.
+QHash<int, QString> WalListenBildNamen();

@@ -373,12 +373,6 @@ void TWalDatDlg::FormCloseQuery(bool &canClose)
     canClose = true;
 }
 
-void TWalDatDlg::resizeEvent(QResizeEvent *event)
-{
-    ModuleWindow::resizeEvent(event);
-    keepTreeFaktor(m_splitter, width());
-}
-
 // ---- nodes
 
 QTreeWidgetItem *TWalDatDlg::addStatusRoot(QTreeWidgetItem *root, int status)

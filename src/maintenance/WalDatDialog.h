@@ -101,7 +101,6 @@ protected:
     void FormCloseQuery(bool &canClose) override;
     // The order in the editor pane is the window's record: the window's save saves it.
     bool saveChanges() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildToolBar();

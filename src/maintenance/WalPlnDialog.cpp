@@ -1,5 +1,7 @@
 #include "WalPlnDialog.h"
 
+#include "Terminampel.h"
+
 #include "Clock.h"
 #include "DBVexaProf.h"
 #include "Db.h"
@@ -210,11 +212,15 @@ QList<int> TWalPlnDlg::abteilungen() const
 void TWalPlnDlg::SpaltenLaden()
 {
     m_felder = m_layout.fields(StandardFelder);
+    QHash<int, QString> bildNamen = WalListenBildNamen();
+    bildNamen.insert(PlanningList::PrognoseStatusBild, QStringLiteral("Nicht generiert"));
     QList<GridColumn> columns;
     columns << GridColumn{.caption = QStringLiteral("Typ"), .width = 65, .kind = CellKind::Image,
-                          .sort = SortStyle::None, .alignment = Qt::AlignCenter, .resizable = false};
+                          .sort = SortStyle::None, .alignment = Qt::AlignCenter, .resizable = false,
+                          .imageText = imageNames(bildNamen)};
     columns << GridColumn{.caption = QStringLiteral("Status "), .width = 65, .kind = CellKind::Image,
-                          .sort = SortStyle::None, .alignment = Qt::AlignCenter, .resizable = false};
+                          .sort = SortStyle::None, .alignment = Qt::AlignCenter, .resizable = false,
+                          .imageText = imageNames(bildNamen)};
     for (const LayoutField &f : m_felder) {
         GridColumn c = PlanningList::spalte(f.feldId);
         c.caption = u' ' + f.text;

@@ -113,6 +113,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        paintCell(painter, option, index);
+        if (const auto *grid = qobject_cast<const ListGrid *>(option.widget))
+            grid->drawCellLines(painter, option.rect);
+    }
+
+    void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
         const auto *model = static_cast<const ListGridModel *>(index.model());
         const CellKind kind = model->column(index.column()).kind;
         if (kind == CellKind::Text) {
@@ -386,6 +393,36 @@ void ListGrid::setStoredWidths(const QMap<int, int> &widths)
         m_widthStore->storeWidths(stored);
 }
 
+void ListGrid::setTextsOnOneLine(bool on)
+{
+    m_oneLine = on;
+    scheduleRowFit();
+    viewport()->update();
+}
+
+void ListGrid::setGridLines(bool horizontal, bool vertical)
+{
+    m_horizontalLines = horizontal;
+    m_verticalLines = vertical;
+    setShowGrid(horizontal && vertical);
+    viewport()->update();
+}
+
+void ListGrid::drawCellLines(QPainter *painter, const QRect &cell) const
+{
+    if (showGrid() || (!m_horizontalLines && !m_verticalLines))
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    painter->save();
+    painter->setPen(QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+    if (m_horizontalLines)
+        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+    if (m_verticalLines)
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+    painter->restore();
+}
+
 void ListGrid::setWrappedColumns(const QSet<int> &columns)
 {
     QSet<int> text;
@@ -434,7 +471,7 @@ void ListGrid::fitRowHeights()
         const int given = grown != m_grownRows.cend() && grown->set == shown ? grown->given : shown;
         int height = given;
         for (int c : std::as_const(m_wrapped))
-            if (!isColumnHidden(c)) {
+            if (wrapsColumn(c) && !isColumnHidden(c)) {
                 const int text = delegate->wrappedHeight(option, m_model->index(r, c), columnWidth(c) - gridLine);
                 if (text > 0)
                     height = std::max(height, text + room);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QTimer;
 
 // Where a grid keeps the column widths its user gives it: his list layout, a settings file.
@@ -101,9 +102,15 @@ public:
     // scroll bar where it has one: whatever its captions and texts wrap to, no row is cut.
     void showAllRows();
     void fitColumnsToContents();
+    // The lines between the rows and between the columns, each on or off (both on: the view's
+    // own grid).
+    void setGridLines(bool horizontal, bool vertical);
+    void drawCellLines(QPainter *painter, const QRect &cell) const;
     // Whether the column's texts wrap onto more lines where it is narrower than they are, its
-    // rows growing to hold them: the name columns of the last fit (fitViewColumns).
-    bool wrapsColumn(int column) const { return m_wrapped.contains(column); }
+    // rows growing to hold them: the name columns of the last fit (fitViewColumns). A list
+    // whose user wants its texts on one line wraps none, and its rows keep their height.
+    bool wrapsColumn(int column) const { return !m_oneLine && m_wrapped.contains(column); }
+    void setTextsOnOneLine(bool on);
     void setWrappedColumns(const QSet<int> &columns);
     // The width the column's longest word needs: narrower, a wrapped text would be cut.
     int widestWord(int column) const;
@@ -185,6 +192,9 @@ private:
     int m_dragged = -1;
     std::unique_ptr<ColumnWidthStore> m_widthStore;
     QSet<int> m_wrapped;
+    bool m_oneLine = false;
+    bool m_horizontalLines = true;
+    bool m_verticalLines = true;
     QTimer *m_rowFit;
     // The rows higher than the window gave them for their wrapped texts, each with the height
     // it was given and the one the fit set: a height the fit did not set is a given one.

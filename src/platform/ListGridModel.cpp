@@ -469,6 +469,26 @@ QString ListGridModel::displayText(int column, const QVariant &value) const
     return column < m_columns.size() ? cellText(m_columns[column], value, FmtSettings) : QString();
 }
 
+std::function<QString(const QVariant &, const GridRow &)> imageNames(QHash<int, QString> names)
+{
+    return [names = std::move(names)](const QVariant &image, const GridRow &) {
+        return image.isNull() || image.toInt() < 0 ? QString() : names.value(image.toInt());
+    };
+}
+
+std::function<QString(const QVariant &, const GridRow &)> imageNamedIn(int column)
+{
+    return [column](const QVariant &image, const GridRow &row) {
+        return image.isNull() || image.toInt() < 0 ? QString() : row.cells.value(column).toString();
+    };
+}
+
+QString ListGridModel::imageText(int row, int column) const
+{
+    const GridColumn &col = m_columns[column];
+    return col.imageText ? col.imageText(value(row, column), gridRow(row)) : QString();
+}
+
 QVariant ListGridModel::typedValue(int row, int column) const
 {
     const QVariant v = value(row, column);

@@ -21,6 +21,8 @@ enum class SortStyle { None, Text, Number, Date };
 // image list (value: the image index; empty or negative shows nothing).
 enum class CellKind { Text, Check, Image };
 
+struct GridRow;
+
 struct GridColumn
 {
     QString caption{};
@@ -50,7 +52,17 @@ struct GridColumn
     // A column of dates the user types: its cells read what is typed by the one date rule and
     // refuse a text that is no date, when they are left.
     bool dates = false;
+    // An image column: the words its image stands for in a row (a kind, a state, a type's
+    // name), which the Excel export writes in the image's place.
+    std::function<QString(const QVariant &image, const GridRow &row)> imageText{};
 };
+
+// The image text of a column whose images each stand for one thing, by image index; a cell
+// without an image has none.
+std::function<QString(const QVariant &, const GridRow &)> imageNames(QHash<int, QString> names);
+// The image text of a column whose rows name what the image stands for in column `column`
+// (a type's icon beside the type's name, which may be hidden).
+std::function<QString(const QVariant &, const GridRow &)> imageNamedIn(int column);
 
 struct CellStyle
 {
@@ -158,6 +170,8 @@ public:
     // the user's format as that number, a date column's date text as the date (with its time
     // when it shows one); any other value as it is.
     QVariant typedValue(int row, int column) const;
+    // What the image of an image column's cell stands for; empty where the column does not say.
+    QString imageText(int row, int column) const;
 
     // Filters
     void setFilter(int column, const QString &condition);

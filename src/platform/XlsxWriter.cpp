@@ -114,7 +114,7 @@ void XlsxWriter::addSheet(const QString &name, ListGrid &grid, const GridSheet &
     QList<int> columns;
     QHash<int, int> exported; // grid column -> sheet column
     for (int c = 0; c < grid.rows().columnCount(); ++c)
-        if (!grid.isColumnHidden(c) && grid.column(c).kind != CellKind::Image) {
+        if (!grid.isColumnHidden(c)) {
             exported.insert(c, int(columns.size()));
             columns << c;
             s.widths << grid.columnWidth(c);
@@ -151,21 +151,28 @@ void XlsxWriter::addSheet(const QString &name, ListGrid &grid, const GridSheet &
         }
     }
     // The shown rows are read from the grid while the file is written, not copied first.
-    QList<bool> checks;
+    QList<CellKind> kinds;
     for (int c : columns)
-        checks << (grid.column(c).kind == CellKind::Check);
+        kinds << grid.column(c).kind;
     // The grid as shown: a row the user hid (an empty row hidden, a row filtered out) is not written.
     QList<int> shown;
     for (int r = 0; r < grid.rowCount(); ++r)
         if (!grid.isRowHidden(r))
             shown << r;
     s.rowCount = s.headerRows + int(shown.size());
-    s.cell = [&grid, columns, checks, shown, withChecks = how.checks, first = s.headerRows](int row, int column) {
+    s.cell = [&grid, columns, kinds, shown, withChecks = how.checks, first = s.headerRows](int row, int column) {
         const int r = shown[row - first];
         const int c = columns[column];
-        if (checks[column])
+        switch (kinds[column]) {
+        case CellKind::Check:
             return withChecks ? QVariant(grid.isChecked(r, c)) : QVariant();
-        return grid.rows().typedValue(r, c);
+        case CellKind::Image: {
+            const QString text = grid.rows().imageText(r, c);
+            return text.isEmpty() ? QVariant() : QVariant(text);
+        }
+        default:
+            return grid.rows().typedValue(r, c);
+        }
     };
     if (how.colours != GridSheet::Colours::None)
         s.fill = [&grid, columns, shown, palette = how.colours == GridSheet::Colours::StandardPalette,

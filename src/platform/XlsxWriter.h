@@ -26,8 +26,9 @@ class XlsxWriter
 {
 public:
     // The grid as the user sees it: header rows with their merges, then the shown rows in
-    // their order; hidden columns and image columns are left out. Numbers and dates that a
-    // number or date column holds as text are written as numbers and dates. The rows are
+    // their order; hidden columns are left out, and an image is written as the words it stands
+    // for (GridColumn::imageText). Numbers and dates that a number or date column holds as
+    // text are written as numbers and dates. The rows are
     // read while the file is written: the grid must stay as it is until then.
     void addSheet(const QString &name, ListGrid &grid, const GridSheet &how = {});
     // Rows of values; widths in pixels per column (empty: Excel's own).

@@ -892,11 +892,6 @@ void TSegDatDlg::closeEvent(QCloseEvent *event)
         MainForm->ZeigeAktSegDaten();
 }
 
-void TSegDatDlg::resizeEvent(QResizeEvent *event)
-{
-    ModuleWindow::resizeEvent(event);
-    keepTreeFaktor(Splitter1, width());
-}
 
 bool TSegDatDlg::eventFilter(QObject *watched, QEvent *event)
 {

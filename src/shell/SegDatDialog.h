@@ -98,7 +98,6 @@ protected:
     void activated() override;
     void applyReadOnly() override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

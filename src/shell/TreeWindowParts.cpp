@@ -6,9 +6,9 @@
 #include "WinColor.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -116,26 +116,28 @@ QWidget *pagesPanel(QLabel *&title, QStackedWidget *&pages)
 
 namespace {
 
-// The width of the tree side that shows every caption of the opened branches whole.
-int captionsWidth(QSplitter *splitter)
+// Gives the tree its share of the window whenever the splitter takes a new width, before the
+// splitter shares that width out: every window with a tree beside its pages keeps the share.
+class TreeShareKeeper : public QObject
 {
-    auto *tree = splitter->widget(0)->findChild<QTreeWidget *>();
-    if (!tree || tree->topLevelItemCount() == 0)
-        return 0;
-    const QScrollBar *bar = tree->verticalScrollBar();
-    // The view measures each opened caption with its indentation.
-    return columnContentWidth(tree, 0) + 2 * tree->frameWidth() + (bar->isVisible() ? bar->width() : 0);
-}
+public:
+    TreeShareKeeper(QSplitter *splitter, QWidget *window) : QObject(splitter), m_splitter(splitter), m_window(window)
+    {
+        splitter->installEventFilter(this);
+    }
 
-// The tree side takes its share of the window, and more where a caption would be cut short,
-// though never more than half the window.
-void widenForCaptions(QSplitter *splitter, int windowWidth)
-{
-    const int tree = splitter->sizes().value(0);
-    const int needed = std::min(windowWidth / 2, captionsWidth(splitter));
-    if (needed > tree)
-        splitter->setSizes({needed, std::max(0, splitter->width() - needed - splitter->handleWidth())});
-}
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_splitter && event->type() == QEvent::Resize)
+            keepTreeFaktor(m_splitter, m_window->width());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSplitter *m_splitter;
+    QWidget *m_window;
+};
 
 } // namespace
 
@@ -159,17 +161,14 @@ QSplitter *treeSplitter(QWidget *window, QWidget *tree, QWidget *pages)
         if (window->width() > 0)
             TreeFaktor = double(tree->width()) / window->width();
     });
-    if (auto *view = tree->findChild<QTreeWidget *>())
-        QObject::connect(view, &QTreeView::expanded, splitter,
-                         [splitter, window] { widenForCaptions(splitter, window->width()); });
+    new TreeShareKeeper(splitter, window);
     return splitter;
 }
 
 void keepTreeFaktor(QSplitter *splitter, int windowWidth)
 {
     const int tree = int(TreeFaktor * windowWidth);
-    splitter->setSizes({tree, std::max(0, splitter->width() - tree)});
-    widenForCaptions(splitter, windowWidth);
+    splitter->setSizes({tree, std::max(0, splitter->width() - tree - splitter->handleWidth())});
 }
 
 QTimer *refocusTimer(QObject *owner, const std::function<QWidget *()> &target)

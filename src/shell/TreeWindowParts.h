@@ -38,10 +38,10 @@ QWidget *treePanel(const QString &title, QTreeWidget *tree, QMenu *popup);
 // The right side: the title panel "TitelRechts" (rich text) over the stacked pages "PC1".
 QWidget *pagesPanel(QLabel *&title, QStackedWidget *&pages);
 
-// The splitter between the two sides. Moving it sets TreeFaktor; keepTreeFaktor gives the
-// tree its share again when the window is resized. Where the share would cut a caption of
-// the opened branches short, the tree side takes the width that shows it whole, at most half
-// the window; opening a branch widens it the same way.
+// The splitter between the two sides. Moving it sets TreeFaktor; whenever the window is
+// resized the tree takes that share of its width again (keepTreeFaktor, also for a window
+// that read its share from its profile). The tree side keeps that share whatever it shows: a
+// caption of an opened branch that needs more scrolls sideways, whole, within it.
 QSplitter *treeSplitter(QWidget *window, QWidget *tree, QWidget *pages);
 void keepTreeFaktor(QSplitter *splitter, int windowWidth);
 

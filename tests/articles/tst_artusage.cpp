@@ -692,16 +692,19 @@ void TestArtLstWindow::exportHoldsTheListAsShown()
     QVERIFY(!QFile::exists(file + ".xlsx"));
     QCOMPARE(workbookSheets(file).value(0), XlsxWriter::validSheetName(w->windowTitle(), {}));
     const QHash<QString, QString> cells = sheetCells(file);
-    // Header rows, then the rows as shown: the icon column is not exported.
+    // Header rows, then the rows as shown: the icon column holds the type each group's icon
+    // stands for.
     QCOMPARE(cells.value("A1"), QStringLiteral(" Artikelbezeichnung"));
-    QCOMPARE(cells.value("E1"), QStringLiteral("Einsatz bei"));
-    QCOMPARE(cells.value("E2"), QStringLiteral("Wartung"));
-    QCOMPARE(cells.value("A3"), QStringLiteral("Typlos"));
+    QCOMPARE(cells.value("F1"), QStringLiteral("Einsatz bei"));
+    QCOMPARE(cells.value("F2"), QStringLiteral("Wartung"));
+    QCOMPARE(cells.value("B3"), QStringLiteral("Typlos"));
     QCOMPARE(cells.value("A4"), QStringLiteral("PUMPENTEILE"));
-    QCOMPARE(cells.value("A6"), QStringLiteral("Dichtung"));
-    QCOMPARE(cells.value("E6"), QStringLiteral("#3"));
-    QCOMPARE(cells.value("F6"), QStringLiteral("#2"));
-    QVERIFY(!cells.contains("A7"));
+    QCOMPARE(cells.value("B4"), QStringLiteral("PUMPENTEILE"));
+    QCOMPARE(cells.value("B6"), QStringLiteral("Dichtung"));
+    QVERIFY(cells.value("A6").isEmpty());
+    QCOMPARE(cells.value("F6"), QStringLiteral("#3"));
+    QCOMPARE(cells.value("G6"), QStringLiteral("#2"));
+    QVERIFY(!cells.contains("B7"));
 }
 
 void TestArtLstWindow::printCaptions_data()
@@ -842,9 +845,9 @@ void TestArtLstWindow::longListPrintsAndExportsEveryRow()
     w->BtnExportClick();
     setSaveFileChooser(previous);
     const QHash<QString, QString> cells = sheetCells(dir.filePath("Liste.xlsx"));
-    // Two header rows above the list.
-    QCOMPARE(cells.value(QStringLiteral("A%1").arg(rows + 2)), QStringLiteral("Artikel 2-59"));
-    QVERIFY(!cells.contains(QStringLiteral("A%1").arg(rows + 3)));
+    // Two header rows above the list, the icon column first.
+    QCOMPARE(cells.value(QStringLiteral("B%1").arg(rows + 2)), QStringLiteral("Artikel 2-59"));
+    QVERIFY(!cells.contains(QStringLiteral("B%1").arg(rows + 3)));
 }
 
 void TestArtLstWindow::sortWhileTheListIsReadTakesItWhole_data()
@@ -974,14 +977,14 @@ void TestArtInvWindow::exportUsesTheCaptionAsSheet()
     QCOMPARE(workbookSheets(file).value(0), QStringLiteral("Verwendete Artikel _ Inventar ("));
     const QHash<QString, QString> cells = sheetCells(file);
     QCOMPARE(cells.value("A1"), QStringLiteral(" Artikelbezeichnung"));
-    QCOMPARE(cells.value("A6"), QStringLiteral("Dichtung"));
-    QCOMPARE(cells.value("E6"), QStringLiteral("#4"));
-    QCOMPARE(cells.value("F6"), QStringLiteral("#2"));
-    QCOMPARE(cells.value("G6"), QStringLiteral("#12.5"));
-    QCOMPARE(cells.value("H6"), QStringLiteral("#75"));
-    QCOMPARE(cells.value("A7"), QStringLiteral("Summe"));
-    QCOMPARE(cells.value("H7"), QStringLiteral("#75"));
-    QVERIFY(!cells.contains("A8"));
+    QCOMPARE(cells.value("B6"), QStringLiteral("Dichtung"));
+    QCOMPARE(cells.value("F6"), QStringLiteral("#4"));
+    QCOMPARE(cells.value("G6"), QStringLiteral("#2"));
+    QCOMPARE(cells.value("H6"), QStringLiteral("#12.5"));
+    QCOMPARE(cells.value("I6"), QStringLiteral("#75"));
+    QCOMPARE(cells.value("B7"), QStringLiteral("Summe"));
+    QCOMPARE(cells.value("I7"), QStringLiteral("#75"));
+    QVERIFY(!cells.contains("B8"));
 }
 
 void TestArtInvWindow::longListExportsEveryRowAndSum()
@@ -1012,10 +1015,10 @@ void TestArtInvWindow::longListExportsEveryRowAndSum()
     QCOMPARE(w->Sg1->rowCount(), rows);
     const QHash<QString, QString> cells = sheetCells(dir.filePath("Inventar.xlsx"));
     // Two header rows above the list; the last type's sum is 2 x (0.5 + 1.5 + ... + 59.5).
-    QCOMPARE(cells.value(QStringLiteral("A%1").arg(rows + 1)), QStringLiteral("Artikel 2-59"));
-    QCOMPARE(cells.value(QStringLiteral("A%1").arg(rows + 2)), QStringLiteral("Summe"));
-    QCOMPARE(cells.value(QStringLiteral("H%1").arg(rows + 2)), QStringLiteral("#3600"));
-    QVERIFY(!cells.contains(QStringLiteral("A%1").arg(rows + 3)));
+    QCOMPARE(cells.value(QStringLiteral("B%1").arg(rows + 1)), QStringLiteral("Artikel 2-59"));
+    QCOMPARE(cells.value(QStringLiteral("B%1").arg(rows + 2)), QStringLiteral("Summe"));
+    QCOMPARE(cells.value(QStringLiteral("I%1").arg(rows + 2)), QStringLiteral("#3600"));
+    QVERIFY(!cells.contains(QStringLiteral("B%1").arg(rows + 3)));
 }
 
 VEXA_TEST_MAIN(TestArticleUsage, TestArtLstWindow, TestArtInvWindow)

@@ -502,7 +502,7 @@ void TestSpareParts::windowExport()
     QCOMPARE(workbookSheets(chosen + ".XLSX"), QStringList{"Wartungsersatzteile"});
     // The quantities are numbers in the sheet, not texts.
     const QString sheet = xlsxPart(chosen + ".XLSX", "xl/worksheets/sheet1.xml");
-    QVERIFY(sheet.contains(QRegularExpression("<c r=\"E4\"(?![^>]*t=)[^>]*><v>4</v>")));
+    QVERIFY(sheet.contains(QRegularExpression("<c r=\"F4\"(?![^>]*t=)[^>]*><v>4</v>")));
 }
 
 void TestSpareParts::detailWindow()

@@ -349,8 +349,8 @@ private slots:
         QVERIFY(exported->Sg1->rowCount() < atOnce.size());
         exported->BtnExportClick();
         const ReadSheet sheet = readSheet(dir.filePath("Aufgaben.xlsx"));
-        QCOMPARE(sheet.values.value("C251"), lastTitle);
-        QVERIFY(!sheet.values.contains("C252"));
+        QCOMPARE(sheet.values.value("D251"), lastTitle);
+        QVERIFY(!sheet.values.contains("D252"));
     }
 
     // The list is found by a mark the database keeps on each appointment. What the program

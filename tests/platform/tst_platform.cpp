@@ -1341,7 +1341,9 @@ void TestXlsxWriter::writesGridAsShown()
 {
     QTemporaryDir dir;
     ListGrid grid;
-    grid.setColumns(articleColumns());
+    QList<GridColumn> columns = articleColumns();
+    columns[0].imageText = imageNames({{1, "Pumpe"}, {3, "Dichtung"}});
+    grid.setColumns(columns);
     grid.setHeaderRows(2);
     grid.setHeaderText(0, 1, "Artikel");
     grid.mergeHeader(0, 1, 1, 2);
@@ -1355,15 +1357,19 @@ void TestXlsxWriter::writesGridAsShown()
     const QString written = book.save(dir.filePath("lager.xlsx"));
     QVERIFY(!written.isEmpty());
     const ReadSheet sheet = readSheet(written);
-    // The image and id columns stay out: the sheet starts with the text column.
-    QCOMPARE(sheet.merges, QStringList{"A1:B1"});
-    QCOMPARE(sheet.values.value("A1"), QString("Artikel"));
-    QCOMPARE(sheet.values.value("A3"), QString("Ventil"));
-    QCOMPARE(sheet.values.value("B3"), QString("1"));
-    QCOMPARE(sheet.values.value("B4"), QString("3"));
-    QCOMPARE(sheet.formats.value("B4"), QString("#,##0.00"));
+    // The id column stays out; the image column holds the words each image stands for, and
+    // nothing where its image has none.
+    QCOMPARE(sheet.merges, QStringList{"B1:C1"});
+    QCOMPARE(sheet.values.value("A2"), QString("Typ"));
+    QCOMPARE(sheet.values.value("B1"), QString("Artikel"));
+    QCOMPARE(sheet.values.value("B3"), QString("Ventil"));
+    QVERIFY(!sheet.values.contains("A3"));
+    QCOMPARE(sheet.values.value("A4"), QString("Pumpe"));
+    QCOMPARE(sheet.values.value("C3"), QString("1"));
+    QCOMPARE(sheet.values.value("C4"), QString("3"));
+    QCOMPARE(sheet.formats.value("C4"), QString("#,##0.00"));
     for (const QString &cell : std::as_const(sheet.cells))
-        QVERIFY2(!cell.startsWith(u'D') && !cell.endsWith(u'5'), qPrintable(cell));
+        QVERIFY2(!cell.startsWith(u'E') && !cell.endsWith(u'5'), qPrintable(cell));
 }
 
 void TestXlsxWriter::textOfNumberAndDateColumnsWrittenTyped_data()

@@ -4,6 +4,14 @@
 #include "DokUbDialog.h"
 #include "ModuleWindowSteps.h"
 #include "TestMain.h"
+#include "AgrAusDialog.h"
+#include "AgrFilDialog.h"
+#include "AgrTabDialog.h"
+#include "LifeRecordTab.h"
+#include "FileAnswers.h"
+#include "XlsxReader.h"
+
+#include <QSplitter>
 
 using namespace ModuleWindowSteps;
 
@@ -17,8 +25,11 @@ private slots:
     void listsShowTheirNamesWhole_data();
     void listsShowTheirNamesWhole();
     void documentOverviewShowsPathsWithinTheScreen();
-    void treesShowTheirCaptionsWhole_data();
-    void treesShowTheirCaptionsWhole();
+    void treePanelsKeepTheirShare_data();
+    void treePanelsKeepTheirShare();
+    void equipmentDialogsShowWhatTheyHold();
+    void gridExportsWriteEveryShownColumn_data();
+    void gridExportsWriteEveryShownColumn();
     void listsSettleOnceFilled_data();
     void listsSettleOnceFilled();
     void storedColumnWidthsStayTheUsers_data();
@@ -169,26 +180,30 @@ void TestModuleWindows::documentOverviewShowsPathsWithinTheScreen()
     closeAllFromNavigation();
 }
 
-// The equipment tree and the work-order overview's tree show the long item names of the
-// demo whole once their branch is opened.
-void TestModuleWindows::treesShowTheirCaptionsWhole_data()
+namespace {
+
+// Opens every node down to `levels` levels below the top, as the user's clicks do, each
+// level after the one above has read its children.
+void expandLevels(QTreeWidget *tree, int levels)
 {
-    QTest::addColumn<int>("modul");
-    QTest::addColumn<QStringList>("path");
-    QTest::newRow("equipment") << 11
-                               << QStringList{"Gesamtanlage", "Haus C Verwaltung, Labor und Küche", "Brandschutz",
-                                              "Brandmeldeanlage Verwaltung und Labor"};
-    QTest::newRow("work orders") << 19 << QStringList{"Wartungen/Entstörungen", "Offen"};
+    QList<QTreeWidgetItem *> level;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        level << tree->topLevelItem(i);
+    for (int depth = 0; depth < levels && !level.isEmpty(); ++depth) {
+        QList<QTreeWidgetItem *> below;
+        for (QTreeWidgetItem *item : std::as_const(level)) {
+            item->setExpanded(true);
+            QCoreApplication::processEvents();
+            for (int i = 0; i < item->childCount(); ++i)
+                below << item->child(i);
+        }
+        level = below;
+    }
+    QCoreApplication::processEvents();
 }
 
-void TestModuleWindows::treesShowTheirCaptionsWhole()
+void openPath(QTreeWidget *tree, const QStringList &path)
 {
-    QFETCH(int, modul);
-    QFETCH(QStringList, path);
-    ModuleWindow *window = openFromNavigation(modul);
-    QVERIFY(window);
-    auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("TV1"));
-    QVERIFY(tree);
     QTreeWidgetItem *item = nullptr;
     for (const QString &caption : path) {
         QTreeWidgetItem *next = nullptr;
@@ -203,8 +218,344 @@ void TestModuleWindows::treesShowTheirCaptionsWhole()
         item->setExpanded(true);
         QCoreApplication::processEvents();
     }
-    QVERIFY2(widestCell(tree, 0) <= tree->viewport()->width(),
-             qPrintable(QString("%1 of %2 px").arg(tree->viewport()->width()).arg(widestCell(tree, 0))));
+}
+
+void saveFromToolBar(QWidget *window)
+{
+    for (QToolButton *button : window->findChildren<QToolButton *>())
+        if (button->toolTip() == QLatin1String("Daten sichern") && button->isVisible() && button->isEnabled()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            return;
+        }
+}
+
+// The handle dragged by `dx` pixels with the mouse.
+void dragSplitter(QSplitter *splitter, int dx)
+{
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, from + QPoint(dx / 2, 0));
+    QTest::mouseMove(handle, from + QPoint(dx, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void TestModuleWindows::treePanelsKeepTheirShare_data()
+{
+    QTest::addColumn<int>("modul");
+    QTest::addColumn<QStringList>("path");
+    const QStringList longNames{"Gesamtanlage", "Haus C Verwaltung, Labor und Küche", "Brandschutz",
+                                "Brandmeldeanlage Verwaltung und Labor"};
+    for (int modul : ModuleRegistry::instance().modules())
+        if (!ModuleRegistry::instance().hasDialog(modul))
+            QTest::addRow("module %d", modul) << modul << (modul == 11 ? longNames : QStringList());
+}
+
+// A window with a tree beside its pages gives the tree panel its share of the window at
+// 1280 x 800 and keeps it: opening branches with long captions and saving neither widen nor
+// narrow it, a caption wider than the panel is whole within the tree and scrolls sideways, and
+// the width the user drags the splitter to stays through the same steps.
+void TestModuleWindows::treePanelsKeepTheirShare()
+{
+    QFETCH(int, modul);
+    QFETCH(QStringList, path);
+    // A window without a share of its own starts with the program's, not the one dragged in the
+    // window before.
+    TreeFaktor = 0.35;
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    auto *splitter = window->findChild<QSplitter *>(QStringLiteral("Splitter1"));
+    QWidget *panel = splitter ? splitter->widget(0) : nullptr;
+    if (!panel || panel->objectName() != QLatin1String("PTree")) {
+        closeAllFromNavigation();
+        return;
+    }
+    auto *tree = panel->findChild<QTreeWidget *>(QStringLiteral("TV1"));
+    QVERIFY(tree);
+    const auto share = [window] { return int(TreeFaktor * window->width()); };
+    const auto keepsWidth = [&](int expected, const char *step) {
+        QTest::qWait(50);
+        QVERIFY2(std::abs(panel->width() - expected) <= 2,
+                 qPrintable(QString("%1: %2 px, not %3 of %4").arg(step).arg(panel->width()).arg(expected).arg(window->width())));
+    };
+    keepsWidth(share(), "opened");
+    const int opened = panel->width();
+
+    expandLevels(tree, 3);
+    openPath(tree, path);
+    keepsWidth(opened, "branches opened");
+    QTest::qWait(50);
+    QVERIFY2(tree->header()->sectionSize(0) >= widestCell(tree, 0),
+             qPrintable(QString("%1 of %2 px").arg(tree->header()->sectionSize(0)).arg(widestCell(tree, 0))));
+    if (widestCell(tree, 0) > tree->viewport()->width())
+        QVERIFY(tree->horizontalScrollBar()->maximum() > 0);
+    saveFromToolBar(window);
+    keepsWidth(opened, "saved");
+
+    dragSplitter(splitter, -80);
+    const int dragged = panel->width();
+    QVERIFY2(dragged < opened - 40, qPrintable(QString("%1 after %2 px").arg(dragged).arg(opened)));
+    expandLevels(tree, 4);
+    saveFromToolBar(window);
+    keepsWidth(dragged, "dragged and saved");
+    MainForm->resize(1440, 800);
+    QCoreApplication::processEvents();
+    keepsWidth(share(), "window widened");
+    MainForm->resize(1280, 800);
+    QCoreApplication::processEvents();
+    keepsWidth(dragged, "window narrowed again");
+    closeAllFromNavigation();
+}
+
+namespace {
+
+using Command = std::pair<QString, std::function<void()>>;
+
+// The commands of a window that say they write to Excel: its buttons and its menu entries.
+QList<Command> exportCommands(QWidget *window)
+{
+    const QRegularExpression says(QStringLiteral("export|excel"), QRegularExpression::CaseInsensitiveOption);
+    QList<Command> commands;
+    for (QToolButton *button : window->findChildren<QToolButton *>())
+        if (!button->defaultAction() && button->isEnabled() && says.match(button->toolTip() + button->text()).hasMatch())
+            commands << Command{button->toolTip(), [button] { button->click(); }};
+    for (QAction *action : window->findChildren<QAction *>())
+        if (action->isEnabled() && !action->isCheckable() && !action->menu() && says.match(action->text()).hasMatch())
+            commands << Command{action->text(), [action] { action->trigger(); }};
+    return commands;
+}
+
+QString cellName(int column, int row)
+{
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar('A' + (c - 1) % 26));
+    return letters + QString::number(row);
+}
+
+// The column (from 0) and row (from 1) of a cell name.
+std::pair<int, int> cellAt(const QString &name)
+{
+    int column = 0;
+    int i = 0;
+    for (; i < name.size() && name[i].isLetter(); ++i)
+        column = column * 26 + (name[i].unicode() - 'A' + 1);
+    return {column - 1, name.mid(i).toInt()};
+}
+
+// Whether a cell lies in a merged range behind its first cell, which shows the range's text.
+bool behindMerge(const QStringList &merges, int column, int row)
+{
+    for (const QString &merge : merges) {
+        const auto [left, top] = cellAt(merge.section(u':', 0, 0));
+        const auto [right, bottom] = cellAt(merge.section(u':', 1, 1));
+        if (column >= left && column <= right && row >= top && row <= bottom && (column != left || row != top))
+            return true;
+    }
+    return false;
+}
+
+QList<int> shownRows(const ListGrid &grid)
+{
+    QList<int> rows;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (!grid.isRowHidden(r))
+            rows << r;
+    return rows;
+}
+
+// The list of the window that a sheet holds: the one whose texts in its first shown rows it
+// holds (none: a workbook the window builds from its own figures).
+ListGrid *exportedGrid(QWidget *window, const ReadSheet &sheet)
+{
+    const QStringList written = sheet.values.values();
+    for (ListGrid *grid : window->findChildren<ListGrid *>()) {
+        QStringList texts;
+        for (int row : shownRows(*grid).mid(0, 10))
+            for (int c = 0; c < grid->rows().columnCount(); ++c) {
+                // Texts go into the sheet as they stand; numbers and dates as values.
+                const GridColumn &column = grid->column(c);
+                const QVariant value = grid->value(row, c);
+                if (!grid->isColumnHidden(c) && column.kind == CellKind::Text && column.sort != SortStyle::Number
+                    && column.sort != SortStyle::Date && value.typeId() == QMetaType::QString && !value.toString().isEmpty())
+                    texts << value.toString();
+            }
+        if (!texts.isEmpty() && std::all_of(texts.begin(), texts.end(), [&](const QString &t) { return written.contains(t); }))
+            return grid;
+    }
+    return nullptr;
+}
+
+// Fires an export command with a file chosen for it; where the workbook holds one of the
+// window's lists, it holds it as shown: every column the user sees, in its order under its
+// caption, each image as the words it stands for. Tells whether it held a list.
+bool sheetHoldsItsList(QWidget *window, const QString &name, const std::function<void()> &command)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Export.xlsx"));
+    {
+        FileAnswers answer({file});
+        opens<QDialog>(command);
+        QCoreApplication::processEvents();
+    }
+    if (!QFileInfo::exists(file))
+        return false;
+    const ReadSheet sheet = readSheet(file);
+    ListGrid *grid = exportedGrid(window, sheet);
+    if (!grid)
+        return false;
+    QList<int> columns;
+    for (int c = 0; c < grid->rows().columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            columns << c;
+    int headerRow = 0;
+    int headerRows = 0;
+    for (int r = grid->headerRowCount() - 1; r >= 0; --r)
+        if (grid->header().rowHeight(r) > 0) {
+            headerRow = r;
+            ++headerRows;
+        }
+    for (const QString &cell : sheet.cells)
+        if (cellAt(cell).first >= columns.size()) {
+            qWarning("%s: %s beyond %lld columns", qPrintable(name), qPrintable(cell), qint64(columns.size()));
+            QTest::qFail("a column more than the list shows", __FILE__, __LINE__);
+            return true;
+        }
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString caption = grid->headerText(headerRow, columns[i]);
+        const QString at = cellName(i, 1);
+        if (!caption.isEmpty() && !behindMerge(sheet.merges, i, 1) && sheet.values.value(at) != caption) {
+            qWarning("%s: %s holds \"%s\", not \"%s\"", qPrintable(name), qPrintable(at),
+                     qPrintable(sheet.values.value(at)), qPrintable(caption));
+            QTest::qFail("a column out of its place", __FILE__, __LINE__);
+            return true;
+        }
+    }
+    const QList<int> rows = shownRows(*grid);
+    for (int k = 0; k < std::min<int>(int(rows.size()), 30); ++k)
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString at = cellName(i, headerRows + k + 1);
+            if (grid->column(columns[i]).kind == CellKind::Image
+                && !grid->model()->index(rows[k], columns[i]).data(Qt::DecorationRole).isNull()
+                && sheet.values.value(at).isEmpty()) {
+                qWarning("%s: no words for the image of %s", qPrintable(name), qPrintable(at));
+                QTest::qFail("an image without its words", __FILE__, __LINE__);
+                return true;
+            }
+        }
+    return true;
+}
+
+} // namespace
+
+void TestModuleWindows::gridExportsWriteEveryShownColumn_data()
+{
+    listsSettleOnceFilled_data();
+}
+
+// Every export a window's commands offer that writes one of its lists writes it as shown:
+// every column the user sees, in its order under its caption, an image as the words it stands
+// for ("Typ" of the task overview: the kind or the deadline light).
+void TestModuleWindows::gridExportsWriteEveryShownColumn()
+{
+    QFETCH(int, modul);
+    ModuleWindow *window = openFilled(modul);
+    QVERIFY(window);
+    for (const auto &[name, command] : exportCommands(window)) {
+        sheetHoldsItsList(window, name, command);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    closeAllFromNavigation();
+}
+
+// The equipment window's dialogs at 1280 x 800, each opened by its command: the tree filter
+// shows as many of its types as the work area holds; the item picker opened with the machine
+// number shown keeps each filter box over its column, so that a text typed over the names
+// filters the names; and the view settings' lines and one-line texts act on the life record,
+// whose export writes what its images stand for.
+void TestModuleWindows::equipmentDialogsShowWhatTheyHold()
+{
+    auto *window = qobject_cast<TAgrDatDlg *>(openFilled(11));
+    QVERIFY(window);
+    const auto click = [window](const char *name) {
+        return [window, name] { window->findChild<QToolButton *>(QString::fromLatin1(name))->click(); };
+    };
+
+    int types = 0;
+    int rowsInView = 0;
+    QVERIFY(opens<AgrFilDialog>(click("BtnFilterZeigen"), [&](AgrFilDialog &dialog) {
+        QTest::qWait(50);
+        types = dialog.grid()->rowCount();
+        rowsInView = dialog.grid()->viewport()->height() / dialog.grid()->rowHeight(0);
+    }));
+    QVERIFY2(types > 20 && rowsInView >= 15, qPrintable(QString("%1 of %2 types").arg(rowsInView).arg(types)));
+
+    QVERIFY(ProfileFile(AgrAusFilFile).write({QStringLiteral("JA")}));
+    QVERIFY(opens<TAgrAusDlg>(click("BtnSuchen"), [&](TAgrAusDlg &dialog) {
+        QTest::qWait(100);
+        ListGrid *grid = dialog.grid();
+        const QHeaderView *header = grid->horizontalHeader();
+        const auto left = [&](int column) {
+            return grid->viewport()->mapTo(&dialog, QPoint(header->sectionViewportPosition(column), 0)).x();
+        };
+        int names = -1;
+        for (int i = 0; i < 3; ++i) {
+            const int column = AgrAusCol1 + i;
+            const QLineEdit *box = dialog.filterEdit(i);
+            QCOMPARE(box->mapTo(&dialog, QPoint(0, 0)).x(), left(column));
+            QCOMPARE(box->width(), header->sectionSize(column));
+            if (grid->headerText(0, column) == QLatin1String(" Aggregatebezeichnung"))
+                names = column;
+        }
+        QVERIFY(names >= 0);
+        const QPoint overNames(left(names) + header->sectionSize(names) / 2,
+                               dialog.filterEdit(0)->mapTo(&dialog, QPoint(0, 5)).y());
+        auto *box = qobject_cast<QLineEdit *>(dialog.childAt(overNames));
+        QVERIFY(box);
+        QTest::keyClicks(box, QStringLiteral("pumpe"));
+        QVERIFY(grid->rowCount() > 0);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            QVERIFY2(grid->text(r, names).contains(QStringLiteral("pumpe"), Qt::CaseInsensitive), qPrintable(grid->text(r, names)));
+    }));
+
+    const DbRows most = DM1->db().rows(
+        "select first 1 Wal_AgrId from WalDaten group by Wal_AgrId order by count(*) desc");
+    QVERIFY(!most.isEmpty());
+    window->GeheZu(most.first().at(0).toInt());
+    window->pages()->setCurrentIndex(TAgrDatDlg::TabLebenslauf);
+    QCoreApplication::processEvents();
+    ListGrid *leb = window->lebTab()->SgLeb;
+    QVERIFY(leb->rowCount() > 1);
+    QVERIFY(opens<TAgrTabDlg>(click("BtnAnpassen"), [](TAgrTabDlg &dialog) {
+        dialog.box(Registeransicht::Einzeilig)->setChecked(false);
+        dialog.box(Registeransicht::OhneHorzLinien)->setChecked(false);
+        dialog.ok()->click();
+    }));
+    // Its export writes the kind, the deadline light and the status in words.
+    QVERIFY(sheetHoldsItsList(window, QStringLiteral("Lebenslauf"), [window] { window->lebTab()->LebExport->trigger(); }));
+    QVERIFY(!QTest::currentTestFailed());
+    QTest::qWait(50);
+    QVERIFY(!leb->wordWrap());
+    for (int r = 0; r < leb->rowCount(); ++r)
+        QCOMPARE(leb->rowHeight(r), leb->verticalHeader()->defaultSectionSize());
+    // Lines between the columns, none between the rows: a cell's last pixel row is its own
+    // background, its last pixel column a line.
+    const QImage shown = leb->viewport()->grab().toImage();
+    const QRect cell = leb->visualRect(leb->model()->index(1, 2));
+    const QColor background = shown.pixelColor(cell.left() + 1, cell.top() + 1);
+    QCOMPARE(shown.pixelColor(cell.left() + 1, cell.bottom()), background);
+    QVERIFY(shown.pixelColor(cell.right(), cell.top() + 1) != background);
+    QVERIFY(opens<TAgrTabDlg>(click("BtnAnpassen"), [](TAgrTabDlg &dialog) {
+        dialog.box(Registeransicht::Einzeilig)->setChecked(true);
+        dialog.box(Registeransicht::OhneHorzLinien)->setChecked(true);
+        dialog.ok()->click();
+    }));
+    QVERIFY(leb->wordWrap() && leb->showGrid());
     closeAllFromNavigation();
 }
 

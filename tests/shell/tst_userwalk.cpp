@@ -1031,7 +1031,8 @@ void TestUserWalk::recordsCreatedInPlaceGoWithTheUnsavedWindow()
 }
 
 // Every "new" command of a window that creates a record (it writes a row, or its dialog offers
-// a name to type), found by a first walk, is then fired alone on a fresh site: the name typed
+// a name to type), also one its edit mode offers, found by a first walk, is then fired alone
+// on a fresh site: the name typed
 // where the command puts the user, saved (Return in its dialog, then the dialog and the window
 // closed with X-10 answered "Ja"), the program ended. Started again, the database holds the
 // name in a row of a table the command wrote, no table holds a row less, and no row written
@@ -1049,6 +1050,7 @@ void TestUserWalk::savedRecordsAreThereAfterTheRestart()
         bool named = false;
         UserWalk::Options finding;
         finding.fires = isNewCommand;
+        finding.inEditModes = true;
         finding.beforeAction = [&](const QString &) {
             before = rowCounts();
             wroteShown = named = false;
@@ -1097,6 +1099,7 @@ void TestUserWalk::savedRecordsAreThereAfterTheRestart()
         };
         UserWalk::Options saving;
         saving.fires = [&](const QString &path) { return path == command && !fired; };
+        saving.inEditModes = true;
         saving.answer = [](const Message &m) { return m.buttons.testFlag(MsgButton::Yes) ? MsgButton::Yes : MsgButton::Ok; };
         saving.beforeAction = [&](const QString &) { before = rowCounts(); };
         saving.visit = [&](QWidget *reached, const QString &) {

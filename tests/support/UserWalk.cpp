@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -491,10 +492,41 @@ QModelIndex UserWalk::nodeAt(QTreeView *tree, const QList<int> &rows)
     return node;
 }
 
+bool UserWalk::offered(const Found &f)
+{
+    return f.rowsOf ? f.rowsOf->isEnabled() && f.rowsOf->isVisible()
+        : f.action  ? f.action->isEnabled() && f.action->isVisible()
+                    : f.button && f.button->isEnabled() && f.button->isVisible();
+}
+
+bool UserWalk::plainSwitch(const Found &f)
+{
+    if (f.rowsOf || f.popupAt)
+        return false;
+    if (f.action)
+        return f.action->isCheckable() && (!f.action->actionGroup() || !f.action->actionGroup()->isExclusive());
+    return f.button && f.button->isCheckable() && !f.button->autoExclusive() && !f.button->group();
+}
+
+bool UserWalk::switchedOn(const Found &f)
+{
+    return f.action ? f.action->isChecked() : f.button->isChecked();
+}
+
+void UserWalk::turn(const Found &f)
+{
+    if (f.button)
+        f.button->click();
+    else
+        f.action->trigger();
+    QCoreApplication::processEvents();
+}
+
 void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
 {
     const QPointer<QWidget> guard(window);
-    for (const Found &f : findActions(scope, path)) {
+    const QList<Found> found = findActions(scope, path);
+    for (const Found &f : found) {
         if (QTest::currentTestFailed())
             return;
         if (m_options.fires && !m_options.fires(f.path))
@@ -503,10 +535,7 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
             m_problems << path + QStringLiteral(": the window ended before ") + f.path;
             return;
         }
-        const bool enabled = f.rowsOf ? f.rowsOf->isEnabled() && f.rowsOf->isVisible()
-            : f.action                ? f.action->isEnabled() && f.action->isVisible()
-                                      : f.button && f.button->isEnabled() && f.button->isVisible();
-        if (!enabled)
+        if (!offered(f))
             continue;
         for (int i = 0; i < m_options.closings.size(); ++i) {
             const int before = m_counts.dialogs;
@@ -517,6 +546,8 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
         for (int i = 0; i < 2 && guard && m_options.again && m_options.again(f.path); ++i)
             fire(f, m_options.closings.value(0, Closing::Reject));
     }
+    if (guard && m_options.inEditModes)
+        walkEditModes(window, found);
     if (!guard)
         return;
     // The pages of its tabs, each turned to as a click on its tab does; the first is in view.
@@ -533,6 +564,34 @@ void UserWalk::walkView(QWidget *window, QWidget *scope, const QString &path)
         }
         if (tabs)
             tabs->setCurrentIndex(0);
+    }
+}
+
+void UserWalk::walkEditModes(QWidget *window, const QList<Found> &found)
+{
+    const QPointer<QWidget> guard(window);
+    for (const Found &mode : found) {
+        if (!guard || QTest::currentTestFailed())
+            return;
+        if (!plainSwitch(mode) || !offered(mode) || switchedOn(mode))
+            continue;
+        QList<int> withheld;
+        for (int i = 0; i < found.size(); ++i)
+            if (!offered(found[i]))
+                withheld << i;
+        if (withheld.isEmpty())
+            continue;
+        turn(mode);
+        for (int i : std::as_const(withheld)) {
+            const Found &f = found[i];
+            if (!guard || QTest::currentTestFailed())
+                return;
+            if (!offered(f) || (m_options.fires && !m_options.fires(f.path)))
+                continue;
+            fire(f, m_options.closings.value(0, Closing::Reject));
+        }
+        if (guard && offered(mode) && switchedOn(mode))
+            turn(mode);
     }
 }
 

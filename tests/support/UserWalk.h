@@ -187,6 +187,9 @@ public:
         // user opens a dialog again after he saved it (a visitor that saved a dialog before its
         // other checks had it asks for it anew); at most twice after each action.
         std::function<bool(const QString &path)> again;
+        // With it, a switch of the window that offers commands it did not offer before (an edit
+        // mode) is turned on, and those commands walked before it is turned off again.
+        bool inEditModes = false;
         // How many dialogs one action may open before the walk calls it endless.
         int dialogsPerAction = 10;
         // Once the window was walked, while the program still runs on its site.
@@ -252,6 +255,14 @@ private:
 
     void walkWindow(QWidget *window, const QString &path);
     void walkView(QWidget *window, QWidget *scope, const QString &path);
+    void walkEditModes(QWidget *window, const QList<Found> &found);
+    // Whether the window offers the command now (enabled and in view).
+    static bool offered(const Found &f);
+    // A switch that stands for itself (an edit mode), not one of a choice among several.
+    static bool plainSwitch(const Found &f);
+    static bool switchedOn(const Found &f);
+    // The switch turned as a user turns it.
+    static void turn(const Found &f);
     void chooseFirstRows(QWidget *window);
     static QList<QPersistentModelIndex> nodesToChoose(QTreeView *tree);
     // One node of each kind, as the options' nodeKind tells it.
