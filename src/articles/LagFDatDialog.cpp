@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -332,6 +333,22 @@ void TLagFDatDlg::LadeBaum()
     LadeLager();
 }
 
+void TLagFDatDlg::AktualisiereBaum(const StockOverview::TreePlace &ort)
+{
+    LadeBaum();
+    QTreeWidgetItem *root = TV1->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem *ortNode = root->child(i);
+        if (ortNode->data(0, Qt::UserRole).toInt() != ort.laoId)
+            continue;
+        ortNode->setExpanded(true);
+        for (int k = 0; k < ortNode->childCount(); ++k)
+            if (ortNode->child(k)->data(0, Qt::UserRole).toInt() == ort.atpId)
+                TV1->setCurrentItem(ortNode->child(k));
+        return;
+    }
+}
+
 void TLagFDatDlg::TypenLaden(QTreeWidgetItem *ortNode)
 {
     if (ortNode->data(0, Qt::UserRole + 1).toInt() != 1 || ortNode->childCount() != 1
@@ -380,6 +397,7 @@ void TLagFDatDlg::LadeSpalten()
         if (StockOverview::isNumberField(f.feldId)) {
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
             c.sort = SortStyle::Number;
+            c.currency = StockOverview::isMoneyField(f.feldId);
         }
         columns << c;
         m_felder << f.feldId.toUpper();
@@ -420,6 +438,12 @@ void TLagFDatDlg::FilterMaskeAufbauen()
         grid->addWidget(edit, int(m_filterEdits.size()), 1);
         m_filterEdits << edit;
     }
+    // The pairs stand at the top, one under the other, and the panel is as wide as they are,
+    // so that every field is in sight when it opens.
+    grid->setRowStretch(int(m_filterEdits.size()), 1);
+    auto *scroll = PFilter->findChild<QScrollArea *>();
+    scroll->setMinimumWidth(felder->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width()
+                            + 2 * scroll->frameWidth());
     PFilter->setWindowTitle(QStringLiteral(" Filter (passiv)"));
 }
 
@@ -741,7 +765,15 @@ void TLagFDatDlg::BearbeiteLagerartikel(int lagId, int artId, bool neu)
     if (!ok && !dlg.LagMod)
         return;
     if (neu) {
-        LadeBaum();
+        // The tree goes to where the new item is listed: the selected type node when it is one
+        // of its places, else its first place; an item without a location row stays where it is.
+        const QList<StockOverview::TreePlace> orte = StockOverview::placesOf(m_db, lagId);
+        const StockOverview::Selection sel = auswahl();
+        const StockOverview::TreePlace gewaehlt{sel.ortFilter, sel.typFilter};
+        if (orte.isEmpty())
+            LadeLager();
+        else
+            AktualisiereBaum(sel.typFilter != 0 && orte.contains(gewaehlt) ? gewaehlt : orte.first());
     } else {
         for (int row = 0; row < Sg1->rowCount(); ++row) {
             if (Sg1->value(row, spalte(LagIdKey)).toInt() == lagId)
