@@ -746,6 +746,7 @@ private slots:
     void instructionsOfTheTemplates_data();
     void instructionsOfTheTemplates();
     void technicalDataOfAType();
+    void titleLinesAreUnderlined();
     void assignmentColumnsKeepTheirShares();
     void readOnlyWithoutTheRight();
     void newObjectOnlyWhereItMakesOne();
@@ -1254,6 +1255,30 @@ void TestDefWindow::technicalDataOfAType()
     QCOMPARE(f.messages.texts(), QStringList{MessAlgText(10)});
     QCOMPARE(dlg.result(), int(QDialog::Accepted)); // something was written while it was open
     QCOMPARE(f.count("select count(*) from AtlDaten where Atl_AtpId = ?", {type}), 1);
+}
+
+// The title lines of a type's technical data are underlined, on the type's page and in the
+// assignment dialog alike; the items under them are not.
+void TestDefWindow::titleLinesAreUnderlined()
+{
+    DefFixture f;
+    const int type = f.type("Kessel");
+    f.line(type, f.item("Kenndaten", "TITEL"), 0);
+    f.line(type, f.item("Leistung", "kW"), 1);
+    const auto underlined = [](const ListGrid *grid) {
+        QList<bool> lines;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            lines << grid->model()->index(r, 0).data(Qt::FontRole).value<QFont>().underline();
+        return lines;
+    };
+    auto dlg = open();
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Typ, type));
+    QCOMPARE(underlined(dlg->Sg1), (QList<bool>{true, false}));
+    TTedCopDlg copy(f.db());
+    copy.AtpId = QString::number(type);
+    copy.AgrTyp = "Kessel";
+    copy.show();
+    QCOMPARE(underlined(copy.Sg1), (QList<bool>{true, false}));
 }
 
 // The assignment grid gives its columns 55 % and 20 % of its width and the group the rest,
