@@ -80,11 +80,6 @@ QList<QPixmap> statusBilder()
     return bilder;
 }
 
-QIcon baumBild(int index)
-{
-    return FmBldDlg ? QIcon(FmBldDlg->IlAtpTree.image(index)) : QIcon();
-}
-
 int startBild()
 {
     return FmBldDlg ? FmBldDlg->StartImage : TFmBldDlg::FixedImageCount;
@@ -318,12 +313,12 @@ void TLagFDatDlg::LadeBaum()
     auto *root = new QTreeWidgetItem(TV1, {QStringLiteral("Lager")});
     root->setData(0, Qt::UserRole, 0);
     root->setData(0, Qt::UserRole + 1, -2);
-    root->setIcon(0, baumBild(BildRoot));
+    root->setIcon(0, TFmBldDlg::treeIcon(BildRoot));
     for (const StockOverview::LocationNode &ort : StockOverview::loadLocations(m_db, m_konFilter)) {
         auto *ortNode = new QTreeWidgetItem(root, {ort.text});
         ortNode->setData(0, Qt::UserRole, ort.laoId);
         ortNode->setData(0, Qt::UserRole + 1, 1);
-        ortNode->setIcon(0, baumBild(BildLagerort));
+        ortNode->setIcon(0, TFmBldDlg::treeIcon(BildLagerort));
         // A location shows it can be opened; its types are read when it is.
         if (ort.hasTypes)
             new QTreeWidgetItem(ortNode, {QString()});
@@ -360,7 +355,7 @@ void TLagFDatDlg::TypenLaden(QTreeWidgetItem *ortNode)
         auto *typNode = new QTreeWidgetItem(ortNode, {typ.text});
         typNode->setData(0, Qt::UserRole, typ.atpId);
         typNode->setData(0, Qt::UserRole + 1, 0);
-        typNode->setIcon(0, baumBild(typ.icon + startBild()));
+        typNode->setIcon(0, TFmBldDlg::treeIcon(typ.icon + startBild()));
     }
 }
 
