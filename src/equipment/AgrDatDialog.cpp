@@ -474,7 +474,12 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     dauerLayout->addWidget(new QLabel(QStringLiteral("Jahre")));
     right->addRow(QStringLiteral("Lebensdauer :"), dauer);
     right->addRow(QStringLiteral("Kostenstelle :"), CB13);
-    right->addRow(QStringLiteral("Beschaff.Preis :"), withButton(DBAdvEdit2, BtnPreis));
+    QWidget *preis = withButton(DBAdvEdit2, BtnPreis);
+    // The price stands after the user's currency sign, as amounts of money do.
+    auto *waehrung = new QLabel(FmtSettings.currencySymbol(), preis);
+    waehrung->setObjectName(QStringLiteral("LPreisWaehrung"));
+    static_cast<QHBoxLayout *>(preis->layout())->insertWidget(0, waehrung);
+    right->addRow(QStringLiteral("Beschaff.Preis :"), preis);
 
     bind(CB10, "Agr_AtpId");
     bind(ED1, "Agr_Bezeichnung");
