@@ -83,8 +83,9 @@ CaptionLayout captionLayout(const QHeaderView *header, int column, int width, in
 {
     CaptionLayout layout;
     if (const auto *grid = qobject_cast<const GridHeader *>(header)) {
+        // The caption of the column alone in the last row, also one merged over the rows above.
         const GridHeader::Span span = grid->spanAt(grid->rowCount() - 1, column);
-        if (span.row == grid->rowCount() - 1 && span.columnSpan == 1)
+        if (span.columnSpan == 1)
             layout.text = grid->text(span.row, column);
     } else if (header->model()) {
         layout.text = header->model()->headerData(column, header->orientation()).toString();
