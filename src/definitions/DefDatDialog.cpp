@@ -705,6 +705,8 @@ bool TDefDatDlg::eventFilter(QObject *watched, QEvent *event)
         Im1DblClick();
         return true;
     }
+    if (watched == SgWat && event->type() == QEvent::Resize)
+        templateColumnWidths();
     return ModuleWindow::eventFilter(watched, event);
 }
 

@@ -10,6 +10,7 @@
 #include "FmBldDialog.h"
 #include "IcoAusDialog.h"
 #include "InitGrid.h"
+#include "ListFit.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "MessDefText.h"
@@ -76,6 +77,17 @@ QString shown(const QVariant &v)
 
 // ---- templates page ------------------------------------------------------------------------
 
+void TDefDatDlg::templateColumnWidths()
+{
+    const QList<int> fixed{40, 190, 50, 50};
+    int rest = SgWat->viewport()->width();
+    for (int c = 0; c < fixed.size(); ++c) {
+        SgWat->setColumnWidth(c, fixed[c]);
+        rest -= fixed[c];
+    }
+    SgWat->setColumnWidth(4, std::max(40, rest));
+}
+
 QWidget *TDefDatDlg::createTemplatePage()
 {
     auto *page = new QWidget(this);
@@ -91,6 +103,9 @@ QWidget *TDefDatDlg::createTemplatePage()
     if (FmBldDlg)
         SgWat->setImages(FmBldDlg->IlAtpTree.images);
     InitGrid(SgWat);
+    // The columns keep their widths (templateColumnWidths), whatever their texts.
+    keepOwnColumnWidths(SgWat);
+    SgWat->installEventFilter(this);
     SgWat->setBanding(true);
     SgWat->setBandColor(TemplateBandColour);
     SgWat->setSelectionMode(QAbstractItemView::SingleSelection);

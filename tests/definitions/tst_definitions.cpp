@@ -747,6 +747,7 @@ private slots:
     void instructionsOfTheTemplates();
     void technicalDataOfAType();
     void titleLinesAreUnderlined();
+    void templateColumnsKeepTheirWidths();
     void assignmentColumnsKeepTheirShares();
     void readOnlyWithoutTheRight();
     void newObjectOnlyWhereItMakesOne();
@@ -1113,6 +1114,25 @@ void TestDefWindow::savedEntriesStayWhenTheWindowCloses()
     dlg.reset();
     auto restarted = f.testDb.connect();
     QCOMPARE(restarted->value("select count(*) from " + table + " where " + column + " = ?", {name}).toInt(), 1);
+}
+
+// At 1280 x 800 the templates list keeps its interval marks 50 pixels wide beside long
+// names, and gives the name the rest.
+void TestDefWindow::templateColumnsKeepTheirWidths()
+{
+    DefFixture f;
+    f.db().exec("insert into SatDaten (Sat_Id, Sat_Bezeichnung, Sat_IntvTyp) values (1, ?, 3)",
+                {QString("Jahreswartung der Kälteanlage mit Dichtheitsprüfung und Filterwechsel")});
+    auto dlg = open();
+    dlg->resize(1280, 800);
+    dlg->selectNode(dlg->findNode(TDefDatDlg::Vorlagen));
+    QTest::qWait(50);
+    QCOMPARE(dlg->SgWat->columnWidth(TDefDatDlg::ColStd), 50);
+    QCOMPARE(dlg->SgWat->columnWidth(TDefDatDlg::ColZeit), 50);
+    int belegt = 0;
+    for (int c = 0; c < 5; ++c)
+        belegt += dlg->SgWat->columnWidth(c);
+    QCOMPARE(belegt, dlg->SgWat->viewport()->width());
 }
 
 void TestDefWindow::deletingTheFirstOfThreeTemplates()
