@@ -24,8 +24,13 @@ public:
 
     void BtnOkClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void checksChanged();
+    // The tick column takes a fifth of the grid's width, the part's name the rest.
+    void columnWidths();
 
     ProfileFile m_file;
 };
