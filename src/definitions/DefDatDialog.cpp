@@ -705,7 +705,7 @@ bool TDefDatDlg::eventFilter(QObject *watched, QEvent *event)
         Im1DblClick();
         return true;
     }
-    if (watched == SgWat && event->type() == QEvent::Resize)
+    if (SgWat && watched == SgWat->viewport() && event->type() == QEvent::Resize)
         templateColumnWidths();
     return ModuleWindow::eventFilter(watched, event);
 }

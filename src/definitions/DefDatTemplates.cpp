@@ -105,7 +105,8 @@ QWidget *TDefDatDlg::createTemplatePage()
     InitGrid(SgWat);
     // The columns keep their widths (templateColumnWidths), whatever their texts.
     keepOwnColumnWidths(SgWat);
-    SgWat->installEventFilter(this);
+    // The viewport's own resize: the grid's comes before its viewport has the new width.
+    SgWat->viewport()->installEventFilter(this);
     SgWat->setBanding(true);
     SgWat->setBandColor(TemplateBandColour);
     SgWat->setSelectionMode(QAbstractItemView::SingleSelection);
