@@ -705,8 +705,6 @@ bool TDefDatDlg::eventFilter(QObject *watched, QEvent *event)
         Im1DblClick();
         return true;
     }
-    if (SgWat && watched == SgWat->viewport() && event->type() == QEvent::Resize)
-        templateColumnWidths();
     return ModuleWindow::eventFilter(watched, event);
 }
 

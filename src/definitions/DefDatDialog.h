@@ -137,7 +137,7 @@ public:
     QMenu *PmVerschieben;
     QAction *PmDatLoeschen;
     // templates page
-    ListGrid *SgWat = nullptr;
+    ListGrid *SgWat;
     QMenu *PmWat;
     QTabWidget *PCWart;
     QComboBox *CBHrk;

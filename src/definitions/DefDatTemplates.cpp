@@ -10,11 +10,11 @@
 #include "FmBldDialog.h"
 #include "IcoAusDialog.h"
 #include "InitGrid.h"
-#include "ListFit.h"
 #include "ListGrid.h"
 #include "MessageCatalog.h"
 #include "MessDefText.h"
 #include "NumberInput.h"
+#include "OwnColumnWidths.h"
 #include "PrinterDefDialog.h"
 #include "EdiWaaFrame.h"
 #include "ReadOnlyMode.h"
@@ -103,10 +103,8 @@ QWidget *TDefDatDlg::createTemplatePage()
     if (FmBldDlg)
         SgWat->setImages(FmBldDlg->IlAtpTree.images);
     InitGrid(SgWat);
-    // The columns keep their widths (templateColumnWidths), whatever their texts.
-    keepOwnColumnWidths(SgWat);
-    // The viewport's own resize: the grid's comes before its viewport has the new width.
-    SgWat->viewport()->installEventFilter(this);
+    // The columns keep their widths, whatever their texts.
+    fitColumnsOnResize(SgWat, [this] { templateColumnWidths(); });
     SgWat->setBanding(true);
     SgWat->setBandColor(TemplateBandColour);
     SgWat->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,11 +1,10 @@
 #include "WalAnzDialog.h"
 
 #include "InitGrid.h"
-#include "ListFit.h"
 #include "ListGrid.h"
+#include "OwnColumnWidths.h"
 #include "WalOverviewRules.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -43,9 +42,7 @@ TWalAnzDlg::TWalAnzDlg(const ProfileFile &file, QWidget *parent)
                      {.caption = {}, .width = 240, .sort = SortStyle::None},
                      {.caption = {}, .width = 0, .sort = SortStyle::None, .hidden = true}});
     Sg1->setRowDragEnabled(true);
-    keepOwnColumnWidths(Sg1);
-    // The viewport's own resize: the grid's comes before its viewport has the new width.
-    Sg1->viewport()->installEventFilter(this);
+    fitColumnsOnResize(Sg1, [this] { columnWidths(); });
 
     const WalAnzSettings settings = WalAnzSettings::parse(file.read());
     QList<GridRow> rows;
@@ -75,13 +72,6 @@ TWalAnzDlg::TWalAnzDlg(const ProfileFile &file, QWidget *parent)
     connect(Sg1, &ListGrid::checkToggled, this, &TWalAnzDlg::checksChanged);
     connect(BtnOk, &QPushButton::clicked, this, &TWalAnzDlg::BtnOkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-bool TWalAnzDlg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Sg1->viewport() && event->type() == QEvent::Resize)
-        columnWidths();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TWalAnzDlg::columnWidths()

@@ -24,9 +24,6 @@ public:
 
     void BtnOkClick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void checksChanged();
     // The tick column takes a fifth of the grid's width, the part's name the rest.
