@@ -43,14 +43,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -86,19 +83,6 @@ QToolButton *fieldButton(const QString &name, const QString &hint)
     b->setToolTip(hint);
     b->setText(QStringLiteral("…"));
     return b;
-}
-
-// A short text (a currency sign) as an icon that a field shows before its value.
-QIcon textIcon(const QString &text, const QFont &font)
-{
-    const QFontMetrics metrics(font);
-    QPixmap pm(std::max(16, metrics.horizontalAdvance(text) + 2), std::max(16, metrics.height()));
-    pm.fill(Qt::transparent);
-    QPainter painter(&pm);
-    painter.setFont(font);
-    painter.setPen(QApplication::palette().color(QPalette::Text));
-    painter.drawText(pm.rect(), Qt::AlignCenter, text);
-    return QIcon(pm);
 }
 
 QWidget *withButton(QWidget *field, QToolButton *button)
@@ -490,8 +474,6 @@ QWidget *TAgrDatDlg::buildGrunddaten()
     dauerLayout->addWidget(new QLabel(QStringLiteral("Jahre")));
     right->addRow(QStringLiteral("Lebensdauer :"), dauer);
     right->addRow(QStringLiteral("Kostenstelle :"), CB13);
-    // The price stands after the user's currency sign, inside the field.
-    DBAdvEdit2->addAction(textIcon(FmtSettings.currencySymbol(), DBAdvEdit2->font()), QLineEdit::LeadingPosition);
     right->addRow(QStringLiteral("Beschaff.Preis :"), withButton(DBAdvEdit2, BtnPreis));
 
     bind(CB10, "Agr_AtpId");
