@@ -271,20 +271,16 @@ inline QStringList cutCaptions(QWidget *root)
             if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
                 continue;
             QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
-            // A caption merged over the rows above stands in their height as well.
-            int spanHeight = height;
             if (grid) {
                 const GridHeader::Span span = grid->spanAt(row, c);
-                caption = span.columnSpan == 1 ? grid->text(span.row, c) : QString();
-                for (int r = span.row; r < row; ++r)
-                    spanHeight += grid->rowHeight(r);
+                caption = span.row == row && span.columnSpan == 1 ? grid->text(row, c) : QString();
             }
             if (caption.trimmed().isEmpty())
                 continue;
             QStyleOptionHeader option;
             option.initFrom(header);
             option.state |= QStyle::State_Horizontal;
-            option.rect = QRect(0, 0, header->sectionSize(c), spanHeight);
+            option.rect = QRect(0, 0, header->sectionSize(c), height);
             option.text = caption;
             option.textAlignment = header->defaultAlignment();
             if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
